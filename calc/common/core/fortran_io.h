@@ -1,0 +1,131 @@
+// Record I/O of the calculation programs in the style of their formats:
+// edit-descriptor output, fixed-column input with implied decimals, and
+// free-format (list-directed) input.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace zc {
+
+// A bad record: text in a number field, a short record, end of file inside a
+// read. The message names the record (line number) and the field.
+class FormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One value of an output list.
+using FValue = std::variant<long long, double, std::string>;
+
+// Formats VALUES with a format such as "(1X,I5,2F10.3,A,'text',3X/)".
+// Supported: Iw, Iw.m, Fw.d, Ew.d, Aw, A, nX, 'literal' and "literal", "/",
+// repeat counts before items and parenthesised groups, and reuse of the format
+// from its start on a new record when values remain. A value too wide for its
+// field is written as w asterisks. Returns the records without line ends.
+std::vector<std::string> formatRecords(std::string_view format, const std::vector<FValue>& values);
+
+inline FValue toFValue(const std::string& s) { return s; }
+inline FValue toFValue(const char* s) { return std::string(s); }
+inline FValue toFValue(std::string_view s) { return std::string(s); }
+inline FValue toFValue(double v) { return v; }
+inline FValue toFValue(float v) { return static_cast<double>(v); }
+inline FValue toFValue(int v) { return static_cast<long long>(v); }
+inline FValue toFValue(long v) { return static_cast<long long>(v); }
+inline FValue toFValue(long long v) { return v; }
+inline FValue toFValue(unsigned v) { return static_cast<long long>(v); }
+inline FValue toFValue(std::size_t v) { return static_cast<long long>(v); }
+
+// formatRecords for a list of arguments of any integer, floating or text type.
+template <typename... Args>
+std::vector<std::string> fmt(std::string_view format, const Args&... args) {
+    std::vector<FValue> values;
+    (values.push_back(toFValue(args)), ...);
+    return formatRecords(format, values);
+}
+
+// Fixed-column input of one record with a format of I, F, E, A and X items
+// (and repeat counts): "(A10,6F10.2,2F5.2)". A blank field reads as 0 (or an
+// empty text); a real field without a decimal point gets d implied decimals;
+// columns past the end of the record read as blanks. Getters take the fields
+// in order and throw FormatError naming LINENO and the field on bad text.
+class FixedRecord {
+public:
+    FixedRecord(std::string record, std::string_view format, int lineNo = 0);
+    long long integer();
+    double real();
+    std::string text();  // the field's text untrimmed
+    std::size_t fieldsLeft() const;
+
+private:
+    struct Field {
+        char kind;  // 'I', 'F', 'E', 'A'
+        std::size_t start, width;
+        int decimals;
+    };
+    const Field& next(char wanted);
+    std::string record_;
+    std::vector<Field> fields_;
+    std::size_t pos_ = 0;
+    int lineNo_;
+};
+
+class ListRead;
+
+// Sequential reader of a text file (or lines) that offers whole-record reads
+// (for formatted and fixed-column input) and free-format reads on the same
+// stream, as the programs mix them on one unit.
+class RecordReader {
+public:
+    explicit RecordReader(std::vector<std::string> lines, std::string name = {});
+    static RecordReader fromFile(const std::string& path);  // throws FormatError when unreadable
+
+    bool atEnd() const { return next_ >= lines_.size(); }
+    // The next record as text; throws FormatError at end of file.
+    std::string nextRecord();
+    // Steps back one record (BACKSPACE).
+    void backspace();
+    // 1-based number of the record last taken.
+    int lineNumber() const { return static_cast<int>(next_); }
+    const std::string& name() const { return name_; }
+
+    // Starts one free-format read at the next record. Values are separated by
+    // blanks, TABs, commas or line ends; a run of blanks and TABs is one
+    // separator; texts may be quoted with ' or "; "/" ends the read, leaving
+    // the remaining targets unchanged; the read continues over records as
+    // needed and the rest of its last record is skipped.
+    ListRead list();
+
+private:
+    friend class ListRead;
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    std::string name_;
+};
+
+class ListRead {
+public:
+    explicit ListRead(RecordReader& reader) : reader_(&reader) {}
+    ListRead& operator>>(int& v);
+    ListRead& operator>>(long long& v);
+    ListRead& operator>>(float& v);
+    ListRead& operator>>(double& v);
+    ListRead& operator>>(std::string& v);
+    // True once a "/" ended the read.
+    bool ended() const { return slashed_; }
+
+private:
+    bool token(std::string& out, bool& quoted);
+    RecordReader* reader_;
+    std::string rest_;
+    bool started_ = false;
+    bool slashed_ = false;
+    std::size_t recordLine_ = 0;
+};
+
+}  // namespace zc

@@ -1,0 +1,92 @@
+// The frame of every chain program: the case directory argument, the file
+// paths formed from it, the run-status protocol at start and end, the listing
+// with its banner, and the typed error that stops a run.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zc {
+
+// A detected error of a calculation program: the status code written to
+// ECM.Dat (negative), the message of record 2 and whether the front end shows
+// it (flag of record 3).
+class CalcError : public std::runtime_error {
+public:
+    CalcError(int code, std::string message, bool shown = true)
+        : std::runtime_error(message), code_(code), message_(std::move(message)), shown_(shown) {}
+    int code() const { return code_; }
+    const std::string& message() const { return message_; }
+    bool shown() const { return shown_; }
+
+private:
+    int code_;
+    std::string message_;
+    bool shown_;
+};
+
+// A fatal input error found by the library: the program writes the message to
+// its listing and standard error and stops, leaving its start code -1.
+class FatalError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The listing of a program (text, CR LF line ends). What would go to the
+// program's window is also copied to standard error through echo().
+class Listing {
+public:
+    Listing() = default;
+    explicit Listing(const std::filesystem::path& file);
+    void open(const std::filesystem::path& file);
+    bool isOpen() const { return out_.is_open(); }
+    void line(const std::string& record = {});
+    void lines(const std::vector<std::string>& records);
+    void echo(const std::string& record);  // listing and standard error
+    void flush();
+
+private:
+    std::ofstream out_;
+};
+
+// Shading-product mode of the case (set from DAT1.DAT at start).
+struct KivaretState {
+    bool mode = false;
+    double frac[2] = {0.9, 0.0};
+};
+
+// Everything a chain program's run owns of the frame.
+struct ChainRun {
+    std::string program;    // name written to ECM.Dat: "Znod", "Zkf", ...
+    std::string caseDir;    // the argument unchanged, ending in "/"
+    std::string caseTitle;  // 10-character title for the banner
+    KivaretState kivaret;
+    Listing listing;
+
+    // A file of the case directory: the argument followed by the name with
+    // trailing blanks removed, resolved without regard to letter case.
+    std::filesystem::path casePath(const std::string& name) const;
+    // A file of the project directory (the case directory's parent).
+    std::filesystem::path projectPath(const std::string& name) const;
+};
+
+struct ProgramInfo {
+    std::string name;          // "Znod": status name and listing "Znod.lis"
+    std::string version = "2.0    ";
+};
+
+// Runs a chain program: checks the single argument (usage line on standard
+// error and exit status 2 otherwise), records the start in ECM.Dat and stops
+// at once unless the previous code was 0, sets the shading-product mode,
+// opens the listing, reads the case title, writes the banner and calls BODY.
+// A CalcError is recorded with its code and message; a FatalError or any
+// other exception leaves the start code -1 and is written to the listing.
+// Returns the process exit status (0 only after a normal end).
+int runChainProgram(int argc, char** argv, const ProgramInfo& info,
+                    const std::function<void(ChainRun&)>& body);
+
+}  // namespace zc

@@ -1,0 +1,71 @@
+// Unformatted sequential files: each record is a 4-byte little-endian byte
+// count, the payload (32-bit little-endian integers and IEEE-754 single
+// precision reals, fixed-width texts) and the count again. Every such file
+// has one codec built on these classes, shared by its writer and its readers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zc {
+
+class UnfRecord {
+public:
+    UnfRecord& i(std::int32_t v);
+    UnfRecord& r(double v);  // stored as a 32-bit real
+    UnfRecord& text(const std::string& s, std::size_t width);  // blank-padded or cut
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+class UnfWriter {
+public:
+    // Creates or truncates the file; throws std::runtime_error naming it on failure.
+    explicit UnfWriter(const std::filesystem::path& file);
+    void write(const UnfRecord& rec);
+    void close();  // flushes; throws on a write error
+    ~UnfWriter();
+
+private:
+    std::filesystem::path path_;
+    std::string data_;
+    bool closed_ = false;
+};
+
+// One record read back: items are taken in order; a reader may take fewer
+// items than the record holds; taking more throws FormatError.
+class UnfRecordIn {
+public:
+    explicit UnfRecordIn(std::string payload, std::string where);
+    std::int32_t i();
+    float r();
+    std::string text(std::size_t width);
+    std::size_t remaining() const { return payload_.size() - pos_; }
+
+private:
+    std::string payload_;
+    std::size_t pos_ = 0;
+    std::string where_;
+};
+
+class UnfReader {
+public:
+    // Opens an existing file; throws FormatError naming it when missing or unreadable.
+    explicit UnfReader(const std::filesystem::path& file);
+    bool atEnd() const { return pos_ >= data_.size(); }
+    // The next record; throws FormatError at end of file or on a bad frame.
+    UnfRecordIn next();
+    int recordNumber() const { return count_; }
+
+private:
+    std::string name_;
+    std::string data_;
+    std::size_t pos_ = 0;
+    int count_ = 0;
+};
+
+}  // namespace zc

@@ -1,0 +1,164 @@
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<fs::path> findFile(const fs::path& dir, const std::string& name) {
+    std::error_code ec;
+    fs::path exact = dir / name;
+    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+    std::vector<std::string> matches;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (sameIgnoringCase(entry, name)) matches.push_back(entry);
+    }
+    if (matches.empty()) return std::nullopt;
+    std::sort(matches.begin(), matches.end());
+    return dir / matches.front();
+}
+
+fs::path resolveFile(const fs::path& dir, const std::string& name) {
+    if (auto found = findFile(dir, name)) return *found;
+    return dir / name;
+}
+
+fs::path resolveForWrite(const fs::path& dir, const std::string& name) {
+    return resolveFile(dir, name);
+}
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("Cannot open " + file.string());
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) throw std::runtime_error("Cannot read " + file.string());
+    return ss.str();
+}
+
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t nl = bytes.find('\n', start);
+        std::size_t end = (nl == std::string::npos) ? bytes.size() : nl;
+        std::size_t cut = end;
+        if (cut > start && bytes[cut - 1] == '\r') --cut;
+        lines.push_back(bytes.substr(start, cut - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> readLines(const fs::path& file) { return splitLines(readBytes(file)); }
+
+std::string joinCrLf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+void atomicWrite(const fs::path& file, const std::string& bytes) {
+    fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::string pattern = (dir / ("." + file.filename().string() + ".tmpXXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) throw std::runtime_error("Cannot write " + file.string());
+    fs::path tmp(name.data());
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    std::error_code ec;
+    if (ok) {
+        // Keep the permissions of a file that is written over.
+        auto st = fs::status(file, ec);
+        if (!ec && fs::exists(st)) fs::permissions(tmp, st.permissions(), ec);
+        else fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write |
+                                      fs::perms::group_read | fs::perms::others_read, ec);
+        ec.clear();
+        fs::rename(tmp, file, ec);
+        if (ec) ok = false;
+    }
+    if (!ok) {
+        fs::remove(tmp, ec);
+        throw std::runtime_error("Cannot write " + file.string());
+    }
+}
+
+void writeLinesAtomic(const fs::path& file, const std::vector<std::string>& lines) {
+    atomicWrite(file, joinCrLf(lines));
+}
+
+std::string latin1ToUtf8(const std::string& latin1) {
+    std::string out;
+    out.reserve(latin1.size());
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string utf8ToLatin1(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        int len = (c >= 0xF0) ? 4 : (c >= 0xE0) ? 3 : (c >= 0xC0) ? 2 : 1;
+        if (len == 2 && i + 1 < utf8.size()) {
+            unsigned cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
+            out += cp <= 0xFF ? static_cast<char>(cp) : '?';
+        } else {
+            out += '?';
+        }
+        i += static_cast<std::size_t>(len);
+    }
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// File-system services shared by every program: the letter-case resolver,
+// atomic rewrites and Latin-1 text files with CR LF line ends.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+// Finds NAME in DIR: the entry with exactly that name, or else the first entry
+// (in sorted order) whose name matches without regard to ASCII letter case.
+// Returns nothing when no entry matches.
+std::optional<fs::path> findFile(const fs::path& dir, const std::string& name);
+
+// The path to use for reading NAME in DIR: the match of findFile, or DIR/NAME
+// with the caller's spelling when nothing matches.
+fs::path resolveFile(const fs::path& dir, const std::string& name);
+
+// The path to use for writing NAME in DIR: an existing entry that matches
+// without regard to case is written over; otherwise DIR/NAME is created.
+fs::path resolveForWrite(const fs::path& dir, const std::string& name);
+
+// Reads a whole file as bytes. Throws std::runtime_error naming the file when
+// it cannot be opened. Never creates the file.
+std::string readBytes(const fs::path& file);
+
+// Splits text into lines; accepts CR LF and LF, drops the line ends. A final
+// line without a line end is kept; a trailing line end adds no empty line.
+std::vector<std::string> splitLines(const std::string& bytes);
+
+// Reads a Latin-1 text file into lines (bytes unchanged, line ends removed).
+// Throws std::runtime_error naming the file when it cannot be opened.
+std::vector<std::string> readLines(const fs::path& file);
+
+// Joins lines with CR LF after each line.
+std::string joinCrLf(const std::vector<std::string>& lines);
+
+// Writes BYTES to FILE through a temporary file in the same directory and a
+// rename over FILE, so a failure never leaves a half-written or missing file.
+// Throws std::runtime_error naming the file on failure (the old file stays).
+void atomicWrite(const fs::path& file, const std::string& bytes);
+
+// atomicWrite of joinCrLf(lines).
+void writeLinesAtomic(const fs::path& file, const std::vector<std::string>& lines);
+
+// Latin-1 <-> UTF-8 conversion at the boundary to Qt or the terminal.
+std::string latin1ToUtf8(const std::string& latin1);
+// Characters outside Latin-1 become '?'.
+std::string utf8ToLatin1(const std::string& utf8);
+
+}  // namespace platform

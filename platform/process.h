@@ -1,0 +1,70 @@
+// Starting programs: an argument vector (never a shell), a working directory,
+// and an outcome that tells a normal exit from a failed start or a crash.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct StartOutcome {
+    enum class Kind {
+        Exited,         // the program ran and exited; exitCode holds its status
+        FailedToStart,  // the program could not be started (missing, not executable)
+        Crashed         // the program was ended by a signal
+    };
+    Kind kind = Kind::Exited;
+    int exitCode = 0;     // exit status for Exited, signal number for Crashed
+    std::string message;  // for FailedToStart and Crashed: what happened, naming the command
+
+    bool ok() const { return kind == Kind::Exited; }
+};
+
+// Starts a program and waits until it ends. One interface with a real and a
+// scripted implementation, so callers can be tested without child processes.
+class ProgramStarter {
+public:
+    virtual ~ProgramStarter() = default;
+    // PROGRAM is a path to the executable; ARGS the arguments after the
+    // program name; WORKDIR the working directory of the child.
+    virtual StartOutcome runAndWait(const std::filesystem::path& program,
+                                    const std::vector<std::string>& args,
+                                    const std::filesystem::path& workdir) = 0;
+};
+
+// Forks and executes the program directly (no shell) and waits for it.
+class RealProgramStarter : public ProgramStarter {
+public:
+    StartOutcome runAndWait(const std::filesystem::path& program,
+                            const std::vector<std::string>& args,
+                            const std::filesystem::path& workdir) override;
+};
+
+// Runs a callback in place of a program; records every call.
+class ScriptedProgramStarter : public ProgramStarter {
+public:
+    struct Call {
+        std::filesystem::path program;
+        std::vector<std::string> args;
+        std::filesystem::path workdir;
+    };
+    using Script = std::function<StartOutcome(const Call&)>;
+
+    explicit ScriptedProgramStarter(Script script) : script_(std::move(script)) {}
+    StartOutcome runAndWait(const std::filesystem::path& program,
+                            const std::vector<std::string>& args,
+                            const std::filesystem::path& workdir) override;
+    const std::vector<Call>& calls() const { return calls_; }
+
+private:
+    Script script_;
+    std::vector<Call> calls_;
+};
+
+// Opens a file or address with the desktop's default application (xdg-open),
+// without waiting. Returns false when no opener could be started.
+bool openWithDesktop(const std::string& fileOrUrl);
+
+}  // namespace platform
