@@ -1,0 +1,135 @@
+// The calculation run of a project without any window: the rows of cases with
+// their marks ("Prepare", "Include case" and the six chain programs), the run
+// of the marked work through a program starter, and the outcome of each grid
+// cell reported through a callback, so that a grid (or a terminal) can show
+// progress. The calculation form of the Qt shell and "mwzomar --run" both
+// drive this class.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontend/model/prompt.h"
+#include "frontend/runner/run_status.h"
+#include "platform/process.h"
+
+namespace zomar::runner {
+
+namespace fs = std::filesystem;
+
+// Columns of the grid: 0 case, 1 "Prepare", 2 "Include case", 3..8 programs.
+constexpr int kColumnCase = 0;
+constexpr int kColumnPrepare = 1;
+constexpr int kColumnInclude = 2;
+constexpr int kFirstProgramColumn = 3;
+constexpr int kColumnCount = 9;
+
+// Column titles: "Case", "Prepare", "Include case", "NOD" ... "QV".
+const std::array<const char*, kColumnCount>& columnTitles();
+
+// The state of a program cell, shown as its text.
+enum class CellState {
+    Empty,      // ""
+    Marked,     // "X"
+    Started,    // ">"    the program is running
+    Succeeded,  // "> <"  the program ended with status 0
+    Skipped,    // "!!"   the status was not 0 before its start
+    Failed      // " "    the program failed (the grid colours it red)
+};
+const char* cellText(CellState state);
+
+struct CaseRow {
+    std::string caseName;   // lower case, as the directory
+    std::string headline;   // the case's text from CASES.LIB
+    bool prepare = false;   // column 1
+    bool include = false;   // column 2
+    std::array<CellState, kChainPrograms> programs{};  // columns 3..8
+    bool current = false;   // the current case of the front end (blue name cell)
+    bool failed = false;    // one of its cells failed in the last run (red cell)
+
+    std::string caseText() const { return caseName + " - " + headline; }  // column 0
+};
+
+// Everything the run needs from the application state.
+struct RunSettings {
+    fs::path projectDir;          // CurProjectDir
+    std::string projectName;      // CurProjectName
+    std::string currentCaseName;  // CurCaseName (its row is preselected)
+    fs::path wzomarDir;           // folder of the chain programs
+    fs::path errorTextFile;       // <root>/ErrorCodesZomar/ErrorsZomar.err
+    std::string accuracyLevel = "2";  // AccuracyLevel, "2" or "4"
+};
+
+// What happened to one marked program (or to a row without zones).
+struct CellOutcome {
+    int row = 0;               // index into rows()
+    int program = -1;          // 0..5; -1 for an event of the whole row
+    CellState state = CellState::Empty;
+    RunStatus status;          // the status read after the program (or before, when skipped)
+    platform::StartOutcome start;  // how the start itself went
+    std::string text;          // what the user is told (message or error text), may be empty
+};
+
+enum class RunResult {
+    ProjectEmpty,        // no CASES.LIB: "Project is empty "
+    WindowLibraryError,  // "Some error in window library " (or a name that breaks Wndw.Lib)
+    Completed,           // every marked program ran; the flags were written
+    Failed               // a program failed; marks cleared, no flag written
+};
+
+class RunController {
+public:
+    // Called for every cell whose text changes during the run (row index,
+    // column 1..8), after the change is made in rows().
+    using CellChanged = std::function<void(int row, int column)>;
+    // Called for each program outcome, each skipped row and each preparation error.
+    using OutcomeReported = std::function<void(const CellOutcome&)>;
+
+    RunController(RunSettings settings, platform::ProgramStarter& starter, Prompter& prompter);
+
+    // Fills the rows from PROJECTDIR/CASES.LIB, in file order. The current
+    // case's row is marked "Include case" and all six programs when its
+    // THERMAL.INP exists. False when the project has no CASES.LIB.
+    bool loadCases();
+
+    std::vector<CaseRow>& rows() { return rows_; }
+    const std::vector<CaseRow>& rows() const { return rows_; }
+    int findRow(const std::string& caseName) const;  // -1 when absent
+
+    // A click on a cell (columns 1..8): toggles "X"; "Prepare" and "Include
+    // case" exclude each other. Column 0 does nothing.
+    void click(int row, int column);
+    void fill();   // columns 2..8 of every row get "X"
+    void clear();  // columns 2..8 of every row are emptied
+
+    void onCellChanged(CellChanged callback) { cellChanged_ = std::move(callback); }
+    void onOutcome(OutcomeReported callback) { outcome_ = std::move(callback); }
+
+    // Runs the marked work: writes Wndw.Lib once, then row by row prepares
+    // the case, resets its status and runs its marked programs in chain
+    // order with a status check before and after each. Messages go to the
+    // prompter with the form's titles. A failed program stops the whole run.
+    RunResult run();
+
+    const RunSettings& settings() const { return settings_; }
+
+private:
+    void setCell(int row, int program, CellState state);
+    void report(const CellOutcome& outcome);
+
+    RunSettings settings_;
+    platform::ProgramStarter& starter_;
+    Prompter& prompter_;
+    std::vector<CaseRow> rows_;
+    CellChanged cellChanged_;
+    OutcomeReported outcome_;
+};
+
+// The message titles of the calculation run.
+inline constexpr const char* kCalculationTitle = "RededArev - Calculation";
+inline constexpr const char* kProblemsTitle = "Problems";
+
+}  // namespace zomar::runner

@@ -1,0 +1,177 @@
+#include "frontend/runner/run_status.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "platform/files.h"
+
+namespace zomar::runner {
+
+namespace {
+
+std::string rtrim(const std::string& s) {
+    size_t e = s.find_last_not_of(' ');
+    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
+std::string trimBlanks(const std::string& s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+// Parses a whole (optionally signed) integer; nothing when TEXT is not one.
+std::optional<int> parseInt(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    int value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (*first == '+') ++first;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last) return std::nullopt;
+    return value;
+}
+
+// A number written with a leading blank when it is not negative.
+std::string signedText(int value) {
+    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+}  // namespace
+
+const std::array<ChainProgram, kChainPrograms>& chainPrograms() {
+    static const std::array<ChainProgram, kChainPrograms> programs{{
+        {"Znod", "znod", "NOD"},
+        {"Zkf", "zkf", "KF"},
+        {"Zpix", "zpix", "PIX"},
+        {"Zcon", "zcon", "CON"},
+        {"Zrad", "zrad", "RAD"},
+        {"Zqv", "zqv", "QV"},
+    }};
+    return programs;
+}
+
+bool readRunStatus(const fs::path& caseDir, RunStatus& status) {
+    std::optional<fs::path> file = platform::findFile(caseDir, "ECM.Dat");
+    if (!file || !fs::is_regular_file(*file)) {
+        status.module = "??";
+        status.code = status.code < 0 ? -status.code : status.code;
+        return false;
+    }
+    std::vector<std::string> lines;
+    try {
+        lines = platform::readLines(*file);
+    } catch (const std::exception&) {
+        lines.clear();
+    }
+    // Record 1: the code (ends at a blank, a comma or the line end), then the
+    // module name up to a comma or the line end.
+    std::optional<int> code;
+    std::string module;
+    if (!lines.empty()) {
+        const std::string& l1 = lines[0];
+        size_t b = l1.find_first_not_of(" \t");
+        if (b != std::string::npos) {
+            size_t e = l1.find_first_of(" \t,", b);
+            if (e == std::string::npos) e = l1.size();
+            code = parseInt(l1.substr(b, e - b));
+            std::string rest = e < l1.size() ? l1.substr(e + (l1[e] == ',' ? 1 : 0)) : "";
+            size_t comma = rest.find(',');
+            module = trimBlanks(comma == std::string::npos ? rest : rest.substr(0, comma));
+        }
+    }
+    if (!code || lines.size() < 3) {
+        // Not a status record as the chain programs write it: a failure,
+        // never a success.
+        status.code = code && *code != 0 ? (*code < 0 ? -*code : *code) : 1;
+        status.module = module.empty() ? "??" : module;
+        status.message = "The status file " + file->string() + " could not be read";
+        status.messageFlag = 1;
+        return false;
+    }
+    status.module = module;
+    // The whole message is kept, also when it holds a comma.
+    status.message = trimBlanks(lines[1]);
+    std::string flagText = trimBlanks(lines[2]);
+    size_t fe = flagText.find_first_of(" ,");
+    status.messageFlag = parseInt(fe == std::string::npos ? flagText : flagText.substr(0, fe)).value_or(0);
+    status.code = *code < 0 ? -*code : *code;
+    return *code == 0;
+}
+
+void resetRunStatus(const fs::path& caseDir) {
+    platform::writeLinesAtomic(platform::resolveForWrite(caseDir, "ECM.Dat"),
+                               {"    0 Start     ", "TOM", "0"});
+}
+
+bool isDigitsOnly(const std::string& text) {
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code) {
+    std::error_code ec;
+    if (!fs::is_regular_file(errorFile, ec)) return std::nullopt;
+    std::vector<std::string> lines;
+    try {
+        lines = platform::readLines(errorFile);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string line = rtrim(lines[i]);
+        size_t blank = line.find(' ');
+        std::string head = blank == std::string::npos ? std::string() : line.substr(0, blank);
+        std::string tail = blank == std::string::npos ? std::string() : rtrim(line.substr(blank + 1));
+        // A code line starts in column 1 with the number in digits.
+        if (head.empty() || !isDigitsOnly(head)) continue;
+        std::optional<int> value = parseInt(head.size() > 9 ? head.substr(0, 9) : head);
+        if (!value || *value != code) continue;
+        ErrorText found;
+        found.title = "Error " + signedText(code) + " in module " + tail;
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            std::string t = rtrim(lines[j]);
+            std::string trimmed = trimBlanks(t);
+            size_t tb = trimmed.find(' ');
+            std::string thead = tb == std::string::npos ? std::string() : trimmed.substr(0, tb);
+            if (trimmed.size() < 4 && isDigitsOnly(thead)) break;  // closes the entry
+            found.text += t + " ";
+        }
+        return found;
+    }
+    return std::nullopt;
+}
+
+ErrorText composeRunError(const fs::path& errorFile, int code, const std::string& module,
+                          const std::string& message, int messageFlag) {
+    ErrorText shown;
+    std::string own = rtrim(message);
+    if (messageFlag == 1) shown.text = own + "\r\n";
+    if (std::optional<ErrorText> entry = lookupErrorText(errorFile, code)) {
+        shown.title = entry->title;
+        shown.text += entry->text;
+        return shown;
+    }
+    shown.title = "Error " + signedText(code) + " in module " + module;
+    if (messageFlag != 1 && !own.empty() && own != "TOM") shown.text = own + "\r\n";
+    shown.text += "No text for this error code in " + errorFile.string();
+    return shown;
+}
+
+std::string caseArgument(const fs::path& caseDir) {
+    std::string dir = caseDir.string();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir + "/";
+}
+
+platform::StartOutcome startChainProgram(platform::ProgramStarter& starter,
+                                         const fs::path& wzomarDir, int index,
+                                         const fs::path& caseDir) {
+    const ChainProgram& p = chainPrograms().at(static_cast<size_t>(index));
+    fs::path program = platform::resolveFile(wzomarDir, p.executable);
+    return starter.runAndWait(program, {caseArgument(caseDir)}, caseDir);
+}
+
+}  // namespace zomar::runner

@@ -1,0 +1,80 @@
+// The front end's side of the run-status protocol and of program starts:
+// the six chain programs, ECM.Dat as read and reset before a run, and the
+// error texts of ErrorsZomar.err that explain a failed program.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+
+namespace zomar::runner {
+
+namespace fs = std::filesystem;
+
+// The chain programs in chain order (positions 1 to 6 of THERMAL.INP and the
+// grid columns "NOD" to "QV" of the calculation form).
+constexpr int kChainPrograms = 6;
+
+struct ChainProgram {
+    const char* name;         // as the programs write it into ECM.Dat: "Znod"
+    const char* executable;   // installed file name in WZOMAR: "znod"
+    const char* columnTitle;  // grid column title: "NOD"
+};
+
+// The six programs, index 0 = Znod ... 5 = Zqv.
+const std::array<ChainProgram, kChainPrograms>& chainPrograms();
+
+// The status of a case as ECM.Dat holds it.
+struct RunStatus {
+    int code = 0;             // after readRunStatus: the absolute value of the code read
+    std::string module;       // name of the program that wrote the status; "??" when no file
+    std::string message;      // the program's message ("TOM" when it has none)
+    int messageFlag = 0;      // 1 when the message is meant for the user
+};
+
+// Reads CASEDIR/ECM.Dat. True only when the file exists and its code is
+// exactly 0. STATUS.code is the absolute value of the code read. A missing
+// file sets the module to "??" and leaves the other values as they were. A
+// file that exists but does not hold a readable code (empty, cut off, text in
+// the code field) is a failure with the code 1 and the module "??".
+bool readRunStatus(const fs::path& caseDir, RunStatus& status);
+
+// Writes the fresh status of a run: "    0 Start     ", "TOM", "0".
+// Throws std::runtime_error naming the file when it cannot be written.
+void resetRunStatus(const fs::path& caseDir);
+
+// True when every character is a digit (true for the empty text).
+bool isDigitsOnly(const std::string& text);
+
+// One entry of ErrorsZomar.err.
+struct ErrorText {
+    std::string title;  // "Error  101 in module Znod"
+    std::string text;   // the entry's text lines, each right-trimmed and followed by one blank
+};
+
+// Looks CODE (positive) up in the error-text file. Nothing when the file is
+// missing or holds no entry for the code.
+std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code);
+
+// What the error display shows for a failed program: the title and the text.
+// With MESSAGEFLAG 1 the program's message (right-trimmed) and CR LF come
+// first. When the file has no entry for the code, the title still reads
+// "Error <code> in module <module>" and the program's message is shown, so a
+// failure is never silent.
+ErrorText composeRunError(const fs::path& errorFile, int code, const std::string& module,
+                          const std::string& message, int messageFlag);
+
+// Starts chain program INDEX (0..5) of WZOMARDIR on CASEDIR: the argument is
+// the case directory ending in "/", the working directory the case directory.
+platform::StartOutcome startChainProgram(platform::ProgramStarter& starter,
+                                         const fs::path& wzomarDir, int index,
+                                         const fs::path& caseDir);
+
+// The argument of a chain program: the case directory followed by one "/".
+std::string caseArgument(const fs::path& caseDir);
+
+}  // namespace zomar::runner
