@@ -103,6 +103,7 @@ public:
 
 private:
     friend class ListRead;
+    friend class SeqTextFile;
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
     std::string name_;
@@ -120,12 +121,21 @@ public:
     bool ended() const { return slashed_; }
 
 private:
+    // The next value's text; false for a null value (",,", "r*") or once a
+    // "/" ended the read.
     bool token(std::string& out, bool& quoted);
+    std::string where() const;
     RecordReader* reader_;
     std::string rest_;
     bool started_ = false;
     bool slashed_ = false;
     std::size_t recordLine_ = 0;
+    bool needSeparator_ = false;  // a value was taken; a comma now only separates
+    int item_ = 0;                // number of the value last taken, for messages
+    int repeatLeft_ = 0;          // copies of a "r*value" still to hand out
+    std::string repeatValue_;
+    bool repeatQuoted_ = false;
+    bool repeatNull_ = false;
 };
 
 }  // namespace zc

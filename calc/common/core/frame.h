@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zc {
@@ -72,12 +73,45 @@ struct ChainRun {
     std::filesystem::path casePath(const std::string& name) const;
     // A file of the project directory (the case directory's parent).
     std::filesystem::path projectPath(const std::string& name) const;
+    // The run-status file of the case.
+    std::filesystem::path statusPath() const { return casePath("ECM.Dat"); }
 };
 
 struct ProgramInfo {
     std::string name;          // "Znod": status name and listing "Znod.lis"
     std::string version = "2.0    ";
+    // Module name in the banner when it differs from NAME ("Zkf " with its blank).
+    std::string bannerModule;
+    // False for a program that writes its banner itself (with PAGE0) after
+    // reading its title from its own input; the frame then writes none.
+    bool frameWritesBanner = true;
 };
+
+// The fixed channels of the programs, kept as names for the files they stand for.
+namespace unit {
+inline constexpr int kStatus = 1;          // ECM.Dat (in Comfort: comfort base file, then Comfort.GGG)
+inline constexpr int kInput = 5;           // the program's prepared input file
+inline constexpr int kListing = 6;         // the listing
+inline constexpr int kClimate = 10;        // the climate file of Zqv
+inline constexpr int kComfortBase = 44;    // Kmfrtbas.DAT
+inline constexpr int kComfortDat4 = 45;    // DAT4.DAT for the comfort zone (Zkf, Zrad, Zqv)
+inline constexpr int kComfortDat4Znod = 46;  // the same in Znod
+}  // namespace unit
+
+// The banner's records for MODULE, VERSION (7 characters, written as given),
+// the 10-character case title and the local date and time; KIVARET chooses
+// the shading-product title.
+std::vector<std::string> bannerRecords(const std::string& module, const std::string& version,
+                                       const std::string& caseTitle, bool kivaret, int year, int month,
+                                       int day, int hour, int minute, int second);
+
+// Writes the banner with the current local date and time to the listing.
+void PAGE0(Listing& listing, const std::string& module, const std::string& version,
+           const std::string& caseTitle, const KivaretState& kivaret);
+
+// The case title as the frame reads it: the first 10 characters of record 1
+// of DAT1.DAT (blank-padded; blanks when the file is missing or empty).
+std::string readCaseTitle(const ChainRun& run);
 
 // Runs a chain program: checks the single argument (usage line on standard
 // error and exit status 2 otherwise), records the start in ECM.Dat and stops

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/core/fortran_io.h"  // FormatError
+
 namespace zc {
 
 class UnfRecord {

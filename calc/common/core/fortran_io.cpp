@@ -1,0 +1,808 @@
+#include "calc/common/core/fortran_io.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/files.h"
+
+namespace zc {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Format parsing, shared by output and fixed-column input.
+
+struct Item {
+    enum Kind { I, F, E, A, X, T, TR, TL, Lit, Slash, Colon, Group };
+    explicit Item(Kind k) : kind(k) {}
+    Kind kind;
+    int repeat = 1;
+    int w = -1;  // -1: no width given (A alone)
+    int d = -1;  // decimals (F, E) or minimum digits (I); -1 when absent
+    std::string text;           // literal
+    std::vector<Item> children;  // group
+};
+
+class FormatParser {
+public:
+    explicit FormatParser(std::string_view f) : f_(f) {}
+
+    std::vector<Item> parse() {
+        skipBlanks();
+        if (pos_ < f_.size() && f_[pos_] == '(') {
+            ++pos_;
+            auto items = list(')');
+            skipBlanks();
+            if (pos_ != f_.size()) fail("text after the closing parenthesis");
+            return items;
+        }
+        auto items = list('\0');
+        return items;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what) const {
+        throw FormatError("Bad format \"" + std::string(f_) + "\": " + what);
+    }
+    void skipBlanks() {
+        while (pos_ < f_.size() && (f_[pos_] == ' ' || f_[pos_] == '\t')) ++pos_;
+    }
+    bool atDigit() const { return pos_ < f_.size() && std::isdigit(static_cast<unsigned char>(f_[pos_])); }
+    int number() {
+        int v = 0;
+        bool any = false;
+        while (atDigit()) {
+            v = v * 10 + (f_[pos_] - '0');
+            if (v > 100000) fail("number too large");
+            ++pos_;
+            any = true;
+        }
+        if (!any) fail("number expected");
+        return v;
+    }
+
+    std::vector<Item> list(char close) {
+        std::vector<Item> items;
+        for (;;) {
+            skipBlanks();
+            if (pos_ >= f_.size()) {
+                if (close != '\0') fail("missing closing parenthesis");
+                return items;
+            }
+            char c = f_[pos_];
+            if (c == close) {
+                ++pos_;
+                return items;
+            }
+            if (c == ',') {
+                ++pos_;
+                continue;
+            }
+            if (c == '/') {
+                ++pos_;
+                Item it(Item::Slash);
+                items.push_back(it);
+                continue;
+            }
+            if (c == ':') {
+                ++pos_;
+                items.push_back(Item(Item::Colon));
+                continue;
+            }
+            items.push_back(item());
+        }
+    }
+
+    Item item() {
+        int repeat = 1;
+        bool hasRepeat = false;
+        if (atDigit()) {
+            repeat = number();
+            hasRepeat = true;
+            skipBlanks();
+        }
+        if (pos_ >= f_.size()) fail("descriptor expected");
+        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(f_[pos_])));
+        Item it(Item::Lit);
+        it.repeat = repeat;
+        if (c == '(') {
+            ++pos_;
+            it.kind = Item::Group;
+            it.children = list(')');
+            return it;
+        }
+        if (c == '\'' || c == '"') {
+            char q = f_[pos_++];
+            std::string s;
+            for (;;) {
+                if (pos_ >= f_.size()) fail("unterminated literal");
+                if (f_[pos_] == q) {
+                    if (pos_ + 1 < f_.size() && f_[pos_ + 1] == q) {
+                        s += q;
+                        pos_ += 2;
+                        continue;
+                    }
+                    ++pos_;
+                    break;
+                }
+                s += f_[pos_++];
+            }
+            it.kind = Item::Lit;
+            it.text = s;
+            return it;
+        }
+        if (c == 'H' && hasRepeat) {  // Hollerith literal nH...
+            ++pos_;
+            if (pos_ + static_cast<std::size_t>(repeat) > f_.size()) fail("short Hollerith literal");
+            it.kind = Item::Lit;
+            it.text = std::string(f_.substr(pos_, static_cast<std::size_t>(repeat)));
+            it.repeat = 1;
+            pos_ += static_cast<std::size_t>(repeat);
+            return it;
+        }
+        if (c == 'X') {
+            ++pos_;
+            it.kind = Item::X;
+            it.w = hasRepeat ? repeat : 1;
+            it.repeat = 1;
+            return it;
+        }
+        if (c == 'T') {
+            ++pos_;
+            it.kind = Item::T;
+            if (pos_ < f_.size() && std::toupper(static_cast<unsigned char>(f_[pos_])) == 'R') {
+                ++pos_;
+                it.kind = Item::TR;
+            } else if (pos_ < f_.size() && std::toupper(static_cast<unsigned char>(f_[pos_])) == 'L') {
+                ++pos_;
+                it.kind = Item::TL;
+            }
+            skipBlanks();
+            it.w = number();
+            return it;
+        }
+        if (c == 'I' || c == 'F' || c == 'E' || c == 'D' || c == 'G' || c == 'A') {
+            ++pos_;
+            it.kind = c == 'I' ? Item::I : c == 'A' ? Item::A : c == 'F' ? Item::F : Item::E;
+            if (c == 'G') it.kind = Item::F;
+            skipBlanks();
+            if (atDigit()) {
+                it.w = number();
+                skipBlanks();
+                if (pos_ < f_.size() && f_[pos_] == '.') {
+                    ++pos_;
+                    skipBlanks();
+                    it.d = number();
+                }
+            } else if (c != 'A') {
+                fail(std::string("width expected after ") + c);
+            }
+            if ((it.kind == Item::F || it.kind == Item::E) && it.d < 0) fail("decimals expected");
+            if (it.kind == Item::A && it.w == 0) fail("A0 is not a field");
+            // An exponent width (Ew.dEe) is accepted and ignored.
+            if (it.kind == Item::E && pos_ < f_.size() &&
+                std::toupper(static_cast<unsigned char>(f_[pos_])) == 'E') {
+                ++pos_;
+                number();
+            }
+            return it;
+        }
+        fail(std::string("unknown descriptor '") + f_[pos_] + "'");
+    }
+
+    std::string_view f_;
+    std::size_t pos_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Output editing.
+
+std::string stars(int w) { return std::string(static_cast<std::size_t>(w), '*'); }
+
+std::string rightIn(const std::string& s, int w) {
+    if (static_cast<int>(s.size()) > w) return stars(w);
+    return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+}
+
+std::string editInteger(long long v, int w, int m) {
+    std::string digits;
+    unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    if (!(m == 0 && v == 0)) digits = std::to_string(mag);
+    if (m > 0 && static_cast<int>(digits.size()) < m)
+        digits = std::string(static_cast<std::size_t>(m) - digits.size(), '0') + digits;
+    if (v < 0) digits = "-" + digits;
+    return rightIn(digits, w);
+}
+
+std::string nonFinite(double v, int w) {
+    std::string s = std::isnan(v) ? "NaN" : (v < 0 ? "-Inf" : "Inf");
+    return rightIn(s, w);
+}
+
+// Rounds the decimal digits DIGITS (no sign, no point) to KEEP digits, ties
+// away from zero; returns true when the rounding carried into a new leading digit.
+bool roundDigits(std::string& digits, std::size_t keep) {
+    if (digits.size() <= keep) {
+        digits.append(keep - digits.size(), '0');
+        return false;
+    }
+    bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (!up) return false;
+    for (std::size_t k = keep; k-- > 0;) {
+        if (digits[k] == '9') {
+            digits[k] = '0';
+        } else {
+            ++digits[k];
+            return false;
+        }
+    }
+    digits.insert(digits.begin(), '1');
+    return true;
+}
+
+constexpr int kGuardDigits = 25;
+
+std::string editFixed(double v, int w, int d) {
+    if (!std::isfinite(v)) return nonFinite(v, w);
+    if (std::fabs(v) >= 1e300) return stars(w);
+    std::vector<char> buf(400 + static_cast<std::size_t>(d));
+    std::snprintf(buf.data(), buf.size(), "%.*f", d + kGuardDigits, std::fabs(v));
+    std::string s = buf.data();
+    std::size_t point = s.find('.');
+    std::string intPart = s.substr(0, point);
+    std::string digits = intPart + s.substr(point + 1);
+    bool carry = roundDigits(digits, intPart.size() + static_cast<std::size_t>(d));
+    std::size_t intLen = intPart.size() + (carry ? 1 : 0);
+    std::string ip = digits.substr(0, intLen);
+    std::string fp = digits.substr(intLen);
+    while (ip.size() > 1 && ip[0] == '0') ip.erase(0, 1);
+    bool zero = digits.find_first_not_of('0') == std::string::npos;
+    std::string out = (std::signbit(v) && !zero ? "-" : "") + ip + "." + fp;
+    // The leading zero of a value below 1 is dropped when the field is too narrow for it.
+    if (static_cast<int>(out.size()) > w && ip == "0") {
+        std::size_t z = out[0] == '-' ? 1 : 0;
+        out.erase(z, 1);
+    }
+    return rightIn(out, w);
+}
+
+std::string editExponent(double v, int w, int d) {
+    if (!std::isfinite(v)) return nonFinite(v, w);
+    bool neg = std::signbit(v) && v != 0.0;
+    std::string digits;
+    int exp = 0;
+    if (v == 0.0) {
+        digits.assign(static_cast<std::size_t>(d), '0');
+    } else {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%.*e", d + kGuardDigits, std::fabs(v));
+        std::string s = buf;
+        std::size_t e = s.find('e');
+        for (std::size_t i = 0; i < e; ++i)
+            if (std::isdigit(static_cast<unsigned char>(s[i]))) digits += s[i];
+        exp = std::atoi(s.c_str() + e + 1) + 1;
+        if (roundDigits(digits, static_cast<std::size_t>(d))) {
+            digits.pop_back();
+            ++exp;
+        }
+    }
+    int ae = exp < 0 ? -exp : exp;
+    if (ae > 999) return stars(w);
+    char eb[16];
+    if (ae <= 99) std::snprintf(eb, sizeof eb, "E%c%02d", exp < 0 ? '-' : '+', ae);
+    else std::snprintf(eb, sizeof eb, "%c%03d", exp < 0 ? '-' : '+', ae);
+    std::string s = (neg ? "-" : "") + std::string("0.") + digits + eb;
+    if (static_cast<int>(s.size()) > w) {
+        std::size_t z = neg ? 1 : 0;
+        s.erase(z, 1);
+    }
+    return rightIn(s, w);
+}
+
+std::string describe(const FValue& v) {
+    if (std::holds_alternative<std::string>(v)) return "text";
+    return "number";
+}
+
+class Writer {
+public:
+    Writer(std::string_view format, const std::vector<FValue>& values)
+        : format_(format), values_(values) {}
+
+    std::vector<std::string> run(const std::vector<Item>& items) {
+        bool hasData = containsData(items);
+        for (;;) {
+            bool stopped = walk(items, 1);
+            if (stopped || next_ >= values_.size()) break;
+            if (!hasData)
+                throw FormatError("Format \"" + std::string(format_) + "\" has no field for the values");
+            newRecord();
+        }
+        records_.push_back(current_);
+        return records_;
+    }
+
+private:
+    static bool containsData(const std::vector<Item>& items) {
+        for (const auto& it : items) {
+            if (it.kind == Item::I || it.kind == Item::F || it.kind == Item::E || it.kind == Item::A) return true;
+            if (it.kind == Item::Group && containsData(it.children)) return true;
+        }
+        return false;
+    }
+
+    void newRecord() {
+        records_.push_back(current_);
+        current_.clear();
+        col_ = 0;
+    }
+
+    void put(const std::string& s) {
+        if (current_.size() < col_) current_.resize(col_, ' ');
+        current_.replace(col_, std::min(s.size(), current_.size() - col_), s);
+        col_ += s.size();
+    }
+
+    // Returns true when output ended because the values ran out.
+    bool walk(const std::vector<Item>& items, int) {
+        for (const auto& it : items) {
+            for (int r = 0; r < it.repeat; ++r) {
+                switch (it.kind) {
+                case Item::Group:
+                    if (walk(it.children, 0)) return true;
+                    break;
+                case Item::Lit:
+                    put(it.text);
+                    break;
+                case Item::X:
+                case Item::TR:
+                    col_ += static_cast<std::size_t>(it.w);
+                    break;
+                case Item::TL:
+                    col_ = col_ > static_cast<std::size_t>(it.w) ? col_ - static_cast<std::size_t>(it.w) : 0;
+                    break;
+                case Item::T:
+                    col_ = it.w > 0 ? static_cast<std::size_t>(it.w - 1) : 0;
+                    break;
+                case Item::Slash:
+                    newRecord();
+                    break;
+                case Item::Colon:
+                    if (next_ >= values_.size()) return true;
+                    break;
+                default:
+                    if (next_ >= values_.size()) return true;
+                    put(edit(it, values_[next_]));
+                    ++next_;
+                    break;
+                }
+            }
+        }
+        // Blanks skipped at the end of a record are not written.
+        return false;
+    }
+
+    std::string edit(const Item& it, const FValue& v) {
+        switch (it.kind) {
+        case Item::I: {
+            long long n;
+            if (auto p = std::get_if<long long>(&v)) n = *p;
+            else if (auto q = std::get_if<double>(&v)) {
+                if (!std::isfinite(*q) || std::fabs(*q) > 9.2e18) return stars(it.w);
+                n = std::llround(*q);
+            } else
+                throw mismatch(it, v);
+            return editInteger(n, it.w, it.d);
+        }
+        case Item::F:
+        case Item::E: {
+            double x;
+            if (auto p = std::get_if<double>(&v)) x = *p;
+            else if (auto q = std::get_if<long long>(&v)) x = static_cast<double>(*q);
+            else
+                throw mismatch(it, v);
+            return it.kind == Item::F ? editFixed(x, it.w, it.d) : editExponent(x, it.w, it.d);
+        }
+        case Item::A: {
+            auto p = std::get_if<std::string>(&v);
+            if (!p) throw mismatch(it, v);
+            if (it.w < 0) return *p;
+            std::size_t w = static_cast<std::size_t>(it.w);
+            if (p->size() >= w) return p->substr(0, w);
+            return std::string(w - p->size(), ' ') + *p;
+        }
+        default:
+            return {};
+        }
+    }
+
+    FormatError mismatch(const Item& it, const FValue& v) const {
+        const char* k = it.kind == Item::I ? "I" : it.kind == Item::A ? "A" : it.kind == Item::F ? "F" : "E";
+        return FormatError("Format \"" + std::string(format_) + "\": value " + std::to_string(next_ + 1) +
+                           " is a " + describe(v) + " for an " + k + " field");
+    }
+
+    std::string_view format_;
+    const std::vector<FValue>& values_;
+    std::size_t next_ = 0;
+    std::vector<std::string> records_;
+    std::string current_;
+    std::size_t col_ = 0;
+};
+
+bool parseInteger(const std::string& t, long long& out) {
+    if (t.empty()) return false;
+    std::size_t i = 0;
+    bool neg = false;
+    if (t[0] == '+' || t[0] == '-') {
+        neg = t[0] == '-';
+        i = 1;
+    }
+    if (i >= t.size()) return false;
+    unsigned long long v = 0;
+    for (; i < t.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+        v = v * 10 + static_cast<unsigned>(t[i] - '0');
+        if (v > 9000000000000000000ULL) return false;
+    }
+    out = neg ? -static_cast<long long>(v) : static_cast<long long>(v);
+    return true;
+}
+
+// A real as the programs read it: optional sign, digits with an optional
+// point, an optional exponent (E, D, or a bare sign). Without a point the
+// value gets IMPLIED decimals (fixed-column input; 0 in free format).
+bool parseReal(const std::string& t, int implied, double& out) {
+    if (t.empty()) return false;
+    std::string mant, exp;
+    std::size_t i = 0;
+    if (t[0] == '+' || t[0] == '-') mant += t[i++];
+    bool point = false, digits = false;
+    for (; i < t.size(); ++i) {
+        char c = t[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            mant += c;
+            digits = true;
+        } else if (c == '.' && !point) {
+            mant += c;
+            point = true;
+        } else
+            break;
+    }
+    if (!digits) return false;
+    if (i < t.size()) {
+        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(t[i])));
+        if (c == 'E' || c == 'D' || c == 'Q') ++i;
+        else if (c != '+' && c != '-')
+            return false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) exp += t[i++];
+        bool expDigits = false;
+        for (; i < t.size(); ++i) {
+            if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+            exp += t[i];
+            expDigits = true;
+        }
+        if (!expDigits) return false;
+    }
+    std::string s = mant;
+    if (!exp.empty()) s += "e" + exp;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size()) return false;
+    if (!point && implied > 0) v /= std::pow(10.0, implied);
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> formatRecords(std::string_view format, const std::vector<FValue>& values) {
+    FormatParser parser(format);
+    auto items = parser.parse();
+    Writer w(format, values);
+    return w.run(items);
+}
+
+// ---------------------------------------------------------------------------
+// Fixed-column input.
+
+namespace {
+
+void layoutFields(const std::vector<Item>& items, std::size_t& col,
+                  std::vector<std::tuple<char, std::size_t, std::size_t, int>>& out) {
+    for (const auto& it : items) {
+        for (int r = 0; r < it.repeat; ++r) {
+            switch (it.kind) {
+            case Item::Group:
+                layoutFields(it.children, col, out);
+                break;
+            case Item::X:
+            case Item::TR:
+                col += static_cast<std::size_t>(it.w);
+                break;
+            case Item::TL:
+                col = col > static_cast<std::size_t>(it.w) ? col - static_cast<std::size_t>(it.w) : 0;
+                break;
+            case Item::T:
+                col = it.w > 0 ? static_cast<std::size_t>(it.w - 1) : 0;
+                break;
+            case Item::Lit:
+                col += it.text.size();
+                break;
+            case Item::Slash:
+            case Item::Colon:
+                break;
+            case Item::I:
+                out.emplace_back('I', col, it.w, 0);
+                col += static_cast<std::size_t>(it.w);
+                break;
+            case Item::F:
+            case Item::E:
+                out.emplace_back(it.kind == Item::F ? 'F' : 'E', col, it.w, it.d);
+                col += static_cast<std::size_t>(it.w);
+                break;
+            case Item::A: {
+                // A without a width takes the rest of the record.
+                std::size_t w = it.w < 0 ? std::string::npos : static_cast<std::size_t>(it.w);
+                out.emplace_back('A', col, w, 0);
+                if (w != std::string::npos) col += w;
+                break;
+            }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+FixedRecord::FixedRecord(std::string record, std::string_view format, int lineNo)
+    : record_(std::move(record)), lineNo_(lineNo) {
+    FormatParser parser(format);
+    auto items = parser.parse();
+    std::vector<std::tuple<char, std::size_t, std::size_t, int>> fields;
+    std::size_t col = 0;
+    layoutFields(items, col, fields);
+    for (auto& [k, s, w, d] : fields) fields_.push_back(Field{k, s, w, d});
+}
+
+std::size_t FixedRecord::fieldsLeft() const { return fields_.size() - pos_; }
+
+const FixedRecord::Field& FixedRecord::next(char wanted) {
+    if (pos_ >= fields_.size())
+        throw FormatError("Record " + std::to_string(lineNo_) + ": no field " + std::to_string(pos_ + 1) +
+                          " in the format");
+    const Field& f = fields_[pos_++];
+    (void)wanted;
+    return f;
+}
+
+namespace {
+
+std::string fieldText(const std::string& rec, std::size_t start, std::size_t width) {
+    if (width == std::string::npos) return start < rec.size() ? rec.substr(start) : std::string();
+    std::string s = start < rec.size() ? rec.substr(start, width) : std::string();
+    if (s.size() < width) s.append(width - s.size(), ' ');
+    return s;
+}
+
+// Blanks inside a numeric field are ignored, as in the programs' input.
+std::string squeeze(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ' && c != '\t') out += c;
+    return out;
+}
+
+}  // namespace
+
+long long FixedRecord::integer() {
+    std::size_t index = pos_ + 1;
+    const Field& f = next('I');
+    std::string t = squeeze(fieldText(record_, f.start, f.width));
+    if (t.empty()) return 0;
+    long long v;
+    if (f.kind == 'I' && parseInteger(t, v)) return v;
+    double x;
+    if (f.kind != 'I' && f.kind != 'A' && parseReal(t, f.decimals, x)) return static_cast<long long>(x);
+    throw FormatError("Record " + std::to_string(lineNo_) + ", field " + std::to_string(index) +
+                      " (columns " + std::to_string(f.start + 1) + "-" + std::to_string(f.start + f.width) +
+                      "): \"" + t + "\" is not an integer");
+}
+
+double FixedRecord::real() {
+    std::size_t index = pos_ + 1;
+    const Field& f = next('F');
+    std::string t = squeeze(fieldText(record_, f.start, f.width));
+    if (t.empty()) return 0.0;
+    double x;
+    if (f.kind != 'A' && parseReal(t, f.kind == 'I' ? 0 : f.decimals, x)) return x;
+    throw FormatError("Record " + std::to_string(lineNo_) + ", field " + std::to_string(index) +
+                      " (columns " + std::to_string(f.start + 1) + "-" + std::to_string(f.start + f.width) +
+                      "): \"" + t + "\" is not a number");
+}
+
+std::string FixedRecord::text() {
+    const Field& f = next('A');
+    return fieldText(record_, f.start, f.width);
+}
+
+// ---------------------------------------------------------------------------
+// Record reader.
+
+RecordReader::RecordReader(std::vector<std::string> lines, std::string name)
+    : lines_(std::move(lines)), name_(std::move(name)) {}
+
+RecordReader RecordReader::fromFile(const std::string& path) {
+    try {
+        return RecordReader(platform::readLines(path), path);
+    } catch (const std::exception&) {
+        throw FormatError("Cannot read " + path);
+    }
+}
+
+std::string RecordReader::nextRecord() {
+    if (next_ >= lines_.size())
+        throw FormatError((name_.empty() ? std::string("input") : name_) + ": end of file after record " +
+                          std::to_string(lines_.size()));
+    return lines_[next_++];
+}
+
+void RecordReader::backspace() {
+    if (next_ > 0) --next_;
+}
+
+ListRead RecordReader::list() { return ListRead(*this); }
+
+// ---------------------------------------------------------------------------
+// Free-format reads.
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool endsUnquoted(char c) { return isBlank(c) || c == ',' || c == '/'; }
+
+}  // namespace
+
+bool ListRead::token(std::string& out, bool& quoted) {
+    quoted = false;
+    if (slashed_) return false;
+    if (repeatLeft_ > 0) {
+        --repeatLeft_;
+        out = repeatValue_;
+        quoted = repeatQuoted_;
+        return !repeatNull_;
+    }
+    for (;;) {
+        std::size_t i = 0;
+        while (i < rest_.size() && isBlank(rest_[i])) ++i;
+        rest_.erase(0, i);
+        if (rest_.empty()) {
+            if (reader_->atEnd())
+                throw FormatError(where() + ": end of file inside a free-format read");
+            rest_ = reader_->nextRecord();
+            recordLine_ = static_cast<std::size_t>(reader_->lineNumber());
+            started_ = true;
+            continue;
+        }
+        char c = rest_[0];
+        if (c == ',') {
+            rest_.erase(0, 1);
+            if (needSeparator_) {
+                needSeparator_ = false;
+                continue;
+            }
+            ++item_;
+            return false;  // a null value: the target keeps its value
+        }
+        if (c == '/') {
+            slashed_ = true;
+            rest_.clear();
+            return false;
+        }
+        ++item_;
+        needSeparator_ = true;
+        // A repeat count "r*value" or "r*" (r null values).
+        std::size_t k = 0;
+        while (k < rest_.size() && std::isdigit(static_cast<unsigned char>(rest_[k]))) ++k;
+        int repeat = 1;
+        if (k > 0 && k < rest_.size() && rest_[k] == '*') {
+            repeat = std::atoi(rest_.substr(0, k).c_str());
+            if (repeat < 1) throw FormatError(where() + ": bad repeat count");
+            rest_.erase(0, k + 1);
+        }
+        bool isNull = false;
+        std::string value;
+        if (!rest_.empty() && (rest_[0] == '\'' || rest_[0] == '"')) {
+            char q = rest_[0];
+            std::size_t j = 1;
+            for (;;) {
+                if (j >= rest_.size()) break;  // an unclosed text ends with its record
+                if (rest_[j] == q) {
+                    if (j + 1 < rest_.size() && rest_[j + 1] == q) {
+                        value += q;
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += rest_[j++];
+            }
+            rest_.erase(0, j);
+            quoted = true;
+        } else {
+            std::size_t j = 0;
+            while (j < rest_.size() && !endsUnquoted(rest_[j])) ++j;
+            value = rest_.substr(0, j);
+            rest_.erase(0, j);
+            isNull = value.empty() && repeat > 1;
+            if (value.empty() && repeat == 1) isNull = true;
+        }
+        if (repeat > 1) {
+            repeatLeft_ = repeat - 1;
+            repeatValue_ = value;
+            repeatQuoted_ = quoted;
+            repeatNull_ = isNull;
+        }
+        out = value;
+        return !isNull;
+    }
+}
+
+std::string ListRead::where() const {
+    std::string n = reader_->name().empty() ? std::string("input") : reader_->name();
+    if (recordLine_ > 0) n += " record " + std::to_string(recordLine_);
+    return n;
+}
+
+ListRead& ListRead::operator>>(long long& v) {
+    std::string t;
+    bool q;
+    if (!token(t, q)) return *this;
+    long long x;
+    if (q || !parseInteger(t, x))
+        throw FormatError(where() + ", item " + std::to_string(item_) + ": \"" + t + "\" is not an integer");
+    v = x;
+    return *this;
+}
+
+ListRead& ListRead::operator>>(int& v) {
+    long long x = v;
+    *this >> x;
+    if (x < INT32_MIN || x > INT32_MAX)
+        throw FormatError(where() + ", item " + std::to_string(item_) + ": integer out of range");
+    v = static_cast<int>(x);
+    return *this;
+}
+
+ListRead& ListRead::operator>>(double& v) {
+    std::string t;
+    bool q;
+    if (!token(t, q)) return *this;
+    double x;
+    if (q || !parseReal(t, 0, x))
+        throw FormatError(where() + ", item " + std::to_string(item_) + ": \"" + t + "\" is not a number");
+    v = x;
+    return *this;
+}
+
+ListRead& ListRead::operator>>(float& v) {
+    double x = v;
+    *this >> x;
+    v = static_cast<float>(x);
+    return *this;
+}
+
+ListRead& ListRead::operator>>(std::string& v) {
+    std::string t;
+    bool q;
+    if (!token(t, q)) return *this;
+    v = t;
+    return *this;
+}
+
+}  // namespace zc

@@ -1,0 +1,224 @@
+#include "calc/common/core/frame.h"
+
+#include <cctype>
+#include <iostream>
+#include <system_error>
+
+#include "calc/common/core/fortran_io.h"
+#include "calc/common/core/kivaret.h"
+#include "calc/common/core/status.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+namespace zc {
+
+namespace {
+
+std::string trimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string trimBoth(const std::string& s) {
+    std::size_t b = s.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : trimRight(s.substr(b));
+}
+
+std::string pad(std::string s, std::size_t w) {
+    s.resize(w, ' ');
+    return s;
+}
+
+std::vector<std::string> splitMessage(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t nl = text.find('\n', start);
+        out.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Listing
+
+Listing::Listing(const std::filesystem::path& file) { open(file); }
+
+void Listing::open(const std::filesystem::path& file) {
+    if (out_.is_open()) out_.close();
+    out_.clear();
+    out_.open(file, std::ios::binary | std::ios::trunc);
+    if (!out_) throw std::runtime_error("Cannot create the listing " + file.string());
+}
+
+void Listing::line(const std::string& record) {
+    if (!out_.is_open()) return;
+    out_ << record << "\r\n";
+}
+
+void Listing::lines(const std::vector<std::string>& records) {
+    for (const auto& r : records) line(r);
+}
+
+void Listing::echo(const std::string& record) {
+    line(record);
+    std::cerr << platform::latin1ToUtf8(record) << '\n';
+}
+
+void Listing::flush() {
+    if (out_.is_open()) out_.flush();
+}
+
+// ---------------------------------------------------------------------------
+// Case paths
+
+std::filesystem::path ChainRun::casePath(const std::string& name) const {
+    std::filesystem::path dir = caseDir.empty() ? std::filesystem::path(".") : std::filesystem::path(caseDir);
+    return platform::resolveFile(dir, trimRight(name));
+}
+
+std::filesystem::path ChainRun::projectPath(const std::string& name) const {
+    std::string d = caseDir;
+    while (!d.empty() && d.back() == '/') d.pop_back();
+    std::size_t slash = d.rfind('/');
+    // Without a parent in the argument the project directory is the working
+    // directory's view of it: the name alone.
+    std::string parent = slash == std::string::npos ? std::string(".") : d.substr(0, slash + 1);
+    return platform::resolveFile(parent, trimRight(name));
+}
+
+// ---------------------------------------------------------------------------
+// Banner
+
+std::vector<std::string> bannerRecords(const std::string& module, const std::string& version,
+                                       const std::string& caseTitle, bool kivaret, int year, int month,
+                                       int day, int hour, int minute, int second) {
+    const std::string lead(36, ' ');
+    std::vector<std::string> r;
+    r.push_back(kivaret ? std::string(48, ' ') + "K I V A R E T" : std::string(46, ' ') + "Z O M A R - Q J X");
+    r.push_back(std::string(48, ' ') + "Version " + version);
+    r.push_back(std::string(40, ' ') + "Zomar-Qjx development team");
+    r.push_back(std::string(30, ' ') + "Building physics software");
+    r.push_back({});
+    r.push_back({});
+    r.push_back({});
+    r.push_back(lead + "    Module  " + module);
+    r.push_back(lead + "    Case    " + pad(caseTitle, 10));
+    r.push_back(fmt("(A,'    Date    ',I4.4,'-',I2.2,'-',I2.2)", lead, year, month, day).front());
+    r.push_back(fmt("(A,'    Time    ',I2.2,':',I2.2,':',I2.2)", lead, hour, minute, second).front());
+    r.push_back(" " + std::string(100, '_'));
+    r.push_back({});
+    return r;
+}
+
+void PAGE0(Listing& listing, const std::string& module, const std::string& version,
+           const std::string& caseTitle, const KivaretState& kivaret) {
+    platform::LocalDateTime now = platform::localNow();
+    listing.lines(bannerRecords(module, version, caseTitle, kivaret.mode, now.year, now.month, now.day,
+                                now.hour, now.minute, now.second));
+}
+
+std::string readCaseTitle(const ChainRun& run) {
+    std::string title;
+    try {
+        auto lines = platform::readLines(run.casePath("DAT1.DAT"));
+        if (!lines.empty()) title = lines.front().substr(0, std::min<std::size_t>(10, lines.front().size()));
+    } catch (const std::exception&) {
+        // No title: the banner shows blanks.
+    }
+    return pad(title, 10);
+}
+
+// ---------------------------------------------------------------------------
+// The program frame
+
+int runChainProgram(int argc, char** argv, const ProgramInfo& info,
+                    const std::function<void(ChainRun&)>& body) {
+    std::string command;
+    for (char c : info.name) command += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (argc != 2) {
+        std::cerr << "Usage: " << trimRight(command) << " <case directory>/\n";
+        return 2;
+    }
+    ChainRun run;
+    run.program = info.name;
+    run.caseDir = argv[1];
+
+    // The status comes first: nothing else is written before the previous
+    // program's code has been found to be 0.
+    PreviousStatus prev;
+    try {
+        prev = ERRORCHECKMODULES(run.statusPath(), info.name, -1, kNoMessage, 0);
+    } catch (const std::exception& e) {
+        std::cerr << info.name << ": " << e.what() << '\n';
+        return 1;
+    }
+    if (prev.code != 0) {
+        std::cerr << info.name << ": not run, the status of the case is " << prev.code << " ("
+                  << trimBoth(prev.name) << ")\n";
+        return 1;
+    }
+
+    auto openListing = [&] {
+        if (!run.listing.isOpen()) run.listing.open(run.casePath(info.name + ".lis"));
+    };
+    auto openListingQuietly = [&] {
+        try {
+            openListing();
+        } catch (const std::exception& e) {
+            std::cerr << info.name << ": " << e.what() << '\n';
+        }
+    };
+
+    try {
+        kivaret_check(run.caseDir, run.kivaret);
+        openListing();
+        run.caseTitle = readCaseTitle(run);
+        if (info.frameWritesBanner)
+            PAGE0(run.listing, info.bannerModule.empty() ? info.name : info.bannerModule, info.version,
+                  run.caseTitle, run.kivaret);
+        body(run);
+    } catch (const CalcError& e) {
+        openListingQuietly();
+        std::string msg = e.message();
+        bool hasMessage = !msg.empty() && trimRight(msg) != kNoMessage;
+        if (hasMessage) run.listing.echo(" " + trimRight(msg));
+        run.listing.flush();
+        try {
+            ERRORCHECKMODULES(run.statusPath(), info.name, e.code(), hasMessage ? msg : std::string(kNoMessage),
+                              hasMessage && e.shown() ? 1 : 0);
+        } catch (const std::exception& w) {
+            std::cerr << info.name << ": " << w.what() << '\n';
+        }
+        return 1;
+    } catch (const FatalError& e) {
+        openListingQuietly();
+        for (const auto& l : splitMessage(e.what())) run.listing.echo(l);
+        run.listing.flush();
+        return 1;
+    } catch (const std::exception& e) {
+        openListingQuietly();
+        run.listing.echo(std::string(" Error: ") + e.what());
+        run.listing.flush();
+        return 1;
+    } catch (...) {
+        openListingQuietly();
+        run.listing.echo(" Error: the program stopped on an unknown failure");
+        run.listing.flush();
+        return 1;
+    }
+    run.listing.flush();
+    try {
+        ERRORCHECKMODULES(run.statusPath(), info.name, 0, kNoMessage, 0);
+    } catch (const std::exception& e) {
+        std::cerr << info.name << ": " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace zc

@@ -1,0 +1,47 @@
+#include "calc/common/core/kivaret.h"
+
+#include <system_error>
+
+#include "calc/common/core/fortran_io.h"
+#include "platform/files.h"
+
+namespace zc {
+
+void kivaret_check(const std::string& dir, KivaretState& state) {
+    std::string d = dir;
+    while (!d.empty() && d.back() == ' ') d.pop_back();
+    if (!d.empty() && d.back() != '/') d += '/';
+    std::filesystem::path base = d.empty() ? std::filesystem::path(".") : std::filesystem::path(d);
+    std::error_code ec;
+    auto found = platform::findFile(base, "dat1.dat");
+    if (!found || !std::filesystem::is_regular_file(*found, ec))
+        throw FatalError("Error: kivaret_check can't find " + d + "dat1.dat");
+    std::vector<std::string> lines;
+    try {
+        lines = platform::readLines(*found);
+    } catch (const std::exception&) {
+        throw FatalError("Error: kivaret_check can't read " + found->string());
+    }
+    if (lines.size() < 2)
+        throw FatalError("Error: kivaret_check: " + found->string() + " has no second record");
+    // Records are read as 128-character texts.
+    std::string rec2 = lines[1].substr(0, std::min<std::size_t>(128, lines[1].size()));
+    std::string tail = rec2.size() > 14 ? rec2.substr(14) : std::string();
+    if (tail.find_first_not_of(' ') == std::string::npos) return;
+    RecordReader r({tail}, found->string());
+    double first = 0.0, second = 0.0;
+    try {
+        auto in = r.list();
+        in >> first >> second;
+        if (in.ended())
+            throw FormatError("two numbers expected");
+    } catch (const FormatError&) {
+        throw FatalError("Error: kivaret_check can't read the two shading-product numbers after column 14 "
+                         "of record 2 of " + found->string());
+    }
+    state.mode = true;
+    state.frac[1] = first / 100.0;
+    state.frac[0] = second / 100.0;
+}
+
+}  // namespace zc

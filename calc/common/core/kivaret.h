@@ -1,0 +1,19 @@
+// The shading-product mode of a case, found from the second record of the
+// case's DAT1.DAT.
+#pragma once
+
+#include <string>
+
+#include "calc/common/core/frame.h"
+
+namespace zc {
+
+// Sets STATE from DAT1.DAT of the case directory DIR: when columns 15 and
+// following of record 2 hold text, the case is in shading-product mode and
+// the two numbers there (in percent) give frac[1] (the first) and frac[0]
+// (the second); otherwise STATE is left unchanged. Throws FatalError with the
+// message for the listing and the window when the file is missing, too short
+// or its two numbers cannot be read.
+void kivaret_check(const std::string& dir, KivaretState& state);
+
+}  // namespace zc

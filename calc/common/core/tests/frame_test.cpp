@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "calc/common/core/frame.h"
+#include "calc/common/core/status.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> frontEndStatus() { return {"    0 Start     ", "TOM", "0"}; }
+
+// A project directory with one case directory "case1" in a fresh temp dir.
+class FrameProbe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("zc_frame_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        caseDir_ = root_ / "proj" / "case1";
+        fs::create_directories(caseDir_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void write(const std::string& name, const std::vector<std::string>& lines) {
+        platform::writeLinesAtomic(caseDir_ / name, lines);
+    }
+    void writeDat1(const std::string& record2) { write("DAT1.DAT", {"Office A  more title", record2}); }
+
+    // Runs the probe program; returns its exit status.
+    int run(const std::vector<std::string>& args) {
+        std::string cmd = std::string(ZC_FRAME_PROBE);
+        for (const auto& a : args) cmd += " '" + a + "'";
+        cmd += " 2>" + (root_ / "stderr.txt").string();
+        int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    int runOnCase() { return run({caseDir_.string() + "/"}); }
+
+    std::vector<std::string> caseFiles() {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(caseDir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<std::string> status() { return platform::readLines(caseDir_ / "ECM.Dat"); }
+    std::vector<std::string> listing() { return platform::readLines(caseDir_ / "Probe.lis"); }
+
+    fs::path root_, caseDir_;
+};
+
+const std::string kProbeEnd = "    0      Probe";
+const std::string kProbeRunning = "   -1      Probe";
+const std::string kTomRecord = std::string(97, ' ') + "TOM";
+
+TEST_F(FrameProbe, FreshStatusRunsAndEndsWithCodeZeroAndBanner) {
+    write("ECM.Dat", frontEndStatus());
+    writeDat1("   2.00   5.00");
+    auto before = platform::localNow();
+    EXPECT_EQ(runOnCase(), 0);
+    auto after = platform::localNow();
+    EXPECT_EQ(status(), (std::vector<std::string>{kProbeEnd, kTomRecord, "0"}));
+    auto lis = listing();
+    ASSERT_GE(lis.size(), 14u);
+    EXPECT_EQ(lis[0], std::string(46, ' ') + "Z O M A R - Q J X");
+    EXPECT_EQ(lis[1], std::string(48, ' ') + "Version 2.0    ");
+    EXPECT_EQ(lis[7], std::string(36, ' ') + "    Module  Probe");
+    EXPECT_EQ(lis[8], std::string(36, ' ') + "    Case    Office A  ");
+    char d1[16], d2[16];
+    std::snprintf(d1, sizeof d1, "%04d-%02d-%02d", before.year, before.month, before.day);
+    std::snprintf(d2, sizeof d2, "%04d-%02d-%02d", after.year, after.month, after.day);
+    const std::string dateLead = std::string(36, ' ') + "    Date    ";
+    EXPECT_TRUE(lis[9] == dateLead + d1 || lis[9] == dateLead + d2) << lis[9];
+    EXPECT_EQ(lis[10].substr(0, 48), std::string(36, ' ') + "    Time    ");
+    EXPECT_EQ(lis[11], " " + std::string(100, '_'));
+    EXPECT_EQ(lis[12], "");
+    EXPECT_EQ(lis[13], " Probe body ran");
+    // CR LF line ends in the listing.
+    EXPECT_NE(platform::readBytes(caseDir_ / "Probe.lis").find("Z O M A R - Q J X\r\n"), std::string::npos);
+}
+
+TEST_F(FrameProbe, MissingStatusLeavesMinusOneAndWritesNothingElse) {
+    writeDat1("   2.00   5.00");
+    EXPECT_NE(runOnCase(), 0);
+    EXPECT_EQ(status(), (std::vector<std::string>{kProbeRunning, kTomRecord, "0"}));
+    EXPECT_EQ(caseFiles(), (std::vector<std::string>{"DAT1.DAT", "ECM.Dat"}));
+}
+
+TEST_F(FrameProbe, PreviousCodeNotZeroStopsAtOnce) {
+    writeDat1("   2.00   5.00");
+    const std::vector<std::vector<std::string>> previous = {
+        {"   -1       Znod", kTomRecord, "0"},                                    // crashed predecessor
+        {" -203        Zkf", std::string(90, ' ') + "Bad volume", "1"},         // reported error
+        {},                                                                     // empty file
+        {"  abc Start     ", "TOM", "0"},                                       // text in the code field
+        {"      Start     ", "TOM", "0"},                                       // blank code field
+    };
+    for (const auto& prev : previous) {
+        write("ECM.Dat", prev);
+        EXPECT_NE(runOnCase(), 0);
+        EXPECT_EQ(status(), (std::vector<std::string>{kProbeRunning, kTomRecord, "0"}))
+            << (prev.empty() ? std::string("empty") : prev[0]);
+        EXPECT_EQ(caseFiles(), (std::vector<std::string>{"DAT1.DAT", "ECM.Dat"}));
+    }
+}
+
+TEST_F(FrameProbe, TextAfterColumn14OfDat1SelectsTheShadingProductTitle) {
+    write("ECM.Dat", frontEndStatus());
+    writeDat1("   2.00   5.00 20 85");
+    EXPECT_EQ(runOnCase(), 0);
+    EXPECT_EQ(listing().at(0), std::string(48, ' ') + "K I V A R E T");
+}
+
+TEST_F(FrameProbe, WrongArgumentCountPrintsUsageAndTouchesNothing) {
+    write("ECM.Dat", frontEndStatus());
+    writeDat1("   2.00   5.00");
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {caseDir_.string() + "/", "extra"}}) {
+        EXPECT_EQ(run(args), 2);
+        EXPECT_NE(platform::readBytes(root_ / "stderr.txt").find("Usage: probe <case directory>/"),
+                  std::string::npos);
+        EXPECT_EQ(status(), frontEndStatus());
+        EXPECT_EQ(caseFiles(), (std::vector<std::string>{"DAT1.DAT", "ECM.Dat"}));
+    }
+}
+
+TEST_F(FrameProbe, DetectedErrorIsRecordedWithCodeMessageAndFlag) {
+    write("ECM.Dat", frontEndStatus());
+    writeDat1("   2.00   5.00");
+    write("probe.inp", {"error -105 Volume 3 has no floor"});
+    EXPECT_EQ(runOnCase(), 1);
+    EXPECT_EQ(status(), (std::vector<std::string>{" -105      Probe",
+                                                   std::string(100 - 21, ' ') + "Volume 3 has no floor", "1"}));
+    EXPECT_EQ(listing().back(), " Volume 3 has no floor");
+    // The next program refuses to run on it.
+    auto st = zc::readPreviousStatus(caseDir_ / "ECM.Dat");
+    EXPECT_EQ(st.code, -105);
+}
+
+TEST_F(FrameProbe, FatalAndOtherFailuresLeaveMinusOneWithTheMessageInTheListing) {
+    struct Case {
+        const char* input;
+        const char* listed;
+    };
+    for (Case c : {Case{"fatal Bad record in dat4.dat", "Bad record in dat4.dat"},
+                   Case{"throw disk on fire", " Error: disk on fire"}}) {
+        write("ECM.Dat", frontEndStatus());
+        writeDat1("   2.00   5.00");
+        write("probe.inp", {c.input});
+        EXPECT_EQ(runOnCase(), 1);
+        EXPECT_EQ(status().at(0), kProbeRunning);
+        EXPECT_EQ(listing().back(), c.listed);
+        EXPECT_NE(platform::readBytes(root_ / "stderr.txt").find(c.listed), std::string::npos);
+    }
+}
+
+TEST_F(FrameProbe, MissingDat1StopsWithTheShadingCheckMessage) {
+    write("ECM.Dat", frontEndStatus());
+    EXPECT_EQ(runOnCase(), 1);
+    EXPECT_EQ(status().at(0), kProbeRunning);
+    EXPECT_EQ(listing().back(), "Error: kivaret_check can't find " + caseDir_.string() + "/dat1.dat");
+}
+
+TEST_F(FrameProbe, FilesAreFoundWithoutRegardToLetterCase) {
+    platform::writeLinesAtomic(caseDir_ / "ecm.dat", frontEndStatus());
+    write("dat1.DAT", {"Lower     ", "   2.00   5.00"});
+    EXPECT_EQ(runOnCase(), 0);
+    EXPECT_EQ(platform::readLines(caseDir_ / "ecm.dat").at(0), kProbeEnd);
+    EXPECT_FALSE(fs::exists(caseDir_ / "ECM.Dat"));
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(CasePaths, FormedFromTheArgument) {
+    zc::ChainRun run;
+    run.caseDir = "/P/case1/";
+    EXPECT_EQ(run.casePath("ECM.Dat"), fs::path("/P/case1/ECM.Dat"));
+    EXPECT_EQ(run.casePath("dat3.dat     "), fs::path("/P/case1/dat3.dat"));
+    EXPECT_EQ(run.projectPath("wndw.lib"), fs::path("/P/wndw.lib"));
+    // A long path is never cut.
+    std::string longDir = "/" + std::string(200, 'p') + "/" + std::string(150, 'c') + "/";
+    run.caseDir = longDir;
+    EXPECT_EQ(run.casePath("Kmfrtbas.DAT   ").string(), longDir + "Kmfrtbas.DAT");
+    EXPECT_EQ(run.projectPath("wndw.lib").string(), "/" + std::string(200, 'p') + "/wndw.lib");
+    // Without a parent in the argument the project file is relative to the working directory.
+    run.caseDir = "case1/";
+    EXPECT_EQ(run.projectPath("wndw.lib"), fs::path("./wndw.lib"));
+}
+
+TEST(Banner, RecordsForAGivenMoment) {
+    auto b = zc::bannerRecords("Zrad", "2.0    ", "Title", false, 2002, 3, 7, 0, 0, 0);
+    ASSERT_EQ(b.size(), 13u);
+    EXPECT_EQ(b[2], std::string(40, ' ') + "Zomar-Qjx development team");
+    EXPECT_EQ(b[3], std::string(30, ' ') + "Building physics software");
+    EXPECT_EQ(b[4] + b[5] + b[6], "");
+    EXPECT_EQ(b[8], std::string(36, ' ') + "    Case    Title     ");
+    EXPECT_EQ(b[9], std::string(36, ' ') + "    Date    2002-03-07");
+    EXPECT_EQ(b[10], std::string(36, ' ') + "    Time    00:00:00");
+    auto k = zc::bannerRecords("Zqv", "2.0    ", "T", true, 2099, 12, 31, 23, 59, 58);
+    EXPECT_EQ(k[0], std::string(48, ' ') + "K I V A R E T");
+    EXPECT_EQ(k[10], std::string(36, ' ') + "    Time    23:59:58");
+}
+
+}  // namespace

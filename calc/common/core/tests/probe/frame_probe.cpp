@@ -1,0 +1,36 @@
+// A minimal chain program on the shared frame. Its body writes one listing
+// line and, when the case holds "probe.inp", acts on its first record:
+// "error CODE MESSAGE" reports a detected error, "fatal MESSAGE" stops with a
+// fatal input error, "throw MESSAGE" fails with an ordinary exception.
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "calc/common/core/frame.h"
+#include "platform/files.h"
+
+int main(int argc, char** argv) {
+    zc::ProgramInfo info;
+    info.name = "Probe";
+    return zc::runChainProgram(argc, argv, info, [](zc::ChainRun& run) {
+        run.listing.line(" Probe body ran");
+        std::error_code ec;
+        auto input = run.casePath("probe.inp");
+        if (!std::filesystem::exists(input, ec)) return;
+        auto lines = platform::readLines(input);
+        if (lines.empty()) return;
+        std::istringstream in(lines.front());
+        std::string what;
+        in >> what;
+        std::string rest;
+        if (what == "error") {
+            int code = 0;
+            in >> code;
+            std::getline(in >> std::ws, rest);
+            throw zc::CalcError(code, rest, true);
+        }
+        std::getline(in >> std::ws, rest);
+        if (what == "fatal") throw zc::FatalError(rest);
+        if (what == "throw") throw std::runtime_error(rest);
+    });
+}

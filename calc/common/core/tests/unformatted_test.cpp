@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "calc/common/core/unformatted.h"
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Unformatted : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("zc_unf_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(Unformatted, RecordFramingIsCountPayloadCountLittleEndian) {
+    fs::path f = dir_ / "5.DAT";
+    {
+        zc::UnfWriter w(f);
+        w.write(zc::UnfRecord().i(1).i(-2).r(1.5).text("ab", 4));
+        w.write(zc::UnfRecord());
+        w.close();
+    }
+    std::string bytes = platform::readBytes(f);
+    const std::string expected =
+        std::string("\x10\0\0\0", 4) + std::string("\x01\0\0\0", 4) + std::string("\xFE\xFF\xFF\xFF", 4) +
+        std::string("\0\0\xC0\x3F", 4) + "ab  " + std::string("\x10\0\0\0", 4) + std::string(8, '\0');
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST_F(Unformatted, ReaderTakesItemsInOrderAndMayTakeFewer) {
+    fs::path f = dir_ / "6.DAT";
+    {
+        zc::UnfWriter w(f);
+        w.write(zc::UnfRecord().text("Case title", 10).i(7).r(0.1));
+        w.write(zc::UnfRecord().i(3).i(4).i(5));
+    }  // the destructor closes
+    zc::UnfReader r(f);
+    auto rec = r.next();
+    EXPECT_EQ(rec.text(10), "Case title");
+    EXPECT_EQ(rec.i(), 7);
+    EXPECT_FLOAT_EQ(rec.r(), 0.1f);
+    EXPECT_THROW(rec.i(), zc::FormatError);
+    auto second = r.next();
+    EXPECT_EQ(second.i(), 3);  // the rest of the record is skipped
+    EXPECT_EQ(r.recordNumber(), 2);
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_THROW(r.next(), zc::FormatError);
+}
+
+TEST_F(Unformatted, DamagedFramesAndMissingFilesAreErrors) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"count past the end", std::string("\x08\0\0\0\x01\0\0\0", 8)},
+        {"trailing count differs", std::string("\x04\0\0\0\x01\0\0\0\x05\0\0\0", 12)},
+        {"short header", std::string("\x04\0", 2)},
+    };
+    for (const auto& c : cases) {
+        fs::path f = dir_ / "bad.DAT";
+        std::ofstream(f, std::ios::binary) << c.bytes;
+        zc::UnfReader r(f);
+        EXPECT_THROW(r.next(), zc::FormatError) << c.what;
+    }
+    EXPECT_THROW(zc::UnfReader(dir_ / "missing.DAT"), zc::FormatError);
+    EXPECT_FALSE(fs::exists(dir_ / "missing.DAT"));
+    EXPECT_THROW(zc::UnfWriter(dir_ / "no" / "such" / "dir.DAT"), std::runtime_error);
+}
+
+TEST_F(Unformatted, LongTextIsCutAndLargeFilesRoundTrip) {
+    fs::path f = dir_ / "9.DAT";
+    {
+        zc::UnfWriter w(f);
+        w.write(zc::UnfRecord().text("abcdefghijkl", 5));
+        for (int k = 0; k < 70000; ++k) w.write(zc::UnfRecord().i(k).r(k * 0.5));
+        w.close();
+    }
+    zc::UnfReader r(f);
+    EXPECT_EQ(r.next().text(5), "abcde");
+    int k = 0;
+    while (!r.atEnd()) {
+        auto rec = r.next();
+        ASSERT_EQ(rec.i(), k);
+        ASSERT_FLOAT_EQ(rec.r(), static_cast<float>(k * 0.5));
+        ++k;
+    }
+    EXPECT_EQ(k, 70000);
+}
+
+TEST_F(Unformatted, DumpToolPrintsIntegersAndRealsSideBySide) {
+    fs::path f = dir_ / "7.DAT";
+    {
+        zc::UnfWriter w(f);
+        w.write(zc::UnfRecord().i(42).r(2.5).text("xy", 2));
+    }
+    fs::path out = dir_ / "dump.txt";
+    std::string cmd = std::string(ZC_UNFDUMP) + " " + f.string() + " > " + out.string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string text = platform::readBytes(out);
+    EXPECT_NE(text.find("Record 1 (10 bytes)"), std::string::npos) << text;
+    EXPECT_NE(text.find("     1           42    5.885454e-44  *..."), std::string::npos) << text;
+    EXPECT_NE(text.find("     2   1075838976             2.5"), std::string::npos) << text;
+    EXPECT_NE(text.find("+ 78 79"), std::string::npos) << text;
+    EXPECT_NE(std::system((std::string(ZC_UNFDUMP) + " > /dev/null 2>&1").c_str()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// Prints every record of an unformatted sequential file: its number and byte
+// count, then each 4-byte word as a 32-bit integer and a 32-bit real side by
+// side, and the text of its bytes.
+#include <bit>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "calc/common/core/unformatted.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "Usage: unfdump <file>\n";
+        return 2;
+    }
+    try {
+        zc::UnfReader reader(argv[1]);
+        while (!reader.atEnd()) {
+            zc::UnfRecordIn rec = reader.next();
+            std::size_t size = rec.remaining();
+            std::string bytes = rec.text(size);
+            std::printf("Record %d (%zu bytes)\n", reader.recordNumber(), size);
+            std::size_t words = size / 4;
+            for (std::size_t w = 0; w < words; ++w) {
+                std::uint32_t u = 0;
+                std::string text;
+                for (int k = 0; k < 4; ++k) {
+                    unsigned char c = static_cast<unsigned char>(bytes[4 * w + static_cast<std::size_t>(k)]);
+                    u |= static_cast<std::uint32_t>(c) << (8 * k);
+                    text += (c >= 32 && c < 127) ? static_cast<char>(c) : '.';
+                }
+                std::printf("%6zu %12d %15.7g  %s\n", w + 1, static_cast<std::int32_t>(u),
+                            static_cast<double>(std::bit_cast<float>(u)), text.c_str());
+            }
+            if (size % 4 != 0) {
+                std::printf("%6s", "+");
+                for (std::size_t b = words * 4; b < size; ++b)
+                    std::printf(" %02X", static_cast<unsigned char>(bytes[b]));
+                std::printf("\n");
+            }
+        }
+        std::printf("%d records\n", reader.recordNumber());
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::cerr << "unfdump: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

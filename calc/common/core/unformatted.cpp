@@ -1,0 +1,132 @@
+#include "calc/common/core/unformatted.h"
+
+#include <bit>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/files.h"
+
+namespace zc {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+
+void putU32(std::string& out, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFFu);
+}
+
+std::uint32_t getU32(const std::string& s, std::size_t pos) {
+    std::uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(s[pos + static_cast<std::size_t>(k)])) << (8 * k);
+    return v;
+}
+
+constexpr std::size_t kFlushSize = 1 << 20;
+
+}  // namespace
+
+UnfRecord& UnfRecord::i(std::int32_t v) {
+    putU32(bytes_, static_cast<std::uint32_t>(v));
+    return *this;
+}
+
+UnfRecord& UnfRecord::r(double v) {
+    putU32(bytes_, std::bit_cast<std::uint32_t>(static_cast<float>(v)));
+    return *this;
+}
+
+UnfRecord& UnfRecord::text(const std::string& s, std::size_t width) {
+    std::string t = s.substr(0, width);
+    t.resize(width, ' ');
+    bytes_ += t;
+    return *this;
+}
+
+UnfWriter::UnfWriter(const std::filesystem::path& file) : path_(file) {
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("Cannot create " + path_.string());
+}
+
+void UnfWriter::write(const UnfRecord& rec) {
+    if (closed_) throw std::runtime_error("Write to closed file " + path_.string());
+    const std::string& b = rec.bytes();
+    if (b.size() > 0x7FFFFFFFu) throw std::runtime_error("Record too long for " + path_.string());
+    putU32(data_, static_cast<std::uint32_t>(b.size()));
+    data_ += b;
+    putU32(data_, static_cast<std::uint32_t>(b.size()));
+    if (data_.size() >= kFlushSize) {
+        std::ofstream out(path_, std::ios::binary | std::ios::app);
+        out.write(data_.data(), static_cast<std::streamsize>(data_.size()));
+        out.close();
+        if (!out) throw std::runtime_error("Cannot write " + path_.string());
+        data_.clear();
+    }
+}
+
+void UnfWriter::close() {
+    if (closed_) return;
+    closed_ = true;
+    std::ofstream out(path_, std::ios::binary | std::ios::app);
+    out.write(data_.data(), static_cast<std::streamsize>(data_.size()));
+    out.close();
+    data_.clear();
+    if (!out) throw std::runtime_error("Cannot write " + path_.string());
+}
+
+UnfWriter::~UnfWriter() {
+    try {
+        close();
+    } catch (...) {
+        // A destructor must not throw; an explicit close() reports the failure.
+    }
+}
+
+UnfRecordIn::UnfRecordIn(std::string payload, std::string where)
+    : payload_(std::move(payload)), where_(std::move(where)) {}
+
+std::int32_t UnfRecordIn::i() {
+    if (remaining() < 4) throw FormatError(where_ + ": record holds no further item");
+    std::uint32_t v = getU32(payload_, pos_);
+    pos_ += 4;
+    return static_cast<std::int32_t>(v);
+}
+
+float UnfRecordIn::r() {
+    if (remaining() < 4) throw FormatError(where_ + ": record holds no further item");
+    std::uint32_t v = getU32(payload_, pos_);
+    pos_ += 4;
+    return std::bit_cast<float>(v);
+}
+
+std::string UnfRecordIn::text(std::size_t width) {
+    if (remaining() < width) throw FormatError(where_ + ": record holds no further text");
+    std::string t = payload_.substr(pos_, width);
+    pos_ += width;
+    return t;
+}
+
+UnfReader::UnfReader(const std::filesystem::path& file) : name_(file.string()) {
+    try {
+        data_ = platform::readBytes(file);
+    } catch (const std::exception&) {
+        throw FormatError("Cannot read " + name_);
+    }
+}
+
+UnfRecordIn UnfReader::next() {
+    std::string where = name_ + " record " + std::to_string(count_ + 1);
+    if (atEnd()) throw FormatError(name_ + ": end of file after record " + std::to_string(count_));
+    if (data_.size() - pos_ < 8) throw FormatError(where + ": bad record frame");
+    std::uint32_t len = getU32(data_, pos_);
+    if (len > data_.size() - pos_ - 8) throw FormatError(where + ": bad record frame");
+    std::uint32_t tail = getU32(data_, pos_ + 4 + len);
+    if (tail != len) throw FormatError(where + ": bad record frame");
+    std::string payload = data_.substr(pos_ + 4, len);
+    pos_ += 8 + static_cast<std::size_t>(len);
+    ++count_;
+    return UnfRecordIn(std::move(payload), where);
+}
+
+}  // namespace zc
