@@ -1,0 +1,69 @@
+#include "calc/common/geom/geom.h"
+
+#include <algorithm>
+
+namespace zc::geom {
+
+int INTE1(double x, double y, double xa, double ya, double xb, double yb) {
+    const double lo = std::min(ya, yb);
+    const double hi = std::max(ya, yb);
+    if (y < lo || y > hi) return 0;
+    if (ya == yb) {
+        // A horizontal edge never counts as a crossing; a point on it is on the edge.
+        return x >= std::min(xa, xb) && x <= std::max(xa, xb) ? 2 : 0;
+    }
+    const double xc = xa == xb ? xa : (y - ya) * (xb - xa) / (yb - ya) + xa;
+    if (std::fabs(x - xc) < kEdgeTolerance) return 2;
+    if (y == hi) return 0;  // the upper end belongs to the next edge
+    return x < xc ? 1 : 0;
+}
+
+int INTER(double x, double y, std::size_t n, const double* xs, const double* ys) {
+    int crossings = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = i + 1 == n ? 0 : i + 1;
+        const int r = INTE1(x, y, xs[i], ys[i], xs[j], ys[j]);
+        if (r == 2) return 1;
+        crossings += r;
+    }
+    return crossings % 2 == 1 ? 1 : 0;
+}
+
+ShadowFlags SHADOW(const PlaneSurface& s, const PlaneSurface& w) {
+    ShadowFlags f;
+    bool front = false, behind = false;
+    for (std::size_t k = 0; k < w.corners() && !(front && behind); ++k) {
+        const double d = dot(s.n, w.corner(k) - s.origin);
+        if (d > kPlaneTolerance) front = true;
+        if (d < -kPlaneTolerance) behind = true;
+    }
+    if (!front) return f;
+    f.first = behind ? -1 : 1;
+    for (std::size_t k = 0; k < s.corners(); ++k) {
+        if (dot(w.n, s.corner(k) - w.origin) > kPlaneTolerance) {
+            f.second = 1;
+            break;
+        }
+    }
+    return f;
+}
+
+LineCrossing crossSurface(const PlaneSurface& t, Vec3 p, Vec3 dir) {
+    LineCrossing c;
+    const double along = dot(t.n, dir);
+    if (along == 0.0) return c;
+    c.meetsPlane = true;
+    c.lambda = dot(t.n, t.origin - p) / along;
+    const Vec3 local = t.toLocal(p + c.lambda * dir);
+    c.u = local.x;
+    c.v = local.y;
+    c.inside = INTER(c.u, c.v, t.u, t.v) == 1;
+    return c;
+}
+
+int NOWUCE(const PlaneSurface& t, Vec3 p, Vec3 dir) {
+    const LineCrossing c = crossSurface(t, p, dir);
+    return c.meetsPlane && c.inside ? 0 : 1;
+}
+
+}  // namespace zc::geom

@@ -1,0 +1,95 @@
+// Plane-polygon geometry shared by the view-factor program and the solar
+// program: vectors, surface frames, the point-in-polygon test (INTER with its
+// edge test INTE1), the pre-test of whether one surface can stand in front of
+// another (SHADOW) and the crossing of a line with a surface (NOWUCE).
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace zc::geom {
+
+struct Vec3 {
+    double x = 0, y = 0, z = 0;
+};
+
+inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vec3 operator*(double s, Vec3 a) { return {s * a.x, s * a.y, s * a.z}; }
+inline Vec3 operator*(Vec3 a, double s) { return s * a; }
+inline double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline double norm(Vec3 a) { return std::sqrt(dot(a, a)); }
+// The cross product a x b (CROSS).
+inline Vec3 cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// Distance within which a corner counts as lying in a plane.
+inline constexpr double kPlaneTolerance = 1e-6;
+// Distance within which a point counts as lying on a polygon edge.
+inline constexpr double kEdgeTolerance = 1e-5;
+
+// A plane surface: its frame (origin, unit axes e1 and e2 in the plane, unit
+// normal n = e1 x e2) and its corners in local coordinates (u, v, w) along
+// e1, e2 and n.
+struct PlaneSurface {
+    Vec3 origin;
+    Vec3 e1{1, 0, 0}, e2{0, 1, 0}, n{0, 0, 1};
+    std::vector<double> u, v, w;  // local corners, one entry per corner
+
+    std::size_t corners() const { return u.size(); }
+    Vec3 toGlobal(double a, double b, double c = 0) const { return origin + a * e1 + b * e2 + c * n; }
+    // Local coordinates (along e1, e2, n) of the building point P.
+    Vec3 toLocal(Vec3 p) const {
+        Vec3 d = p - origin;
+        return {dot(d, e1), dot(d, e2), dot(d, n)};
+    }
+    // Corner K (0-based) in building coordinates.
+    Vec3 corner(std::size_t k) const { return toGlobal(u[k], v[k], w.empty() ? 0.0 : w[k]); }
+};
+
+// Crossing of the ray from (x, y) towards +x with the edge (xa, ya)-(xb, yb):
+// 0 none, 1 a crossing, 2 the point lies on the edge (within kEdgeTolerance
+// along x). A crossing is counted when y lies in the half-open range from the
+// lower end of the edge (included) to the upper end (excluded), so a ray
+// through a corner counts the two edges that meet there once together; the
+// point is on the edge for y anywhere in the closed range.
+int INTE1(double x, double y, double xa, double ya, double xb, double yb);
+
+// Point in polygon: 1 when (x, y) lies inside the polygon of N corners XS, YS
+// (the last corner joined to the first) or on its boundary, 0 outside.
+int INTER(double x, double y, std::size_t n, const double* xs, const double* ys);
+inline int INTER(double x, double y, const std::vector<double>& xs, const std::vector<double>& ys) {
+    return INTER(x, y, xs.size() < ys.size() ? xs.size() : ys.size(), xs.data(), ys.data());
+}
+
+// Where the corners of W lie against the plane of S, and whether W may stand
+// in front of S.
+struct ShadowFlags {
+    // 0: no corner of W more than kPlaneTolerance in front of the plane of S
+    // (on the side of its normal); 1: some in front and none more than
+    // kPlaneTolerance behind; -1: corners on both sides.
+    int first = 0;
+    // 1 when FIRST is not 0 and some corner of S lies more than
+    // kPlaneTolerance in front of the plane of W; else 0.
+    int second = 0;
+};
+ShadowFlags SHADOW(const PlaneSurface& s, const PlaneSurface& w);
+
+// The line through P (building coordinates) along the direction DIR, and
+// where it meets the plane of a surface.
+struct LineCrossing {
+    bool meetsPlane = false;  // false when the line runs parallel to the plane
+    double lambda = 0;        // the crossing is P + lambda * DIR
+    double u = 0, v = 0;      // the crossing in the surface's local axes
+    bool inside = false;      // the crossing lies in the polygon (INTER)
+};
+LineCrossing crossSurface(const PlaneSurface& t, Vec3 p, Vec3 dir);
+
+// 0 when the line through P along DIR meets the polygon of T, 1 otherwise
+// (also when it runs parallel to the plane of T). Both senses of the line
+// count.
+int NOWUCE(const PlaneSurface& t, Vec3 p, Vec3 dir);
+
+}  // namespace zc::geom

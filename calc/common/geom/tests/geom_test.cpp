@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/common/geom/geom.h"
+
+namespace zc::geom {
+namespace {
+
+struct Polygon {
+    std::vector<double> u, v;
+};
+
+// The outline of a 10 x 8 wall with a window from u = 3 to 6 and v = 2 to 5,
+// reached by a slit from the top edge at u = 3 (the window's edges run
+// clockwise).
+Polygon wallWithHole() {
+    return {{0, 0, 10, 10, 3, 3, 6, 6, 3, 3}, {8, 0, 0, 8, 8, 5, 5, 2, 2, 8}};
+}
+
+struct InterCase {
+    std::string what;
+    Polygon poly;
+    double x, y;
+    int inside;
+};
+
+TEST(Inter, PointsAgainstPolygons) {
+    const Polygon square{{0, 4, 4, 0}, {0, 0, 3, 3}};
+    const Polygon triangle{{0, 4, 0}, {0, 0, 4}};
+    // A pentagon with a corner at (4, 2) where the right-hand boundary
+    // changes slope: a ray at y = 2 passes through that corner.
+    const Polygon pentagon{{0, 4, 4, 2, 0}, {0, 0, 2, 4, 2}};
+    const std::vector<InterCase> cases = {
+        {"square centre", square, 2, 1.5, 1},
+        {"square outside right", square, 5, 1.5, 0},
+        {"square outside left", square, -1, 1.5, 0},
+        {"square outside above", square, 2, 3.5, 0},
+        {"on the left edge", square, 0, 1, 1},
+        {"on the bottom edge", square, 2, 0, 1},
+        {"on a corner", square, 4, 3, 1},
+        {"within the edge tolerance", square, 4 + 5e-6, 1, 1},
+        {"just beyond the edge tolerance", square, 4 + 2e-5, 1, 0},
+        {"triangle inside", triangle, 1, 1, 1},
+        {"triangle beyond the slanted edge", triangle, 3, 3, 0},
+        {"triangle on the slanted edge", triangle, 2, 2, 1},
+        {"ray through a corner, inside", pentagon, 1, 2, 1},
+        {"ray through a corner, outside", pentagon, 5, 2, 0},
+        {"ray through the apex from outside", pentagon, -1, 4, 0},
+        {"ray through two corners of a bottom edge", pentagon, -1, 0, 0},
+        {"wall beside the window", wallWithHole(), 1.5, 3.5, 1},
+        {"in the window", wallWithHole(), 4.5, 3.5, 0},
+        {"wall above the window", wallWithHole(), 4.5, 6.5, 1},
+        {"wall right of the window", wallWithHole(), 8, 3.5, 1},
+        {"level with the window sill, left of it", wallWithHole(), 1, 2, 1},
+        {"beside the slit", wallWithHole(), 3.5, 7, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(INTER(c.x, c.y, c.poly.u, c.poly.v), c.inside) << c.what;
+}
+
+TEST(Inte1, EdgeResults) {
+    struct Case {
+        std::string what;
+        double x, y, xa, ya, xb, yb;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"left of a vertical edge", 0, 1, 2, 0, 2, 3, 1},
+        {"right of a vertical edge", 3, 1, 2, 0, 2, 3, 0},
+        {"on a vertical edge", 2, 1, 2, 0, 2, 3, 2},
+        {"beside the edge's height", 0, 4, 2, 0, 2, 3, 0},
+        {"on a horizontal edge", 1, 0, 0, 0, 2, 0, 2},
+        {"level with a horizontal edge, beside it", 3, 0, 0, 0, 2, 0, 0},
+        {"left of a slanted edge", 0, 1, 0, 0, 2, 2, 1},
+        {"on a slanted edge", 1, 1, 0, 0, 2, 2, 2},
+        {"level with the lower end", -1, 0, 0, 0, 2, 2, 1},
+        {"level with the upper end", -1, 2, 0, 0, 2, 2, 0},
+        {"on the upper end", 2, 2, 0, 0, 2, 2, 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(INTE1(c.x, c.y, c.xa, c.ya, c.xb, c.yb), c.result) << c.what;
+}
+
+// A rectangle of size a x b in the plane through ORIGIN spanned by E1 and E2,
+// with its normal e1 x e2.
+PlaneSurface rectangle(Vec3 origin, Vec3 e1, Vec3 e2, double a, double b) {
+    PlaneSurface s;
+    s.origin = origin;
+    s.e1 = e1;
+    s.e2 = e2;
+    s.n = cross(e1, e2);
+    s.u = {0, a, a, 0};
+    s.v = {0, 0, b, b};
+    s.w = {0, 0, 0, 0};
+    return s;
+}
+
+TEST(Shadow, FlagsOfSurfacePairs) {
+    const Vec3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1};
+    // Floor of a 2 x 2 x 2 box facing up, ceiling facing down, a wall facing +x.
+    const PlaneSurface floor = rectangle({0, 0, 0}, X, Y, 2, 2);
+    const PlaneSurface ceiling = rectangle({0, 0, 2}, Y, X, 2, 2);
+    const PlaneSurface wall = rectangle({0, 0, 0}, Y, Z, 2, 2);
+    const PlaneSurface roof = rectangle({0, 0, 3}, X, Y, 2, 2);       // above, facing up
+    const PlaneSurface through = rectangle({1, -1, -1}, Y, Z, 4, 4);  // crosses the floor's plane
+    struct Case {
+        std::string what;
+        const PlaneSurface* s;
+        const PlaneSurface* w;
+        int first, second;
+    };
+    const std::vector<Case> cases = {
+        {"ceiling in front of the floor", &floor, &ceiling, 1, 1},
+        {"floor in front of the ceiling", &ceiling, &floor, 1, 1},
+        {"facing the same way", &floor, &roof, 1, 0},
+        {"behind the plane", &roof, &floor, 0, 0},
+        {"adjacent wall, one edge in the plane", &floor, &wall, 1, 1},
+        {"on both sides of the plane", &floor, &through, -1, 1},
+        {"coplanar", &floor, &floor, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const ShadowFlags f = SHADOW(*c.s, *c.w);
+        EXPECT_EQ(f.first, c.first) << c.what;
+        EXPECT_EQ(f.second, c.second) << c.what;
+    }
+}
+
+TEST(Nowuce, LineAgainstSurface) {
+    const Vec3 X{1, 0, 0}, Y{0, 1, 0};
+    // A 2 x 2 square in the plane z = 2 starting at (1, 1, 2), facing down.
+    const PlaneSurface t = rectangle({1, 1, 2}, Y, X, 2, 2);
+    struct Case {
+        std::string what;
+        Vec3 p, dir;
+        int flag;
+    };
+    const std::vector<Case> cases = {
+        {"straight up through the middle", {2, 2, 0}, {0, 0, 1}, 0},
+        {"straight up beside it", {4, 2, 0}, {0, 0, 1}, 1},
+        {"slanted into it", {0, 0, 0}, {0.6, 0.6, 0.52915}, 0},
+        {"parallel to the plane", {2, 2, 0}, {1, 0, 0}, 1},
+        {"pointing away (the line still meets it)", {2, 2, 0}, {0, 0, -1}, 0},
+        {"on its edge", {1, 2, 0}, {0, 0, 1}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NOWUCE(t, c.p, c.dir), c.flag) << c.what;
+
+    const LineCrossing hit = crossSurface(t, {2, 2.5, 0}, {0, 0, 0.5});
+    EXPECT_TRUE(hit.meetsPlane);
+    EXPECT_DOUBLE_EQ(hit.lambda, 4.0);
+    // Local axes of T: e1 along y, e2 along x, from (1, 1).
+    EXPECT_DOUBLE_EQ(hit.u, 1.5);
+    EXPECT_DOUBLE_EQ(hit.v, 1.0);
+}
+
+}  // namespace
+}  // namespace zc::geom
