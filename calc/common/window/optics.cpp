@@ -1,0 +1,324 @@
+// Glazing optics: the Fresnel pane, the glass tables by angle and by cosine,
+// the hemispherical integrals and the combination of a layer stack.
+#include "calc/common/window/winlib.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace zc::window {
+
+PaneOptics XQV_FRESNEL(double thickness, double index, double absorption, double cosine) {
+    PaneOptics out;
+    if (!(cosine > 1e-9)) return out;  // grazing: T 0, R 1, A 0
+    const double c = std::min(cosine, 1.0);
+    const double n = index;
+    const double h = std::sqrt(std::max(0.0, c * c + n * n - 1.0));  // n cos(refraction)
+    if (h <= 0.0) return out;
+    const double tau = std::exp(-(n * absorption * thickness) / h);
+    const double r[2] = {std::pow((c - h) / (c + h), 2), std::pow((n * n * c - h) / (n * n * c + h), 2)};
+    for (int i = 0; i < 2; ++i) {
+        const double denom = 1.0 - (r[i] * tau) * (r[i] * tau);
+        if (denom <= 1e-300) {
+            out.T[i] = 0.0;
+            out.R[i] = 1.0;
+            out.A[i] = 0.0;
+            continue;
+        }
+        out.T[i] = tau * (1.0 - r[i]) * (1.0 - r[i]) / denom;
+        out.R[i] = r[i] * (1.0 + tau * out.T[i]);
+        out.A[i] = 1.0 - out.T[i] - out.R[i];
+    }
+    return out;
+}
+
+double XQV_INTPOL(const double* t, int n, double x) {
+    if (x <= 0.0 || n <= 0) return t[0];
+    if (x >= 1.0) return t[n];
+    const double nx = n * x;
+    int i = static_cast<int>(nx);
+    if (i >= n) i = n - 1;
+    return t[i] + (nx - i) * (t[i + 1] - t[i]);
+}
+
+double hemispherical(const double* x, int steps) {
+    const double h = std::numbers::pi / (2.0 * steps);
+    double sum = 0.0;
+    for (int j = 1; j < steps; ++j) sum += x[j] * std::sin(2.0 * j * h);
+    return h * sum;
+}
+
+namespace {
+
+// Scale of a slab value to the glass's given normal value.
+double ratio(double given, double calculated) { return calculated > 1e-12 ? given / calculated : 0.0; }
+
+}  // namespace
+
+void prepareGlass(const ModelParams& model, GlassType& g) {
+    const int N = model.steps;
+    const double h = std::numbers::pi / (2.0 * N);
+    g.trans.fill(0.0);
+    g.absFront.fill(0.0);
+    g.absBack.fill(0.0);
+    g.calcTrans.fill(0.0);
+    g.calcAbs.fill(0.0);
+    g.diffTrans = g.diffAbsFront = g.diffAbsBack = 0.0;
+    if (g.kind >= 4) return;  // no optical data
+
+    // Values on the angle grid (angle j*h) for the hemispherical integrals.
+    GridTable at{}, aaf{}, aab{};
+    if (g.kind == 1) {
+        for (int j = 1; j < N; ++j) {
+            const double x = static_cast<double>(j) / N;
+            at[j] = XQV_INTPOL(g.inTrans.data(), g.intervals, x);
+            aaf[j] = XQV_INTPOL(g.inAbsFront.data(), g.intervals, x);
+            aab[j] = XQV_INTPOL(g.inAbsBack.data(), g.intervals, x);
+        }
+    } else {
+        double tc0 = 0.0, ac0 = 0.0;
+        for (int j = 0; j < N; ++j) {
+            const PaneOptics f = XQV_FRESNEL(g.thickness, g.index, g.absorption, std::cos(j * h));
+            const double tc = f.meanT(), ac = f.meanA();
+            if (j == 0) tc0 = tc, ac0 = ac;
+            if (g.kind == 2) {
+                at[j] = tc;
+                aaf[j] = aab[j] = ac;
+            } else {
+                at[j] = tc * ratio(g.normalTrans, tc0);
+                aaf[j] = aab[j] = ac * ratio(g.normalAbs, ac0);
+            }
+        }
+    }
+    g.diffTrans = hemispherical(at.data(), N);
+    g.diffAbsFront = hemispherical(aaf.data(), N);
+    g.diffAbsBack = hemispherical(aab.data(), N);
+
+    // Tables by cosine; entry 0 (grazing) stays 0.
+    for (int k = N; k >= 1; --k) {
+        const double c = static_cast<double>(k) / N;
+        if (g.kind == 1) {
+            const double x = std::acos(c) * 2.0 / std::numbers::pi;
+            g.trans[k] = XQV_INTPOL(g.inTrans.data(), g.intervals, x);
+            g.absFront[k] = XQV_INTPOL(g.inAbsFront.data(), g.intervals, x);
+            g.absBack[k] = XQV_INTPOL(g.inAbsBack.data(), g.intervals, x);
+        } else {
+            const PaneOptics f = XQV_FRESNEL(g.thickness, g.index, g.absorption, c);
+            g.calcTrans[k] = f.meanT();
+            g.calcAbs[k] = f.meanA();
+            const double st = g.kind == 2 ? 1.0 : ratio(g.normalTrans, g.calcTrans[N]);
+            const double sa = g.kind == 2 ? 1.0 : ratio(g.normalAbs, g.calcAbs[N]);
+            g.trans[k] = g.calcTrans[k] * st;
+            g.absFront[k] = g.absBack[k] = g.calcAbs[k] * sa;
+        }
+    }
+}
+
+StackResult XQV_GLASS_COMB(int n, const StackLayer* layers, double clamp) {
+    StackResult out;
+    struct Work {
+        double Tf, Td, Ts, Ad, Af;
+    };
+    std::array<Work, kMaxLayers> w{};
+    for (int side = 0; side < 2; ++side) {
+        const int arr = side;      // the face turned to the incoming radiation
+        const int far = 1 - side;  // the other face
+        // Layer of arrival position q (0 = first hit).
+        auto layerAt = [&](int q) -> const StackLayer& { return layers[side == 0 ? q : n - 1 - q]; };
+        auto indexAt = [&](int q) { return side == 0 ? q : n - 1 - q; };
+        for (int comp = 0; comp < 2; ++comp) {
+            double Rd = 0.0, Rs = 0.0, Rf = 0.0;  // reflectances of the part behind
+            for (int q = n - 1; q >= 0; --q) {
+                const StackLayer& L = layerAt(q);
+                const DirectFace& a = L.direct[arr][comp];
+                const DirectFace& f = L.direct[far][comp];
+                double G = 1.0 - L.diffR[far] * Rf;
+                double Tf = L.diffT[arr];
+                if (Tf > 1e-9) Tf /= G;
+                else G = 1.0;
+                double Td = a.T;
+                if (Td > 1e-9) Td /= (1.0 - f.R * Rd);
+                const double Ts = (Td * Rd * f.Rs + a.Ts + Td * L.diffR[far] * Rs) / G;
+                const double RsNew = (Td * Rs + Rf * (Td * Rd * f.Rs + a.Ts)) / G;
+                const double Ad = a.A + Td * Rd * f.A + L.diffA[far] * RsNew;
+                const double Af = Rf * Tf * L.diffA[far] + L.diffA[arr];
+                const double nRd = Td * Rd * f.T + a.R;
+                const double nRs = Td * Rd * f.Ts + a.Rs + L.diffT[far] * RsNew;
+                const double nRf = L.diffT[far] * Rf * Tf + L.diffR[arr];
+                Work row{Tf, Td, Ts, Ad, Af};
+                if (clamp > 0.0) {
+                    for (double* v : {&row.Tf, &row.Td, &row.Ts, &row.Ad, &row.Af})
+                        if (*v < clamp) *v = 0.0;
+                }
+                w[q] = row;
+                Rd = nRd;
+                Rs = nRs;
+                Rf = nRf;
+            }
+            double fDir = 1.0, eSc = 0.0;
+            for (int q = 0; q < n; ++q) {
+                out.A[side][indexAt(q)] += (fDir * w[q].Ad + eSc * w[q].Af) * 0.5;
+                eSc = fDir * w[q].Ts + eSc * w[q].Tf;
+                fDir = fDir * w[q].Td;
+            }
+            out.T[side] += 0.5 * fDir;
+            out.Ts[side] += 0.5 * eSc;
+            out.R[side] += 0.5 * Rd;
+            out.Rs[side] += 0.5 * Rs;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+struct LayerSource {
+    const GlassType* glass = nullptr;  // a pane, or nullptr for the insulation
+    bool reversed = false;
+};
+
+void setFace(DirectFace& f, double T, double A) {
+    f = DirectFace{};
+    f.T = T;
+    f.A = A;
+    f.R = 1.0 - T - A;
+}
+
+// Direct values of one layer at cosine c.
+void directLayer(const ModelParams& model, const LayerSource& src, const CaseWindow* win, double c,
+                 StackLayer& L) {
+    const int N = model.steps;
+    if (!src.glass) {  // movable insulation: fixed values
+        for (int comp = 0; comp < 2; ++comp) {
+            setFace(L.direct[0][comp], win->insTrans, win->insAbsFront);
+            setFace(L.direct[1][comp], win->insTrans, win->insAbsBack);
+        }
+        return;
+    }
+    const GlassType& g = *src.glass;
+    double T[2], Af[2], Ab[2];
+    if (g.kind >= 4) {  // no optical data: an opaque reflector
+        T[0] = T[1] = Af[0] = Af[1] = Ab[0] = Ab[1] = 0.0;
+    } else if (g.kind == 1) {
+        T[0] = T[1] = XQV_INTPOL(g.trans.data(), N, c);
+        Af[0] = Af[1] = XQV_INTPOL(g.absFront.data(), N, c);
+        Ab[0] = Ab[1] = XQV_INTPOL(g.absBack.data(), N, c);
+    } else {
+        const PaneOptics f = XQV_FRESNEL(g.thickness, g.index, g.absorption, c);
+        const double st = g.kind == 2 ? 1.0 : ratio(g.normalTrans, g.calcTrans[N]);
+        const double sa = g.kind == 2 ? 1.0 : ratio(g.normalAbs, g.calcAbs[N]);
+        for (int p = 0; p < 2; ++p) {
+            T[p] = f.T[p] * st;
+            Af[p] = Ab[p] = f.A[p] * sa;
+        }
+    }
+    for (int comp = 0; comp < 2; ++comp) {
+        const double front = src.reversed ? Ab[comp] : Af[comp];
+        const double back = src.reversed ? Af[comp] : Ab[comp];
+        setFace(L.direct[0][comp], T[comp], front);
+        setFace(L.direct[1][comp], T[comp], back);
+    }
+}
+
+}  // namespace
+
+CombinedOptics XQV_COMBI(const WinLib& lib, int type, const CaseWindow* window) {
+    const ModelParams& model = lib.model;
+    const int N = model.steps;
+    const double h = std::numbers::pi / (2.0 * N);
+    const WindowType& wt = lib.types.at(type - 1);
+
+    // Layer list from outside; the insulation first when outside, else last.
+    std::array<LayerSource, kMaxLayers> src{};
+    int n = 0;
+    const bool ins = window && window->insulationPos > 0;
+    const bool insOutside = ins && window->insulationPos == 1;
+    if (insOutside) src[n++] = LayerSource{};
+    for (int p = 0; p < wt.panes; ++p) src[n++] = LayerSource{&lib.glass[wt.pane[p].glass - 1], wt.pane[p].reversed};
+    if (ins && !insOutside) src[n++] = LayerSource{};
+
+    std::array<StackLayer, kMaxLayers> L{};
+    for (int l = 0; l < n; ++l) {
+        double T, Af, Ab;
+        if (!src[l].glass) {
+            T = window->insTrans;
+            Af = window->insAbsFront;
+            Ab = window->insAbsBack;
+        } else if (src[l].glass->kind >= 4) {
+            T = Af = Ab = 0.0;
+        } else {
+            T = src[l].glass->diffTrans;
+            Af = src[l].glass->diffAbsFront;
+            Ab = src[l].glass->diffAbsBack;
+            if (src[l].reversed) std::swap(Af, Ab);
+        }
+        L[l].diffT[0] = L[l].diffT[1] = T;
+        L[l].diffA[0] = Af;
+        L[l].diffA[1] = Ab;
+        L[l].diffR[0] = 1.0 - T - Af;
+        L[l].diffR[1] = 1.0 - T - Ab;
+    }
+
+    CombinedOptics out;
+    out.layers = n;
+    auto combineAt = [&](double c) {
+        for (int l = 0; l < n; ++l) directLayer(model, src[l], window, c, L[l]);
+        return XQV_GLASS_COMB(n, L.data(), model.layerClamp);
+    };
+
+    // Pass 1 on the angle grid, for the hemispherical values.
+    GridTable tf{}, tb{};
+    std::array<GridTable, kMaxLayers> af{}, ab{};
+    for (int j = 1; j <= N; ++j) {
+        const StackResult r = combineAt(std::cos(j * h));
+        tf[j] = r.T[0] + r.Ts[0];
+        tb[j] = r.T[1] + r.Ts[1];
+        for (int l = 0; l < n; ++l) {
+            af[l][j] = r.A[0][l];
+            ab[l][j] = r.A[1][l];
+        }
+    }
+    out.diffTransFront = hemispherical(tf.data(), N);
+    out.diffTransBack = hemispherical(tb.data(), N);
+    double sumF = 0.0, sumB = 0.0;
+    for (int l = 0; l < n; ++l) {
+        out.diffAbsFront[l] = hemispherical(af[l].data(), N);
+        out.diffAbsBack[l] = hemispherical(ab[l].data(), N);
+        sumF += out.diffAbsFront[l];
+        sumB += out.diffAbsBack[l];
+    }
+    out.diffReflFront = 1.0 - out.diffTransFront - sumF;
+    out.diffReflBack = 1.0 - out.diffTransBack - sumB;
+
+    // Pass 2 on the cosine grid; point 0 is grazing incidence.
+    out.transFront[0] = out.transBack[0] = 0.0;
+    out.reflFront[0] = out.reflBack[0] = 1.0;
+    for (int k = 1; k <= N; ++k) {
+        const StackResult r = combineAt(static_cast<double>(k) / N);
+        out.transFront[k] = r.T[0] + r.Ts[0];
+        out.transBack[k] = r.T[1] + r.Ts[1];
+        out.reflFront[k] = r.R[0] + r.Rs[0];
+        out.reflBack[k] = r.R[1] + r.Rs[1];
+        for (int l = 0; l < n; ++l) {
+            out.absFront[l][k] = r.A[0][l];
+            out.absBack[l][k] = r.A[1][l];
+        }
+    }
+    return out;
+}
+
+double typeOuterEmittance(const WinLib& lib, int type) {
+    const WindowType& wt = lib.types.at(type - 1);
+    const Pane& p = wt.pane[0];
+    const GlassType& g = lib.glass[p.glass - 1];
+    return p.reversed ? g.emitBack : g.emitFront;
+}
+
+double typeInnerEmittance(const WinLib& lib, int type) {
+    const WindowType& wt = lib.types.at(type - 1);
+    const Pane& p = wt.pane[wt.panes - 1];
+    const GlassType& g = lib.glass[p.glass - 1];
+    return p.reversed ? g.emitFront : g.emitBack;
+}
+
+}  // namespace zc::window

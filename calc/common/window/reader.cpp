@@ -1,0 +1,355 @@
+// Reader of the project's window library Wndw.Lib: the token stream, the
+// glass, gas and window types, the radiative factors of the gaps and the
+// preparation of every glass and window type's optics.
+#include "calc/common/window/winlib.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "calc/common/core/frame.h"
+#include "platform/files.h"
+
+namespace zc::window {
+
+ModelParams chainModel() { return ModelParams{}; }
+
+ModelParams ratingModel() {
+    ModelParams m;
+    m.steps = 18;
+    m.gapSigma = 5.67e-8;
+    m.layerClamp = 1e-6;
+    m.names = NameCase::Upper;
+    m.gravity = 9.80665;
+    m.siToCaller = 0.1761095;
+    m.initialTempSpan = 36.0;
+    m.below60 = NusseltBelow60::TiltOffset;
+    return m;
+}
+
+// ---------------------------------------------------------------- tokens
+
+TokenReader::TokenReader(std::string text, std::string fileLabel)
+    : lines_(platform::splitLines(text)), label_(std::move(fileLabel)) {}
+
+void TokenReader::fail(const std::string& message) const {
+    std::string where = label_;
+    if (line_ > 0) where += ", line " + std::to_string(line_);
+    throw zc::FatalError(where + ": " + message);
+}
+
+std::string TokenReader::next(const std::string& what) {
+    for (;;) {
+        while (pos_ < buffer_.size() && buffer_[pos_] == ' ') ++pos_;
+        if (pos_ < buffer_.size()) break;
+        if (nextLine_ >= lines_.size()) {
+            line_ = static_cast<int>(lines_.size());
+            fail("the file ends before the " + what);
+        }
+        std::string text = lines_[nextLine_++];
+        line_ = static_cast<int>(nextLine_);
+        // A "!" starts a comment that runs to the end of the line.
+        std::size_t bang = text.find('!');
+        if (bang != std::string::npos) text.erase(bang);
+        // Lines hold at most 256 characters; text beyond them would be lost
+        // without notice, so it is refused.
+        if (text.size() > static_cast<std::size_t>(kLineLength)) {
+            if (text.find_first_not_of(' ', kLineLength) != std::string::npos)
+                fail("the line is longer than " + std::to_string(kLineLength) + " characters");
+            text.resize(kLineLength);
+        }
+        buffer_ = std::move(text);
+        pos_ = 0;
+    }
+    std::size_t end = buffer_.find(' ', pos_);
+    if (end == std::string::npos) end = buffer_.size();
+    std::string token = buffer_.substr(pos_, end - pos_);
+    pos_ = end;
+    return token;
+}
+
+std::string foldName(const std::string& token, NameCase nameCase) {
+    std::string out = token;
+    for (char& ch : out) {
+        auto u = static_cast<unsigned char>(ch);
+        if (nameCase == NameCase::Lower) {
+            if (u >= 'A' && u <= 'Z') u = static_cast<unsigned char>(u - 'A' + 'a');
+            else if (u == 197) u = 229;
+            else if (u == 196) u = 228;
+            else if (u == 214) u = 246;
+        } else if (u >= 'a' && u <= 'z') {
+            u = static_cast<unsigned char>(u - 'a' + 'A');
+        }
+        ch = static_cast<char>(u);
+    }
+    return out;
+}
+
+std::string TokenReader::nextName(const std::string& what, NameCase nameCase) {
+    std::string token = next(what);
+    if (token.size() > static_cast<std::size_t>(kTokenLength)) token.resize(kTokenLength);
+    return foldName(token, nameCase);
+}
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A whole number: optional sign and digits.
+bool parseInt(const std::string& t, long long& value) {
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (i == t.size()) return false;
+    for (std::size_t j = i; j < t.size(); ++j)
+        if (!isDigit(t[j])) return false;
+    if (t.size() - i > 9) return false;  // beyond a 32-bit count
+    value = std::strtoll(t.c_str(), nullptr, 10);
+    return true;
+}
+
+// A real in free form: sign, digits with an optional point, an optional
+// exponent with E or D. The whole token counts (a number is never cut).
+bool parseReal(const std::string& t, double& value) {
+    std::string s = t;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        s[i] = 'e';
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t exp = 0;
+        while (i < s.size() && isDigit(s[i])) ++i, ++exp;
+        if (exp == 0) return false;
+    }
+    if (i != s.size()) return false;
+    value = std::strtod(s.c_str(), nullptr);
+    return std::isfinite(value);
+}
+
+}  // namespace
+
+int TokenReader::nextInt(const std::string& what) {
+    std::string token = next(what);
+    long long v = 0;
+    if (!parseInt(token, v)) fail("\"" + token + "\" is not a whole number (" + what + ")");
+    return static_cast<int>(v);
+}
+
+double TokenReader::nextReal(const std::string& what) {
+    std::string token = next(what);
+    double v = 0;
+    if (!parseReal(token, v)) fail("\"" + token + "\" is not a number (" + what + ")");
+    return v;
+}
+
+int XQV_IN_CA(const std::vector<std::string>& list, const std::string& name) {
+    auto trimmed = [](const std::string& s) {
+        std::size_t end = s.find_last_not_of(' ');
+        return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+    };
+    const std::string key = trimmed(name);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (trimmed(list[i]) == key) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------- library
+
+namespace {
+
+std::string nth(const char* what, int i) { return std::string(what) + " " + std::to_string(i); }
+
+// A count with its table limit.
+int readCount(TokenReader& tr, const std::string& what, int limit) {
+    int n = tr.nextInt("number of " + what);
+    if (n < 0) tr.fail("the number of " + what + " is negative (" + std::to_string(n) + ")");
+    if (n > limit)
+        tr.fail(std::to_string(n) + " " + what + " exceed the limit of " + std::to_string(limit));
+    return n;
+}
+
+// Kind 3: the slab that reproduces the normal transmittance T and reflectance
+// R. A coated glass (R above 0.1), or values that give no real slab, take the
+// standard substitute.
+void deriveSlab(GlassType& g) {
+    const double T = g.normalTrans, R = g.normalRefl;
+    g.thickness = 1.0;
+    bool substitute = R > 0.1;
+    if (!substitute) {
+        const double b = 2.0 - R;
+        const double e = T * T + R * b + 1.0;
+        const double r = (e - std::sqrt(e * e - 4.0 * R * b)) * 0.5 / b;
+        const double sr = std::sqrt(r);
+        g.index = (1.0 + sr) / (1.0 - sr);
+        g.absorption = std::log(T * r / (R - r)) * 1.0;
+        if (g.absorption < 0.0 && g.absorption > -1e-9) g.absorption = 0.0;
+        substitute = !std::isfinite(g.index) || !std::isfinite(g.absorption) || g.index < 1.0 ||
+                     g.absorption < 0.0;
+    }
+    if (substitute) {
+        g.index = 1.52;
+        g.absorption = 120.0;
+        g.thickness = T > 0.65 ? 0.002 : 0.003;
+    }
+}
+
+void readGlass(TokenReader& tr, const ModelParams& model, int i, GlassType& g) {
+    const std::string who = nth("glass type", i);
+    g.name = tr.nextName("name of " + who, model.names);
+    const std::string named = who + " (" + g.name + ")";
+    g.emitFront = tr.nextReal("front emittance of " + named);
+    g.emitBack = tr.nextReal("back emittance of " + named);
+    g.kind = tr.nextInt("kind of " + named);
+    if (g.kind <= 0) g.kind = 3;
+    if (g.kind == 1) {
+        const int n = tr.nextInt("number of table points of " + named);
+        if (n < 1 || n > kMaxTablePoints)
+            tr.fail(named + " has " + std::to_string(n) + " table points; 1 to " +
+                    std::to_string(kMaxTablePoints) + " are allowed");
+        std::vector<double> t(n), rf(n), rb(n);
+        for (int k = 0; k < n; ++k) t[k] = tr.nextReal("transmittance of " + named);
+        for (int k = 0; k < n; ++k) rf[k] = tr.nextReal("front reflectance of " + named);
+        for (int k = 0; k < n; ++k) rb[k] = tr.nextReal("back reflectance of " + named);
+        g.intervals = n - 1;
+        g.inTrans = t;
+        g.inAbsFront.resize(n);
+        g.inAbsBack.resize(n);
+        for (int k = 0; k < n; ++k) {
+            g.inAbsFront[k] = 1.0 - rf[k] - t[k];
+            g.inAbsBack[k] = 1.0 - rb[k] - t[k];
+        }
+        g.normalTrans = t[0];
+        g.normalRefl = rf[0];
+        g.normalAbs = g.inAbsFront[0];
+    } else if (g.kind == 2) {
+        g.thickness = tr.nextReal("thickness of " + named) / 1000.0;
+        g.index = tr.nextReal("refractive index of " + named);
+        g.absorption = tr.nextReal("absorption coefficient of " + named);
+        if (g.thickness < 0.0) tr.fail(named + ": the thickness is negative");
+        if (g.index < 1.0) tr.fail(named + ": the refractive index is below 1");
+        if (g.absorption < 0.0) tr.fail(named + ": the absorption coefficient is negative");
+        const PaneOptics f = XQV_FRESNEL(g.thickness, g.index, g.absorption, 1.0);
+        g.normalTrans = f.meanT();
+        g.normalRefl = f.meanR();
+        g.normalAbs = f.meanA();
+    } else if (g.kind == 3) {
+        g.normalTrans = tr.nextReal("transmittance of " + named);
+        g.normalRefl = tr.nextReal("reflectance of " + named);
+        if (g.normalTrans < 0.0 || g.normalRefl < 0.0 || g.normalTrans + g.normalRefl > 1.0 + 1e-9)
+            tr.fail(named + ": transmittance and reflectance must be 0 or more with a sum of at most 1");
+        g.normalAbs = 1.0 - g.normalTrans - g.normalRefl;
+        deriveSlab(g);
+    }
+    prepareGlass(model, g);
+}
+
+void readGas(TokenReader& tr, const ModelParams& model, int i, GasType& gas) {
+    const std::string who = nth("gas type", i);
+    gas.name = tr.nextName("name of " + who, model.names);
+    const std::string named = who + " (" + gas.name + ")";
+    double* v[8] = {&gas.k, &gas.dk, &gas.mu, &gas.dmu, &gas.rho, &gas.drho, &gas.pr, &gas.dpr};
+    static const char* items[8] = {"conductivity", "conductivity change", "viscosity",
+                                   "viscosity change", "density", "density change",
+                                   "Prandtl number", "Prandtl number change"};
+    for (int k = 0; k < 8; ++k) *v[k] = tr.nextReal(std::string(items[k]) + " of " + named);
+    if (gas.k <= 0.0 || gas.mu <= 0.0) tr.fail(named + ": conductivity and viscosity must be above 0");
+}
+
+void readWindowType(TokenReader& tr, WinLib& lib, int i, WindowType& wt,
+                    const std::vector<std::string>& glassNames,
+                    const std::vector<std::string>& gasNames) {
+    const std::string who = nth("window type", i);
+    wt.name = tr.nextName("name of " + who, lib.model.names);
+    const std::string named = who + " (" + wt.name + ")";
+    wt.panes = tr.nextInt("pane count of " + named);
+    if (wt.panes < 1 || wt.panes > kMaxPanes)
+        tr.fail(named + " has " + std::to_string(wt.panes) + " panes; 1 to " +
+                std::to_string(kMaxPanes) + " are allowed");
+    for (int p = 0; p < wt.panes; ++p) {
+        const std::string glassName = tr.nextName("glass of pane " + std::to_string(p + 1) + " of " + named,
+                                                  lib.model.names);
+        wt.pane[p].glass = XQV_IN_CA(glassNames, glassName);
+        if (wt.pane[p].glass == 0)
+            tr.fail(named + ": glass \"" + glassName + "\" is not in the list of glass types");
+        wt.pane[p].reversed = tr.nextInt("orientation of pane " + std::to_string(p + 1) + " of " + named) >= 1;
+        if (p + 1 < wt.panes) {
+            Gap& gap = wt.gap[p];
+            gap.width = tr.nextReal("gap width after pane " + std::to_string(p + 1) + " of " + named) / 1000.0;
+            if (!(gap.width > 0.0)) tr.fail(named + ": a gap width must be above 0 mm");
+            const std::string gasName = tr.nextName("gas after pane " + std::to_string(p + 1) + " of " + named,
+                                                    lib.model.names);
+            gap.gas = XQV_IN_CA(gasNames, gasName);
+            if (gap.gas == 0) tr.fail(named + ": gas \"" + gasName + "\" is not in the list of gas types");
+        }
+    }
+    // Radiative factor of every gap from the emittances that face it.
+    for (int p = 0; p + 1 < wt.panes; ++p) {
+        const Pane& a = wt.pane[p];
+        const Pane& b = wt.pane[p + 1];
+        const GlassType& ga = lib.glass[a.glass - 1];
+        const GlassType& gb = lib.glass[b.glass - 1];
+        const double e1 = a.reversed ? ga.emitFront : ga.emitBack;
+        const double e2 = b.reversed ? gb.emitBack : gb.emitFront;
+        wt.gap[p].radFactor = (e1 <= 0.0 || e2 <= 0.0) ? 0.0 : lib.model.gapSigma / (1.0 / e1 + 1.0 / e2 - 1.0);
+    }
+}
+
+}  // namespace
+
+void readWindowLibrary(WinLib& lib, const std::string& text, const std::string& label) {
+    WinLib fresh;
+    fresh.model = lib.model;
+    fresh.errorCode = lib.errorCode;
+    if (fresh.model.steps < 1 || fresh.model.steps > kMaxSteps)
+        throw zc::FatalError("window model: grid steps must be 1 to " + std::to_string(kMaxSteps));
+    TokenReader tr(text, label);
+
+    const int ng = readCount(tr, "glass types", kMaxGlassTypes);
+    std::vector<std::string> glassNames;
+    for (int i = 1; i <= ng; ++i) {
+        GlassType g;
+        readGlass(tr, fresh.model, i, g);
+        glassNames.push_back(g.name);
+        fresh.glass.push_back(std::move(g));
+    }
+    const int ngas = readCount(tr, "gas types", kMaxGasTypes);
+    std::vector<std::string> gasNames;
+    for (int i = 1; i <= ngas; ++i) {
+        GasType gas;
+        readGas(tr, fresh.model, i, gas);
+        gasNames.push_back(gas.name);
+        fresh.gas.push_back(gas);
+    }
+    const int nw = readCount(tr, "window types", kMaxWindowTypes);
+    for (int i = 1; i <= nw; ++i) {
+        WindowType wt;
+        readWindowType(tr, fresh, i, wt, glassNames, gasNames);
+        fresh.types.push_back(wt);
+        fresh.typeOptics.push_back(XQV_COMBI(fresh, i, nullptr));
+    }
+    fresh.windows.clear();
+    fresh.insulationOn = false;
+    lib = std::move(fresh);
+}
+
+void XQVWDW(WinLib& lib, const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw zc::FatalError("Window library not found: " + file.string());
+    std::string bytes;
+    try {
+        bytes = platform::readBytes(file);
+    } catch (const std::exception& e) {
+        throw zc::FatalError("Window library cannot be read: " + file.string());
+    }
+    readWindowLibrary(lib, bytes, file.filename().string());
+}
+
+}  // namespace zc::window

@@ -1,0 +1,372 @@
+// The windows of a case: definition, movable insulation, hourly absorbed
+// solar, the layer-temperature system with its gas-gap conductances, and the
+// flows that the thermal program takes from it.
+#include "calc/common/window/winlib.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "calc/common/core/frame.h"
+
+namespace zc::window {
+
+namespace {
+
+[[noreturn]] void windowError(const WinLib& lib, const std::string& message) {
+    if (lib.errorCode != 0) throw zc::CalcError(lib.errorCode, message, true);
+    throw zc::FatalError(message);
+}
+
+CaseWindow* findMutable(WinLib& lib, int number) {
+    for (CaseWindow& w : lib.windows)
+        if (w.number == number) return &w;
+    return nullptr;
+}
+
+CaseWindow& need(WinLib& lib, int number) {
+    CaseWindow* w = findMutable(lib, number);
+    if (!w) windowError(lib, "Window " + std::to_string(number) + " is not defined");
+    return *w;
+}
+
+const CaseWindow& need(const WinLib& lib, int number) {
+    const CaseWindow* w = findWindow(lib, number);
+    if (!w) windowError(lib, "Window " + std::to_string(number) + " is not defined");
+    return *w;
+}
+
+void checkType(const WinLib& lib, int type, const std::string& who) {
+    if (type < 1 || type > static_cast<int>(lib.types.size()))
+        windowError(lib, who + ": window type " + std::to_string(type) + " is not in the window library (" +
+                             std::to_string(lib.types.size()) + " types)");
+}
+
+bool insulationCounts(const WinLib& lib, const CaseWindow& w) {
+    return lib.insulationOn && (w.insulationPos == 1 || w.insulationPos == 2);
+}
+
+}  // namespace
+
+const CaseWindow* findWindow(const WinLib& lib, int number) {
+    for (const CaseWindow& w : lib.windows)
+        if (w.number == number) return &w;
+    return nullptr;
+}
+
+int layerCount(const WinLib& lib, const CaseWindow& w) {
+    return lib.types.at(w.type - 1).panes + (insulationCounts(lib, w) ? 1 : 0);
+}
+
+const CombinedOptics& currentOptics(const WinLib& lib, const CaseWindow& w) {
+    return insulationCounts(lib, w) ? w.insulated : lib.typeOptics.at(w.type - 1);
+}
+
+// ---------------------------------------------------------------- optics look-ups
+
+DirectValues XQVWDW_DIR(const WinLib& lib, int number, int side, double cosine) {
+    const CaseWindow* w = findWindow(lib, number);
+    if (!w) return DirectValues{0.0, 1.0};  // not a window: opaque
+    const CombinedOptics& o = currentOptics(lib, *w);
+    const int N = lib.model.steps;
+    const bool front = side % 2 != 0;
+    return DirectValues{XQV_INTPOL((front ? o.transFront : o.transBack).data(), N, cosine),
+                        XQV_INTPOL((front ? o.reflFront : o.reflBack).data(), N, cosine)};
+}
+
+DiffuseValues XQVWDW_DIFFTYPE(const WinLib& lib, int type) {
+    checkType(lib, type, "Diffuse values");
+    const CombinedOptics& o = lib.typeOptics[type - 1];
+    return DiffuseValues{o.diffTransFront, o.diffReflFront, o.diffReflBack, typeOuterEmittance(lib, type),
+                         typeInnerEmittance(lib, type)};
+}
+
+DiffuseValues XQVWDW_DIFF(const WinLib& lib, int number) {
+    const CaseWindow& w = need(lib, number);
+    const CombinedOptics& o = currentOptics(lib, w);
+    const bool ins = insulationCounts(lib, w);
+    DiffuseValues d{o.diffTransFront, o.diffReflFront, o.diffReflBack, typeOuterEmittance(lib, w.type),
+                    typeInnerEmittance(lib, w.type)};
+    if (ins && w.insulationPos == 1) d.emitOut = w.insEmitOut;
+    if (ins && w.insulationPos == 2) d.emitIn = w.insEmitIn;
+    return d;
+}
+
+// ---------------------------------------------------------------- definition
+
+void XQVWDW_WDSPC(WinLib& lib, int number, int type, double height, double width, double tilt) {
+    checkType(lib, type, "Window " + std::to_string(number));
+    CaseWindow* w = findMutable(lib, number);
+    if (!w) {
+        if (static_cast<int>(lib.windows.size()) >= kMaxWindows)
+            windowError(lib, "Window " + std::to_string(number) + ": more than " + std::to_string(kMaxWindows) +
+                                 " windows defined");
+        lib.windows.emplace_back();
+        w = &lib.windows.back();
+    }
+    CaseWindow fresh;
+    fresh.number = number;
+    fresh.type = type;
+    fresh.height = height;
+    fresh.width = width;
+    fresh.tilt = tilt;
+    const int P = lib.types[type - 1].panes;
+    for (int k = 1; k <= P; ++k) fresh.temp[k - 1] = 32.0 + k * lib.model.initialTempSpan / (P + 1);
+    *w = fresh;
+}
+
+void XQVWDW_MISPC(WinLib& lib, int number, int position, double condPerArea, double trans, double absFront,
+                  double absBack, double emitOut, double emitIn) {
+    CaseWindow& w = need(lib, number);
+    if (position > 2)
+        windowError(lib, "Window " + std::to_string(number) + ": movable insulation position " +
+                             std::to_string(position) + " (1 outside or 2 inside)");
+    w.insulationPos = position > 0 ? position : 0;
+    if (w.insulationPos == 0) return;
+    w.insTrans = trans;
+    w.insAbsFront = absFront;
+    w.insAbsBack = absBack;
+    w.insEmitOut = emitOut;
+    w.insEmitIn = emitIn;
+    w.insConductance = condPerArea * w.height * w.width;
+    w.insulated = XQV_COMBI(lib, w.type, &w);
+}
+
+void XQVWDW_MION(WinLib& lib, int sw) {
+    const bool on = sw % 2 != 0;
+    if (on == lib.insulationOn) return;  // layer temperatures carry over
+    for (CaseWindow& w : lib.windows) {
+        const int P = lib.types[w.type - 1].panes;
+        if (on && w.insulationPos == 1) {
+            // The insulation becomes layer 1; every layer starts at the
+            // temperature of the outermost pane.
+            for (int k = 0; k <= P; ++k) w.temp[k] = w.temp[0];
+        } else if (on && w.insulationPos == 2) {
+            w.temp[P] = w.temp[P - 1];
+        } else if (!on && w.insulationPos == 1) {
+            // The panes move back to layers 1..P.
+            for (int k = 0; k < P; ++k) w.temp[k] = w.temp[k + 1];
+            w.temp[P] = 0.0;
+        } else if (!on && w.insulationPos == 2) {
+            w.temp[P] = 0.0;
+        }
+    }
+    lib.insulationOn = on;
+}
+
+// ---------------------------------------------------------------- absorbed solar
+
+void XQVWDW_HOUR1(WinLib& lib, int number, double cosine, double irradiance) {
+    CaseWindow& w = need(lib, number);
+    w.solar.fill(0.0);
+    if (irradiance <= 0.0) return;
+    const CombinedOptics& o = currentOptics(lib, w);
+    const int n = layerCount(lib, w);
+    const int N = lib.model.steps;
+    for (int l = 0; l < n; ++l) {
+        const double a = cosine >= 0.0 ? XQV_INTPOL(o.absFront[l].data(), N, cosine)
+                                       : XQV_INTPOL(o.absBack[l].data(), N, -cosine);
+        w.solar[l] = a * irradiance;
+    }
+}
+
+void XQVWDW_HOUR2(WinLib& lib, int number, double outside, double inside) {
+    CaseWindow& w = need(lib, number);
+    const CombinedOptics& o = currentOptics(lib, w);
+    const int n = layerCount(lib, w);
+    for (int l = 0; l < n; ++l) w.solar[l] += o.diffAbsFront[l] * outside + o.diffAbsBack[l] * inside;
+}
+
+void XQVWDW_HOUR3(WinLib& lib, int number, double heat) { need(lib, number).solar[0] += heat; }
+
+// ---------------------------------------------------------------- gap physics
+
+double XQV_NUH(double ra, double tilt) {
+    const double rc = ra * std::cos(tilt);
+    if (!(rc > 0.0)) return 1.0;
+    const double s = std::max(0.0, std::sin(1.8 * tilt));
+    return 1.0 + 1.44 * std::max(0.0, 1.0 - 1708.0 / rc) * (1.0 - 1708.0 * std::pow(s, 1.6) / rc) +
+           std::max(0.0, std::cbrt(rc / 5830.0) - 1.0);
+}
+
+double XQV_NU60(double aspect, double ra) {
+    const double G = 0.5 / std::pow(1.0 + std::pow(ra / 3160.0, 20.6), 0.1);
+    const double nu1 = std::pow(1.0 + std::pow(0.0936 * std::pow(ra, 0.314) / (1.0 + G), 7.0), 1.0 / 7.0);
+    const double nu2 = (0.104 + 0.175 / aspect) * std::pow(ra, 0.283);
+    return std::max(nu1, nu2);
+}
+
+double XQV_NU90(double aspect, double ra) {
+    const double nu1 = 0.0605 * std::cbrt(ra);
+    const double nu2 =
+        std::cbrt(1.0 + std::pow(0.104 * std::pow(ra, 0.293) / (1.0 + std::pow(6310.0 / ra, 1.36)), 3.0));
+    const double nu3 = 0.242 * std::pow(ra / aspect, 0.272);
+    return std::max({nu1, nu2, nu3});
+}
+
+double gapNusselt(const ModelParams& model, double ra, double aspect, int tiltDeg, double tiltRad) {
+    if (ra < 100.0) return 1.0;
+    if (tiltDeg < 60) {
+        const double nu60 = XQV_NU60(aspect, ra);
+        const double nuH60 = XQV_NUH(ra, 1.0471975);
+        if (model.below60 == NusseltBelow60::TiltOffset) return XQV_NUH(ra, tiltRad) + nu60 - nuH60;
+        const double nuH0 = 1.0 + 1.44 * std::max(0.0, 1.0 - 1708.0 / ra) +
+                            std::max(0.0, std::cbrt(ra / 5830.0) - 1.0);
+        return nuH0 + nu60 - nuH60;
+    }
+    if (tiltDeg < 90) {
+        const double nu60 = XQV_NU60(aspect, ra);
+        if (tiltDeg == 60) return nu60;
+        return nu60 + (XQV_NU90(aspect, ra) - nu60) * (tiltDeg - 60) / 30.0;
+    }
+    const double nu90 = XQV_NU90(aspect, ra);
+    if (tiltDeg == 90) return nu90;
+    return 1.0 + (nu90 - 1.0) * std::sin(tiltRad);
+}
+
+double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap) {
+    const WindowType& wt = lib.types.at(w.type - 1);
+    const Gap& g = wt.gap.at(gap - 1);
+    const GasType& gas = lib.gas.at(g.gas - 1);
+    const int off = (insulationCounts(lib, w) && w.insulationPos == 1) ? 1 : 0;
+    const double t1 = (w.temp[gap - 1 + off] - 32.0) / 1.8;
+    const double t2 = (w.temp[gap + off] - 32.0) / 1.8;
+    const double tm = 0.5 * (t1 + t2);
+    const double k = gas.k + gas.dk * tm;
+    const double mu = gas.mu + gas.dmu * tm;
+    const double rho = gas.rho + gas.drho * tm;
+    const double pr = gas.pr + gas.dpr * tm;
+    const double d = g.width;
+    const double ra = std::abs(t1 - t2) * d * d * d * pr * lib.model.gravity * (rho / mu) * (rho / mu) / (tm + 273.15);
+    int tiltDeg = static_cast<int>(std::lround(w.tilt * 180.0 / std::numbers::pi));
+    double tiltRad = w.tilt;
+    if (t2 < t1) {
+        tiltDeg = 180 - tiltDeg;
+        tiltRad = std::numbers::pi - tiltRad;
+    }
+    // Height and gap width in the same unit (metres).
+    const double aspect = w.height * lib.model.metresPerLength / d;
+    const double nu = gapNusselt(lib.model, ra, aspect, tiltDeg, tiltRad);
+    const double T1 = t1 + 273.15, T2 = t2 + 273.15;
+    return (k * nu / d + (T1 + T2) * (T1 * T1 + T2 * T2) * g.radFactor) * lib.model.siToCaller * w.height * w.width;
+}
+
+// ---------------------------------------------------------------- linear system
+
+bool XQV_DECOMP(int n, Matrix& a, Pivots& ipvt) {
+    bool ok = true;
+    ipvt[n - 1] = 1;
+    for (int k = 0; k < n - 1; ++k) {
+        int m = k;
+        for (int i = k + 1; i < n; ++i)
+            if (std::abs(a[i][k]) > std::abs(a[m][k])) m = i;
+        ipvt[k] = m;
+        if (m != k) ipvt[n - 1] = -ipvt[n - 1];
+        const double t = a[m][k];
+        a[m][k] = a[k][k];
+        a[k][k] = t;
+        if (std::abs(t) < 1e-8) {
+            ipvt[n - 1] = 0;
+            ok = false;
+            continue;
+        }
+        for (int i = k + 1; i < n; ++i) a[i][k] = -a[i][k] / t;
+        for (int j = k + 1; j < n; ++j) {
+            const double s = a[m][j];
+            a[m][j] = a[k][j];
+            a[k][j] = s;
+            if (s != 0.0)
+                for (int i = k + 1; i < n; ++i) a[i][j] += a[i][k] * s;
+        }
+    }
+    if (std::abs(a[n - 1][n - 1]) < 1e-8) {
+        ipvt[n - 1] = 0;
+        ok = false;
+    }
+    return ok;
+}
+
+void XQV_SOLVE(int n, const Matrix& a, const Pivots& ipvt, std::array<double, kMaxLayers>& b) {
+    for (int k = 0; k < n - 1; ++k) {
+        const int m = ipvt[k];
+        std::swap(b[m], b[k]);
+        for (int i = k + 1; i < n; ++i) b[i] += a[i][k] * b[k];
+    }
+    for (int k = n - 1; k >= 0; --k) {
+        b[k] /= a[k][k];
+        for (int i = 0; i < k; ++i) b[i] -= a[i][k] * b[k];
+    }
+}
+
+// ---------------------------------------------------------------- heat balance
+
+SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, double srcOut, double srcIn) {
+    CaseWindow& w = need(lib, number);
+    const int P = lib.types[w.type - 1].panes;
+    const int n = layerCount(lib, w);
+    const bool ins = insulationCounts(lib, w);
+    const bool outside = ins && w.insulationPos == 1;
+
+    std::array<double, kMaxLayers> link{};
+    if (outside) {
+        link[0] = w.insConductance;
+        for (int g = 1; g < P; ++g) link[g] = XQV_GSP(lib, w, g);
+    } else {
+        for (int g = 1; g < P; ++g) link[g - 1] = XQV_GSP(lib, w, g);
+        if (ins) link[n - 2] = w.insConductance;
+    }
+
+    Matrix a{};
+    std::array<double, kMaxLayers> b{};
+    a[0][0] = hOut;
+    a[n - 1][n - 1] += hIn;
+    for (int k = 0; k + 1 < n; ++k) {
+        a[k][k] += link[k];
+        a[k + 1][k + 1] += link[k];
+        a[k][k + 1] = a[k + 1][k] = -link[k];
+    }
+    for (int l = 0; l < n; ++l) b[l] = w.solar[l];
+    b[0] += srcOut;
+    b[n - 1] += srcIn;
+
+    Pivots ipvt{};
+    if (!XQV_DECOMP(n, a, ipvt))
+        windowError(lib, "Window " + std::to_string(number) + ": the layer heat balance is singular");
+    XQV_SOLVE(n, a, ipvt, b);
+    for (int l = 0; l < n; ++l)
+        if (!std::isfinite(b[l]))
+            windowError(lib, "Window " + std::to_string(number) + ": layer temperature is not a finite number");
+    for (int l = 0; l < n; ++l) w.temp[l] = b[l];
+
+    if (n == 1) {
+        w.innerFlow = srcIn - hIn * w.temp[0];
+        w.outerFlow = srcOut - hOut * w.temp[0];
+    } else {
+        w.innerFlow = (w.temp[1] - w.temp[0]) * link[0];
+        w.outerFlow = (w.temp[n - 2] - w.temp[n - 1]) * link[n - 2];
+    }
+    return SurfaceTemps{w.temp[0], w.temp[n - 1]};
+}
+
+SurfaceTemps solveWindowSteady(WinLib& lib, int number, double hOut, double hIn, double srcOut, double srcIn,
+                               int maxIter, double tol) {
+    const CaseWindow& w = need(lib, number);
+    for (int it = 0; it < maxIter; ++it) {
+        const std::array<double, kMaxLayers> before = w.temp;
+        const SurfaceTemps t = XQVWDW_TEMP(lib, number, hOut, hIn, srcOut, srcIn);
+        double change = 0.0;
+        for (int l = 0; l < layerCount(lib, w); ++l) change = std::max(change, std::abs(w.temp[l] - before[l]));
+        if (change <= tol) return t;
+    }
+    windowError(lib, "Window " + std::to_string(number) + ": layer temperatures did not settle in " +
+                         std::to_string(maxIter) + " iterations");
+}
+
+WindowFlow XQVWDW_FLOW(const WinLib& lib, int number, int side) {
+    const CaseWindow& w = need(lib, number);
+    const int n = layerCount(lib, w);
+    if (side % 2 != 0) return WindowFlow{w.innerFlow, w.solar[0]};
+    return WindowFlow{w.outerFlow, w.solar[n - 1]};
+}
+
+}  // namespace zc::window
