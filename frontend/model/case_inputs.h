@@ -1,0 +1,119 @@
+// The case-input readers: site, general parameters, fluids, advection
+// connections, forced ventilation, the curtain schedule and the output
+// specification, and the zone and connection lists derived from the element
+// sides. Every value is held as text; tables are 1-based (index 0 unused)
+// and owned by the caller. Every reader takes the case directory; names are
+// matched there without regard to letter case. No reader shows a message.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "frontend/model/elements.h"
+#include "frontend/model/read_outcome.h"
+
+namespace zomar {
+
+namespace fs = std::filesystem;
+
+inline constexpr int kMaxZones = 8;
+inline constexpr int kMaxConnections = 36;  // 28 zone pairs + outdoor air into 8 zones
+inline constexpr int kMaxAdvPairs = 36;
+inline constexpr int kSiteLines = 14;
+inline constexpr int kGenParsLines = 7;
+inline constexpr int kOutputFlagsPerZone = 7;
+
+inline constexpr const char* kSiteFile = "SITE.INP";
+inline constexpr const char* kGenParsFile = "GENPARS.INP";
+inline constexpr const char* kFluidsFile = "FLUIDS.INP";
+inline constexpr const char* kAdvConnFile = "ADVCONN.INP";
+inline constexpr const char* kForceVenFile = "FORCEVEN.INP";
+inline constexpr const char* kMISchedFile = "MISCHED.INP";
+inline constexpr const char* kOutputFile = "OUTPUT.INP";
+
+// GENPARS.INP lines 1..7 when the file is missing: external long-wave
+// radiation, ground reflectivity (%), soil resistance, exterior and interior
+// film coefficients, loops on the first day, interior coefficient calculated.
+inline constexpr std::array<const char*, kGenParsLines + 1> kGenParsDefaults = {
+    "", "Y", "20", "1.87", "11.0", "-1", "20", "Y"};
+
+inline constexpr const char* kConnectionArrow = " -> ";
+inline constexpr const char* kPairSeparator = " - ";
+
+struct VolumeList {
+    std::array<std::string, kMaxZones + 1> zone;  // "1", "2", ...
+    int count = 0;
+};
+
+struct ConnectionList {
+    std::array<std::string, kMaxConnections + 1> item;  // "1 -> 2", "0 -> 1"
+    int count = 0;
+};
+
+// Rows: 1 zone pair "a - b" (a <= b), 2 distance (m), 3 opening area (m2).
+struct AdvConnTable {
+    std::array<std::array<std::string, 4>, kMaxAdvPairs + 1> row;
+    int count = 0;
+};
+
+// Rows by zone 1..8: 1 zone number, 2 fluid code ("1" air, "2" water, "3" rock bed).
+using FluidTable = std::array<std::array<std::string, 3>, kMaxZones + 1>;
+
+// Rows: 1 from zone ("0" outdoor air), 2 to zone, 3 flow (l/s).
+struct ForcedVentTable {
+    std::array<std::array<std::string, 4>, kMaxConnections + 1> row;
+    int count = 0;
+};
+
+using SiteData = std::array<std::string, kSiteLines + 1>;
+using GenParsData = std::array<std::string, kGenParsLines + 1>;
+// Months 1..12: 1 mode, 2 the 24-character hour mask.
+using MISchedTable = std::array<std::array<std::string, 3>, 13>;
+using OutputHeader = std::array<std::string, 4>;
+// Zones 1..8, flags 1..7 (six output quantities and the comfort flag).
+using OutputFlags = std::array<std::array<std::string, kOutputFlagsPerZone + 1>, kMaxZones + 1>;
+
+// The zones 1 up to the highest zone number any element side names (sides
+// "-1" and "0" do not count), whether or not every number in between is
+// named; count 0 when no side names a zone. False when a side names a zone
+// above 8 (the list then stops at 8).
+bool BuildVolumeList(VolumeList& volumes, const ElementSides& sides);
+
+// For each zone i in order: "i -> j" for every later zone j, then, with
+// WITHOUTDOOR, "0 -> i".
+void BuildConnectionList(const VolumeList& volumes, ConnectionList& connections,
+                         bool withOutdoor);
+
+// One row per pair of zones that share an element (smaller number first;
+// the same zone on both sides gives "n - n"), distance and area "0", then
+// the values of the pairs that ADVCONN.INP names.
+ReadOutcome ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const ElementSides& sides);
+
+// Zones 1..ZONECOUNT get their number and "1" (air); then each FLUIDS.INP
+// line sets the row of its zone (lines naming a zone outside 1..8 are left out).
+ReadOutcome ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount);
+
+// One row per connection whose sides are not "-1" (from, to, "0"); then the
+// flows that FORCEVEN.INP gives for those rows.
+ReadOutcome ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
+                          const ConnectionList& connections);
+
+// The first 14 lines of SITE.INP, trimmed (lines the file lacks become "").
+// A missing file leaves SITE as it was.
+ReadOutcome ReadSiteInp(const fs::path& caseDir, SiteData& site);
+
+// The first 7 lines of GENPARS.INP, trimmed; lines the file lacks, or all
+// lines when it is missing, take kGenParsDefaults.
+ReadOutcome ReadGenPars(const fs::path& caseDir, GenParsData& pars);
+
+// Every month gets mode "0" and 24 zeros; then the k-th non-empty line of
+// MISCHED.INP fills month k (mode = field 2, mask = text after the second TAB).
+ReadOutcome ReadMISched(const fs::path& caseDir, MISchedTable& table);
+
+// Lines 1..3 of OUTPUT.INP into HEADER (lines the file lacks become ""), then
+// per zone line the seven flags, each the trimmed text before the next TAB.
+// A missing file leaves both as they were.
+ReadOutcome ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputFlags& flags);
+
+}  // namespace zomar

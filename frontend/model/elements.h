@@ -1,0 +1,72 @@
+// The building elements of a case: the element table held in memory and
+// its file SURFACE.INP (per element a name line and 29 lines, each a TAB and
+// the value of field 1..29; CR LF line ends; no blank lines; an empty table
+// gives an empty file).
+//
+// Tables are 1-based: slot 0 and field 0 are unused.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "frontend/model/read_outcome.h"
+
+namespace zomar {
+
+namespace fs = std::filesystem;
+
+inline constexpr int kMaxElements = 100;
+inline constexpr int kElementFields = 29;
+inline constexpr const char* kSurfaceFile = "SURFACE.INP";
+
+// Field numbers the data layer relies on.
+inline constexpr int kFieldShape = 1;
+inline constexpr int kFieldX = 4, kFieldY = 5, kFieldZ = 6;
+inline constexpr int kFieldFront = 7, kFieldBack = 8;
+inline constexpr int kFieldMainWall = 15, kFieldMainWindow = 20, kFieldMainCurtain = 21;
+inline constexpr int kFieldHoleWall = 22, kFieldHoleWindow = 27, kFieldHoleCurtain = 28;
+inline constexpr int kFieldLeakage = 29;
+
+using ElementRecord = std::array<std::string, kElementFields + 1>;  // fields 1..29
+
+struct ElementTable {
+    std::array<std::string, kMaxElements + 1> ElementNames;  // slots 1..100
+    std::array<ElementRecord, kMaxElements + 1> ElementData;  // [slot][field]
+    int ElementCount = 0;  // slots 1..ElementCount in use
+};
+
+// Front (column 1) and back (column 2) side of each element: "-1" ground,
+// "0" outdoor air, otherwise a zone number.
+struct ElementSides {
+    std::array<std::array<std::string, 3>, kMaxElements + 1> side;
+    int count = 0;
+};
+
+// Empties slot I of DATA, then sets shape, x, y and z ("0").
+void ClearElement(std::array<ElementRecord, kMaxElements + 1>& data, int i);
+
+// Reads SURFACE.INP of CASEDIR into TABLE: every slot is emptied first and
+// slot 1 cleared with ClearElement; each record fills the next slot with its
+// trimmed name and, for field f, the trimmed text after the first TAB of its
+// f-th value line (empty without a TAB). Blank lines where a name is due are
+// passed over. A record cut short by the end of the file keeps empty fields.
+// More than 100 records: the rest is left out (Skipped).
+ReadOutcome ReadSurfaces(const fs::path& caseDir, ElementTable& table);
+
+// The same file through the same parser, keeping fields 7 and 8 only.
+ReadOutcome ReadElementSides(const fs::path& caseDir, ElementSides& sides);
+
+// Writes slots 1..ElementCount with a non-empty name to SURFACE.INP of
+// CASEDIR (the existing entry matched without regard to letter case),
+// names and fields trimmed, through a temporary file and a rename. Marking
+// the chain programs for a rerun is the caller's next step. On failure the
+// old file stays, ERROR (when given) receives the reason, and the result is
+// false.
+bool WriteSurfaceFile(const fs::path& caseDir, const ElementTable& table,
+                      std::string* error = nullptr);
+
+// The lines WriteSurfaceFile writes (without line ends).
+std::vector<std::string> SurfaceFileLines(const ElementTable& table);
+
+}  // namespace zomar

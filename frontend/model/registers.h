@@ -1,0 +1,135 @@
+// The project register PROJECTS.LIB (in the projects root) and the case
+// register CASES.LIB (in a project directory), and the operations on them:
+// adding, deleting and renaming records together with their directories.
+//
+// PROJECTS.LIB: one line per project, the name, a TAB and the project
+// directory below the projects root (the name again for every project made
+// here), in lower case. CASES.LIB: one line per case, the case name in lower
+// case, " - " and the headline; the case key is the text before the first
+// " -", trimmed. Registers are read line by line, trimmed, and rewritten
+// through "PROJECTS.XXX" / "CASES.XXX" in the same directory, which is then
+// renamed over the register: a failed rewrite leaves the old register whole.
+//
+// Deleting touches only a direct child of the projects root or of the
+// project directory whose name passes IsSafeEntryName; links are not
+// followed; the result is checked, and the register line stays when the
+// directory could not be removed.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/model/app_state.h"
+
+namespace zomar {
+
+namespace fs = std::filesystem;
+class Prompter;
+
+inline constexpr const char* kProjectsRegister = "PROJECTS.LIB";
+inline constexpr const char* kProjectsTemp = "PROJECTS.XXX";
+inline constexpr const char* kCasesRegister = "CASES.LIB";
+inline constexpr const char* kCasesTemp = "CASES.XXX";
+inline constexpr const char* kThermalFile = "THERMAL.INP";
+inline constexpr const char* kNewCaseFlagLine = "XXXXXX";
+inline constexpr const char* kCantDeleteMessage = "Can't delete the directory and its contents !";
+inline constexpr const char* kSomeErrorMessage = "Some error has occurred !";
+
+// ---- reading the registers ---------------------------------------------------
+
+struct ProjectRecord {
+    std::string name;       // field 1, trimmed: the key
+    std::string directory;  // field 2: the text after the first TAB, trimmed
+    std::string line;       // the register line, trimmed
+};
+struct CaseRecord {
+    std::string name;      // text before the first " -", trimmed: the key
+    std::string headline;  // text after the first " -", trimmed
+    std::string line;      // the register line, trimmed
+};
+
+// The records in file order; none when the register is missing.
+std::vector<ProjectRecord> ReadProjectRegister(const fs::path& localPath);
+std::vector<CaseRecord> ReadCaseRegister(const fs::path& projectDir);
+
+// The directory of a project record: the projects root and field 2, the
+// entry being found without regard to letter case. Nothing when field 2 is
+// not a single safe entry name (a line without a TAB, "..", a "/").
+std::optional<fs::path> ProjectDirectory(const fs::path& localPath, const ProjectRecord& record);
+
+// The directory of case NAME in PROJECTDIR, found without regard to letter
+// case (the lower-case spelling when none exists yet). Nothing when NAME is
+// not a safe entry name.
+std::optional<fs::path> CaseDirectory(const fs::path& projectDir, const std::string& name);
+
+// ---- adding --------------------------------------------------------------------
+
+// Appends "name TAB name" (lower case) to PROJECTS.LIB in LocalPath (created
+// when absent), creates the project directory (DIRECTORY without a trailing
+// "/", its last part in lower case), makes the project current (no case) and
+// sets the caption. Every step that fails is passed over and the next one
+// runs; the result is false when a step failed. A NAME that is not a safe
+// entry name is refused at once (false, nothing changed).
+bool AddNewProject(AppState& state, const std::string& name, const std::string& directory);
+
+// Appends "name - headline" (name in lower case) to CASES.LIB of the current
+// project, makes the case current, sets the caption, creates the case
+// directory in lower case and writes its THERMAL.INP with "XXXXXX". Steps
+// that fail are passed over; false when one failed. An unsafe NAME or no
+// open project is refused at once.
+bool AddNewCase(AppState& state, const std::string& name, const std::string& headline);
+
+// ---- deleting ------------------------------------------------------------------
+
+enum class DeleteResult {
+    Deleted,      // the directory is gone and the register line removed
+    NoDirectory,  // the directory did not exist (see each operation)
+    Refused,      // not a direct child with a safe name: nothing touched
+    Failed,       // the directory could not be removed: register unchanged
+    RegisterFailed,  // the directory is gone but the register could not be rewritten
+};
+
+// The delete button of the project and case deletion dialogs. DIR must be a
+// direct child of LocalPath (IS_PROJECT) or of CurProjectDir. A missing DIR
+// shows kCantDeleteMessage and kSomeErrorMessage (OK, no icon, kAppTitle)
+// and leaves the register; so does a directory that could not be removed.
+DeleteResult DeleteProjectOrCase(AppState& state, Prompter& prompter, const std::string& dir,
+                                 const std::string& name, bool isProject);
+
+// The double-click paths: delete the tree (no messages), then drop the line.
+// A directory that was already missing still has its line dropped; one that
+// could not be removed keeps it.
+DeleteResult DeleteProject(AppState& state, const std::string& name, const std::string& dir);
+DeleteResult DeleteCase(AppState& state, const std::string& name);
+
+// Removes the tree at DIR (not following links); true when it is gone
+// afterwards (also when it was never there). The working directory of the
+// process is not changed. Callers check the target first.
+bool DeleteDirTree(const fs::path& dir);
+bool DeleteCaseDir(const fs::path& dir);
+
+// True when DIR is a direct child of ROOT whose last part is a safe entry
+// name (no "." or ".." parts anywhere in DIR).
+bool IsDirectChild(const fs::path& root, const fs::path& dir);
+
+// ---- renaming and listing ------------------------------------------------------
+
+// Rewrites the CASES.LIB line whose key equals OLDNAME and whose headline
+// equals OLDHEADLINE as "newname - newheadline" (name in lower case);
+// updates CurCaseName/CurCaseText when the old case was current; unless
+// KEEPDIR, first renames the case directory to the new name in lower case.
+// Nothing is changed and false returned when the register is missing, the
+// new name is unsafe, the directory rename fails or the target exists; a
+// failed register rewrite moves the directory back.
+bool RenameCaseRecord(AppState& state, const std::string& oldName, const std::string& newName,
+                      const std::string& oldHeadline, const std::string& newHeadline,
+                      bool keepDir);
+
+// Appends to LIST one item per CASES.LIB line of the current project: the
+// text before the first " -" in lower case, " - ", and the text after the
+// first " - ". A missing register adds nothing.
+void FillCaseList(const AppState& state, std::vector<std::string>& list);
+
+}  // namespace zomar
