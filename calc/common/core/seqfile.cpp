@@ -39,7 +39,7 @@ void SeqTextFile::write(const std::string& rec) {
     dirty_ = true;
 }
 
-void SeqTextFile::write(const std::vector<std::string>& recs) {
+void SeqTextFile::writeAll(const std::vector<std::string>& recs) {
     for (const auto& r : recs) write(r);
 }
 

@@ -39,7 +39,7 @@ public:
     // Writes REC at the position: the records after it are dropped and the
     // position is after REC, at the end of the file.
     void write(const std::string& rec);
-    void write(const std::vector<std::string>& recs);
+    void writeAll(const std::vector<std::string>& recs);
 
     const std::vector<std::string>& records() const { return reader_.lines_; }
 
@@ -50,8 +50,8 @@ public:
 
 private:
     std::filesystem::path path_;
+    bool existed_ = false;  // set while reader_ is built: declared before it
     RecordReader reader_;
-    bool existed_ = false;
     bool dirty_ = false;
 };
 

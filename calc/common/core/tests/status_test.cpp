@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/common/core/kivaret.h"
+#include "calc/common/core/seqfile.h"
+#include "calc/common/core/status.h"
+#include "platform/files.h"
+#include "test_dir.h"
+
+namespace {
+
+const std::string kTom = std::string(97, ' ') + "TOM";
+
+class StatusProtocol : public TempDirTest {
+protected:
+    std::filesystem::path file() const { return dir_ / "ECM.Dat"; }
+    void put(const std::vector<std::string>& lines) { platform::writeLinesAtomic(file(), lines); }
+};
+
+TEST_F(StatusProtocol, RecordsAreRightAlignedInTheirFields) {
+    EXPECT_EQ(zc::statusRecords(-1, "Zrad", "TOM", 0),
+              (std::vector<std::string>{"   -1       Zrad", kTom, "0"}));
+    const std::string msg = std::string(60, 'm');
+    EXPECT_EQ(zc::statusRecords(-601, "Zqv", msg, 1).at(1), std::string(40, ' ') + msg);
+    // A message longer than its field keeps its first 100 characters.
+    EXPECT_EQ(zc::statusRecords(-601, "Zqv", std::string(120, 'x'), 1).at(1), std::string(100, 'x'));
+}
+
+TEST_F(StatusProtocol, PreviousStatusCases) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;  // empty with missing = true: no file
+        bool missing;
+        int code;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"front end's fresh status", {"    0 Start     ", "TOM", "0"}, false, 0, "Start     "},
+        {"normal end of Znod", {"    0       Znod", kTom, "0"}, false, 0, "      Znod"},
+        {"crashed predecessor", {"   -1        Zkf", kTom, "0"}, false, -1, "       Zkf"},
+        {"reported error", {" -203        Zkf", kTom, "1"}, false, -203, "       Zkf"},
+        {"code written left-aligned", {"0     Start", "TOM", "0"}, false, 0, "Start     "},
+        {"no file", {}, true, -1, "Start     "},
+        {"empty file", {}, false, -1, "          "},
+        {"text in the code field", {"  abc Start", "TOM", "0"}, false, -1, "Start     "},
+        {"blank code field", {"      Start", "TOM", "0"}, false, -1, "Start     "},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(file());
+        if (!c.missing) put(c.lines);
+        auto prev = zc::readPreviousStatus(file());
+        EXPECT_EQ(prev.code, c.code) << c.what;
+        EXPECT_EQ(prev.name, c.name) << c.what;
+        EXPECT_EQ(prev.fileFound, !c.missing) << c.what;
+    }
+}
+
+TEST_F(StatusProtocol, EachCallLeavesExactlyThreeRecords) {
+    put({"    0 Start     ", "TOM", "0", "left over", "more"});
+    auto prev = zc::ERRORCHECKMODULES(file(), "Zpix", -1);
+    EXPECT_EQ(prev.code, 0);
+    EXPECT_EQ(platform::readLines(file()), (std::vector<std::string>{"   -1       Zpix", kTom, "0"}));
+    const std::string msg = "Energy check failed" + std::string(81, ' ');
+    prev = zc::ERRORCHECKMODULES(file(), "Zpix", -301, msg, 1);
+    EXPECT_EQ(prev.code, -1);
+    EXPECT_EQ(prev.name, "      Zpix");
+    EXPECT_EQ(platform::readBytes(file()), " -301       Zpix\r\n" + msg + "\r\n1\r\n");
+    // The next program finds the error and refuses to run.
+    prev = zc::ERRORCHECKMODULES(file(), "Zcon", -1);
+    EXPECT_EQ(prev.code, -301);
+    auto st = zc::readRunStatus(file());
+    EXPECT_EQ(st.code, -1);
+    EXPECT_EQ(st.name, "      Zcon");
+    EXPECT_EQ(st.message, kTom);
+    EXPECT_EQ(st.flag, 0);
+}
+
+TEST_F(StatusProtocol, MissingFileIsCreatedWithMinusOne) {
+    auto prev = zc::ERRORCHECKMODULES(file(), "Znod", -1);
+    EXPECT_EQ(prev.code, -1);
+    EXPECT_FALSE(prev.fileFound);
+    EXPECT_EQ(platform::readLines(file()), (std::vector<std::string>{"   -1       Znod", kTom, "0"}));
+    EXPECT_THROW(zc::ERRORCHECKMODULES(dir_ / "no" / "ECM.Dat", "Znod", -1), std::runtime_error);
+}
+
+// ---------------------------------------------------------------------------
+
+class SeqText : public TempDirTest {};
+
+TEST_F(SeqText, WritingARecordMakesItTheLast) {
+    std::filesystem::path f = dir_ / "Kmfrtbas.DAT";
+    platform::writeLinesAtomic(f, {"C***ZNOD-S", "1", "C***ZNOD-E", "C***ZKF-S", "old", "C***ZKF-E"});
+    {
+        zc::SeqTextFile s(f);
+        EXPECT_TRUE(s.existed());
+        while (s.read() != "C***ZNOD-E") {
+        }
+        s.write("C***ZKF-S");
+        s.writeAll({"new 1", "new 2"});
+        s.write("C***ZKF-E");
+        EXPECT_TRUE(s.atEnd());
+    }  // saved on destruction
+    EXPECT_EQ(platform::readBytes(f),
+              "C***ZNOD-S\r\n1\r\nC***ZNOD-E\r\nC***ZKF-S\r\nnew 1\r\nnew 2\r\nC***ZKF-E\r\n");
+    zc::SeqTextFile again(f);
+    again.read();
+    int zone = 0;
+    again.list() >> zone;
+    EXPECT_EQ(zone, 1);
+    again.backspace();
+    EXPECT_EQ(again.read(), "1");
+    again.rewind();
+    again.write("only");
+    again.save();
+    EXPECT_EQ(platform::readLines(f), std::vector<std::string>{"only"});
+}
+
+TEST_F(SeqText, MissingFileStartsEmptyAndIsCreatedOnlyByWriting) {
+    std::filesystem::path f = dir_ / "new.DAT";
+    {
+        zc::SeqTextFile s(f);
+        EXPECT_FALSE(s.existed());
+        EXPECT_TRUE(s.atEnd());
+        EXPECT_THROW(s.read(), zc::FormatError);
+    }
+    EXPECT_FALSE(std::filesystem::exists(f));
+    {
+        zc::SeqTextFile s(f);
+        s.write("C***ZNOD-S");
+        s.save();
+    }
+    EXPECT_EQ(platform::readLines(f), std::vector<std::string>{"C***ZNOD-S"});
+}
+
+// ---------------------------------------------------------------------------
+
+class ShadingMode : public TempDirTest {};
+
+TEST_F(ShadingMode, ModeAndFractionsFromRecordTwo) {
+    struct Case {
+        const char* record2;
+        bool mode;
+        double frac1, frac2;
+    };
+    const Case cases[] = {
+        {"   2.00   5.00", false, 0.9, 0.0},
+        {"   2.00   5.00      ", false, 0.9, 0.0},
+        {"   2.00   5.00 20 85", true, 0.85, 0.2},
+        {"   2.00   5.0020,85 trailing", true, 0.85, 0.2},
+        {"   2.00", false, 0.9, 0.0},
+    };
+    for (const auto& c : cases) {
+        platform::writeLinesAtomic(dir_ / "DAT1.DAT", {"Title", c.record2, "more"});
+        zc::KivaretState st;
+        zc::kivaret_check(dir_.string() + "/", st);
+        EXPECT_EQ(st.mode, c.mode) << c.record2;
+        EXPECT_DOUBLE_EQ(st.frac[0], c.frac1) << c.record2;
+        EXPECT_DOUBLE_EQ(st.frac[1], c.frac2) << c.record2;
+    }
+    // The directory may come without its closing separator and with trailing blanks.
+    zc::KivaretState st;
+    zc::kivaret_check(dir_.string() + "   ", st);
+    EXPECT_FALSE(st.mode);
+}
+
+TEST_F(ShadingMode, FailuresStopWithAMessage) {
+    zc::KivaretState st;
+    try {
+        zc::kivaret_check(dir_.string() + "/", st);
+        FAIL();
+    } catch (const zc::FatalError& e) {
+        EXPECT_EQ(std::string(e.what()), "Error: kivaret_check can't find " + dir_.string() + "/dat1.dat");
+    }
+    for (auto lines : {std::vector<std::string>{"   2.00   5.00 20"}, std::vector<std::string>{"Title", "   2.00   5.00 20"},
+                       std::vector<std::string>{"Title", "   2.00   5.00 x y"}, std::vector<std::string>{"Title"}}) {
+        platform::writeLinesAtomic(dir_ / "dat1.dat", lines);
+        EXPECT_THROW(zc::kivaret_check(dir_.string() + "/", st), zc::FatalError) << lines.back();
+        EXPECT_FALSE(st.mode);
+    }
+}
+
+}  // namespace
