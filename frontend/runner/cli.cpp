@@ -1,16 +1,199 @@
 #include "frontend/runner/cli.h"
 
+#include <cctype>
 #include <ostream>
 
+#include "frontend/model/prompt.h"
+#include "frontend/runner/example_project.h"
+#include "frontend/runner/run_controller.h"
+#include "platform/files.h"
+
 namespace zomar::runner {
+
+namespace {
+
+const char* const kUsage =
+    "Usage:\n"
+    "  mwzomar --run PROJECTDIR CASE [--root INSTALLROOT] [--accuracy 2|4]\n"
+    "      prepares the case, runs the six chain programs of INSTALLROOT/WZOMAR on it\n"
+    "      and prints the outcome of each; exit status 0 only when all succeed.\n"
+    "  mwzomar --activate-example INSTALLROOT\n"
+    "      activates the example project shipped in INSTALLROOT/ZOMARPROJ and prints\n"
+    "      the projects root to use.\n";
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string shown(const std::string& latin1) {
+    std::string t = platform::latin1ToUtf8(latin1);
+    // Message texts break lines with CR LF; a terminal wants LF.
+    std::string r;
+    for (char c : t)
+        if (c != '\r') r += c;
+    return r;
+}
+
+// Message boxes become lines on the output; every question gets its
+// default answer and every choice is cancelled.
+class TerminalPrompter : public Prompter {
+public:
+    explicit TerminalPrompter(std::ostream& out) : out_(out) {}
+    Answer message(const std::string& title, const std::string& text, Buttons buttons, Icon) override {
+        out_ << "  [" << shown(title) << "] " << shown(text) << "\n";
+        return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
+    }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&,
+                                          bool) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> chooseFolder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+
+private:
+    std::ostream& out_;
+};
+
+// The installation root: the folder of the running program.
+fs::path programFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
+}
+
+const char* outcomeWord(CellState state) {
+    switch (state) {
+        case CellState::Succeeded: return "succeeded";
+        case CellState::Skipped: return "skipped (status not ready), counted as failed";
+        case CellState::Failed: return "FAILED";
+        default: return "";
+    }
+}
+
+int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> positional;
+    fs::path root = programFolder();
+    std::string accuracy = "2";
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--root" && i + 1 < args.size()) {
+            root = args[++i];
+        } else if (args[i] == "--accuracy" && i + 1 < args.size()) {
+            accuracy = args[++i];
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 2 || (accuracy != "2" && accuracy != "4")) {
+        err << kUsage;
+        return 2;
+    }
+    std::error_code ec;
+    fs::path projectDir = fs::absolute(positional[0], ec);
+    if (!fs::is_directory(projectDir, ec)) {
+        err << "mwzomar: no project folder " << positional[0] << "\n";
+        return 1;
+    }
+    RunSettings settings;
+    settings.projectDir = projectDir;
+    settings.projectName = projectDir.filename().string();
+    settings.currentCaseName = lower(positional[1]);
+    settings.wzomarDir = root / "WZOMAR";
+    settings.errorTextFile = root / "ErrorCodesZomar" / "ErrorsZomar.err";
+    settings.accuracyLevel = accuracy;
+
+    platform::RealProgramStarter starter;
+    TerminalPrompter prompter(out);
+    RunController controller(settings, starter, prompter);
+    if (!controller.loadCases()) {
+        err << "mwzomar: Project is empty (no CASES.LIB in " << projectDir.string() << ")\n";
+        return 1;
+    }
+    const int row = controller.findRow(positional[1]);
+    if (row < 0) {
+        err << "mwzomar: case " << positional[1] << " is not in CASES.LIB of " << projectDir.string() << "\n";
+        return 1;
+    }
+    controller.clear();
+    for (CaseRow& r : controller.rows()) r.prepare = false;
+    controller.click(row, kColumnInclude);
+    for (int c = kFirstProgramColumn; c < kColumnCount; ++c) controller.click(row, c);
+
+    out << "Project " << shown(projectDir.string()) << ", case " << shown(controller.rows()[static_cast<size_t>(row)].caseText())
+        << "\nChain programs from " << shown(settings.wzomarDir.string()) << "\n";
+    bool allSucceeded = true;
+    int succeeded = 0;
+    controller.onOutcome([&](const CellOutcome& o) {
+        if (o.program < 0) {
+            // Row events other than the preparation are shown as messages.
+            if (o.state == CellState::Succeeded) out << "  " << shown(o.text) << "\n";
+            else if (o.state == CellState::Skipped) allSucceeded = false;
+            return;
+        }
+        const ChainProgram& p = chainPrograms()[static_cast<size_t>(o.program)];
+        out << "  " << p.name << std::string(6 - std::string(p.name).size(), ' ') << outcomeWord(o.state);
+        if (o.state == CellState::Succeeded) ++succeeded;
+        else allSucceeded = false;
+        if (!o.start.ok()) out << " (" << shown(o.start.message) << ")";
+        else if (o.state == CellState::Failed)
+            out << " (status " << (o.status.code == 0 ? "0" : "-" + std::to_string(o.status.code)) << " from "
+                << shown(o.status.module) << ")";
+        out << "\n";
+    });
+    RunResult result = controller.run();
+    switch (result) {
+        case RunResult::ProjectEmpty:
+        case RunResult::WindowLibraryError:
+            out << "Run not started.\n";
+            return 1;
+        case RunResult::Failed:
+            out << "Run ended at a failed program; " << succeeded << " of 6 programs succeeded.\n";
+            return 1;
+        case RunResult::Completed:
+            break;
+    }
+    if (!allSucceeded || succeeded != kChainPrograms) {
+        out << "Run complete; " << succeeded << " of 6 programs succeeded.\n";
+        return 1;
+    }
+    out << "Run complete: all 6 programs succeeded; flags "
+        << controller.rows()[static_cast<size_t>(row)].caseName << "/THERMAL.INP updated.\n";
+    return 0;
+}
+
+int activate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2) {
+        err << kUsage;
+        return 2;
+    }
+    ExampleActivation a = activateExample(args[1]);
+    out << "[" << kExampleTitle << "] " << a.message << "\n";
+    if (!a.detail.empty()) out << "  " << shown(a.detail) << "\n";
+    if (a.kind == ExampleActivation::Kind::Activated || a.kind == ExampleActivation::Kind::AlreadyActive) {
+        out << "Projects root: " << shown(a.projectsRoot.string()) << "\n";
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
 
 bool isCommandLineMode(const std::vector<std::string>& args) {
     return !args.empty() && args.front().rfind("--", 0) == 0;
 }
 
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    (void)out;
-    err << "mwzomar: unknown mode " << (args.empty() ? std::string() : args.front()) << "\n";
+    if (args.empty() || args[0] == "--help") {
+        (args.empty() ? err : out) << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--run") return runCase(args, out, err);
+    if (args[0] == "--activate-example") return activate(args, out, err);
+    err << "mwzomar: unknown option " << args[0] << "\n" << kUsage;
     return 2;
 }
 

@@ -63,7 +63,9 @@ struct RunSettings {
     std::string accuracyLevel = "2";  // AccuracyLevel, "2" or "4"
 };
 
-// What happened to one marked program (or to a row without zones).
+// What happened to one marked program. Events of a whole row have program -1:
+// Succeeded = the case was prepared, Skipped = it has no zones, Failed = its
+// preparation failed.
 struct CellOutcome {
     int row = 0;               // index into rows()
     int program = -1;          // 0..5; -1 for an event of the whole row

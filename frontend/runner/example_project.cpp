@@ -1,0 +1,79 @@
+#include "frontend/runner/example_project.h"
+
+#include <cctype>
+
+#include "platform/files.h"
+
+namespace zomar::runner {
+
+namespace {
+
+std::string trimBlanks(const std::string& s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+ExampleActivation activateExample(const fs::path& root) {
+    ExampleActivation result;
+    const fs::path projects = root / "ZOMARPROJ";
+    result.projectsRoot = projects;
+    std::error_code ec;
+    if (!platform::findFile(projects, "PROJECTS.LIB")) {
+        result.kind = ExampleActivation::Kind::NoDemo;
+        result.message = "No demo project found";
+        return result;
+    }
+    const std::string climate = kExampleClimateFile;
+    const fs::path climateTemp = projects / (climate + "_Temp");
+    if (!fs::is_regular_file(climateTemp, ec)) {
+        result.kind = ExampleActivation::Kind::AlreadyActive;
+        result.message = "The demo project is already active";
+        return result;
+    }
+    auto fail = [&](const std::string& detail) {
+        result.kind = ExampleActivation::Kind::Failed;
+        result.message = "Some problem occurred";
+        result.detail = detail;
+        return result;
+    };
+    const fs::path climatePath = projects / climate;
+    fs::rename(climateTemp, climatePath, ec);
+    if (ec) return fail("Cannot rename " + climateTemp.string() + ": " + ec.message());
+
+    std::optional<fs::path> project = platform::findFile(projects, "Example");
+    if (!project) return fail("No folder Example in " + projects.string());
+    if (std::optional<fs::path> caseDir = platform::findFile(*project, "Case1")) {
+        if (std::optional<fs::path> site = platform::findFile(*caseDir, "Site.inp")) {
+            try {
+                std::vector<std::string> lines = platform::readLines(*site);
+                for (std::string& line : lines) {
+                    line = trimBlanks(line);
+                    // The climate-file line points at the shipped climate file.
+                    if (lower(line).find("cli") != std::string::npos) line = climatePath.string();
+                }
+                platform::writeLinesAtomic(*site, lines);
+            } catch (const std::exception& e) {
+                return fail(e.what());
+            }
+        }
+    }
+    for (const char* name : {"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "WNDTP.LIB"}) {
+        const fs::path from = *project / (std::string(name) + "_Temp");
+        fs::rename(from, *project / name, ec);
+        if (ec) return fail("Cannot rename " + from.string() + ": " + ec.message());
+    }
+    result.kind = ExampleActivation::Kind::Activated;
+    result.message = "The demo project is successfully activated";
+    return result;
+}
+
+}  // namespace zomar::runner

@@ -1,0 +1,252 @@
+#include "frontend/runner/run_controller.h"
+
+#include <cctype>
+
+#include "frontend/runner/flags.h"
+#include "frontend/runner/prepare.h"
+#include "frontend/runner/window_library.h"
+#include "platform/files.h"
+
+namespace zomar::runner {
+
+namespace {
+
+std::string trimBlanks(const std::string& s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool sameName(const std::string& a, const std::string& b) { return lower(a) == lower(b); }
+
+}  // namespace
+
+const std::array<const char*, kColumnCount>& columnTitles() {
+    static const std::array<const char*, kColumnCount> titles{
+        "Case", "Prepare", "Include case", "NOD", "KF", "PIX", "CON", "RAD", "QV"};
+    return titles;
+}
+
+const char* cellText(CellState state) {
+    switch (state) {
+        case CellState::Empty: return "";
+        case CellState::Marked: return "X";
+        case CellState::Started: return ">";
+        case CellState::Succeeded: return "> <";
+        case CellState::Skipped: return "!!";
+        case CellState::Failed: return " ";
+    }
+    return "";
+}
+
+RunController::RunController(RunSettings settings, platform::ProgramStarter& starter,
+                             Prompter& prompter)
+    : settings_(std::move(settings)), starter_(starter), prompter_(prompter) {}
+
+bool RunController::loadCases() {
+    rows_.clear();
+    std::optional<fs::path> reg = platform::findFile(settings_.projectDir, "CASES.LIB");
+    if (!reg || !fs::is_regular_file(*reg)) return false;
+    for (const std::string& raw : platform::readLines(*reg)) {
+        std::string line = trimBlanks(raw);
+        CaseRow row;
+        size_t dash = line.find(" -");
+        row.caseName = lower(trimBlanks(dash == std::string::npos ? std::string() : line.substr(0, dash)));
+        size_t sep = line.find(" - ");
+        row.headline = sep == std::string::npos ? std::string() : line.substr(sep + 3);
+        if (row.caseName.empty()) continue;  // a blank or malformed line names no case
+        if (row.caseName == lower(trimBlanks(settings_.currentCaseName)) &&
+            !settings_.currentCaseName.empty()) {
+            row.current = true;
+            fs::path caseDir = platform::resolveFile(settings_.projectDir, row.caseName);
+            if (platform::findFile(caseDir, "THERMAL.INP")) {
+                row.include = true;
+                row.programs.fill(CellState::Marked);
+            }
+        }
+        rows_.push_back(std::move(row));
+    }
+    return true;
+}
+
+int RunController::findRow(const std::string& caseName) const {
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (sameName(rows_[i].caseName, trimBlanks(caseName))) return static_cast<int>(i);
+    return -1;
+}
+
+void RunController::click(int row, int column) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    CaseRow& r = rows_[static_cast<size_t>(row)];
+    if (column == kColumnPrepare) {
+        r.prepare = !r.prepare;
+        if (r.prepare) r.include = false;
+    } else if (column == kColumnInclude) {
+        r.include = !r.include;
+        if (r.include) r.prepare = false;
+    } else if (column >= kFirstProgramColumn && column < kColumnCount) {
+        CellState& c = r.programs[static_cast<size_t>(column - kFirstProgramColumn)];
+        c = c == CellState::Marked ? CellState::Empty : CellState::Marked;
+    }
+}
+
+void RunController::fill() {
+    for (CaseRow& r : rows_) {
+        r.include = true;
+        r.programs.fill(CellState::Marked);
+    }
+}
+
+void RunController::clear() {
+    for (CaseRow& r : rows_) {
+        r.include = false;
+        r.programs.fill(CellState::Empty);
+    }
+}
+
+void RunController::setCell(int row, int program, CellState state) {
+    rows_[static_cast<size_t>(row)].programs[static_cast<size_t>(program)] = state;
+    if (cellChanged_) cellChanged_(row, kFirstProgramColumn + program);
+}
+
+void RunController::report(const CellOutcome& outcome) {
+    if (outcome_) outcome_(outcome);
+}
+
+RunResult RunController::run() {
+    if (!platform::findFile(settings_.projectDir, "CASES.LIB")) {
+        prompter_.message(kCalculationTitle, "Project is empty ", Buttons::Ok, Icon::Warning);
+        return RunResult::ProjectEmpty;
+    }
+    std::string problem;
+    if (!createWindowLibrary(settings_.projectDir, problem)) {
+        std::string text = "Some error in window library ";
+        if (!problem.empty()) text += "\r\n" + problem;
+        prompter_.message(kCalculationTitle, text, Buttons::Ok, Icon::Warning);
+        return RunResult::WindowLibraryError;
+    }
+
+    // Ends the run at a failed cell: the error shown, every mark cleared.
+    auto fail = [&](CellOutcome outcome, const std::string& title, const std::string& text) {
+        outcome.state = CellState::Failed;
+        outcome.text = text;
+        if (outcome.program >= 0) setCell(outcome.row, outcome.program, CellState::Failed);
+        rows_[static_cast<size_t>(outcome.row)].failed = true;
+        report(outcome);
+        prompter_.message(title, text, Buttons::Ok, Icon::Warning);
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            rows_[r].include = false;
+            for (size_t p = 0; p < kChainPrograms; ++p)
+                if (rows_[r].programs[p] == CellState::Marked) setCell(static_cast<int>(r), static_cast<int>(p), CellState::Empty);
+        }
+        return RunResult::Failed;
+    };
+
+    for (size_t ri = 0; ri < rows_.size(); ++ri) {
+        const int row = static_cast<int>(ri);
+        CaseRow& r = rows_[ri];
+        if (!r.include && !r.prepare) continue;
+        PrepareContext ctx;
+        ctx.projectDir = settings_.projectDir;
+        ctx.caseDir = platform::resolveFile(settings_.projectDir, r.caseName);
+        ctx.caseText = trimBlanks(r.headline);
+        ctx.accuracyLevel = settings_.accuracyLevel;
+        CellOutcome rowEvent;
+        rowEvent.row = row;
+
+        std::error_code ec;
+        if (r.prepare && fs::is_directory(ctx.caseDir, ec)) {
+            try {
+                prepareCase(ctx);
+            } catch (const std::exception& e) {
+                return fail(rowEvent, kCalculationTitle, e.what());
+            }
+        }
+        if (caseZoneCount(ctx.caseDir) == 0) {
+            rowEvent.state = CellState::Skipped;
+            rowEvent.text = "There are no volumes for case : " + ctx.caseDir.string();
+            report(rowEvent);
+            prompter_.message(kCalculationTitle, rowEvent.text, Buttons::Ok, Icon::Warning);
+            continue;
+        }
+        if (!r.include) continue;
+        try {
+            prepareCase(ctx);
+            resetRunStatus(ctx.caseDir);
+        } catch (const std::exception& e) {
+            return fail(rowEvent, kCalculationTitle, e.what());
+        }
+        {
+            CellOutcome prepared = rowEvent;
+            prepared.state = CellState::Succeeded;
+            prepared.text = "Prepared DAT1.DAT to DAT4.DAT in " + ctx.caseDir.string();
+            report(prepared);
+        }
+        for (int p = 0; p < kChainPrograms; ++p) {
+            if (r.programs[static_cast<size_t>(p)] != CellState::Marked) continue;
+            const ChainProgram& prog = chainPrograms()[static_cast<size_t>(p)];
+            CellOutcome out;
+            out.row = row;
+            out.program = p;
+            if (!readRunStatus(ctx.caseDir, out.status)) {
+                out.state = CellState::Skipped;
+                out.text = std::string("Some problem has occurred in Module : ") + out.status.module +
+                           "\r\n Module " + prog.name + " will not be run !";
+                setCell(row, p, CellState::Skipped);
+                report(out);
+                prompter_.message(kProblemsTitle, out.text, Buttons::Ok, Icon::Warning);
+                continue;
+            }
+            setCell(row, p, CellState::Started);
+            out.start = startChainProgram(starter_, settings_.wzomarDir, p, ctx.caseDir);
+            if (!out.start.ok()) {
+                // A program that cannot be started, or that crashes, fails its
+                // step whatever the status file still says.
+                readRunStatus(ctx.caseDir, out.status);
+                std::string what = out.start.kind == platform::StartOutcome::Kind::FailedToStart
+                                       ? std::string("Module ") + prog.name + " could not be started"
+                                       : std::string("Module ") + prog.name + " crashed";
+                return fail(out, std::string("Error in module ") + prog.name,
+                            what + "\r\n" + out.start.message);
+            }
+            bool good = readRunStatus(ctx.caseDir, out.status);
+            if (good && !sameName(out.status.module, prog.name)) {
+                // Status 0 left by the step before: the program never recorded its run.
+                return fail(out, std::string("Error in module ") + prog.name,
+                            std::string("Module ") + prog.name +
+                                " ended without recording its run in ECM.Dat (exit status " +
+                                std::to_string(out.start.exitCode) + ")");
+            }
+            if (!good) {
+                ErrorText shown = composeRunError(settings_.errorTextFile, out.status.code,
+                                                  out.status.module, out.status.message,
+                                                  out.status.messageFlag);
+                return fail(out, shown.title, shown.text);
+            }
+            out.state = CellState::Succeeded;
+            setCell(row, p, CellState::Succeeded);
+            report(out);
+        }
+    }
+
+    // A complete run: "-" for each program that succeeded in an included case.
+    for (const CaseRow& r : rows_) {
+        if (!r.include) continue;
+        ModuleMarks done{};
+        bool any = false;
+        for (size_t p = 0; p < kChainPrograms; ++p) {
+            done[p] = r.programs[p] == CellState::Succeeded;
+            any = any || done[p];
+        }
+        if (any) markModulesDone(platform::resolveFile(settings_.projectDir, r.caseName), done);
+    }
+    return RunResult::Completed;
+}
+
+}  // namespace zomar::runner

@@ -1,0 +1,144 @@
+#include "frontend/runner/window_library.h"
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "frontend/model/libraries.h"
+#include "frontend/runner/case_files.h"
+#include "platform/files.h"
+
+namespace zomar::runner {
+
+namespace {
+
+std::string trimBlanks(const std::string& s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+// A name must stand as one token: not empty, no blank, TAB or "!".
+std::string token(const std::string& raw, const std::string& what) {
+    std::string t = trimBlanks(raw);
+    if (t.empty()) throw std::invalid_argument(what + " is empty");
+    if (t.find_first_of(" \t!") != std::string::npos)
+        throw std::invalid_argument(what + " \"" + t + "\" holds a blank or \"!\"");
+    return t;
+}
+
+}  // namespace
+
+std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, bool& ok) {
+    ok = true;
+    std::vector<std::string> out;
+    const zomar::GlassTp& glass = tables.glass;
+    const zomar::GasTp& gas = tables.gas;
+    const zomar::WndTp& wnd = tables.wnd;
+
+    out.push_back(std::to_string(glass.NumGlassTypes) + " ! Number of glass types");
+    out.push_back(" ");
+    for (int i = 1; i <= glass.NumGlassTypes; ++i) {
+        const auto& c = glass.cell[static_cast<size_t>(i)];
+        auto pct = [&](int col) { return leadingValue(c[static_cast<size_t>(col)]) * 0.01; };
+        const std::string name = token(c[1], "The name of glass type " + std::to_string(i));
+        const std::string label = "Glass type " + name;
+        const std::string kind = token(c[4], "The kind of " + label);
+        out.push_back(name + numField(pct(2), 2, 6) + numField(pct(3), 2, 6) + " " + kind);
+        if (kind == "2") {
+            out.push_back(" " + numField(c[5], 2, 7) + numField(c[6], 2, 8) + numField(c[7], 2, 8));
+        } else if (kind == "3") {
+            out.push_back(" " + numField(pct(5), 2, 6) + numField(pct(6), 2, 6));
+        } else {
+            const std::string angles = token(c[8], "The number of angles of " + label);
+            const long n = std::lround(leadingValue(angles));
+            if (n < 2 || n > zomar::kGlassAngles)
+                throw std::invalid_argument(label + " has " + angles + " angles; 2 to " +
+                                            std::to_string(zomar::kGlassAngles) + " are possible");
+            out.push_back(" " + angles);
+            for (int first : {9, 24, 39}) {
+                std::string line;
+                for (long a = 0; a < n; ++a) line += numField(pct(first + static_cast<int>(a)), 3, 6);
+                out.push_back(line);
+            }
+        }
+        out.push_back(" ");
+    }
+
+    out.push_back(std::to_string(gas.NumGasTypes) + " ! Number of gas types  k   dk   u   du   r   dr   p   dp");
+    out.push_back(" ");
+    for (int j = 1; j <= gas.NumGasTypes; ++j) {
+        const auto& c = gas.cell[static_cast<size_t>(j)];
+        std::string line = token(c[1], "The name of gas type " + std::to_string(j));
+        for (int k = 2; k <= 9; ++k)
+            line += " " + token(c[static_cast<size_t>(k)], "Value " + std::to_string(k - 1) + " of gas type " + trimBlanks(c[1]));
+        out.push_back(line);
+    }
+    out.push_back(" ");
+
+    int count = 0;
+    for (int k = 1; k <= zomar::kMaxWindowTypes; ++k)
+        if (!trimBlanks(wnd.cell[static_cast<size_t>(k)][1]).empty()) count = k;
+    out.push_back(std::to_string(count) + " ! Number of window types");
+    out.push_back(" ");
+    for (int k = 1; k <= count; ++k) {
+        const auto& c = wnd.cell[static_cast<size_t>(k)];
+        if (trimBlanks(c[1]).empty()) {
+            // A free number: a one-pane placeholder keeps the numbering.
+            if (glass.NumGlassTypes < 1)
+                throw std::invalid_argument("Window type number " + std::to_string(k) +
+                                            " is free and there is no glass type to fill it with");
+            out.push_back(" Dummy 1");
+            out.push_back("  " + trimBlanks(glass.cell[1][1]) + " 0");
+            out.push_back(" ");
+            continue;
+        }
+        const std::string name = token(c[1], "The name of window type " + std::to_string(k));
+        const std::string label = "Window type " + std::to_string(k) + " (" + name + ")";
+        const long panes = std::lround(leadingValue(c[2]));
+        if (panes < 0 || panes > zomar::kMaxPanes)
+            throw std::invalid_argument(label + " has " + trimBlanks(c[2]) + " panes; at most " +
+                                        std::to_string(zomar::kMaxPanes) + " are possible");
+        if (panes == 0) ok = false;
+        out.push_back(" " + name + " " + std::to_string(panes));
+        for (long p = 1; p <= panes; ++p) {
+            const size_t g = static_cast<size_t>(4 * p - 1);
+            if (p > 1) {
+                const size_t gap = static_cast<size_t>(4 * (p - 1) + 1);
+                out.push_back(" " + token(c[gap], "The gap width before pane " + std::to_string(p) + " of " + label) +
+                              " " + token(c[gap + 1], "The gas before pane " + std::to_string(p) + " of " + label));
+            }
+            out.push_back(" " + token(c[g], "The glass of pane " + std::to_string(p) + " of " + label) + " " +
+                          (c[g + 1] == "Yes" ? "1" : "0"));
+        }
+        out.push_back(" ");
+    }
+    return out;
+}
+
+bool createWindowLibrary(const fs::path& projectDir, std::string& problem) {
+    problem.clear();
+    auto tables = std::make_unique<zomar::GlazingTables>();
+    zomar::ReadGlassTypes(projectDir, tables->glass);
+    zomar::ReadGasTypes(projectDir, tables->gas);
+    zomar::ReadWindowTypes(projectDir, tables->wnd);
+    bool ok = true;
+    std::vector<std::string> lines;
+    try {
+        lines = windowLibraryLines(*tables, ok);
+    } catch (const std::invalid_argument& e) {
+        problem = e.what();
+        return false;
+    }
+    try {
+        platform::writeLinesAtomic(platform::resolveForWrite(projectDir, "Wndw.Lib"), lines);
+    } catch (const std::exception& e) {
+        problem = e.what();
+        return false;
+    }
+    if (!ok) problem = "A window type has no pane";
+    return ok;
+}
+
+}  // namespace zomar::runner
