@@ -1,0 +1,380 @@
+#include <cmath>
+#include <string>
+
+#include "calc/chain/znod/decoder_state.h"
+#include "calc/chain/znod/znod.h"
+#include "calc/common/comfort/list_output.h"
+#include "calc/common/core/frame.h"
+
+namespace znod {
+
+using zc::CalcError;
+using zc::fmt;
+
+namespace {
+
+constexpr std::size_t kMessageWidth = 100;
+
+std::string cut(std::string s, std::size_t w = kMessageWidth) {
+    if (s.size() > w) s.resize(w);
+    return s;
+}
+
+std::string trimRight(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    return s;
+}
+
+void add(std::vector<std::string>& out, const std::vector<std::string>& recs) {
+    out.insert(out.end(), recs.begin(), recs.end());
+}
+
+// The part of a reader's message that tells what was wrong, without the
+// record number that the message of the decoder gives itself.
+std::string readDetail(const std::string& what) {
+    std::size_t p = what.find("(columns ");
+    if (p != std::string::npos) {
+        std::string s = what.substr(p + 1);
+        std::size_t close = s.find(')');
+        if (close != std::string::npos) s.erase(close, 1);
+        return s;
+    }
+    p = what.find("item ");
+    if (p != std::string::npos) return what.substr(p);
+    return what;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Input with messages that name the element and the line.
+
+void Dat1Input::fail(const std::string& detail) const {
+    throw CalcError(code::kReadError,
+                    cut("Read error in dat1.dat line " + std::to_string(in_.lineNumber()) + ", " + context_ + ": " +
+                        detail));
+}
+
+void Dat1Input::failOn(const zc::FormatError& e) const { fail(readDetail(e.what())); }
+
+std::string Dat1Input::record() {
+    if (in_.atEnd())
+        throw CalcError(code::kReadError, cut("dat1.dat ends after line " + std::to_string(in_.lineNumber()) +
+                                              ", " + context_ + " is missing"));
+    return in_.nextRecord();
+}
+
+zc::FixedRecord Dat1Input::fixed(std::string_view format) {
+    std::string rec = record();
+    return zc::FixedRecord(std::move(rec), format, in_.lineNumber());
+}
+
+double Dat1Input::listValue() {
+    if (in_.atEnd())
+        throw CalcError(code::kReadError, cut("dat1.dat ends after line " + std::to_string(in_.lineNumber()) +
+                                              ", " + context_ + " is missing"));
+    double v = 0.0;
+    try {
+        auto r = in_.list();
+        r >> v;
+    } catch (const zc::FormatError& e) {
+        std::string what = e.what();
+        if (what.find("end of file") != std::string::npos)
+            throw CalcError(code::kReadError, cut("dat1.dat ends after line " + std::to_string(in_.lineNumber()) +
+                                                  ", " + context_ + " is incomplete"));
+        fail(readDetail(what));
+    }
+    return v;
+}
+
+void Dat1Input::listValues(double& a, double& b) {
+    if (in_.atEnd())
+        throw CalcError(code::kReadError, cut("dat1.dat ends after line " + std::to_string(in_.lineNumber()) +
+                                              ", " + context_ + " is missing"));
+    try {
+        auto r = in_.list();
+        r >> a >> b;
+    } catch (const zc::FormatError& e) {
+        std::string what = e.what();
+        if (what.find("end of file") != std::string::npos)
+            throw CalcError(code::kReadError, cut("dat1.dat ends after line " + std::to_string(in_.lineNumber()) +
+                                                  ", " + context_ + " is incomplete"));
+        fail(readDetail(what));
+    }
+}
+
+namespace {
+
+// Runs READ and turns a field error into the decoder's read error.
+template <typename F>
+auto guarded(Dat1Input& in, F&& read) {
+    try {
+        return read();
+    } catch (const zc::FormatError& e) {
+        in.failOn(e);
+    }
+}
+
+std::string elementContext(const State& st) {
+    return "element " + std::to_string(st.sequence) + " (" + trimRight(st.cur.name) + ")";
+}
+
+// Stops with the limit error when VALUE lies outside LOW..HIGH.
+void checkZone(const State& st, int zone, int low) {
+    if (zone >= low && zone <= st.nvol) return;
+    const bool above = zone > st.nvol;
+    throw CalcError(code::kLimit,
+                    fmt("(A,I3,A,I3,A,I3)", "Sequence number of the building element is : ", st.sequence,
+                        ", Volume is : ", zone, above ? ", Max volume is : " : ", Min volume is : ",
+                        above ? st.nvol : low)
+                        .front());
+}
+
+void countZoneSurfaces(State& st, int zone, int n) {
+    if (zone < 1) return;
+    st.zoneSurfaces[zone] += n;
+    if (st.zoneSurfaces[zone] > kMaxZoneSurfaces)
+        throw CalcError(code::kZoneSurfaces,
+                        fmt("(3(A,I3))", "Volume is : ", zone, "Number of surfaces is : ", st.zoneSurfaces[zone],
+                            "Max surfaces is : ", kMaxZoneSurfaces)
+                            .front());
+}
+
+void wallLimit(int walls) {
+    if (walls > kMaxWalls)
+        throw CalcError(code::kWalls,
+                        fmt("(2(A,I4))", "Number of walls is : ", walls, "Max walls is : ", kMaxWalls).front());
+}
+
+void readElement(State& st, Dat1Input& in, Output& out) {
+    Element& e = st.cur;
+    e = Element{};
+    st.cur.name = std::string(10, ' ');
+    in.context("element " + std::to_string(st.sequence));
+
+    // Line A.
+    {
+        zc::FixedRecord a = in.fixed("(A10,6F10.2,2F5.2)");
+        e.name = a.text();
+        in.context(elementContext(st));
+        guarded(in, [&] {
+            e.shape = a.real();
+            e.zenith = a.real();
+            e.azimuth = a.real();
+            e.x = a.real();
+            e.y = a.real();
+            e.z = a.real();
+            e.front = a.real();
+            e.back = a.real();
+            return 0;
+        });
+    }
+    if (e.backZone() == -1)
+        throw CalcError(code::kBackGround,
+                        fmt("(A,I3)", "Sequence number of the building element is : ", st.sequence).front());
+    if (e.backZone() == 0 && e.frontZone() != 0)
+        throw CalcError(code::kBackOutdoors,
+                        fmt("(A,I3)", "Sequence number of the building element is : ", st.sequence).front());
+    checkZone(st, e.frontZone(), -1);
+    checkZone(st, e.backZone(), 0);
+
+    // Line B and the extra type line.
+    {
+        zc::FixedRecord b = in.fixed("(6F7.2,5F5.2,F10.4)");
+        guarded(in, [&] {
+            for (double& d : e.dims) d = b.real();
+            e.kind = b.real();
+            e.key = b.real();
+            e.absFront = b.real();
+            e.absBack = b.real();
+            e.movIns = b.real();
+            e.leakage = b.real();
+            return 0;
+        });
+    }
+    e.glass = hasExtraTypeLine(e.kind) ? static_cast<int>(in.listValue()) : 0;
+
+    // The echo of the element as read.
+    zc::Dat4Element echo;
+    echo.shape = e.shape;
+    echo.front = e.front;
+    echo.back = e.back;
+    echo.zenith = e.zenith;
+    echo.azimuth = e.azimuth;
+    echo.origin[0] = e.x;
+    echo.origin[1] = e.y;
+    echo.origin[2] = e.z;
+    for (int k = 0; k < 6; ++k) echo.dims[k] = e.dims[k];
+    out.dat4.elements.push_back(echo);
+}
+
+// The summary of the run and the limits of the tables.
+void ERR(const State& st, Output& out) {
+    auto& lis = out.listing;
+    add(lis, fmt("('1',/,/,/,/,/,13X,'S P E C I A L   I N F O R M A T I O N',/)"));
+    add(lis, fmt("(/,12X,'There are',I4,' shapes to be processed',/,12X,'there are',I2,' volumes in this "
+                 "simulation',/,12X,'using a total of',I4,' surfaces',/,12X,'there are',I3,' shading screens',/,/)",
+                 st.nelem, st.nvol, st.walls, st.screens));
+    for (int z = 1; z <= st.nvol; ++z) {
+        add(lis, fmt("(15X,'volume',I3,' has',I3,' surfaces')", z, st.zoneSurfaces[z]));
+        const char* fluid = st.fluid[z] == 2 ? "WATER" : st.fluid[z] == 3 ? "ROCKS" : " AIR ";
+        add(lis, fmt("(16X,'it is filled with ',A5,/)", fluid));
+        if (st.zoneSurfaces[z] > kMaxZoneSurfaces)
+            throw CalcError(code::kZoneSurfaces,
+                            fmt("(3(A,I3))", "Volume is : ", z, "Number of surfaces is : ", st.zoneSurfaces[z],
+                                "Max surfaces is : ", kMaxZoneSurfaces)
+                                .front());
+    }
+    add(lis, fmt("(/,12X,'there are',I3,' square shapes',/,12X,'there are',I3,' triangular shapes',/,12X,'there "
+                 "are',I3,' squares with',I3,' holes',/,12X,'there are',I3,' four sided irregular shapes',/,12X,"
+                 "'there are',I3,' five sided shapes')",
+                 st.shapeCount[1], st.shapeCount[2], st.shapeCount[3], st.shapeCount[3], st.shapeCount[4],
+                 st.shapeCount[5]));
+    const int counts[6] = {st.shapeCount[1], st.shapeCount[2], st.shapeCount[3],
+                           st.shapeCount[3], st.shapeCount[4], st.shapeCount[5]};
+    int sum = 0;
+    for (int c : counts) {
+        sum += c;
+        wallLimit(sum);
+    }
+    const int nodes = 2 * (st.walls - st.screens) + st.nvol + 2;
+    add(lis, fmt("(/,12X,'At this point, a minimum of',I4,' nodes',/,12X,'will be required ( maximum is ',I4,' "
+                 ")',/,/,12X,'The Zomar system will only admit ',I4,' nodes.',/,12X,'The number of internal nodes "
+                 "will be determined in ',/,12X,'the program CON, according to the materials and',/,12X,'thickness "
+                 "of each wall.')",
+                 nodes, kNodeMaximum, kSystemNodes));
+}
+
+}  // namespace
+
+void decode(zc::RecordReader& dat1, int comfortZone, Output& out) {
+    State st;
+    st.comfortZone = comfortZone;
+    Dat1Input in(dat1);
+
+    // The comfort section starts with its marker and the comfort zone.
+    out.komfort.push_back(kStartMarker);
+    out.komfort.push_back(zc::listRecord({comfortZone}));
+
+    // Title.
+    in.context("the case title");
+    std::string title = in.record();
+    title = title.substr(0, std::min<std::size_t>(10, title.size()));
+    title.resize(10, ' ');
+    out.dat1.title = out.dat2.title = out.dat3.title = title;
+    out.dat3.ended = false;
+
+    // Counts.
+    in.context("the numbers of volumes and elements");
+    {
+        zc::FixedRecord r = in.fixed("(9F7.2)");
+        double nvol = 0.0, nelem = 0.0;
+        guarded(in, [&] {
+            nvol = r.real();
+            nelem = r.real();
+            return 0;
+        });
+        out.dat4.nelem = nelem;
+        out.dat4.nvol = nvol;
+        if (std::fabs(nvol) > 1e9 || std::fabs(nelem) > 1e9) in.fail("a count is out of range");
+        st.nvol = static_cast<int>(nvol);
+        st.nelem = static_cast<int>(nelem);
+    }
+    out.dat2.nvol = st.nvol;
+    if (st.nvol > kMaxZones)
+        throw CalcError(code::kLimit,
+                        fmt("(2(A,I4))", "Number of volumes is : ", st.nvol, ", Max volumes is : ", kMaxZones).front());
+    if (st.nvol < 1)
+        throw CalcError(code::kLimit,
+                        fmt("(2(A,I4))", "Number of volumes is : ", st.nvol, ", Min volumes is : ", 1).front());
+    if (st.nelem < 0)
+        throw CalcError(code::kLimit,
+                        fmt("(2(A,I4))", "Number of elements is : ", st.nelem, ", Min elements is : ", 0).front());
+    // Every element is at least one wall.
+    wallLimit(st.nelem);
+
+    // Zones.
+    for (int z = 1; z <= st.nvol; ++z) {
+        st.zoneSurfaces[z] = 0;
+        in.context("the fluid of volume " + std::to_string(z));
+        zc::FixedRecord r = in.fixed("(9F7.2)");
+        const double code = guarded(in, [&] { return r.real(); });
+        st.fluid[z] = static_cast<int>(code);
+        out.dat2.fluid.push_back(st.fluid[z]);
+        if (st.fluid[z] < 1 || st.fluid[z] > 3)
+            throw CalcError(code::kFluid, fmt("(A,I3)", "Value of container is : ", st.fluid[z]).front());
+    }
+    if (st.nvol >= 2) {
+        for (int i = 1; i < st.nvol; ++i)
+            for (int j = i + 1; j <= st.nvol; ++j) {
+                in.context("the volume pair " + std::to_string(i) + "-" + std::to_string(j));
+                zc::FixedRecord r = in.fixed("(9F7.2)");
+                double len = 0.0, area = 0.0;
+                guarded(in, [&] {
+                    len = r.real();
+                    area = r.real();
+                    return 0;
+                });
+                out.dat2.zonePairs.emplace_back(len * kFeetPerMetre, area * kSqFeetPerSqMetre);
+            }
+    }
+
+    // Elements.
+    st.holeToggle = -1;
+    st.wallCounter = 0;
+    st.sequence = 1;
+    for (int n = 1; n <= st.nelem; ++n) {
+        readElement(st, in, out);
+        Element& e = st.cur;
+        if (e.kindCode() == 10)
+            throw zc::FatalError(
+                "\n*WARNING : Wall type 10, wall without thermal properties, should not be used . \n"
+                "           Program NOD will stop \n ");
+        e.x *= kFeetPerMetre;
+        e.y *= kFeetPerMetre;
+        e.z *= kFeetPerMetre;
+        for (double& d : e.dims) d *= kFeetPerMetre;
+        if (!(e.A() * e.B() > 0.0) && e.shapeCode() != 2) throw CalcError(code::kNoArea, "", false);
+        if (hasEmittanceLine(e.kind)) {
+            in.context(elementContext(st));
+            in.listValues(e.emit1, e.emit2);
+        } else {
+            e.emit1 = e.emit2 = 0.0;
+        }
+
+        // Counts, with the limits of the tables checked before anything is stored.
+        const bool hole = e.shapeCode() == 3;
+        countZoneSurfaces(st, e.frontZone(), hole ? 2 : 1);
+        countZoneSurfaces(st, e.backZone(), hole ? 2 : 1);
+        st.walls += hole ? 2 : 1;
+        wallLimit(st.walls);
+        if (e.kind < 1.0) ++st.screens;
+        ++st.shapeCount[e.effectiveShape()];
+
+        decodeShape(st, in, out);
+        add(out.listing, fmt("(A,F10.4,1X,A)", " Leakage in this surface is ", e.leakage, "l/sm2"));
+        ++st.sequence;
+    }
+
+    // 1.DAT and the rest of the comfort section.
+    out.dat1.surfaces = st.surfaces;
+    int k = 0;
+    for (std::size_t j = 0; j < st.surfaces.size(); ++j) {
+        const auto& s = st.surfaces[j];
+        if (s.zone != st.comfortZone) continue;
+        ++k;
+        const int surface = static_cast<int>(j) + 1;
+        out.komfort.push_back(zc::listRecord(
+            {k, surface, (surface - 1) / 2 + 1, s.zone, static_cast<int>(s.corners.size())}));
+        std::vector<zc::FValue> xyz;
+        for (const auto& c : s.corners)
+            for (double v : c) xyz.push_back(v / kFeetPerMetre);
+        add(out.komfort, zc::formatRecords("(9F7.2)", xyz));
+    }
+    out.komfort.push_back(kEndMarker);
+
+    out.dat3.ended = true;
+    ERR(st, out);
+}
+
+}  // namespace znod

@@ -1,0 +1,49 @@
+// znod: the geometry decoder, first program of the calculation chain.
+// Usage: znod <case directory>/
+#include <exception>
+#include <iostream>
+
+#include "calc/chain/znod/znod.h"
+#include "calc/common/comfort/komfort.h"
+#include "calc/common/core/frame.h"
+#include "platform/files.h"
+
+namespace {
+
+// Writes every file of the run: the listing records after the banner, the
+// scratch files and the comfort section.
+void writeOutputs(zc::ChainRun& run, const znod::Output& out) {
+    run.listing.lines(out.listing);
+    run.listing.flush();
+    zc::writeDat1(run.casePath(zc::kDat1FileName), out.dat1);
+    zc::writeDat2(run.casePath(zc::kDat2FileName), out.dat2);
+    zc::writeDat3(run.casePath(zc::kDat3FileName), out.dat3);
+    zc::writeDat4(run.casePath(zc::kDat4FileName), out.dat4);
+    platform::writeLinesAtomic(run.casePath(zc::kComfortBaseFileName), out.komfort);
+}
+
+void body(zc::ChainRun& run) {
+    const int comfortZone = zc::XJ_KOMFORT_DAT4(run);
+    zc::RecordReader dat1 = zc::RecordReader::fromFile(run.casePath("dat1.dat").string());
+    znod::Output out;
+    try {
+        znod::decode(dat1, comfortZone, out);
+    } catch (...) {
+        // The files hold what was produced up to the stop.
+        try {
+            writeOutputs(run, out);
+        } catch (const std::exception& e) {
+            std::cerr << "Znod: " << e.what() << '\n';
+        }
+        throw;
+    }
+    writeOutputs(run, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zc::ProgramInfo info;
+    info.name = "Znod";
+    return zc::runChainProgram(argc, argv, info, body);
+}

@@ -1,0 +1,104 @@
+#include "calc/common/scratch/dat1.h"
+
+#include "platform/files.h"
+
+namespace zc {
+
+namespace {
+
+std::string title10(const std::string& t) {
+    std::string s = t.substr(0, std::min<std::size_t>(10, t.size()));
+    s.resize(10, ' ');
+    return s;
+}
+
+void append(std::vector<std::string>& out, const std::vector<std::string>& recs) {
+    out.insert(out.end(), recs.begin(), recs.end());
+}
+
+FixedRecord fixed(RecordReader& in, std::string_view format) {
+    std::string rec = in.nextRecord();
+    return FixedRecord(std::move(rec), format, in.lineNumber());
+}
+
+}  // namespace
+
+std::vector<std::string> dat1Records(const Dat1& d) {
+    std::vector<std::string> out;
+    out.push_back(title10(d.title));
+    std::vector<FValue> counts;
+    counts.push_back(static_cast<long long>(d.surfaces.size()));
+    for (const auto& s : d.surfaces) counts.push_back(static_cast<long long>(s.corners.size()));
+    append(out, formatRecords("(16I5)", counts));
+    for (const auto& s : d.surfaces) {
+        append(out, fmt("(9F7.2)", s.skyView));
+        append(out, fmt("(16I5)", s.zone));
+        if (s.corners.empty()) continue;
+        std::vector<FValue> xyz;
+        for (const auto& c : s.corners)
+            for (double v : c) xyz.push_back(v);
+        append(out, formatRecords("(9F7.2)", xyz));
+    }
+    return out;
+}
+
+void writeDat1(const std::filesystem::path& file, const Dat1& d) {
+    platform::writeLinesAtomic(file, dat1Records(d));
+}
+
+Dat1 readDat1(RecordReader& in) {
+    const std::string name = in.name().empty() ? std::string(kDat1FileName) : in.name();
+    try {
+        Dat1 d;
+        std::string title = in.nextRecord();
+        d.title = title10(title);
+
+        // NSURF and the corner counts, 16 to a record.
+        std::vector<long long> counts;
+        long long nsurf = -1;
+        do {
+            FixedRecord r = fixed(in, "(16I5)");
+            for (int k = 0; k < 16; ++k) {
+                long long v = r.integer();
+                if (nsurf < 0) {
+                    nsurf = v;
+                    if (nsurf < 0)
+                        throw FormatError("record " + std::to_string(in.lineNumber()) +
+                                          ": negative number of surfaces " + std::to_string(nsurf));
+                } else if (static_cast<long long>(counts.size()) < nsurf) {
+                    counts.push_back(v);
+                }
+                if (static_cast<long long>(counts.size()) >= nsurf) break;
+            }
+        } while (static_cast<long long>(counts.size()) < nsurf);
+
+        d.surfaces.resize(static_cast<std::size_t>(nsurf));
+        for (long long i = 0; i < nsurf; ++i) {
+            Dat1Surface& s = d.surfaces[static_cast<std::size_t>(i)];
+            if (counts[static_cast<std::size_t>(i)] < 0)
+                throw FormatError("surface " + std::to_string(i + 1) + ": negative corner count " +
+                                  std::to_string(counts[static_cast<std::size_t>(i)]));
+            s.skyView = fixed(in, "(9F7.2)").real();
+            s.zone = static_cast<int>(fixed(in, "(16I5)").integer());
+            const long long values = 3 * counts[static_cast<std::size_t>(i)];
+            std::vector<double> xyz;
+            while (static_cast<long long>(xyz.size()) < values) {
+                FixedRecord r = fixed(in, "(9F7.2)");
+                for (int k = 0; k < 9 && static_cast<long long>(xyz.size()) < values; ++k) xyz.push_back(r.real());
+            }
+            for (std::size_t c = 0; c + 2 < xyz.size(); c += 3) s.corners.push_back({xyz[c], xyz[c + 1], xyz[c + 2]});
+        }
+        return d;
+    } catch (const FormatError& e) {
+        std::string what = e.what();
+        if (what.rfind(name, 0) == 0) throw;
+        throw FormatError(name + ": " + what);
+    }
+}
+
+Dat1 readDat1(const std::filesystem::path& file) {
+    RecordReader in = RecordReader::fromFile(file.string());
+    return readDat1(in);
+}
+
+}  // namespace zc

@@ -1,0 +1,89 @@
+#include "calc/common/scratch/dat4.h"
+
+#include "platform/files.h"
+
+namespace zc {
+
+namespace {
+
+void append(std::vector<std::string>& out, const std::vector<std::string>& recs) {
+    out.insert(out.end(), recs.begin(), recs.end());
+}
+
+double fixedReal(RecordReader& in) {
+    std::string rec = in.nextRecord();
+    return FixedRecord(std::move(rec), "(F10.2)", in.lineNumber()).real();
+}
+
+}  // namespace
+
+std::vector<int> dat4DimensionIndices(int shape) {
+    std::vector<int> idx{0, 1};
+    if (shape >= 2) idx.push_back(2);
+    if (shape >= 3) {
+        idx.push_back(3);
+        idx.push_back(4);
+    }
+    if (shape == 3 || shape == 5) idx.push_back(5);
+    return idx;
+}
+
+std::vector<std::string> dat4ElementRecords(const Dat4Element& e) {
+    std::vector<std::string> out;
+    append(out, fmt("(3F10.2)", e.shape, e.front, e.back));
+    std::vector<FValue> values{e.zenith, e.azimuth, e.origin[0], e.origin[1], e.origin[2]};
+    for (int k : dat4DimensionIndices(static_cast<int>(e.shape))) values.push_back(e.dims[k]);
+    values.push_back(e.constant);
+    append(out, formatRecords("(F10.2)", values));
+    return out;
+}
+
+std::vector<std::string> dat4Records(const Dat4& d) {
+    std::vector<std::string> out = fmt("(3F10.2)", d.nelem, d.nvol);
+    for (const auto& e : d.elements) append(out, dat4ElementRecords(e));
+    return out;
+}
+
+void writeDat4(const std::filesystem::path& file, const Dat4& d) {
+    platform::writeLinesAtomic(file, dat4Records(d));
+}
+
+Dat4 readDat4(RecordReader& in) {
+    const std::string name = in.name().empty() ? std::string(kDat4FileName) : in.name();
+    try {
+        Dat4 d;
+        {
+            std::string rec = in.nextRecord();
+            FixedRecord r(std::move(rec), "(3F10.2)", in.lineNumber());
+            d.nelem = r.real();
+            d.nvol = r.real();
+        }
+        while (!in.atEnd()) {
+            std::string rec = in.nextRecord();
+            if (rec.find_first_not_of(' ') == std::string::npos) break;
+            Dat4Element e;
+            FixedRecord r(std::move(rec), "(3F10.2)", in.lineNumber());
+            e.shape = r.real();
+            e.front = r.real();
+            e.back = r.real();
+            e.zenith = fixedReal(in);
+            e.azimuth = fixedReal(in);
+            for (double& v : e.origin) v = fixedReal(in);
+            for (int k : dat4DimensionIndices(static_cast<int>(e.shape))) e.dims[k] = fixedReal(in);
+            e.constant = fixedReal(in);
+            d.elements.push_back(e);
+        }
+        return d;
+    } catch (const FormatError& e) {
+        std::string what = e.what();
+        if (what.rfind(name, 0) == 0) throw;
+        throw FormatError(name + ": " + what);
+    }
+}
+
+Dat4 readDat4(const std::filesystem::path& file) {
+    RecordReader in = RecordReader::fromFile(file.string());
+    return readDat4(in);
+}
+
+}  // namespace zc
