@@ -1,0 +1,201 @@
+#include "frontend/model/case_inputs.h"
+
+#include "frontend/model/text_helpers.h"
+#include "platform/files.h"
+
+namespace zomar {
+
+namespace {
+
+std::optional<TextFile> openCaseFile(const fs::path& caseDir, const char* name) {
+    return TextFile::open(platform::resolveFile(caseDir, name));
+}
+
+// Zone numbers are compared as numbers when both are digit strings, so the
+// order stays right beyond single digits; other texts compare as text.
+bool zoneGreater(const std::string& a, const std::string& b) {
+    if (!a.empty() && !b.empty() && IsDigitsOrEmpty(a) && IsDigitsOrEmpty(b))
+        return LeadingNumber(a) > LeadingNumber(b);
+    return a > b;
+}
+
+}  // namespace
+
+bool BuildVolumeList(VolumeList& volumes, const ElementSides& sides) {
+    int highest = 0;
+    int count = sides.count < kMaxElements ? sides.count : kMaxElements;
+    for (int i = 1; i <= count; ++i) {
+        for (int s = 1; s <= 2; ++s) {
+            const std::string& text = sides.side[i][s];
+            if (LeadingNumber(text) == -1.0) continue;
+            int zone = LeadingInteger(text);
+            if (zone > highest) highest = zone;
+        }
+    }
+    bool fits = highest <= kMaxZones;
+    if (!fits) highest = kMaxZones;
+    volumes.count = highest;
+    for (int k = 1; k <= highest; ++k) volumes.zone[k] = std::to_string(k);
+    return fits;
+}
+
+void BuildConnectionList(const VolumeList& volumes, ConnectionList& connections,
+                         bool withOutdoor) {
+    connections.count = 0;
+    auto append = [&](const std::string& text) {
+        if (connections.count < kMaxConnections) connections.item[++connections.count] = text;
+    };
+    int n = volumes.count < kMaxZones ? volumes.count : kMaxZones;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = i + 1; j <= n; ++j)
+            append(volumes.zone[i] + kConnectionArrow + volumes.zone[j]);
+        if (withOutdoor) append(std::string("0") + kConnectionArrow + volumes.zone[i]);
+    }
+}
+
+ReadOutcome ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const ElementSides& sides) {
+    bool skipped = false;
+    table.count = 0;
+    int count = sides.count < kMaxElements ? sides.count : kMaxElements;
+    for (int i = 1; i <= count; ++i) {
+        std::string a = TrimBlanks(sides.side[i][1]);
+        std::string b = TrimBlanks(sides.side[i][2]);
+        if (a.empty() || b.empty() || a == "0" || a == "-1" || b == "0" || b == "-1") continue;
+        if (zoneGreater(a, b)) SwapText(a, b);
+        std::string pair = a + kPairSeparator + b;
+        bool known = false;
+        for (int k = 1; k <= table.count && !known; ++k) known = table.row[k][1] == pair;
+        if (known) continue;
+        if (table.count == kMaxAdvPairs) {
+            skipped = true;
+            continue;
+        }
+        auto& row = table.row[++table.count];
+        row[1] = pair;
+        row[2] = "0";
+        row[3] = "0";
+    }
+    auto file = openCaseFile(caseDir, kAdvConnFile);
+    if (!file) return ReadOutcome::Missing;
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        std::string a = TrimBlanks(StrBefore(line, "-"));
+        std::string b = TrimBlanks(StrBetween(line, "-", kTabText));
+        for (int k = 1; k <= table.count; ++k) {
+            auto& row = table.row[k];
+            if (TrimBlanks(StrBefore(row[1], "-")) == a && TrimBlanks(StrAfter(row[1], "-")) == b) {
+                row[2] = TrimBlanks(StrBetween(line, kTabText, kTabText));
+                row[3] = TrimBlanks(StrAfterNth(line, kTabText, 2));
+            }
+        }
+    }
+    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+}
+
+ReadOutcome ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount) {
+    int n = zoneCount < kMaxZones ? zoneCount : kMaxZones;
+    for (int i = 1; i <= n; ++i) {
+        table[i][1] = std::to_string(i);
+        table[i][2] = "1";
+    }
+    auto file = openCaseFile(caseDir, kFluidsFile);
+    if (!file) return ReadOutcome::Missing;
+    bool skipped = false;
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        if (line.empty()) continue;
+        std::string first = TrimBlanks(StrBefore(line, kTabText));
+        int r = LeadingInteger(first);
+        if (r < 1 || r > kMaxZones) {
+            skipped = true;
+            continue;
+        }
+        table[r][1] = first;
+        table[r][2] = TrimBlanks(StrAfter(line, kTabText));
+    }
+    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+}
+
+ReadOutcome ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
+                          const ConnectionList& connections) {
+    table.count = 0;
+    int n = connections.count < kMaxConnections ? connections.count : kMaxConnections;
+    for (int c = 1; c <= n; ++c) {
+        std::string from = TrimBlanks(StrBefore(connections.item[c], kConnectionArrow));
+        std::string to = TrimBlanks(StrAfter(connections.item[c], kConnectionArrow));
+        if (from == "-1" || to == "-1") continue;
+        auto& row = table.row[++table.count];
+        row[1] = from;
+        row[2] = to;
+        row[3] = "0";
+    }
+    auto file = openCaseFile(caseDir, kForceVenFile);
+    if (!file) return ReadOutcome::Missing;
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        std::string from = TrimBlanks(StrBefore(line, kTabText));
+        std::string to = TrimBlanks(StrBetween(line, kTabText, kTabText));
+        for (int k = 1; k <= table.count; ++k) {
+            if (table.row[k][1] == from && table.row[k][2] == to) {
+                table.row[k][3] = TrimBlanks(StrAfterNth(line, kTabText, 2));
+                break;
+            }
+        }
+    }
+    return ReadOutcome::Read;
+}
+
+ReadOutcome ReadSiteInp(const fs::path& caseDir, SiteData& site) {
+    auto file = openCaseFile(caseDir, kSiteFile);
+    if (!file) return ReadOutcome::Missing;
+    for (int i = 1; i <= kSiteLines; ++i) site[i] = ReadTrimmedLine(*file);
+    return ReadOutcome::Read;
+}
+
+ReadOutcome ReadGenPars(const fs::path& caseDir, GenParsData& pars) {
+    auto file = openCaseFile(caseDir, kGenParsFile);
+    for (int i = 1; i <= kGenParsLines; ++i)
+        pars[i] = (file && !file->atEnd()) ? ReadTrimmedLine(*file) : kGenParsDefaults[i];
+    return file ? ReadOutcome::Read : ReadOutcome::Missing;
+}
+
+ReadOutcome ReadMISched(const fs::path& caseDir, MISchedTable& table) {
+    for (int m = 1; m <= 12; ++m) {
+        table[m][1] = "0";
+        table[m][2] = std::string(24, '0');
+    }
+    auto file = openCaseFile(caseDir, kMISchedFile);
+    if (!file) return ReadOutcome::Missing;
+    int month = 0;
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        if (line.empty()) continue;
+        if (month == 12) return ReadOutcome::Skipped;
+        ++month;
+        table[month][1] = TrimBlanks(StrBetween(line, kTabText, kTabText));
+        table[month][2] = TrimBlanks(StrAfterNth(line, kTabText, 2));
+    }
+    return ReadOutcome::Read;
+}
+
+ReadOutcome ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputFlags& flags) {
+    auto file = openCaseFile(caseDir, kOutputFile);
+    if (!file) return ReadOutcome::Missing;
+    for (int i = 1; i <= 3; ++i) header[i] = ReadTrimmedLine(*file);
+    bool skipped = false;
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        if (line.empty()) continue;
+        int r = LeadingInteger(TrimBlanks(StrBefore(line, kTabText)));
+        if (r < 1 || r > kMaxZones) {
+            skipped = true;
+            continue;
+        }
+        std::string rest = StrAfter(line, kTabText);
+        for (int f = 1; f <= kOutputFlagsPerZone; ++f)
+            flags[r][f] = TrimBlanks(NthField(rest, kTabText, f));
+    }
+    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+}
+
+}  // namespace zomar

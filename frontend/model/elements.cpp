@@ -1,0 +1,114 @@
+#include "frontend/model/elements.h"
+
+#include <exception>
+#include <vector>
+
+#include "frontend/model/text_helpers.h"
+#include "platform/files.h"
+
+namespace zomar {
+
+namespace {
+
+struct SurfaceRecord {
+    std::string name;
+    ElementRecord field;
+};
+
+// The one parser of SURFACE.INP, shared by ReadSurfaces and ReadElementSides.
+// Lines are read trimmed of blanks. Where a name is due, a blank line is
+// passed over; a name line is followed by 29 value lines taken by position,
+// field f being the trimmed text after the first TAB of the f-th of them.
+// At most kMaxElements records are taken; SKIPPED tells whether more followed.
+std::vector<SurfaceRecord> parseSurfaceFile(TextFile& file, bool& skipped) {
+    std::vector<SurfaceRecord> records;
+    skipped = false;
+    while (!file.atEnd()) {
+        std::string name = ReadTrimmedLine(file);
+        if (name.empty()) continue;
+        if (static_cast<int>(records.size()) == kMaxElements) {
+            skipped = true;
+            break;
+        }
+        SurfaceRecord rec;
+        rec.name = name;
+        for (int f = 1; f <= kElementFields && !file.atEnd(); ++f) {
+            std::string line = ReadTrimmedLine(file);
+            rec.field[f] = TrimBlanks(StrAfter(line, kTabText));
+        }
+        records.push_back(std::move(rec));
+    }
+    return records;
+}
+
+}  // namespace
+
+void ClearElement(std::array<ElementRecord, kMaxElements + 1>& data, int i) {
+    if (i < 1 || i > kMaxElements) return;
+    data[i].fill("");
+    data[i][kFieldShape] = "0";
+    data[i][kFieldX] = "0";
+    data[i][kFieldY] = "0";
+    data[i][kFieldZ] = "0";
+}
+
+ReadOutcome ReadSurfaces(const fs::path& caseDir, ElementTable& table) {
+    table.ElementCount = 0;
+    for (int i = 0; i <= kMaxElements; ++i) {
+        table.ElementNames[i].clear();
+        table.ElementData[i].fill("");
+    }
+    ClearElement(table.ElementData, 1);
+    auto file = TextFile::open(platform::resolveFile(caseDir, kSurfaceFile));
+    if (!file) return ReadOutcome::Missing;
+    bool skipped = false;
+    auto records = parseSurfaceFile(*file, skipped);
+    int slot = 0;
+    for (auto& rec : records) {
+        ++slot;
+        table.ElementNames[slot] = std::move(rec.name);
+        table.ElementData[slot] = std::move(rec.field);
+    }
+    table.ElementCount = slot;
+    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+}
+
+ReadOutcome ReadElementSides(const fs::path& caseDir, ElementSides& sides) {
+    sides.count = 0;
+    auto file = TextFile::open(platform::resolveFile(caseDir, kSurfaceFile));
+    if (!file) return ReadOutcome::Missing;
+    bool skipped = false;
+    auto records = parseSurfaceFile(*file, skipped);
+    for (const auto& rec : records) {
+        ++sides.count;
+        sides.side[sides.count][1] = rec.field[kFieldFront];
+        sides.side[sides.count][2] = rec.field[kFieldBack];
+    }
+    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+}
+
+std::vector<std::string> SurfaceFileLines(const ElementTable& table) {
+    std::vector<std::string> lines;
+    int last = table.ElementCount < kMaxElements ? table.ElementCount : kMaxElements;
+    for (int i = 1; i <= last; ++i) {
+        std::string name = TrimBlanks(table.ElementNames[i]);
+        if (name.empty()) continue;
+        lines.push_back(name);
+        for (int k = 1; k <= kElementFields; ++k)
+            lines.push_back(std::string(kTabText) + TrimBlanks(table.ElementData[i][k]));
+    }
+    return lines;
+}
+
+bool WriteSurfaceFile(const fs::path& caseDir, const ElementTable& table, std::string* error) {
+    try {
+        platform::writeLinesAtomic(platform::resolveForWrite(caseDir, kSurfaceFile),
+                                   SurfaceFileLines(table));
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
+}  // namespace zomar

@@ -1,0 +1,299 @@
+#include "frontend/model/libraries.h"
+
+#include "frontend/model/text_helpers.h"
+#include "platform/files.h"
+
+namespace zomar {
+
+namespace {
+
+std::optional<TextFile> openLibrary(const fs::path& projectDir, const char* name) {
+    return TextFile::open(platform::resolveFile(projectDir, name));
+}
+
+// Splits LINE at every TAB: the fields between them and the text after the
+// last one.
+std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t tab = line.find('\t', start);
+        if (tab == std::string::npos) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+}
+
+// Takes fields one by one from the front of a line: each is the text up to
+// the next TAB, after which the rest of the line continues behind that TAB.
+class FieldCursor {
+public:
+    explicit FieldCursor(std::string line) : rest_(std::move(line)) {}
+    // The next field, trimmed ("" when no TAB follows it).
+    std::string next() {
+        std::string field = TrimBlanks(StrBefore(rest_, kTabText));
+        rest_ = StrAfter(rest_, kTabText);
+        return field;
+    }
+    std::string rest() const { return TrimBlanks(rest_); }
+
+private:
+    std::string rest_;
+};
+
+bool sameNumber(const std::string& a, const std::string& b) {
+    std::string x = TrimBlanks(a), y = TrimBlanks(b);
+    if (!x.empty() && !y.empty() && IsDigitsOrEmpty(x) && IsDigitsOrEmpty(y)) {
+        std::size_t i = x.find_first_not_of('0'), j = y.find_first_not_of('0');
+        return (i == std::string::npos ? "" : x.substr(i)) == (j == std::string::npos ? "" : y.substr(j));
+    }
+    return x == y;
+}
+
+}  // namespace
+
+ReadOutcome ReadGlassTypes(const fs::path& projectDir, GlassTp& table) {
+    table.NumGlassTypes = 0;
+    auto file = openLibrary(projectDir, "Glasstp.INP");
+    if (!file) return ReadOutcome::Missing;
+    bool skipped = false;
+    while (!file->atEnd()) {
+        if (table.NumGlassTypes == kMaxGlassTypes) {
+            skipped = true;
+            break;
+        }
+        int n = table.NumGlassTypes + 1;
+        auto& row = table.cell[n];
+        std::string first = ReadTrimmedLine(*file);
+        for (int c = 1; c <= 8; ++c) row[c] = TrimBlanks(NthField(first, kTabText, c));
+        for (int part = 0; part < 3; ++part) {
+            std::string line = ReadTrimmedLine(*file);
+            for (int a = 1; a <= kGlassAngles; ++a)
+                row[8 + part * kGlassAngles + a] = TrimBlanks(NthField(line, kTabText, a));
+        }
+        if (row[1].empty()) {
+            row.fill("");
+        } else {
+            table.NumGlassTypes = n;
+        }
+    }
+    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+}
+
+ReadOutcome ReadGasTypes(const fs::path& projectDir, GasTp& table) {
+    table.NumGasTypes = 0;
+    auto file = openLibrary(projectDir, "Gastp.INP");
+    if (!file) return ReadOutcome::Missing;
+    bool skipped = false;
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        if (TrimBlanks(NthField(line, kTabText, 1)).empty()) continue;
+        if (table.NumGasTypes == kMaxGasTypes) {
+            skipped = true;
+            break;
+        }
+        auto& row = table.cell[++table.NumGasTypes];
+        for (int c = 1; c <= 9; ++c) row[c] = TrimBlanks(NthField(line, kTabText, c));
+    }
+    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+}
+
+ReadOutcome ReadWindowTypes(const fs::path& projectDir, WndTp& table) {
+    for (auto& row : table.cell) row.fill("");
+    auto file = openLibrary(projectDir, "Wndtp.lib");
+    if (!file) return ReadOutcome::Missing;
+    bool skipped = false;
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        if (line.empty()) continue;
+        std::vector<std::string> f = splitTabs(line);
+        int n = LeadingInteger(TrimBlanks(f[0]));
+        if (n < 1 || n > kMaxWindowTypes) {
+            skipped = true;
+            continue;
+        }
+        auto& row = table.cell[n];
+        row.fill("");
+        auto field = [&](std::size_t i) { return i < f.size() ? TrimBlanks(f[i]) : std::string(); };
+        row[1] = field(1);
+        row[2] = field(2);
+        int panes = LeadingInteger(row[2]);
+        if (panes < 0) panes = 0;
+        if (panes > kMaxPanes) {
+            panes = kMaxPanes;
+            skipped = true;
+        }
+        for (int c = 3; c <= 4 * panes; ++c) row[c] = field(static_cast<std::size_t>(c));
+    }
+    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+}
+
+bool IsGlassOrGasUnused(const fs::path& projectDir, WndTp& table, const std::string& name,
+                        int kind) {
+    ReadWindowTypes(projectDir, table);
+    for (int t = 1; t <= kMaxWindowTypes; ++t) {
+        const auto& row = table.cell[t];
+        if (row[1].empty()) continue;
+        int panes = LeadingInteger(TrimBlanks(row[2]));
+        if (panes < 0) panes = 0;
+        if (panes > kMaxPanes) panes = kMaxPanes;
+        table.NumPanes = panes;
+        if (kind == 1) {
+            for (int k = 1; k <= panes; ++k)
+                if (row[4 * k - 1] == name) return false;
+        } else {
+            for (int k = 1; k <= panes - 1; ++k)
+                if (row[4 * k + 2] == name) return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> FillAngleColumn(int n) {
+    std::vector<std::string> rows;
+    if (n <= 0) return rows;
+    if (n == 1) {
+        rows.push_back("??");
+        return rows;
+    }
+    float step = 90.0f / static_cast<float>(n - 1);
+    for (int i = 1; i <= n; ++i) {
+        float angle = static_cast<float>(i - 1) * step;
+        rows.push_back(SignedNumberText(static_cast<double>(angle)));
+    }
+    return rows;
+}
+
+ReadOutcome ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib) {
+    lib.NumOpaqueLib = 0;
+    auto file = openLibrary(projectDir, "OPAQUE.LIB");
+    if (!file) return ReadOutcome::Missing;
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        if (line.empty()) continue;
+        if (lib.NumOpaqueLib == kMaxOpaque) return ReadOutcome::Skipped;
+        auto& row = lib.cell[++lib.NumOpaqueLib];
+        FieldCursor cur(line);
+        for (int c = 1; c <= 4; ++c) row[c] = cur.next();
+        row[5] = cur.rest();
+    }
+    return ReadOutcome::Read;
+}
+
+int FindOpaqueByNumber(const OpaqueLib& lib, const std::string& number) {
+    for (int r = 1; r <= lib.NumOpaqueLib && r <= kMaxOpaque; ++r)
+        if (sameNumber(lib.cell[r][1], number)) return r;
+    return 0;
+}
+
+ReadOutcome ReadWallsLib(const fs::path& projectDir, WallsLib& lib) {
+    lib.NumWalls = 0;
+    auto file = openLibrary(projectDir, "WALLS.LIB");
+    if (!file) return ReadOutcome::Missing;
+    bool skipped = false;
+    int wall = 0;  // the wall the layer lines belong to; 0 before any usable header
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        if (line.empty()) continue;
+        if (line[0] == '\t') {
+            if (wall == 0 || lib.WallLayerCount[wall] >= kMaxWallLayers) {
+                skipped = true;
+                continue;
+            }
+            int k = ++lib.WallLayerCount[wall];
+            std::string rest = line.substr(1);
+            lib.WallLayers[wall][k][0] = StrBefore(rest, kTabText);
+            lib.WallLayers[wall][k][1] = StrAfter(rest, kTabText);
+            continue;
+        }
+        std::string first = line.find('\t') == std::string::npos ? line : StrBefore(line, kTabText);
+        int w = LeadingInteger(TrimBlanks(first));
+        if (w < 1 || w > kMaxWalls) {
+            wall = 0;
+            skipped = true;
+            continue;
+        }
+        wall = w;
+        if (w > lib.NumWalls) lib.NumWalls = w;
+        lib.WallNames[w] = TrimBlanks(StrAfter(line, kTabText));
+        lib.WallLayerCount[w] = 0;
+    }
+    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+}
+
+ReadOutcome ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib) {
+    lib.NumMoveInsLib = 0;
+    auto file = openLibrary(projectDir, "MOVEINS.LIB");
+    if (!file) return ReadOutcome::Missing;
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        if (line.empty()) continue;
+        if (lib.NumMoveInsLib == kMaxMoveIns) return ReadOutcome::Skipped;
+        int r = ++lib.NumMoveInsLib;
+        FieldCursor cur(line);
+        lib.number[r] = cur.next();
+        lib.name[r] = cur.next();
+        lib.cell[r][1] = cur.next();
+        lib.cell[r][2] = cur.next();
+        lib.cell[r][3] = cur.rest();
+    }
+    return ReadOutcome::Read;
+}
+
+int FindMoveInsByNumber(const MoveInsLib& lib, const std::string& number) {
+    for (int r = 1; r <= lib.NumMoveInsLib && r <= kMaxMoveIns; ++r)
+        if (sameNumber(lib.number[r], number)) return r;
+    return 0;
+}
+
+ReadOutcome ReadGlassLib(const fs::path& projectDir, GlassLib& lib) {
+    lib.NumGlassLib = 0;
+    auto file = openLibrary(projectDir, "GLASS.LIB");
+    if (!file) return ReadOutcome::Missing;
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        if (line.empty()) continue;
+        if (lib.NumGlassLib == kMaxGlassLib) return ReadOutcome::Skipped;
+        auto& row = lib.cell[++lib.NumGlassLib];
+        FieldCursor cur(line);
+        for (int c = 1; c <= 3; ++c) row[c] = cur.next();
+        row[4] = cur.rest();
+    }
+    return ReadOutcome::Read;
+}
+
+ReadOutcome ReadWindsLib(const fs::path& projectDir, WindsLib& lib) {
+    auto file = openLibrary(projectDir, "WINDS.LIB");
+    if (!file) return ReadOutcome::Missing;
+    bool skipped = false;
+    int entry = 0;
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        if (line.empty()) continue;
+        if (line[0] == '\t') {
+            if (entry == 0 || lib.WindsLineCount[entry] >= kMaxWindsLines) {
+                skipped = true;
+                continue;
+            }
+            lib.WindsLines[entry][++lib.WindsLineCount[entry]] = line.substr(1);
+            continue;
+        }
+        FieldCursor cur(line);
+        int e = LeadingInteger(cur.next());
+        if (e < 1 || e > kMaxWindsLib) {
+            entry = 0;
+            skipped = true;
+            continue;
+        }
+        entry = e;
+        for (int c = 1; c <= 3; ++c) lib.cell[e][c] = cur.next();
+        lib.cell[e][4] = cur.rest();
+        lib.WindsLineCount[e] = 0;
+    }
+    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+}
+
+}  // namespace zomar

@@ -1,0 +1,403 @@
+#include "frontend/model/registers.h"
+
+#include <exception>
+#include <functional>
+#include <system_error>
+
+#include "frontend/model/prompt.h"
+#include "frontend/model/text_helpers.h"
+#include "platform/files.h"
+
+namespace zomar {
+
+namespace {
+
+constexpr const char* kCaseKeyEnd = " -";
+constexpr const char* kCaseSeparator = " - ";
+
+// Field 1 of a project line: the text before the first TAB, trimmed; a line
+// without a TAB is all name (and has no directory).
+std::string projectKey(const std::string& line) {
+    return TrimBlanks(line.find('\t') == std::string::npos ? line : StrBefore(line, kTabText));
+}
+
+// The case key of a register line: the text before the first " -", trimmed;
+// a line without " -" is all name.
+std::string caseKey(const std::string& line) {
+    return TrimBlanks(line.find(kCaseKeyEnd) == std::string::npos ? line
+                                                                  : StrBefore(line, kCaseKeyEnd));
+}
+
+// Line breaks in a headline would split the register line.
+std::string oneLine(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c == '\r' || c == '\n') c = ' ';
+    return out;
+}
+
+// Writes LINES to TEMPNAME in DIR and renames it over REGISTERPATH. On any
+// failure the register is left as it was and the copy removed.
+bool replaceRegister(const fs::path& dir, const fs::path& registerPath, const char* tempName,
+                     const std::vector<std::string>& lines) {
+    fs::path temp = platform::resolveForWrite(dir, tempName);
+    try {
+        platform::writeLinesAtomic(temp, lines);
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::error_code ec;
+    fs::rename(temp, registerPath, ec);
+    if (ec) {
+        std::error_code ignore;
+        fs::remove(temp, ignore);
+        return false;
+    }
+    return true;
+}
+
+enum class Rewrite { Missing, Done, Failed };
+
+// The register rewrite shared by removal and renaming: each trimmed line is
+// dropped (nothing) or replaced by what EDIT returns.
+Rewrite rewriteRegister(const fs::path& dir, const char* registerName, const char* tempName,
+                        const std::function<std::optional<std::string>(const std::string&)>& edit) {
+    if (dir.empty()) return Rewrite::Missing;
+    fs::path registerPath = platform::resolveFile(dir, registerName);
+    if (!FileExists(registerPath)) return Rewrite::Missing;
+    std::vector<std::string> lines;
+    try {
+        lines = platform::readLines(registerPath);
+    } catch (const std::exception&) {
+        return Rewrite::Failed;
+    }
+    std::vector<std::string> kept;
+    for (const auto& raw : lines)
+        if (auto line = edit(TrimBlanks(raw))) kept.push_back(*line);
+    return replaceRegister(dir, registerPath, tempName, kept) ? Rewrite::Done : Rewrite::Failed;
+}
+
+// Appends LINE to the register (created when absent) through the same copy.
+bool appendToRegister(const fs::path& dir, const char* registerName, const char* tempName,
+                      const std::string& line) {
+    if (dir.empty()) return false;
+    fs::path registerPath = platform::resolveForWrite(dir, registerName);
+    std::vector<std::string> lines;
+    if (FileExists(registerPath)) {
+        try {
+            lines = platform::readLines(registerPath);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    lines.push_back(line);
+    return replaceRegister(dir, registerPath, tempName, lines);
+}
+
+fs::path withoutTrailingSeparator(std::string dir) {
+    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    return fs::path(dir);
+}
+
+bool entryExists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// A directory entry that stands where a directory should be (a link to a
+// directory counts; the link itself is what a deletion removes).
+bool isDirectoryEntry(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(fs::status(p, ec));
+}
+
+// DIR, or the entry of its parent that matches its last part without regard
+// to letter case.
+fs::path resolveEntry(const fs::path& dir) {
+    if (entryExists(dir)) return dir;
+    if (auto found = platform::findFile(dir.parent_path(), dir.filename().string())) return *found;
+    return dir;
+}
+
+void removeTreeIgnoringFailures(const fs::path& dir) {
+    std::error_code ec;
+    std::vector<fs::path> subdirs, files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sec;
+        auto st = it->symlink_status(sec);
+        if (!sec && fs::is_directory(st))
+            subdirs.push_back(it->path());
+        else
+            files.push_back(it->path());
+    }
+    for (const auto& sub : subdirs) removeTreeIgnoringFailures(sub);
+    for (const auto& file : files) {
+        std::error_code ignore;
+        fs::remove(file, ignore);
+    }
+    std::error_code ignore;
+    fs::remove(dir, ignore);
+}
+
+void showDeleteFailure(Prompter& prompter) {
+    prompter.message(kAppTitle, kCantDeleteMessage, Buttons::Ok, Icon::None);
+    prompter.message(kAppTitle, kSomeErrorMessage, Buttons::Ok, Icon::None);
+}
+
+Rewrite dropProjectLine(const AppState& state, const std::string& key) {
+    return rewriteRegister(state.LocalPath, kProjectsRegister, kProjectsTemp,
+                           [&](const std::string& line) -> std::optional<std::string> {
+                               if (projectKey(line) == key) return std::nullopt;
+                               return line;
+                           });
+}
+
+Rewrite dropCaseLine(const AppState& state, const std::string& key) {
+    return rewriteRegister(state.CurProjectDir, kCasesRegister, kCasesTemp,
+                           [&](const std::string& line) -> std::optional<std::string> {
+                               if (caseKey(line) == key) return std::nullopt;
+                               return line;
+                           });
+}
+
+// The tree deletion shared by every delete path: ROOT/DIR checked, found
+// without regard to letter case, removed and verified.
+DeleteResult deleteChildTree(const std::string& root, const std::string& dir) {
+    if (root.empty() || !IsDirectChild(root, withoutTrailingSeparator(dir)))
+        return DeleteResult::Refused;
+    fs::path target = resolveEntry(withoutTrailingSeparator(dir));
+    if (!isDirectoryEntry(target)) return DeleteResult::NoDirectory;
+    return DeleteDirTree(target) ? DeleteResult::Deleted : DeleteResult::Failed;
+}
+
+DeleteResult afterRegister(DeleteResult tree, Rewrite rewrite) {
+    if (rewrite == Rewrite::Failed) return DeleteResult::RegisterFailed;
+    return tree;
+}
+
+}  // namespace
+
+// ---- reading the registers ---------------------------------------------------
+
+std::vector<ProjectRecord> ReadProjectRegister(const fs::path& localPath) {
+    std::vector<ProjectRecord> records;
+    auto file = TextFile::open(platform::resolveFile(localPath, kProjectsRegister));
+    if (!file) return records;
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        if (line.empty()) continue;
+        records.push_back({projectKey(line), TrimBlanks(StrAfter(line, kTabText)), line});
+    }
+    return records;
+}
+
+std::vector<CaseRecord> ReadCaseRegister(const fs::path& projectDir) {
+    std::vector<CaseRecord> records;
+    auto file = TextFile::open(platform::resolveFile(projectDir, kCasesRegister));
+    if (!file) return records;
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        if (line.empty()) continue;
+        records.push_back({caseKey(line), TrimBlanks(StrAfter(line, kCaseKeyEnd)), line});
+    }
+    return records;
+}
+
+std::optional<fs::path> ProjectDirectory(const fs::path& localPath, const ProjectRecord& record) {
+    std::string dir = TrimBlanks(record.directory);
+    if (localPath.empty() || !IsSafeEntryName(dir)) return std::nullopt;
+    if (auto found = platform::findFile(localPath, dir)) return *found;
+    return localPath / dir;
+}
+
+std::optional<fs::path> CaseDirectory(const fs::path& projectDir, const std::string& name) {
+    std::string n = TrimBlanks(name);
+    if (projectDir.empty() || !IsSafeEntryName(n)) return std::nullopt;
+    if (auto found = platform::findFile(projectDir, n)) return *found;
+    return projectDir / ToLowerText(n);
+}
+
+// ---- adding --------------------------------------------------------------------
+
+bool AddNewProject(AppState& state, const std::string& name, const std::string& directory) {
+    std::string lower = ToLowerText(TrimBlanks(name));
+    if (!IsSafeEntryName(lower)) return false;
+    fs::path dir = withoutTrailingSeparator(directory);
+    if (directory.empty() || !IsSafeEntryName(dir.filename().string())) {
+        if (state.LocalPath.empty()) return false;
+        dir = fs::path(state.LocalPath) / lower;
+    }
+    dir = dir.parent_path() / ToLowerText(dir.filename().string());
+
+    bool ok = appendToRegister(state.LocalPath, kProjectsRegister, kProjectsTemp,
+                               lower + kTabText + lower);
+    std::error_code ec;
+    fs::create_directory(dir, ec);
+    if (ec || !fs::is_directory(dir)) ok = false;
+
+    state.CurProjectName = lower;
+    state.CurProjectDir = dir.string();
+    state.CurCaseName.clear();
+    state.CurCaseText.clear();
+    state.CurCaseDir.clear();
+    state.MainCaption = "Project : " + state.CurProjectName;
+    return ok;
+}
+
+bool AddNewCase(AppState& state, const std::string& name, const std::string& headline) {
+    std::string lower = ToLowerText(TrimBlanks(name));
+    if (state.CurProjectDir.empty() || !IsSafeEntryName(lower)) return false;
+    std::string text = oneLine(headline);
+
+    bool ok = appendToRegister(state.CurProjectDir, kCasesRegister, kCasesTemp,
+                               lower + kCaseSeparator + text);
+    fs::path caseDir = *CaseDirectory(state.CurProjectDir, lower);
+    state.CurCaseName = lower;
+    state.CurCaseText = text;
+    state.CurCaseDir = caseDir.string();
+    state.MainCaption = ProjectCaption(state);
+
+    std::error_code ec;
+    fs::create_directory(caseDir, ec);
+    if (ec || !fs::is_directory(caseDir)) ok = false;
+    try {
+        platform::writeLinesAtomic(platform::resolveForWrite(caseDir, kThermalFile),
+                                   {kNewCaseFlagLine});
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    return ok;
+}
+
+// ---- deleting ------------------------------------------------------------------
+
+bool IsDirectChild(const fs::path& root, const fs::path& dir) {
+    if (root.empty() || dir.empty()) return false;
+    for (const auto& part : dir)
+        if (part == "." || part == "..") return false;
+    std::error_code ec;
+    fs::path r = fs::absolute(withoutTrailingSeparator(root.string()), ec).lexically_normal();
+    if (ec) return false;
+    fs::path d = fs::absolute(withoutTrailingSeparator(dir.string()), ec).lexically_normal();
+    if (ec) return false;
+    if (!IsSafeEntryName(d.filename().string())) return false;
+    fs::path parent = d.parent_path();
+    if (parent == r) return true;
+    std::error_code eq;
+    return fs::equivalent(parent, r, eq) && !eq;
+}
+
+bool DeleteDirTree(const fs::path& dir) {
+    std::error_code ec;
+    auto st = fs::symlink_status(dir, ec);
+    if (!fs::exists(st)) return true;
+    if (fs::is_directory(st)) {
+        removeTreeIgnoringFailures(dir);
+    } else {
+        std::error_code ignore;
+        fs::remove(dir, ignore);
+    }
+    return !entryExists(dir);
+}
+
+bool DeleteCaseDir(const fs::path& dir) { return DeleteDirTree(dir); }
+
+DeleteResult DeleteProjectOrCase(AppState& state, Prompter& prompter, const std::string& dir,
+                                 const std::string& name, bool isProject) {
+    std::string key = TrimBlanks(name);
+    DeleteResult tree = key.empty() ? DeleteResult::Refused
+                                    : deleteChildTree(isProject ? state.LocalPath
+                                                                : state.CurProjectDir,
+                                                      dir);
+    if (tree != DeleteResult::Deleted) {
+        showDeleteFailure(prompter);
+        return tree;
+    }
+    Rewrite rewrite = isProject ? dropProjectLine(state, key) : dropCaseLine(state, key);
+    if (rewrite == Rewrite::Failed)
+        prompter.message(kAppTitle, kSomeErrorMessage, Buttons::Ok, Icon::None);
+    return afterRegister(tree, rewrite);
+}
+
+DeleteResult DeleteProject(AppState& state, const std::string& name, const std::string& dir) {
+    std::string key = TrimBlanks(name);
+    if (key.empty()) return DeleteResult::Refused;
+    DeleteResult tree = deleteChildTree(state.LocalPath, dir);
+    if (tree == DeleteResult::Refused || tree == DeleteResult::Failed) return tree;
+    return afterRegister(tree, dropProjectLine(state, key));
+}
+
+DeleteResult DeleteCase(AppState& state, const std::string& name) {
+    std::string key = TrimBlanks(name);
+    auto dir = CaseDirectory(state.CurProjectDir, key);
+    if (!dir) return DeleteResult::Refused;
+    DeleteResult tree = deleteChildTree(state.CurProjectDir, dir->string());
+    if (tree == DeleteResult::Refused || tree == DeleteResult::Failed) return tree;
+    return afterRegister(tree, dropCaseLine(state, key));
+}
+
+// ---- renaming and listing ------------------------------------------------------
+
+bool RenameCaseRecord(AppState& state, const std::string& oldName, const std::string& newName,
+                      const std::string& oldHeadline, const std::string& newHeadline,
+                      bool keepDir) {
+    const fs::path projectDir = state.CurProjectDir;
+    if (projectDir.empty() || !FileExists(platform::resolveFile(projectDir, kCasesRegister)))
+        return false;
+    const std::string oldKey = TrimBlanks(oldName);
+    const std::string newKey = ToLowerText(TrimBlanks(newName));
+    const std::string oldText = TrimBlanks(oldHeadline);
+    const std::string newText = oneLine(newHeadline);
+    if (!IsSafeEntryName(newKey)) return false;
+
+    fs::path from, to;
+    bool moved = false;
+    if (!keepDir) {
+        auto src = CaseDirectory(projectDir, oldKey);
+        if (!src || !isDirectoryEntry(*src)) return false;
+        from = *src;
+        to = projectDir / newKey;
+        if (from.filename() != to.filename()) {
+            std::error_code ec;
+            if (entryExists(to) && !fs::equivalent(from, to, ec)) return false;
+            fs::rename(from, to, ec);
+            if (ec) return false;
+            moved = true;
+        }
+    }
+    Rewrite rewrite = rewriteRegister(projectDir, kCasesRegister, kCasesTemp,
+                                      [&](const std::string& line) -> std::optional<std::string> {
+                                          if (caseKey(line) == oldKey &&
+                                              TrimBlanks(StrAfter(line, kCaseKeyEnd)) == oldText)
+                                              return newKey + kCaseSeparator + newText;
+                                          return line;
+                                      });
+    if (rewrite != Rewrite::Done) {
+        if (moved) {
+            std::error_code ignore;
+            fs::rename(to, from, ignore);
+        }
+        return false;
+    }
+    if (state.CurCaseName == oldKey) {
+        state.CurCaseName = newKey;
+        state.CurCaseText = newText;
+    }
+    return true;
+}
+
+void FillCaseList(const AppState& state, std::vector<std::string>& list) {
+    if (state.CurProjectDir.empty()) return;
+    auto file = TextFile::open(platform::resolveFile(state.CurProjectDir, kCasesRegister));
+    if (!file) return;
+    while (!file->atEnd()) {
+        std::string line = ReadTrimmedLine(*file);
+        if (line.empty()) continue;
+        std::string name = line.find(kCaseKeyEnd) == std::string::npos
+                               ? line
+                               : StrBefore(line, kCaseKeyEnd);
+        list.push_back(ToLowerText(name) + kCaseSeparator + StrAfter(line, kCaseSeparator));
+    }
+}
+
+}  // namespace zomar

@@ -1,0 +1,330 @@
+#include "frontend/model/text_helpers.h"
+
+#include <cfenv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "frontend/model/app_state.h"
+#include "frontend/model/prompt.h"
+#include "platform/files.h"
+
+namespace zomar {
+
+// ---- cutting lines into fields -------------------------------------------
+
+std::string StrBefore(const std::string& text, const std::string& sep) {
+    if (text.empty() || sep.empty()) return "";
+    std::size_t pos = text.find(sep);
+    if (pos == std::string::npos) return "";
+    return text.substr(0, pos);
+}
+
+std::string StrAfter(const std::string& text, const std::string& sep) {
+    if (text.empty()) return "";
+    if (sep.empty()) return text;
+    std::size_t pos = text.find(sep);
+    if (pos == std::string::npos) return "";
+    return text.substr(pos + sep.size());
+}
+
+std::string StrBetween(const std::string& text, const std::string& first,
+                       const std::string& second) {
+    return StrBefore(StrAfter(text, first), second);
+}
+
+std::string NthField(const std::string& text, const std::string& sep, int n) {
+    std::string rest = text;
+    for (int i = 1; i < n; ++i) rest = StrAfter(rest, sep);
+    return StrBefore(rest, sep);
+}
+
+std::string StrAfterNth(const std::string& text, const std::string& sep, int n) {
+    std::string rest = text;
+    for (int i = 0; i < n; ++i) rest = StrAfter(rest, sep);
+    return rest;
+}
+
+std::string TrimBlanks(const std::string& text) {
+    std::size_t b = text.find_first_not_of(' ');
+    if (b == std::string::npos) return "";
+    std::size_t e = text.find_last_not_of(' ');
+    return text.substr(b, e - b + 1);
+}
+
+std::string ToLowerText(const std::string& text) {
+    std::string out = text;
+    for (char& ch : out) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            ch = static_cast<char>(c + 0x20);
+    }
+    return out;
+}
+
+std::string ToUpperText(const std::string& text) {
+    std::string out = text;
+    for (char& ch : out) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+            ch = static_cast<char>(c - 0x20);
+    }
+    return out;
+}
+
+// ---- files -----------------------------------------------------------------
+
+std::optional<TextFile> TextFile::open(const std::filesystem::path& file) {
+    if (!FileExists(file)) return std::nullopt;
+    try {
+        return TextFile(platform::readLines(file));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string TextFile::nextLine() {
+    if (atEnd()) return "";
+    return lines_[next_++];
+}
+
+std::string ReadTrimmedLine(TextFile& file) { return TrimBlanks(file.nextLine()); }
+
+bool FileExists(const std::filesystem::path& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+// ---- small helpers -----------------------------------------------------------
+
+std::int16_t MaxInt(std::int16_t a, std::int16_t b) { return a > b ? a : b; }
+std::int16_t MinInt(std::int16_t a, std::int16_t b) { return a < b ? a : b; }
+void SwapText(std::string& a, std::string& b) { a.swap(b); }
+
+// ---- numbers -----------------------------------------------------------------
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+double LeadingNumber(const std::string& text) {
+    std::size_t i = 0, n = text.size();
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::size_t start = i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < n && isDigit(text[i])) ++i, ++digits;
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && isDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0.0;
+    std::size_t end = i;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+        std::size_t expDigits = 0;
+        while (j < n && isDigit(text[j])) ++j, ++expDigits;
+        if (expDigits > 0) end = j;
+    }
+    std::string number = text.substr(start, end - start);
+    double v = std::strtod(number.c_str(), nullptr);
+    if (!std::isfinite(v)) return 0.0;
+    return v;
+}
+
+int LeadingInteger(const std::string& text) {
+    double v = std::nearbyint(LeadingNumber(text));
+    if (v > static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v < static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+std::string SignedNumberText(double value) {
+    if (value == 0.0 || !std::isfinite(value)) return " 0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7G", value);
+    std::string s = buf;
+    if (value > 0) s = " " + s;
+    return s;
+}
+
+namespace {
+
+// |V| rounded to DECIMALS decimals, halves away from zero, worked on the
+// decimal digits of V (15 significant), as "int.frac" without a sign.
+std::string roundedDecimal(double v, int decimals, bool& isZero) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    std::string digits;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (isDigit(*p)) digits += *p;
+    int exp = (*p == 'e') ? std::atoi(p + 1) : 0;
+    int pointPos = exp + 1;  // digits before the point
+    if (std::fabs(v) == 0.0) {
+        digits = "0";
+        pointPos = 1;
+    }
+    int keep = pointPos + decimals;
+    if (keep < 0) {
+        digits = "0";
+        pointPos = 1;
+    } else if (keep < static_cast<int>(digits.size())) {
+        bool up = digits[keep] >= '5';
+        digits.resize(keep);
+        if (up) {
+            int k = keep - 1;
+            while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+            if (k >= 0) {
+                ++digits[k];
+            } else {
+                digits.insert(digits.begin(), '1');
+                ++pointPos;
+            }
+        }
+    }
+    // Bring the digit string to exactly pointPos + decimals digits.
+    while (pointPos <= 0) {
+        digits.insert(digits.begin(), '0');
+        ++pointPos;
+    }
+    while (static_cast<int>(digits.size()) < pointPos + decimals) digits += '0';
+    std::string intPart = digits.substr(0, pointPos);
+    std::string fracPart = digits.substr(pointPos, decimals);
+    std::size_t nz = intPart.find_first_not_of('0');
+    intPart = (nz == std::string::npos) ? "0" : intPart.substr(nz);
+    isZero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
+    return intPart + "." + fracPart;
+}
+
+}  // namespace
+
+std::string FormatNumField(const std::string& text, int decimals, int width) {
+    if (decimals < 0) decimals = 0;
+    if (decimals > 30) decimals = 30;
+    double v = LeadingNumber(TrimBlanks(text));
+    bool isZero = true;
+    std::string s = roundedDecimal(v, decimals, isZero);
+    if (v < 0 && !isZero) s = "-" + s;
+    s = PadText(s, width, "H");
+    for (char& c : s)
+        if (c == ',') c = '.';
+    return s;
+}
+
+std::string PadText(const std::string& text, int width, const std::string& align,
+                    Prompter* prompter) {
+    if (!align.empty() && std::string("VvHhCc").find(align) == std::string::npos && prompter)
+        prompter->message(kAppTitle, "Ange V,H eller C ");
+    if (width < 0) width = 0;
+    std::string t = text.size() > static_cast<std::size_t>(width) ? text.substr(0, width) : text;
+    int diff = width - static_cast<int>(t.size());
+    if (align == "V" || align == "v") return t + std::string(diff, ' ');
+    if (align == "H" || align == "h") return std::string(diff, ' ') + t;
+    if (align == "C" || align == "c") {
+        int lead = static_cast<int>(std::nearbyint(diff / 2.0));
+        return std::string(lead, ' ') + t + std::string(diff - lead, ' ');
+    }
+    return "";
+}
+
+// ---- checks of typed values ------------------------------------------------
+
+bool IsNumberText(const std::string& text) {
+    if (text.empty() || text == "-" || text == "." || text == "+") return false;
+    int points = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (isDigit(c)) continue;
+        if (c == '.') {
+            if (++points > 1) return false;
+        } else if (c == '+' || c == '-') {
+            if (i != 0) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+int CharClassIndex(const CharClasses& classes, int cls, int count) {
+    if (count < 1) return 0;
+    int last = count < 11 ? count : 11;
+    for (int i = 1; i <= last; ++i)
+        if (classes.CharClassSeq[i] == cls) return i;
+    return 0;
+}
+
+bool IsRealNumberText(const std::string& text, CharClasses* out) {
+    CharClasses local;
+    CharClasses& cc = out ? *out : local;
+    cc = CharClasses{};
+    if (text.empty() || text.size() > 11) return false;
+    const int len = static_cast<int>(text.size());
+    for (int i = 1; i <= len; ++i) {
+        char c = text[i - 1];
+        std::int16_t cls = 15;
+        if (isDigit(c)) cls = static_cast<std::int16_t>(c - '0');
+        else if (c == '+') cls = 11;
+        else if (c == '-') cls = 12;
+        else if (c == '.') cls = 13;
+        else if (c == 'e') cls = 14;
+        cc.CharClassSeq[i] = cls;
+        ++cc.CharClassCount[cls];
+    }
+    const auto& n = cc.CharClassCount;
+    const char first = text[0];
+    if (len == 1 && cc.CharClassSeq[1] > 9) return false;
+    if (text.back() == '.') return false;
+    if (n[15] > 0 || n[14] > 1 || n[13] > 1 || n[11] > 2 || n[12] > 2) return false;
+    if (n[14] == 0) {
+        if (n[11] > 0 && n[12] > 0) return false;
+        if (n[11] > 1 || n[12] > 1) return false;
+        if (n[11] == 1 && first != '+') return false;
+        if (n[12] == 1 && first != '-') return false;
+        return true;
+    }
+    int p = CharClassIndex(cc, 14, len);
+    if (p + 2 > len) return false;
+    char sign = text[p];  // position p + 1
+    char digit = text[p + 1];
+    if (sign != '+' && sign != '-') return false;
+    if (digit < '1' || digit > '9') return false;
+    if (n[11] == 2 && first != '+') return false;
+    if (n[12] == 2 && first != '-') return false;
+    if (n[11] == 1 && n[12] == 1 && first != '+' && first != '-') return false;
+    return true;
+}
+
+bool IsDigitsOrEmpty(const std::string& text) {
+    for (char c : text)
+        if (!isDigit(c)) return false;
+    return true;
+}
+
+bool IsSafeEntryName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char ch : name) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
+bool IsValidCaseName(std::string& name) {
+    name = ToUpperText(name);
+    if (name.find(' ') != std::string::npos || name.find('.') != std::string::npos) return false;
+    return IsSafeEntryName(name);
+}
+
+}  // namespace zomar
