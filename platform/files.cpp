@@ -85,7 +85,9 @@ std::string joinCrLf(const std::vector<std::string>& lines) {
 
 void atomicWrite(const fs::path& file, const std::string& bytes) {
     fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    std::string pattern = (dir / ("." + file.filename().string() + ".tmpXXXXXX")).string();
+    std::string tmpName = ".";
+    tmpName.append(file.filename().string()).append(".tmpXXXXXX");
+    std::string pattern = (dir / tmpName).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());

@@ -295,7 +295,8 @@ std::string editExponent(double v, int w, int d) {
     char eb[16];
     if (ae <= 99) std::snprintf(eb, sizeof eb, "E%c%02d", exp < 0 ? '-' : '+', ae);
     else std::snprintf(eb, sizeof eb, "%c%03d", exp < 0 ? '-' : '+', ae);
-    std::string s = (neg ? "-" : "") + std::string("0.") + digits + eb;
+    std::string s = neg ? "-0." : "0.";
+    s.append(digits).append(eb);
     if (static_cast<int>(s.size()) > w) {
         std::size_t z = neg ? 1 : 0;
         s.erase(z, 1);

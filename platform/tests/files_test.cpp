@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("zplatform_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void touch(const std::string& name, const std::string& content = "x") {
+        std::ofstream(dir_ / name, std::ios::binary) << content;
+    }
+    std::vector<std::string> entries() {
+        std::vector<std::string> out;
+        for (auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    fs::path dir_;
+};
+
+TEST_F(Files, ResolverPrefersTheExactNameThenTheFirstCaseInsensitiveMatch) {
+    touch("dat1.dat");
+    touch("DAT1.DAT");
+    touch("Dat2.Dat");
+    touch("dAT2.dAT");
+    EXPECT_EQ(platform::findFile(dir_, "dat1.dat"), dir_ / "dat1.dat");
+    EXPECT_EQ(platform::findFile(dir_, "DAT1.DAT"), dir_ / "DAT1.DAT");
+    // Sorted order: "Dat2.Dat" < "dAT2.dAT".
+    EXPECT_EQ(platform::findFile(dir_, "DAT2.DAT"), dir_ / "Dat2.Dat");
+    EXPECT_FALSE(platform::findFile(dir_, "dat3.dat").has_value());
+    EXPECT_FALSE(platform::findFile(dir_ / "missing", "dat1.dat").has_value());
+    EXPECT_EQ(platform::resolveFile(dir_, "Dat3.dat"), dir_ / "Dat3.dat");
+    // Not the same length: no match.
+    EXPECT_FALSE(platform::findFile(dir_, "dat1.da").has_value());
+}
+
+TEST_F(Files, WritingGoesOverAnExistingEntryOfAnyCase) {
+    touch("ecm.dat", "old");
+    fs::path target = platform::resolveForWrite(dir_, "ECM.Dat");
+    EXPECT_EQ(target, dir_ / "ecm.dat");
+    platform::atomicWrite(target, "new");
+    EXPECT_EQ(entries(), std::vector<std::string>{"ecm.dat"});
+    EXPECT_EQ(platform::readBytes(dir_ / "ecm.dat"), "new");
+    EXPECT_EQ(platform::resolveForWrite(dir_, "Other.TXT"), dir_ / "Other.TXT");
+}
+
+TEST_F(Files, ReadingNeverCreatesAFile) {
+    EXPECT_THROW(platform::readBytes(dir_ / "missing.txt"), std::runtime_error);
+    EXPECT_THROW(platform::readLines(dir_ / "missing.txt"), std::runtime_error);
+    EXPECT_TRUE(entries().empty());
+    try {
+        platform::readBytes(dir_ / "missing.txt");
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos);
+    }
+}
+
+TEST(SplitLines, LineEnds) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\nb\nc", {"a", "b", "c"}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\rb\n", {"a\rb"}},          // a lone CR is part of the line
+        {"x\t y \r\n", {"x\t y "}},    // blanks and TABs are kept
+        {std::string("\xE5\x86\0z\n", 5), {std::string("\xE5\x86\0z", 4)}},  // bytes unchanged
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::splitLines(c.bytes), c.lines) << c.bytes;
+    EXPECT_EQ(platform::joinCrLf({"a", "", "b"}), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(platform::joinCrLf({}), "");
+}
+
+TEST_F(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
+    platform::writeLinesAtomic(dir_ / "CASES.LIB", {"one", "two"});
+    EXPECT_EQ(platform::readBytes(dir_ / "CASES.LIB"), "one\r\ntwo\r\n");
+    fs::permissions(dir_ / "CASES.LIB", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    platform::writeLinesAtomic(dir_ / "CASES.LIB", {"three"});
+    EXPECT_EQ(platform::readLines(dir_ / "CASES.LIB"), std::vector<std::string>{"three"});
+    EXPECT_EQ(fs::status(dir_ / "CASES.LIB").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entries(), std::vector<std::string>{"CASES.LIB"});
+}
+
+TEST_F(Files, AtomicWriteFailureKeepsTheOldFileAndNamesIt) {
+    touch("keep.txt", "old");
+    // The target is a directory: the rename fails and the temporary file goes.
+    fs::create_directories(dir_ / "sub");
+    touch("sub/inner", "i");
+    try {
+        platform::atomicWrite(dir_ / "sub", "data");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("sub"), std::string::npos);
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"keep.txt", "sub"}));
+    EXPECT_EQ(platform::readBytes(dir_ / "sub" / "inner"), "i");
+    EXPECT_THROW(platform::atomicWrite(dir_ / "no" / "such" / "f.txt", "x"), std::runtime_error);
+    EXPECT_EQ(platform::readBytes(dir_ / "keep.txt"), "old");
+}
+
+TEST(Latin1, ConversionAtTheBoundary) {
+    struct Case {
+        std::string latin1;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"\xE5\xE4\xF6", "\xC3\xA5\xC3\xA4\xC3\xB6"},  // åäö
+        {"\xB0" "C", "\xC2\xB0" "C"},                     // °C
+        {"\xFF", "\xC3\xBF"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::latin1ToUtf8(c.latin1), c.utf8);
+        EXPECT_EQ(platform::utf8ToLatin1(c.utf8), c.latin1);
+    }
+    // Characters outside Latin-1 become '?': the euro sign and an emoji.
+    EXPECT_EQ(platform::utf8ToLatin1("a\xE2\x82\xAC" "b\xF0\x9F\x98\x80" "c"), "a?b?c");
+}
+
+}  // namespace

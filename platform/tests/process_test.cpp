@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Starter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("zplatform_run_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+    platform::RealProgramStarter starter_;
+};
+
+TEST_F(Starter, ExitStatusIsReported) {
+    for (int code : {0, 3, 255}) {
+        auto out = starter_.runAndWait("/bin/sh", {"-c", "exit " + std::to_string(code)}, dir_);
+        EXPECT_EQ(out.kind, platform::StartOutcome::Kind::Exited);
+        EXPECT_TRUE(out.ok());
+        EXPECT_EQ(out.exitCode, code);
+    }
+}
+
+TEST_F(Starter, ArgumentsArePassedAsTheyAreWithoutAShell) {
+    // The child writes its arguments, one per line, into its working directory.
+    const std::string script = "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt";
+    auto out = starter_.runAndWait("/bin/sh", {"-c", script, "sh", "two words", "$HOME", "a;b", "*", ""}, dir_);
+    ASSERT_TRUE(out.ok()) << out.message;
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(platform::readLines(dir_ / "args.txt"),
+              (std::vector<std::string>{"two words", "$HOME", "a;b", "*", ""}));
+}
+
+TEST_F(Starter, FailedStartsNameTheCommand) {
+    auto missing = starter_.runAndWait(dir_ / "no-such-program", {}, dir_);
+    EXPECT_EQ(missing.kind, platform::StartOutcome::Kind::FailedToStart);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_NE(missing.message.find("no-such-program"), std::string::npos) << missing.message;
+
+    std::ofstream(dir_ / "notexec") << "#!/bin/sh\nexit 0\n";
+    auto notExec = starter_.runAndWait(dir_ / "notexec", {}, dir_);
+    EXPECT_EQ(notExec.kind, platform::StartOutcome::Kind::FailedToStart);
+
+    auto badDir = starter_.runAndWait("/bin/sh", {"-c", "exit 0"}, dir_ / "missing-dir");
+    EXPECT_EQ(badDir.kind, platform::StartOutcome::Kind::FailedToStart);
+    EXPECT_NE(badDir.message.find("missing-dir"), std::string::npos) << badDir.message;
+}
+
+TEST_F(Starter, CrashIsReportedWithTheSignal) {
+    auto out = starter_.runAndWait("/bin/sh", {"-c", "kill -SEGV $$"}, dir_);
+    EXPECT_EQ(out.kind, platform::StartOutcome::Kind::Crashed);
+    EXPECT_FALSE(out.ok());
+    EXPECT_EQ(out.exitCode, SIGSEGV);
+    EXPECT_NE(out.message.find("/bin/sh"), std::string::npos) << out.message;
+}
+
+TEST(ScriptedStarter, RecordsCallsAndReturnsTheScriptedOutcome) {
+    platform::ScriptedProgramStarter s([](const platform::ScriptedProgramStarter::Call& c) {
+        platform::StartOutcome o;
+        o.exitCode = c.args.empty() ? 9 : 0;
+        return o;
+    });
+    EXPECT_EQ(s.runAndWait("/opt/zomar/WZOMAR/znod", {"/p/case1/"}, "/p/case1").exitCode, 0);
+    EXPECT_EQ(s.runAndWait("/opt/zomar/WZOMAR/zkf", {}, "/p").exitCode, 9);
+    ASSERT_EQ(s.calls().size(), 2u);
+    EXPECT_EQ(s.calls()[0].program, fs::path("/opt/zomar/WZOMAR/znod"));
+    EXPECT_EQ(s.calls()[0].args, std::vector<std::string>{"/p/case1/"});
+    EXPECT_EQ(s.calls()[0].workdir, fs::path("/p/case1"));
+}
+
+TEST(Clock, LocalNowIsAValidDateAndTime) {
+    auto now = platform::localNow();
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    EXPECT_GE(now.year, 2024);
+    EXPECT_TRUE(now.year == tm.tm_year + 1900 || now.year + 1 == tm.tm_year + 1900);
+    EXPECT_GE(now.month, 1);
+    EXPECT_LE(now.month, 12);
+    EXPECT_GE(now.day, 1);
+    EXPECT_LE(now.day, 31);
+    EXPECT_LE(now.hour, 23);
+    EXPECT_LE(now.minute, 59);
+    EXPECT_LE(now.second, 60);
+}
+
+}  // namespace
