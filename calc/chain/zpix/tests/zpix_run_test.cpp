@@ -1,0 +1,210 @@
+// The zpix program run on small prepared cases in a temporary directory.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "calc/common/scratch/dat2.h"
+#include "calc/common/scratch/dat5.h"
+#include "calc/common/scratch/dat6.h"
+#include "calc/common/scratch/dat7.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ZpixRun : public testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        project_ = fs::temp_directory_path() / ("zpix-test-" + std::to_string(rd()));
+        caseDir_ = project_ / "case1";
+        fs::create_directories(caseDir_);
+        platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
+        // The prepared geometry's head: title, zone and element counts.
+        platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", {"BOXCASE", "   1.00   7.00"});
+    }
+    void TearDown() override { fs::remove_all(project_); }
+
+    int runZpix() {
+        const std::string cmd = std::string(ZPIX_EXE) + " '" + caseDir_.string() + "/' 2>/dev/null";
+        const int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    std::vector<std::string> status() { return platform::readLines(caseDir_ / "ECM.Dat"); }
+
+    // A wall record of 2.DAT.
+    static zc::Dat2Wall opaque(double e1, double a1, double e2, double a2) {
+        zc::Dat2Wall w;
+        w.kind = 1;
+        w.width = 10;
+        w.height = 10;
+        w.tilt = 1.5708;
+        w.emit1 = e1;
+        w.absFront = a1;
+        w.emit2 = e2;
+        w.absBack = a2;
+        w.key = 1;
+        return w;
+    }
+
+    // One surface of 5.DAT facing ZONE at POSITION, with the given area and normal.
+    static zc::Dat5Surface surface(int zone, int position, float area, float nx, float ny, float nz) {
+        zc::Dat5Surface s;
+        s.normal[0] = nx;
+        s.normal[1] = ny;
+        s.normal[2] = nz;
+        s.corners = 4;
+        s.ng = 1;
+        s.weight = area;
+        s.area = area;
+        s.zone = zone;
+        s.position = position;
+        s.frame[6] = nx;
+        s.frame[7] = ny;
+        s.frame[8] = nz;
+        s.grid = {0.5f, 0.5f};
+        s.local = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+        return s;
+    }
+
+    // A case of one zone: element 1 a shading screen outdoors, elements 2..7
+    // the six walls of a box whose front surfaces face zone 1. The zone's
+    // factors follow the area-weighted rule, which closes exactly.
+    void writeBoxCase(const std::vector<zc::Dat2Wall>& walls, double columnScale = 1.0) {
+        zc::Dat2 d2;
+        d2.title = "BOXCASE   ";
+        d2.nvol = 1;
+        d2.fluid = {1};
+        zc::Dat2Wall screen;
+        screen.kind = 0;
+        d2.walls.push_back(screen);
+        for (const auto& w : walls) d2.walls.push_back(w);
+        zc::writeDat2(caseDir_ / "2.DAT", d2);
+
+        zc::Dat5 d5;
+        d5.surfaces.push_back(surface(0, 0, 50, 0, 1, 0));
+        d5.surfaces.push_back(surface(0, 0, 50, 0, -1, 0));
+        const float areas[6] = {100, 100, 80, 80, 60, 60};
+        zc::Dat5Zone zone;
+        zone.centre[0] = zone.centre[1] = zone.centre[2] = 5;
+        zone.volume = 1000;
+        for (int i = 0; i < 6; ++i) {
+            d5.surfaces.push_back(surface(1, i + 1, areas[i], 0, 0, 1));
+            d5.surfaces.push_back(surface(0, 0, areas[i], 0, 0, -1));
+            zone.surfaces.push_back(3 + 2 * i);
+        }
+        const float total = 480;
+        for (int j = 0; j < 6; ++j)
+            for (int k = 0; k < 6; ++k)
+                zone.factors.push_back(float(areas[j] / total * (k == 0 ? columnScale : 1.0)));
+        d5.zones.push_back(zone);
+        zc::writeDat5(caseDir_ / "5.DAT", d5);
+    }
+
+    fs::path project_, caseDir_;
+};
+
+TEST_F(ZpixRun, OpaqueBoxWithScreenWritesBothFilesAndRemovesTheScreen) {
+    std::vector<zc::Dat2Wall> walls;
+    for (int i = 0; i < 6; ++i) walls.push_back(opaque(0.9, 0.6, 0.9 - 0.1 * i, 0.3 + 0.1 * i));
+    writeBoxCase(walls);
+    ASSERT_EQ(runZpix(), 0);
+    const auto st = status();
+    ASSERT_EQ(st.size(), 3u);
+    EXPECT_EQ(st[0], "    0       Zpix");
+    EXPECT_EQ(st[2], "0");
+
+    const auto lis = platform::readBytes(caseDir_ / "Zpix.lis");
+    EXPECT_NE(lis.find("THE TENSOR MATRICES ARE UNITARY"), std::string::npos);
+    EXPECT_NE(lis.find("ARRAY OF INFRARED ILLUMINATION TENSORS"), std::string::npos);
+
+    const zc::Dat7 d7 = zc::readDat7(caseDir_ / "7.DAT");
+    const zc::Dat6 d6 = zc::readDat6(caseDir_ / "6.DAT");
+    EXPECT_EQ(d7.title, "BOXCASE   ");
+    EXPECT_EQ(d7.elements.size(), d6.elements.size() + 1);
+    EXPECT_EQ(d7.surfaces.size(), d6.szone.size() + 2);
+    EXPECT_FLOAT_EQ(d6.dtstep, 1.0f);
+    // The zone's surfaces were 3, 5, ..., 13; without the screen 1, 3, ..., 11.
+    ASSERT_EQ(d6.zones.size(), 1u);
+    EXPECT_EQ(d6.zones[0].surfaces, (std::vector<int>{1, 3, 5, 7, 9, 11}));
+    for (int l = 0; l < 6; ++l) {
+        EXPECT_EQ(d6.szone[2 * l], 1);
+        EXPECT_EQ(d6.slocal[2 * l], l + 1);
+        EXPECT_EQ(d6.szone[2 * l + 1], 0);
+    }
+    // Opaque elements carry emittance and absorptance of both faces.
+    ASSERT_EQ(d6.elements[1].props.size(), 4u);
+    EXPECT_FLOAT_EQ(d6.elements[1].props[0], 0.9f);
+    EXPECT_FLOAT_EQ(d6.elements[1].props[2], 0.8f);
+    EXPECT_FLOAT_EQ(d6.elements[1].props[3], 0.4f);
+    // RADF1 of each surface's pairs sums to its area (all that leaves it
+    // arrives somewhere), weighted here by the absorbing share of the target.
+    const auto& radf = d6.zones[0].radf;
+    ASSERT_EQ(radf.size(), 21u);
+    EXPECT_GT(radf[0].first, 0.0f);
+    EXPECT_GT(radf[1].second, 0.0f);
+}
+
+TEST_F(ZpixRun, GlazedElementTakesItsOpticsFromTheWindowLibrary) {
+    std::vector<zc::Dat2Wall> walls;
+    for (int i = 0; i < 5; ++i) walls.push_back(opaque(0.9, 0.6, 0.9, 0.5));
+    zc::Dat2Wall glazed;
+    glazed.kind = 6;
+    glazed.glassType = 1;
+    glazed.width = 6;
+    glazed.height = 4;
+    glazed.tilt = 1.5708;
+    glazed.key = 1;
+    glazed.emit1 = 0.84;
+    glazed.emit2 = 0.84;
+    walls.push_back(glazed);
+    writeBoxCase(walls);
+    platform::writeLinesAtomic(project_ / "Wndw.Lib",
+                               {"1", "clear 0.84 0.84 3 0.85 0.08", "1",
+                                "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1",
+                                "single 1 clear 0"});
+    ASSERT_EQ(runZpix(), 0) << platform::readBytes(caseDir_ / "Zpix.lis");
+    const zc::Dat6 d6 = zc::readDat6(caseDir_ / "6.DAT");
+    const auto& p = d6.elements.back().props;
+    ASSERT_EQ(p.size(), 11u);
+    const float t = p[2];
+    EXPECT_GT(t, 0.6f);
+    EXPECT_LT(t, 0.85f);  // diffuse below the normal-incidence value
+    EXPECT_FLOAT_EQ(p[3], t);
+    EXPECT_NEAR(p[4], 0.84f, 1e-6);  // outer emittance
+    EXPECT_FLOAT_EQ(p[6], 0.0f);     // no long-wave transmittance
+    EXPECT_FLOAT_EQ(p[8], p[5]);
+    const zc::Dat7 d7 = zc::readDat7(caseDir_ / "7.DAT");
+    EXPECT_EQ(d7.elements.back().kind, 6);
+    EXPECT_FLOAT_EQ(d7.elements.back().props[2], t);
+}
+
+TEST_F(ZpixRun, ViewFactorsThatDoNotCloseFailTheEnergyCheck) {
+    std::vector<zc::Dat2Wall> walls(6, opaque(0.9, 0.6, 0.9, 0.6));
+    writeBoxCase(walls, 0.9);
+    EXPECT_NE(runZpix(), 0);
+    const auto st = status();
+    ASSERT_EQ(st.size(), 3u);
+    EXPECT_EQ(st[0], " -301       Zpix");
+    EXPECT_EQ(st[1], std::string(100 - 21, ' ') + "Volume number is :  1");
+    EXPECT_EQ(st[2], "1");
+}
+
+TEST_F(ZpixRun, MoreWallsInFiveDatThanInTwoDatIsRefused) {
+    std::vector<zc::Dat2Wall> walls(5, opaque(0.9, 0.6, 0.9, 0.6));
+    writeBoxCase(walls);
+    EXPECT_NE(runZpix(), 0);
+    const auto st = status();
+    ASSERT_EQ(st.size(), 3u);
+    EXPECT_EQ(st[0], " -302       Zpix");
+    EXPECT_NE(st[1].find("2.DAT holds 6 walls, 5.DAT 7"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// The interior-radiation program: optical properties of every surface,
+// radiation tensors of every zone with their energy check, and the files
+// 6.DAT (for the thermal simulation) and 7.DAT (for the solar program).
+#pragma once
+
+#include "calc/common/core/frame.h"
+
+namespace zpix {
+
+// Table sizes of the program; larger input is refused on reading.
+inline constexpr int kMaxZones = 9;
+inline constexpr int kMaxZoneSurfaces = 27;
+inline constexpr int kMaxSurfaces = 400;
+inline constexpr int kMaxElements = 200;
+inline constexpr int kMaxPacked = 6561;
+
+// Status codes: -301 a failed energy check; -302 input beyond a table size
+// or inconsistent between 2.DAT and 5.DAT.
+inline constexpr int kEnergyCheckFailed = -301;
+inline constexpr int kBadInput = -302;
+
+// The long-wave radiation constant in Btu/(h ft2 R4).
+inline constexpr double kSigma = 1.714e-9;
+
+// Optical values used for an element that is glazed by its kind but names no
+// window type: it is taken as an opaque wall.
+inline constexpr double kUntypedEmittance = 0.9;
+inline constexpr double kUntypedAbsorptance = 0.5;
+
+// The body of the program, run inside the chain frame.
+void run(zc::ChainRun& run);
+
+}  // namespace zpix
