@@ -1,0 +1,223 @@
+#include "frontend/shell/calc_form.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "frontend/model/text_helpers.h"
+#include "frontend/shell/qt_grid.h"
+#include "frontend/shell/qt_text.h"
+
+namespace zomar::shell {
+
+using runner::CellState;
+
+// The run controller tells the user everything through a prompter; the
+// message that follows the report of a failed cell is the error display of
+// that program and goes to Errform, the others to the ordinary prompter.
+class CalcForm::RunPrompter : public Prompter {
+public:
+    explicit RunPrompter(ShellContext& context) : context_(context) {}
+    void expectRunError() { runError_ = true; }
+
+    Answer message(const std::string& title, const std::string& text, Buttons buttons,
+                   Icon icon) override {
+        if (runError_) {
+            runError_ = false;
+            context_.showRunError({title, text});
+            return Answer::Ok;
+        }
+        return context_.prompter.message(title, text, buttons, icon);
+    }
+    std::optional<std::string> input(const std::string& title, const std::string& prompt,
+                                     const std::string& initial) override {
+        return context_.prompter.input(title, prompt, initial);
+    }
+    std::optional<std::string> chooseFile(const std::string& title, const std::string& startDir,
+                                          const std::string& filter, bool save) override {
+        return context_.prompter.chooseFile(title, startDir, filter, save);
+    }
+    std::optional<std::string> chooseFolder(const std::string& title,
+                                            const std::string& startDir) override {
+        return context_.prompter.chooseFolder(title, startDir);
+    }
+
+private:
+    ShellContext& context_;
+    bool runError_ = false;
+};
+
+namespace {
+
+const QColor kCurrentCaseColour(0, 160, 250);
+const QColor kFailedColour(250, 0, 0);
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+runner::RunSettings runSettingsOf(const ShellContext& context) {
+    runner::RunSettings s;
+    s.projectDir = context.state.CurProjectDir;
+    s.projectName = context.state.CurProjectName;
+    s.currentCaseName = context.state.CurCaseName;
+    s.wzomarDir = context.state.WzomarPath;
+    s.errorTextFile = context.errorTextFile();
+    s.accuracyLevel = context.state.AccuracyLevel.empty() ? "2" : context.state.AccuracyLevel;
+    return s;
+}
+
+}  // namespace
+
+CalcForm::CalcForm(ShellContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), runPrompter_(std::make_unique<RunPrompter>(context)) {
+    setObjectName(QStringLiteral("RededArev"));
+    setWindowTitle(QStringLiteral("Simulation") + QStringLiteral(" - Project : ") +
+                   qs(ToLowerText(context.state.CurProjectName)));
+    controller_ = std::make_unique<runner::RunController>(runSettingsOf(context), context.starter,
+                                                          *runPrompter_);
+
+    auto* label1 = new QLabel(QStringLiteral("Existing cases"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    auto* label2 = new QLabel(QStringLiteral("Modules"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+
+    grid_ = new QTableWidget(0, runner::kColumnCount, this);
+    grid_->setObjectName(QStringLiteral("ThermGrid"));
+    grid_->verticalHeader()->hide();
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QtGrid cells(grid_);
+    const int widths[runner::kColumnCount] = {200, 1, 87, 34, 34, 34, 34, 34, 34};
+    for (int c = 0; c < runner::kColumnCount; ++c) {
+        setGridText(cells, 0, c, runner::columnTitles()[static_cast<size_t>(c)]);
+        grid_->setColumnWidth(c, widths[c]);
+    }
+    grid_->setFixedSize(504, 170);
+
+    auto* fillButton = button(this, "Command4", "Fill ");
+    auto* clearButton = button(this, "Command5", "Clear ");
+    auto* simulateButton = button(this, "Command1", "&Simulate");
+    simulateButton->setFixedWidth(121);
+    auto* helpButton = button(this, "Command3", "&Help");
+    auto* cancelButton = button(this, "Command2", "&Cancel");
+
+    auto* titles = new QHBoxLayout;
+    titles->addWidget(label1);
+    titles->addStretch();
+    titles->addWidget(label2);
+    titles->addSpacing(90);
+    auto* marks = new QHBoxLayout;
+    marks->addWidget(fillButton);
+    marks->addWidget(clearButton);
+    marks->addStretch();
+    auto* run = new QHBoxLayout;
+    run->addWidget(simulateButton);
+    run->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(helpButton);
+    bottom->addStretch();
+    bottom->addWidget(cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(titles);
+    layout->addWidget(grid_);
+    layout->addLayout(marks);
+    layout->addLayout(run);
+    layout->addSpacing(8);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(fillButton, &QPushButton::clicked, this, &CalcForm::fill);
+    connect(clearButton, &QPushButton::clicked, this, &CalcForm::clear);
+    connect(simulateButton, &QPushButton::clicked, this, [this] { simulate(); });
+    connect(helpButton, &QPushButton::clicked, this, [this] { context_.help(kHelpCalculation); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grid_, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { clickCell(row + 1, column); });
+
+    controller_->onCellChanged([this](int row, int column) {
+        showCell(row, column);
+        // The grid is the progress display: paint it before the program starts.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    controller_->onOutcome([this](const runner::CellOutcome& outcome) {
+        if (outcome.state != CellState::Failed) return;
+        if (outcome.program >= 0) {
+            const int column = runner::kFirstProgramColumn + outcome.program;
+            failed_.insert({outcome.row + 1, column});
+            showCell(outcome.row, column);
+            grid_->setCurrentCell(outcome.row, column);
+        }
+        runPrompter_->expectRunError();
+    });
+}
+
+CalcForm::~CalcForm() = default;
+
+bool CalcForm::load() {
+    if (!controller_->loadCases()) {
+        context_.prompter.message(runner::kCalculationTitle, "Project is empty ", Buttons::Ok,
+                                  Icon::Warning);
+        return false;
+    }
+    grid_->setRowCount(static_cast<int>(controller_->rows().size()));
+    for (int i = 0; i < grid_->rowCount(); ++i) showRow(i);
+    return true;
+}
+
+void CalcForm::showCell(int index, int column) {
+    const runner::CaseRow& row = controller_->rows()[static_cast<size_t>(index)];
+    QtGrid cells(grid_);
+    std::string text;
+    if (column == runner::kColumnCase)
+        text = row.caseText();
+    else if (column == runner::kColumnPrepare)
+        text = row.prepare ? "X" : "";
+    else if (column == runner::kColumnInclude)
+        text = row.include ? "X" : "";
+    else
+        text = runner::cellText(row.programs[static_cast<size_t>(column - runner::kFirstProgramColumn)]);
+    setGridCell(cells, index + 1, column, text);
+    QTableWidgetItem* item = grid_->item(index, column);
+    if (column != runner::kColumnCase) item->setTextAlignment(Qt::AlignCenter);
+    if (column == runner::kColumnCase && row.current) item->setBackground(kCurrentCaseColour);
+    if (failed_.count({index + 1, column})) item->setBackground(kFailedColour);
+}
+
+void CalcForm::showRow(int index) {
+    for (int c = 0; c < runner::kColumnCount; ++c) showCell(index, c);
+}
+
+void CalcForm::fill() {
+    controller_->fill();
+    for (int i = 0; i < grid_->rowCount(); ++i) showRow(i);
+}
+
+void CalcForm::clear() {
+    controller_->clear();
+    for (int i = 0; i < grid_->rowCount(); ++i) showRow(i);
+}
+
+void CalcForm::clickCell(int gridRow, int column) {
+    if (gridRow < 1 || gridRow > grid_->rowCount() || column == runner::kColumnCase) return;
+    controller_->click(gridRow - 1, column);
+    showRow(gridRow - 1);
+}
+
+runner::RunResult CalcForm::simulate() {
+    setEnabled(false);
+    const runner::RunResult result = controller_->run();
+    setEnabled(true);
+    for (int i = 0; i < grid_->rowCount(); ++i) showRow(i);
+    if (result == runner::RunResult::Completed || result == runner::RunResult::ProjectEmpty) accept();
+    return result;
+}
+
+}  // namespace zomar::shell

@@ -1,0 +1,56 @@
+#include "frontend/shell/dialogs.h"
+
+#include "frontend/model/text_helpers.h"
+
+namespace zomar::shell {
+
+Answer askSaveChanges(Prompter& prompter, const std::string& text) {
+    const std::string question = "Do you want to save changes ?";
+    return prompter.message("Save", text.empty() ? question : text + "\r\r" + question,
+                            Buttons::YesNoCancel, Icon::Warning);
+}
+
+void showWrongValue(Prompter& prompter) {
+    prompter.message("MESSAGE", "Wrong Value ", Buttons::Ok, Icon::Warning);
+}
+
+std::optional<std::string> checkInputValue(const std::string& text, bool numeric, float min,
+                                           float max) {
+    if (!numeric) return std::nullopt;
+    const std::string t = TrimBlanks(text);
+    if (!IsNumberText(t)) return std::string("Input must be a value\r");
+    const float value = static_cast<float>(LeadingNumber(t));
+    if (value < min || value > max)
+        return "Input value (Min: " + SignedNumberText(min) + ", Max: " + SignedNumberText(max) + ")";
+    return std::nullopt;
+}
+
+std::string askValue(Prompter& prompter, AppState& state, const ValueRequest& request) {
+    state.InpBoxMax = request.max;
+    state.InpBoxNumeric = request.numeric;
+    state.InpBoxMin = request.min;
+    std::string shown = request.defaultText;
+    for (;;) {
+        auto typed = prompter.input(request.title, request.prompt, shown);
+        if (!typed) {
+            state.InpBoxValue = "";
+            return "";
+        }
+        std::string text = *typed;
+        if (request.maxLength > 0 && static_cast<int>(text.size()) > request.maxLength)
+            text.resize(static_cast<size_t>(request.maxLength));
+        if (auto refused = checkInputValue(text, request.numeric, request.min, request.max)) {
+            prompter.message("MESSAGE", *refused, Buttons::Ok, Icon::Warning);
+            shown = text;
+            continue;
+        }
+        state.InpBoxValue = text;
+        return text;
+    }
+}
+
+Position centredPosition(int screenWidth, int screenHeight, int width, int height, int offset) {
+    return {(screenWidth - width) / 2, (screenHeight + 2 * offset - height) / 2};
+}
+
+}  // namespace zomar::shell

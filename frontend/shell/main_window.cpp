@@ -1,0 +1,307 @@
+#include "frontend/shell/main_window.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <system_error>
+
+#include "frontend/model/text_helpers.h"
+#include "frontend/shell/calc_form.h"
+#include "frontend/shell/demo_project.h"
+#include "frontend/shell/qt_center.h"
+#include "frontend/shell/qt_text.h"
+#include "frontend/shell/settings_dialog.h"
+#include "frontend/shell/startup.h"
+#include "platform/files.h"
+
+namespace zomar::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A panel label that forwards a left click to its command.
+class PanelLabelWidget : public QLabel {
+public:
+    PanelLabelWidget(const QString& text, QWidget* parent, std::function<void()> onClick)
+        : QLabel(text, parent), onClick_(std::move(onClick)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && isEnabled() && onClick_) onClick_();
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+const QColor kButtonBlue(0, 0, 200);
+
+}  // namespace
+
+MainWindow::MainWindow(ShellContext& context) : context_(context) {
+    setObjectName(QStringLiteral("StartForm"));
+    // Neither maximised nor resized: the window keeps the size of its panel.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildMenus();
+    setCentralWidget(buildPanel());
+    connectCommands();
+    showMenuState();
+    setFixedSize(sizeHint());
+}
+
+void MainWindow::buildMenus() {
+    std::vector<QMenu*> parents;  // the open submenu of each level
+    for (const MenuEntry& e : menuTree()) {
+        parents.resize(static_cast<size_t>(e.level - 1));
+        const QString caption = qs(e.caption), name = qs(e.name);
+        if (isSubmenu(e.name)) {
+            QMenu* m = e.level == 1 ? menuBar()->addMenu(caption) : parents.back()->addMenu(caption);
+            m->setObjectName(name);
+            m->menuAction()->setObjectName(name);
+            submenus_[e.name] = m;
+            parents.push_back(m);
+        } else {
+            QAction* a = e.level == 1 ? menuBar()->addAction(caption) : parents.back()->addAction(caption);
+            a->setObjectName(name);
+            actions_[e.name] = a;
+            const std::string command = e.name;
+            connect(a, &QAction::triggered, this, [this, command] { runCommand(command); });
+        }
+    }
+}
+
+QWidget* MainWindow::buildPanel() {
+    auto* picture1 = new QWidget(this);
+    picture1->setObjectName(QStringLiteral("Picture1"));
+    auto* picture2 = new QFrame(picture1);
+    picture2->setObjectName(QStringLiteral("Picture2"));
+    picture2->setFrameShape(QFrame::StyledPanel);
+    picture2->setAutoFillBackground(true);
+    QPalette back = picture2->palette();
+    back.setColor(QPalette::Window, QColor(214, 222, 232));
+    picture2->setPalette(back);
+
+    auto* title = new QLineEdit(QStringLiteral("Zomar-Qjx "), picture2);
+    title->setObjectName(QStringLiteral("Text1"));
+    title->setReadOnly(true);
+    title->setFocusPolicy(Qt::NoFocus);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(QFont(QStringLiteral("Times New Roman"), 22, QFont::Bold));
+    title->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); background: rgb(192, 192, 192);"));
+    title->setToolTip(QStringLiteral("Zomar-Qjx: hourly thermal simulation of a building of up to eight zones"));
+    title->setFixedWidth(320);
+
+    auto* line = new QFrame(picture2);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    // Hidden labels: the version text and the one the menu state hides.
+    auto* version = new QLabel(qs(versionText()), picture2);
+    version->setObjectName(QStringLiteral("Label3"));
+    version->hide();
+    auto* label2 = new QLabel(picture2);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->hide();
+
+    std::map<std::string, QGroupBox*> frames;
+    for (const PanelFrame& f : panelFrames()) {
+        auto* box = new QGroupBox(qs(f.caption), picture2);
+        box->setObjectName(qs(f.name));
+        frames[f.name] = box;
+    }
+    // Each frame holds its labels in columns; a title label starts a column.
+    std::map<std::string, QHBoxLayout*> rows;
+    std::map<std::string, QVBoxLayout*> columns;
+    for (const PanelLabel& l : panelLabels()) {
+        QGroupBox* box = frames.at(l.frame);
+        if (!rows.count(l.frame)) rows[l.frame] = new QHBoxLayout(box);
+        const bool isTitle = l.command.empty();
+        if (isTitle || !columns.count(l.frame) || l.name == "Om") {
+            auto* column = new QVBoxLayout;
+            column->setAlignment(Qt::AlignTop);
+            rows[l.frame]->addLayout(column);
+            columns[l.frame] = column;
+        }
+        const std::string command = l.command;
+        auto* w = new PanelLabelWidget(qs(l.caption), box, isTitle ? std::function<void()>()
+                                                                    : [this, command] { runCommand(command); });
+        w->setObjectName(qs(l.name));
+        if (!l.tooltip.empty()) w->setToolTip(qs(l.tooltip));
+        if (isTitle) {
+            QFont bold = w->font();
+            bold.setBold(true);
+            w->setFont(bold);
+        } else {
+            w->setCursor(Qt::PointingHandCursor);
+            w->setContentsMargins(8, 0, 0, 0);
+        }
+        columns[l.frame]->addWidget(w);
+        labels_[l.name] = w;
+    }
+
+    auto* info = new QPushButton(QStringLiteral("More about ZOMAR-QJX"), picture2);
+    info->setObjectName(QStringLiteral("Command1"));
+    connect(info, &QPushButton::clicked, this, [this] { context_.help(kHelpMainWindow); });
+
+    auto* top = new QHBoxLayout;
+    top->addStretch();
+    top->addWidget(title);
+    top->addStretch();
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(frames.at("Frame2"), 0, Qt::AlignTop);
+    boxes->addWidget(frames.at("Frame3"), 0, Qt::AlignTop);
+    auto* right = new QVBoxLayout;
+    right->addWidget(frames.at("Frame1"));
+    right->addWidget(frames.at("Frame5"));
+    right->addWidget(frames.at("Frame4"));
+    right->addStretch();
+    boxes->addLayout(right);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(info);
+    auto* inner = new QVBoxLayout(picture2);
+    inner->addLayout(top);
+    inner->addWidget(line);
+    inner->addLayout(boxes);
+    inner->addLayout(bottom);
+    auto* outer = new QVBoxLayout(picture1);
+    outer->addWidget(picture2);
+    return picture1;
+}
+
+void MainWindow::connectCommand(const std::string& name, std::function<void()> handler) {
+    handlers_[name] = std::move(handler);
+    menus_.connect(name);
+    showMenuState();
+}
+
+void MainWindow::runCommand(const std::string& name) {
+    auto it = handlers_.find(name);
+    if (it != handlers_.end()) it->second();
+}
+
+void MainWindow::connectCommands() {
+    connectCommand("M_EditSystemFile", [this] {
+        SettingsDialog dialog(context_, this);
+        centerForm(&dialog);
+        if (dialog.exec() == QDialog::Accepted) settingsSaved();
+    });
+    connectCommand("M_ThermalLoads", [this] {
+        CalcForm form(context_, this);
+        if (!form.load()) return;
+        centerForm(&form);
+        form.exec();
+    });
+    connectCommand("M_ActivetaDemo", [this] {
+        if (activateDemoProject(context_.state, context_.store, context_.prompter)) settingsSaved();
+    });
+    connectCommand("M_Downloadclimaticdatafiles", [this] {
+        const std::string page =
+            context_.store.get(kKeyClimateDataPage).value_or(kDefaultClimateDataPage);
+        if (!context_.opener(page))
+            context_.prompter.message(kAppTitle, "The page " + page + " could not be opened.",
+                                      Buttons::Ok, Icon::Warning);
+    });
+    connectCommand("M_AboutZomar", [this] {
+        context_.prompter.message("About Zomar-Qjx",
+                                  "Zomar-Qjx " + versionText() +
+                                      "\r\rHourly thermal simulation of a small building: indoor "
+                                      "temperatures, heating and cooling loads, heat flows, solar "
+                                      "gains, air flows and surface temperatures.",
+                                  Buttons::Ok, Icon::Information);
+    });
+    connectCommand("M_Support", [this] {
+        context_.prompter.message("Support",
+                                  "Software development\r\nsupport@example.org\r\r"
+                                  "Simulation models\r\nmodels@example.org",
+                                  Buttons::Ok, Icon::None);
+    });
+    connectCommand("M_CloseZomar", [this] { close(); });
+    connectCommand("M_MainForm", [this] { context_.help(kHelpMainForm); });
+}
+
+MenuFacts MainWindow::facts() const {
+    MenuFacts f;
+    f.projectRegister = !context_.state.LocalPath.empty() &&
+                        platform::findFile(context_.state.LocalPath, "PROJECTS.LIB").has_value();
+    f.projectOpen = !context_.state.CurProjectName.empty();
+    f.caseOpen = !context_.state.CurCaseName.empty();
+    return f;
+}
+
+void MainWindow::updateMenuState() {
+    std::error_code ec;
+    const std::string& root = context_.state.LocalPath;
+    if (root.empty() || !fs::is_directory(root, ec)) {
+        menus_.setVisible("Label2", false);
+        context_.prompter.message(kDataPathTitle, kDataPathMessage, Buttons::Ok, Icon::Warning);
+        applyInaccessibleRoot(menus_);
+    } else {
+        shell::updateMenuState(menus_, facts());
+    }
+    showMenuState();
+}
+
+void MainWindow::settingsSaved() {
+    applySettingsSaved(menus_, facts());
+    setWindowTitle(qs(captionFor(context_.state.CurProjectName, context_.state.CurCaseName)));
+    showMenuState();
+}
+
+void MainWindow::showMenuState() {
+    for (const auto& [name, a] : actions_) {
+        a->setVisible(menus_[name].visible);
+        a->setEnabled(menus_.usable(name));
+    }
+    for (const auto& [name, m] : submenus_) {
+        m->menuAction()->setVisible(menus_[name].visible);
+        m->menuAction()->setEnabled(menus_.usable(name));
+    }
+    for (const auto& [name, l] : labels_) {
+        const ControlState& s = menus_[name];
+        l->setEnabled(menus_.usable(name));
+        QPalette p = l->palette();
+        const QColor text = s.blue ? kButtonBlue : palette().color(QPalette::Active, QPalette::WindowText);
+        p.setColor(QPalette::Active, QPalette::WindowText, text);
+        p.setColor(QPalette::Inactive, QPalette::WindowText, text);
+        l->setPalette(p);
+    }
+}
+
+void MainWindow::startUp() {
+    setWindowTitle(QString());
+    menus_.setButton("LPN", true);
+    setWindowTitle(qs(versionText()));
+    firstRunSetup(context_.programFolder, context_.state, context_.store, context_.prompter);
+    context_.state.DecimalComma = decimalCommaIn(latin1(QLocale().toString(5.0, 'f', 2)));
+    readSettings(context_.state, context_.store, context_.home);
+    applyMenuLayout(menus_);
+    centerForm(this);
+    updateMenuState();
+}
+
+QAction* MainWindow::action(const std::string& name) const {
+    auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* MainWindow::menu(const std::string& name) const {
+    auto it = submenus_.find(name);
+    return it == submenus_.end() ? nullptr : it->second;
+}
+
+QLabel* MainWindow::label(const std::string& name) const {
+    auto it = labels_.find(name);
+    return it == labels_.end() ? nullptr : it->second;
+}
+
+}  // namespace zomar::shell

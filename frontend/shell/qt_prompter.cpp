@@ -1,0 +1,66 @@
+#include "frontend/shell/qt_prompter.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "frontend/model/app_state.h"
+#include "frontend/shell/qt_text.h"
+
+namespace zomar::shell {
+
+Answer QtPrompter::message(const std::string& title, const std::string& text, Buttons buttons,
+                           Icon icon) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(qs(title.empty() ? std::string(kAppTitle) : title));
+    box.setText(displayText(text));
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::Ok;
+    }
+}
+
+std::optional<std::string> QtPrompter::input(const std::string& title, const std::string& prompt,
+                                             const std::string& initial) {
+    bool ok = false;
+    const QString value = QInputDialog::getText(parent_, qs(title), displayText(prompt),
+                                                QLineEdit::Normal, qs(initial), &ok);
+    if (!ok) return std::nullopt;
+    return latin1(value);
+}
+
+std::optional<std::string> QtPrompter::chooseFile(const std::string& title,
+                                                  const std::string& startDir,
+                                                  const std::string& filter, bool save) {
+    const QString chosen =
+        save ? QFileDialog::getSaveFileName(parent_, qs(title), qs(startDir), qs(filter))
+             : QFileDialog::getOpenFileName(parent_, qs(title), qs(startDir), qs(filter));
+    if (chosen.isEmpty()) return std::nullopt;
+    return latin1(chosen);
+}
+
+std::optional<std::string> QtPrompter::chooseFolder(const std::string& title,
+                                                    const std::string& startDir) {
+    const QString chosen = QFileDialog::getExistingDirectory(parent_, qs(title), qs(startDir));
+    if (chosen.isEmpty()) return std::nullopt;
+    return latin1(chosen);
+}
+
+}  // namespace zomar::shell

@@ -1,0 +1,123 @@
+#include "frontend/shell/settings_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "frontend/shell/qt_text.h"
+
+namespace zomar::shell {
+
+namespace {
+
+// A text box whose whole text is selected when it gets the focus.
+class PathBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        QTimer::singleShot(0, this, &QLineEdit::selectAll);
+    }
+};
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(ShellContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
+    setObjectName(QStringLiteral("SysInit"));
+    setWindowTitle(QStringLiteral("Settings"));
+    const SettingsForm initial = settingsFormFrom(context.state);
+
+    auto* label1 = new QLabel(QStringLiteral("Program directory: "), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    sysPath_ = new PathBox(qs(initial.sysPath), this);
+    sysPath_->setObjectName(QStringLiteral("SysPath"));
+    sysPath_->setMinimumWidth(360);
+    auto* dir2 = button(this, "Dir2", "...");
+    dir2->setToolTip(QStringLiteral("Choose the program directory"));
+
+    auto* label3 = new QLabel(QStringLiteral("Project directory:"), this);
+    label3->setObjectName(QStringLiteral("Label3"));
+    localPath_ = new PathBox(qs(initial.localPath), this);
+    localPath_->setObjectName(QStringLiteral("LocalPath"));
+    auto* dir3 = button(this, "Dir3", "...");
+    dir3->setToolTip(QStringLiteral("Choose the project directory"));
+
+    // The accuracy level and the menu layout are kept by the program itself;
+    // their boxes are never shown.
+    auto* label5 = new QLabel(QStringLiteral("Accuracy level :"), this);
+    label5->setObjectName(QStringLiteral("Label5"));
+    label5->hide();
+    accuracy_ = new QComboBox(this);
+    accuracy_->setObjectName(QStringLiteral("Combo1"));
+    accuracy_->setEditable(true);
+    accuracy_->addItems({QString::fromLatin1(kAccuracyStep), QString::fromLatin1(kAccuracyIteration)});
+    accuracy_->setEditText(qs(initial.accuracy));
+    accuracy_->hide();
+    auto* label2 = new QLabel(QStringLiteral("User interface"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->hide();
+    auto* combo2 = new QComboBox(this);
+    combo2->setObjectName(QStringLiteral("Combo2"));
+    combo2->setToolTip(QStringLiteral("Select user interface"));
+    combo2->addItems({QStringLiteral("Menus"), QStringLiteral("Non-menus")});
+    combo2->hide();
+
+    auto* saveButton = button(this, "Command1", "&Save");
+    saveButton->setDefault(true);
+    auto* cancel = button(this, "Command2", "&Cancel");
+    auto* help = button(this, "Command3", "&Help");
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(label1, 0, 0, 1, 2);
+    grid->addWidget(sysPath_, 1, 0);
+    grid->addWidget(dir2, 1, 1);
+    grid->addWidget(label3, 2, 0, 1, 2);
+    grid->addWidget(localPath_, 3, 0);
+    grid->addWidget(dir3, 3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addSpacing(12);
+    layout->addLayout(buttons);
+
+    connect(dir2, &QPushButton::clicked, this, [this] { choose(sysPath_, "Program directory"); });
+    connect(dir3, &QPushButton::clicked, this, [this] { choose(localPath_, "Project directory"); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpSettings); });
+}
+
+void SettingsDialog::choose(QLineEdit* box, const char* title) {
+    if (auto folder = context_.prompter.chooseFolder(title, latin1(box->text())))
+        box->setText(qs(*folder));
+}
+
+SettingsForm SettingsDialog::form() const {
+    return {latin1(sysPath_->text()), latin1(localPath_->text()), latin1(accuracy_->currentText())};
+}
+
+bool SettingsDialog::save() {
+    if (!saveSettings(form(), context_.state, context_.store, context_.prompter)) {
+        sysPath_->setFocus();
+        return false;
+    }
+    accept();
+    return true;
+}
+
+}  // namespace zomar::shell

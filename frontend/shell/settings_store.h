@@ -1,0 +1,37 @@
+// The per-user settings of the front end: application "Zomar-Qjx", group
+// "Project". The Qt program keeps them with QSettings (qt_settings_store.h);
+// the rules and tests see only this interface.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace zomar::shell {
+
+inline constexpr const char* kKeySystemPath = "SystemPath";
+inline constexpr const char* kKeyLocalPath = "LocalPath";
+inline constexpr const char* kKeyAccuracyLevel = "AccuracyLevelQV";
+// The address of the climate-data download page; read only.
+inline constexpr const char* kKeyClimateDataPage = "ClimateDataPage";
+inline constexpr const char* kDefaultClimateDataPage = "https://example.org/climate-data";
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual std::optional<std::string> get(const std::string& key) const = 0;  // Latin-1
+    virtual void set(const std::string& key, const std::string& value) = 0;
+};
+
+class MemorySettingsStore : public SettingsStore {
+public:
+    std::optional<std::string> get(const std::string& key) const override {
+        auto it = values.find(key);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    void set(const std::string& key, const std::string& value) override { values[key] = value; }
+    std::map<std::string, std::string> values;
+};
+
+}  // namespace zomar::shell

@@ -1,0 +1,42 @@
+// Start-up of the front end in plain C++: the settings read into the
+// application state, the program folders derived from the installation root,
+// the first start after installation and the decimal-comma flag.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "frontend/model/app_state.h"
+#include "frontend/model/prompt.h"
+#include "frontend/shell/settings_store.h"
+
+namespace zomar::shell {
+
+namespace fs = std::filesystem;
+
+// The first-start marker beside the program.
+inline constexpr const char* kFirstStartMarker = "NYINSTALLATION.dat";
+
+// The version text shown as the main window's caption at start-up.
+std::string versionText();
+
+// Defaults of the two roots: "Zomar" and "ZOMARPROJ" in the home folder.
+std::string defaultSystemPath(const fs::path& home);
+std::string defaultLocalPath(const fs::path& home);
+
+// Reads SystemPath and LocalPath (trimmed; the defaults when missing),
+// derives the program folders and sets the accuracy level "2" (the stored
+// level is not read: every start begins with level 2).
+void readSettings(AppState& state, const SettingsStore& store, const fs::path& home);
+
+// True when the locale's text of the number 5 with two decimals holds a ",".
+bool decimalCommaIn(const std::string& formattedFive);
+
+// The first start after installation: when the marker lies in
+// PROGRAMFOLDER, both roots become the program folder and are saved through
+// the settings save (with its checks and messages); the marker is deleted
+// whatever the outcome. Returns true when the marker was there.
+bool firstRunSetup(const fs::path& programFolder, AppState& state, SettingsStore& store,
+                   Prompter& prompter);
+
+}  // namespace zomar::shell
