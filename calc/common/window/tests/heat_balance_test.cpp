@@ -1,0 +1,347 @@
+// The windows of a case and their heat balance: definition, movable
+// insulation, absorbed solar, gap conductance, Nusselt rules, the linear
+// system and the reported errors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "calc/common/core/frame.h"
+#include "calc/common/window/tests/helpers.h"
+#include "calc/common/window/winlib.h"
+
+using namespace zc::window;
+
+namespace {
+
+constexpr double kVertical = std::numbers::pi / 2;
+constexpr double kFtPerM = 1 / 0.3048;
+constexpr double kSi = 0.1761094;  // Btu/h ft2 F per W/m2K
+
+// Clear 4 mm glass, air; types: 1 single, 2 double 4-12-4 air, 3 triple.
+WinLib library() {
+    return wtest::load(std::string("1\n") + wtest::kClear4 + wtest::kGases +
+                       "3\nsingle 1 clear4 0\n"
+                       "double 2 clear4 0 12 air clear4 0\n"
+                       "triple 3 clear4 0 12 air clear4 0 12 argon clear4 0\n");
+}
+
+// Centre-of-glass U-value (W/m2K) of window type TYPE, 1 m by 1 m, vertical,
+// at 0 C outside and 20 C inside with films of 23 and 8 W/m2K.
+double uValue(int type) {
+    WinLib lib = library();
+    XQVWDW_WDSPC(lib, 1, type, kFtPerM, kFtPerM, kVertical);
+    const double area = kFtPerM * kFtPerM;
+    const double hOut = 23 * kSi * area, hIn = 8 * kSi * area;
+    const SurfaceTemps t = solveWindowSteady(lib, 1, hOut, hIn, hOut * 32.0, hIn * 68.0);
+    const double q = hIn * (68.0 - t.inner);  // Btu/h lost by the room
+    return q / (kSi * area * 36.0);
+}
+
+}  // namespace
+
+TEST(HeatBalance, CentreOfGlassUValues) {
+    const double single = uValue(1), dbl = uValue(2), triple = uValue(3);
+    EXPECT_GE(single, 5.6);
+    EXPECT_LE(single, 6.0);
+    EXPECT_GE(dbl, 2.7);
+    EXPECT_LE(dbl, 3.0);
+    EXPECT_LT(triple, dbl);
+    // The panes carry no resistance of their own: one pane is the two films.
+    EXPECT_NEAR(single, 1 / (1 / 23.0 + 1 / 8.0), 1e-9);
+}
+
+TEST(HeatBalance, SinglePaneHasOneRow) {
+    WinLib lib = library();
+    XQVWDW_WDSPC(lib, 5, 1, 4.0, 2.5, kVertical);
+    lib.windows[0].solar[0] = 120.0;
+    const double hOut = 40, hIn = 15, sOut = 40 * 20.0, sIn = 15 * 70.0;
+    const SurfaceTemps t = XQVWDW_TEMP(lib, 5, hOut, hIn, sOut, sIn);
+    const double T = (120.0 + sOut + sIn) / (hOut + hIn);
+    EXPECT_NEAR(t.outer, T, 1e-12);
+    EXPECT_NEAR(t.inner, T, 1e-12);
+    const WindowFlow f1 = XQVWDW_FLOW(lib, 5, 1);
+    const WindowFlow f2 = XQVWDW_FLOW(lib, 5, 2);
+    EXPECT_NEAR(f1.flow, sIn - hIn * T, 1e-12);
+    EXPECT_NEAR(f2.flow, sOut - hOut * T, 1e-12);
+    EXPECT_DOUBLE_EQ(f1.absorbed, 120.0);
+    EXPECT_DOUBLE_EQ(f2.absorbed, 120.0);
+}
+
+TEST(HeatBalance, FlowsBalanceTheOuterAndInnerLayer) {
+    // For every layer count, the flow reported for a side closes the energy
+    // balance of its layer: inner-side flow of layer 1 + its solar + its
+    // film gain = 0, and the same for the innermost layer.
+    for (int type : {2, 3}) {
+        WinLib lib = library();
+        XQVWDW_WDSPC(lib, 1, type, 4.0, 3.0, kVertical);
+        XQVWDW_HOUR1(lib, 1, 0.8, 500.0);
+        const CaseWindow& w = lib.windows[0];
+        const int n = layerCount(lib, w);
+        const double hOut = 50, hIn = 18, sOut = 50 * 14.0, sIn = 18 * 72.0;
+        XQVWDW_TEMP(lib, 1, hOut, hIn, sOut, sIn);
+        const WindowFlow f1 = XQVWDW_FLOW(lib, 1, 1);
+        const WindowFlow fn = XQVWDW_FLOW(lib, 1, 2);
+        EXPECT_NEAR(f1.flow + f1.absorbed + sOut - hOut * w.temp[0], 0.0, 1e-9) << type;
+        EXPECT_NEAR(fn.flow + fn.absorbed + sIn - hIn * w.temp[n - 1], 0.0, 1e-9) << type;
+        EXPECT_DOUBLE_EQ(f1.absorbed, w.solar[0]);
+        EXPECT_DOUBLE_EQ(fn.absorbed, w.solar[n - 1]);
+    }
+}
+
+TEST(HeatBalance, InitialLayerTemperatures) {
+    WinLib lib = library();
+    XQVWDW_WDSPC(lib, 1, 2, 4.0, 3.0, kVertical);
+    EXPECT_NEAR(lib.windows[0].temp[0], 32 + 68.0 / 3, 1e-12);
+    EXPECT_NEAR(lib.windows[0].temp[1], 32 + 136.0 / 3, 1e-12);
+    WinLib rating = wtest::load(std::string("1\n") + wtest::kClear4 + wtest::kGases + "1\nd 2 clear4 0 12 air clear4 0\n",
+                                ratingModel());
+    XQVWDW_WDSPC(rating, 1, 1, 3.9370079, 3.9370079, kVertical);
+    EXPECT_NEAR(rating.windows[0].temp[0], 44.0, 1e-12);
+    EXPECT_NEAR(rating.windows[0].temp[1], 56.0, 1e-12);
+}
+
+TEST(GapConductance, EqualPaneTemperaturesConductAndRadiateOnly) {
+    WinLib lib = library();
+    XQVWDW_WDSPC(lib, 1, 2, 4.0, 3.0, kVertical);
+    CaseWindow& w = lib.windows[0];
+    w.temp[0] = w.temp[1] = 50.0;  // 10 C: Ra = 0, Nu = 1
+    const double t = 10.0, T = t + 273.15;
+    const double k = 0.02416 + 0.00008 * t;
+    const double rad = 2 * T * 2 * T * T * lib.types[1].gap[0].radFactor;
+    EXPECT_NEAR(XQV_GSP(lib, w, 1), (k / 0.012 + rad) * kSi * 12.0, 1e-9);
+}
+
+TEST(GapConductance, AspectRatioInConsistentUnits) {
+    // A short window (0.25 m) with a wide gap (50 mm): the vertical
+    // correlation's aspect term decides. The conductance per area must not
+    // depend on the length unit in which the caller gives height and width.
+    const std::string text = std::string("1\n") + wtest::kClear4 + wtest::kGases + "1\nd 2 clear4 0 50 air clear4 0\n";
+    WinLib feet = wtest::load(text);
+    ModelParams metric = chainModel();
+    metric.metresPerLength = 1.0;
+    WinLib metres = wtest::load(text, metric);
+    XQVWDW_WDSPC(feet, 1, 1, 0.25 * kFtPerM, kFtPerM, kVertical);
+    XQVWDW_WDSPC(metres, 1, 1, 0.25, 1.0, kVertical);
+    for (WinLib* lib : {&feet, &metres}) {
+        lib->windows[0].temp[0] = 50.0;
+        lib->windows[0].temp[1] = 86.0;
+    }
+    const double perFt2 = XQV_GSP(feet, feet.windows[0], 1) / (0.25 * kFtPerM * kFtPerM);
+    const double perM2 = XQV_GSP(metres, metres.windows[0], 1) / 0.25;
+    EXPECT_NEAR(perFt2, perM2, 1e-9 * perM2);
+    // Heights in feet taken as metres would change it: the test is sensitive.
+    WinLib wrong = wtest::load(text, metric);
+    XQVWDW_WDSPC(wrong, 1, 1, 0.25 * kFtPerM, kFtPerM, kVertical);
+    wrong.windows[0].temp[0] = 50.0;
+    wrong.windows[0].temp[1] = 86.0;
+    EXPECT_GT(std::abs(XQV_GSP(wrong, wrong.windows[0], 1) / (0.25 * kFtPerM * kFtPerM) - perFt2), 1e-3 * perFt2);
+}
+
+TEST(GapConductance, RoofWindowWithTheWarmerPaneOutside) {
+    // Tilt 10 degrees, outer pane warmer: treated as 170 degrees, the same as
+    // a window of tilt 170 with the warmer pane inside.
+    WinLib lib = library();
+    const double ten = 10 * std::numbers::pi / 180;
+    XQVWDW_WDSPC(lib, 1, 2, 4.0, 3.0, ten);
+    XQVWDW_WDSPC(lib, 2, 2, 4.0, 3.0, std::numbers::pi - ten);
+    XQVWDW_WDSPC(lib, 3, 2, 4.0, 3.0, ten);
+    auto set = [&](int i, double outer, double inner) {
+        lib.windows[i].temp[0] = outer;
+        lib.windows[i].temp[1] = inner;
+    };
+    set(0, 86.0, 50.0);
+    set(1, 50.0, 86.0);
+    set(2, 50.0, 86.0);  // heated from below: convection stronger
+    const double roof = XQV_GSP(lib, lib.windows[0], 1);
+    EXPECT_NEAR(roof, XQV_GSP(lib, lib.windows[1], 1), 1e-12 * roof);
+    EXPECT_GT(XQV_GSP(lib, lib.windows[2], 1), roof);
+}
+
+TEST(Nusselt, BelowHundredIsConduction) {
+    const ModelParams m = chainModel();
+    for (int deg : {0, 45, 60, 75, 90, 135, 170}) EXPECT_EQ(gapNusselt(m, 99.0, 40.0, deg, deg * std::numbers::pi / 180), 1.0);
+}
+
+TEST(Nusselt, SeventyDegreesIsOneThirdToVertical) {
+    const ModelParams m = chainModel();
+    for (double ra : {500.0, 5e3, 5e4, 1e6}) {
+        const double nu60 = XQV_NU60(40.0, ra), nu90 = XQV_NU90(40.0, ra);
+        EXPECT_NEAR(gapNusselt(m, ra, 40.0, 70, 70 * std::numbers::pi / 180), nu60 + (nu90 - nu60) / 3, 1e-12);
+        EXPECT_DOUBLE_EQ(gapNusselt(m, ra, 40.0, 60, std::numbers::pi / 3), nu60);
+        EXPECT_DOUBLE_EQ(gapNusselt(m, ra, 40.0, 90, std::numbers::pi / 2), nu90);
+        // Above vertical the value falls towards 1 with the sine.
+        EXPECT_NEAR(gapNusselt(m, ra, 40.0, 150, 150 * std::numbers::pi / 180), 1 + (nu90 - 1) * 0.5, 1e-12);
+    }
+}
+
+TEST(Nusselt, BelowSixtyDegreesAsWritten) {
+    // Below 60 degrees the calculation programs' rule does not depend on the
+    // tilt: NuH(0) + Nu60 - NuH(60). At 60 it becomes Nu60, so the value
+    // jumps by NuH(0) - NuH(60) there (not continuous once Ra is above 1708).
+    const ModelParams m = chainModel();
+    const double ra = 1e4, A = 40.0;
+    const double nuH0 = 1 + 1.44 * (1 - 1708 / ra) + (std::cbrt(ra / 5830) - 1);
+    const double below = nuH0 + XQV_NU60(A, ra) - XQV_NUH(ra, 1.0471975);
+    for (int deg : {0, 20, 45, 59}) EXPECT_NEAR(gapNusselt(m, ra, A, deg, deg * std::numbers::pi / 180), below, 1e-12) << deg;
+    const double at60 = gapNusselt(m, ra, A, 60, std::numbers::pi / 3);
+    EXPECT_NEAR(below - at60, nuH0 - XQV_NUH(ra, 1.0471975), 1e-12);
+    EXPECT_GT(below - at60, 0.7);  // 2.391 - 1.649 at Ra = 1e4
+    // Below the onset of convection (Ra <= 1708) both horizontal terms are 1.
+    EXPECT_NEAR(gapNusselt(m, 1000.0, A, 30, std::numbers::pi / 6), gapNusselt(m, 1000.0, A, 60, std::numbers::pi / 3), 1e-12);
+    // The rating's rule follows the tilt and meets Nu60 at 60 degrees.
+    const ModelParams r = ratingModel();
+    EXPECT_NEAR(gapNusselt(r, ra, A, 60, std::numbers::pi / 3), at60, 1e-12);
+    EXPECT_NEAR(gapNusselt(r, ra, A, 59, 59.999 * std::numbers::pi / 180), at60, 1e-3);
+    EXPECT_NEAR(gapNusselt(r, ra, A, 0, 0.0), below, 1e-12);
+}
+
+TEST(LinearSystem, DecompositionWithPivoting) {
+    Matrix a{};
+    const double m[3][3] = {{0, 2, 1}, {1, 1, 1}, {2, 1, 3}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) a[i][j] = m[i][j];
+    Pivots p{};
+    ASSERT_TRUE(XQV_DECOMP(3, a, p));
+    EXPECT_EQ(std::abs(p[2]), 1);
+    std::array<double, kMaxLayers> b{7, 6, 13};  // A (1, 2, 3)
+    XQV_SOLVE(3, a, p, b);
+    EXPECT_NEAR(b[0], 1.0, 1e-12);
+    EXPECT_NEAR(b[1], 2.0, 1e-12);
+    EXPECT_NEAR(b[2], 3.0, 1e-12);
+    Matrix s{};
+    s[0][0] = 1, s[0][1] = 2, s[1][0] = 2, s[1][1] = 4;
+    EXPECT_FALSE(XQV_DECOMP(2, s, p));
+    EXPECT_EQ(p[1], 0);
+}
+
+TEST(AbsorbedSolar, BeamDiffuseAndHeat) {
+    WinLib lib = library();
+    XQVWDW_WDSPC(lib, 9, 2, 4.0, 3.0, kVertical);
+    const CombinedOptics& o = lib.typeOptics[1];
+    const CaseWindow& w = lib.windows[0];
+    XQVWDW_HOUR1(lib, 9, 0.6, 100.0);
+    EXPECT_NEAR(w.solar[0], 100 * o.absFront[0][12], 1e-12);
+    EXPECT_NEAR(w.solar[1], 100 * o.absFront[1][12], 1e-12);
+    EXPECT_NEAR(w.solar[0] + w.solar[1], 100 * (1 - o.transFront[12] - o.reflFront[12]), 1e-10);
+    XQVWDW_HOUR2(lib, 9, 30.0, 10.0);
+    EXPECT_NEAR(w.solar[1], 100 * o.absFront[1][12] + 30 * o.diffAbsFront[1] + 10 * o.diffAbsBack[1], 1e-12);
+    XQVWDW_HOUR3(lib, 9, 7.0);
+    EXPECT_NEAR(w.solar[0], 100 * o.absFront[0][12] + 30 * o.diffAbsFront[0] + 10 * o.diffAbsBack[0] + 7, 1e-12);
+    // A beam from inside uses the back tables; no irradiance clears all.
+    XQVWDW_HOUR1(lib, 9, -0.6, 100.0);
+    EXPECT_NEAR(w.solar[1], 100 * o.absBack[1][12], 1e-12);
+    XQVWDW_HOUR1(lib, 9, 0.6, 0.0);
+    EXPECT_EQ(w.solar[0], 0.0);
+    EXPECT_EQ(w.solar[1], 0.0);
+}
+
+TEST(MovableInsulation, InsideSwitchedOnAndOff) {
+    WinLib lib = library();
+    XQVWDW_WDSPC(lib, 4, 2, 4.0, 3.0, kVertical);
+    XQVWDW_MISPC(lib, 4, 2, 1.5, 0.1, 0.35, 0.3, 0.9, 0.6);
+    const CaseWindow& w = lib.windows[0];
+    EXPECT_DOUBLE_EQ(w.insConductance, 1.5 * 12.0);
+    EXPECT_EQ(layerCount(lib, w), 2);  // switch still off
+    const DiffuseValues offValues = XQVWDW_DIFF(lib, 4);
+    EXPECT_DOUBLE_EQ(offValues.trans, XQVWDW_DIFFTYPE(lib, 2).trans);
+
+    const double lastPane = w.temp[1];
+    XQVWDW_MION(lib, 1);
+    EXPECT_EQ(layerCount(lib, w), 3);
+    EXPECT_DOUBLE_EQ(w.temp[2], lastPane);
+    const DiffuseValues on = XQVWDW_DIFF(lib, 4);
+    EXPECT_DOUBLE_EQ(on.emitIn, 0.6);
+    EXPECT_DOUBLE_EQ(on.emitOut, 0.837);
+    EXPECT_DOUBLE_EQ(on.trans, w.insulated.diffTransFront);
+    EXPECT_LT(on.trans, offValues.trans);
+    XQVWDW_HOUR1(lib, 4, 1.0, 100.0);
+    EXPECT_GT(w.solar[2], 0.0);
+
+    // The insulation is the last link of the system.
+    const double hOut = 40, hIn = 15, sOut = 40 * 30.0, sIn = 15 * 70.0;
+    XQVWDW_TEMP(lib, 4, hOut, hIn, sOut, sIn);
+    const WindowFlow fn = XQVWDW_FLOW(lib, 4, 2);
+    EXPECT_NEAR(fn.flow, (w.temp[1] - w.temp[2]) * w.insConductance, 1e-9);
+    EXPECT_NEAR(fn.flow + fn.absorbed + sIn - hIn * w.temp[2], 0.0, 1e-9);
+
+    // Switching on again keeps the solved temperatures.
+    const auto solved = w.temp;
+    XQVWDW_MION(lib, 3);
+    EXPECT_EQ(w.temp, solved);
+
+    XQVWDW_MION(lib, 0);
+    EXPECT_EQ(layerCount(lib, w), 2);
+    EXPECT_DOUBLE_EQ(XQVWDW_DIFF(lib, 4).trans, offValues.trans);
+    EXPECT_NEAR(XQVWDW_DIR(lib, 4, 1, 1.0).trans, lib.typeOptics[1].transFront[20], 1e-15);
+}
+
+TEST(MovableInsulation, OutsideSwitchedOnAndOff) {
+    WinLib lib = library();
+    XQVWDW_WDSPC(lib, 4, 2, 4.0, 3.0, kVertical);
+    XQVWDW_MISPC(lib, 4, 1, 2.0, 0.0, 0.5, 0.4, 0.7, 0.8);
+    const CaseWindow& w = lib.windows[0];
+    const double outerPane = w.temp[0];
+    XQVWDW_MION(lib, 1);
+    ASSERT_EQ(layerCount(lib, w), 3);
+    for (int l = 0; l < 3; ++l) EXPECT_DOUBLE_EQ(w.temp[l], outerPane);
+    EXPECT_DOUBLE_EQ(XQVWDW_DIFF(lib, 4).emitOut, 0.7);
+    EXPECT_EQ(XQVWDW_DIR(lib, 4, 1, 1.0).trans, 0.0);  // opaque insulation
+
+    const double hOut = 40, hIn = 15, sOut = 40 * 30.0, sIn = 15 * 70.0;
+    XQVWDW_TEMP(lib, 4, hOut, hIn, sOut, sIn);
+    const WindowFlow f1 = XQVWDW_FLOW(lib, 4, 1);
+    EXPECT_NEAR(f1.flow, (w.temp[1] - w.temp[0]) * w.insConductance, 1e-9);
+    // Switched off, the panes return to layers 1 and 2.
+    const double pane1 = w.temp[1], pane2 = w.temp[2];
+    XQVWDW_MION(lib, 2);
+    EXPECT_EQ(layerCount(lib, w), 2);
+    EXPECT_DOUBLE_EQ(w.temp[0], pane1);
+    EXPECT_DOUBLE_EQ(w.temp[1], pane2);
+}
+
+TEST(WindowErrors, ReportedAsTheCallersError) {
+    WinLib lib = library();
+    // Without a code of the calling program: a fatal error.
+    EXPECT_THROW(XQVWDW_TEMP(lib, 1, 1, 1, 1, 1), zc::FatalError);
+    lib.errorCode = -605;
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        const char* expected;
+    } cases[] = {
+        {"undefined", [&] { XQVWDW_FLOW(lib, 42, 1); }, "Window 42 is not defined"},
+        {"type", [&] { XQVWDW_WDSPC(lib, 1, 4, 1, 1, 1); }, "window type 4 is not in the window library (3 types)"},
+        {"type 0", [&] { XQVWDW_WDSPC(lib, 1, 0, 1, 1, 1); }, "window type 0"},
+        {"position", [&] { XQVWDW_WDSPC(lib, 2, 1, 1, 1, 1); XQVWDW_MISPC(lib, 2, 3, 1, 0, 0, 0, 0, 0); },
+         "movable insulation position 3"},
+        {"singular", [&] { XQVWDW_WDSPC(lib, 3, 1, 1, 1, 1); XQVWDW_TEMP(lib, 3, 0, 0, 0, 0); }, "singular"},
+        {"not finite", [&] { XQVWDW_WDSPC(lib, 3, 1, 1, 1, 1); XQVWDW_TEMP(lib, 3, 1, 1, NAN, 0); }, "not a finite number"},
+        {"no settling", [&] { XQVWDW_WDSPC(lib, 5, 2, 4, 3, kVertical); solveWindowSteady(lib, 5, 30, 10, 0, 900, 1, 0.0); },
+         "did not settle in 1 iterations"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what;
+        } catch (const zc::CalcError& e) {
+            EXPECT_EQ(e.code(), -605) << c.what;
+            EXPECT_NE(e.message().find(c.expected), std::string::npos) << e.message();
+        }
+    }
+}
+
+TEST(WindowErrors, FiftyWindowsAtMost) {
+    WinLib lib = library();
+    for (int i = 1; i <= kMaxWindows; ++i) XQVWDW_WDSPC(lib, 100 + i, 1, 1, 1, 1);
+    XQVWDW_WDSPC(lib, 101, 2, 2, 2, 1);  // a redefinition is no new window
+    EXPECT_EQ(lib.windows.size(), 50u);
+    EXPECT_EQ(findWindow(lib, 101)->type, 2);
+    try {
+        XQVWDW_WDSPC(lib, 7, 1, 1, 1, 1);
+        FAIL();
+    } catch (const zc::FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("more than 50 windows"), std::string::npos);
+    }
+}
