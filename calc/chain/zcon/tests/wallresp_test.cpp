@@ -1,0 +1,356 @@
+#include "calc/chain/zcon/wallresp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace zcon;
+
+// A material as dat2.dat describes it (SI).
+Material mat(const std::string& name, double k, double c, double rho) {
+    Material m;
+    m.name = name;
+    m.k = k;
+    m.c = c;
+    m.rho = rho;
+    return m;
+}
+
+struct Fixture {
+    std::vector<Material> table = std::vector<Material>(kMaxMaterials + 1);
+    Fixture() {
+        table[1] = mat("CONCRETE", 1.7, 0.25, 2300);
+        table[2] = mat("MIN WOOL", 0.04, 0.24, 50);
+        table[3] = mat("BRICK", 0.6, 0.23, 1500);
+        table[4] = mat("WOOD", 0.14, 0.65, 500);
+        table[5] = mat("GYPSUM", 0.22, 0.30, 900);
+        table[8] = mat("HEAVY", 2.5, 0.28, 2800);
+    }
+    WallType wall(const std::vector<std::pair<double, int>>& cmLayers, std::vector<std::string>* out = nullptr) {
+        std::vector<LayerInput> in;
+        for (auto [cm, m] : cmLayers) in.push_back({cm * kCmToFt, m});
+        std::vector<std::string> listing;
+        WallType w = computeWallType(1, in, table, listing);
+        if (out) *out = listing;
+        return w;
+    }
+};
+
+// English-unit properties computed here from the SI values, independently of
+// the layer code.
+double kEng(const Material& m) { return m.k / 1.731; }
+double rhoCEng(const Material& m) { return (m.rho / 16.018) * (m.c / 1.167); }
+double ft(double cm) { return cm * 0.393696 / 12.0; }
+
+TEST(HomogeneousSlab, EffectiveGammaIsTheSlabsThermalDepth) {
+    Fixture f;
+    struct Case {
+        int material;
+        double cm;
+    } cases[] = {{1, 20.0}, {1, 7.5}, {3, 10.0}, {3, 36.0}, {4, 5.0}, {5, 1.3}, {8, 40.0}};
+    for (const auto& c : cases) {
+        const Material& m = f.table[static_cast<std::size_t>(c.material)];
+        const double expected = ft(c.cm) * 0.361801 * std::sqrt(rhoCEng(m) / kEng(m));
+        // As one layer (computed as two halves) and as three unequal layers of the same material.
+        WallType one = f.wall({{c.cm, c.material}});
+        WallType three = f.wall({{0.2 * c.cm, c.material}, {0.5 * c.cm, c.material}, {0.3 * c.cm, c.material}});
+        EXPECT_NEAR(one.gamma, expected, 1e-4) << m.name << " " << c.cm;
+        EXPECT_NEAR(three.gamma, expected, 1e-4) << m.name << " " << c.cm;
+        EXPECT_EQ(one.layerCount, 1);
+        ASSERT_EQ(one.layers.size(), 2u);
+        EXPECT_DOUBLE_EQ(one.layers[0].L, ft(c.cm) / 2);
+    }
+}
+
+TEST(HomogeneousSlab, PeriodicResponseMatchesTheHomogeneousFormula) {
+    // With the slab's own thermal depth, the homogeneous-wall attenuation equals
+    // the transfer-matrix one.
+    Fixture f;
+    for (double cm : {5.0, 20.0, 45.0}) {
+        WallType w = f.wall({{cm, 1}});
+        const double g = w.layers[0].gamma * 2;
+        const double q = w.periodic.v / (1 - w.periodic.v);
+        EXPECT_NEAR(GGAMA(q, g).attenuation, w.periodic.attenuation, 1e-9) << cm;
+        EXPECT_LT(w.periodic.attenuation, 1.0);
+        EXPECT_GT(w.periodic.timeLag, 0.0);
+    }
+}
+
+TEST(UValue, IsOneOverTheSumOfLayerResistances) {
+    Fixture f;
+    const double airCm = 4.0;
+    const double airL = ft(airCm);
+    // The air space's resistance from its gap conductance, gap in inches.
+    const double airR = 1.0 / (0.009579 * std::pow(12 * airL, -2.459) + 1.228);
+    struct Case {
+        std::vector<std::pair<double, int>> layers;
+    } cases[] = {
+        {{{20.0, 1}}},
+        {{{11.0, 3}, {10.0, 2}, {1.3, 5}}},
+        {{{11.0, 3}, {airCm, 7}, {10.0, 3}}},
+        {{{2.2, 4}, {15.0, 2}, {20.0, 1}, {1.3, 5}}},
+    };
+    for (const auto& c : cases) {
+        double R = 0;
+        for (auto [cm, m] : c.layers)
+            R += m == 7 ? airR : ft(cm) / kEng(f.table[static_cast<std::size_t>(m)]);
+        WallType w = f.wall(c.layers);
+        EXPECT_NEAR(w.U, 1.0 / R, 1e-12 / R);
+        EXPECT_NEAR(w.periodic.v, 1.0 / (1.0 + 2.0 * R), 1e-12);
+    }
+}
+
+TEST(AirSpace, HasItsBuiltInPropertiesWhateverItsDescription) {
+    std::vector<std::string> listing;
+    Material described = mat("GAS", 99.0, 99.0, 99.0);
+    const double L = 1.0 / 12.0;  // one inch
+    Layer l = MTBANK(2, L, kAirSpace, described, listing);
+    EXPECT_NEAR(l.k, (0.009579 + 1.228) * L, 1e-12);
+    EXPECT_DOUBLE_EQ(l.rho, 0.075);
+    EXPECT_DOUBLE_EQ(l.c, 0.24);
+    EXPECT_NEAR(l.gamma, L * 0.361801 * std::sqrt(0.075 * 0.24 / l.k), 1e-12);
+    ASSERT_EQ(listing.size(), 1u);
+    EXPECT_EQ(listing[0], " LAYER  2 IS   2.540 CENT. OF  AIR SPACE AT 70F    ");  // 1/12 ft x 30.48037
+}
+
+TEST(Search, FindsTheGammaOfATargetAttenuation) {
+    for (double q : {0.2, 0.8, 3.0}) {
+        for (double g : {0.15, 0.5, 1.0, 2.5, 3.2, 6.7}) {
+            const double A = GGAMA(q, g).attenuation;
+            // 15 halvings leave at most 0.5^15 between the result and the gamma.
+            EXPECT_NEAR(SEARCH(A, q), g, std::ldexp(1.0, -15)) << q << " " << g;
+        }
+    }
+}
+
+TEST(Nodes, CountIsTheFirstWithinTenPercentAndAtMostEight) {
+    for (double g : {0.12, 0.5, 0.9, 1.7, 2.8, 4.0, 5.5}) {
+        std::vector<std::string> listing;
+        NodeCount nc = NNODES(g, listing);
+        EXPECT_LE(nodeError(g / nc.n), 10.0) << g;
+        if (nc.n > 1) {
+            EXPECT_GT(nodeError(g / (nc.n - 1)), 10.0) << g;
+        }
+        EXPECT_EQ(listing.size(), static_cast<std::size_t>(nc.n) + 3) << g;  // one line per N, then three
+    }
+    std::vector<std::string> listing;
+    NodeCount heavy = NNODES(12.0, listing);
+    EXPECT_EQ(heavy.n, 8);
+    EXPECT_GT(heavy.error, 10.0);
+    EXPECT_EQ(listing[8], " THIS WALL WITH A GAMA OF   12.000");
+    EXPECT_EQ(listing[9].substr(0, 15), " NEEDS  8 NODES");
+    // Small b: the error grows as 100 b^2 / 6.
+    EXPECT_NEAR(nodeError(0.01), 100 * 0.0001 / 6, 1e-6);
+}
+
+TEST(Division, SegmentsSplitTheWallInThermalDepth) {
+    Fixture f;
+    // Brick outside, wool, concrete inside: very different thermal depths per cm.
+    std::vector<std::pair<double, int>> layers{{11.0, 3}, {10.0, 2}, {15.0, 1}};
+    WallType w = f.wall(layers);
+    ASSERT_GT(w.order, 1);
+    const int n = w.order;
+    std::vector<std::string> listing;
+    Tam tam = TAMKJ(w.layers, n, listing);
+    double G = 0;
+    for (const auto& l : w.layers) G += l.gamma;
+    const double d = G / n;
+    for (std::size_t i = 0; i < w.layers.size(); ++i) {
+        double sum = 0;
+        for (double t : tam[i]) sum += t;
+        EXPECT_NEAR(sum, w.layers[i].L, 1e-12) << "layer " << i;
+    }
+    for (int j = 0; j <= n; ++j) {
+        double depth = 0;  // thermal depth of segment j
+        for (std::size_t i = 0; i < w.layers.size(); ++i) depth += tam[i][static_cast<std::size_t>(j)] * w.layers[i].m;
+        EXPECT_NEAR(depth, (j == 0 || j == n) ? d / 2 : d, 1e-9) << "segment " << j;
+    }
+    // Node depths and the total thickness close the listing.
+    EXPECT_EQ(listing.back(), " THIS WALL HAS A TOTAL  THICKNESS OF 36.00 CENT.");
+}
+
+TEST(Division, ALayerEndOnASegmentBorderLeavesNoSliver) {
+    Fixture f;
+    // Two layers of equal thermal depth and one node: the segments are
+    // [0, G/2] and [G/2, G], so the layer border is a segment border and each
+    // layer lies wholly in one segment.
+    std::vector<Layer> layers(2);
+    for (auto& l : layers) {
+        l.L = 0.3;
+        l.k = 1.0;
+        l.m = 1.0 / 3.0;
+        l.gamma = 0.1;
+        l.rho = 100;
+        l.c = 0.2;
+    }
+    std::vector<std::string> listing;
+    Tam tam = TAMKJ(layers, 1, listing);
+    EXPECT_NEAR(tam[0][0], 0.3, 1e-12);
+    EXPECT_EQ(tam[0][1], 0.0);
+    EXPECT_EQ(tam[1][0], 0.0);
+    EXPECT_NEAR(tam[1][1], 0.3, 1e-12);
+    int parts = 0;
+    for (const auto& l : listing) parts += l.rfind(" MATERIAL M=", 0) == 0;
+    EXPECT_EQ(parts, 2);
+}
+
+TEST(Chain, ConductancesAndCapacitiesKeepTheWallsTotals) {
+    Fixture f;
+    for (const auto& layers : std::vector<std::vector<std::pair<double, int>>>{
+             {{20.0, 1}}, {{11.0, 3}, {10.0, 2}, {15.0, 1}}, {{40.0, 8}, {5.0, 2}, {1.3, 5}}}) {
+        WallType w = f.wall(layers);
+        ASSERT_GT(w.order, 0);
+        double r = 0, cap = 0, capExpected = 0;
+        for (double c : w.chain.wa1) r += 1.0 / c;
+        for (double c : w.chain.wa2) cap += c;
+        for (const auto& l : w.layers) capExpected += l.L * l.rho * l.c;
+        EXPECT_NEAR(r, 1.0 / w.U, 1e-9);
+        EXPECT_NEAR(cap, capExpected, 1e-9 * capExpected);
+        EXPECT_EQ(w.chain.wa1.size(), static_cast<std::size_t>(w.order + 1));
+    }
+}
+
+TEST(Matin, InvertsWithoutRowExchanges) {
+    Matrix x(3);
+    const double v[9] = {4, -1, 0, -1, 4, -1, 0, -2, 5};
+    for (int i = 0; i < 9; ++i) x.a[static_cast<std::size_t>(i)] = v[i];
+    Matrix inv;
+    ASSERT_TRUE(MATIN(x, inv));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            double s = 0;
+            for (int k = 0; k < 3; ++k) s += x(r, k) * inv(k, c);
+            EXPECT_NEAR(s, r == c ? 1.0 : 0.0, 1e-14);
+        }
+    Matrix zero(2);
+    zero(0, 1) = 1;
+    zero(1, 0) = 1;  // needs a row exchange: refused
+    EXPECT_FALSE(MATIN(zero, inv));
+}
+
+// One step T(new) = WA3 T + WB1 (To, Ti)(new) + WB2 (To, Ti)(old).
+std::vector<double> step(const StepMatrices& s, const std::vector<double>& T, double toOld, double tiOld, double toNew,
+                         double tiNew) {
+    const int n = s.wa3.n;
+    std::vector<double> out(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        double v = s.wb1[2 * r] * toNew + s.wb1[2 * r + 1] * tiNew + s.wb2[2 * r] * toOld + s.wb2[2 * r + 1] * tiOld;
+        for (int c = 0; c < n; ++c) v += s.wa3(r, c) * T[static_cast<std::size_t>(c)];
+        out[static_cast<std::size_t>(r)] = v;
+    }
+    return out;
+}
+
+TEST(StepMatrices, EveryRowSumsToOne) {
+    Fixture f;
+    std::vector<std::vector<std::pair<double, int>>> walls{
+        {{2.5, 5}},
+        {{20.0, 1}},
+        {{11.0, 3}, {10.0, 2}, {15.0, 1}},
+        {{40.0, 8}, {5.0, 2}, {1.3, 5}},
+        {{60.0, 8}, {60.0, 8}},
+        {{11.0, 3}, {4.0, 7}, {10.0, 3}},
+    };
+    std::vector<int> orders;
+    for (const auto& layers : walls) {
+        WallType w = f.wall(layers);
+        ASSERT_GT(w.order, 0);
+        orders.push_back(w.order);
+        const int n = w.order;
+        for (int r = 0; r < n; ++r) {
+            double sum = w.step.wb1[2 * r] + w.step.wb1[2 * r + 1] + w.step.wb2[2 * r] + w.step.wb2[2 * r + 1];
+            for (int c = 0; c < n; ++c) sum += w.step.wa3(r, c);
+            EXPECT_NEAR(sum, 1.0, 1e-12) << "order " << n << " row " << r;
+        }
+        // A wall at one temperature stays there.
+        std::vector<double> T(static_cast<std::size_t>(n), 21.0);
+        for (double t : step(w.step, T, 21, 21, 21, 21)) EXPECT_NEAR(t, 21.0, 1e-10);
+    }
+    EXPECT_EQ(orders.front(), 1);
+    EXPECT_EQ(orders[4], 8);
+}
+
+TEST(StepMatrices, StiffNodesKeepTheSteadyStateSum) {
+    // A node with a+b far above 88 per hour (a thin, light node).
+    NodeChain chain;
+    chain.wa1 = {300.0, 200.0, 5.0};
+    chain.wa2 = {2.0, 1.0};
+    StepMatrices s = PMATRX(chain);
+    for (int r = 0; r < 2; ++r) {
+        double sum = s.wb1[2 * r] + s.wb1[2 * r + 1] + s.wb2[2 * r] + s.wb2[2 * r + 1] + s.wa3(r, 0) + s.wa3(r, 1);
+        EXPECT_NEAR(sum, 1.0, 1e-12) << r;
+    }
+}
+
+TEST(StepMatrices, OneNodeWallFollowsTheFirstOrderRampResponse) {
+    // C dT/dt = h1 (To - T) + h2 (Ti - T) with To = t (a ramp from 0), Ti = 0
+    // and T(0) = 0: T(t) = a/s (t - (1 - exp(-s t)) / s), a = h1/C, s = (h1+h2)/C.
+    struct Case {
+        double h1, h2, C;
+    } cases[] = {{1.2, 0.8, 6.0}, {5.0, 5.0, 2.0}, {0.3, 2.0, 40.0}};
+    for (const auto& c : cases) {
+        NodeChain chain;
+        chain.wa1 = {c.h1, c.h2};
+        chain.wa2 = {c.C};
+        StepMatrices s = PMATRX(chain);
+        const double a = c.h1 / c.C, sr = (c.h1 + c.h2) / c.C;
+        std::vector<double> T{0.0};
+        for (int hour = 1; hour <= 48; ++hour) {
+            T = step(s, T, hour - 1, 0, hour, 0);
+            const double exact = a / sr * (hour - (1 - std::exp(-sr * hour)) / sr);
+            ASSERT_NEAR(T[0], exact, 1e-10 * (1 + exact)) << "hour " << hour;
+        }
+    }
+    // The same for a real one-node wall, ramp on the inner side.
+    Fixture f;
+    WallType w = f.wall({{2.5, 5}});
+    ASSERT_EQ(w.order, 1);
+    const double C = w.chain.wa2[0], h1 = w.chain.wa1[0], h2 = w.chain.wa1[1];
+    const double b = h2 / C, sr = (h1 + h2) / C;
+    std::vector<double> T{0.0};
+    for (int hour = 1; hour <= 24; ++hour) {
+        T = step(w.step, T, 0, hour - 1, 0, hour);
+        const double exact = b / sr * (hour - (1 - std::exp(-sr * hour)) / sr);
+        ASSERT_NEAR(T[0], exact, 1e-10 * (1 + exact)) << "hour " << hour;
+    }
+}
+
+TEST(WallType, LightWallIsMassless) {
+    Fixture f;
+    std::vector<std::string> listing;
+    WallType w = f.wall({{0.5, 2}}, &listing);  // 5 mm of mineral wool
+    EXPECT_LE(w.gamma, 0.1);
+    EXPECT_EQ(w.order, 0);
+    EXPECT_TRUE(w.chain.wa1.empty());
+    ASSERT_GE(listing.size(), 3u);
+    EXPECT_EQ(listing[listing.size() - 3], " THE GAMMA VALUE OF THIS WALL IS SUFFICIENTLY");
+    EXPECT_EQ(listing[listing.size() - 2], " SMALL AS TO BE IGNORED");
+}
+
+TEST(WallType, ListingOfAConcreteSlab) {
+    Fixture f;
+    std::vector<std::string> listing;
+    WallType w = f.wall({{20.0, 1}}, &listing);
+    // Two half layers, then the thermal parameters.
+    EXPECT_EQ(listing[0], " LAYER  1 IS  10.000 CENT. OF  CONCRETE            ");
+    EXPECT_EQ(listing[1], " LAYER  2 IS  10.000 CENT. OF  CONCRETE            ");
+    EXPECT_EQ(listing[2], "");
+    EXPECT_EQ(listing[3], "        THERMAL PARAMETERS OF WALL");
+    // U = k / L = (1.7 / 1.731) / (20 x 0.393696 / 12) Btu/(h ft2 F), in W/(m2 K).
+    const double U = (1.7 / 1.731) / ft(20.0) * 5.678263;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "    WALL CONDUCTANCE=%10.3f", U);
+    EXPECT_EQ(listing[4], buf);
+    EXPECT_EQ(listing[6].substr(0, 21), "    EFFECTIVE GAMMA =");
+    EXPECT_EQ(listing[8].substr(0, 21), "    TIME CONSTANT   =");
+    EXPECT_EQ(listing[9], "");
+    bool needs = false;
+    for (const auto& l : listing)
+        needs = needs || l.rfind(" NEEDS" + std::string(w.order < 10 ? "  " : " ") + std::to_string(w.order), 0) == 0;
+    EXPECT_TRUE(needs);
+    EXPECT_EQ(listing.back(), " ");
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// End-to-end runs of the built zcon on small cases in temporary directories.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <unistd.h>
+
+#include "calc/chain/zcon/dat2in.h"
+#include "calc/chain/zcon/zcon.h"
+#include "calc/common/core/status.h"
+#include "calc/common/scratch/dat3.h"
+#include "calc/common/scratch/dat8.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string count(int n) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%9d.", n);
+    return b;
+}
+std::string layer(double cm, int m) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%10.3f%9d.", cm, m);
+    return b;
+}
+
+// Three wall types: brick / air / brick cavity wall, a concrete slab given as
+// one layer, and a thin board that is light enough to be massless.
+std::vector<std::string> exampleDat2() {
+    return {"EXAMPLE   ", count(3),
+            count(3), layer(11.0, 3), "BRICK     ", "0.6 0.23 1500", layer(4.0, 7), "AIR SPACE ", "0.025 0.28 1.2",
+            layer(10.0, 3),
+            count(1), layer(20.0, 1), "CONCRETE  ", "1.7 0.25 2300",
+            count(1), layer(0.4, 2), "MIN WOOL  ", "0.04 0.24 50"};
+}
+
+zc::Dat3Wall element(int kind, int key, int glass = 0) {
+    zc::Dat3Wall w;
+    w.kind = kind;
+    w.glassType = glass;
+    w.width = 13.1232;
+    w.height = 9.8424;
+    w.tilt = 1.570795;
+    w.leakage = 0.5;
+    w.origin[0] = 1.0;
+    w.origin[1] = -2.5;
+    w.origin[2] = 3.25;
+    w.shape = 1.0;
+    w.c = 0.0;
+    w.key = key;
+    w.movIns = kind == 0 ? 0 : (kind == 1 && key == 2 ? 1 : 0);
+    return w;
+}
+
+zc::Dat3 exampleDat3() {
+    zc::Dat3 d;
+    d.title = "EXAMPLE   ";
+    d.walls = {element(1, 1), element(0, 0), element(1, 2), element(3, 2, 1), element(6, 4, 2), element(1, 3)};
+    return d;
+}
+
+struct Case {
+    fs::path dir;
+    Case() {
+        static std::atomic<int> n{0};
+        dir = fs::temp_directory_path() / ("zcon_run_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        platform::writeLinesAtomic(dir / "DAT1.DAT", {"EXAMPLE   ", "    1"});
+        platform::writeLinesAtomic(dir / "ECM.Dat", zc::statusRecords(0, "Start", "TOM", 0));
+    }
+    ~Case() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void write(const std::vector<std::string>& dat2, const zc::Dat3& dat3) const {
+        platform::writeLinesAtomic(dir / "dat2.dat", dat2);
+        zc::writeDat3(dir / "3.DAT", dat3);
+    }
+    int run() const {
+        platform::RealProgramStarter starter;
+        auto outcome = starter.runAndWait(ZCON_PROGRAM, {dir.string() + "/"}, dir);
+        EXPECT_TRUE(outcome.ok()) << outcome.message;
+        return outcome.exitCode;
+    }
+    std::string listing() const {
+        std::string all;
+        for (const auto& l : platform::readLines(dir / "Zcon.lis")) all += l + "\n";
+        return all;
+    }
+};
+
+TEST(ZconRun, ExampleCaseWritesWallsAndElements) {
+    Case c;
+    c.write(exampleDat2(), exampleDat3());
+    ASSERT_EQ(c.run(), 0);
+    EXPECT_EQ(zc::readRunStatus(c.dir / "ECM.Dat").code, 0);
+
+    zc::Dat8 d = zc::readDat8(c.dir / "8.DAT");
+    EXPECT_EQ(d.title, "EXAMPLE   ");
+    ASSERT_EQ(d.walls.size(), 3u);
+    EXPECT_GT(d.walls[0].order, 0);
+    EXPECT_GT(d.walls[1].order, 0);
+    EXPECT_EQ(d.walls[2].order, 0);
+
+    // The same walls computed in process: 8.DAT holds them as 32-bit reals.
+    zc::RecordReader in(exampleDat2(), "dat2.dat");
+    zcon::Dat2Reader reader(in);
+    auto materials = zcon::newMaterialTable();
+    std::vector<zcon::WallType> walls;
+    for (int w = 1; w <= 3; ++w) {
+        std::vector<std::string> listing;
+        walls.push_back(zcon::computeWallType(w, reader.readWallType(w, materials), materials, listing));
+    }
+    for (std::size_t w = 0; w < 2; ++w) {
+        zc::Dat8Wall expected = zcon::toDat8Wall(walls[w]);
+        EXPECT_EQ(d.walls[w].wa1, expected.wa1);
+        EXPECT_EQ(d.walls[w].wa2, expected.wa2);
+        EXPECT_EQ(d.walls[w].wa3, expected.wa3);
+        EXPECT_EQ(d.walls[w].wb1, expected.wb1);
+        EXPECT_EQ(d.walls[w].wb2, expected.wb2);
+    }
+
+    // Elements: the screen (2nd) has no record; the wall of the massless type
+    // becomes kind 5; glazing by its pane count; kind 6 has U 2.
+    ASSERT_EQ(d.elements.size(), 5u);
+    const auto& e = d.elements;
+    EXPECT_EQ(e[0].etype, 1);
+    EXPECT_EQ(e[0].wallno, 1);
+    EXPECT_FLOAT_EQ(e[0].eu, static_cast<float>(walls[0].U));
+    EXPECT_EQ(e[1].etype, 1);
+    EXPECT_EQ(e[1].wallno, 2);
+    EXPECT_EQ(e[1].hasmi, 1);
+    EXPECT_EQ(e[2].etype, 3);
+    EXPECT_EQ(e[2].wallno, 0);
+    EXPECT_EQ(e[2].wintype, 1);
+    EXPECT_NEAR(e[2].eu, 1.0359, 1e-4);
+    EXPECT_EQ(e[3].etype, 6);
+    EXPECT_FLOAT_EQ(e[3].eu, 2.0f);
+    EXPECT_EQ(e[4].etype, 5);
+    EXPECT_EQ(e[4].wallno, 3);
+    EXPECT_FLOAT_EQ(e[4].eu, static_cast<float>(walls[2].U));
+    // Fields passed through.
+    EXPECT_FLOAT_EQ(e[0].ewidth, 13.1232f);
+    EXPECT_FLOAT_EQ(e[0].etilt, 1.570795f);
+    EXPECT_FLOAT_EQ(e[0].leak, 0.5f);
+    EXPECT_FLOAT_EQ(e[0].ecorner[1], -2.5f);
+    EXPECT_FLOAT_EQ(e[0].form, 1.0f);
+
+    const std::string lis = c.listing();
+    EXPECT_NE(lis.find("Module  Zcon"), std::string::npos);
+    EXPECT_NE(lis.find("  THERE ARE  3  WALL TYPES"), std::string::npos);
+    EXPECT_NE(lis.find(" WAL TYPE  2 HAS  1 MATERIALS"), std::string::npos);
+    EXPECT_NE(lis.find(" LAYER  2 IS   4.000 CENT. OF  AIR SPACE AT 70F    "), std::string::npos);
+    EXPECT_NE(lis.find("    WALL CONDUCTANCE="), std::string::npos);
+    EXPECT_NE(lis.find(" NEEDS  " + std::to_string(d.walls[1].order) + " NODES"), std::string::npos);
+    EXPECT_NE(lis.find(" SMALL AS TO BE IGNORED"), std::string::npos);
+    const int nodes = d.walls[0].order + d.walls[1].order;
+    char summary[128];
+    std::snprintf(summary, sizeof summary, "          number of nodes inside the walls is %3d ( maximum is  2000 )", nodes);
+    EXPECT_NE(lis.find("          there are a total of  5 thermally active walls ( maximum is 200 )"), std::string::npos);
+    EXPECT_NE(lis.find(summary), std::string::npos) << lis;
+
+    // The dump tool reads the file.
+    platform::RealProgramStarter starter;
+    auto dump = starter.runAndWait(DAT8DUMP_PROGRAM, {(c.dir / "8.DAT").string()}, c.dir);
+    EXPECT_TRUE(dump.ok());
+    EXPECT_EQ(dump.exitCode, 0);
+}
+
+TEST(ZconRun, GlassWithoutPanesStopsWithoutReporting) {
+    Case c;
+    zc::Dat3 d3 = exampleDat3();
+    d3.walls[3].key = 0;  // element 4, kind 3, no panes
+    c.write(exampleDat2(), d3);
+    EXPECT_NE(c.run(), 0);
+    EXPECT_EQ(zc::readRunStatus(c.dir / "ECM.Dat").code, -1);
+    EXPECT_NE(c.listing().find(" ABORT!!!!!  WALL NUMBER  4 IS MADE OF GLASS BUT IT HAS 0 PANES OF GLASS.....CHECK YOUR DATA"),
+              std::string::npos);
+    // 8.DAT keeps its title record alone.
+    zc::UnfReader in(c.dir / "8.DAT");
+    EXPECT_EQ(in.next().text(10), "EXAMPLE   ");
+    EXPECT_TRUE(in.atEnd());
+}
+
+TEST(ZconRun, DetectedFaultsAreRecordedWithTheirCode) {
+    struct Fault {
+        const char* what;
+        std::vector<std::string> dat2;
+        int badWallNo;
+        int code;
+        const char* message;
+    } faults[] = {
+        {"conductivity 0", {"T", count(1), count(2), layer(5, 3), "BRICK", "0.6 0.23 1500", layer(5, 12), "BAD", "0 1 1"},
+         0, zcon::code::kConductivity, "Wall type 1 layer 2: material 12 (BAD) has conductivity 0"},
+        {"layers run out", {"T", count(1), count(2), layer(5, 3), "BRICK", "0.6 0.23 1500"}, 0,
+         zcon::code::kLayersRunOut, "Wall type 1: dat2.dat ends after 1 of its 2 layers"},
+        {"element names a missing wall type", exampleDat2(), 4, zcon::code::kWallNumber,
+         "Element 1 names wall type 4: dat2.dat holds wall types 1 to 3"},
+    };
+    for (const auto& f : faults) {
+        Case c;
+        zc::Dat3 d3 = exampleDat3();
+        if (f.badWallNo) d3.walls[0].key = f.badWallNo;
+        c.write(f.dat2, d3);
+        EXPECT_NE(c.run(), 0) << f.what;
+        zc::RunStatus st = zc::readRunStatus(c.dir / "ECM.Dat");
+        EXPECT_EQ(st.code, f.code) << f.what;
+        EXPECT_NE(st.message.find(f.message), std::string::npos) << f.what << ": " << st.message;
+        EXPECT_EQ(st.flag, 1) << f.what;
+        EXPECT_NE(c.listing().find(f.message), std::string::npos) << f.what;
+    }
+}
+
+TEST(ZconRun, MissingInputLeavesTheStartCode) {
+    Case c;
+    platform::writeLinesAtomic(c.dir / "dat2.dat", exampleDat2());
+    EXPECT_NE(c.run(), 0);
+    EXPECT_EQ(zc::readRunStatus(c.dir / "ECM.Dat").code, -1);
+    EXPECT_FALSE(fs::exists(c.dir / "3.DAT"));
+}
+
+}  // namespace

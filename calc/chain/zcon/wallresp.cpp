@@ -1,0 +1,356 @@
+#include "calc/chain/zcon/wallresp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/common/core/fortran_io.h"
+
+namespace zcon {
+
+namespace {
+
+using cd = std::complex<double>;
+const cd kOnePlusJ(1.0, 1.0);
+
+void append(std::vector<std::string>& listing, const std::vector<std::string>& records) {
+    listing.insert(listing.end(), records.begin(), records.end());
+}
+
+std::size_t ix(int i) { return static_cast<std::size_t>(i); }
+
+}  // namespace
+
+Layer MTBANK(int index, double thicknessFt, int material, const Material& mat, std::vector<std::string>& listing) {
+    Layer l;
+    l.L = thicknessFt;
+    l.material = material;
+    if (material == kAirSpace) {
+        // Air-gap conductance (Btu/(h ft2 F)) from the gap in inches, times the gap.
+        l.k = (0.009579 * std::pow(12.0 * thicknessFt, -2.459) + 1.228) * thicknessFt;
+        l.rho = 0.075;
+        l.c = 0.24;
+        l.name = "AIR SPACE AT 70F    ";
+    } else {
+        l.k = mat.k / kConductivitySI;
+        l.c = mat.c / kSpecificHeatSI;
+        l.rho = mat.rho / kDensitySI;
+        std::string name = mat.name;
+        name.resize(10, ' ');
+        l.name = name + std::string(10, ' ');
+    }
+    l.m = kPenetration * std::sqrt(l.rho * l.c / l.k);
+    l.gamma = l.L * l.m;
+    append(listing, zc::fmt("(1X,'LAYER',I3,' IS',F8.3,1X,3A10)", index, l.L * kFtToCm, "CENT. OF  ",
+                            l.name.substr(0, 10), l.name.substr(10, 10)));
+    return l;
+}
+
+Periodic periodicResponse(const std::vector<Layer>& layers) {
+    Periodic p;
+    const std::size_t n = layers.size();
+    // P maps the coefficients of exp((1+j) m x) and exp(-(1+j) m x) of the
+    // periodic temperature in layer 1 to those in layer n.
+    cd P11(1.0), P12(0.0), P21(0.0), P22(1.0);
+    double x = 0.0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        x += layers[i].L;
+        const double kmi = layers[i].k * layers[i].m;
+        const double kmo = layers[i + 1].k * layers[i + 1].m;
+        const double sp = kmo + kmi, sm = kmo - kmi, K = 2.0 * kmo;
+        const double mi = layers[i].m, mo = layers[i + 1].m;
+        const cd M11 = sp / K * std::exp(-kOnePlusJ * (mo - mi) * x);
+        const cd M12 = sm / K * std::exp(-kOnePlusJ * (mi + mo) * x);
+        const cd M21 = sm / K * std::exp(kOnePlusJ * (mi + mo) * x);
+        const cd M22 = sp / K * std::exp(kOnePlusJ * (mo - mi) * x);
+        const cd N11 = M11 * P11 + M12 * P21, N12 = M11 * P12 + M12 * P22;
+        const cd N21 = M21 * P11 + M22 * P21, N22 = M21 * P12 + M22 * P22;
+        P11 = N11;
+        P12 = N12;
+        P21 = N21;
+        P22 = N22;
+    }
+    for (const auto& l : layers) p.R += l.L / l.k;
+    p.v = 1.0 / (1.0 + kInnerFilm * p.R);
+
+    const Layer& last = layers.back();
+    const double D = x + last.L;
+    const cd E = std::exp(kOnePlusJ * last.m * D);
+    const double a = last.k * last.m / kInnerFilm;
+    const cd W1 = (1.0 + a * kOnePlusJ) * E;
+    const cd W2 = (1.0 - a * kOnePlusJ) / E;
+    const cd det = P11 * P22 - P12 * P21;
+    const cd X = (P22 - P21) / det;
+    const cd Y = (P11 - P12) / det;
+    const cd S = W2 * X - W1 * Y;
+    const cd C1 = W2 / S, C2 = -W1 / S;
+    p.z = C1 * E + C2 / E;
+
+    p.attenuation = std::abs(p.z) / p.v;
+    double phi = std::atan(p.z.imag() / p.z.real());
+    if (p.z.real() < 0.0)
+        phi -= 3.14159;
+    else if (p.z.real() > 0.0 && p.z.imag() > 0.0)
+        phi -= 6.28318;
+    p.phase = phi;
+    p.timeLag = -phi * 12.0 / 3.14159;
+    return p;
+}
+
+Homogeneous GGAMA(double q, double g) {
+    const double s = q * g;
+    const cd rho = cd(s - 1.0, s) / cd(s + 1.0, s);
+    const cd E = std::exp(-kOnePlusJ * g);
+    const cd W = (1.0 + rho) * E / (1.0 + rho * E * E);
+    Homogeneous h;
+    h.attenuation = (1.0 + q) / q * std::abs(W);
+    h.ratio = W.imag() / W.real();
+    return h;
+}
+
+double SEARCH(double A, double q) {
+    double g = 0.0001;
+    int h = 0;
+    for (;;) {
+        const double a = GGAMA(q, g).attenuation;
+        if (a > A) {
+            if (h == 0) {
+                g += 1.0;
+            } else {
+                if (h == 15) break;
+                ++h;
+                g += std::ldexp(1.0, -h);
+            }
+        } else {
+            if (h == 15) break;
+            ++h;
+            g -= std::ldexp(1.0, -h);
+        }
+    }
+    return g;
+}
+
+double nodeError(double b) {
+    const double b2 = 2.0 * b * b;
+    const double re = (std::cos(b) * 2.0 * std::cosh(b) - 2.0) / b2;
+    const double im = (std::sin(b) * 2.0 * std::sinh(b) - b2) / b2;
+    return 100.0 * std::sqrt(re * re + im * im);
+}
+
+NodeCount NNODES(double g, std::vector<std::string>& listing) {
+    NodeCount nc;
+    for (int n = 1; n <= kMaxNodes; ++n) {
+        nc.n = n;
+        nc.error = nodeError(g / n);
+        append(listing, zc::fmt("(1X,' WITH',I2,' NODES THE ERROR IS',F10.3)", n, nc.error));
+        if (nc.error <= kNodeErrorLimit) break;
+    }
+    append(listing, zc::fmt("(1X,'THIS WALL WITH A GAMA OF',F9.3,/,1X,'NEEDS',I3,' NODES TO HAVE AN ERROR OF',"
+                            "F10.3,' PERCENT',/)",
+                            g, nc.n, nc.error));
+    return nc;
+}
+
+Tam TAMKJ(const std::vector<Layer>& layers, int n, std::vector<std::string>& listing) {
+    const std::size_t nl = layers.size();
+    double G = 0.0;
+    for (const auto& l : layers) G += l.gamma;
+    const double d = G / n;
+    Tam tam(nl, std::vector<double>(ix(n + 1), 0.0));
+    constexpr double kSnap = 1e-6;
+    double start = 0.0;
+    for (std::size_t i = 0; i < nl; ++i) {
+        const double end = start + layers[i].gamma;
+        for (int j = 0; j <= n; ++j) {
+            double lo = j == 0 ? 0.0 : (j - 0.5) * d;
+            double hi = j == n ? n * d : (j + 0.5) * d;
+            // A segment border this close to the layer's end is that end.
+            if (std::abs(lo - end) < kSnap) lo = end;
+            if (std::abs(hi - end) < kSnap) hi = end;
+            if (std::abs(lo - start) < kSnap) lo = start;
+            if (std::abs(hi - start) < kSnap) hi = start;
+            const double part = std::min(hi, end) - std::max(lo, start);
+            if (part > 0.0 && layers[i].gamma > 0.0) tam[i][ix(j)] = part * layers[i].L / layers[i].gamma;
+        }
+        start = end;
+    }
+    const double toCm = 12.0 * kInchToCm;
+    for (std::size_t i = 0; i < nl; ++i)
+        for (int j = 0; j <= n; ++j)
+            if (tam[i][ix(j)] * 12.0 > 1e-6)
+                append(listing, zc::fmt("(1X,'MATERIAL M=',I2,' IN LAYER J=',I2,' HAS A THICKNESS',' TAM(M,J)=',"
+                                        "F10.4,' ',A5)",
+                                        i + 1, j + 1, tam[i][ix(j)] * toCm, "CENT."));
+    double depth = 0.0;
+    for (int j = 0; j <= n; ++j) {
+        for (std::size_t i = 0; i < nl; ++i) depth += tam[i][ix(j)];
+        if (j < n)
+            append(listing, zc::fmt("(1X,' NODE',I2,' IS',F6.2,' ',A5,' FROM OUTSIDE SURFACE')", j + 1, depth * toCm,
+                                    "CENT."));
+    }
+    append(listing, zc::fmt("(1X,'THIS WALL HAS A TOTAL  THICKNESS OF',F6.2,' ',A5)", depth * toCm, "CENT."));
+    return tam;
+}
+
+NodeChain EFFEC(int w, const std::vector<Layer>& layers, const Tam& tam, int n, std::vector<std::string>& listing) {
+    NodeChain chain;
+    chain.wa1.assign(ix(n + 1), 0.0);
+    chain.wa2.assign(ix(n), 0.0);
+    for (int j = 0; j <= n; ++j) {
+        double r = 0.0;
+        for (std::size_t i = 0; i < layers.size(); ++i) r += tam[i][ix(j)] / layers[i].k;
+        chain.wa1[ix(j)] = 1.0 / r;
+    }
+    for (int j = 0; j < n; ++j) {
+        // The end segments go wholly to their node, every other segment half
+        // to each of its two nodes.
+        const double f = j == 0 ? 1.0 : 0.5;
+        const double h = j == n - 1 ? 1.0 : 0.5;
+        double cap = 0.0;
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            cap += (f * tam[i][ix(j)] + h * tam[i][ix(j + 1)]) * layers[i].rho * layers[i].c;
+        chain.wa2[ix(j)] = cap;
+    }
+    for (int j = 0; j <= n; ++j)
+        append(listing, zc::fmt("(1X,' CONDUCTANCE WALL TYPE',I2,' LAYER',I2,' (HC)=',F8.3,A17)", w, j + 1,
+                                chain.wa1[ix(j)] * kConductanceSI, " WATT/(DC SQM)   "));
+    for (int j = 0; j < n; ++j)
+        append(listing, zc::fmt("(1X,'HEAT CAPACITANCE, WALL TYPE',I2,' NODE',I2,' (CM)=',F8.3,A17)", w, j + 1,
+                                chain.wa2[ix(j)] * kConductanceSI, " WATT HR/(DC SQM)"));
+    return chain;
+}
+
+Matrix UNITT(int n) {
+    Matrix m(n);
+    for (int i = 0; i < n; ++i) m(i, i) = 1.0;
+    return m;
+}
+
+bool MATIN(const Matrix& x, Matrix& inverse) {
+    const int n = x.n;
+    Matrix a = x;
+    Matrix b = UNITT(n);
+    for (int p = 0; p < n; ++p) {
+        const double piv = a(p, p);
+        if (piv == 0.0 || !std::isfinite(piv)) return false;
+        for (int c = 0; c < n; ++c) {
+            a(p, c) /= piv;
+            b(p, c) /= piv;
+        }
+        for (int r = 0; r < n; ++r) {
+            if (r == p) continue;
+            const double f = a(r, p);
+            if (f == 0.0) continue;
+            for (int c = 0; c < n; ++c) {
+                a(r, c) -= f * a(p, c);
+                b(r, c) -= f * b(p, c);
+            }
+        }
+    }
+    inverse = b;
+    return true;
+}
+
+StepMatrices PMATRX(const NodeChain& chain) {
+    const int n = static_cast<int>(chain.wa2.size());
+    std::vector<double> a(ix(n)), b(ix(n)), E(ix(n)), P(ix(n)), Q(ix(n));
+    for (int r = 0; r < n; ++r) {
+        a[ix(r)] = chain.wa1[ix(r)] / chain.wa2[ix(r)];
+        b[ix(r)] = chain.wa1[ix(r + 1)] / chain.wa2[ix(r)];
+        // Conductances and capacities are positive, so s is; in double
+        // precision exp(-s) needs no limit on s, and an unlimited s keeps
+        // every row's weights summing to one.
+        const double s = a[ix(r)] + b[ix(r)];
+        E[ix(r)] = std::exp(-s);
+        const double c = -std::expm1(-s) / s;
+        P[ix(r)] = (1.0 - c) / s;
+        Q[ix(r)] = (c - E[ix(r)]) / s;
+    }
+    Matrix X = UNITT(n);
+    Matrix Y(n);
+    for (int r = 0; r < n; ++r) {
+        Y(r, r) = E[ix(r)];
+        if (r > 0) {
+            X(r, r - 1) = -P[ix(r)] * a[ix(r)];
+            Y(r, r - 1) = Q[ix(r)] * a[ix(r)];
+        }
+        if (r < n - 1) {
+            X(r, r + 1) = -P[ix(r)] * b[ix(r)];
+            Y(r, r + 1) = Q[ix(r)] * b[ix(r)];
+        }
+    }
+    // Surface terms: outer surface in row 1, inner surface in row N.
+    std::vector<double> outerEnd(ix(n), 0.0), innerEnd(ix(n), 0.0), outerStart(ix(n), 0.0), innerStart(ix(n), 0.0);
+    outerEnd[0] = a[0] * P[0];
+    outerStart[0] = a[0] * Q[0];
+    innerEnd[ix(n - 1)] = b[ix(n - 1)] * P[ix(n - 1)];
+    innerStart[ix(n - 1)] = b[ix(n - 1)] * Q[ix(n - 1)];
+
+    // X is strictly diagonally dominant (P s = 1 - c < 1), so the
+    // elimination without row exchanges always finds non-zero pivots.
+    Matrix Xi(n);
+    MATIN(X, Xi);
+    StepMatrices st;
+    st.wa3 = Matrix(n);
+    st.wb1.assign(ix(2 * n), 0.0);
+    st.wb2.assign(ix(2 * n), 0.0);
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            double sum = 0.0;
+            for (int k = 0; k < n; ++k) sum += Xi(r, k) * Y(k, c);
+            st.wa3(r, c) = sum;
+        }
+        double oe = 0, ie = 0, os = 0, is = 0;
+        for (int k = 0; k < n; ++k) {
+            oe += Xi(r, k) * outerEnd[ix(k)];
+            ie += Xi(r, k) * innerEnd[ix(k)];
+            os += Xi(r, k) * outerStart[ix(k)];
+            is += Xi(r, k) * innerStart[ix(k)];
+        }
+        st.wb1[ix(2 * r)] = oe;
+        st.wb1[ix(2 * r + 1)] = ie;
+        st.wb2[ix(2 * r)] = os;
+        st.wb2[ix(2 * r + 1)] = is;
+    }
+    return st;
+}
+
+WallType computeWallType(int w, const std::vector<LayerInput>& input, const std::vector<Material>& materials,
+                         std::vector<std::string>& listing) {
+    WallType wt;
+    wt.layerCount = static_cast<int>(input.size());
+    std::vector<LayerInput> layers = input;
+    if (layers.size() == 1) {
+        // One layer is computed as two halves of the same material.
+        layers[0].thicknessFt *= 0.5;
+        layers.push_back(layers[0]);
+    }
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const int mat = layers[i].material;
+        wt.layers.push_back(MTBANK(static_cast<int>(i + 1), layers[i].thicknessFt, mat, materials.at(ix(mat)), listing));
+    }
+    wt.periodic = periodicResponse(wt.layers);
+    const double v = wt.periodic.v;
+    const double q = v / (1.0 - v);
+    wt.gamma = SEARCH(wt.periodic.attenuation, q);
+    wt.timeConstant = wt.gamma * wt.gamma * 24.0 / 3.14159;
+    wt.U = 1.0 / wt.periodic.R;
+    append(listing, zc::fmt("(/,8X,'THERMAL PARAMETERS OF WALL')"));
+    append(listing, zc::fmt("(4X,'WALL CONDUCTANCE=',F10.3,/,4X,'DYNA ATTENUATION=',F10.3,/,4X,'EFFECTIVE GAMMA =',"
+                            "F10.3,/,4X,'TIME LAG        =',F10.3,/,4X,'TIME CONSTANT   =',F10.3,/)",
+                            wt.U * kConductanceSI, wt.periodic.attenuation, wt.gamma, wt.periodic.timeLag,
+                            wt.timeConstant));
+    if (!(wt.gamma > kMasslessGamma)) {
+        append(listing, zc::fmt("(1X,'THE GAMMA VALUE OF THIS WALL IS SUFFICIENTLY',/,1X,'SMALL AS TO BE IGNORED',/,' ')"));
+        wt.order = 0;
+        return wt;
+    }
+    const NodeCount nc = NNODES(wt.gamma, listing);
+    wt.order = nc.n;
+    const Tam tam = TAMKJ(wt.layers, nc.n, listing);
+    wt.chain = EFFEC(w, wt.layers, tam, nc.n, listing);
+    wt.step = PMATRX(wt.chain);
+    listing.push_back(" ");
+    return wt;
+}
+
+}  // namespace zcon

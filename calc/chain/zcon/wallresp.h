@@ -1,0 +1,156 @@
+// Response of layered walls to the daily temperature swing and the lumped
+// node model that the thermal simulation steps hour by hour. Everything is in
+// English units: ft, Btu/(h ft F), Btu/(lb F), lb/ft3, Btu/(h ft2 F),
+// Btu/(ft2 F), hours.
+#pragma once
+
+#include <complex>
+#include <string>
+#include <vector>
+
+namespace zcon {
+
+inline constexpr int kMaxMaterials = 200;
+inline constexpr int kMaxLayers = 20;
+inline constexpr int kMaxWallTypes = 100;
+inline constexpr int kMaxElements = 200;
+inline constexpr int kMaxNodes = 8;          // nodes of one wall model
+inline constexpr int kMaxNodeTotal = 2000;   // nodes of all walls of a case
+inline constexpr int kAirSpace = 7;          // the built-in still air space
+
+// Square root of pi/24: the penetration scale of the 24-hour period.
+inline constexpr double kPenetration = 0.361801;
+// Film conductance of the inner surface in the periodic response.
+inline constexpr double kInnerFilm = 2.0;
+// Effective gamma at or below which a wall is treated as massless.
+inline constexpr double kMasslessGamma = 0.1;
+// Error of the node model (percent) that a node count must reach.
+inline constexpr double kNodeErrorLimit = 10.0;
+
+// Conversions between the SI of the files and listing and the units here.
+inline constexpr double kCmToFt = 0.393696 / 12.0;
+inline constexpr double kFtToCm = 30.48037;
+inline constexpr double kInchToCm = 2.5400307;
+inline constexpr double kConductivitySI = 1.731;   // W/(m K) per Btu/(h ft F)
+inline constexpr double kSpecificHeatSI = 1.167;   // Wh/(kg K) per Btu/(lb F)
+inline constexpr double kDensitySI = 16.018;       // kg/m3 per lb/ft3
+inline constexpr double kConductanceSI = 5.678263; // W/(m2 K) per Btu/(h ft2 F)
+
+// A material as described in dat2.dat (SI units, as read). The conductivity
+// stays negative while the material has not been read.
+struct Material {
+    std::string name;  // 10 characters
+    double k = -1.0;   // W/(m K)
+    double c = 0.0;    // Wh/(kg K)
+    double rho = 0.0;  // kg/m3
+    bool isRead() const { return k >= 0.0; }
+};
+
+// One layer of a wall type with its properties in English units.
+struct Layer {
+    double L = 0.0;    // thickness, ft
+    int material = 0;
+    double k = 0.0, c = 0.0, rho = 0.0;
+    double gamma = 0.0;  // thermal depth L * 0.361801 * sqrt(rho c / k)
+    double m = 0.0;      // penetration coefficient gamma / L, 1/ft
+    std::string name;    // 20 characters for the listing
+};
+
+// The layer's properties: material 7 is the still air space whatever its
+// description says, any other material is converted from SI. Appends the
+// layer's listing line (layer number INDEX, 1-based).
+Layer MTBANK(int index, double thicknessFt, int material, const Material& mat, std::vector<std::string>& listing);
+
+// Periodic response of a layered wall to a unit outer temperature swing of
+// 24 hours, the inner surface losing heat through the film conductance 2.
+struct Periodic {
+    std::complex<double> z;  // complex inner surface temperature
+    double R = 0.0;          // sum of L/k, h ft2 F/Btu
+    double v = 0.0;          // steady inner/outer ratio 1/(1+2R)
+    double attenuation = 0.0;  // |z| / v
+    double phase = 0.0;        // radians, in (-2 pi, 0]
+    double timeLag = 0.0;      // hours
+};
+Periodic periodicResponse(const std::vector<Layer>& layers);
+
+// Attenuation and phase ratio of the homogeneous wall of thermal depth G with
+// the steady ratio q = v / (1 - v).
+struct Homogeneous {
+    double attenuation = 0.0;
+    double ratio = 0.0;  // Im W / Re W
+};
+Homogeneous GGAMA(double q, double g);
+
+// The effective gamma: the thermal depth of the homogeneous wall with the
+// same steady ratio Q whose attenuation equals A (coarse steps of 1, then 15
+// halvings).
+double SEARCH(double A, double q);
+
+// Percentage error of the node model with thermal depth B per node.
+double nodeError(double b);
+// Node count for effective gamma G: the first N (1..8) with an error of at
+// most 10 percent, else 8. Appends the listing lines.
+struct NodeCount {
+    int n = 0;
+    double error = 0.0;
+};
+NodeCount NNODES(double g, std::vector<std::string>& listing);
+
+// Division of the layers over the N+1 node segments, made in thermal depth:
+// tam[i][j] is the thickness (ft) of layer i within segment j (0-based, j =
+// 0..N). Appends the listing lines.
+using Tam = std::vector<std::vector<double>>;
+Tam TAMKJ(const std::vector<Layer>& layers, int n, std::vector<std::string>& listing);
+
+// Segment conductances WA1 (N+1) and node capacities WA2 (N) of wall type W.
+struct NodeChain {
+    std::vector<double> wa1, wa2;
+};
+NodeChain EFFEC(int w, const std::vector<Layer>& layers, const Tam& tam, int n, std::vector<std::string>& listing);
+
+// Square matrix in row-major order.
+struct Matrix {
+    int n = 0;
+    std::vector<double> a;
+    explicit Matrix(int size = 0) : n(size), a(static_cast<std::size_t>(size * size), 0.0) {}
+    double& operator()(int r, int c) { return a[static_cast<std::size_t>(r * n + c)]; }
+    double operator()(int r, int c) const { return a[static_cast<std::size_t>(r * n + c)]; }
+};
+Matrix UNITT(int n);
+// Inverse by Gauss-Jordan elimination beside the identity, without row
+// exchanges. Returns false when a pivot is zero (the matrix is left as it is).
+bool MATIN(const Matrix& x, Matrix& inverse);
+
+// Exact one-hour step of the node chain with surface temperatures changing
+// linearly over the hour: T(new) = WA3 T(old) + WB1 (To, Ti)(new) + WB2 (To, Ti)(old).
+struct StepMatrices {
+    Matrix wa3;
+    std::vector<double> wb1, wb2;  // N x 2, row by row: outer, inner
+};
+StepMatrices PMATRX(const NodeChain& chain);
+
+// All results for one wall type.
+struct WallType {
+    int layerCount = 0;  // as read (a one-layer wall is computed as two halves)
+    std::vector<Layer> layers;
+    double U = 0.0;  // 1 / sum(L/k), Btu/(h ft2 F)
+    Periodic periodic;
+    double gamma = 0.0;  // effective gamma
+    double timeConstant = 0.0;
+    int order = 0;
+    NodeChain chain;
+    StepMatrices step;
+};
+
+// The U-value, periodic response and effective gamma (WALGAM), then, unless
+// the wall is massless, the node count and the step matrices. LAYERS are
+// (thickness ft, material) pairs, outside first, with the materials already
+// read. Appends the wall's listing after its header line.
+struct LayerInput {
+    double thicknessFt = 0.0;
+    int material = 0;
+};
+WallType computeWallType(int w, const std::vector<LayerInput>& layers, const std::vector<Material>& materials,
+                         std::vector<std::string>& listing);
+
+}  // namespace zcon

@@ -1,0 +1,37 @@
+// The wall response program: wall types from dat2.dat, elements from 3.DAT,
+// the node models and element U-values in 8.DAT, the listing Zcon.lis.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calc/chain/zcon/wallresp.h"
+#include "calc/common/core/frame.h"
+#include "calc/common/scratch/dat3.h"
+#include "calc/common/scratch/dat8.h"
+
+namespace zcon {
+
+// U-values of glazing, Btu/(h ft2 F).
+inline constexpr double kSinglePaneU = 1.0 / 0.018928666;
+inline constexpr double kGapResistance = 0.17 * 5.6786;  // per gap between panes
+inline constexpr double kKind6U = 2.0;
+
+struct ElementList {
+    std::vector<zc::Dat8Element> records;  // every element but the shading screens
+    int activeCount = 0;                   // elements of kind 1 or more
+    int nodeTotal = 0;                     // nodes of the kind-1 elements' walls
+};
+
+// Element records and U-values from the walls of 3.DAT. Throws zc::CalcError
+// for an element naming a wall type outside 1..NWT, zc::FatalError for a
+// glazed element without panes. Appends the summary to LISTING.
+ElementList DAASS(const zc::Dat3& elements, const std::vector<WallType>& walls, std::vector<std::string>& listing);
+
+// The wall records of 8.DAT for the computed wall types.
+zc::Dat8Wall toDat8Wall(const WallType& w);
+
+// The program's work inside the chain frame.
+void runZcon(zc::ChainRun& run);
+
+}  // namespace zcon
