@@ -1,0 +1,113 @@
+// 6.DAT and 7.DAT read back what was written, record by record.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "calc/common/scratch/dat6.h"
+#include "calc/common/scratch/dat7.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path tempFile(const std::string& name) {
+    std::random_device rd;
+    fs::path dir = fs::temp_directory_path() / ("dat67-" + std::to_string(rd()));
+    fs::create_directories(dir);
+    return dir / name;
+}
+
+TEST(Dat6, TwoZonesWithOpaqueAndGlazedElementsReadBackEqual) {
+    zc::Dat6 d;
+    d.fluid = {1, 3};
+    d.zonePairs = {{12.5f, 40.0f}};
+    d.szone = {1, 0, 1, 2};
+    d.slocal = {1, 0, 2, 1};
+    zc::Dat6Zone z1;
+    z1.ref[0] = 1;
+    z1.ref[1] = 2;
+    z1.ref[2] = 3;
+    z1.volume = 500;
+    z1.offset = 0;
+    z1.surfaces = {1, 3};
+    z1.radf = {{1.f, 2.f}, {3.f, 4.f}, {5.f, 6.e-9f}};
+    zc::Dat6Zone z2;
+    z2.volume = 20;
+    z2.offset = 4;
+    z2.surfaces = {4};
+    z2.radf = {{7.f, 8.f}};
+    d.zones = {z1, z2};
+    zc::Dat6Element opaque{100.f, {0, 0, 1}, {0.9f, 0.6f, 0.8f, 0.4f}};
+    zc::Dat6Element glazed{20.f, {1, 0, 0}, {.1f, .1f, .7f, .7f, .84f, .84f, 0, 0, .84f, 0, 0}};
+    d.elements = {opaque, glazed};
+
+    const fs::path file = tempFile("6.DAT");
+    {
+        zc::UnfWriter w(file);
+        zc::writeDat6ZonePart(w, d);
+        zc::writeDat6Rest(w, d);
+        w.close();
+    }
+    const zc::Dat6 r = zc::readDat6(file);
+    EXPECT_EQ(r.fluid, d.fluid);
+    EXPECT_EQ(r.zonePairs, d.zonePairs);
+    EXPECT_EQ(r.szone, d.szone);
+    EXPECT_EQ(r.slocal, d.slocal);
+    ASSERT_EQ(r.zones.size(), 2u);
+    EXPECT_EQ(r.zones[0].surfaces, z1.surfaces);
+    EXPECT_EQ(r.zones[0].radf, z1.radf);
+    EXPECT_EQ(r.zones[1].offset, 4);
+    EXPECT_EQ(r.zones[1].radf, z2.radf);
+    ASSERT_EQ(r.elements.size(), 2u);
+    EXPECT_EQ(r.elements[0].props, opaque.props);
+    EXPECT_EQ(r.elements[1].props, glazed.props);
+    EXPECT_FALSE(zc::dumpDat6(r).empty());
+    fs::remove_all(file.parent_path());
+}
+
+TEST(Dat7, SurfacesAndElementsReadBackEqual) {
+    zc::Dat7 d;
+    d.title = "HOUSE     ";
+    d.nz = 1;
+    zc::Dat7Surface s;
+    s.normal[2] = 2;
+    s.corners = 3;
+    s.weight = 0.5f;
+    s.zone = 1;
+    s.ng = 2;
+    s.area = 1;
+    s.frame[8] = 1;
+    s.grid = {0.1f, 0.2f, 0.3f, 0.4f};
+    s.local = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    zc::Dat7Surface b = s;
+    b.zone = 0;
+    d.surfaces = {s, b, s, b};
+    zc::Dat7Element screen;  // kind 0: no optics record
+    zc::Dat7Element window;
+    window.kind = 6;
+    window.glass = 2;
+    window.width = 3;
+    for (int k = 0; k < 8; ++k) window.props[k] = 0.1f * (k + 1);
+    d.elements = {screen, window};
+
+    const fs::path file = tempFile("7.DAT");
+    {
+        zc::UnfWriter w(file);
+        zc::writeDat7Title(w, d.title);
+        zc::writeDat7Body(w, d);
+        w.close();
+    }
+    const zc::Dat7 r = zc::readDat7(file);
+    EXPECT_EQ(r.title, d.title);
+    ASSERT_EQ(r.surfaces.size(), 4u);
+    EXPECT_EQ(r.surfaces[1].zone, 0);
+    EXPECT_EQ(r.surfaces[2].grid, s.grid);
+    EXPECT_EQ(r.surfaces[3].local, s.local);
+    ASSERT_EQ(r.elements.size(), 2u);
+    EXPECT_EQ(r.elements[1].glass, 2);
+    EXPECT_FLOAT_EQ(r.elements[1].props[7], 0.8f);
+    fs::remove_all(file.parent_path());
+}
+
+}  // namespace
