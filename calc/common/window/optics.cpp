@@ -184,8 +184,9 @@ void setFace(DirectFace& f, double T, double A) {
     f.R = 1.0 - T - A;
 }
 
-// Direct values of one layer at cosine c.
-void directLayer(const ModelParams& model, const LayerSource& src, const CaseWindow* win, double c,
+// Direct values of one layer at cosine c; ENTRY >= 0 makes a kind-1 pane take
+// that entry of its tables instead.
+void directLayer(const ModelParams& model, const LayerSource& src, const CaseWindow* win, double c, int entry,
                  StackLayer& L) {
     const int N = model.steps;
     if (!src.glass) {  // movable insulation: fixed values
@@ -199,6 +200,10 @@ void directLayer(const ModelParams& model, const LayerSource& src, const CaseWin
     double T[2], Af[2], Ab[2];
     if (g.kind >= 4) {  // no optical data: an opaque reflector
         T[0] = T[1] = Af[0] = Af[1] = Ab[0] = Ab[1] = 0.0;
+    } else if (g.kind == 1 && entry >= 0) {
+        T[0] = T[1] = g.trans[entry];
+        Af[0] = Af[1] = g.absFront[entry];
+        Ab[0] = Ab[1] = g.absBack[entry];
     } else if (g.kind == 1) {
         T[0] = T[1] = XQV_INTPOL(g.trans.data(), N, c);
         Af[0] = Af[1] = XQV_INTPOL(g.absFront.data(), N, c);
@@ -261,8 +266,8 @@ CombinedOptics XQV_COMBI(const WinLib& lib, int type, const CaseWindow* window) 
 
     CombinedOptics out;
     out.layers = n;
-    auto combineAt = [&](double c) {
-        for (int l = 0; l < n; ++l) directLayer(model, src[l], window, c, L[l]);
+    auto combineAt = [&](double c, int entry = -1) {
+        for (int l = 0; l < n; ++l) directLayer(model, src[l], window, c, entry, L[l]);
         return XQV_GLASS_COMB(n, L.data(), model.layerClamp);
     };
 
@@ -270,7 +275,7 @@ CombinedOptics XQV_COMBI(const WinLib& lib, int type, const CaseWindow* window) 
     GridTable tf{}, tb{};
     std::array<GridTable, kMaxLayers> af{}, ab{};
     for (int j = 1; j <= N; ++j) {
-        const StackResult r = combineAt(std::cos(j * h));
+        const StackResult r = combineAt(std::cos(j * h), model.kindOneAngleByIndex ? j : -1);
         tf[j] = r.T[0] + r.Ts[0];
         tb[j] = r.T[1] + r.Ts[1];
         for (int l = 0; l < n; ++l) {

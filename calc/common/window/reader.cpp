@@ -24,6 +24,7 @@ ModelParams ratingModel() {
     m.siToCaller = 0.1761095;
     m.initialTempSpan = 36.0;
     m.below60 = NusseltBelow60::TiltOffset;
+    m.kindOneAngleByIndex = true;
     return m;
 }
 

@@ -70,10 +70,15 @@ struct ModelParams {
     double metresPerLength = 0.3048; // caller's length unit of height and width
     double initialTempSpan = 68.0;   // layer k of n starts at 32 + k*span/(n+1) F
     NusseltBelow60 below60 = NusseltBelow60::HorizontalOffset;
+    // In the angle pass of the combination a kind-1 pane takes its table at
+    // the cosine of the angle (false), or the table entry of the step's
+    // number (true, the rating library).
+    bool kindOneAngleByIndex = false;
 };
 ModelParams chainModel();
 // The window-rating library's values (19 entries, 5.67e-8, clamp 1e-6, names
-// in capitals, g = 9.80665, the tilt-dependent rule below 60 degrees).
+// in capitals, g = 9.80665, the tilt-dependent rule below 60 degrees, kind-1
+// panes by table entry in the angle pass).
 ModelParams ratingModel();
 
 using GridTable = std::array<double, kGridSize>;

@@ -299,6 +299,10 @@ TEST(Combination, RatingGridOfEighteenSteps) {
     EXPECT_NEAR(o.transFront[18], chain.typeOptics[1].transFront[20], 1e-12);
     EXPECT_EQ(o.transFront[19], 0.0);
     EXPECT_NEAR(lib.glass[1].trans[18], 0.62, 1e-12);
+    // A kind-1 pane alone: the angle pass takes the table entries by number,
+    // so the diffuse transmittance integrates the cosine table as it stands.
+    EXPECT_NEAR(lib.typeOptics[5].diffTransFront, hemispherical(lib.glass[3].trans.data(), 18), 1e-12);
+    EXPECT_GT(std::abs(chain.typeOptics[5].diffTransFront - hemispherical(chain.glass[3].trans.data(), 20)), 1e-3);
 }
 
 TEST(Lookups, DirectValuesOfACaseWindow) {
