@@ -91,8 +91,8 @@ std::vector<LayerInput> Dat2Reader::readWallType(int w, std::vector<Material>& m
 }
 
 void Dat2Reader::readDescription(int w, int layer, int mat, std::vector<Material>& materials) {
-    const std::string incomplete = "Wall type " + str(w) + " layer " + str(layer) + ": the description of material " +
-                                   str(mat) + " in dat2.dat is missing or incomplete";
+    const std::string incomplete = "Wall type " + str(w) + " layer " + str(layer) + ": material " + str(mat) +
+                                   " has no complete description in dat2.dat";
     if (in_->atEnd()) throw zc::CalcError(code::kDescription, incomplete);
     std::string name = in_->nextRecord().substr(0, 10);
     name.resize(10, ' ');
