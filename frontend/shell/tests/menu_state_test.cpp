@@ -1,0 +1,258 @@
+// The menus of the main window: the tree, the state by projects and cases,
+// the project and case actions, and the Qt window that shows them.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "frontend/shell/main_window.h"
+#include "support.h"
+
+using namespace zomar;
+using namespace zomar::shell;
+using shelltest::TempDir;
+
+namespace {
+
+// Every name of NAMES is enabled (ON) or disabled.
+void expectEnabled(const MenuState& s, std::initializer_list<std::string> names, bool on) {
+    for (const auto& n : names) EXPECT_EQ(s[n].enabled, on) << n;
+}
+
+MenuState startedState(const MenuFacts& facts) {
+    MenuState s;
+    s.setButton("LPN", true);
+    applyMenuLayout(s);
+    updateMenuState(s, facts);
+    return s;
+}
+
+}  // namespace
+
+TEST(MenuTree, HiddenAndDisabledItemsAndTheLayout) {
+    MenuState s;
+    for (const char* n : {"M_RenameCase", "M_OpaqueMaterial", "M_GeneralParameters", "M_ForcedVent",
+                          "M_FluidAdvConn", "M_Project", "M_Case", "M_Library", "M_Model", "M_Result"})
+        EXPECT_FALSE(s[n].visible) << n;
+    EXPECT_FALSE(s["M_RenameCase"].enabled);
+    EXPECT_FALSE(s["M_ForcedVent"].enabled);
+    applyMenuLayout(s);
+    for (const char* n : {"M_Project", "M_Case", "M_Library", "M_Model", "M_Result"})
+        EXPECT_TRUE(s[n].visible) << n;
+    for (const char* n : {"M_RenameCase", "M_OpaqueMaterial", "M_GeneralParameters"})
+        EXPECT_FALSE(s[n].visible) << n;
+    EXPECT_TRUE(s[kListOfBuildingElements].visible);
+    EXPECT_EQ(kListOfBuildingElements, "M_LIstOfBuild\xEDngElements");
+}
+
+TEST(MenuState, NoProjectRegisterNoProject) {
+    const MenuState s = startedState({false, false, false});
+    expectEnabled(s, {"M_OpenProject", "M_CopyProject", "M_DeleteProject", "LPO", "LPC", "LPD"}, false);
+    EXPECT_TRUE(s["LPN"].enabled);
+    EXPECT_TRUE(s["LPN"].blue);
+    EXPECT_FALSE(s["LPO"].blue);
+    expectEnabled(s, {"M_Outsp_Calc", "M_ThermalLoads", "M_Result", "ss", "RT", "RDL", "RC", "MV", "LoBe"},
+                  false);
+    expectEnabled(s, {"M_Case", "LCN", "LCO", "LCC", "LCD", "LCR", "M_Library", "Om", "M_Model", "MBS",
+                      "M_Output", "OUtput"},
+                  false);
+    EXPECT_FALSE(s["Label2"].visible);
+}
+
+TEST(MenuState, ProjectRegisterAndAnOpenProject) {
+    MenuState s = startedState({true, false, false});
+    expectEnabled(s, {"M_OpenProject", "M_CopyProject", "M_DeleteProject", "LPO", "LPC", "LPD"}, true);
+    expectEnabled(s, {"M_ThermalLoads", "ss", "RT"}, false);
+
+    updateMenuState(s, {true, true, false});
+    expectEnabled(s, {"M_Outsp_Calc", "M_ThermalLoads", "M_Result", "ss", "RT"}, true);
+    expectEnabled(s, {"M_Case", "LCN", "M_Library", "M_Model", "MBB", "M_Output", "OUtput"}, false);
+}
+
+TEST(MenuState, AnOpenCaseKeepsItsItemsEnabled) {
+    const MenuState s = startedState({true, true, true});
+    expectEnabled(s, {"M_Case", "LCN", "LCO", "LCC", "LCD", "LCR"}, true);
+    expectEnabled(s, {"M_Library", "LW", "LWi", "LCu", "M_Model", "MBS", "MBG", "MBB", "MBF", "MBC", "MHS",
+                      "MHF", "M_Output", "OUtput", "ss", "RT", "RDL", "RC", "MV", "LoBe"},
+                  true);
+}
+
+TEST(MenuState, UnreachableProjectsRootSwitchesTheWorkMenusOff) {
+    MenuState s = startedState({true, true, true});
+    applyInaccessibleRoot(s);
+    expectEnabled(s, {"M_Project", "M_Case", "M_Library", "M_Model", "M_Output", "M_ThermalLoads", "M_Result"},
+                  false);
+    EXPECT_NE(kDataPathMessage.find("The data path is not accessible"), std::string::npos);
+    updateMenuState(s, {true, false, false});  // reachable again
+    EXPECT_TRUE(s["M_Project"].enabled);
+}
+
+TEST(MenuState, SettingsSaveKeepsTheCommandsOfAProjectAndCaseStillOpen) {
+    MenuState s = startedState({true, true, true});
+    applySettingsSaved(s, {false, false, false});
+    expectEnabled(s, {"M_Project", "M_NewProject"}, true);
+    expectEnabled(s, {"M_OpenProject", "M_ThermalLoads", "M_Result", "M_Case", "M_Library", "M_Model",
+                      "M_Output", "M_Outsp_Calc"},
+                  false);
+
+    s = startedState({true, true, true});
+    applySettingsSaved(s, {true, true, true});
+    expectEnabled(s, {"M_OpenProject", "M_Outsp_Calc", "M_ThermalLoads", "M_Result", "M_Case", "M_Library",
+                      "M_Model", "M_Output", "MBB"},
+                  true);
+}
+
+// What the project and case actions leave behind.
+TEST(MenuAction, StatesOfTheProjectAndCaseActions) {
+    MenuState s = startedState({false, false, false});
+    applyMenuAction(s, MenuAction::ProjectCreated, false, false);
+    expectEnabled(s, {"M_Case", "LCN", "LCO", "LCC", "LCD", "LCR", "M_ThermalLoads", "M_Result", "Om"}, true);
+    expectEnabled(s, {"M_OpenCase", "M_CopyCase", "M_DeleteCase", "ss", "RT", "M_Model", "M_Output"}, false);
+
+    applyMenuAction(s, MenuAction::ProjectOpened, true, false);
+    expectEnabled(s, {"M_OpenCase", "M_CopyCase", "ss", "RT"}, true);
+    expectEnabled(s, {"M_Model", "M_Output", "RDL", "MV", "M_Diagram"}, false);
+
+    s.setButton("LCN", false);
+    applyMenuAction(s, MenuAction::CaseCreated, true, false);
+    EXPECT_FALSE(s["LCN"].enabled);  // left as it was
+    expectEnabled(s, {"M_Model", "MBS", "M_Output", "OUtput", "RDL", "RC", "MV", "LoBe", "M_Diagram"}, true);
+
+    applyMenuAction(s, MenuAction::NoCaseLeft, true, false);
+    expectEnabled(s, {"LCN", "LCO", "LCC", "LCD", "LCR", "ss", "RT"}, true);
+    expectEnabled(s, {"M_Model", "M_Output", "RDL", "RC", "MV", "LoBe", "M_OpenCase"}, false);
+    EXPECT_TRUE(s["M_Diagram"].enabled);  // the menu items of diagrams and views keep their state
+}
+
+TEST(MenuAction, OpeningAProjectWithoutCasesLeavesTheCaseItems) {
+    MenuState s = startedState({true, false, false});
+    s.setEnabled("M_OpenCase", false);
+    applyMenuAction(s, MenuAction::ProjectOpened, false, false);
+    EXPECT_FALSE(s["M_OpenCase"].enabled);
+    applyMenuAction(s, MenuAction::ProjectOpened, true, false);
+    EXPECT_TRUE(s["M_OpenCase"].enabled);
+}
+
+TEST(MenuAction, ACaseStillHeldKeepsItsItemsAfterAProjectAction) {
+    MenuState s = startedState({true, true, true});
+    applyMenuAction(s, MenuAction::ProjectCopied, true, true);
+    expectEnabled(s, {"M_Model", "MBB", "M_Output", "OUtput", "RDL"}, true);
+    applyMenuAction(s, MenuAction::ProjectCopied, true, false);
+    expectEnabled(s, {"M_Model", "MBB", "M_Output", "OUtput", "RDL"}, false);
+}
+
+TEST(MenuState, CommandsWithoutAHandlerAreNeverUsable) {
+    MenuState s = startedState({true, true, true});
+    EXPECT_TRUE(s["MBG"].enabled);
+    EXPECT_FALSE(s.usable("MBG"));
+    EXPECT_FALSE(s.usable("M_GeneralParameters"));
+    s.connect("M_GeneralParameters");
+    EXPECT_TRUE(s.usable("MBG"));
+    EXPECT_TRUE(s.usable("M_Model"));  // a submenu needs no handler
+    EXPECT_TRUE(s.usable("MB"));       // nor a title label
+}
+
+TEST(CaptionFor, ProjectAndCase) {
+    EXPECT_EQ(captionFor("", ""), "");
+    EXPECT_EQ(captionFor("villa", ""), "Project : villa");
+    EXPECT_EQ(captionFor("villa", "case1"), "Project : villa, Case : case1");
+}
+
+namespace {
+
+struct WindowFixture {
+    TempDir dir;
+    AppState state;
+    MemorySettingsStore store;
+    ScriptedPrompter prompter;
+    platform::ScriptedProgramStarter starter{[](const auto&) { return platform::StartOutcome{}; }};
+    std::vector<std::string> opened;
+    ShellContext context{state, store, prompter, starter,
+                         [this](const std::string& t) { opened.push_back(t); return true; },
+                         dir.path(), dir.path(), {}};
+};
+
+}  // namespace
+
+TEST(MainWindow, StartUpShowsTheMenuStateOfTheProjectsRoot) {
+    shelltest::app();
+    WindowFixture f;
+    const auto root = shelltest::makeInstallation(f.dir / "Zomar");
+    fs::create_directories(f.dir / "projects");
+    shelltest::writeFile(f.dir / "projects" / "PROJECTS.LIB", "villa\tvilla\r\n");
+    f.store.set(kKeySystemPath, root.string());
+    f.store.set(kKeyLocalPath, (f.dir / "projects").string());
+    MainWindow window(f.context);
+    window.startUp();
+
+    EXPECT_TRUE(f.prompter.shown.empty());
+    EXPECT_EQ(window.windowTitle().toStdString(), "v2.0 under utveckling Qt6");
+    EXPECT_TRUE(window.menu("M_Project")->menuAction()->isVisible());
+    EXPECT_FALSE(window.action("M_RenameCase")->isVisible());
+    EXPECT_FALSE(window.menu("M_Case")->menuAction()->isEnabled());
+    EXPECT_FALSE(window.action("M_ThermalLoads")->isEnabled());
+    EXPECT_TRUE(window.action("M_EditSystemFile")->isEnabled());
+    // Open project has a register to read, but its dialog is not connected yet.
+    EXPECT_FALSE(window.action("M_OpenProject")->isEnabled());
+    window.connectCommand("M_OpenProject", [] {});
+    EXPECT_TRUE(window.action("M_OpenProject")->isEnabled());
+    EXPECT_TRUE(window.label("LPO")->isEnabled());
+    EXPECT_EQ(window.label("LPO")->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 200));
+    EXPECT_FALSE(window.label("ss")->isEnabled());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST(MainWindow, ALabelRunsTheCommandOfItsMenuItem) {
+    shelltest::app();
+    WindowFixture f;
+    f.state.LocalPath = f.dir.path().string();
+    MainWindow window(f.context);
+    int runs = 0;
+    window.connectCommand("M_NewProject", [&] { ++runs; });
+    window.updateMenuState();
+    QLabel* lpn = window.label("LPN");
+    QMouseEvent press(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lpn, &press);
+    EXPECT_EQ(runs, 1);
+    QMouseEvent right(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(lpn, &right);
+    EXPECT_EQ(runs, 1);
+    window.action("M_NewProject")->trigger();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(MainWindow, UnreachableProjectsRootGivesTheDataPathMessage) {
+    shelltest::app();
+    WindowFixture f;
+    f.store.set(kKeyLocalPath, (f.dir / "missing").string());
+    MainWindow window(f.context);
+    window.startUp();
+    ASSERT_EQ(f.prompter.shown.size(), 1u);
+    EXPECT_EQ(f.prompter.shown[0].title, kDataPathTitle);
+    EXPECT_EQ(f.prompter.shown[0].text, kDataPathMessage);
+    EXPECT_FALSE(window.menu("M_Project")->menuAction()->isEnabled());
+}
+
+TEST(MainWindow, HelpAndDownloadOpenTheirPagesOnTheDesktop) {
+    shelltest::app();
+    WindowFixture f;
+    shelltest::writeFile(f.dir / "Help_English" / "12100.html", "<html></html>");
+    MainWindow window(f.context);
+    window.action("M_MainForm")->trigger();
+    ASSERT_EQ(f.opened.size(), 1u);
+    EXPECT_EQ(f.opened[0], (f.dir / "Help_English" / "12100.html").string());
+
+    window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();  // topic 12000: no page
+    ASSERT_EQ(f.prompter.shown.size(), 1u);
+    EXPECT_NE(f.prompter.shown[0].text.find("12000.html"), std::string::npos);
+
+    window.action("M_Downloadclimaticdatafiles")->trigger();
+    EXPECT_EQ(f.opened.back(), kDefaultClimateDataPage);
+    f.store.set(kKeyClimateDataPage, "https://climate.example.net/");
+    window.action("M_Downloadclimaticdatafiles")->trigger();
+    EXPECT_EQ(f.opened.back(), "https://climate.example.net/");
+}
