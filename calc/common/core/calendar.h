@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <stdexcept>
 #include <vector>
 
 namespace zc {
@@ -51,8 +52,15 @@ struct MonthParts {
     int nmon = 0;
     int n = 0;
     std::vector<std::array<int, 2>> parts;  // index (j-1)*n + (p-1)
-    int first(int j, int p) const { return parts[static_cast<std::size_t>((j - 1) * n + (p - 1))][0]; }
-    int last(int j, int p) const { return parts[static_cast<std::size_t>((j - 1) * n + (p - 1))][1]; }
+    // Throw std::out_of_range for a month or part outside the table.
+    int first(int j, int p) const { return parts.at(index(j, p))[0]; }
+    int last(int j, int p) const { return parts.at(index(j, p))[1]; }
+
+private:
+    std::size_t index(int j, int p) const {
+        if (j < 1 || j > nmon || p < 1 || p > n) throw std::out_of_range("month part outside the period");
+        return static_cast<std::size_t>((j - 1) * n + (p - 1));
+    }
 };
 
 // Fills the day numbers of PERIOD and cuts each calendar month of it into N

@@ -164,10 +164,9 @@ private:
             it.w = number();
             return it;
         }
-        if (c == 'I' || c == 'F' || c == 'E' || c == 'D' || c == 'G' || c == 'A') {
+        if (c == 'I' || c == 'F' || c == 'E' || c == 'D' || c == 'A') {
             ++pos_;
             it.kind = c == 'I' ? Item::I : c == 'A' ? Item::A : c == 'F' ? Item::F : Item::E;
-            if (c == 'G') it.kind = Item::F;
             skipBlanks();
             if (atDigit()) {
                 it.w = number();
@@ -214,6 +213,7 @@ std::string editInteger(long long v, int w, int m) {
     if (m > 0 && static_cast<int>(digits.size()) < m)
         digits = std::string(static_cast<std::size_t>(m) - digits.size(), '0') + digits;
     if (v < 0) digits = "-" + digits;
+    if (w == 0) return digits;  // I0: as wide as needed
     return rightIn(digits, w);
 }
 
@@ -262,6 +262,7 @@ std::string editFixed(double v, int w, int d) {
     while (ip.size() > 1 && ip[0] == '0') ip.erase(0, 1);
     bool zero = digits.find_first_not_of('0') == std::string::npos;
     std::string out = (std::signbit(v) && !zero ? "-" : "") + ip + "." + fp;
+    if (w == 0) return out;  // F0.d: as wide as needed
     // The leading zero of a value below 1 is dropped when the field is too narrow for it.
     if (static_cast<int>(out.size()) > w && ip == "0") {
         std::size_t z = out[0] == '-' ? 1 : 0;

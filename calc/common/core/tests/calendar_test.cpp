@@ -150,6 +150,7 @@ TEST(MonthParts, OutOfRangeIndicesAndDaysOutsideEveryPart) {
         EXPECT_FALSE(zc::INT_SIMP(mp, p, j, k, ierr));
         EXPECT_EQ(ierr, 1) << j << "," << k;
     }
+    EXPECT_THROW(zc::DAYNROF_YEAR(mp, 3, 1), std::out_of_range);
     int month = -1, day = -1, k = -1;
     zc::MONTH_INT(dn(2001, 4, 9), mp, month, day, k, ierr);
     EXPECT_EQ(ierr, 0);

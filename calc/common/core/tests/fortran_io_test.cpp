@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Iw: right-aligned, sign, overflow to asterisks.
         EditCase{"(I5)", 42LL, "   42"}, EditCase{"(I5)", -42LL, "  -42"}, EditCase{"(I5)", 0LL, "    0"},
         EditCase{"(I3)", 999LL, "999"}, EditCase{"(I3)", 1000LL, "***"}, EditCase{"(I3)", -100LL, "***"},
-        EditCase{"(I2)", -9LL, "-9"},
+        EditCase{"(I2)", -9LL, "-9"}, EditCase{"(I0)", -1234LL, "-1234"},
         // Iw.m: at least m digits.
         EditCase{"(I4.2)", 7LL, "  07"}, EditCase{"(I4.4)", 2002LL, "2002"}, EditCase{"(I2.2)", 0LL, "00"},
         EditCase{"(I4.3)", -5LL, "-005"}, EditCase{"(I3.3)", -5LL, "***"},
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"(F5.2)", 0.5, " 0.50"}, EditCase{"(F3.2)", 0.5, ".50"}, EditCase{"(F4.2)", -0.5, "-.50"},
         EditCase{"(F5.1)", 999.94, "999.9"}, EditCase{"(F5.1)", 999.96, "*****"},
         EditCase{"(F10.3)", 12345678.0, "**********"}, EditCase{"(F6.0)", 12.0, "   12."},
-        EditCase{"(F7.2)", 5LL, "   5.00"},
+        EditCase{"(F7.2)", 5LL, "   5.00"}, EditCase{"(F0.1)", -12.25, "-12.3"},
         // Ties round away from zero; a value that rounds to zero loses its sign.
         EditCase{"(F5.2)", 0.125, " 0.13"}, EditCase{"(F5.2)", -0.125, "-0.13"},
         EditCase{"(F5.2)", -0.001, " 0.00"}, EditCase{"(F4.1)", 9.96, "10.0"},
@@ -87,6 +87,7 @@ TEST(FormatRecords, PositionsWithTabs) {
 TEST(FormatRecords, BadFormatsAndValuesAreErrors) {
     EXPECT_THROW(fmt("(I5", 1), FormatError);
     EXPECT_THROW(fmt("(Q5)", 1), FormatError);
+    EXPECT_THROW(fmt("(G10.3)", 1.0), FormatError);
     EXPECT_THROW(fmt("(F5)", 1.0), FormatError);
     EXPECT_THROW(fmt("(I5)", "text"), FormatError);
     EXPECT_THROW(fmt("(A5)", 1), FormatError);

@@ -170,6 +170,12 @@ TEST_F(FrameProbe, MissingDat1StopsWithTheShadingCheckMessage) {
     EXPECT_EQ(listing().back(), "Error: kivaret_check can't find " + caseDir_.string() + "/dat1.dat");
 }
 
+TEST_F(FrameProbe, MissingCaseDirectoryFailsWithoutCreatingIt) {
+    EXPECT_EQ(run({(root_ / "proj" / "nocase").string() + "/"}), 1);
+    EXPECT_FALSE(fs::exists(root_ / "proj" / "nocase"));
+    EXPECT_NE(platform::readBytes(root_ / "stderr.txt").find("Probe: "), std::string::npos);
+}
+
 TEST_F(FrameProbe, FilesAreFoundWithoutRegardToLetterCase) {
     platform::writeLinesAtomic(caseDir_ / "ecm.dat", frontEndStatus());
     write("dat1.DAT", {"Lower     ", "   2.00   5.00"});
