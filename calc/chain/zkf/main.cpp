@@ -1,0 +1,10 @@
+// zkf: surface set-up, zone volumes and interior view factors of a case.
+#include "calc/chain/zkf/zkf.h"
+
+int main(int argc, char** argv) {
+    zc::ProgramInfo info;
+    info.name = "Zkf";
+    info.bannerModule = "Zkf ";
+    info.frameWritesBanner = false;  // the banner carries the title of 1.DAT
+    return zc::runChainProgram(argc, argv, info, zkf::runZkf);
+}

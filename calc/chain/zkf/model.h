@@ -1,0 +1,69 @@
+// The data of one run of the view-factor program: the surfaces with their
+// frames, areas, centroids and integration grids, the zones with their
+// surface lists, volumes and centres, and the packed view-factor table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calc/common/geom/geom.h"
+
+namespace zkf {
+
+using zc::geom::Vec3;
+
+// Table sizes.
+inline constexpr int kMaxSurfaces = 400;
+inline constexpr int kMaxCorners = 10;
+inline constexpr int kMaxZoneSurfaces = 27;
+inline constexpr int kMaxZones = 20;
+inline constexpr int kMaxFactors = 6561;
+// Cells per side of the integration grid of a surface.
+inline constexpr int kGridSize = 8;
+
+// Conversions for the listing and the comfort section (feet to metres).
+inline constexpr double kFeetPerMetre = 3.2808;
+inline constexpr double kSquareFeetPerSquareMetre = 10.764;
+inline constexpr double kCubicMetresPerCubicFoot = 0.028316846;
+
+struct Surface {
+    double skyView = 0;
+    int zone = 0;      // -1 ground, 0 outdoors, 1.. a zone
+    int position = 0;  // position in its zone's list (1-based)
+    std::vector<Vec3> corners;  // as read (ft)
+    // Frame (origin = the start corner after any rotation, e1 along the
+    // first edge, n the unit normal, e2 = n x e1) and the corners as read in
+    // local coordinates.
+    zc::geom::PlaneSurface plane;
+    Vec3 rawNormal;  // first edge x second edge, not normalised
+    double area = 0;
+    Vec3 centroid;  // building coordinates
+    std::vector<double> gridU, gridV;  // integration points in the local plane
+    double weight = 0;                 // area per integration point
+
+    int ng() const { return static_cast<int>(gridU.size()); }
+};
+
+struct Zone {
+    std::vector<int> surfaces;  // surface numbers (1-based), in input order
+    int offset = 0;             // start of the zone's block in the packed table
+    double volume = 0;          // ft3
+    Vec3 centre;                // volume centroid (ft)
+
+    int nsv() const { return static_cast<int>(surfaces.size()); }
+};
+
+struct Model {
+    std::string title;
+    std::vector<Surface> surfaces;  // surface i at index i - 1
+    std::vector<Zone> zones;        // zone v at index v - 1, v = 1 .. MAXVOL
+    std::vector<double> packed;     // the view factors of all zones
+
+    int maxvol() const { return static_cast<int>(zones.size()); }
+    Surface& surface(int s) { return surfaces[static_cast<std::size_t>(s - 1)]; }
+    const Surface& surface(int s) const { return surfaces[static_cast<std::size_t>(s - 1)]; }
+    Zone& zone(int v) { return zones[static_cast<std::size_t>(v - 1)]; }
+    const Zone& zone(int v) const { return zones[static_cast<std::size_t>(v - 1)]; }
+};
+
+}  // namespace zkf

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "calc/chain/zkf/surfaces.h"
+#include "calc/chain/zkf/tests/fixtures.h"
+#include "calc/chain/zkf/viewfactors.h"
+#include "platform/files.h"
+
+namespace zkf {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Corner;
+
+fs::path tempDir() {
+    static std::atomic<int> counter{0};
+    fs::path dir = fs::temp_directory_path() /
+                   ("zkf_vf_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Set-up, volumes and the view factors of every zone, as the program runs them.
+Model computeAll(const zc::Dat1& d, zc::Listing& listing) {
+    Model m;
+    SRFINF(d, m);
+    VOLUME(m, listing);
+    for (int v = 1; v <= m.maxvol(); ++v) {
+        const int n = m.zone(v).nsv();
+        std::vector<double> w(static_cast<std::size_t>(n * n), 0.0);
+        GEM(m, v, w, listing);
+        ITER(m, v, w, listing);
+    }
+    return m;
+}
+
+Model computeAll(const zc::Dat1& d) {
+    zc::Listing listing;
+    return computeAll(d, listing);
+}
+
+// Entry (j, k) of zone V: the share of the radiation leaving position k that reaches position j.
+double factor(const Model& m, int v, int j, int k) {
+    return m.packed[static_cast<std::size_t>(POINTR(2, m, v, j, k) - 1)];
+}
+
+void expectClosedAndReciprocal(const Model& m, int v, const std::string& what) {
+    const Zone& z = m.zone(v);
+    const int n = z.nsv();
+    for (int k = 1; k <= n; ++k) {
+        double column = 0;
+        for (int j = 1; j <= n; ++j) column += factor(m, v, j, k);
+        EXPECT_NEAR(column, 1.0, 1e-4) << what << ": column " << k;
+    }
+    for (int j = 1; j <= n; ++j) {
+        for (int k = j + 1; k <= n; ++k) {
+            const double aj = m.surface(z.surfaces[j - 1]).area, ak = m.surface(z.surfaces[k - 1]).area;
+            const double left = ak * factor(m, v, j, k), right = aj * factor(m, v, k, j);
+            EXPECT_NEAR(left, right, 1e-4 * std::max(aj, ak)) << what << ": pair " << j << ", " << k;
+        }
+    }
+}
+
+// Positions in the box's zone list: floor 1, ceiling 2, x = 0 3, x = a 4, y = 0 5, y = b 6.
+TEST(ViewFactors, BoxAgainstClosedForms) {
+    struct Case {
+        double a, b, c;
+    };
+    for (const Case& c : std::vector<Case>{{4, 5, 3}, {10, 6, 2.5}, {3, 3, 8}}) {
+        const std::string what = "box " + std::to_string(c.a) + " x " + std::to_string(c.b) + " x " + std::to_string(c.c);
+        const Model m = computeAll(test::boxCase(c.a, c.b, c.c));
+        expectClosedAndReciprocal(m, 1, what);
+        const double exact = test::parallelRectangles(c.a, c.b, c.c);
+        EXPECT_NEAR(factor(m, 1, 2, 1), exact, 0.02 * exact) << what << ": floor to ceiling";
+        EXPECT_NEAR(factor(m, 1, 1, 2), exact, 0.02 * exact) << what << ": ceiling to floor";
+        for (int k = 1; k <= 6; ++k) EXPECT_EQ(factor(m, 1, k, k), 0.0) << what;
+    }
+}
+
+TEST(ViewFactors, CubeFaces) {
+    const Model m = computeAll(test::boxCase(3, 3, 3));
+    expectClosedAndReciprocal(m, 1, "cube");
+    const int opposite[6] = {2, 1, 4, 3, 6, 5};
+    for (int k = 1; k <= 6; ++k) {
+        for (int j = 1; j <= 6; ++j) {
+            if (j == k) continue;
+            if (j == opposite[k - 1])
+                EXPECT_NEAR(factor(m, 1, j, k), 0.1998, 0.005) << "opposite " << j << ", " << k;
+            else
+                EXPECT_NEAR(factor(m, 1, j, k), 0.2000, 0.005) << "adjacent " << j << ", " << k;
+        }
+    }
+}
+
+TEST(ViewFactors, ZonesAreIndependent) {
+    // Two boxes side by side in zones 1 and 2 give each the factors of a lone box.
+    zc::Dat1 d = test::boxCase(4, 5, 3, 1);
+    const zc::Dat1 second = test::boxCase(4, 5, 3, 2, {4, 0, 0});
+    d.surfaces.insert(d.surfaces.end(), second.surfaces.begin(), second.surfaces.end());
+    const Model both = computeAll(d);
+    const Model alone = computeAll(test::boxCase(4, 5, 3, 1));
+    for (int j = 1; j <= 6; ++j)
+        for (int k = 1; k <= 6; ++k) EXPECT_NEAR(factor(both, 2, j, k), factor(alone, 1, j, k), 1e-12);
+}
+
+// A box 10 x 10 x 10 with a horizontal plate at half height over x and y from
+// 1 to 9, its two faces in the zone: the floor sees the ceiling only past the
+// plate's edges.
+TEST(ViewFactors, PlateBetweenFloorAndCeilingBlocks) {
+    zc::Dat1 d = test::boxCase(10, 10, 10);
+    test::addWall(d, {{1, 1, 5}, {9, 1, 5}, {9, 9, 5}, {1, 9, 5}}, 1, 1);  // back faces up, front down
+    const Model open = computeAll(test::boxCase(10, 10, 10));
+    const Model blocked = computeAll(d);
+    expectClosedAndReciprocal(blocked, 1, "box with a plate");
+    const double seen = factor(blocked, 1, 2, 1);
+    EXPECT_GT(seen, 0.0);
+    EXPECT_LT(seen, 0.25 * factor(open, 1, 2, 1));
+}
+
+TEST(ViewFactors, OnlyACrossingBetweenThePointsBlocks) {
+    // Floor (surface 1, facing up) and ceiling (surface 2, facing down) 10 apart;
+    // candidates facing down at the heights below, across the whole line.
+    zc::Dat1 d;
+    d.title = "LINE";
+    auto square = [](double z, bool up) {
+        zc::Dat1Surface s;
+        s.zone = 1;
+        if (up)
+            s.corners = {{0, 0, z}, {1, 0, z}, {1, 1, z}, {0, 1, z}};
+        else
+            s.corners = {{0, 0, z}, {0, 1, z}, {1, 1, z}, {1, 0, z}};
+        return s;
+    };
+    d.surfaces = {square(0, true), square(10, false), square(5, false), square(-5, false), square(15, false)};
+    Model m;
+    SRFINF(d, m);
+    const Surface& floor = m.surface(1);
+    const Surface& ceiling = m.surface(2);
+    const Vec3 p1{0.5, 0.5, 0}, p2{0.5, 0.5, 10};
+    const double free = PNTINT(floor, ceiling, p1, p2, {});
+    EXPECT_NEAR(free, floor.weight * ceiling.weight / 100.0, 1e-12);
+    struct Case {
+        std::string what;
+        int candidate;
+        bool blocks;
+    };
+    const std::vector<Case> cases = {
+        {"between the points", 3, true}, {"beyond the far point", 4, false}, {"behind the near point", 5, false}};
+    for (const auto& c : cases) {
+        const double k = PNTINT(floor, ceiling, p1, p2, {&m.surface(c.candidate)});
+        EXPECT_EQ(k, c.blocks ? 0.0 : free) << c.what;
+    }
+}
+
+TEST(ViewFactors, SurfacesFacingTheSameWaySeeNothingOfEachOther) {
+    // Floor and a raised platform top, both facing up, in one zone with a ceiling.
+    zc::Dat1 d;
+    d.title = "SAME";
+    zc::Dat1Surface floor, top, ceiling;
+    floor.zone = top.zone = ceiling.zone = 1;
+    floor.corners = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    top.corners = {{5, 0, 1}, {9, 0, 1}, {9, 4, 1}, {5, 4, 1}};
+    ceiling.corners = {{0, 0, 3}, {0, 4, 3}, {9, 4, 3}, {9, 0, 3}};
+    d.surfaces = {floor, top, ceiling};
+    Model m;
+    SRFINF(d, m);
+    zc::Listing listing;
+    VOLUME(m, listing);
+    std::vector<double> w(9, 0.0);
+    GEM(m, 1, w, listing);
+    EXPECT_EQ(w[POINTR(1, m, 1, 1, 2) - 1], 0.0);
+    EXPECT_EQ(w[POINTR(1, m, 1, 2, 1) - 1], 0.0);
+    EXPECT_GT(w[POINTR(1, m, 1, 3, 1) - 1], 0.0);
+    EXPECT_GT(w[POINTR(1, m, 1, 2, 3) - 1], 0.0);
+}
+
+TEST(ViewFactors, SurfaceSeeingNothingStops) {
+    struct Case {
+        std::string what;
+        zc::Dat1 input;
+        std::string message;
+    };
+    zc::Dat1 single;
+    single.title = "ONE";
+    test::addWall(single, {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, 0, 1);
+    zc::Dat1 sameWay;
+    sameWay.title = "TWO";
+    test::addWall(sameWay, {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, 0, 1);
+    test::addWall(sameWay, {{5, 0, 1}, {9, 0, 1}, {9, 4, 1}, {5, 4, 1}}, 0, 1);
+    const std::vector<Case> cases = {
+        {"a zone of one surface", single, "Wall number is :    1 and Volume is :    1"},
+        {"two surfaces facing the same way", sameWay, "Wall number is :    1 and Volume is :    1"},
+    };
+    for (const auto& c : cases) {
+        try {
+            computeAll(c.input);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const zc::CalcError& e) {
+            EXPECT_EQ(e.code(), kErrNoView) << c.what;
+            EXPECT_EQ(e.message(), c.message) << c.what;
+        }
+    }
+}
+
+// A box whose floor is cut into 15 strips: 20 surfaces, listed in a block of
+// 19 columns and a block of 1.
+TEST(ViewFactors, ListingInBlocksOfNineteenColumns) {
+    zc::Dat1 d = test::boxCase(15, 4, 3);
+    d.surfaces.erase(d.surfaces.begin(), d.surfaces.begin() + 2);  // the whole floor
+    for (int i = 0; i < 15; ++i)
+        test::addWall(d, {{double(i), 0, 0}, {i + 1.0, 0, 0}, {i + 1.0, 4, 0}, {double(i), 4, 0}}, -1, 1);
+    const fs::path file = tempDir() / "Zkf.lis";
+    {
+        zc::Listing listing(file);
+        const Model m = computeAll(d, listing);
+        expectClosedAndReciprocal(m, 1, "20 surfaces");
+    }
+    const auto lines = platform::readLines(file);
+    std::vector<std::size_t> heads;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == "                VIEW OR ANGLE OR GEOMETRIC FACTORS") heads.push_back(i);
+    ASSERT_EQ(heads.size(), 2u);
+    std::string columns = "     ";
+    for (int c = 1; c <= 19; ++c) columns += (c < 10 ? "     " : "    ") + std::to_string(c);
+    EXPECT_EQ(lines[heads[0] - 1], "");
+    EXPECT_EQ(lines[heads[0] + 1], columns);
+    EXPECT_EQ(lines[heads[0] + 2], "");
+    EXPECT_EQ(lines[heads[0] + 3].substr(0, 12), "    1   0.00");  // row 1 starts with its diagonal
+    EXPECT_EQ(lines[heads[0] + 3].size(), 6u + 19u * 6u);
+    EXPECT_EQ(lines[heads[1] + 1], "         20");
+    EXPECT_EQ(lines[heads[1] + 2].substr(0, 6), "    1 ");
+    EXPECT_EQ(lines[heads[1] + 2].size(), 12u);
+    EXPECT_EQ(lines[heads[1] + 21].substr(0, 12), "   20   0.00");
+}
+
+}  // namespace
+}  // namespace zkf

@@ -1,0 +1,124 @@
+#include "calc/chain/zkf/zkf.h"
+
+#include <algorithm>
+
+#include "calc/chain/zkf/surfaces.h"
+#include "calc/chain/zkf/viewfactors.h"
+#include "calc/common/comfort/komfort.h"
+#include "calc/common/comfort/list_output.h"
+#include "calc/common/core/fortran_io.h"
+#include "calc/common/scratch/dat1.h"
+
+namespace zkf {
+
+zc::Dat5 OUTDTA(const Model& model) {
+    zc::Dat5 d;
+    d.gridSize = kGridSize;
+    for (const Surface& s : model.surfaces) {
+        zc::Dat5Surface o;
+        o.normal[0] = static_cast<float>(s.rawNormal.x);
+        o.normal[1] = static_cast<float>(s.rawNormal.y);
+        o.normal[2] = static_cast<float>(s.rawNormal.z);
+        o.corners = static_cast<int>(s.corners.size());
+        o.weight = static_cast<float>(s.weight);
+        o.ng = s.ng();
+        o.skyView = static_cast<float>(s.skyView);
+        o.area = static_cast<float>(s.area);
+        o.zone = s.zone;
+        o.position = s.position;
+        const Vec3 o3 = s.plane.origin;
+        o.origin[0] = static_cast<float>(o3.x);
+        o.origin[1] = static_cast<float>(o3.y);
+        o.origin[2] = static_cast<float>(o3.z);
+        const Vec3 axes[3] = {s.plane.e1, s.plane.e2, s.plane.n};
+        for (int a = 0; a < 3; ++a) {
+            o.frame[3 * a] = static_cast<float>(axes[a].x);
+            o.frame[3 * a + 1] = static_cast<float>(axes[a].y);
+            o.frame[3 * a + 2] = static_cast<float>(axes[a].z);
+        }
+        for (int p = 0; p < s.ng(); ++p) {
+            o.grid.push_back(static_cast<float>(s.gridU[static_cast<std::size_t>(p)]));
+            o.grid.push_back(static_cast<float>(s.gridV[static_cast<std::size_t>(p)]));
+        }
+        for (std::size_t k = 0; k < s.plane.u.size(); ++k) {
+            o.local.push_back(static_cast<float>(s.plane.u[k]));
+            o.local.push_back(static_cast<float>(s.plane.v[k]));
+            o.local.push_back(static_cast<float>(s.plane.w[k]));
+        }
+        d.surfaces.push_back(std::move(o));
+    }
+    for (const Zone& z : model.zones) {
+        zc::Dat5Zone o;
+        o.centre[0] = static_cast<float>(z.centre.x);
+        o.centre[1] = static_cast<float>(z.centre.y);
+        o.centre[2] = static_cast<float>(z.centre.z);
+        o.volume = static_cast<float>(z.volume);
+        o.offset = z.offset;
+        o.surfaces = z.surfaces;
+        const std::size_t n = static_cast<std::size_t>(z.nsv());
+        for (std::size_t k = 0; k < n * n; ++k)
+            o.factors.push_back(static_cast<float>(model.packed[static_cast<std::size_t>(z.offset) + k]));
+        d.zones.push_back(std::move(o));
+    }
+    return d;
+}
+
+void runZkf(zc::ChainRun& run) {
+    zc::RecordReader input = zc::RecordReader::fromFile(run.casePath(zc::kDat1FileName).string());
+    std::string title;
+    if (!input.atEnd()) {
+        title = input.nextRecord();
+        input.backspace();
+    }
+    title = title.substr(0, std::min<std::size_t>(10, title.size()));
+    title.resize(10, ' ');
+    run.caseTitle = title;
+    zc::PAGE0(run.listing, "Zkf ", "2.0    ", title, run.kivaret);
+
+    Model model;
+    SRFINF(zc::readDat1(input), model);
+    VOLUME(model, run.listing);
+
+    const int comfortZone = zc::XJ_KOMFORT_DAT4(run);
+    auto comfort = zc::XJ_KOMFORT_POS(run, zc::komfortMarker("ZNOD", false), 0);
+    comfort->write(zc::komfortMarker("ZKF", true));
+    comfort->write(zc::listRecord({comfortZone}));
+
+    const int nsurf = static_cast<int>(model.surfaces.size());
+    for (int v = 1; v <= model.maxvol(); ++v) {
+        const Zone& z = model.zone(v);
+        const int n = z.nsv();
+        if (v == comfortZone) comfort->write(zc::listRecord({n}));
+        run.listing.lines(zc::fmt("(' ',/,2X,'THERE ARE',I3,' SURFACES FACING VOLUME',I3)", n, v));
+        std::vector<double> w(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0);
+        double total = 0, ambient = 0, ground = 0;
+        for (int k = 1; k <= n; ++k) {
+            const int s = z.surfaces[static_cast<std::size_t>(k - 1)];
+            const int wall = (s + 1) / 2;
+            // The two faces of a wall have the same outline and area.
+            const Surface& back = model.surface(std::min(2 * wall, nsurf));
+            const Surface& front = model.surface(2 * wall - 1);
+            total += back.area;
+            if (front.zone == 0) ambient += front.area;
+            if (front.zone == -1) ground += front.area;
+            const double areaM2 = model.surface(s).area / kSquareFeetPerSquareMetre;
+            if (v == comfortZone) comfort->writeAll(zc::fmt("(3I10,F10.2)", k, s, wall, areaM2));
+            run.listing.lines(
+                zc::fmt("(1X,'SURFACE',I3,' IS BLDG COUNTER',I4,1X,' WALL',I3,' AREA =',F7.2)", k, s, wall, areaM2));
+        }
+        run.listing.lines(zc::fmt("(/,2X,'TOTAL AREA ENCLOSING THIS VOLUME',F7.1,/,2X,'OF THIS',F7.1,"
+                                  "' IS CONNECTED TO THE AMBIENT AIR',/,2X,' AND   ',F7.1,"
+                                  "' IS CONNECTED TO THE GROUND',/,2X,' THE VOLUME ENCLOSED IS',F9.2)",
+                                  total / kSquareFeetPerSquareMetre, ambient / kSquareFeetPerSquareMetre,
+                                  ground / kSquareFeetPerSquareMetre, z.volume * kCubicMetresPerCubicFoot));
+        GEM(model, v, w, run.listing);
+        ITER(model, v, w, run.listing);
+    }
+    comfort->write(zc::komfortMarker("ZKF", false));
+    comfort->save();
+    comfort.reset();
+
+    zc::writeDat5(run.casePath("5.DAT"), OUTDTA(model));
+}
+
+}  // namespace zkf
