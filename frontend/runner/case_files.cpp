@@ -1,8 +1,7 @@
 #include "frontend/runner/case_files.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
 #include <set>
 
 namespace zomar::runner {
@@ -66,7 +65,12 @@ double leadingValue(const std::string& text) {
         while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) { ex += t[j++]; expDigits = true; }
         if (expDigits) num += ex;
     }
-    return std::strtod(num.c_str(), nullptr);
+    // from_chars reads a decimal point whatever the locale.
+    double value = 0.0;
+    const char* first = num.data();
+    if (*first == '+') ++first;
+    std::from_chars(first, num.data() + num.size(), value);
+    return value;
 }
 
 std::string numField(double value, int decimals, int width) {
@@ -74,9 +78,10 @@ std::string numField(double value, int decimals, int width) {
     double scaled = value * scale;
     // Halves are rounded away from zero; very large values are left as they are.
     double rounded = std::fabs(scaled) < 1e15 ? std::round(scaled) / scale : value;
+    // to_chars writes a decimal point whatever the locale.
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-    std::string s = buf;
+    auto res = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
+    std::string s(buf, res.ec == std::errc() ? res.ptr : buf);
     if (s == "-0" || s.find_first_not_of("-0.") == std::string::npos) {
         if (!s.empty() && s[0] == '-') s.erase(0, 1);  // no minus sign on a zero
     }
@@ -92,8 +97,10 @@ std::string numField(const std::string& text, int decimals, int width) {
 std::string plainNumber(double value) {
     if (value == 0.0) return "0";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    std::string s = buf;
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    std::string s(buf, res.ec == std::errc() ? res.ptr : buf);
+    for (char& c : s)
+        if (c == 'e') c = 'E';
     size_t e = s.find('E');
     std::string mant = e == std::string::npos ? s : s.substr(0, e);
     std::string exp = e == std::string::npos ? std::string() : s.substr(e);

@@ -1,0 +1,268 @@
+// The four prepared files of one small fixture case, byte for byte. Every
+// expected line is written out by hand from the column layout of its file;
+// the comment beside it says where its values come from.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <locale>
+
+#include "frontend/runner/prepare.h"
+#include "frontend/runner/tests/test_support.h"
+
+using namespace runner_test;
+using zomar::runner::prepareCase;
+using zomar::runner::PrepareContext;
+using zomar::runner::PrepareError;
+
+// glibc keeps the locale search path that LOCPATH gives for the life of the
+// process; the leak checker is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\nleak:_nl_find_locale\n"; }
+
+namespace {
+
+// Project "proj" with case "fixture": two zones, zone 2 a rock bed.
+//  SouthWall: rectangle with a hole (window 1 with curtain 1) outdoors -> zone 1
+//  Screen:    outdoor shading screen
+//  Partition: wall 3 between zone 1 (front) and zone 2
+//  Window:    window type 1 without curtain, outdoors -> zone 2
+struct Fixture {
+    TempDir tmp{"prep"};
+    fs::path project = tmp.path / "proj";
+    fs::path caseDir = project / "fixture";
+
+    Fixture() {
+        writeLines(project / "WALLS.LIB", {"1\tOuter", "\t3\t125", "\t6\t100", "3\tInner", "\t8\t13"});
+        writeLines(project / "OPAQUE.LIB", {"3\tBrick\t0.600\t0.23\t1700", "6\tMineral wool of high grade\t0.04\t0.24\t50",
+                                            "8\tGypsum\t0.22\t0.30\t900"});
+        writeLines(project / "MOVEINS.LIB", {"1\tCurtain\t20\t30\t0.12"});
+        std::vector<std::string> s;
+        auto add = [&](const std::vector<std::string>& e) { s.insert(s.end(), e.begin(), e.end()); };
+        //                     1    2     3    4      5    6    7    8    9    10     11     12   13   14   15   16    17    18    19    20  21   22  23  24  25  26  27   28   29
+        add(element("SouthWall", {"2", "90", "0", "5", "0", "0", "0", "1", "4", "2.5", "0.8", "1", "2", "3", "1", "70", "40", "90", "87", "", "", "", "", "", "", "", "1", "1", "0.5"}));
+        add(element("Screen", {"0", "0", "0", "5.5", "0", "2.6", "0", "0", "4", "0.5", "", "", "", "", "0", "60", "10"}));
+        add(element("Partition", {"0", "90", "0", "2.5", "0", "0", "1", "2", "4", "2.5", "", "", "", "", "3", "50", "50", "90", "90", "", "", "", "", "", "", "", "", "", "0"}));
+        add(element("Window", {"0", "90", "180", "0", "4", "1", "0", "2", "1.2", "1.0", "", "", "", "", "", "", "", "", "", "1", "", "", "", "", "", "", "", "", "1.25"}));
+        writeLines(caseDir / "SURFACE.INP", s);
+        writeLines(caseDir / "FLUIDS.INP", {"1\t1", "2\t3"});
+        writeLines(caseDir / "ADVCONN.INP", {"1 - 2\t2.5\t1.6"});
+        writeLines(caseDir / "FORCEVEN.INP", {"1\t2\t25", "0\t1\t40", "0\t2\t-12.5"});
+        writeLines(caseDir / "SITE.INP", {"57.7\t 1\t 2\t", "-12.5", "15", "10", "/data/climate dir/Quorlin long name.cli",
+                                          "2008", "11", "15", "2009", "2", "10", "0", "0", "-1000"});
+        writeLines(caseDir / "GENPARS.INP", {"N", "20", "1.87", "", "", "20", "Y"});
+        writeLines(caseDir / "OUTPUT.INP", {"2", "-1 ", "-1 ", "1\t-1\t0\t-1\t0\t0\t-1\t-1\t", "2\t0\t0\t0\t0\t0\t0\t0\t"});
+        writeLines(caseDir / "MISCHED.INP", {"1\t0\t000000000000000000000000", "2\t2\t111111111111000000000000",
+                                             "3\t0\t000000000000000000000000", "4\t0\t000000000000000000000000",
+                                             "5\t0\t000000000000000000000000", "6\t0\t000000000000000000000000",
+                                             "7\t0\t000000000000000000000000", "8\t0\t000000000000000000000000",
+                                             "9\t0\t000000000000000000000000", "10\t0\t000000000000000000000000",
+                                             "11\t2\t000000001111111111000000", "12\t1\t000000000000000000000000"});
+    }
+    PrepareContext context() const { return {project, caseDir, "Fixture house", "4"}; }
+};
+
+// The hour line of the default schedule: h, h, the defaults of columns 1 to
+// 8 each followed by a TAB, then 28 openings "0", the first 27 followed by
+// two TABs and the last by one.
+std::string defaultHourLine(int h) {
+    std::string line = std::to_string(h) + "\t" + std::to_string(h) + "\t1E+20\t-1E+20\t1E+20\t1E+20\t0\t0\t0\t0\t";
+    for (int c = 9; c <= 35; ++c) line += "0\t\t";
+    return line + "0\t";
+}
+
+// The default schedule of one zone: type line, two periods of 24 hours.
+std::vector<std::string> defaultZoneBlock() {
+    std::vector<std::string> lines{"0\t1E+20\t1E+20", "2"};
+    for (const char* period : {"1\t1\t30\t6", "1\t7\t31\t12"}) {
+        lines.push_back(period);
+        lines.push_back("24");
+        for (int h = 1; h <= 24; ++h) lines.push_back(defaultHourLine(h));
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
+    Fixture f;
+    prepareCase(f.context());
+
+    EXPECT_EQ(readRaw(f.caseDir / "DAT1.DAT"), crlf({
+        "Fixture house",   // headline
+        "   2.00   4.00",  // zones (highest zone number 2), elements 4
+        "   1.00",         // FLUIDS.INP zone 1: air
+        "   3.00",         // FLUIDS.INP zone 2: rock bed
+        "   2.50   1.60",  // ADVCONN.INP pair 1 - 2: distance, area
+        // SouthWall: name (10), shape 2+1, zenith, azimuth, x, y, z (10.2), front 0, back 1 (5.2)
+        "SouthWall       3.00     90.00      0.00      5.00      0.00      0.00 0.00 1.00",
+        // A..F (7.2), kind 1, wall 1, absorptances 70%, 40%, 0, leakage 0.5 (10.4)
+        "   4.00   2.50   0.80   1.00   2.00   3.00 1.00 1.00 0.70 0.40 0.00    0.5000",
+        " .9  .87",                   // emittances 90% and 87% in free form
+        " 6.00 1.00 0.00 0.00 1.00",  // hole window: kind 6, 1, 0, 0, curtain flag 1
+        "1",                          // hole window type
+        // Screen: shape 0+1, zenith 0, position (5.5, 0, 2.6), outdoors on both sides
+        "Screen          1.00      0.00      0.00      5.50      0.00      2.60 0.00 0.00",
+        // kind 0, number 0, absorptance 60%, transmittance 10%, empty leakage
+        "   4.00   0.50   0.00   0.00   0.00   0.00 0.00 0.00 0.60 0.10 0.00    0.0000",
+        "Partition       1.00     90.00      0.00      2.50      0.00      0.00 1.00 2.00",
+        "   4.00   2.50   0.00   0.00   0.00   0.00 1.00 3.00 0.50 0.50 0.00    0.0000",
+        " .9  .9",
+        "Window          1.00     90.00    180.00      0.00      4.00      1.00 0.00 2.00",
+        // kind 6, 1, 0, 0, no curtain, leakage 1.25
+        "   1.20   1.00   0.00   0.00   0.00   0.00 6.00 1.00 0.00 0.00 0.00    1.2500",
+        "1",  // window type
+    }));
+
+    EXPECT_EQ(readRaw(f.caseDir / "DAT2.DAT"), crlf({
+        "Fixture house",
+        "        3.",                  // highest wall number of WALLS.LIB (10.0)
+        "        2.",                  // wall 1: two layers
+        "    12.500        3.",        // 125 mm = 12.5 cm (10.3), material 3 (10.0)
+        "Brick     ",                  // first use of 3: name filled to 10
+        "0.600 0.23 1700",             // its texts as the library holds them
+        "    10.000        6.",        // 100 mm of material 6
+        "Mineral wo",                  // the library's name cut to 10
+        "0.04 0.24 50",
+        "       10.",                  // wall 2 is free: ten layers of 10 cm of material 6
+        "    10.000        6.", "    10.000        6.", "    10.000        6.", "    10.000        6.",
+        "    10.000        6.", "    10.000        6.", "    10.000        6.", "    10.000        6.",
+        "    10.000        6.", "    10.000        6.",
+        "        1.",                  // wall 3: one layer
+        "     1.300        8.",
+        "Gypsum    ",
+        "0.22 0.30 900",
+    }));
+
+    EXPECT_EQ(readRaw(f.caseDir / "DAT3.DAT"), crlf({
+        "Fixture house",
+        "    10.000",                      // rotation (SITE.INP line 4)
+        "    57.700   -12.500    15.000",  // latitude (before the first TAB), longitude, meridian
+        "  2008.000", "    11.000", "    15.000",  // first year, month, day
+        "  2009.000", "     2.000", "    10.000",  // last year, month, day
+        // SouthWall's hole window has a curtain: months 11, 12, 1, 2 of the period
+        "2", "0 0 0 0 0 0 0 0 1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 ",
+        "1",
+        "0",
+        "2", "1 1 1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0 ",
+    }));
+
+    std::vector<std::string> dat4{
+        "4 0 0 -1000 3",  // accuracy 4, sun, hourly temperature, -1000, terrain index 2 + 1 (wind on)
+        "/data/climate dir/Quorlin long name.cli",  // the climate path written whole
+        "Fixture house",
+        "1",               // GENPARS line 1 "N": sky radiation not included
+        "       20.",      // passes over the first day
+        "        2.",      // output type 2
+        "1.87 15.0 -1 .2", // soil resistance, exterior 15.0 (empty, "N"), interior -1 (empty), 20% as .2
+        "     1    -2",    // hourly zone-load table for 2 zones
+        "136",             // zone 1 asks for temperature, cooling and solar absorbed
+        "0",               // zone 2 asks for nothing
+        "100000000",       // comfort: zone 1, surface-temperature table wanted
+        " 0\t 0\t 0\t 0\t",  // no HVAC_Cal.Inp: the default schedule
+        "",
+        "Default_Schedule-1 ",
+    };
+    for (int z = 0; z < 2; ++z)
+        for (const std::string& l : defaultZoneBlock()) dat4.push_back(l);
+    for (const char* l : {
+             "     -1.00",  // zone 1 (air): no furniture
+             "      0.00",  // capacities follow
+             "      -25.",  // 1 -> 2: 25 l/s, negated
+             "       40.",  // outdoors -> 1
+             "      0.00",  // zone 2 (rock bed): no furniture line
+             "      -13.",  // outdoors -> 2: -12.5 rounded away from zero
+             "        0.",  // one curtain type for all
+             ".3 0.12 .2 ", // absorptance 30%, resistance, transmittance 20%
+         })
+        dat4.push_back(l);
+    EXPECT_EQ(readRaw(f.caseDir / "DAT4.DAT"), crlf(dat4));
+}
+
+TEST(PreparedFiles, DecimalCommaLocaleGivesTheSameBytes) {
+    Fixture f;
+    prepareCase(f.context());
+    std::string plain[4];
+    for (int i = 0; i < 4; ++i) plain[i] = readRaw(f.caseDir / ("DAT" + std::to_string(i + 1) + ".DAT"));
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    std::string saved = old ? old : "C";
+    auto tryComma = [] {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "sv_SE.UTF-8", "fr_FR.UTF-8"})
+            if (std::setlocale(LC_ALL, name)) return true;
+        return false;
+    };
+    bool comma = tryComma();
+    TempDir locales("loc");
+    if (!comma) {
+        // No such locale installed: compile one into a private folder.
+        const std::string cmd = "localedef -i de_DE -f UTF-8 '" + (locales.path / "de_DE.UTF-8").string() +
+                                "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) == 0) {
+            ::setenv("LOCPATH", locales.path.c_str(), 1);
+            comma = tryComma();
+        }
+    }
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is available";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    ASSERT_STREQ(probe, "0,5") << "the locale in use writes no decimal comma";
+    std::locale::global(std::locale(std::setlocale(LC_ALL, nullptr)));
+    prepareCase(f.context());
+    std::setlocale(LC_ALL, saved.c_str());
+    std::locale::global(std::locale::classic());
+    ::unsetenv("LOCPATH");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(readRaw(f.caseDir / ("DAT" + std::to_string(i + 1) + ".DAT")), plain[i]) << "DAT" << i + 1;
+}
+
+TEST(PreparedFiles, OneZoneCaseKeepsItsForcedVentilation) {
+    TempDir tmp("one");
+    fs::path project = tmp.path / "p", caseDir = project / "c";
+    writeLines(project / "WALLS.LIB", {"1\tW", "\t6\t100"});
+    writeLines(project / "OPAQUE.LIB", {"6\tWool\t0.04\t0.24\t50"});
+    writeLines(caseDir / "SURFACE.INP",
+               element("Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "", "", "1", "70", "70", "90", "90"}));
+    writeLines(caseDir / "FORCEVEN.INP", {"0\t1\t35"});
+    prepareCase({project, caseDir, "One", "2"});
+    EXPECT_TRUE(fs::exists(caseDir / "FORCEVEN.INP"));
+    std::string dat4 = readRaw(caseDir / "DAT4.DAT");
+    // The one zone's block ends the file: no furniture, capacities, outdoors -> 1.
+    EXPECT_TRUE(dat4.ends_with("     -1.00\r\n      0.00\r\n       35.\r\n")) << dat4.substr(dat4.size() - 60);
+}
+
+TEST(PreparedFiles, CaseWithoutSurfacesGivesCountsZeroAndNothingMore) {
+    TempDir tmp("empty");
+    fs::path project = tmp.path / "p", caseDir = project / "c";
+    fs::create_directories(caseDir);
+    prepareCase({project, caseDir, "Empty", "2"});
+    EXPECT_EQ(readRaw(caseDir / "DAT1.DAT"), crlf({"Empty", "   0.00   0.00"}));
+    EXPECT_EQ(readRaw(caseDir / "DAT2.DAT"), crlf({"Empty", "        0."}));
+    EXPECT_EQ(zomar::runner::caseZoneCount(caseDir), 0);
+}
+
+TEST(PreparedFiles, MissingMaterialStopsThePreparationAndKeepsTheOldFiles) {
+    Fixture f;
+    prepareCase(f.context());
+    const std::string before = readRaw(f.caseDir / "DAT1.DAT");
+    writeLines(f.project / "OPAQUE.LIB", {"3\tBrick\t0.600\t0.23\t1700", "8\tGypsum\t0.22\t0.30\t900"});
+    writeLines(f.caseDir / "ADVCONN.INP", {"1 - 2\t9\t9"});
+    try {
+        prepareCase(f.context());
+        FAIL() << "a wall layer without its material was prepared";
+    } catch (const PrepareError& e) {
+        EXPECT_NE(std::string(e.what()).find("Wall 1 (Outer) uses material 6"), std::string::npos) << e.what();
+    }
+    // No file of the case was rewritten, not even DAT1.DAT, which does not
+    // depend on the materials.
+    EXPECT_EQ(readRaw(f.caseDir / "DAT1.DAT"), before);
+}
+
+TEST(PreparedFiles, GeometryForTheViewsHasNoLeakageAndWritesNothingElse) {
+    Fixture f;
+    zomar::runner::writeGeometryForView(f.context());
+    std::string dat1 = readRaw(f.caseDir / "DAT1.DAT");
+    EXPECT_NE(dat1.find("\r\n   4.00   2.50   0.80   1.00   2.00   3.00 1.00 1.00 0.70 0.40 0.00\r\n"), std::string::npos);
+    EXPECT_EQ(dat1.find("0.5000"), std::string::npos);
+    EXPECT_FALSE(fs::exists(f.caseDir / "DAT2.DAT"));
+    EXPECT_TRUE(fs::exists(f.caseDir / "FORCEVEN.INP"));
+}

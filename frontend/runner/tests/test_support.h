@@ -1,0 +1,69 @@
+// Helpers of the runner tests: a unique temporary folder per test and small
+// file writers (lines joined with CR LF).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace runner_test {
+
+namespace fs = std::filesystem;
+
+inline fs::path uniqueTempDir(const std::string& tag) {
+    std::random_device rd;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info ? info->name() : "test") + "-" + tag + "-" + std::to_string(rd());
+    for (char& c : name)
+        if (c == '/') c = '_';
+    fs::path dir = fs::temp_directory_path() / ("zomar-runner-" + name);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct TempDir {
+    fs::path path;
+    explicit TempDir(const std::string& tag = "t") : path(uniqueTempDir(tag)) {}
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+inline void writeRaw(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+inline void writeLines(const fs::path& file, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    writeRaw(file, bytes);
+}
+
+inline std::string readRaw(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string crlf(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    return bytes;
+}
+
+// One element record of SURFACE.INP: the name, then a TAB and each of the
+// 29 fields (missing fields empty).
+inline std::vector<std::string> element(const std::string& name, std::vector<std::string> fields) {
+    fields.resize(29);
+    std::vector<std::string> lines{name};
+    for (const std::string& f : fields) lines.push_back("\t" + f);
+    return lines;
+}
+
+}  // namespace runner_test
