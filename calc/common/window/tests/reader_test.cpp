@@ -221,19 +221,19 @@ TEST(Reader, ReadingAgainReplacesEverything) {
 TEST(Reader, LimitsAndBadLibrariesGiveClearMessages) {
     auto glassList = [](int n) {
         std::string s = std::to_string(n) + "\n";
-        for (int i = 0; i < n; ++i) s += "g" + std::to_string(i) + " 0.84 0.84 3 0.8 0.08\n";
+        for (int i = 0; i < n; ++i) s.append("g").append(std::to_string(i)).append(" 0.84 0.84 3 0.8 0.08\n");
         return s;
     };
     auto gasList = [](int n) {
         std::string s = std::to_string(n) + "\n";
-        for (int i = 0; i < n; ++i) s += "gas" + std::to_string(i) + " 0.024 0 1.7e-5 0 1.3 0 0.7 0\n";
+        for (int i = 0; i < n; ++i) s.append("gas").append(std::to_string(i)).append(" 0.024 0 1.7e-5 0 1.3 0 0.7 0\n");
         return s;
     };
     auto typeList = [](int n, int panes) {
         std::string s = std::to_string(n) + "\n";
         for (int i = 0; i < n; ++i) {
-            s += "w" + std::to_string(i) + " " + std::to_string(panes);
-            for (int p = 0; p < panes; ++p) s += (p ? " 12 gas0" : "") + std::string(" g0 0");
+            s.append("w").append(std::to_string(i)).append(" ").append(std::to_string(panes));
+            for (int p = 0; p < panes; ++p) s.append(p ? " 12 gas0 g0 0" : " g0 0");
             s += "\n";
         }
         return s;

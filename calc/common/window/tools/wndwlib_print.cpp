@@ -60,10 +60,10 @@ void printType(const WinLib& lib, int i, const WindowType& wt) {
                 num(o.reflFront[N]).c_str(), num(o.transBack[N]).c_str(), num(o.reflBack[N]).c_str());
     std::string af, ab, df, db;
     for (int l = 0; l < o.layers; ++l) {
-        af += " " + num(o.absFront[l][N]);
-        ab += " " + num(o.absBack[l][N]);
-        df += " " + num(o.diffAbsFront[l]);
-        db += " " + num(o.diffAbsBack[l]);
+        af.append(" ").append(num(o.absFront[l][N]));
+        ab.append(" ").append(num(o.absBack[l][N]));
+        df.append(" ").append(num(o.diffAbsFront[l]));
+        db.append(" ").append(num(o.diffAbsBack[l]));
     }
     std::printf("      normal     A front%s  A back%s\n", af.c_str(), ab.c_str());
     std::printf("      hemisph.   Tf %s  Rf %s  Tb %s  Rb %s\n", num(o.diffTransFront).c_str(),
