@@ -227,7 +227,11 @@ bool AddNewProject(AppState& state, const std::string& name, const std::string& 
         if (state.LocalPath.empty()) return false;
         dir = fs::path(state.LocalPath) / lower;
     }
-    dir = dir.parent_path() / ToLowerText(dir.filename().string());
+    // A directory that exists in another letter case is the project's own.
+    if (auto found = platform::findFile(dir.parent_path(), ToLowerText(dir.filename().string())))
+        dir = *found;
+    else
+        dir = dir.parent_path() / ToLowerText(dir.filename().string());
 
     bool ok = appendToRegister(state.LocalPath, kProjectsRegister, kProjectsTemp,
                                lower + kTabText + lower);
@@ -359,7 +363,9 @@ bool RenameCaseRecord(AppState& state, const std::string& oldName, const std::st
         to = projectDir / newKey;
         if (from.filename() != to.filename()) {
             std::error_code ec;
-            if (entryExists(to) && !fs::equivalent(from, to, ec)) return false;
+            // Another case's directory under the new name, in any letter case.
+            auto clash = platform::findFile(projectDir, newKey);
+            if (clash && !fs::equivalent(from, *clash, ec)) return false;
             fs::rename(from, to, ec);
             if (ec) return false;
             moved = true;

@@ -345,12 +345,37 @@ TEST_F(Registers, RenameCaseRecordChangesOnlyTheLineWhoseNameAndHeadlineMatch) {
               (Strings{"better - new text", "case1 - other", "case3 - y"}));
 }
 
+TEST_F(Registers, RenameCaseRecordMayChangeOnlyTheLetterCaseOfTheDirectory) {
+    openProject("p");
+    writeLines(projectDir() / "CASES.LIB", {"case1 - x"});
+    write(projectDir() / "Case1" / "f.txt", "1");
+    EXPECT_TRUE(RenameCaseRecord(state_, "case1", "CASE1", "x", "x", false));
+    EXPECT_EQ(read(projectDir() / "case1" / "f.txt"), "1");
+    EXPECT_FALSE(fs::exists(projectDir() / "Case1"));
+    EXPECT_EQ(lines(projectDir() / "CASES.LIB"), Strings{"case1 - x"});
+}
+
+TEST_F(Registers, AddNewProjectUsesADirectoryThatExistsInAnotherLetterCase) {
+    write(root_ / "MY PROJ" / "OPAQUE.LIB", "1\tx\r\n");
+    AddNewProject(state_, "My Proj", (root_ / "My Proj").string());
+    EXPECT_EQ(state_.CurProjectDir, (root_ / "MY PROJ").string());
+    EXPECT_FALSE(fs::exists(root_ / "my proj"));
+    EXPECT_EQ(lines(root_ / "PROJECTS.LIB"), Strings{"my proj\tmy proj"});
+    auto records = ReadProjectRegister(root_);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(*ProjectDirectory(root_, records[0]), root_ / "MY PROJ");
+}
+
 TEST_F(Registers, RenameCaseRecordRefusesWhatWouldLoseOrMoveTheWrongData) {
     openProject("p");
     writeLines(projectDir() / "CASES.LIB", {"case1 - x", "case2 - y"});
     write(projectDir() / "case1" / "f.txt", "1");
     write(projectDir() / "case2" / "f.txt", "2");
     EXPECT_FALSE(RenameCaseRecord(state_, "case1", "case2", "x", "x", false)) << "target exists";
+    write(projectDir() / "OTHER" / "f.txt", "3");
+    EXPECT_FALSE(RenameCaseRecord(state_, "case1", "other", "x", "x", false))
+        << "target exists in another letter case";
+    EXPECT_EQ(read(projectDir() / "OTHER" / "f.txt"), "3");
     EXPECT_FALSE(RenameCaseRecord(state_, "case1", "../evil", "x", "x", false));
     EXPECT_FALSE(RenameCaseRecord(state_, "nosuch", "case9", "x", "x", false));
     EXPECT_EQ(read(projectDir() / "case1" / "f.txt"), "1");
