@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "frontend/model/text_helpers.h"
@@ -95,12 +96,20 @@ CalcForm::CalcForm(ShellContext& context, QWidget* parent)
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QtGrid cells(grid_);
-    const int widths[runner::kColumnCount] = {200, 1, 87, 34, 34, 34, 34, 34, 34};
+    const int widths[runner::kColumnCount] = {200, 0, 87, 36, 36, 36, 36, 36, 36};
+    int width = 0;
     for (int c = 0; c < runner::kColumnCount; ++c) {
         setGridText(cells, 0, c, runner::columnTitles()[static_cast<size_t>(c)]);
         grid_->setColumnWidth(c, widths[c]);
+        width += widths[c];
     }
-    grid_->setFixedSize(504, 170);
+    // "Prepare" is a column of the grid that is not seen in practice.
+    grid_->setColumnHidden(runner::kColumnPrepare, true);
+    grid_->verticalHeader()->setDefaultSectionSize(22);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid_->setFixedSize(width + 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width(),
+                        170);
 
     auto* fillButton = button(this, "Command4", "Fill ");
     auto* clearButton = button(this, "Command5", "Clear ");

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <string>
 
 #include "frontend/shell/qt_text.h"
 
@@ -27,6 +28,7 @@ protected:
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
+    if (std::string(caption) == "...") b->setFixedWidth(32);
     return b;
 }
 
@@ -42,7 +44,8 @@ SettingsDialog::SettingsDialog(ShellContext& context, QWidget* parent)
     label1->setObjectName(QStringLiteral("Label1"));
     sysPath_ = new PathBox(qs(initial.sysPath), this);
     sysPath_->setObjectName(QStringLiteral("SysPath"));
-    sysPath_->setMinimumWidth(360);
+    sysPath_->setMinimumWidth(420);
+    sysPath_->setCursorPosition(0);
     auto* dir2 = button(this, "Dir2", "...");
     dir2->setToolTip(QStringLiteral("Choose the program directory"));
 
@@ -50,6 +53,7 @@ SettingsDialog::SettingsDialog(ShellContext& context, QWidget* parent)
     label3->setObjectName(QStringLiteral("Label3"));
     localPath_ = new PathBox(qs(initial.localPath), this);
     localPath_->setObjectName(QStringLiteral("LocalPath"));
+    localPath_->setCursorPosition(0);
     auto* dir3 = button(this, "Dir3", "...");
     dir3->setToolTip(QStringLiteral("Choose the project directory"));
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWidget>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -79,5 +80,19 @@ public:
         return ScriptedPrompter::message(title, text, buttons, icon);
     }
 };
+
+}  // namespace shelltest
+
+namespace shelltest {
+
+// Saves a picture of WIDGET as screenshots/NAME.png beside the build tree,
+// for a reviewer to look at.
+inline void saveScreenshot(QWidget& widget, const std::string& name) {
+    const fs::path dir = fs::path(ZOMAR_BINARY_DIR) / ".." / "screenshots";
+    fs::create_directories(dir);
+    widget.show();
+    QApplication::processEvents();
+    widget.grab().save(QString::fromStdString((dir / (name + ".png")).string()));
+}
 
 }  // namespace shelltest

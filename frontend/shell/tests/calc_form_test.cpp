@@ -1,0 +1,202 @@
+// The calculation form on a project of three cases, with a scripted program
+// starter standing in for the chain programs, and with the real programs
+// built so far.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <cstdio>
+
+#include "frontend/runner/example_project.h"
+#include "frontend/shell/calc_form.h"
+#include "frontend/shell/err_form.h"
+#include "support.h"
+
+using namespace zomar;
+using namespace zomar::shell;
+using shelltest::TempDir;
+using shelltest::writeFile;
+
+namespace {
+
+// One element: a wall of zone 1 facing the outdoors, a shading screen so
+// that it needs no construction from the libraries.
+std::string surfaceFile() {
+    const char* fields[29] = {"0", "90", "0", "0", "0", "0", "1", "0", "4", "3", "", "", "", "",
+                              "0", "70", "20", "90", "90", "", "", "", "", "", "", "", "", "", ""};
+    std::string text = "Wall1\r\n";
+    for (int k = 0; k < 29; ++k) text += "F" + std::to_string(k + 1) + "\t" + fields[k] + "\r\n";
+    return text;
+}
+
+// ECM.Dat as a chain program writes it.
+std::string statusFile(int code, const std::string& name, const std::string& message, int flag) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%5d %10s", code, name.c_str());
+    char msg[128];
+    std::snprintf(msg, sizeof msg, "%100s", message.c_str());
+    return std::string(line) + "\r\n" + msg + "\r\n" + std::to_string(flag) + "\r\n";
+}
+
+std::string programName(const fs::path& program) {
+    for (const auto& p : runner::chainPrograms())
+        if (program.filename() == p.executable) return p.name;
+    return "?";
+}
+
+struct FormFixture {
+    TempDir dir;
+    AppState state;
+    MemorySettingsStore store;
+    ScriptedPrompter prompter;
+    std::vector<runner::ErrorText> errors;
+    std::string failingProgram = "Zrad";
+    platform::ScriptedProgramStarter starter{[this](const platform::ScriptedProgramStarter::Call& call) {
+        const std::string name = programName(call.program);
+        if (name == failingProgram)
+            writeFile(call.workdir / "ECM.Dat", statusFile(-501, name, "Sun below the horizon all day", 1));
+        else
+            writeFile(call.workdir / "ECM.Dat", statusFile(0, name, "TOM", 0));
+        return platform::StartOutcome{};
+    }};
+    ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
+                         dir / "install", dir.path(),
+                         [this](const runner::ErrorText& e) { errors.push_back(e); }};
+    fs::path project = dir / "projects" / "villa";
+
+    FormFixture() {
+        state.SystemPath = (dir / "install").string();
+        DeriveProgramFolders(state);
+        state.AccuracyLevel = "2";
+        state.LocalPath = (dir / "projects").string();
+        state.CurProjectName = "villa";
+        state.CurProjectDir = project.string();
+        state.CurCaseName = "case2";
+        state.CurCaseText = "Second house";
+        state.CurCaseDir = (project / "case2").string();
+        writeFile(project / "CASES.LIB", "case1 - First house\r\nCase2 - Second house\r\ncase3 - Third\r\n");
+        for (const char* c : {"case1", "case2", "case3"}) {
+            writeFile(project / c / "SURFACE.INP", surfaceFile());
+            writeFile(project / c / "THERMAL.INP", "XXXXXX\r\n");
+        }
+        writeFile(dir / "install" / "ErrorCodesZomar" / "ErrorsZomar.err",
+                  "101 Znod\r\nA zone has a wrong fluid.\r\n\r\n"
+                  "501 Zrad\r\nThe simulation period is wrong.   \r\nCorrect it in the site editor.\r\n\r\n");
+    }
+
+    std::string text(const CalcForm& form, int row, int column) const {
+        const QTableWidgetItem* item = form.grid()->item(row, column);
+        return item ? item->text().toStdString() : std::string();
+    }
+    int marks(const CalcForm& form) const {
+        int n = 0;
+        for (int r = 0; r < form.grid()->rowCount(); ++r)
+            for (int c = 1; c < runner::kColumnCount; ++c) n += text(form, r, c) == "X";
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(CalcForm, OpensWithTheCurrentCasePreselected) {
+    shelltest::app();
+    FormFixture f;
+    CalcForm form(f.context);
+    ASSERT_TRUE(form.load());
+    EXPECT_EQ(form.objectName().toStdString(), "RededArev");
+    EXPECT_EQ(form.windowTitle().toStdString(), "Simulation - Project : villa");
+    ASSERT_EQ(form.grid()->objectName().toStdString(), "ThermGrid");
+    ASSERT_EQ(form.grid()->rowCount(), 3);
+    EXPECT_EQ(form.grid()->horizontalHeaderItem(2)->text().toStdString(), "Include case");
+    EXPECT_EQ(form.grid()->horizontalHeaderItem(8)->text().toStdString(), "QV");
+    EXPECT_EQ(f.text(form, 1, 0), "case2 - Second house");
+    for (int c = 2; c <= 8; ++c) EXPECT_EQ(f.text(form, 1, c), "X") << c;
+    EXPECT_EQ(f.marks(form), 7);
+    EXPECT_EQ(form.grid()->item(1, 0)->background().color(), QColor(0, 160, 250));
+    EXPECT_NE(form.grid()->item(0, 0)->background().color(), QColor(0, 160, 250));
+
+    form.findChild<QPushButton*>(QStringLiteral("Command4"))->click();  // "Fill "
+    EXPECT_EQ(f.marks(form), 21);
+    form.clickCell(1, 1);  // "Prepare" excludes "Include case"
+    EXPECT_EQ(f.text(form, 0, 1), "X");
+    EXPECT_EQ(f.text(form, 0, 2), "");
+    form.clickCell(1, 0);  // the case column does nothing
+    form.findChild<QPushButton*>(QStringLiteral("Command5"))->click();  // "Clear "
+    EXPECT_EQ(f.marks(form), 1);  // "Prepare" is not touched
+}
+
+TEST(CalcForm, AFailedProgramIsRedShowsItsErrorClearsTheMarksAndWritesNoFlags) {
+    shelltest::app();
+    FormFixture f;
+    CalcForm form(f.context);
+    ASSERT_TRUE(form.load());
+    form.fill();
+    EXPECT_EQ(form.simulate(), runner::RunResult::Failed);
+
+    // The first case ran Znod to Zrad; Zrad left -501.
+    ASSERT_EQ(f.starter.calls().size(), 5u);
+    EXPECT_EQ(f.starter.calls()[4].program, fs::path(f.state.WzomarPath) / "zrad");
+    EXPECT_EQ(f.starter.calls()[4].args, std::vector<std::string>{(f.project / "case1").string() + "/"});
+    for (int c = 3; c <= 6; ++c) EXPECT_EQ(f.text(form, 0, c), "> <") << c;
+    EXPECT_EQ(f.text(form, 0, 7), " ");
+    EXPECT_EQ(form.grid()->item(0, 7)->background().color(), QColor(250, 0, 0));
+    EXPECT_EQ(form.grid()->currentRow(), 0);
+    EXPECT_EQ(form.grid()->currentColumn(), 7);
+    EXPECT_EQ(f.marks(form), 0);
+
+    ASSERT_EQ(f.errors.size(), 1u);
+    EXPECT_EQ(f.errors[0].title, "Error  501 in module Zrad");
+    EXPECT_EQ(f.errors[0].text,
+              "Sun below the horizon all day\r\nThe simulation period is wrong. Correct it in the site editor. ");
+    for (const char* c : {"case1", "case2", "case3"})
+        EXPECT_EQ(shelltest::readFile(f.project / c / "THERMAL.INP"), "XXXXXX\r\n") << c;
+    EXPECT_NE(form.result(), QDialog::Accepted);  // the form stays open
+    EXPECT_EQ(f.state.CurCaseName, "case2");
+
+    ErrForm errform;
+    errform.setError(f.errors[0]);
+    EXPECT_EQ(errform.windowTitle().toStdString(), "Error  501 in module Zrad");
+    shelltest::saveScreenshot(form, "calculation_form");
+    shelltest::saveScreenshot(errform, "errform");
+}
+
+TEST(CalcForm, ACompleteRunWritesTheFlagsOfTheProgramsThatRanAndCloses) {
+    shelltest::app();
+    FormFixture f;
+    CalcForm form(f.context);
+    ASSERT_TRUE(form.load());
+    form.clear();
+    for (int column : {2, 3, 8}) form.clickCell(1, column);  // case1: Znod and Zqv
+    EXPECT_EQ(form.simulate(), runner::RunResult::Completed);
+    EXPECT_EQ(f.starter.calls().size(), 2u);
+    EXPECT_EQ(shelltest::readFile(f.project / "case1" / "THERMAL.INP"), "-XXXX-\r\n");
+    EXPECT_EQ(shelltest::readFile(f.project / "case2" / "THERMAL.INP"), "XXXXXX\r\n");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(f.errors.empty());
+}
+
+TEST(CalcForm, AProgramThatCannotStartFailsItsCellWithItsName) {
+    shelltest::app();
+    FormFixture f;
+    platform::RealProgramStarter real;  // the installation's WZOMAR holds no programs
+    ShellContext context{f.state, f.store, f.prompter, real, f.context.opener, f.context.programFolder,
+                         f.context.home, f.context.showRunError};
+    CalcForm form(context);
+    ASSERT_TRUE(form.load());
+    EXPECT_EQ(form.simulate(), runner::RunResult::Failed);
+    EXPECT_EQ(f.text(form, 1, 3), " ");
+    EXPECT_EQ(form.grid()->item(1, 3)->background().color(), QColor(250, 0, 0));
+    ASSERT_EQ(f.errors.size(), 1u);
+    EXPECT_NE(f.errors[0].text.find("Znod"), std::string::npos);
+    EXPECT_EQ(shelltest::readFile(f.project / "case2" / "THERMAL.INP"), "XXXXXX\r\n");
+}
+
+TEST(CalcForm, AProjectWithoutCaseRegisterIsEmpty) {
+    shelltest::app();
+    FormFixture f;
+    fs::remove(f.project / "CASES.LIB");
+    CalcForm form(f.context);
+    EXPECT_FALSE(form.load());
+    ASSERT_EQ(f.prompter.shown.size(), 1u);
+    EXPECT_EQ(f.prompter.shown[0].title, "RededArev - Calculation");
+    EXPECT_EQ(f.prompter.shown[0].text, "Project is empty ");
+}
