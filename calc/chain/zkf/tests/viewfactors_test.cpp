@@ -108,6 +108,35 @@ TEST(ViewFactors, ZonesAreIndependent) {
         for (int k = 1; k <= 6; ++k) EXPECT_NEAR(factor(both, 2, j, k), factor(alone, 1, j, k), 1e-12);
 }
 
+// The wall at x = 0 of a 10 x 10 x 10 box with a window from y = 3 to 7 and
+// z = 2 to 6, outlined as the geometry decoder does it: the wall with a slit
+// from its top edge round the window, and the window itself.
+TEST(ViewFactors, WallWithWindowSharesThePlainWallsView) {
+    zc::Dat1 d = test::boxCase(10, 10, 10);
+    d.surfaces.erase(d.surfaces.begin() + 4, d.surfaces.begin() + 6);
+    auto at = [](double u, double v) -> Corner { return {0, u, v}; };
+    zc::Dat1 holed;
+    test::addWall(holed,
+                  {at(0, 10), at(0, 0), at(10, 0), at(10, 10), at(3, 10), at(3, 6), at(7, 6), at(7, 2), at(3, 2),
+                   at(3, 10)},
+                  0, 1);
+    test::addWall(holed, {at(3, 2), at(7, 2), at(7, 6), at(3, 6)}, 0, 1);
+    d.surfaces.insert(d.surfaces.begin() + 4, holed.surfaces.begin(), holed.surfaces.begin() + 2);
+    d.surfaces.insert(d.surfaces.end(), holed.surfaces.begin() + 2, holed.surfaces.end());
+    const Model m = computeAll(d);
+    const Model plain = computeAll(test::boxCase(10, 10, 10));
+    expectClosedAndReciprocal(m, 1, "box with a window");
+    EXPECT_NEAR(m.surface(m.zone(1).surfaces[2]).area, 84.0, 1e-9);
+    EXPECT_NEAR(m.surface(m.zone(1).surfaces[6]).area, 16.0, 1e-9);
+    // Positions: floor 1, ceiling 2, wall 3, x = 10 4, y = 0 5, y = 10 6, window 7.
+    EXPECT_EQ(factor(m, 1, 3, 7), 0.0);
+    EXPECT_EQ(factor(m, 1, 7, 3), 0.0);
+    for (int k : {1, 2, 4, 5, 6}) {
+        const double both = factor(m, 1, 3, k) + factor(m, 1, 7, k);
+        EXPECT_NEAR(both, factor(plain, 1, 3, k), 0.02 * factor(plain, 1, 3, k)) << "from position " << k;
+    }
+}
+
 // A box 10 x 10 x 10 with a horizontal plate at half height over x and y from
 // 1 to 9, its two faces in the zone: the floor sees the ceiling only past the
 // plate's edges.
