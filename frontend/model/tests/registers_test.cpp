@@ -299,6 +299,17 @@ TEST_F(Registers, ADirectoryThatCannotBeRemovedKeepsItsRegisterLine) {
     EXPECT_TRUE(fs::exists(projectDir() / "case1" / "inner" / "stuck.txt"));
 }
 
+TEST_F(Registers, AProjectThatIsALinkLosesOnlyTheLink) {
+    write(dir_ / "elsewhere" / "precious.txt", "x");
+    fs::create_directory_symlink(dir_ / "elsewhere", root_ / "linked");
+    writeLines(root_ / "PROJECTS.LIB", {"linked\tlinked"});
+    EXPECT_EQ(DeleteProjectOrCase(state_, prompter_, (root_ / "linked").string(), "linked", true),
+              DeleteResult::Deleted);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root_ / "linked")));
+    EXPECT_TRUE(fs::exists(dir_ / "elsewhere" / "precious.txt"));
+    EXPECT_EQ(lines(root_ / "PROJECTS.LIB"), Strings{});
+}
+
 TEST_F(Registers, DeleteDirTreeLeavesTheWorkingDirectoryAlone) {
     write(root_ / "p" / "a" / "b" / "f.txt", "x");
     fs::path before = fs::current_path();
