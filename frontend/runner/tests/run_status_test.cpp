@@ -1,0 +1,203 @@
+// The run status as the front end reads and resets it, the error texts, the
+// recalculation flags and the start of a real child process.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "frontend/runner/flags.h"
+#include "frontend/runner/run_status.h"
+#include "frontend/runner/tests/test_support.h"
+
+using namespace runner_test;
+using namespace zomar::runner;
+
+TEST(RunStatusFile, ReadsWhatTheProgramsAndTheResetLeave) {
+    TempDir tmp;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool ok;
+        int code;
+        std::string module, message;
+        int flag;
+    };
+    const std::vector<Case> cases{
+        {"a program still marked as running", "   -1       Zrad\r\n" + std::string(97, ' ') + "TOM\r\n0\r\n", false, 1, "Zrad", "TOM", 0},
+        {"an error with a message", " -101       Znod\r\n  Value of container is :   4\r\n1\r\n", false, 101, "Znod",
+         "Value of container is :   4", 1},
+        {"a normal end whatever the flag", "    0       Zkf\r\nTOM\r\n1\r\n", true, 0, "Zkf", "TOM", 1},
+        {"a message with a comma is kept whole", " -601        Zqv\r\nVolume, number is :   2\r\n1\r\n", false, 601, "Zqv",
+         "Volume, number is :   2", 1},
+        {"LF line ends", " -501 Zrad\nTOM\n0\n", false, 501, "Zrad", "TOM", 0},
+        {"an empty file is a failure", "", false, 1, "??", "", 1},
+        {"a cut-off file is a failure", "    0 Znod\r\n", false, 1, "Znod", "", 1},
+        {"text in the code field is a failure", "abc Znod\r\nTOM\r\n0\r\n", false, 1, "Znod", "", 1},
+    };
+    for (const Case& c : cases) {
+        writeRaw(tmp.path / "ECM.Dat", c.bytes);
+        RunStatus st;
+        EXPECT_EQ(readRunStatus(tmp.path, st), c.ok) << c.what;
+        EXPECT_EQ(st.code, c.code) << c.what;
+        EXPECT_EQ(st.module, c.module) << c.what;
+        if (!c.message.empty()) {
+            EXPECT_EQ(st.message, c.message) << c.what;
+        }
+        EXPECT_EQ(st.messageFlag, c.flag) << c.what;
+    }
+    resetRunStatus(tmp.path);
+    EXPECT_EQ(readRaw(tmp.path / "ECM.Dat"), "    0 Start     \r\nTOM\r\n0\r\n");
+    RunStatus st;
+    EXPECT_TRUE(readRunStatus(tmp.path, st));
+    EXPECT_EQ(st.code, 0);
+    EXPECT_EQ(st.module, "Start");
+
+    fs::remove(tmp.path / "ECM.Dat");
+    st.code = -7;
+    st.message = "kept";
+    EXPECT_FALSE(readRunStatus(tmp.path, st));
+    EXPECT_EQ(st.module, "??");
+    EXPECT_EQ(st.code, 7);
+    EXPECT_EQ(st.message, "kept");
+}
+
+TEST(RunStatusFile, ResetWritesOverAnEntryOfOtherLetterCase) {
+    TempDir tmp;
+    writeRaw(tmp.path / "ecm.dat", " -101       Znod\r\nTOM\r\n0\r\n");
+    resetRunStatus(tmp.path);
+    EXPECT_EQ(readRaw(tmp.path / "ecm.dat"), "    0 Start     \r\nTOM\r\n0\r\n");
+    EXPECT_FALSE(fs::exists(tmp.path / "ECM.Dat"));
+}
+
+TEST(ErrorTexts, LookupByCode) {
+    TempDir tmp;
+    const fs::path file = tmp.path / "ErrorsZomar.err";
+    writeRaw(file,
+             "101 Znod\r\n"
+             "First line of 101.   \r\n"
+             "Second line.\r\n"
+             "\r\n"
+             " 102 Znod\r\n"            // begins with a blank: never a code line
+             "Text of the blank.\r\n"
+             "\r\n"
+             "201 Zkf\r\n"
+             "Not closed.\r\n"
+             "202 Zkf\r\n"              // runs on into the entry before
+             "Text of 202.\r\n");
+    std::optional<ErrorText> e = lookupErrorText(file, 101);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->title, "Error  101 in module Znod");
+    EXPECT_EQ(e->text, "First line of 101. Second line. ");
+    EXPECT_FALSE(lookupErrorText(file, 102));
+    e = lookupErrorText(file, 201);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->text, "Not closed. 202 Zkf Text of 202. ");
+    EXPECT_FALSE(lookupErrorText(file, 999));
+    EXPECT_FALSE(lookupErrorText(tmp.path / "missing.err", 101));
+
+    // The program's message comes first when its flag is 1.
+    ErrorText shown = composeRunError(file, 101, "Znod", "Value of container is :   4   ", 1);
+    EXPECT_EQ(shown.title, "Error  101 in module Znod");
+    EXPECT_EQ(shown.text, "Value of container is :   4\r\nFirst line of 101. Second line. ");
+    EXPECT_EQ(composeRunError(file, 101, "Znod", "ignored", 0).text, "First line of 101. Second line. ");
+    // Without an entry the failure is still shown, with the program's message.
+    shown = composeRunError(file, 999, "Zqv", "Volume number is :   3", 1);
+    EXPECT_EQ(shown.title, "Error  999 in module Zqv");
+    EXPECT_EQ(shown.text.rfind("Volume number is :   3\r\n", 0), 0u) << shown.text;
+
+    EXPECT_TRUE(isDigitsOnly(""));
+    EXPECT_TRUE(isDigitsOnly("0042"));
+    EXPECT_FALSE(isDigitsOnly("4a"));
+}
+
+TEST(ErrorTexts, ShippedFileHasAnEntryForEveryReportedCode) {
+    const fs::path file = fs::path(ZOMAR_SOURCE_DIR) / "frontend/runner/ErrorsZomar.err";
+    std::vector<int> codes{101, 102, 103, 104, 105, 106, 107, 108, 109, 201, 202, 203, 204, 301, 501,
+                           601, 602, 603, 604, 605, 606, 701};
+    for (int code : codes) {
+        std::optional<ErrorText> e = lookupErrorText(file, code);
+        ASSERT_TRUE(e) << code;
+        EXPECT_GT(e->text.size(), 20u) << code;
+        // An entry's text never runs on into the next entry.
+        EXPECT_EQ(e->text.find(" Znod "), std::string::npos) << code;
+    }
+    EXPECT_EQ(lookupErrorText(file, 601)->title, "Error  601 in module Zqv");
+}
+
+TEST(ChainStart, RealProcessInACaseFolderWithABlank) {
+    TempDir tmp;
+    const fs::path wzomar = tmp.path / "WZOMAR";
+    const fs::path caseDir = tmp.path / "my project" / "case one";
+    fs::create_directories(caseDir);
+    // A stand-in for Znod: records its argument and working folder, then
+    // writes a normal end into the status file of its working folder.
+    writeRaw(wzomar / "znod",
+             "#!/bin/sh\n"
+             "printf '%s\\n' \"$1\" > arg.txt\n"
+             "pwd > pwd.txt\n"
+             "printf '    0       Znod\\r\\nTOM\\r\\n0\\r\\n' > ECM.Dat\n");
+    fs::permissions(wzomar / "znod", fs::perms::owner_all);
+    platform::RealProgramStarter starter;
+    resetRunStatus(caseDir);
+    platform::StartOutcome out = startChainProgram(starter, wzomar, 0, caseDir);
+    ASSERT_TRUE(out.ok()) << out.message;
+    EXPECT_EQ(readRaw(caseDir / "arg.txt"), caseDir.string() + "/\n");
+    EXPECT_EQ(fs::canonical(std::string(readRaw(caseDir / "pwd.txt")).substr(0, readRaw(caseDir / "pwd.txt").size() - 1)),
+              fs::canonical(caseDir));
+    RunStatus st;
+    EXPECT_TRUE(readRunStatus(caseDir, st));
+    EXPECT_EQ(st.module, "Znod");
+
+    // A program that is not there is a failed start, naming the command.
+    out = startChainProgram(starter, wzomar, 1, caseDir);
+    EXPECT_EQ(out.kind, platform::StartOutcome::Kind::FailedToStart);
+    EXPECT_NE(out.message.find("zkf"), std::string::npos) << out.message;
+}
+
+TEST(RecalculationFlags, MarkAndDone) {
+    TempDir tmp;
+    const fs::path c = tmp.path / "case1";
+    fs::create_directories(c);
+    struct Case {
+        const char* before;
+        ModuleMarks marks;
+        bool done;
+        const char* after;
+    };
+    const ModuleMarks radQv{false, false, false, false, true, true};
+    const std::vector<Case> cases{
+        {"XXXXXX\r\n", radQv, false, "XXXXXX"},
+        {"------\r\n", radQv, false, "----XX"},
+        {"  ------  \r\n", {}, false, "------"},            // rewritten trimmed
+        {"X-X-X-\r\nsecond line\r\n", {}, false, "X-X-X-"},  // later lines dropped
+        {"", {true, false, false, false, false, false}, false, "XXXXXX"},  // empty file completed
+        {"XXXXXX\r\n", {true, true, false, false, false, true}, true, "--XXX-"},  // after a run of Znod, Zkf, Zqv
+    };
+    for (const Case& k : cases) {
+        writeRaw(c / "THERMAL.INP", k.before);
+        if (k.done) markModulesDone(c, k.marks);
+        else markCaseModules(c, k.marks);
+        EXPECT_EQ(readRaw(c / "THERMAL.INP"), std::string(k.after) + "\r\n") << k.before;
+    }
+    fs::remove(c / "THERMAL.INP");
+    markCaseModules(c, radQv);
+    EXPECT_EQ(readFlags(c), "XXXXXX");  // a case made before the flags gets its file
+}
+
+TEST(RecalculationFlags, AllMarksEveryCaseOfTheProject) {
+    TempDir tmp;
+    const fs::path p = tmp.path;
+    writeLines(p / "CASES.LIB", {"case1 - First", "", "case2 - Second"});
+    for (const char* name : {"case1", "case2", "case3"}) writeLines(p / name / "THERMAL.INP", {"------"});
+    const ModuleMarks marks{true, false, false, false, false, false};
+    markModulesToRerun("ALL", p, marks);
+    EXPECT_EQ(readFlags(p / "case1"), "X-----");
+    EXPECT_EQ(readFlags(p / "case2"), "X-----");
+    EXPECT_EQ(readFlags(p / "case3"), "------");  // not in the register
+    EXPECT_FALSE(fs::exists(p / "THERMAL.INP"));  // the blank register line names no case
+    // "all" in lower case is a case folder, not every case.
+    markModulesToRerun("all", p, {false, true, false, false, false, false});
+    EXPECT_EQ(readFlags(p / "case1"), "X-----");
+    fs::remove(p / "CASES.LIB");
+    markModulesToRerun("ALL", p, {false, true, false, false, false, false});
+    EXPECT_EQ(readFlags(p / "case2"), "X-----");
+}
