@@ -64,8 +64,11 @@ std::string Dat1Input::record() {
     return in_.nextRecord();
 }
 
-zc::FixedRecord Dat1Input::fixed(std::string_view format) {
+zc::FixedRecord Dat1Input::fixed(std::string_view format, std::size_t columns) {
     std::string rec = record();
+    if (rec.size() < columns)
+        fail("the line ends at column " + std::to_string(rec.size()) + ", its fields need " +
+             std::to_string(columns));
     return zc::FixedRecord(std::move(rec), format, in_.lineNumber());
 }
 
@@ -154,7 +157,7 @@ void readElement(State& st, Dat1Input& in, Output& out) {
 
     // Line A.
     {
-        zc::FixedRecord a = in.fixed("(A10,6F10.2,2F5.2)");
+        zc::FixedRecord a = in.fixed("(A10,6F10.2,2F5.2)", 80);
         e.name = a.text();
         in.context(elementContext(st));
         guarded(in, [&] {
@@ -180,7 +183,7 @@ void readElement(State& st, Dat1Input& in, Output& out) {
 
     // Line B and the extra type line.
     {
-        zc::FixedRecord b = in.fixed("(6F7.2,5F5.2,F10.4)");
+        zc::FixedRecord b = in.fixed("(6F7.2,5F5.2,F10.4)", 67);
         guarded(in, [&] {
             for (double& d : e.dims) d = b.real();
             e.kind = b.real();
@@ -267,7 +270,7 @@ void decode(zc::RecordReader& dat1, int comfortZone, Output& out) {
     // Counts.
     in.context("the numbers of volumes and elements");
     {
-        zc::FixedRecord r = in.fixed("(9F7.2)");
+        zc::FixedRecord r = in.fixed("(9F7.2)", 14);
         double nvol = 0.0, nelem = 0.0;
         guarded(in, [&] {
             nvol = r.real();
@@ -297,7 +300,7 @@ void decode(zc::RecordReader& dat1, int comfortZone, Output& out) {
     for (int z = 1; z <= st.nvol; ++z) {
         st.zoneSurfaces[z] = 0;
         in.context("the fluid of volume " + std::to_string(z));
-        zc::FixedRecord r = in.fixed("(9F7.2)");
+        zc::FixedRecord r = in.fixed("(9F7.2)", 7);
         const double code = guarded(in, [&] { return r.real(); });
         st.fluid[z] = static_cast<int>(code);
         out.dat2.fluid.push_back(st.fluid[z]);
@@ -308,7 +311,7 @@ void decode(zc::RecordReader& dat1, int comfortZone, Output& out) {
         for (int i = 1; i < st.nvol; ++i)
             for (int j = i + 1; j <= st.nvol; ++j) {
                 in.context("the volume pair " + std::to_string(i) + "-" + std::to_string(j));
-                zc::FixedRecord r = in.fixed("(9F7.2)");
+                zc::FixedRecord r = in.fixed("(9F7.2)", 14);
                 double len = 0.0, area = 0.0;
                 guarded(in, [&] {
                     len = r.real();

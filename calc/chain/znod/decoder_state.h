@@ -55,7 +55,9 @@ public:
     // What is being read, for messages: "element 3 (WALL1)" or "fluid of volume 2".
     void context(std::string what) { context_ = std::move(what); }
     std::string record();
-    zc::FixedRecord fixed(std::string_view format);
+    // The next record read in fixed columns; a record shorter than COLUMNS
+    // (the columns its fields need) is a read error.
+    zc::FixedRecord fixed(std::string_view format, std::size_t columns);
     // One free-format value (an integer may be written as a real).
     double listValue();
     void listValues(double& a, double& b);

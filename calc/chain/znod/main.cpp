@@ -24,7 +24,13 @@ void writeOutputs(zc::ChainRun& run, const znod::Output& out) {
 
 void body(zc::ChainRun& run) {
     const int comfortZone = zc::XJ_KOMFORT_DAT4(run);
-    zc::RecordReader dat1 = zc::RecordReader::fromFile(run.casePath("dat1.dat").string());
+    std::vector<std::string> lines;
+    try {
+        lines = platform::readLines(run.casePath("dat1.dat"));
+    } catch (const std::exception&) {
+        throw zc::CalcError(znod::code::kReadError, "dat1.dat cannot be read");
+    }
+    zc::RecordReader dat1(std::move(lines), "dat1.dat");
     znod::Output out;
     try {
         znod::decode(dat1, comfortZone, out);

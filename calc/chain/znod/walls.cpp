@@ -192,7 +192,7 @@ double holeShare(const Element& e) {
 
 void readHole(State& st, Dat1Input& in) {
     Element& e = st.cur;
-    zc::FixedRecord r = in.fixed("(5F5.2)");
+    zc::FixedRecord r = in.fixed("(5F5.2)", 25);
     try {
         e.kind = r.real();
         e.key = r.real();

@@ -348,7 +348,9 @@ TEST(ZnodRun, ReadErrorsOfDat1NameTheLineAndTheElement) {
          "Read error in dat1.dat line 11, element 2 (WEST): item 2: \"x\" is not a number"},
         {"file shorter than its element count", [](std::vector<std::string>& l) { l.resize(20); },
          "dat1.dat ends after line 20, element 6 is missing"},
-        {"text in the fluid code", [](std::vector<std::string>& l) { l[2] = "   air"; },
+        {"a line cut short", [](std::vector<std::string>& l) { l[11].resize(50); },
+         "Read error in dat1.dat line 12, element 3: the line ends at column 50, its fields need 80"},
+        {"text in the fluid code", [](std::vector<std::string>& l) { l[2] = "    air"; },
          "Read error in dat1.dat line 3, the fluid of volume 1: columns 1-7: \"air\" is not a number"},
     };
     for (const auto& rc : cases) {
