@@ -1,6 +1,5 @@
 #include "frontend/model/text_helpers.h"
 
-#include <cfenv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -269,8 +268,12 @@ bool IsRealNumberText(const std::string& text, CharClasses* out) {
     CharClasses local;
     CharClasses& cc = out ? *out : local;
     cc = CharClasses{};
-    if (text.empty() || text.size() > 11) return false;
+    if (text.empty()) return false;
+    // Every character is classified; the class sequence keeps the first
+    // eleven positions, so longer texts are judged whole all the same.
     const int len = static_cast<int>(text.size());
+    std::vector<std::int16_t> seq(static_cast<std::size_t>(len) + 1, 0);
+    std::array<int, 16> n{};
     for (int i = 1; i <= len; ++i) {
         char c = text[i - 1];
         std::int16_t cls = 15;
@@ -279,12 +282,13 @@ bool IsRealNumberText(const std::string& text, CharClasses* out) {
         else if (c == '-') cls = 12;
         else if (c == '.') cls = 13;
         else if (c == 'e') cls = 14;
-        cc.CharClassSeq[i] = cls;
+        seq[i] = cls;
+        ++n[cls];
+        if (i <= 11) cc.CharClassSeq[i] = cls;
         ++cc.CharClassCount[cls];
     }
-    const auto& n = cc.CharClassCount;
     const char first = text[0];
-    if (len == 1 && cc.CharClassSeq[1] > 9) return false;
+    if (len == 1 && seq[1] > 9) return false;
     if (text.back() == '.') return false;
     if (n[15] > 0 || n[14] > 1 || n[13] > 1 || n[11] > 2 || n[12] > 2) return false;
     if (n[14] == 0) {
@@ -294,7 +298,8 @@ bool IsRealNumberText(const std::string& text, CharClasses* out) {
         if (n[12] == 1 && first != '-') return false;
         return true;
     }
-    int p = CharClassIndex(cc, 14, len);
+    int p = 1;
+    while (seq[p] != 14) ++p;
     if (p + 2 > len) return false;
     char sign = text[p];  // position p + 1
     char digit = text[p + 1];

@@ -131,8 +131,8 @@ struct CharClasses {
 int CharClassIndex(const CharClasses& classes, int cls, int count);
 
 // An integer or real number with an optional exponent "e" followed by a
-// sign and a digit 1..9. Texts longer than 11 characters are refused.
-// CLASSES, when given, receives the classification of the text.
+// sign and a digit 1..9. Texts of any length are judged whole; CLASSES, when
+// given, receives the classes of the first 11 positions and the counts.
 bool IsRealNumberText(const std::string& text, CharClasses* classes = nullptr);
 
 // True when every character is a digit "0".."9"; true for "".

@@ -194,8 +194,11 @@ TEST(ValueChecks, IsRealNumberText) {
         {"5.", false},     {"1e5", false},   {"1e+05", false}, {"1E+5", false},
         {"1 2", false},    {"", false},      {"-", false},     {"e", false},
         {"1-2", false},    {"+-1", false},   {"1e+5e+5", false}, {"1.2.3", false},
-        {"123456789012", false},  // longer than the eleven classified positions
-        {"1234567890e", false},   // "e" as the eleventh character, no exponent
+        {"123456789012", true},    // longer than the eleven recorded positions
+        {"1.2345678901e+5", true},
+        {"1.2345678901e5", false},
+        {"1234567890e", false},    // "e" as the eleventh character, no exponent
+        {"12345678901-", false},   // the faulty character beyond position 11 still counts
         {"1e-", false},
     };
     for (const auto& [text, ok] : cases)
