@@ -66,6 +66,59 @@ void expectClosedAndReciprocal(const Model& m, int v, const std::string& what) {
     }
 }
 
+TEST(ViewFactors, PointToPolygonAgainstClosedForms) {
+    const double pi = 3.14159265358979;
+    // Element under a corner of an a x b rectangle at height 1, facing it.
+    auto corner = [&](double a, double b) {
+        const double x = a, y = b;
+        return (x / std::sqrt(1 + x * x) * std::atan(y / std::sqrt(1 + x * x)) +
+                y / std::sqrt(1 + y * y) * std::atan(x / std::sqrt(1 + y * y))) /
+               (2 * pi);
+    };
+    struct Case {
+        std::string what;
+        Vec3 p, n;
+        std::vector<Vec3> polygon;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"unit square above a corner", {0, 0, 0}, {0, 0, 1}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, corner(1, 1)},
+        {"same square, corners in the other order", {0, 0, 0}, {0, 0, 1}, {{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1}},
+         corner(1, 1)},
+        {"2 x 3 rectangle above a corner", {0, 0, 0}, {0, 0, 1}, {{0, 0, 1}, {2, 0, 1}, {2, 3, 1}, {0, 3, 1}},
+         corner(2, 3)},
+        {"centred under a 2 x 2 square", {1, 1, 0}, {0, 0, 1}, {{0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}},
+         4 * corner(1, 1)},
+        {"an infinite-looking plane", {0, 0, 0}, {0, 0, 1},
+         {{-1e4, -1e4, 1}, {1e4, -1e4, 1}, {1e4, 1e4, 1}, {-1e4, 1e4, 1}}, 1.0},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(pointToPolygon(c.p, c.n, c.polygon), c.expected, 1e-6) << c.what;
+}
+
+TEST(ViewFactors, FrontPartClipsAtThePlane) {
+    zc::Dat1 d;
+    d.title = "CLIP";
+    zc::Dat1Surface floor;
+    floor.zone = 1;
+    floor.corners = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    d.surfaces = {floor};
+    Model m;
+    SRFINF(d, m);
+    // A vertical square reaching from z = -1 to 3 keeps its part from z = 0 up.
+    const auto part = frontPart({{1, 0, -1}, {1, 2, -1}, {1, 2, 3}, {1, 0, 3}}, m.surface(1));
+    ASSERT_EQ(part.size(), 4u);
+    double zmin = 1e9, zmax = -1e9;
+    for (const Vec3& c : part) {
+        zmin = std::min(zmin, c.z);
+        zmax = std::max(zmax, c.z);
+    }
+    EXPECT_NEAR(zmin, 0.0, 1e-12);
+    EXPECT_NEAR(zmax, 3.0, 1e-12);
+    // Wholly behind: nothing; in the plane: kept whole.
+    EXPECT_TRUE(frontPart({{1, 0, -1}, {1, 2, -1}, {1, 2, -3}}, m.surface(1)).empty());
+    EXPECT_EQ(frontPart({{1, 0, 0}, {2, 0, 0}, {2, 2, 0}}, m.surface(1)).size(), 3u);
+}
+
 // Positions in the box's zone list: floor 1, ceiling 2, x = 0 3, x = a 4, y = 0 5, y = b 6.
 TEST(ViewFactors, BoxAgainstClosedForms) {
     struct Case {
@@ -233,6 +286,24 @@ TEST(ViewFactors, SurfaceSeeingNothingStops) {
             EXPECT_EQ(e.code(), kErrNoView) << c.what;
             EXPECT_EQ(e.message(), c.message) << c.what;
         }
+    }
+}
+
+// An open zone: two floor pieces that see only the ceiling above them, whose
+// area exceeds theirs together. No factors can close every surface and keep
+// reciprocity, so the adjustment never settles.
+TEST(ViewFactors, ZoneThatCannotBalanceStops) {
+    zc::Dat1 d;
+    d.title = "OPEN";
+    test::addWall(d, {{0, 0, 0}, {4, 0, 0}, {4, 10, 0}, {0, 10, 0}}, -1, 1);
+    test::addWall(d, {{6, 0, 0}, {10, 0, 0}, {10, 10, 0}, {6, 10, 0}}, -1, 1);
+    test::addWall(d, {{0, 0, 3}, {0, 10, 3}, {10, 10, 3}, {10, 0, 3}}, 0, 1);
+    try {
+        computeAll(d);
+        ADD_FAILURE() << "no error";
+    } catch (const zc::CalcError& e) {
+        EXPECT_EQ(e.code(), kErrNoBalance);
+        EXPECT_EQ(e.message(), "View factors do not balance in Volume :    1");
     }
 }
 
