@@ -30,7 +30,8 @@ std::string token(const std::string& raw, const std::string& what) {
 
 }  // namespace
 
-std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, bool& ok) {
+std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, bool& ok,
+                                            std::string* problem) {
     ok = true;
     std::vector<std::string> out;
     const zomar::GlassTp& glass = tables.glass;
@@ -100,7 +101,10 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
         if (panes < 0 || panes > zomar::kMaxPanes)
             throw std::invalid_argument(label + " has " + trimBlanks(c[2]) + " panes; at most " +
                                         std::to_string(zomar::kMaxPanes) + " are possible");
-        if (panes == 0) ok = false;
+        if (panes == 0) {
+            if (ok && problem) *problem = label + " has no pane";
+            ok = false;
+        }
         out.push_back(" " + name + " " + std::to_string(panes));
         for (long p = 1; p <= panes; ++p) {
             const size_t g = static_cast<size_t>(4 * p - 1);
@@ -126,7 +130,7 @@ bool createWindowLibrary(const fs::path& projectDir, std::string& problem) {
     bool ok = true;
     std::vector<std::string> lines;
     try {
-        lines = windowLibraryLines(*tables, ok);
+        lines = windowLibraryLines(*tables, ok, &problem);
     } catch (const std::invalid_argument& e) {
         problem = e.what();
         return false;
@@ -137,7 +141,6 @@ bool createWindowLibrary(const fs::path& projectDir, std::string& problem) {
         problem = e.what();
         return false;
     }
-    if (!ok) problem = "A window type has no pane";
     return ok;
 }
 

@@ -28,8 +28,10 @@ struct GlazingTables;
 namespace zomar::runner {
 
 // The lines of Wndw.Lib for TABLES. OK becomes false when a defined window
-// type has no pane. Throws std::invalid_argument, naming the type, when a
-// name or value would break the token stream.
-std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, bool& ok);
+// type has no pane (PROBLEM, when given, then names the first such type).
+// Throws std::invalid_argument, naming the type, when a name or value would
+// break the token stream.
+std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, bool& ok,
+                                            std::string* problem = nullptr);
 
 }  // namespace zomar::runner

@@ -1,0 +1,261 @@
+// The calculation run through scripted program starts: order of the steps,
+// the checks before and after each program, the error display, the flags.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "frontend/runner/flags.h"
+#include "frontend/runner/run_controller.h"
+#include "frontend/runner/tests/test_support.h"
+
+using namespace runner_test;
+using namespace zomar::runner;
+using platform::ScriptedProgramStarter;
+using platform::StartOutcome;
+
+namespace {
+
+// A project with two cases of one zone each ("a" and "b") and a case "empty"
+// without elements.
+struct Project {
+    TempDir tmp{"run"};
+    fs::path dir = tmp.path / "proj";
+
+    Project() {
+        writeLines(dir / "CASES.LIB", {"a - First case", "b - Second case", "empty - No zones"});
+        writeLines(dir / "WALLS.LIB", {"1\tW", "\t6\t100"});
+        writeLines(dir / "OPAQUE.LIB", {"6\tWool\t0.04\t0.24\t50"});
+        for (const char* c : {"a", "b"}) {
+            writeLines(dir / c / "SURFACE.INP",
+                       element("Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "", "", "1", "70", "70", "90", "90"}));
+            writeLines(dir / c / "THERMAL.INP", {"XXXXXX"});
+        }
+        fs::create_directories(dir / "empty");
+        writeLines(tmp.path / "ErrorsZomar.err", {"301 Zpix", "The radiation exchange does not balance.", ""});
+    }
+    RunSettings settings(const std::string& current = "a") const {
+        RunSettings s;
+        s.projectDir = dir;
+        s.projectName = "proj";
+        s.currentCaseName = current;
+        s.wzomarDir = tmp.path / "WZOMAR";
+        s.errorTextFile = tmp.path / "ErrorsZomar.err";
+        return s;
+    }
+};
+
+// What a chain program leaves in the status file of its working folder.
+void writeStatus(const fs::path& dir, int code, const std::string& name, const std::string& message = "TOM",
+                 int flag = 0) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%5d %10s", code, name.c_str());
+    writeLines(dir / "ECM.Dat", {line, message, std::to_string(flag)});
+}
+
+std::string programName(const ScriptedProgramStarter::Call& call) {
+    std::string file = call.program.filename().string();
+    for (const ChainProgram& p : chainPrograms())
+        if (file == p.executable) return p.name;
+    return "?";
+}
+
+// Every program ends normally unless FAILURES says otherwise.
+ScriptedProgramStarter::Script chain(std::function<StartOutcome(const std::string&, const ScriptedProgramStarter::Call&)> special = {}) {
+    return [special](const ScriptedProgramStarter::Call& call) {
+        const std::string name = programName(call);
+        if (special) {
+            StartOutcome o = special(name, call);
+            if (!o.ok() || o.exitCode != 0) return o;
+            if (o.message == "handled") return StartOutcome{};
+        }
+        writeStatus(call.workdir, 0, name);
+        return StartOutcome{};
+    };
+}
+
+}  // namespace
+
+TEST(RunController, LoadingMarksTheCurrentCaseWithFlags) {
+    Project p;
+    ScriptedProgramStarter starter(chain());
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings("b"), starter, prompter);
+    ASSERT_TRUE(rc.loadCases());
+    ASSERT_EQ(rc.rows().size(), 3u);
+    EXPECT_EQ(rc.rows()[0].caseText(), "a - First case");
+    EXPECT_FALSE(rc.rows()[0].include);
+    EXPECT_TRUE(rc.rows()[1].current);
+    EXPECT_TRUE(rc.rows()[1].include);
+    for (CellState c : rc.rows()[1].programs) EXPECT_EQ(c, CellState::Marked);
+    // The current case without THERMAL.INP is not preselected.
+    RunController rc2(p.settings("empty"), starter, prompter);
+    rc2.loadCases();
+    EXPECT_TRUE(rc2.rows()[2].current);
+    EXPECT_FALSE(rc2.rows()[2].include);
+    // "Prepare" and "Include case" exclude each other.
+    rc.click(0, kColumnPrepare);
+    EXPECT_TRUE(rc.rows()[0].prepare);
+    rc.click(0, kColumnInclude);
+    EXPECT_FALSE(rc.rows()[0].prepare);
+    EXPECT_TRUE(rc.rows()[0].include);
+    rc.click(0, kFirstProgramColumn + 2);
+    EXPECT_EQ(rc.rows()[0].programs[2], CellState::Marked);
+    rc.clear();
+    for (const CaseRow& r : rc.rows()) EXPECT_FALSE(r.include);
+    rc.fill();
+    int marked = 0;
+    for (const CaseRow& r : rc.rows())
+        for (CellState c : r.programs) marked += c == CellState::Marked;
+    EXPECT_EQ(marked, 18);
+}
+
+TEST(RunController, CompleteRunPreparesRunsInOrderAndWritesTheFlags) {
+    Project p;
+    ScriptedProgramStarter starter(chain());
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings(), starter, prompter);
+    rc.loadCases();
+    rc.click(1, kColumnInclude);
+    for (int c : {3, 4, 8}) rc.click(1, c);  // case b: Znod, Zkf, Zqv
+    std::vector<std::pair<int, int>> changes;
+    rc.onCellChanged([&](int row, int col) { changes.push_back({row, col}); });
+    EXPECT_EQ(rc.run(), RunResult::Completed);
+
+    std::vector<std::string> order;
+    for (const auto& call : starter.calls()) {
+        order.push_back(call.workdir.filename().string() + ":" + programName(call));
+        EXPECT_EQ(call.args, std::vector<std::string>{call.workdir.string() + "/"});
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"a:Znod", "a:Zkf", "a:Zpix", "a:Zcon", "a:Zrad", "a:Zqv", "b:Znod",
+                                               "b:Zkf", "b:Zqv"}));
+    EXPECT_EQ(readFlags(p.dir / "a"), "------");
+    EXPECT_EQ(readFlags(p.dir / "b"), "--XXX-");
+    EXPECT_TRUE(fs::exists(p.dir / "Wndw.Lib"));
+    for (const char* f : {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"}) EXPECT_TRUE(fs::exists(p.dir / "b" / f)) << f;
+    EXPECT_EQ(cellText(rc.rows()[1].programs[0]), std::string("> <"));
+    EXPECT_EQ(rc.rows()[1].programs[2], CellState::Empty);
+    EXPECT_EQ(changes.front(), (std::pair<int, int>{0, 3}));  // ">" of Znod of case a first
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST(RunController, FailedProgramStopsTheRunWithItsErrorText) {
+    Project p;
+    ScriptedProgramStarter starter(chain([](const std::string& name, const ScriptedProgramStarter::Call& call) {
+        StartOutcome o;
+        if (name == "Zpix") {
+            writeStatus(call.workdir, -301, "Zpix", "Volume number is :  1", 1);
+            o.message = "handled";
+        }
+        return o;
+    }));
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings(), starter, prompter);
+    rc.loadCases();
+    rc.click(1, kColumnInclude);
+    rc.click(1, 3);
+    std::vector<CellOutcome> outcomes;
+    rc.onOutcome([&](const CellOutcome& o) { outcomes.push_back(o); });
+    EXPECT_EQ(rc.run(), RunResult::Failed);
+    EXPECT_EQ(starter.calls().size(), 3u);  // Znod, Zkf, Zpix of case a; nothing after
+    EXPECT_EQ(rc.rows()[0].programs[2], CellState::Failed);
+    EXPECT_TRUE(rc.rows()[0].failed);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Error  301 in module Zpix");
+    EXPECT_EQ(prompter.shown[0].text, "Volume number is :  1\r\nThe radiation exchange does not balance. ");
+    // Every mark is cleared and no flag is written.
+    for (const CaseRow& r : rc.rows()) {
+        EXPECT_FALSE(r.include);
+        for (CellState c : r.programs) EXPECT_NE(c, CellState::Marked);
+    }
+    EXPECT_EQ(readFlags(p.dir / "a"), "XXXXXX");
+    EXPECT_EQ(outcomes.back().program, 2);
+    EXPECT_EQ(outcomes.back().status.code, 301);
+}
+
+TEST(RunController, MissingOrCrashingProgramIsAFailureOfItsStep) {
+    for (auto kind : {StartOutcome::Kind::FailedToStart, StartOutcome::Kind::Crashed}) {
+        Project p;
+        ScriptedProgramStarter starter(chain([kind](const std::string& name, const ScriptedProgramStarter::Call&) {
+            StartOutcome o;
+            if (name == "Zkf") {
+                o.kind = kind;
+                o.message = "zkf: no such file";
+            }
+            return o;
+        }));
+        zomar::ScriptedPrompter prompter;
+        RunController rc(p.settings(), starter, prompter);
+        rc.loadCases();
+        EXPECT_EQ(rc.run(), RunResult::Failed);
+        EXPECT_EQ(starter.calls().size(), 2u);
+        EXPECT_EQ(rc.rows()[0].programs[0], CellState::Succeeded);
+        EXPECT_EQ(rc.rows()[0].programs[1], CellState::Failed);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].title, "Error in module Zkf");
+        EXPECT_NE(prompter.shown[0].text.find("zkf: no such file"), std::string::npos);
+        EXPECT_EQ(readFlags(p.dir / "a"), "XXXXXX");
+    }
+}
+
+TEST(RunController, ProgramThatRecordsNothingIsAFailure) {
+    Project p;
+    // Znod "succeeds" without touching ECM.Dat: the status still reads Start.
+    ScriptedProgramStarter starter([](const ScriptedProgramStarter::Call&) { return StartOutcome{}; });
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings(), starter, prompter);
+    rc.loadCases();
+    EXPECT_EQ(rc.run(), RunResult::Failed);
+    EXPECT_EQ(starter.calls().size(), 1u);
+    EXPECT_EQ(rc.rows()[0].programs[0], CellState::Failed);
+}
+
+TEST(RunController, RowsWithoutZonesAndProjectsWithoutCases) {
+    Project p;
+    ScriptedProgramStarter starter(chain());
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings(), starter, prompter);
+    rc.loadCases();
+    rc.clear();
+    rc.click(2, kColumnInclude);  // "empty": no zones
+    rc.click(2, 3);
+    rc.click(1, kColumnInclude);  // "b" runs afterwards
+    rc.click(1, 3);
+    EXPECT_EQ(rc.run(), RunResult::Completed);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "RededArev - Calculation");
+    EXPECT_EQ(prompter.shown[0].text, "There are no volumes for case : " + (p.dir / "empty").string());
+    EXPECT_FALSE(fs::exists(p.dir / "empty" / "DAT1.DAT"));  // neither prepared nor reset
+    EXPECT_FALSE(fs::exists(p.dir / "empty" / "ECM.Dat"));
+    ASSERT_EQ(starter.calls().size(), 1u);
+    EXPECT_EQ(starter.calls()[0].workdir.filename(), "b");
+
+    // A "Prepare" row without zones still gets its prepared files.
+    rc.clear();
+    rc.click(2, kColumnPrepare);
+    prompter.shown.clear();
+    EXPECT_EQ(rc.run(), RunResult::Completed);
+    EXPECT_EQ(readRaw(p.dir / "empty" / "DAT1.DAT"), crlf({"No zones", "   0.00   0.00"}));
+    EXPECT_EQ(prompter.shown.size(), 1u);
+
+    fs::remove(p.dir / "CASES.LIB");
+    prompter.shown.clear();
+    EXPECT_EQ(rc.run(), RunResult::ProjectEmpty);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "Project is empty ");
+}
+
+TEST(RunController, WindowLibraryErrorStartsNothing) {
+    Project p;
+    writeLines(p.dir / "GLASSTP.INP", {"Clear\t84\t84\t3\t82\t8\t\t 0\t", "\t", "\t", "\t"});
+    writeLines(p.dir / "WNDTP.LIB", {"1\tNo panes\t0\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
+    ScriptedProgramStarter starter(chain());
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings(), starter, prompter);
+    rc.loadCases();
+    EXPECT_EQ(rc.run(), RunResult::WindowLibraryError);
+    EXPECT_TRUE(starter.calls().empty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text.rfind("Some error in window library ", 0), 0u);
+    EXPECT_NE(prompter.shown[0].text.find("No panes"), std::string::npos) << prompter.shown[0].text;
+    EXPECT_FALSE(fs::exists(p.dir / "a" / "DAT1.DAT"));
+}

@@ -1,0 +1,175 @@
+// Wndw.Lib from the glazing tables, and from the project files.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "frontend/model/libraries.h"
+#include "frontend/runner/tests/test_support.h"
+#include "frontend/runner/window_library.h"
+
+using namespace runner_test;
+using zomar::runner::createWindowLibrary;
+using zomar::runner::windowLibraryLines;
+
+namespace {
+
+std::unique_ptr<zomar::GlazingTables> tables() {
+    auto t = std::make_unique<zomar::GlazingTables>();
+    // Glass 1: kind 1 with 11 angles; glass 2: kind 2; glass 3: kind 3.
+    auto& g1 = t->glass.cell[1];
+    g1[1] = "Clear";
+    g1[2] = "83.7";
+    g1[3] = "84";
+    g1[4] = "1";
+    g1[8] = " 11";
+    for (int a = 0; a < 11; ++a) {
+        g1[static_cast<size_t>(9 + a)] = a == 0 ? "85" : std::to_string(85 - 5 * a);
+        g1[static_cast<size_t>(24 + a)] = "8";
+        g1[static_cast<size_t>(39 + a)] = "9";
+    }
+    auto& g2 = t->glass.cell[2];
+    g2[1] = "LowE";
+    g2[2] = "84";
+    g2[3] = "4";
+    g2[4] = "2";
+    g2[5] = "4";
+    g2[6] = "1.526";
+    g2[7] = "30";
+    auto& g3 = t->glass.cell[3];
+    g3[1] = "Plain";
+    g3[2] = "84";
+    g3[3] = "84";
+    g3[4] = "3";
+    g3[5] = "82";
+    g3[6] = "8";
+    t->glass.NumGlassTypes = 3;
+    auto& air = t->gas.cell[1];
+    const char* values[] = {"Air", "0.0241", "7.6E-05", "1.72E-05", "4.7E-08", "1.292", "-0.0044", "0.711", "-0.0003"};
+    for (int k = 0; k < 9; ++k) air[static_cast<size_t>(k + 1)] = values[k];
+    t->gas.NumGasTypes = 1;
+    // Window types 1 and 3; 2 is free.
+    auto& w1 = t->wnd.cell[1];
+    w1[1] = "Double";
+    w1[2] = "2";
+    w1[3] = "Clear";
+    w1[4] = "yes";  // only "Yes" turns a pane
+    w1[5] = "12";
+    w1[6] = "Air";
+    w1[7] = "LowE";
+    w1[8] = "Yes";
+    auto& w3 = t->wnd.cell[3];
+    w3[1] = "Single";
+    w3[2] = "1";
+    w3[3] = "Plain";
+    w3[4] = "No";
+    return t;
+}
+
+}  // namespace
+
+TEST(WindowLibrary, SectionsOfTheFile) {
+    auto t = tables();
+    bool ok = false;
+    std::vector<std::string> lines = windowLibraryLines(*t, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "3 ! Number of glass types",
+                         " ",
+                         "Clear  0.84  0.84 1",  // 83.7% as 0.84 in six columns
+                         " 11",
+                         " 0.850 0.800 0.750 0.700 0.650 0.600 0.550 0.500 0.450 0.400 0.350",
+                         " 0.080 0.080 0.080 0.080 0.080 0.080 0.080 0.080 0.080 0.080 0.080",
+                         " 0.090 0.090 0.090 0.090 0.090 0.090 0.090 0.090 0.090 0.090 0.090",
+                         " ",
+                         "LowE  0.84  0.04 2",
+                         "    4.00    1.53   30.00",  // thickness (7.2), index and extinction (8.2), unscaled
+                         " ",
+                         "Plain  0.84  0.84 3",
+                         "   0.82  0.08",
+                         " ",
+                         "1 ! Number of gas types  k   dk   u   du   r   dr   p   dp",
+                         " ",
+                         "Air 0.0241 7.6E-05 1.72E-05 4.7E-08 1.292 -0.0044 0.711 -0.0003",
+                         " ",
+                         "3 ! Number of window types",
+                         " ",
+                         " Double 2",
+                         " Clear 0",  // "yes" is not "Yes"
+                         " 12 Air",
+                         " LowE 1",
+                         " ",
+                         " Dummy 1",  // type 2 is free: one pane of glass type 1
+                         "  Clear 0",
+                         " ",
+                         " Single 1",
+                         " Plain 0",
+                         " ",
+                     }));
+    // The same tables give the same lines again.
+    bool ok2 = false;
+    EXPECT_EQ(windowLibraryLines(*t, ok2), lines);
+}
+
+TEST(WindowLibrary, EmptyTablesAndFaults) {
+    auto empty = std::make_unique<zomar::GlazingTables>();
+    bool ok = false;
+    std::vector<std::string> lines = windowLibraryLines(*empty, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(lines.back(), " ");
+    EXPECT_EQ(lines[lines.size() - 2], "0 ! Number of window types");
+
+    struct Case {
+        const char* what;
+        std::function<void(zomar::GlazingTables&)> change;
+        const char* named;  // part of the message
+    };
+    const std::vector<Case> faults{
+        {"blank in a glass name", [](auto& t) { t.glass.cell[3][1] = "Plain glass"; }, "Plain glass"},
+        {"! in a window name", [](auto& t) { t.wnd.cell[3][1] = "Single!"; }, "window type 3"},
+        {"empty gas value", [](auto& t) { t.gas.cell[1][5] = ""; }, "gas type Air"},
+        {"six panes", [](auto& t) { t.wnd.cell[3][2] = "6"; }, "Window type 3 (Single)"},
+        {"empty gap gas", [](auto& t) { t.wnd.cell[1][6] = ""; }, "Window type 1 (Double)"},
+    };
+    for (const Case& c : faults) {
+        auto t = tables();
+        c.change(*t);
+        try {
+            windowLibraryLines(*t, ok);
+            ADD_FAILURE() << c.what;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+    // A placeholder without any glass type to make it of.
+    auto t = tables();
+    t->glass.NumGlassTypes = 0;
+    t->wnd.cell[1][1] = "";
+    t->wnd.cell[3][3] = "";
+    EXPECT_THROW(windowLibraryLines(*t, ok), std::invalid_argument);
+}
+
+TEST(WindowLibrary, ProjectFilesAndAWindowTypeWithoutPanes) {
+    TempDir tmp;
+    writeLines(tmp.path / "GLASSTP.INP", {"Clear\t84\t84\t3\t82\t8\t\t 0\t", "\t", "\t", "\t"});
+    writeLines(tmp.path / "GASTP.INP", {"Argon\t0.0163\t5E-05\t2.1E-05\t6.4E-08\t1.78\t-0.006\t0.67\t0\t"});
+    writeLines(tmp.path / "Wndtp.LIB", {"2\tSingle\t1\tClear\tNo\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
+    std::string problem;
+    ASSERT_TRUE(createWindowLibrary(tmp.path, problem)) << problem;
+    const std::string good = readRaw(tmp.path / "Wndw.Lib");
+    EXPECT_NE(good.find("Clear  0.84  0.84 3\r\n   0.82  0.08\r\n"), std::string::npos) << good;
+    EXPECT_NE(good.find("2 ! Number of window types\r\n \r\n Dummy 1\r\n  Clear 0\r\n \r\n Single 1\r\n Clear 0\r\n \r\n"),
+              std::string::npos) << good;
+    // A defined type without panes: the file is still written, the result is false.
+    writeLines(tmp.path / "Wndtp.LIB", {"1\tEmpty\t0\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
+    EXPECT_FALSE(createWindowLibrary(tmp.path, problem));
+    EXPECT_EQ(problem, "Window type 1 (Empty) has no pane");
+    EXPECT_NE(readRaw(tmp.path / "Wndw.Lib").find(" Empty 0\r\n \r\n"), std::string::npos);
+    // A name that breaks the stream leaves the last file as it was.
+    writeLines(tmp.path / "Wndtp.LIB", {"1\tTwo words\t1\tClear\tNo\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
+    const std::string before = readRaw(tmp.path / "Wndw.Lib");
+    EXPECT_FALSE(createWindowLibrary(tmp.path, problem));
+    EXPECT_NE(problem.find("Two words"), std::string::npos);
+    EXPECT_EQ(readRaw(tmp.path / "Wndw.Lib"), before);
+}
