@@ -1,0 +1,104 @@
+// The calculation form on the example case with the chain programs that the
+// build tree holds: the leading programs of the chain that are built are
+// marked and must all end with status 0. Skipped when no chain program is
+// built yet.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "frontend/model/text_helpers.h"
+#include "frontend/shell/calc_form.h"
+#include "platform/files.h"
+#include "support.h"
+
+using namespace zomar;
+using namespace zomar::shell;
+
+namespace {
+
+// The built program NAME somewhere in the build tree.
+std::optional<fs::path> builtProgram(const std::string& name) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(ZOMAR_BINARY_DIR, fs::directory_options::skip_permission_denied, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (it->is_directory(ec) && it->path().filename() == "CMakeFiles") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->path().filename() == name && it->is_regular_file(ec) &&
+            (fs::status(it->path(), ec).permissions() & fs::perms::owner_exec) != fs::perms::none)
+            return it->path();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(RealChain, TheExampleCaseRunsThroughTheBuiltPrograms) {
+    shelltest::app();
+    shelltest::TempDir dir;
+    const fs::path wzomar = dir / "install" / "WZOMAR";
+    fs::create_directories(wzomar);
+    fs::create_directories(dir / "install" / "MWZOMAR");
+    int built = 0;
+    for (const auto& p : runner::chainPrograms()) {
+        const auto program = builtProgram(p.executable);
+        if (!program) break;
+        fs::create_symlink(*program, wzomar / p.executable);
+        ++built;
+    }
+    if (built == 0) GTEST_SKIP() << "no chain program is built in " << ZOMAR_BINARY_DIR;
+
+    // A copy of the example project with its libraries and climate file in place.
+    const fs::path examples = fs::path(ZOMAR_SOURCE_DIR) / "examples";
+    const fs::path project = dir / "projects" / "example";
+    fs::create_directories(project.parent_path());
+    fs::copy(examples / "ZOMARPROJ" / "example", project, fs::copy_options::recursive);
+    for (const char* lib : {"OPAQUE.LIB", "GLASSTP.INP", "GASTP.INP", "WNDTP.LIB"})
+        fs::copy_file(examples / "master" / lib, project / lib);
+    const fs::path caseDir = project / "case1";
+    if (const auto climate = builtProgram("quorlin.cli")) {
+        auto site = platform::readLines(caseDir / "SITE.INP");
+        for (auto& line : site)
+            if (ToLowerText(line).find(".cli") != std::string::npos) line = climate->string();
+        platform::writeLinesAtomic(caseDir / "SITE.INP", site);
+    }
+    shelltest::writeFile(caseDir / "THERMAL.INP", "XXXXXX\r\n");
+    const fs::path errorTexts = fs::path(ZOMAR_SOURCE_DIR) / "frontend" / "runner" / "ErrorsZomar.err";
+    if (fs::exists(errorTexts)) {
+        fs::create_directories(dir / "install" / "ErrorCodesZomar");
+        fs::copy_file(errorTexts, dir / "install" / "ErrorCodesZomar" / "ErrorsZomar.err");
+    }
+
+    AppState state;
+    state.SystemPath = (dir / "install").string();
+    DeriveProgramFolders(state);
+    state.AccuracyLevel = "2";
+    state.CurProjectName = "example";
+    state.CurProjectDir = project.string();
+    MemorySettingsStore store;
+    ScriptedPrompter prompter;
+    platform::RealProgramStarter starter;
+    std::vector<runner::ErrorText> errors;
+    ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
+                         dir / "install", dir.path(),
+                         [&](const runner::ErrorText& e) { errors.push_back(e); }};
+
+    CalcForm form(context);
+    ASSERT_TRUE(form.load());
+    ASSERT_GE(form.grid()->rowCount(), 1);
+    form.clickCell(1, runner::kColumnInclude);
+    for (int p = 0; p < built; ++p) form.clickCell(1, runner::kFirstProgramColumn + p);
+    const runner::RunResult result = form.simulate();
+    for (const auto& e : errors) ADD_FAILURE() << e.title << ": " << e.text;
+    for (const auto& m : prompter.shown) ADD_FAILURE() << m.title << ": " << m.text;
+    EXPECT_EQ(result, runner::RunResult::Completed);
+    std::string flags = "XXXXXX";
+    for (int p = 0; p < built; ++p) {
+        EXPECT_EQ(form.grid()->item(0, runner::kFirstProgramColumn + p)->text().toStdString(), "> <") << p;
+        flags[static_cast<size_t>(p)] = '-';
+    }
+    EXPECT_EQ(shelltest::readFile(caseDir / "THERMAL.INP"), flags + "\r\n");
+    EXPECT_TRUE(fs::exists(caseDir / "DAT1.DAT"));
+}
