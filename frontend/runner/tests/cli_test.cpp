@@ -1,0 +1,135 @@
+// The window-less modes of the front end, run end to end with stand-in
+// chain programs (shell scripts) in a temporary installation root.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "frontend/runner/cli.h"
+#include "frontend/runner/flags.h"
+#include "frontend/runner/tests/test_support.h"
+
+using namespace runner_test;
+using zomar::runner::isCommandLineMode;
+using zomar::runner::runCommandLine;
+
+namespace {
+
+struct Install {
+    TempDir tmp{"cli"};
+    fs::path root = tmp.path / "root";
+    fs::path project = tmp.path / "projects" / "house";
+
+    Install() {
+        writeLines(project / "CASES.LIB", {"case1 - A box"});
+        writeLines(project / "WALLS.LIB", {"1\tW", "\t6\t100"});
+        writeLines(project / "OPAQUE.LIB", {"6\tWool\t0.04\t0.24\t50"});
+        writeLines(project / "case1" / "SURFACE.INP",
+                   element("Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "", "", "1", "70", "70", "90", "90"}));
+        writeLines(project / "case1" / "THERMAL.INP", {"XXXXXX"});
+        writeLines(root / "ErrorCodesZomar" / "ErrorsZomar.err",
+                   {"201 Zkf", "A surface of a zone sees no other surface.", ""});
+    }
+    // A stand-in program that ends with CODE and MESSAGE in the status file.
+    void program(const std::string& file, const std::string& name, int code = 0, const std::string& message = "TOM") {
+        char head[32];
+        std::snprintf(head, sizeof head, "%5d %10s", code, name.c_str());
+        writeRaw(root / "WZOMAR" / file,
+                 "#!/bin/sh\nprintf '%s\\r\\n%s\\r\\n%s\\r\\n' '" + std::string(head) + "' '" + message + "' '" +
+                     (message == "TOM" ? "0" : "1") + "' > ECM.Dat\n");
+        fs::permissions(root / "WZOMAR" / file, fs::perms::owner_all);
+    }
+    int run(std::string& output) {
+        std::ostringstream out, err;
+        int rc = runCommandLine({"--run", project.string(), "Case1", "--root", root.string()}, out, err);
+        output = out.str() + err.str();
+        return rc;
+    }
+};
+
+const char* const kPrograms[6][2] = {{"znod", "Znod"}, {"zkf", "Zkf"}, {"zpix", "Zpix"},
+                                     {"zcon", "Zcon"}, {"zrad", "Zrad"}, {"zqv", "Zqv"}};
+
+}  // namespace
+
+TEST(CommandLine, RunsTheWholeChainAndSetsTheFlags) {
+    Install in;
+    for (const auto& p : kPrograms) in.program(p[0], p[1]);
+    std::string output;
+    EXPECT_EQ(in.run(output), 0) << output;
+    for (const auto& p : kPrograms)
+        EXPECT_NE(output.find(std::string(p[1]) + std::string(6 - std::string(p[1]).size(), ' ') + "succeeded"),
+                  std::string::npos) << output;
+    EXPECT_NE(output.find("Prepared DAT1.DAT to DAT4.DAT"), std::string::npos);
+    EXPECT_EQ(zomar::runner::readFlags(in.project / "case1"), "------");
+    EXPECT_TRUE(fs::exists(in.project / "Wndw.Lib"));
+}
+
+TEST(CommandLine, MissingProgramsAreFailedStarts) {
+    Install in;
+    in.program("znod", "Znod");
+    in.program("zkf", "Zkf");
+    std::string output;
+    EXPECT_EQ(in.run(output), 1);
+    EXPECT_NE(output.find("Zkf   succeeded"), std::string::npos) << output;
+    EXPECT_NE(output.find("Zpix  FAILED"), std::string::npos) << output;
+    EXPECT_NE(output.find("zpix"), std::string::npos) << output;  // the command is named
+    EXPECT_EQ(output.find("Zcon "), std::string::npos) << output;  // nothing runs after a failure
+    EXPECT_EQ(zomar::runner::readFlags(in.project / "case1"), "XXXXXX");
+}
+
+TEST(CommandLine, ProgramErrorIsShownWithItsText) {
+    Install in;
+    in.program("znod", "Znod");
+    in.program("zkf", "Zkf", -201, "Wall number is :    3 and Volume is :    1");
+    std::string output;
+    EXPECT_EQ(in.run(output), 1);
+    EXPECT_NE(output.find("Zkf   FAILED (status -201 from Zkf)"), std::string::npos) << output;
+    EXPECT_NE(output.find("[Error  201 in module Zkf] Wall number is :    3 and Volume is :    1\n"
+                          "A surface of a zone sees no other surface."),
+              std::string::npos) << output;
+}
+
+TEST(CommandLine, BadArgumentsAndModes) {
+    Install in;
+    std::ostringstream out, err;
+    EXPECT_EQ(runCommandLine({"--run", in.project.string()}, out, err), 2);
+    EXPECT_EQ(runCommandLine({"--frobnicate"}, out, err), 2);
+    EXPECT_EQ(runCommandLine({"--run", in.project.string(), "nosuchcase", "--root", in.root.string()}, out, err), 1);
+    EXPECT_NE(err.str().find("nosuchcase"), std::string::npos);
+    EXPECT_TRUE(isCommandLineMode({"--run"}));
+    EXPECT_FALSE(isCommandLineMode({}));
+    EXPECT_FALSE(isCommandLineMode({"project"}));
+}
+
+TEST(CommandLine, ActivatesTheShippedExampleOnce) {
+    TempDir tmp;
+    const fs::path shipped = fs::path(ZOMAR_SOURCE_DIR) / "examples" / "ZOMARPROJ";
+    const fs::path projects = tmp.path / "ZOMARPROJ";
+    fs::copy(shipped, projects, fs::copy_options::recursive);
+    writeRaw(projects / "QuorlinW(QL).cli_Temp", "c0 climate\r\n");
+    for (const char* lib : {"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "WNDTP.LIB"})
+        fs::copy_file(fs::path(ZOMAR_SOURCE_DIR) / "examples" / "master" / lib,
+                      projects / "example" / (std::string(lib) + "_Temp"));
+    std::ostringstream out, err;
+    EXPECT_EQ(runCommandLine({"--activate-example", tmp.path.string()}, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("[Project Example] The demo project is successfully activated"), std::string::npos);
+    EXPECT_TRUE(fs::exists(projects / "QuorlinW(QL).cli"));
+    EXPECT_FALSE(fs::exists(projects / "QuorlinW(QL).cli_Temp"));
+    for (const char* lib : {"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "WNDTP.LIB"})
+        EXPECT_TRUE(fs::exists(projects / "example" / lib)) << lib;
+    // The climate line of the site input names the activated file; the other lines stay.
+    std::string site = readRaw(projects / "example" / "case1" / "SITE.INP");
+    EXPECT_NE(site.find("\r\n" + (projects / "QuorlinW(QL).cli").string() + "\r\n2009\r\n"), std::string::npos) << site;
+    EXPECT_EQ(site.rfind("57.7\t 1\t 2\t\r\n", 0), 0u);
+
+    std::ostringstream again;
+    EXPECT_EQ(runCommandLine({"--activate-example", tmp.path.string()}, again, err), 0);
+    EXPECT_NE(again.str().find("The demo project is already active"), std::string::npos);
+    EXPECT_EQ(readRaw(projects / "example" / "case1" / "SITE.INP"), site);
+
+    std::ostringstream none;
+    TempDir empty;
+    EXPECT_EQ(runCommandLine({"--activate-example", empty.path.string()}, none, err), 1);
+    EXPECT_NE(none.str().find("No demo project found"), std::string::npos);
+}
