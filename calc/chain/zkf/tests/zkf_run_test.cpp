@@ -54,6 +54,13 @@ struct CaseDir {
         zc::writeDat1(dir / "1.DAT", surfaces);
     }
 
+    ~CaseDir() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    CaseDir(const CaseDir&) = delete;
+    CaseDir& operator=(const CaseDir&) = delete;
+
     int run() const {
         platform::RealProgramStarter starter;
         const auto outcome = starter.runAndWait(ZKF_PROGRAM, {dir.string() + "/"}, dir);
