@@ -122,7 +122,7 @@ std::string elementContext(const State& st) {
     return "element " + std::to_string(st.sequence) + " (" + trimRight(st.cur.name) + ")";
 }
 
-// Stops with the limit error when VALUE lies outside LOW..HIGH.
+// Stops with the limit error when ZONE lies outside LOW to the number of volumes.
 void checkZone(const State& st, int zone, int low) {
     if (zone >= low && zone <= st.nvol) return;
     const bool above = zone > st.nvol;
@@ -195,7 +195,7 @@ void readElement(State& st, Dat1Input& in, Output& out) {
             return 0;
         });
     }
-    e.glass = hasExtraTypeLine(e.kind) ? static_cast<int>(in.listValue()) : 0;
+    e.glass = hasExtraTypeLine(e.kind) ? integerPart(in.listValue()) : 0;
 
     // The echo of the element as read.
     zc::Dat4Element echo;
@@ -279,9 +279,8 @@ void decode(zc::RecordReader& dat1, int comfortZone, Output& out) {
         });
         out.dat4.nelem = nelem;
         out.dat4.nvol = nvol;
-        if (std::fabs(nvol) > 1e9 || std::fabs(nelem) > 1e9) in.fail("a count is out of range");
-        st.nvol = static_cast<int>(nvol);
-        st.nelem = static_cast<int>(nelem);
+        st.nvol = integerPart(nvol);
+        st.nelem = integerPart(nelem);
     }
     out.dat2.nvol = st.nvol;
     if (st.nvol > kMaxZones)
@@ -302,7 +301,7 @@ void decode(zc::RecordReader& dat1, int comfortZone, Output& out) {
         in.context("the fluid of volume " + std::to_string(z));
         zc::FixedRecord r = in.fixed("(9F7.2)", 7);
         const double code = guarded(in, [&] { return r.real(); });
-        st.fluid[z] = static_cast<int>(code);
+        st.fluid[z] = integerPart(code);
         out.dat2.fluid.push_back(st.fluid[z]);
         if (st.fluid[z] < 1 || st.fluid[z] > 3)
             throw CalcError(code::kFluid, fmt("(A,I3)", "Value of container is : ", st.fluid[z]).front());

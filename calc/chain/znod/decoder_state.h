@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,16 @@
 #include "calc/common/core/fortran_io.h"
 
 namespace znod {
+
+// The integer part of a real read (truncation toward zero), kept within the
+// range of a 32-bit integer so that no input value makes the conversion
+// undefined; a value that is not a number gives 0.
+inline int integerPart(double v) {
+    if (!(v == v)) return 0;
+    if (v > 2.0e9) return 2000000000;
+    if (v < -2.0e9) return -2000000000;
+    return static_cast<int>(std::trunc(v));
+}
 
 // The element being decoded (overwritten element by element). Lengths in
 // feet once converted; zones, codes and kinds also as the reals read.
@@ -25,15 +36,15 @@ struct Element {
     int glass = 0;         // glass type of the extra type line
     double emit1 = 0.0, emit2 = 0.0;
 
-    int shapeCode() const { return static_cast<int>(shape); }
+    int shapeCode() const { return integerPart(shape); }
     // The shape the routines use: any code other than 1 to 5 is a rectangle.
     int effectiveShape() const {
         int s = shapeCode();
         return s >= 1 && s <= 5 ? s : 1;
     }
-    int frontZone() const { return static_cast<int>(front); }
-    int backZone() const { return static_cast<int>(back); }
-    int kindCode() const { return static_cast<int>(kind); }
+    int frontZone() const { return integerPart(front); }
+    int backZone() const { return integerPart(back); }
+    int kindCode() const { return integerPart(kind); }
     double A() const { return dims[0]; }
     double B() const { return dims[1]; }
     double C() const { return dims[2]; }

@@ -202,7 +202,7 @@ void readHole(State& st, Dat1Input& in) {
     } catch (const zc::FormatError& err) {
         in.failOn(err);
     }
-    e.glass = hasExtraTypeLine(e.kind) ? static_cast<int>(in.listValue()) : 0;
+    e.glass = hasExtraTypeLine(e.kind) ? integerPart(in.listValue()) : 0;
     if (hasEmittanceLine(e.kind)) {
         in.listValues(e.emit1, e.emit2);
     } else {
@@ -289,7 +289,7 @@ WallSize WLT(const Element& e, bool hole) {
 void DRDATA(State& st, int wall, Output& out) {
     const Element& e = st.cur;
     const int kind = e.kindCode();
-    const int mi = static_cast<int>(e.movIns);
+    const int mi = integerPart(e.movIns);
     if (mi != 0 && mi != 1)
         throw CalcError(code::kMovIns, fmt("(2(A,I3))", "Sequence number of the building element is : ", wall,
                                            ", Value is : ", mi)
@@ -323,11 +323,11 @@ void DRDATA(State& st, int wall, Output& out) {
     if (kind == 0) {
         add(out.listing, fmt("(1X,' SCREEN',I3,' WILL ONLY BE USED FOR SHADING')", wall));
     } else {
-        w3.key = static_cast<int>(e.key);
+        w3.key = integerPart(e.key);
         w3.movIns = mi;
         w2.movIns = mi;
         if (kind == 1) {
-            add(out.listing, fmt("(/,1X,'WALL',I3,' IS OPAQUE OF TYPE',I3)", wall, static_cast<int>(e.key)));
+            add(out.listing, fmt("(/,1X,'WALL',I3,' IS OPAQUE OF TYPE',I3)", wall, integerPart(e.key)));
             w2.emit1 = e.emit1;
             w2.absFront = e.absFront;
             w2.emit2 = e.emit2;

@@ -1,5 +1,7 @@
 #include "calc/common/scratch/dat4.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 
 namespace zc {
@@ -8,6 +10,12 @@ namespace {
 
 void append(std::vector<std::string>& out, const std::vector<std::string>& recs) {
     out.insert(out.end(), recs.begin(), recs.end());
+}
+
+// The shape code of an echo: the integer part, kept within the range of int.
+int shapeCode(double shape) {
+    if (!(shape == shape)) return 0;
+    return static_cast<int>(std::max(-1.0e9, std::min(1.0e9, shape)));
 }
 
 double fixedReal(RecordReader& in) {
@@ -32,7 +40,7 @@ std::vector<std::string> dat4ElementRecords(const Dat4Element& e) {
     std::vector<std::string> out;
     append(out, fmt("(3F10.2)", e.shape, e.front, e.back));
     std::vector<FValue> values{e.zenith, e.azimuth, e.origin[0], e.origin[1], e.origin[2]};
-    for (int k : dat4DimensionIndices(static_cast<int>(e.shape))) values.push_back(e.dims[k]);
+    for (int k : dat4DimensionIndices(shapeCode(e.shape))) values.push_back(e.dims[k]);
     values.push_back(e.constant);
     append(out, formatRecords("(F10.2)", values));
     return out;
@@ -69,7 +77,7 @@ Dat4 readDat4(RecordReader& in) {
             e.zenith = fixedReal(in);
             e.azimuth = fixedReal(in);
             for (double& v : e.origin) v = fixedReal(in);
-            for (int k : dat4DimensionIndices(static_cast<int>(e.shape))) e.dims[k] = fixedReal(in);
+            for (int k : dat4DimensionIndices(shapeCode(e.shape))) e.dims[k] = fixedReal(in);
             e.constant = fixedReal(in);
             d.elements.push_back(e);
         }

@@ -348,6 +348,14 @@ TEST(ZnodLimits, TwentySevenSurfacesOfAZonePass) {
     EXPECT_TRUE(contains(out.listing, "               volume  1 has 27 surfaces"));
 }
 
+TEST(ZnodLimits, AnAbsurdGlassTypeIsTakenWithinTheIntegerRange) {
+    ElementSpec e;
+    e.kind = 6;
+    e.extra = "1e30";
+    auto out = decodeCase(oneElement(e));
+    EXPECT_EQ(out.dat2.walls[0].glassType, 2000000000);
+}
+
 TEST(ZnodLimits, WallOfKindTenStopsWithoutStatusEntry) {
     CaseSpec c = znodtest::boxCase();
     c.elements[1].kind = 10;
