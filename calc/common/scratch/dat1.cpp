@@ -16,6 +16,23 @@ void append(std::vector<std::string>& out, const std::vector<std::string>& recs)
     out.insert(out.end(), recs.begin(), recs.end());
 }
 
+// Records of fields written each with ITEM, PER fields to a record (the
+// format's reuse on a new record when values remain).
+template <typename T>
+std::vector<std::string> fieldRecords(std::string_view item, std::size_t per, const std::vector<T>& values) {
+    std::vector<std::string> out;
+    std::string rec;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        rec += fmt(item, values[i]).front();
+        if ((i + 1) % per == 0) {
+            out.push_back(rec);
+            rec.clear();
+        }
+    }
+    if (!rec.empty()) out.push_back(rec);
+    return out;
+}
+
 FixedRecord fixed(RecordReader& in, std::string_view format) {
     std::string rec = in.nextRecord();
     return FixedRecord(std::move(rec), format, in.lineNumber());
@@ -26,18 +43,17 @@ FixedRecord fixed(RecordReader& in, std::string_view format) {
 std::vector<std::string> dat1Records(const Dat1& d) {
     std::vector<std::string> out;
     out.push_back(title10(d.title));
-    std::vector<FValue> counts;
-    counts.push_back(static_cast<long long>(d.surfaces.size()));
+    std::vector<long long> counts{static_cast<long long>(d.surfaces.size())};
     for (const auto& s : d.surfaces) counts.push_back(static_cast<long long>(s.corners.size()));
-    append(out, formatRecords("(16I5)", counts));
+    append(out, fieldRecords("(I5)", 16, counts));
     for (const auto& s : d.surfaces) {
         append(out, fmt("(9F7.2)", s.skyView));
         append(out, fmt("(16I5)", s.zone));
         if (s.corners.empty()) continue;
-        std::vector<FValue> xyz;
+        std::vector<double> xyz;
         for (const auto& c : s.corners)
             for (double v : c) xyz.push_back(v);
-        append(out, formatRecords("(9F7.2)", xyz));
+        append(out, fieldRecords("(F7.2)", 9, xyz));
     }
     return out;
 }

@@ -39,10 +39,10 @@ std::vector<int> dat4DimensionIndices(int shape) {
 std::vector<std::string> dat4ElementRecords(const Dat4Element& e) {
     std::vector<std::string> out;
     append(out, fmt("(3F10.2)", e.shape, e.front, e.back));
-    std::vector<FValue> values{e.zenith, e.azimuth, e.origin[0], e.origin[1], e.origin[2]};
+    std::vector<double> values{e.zenith, e.azimuth, e.origin[0], e.origin[1], e.origin[2]};
     for (int k : dat4DimensionIndices(shapeCode(e.shape))) values.push_back(e.dims[k]);
     values.push_back(e.constant);
-    append(out, formatRecords("(F10.2)", values));
+    for (double v : values) append(out, fmt("(F10.2)", v));
     return out;
 }
 
