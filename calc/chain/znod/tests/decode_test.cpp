@@ -298,6 +298,30 @@ TEST(ZnodWalls, EveryHoleOfSeveralRectanglesGetsTheHoleSize) {
     }
 }
 
+TEST(ZnodFiles, OneZoneHasNoPairRecordsIn2Dat) {
+    auto recs = zc::dat2Records(decodeCase(znodtest::boxCase()).dat2);
+    ASSERT_GE(recs.size(), 4u);
+    EXPECT_EQ(recs[0], "Box case  ");
+    EXPECT_EQ(recs[1], "    1");
+    EXPECT_EQ(recs[2], "    1");
+    EXPECT_EQ(recs[3], " 1 0 9.8424 8.202 1.570795");  // the first wall directly after the fluid
+}
+
+TEST(ZnodLimits, MovableInsulationFlagStopsBeforeTheWallIsWritten) {
+    CaseSpec c = znodtest::boxCase();
+    c.elements[1].movIns = 2;  // the west wall, wall 3
+    zc::RecordReader in(c.dat1(), "dat1.dat");
+    znod::Output out;
+    try {
+        znod::decode(in, 1, out);
+        FAIL() << "no stop";
+    } catch (const zc::CalcError& e) {
+        EXPECT_EQ(e.code(), -106);
+    }
+    EXPECT_EQ(out.dat2.walls.size(), 2u);
+    EXPECT_EQ(out.dat3.walls.size(), 2u);
+}
+
 TEST(ZnodFiles, ZonePartOf2DatAndEchoIn4Dat) {
     CaseSpec c = znodtest::boxCase();
     c.fluids = {1, 2, 3};
