@@ -41,7 +41,9 @@ class TerminalPrompter : public Prompter {
 public:
     explicit TerminalPrompter(std::ostream& out) : out_(out) {}
     Answer message(const std::string& title, const std::string& text, Buttons buttons, Icon) override {
-        out_ << "  [" << shown(title) << "] " << shown(text) << "\n";
+        std::string body = shown(text);
+        for (size_t p = body.find('\n'); p != std::string::npos; p = body.find('\n', p + 5)) body.insert(p + 1, "    ");
+        out_ << "  [" << shown(title) << "] " << body << "\n";
         return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
     }
     std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {

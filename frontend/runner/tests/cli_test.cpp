@@ -86,7 +86,7 @@ TEST(CommandLine, ProgramErrorIsShownWithItsText) {
     EXPECT_EQ(in.run(output), 1);
     EXPECT_NE(output.find("Zkf   FAILED (status -201 from Zkf)"), std::string::npos) << output;
     EXPECT_NE(output.find("[Error  201 in module Zkf] Wall number is :    3 and Volume is :    1\n"
-                          "A surface of a zone sees no other surface."),
+                          "    A surface of a zone sees no other surface."),
               std::string::npos) << output;
 }
 
