@@ -400,8 +400,9 @@ std::vector<std::string> scheduleSectionLines(const CaseModel& m) {
     const double exchanger = leadingValue(l1.next());
     const double efficiency = leadingValue(l1.next());
     const long bypass = wholeNumber(l1.next());
-    FieldReader l2{nextLine("load-file line")};
-    const std::string loadFile = l2.next();
+    // The load-file name is the line's first field (the whole line when no TAB ends it).
+    const std::string l2 = nextLine("load-file line");
+    const std::string loadFile = l2.find('\t') == std::string::npos ? l2 : before(l2, "\t");
     FieldReader l3{nextLine("schedule count")};
     l3.next();
     const long selected = wholeNumber(l3.next());

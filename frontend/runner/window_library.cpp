@@ -1,6 +1,8 @@
 #include "frontend/runner/window_library.h"
 
+#include <cctype>
 #include <cmath>
+#include <set>
 #include <memory>
 #include <stdexcept>
 
@@ -17,6 +19,11 @@ std::string trimBlanks(const std::string& s) {
     if (b == std::string::npos) return {};
     size_t e = s.find_last_not_of(' ');
     return s.substr(b, e - b + 1);
+}
+
+std::string lower(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
 }
 
 // A name must stand as one token: not empty, no blank, TAB or "!".
@@ -78,6 +85,11 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
     }
     out.push_back(" ");
 
+    // The calculation programs find a pane's glass and a gap's gas by name.
+    std::set<std::string> glassNames, gasNames;
+    for (int i = 1; i <= glass.NumGlassTypes; ++i) glassNames.insert(lower(trimBlanks(glass.cell[static_cast<size_t>(i)][1])));
+    for (int j = 1; j <= gas.NumGasTypes; ++j) gasNames.insert(lower(trimBlanks(gas.cell[static_cast<size_t>(j)][1])));
+
     int count = 0;
     for (int k = 1; k <= zomar::kMaxWindowTypes; ++k)
         if (!trimBlanks(wnd.cell[static_cast<size_t>(k)][1]).empty()) count = k;
@@ -91,7 +103,7 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
                 throw std::invalid_argument("Window type number " + std::to_string(k) +
                                             " is free and there is no glass type to fill it with");
             out.push_back(" Dummy 1");
-            out.push_back("  " + trimBlanks(glass.cell[1][1]) + " 0");
+            out.push_back("  " + token(glass.cell[1][1], "The name of glass type 1") + " 0");
             out.push_back(" ");
             continue;
         }
@@ -110,11 +122,16 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
             const size_t g = static_cast<size_t>(4 * p - 1);
             if (p > 1) {
                 const size_t gap = static_cast<size_t>(4 * (p - 1) + 1);
+                const std::string gasName = token(c[gap + 1], "The gas before pane " + std::to_string(p) + " of " + label);
+                if (!gasNames.count(lower(gasName)))
+                    throw std::invalid_argument(label + " names the gas " + gasName + ", which is not in GASTP.INP");
                 out.push_back(" " + token(c[gap], "The gap width before pane " + std::to_string(p) + " of " + label) +
-                              " " + token(c[gap + 1], "The gas before pane " + std::to_string(p) + " of " + label));
+                              " " + gasName);
             }
-            out.push_back(" " + token(c[g], "The glass of pane " + std::to_string(p) + " of " + label) + " " +
-                          (c[g + 1] == "Yes" ? "1" : "0"));
+            const std::string glassName = token(c[g], "The glass of pane " + std::to_string(p) + " of " + label);
+            if (!glassNames.count(lower(glassName)))
+                throw std::invalid_argument(label + " names the glass " + glassName + ", which is not in GLASSTP.INP");
+            out.push_back(" " + glassName + " " + (c[g + 1] == "Yes" ? "1" : "0"));
         }
         out.push_back(" ");
     }

@@ -173,3 +173,18 @@ TEST(WindowLibrary, ProjectFilesAndAWindowTypeWithoutPanes) {
     EXPECT_NE(problem.find("Two words"), std::string::npos);
     EXPECT_EQ(readRaw(tmp.path / "Wndw.Lib"), before);
 }
+
+TEST(WindowLibrary, PaneNamesMustBeInTheLibrary) {
+    auto t = tables();
+    t->wnd.cell[3][3] = "Opal";
+    bool ok = true;
+    try {
+        windowLibraryLines(*t, ok);
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Window type 3 (Single) names the glass Opal, which is not in GLASSTP.INP");
+    }
+    t = tables();
+    t->wnd.cell[1][6] = "Xenon";
+    EXPECT_THROW(windowLibraryLines(*t, ok), std::invalid_argument);
+}
