@@ -31,7 +31,7 @@ template <typename F>
 static auto withTag(Grid& grid, F access) {
     const std::string savedTag = grid.tag;
     const int row = grid.currentRow(), column = grid.currentColumn();
-    grid.tag = "*";
+    grid.tag = std::string(1, '*');
     struct Restore {
         Grid& g;
         std::string tag;

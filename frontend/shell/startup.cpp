@@ -17,7 +17,7 @@ void readSettings(AppState& state, const SettingsStore& store, const fs::path& h
     state.SystemPath = TrimBlanks(store.get(kKeySystemPath).value_or(defaultSystemPath(home)));
     DeriveProgramFolders(state);
     state.LocalPath = TrimBlanks(store.get(kKeyLocalPath).value_or(defaultLocalPath(home)));
-    state.AccuracyLevel = "2";
+    state.AccuracyLevel = std::string(1, '2');
 }
 
 bool decimalCommaIn(const std::string& formattedFive) {

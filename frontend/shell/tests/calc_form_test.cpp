@@ -24,7 +24,13 @@ std::string surfaceFile() {
     const char* fields[29] = {"0", "90", "0", "0", "0", "0", "1", "0", "4", "3", "", "", "", "",
                               "0", "70", "20", "90", "90", "", "", "", "", "", "", "", "", "", ""};
     std::string text = "Wall1\r\n";
-    for (int k = 0; k < 29; ++k) text += "F" + std::to_string(k + 1) + "\t" + fields[k] + "\r\n";
+    for (int k = 0; k < 29; ++k) {
+        text += 'F';
+        text += std::to_string(k + 1);
+        text += '\t';
+        text += fields[k];
+        text += "\r\n";
+    }
     return text;
 }
 
