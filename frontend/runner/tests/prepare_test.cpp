@@ -9,6 +9,7 @@
 #include <locale>
 
 #include "frontend/runner/prepare.h"
+#include "platform/files.h"
 #include "frontend/runner/tests/test_support.h"
 
 using namespace runner_test;
@@ -265,4 +266,28 @@ TEST(PreparedFiles, GeometryForTheViewsHasNoLeakageAndWritesNothingElse) {
     EXPECT_EQ(dat1.find("0.5000"), std::string::npos);
     EXPECT_FALSE(fs::exists(f.caseDir / "DAT2.DAT"));
     EXPECT_TRUE(fs::exists(f.caseDir / "FORCEVEN.INP"));
+}
+
+TEST(PreparedFiles, ZoneNumbersWithAGapKeepTheUnusedZone) {
+    TempDir tmp("gap");
+    fs::path project = tmp.path / "p", caseDir = project / "c";
+    writeLines(project / "WALLS.LIB", {"1\tW", "\t6\t100"});
+    writeLines(project / "OPAQUE.LIB", {"6\tWool\t0.04\t0.24\t50"});
+    std::vector<std::string> s = element("A", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "", "", "1", "70", "70", "90", "90"});
+    std::vector<std::string> b = element("B", {"0", "90", "0", "0", "0", "0", "0", "3", "3", "2", "", "", "", "", "1", "70", "70", "90", "90"});
+    s.insert(s.end(), b.begin(), b.end());
+    writeLines(caseDir / "SURFACE.INP", s);
+    writeLines(caseDir / "FLUIDS.INP", {"3\t2"});
+    prepareCase({project, caseDir, "Gap", "2"});
+    std::vector<std::string> dat1 = platform::splitLines(readRaw(caseDir / "DAT1.DAT"));
+    // Zones 1 to 3, zone 2 unused: three fluid lines, three pair lines.
+    ASSERT_GE(dat1.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(dat1.begin() + 1, dat1.begin() + 8),
+              (std::vector<std::string>{"   3.00   2.00", "   1.00", "   1.00", "   2.00", "   0.00   0.00", "   0.00   0.00",
+                                        "   0.00   0.00"}));
+    // DAT4: a block for air zones 1 and 2 (two capacities and the outdoors
+    // for zone 1, one and the outdoors for zone 2), nothing for water zone 3.
+    std::string dat4 = readRaw(caseDir / "DAT4.DAT");
+    EXPECT_TRUE(dat4.ends_with("     -1.00\r\n      0.00\r\n        0.\r\n        0.\r\n        0.\r\n"
+                               "     -1.00\r\n      0.00\r\n        0.\r\n        0.\r\n"));
 }
