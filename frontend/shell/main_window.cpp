@@ -257,6 +257,12 @@ void MainWindow::settingsSaved() {
     showMenuState();
 }
 
+void MainWindow::actionDone(MenuAction action, bool projectHasCases) {
+    applyMenuAction(menus_, action, projectHasCases, !context_.state.CurCaseName.empty());
+    if (!context_.state.MainCaption.empty()) setWindowTitle(qs(context_.state.MainCaption));
+    showMenuState();
+}
+
 void MainWindow::showMenuState() {
     for (const auto& [name, a] : actions_) {
         a->setVisible(menus_[name].visible);

@@ -39,6 +39,10 @@ public:
     void showMenuState();
     // After the settings were saved: menus and caption.
     void settingsSaved();
+    // After a project or case dialog's action: the menus it leaves (an open
+    // case that the application state still holds keeps its items) and the
+    // caption the register operations set.
+    void actionDone(MenuAction action, bool projectHasCases);
 
     QAction* action(const std::string& name) const;  // a leaf item
     QMenu* menu(const std::string& name) const;      // a submenu
