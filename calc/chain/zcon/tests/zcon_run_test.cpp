@@ -168,7 +168,7 @@ TEST(ZconRun, ExampleCaseWritesWallsAndElements) {
 
     // The dump tool reads the file.
     platform::RealProgramStarter starter;
-    auto dump = starter.runAndWait(DAT8DUMP_PROGRAM, {(c.dir / "8.DAT").string()}, c.dir);
+    auto dump = starter.runAndWait(SCRATCHDUMP_PROGRAM, {(c.dir / "8.DAT").string()}, c.dir);
     EXPECT_TRUE(dump.ok());
     EXPECT_EQ(dump.exitCode, 0);
 }
