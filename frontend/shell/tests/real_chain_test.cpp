@@ -16,8 +16,9 @@ using namespace zomar::shell;
 
 namespace {
 
-// The built program NAME somewhere in the build tree.
-std::optional<fs::path> builtProgram(const std::string& name) {
+// The file NAME that the build made somewhere in the build tree (an
+// executable one when EXECUTABLE).
+std::optional<fs::path> findBuilt(const std::string& name, bool executable) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(ZOMAR_BINARY_DIR, fs::directory_options::skip_permission_denied, ec);
          it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -27,7 +28,7 @@ std::optional<fs::path> builtProgram(const std::string& name) {
             continue;
         }
         if (it->path().filename() == name && it->is_regular_file(ec) &&
-            (fs::status(it->path(), ec).permissions() & fs::perms::owner_exec) != fs::perms::none)
+            (!executable || (fs::status(it->path(), ec).permissions() & fs::perms::owner_exec) != fs::perms::none))
             return it->path();
     }
     return std::nullopt;
@@ -43,7 +44,7 @@ TEST(RealChain, TheExampleCaseRunsThroughTheBuiltPrograms) {
     fs::create_directories(dir / "install" / "MWZOMAR");
     int built = 0;
     for (const auto& p : runner::chainPrograms()) {
-        const auto program = builtProgram(p.executable);
+        const auto program = findBuilt(p.executable, true);
         if (!program) break;
         fs::create_symlink(*program, wzomar / p.executable);
         ++built;
@@ -58,7 +59,7 @@ TEST(RealChain, TheExampleCaseRunsThroughTheBuiltPrograms) {
     for (const char* lib : {"OPAQUE.LIB", "GLASSTP.INP", "GASTP.INP", "WNDTP.LIB"})
         fs::copy_file(examples / "master" / lib, project / lib);
     const fs::path caseDir = project / "case1";
-    if (const auto climate = builtProgram("quorlin.cli")) {
+    if (const auto climate = findBuilt("quorlin.cli", false)) {
         auto site = platform::readLines(caseDir / "SITE.INP");
         for (auto& line : site)
             if (ToLowerText(line).find(".cli") != std::string::npos) line = climate->string();
