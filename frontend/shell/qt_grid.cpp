@@ -22,7 +22,6 @@ void QtGrid::setCell(int row, int column, const std::string& text) {
     QTableWidgetItem* item = table_->item(row - 1, column);
     if (!item) {
         item = new QTableWidgetItem;
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         table_->setItem(row - 1, column, item);
     }
     item->setText(qs(text));
