@@ -1,4 +1,5 @@
 #include "frontend/runner/case_files.h"
+#include "frontend/model/text_helpers.h"
 
 #include <cmath>
 #include <charconv>
@@ -7,13 +8,6 @@
 namespace zomar::runner {
 
 namespace {
-
-std::string trimBlanks(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 std::string before(const std::string& s, const std::string& sep) {
     size_t p = s.find(sep);
@@ -45,7 +39,7 @@ const std::array<const char*, 8> kHourDefaults{"1E+20", "-1E+20", "1E+20", "1E+2
 }  // namespace
 
 double leadingValue(const std::string& text) {
-    std::string t = trimBlanks(text);
+    std::string t = zomar::TrimBlanks(text);
     // The leading numeric part: sign, digits, one point, an exponent.
     size_t i = 0;
     std::string num;
@@ -156,7 +150,7 @@ std::vector<std::string> geometryLines(const CaseModel& m, bool withLeakage) {
         }
     }
     for (size_t e = 0; e < m.elementNames.size(); ++e) {
-        auto f = [&](int k) { return trimBlanks(m.field(e, k)); };
+        auto f = [&](int k) { return zomar::TrimBlanks(m.field(e, k)); };
         auto pct = [&](int k) { return leadingValue(m.field(e, k)) * 0.01; };
         std::string line = padRight(m.elementNames[e], 10);
         line += numField(leadingValue(f(1)) + 1, 2, 10);
@@ -223,7 +217,7 @@ std::vector<std::string> wallLines(const CaseModel& m) {
     out.push_back(numField(static_cast<double>(m.walls.size()), 0, 10));
     for (size_t w = 0; w < m.walls.size(); ++w) {
         const CaseModel::Wall& wall = m.walls[w];
-        if (trimBlanks(wall.name).empty()) {
+        if (zomar::TrimBlanks(wall.name).empty()) {
             // A number the library leaves free: ten layers of mineral wool, so
             // that the following walls keep their numbers.
             out.push_back(numField(10.0, 0, 10));
@@ -237,31 +231,31 @@ std::vector<std::string> wallLines(const CaseModel& m) {
             }
             continue;
         }
-        const std::string wallLabel = "wall " + std::to_string(w + 1) + " (" + trimBlanks(wall.name) + ")";
+        const std::string wallLabel = "wall " + std::to_string(w + 1) + " (" + zomar::TrimBlanks(wall.name) + ")";
         out.push_back(numField(static_cast<double>(wall.layers.size()), 0, 10));
         for (const CaseModel::Layer& layer : wall.layers) {
             const long mat = wholeNumber(layer.material);
             if (mat < 1 || mat > kMaxMaterialNumber)
-                throw CaseDataError("A layer of " + wallLabel + " names material " + trimBlanks(layer.material) +
+                throw CaseDataError("A layer of " + wallLabel + " names material " + zomar::TrimBlanks(layer.material) +
                                     "; material numbers are 1 to " + std::to_string(kMaxMaterialNumber));
             out.push_back(numField(leadingValue(layer.thickness) / 10.0, 3, 10) + numField(layer.material, 0, 10));
             if (described[static_cast<size_t>(mat)]) continue;
             const CaseModel::Material* found = nullptr;
             for (const CaseModel::Material& row : m.opaque)
-                if (std::lround(leadingValue(row.number)) == mat && !trimBlanks(row.number).empty()) {
+                if (std::lround(leadingValue(row.number)) == mat && !zomar::TrimBlanks(row.number).empty()) {
                     found = &row;
                     break;
                 }
             if (!found)
-                throw CaseDataError("Wall " + std::to_string(w + 1) + " (" + trimBlanks(wall.name) +
+                throw CaseDataError("Wall " + std::to_string(w + 1) + " (" + zomar::TrimBlanks(wall.name) +
                                     ") uses material " + std::to_string(mat) +
                                     ", which is not in OPAQUE.LIB");
             if (leadingValue(found->conductivity) == 0.0)
-                throw CaseDataError("Material " + std::to_string(mat) + " (" + trimBlanks(found->name) +
+                throw CaseDataError("Material " + std::to_string(mat) + " (" + zomar::TrimBlanks(found->name) +
                                     ") of OPAQUE.LIB has no conductivity");
             out.push_back(padRight(found->name, 10));
-            out.push_back(trimBlanks(found->conductivity) + " " + trimBlanks(found->specificHeat) + " " +
-                          trimBlanks(found->density));
+            out.push_back(zomar::TrimBlanks(found->conductivity) + " " + zomar::TrimBlanks(found->specificHeat) + " " +
+                          zomar::TrimBlanks(found->density));
             described[static_cast<size_t>(mat)] = true;
         }
     }
@@ -274,7 +268,7 @@ namespace {
 
 bool hasCurtainedWindow(const CaseModel& m) {
     for (size_t e = 0; e < m.elementNames.size(); ++e) {
-        auto f = [&](int k) { return trimBlanks(m.field(e, k)); };
+        auto f = [&](int k) { return zomar::TrimBlanks(m.field(e, k)); };
         if (!f(20).empty() && !f(21).empty()) return true;
         if (f(1) == "2" && !f(27).empty() && !f(28).empty()) return true;
     }
@@ -302,13 +296,13 @@ std::vector<std::string> siteLines(const CaseModel& m) {
             if (mon < 1 || mon > 12)
                 throw CaseDataError("The simulation period names month " + std::to_string(mon));
             const CaseModel::MonthCurtain& c = m.curtainSchedule[static_cast<size_t>(mon - 1)];
-            const std::string mode = trimBlanks(c.mode);
+            const std::string mode = zomar::TrimBlanks(c.mode);
             if (mode != "0" && mode != "1" && mode != "2")
                 throw CaseDataError("The curtain schedule of month " + std::to_string(mon) + " has the mode \"" +
                                     c.mode + "\"; modes are 0, 1 and 2");
             out.push_back(mode);
             if (mode == "2") {
-                const std::string mask = trimBlanks(c.mask);
+                const std::string mask = zomar::TrimBlanks(c.mask);
                 if (mask.size() != 24 || mask.find_first_not_of("01") != std::string::npos)
                     throw CaseDataError("The curtain hours of month " + std::to_string(mon) +
                                         " are not 24 digits 0 or 1");
@@ -414,7 +408,7 @@ std::vector<std::string> scheduleSectionLines(const CaseModel& m) {
         for (int z = 0; z < kMaxZones; ++z) {
             Zone& zone = schedules[s].zones[static_cast<size_t>(z)];
             FieldReader typeLine{nextLine("zone blocks")};
-            zone.type = trimBlanks(typeLine.next());
+            zone.type = zomar::TrimBlanks(typeLine.next());
             const long count = wholeNumber(nextLine("period counts"));
             const long type = wholeNumber(zone.type);
             const long limit = type == 0 ? 2 : (type == 1 || type == 2) ? 5 : -1;
@@ -429,8 +423,8 @@ std::vector<std::string> scheduleSectionLines(const CaseModel& m) {
             for (long p = 0; p < count; ++p) {
                 Period period;
                 std::string bounds = nextLine("periods");
-                period.first = trimBlanks(before(bounds, "\t"));
-                period.last = trimBlanks(after(bounds, "\t"));
+                period.first = zomar::TrimBlanks(before(bounds, "\t"));
+                period.last = zomar::TrimBlanks(after(bounds, "\t"));
                 const long rows = wholeNumber(nextLine("hour-row counts"));
                 if (rows < 0 || rows > 24)
                     throw CaseDataError("HVAC_Cal.Inp gives a period of zone " + std::to_string(z + 1) + " " +
@@ -440,8 +434,8 @@ std::vector<std::string> scheduleSectionLines(const CaseModel& m) {
                     row.next();
                     row.next();
                     std::array<std::string, 36> values{};
-                    for (int c = 0; c < 8; ++c) values[static_cast<size_t>(c)] = trimBlanks(row.next());
-                    for (int k = 0; k < pairs; ++k) values[static_cast<size_t>(8 + k)] = trimBlanks(row.next());
+                    for (int c = 0; c < 8; ++c) values[static_cast<size_t>(c)] = zomar::TrimBlanks(row.next());
+                    for (int k = 0; k < pairs; ++k) values[static_cast<size_t>(8 + k)] = zomar::TrimBlanks(row.next());
                     period.rows.push_back(values);
                 }
                 zone.periods.push_back(std::move(period));
@@ -455,7 +449,7 @@ std::vector<std::string> scheduleSectionLines(const CaseModel& m) {
     out.push_back(signedNumber(static_cast<double>(loadFlag)) + "\t" +
                   signedNumber(std::round(exchanger)) + "\t" + signedNumber(std::round(efficiency)) + "\t" +
                   signedNumber(static_cast<double>(bypass)) + "\t");
-    out.push_back(trimBlanks(loadFile));
+    out.push_back(zomar::TrimBlanks(loadFile));
     out.push_back(sched.name);
     for (int z = 0; z < n; ++z) {
         const Zone& zone = sched.zones[static_cast<size_t>(z)];
@@ -467,8 +461,8 @@ std::vector<std::string> scheduleSectionLines(const CaseModel& m) {
             if (type == 2) {
                 const long m0 = wholeNumber(period.first), m1 = wholeNumber(period.last);
                 monthLength(m0);
-                first = "01\t" + trimBlanks(period.first);
-                last = monthLength(m1) + "\t" + trimBlanks(period.last);
+                first = "01\t" + zomar::TrimBlanks(period.first);
+                last = monthLength(m1) + "\t" + zomar::TrimBlanks(period.last);
             } else {
                 auto dayMonth = [&](const std::string& bound) {
                     size_t slash = bound.find('/');
@@ -505,7 +499,7 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m) {
     std::vector<std::string> out;
     const int n = m.zoneCount;
     auto site = [&](int line) { return m.site[static_cast<size_t>(line - 1)]; };
-    auto gen = [&](int line) { return trimBlanks(m.genPars[static_cast<size_t>(line - 1)]); };
+    auto gen = [&](int line) { return zomar::TrimBlanks(m.genPars[static_cast<size_t>(line - 1)]); };
 
     // Terrain class: 0 without wind recalculation, else the terrain index + 1.
     std::string windAndTerrain = after(site(1), "\t");
@@ -525,13 +519,13 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m) {
     out.push_back(gen(3) + " " + exterior + " " + interior + " " + plainNumber(leadingValue(gen(2)) * 0.01));
 
     // Output selection of the hourly zone-load table.
-    if (trimBlanks(m.outputHeader[0]) == "2" && trimBlanks(m.outputHeader[1]) == "-1") {
+    if (zomar::TrimBlanks(m.outputHeader[0]) == "2" && zomar::TrimBlanks(m.outputHeader[1]) == "-1") {
         std::string count = std::to_string(-n);
         out.push_back("     1" + std::string(6 - std::min<size_t>(6, count.size()), ' ') + count);
         for (int z = 0; z < n; ++z) {
             std::string digits;
             for (int q = 0; q < 6; ++q)
-                if (trimBlanks(m.outputFlags[static_cast<size_t>(z)][static_cast<size_t>(q)]) == "-1")
+                if (zomar::TrimBlanks(m.outputFlags[static_cast<size_t>(z)][static_cast<size_t>(q)]) == "-1")
                     digits += static_cast<char>('1' + q);
             out.push_back(digits.empty() ? "0" : digits);
         }
@@ -540,9 +534,9 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m) {
     }
     // Comfort line: the surface-temperature flag of each zone slot.
     std::string comfort;
-    const bool surfaceTable = trimBlanks(m.outputHeader[2]) == "-1";
+    const bool surfaceTable = zomar::TrimBlanks(m.outputHeader[2]) == "-1";
     for (int z = 0; z < kMaxZones; ++z)
-        comfort += surfaceTable && trimBlanks(m.outputFlags[static_cast<size_t>(z)][6]) == "-1" ? '1' : '0';
+        comfort += surfaceTable && zomar::TrimBlanks(m.outputFlags[static_cast<size_t>(z)][6]) == "-1" ? '1' : '0';
     out.push_back(comfort + "0");
 
     for (std::string& line : scheduleSectionLines(m)) out.push_back(std::move(line));
@@ -550,19 +544,19 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m) {
     // Forced ventilation, each zone's block as the thermal program reads it
     // for the zone's fluid: nothing for water, no furniture line for a rock bed.
     for (int v = 1; v <= n; ++v) {
-        std::string fluid = static_cast<size_t>(v) <= m.fluids.size() ? trimBlanks(m.fluids[static_cast<size_t>(v - 1)]) : "1";
+        std::string fluid = static_cast<size_t>(v) <= m.fluids.size() ? zomar::TrimBlanks(m.fluids[static_cast<size_t>(v - 1)]) : "1";
         const long code = wholeNumber(fluid);
         if (code == 2) continue;
         if (code != 3) out.push_back(numField(-1.0, 2, 10));
         out.push_back(numField(0.0, 2, 10));
         const std::string zone = std::to_string(v);
         for (const CaseModel::ForcedVent& r : m.forcedVent)
-            if (trimBlanks(r.from) == zone) {
+            if (zomar::TrimBlanks(r.from) == zone) {
                 const float flow = static_cast<float>(leadingValue(r.flow));
                 out.push_back(numField(std::round(-static_cast<double>(flow)), 0, 10));
             }
         for (const CaseModel::ForcedVent& r : m.forcedVent)
-            if (trimBlanks(r.to) == zone && trimBlanks(r.from) == "0") out.push_back(numField(r.flow, 0, 10));
+            if (zomar::TrimBlanks(r.to) == zone && zomar::TrimBlanks(r.from) == "0") out.push_back(numField(r.flow, 0, 10));
     }
 
     // Interior curtains.
@@ -580,18 +574,18 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m) {
         // counts its lines from 1.
         const CaseModel::Curtain* found = nullptr;
         for (const CaseModel::Curtain& c : m.moveIns)
-            if (!trimBlanks(c.number).empty() && wholeNumber(c.number) == key) {
+            if (!zomar::TrimBlanks(c.number).empty() && wholeNumber(c.number) == key) {
                 found = &c;
                 break;
             }
         if (!found && key >= 1 && static_cast<size_t>(key) <= m.moveIns.size() &&
-            trimBlanks(m.moveIns[static_cast<size_t>(key - 1)].number).empty())
+            zomar::TrimBlanks(m.moveIns[static_cast<size_t>(key - 1)].number).empty())
             found = &m.moveIns[static_cast<size_t>(key - 1)];
         if (!found)
             throw CaseDataError("The curtain of " + elementLabel(m, e) + " is number " + std::to_string(key) +
                                 ", which is not in MOVEINS.LIB");
         const CaseModel::Curtain& c = *found;
-        return plainNumber(leadingValue(c.absorptance) * 0.01) + " " + trimBlanks(c.resistance) + " " +
+        return plainNumber(leadingValue(c.absorptance) * 0.01) + " " + zomar::TrimBlanks(c.resistance) + " " +
                plainNumber(leadingValue(c.transmittance) * 0.01) + " ";
     };
     if (largest > 0) {
@@ -608,7 +602,7 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m) {
                 const long main = wholeNumber(m.field(e, 21));
                 if (main > 0) out.push_back(curtainLine(main, e));
                 const long hole = wholeNumber(m.field(e, 28));
-                if (trimBlanks(m.field(e, 1)) == "2" && hole > 0) out.push_back(curtainLine(hole, e));
+                if (zomar::TrimBlanks(m.field(e, 1)) == "2" && hole > 0) out.push_back(curtainLine(hole, e));
             }
         }
     }

@@ -1,4 +1,5 @@
 #include "frontend/runner/cli.h"
+#include "frontend/model/text_helpers.h"
 
 #include <cctype>
 #include <ostream>
@@ -20,11 +21,6 @@ const char* const kUsage =
     "  mwzomar --activate-example INSTALLROOT\n"
     "      activates the example project shipped in INSTALLROOT/ZOMARPROJ and prints\n"
     "      the projects root to use.\n";
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string shown(const std::string& latin1) {
     std::string t = platform::latin1ToUtf8(latin1);
@@ -103,7 +99,7 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     RunSettings settings;
     settings.projectDir = projectDir;
     settings.projectName = projectDir.filename().string();
-    settings.currentCaseName = lower(positional[1]);
+    settings.currentCaseName = zomar::ToLowerText(positional[1]);
     settings.wzomarDir = root / "WZOMAR";
     settings.errorTextFile = root / "ErrorCodesZomar" / "ErrorsZomar.err";
     settings.accuracyLevel = accuracy;

@@ -1,26 +1,11 @@
 #include "frontend/runner/example_project.h"
+#include "frontend/model/text_helpers.h"
 
 #include <cctype>
 
 #include "platform/files.h"
 
 namespace zomar::runner {
-
-namespace {
-
-std::string trimBlanks(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-}  // namespace
 
 ExampleActivation activateExample(const fs::path& root) {
     ExampleActivation result;
@@ -56,9 +41,9 @@ ExampleActivation activateExample(const fs::path& root) {
             try {
                 std::vector<std::string> lines = platform::readLines(*site);
                 for (std::string& line : lines) {
-                    line = trimBlanks(line);
+                    line = zomar::TrimBlanks(line);
                     // The climate-file line points at the shipped climate file.
-                    if (lower(line).find("cli") != std::string::npos) line = climatePath.string();
+                    if (zomar::ToLowerText(line).find("cli") != std::string::npos) line = climatePath.string();
                 }
                 platform::writeLinesAtomic(*site, lines);
             } catch (const std::exception& e) {

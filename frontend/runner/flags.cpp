@@ -1,17 +1,11 @@
 #include "frontend/runner/flags.h"
+#include "frontend/model/text_helpers.h"
 
 #include "platform/files.h"
 
 namespace zomar::runner {
 
 namespace {
-
-std::string trimBlanks(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 // Reads the trimmed flag line and completes it to six characters.
 std::string flagLine(const fs::path& caseDir) {
@@ -30,7 +24,7 @@ std::string readFlags(const fs::path& caseDir) {
     std::optional<fs::path> file = platform::findFile(caseDir, "THERMAL.INP");
     if (!file || !fs::is_regular_file(*file)) return {};
     std::vector<std::string> lines = platform::readLines(*file);
-    return lines.empty() ? std::string() : trimBlanks(lines.front());
+    return lines.empty() ? std::string() : zomar::TrimBlanks(lines.front());
 }
 
 void markCaseModules(const fs::path& caseDir, const ModuleMarks& marks) {
@@ -51,9 +45,9 @@ void markModulesToRerun(const std::string& target, const fs::path& projectDir,
     std::optional<fs::path> reg = platform::findFile(projectDir, "CASES.LIB");
     if (!reg || !fs::is_regular_file(*reg)) return;
     for (const std::string& raw : platform::readLines(*reg)) {
-        std::string line = trimBlanks(raw);
+        std::string line = zomar::TrimBlanks(raw);
         size_t dash = line.find(" -");
-        std::string name = trimBlanks(dash == std::string::npos ? std::string() : line.substr(0, dash));
+        std::string name = zomar::TrimBlanks(dash == std::string::npos ? std::string() : line.substr(0, dash));
         // A blank or malformed register line names no case.
         if (name.empty()) continue;
         markCaseModules(platform::resolveFile(projectDir, name), marks);

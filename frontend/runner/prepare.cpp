@@ -1,4 +1,5 @@
 #include "frontend/runner/prepare.h"
+#include "frontend/model/text_helpers.h"
 
 #include <memory>
 
@@ -11,13 +12,6 @@
 namespace zomar::runner {
 
 namespace {
-
-std::string trimBlanks(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 // Reads the case and its project libraries into the model of the writers,
 // in the order of the preparation.
@@ -114,7 +108,7 @@ std::unique_ptr<CaseModel> readCase(const PrepareContext& ctx) {
     if (std::optional<fs::path> hvac = platform::findFile(ctx.caseDir, "HVAC_Cal.Inp");
         hvac && fs::is_regular_file(*hvac)) {
         std::vector<std::string> lines = platform::readLines(*hvac);
-        for (std::string& l : lines) l = trimBlanks(l);
+        for (std::string& l : lines) l = zomar::TrimBlanks(l);
         m.hvacLines = std::move(lines);
     }
     return model;

@@ -1,4 +1,5 @@
 #include "frontend/runner/run_controller.h"
+#include "frontend/model/text_helpers.h"
 
 #include <cctype>
 
@@ -11,19 +12,7 @@ namespace zomar::runner {
 
 namespace {
 
-std::string trimBlanks(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool sameName(const std::string& a, const std::string& b) { return lower(a) == lower(b); }
+bool sameName(const std::string& a, const std::string& b) { return zomar::ToLowerText(a) == zomar::ToLowerText(b); }
 
 }  // namespace
 
@@ -54,14 +43,14 @@ bool RunController::loadCases() {
     std::optional<fs::path> reg = platform::findFile(settings_.projectDir, "CASES.LIB");
     if (!reg || !fs::is_regular_file(*reg)) return false;
     for (const std::string& raw : platform::readLines(*reg)) {
-        std::string line = trimBlanks(raw);
+        std::string line = zomar::TrimBlanks(raw);
         CaseRow row;
         size_t dash = line.find(" -");
-        row.caseName = lower(trimBlanks(dash == std::string::npos ? std::string() : line.substr(0, dash)));
+        row.caseName = zomar::ToLowerText(zomar::TrimBlanks(dash == std::string::npos ? std::string() : line.substr(0, dash)));
         size_t sep = line.find(" - ");
         row.headline = sep == std::string::npos ? std::string() : line.substr(sep + 3);
         if (row.caseName.empty()) continue;  // a blank or malformed line names no case
-        if (row.caseName == lower(trimBlanks(settings_.currentCaseName)) &&
+        if (row.caseName == zomar::ToLowerText(zomar::TrimBlanks(settings_.currentCaseName)) &&
             !settings_.currentCaseName.empty()) {
             row.current = true;
             fs::path caseDir = platform::resolveFile(settings_.projectDir, row.caseName);
@@ -77,7 +66,7 @@ bool RunController::loadCases() {
 
 int RunController::findRow(const std::string& caseName) const {
     for (size_t i = 0; i < rows_.size(); ++i)
-        if (sameName(rows_[i].caseName, trimBlanks(caseName))) return static_cast<int>(i);
+        if (sameName(rows_[i].caseName, zomar::TrimBlanks(caseName))) return static_cast<int>(i);
     return -1;
 }
 
@@ -155,7 +144,7 @@ RunResult RunController::run() {
         PrepareContext ctx;
         ctx.projectDir = settings_.projectDir;
         ctx.caseDir = platform::resolveFile(settings_.projectDir, r.caseName);
-        ctx.caseText = trimBlanks(r.headline);
+        ctx.caseText = zomar::TrimBlanks(r.headline);
         ctx.accuracyLevel = settings_.accuracyLevel;
         CellOutcome rowEvent;
         rowEvent.row = row;

@@ -1,4 +1,5 @@
 #include "frontend/runner/run_status.h"
+#include "frontend/model/text_helpers.h"
 
 #include <cctype>
 #include <charconv>
@@ -12,13 +13,6 @@ namespace {
 std::string rtrim(const std::string& s) {
     size_t e = s.find_last_not_of(' ');
     return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
-std::string trimBlanks(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
 }
 
 // Parses a whole (optionally signed) integer; nothing when TEXT is not one.
@@ -78,7 +72,7 @@ bool readRunStatus(const fs::path& caseDir, RunStatus& status) {
             code = parseInt(l1.substr(b, e - b));
             std::string rest = e < l1.size() ? l1.substr(e + (l1[e] == ',' ? 1 : 0)) : "";
             size_t comma = rest.find(',');
-            module = trimBlanks(comma == std::string::npos ? rest : rest.substr(0, comma));
+            module = zomar::TrimBlanks(comma == std::string::npos ? rest : rest.substr(0, comma));
         }
     }
     if (!code || lines.size() < 3) {
@@ -92,8 +86,8 @@ bool readRunStatus(const fs::path& caseDir, RunStatus& status) {
     }
     status.module = module;
     // The whole message is kept, also when it holds a comma.
-    status.message = trimBlanks(lines[1]);
-    std::string flagText = trimBlanks(lines[2]);
+    status.message = zomar::TrimBlanks(lines[1]);
+    std::string flagText = zomar::TrimBlanks(lines[2]);
     size_t fe = flagText.find_first_of(" ,");
     status.messageFlag = parseInt(fe == std::string::npos ? flagText : flagText.substr(0, fe)).value_or(0);
     status.code = *code < 0 ? -*code : *code;
@@ -133,7 +127,7 @@ std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code) {
         found.title = "Error " + signedText(code) + " in module " + tail;
         for (size_t j = i + 1; j < lines.size(); ++j) {
             std::string t = rtrim(lines[j]);
-            std::string trimmed = trimBlanks(t);
+            std::string trimmed = zomar::TrimBlanks(t);
             size_t tb = trimmed.find(' ');
             std::string thead = tb == std::string::npos ? std::string() : trimmed.substr(0, tb);
             if (trimmed.size() < 4 && isDigitsOnly(thead)) break;  // closes the entry

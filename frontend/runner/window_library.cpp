@@ -1,4 +1,5 @@
 #include "frontend/runner/window_library.h"
+#include "frontend/model/text_helpers.h"
 
 #include <cctype>
 #include <cmath>
@@ -14,21 +15,9 @@ namespace zomar::runner {
 
 namespace {
 
-std::string trimBlanks(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
-std::string lower(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
-}
-
 // A name must stand as one token: not empty, no blank, TAB or "!".
 std::string token(const std::string& raw, const std::string& what) {
-    std::string t = trimBlanks(raw);
+    std::string t = zomar::TrimBlanks(raw);
     if (t.empty()) throw std::invalid_argument(what + " is empty");
     if (t.find_first_of(" \t!") != std::string::npos)
         throw std::invalid_argument(what + " \"" + t + "\" holds a blank or \"!\"");
@@ -80,24 +69,24 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
         const auto& c = gas.cell[static_cast<size_t>(j)];
         std::string line = token(c[1], "The name of gas type " + std::to_string(j));
         for (int k = 2; k <= 9; ++k)
-            line += " " + token(c[static_cast<size_t>(k)], "Value " + std::to_string(k - 1) + " of gas type " + trimBlanks(c[1]));
+            line += " " + token(c[static_cast<size_t>(k)], "Value " + std::to_string(k - 1) + " of gas type " + zomar::TrimBlanks(c[1]));
         out.push_back(line);
     }
     out.push_back(" ");
 
     // The calculation programs find a pane's glass and a gap's gas by name.
     std::set<std::string> glassNames, gasNames;
-    for (int i = 1; i <= glass.NumGlassTypes; ++i) glassNames.insert(lower(trimBlanks(glass.cell[static_cast<size_t>(i)][1])));
-    for (int j = 1; j <= gas.NumGasTypes; ++j) gasNames.insert(lower(trimBlanks(gas.cell[static_cast<size_t>(j)][1])));
+    for (int i = 1; i <= glass.NumGlassTypes; ++i) glassNames.insert(zomar::ToLowerText(zomar::TrimBlanks(glass.cell[static_cast<size_t>(i)][1])));
+    for (int j = 1; j <= gas.NumGasTypes; ++j) gasNames.insert(zomar::ToLowerText(zomar::TrimBlanks(gas.cell[static_cast<size_t>(j)][1])));
 
     int count = 0;
     for (int k = 1; k <= zomar::kMaxWindowTypes; ++k)
-        if (!trimBlanks(wnd.cell[static_cast<size_t>(k)][1]).empty()) count = k;
+        if (!zomar::TrimBlanks(wnd.cell[static_cast<size_t>(k)][1]).empty()) count = k;
     out.push_back(std::to_string(count) + " ! Number of window types");
     out.push_back(" ");
     for (int k = 1; k <= count; ++k) {
         const auto& c = wnd.cell[static_cast<size_t>(k)];
-        if (trimBlanks(c[1]).empty()) {
+        if (zomar::TrimBlanks(c[1]).empty()) {
             // A free number: a one-pane placeholder keeps the numbering.
             if (glass.NumGlassTypes < 1)
                 throw std::invalid_argument("Window type number " + std::to_string(k) +
@@ -111,7 +100,7 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
         const std::string label = "Window type " + std::to_string(k) + " (" + name + ")";
         const long panes = std::lround(leadingValue(c[2]));
         if (panes < 0 || panes > zomar::kMaxPanes)
-            throw std::invalid_argument(label + " has " + trimBlanks(c[2]) + " panes; at most " +
+            throw std::invalid_argument(label + " has " + zomar::TrimBlanks(c[2]) + " panes; at most " +
                                         std::to_string(zomar::kMaxPanes) + " are possible");
         if (panes == 0) {
             if (ok && problem) *problem = label + " has no pane";
@@ -123,13 +112,13 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
             if (p > 1) {
                 const size_t gap = static_cast<size_t>(4 * (p - 1) + 1);
                 const std::string gasName = token(c[gap + 1], "The gas before pane " + std::to_string(p) + " of " + label);
-                if (!gasNames.count(lower(gasName)))
+                if (!gasNames.count(zomar::ToLowerText(gasName)))
                     throw std::invalid_argument(label + " names the gas " + gasName + ", which is not in GASTP.INP");
                 out.push_back(" " + token(c[gap], "The gap width before pane " + std::to_string(p) + " of " + label) +
                               " " + gasName);
             }
             const std::string glassName = token(c[g], "The glass of pane " + std::to_string(p) + " of " + label);
-            if (!glassNames.count(lower(glassName)))
+            if (!glassNames.count(zomar::ToLowerText(glassName)))
                 throw std::invalid_argument(label + " names the glass " + glassName + ", which is not in GLASSTP.INP");
             out.push_back(" " + glassName + " " + (c[g + 1] == "Yes" ? "1" : "0"));
         }

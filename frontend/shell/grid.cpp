@@ -1,4 +1,5 @@
 #include "frontend/shell/grid.h"
+#include "frontend/model/text_helpers.h"
 
 #include <stdexcept>
 
@@ -77,22 +78,16 @@ void selectGridRowAtTop(Grid& grid, int row, int column, int /*visibleRows*/) {
     selectRow(grid, row, column);
 }
 
-static std::string trimBlanks(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 void insertGridRow(Grid& grid, const std::string& text, int row) {
     grid.appendRow();
     for (int r = grid.rowCount() - 1; r >= row + 1; --r)
         for (int c = 0; c < grid.columnCount(); ++c)
-            setGridText(grid, r, c, trimBlanks(getGridText(grid, r - 1, c)));
+            setGridText(grid, r, c, zomar::TrimBlanks(getGridText(grid, r - 1, c)));
     std::string rest = text + "\t";
     int column = 0;
-    while (!trimBlanks(rest).empty() && column < grid.columnCount()) {
+    while (!zomar::TrimBlanks(rest).empty() && column < grid.columnCount()) {
         const auto tab = rest.find('\t');
-        setGridText(grid, row, column++, trimBlanks(rest.substr(0, tab)));
+        setGridText(grid, row, column++, zomar::TrimBlanks(rest.substr(0, tab)));
         rest = rest.substr(tab + 1);
     }
 }
