@@ -1,0 +1,111 @@
+// The chain programs built so far, run one after another on the prepared
+// example case, exactly as the calculation form starts them: the case folder
+// with its closing "/" as the one argument and as the working directory.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "calc/common/scratch/dat5.h"
+#include "calc/common/scratch/dat6.h"
+#include "calc/common/scratch/dat7.h"
+#include "calc/common/scratch/dat8.h"
+#include "frontend/runner/prepare.h"
+#include "frontend/runner/run_status.h"
+#include "frontend/runner/window_library.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path source() { return fs::path(ZOMAR_SOURCE_DIR) / "examples"; }
+
+class ExampleChain : public testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        root_ = fs::temp_directory_path() / ("zomar-chain-" + std::to_string(rd()));
+        project_ = root_ / "example";
+        caseDir_ = project_ / "case1";
+        fs::create_directories(root_);
+        fs::copy(source() / "ZOMARPROJ" / "example", project_, fs::copy_options::recursive);
+        for (const char* lib : {"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "WNDTP.LIB"})
+            fs::copy_file(source() / "master" / lib, project_ / lib);
+        std::string problem;
+        ASSERT_TRUE(zomar::runner::createWindowLibrary(project_, problem)) << problem;
+        zomar::runner::prepareCase({project_, caseDir_, "Two-zone house", "2"});
+        zomar::runner::resetRunStatus(caseDir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    // Runs one program and returns the status it left.
+    zomar::runner::RunStatus run(const char* program) {
+        platform::RealProgramStarter starter;
+        const auto outcome = starter.runAndWait(program, {caseDir_.string() + "/"}, caseDir_);
+        EXPECT_TRUE(outcome.ok()) << program << ": " << outcome.message;
+        zomar::runner::RunStatus status;
+        status.code = -1;
+        zomar::runner::readRunStatus(caseDir_, status);
+        return status;
+    }
+    std::string listing(const char* name) { return platform::readBytes(caseDir_ / name); }
+
+    fs::path root_, project_, caseDir_;
+};
+
+TEST_F(ExampleChain, GeometryViewFactorsRadiationAndWallsEndWithCodeZero) {
+    const std::pair<const char*, const char*> programs[] = {
+        {ZNOD_EXE, "Znod"}, {ZKF_EXE, "Zkf"}, {ZPIX_EXE, "Zpix"}, {ZCON_EXE, "Zcon"}};
+    for (const auto& [exe, name] : programs) {
+        const auto status = run(exe);
+        ASSERT_EQ(status.code, 0) << name << ": " << platform::readBytes(caseDir_ / "ECM.Dat");
+        EXPECT_EQ(status.module, name);
+    }
+
+    // znod: banner, summary and the first comfort section.
+    const std::string znod = listing("Znod.lis");
+    EXPECT_NE(znod.find("Z O M A R - Q J X"), std::string::npos);
+    const auto komfort = platform::readLines(caseDir_ / "Kmfrtbas.DAT");
+    ASSERT_FALSE(komfort.empty());
+    EXPECT_EQ(komfort.front(), "C***ZNOD-S");
+
+    // zkf: each zone's volume, and the view factors of every zone close.
+    const zc::Dat5 d5 = zc::readDat5(caseDir_ / "5.DAT");
+    ASSERT_EQ(d5.zones.size(), 2u);
+    for (const auto& zone : d5.zones) {
+        EXPECT_GT(zone.volume, 0.0f);
+        const std::size_t n = zone.surfaces.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            double sum = 0;
+            for (std::size_t j = 0; j < n; ++j) sum += zone.factors[j * n + k];
+            EXPECT_NEAR(sum, 1.0, 1e-4);
+        }
+    }
+
+    // zpix: unitary tensors; 7.DAT keeps the screens that 6.DAT drops.
+    EXPECT_NE(listing("Zpix.lis").find("THE TENSOR MATRICES ARE UNITARY"), std::string::npos);
+    const zc::Dat7 d7 = zc::readDat7(caseDir_ / "7.DAT");
+    const zc::Dat6 d6 = zc::readDat6(caseDir_ / "6.DAT");
+    int screens = 0;
+    for (const auto& e : d7.elements) screens += e.kind == 0;
+    EXPECT_GT(screens, 0);
+    EXPECT_EQ(d7.elements.size(), d6.elements.size() + screens);
+    EXPECT_EQ(d7.surfaces.size(), d6.szone.size() + 2 * screens);
+
+    // zcon: one element record per element that zpix kept.
+    const zc::Dat8 d8 = zc::readDat8(caseDir_ / "8.DAT");
+    EXPECT_EQ(d8.elements.size(), d6.elements.size());
+}
+
+TEST_F(ExampleChain, WindowLibraryOfTheExamplePrints) {
+    platform::RealProgramStarter starter;
+    const auto outcome = starter.runAndWait(WNDWLIB_PRINT_EXE, {(project_ / "Wndw.Lib").string()}, root_);
+    ASSERT_TRUE(outcome.ok()) << outcome.message;
+    EXPECT_EQ(outcome.exitCode, 0);
+}
+
+}  // namespace
