@@ -128,7 +128,12 @@ RunResult RunController::run() {
         if (outcome.program >= 0) setCell(outcome.row, outcome.program, CellState::Failed);
         rows_[static_cast<size_t>(outcome.row)].failed = true;
         report(outcome);
-        prompter_.message(title, text, Buttons::Ok, Icon::Warning);
+        // A program's error is the error display; a preparation error is an
+        // ordinary message of the run.
+        if (outcome.program >= 0 && runError_)
+            runError_(ErrorText{title, text});
+        else
+            prompter_.message(title, text, Buttons::Ok, Icon::Warning);
         for (size_t r = 0; r < rows_.size(); ++r) {
             rows_[r].include = false;
             for (size_t p = 0; p < kChainPrograms; ++p)

@@ -89,6 +89,10 @@ public:
     using CellChanged = std::function<void(int row, int column)>;
     // Called for each program outcome, each skipped row and each preparation error.
     using OutcomeReported = std::function<void(const CellOutcome&)>;
+    // Called with the error display of the program that ended the run (its
+    // heading and text), after its cell is reported as failed. Without this
+    // callback the error goes to the prompter as a message.
+    using RunErrorShown = std::function<void(const ErrorText&)>;
 
     RunController(RunSettings settings, platform::ProgramStarter& starter, Prompter& prompter);
 
@@ -109,11 +113,14 @@ public:
 
     void onCellChanged(CellChanged callback) { cellChanged_ = std::move(callback); }
     void onOutcome(OutcomeReported callback) { outcome_ = std::move(callback); }
+    void onRunError(RunErrorShown callback) { runError_ = std::move(callback); }
 
     // Runs the marked work: writes Wndw.Lib once, then row by row prepares
     // the case, resets its status and runs its marked programs in chain
     // order with a status check before and after each. Messages go to the
-    // prompter with the form's titles. A failed program stops the whole run.
+    // prompter with the form's titles, except the error of a failed program,
+    // which goes to the run-error callback when there is one. A failed
+    // program stops the whole run.
     RunResult run();
 
     const RunSettings& settings() const { return settings_; }
@@ -128,6 +135,7 @@ private:
     std::vector<CaseRow> rows_;
     CellChanged cellChanged_;
     OutcomeReported outcome_;
+    RunErrorShown runError_;
 };
 
 // The message titles of the calculation run.

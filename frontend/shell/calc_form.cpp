@@ -16,41 +16,6 @@ namespace zomar::shell {
 
 using runner::CellState;
 
-// The run controller tells the user everything through a prompter; the
-// message that follows the report of a failed cell is the error display of
-// that program and goes to Errform, the others to the ordinary prompter.
-class CalcForm::RunPrompter : public Prompter {
-public:
-    explicit RunPrompter(ShellContext& context) : context_(context) {}
-    void expectRunError() { runError_ = true; }
-
-    Answer message(const std::string& title, const std::string& text, Buttons buttons,
-                   Icon icon) override {
-        if (runError_) {
-            runError_ = false;
-            context_.showRunError({title, text});
-            return Answer::Ok;
-        }
-        return context_.prompter.message(title, text, buttons, icon);
-    }
-    std::optional<std::string> input(const std::string& title, const std::string& prompt,
-                                     const std::string& initial) override {
-        return context_.prompter.input(title, prompt, initial);
-    }
-    std::optional<std::string> chooseFile(const std::string& title, const std::string& startDir,
-                                          const std::string& filter, bool save) override {
-        return context_.prompter.chooseFile(title, startDir, filter, save);
-    }
-    std::optional<std::string> chooseFolder(const std::string& title,
-                                            const std::string& startDir) override {
-        return context_.prompter.chooseFolder(title, startDir);
-    }
-
-private:
-    ShellContext& context_;
-    bool runError_ = false;
-};
-
 namespace {
 
 const QColor kCurrentCaseColour(0, 160, 250);
@@ -77,12 +42,12 @@ runner::RunSettings runSettingsOf(const ShellContext& context) {
 }  // namespace
 
 CalcForm::CalcForm(ShellContext& context, QWidget* parent)
-    : QDialog(parent), context_(context), runPrompter_(std::make_unique<RunPrompter>(context)) {
+    : QDialog(parent), context_(context) {
     setObjectName(QStringLiteral("RededArev"));
     setWindowTitle(QStringLiteral("Simulation") + QStringLiteral(" - Project : ") +
                    qs(ToLowerText(context.state.CurProjectName)));
     controller_ = std::make_unique<runner::RunController>(runSettingsOf(context), context.starter,
-                                                          *runPrompter_);
+                                                          context.prompter);
 
     auto* label1 = new QLabel(QStringLiteral("Existing cases"), this);
     label1->setObjectName(QStringLiteral("Label1"));
@@ -164,7 +129,13 @@ CalcForm::CalcForm(ShellContext& context, QWidget* parent)
             showCell(outcome.row, column);
             grid_->setCurrentCell(outcome.row, column);
         }
-        runPrompter_->expectRunError();
+    });
+    // The error of a failed program goes to Errform, after its cell is red.
+    controller_->onRunError([this](const runner::ErrorText& error) {
+        if (context_.showRunError)
+            context_.showRunError(error);
+        else
+            context_.prompter.message(error.title, error.text, Buttons::Ok, Icon::Warning);
     });
 }
 

@@ -38,12 +38,10 @@ public:
     const std::set<std::pair<int, int>>& failedCells() const { return failed_; }
 
 private:
-    class RunPrompter;
     void showRow(int index);
     void showCell(int index, int column);
 
     ShellContext& context_;
-    std::unique_ptr<RunPrompter> runPrompter_;
     std::unique_ptr<runner::RunController> controller_;
     QTableWidget* grid_;
     std::set<std::pair<int, int>> failed_;

@@ -259,3 +259,50 @@ TEST(RunController, WindowLibraryErrorStartsNothing) {
     EXPECT_NE(prompter.shown[0].text.find("No panes"), std::string::npos) << prompter.shown[0].text;
     EXPECT_FALSE(fs::exists(p.dir / "a" / "DAT1.DAT"));
 }
+
+TEST(RunController, TheErrorOfAFailedProgramGoesToTheRunErrorDisplay) {
+    Project p;
+    ScriptedProgramStarter starter(chain([](const std::string& name, const ScriptedProgramStarter::Call& call) {
+        StartOutcome o;
+        if (name == "Zpix") {
+            writeStatus(call.workdir, -301, "Zpix", "Volume number is :  1", 1);
+            o.message = "handled";
+        }
+        return o;
+    }));
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings(), starter, prompter);
+    rc.loadCases();
+    std::vector<ErrorText> shown;
+    bool cellFailedFirst = false;
+    rc.onRunError([&](const ErrorText& e) {
+        shown.push_back(e);
+        cellFailedFirst = rc.rows()[0].programs[2] == CellState::Failed;
+    });
+    EXPECT_EQ(rc.run(), RunResult::Failed);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Error  301 in module Zpix");
+    EXPECT_EQ(shown[0].text, "Volume number is :  1\r\nThe radiation exchange does not balance. ");
+    EXPECT_TRUE(cellFailedFirst);
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text;
+}
+
+TEST(RunController, APreparationErrorIsAMessageOfTheRunNotAProgramError) {
+    Project p;
+    writeLines(p.dir / "OPAQUE.LIB", {"7\tBrick\t0.6\t0.24\t1700"});  // the wall's material 6 is gone
+    ScriptedProgramStarter starter(chain());
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings(), starter, prompter);
+    rc.loadCases();
+    std::vector<ErrorText> shown;
+    rc.onRunError([&](const ErrorText& e) { shown.push_back(e); });
+    EXPECT_EQ(rc.run(), RunResult::Failed);
+    EXPECT_TRUE(starter.calls().empty());
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "RededArev - Calculation");
+    EXPECT_NE(prompter.shown[0].text.find("uses material 6, which is not in OPAQUE.LIB"), std::string::npos)
+        << prompter.shown[0].text;
+    EXPECT_TRUE(rc.rows()[0].failed);
+    EXPECT_EQ(readFlags(p.dir / "a"), "XXXXXX");
+}

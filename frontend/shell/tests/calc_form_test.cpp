@@ -150,6 +150,7 @@ TEST(CalcForm, AFailedProgramIsRedShowsItsErrorClearsTheMarksAndWritesNoFlags) {
     EXPECT_EQ(f.marks(form), 0);
 
     ASSERT_EQ(f.errors.size(), 1u);
+    EXPECT_TRUE(f.prompter.shown.empty());  // the error is shown once, in Errform
     EXPECT_EQ(f.errors[0].title, "Error  501 in module Zrad");
     EXPECT_EQ(f.errors[0].text,
               "Sun below the horizon all day\r\nThe simulation period is wrong. Correct it in the site editor. ");
