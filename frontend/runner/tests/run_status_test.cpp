@@ -111,16 +111,30 @@ TEST(ErrorTexts, LookupByCode) {
 
 TEST(ErrorTexts, ShippedFileHasAnEntryForEveryReportedCode) {
     const fs::path file = fs::path(ZOMAR_SOURCE_DIR) / "frontend/runner/ErrorsZomar.err";
-    std::vector<int> codes{101, 102, 103, 104, 105, 106, 107, 108, 109, 201, 202, 203, 204, 301, 501,
-                           601, 602, 603, 604, 605, 606, 701};
-    for (int code : codes) {
-        std::optional<ErrorText> e = lookupErrorText(file, code);
-        ASSERT_TRUE(e) << code;
-        EXPECT_GT(e->text.size(), 20u) << code;
-        // An entry's text never runs on into the next entry.
-        EXPECT_EQ(e->text.find(" Znod "), std::string::npos) << code;
+    // The codes the chain programs write into ECM.Dat (as negative numbers)
+    // and 701 of the comfort menu, with the program each belongs to.
+    struct Code {
+        int code;
+        const char* module;
+    };
+    std::vector<Code> codes;
+    for (int c = 101; c <= 110; ++c) codes.push_back({c, "Znod"});
+    for (int c = 201; c <= 211; ++c) codes.push_back({c, "Zkf"});
+    for (int c = 301; c <= 302; ++c) codes.push_back({c, "Zpix"});
+    for (int c = 401; c <= 409; ++c) codes.push_back({c, "Zcon"});
+    codes.push_back({501, "Zrad"});
+    for (int c = 601; c <= 606; ++c) codes.push_back({c, "Zqv"});
+    codes.push_back({701, "Comfort"});
+    for (const Code& c : codes) {
+        std::optional<ErrorText> e = lookupErrorText(file, c.code);
+        ASSERT_TRUE(e) << c.code;
+        EXPECT_EQ(e->title, "Error  " + std::to_string(c.code) + " in module " + c.module);
+        EXPECT_GT(e->text.size(), 20u) << c.code;
+        // An entry's text never runs on into the next entry's code line.
+        for (const Code& other : codes)
+            EXPECT_EQ(e->text.find(std::to_string(other.code) + " " + other.module), std::string::npos)
+                << c.code << " runs into " << other.code;
     }
-    EXPECT_EQ(lookupErrorText(file, 601)->title, "Error  601 in module Zqv");
 }
 
 TEST(ChainStart, RealProcessInACaseFolderWithABlank) {
