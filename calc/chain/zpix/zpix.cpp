@@ -29,7 +29,8 @@ struct Element {
     int glass = 0;
     double width = 0, height = 0, tilt = 0;
     // Written with the property record of an opaque wall: kind 1, and the
-    // glazed kinds that carry no window type.
+    // kinds that carry no window type (5, 7, 8, 9), as the thermal program
+    // reads them.
     bool opaqueRecord = false;
 };
 
@@ -99,8 +100,13 @@ void access(const zc::Dat2Wall& wall, int e, Element& el, SurfaceOptics& front,
         return;
     }
     if (el.kind != 10) el.movins = static_cast<int>(wall.movIns);
-    if (!usesWindowType(el.kind) || el.glass < 1) {
-        // No window type to take the optics from: an opaque wall of standard values.
+    if (usesWindowType(el.kind) && el.glass < 1)
+        // The thermal program reads this element's record as that of a window
+        // and defines it as one: without a window type it cannot be run.
+        badInput("Element " + std::to_string(e) + " of kind " + std::to_string(el.kind) +
+                 " names no window type (" + std::to_string(el.glass) + ")");
+    if (!usesWindowType(el.kind)) {
+        // Kinds 5, 7, 8 and 9 carry no window type: an opaque wall of standard values.
         front.semis = back.semis = kUntypedEmittance;
         front.sabs = back.sabs = kUntypedAbsorptance;
         el.opaqueRecord = true;

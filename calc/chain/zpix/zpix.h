@@ -14,16 +14,16 @@ inline constexpr int kMaxSurfaces = 400;
 inline constexpr int kMaxElements = 200;
 inline constexpr int kMaxPacked = 6561;
 
-// Status codes: -301 a failed energy check; -302 input beyond a table size
-// or inconsistent between 2.DAT and 5.DAT.
+// Status codes: -301 a failed energy check; -302 input beyond a table size,
+// inconsistent between 2.DAT and 5.DAT, or a window without a window type.
 inline constexpr int kEnergyCheckFailed = -301;
 inline constexpr int kBadInput = -302;
 
 // The long-wave radiation constant in Btu/(h ft2 R4).
 inline constexpr double kSigma = 1.714e-9;
 
-// Optical values used for an element that is glazed by its kind but names no
-// window type: it is taken as an opaque wall.
+// Optical values of an element of kind 5, 7, 8 or 9: its kind carries no
+// window type, so it is taken as an opaque wall.
 inline constexpr double kUntypedEmittance = 0.9;
 inline constexpr double kUntypedAbsorptance = 0.5;
 

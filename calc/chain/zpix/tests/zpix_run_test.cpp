@@ -207,4 +207,142 @@ TEST_F(ZpixRun, MoreWallsInFiveDatThanInTwoDatIsRefused) {
     EXPECT_NE(st[1].find("2.DAT holds 6 walls, 5.DAT 7"), std::string::npos);
 }
 
+// Kinds 5, 7, 8 and 9 carry no window type: the element is an opaque wall of
+// emittance 0.9 and absorptance 0.5, with the four-value property record that
+// the thermal program reads for these kinds; 7.DAT keeps its eight optics
+// values. No window library is needed.
+TEST_F(ZpixRun, KindsWithoutWindowTypeAreOpaque) {
+    for (int kind : {5, 7, 8, 9}) {
+        SCOPED_TRACE(kind);
+        std::vector<zc::Dat2Wall> walls(5, opaque(0.9, 0.6, 0.9, 0.5));
+        zc::Dat2Wall w;
+        w.kind = kind;
+        w.glassType = 1;  // a window type in the record is not used
+        w.width = 8;
+        w.height = 7.5;
+        w.tilt = 1.5708;
+        w.key = 2;
+        walls.push_back(w);
+        writeBoxCase(walls);
+        ASSERT_EQ(runZpix(), 0) << platform::readBytes(caseDir_ / "Zpix.lis");
+        EXPECT_NE(platform::readBytes(caseDir_ / "Zpix.lis").find("HAS NO WINDOW TYPE: TAKEN AS OPAQUE"),
+                  std::string::npos);
+        const zc::Dat6 d6 = zc::readDat6(caseDir_ / "6.DAT");
+        EXPECT_EQ(d6.elements.back().props, (std::vector<float>{0.9f, 0.5f, 0.9f, 0.5f}));
+        const zc::Dat7 d7 = zc::readDat7(caseDir_ / "7.DAT");
+        const zc::Dat7Element& e = d7.elements.back();
+        EXPECT_EQ(e.kind, kind);
+        EXPECT_EQ(e.glass, 1);
+        const float expected[8] = {0.5f, 0.5f, 0, 0, 0.9f, 0.9f, 0, 0};
+        for (int k = 0; k < 8; ++k) EXPECT_FLOAT_EQ(e.props[k], expected[k]) << k;
+    }
+}
+
+// A window (kinds 2, 3, 4, 6) or an opening (kind 10) takes its optics from its
+// window type; one that names none, or one beyond the library, stops the run
+// with a message naming the element, before anything but the zone part is in
+// 6.DAT.
+TEST_F(ZpixRun, WindowWithoutAUsableWindowTypeIsRefused) {
+    platform::writeLinesAtomic(project_ / "Wndw.Lib",
+                               {"1", "clear 0.84 0.84 3 0.85 0.08", "1",
+                                "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1",
+                                "single 1 clear 0"});
+    struct Case {
+        int kind, glass;
+        const char* message;
+    };
+    const Case cases[] = {
+        {6, 0, "Element 7 of kind 6 names no window type (0)"},
+        {2, 0, "Element 7 of kind 2 names no window type (0)"},
+        {10, 0, "Element 7 of kind 10 names no window type (0)"},
+        {4, -1, "Element 7 of kind 4 names no window type (-1)"},
+        {6, 2, "Element 7 names window type 2, the window library has 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<zc::Dat2Wall> walls(5, opaque(0.9, 0.6, 0.9, 0.5));
+        zc::Dat2Wall w;
+        w.kind = c.kind;
+        w.glassType = c.glass;
+        w.width = 6;
+        w.height = 4;
+        w.tilt = 1.5708;
+        w.key = 1;
+        w.emit1 = w.emit2 = 0.84;
+        walls.push_back(w);
+        writeBoxCase(walls);
+        platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
+        EXPECT_NE(runZpix(), 0);
+        const auto st = status();
+        ASSERT_EQ(st.size(), 3u);
+        EXPECT_EQ(st[0], " -302       Zpix");
+        EXPECT_NE(st[1].find(c.message), std::string::npos) << st[1];
+        EXPECT_EQ(st[2], "1");
+    }
+}
+
+// A zone of 27 surfaces, the most a zone may have, beside a second zone of 4:
+// the run passes the energy check, 6.DAT holds all 27 x 28 / 2 pairs of the
+// first zone, and the second zone's block starts after the first's 27 x 27
+// entries as in 5.DAT.
+TEST_F(ZpixRun, ZoneOfTwentySevenSurfacesPassesTheEnergyCheck) {
+    zc::Dat2 d2;
+    d2.title = "BIGZONE   ";
+    d2.nvol = 2;
+    d2.fluid = {1, 1};
+    d2.zonePairs = {{3.0, 12.0}};
+    zc::Dat5 d5;
+    const int sizes[2] = {27, 4};
+    for (int z = 0; z < 2; ++z) {
+        zc::Dat5Zone zone;
+        zone.centre[0] = zone.centre[1] = zone.centre[2] = 5.0f + z;
+        zone.volume = 2000.0f;
+        zone.offset = z == 0 ? 0 : 27 * 27;
+        std::vector<float> areas;
+        float total = 0;
+        for (int i = 0; i < sizes[z]; ++i) {
+            const float a = 10.0f + 7.0f * (i % 5) + 3.0f * z;
+            areas.push_back(a);
+            total += a;
+            // Emittances and absorptances vary from wall to wall.
+            d2.walls.push_back(opaque(0.9, 0.6, 0.95 - 0.03 * (i % 9), 0.2 + 0.07 * (i % 10)));
+            const int s = static_cast<int>(d5.surfaces.size()) + 1;
+            d5.surfaces.push_back(surface(0, 0, a, 0, 0, -1));
+            d5.surfaces.push_back(surface(z + 1, i + 1, a, 0, 0, 1));
+            zone.surfaces.push_back(s + 1);
+        }
+        for (int j = 0; j < sizes[z]; ++j)
+            for (int k = 0; k < sizes[z]; ++k) zone.factors.push_back(areas[j] / total);
+        d5.zones.push_back(zone);
+    }
+    zc::writeDat2(caseDir_ / "2.DAT", d2);
+    zc::writeDat5(caseDir_ / "5.DAT", d5);
+
+    ASSERT_EQ(runZpix(), 0) << platform::readBytes(caseDir_ / "Zpix.lis");
+    EXPECT_EQ(status()[0], "    0       Zpix");
+    const auto lis = platform::readBytes(caseDir_ / "Zpix.lis");
+    EXPECT_NE(lis.find("THE TENSOR MATRICES ARE UNITARY"), std::string::npos);
+    // 27 columns print in blocks of 19 and 8: the second block's head starts with 20.
+    EXPECT_NE(lis.find("\r\n         20    21"), std::string::npos);
+
+    const zc::Dat6 d6 = zc::readDat6(caseDir_ / "6.DAT");
+    ASSERT_EQ(d6.zones.size(), 2u);
+    EXPECT_EQ(d6.zones[0].surfaces.size(), 27u);
+    EXPECT_EQ(d6.zones[0].radf.size(), 27u * 28 / 2);
+    EXPECT_EQ(d6.zones[0].offset, 0);
+    EXPECT_EQ(d6.zones[1].offset, 27 * 27);
+    EXPECT_EQ(d6.zones[1].radf.size(), 10u);
+    EXPECT_EQ(d6.elements.size(), 31u);
+    EXPECT_EQ(d6.slocal[2 * 26 + 1], 27);
+    EXPECT_EQ(d6.szone[2 * 27 + 1], 2);
+    // Solar leaving the first surface of zone 1 ends up absorbed: RADF1 over
+    // the pairs of the first row, weighted by the absorptance of each target,
+    // gives back its area (the first row holds V(1,p) for every p).
+    double absorbed = 0;
+    for (int p = 0; p < 27; ++p) absorbed += d6.zones[0].radf[p].first * (0.2 + 0.07 * (p % 10));
+    // By reciprocity A_1 V(1,p) a_p = A_p V(p,1) a_p summed is A_1 times the
+    // energy sum of column 1.
+    EXPECT_NEAR(absorbed / 10.0, 1.0, 1e-5);
+}
+
 }  // namespace
