@@ -94,6 +94,15 @@ std::vector<std::string> dumpDat7(const Dat7& d) {
                 static_cast<int>(i + 1), s.zone, s.corners, s.ng, s.area, s.weight));
         add(fmt("('  normal',3F9.4,' origin',3F10.3)", s.normal[0], s.normal[1], s.normal[2],
                 s.origin[0], s.origin[1], s.origin[2]));
+        std::vector<FValue> frame;
+        for (float v : s.frame) frame.emplace_back(static_cast<double>(v));
+        add(formatRecords("('  frame ',9F9.4)", frame));
+        // Grid points as (u, v) pairs and corners as (u, v, w) triples, a few to a line.
+        std::vector<FValue> grid, corners;
+        for (float v : s.grid) grid.emplace_back(static_cast<double>(v));
+        for (float v : s.local) corners.emplace_back(static_cast<double>(v));
+        if (!grid.empty()) add(formatRecords("('  grid  ',8F9.4)", grid));
+        if (!corners.empty()) add(formatRecords("('  corner',9F9.4)", corners));
     }
     for (std::size_t e = 0; e < d.elements.size(); ++e) {
         const auto& el = d.elements[e];

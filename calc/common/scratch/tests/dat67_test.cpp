@@ -110,4 +110,85 @@ TEST(Dat7, SurfacesAndElementsReadBackEqual) {
     fs::remove_all(file.parent_path());
 }
 
+// The dump of 6.DAT shows every field the file holds, line by line.
+TEST(Dat6, DumpShowsEveryField) {
+    zc::Dat6 d;
+    d.fluid = {1, 3};
+    d.zonePairs = {{12.5f, 40.0f}};
+    d.szone = {1, 0};
+    d.slocal = {1, 0};
+    zc::Dat6Zone z;
+    z.ref[0] = 1.5f;
+    z.ref[1] = 2.25f;
+    z.ref[2] = 3;
+    z.volume = 500;
+    z.offset = 9;
+    z.surfaces = {1};
+    z.radf = {{120.f, 3.5e-7f}};
+    d.zones = {z};
+    d.elements = {{100.f, {0, 0.6f, 0.8f}, {0.9f, 0.6f, 0.8f, 0.4f}}};
+    const std::vector<std::string> expected = {
+        " Zones   2",
+        " Zone  1 fluid  1",
+        " Zone  2 fluid  3",
+        " Pair length     12.50 area     40.00",
+        " Surfaces    2 time step  1.00",
+        " Surface   1 zone  1 position  1",
+        " Surface   2 zone  0 position  0",
+        " Zone  1 centre     1.500     2.250     3.000 volume     500.000 offset    9 surfaces  1",
+        " List   1",
+        " RADF  0.120000E+03  0.350000E-06",
+        " Element   1 area   100.000 normal  0.0000  0.6000  0.8000",
+        " Props  0.9000  0.6000  0.8000  0.4000",
+    };
+    EXPECT_EQ(zc::dumpDat6(d), expected);
+}
+
+// The dump of 7.DAT shows every field: per surface its counts, area, weight,
+// raw normal, origin, frame, grid points and corners; per element its record
+// and, for kinds other than 0 and 1, its optics.
+TEST(Dat7, DumpShowsEveryField) {
+    zc::Dat7 d;
+    d.title = "HOUSE     ";
+    d.nz = 1;
+    zc::Dat7Surface s;
+    s.normal[0] = 0.5f;
+    s.corners = 3;
+    s.weight = 0.5f;
+    s.zone = 1;
+    s.ng = 1;
+    s.area = 2;
+    s.origin[1] = 4;
+    for (int k = 0; k < 9; ++k) s.frame[k] = 0.125f * k;
+    s.grid = {0.25f, 0.75f};
+    s.local = {0, 0, 0, 2, 0, 0, 0, 2, 0};
+    zc::Dat7Surface b = s;
+    b.zone = 0;
+    d.surfaces = {s, b};
+    zc::Dat7Element window;
+    window.kind = 6;
+    window.movins = 1;
+    window.glass = 2;
+    window.width = 3;
+    window.height = 1.5f;
+    window.tilt = 1.5708f;
+    for (int k = 0; k < 8; ++k) window.props[k] = 0.1f * (k + 1);
+    d.elements = {window};
+    const std::vector<std::string> lines = zc::dumpDat7(d);
+    const std::vector<std::string> first = {
+        " Title HOUSE     ",
+        " Surfaces    2 zones  1",
+        " Surface   1 zone  1 corners  3 points  1 area     2.000 weight   0.5000",
+        "  normal   0.5000   0.0000   0.0000 origin     0.000     4.000     0.000",
+        "  frame    0.0000   0.1250   0.2500   0.3750   0.5000   0.6250   0.7500   0.8750   1.0000",
+        "  grid     0.2500   0.7500",
+        "  corner   0.0000   0.0000   0.0000   2.0000   0.0000   0.0000   0.0000   2.0000   0.0000",
+    };
+    ASSERT_EQ(lines.size(), 2 + 2 * 5 + 2u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), first);
+    EXPECT_EQ(lines[7], " Surface   2 zone  0 corners  3 points  1 area     2.000 weight   0.5000");
+    EXPECT_EQ(lines[12], " Element   1 kind  6 insulation 1 glass  2 W    3.000 H    1.500 tilt  1.5708");
+    EXPECT_EQ(lines[13], "  optics  0.1000  0.2000  0.3000  0.4000  0.5000  0.6000  0.7000  0.8000");
+}
+
 }  // namespace
