@@ -48,8 +48,9 @@ void markModulesToRerun(const std::string& target, const fs::path& projectDir,
         std::string line = zomar::TrimBlanks(raw);
         size_t dash = line.find(" -");
         std::string name = zomar::TrimBlanks(dash == std::string::npos ? std::string() : line.substr(0, dash));
-        // A blank or malformed register line names no case.
-        if (name.empty()) continue;
+        // A blank or malformed register line names no case, nor does a name
+        // that would lead out of the project folder.
+        if (name.empty() || !zomar::IsSafeEntryName(name)) continue;
         markCaseModules(platform::resolveFile(projectDir, name), marks);
     }
 }

@@ -49,7 +49,10 @@ bool RunController::loadCases() {
         row.caseName = zomar::ToLowerText(zomar::TrimBlanks(dash == std::string::npos ? std::string() : line.substr(0, dash)));
         size_t sep = line.find(" - ");
         row.headline = sep == std::string::npos ? std::string() : line.substr(sep + 3);
-        if (row.caseName.empty()) continue;  // a blank or malformed line names no case
+        // A blank or malformed line names no case; nor does a name that would
+        // lead out of the project folder (a hand-edited "../x" or "a/b"),
+        // whose preparation and flags would land in another folder.
+        if (row.caseName.empty() || !zomar::IsSafeEntryName(row.caseName)) continue;
         if (row.caseName == zomar::ToLowerText(zomar::TrimBlanks(settings_.currentCaseName)) &&
             !settings_.currentCaseName.empty()) {
             row.current = true;

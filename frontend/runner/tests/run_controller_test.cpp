@@ -306,3 +306,23 @@ TEST(RunController, APreparationErrorIsAMessageOfTheRunNotAProgramError) {
     EXPECT_TRUE(rc.rows()[0].failed);
     EXPECT_EQ(readFlags(p.dir / "a"), "XXXXXX");
 }
+
+TEST(RunController, RegisterLinesThatLeadOutOfTheProjectNameNoCase) {
+    Project p;
+    writeLines(p.dir / "CASES.LIB", {"../a - Outside", "a/../b - Below", ".. - Parent", ". - Itself", "b - Second case"});
+    // A folder beside the project that a prepared "../a" would write into.
+    fs::create_directories(p.tmp.path / "a");
+    fs::copy_file(p.dir / "a" / "SURFACE.INP", p.tmp.path / "a" / "SURFACE.INP");
+    ScriptedProgramStarter starter(chain());
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings("b"), starter, prompter);
+    ASSERT_TRUE(rc.loadCases());
+    ASSERT_EQ(rc.rows().size(), 1u);
+    EXPECT_EQ(rc.rows()[0].caseName, "b");
+    rc.fill();
+    EXPECT_EQ(rc.run(), RunResult::Completed);
+    for (const auto& call : starter.calls()) EXPECT_EQ(call.workdir.filename(), "b");
+    EXPECT_FALSE(fs::exists(p.tmp.path / "a" / "DAT1.DAT"));
+    EXPECT_FALSE(fs::exists(p.tmp.path / "a" / "ECM.Dat"));
+    EXPECT_FALSE(fs::exists(p.dir / "DAT1.DAT"));
+}

@@ -215,3 +215,15 @@ TEST(RecalculationFlags, AllMarksEveryCaseOfTheProject) {
     markModulesToRerun("ALL", p, {false, true, false, false, false, false});
     EXPECT_EQ(readFlags(p / "case2"), "X-----");
 }
+
+TEST(RecalculationFlags, AllNeverLeavesTheProjectFolder) {
+    TempDir tmp;
+    const fs::path p = tmp.path / "proj";
+    writeLines(p / "CASES.LIB", {"../other - Outside", ". - Itself", "case1 - First"});
+    writeLines(p / "case1" / "THERMAL.INP", {"------"});
+    writeLines(tmp.path / "other" / "THERMAL.INP", {"------"});
+    markModulesToRerun("ALL", p, {true, true, true, true, true, true});
+    EXPECT_EQ(readFlags(p / "case1"), "XXXXXX");
+    EXPECT_EQ(readFlags(tmp.path / "other"), "------");
+    EXPECT_FALSE(fs::exists(p / "THERMAL.INP"));
+}
