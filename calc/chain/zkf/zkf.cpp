@@ -5,7 +5,7 @@
 #include "calc/chain/zkf/surfaces.h"
 #include "calc/chain/zkf/viewfactors.h"
 #include "calc/common/comfort/komfort.h"
-#include "calc/common/comfort/list_output.h"
+#include "calc/common/core/list_output.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/scratch/dat1.h"
 

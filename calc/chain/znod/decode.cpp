@@ -3,7 +3,7 @@
 
 #include "calc/chain/znod/decoder_state.h"
 #include "calc/chain/znod/znod.h"
-#include "calc/common/comfort/list_output.h"
+#include "calc/common/core/list_output.h"
 #include "calc/common/core/frame.h"
 
 namespace znod {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "calc/chain/znod/decoder_state.h"
-#include "calc/common/comfort/list_output.h"
+#include "calc/common/core/list_output.h"
 #include "calc/common/core/frame.h"
 
 namespace znod {

@@ -138,4 +138,27 @@ private:
     bool repeatNull_ = false;
 };
 
+// Runs READ, a reader of one text file on IN, so that a FormatError it
+// throws names the file: its message is given the reader's name (or
+// DEFAULTNAME when the reader has none) in front, unless it starts with it
+// already.
+template <typename F>
+auto readNamed(RecordReader& in, const std::string& defaultName, F&& read) -> decltype(read()) {
+    const std::string name = in.name().empty() ? defaultName : in.name();
+    try {
+        return read();
+    } catch (const FormatError& e) {
+        std::string what = e.what();
+        if (what.rfind(name, 0) == 0) throw;
+        throw FormatError(name + ": " + what);
+    }
+}
+
+// Reads the text file PATH whole with READ (a reader of a RecordReader).
+template <typename F>
+auto readTextFile(const std::string& path, F&& read) {
+    RecordReader in = RecordReader::fromFile(path);
+    return read(in);
+}
+
 }  // namespace zc

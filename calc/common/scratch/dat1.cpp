@@ -63,8 +63,7 @@ void writeDat1(const std::filesystem::path& file, const Dat1& d) {
 }
 
 Dat1 readDat1(RecordReader& in) {
-    const std::string name = in.name().empty() ? std::string(kDat1FileName) : in.name();
-    try {
+    return readNamed(in, kDat1FileName, [&] {
         Dat1 d;
         std::string title = in.nextRecord();
         d.title = title10(title);
@@ -105,16 +104,11 @@ Dat1 readDat1(RecordReader& in) {
             for (std::size_t c = 0; c + 2 < xyz.size(); c += 3) s.corners.push_back({xyz[c], xyz[c + 1], xyz[c + 2]});
         }
         return d;
-    } catch (const FormatError& e) {
-        std::string what = e.what();
-        if (what.rfind(name, 0) == 0) throw;
-        throw FormatError(name + ": " + what);
-    }
+    });
 }
 
 Dat1 readDat1(const std::filesystem::path& file) {
-    RecordReader in = RecordReader::fromFile(file.string());
-    return readDat1(in);
+    return readTextFile(file.string(), [](RecordReader& in) { return readDat1(in); });
 }
 
 }  // namespace zc

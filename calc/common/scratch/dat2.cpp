@@ -1,6 +1,6 @@
 #include "calc/common/scratch/dat2.h"
 
-#include "calc/common/comfort/list_output.h"
+#include "calc/common/core/list_output.h"
 #include "platform/files.h"
 
 namespace zc {
@@ -68,8 +68,7 @@ void writeDat2(const std::filesystem::path& file, const Dat2& d) {
 }
 
 Dat2 readDat2(RecordReader& in) {
-    const std::string name = in.name().empty() ? std::string(kDat2FileName) : in.name();
-    try {
+    return readNamed(in, kDat2FileName, [&] {
         Dat2 d;
         d.title = title10(in.nextRecord());
         d.nvol = static_cast<int>(fixed(in, "(1X,I4)").integer());
@@ -99,16 +98,11 @@ Dat2 readDat2(RecordReader& in) {
             d.walls.push_back(w);
         }
         return d;
-    } catch (const FormatError& e) {
-        std::string what = e.what();
-        if (what.rfind(name, 0) == 0) throw;
-        throw FormatError(name + ": " + what);
-    }
+    });
 }
 
 Dat2 readDat2(const std::filesystem::path& file) {
-    RecordReader in = RecordReader::fromFile(file.string());
-    return readDat2(in);
+    return readTextFile(file.string(), [](RecordReader& in) { return readDat2(in); });
 }
 
 }  // namespace zc

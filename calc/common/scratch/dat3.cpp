@@ -1,6 +1,6 @@
 #include "calc/common/scratch/dat3.h"
 
-#include "calc/common/comfort/list_output.h"
+#include "calc/common/core/list_output.h"
 #include "platform/files.h"
 
 namespace zc {
@@ -45,8 +45,7 @@ void writeDat3(const std::filesystem::path& file, const Dat3& d) {
 }
 
 Dat3 readDat3(RecordReader& in) {
-    const std::string name = in.name().empty() ? std::string(kDat3FileName) : in.name();
-    try {
+    return readNamed(in, kDat3FileName, [&] {
         Dat3 d;
         d.title = title10(in.nextRecord());
         d.ended = false;
@@ -70,16 +69,11 @@ Dat3 readDat3(RecordReader& in) {
             d.walls.push_back(w);
         }
         return d;
-    } catch (const FormatError& e) {
-        std::string what = e.what();
-        if (what.rfind(name, 0) == 0) throw;
-        throw FormatError(name + ": " + what);
-    }
+    });
 }
 
 Dat3 readDat3(const std::filesystem::path& file) {
-    RecordReader in = RecordReader::fromFile(file.string());
-    return readDat3(in);
+    return readTextFile(file.string(), [](RecordReader& in) { return readDat3(in); });
 }
 
 }  // namespace zc

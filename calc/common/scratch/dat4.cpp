@@ -57,8 +57,7 @@ void writeDat4(const std::filesystem::path& file, const Dat4& d) {
 }
 
 Dat4 readDat4(RecordReader& in) {
-    const std::string name = in.name().empty() ? std::string(kDat4FileName) : in.name();
-    try {
+    return readNamed(in, kDat4FileName, [&] {
         Dat4 d;
         {
             std::string rec = in.nextRecord();
@@ -82,16 +81,11 @@ Dat4 readDat4(RecordReader& in) {
             d.elements.push_back(e);
         }
         return d;
-    } catch (const FormatError& e) {
-        std::string what = e.what();
-        if (what.rfind(name, 0) == 0) throw;
-        throw FormatError(name + ": " + what);
-    }
+    });
 }
 
 Dat4 readDat4(const std::filesystem::path& file) {
-    RecordReader in = RecordReader::fromFile(file.string());
-    return readDat4(in);
+    return readTextFile(file.string(), [](RecordReader& in) { return readDat4(in); });
 }
 
 }  // namespace zc

@@ -2,7 +2,7 @@
 // laid out (derived by hand from the record formats) and the readers.
 #include <gtest/gtest.h>
 
-#include "calc/common/comfort/list_output.h"
+#include "calc/common/core/list_output.h"
 #include "calc/common/scratch/dat1.h"
 #include "calc/common/scratch/dat2.h"
 #include "calc/common/scratch/dat3.h"
