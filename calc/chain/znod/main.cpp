@@ -51,5 +51,8 @@ void body(zc::ChainRun& run) {
 int main(int argc, char** argv) {
     zc::ProgramInfo info;
     info.name = "Znod";
+    // dat1.dat is Znod's own input: a missing or short file stops with its
+    // read error, not with the start code left behind.
+    info.dat1ReadErrorCode = znod::code::kReadError;
     return zc::runChainProgram(argc, argv, info, body);
 }

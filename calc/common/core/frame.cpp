@@ -175,7 +175,14 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
     };
 
     try {
-        kivaret_check(run.caseDir, run.kivaret);
+        try {
+            kivaret_check(run.caseDir, run.kivaret);
+        } catch (const KivaretError& e) {
+            if (info.dat1ReadErrorCode == 0) throw;
+            openListingQuietly();
+            for (const auto& l : splitMessage(e.what())) run.listing.echo(l);
+            throw CalcError(info.dat1ReadErrorCode, e.brief());
+        }
         openListing();
         run.caseTitle = readCaseTitle(run);
         if (info.frameWritesBanner)

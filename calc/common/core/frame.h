@@ -85,6 +85,11 @@ struct ProgramInfo {
     // False for a program that writes its banner itself (with PAGE0) after
     // reading its title from its own input; the frame then writes none.
     bool frameWritesBanner = true;
+    // Not 0 for a program whose own input is DAT1.DAT (Znod): a failure of
+    // the shading-product check on that file is then a read error of the
+    // program's input, recorded with this code and a message naming the
+    // record, instead of leaving the start code behind.
+    int dat1ReadErrorCode = 0;
 };
 
 // The fixed channels of the programs, kept as names for the files they stand for.
@@ -118,7 +123,9 @@ std::string readCaseTitle(const ChainRun& run);
 // at once unless the previous code was 0, sets the shading-product mode,
 // opens the listing, reads the case title, writes the banner and calls BODY.
 // A CalcError is recorded with its code and message; a FatalError or any
-// other exception leaves the start code -1 and is written to the listing.
+// other exception leaves the start code -1 and is written to the listing
+// (except a failed shading-product check of a program that names its
+// dat1ReadErrorCode).
 // Returns the process exit status (0 only after a normal end).
 int runChainProgram(int argc, char** argv, const ProgramInfo& info,
                     const std::function<void(ChainRun&)>& body);

@@ -249,6 +249,23 @@ TEST(ZnodRun, StopsWithoutStatusEntryOnWallTypeTenOrMissingDat4) {
     }
 }
 
+TEST(ZnodRun, MissingDat1IsAReadErrorOfItsOwn) {
+    CaseDir c;
+    c.prepare(znodtest::boxCase(), 1);
+    std::filesystem::remove(c.dir() / "DAT1.DAT");
+    EXPECT_NE(runZnod(c), 0);
+    auto st = zc::readRunStatus(c.dir() / "ECM.Dat");
+    EXPECT_EQ(st.code, znod::code::kReadError);
+    EXPECT_EQ(trimLeft(st.message), "dat1.dat is missing");
+    EXPECT_EQ(st.flag, 1);
+    EXPECT_FALSE(c.has("DAT1.DAT"));  // reading never creates it
+    EXPECT_FALSE(c.has("1.DAT"));
+    auto lis = c.read("Znod.lis");
+    EXPECT_TRUE(std::any_of(lis.begin(), lis.end(), [](const std::string& l) {
+        return l.find("Error: kivaret_check can't find ") == 0;
+    }));
+}
+
 struct ErrorCase {
     const char* what;
     std::function<void(CaseSpec&)> change;
@@ -352,6 +369,12 @@ TEST(ZnodRun, ReadErrorsOfDat1NameTheLineAndTheElement) {
          "Read error in dat1.dat line 12, element 3: the line ends at column 50, its fields need 80"},
         {"text in the fluid code", [](std::vector<std::string>& l) { l[2] = "    air"; },
          "Read error in dat1.dat line 3, the fluid of volume 1: columns 1-7: \"air\" is not a number"},
+        // Lines 1 and 2 are read first by the shading-product check.
+        {"an empty file", [](std::vector<std::string>& l) { l.clear(); }, "dat1.dat is empty"},
+        {"a title and nothing else", [](std::vector<std::string>& l) { l.resize(1); },
+         "dat1.dat ends after line 1, the counts of line 2 are missing"},
+        {"one shading-product number after column 14", [](std::vector<std::string>& l) { l[1] += "  20"; },
+         "Read error in dat1.dat line 2: two shading-product numbers expected after column 14"},
     };
     for (const auto& rc : cases) {
         CaseDir c;
