@@ -106,9 +106,12 @@ TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
         "Screen          1.00      0.00      0.00      5.50      0.00      2.60 0.00 0.00",
         // kind 0, number 0, absorptance 60%, transmittance 10%, empty leakage
         "   4.00   0.50   0.00   0.00   0.00   0.00 0.00 0.00 0.60 0.10 0.00    0.0000",
+        // Partition: shape 0+1, zenith 90, x 2.5, front zone 1, back zone 2
         "Partition       1.00     90.00      0.00      2.50      0.00      0.00 1.00 2.00",
+        // A, B, four zeros of a rectangle; kind 1, wall 3, absorptances 50%, 50%, leakage field 29 empty
         "   4.00   2.50   0.00   0.00   0.00   0.00 1.00 3.00 0.50 0.50 0.00    0.0000",
-        " .9  .9",
+        " .9  .9",  // emittances 90% and 90%
+        // Window: shape 0+1, zenith 90, azimuth 180, position (0, 4, 1), outdoors -> zone 2
         "Window          1.00     90.00    180.00      0.00      4.00      1.00 0.00 2.00",
         // kind 6, 1, 0, 0, no curtain, leakage 1.25
         "   1.20   1.00   0.00   0.00   0.00   0.00 6.00 1.00 0.00 0.00 0.00    1.2500",
@@ -116,7 +119,7 @@ TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
     }));
 
     EXPECT_EQ(readRaw(f.caseDir / "DAT2.DAT"), crlf({
-        "Fixture house",
+        "Fixture house",               // headline
         "        3.",                  // highest wall number of WALLS.LIB (10.0)
         "        2.",                  // wall 1: two layers
         "    12.500        3.",        // 125 mm = 12.5 cm (10.3), material 3 (10.0)
@@ -136,22 +139,22 @@ TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
     }));
 
     EXPECT_EQ(readRaw(f.caseDir / "DAT3.DAT"), crlf({
-        "Fixture house",
+        "Fixture house",                   // headline
         "    10.000",                      // rotation (SITE.INP line 4)
         "    57.700   -12.500    15.000",  // latitude (before the first TAB), longitude, meridian
         "  2008.000", "    11.000", "    15.000",  // first year, month, day
         "  2009.000", "     2.000", "    10.000",  // last year, month, day
         // SouthWall's hole window has a curtain: months 11, 12, 1, 2 of the period
-        "2", "0 0 0 0 0 0 0 0 1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 ",
-        "1",
-        "0",
-        "2", "1 1 1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0 ",
+        "2", "0 0 0 0 0 0 0 0 1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 ",  // November: mode 2 and its hour mask
+        "1",                                                    // December: every hour
+        "0",                                                    // January: no hour
+        "2", "1 1 1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0 ",  // February: mode 2 and its mask
     }));
 
     std::vector<std::string> dat4{
         "4 0 0 -1000 3",  // accuracy 4, sun, hourly temperature, -1000, terrain index 2 + 1 (wind on)
         "/data/climate dir/Quorlin long name.cli",  // the climate path written whole
-        "Fixture house",
+        "Fixture house",   // headline
         "1",               // GENPARS line 1 "N": sky radiation not included
         "       20.",      // passes over the first day
         "        2.",      // output type 2
