@@ -108,6 +108,45 @@ protected:
         zc::writeDat5(caseDir_ / "5.DAT", d5);
     }
 
+    // A case of closed zones with SIZES[z] surfaces each; every element has
+    // its back surface outdoors and its front in the zone. Zone blocks follow
+    // each other in the packed table, as the view-factor program writes them.
+    void writeZoneCase(const std::vector<int>& sizes) {
+        const int nz = static_cast<int>(sizes.size());
+        zc::Dat2 d2;
+        d2.title = "BIGZONE   ";
+        d2.nvol = nz;
+        d2.fluid.assign(nz, 1);
+        for (int p = 0; p < nz * (nz - 1) / 2; ++p) d2.zonePairs.emplace_back(3.0, 12.0);
+        zc::Dat5 d5;
+        int offset = 0;
+        for (int z = 0; z < nz; ++z) {
+            zc::Dat5Zone zone;
+            zone.centre[0] = zone.centre[1] = zone.centre[2] = 5.0f + z;
+            zone.volume = 2000.0f;
+            zone.offset = offset;
+            offset += sizes[z] * sizes[z];
+            std::vector<float> areas;
+            float total = 0;
+            for (int i = 0; i < sizes[z]; ++i) {
+                const float a = 10.0f + 7.0f * (i % 5) + 3.0f * z;
+                areas.push_back(a);
+                total += a;
+                // Emittances and absorptances vary from wall to wall.
+                d2.walls.push_back(opaque(0.9, 0.6, 0.95 - 0.03 * (i % 9), 0.2 + 0.07 * (i % 10)));
+                const int s = static_cast<int>(d5.surfaces.size()) + 1;
+                d5.surfaces.push_back(surface(0, 0, a, 0, 0, -1));
+                d5.surfaces.push_back(surface(z + 1, i + 1, a, 0, 0, 1));
+                zone.surfaces.push_back(s + 1);
+            }
+            for (int j = 0; j < sizes[z]; ++j)
+                for (int k = 0; k < sizes[z]; ++k) zone.factors.push_back(areas[j] / total);
+            d5.zones.push_back(zone);
+        }
+        zc::writeDat2(caseDir_ / "2.DAT", d2);
+        zc::writeDat5(caseDir_ / "5.DAT", d5);
+    }
+
     fs::path project_, caseDir_;
 };
 
@@ -286,38 +325,7 @@ TEST_F(ZpixRun, WindowWithoutAUsableWindowTypeIsRefused) {
 // first zone, and the second zone's block starts after the first's 27 x 27
 // entries as in 5.DAT.
 TEST_F(ZpixRun, ZoneOfTwentySevenSurfacesPassesTheEnergyCheck) {
-    zc::Dat2 d2;
-    d2.title = "BIGZONE   ";
-    d2.nvol = 2;
-    d2.fluid = {1, 1};
-    d2.zonePairs = {{3.0, 12.0}};
-    zc::Dat5 d5;
-    const int sizes[2] = {27, 4};
-    for (int z = 0; z < 2; ++z) {
-        zc::Dat5Zone zone;
-        zone.centre[0] = zone.centre[1] = zone.centre[2] = 5.0f + z;
-        zone.volume = 2000.0f;
-        zone.offset = z == 0 ? 0 : 27 * 27;
-        std::vector<float> areas;
-        float total = 0;
-        for (int i = 0; i < sizes[z]; ++i) {
-            const float a = 10.0f + 7.0f * (i % 5) + 3.0f * z;
-            areas.push_back(a);
-            total += a;
-            // Emittances and absorptances vary from wall to wall.
-            d2.walls.push_back(opaque(0.9, 0.6, 0.95 - 0.03 * (i % 9), 0.2 + 0.07 * (i % 10)));
-            const int s = static_cast<int>(d5.surfaces.size()) + 1;
-            d5.surfaces.push_back(surface(0, 0, a, 0, 0, -1));
-            d5.surfaces.push_back(surface(z + 1, i + 1, a, 0, 0, 1));
-            zone.surfaces.push_back(s + 1);
-        }
-        for (int j = 0; j < sizes[z]; ++j)
-            for (int k = 0; k < sizes[z]; ++k) zone.factors.push_back(areas[j] / total);
-        d5.zones.push_back(zone);
-    }
-    zc::writeDat2(caseDir_ / "2.DAT", d2);
-    zc::writeDat5(caseDir_ / "5.DAT", d5);
-
+    writeZoneCase({27, 4});
     ASSERT_EQ(runZpix(), 0) << platform::readBytes(caseDir_ / "Zpix.lis");
     EXPECT_EQ(status()[0], "    0       Zpix");
     const auto lis = platform::readBytes(caseDir_ / "Zpix.lis");
@@ -335,14 +343,33 @@ TEST_F(ZpixRun, ZoneOfTwentySevenSurfacesPassesTheEnergyCheck) {
     EXPECT_EQ(d6.elements.size(), 31u);
     EXPECT_EQ(d6.slocal[2 * 26 + 1], 27);
     EXPECT_EQ(d6.szone[2 * 27 + 1], 2);
-    // Solar leaving the first surface of zone 1 ends up absorbed: RADF1 over
-    // the pairs of the first row, weighted by the absorptance of each target,
-    // gives back its area (the first row holds V(1,p) for every p).
+    // Solar leaving the first surface of zone 1 (area 10) is all absorbed in
+    // the zone. The factors of this enclosure are reciprocal (A_l V(l,p) =
+    // A_p V(p,l)), so the first row of RADF1 weighted by each target's
+    // absorptance and divided by the area is the energy sum of column 1.
     double absorbed = 0;
     for (int p = 0; p < 27; ++p) absorbed += d6.zones[0].radf[p].first * (0.2 + 0.07 * (p % 10));
-    // By reciprocity A_1 V(1,p) a_p = A_p V(p,1) a_p summed is A_1 times the
-    // energy sum of column 1.
     EXPECT_NEAR(absorbed / 10.0, 1.0, 1e-5);
+}
+
+// Input beyond the tables of the program stops the run with a message that
+// names the limit: a zone of 28 surfaces (refused by the 5.DAT reader, the
+// status keeps the start code) and a case of 10 zones.
+TEST_F(ZpixRun, TableLimitsAreRefusedOnReading) {
+    writeZoneCase({28});
+    EXPECT_NE(runZpix(), 0);
+    EXPECT_EQ(status()[0], "   -1       Zpix");
+    EXPECT_NE(platform::readBytes(caseDir_ / "Zpix.lis").find("zone surface count 28 outside 0 to 27"),
+              std::string::npos)
+        << platform::readBytes(caseDir_ / "Zpix.lis");
+
+    platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
+    writeZoneCase(std::vector<int>(10, 2));
+    EXPECT_NE(runZpix(), 0);
+    const auto st = status();
+    ASSERT_EQ(st.size(), 3u);
+    EXPECT_EQ(st[0], " -302       Zpix");
+    EXPECT_NE(st[1].find("2.DAT: 10 volumes, at most 9"), std::string::npos) << st[1];
 }
 
 }  // namespace
