@@ -495,6 +495,8 @@ bool parseReal(const std::string& t, int implied, double& out) {
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
     if (end != s.c_str() + s.size()) return false;
+    // A value beyond the range of a real (1E999) is a read error, not an infinity.
+    if (!std::isfinite(v)) return false;
     if (!point && implied > 0) v /= std::pow(10.0, implied);
     out = v;
     return true;
@@ -609,7 +611,9 @@ long long FixedRecord::integer() {
     long long v;
     if (f.kind == 'I' && parseInteger(t, v)) return v;
     double x;
-    if (f.kind != 'I' && f.kind != 'A' && parseReal(t, f.decimals, x)) return static_cast<long long>(x);
+    // The integer part of a real field, when it fits the integer range.
+    if (f.kind != 'I' && f.kind != 'A' && parseReal(t, f.decimals, x) && std::fabs(x) < 9.0e18)
+        return static_cast<long long>(x);
     throw FormatError("Record " + std::to_string(lineNo_) + ", field " + std::to_string(index) +
                       " (columns " + std::to_string(f.start + 1) + "-" + std::to_string(f.start + f.width) +
                       "): \"" + t + "\" is not an integer");

@@ -150,6 +150,32 @@ TEST(FixedRecord, IntegerPartOfARealField) {
     EXPECT_EQ(r.integer(), 12);
 }
 
+// Values beyond the range of a real, or a real field's integer part beyond
+// the integer range, are read errors rather than infinities or undefined
+// conversions.
+TEST(FixedRecord, ValuesBeyondTheRangeAreErrors) {
+    struct Case {
+        const char* record;
+        const char* format;
+        bool asInt;
+    };
+    for (Case c : {Case{"1.E999", "(F7.2)", false}, Case{"-1.E999", "(F7.2)", false}, Case{" 1.E99", "(F7.2)", true},
+                   Case{"-1.E19", "(F7.2)", true}, Case{"1.E999", "(F7.2)", true}}) {
+        zc::FixedRecord r(c.record, c.format, 4);
+        try {
+            if (c.asInt)
+                r.integer();
+            else
+                r.real();
+            ADD_FAILURE() << c.record << " read without error";
+        } catch (const FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find("Record 4, field 1"), std::string::npos) << e.what();
+        }
+    }
+    zc::FixedRecord ok("1.E18", "(F7.2)");
+    EXPECT_EQ(ok.integer(), 1000000000000000000LL);
+}
+
 // ---------------------------------------------------------------------------
 
 TEST(ListRead, SeparatorsQuotesAndRuns) {
@@ -230,7 +256,7 @@ TEST(ListRead, BadNumbersNameTheRecord) {
         bool asInt;
     };
     for (Case c : {Case{"abc", false}, Case{"1.5", true}, Case{"'5'", true}, Case{"1.2.3", false},
-                   Case{"99999999999", true}}) {
+                   Case{"99999999999", true}, Case{"1e999", false}, Case{"-1D400", false}}) {
         zc::RecordReader in({"ok", c.line}, "dat4.dat");
         in.nextRecord();
         try {
