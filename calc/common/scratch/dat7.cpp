@@ -1,8 +1,23 @@
 #include "calc/common/scratch/dat7.h"
 
 #include "calc/common/core/fortran_io.h"
+#include "calc/common/scratch/dat5.h"
 
 namespace zc {
+
+namespace {
+
+// A count read from the file, refused outside LOW..HIGH before anything is
+// sized by it.
+int counted(int value, int low, int high, const char* what, const std::filesystem::path& file, int record) {
+    if (value < low || value > high)
+        throw FormatError(file.filename().string() + ": record " + std::to_string(record) + ": " + what + " " +
+                          std::to_string(value) + " outside " + std::to_string(low) + " to " +
+                          std::to_string(high));
+    return value;
+}
+
+}  // namespace
 
 void writeDat7Title(UnfWriter& w, const std::string& title) { w.write(UnfRecord().text(title, 10)); }
 
@@ -39,15 +54,15 @@ Dat7 readDat7(const std::filesystem::path& file) {
     UnfReader in(file);
     Dat7 d;
     d.title = in.next().text(10);
-    const int nsurf = in.next().i();
-    d.surfaces.resize(static_cast<std::size_t>(nsurf < 0 ? 0 : nsurf));
+    const int nsurf = counted(in.next().i(), 0, kDat5MaxSurfaces, "surface count", file, in.recordNumber());
+    d.surfaces.resize(static_cast<std::size_t>(nsurf));
     for (auto& s : d.surfaces) {
         auto r = in.next();
         for (float& v : s.normal) v = r.r();
-        s.corners = r.i();
+        s.corners = counted(r.i(), 0, kDat5MaxCorners, "corner count", file, in.recordNumber());
         s.weight = r.r();
         s.zone = r.i();
-        s.ng = r.i();
+        s.ng = counted(r.i(), 0, kDat5MaxGridPoints, "grid point count", file, in.recordNumber());
         s.area = r.r();
     }
     for (auto& s : d.surfaces) {

@@ -191,4 +191,36 @@ TEST(Dat7, DumpShowsEveryField) {
     EXPECT_EQ(lines[13], "  optics  0.1000  0.2000  0.3000  0.4000  0.5000  0.6000  0.7000  0.8000");
 }
 
+// Counts of a damaged 7.DAT are refused before anything is sized by them.
+TEST(Dat7, CountsBeyondTheTablesAreAFormatError) {
+    const fs::path file = tempFile("7.DAT");
+    auto write = [&](int nsurf, int corners, int ng) {
+        zc::UnfWriter w(file);
+        zc::writeDat7Title(w, "BAD       ");
+        w.write(zc::UnfRecord().i(nsurf));
+        w.write(zc::UnfRecord().r(0).r(0).r(1).i(corners).r(1).i(1).i(ng).r(1));
+        w.close();
+    };
+    const struct {
+        int nsurf, corners, ng;
+        const char* message;
+    } cases[] = {
+        {-1, 3, 1, "surface count -1 outside 0 to 400"},
+        {401, 3, 1, "surface count 401 outside 0 to 400"},
+        {1, 2000000000, 1, "corner count 2000000000 outside 0 to 10"},
+        {1, 3, -5, "grid point count -5 outside 0 to 64"},
+        {1, 3, 100000000, "grid point count 100000000 outside 0 to 64"},
+    };
+    for (const auto& c : cases) {
+        write(c.nsurf, c.corners, c.ng);
+        try {
+            zc::readDat7(file);
+            ADD_FAILURE() << c.message;
+        } catch (const zc::FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    fs::remove_all(file.parent_path());
+}
+
 }  // namespace
