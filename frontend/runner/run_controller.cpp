@@ -40,6 +40,8 @@ RunController::RunController(RunSettings settings, platform::ProgramStarter& sta
 
 bool RunController::loadCases() {
     rows_.clear();
+    // No project: an empty folder would be the working directory.
+    if (settings_.projectDir.empty()) return false;
     std::optional<fs::path> reg = platform::findFile(settings_.projectDir, "CASES.LIB");
     if (!reg || !fs::is_regular_file(*reg)) return false;
     for (const std::string& raw : platform::readLines(*reg)) {
@@ -112,7 +114,7 @@ void RunController::report(const CellOutcome& outcome) {
 }
 
 RunResult RunController::run() {
-    if (!platform::findFile(settings_.projectDir, "CASES.LIB")) {
+    if (settings_.projectDir.empty() || !platform::findFile(settings_.projectDir, "CASES.LIB")) {
         prompter_.message(kCalculationTitle, "Project is empty ", Buttons::Ok, Icon::Warning);
         return RunResult::ProjectEmpty;
     }

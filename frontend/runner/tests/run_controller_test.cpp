@@ -326,3 +326,23 @@ TEST(RunController, RegisterLinesThatLeadOutOfTheProjectNameNoCase) {
     EXPECT_FALSE(fs::exists(p.tmp.path / "a" / "ECM.Dat"));
     EXPECT_FALSE(fs::exists(p.dir / "DAT1.DAT"));
 }
+
+TEST(RunController, WithoutAProjectNothingIsReadOrWrittenInTheWorkingDirectory) {
+    Project p;
+    // The working directory holds a case register; no project is open.
+    struct WorkIn {
+        fs::path old = fs::current_path();
+        explicit WorkIn(const fs::path& dir) { fs::current_path(dir); }
+        ~WorkIn() { fs::current_path(old); }
+    } work(p.dir);
+    RunSettings s = p.settings();
+    s.projectDir.clear();
+    ScriptedProgramStarter starter(chain());
+    zomar::ScriptedPrompter prompter;
+    RunController rc(s, starter, prompter);
+    EXPECT_FALSE(rc.loadCases());
+    EXPECT_TRUE(rc.rows().empty());
+    EXPECT_EQ(rc.run(), RunResult::ProjectEmpty);
+    EXPECT_TRUE(starter.calls().empty());
+    EXPECT_FALSE(fs::exists(p.dir / "Wndw.Lib"));
+}
