@@ -60,7 +60,13 @@ int komfortZoneFromDat4(RecordReader& in) {
     for (int r = 2; r <= 7; ++r) in.nextRecord();
     double index = 0.0, count = 0.0;
     in.list() >> index >> count;
-    const long long skip = static_cast<long long>(std::fabs(std::trunc(count)));
+    // No file holds this many records: the count is refused before it is
+    // converted.
+    const double magnitude = std::fabs(std::trunc(count));
+    if (magnitude > 1.0e9)
+        throw FormatError(in.name() + " record " + std::to_string(in.lineNumber()) +
+                          ": the count of value records is out of range");
+    const long long skip = static_cast<long long>(magnitude);
     for (long long k = 0; k < skip; ++k) {
         double v = 0.0;
         in.list() >> v;

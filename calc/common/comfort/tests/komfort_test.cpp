@@ -77,6 +77,16 @@ TEST(KomfortDat4, ShortOrBadFileIsAnErrorNamingTheRecord) {
             EXPECT_NE(std::string(e.what()).find("10"), std::string::npos) << e.what();  // record 10
         }
     }
+    {
+        // A count far beyond any file is refused, not converted.
+        zc::RecordReader in(dat4("     1 -1e300", 1, "01"), "DAT4.DAT");
+        try {
+            zc::komfortZoneFromDat4(in);
+            FAIL() << "no error";
+        } catch (const zc::FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find("DAT4.DAT record 8"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(ComfortCase, Dat4OfTheCaseIsReadAndNeverCreated) {
