@@ -38,6 +38,13 @@ struct Element {
     throw zc::CalcError(kBadInput, message, true);
 }
 
+// The integer part of a flag read as a real; a value beyond the integer
+// range (a field such as "1E30") keeps its sign.
+int flagOf(double v) {
+    if (!(std::abs(v) < 2.0e9)) return std::isnan(v) ? 0 : (v < 0 ? -2000000000 : 2000000000);
+    return static_cast<int>(v);
+}
+
 // Kinds whose element is defined as a window of the window model.
 bool usesWindowType(int kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 6 || kind == 10; }
 
@@ -95,11 +102,11 @@ void access(const zc::Dat2Wall& wall, int e, Element& el, SurfaceOptics& front,
         front.sabs = wall.absFront;
         back.semis = wall.emit2;
         back.sabs = wall.absBack;
-        el.movins = static_cast<int>(wall.movIns);
+        el.movins = flagOf(wall.movIns);
         el.opaqueRecord = true;
         return;
     }
-    if (el.kind != 10) el.movins = static_cast<int>(wall.movIns);
+    if (el.kind != 10) el.movins = flagOf(wall.movIns);
     if (usesWindowType(el.kind) && el.glass < 1)
         // The thermal program reads this element's record as that of a window
         // and defines it as one: without a window type it cannot be run.

@@ -372,4 +372,25 @@ TEST_F(ZpixRun, TableLimitsAreRefusedOnReading) {
     EXPECT_NE(st[1].find("2.DAT: 10 volumes, at most 9"), std::string::npos) << st[1];
 }
 
+// The movable-insulation flag is the integer part of a real field; one
+// beyond the integer range (written "1.0E30") keeps its sign instead of
+// wrapping into a negative number.
+TEST_F(ZpixRun, HugeInsulationFlagKeepsItsSign) {
+    std::vector<zc::Dat2Wall> walls(6, opaque(0.9, 0.6, 0.9, 0.5));
+    walls[0].movIns = 1e30;   // too wide for F10.3: written as asterisks
+    walls[1].movIns = -1e30;
+    writeBoxCase(walls);
+    auto lines = platform::readLines(caseDir_ / "2.DAT");
+    int replaced = 0;
+    for (auto& l : lines)
+        if (l == "**********") l = replaced++ == 0 ? "    1.0E30" : "   -1.0E30";
+    ASSERT_EQ(replaced, 2);
+    platform::writeLinesAtomic(caseDir_ / "2.DAT", lines);
+    ASSERT_EQ(runZpix(), 0) << platform::readBytes(caseDir_ / "Zpix.lis");
+    const zc::Dat7 d7 = zc::readDat7(caseDir_ / "7.DAT");
+    EXPECT_EQ(d7.elements[1].movins, 2000000000);
+    EXPECT_EQ(d7.elements[2].movins, -2000000000);
+    EXPECT_EQ(d7.elements[3].movins, 0);
+}
+
 }  // namespace
