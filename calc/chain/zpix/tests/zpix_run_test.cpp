@@ -393,4 +393,29 @@ TEST_F(ZpixRun, HugeInsulationFlagKeepsItsSign) {
     EXPECT_EQ(d7.elements[3].movins, 0);
 }
 
+// A shading screen whose surface stands in a zone's list leaves that list
+// and the zone's pair records; the zone blocks of 6.DAT are numbered as the
+// compacted tables are written, so the next zone's block starts after 2 x 2
+// entries instead of the 3 x 3 of 5.DAT.
+TEST_F(ZpixRun, ScreenInAZoneListIsRemovedFromItsZone) {
+    writeZoneCase({3, 4});
+    zc::Dat2 d2 = zc::readDat2(caseDir_ / "2.DAT");
+    d2.walls[0].kind = 0;  // surface 2, position 1 of zone 1
+    zc::writeDat2(caseDir_ / "2.DAT", d2);
+    ASSERT_EQ(runZpix(), 0) << platform::readBytes(caseDir_ / "Zpix.lis");
+    const zc::Dat6 d6 = zc::readDat6(caseDir_ / "6.DAT");
+    ASSERT_EQ(d6.zones.size(), 2u);
+    EXPECT_EQ(d6.szone.size(), 12u);
+    EXPECT_EQ(d6.zones[0].surfaces, (std::vector<int>{2, 4}));
+    EXPECT_EQ(d6.zones[0].offset, 0);
+    EXPECT_EQ(d6.zones[0].radf.size(), 3u);
+    EXPECT_EQ(d6.zones[1].surfaces, (std::vector<int>{6, 8, 10, 12}));
+    EXPECT_EQ(d6.zones[1].offset, 4);
+    EXPECT_EQ(d6.zones[1].radf.size(), 10u);
+    EXPECT_EQ(d6.slocal[1], 1);
+    EXPECT_EQ(d6.slocal[3], 2);
+    EXPECT_EQ(d6.elements.size(), 6u);
+    EXPECT_EQ(zc::readDat7(caseDir_ / "7.DAT").elements.size(), 7u);
+}
+
 }  // namespace
