@@ -418,4 +418,28 @@ TEST_F(ZpixRun, ScreenInAZoneListIsRemovedFromItsZone) {
     EXPECT_EQ(zc::readDat7(caseDir_ / "7.DAT").elements.size(), 7u);
 }
 
+// The dump tool prints both files of a run as their dump functions give
+// them, the screen's element in 7.DAT but not in 6.DAT.
+TEST_F(ZpixRun, DumpToolPrintsBothFiles) {
+    std::vector<zc::Dat2Wall> walls(6, opaque(0.9, 0.6, 0.8, 0.4));
+    writeBoxCase(walls);
+    ASSERT_EQ(runZpix(), 0);
+    for (const char* name : {"6.DAT", "7.DAT"}) {
+        SCOPED_TRACE(name);
+        const fs::path out = project_ / (std::string(name) + ".txt");
+        const std::string cmd = std::string(SCRATCHDUMP_EXE) + " '" + (caseDir_ / name).string() + "' > '" +
+                                out.string() + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        const std::vector<std::string> expected =
+            name[0] == '6' ? zc::dumpDat6(zc::readDat6(caseDir_ / name)) : zc::dumpDat7(zc::readDat7(caseDir_ / name));
+        EXPECT_EQ(platform::readLines(out), expected);
+    }
+    const std::string d7 = platform::readBytes(project_ / "7.DAT.txt");
+    EXPECT_NE(d7.find(" Element   1 kind  0"), std::string::npos);
+    EXPECT_NE(d7.find(" Element   7 kind  1"), std::string::npos);
+    const std::string d6 = platform::readBytes(project_ / "6.DAT.txt");
+    EXPECT_NE(d6.find(" Element   6 area"), std::string::npos);
+    EXPECT_EQ(d6.find(" Element   7 area"), std::string::npos);
+}
+
 }  // namespace
