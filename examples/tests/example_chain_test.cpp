@@ -3,6 +3,7 @@
 // with its closing "/" as the one argument and as the working directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "calc/common/scratch/dat5.h"
@@ -72,6 +73,20 @@ TEST_F(ExampleChain, GeometryViewFactorsRadiationAndWallsEndWithCodeZero) {
     const auto komfort = platform::readLines(caseDir_ / "Kmfrtbas.DAT");
     ASSERT_FALSE(komfort.empty());
     EXPECT_EQ(komfort.front(), "C***ZNOD-S");
+    // zkf wrote its section right after the end of znod's, and closed it.
+    const auto znodEnd = std::find(komfort.begin(), komfort.end(), "C***ZNOD-E");
+    ASSERT_NE(znodEnd, komfort.end());
+    ASSERT_NE(znodEnd + 1, komfort.end());
+    EXPECT_EQ(*(znodEnd + 1), "C***ZKF-S");
+    EXPECT_EQ(komfort.back(), "C***ZKF-E");
+
+    // zkf's listing: each zone's volume and centre (two rooms of 4 m x 10 m
+    // x 2.7 m side by side) and the areas towards the outdoors and the ground.
+    const std::string zkf = listing("Zkf.lis");
+    EXPECT_NE(zkf.find("VOL( 1)=    108.1  CENTER=    6.00    5.00    1.35"), std::string::npos);
+    EXPECT_NE(zkf.find("VOL( 2)=    108.0  CENTER=    2.00    5.00    1.35"), std::string::npos);
+    EXPECT_NE(zkf.find("IS CONNECTED TO THE AMBIENT AIR"), std::string::npos);
+    EXPECT_NE(zkf.find("IS CONNECTED TO THE GROUND"), std::string::npos);
 
     // zkf: each zone's volume, and the view factors of every zone close.
     const zc::Dat5 d5 = zc::readDat5(caseDir_ / "5.DAT");
