@@ -1,6 +1,6 @@
 // The case-input readers: site, general parameters, fluids, advection
 // connections, forced ventilation, the curtain schedule and the output
-// specification, and the zone and connection lists derived from the element
+// options, and the zone and connection lists derived from the element
 // sides. Every value is held as text; tables are 1-based (index 0 unused)
 // and owned by the caller. Every reader takes the case directory; names are
 // matched there without regard to letter case. No reader shows a message.

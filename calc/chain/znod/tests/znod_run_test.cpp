@@ -127,18 +127,18 @@ TEST(ZnodRun, OneDatCornersRunCounterClockwiseSeenFromTheZone) {
 
 TEST(ZnodRun, ReadersReadBackWhatZnodWrote) {
     CaseDir c;
-    CaseSpec spec = znodtest::boxCase();
-    spec.fluids = {1, 3};
-    spec.pairs = {{2.0, 1.5}};
-    spec.elements[1].back = 2;  // the west wall between the zones
-    spec.elements[1].front = 1;
-    spec.elements[3].kind = 0;  // the south wall a shading screen
-    spec.elements[3].key = 0;
-    c.prepare(spec, 1);
+    CaseSpec layout = znodtest::boxCase();
+    layout.fluids = {1, 3};
+    layout.pairs = {{2.0, 1.5}};
+    layout.elements[1].back = 2;  // the west wall between the zones
+    layout.elements[1].front = 1;
+    layout.elements[3].kind = 0;  // the south wall a shading screen
+    layout.elements[3].key = 0;
+    c.prepare(layout, 1);
     ASSERT_EQ(runZnod(c), 0);
 
     // What the decoder produced in memory from the same input.
-    zc::RecordReader in(spec.dat1(), "dat1.dat");
+    zc::RecordReader in(layout.dat1(), "dat1.dat");
     znod::Output want;
     znod::decode(in, 1, want);
 
@@ -227,9 +227,9 @@ TEST(ZnodRun, InputFilesAreFoundWithoutRegardToLetterCase) {
 TEST(ZnodRun, StopsWithoutStatusEntryOnWallTypeTenOrMissingDat4) {
     {
         CaseDir c;
-        CaseSpec spec = znodtest::boxCase();
-        spec.elements[2].kind = 10;
-        c.prepare(spec, 1);
+        CaseSpec layout = znodtest::boxCase();
+        layout.elements[2].kind = 10;
+        c.prepare(layout, 1);
         EXPECT_NE(runZnod(c), 0);
         EXPECT_EQ(zc::readRunStatus(c.dir() / "ECM.Dat").code, -1);
         auto lis = c.read("Znod.lis");
@@ -337,9 +337,9 @@ TEST(ZnodRun, EveryDetectedErrorIsReportedWithItsCodeAndMessage) {
     };
     for (const auto& ec : cases) {
         CaseDir c;
-        CaseSpec spec = znodtest::boxCase();
-        ec.change(spec);
-        c.prepare(spec, 1);
+        CaseSpec layout = znodtest::boxCase();
+        ec.change(layout);
+        c.prepare(layout, 1);
         EXPECT_NE(runZnod(c), 0) << ec.what;
         auto st = zc::readRunStatus(c.dir() / "ECM.Dat");
         EXPECT_EQ(st.code, ec.code) << ec.what;
