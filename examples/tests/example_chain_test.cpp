@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 
 #include "calc/common/scratch/dat5.h"
@@ -117,10 +118,17 @@ TEST_F(ExampleChain, GeometryViewFactorsRadiationAndWallsEndWithCodeZero) {
 }
 
 TEST_F(ExampleChain, WindowLibraryOfTheExamplePrints) {
-    platform::RealProgramStarter starter;
-    const auto outcome = starter.runAndWait(WNDWLIB_PRINT_EXE, {(project_ / "Wndw.Lib").string()}, root_);
-    ASSERT_TRUE(outcome.ok()) << outcome.message;
-    EXPECT_EQ(outcome.exitCode, 0);
+    // The print tool reads the library written for the example and lists
+    // every glass, gas and window type of it with its combined values.
+    const fs::path out = root_ / "print.txt";
+    const std::string cmd = std::string("'") + WNDWLIB_PRINT_EXE + "' '" + (project_ / "Wndw.Lib").string() +
+                            "' > '" + out.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string text = platform::readBytes(out);
+    for (const char* line : {"Glass types: 3\n", "Gas types: 3\n", "Window types: 3\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_NE(text.find("2 panes: clear4 | 12.0 mm air | clear4"), std::string::npos) << text;
+    EXPECT_NE(text.find("hemisph."), std::string::npos);
 }
 
 }  // namespace

@@ -124,28 +124,3 @@ TEST(PrintTool, BadLibraryAndCommandLine) {
     EXPECT_TRUE(has(usage.err, "usage: wndwlib-print")) << usage.err;
     fs::remove_all(dir);
 }
-
-TEST(PrintTool, ExampleProjectLibraries) {
-    // Every window library of the example projects reads and prints.
-    const fs::path examples = fs::path(ZOMAR_SOURCE_DIR) / "examples";
-    std::vector<fs::path> libraries;
-    std::error_code ec;
-    if (fs::is_directory(examples, ec)) {
-        for (const auto& e : fs::recursive_directory_iterator(examples, ec)) {
-            std::string name = e.path().filename().string();
-            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (e.is_regular_file() && name == "wndw.lib") libraries.push_back(e.path());
-        }
-    }
-    if (libraries.empty()) GTEST_SKIP() << "no Wndw.Lib under " << examples;
-    for (const fs::path& lib : libraries) {
-        const fs::path dir = tempDir();
-        fs::copy_file(lib, dir / "Wndw.Lib");
-        const ToolRun r = runTool(dir, {(dir / "Wndw.Lib").string()});
-        EXPECT_EQ(r.status, 0) << lib << ": " << r.err;
-        // The glass count printed is the file's first token.
-        zc::window::TokenReader tr(platform::readBytes(lib), "Wndw.Lib");
-        EXPECT_TRUE(has(r.out, "Glass types: " + std::to_string(tr.nextInt("count")) + "\n")) << lib;
-        fs::remove_all(dir);
-    }
-}
