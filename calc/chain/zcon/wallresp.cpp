@@ -12,10 +12,6 @@ namespace {
 using cd = std::complex<double>;
 const cd kOnePlusJ(1.0, 1.0);
 
-void append(std::vector<std::string>& listing, const std::vector<std::string>& records) {
-    listing.insert(listing.end(), records.begin(), records.end());
-}
-
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
@@ -40,7 +36,7 @@ Layer MTBANK(int index, double thicknessFt, int material, const Material& mat, s
     }
     l.m = kPenetration * std::sqrt(l.rho * l.c / l.k);
     l.gamma = l.L * l.m;
-    append(listing, zc::fmt("(1X,'LAYER',I3,' IS',F8.3,1X,3A10)", index, l.L * kFtToCm, "CENT. OF  ",
+    zc::appendRecords(listing, zc::fmt("(1X,'LAYER',I3,' IS',F8.3,1X,3A10)", index, l.L * kFtToCm, "CENT. OF  ",
                             l.name.substr(0, 10), l.name.substr(10, 10)));
     return l;
 }
@@ -141,10 +137,10 @@ NodeCount NNODES(double g, std::vector<std::string>& listing) {
     for (int n = 1; n <= kMaxNodes; ++n) {
         nc.n = n;
         nc.error = nodeError(g / n);
-        append(listing, zc::fmt("(1X,' WITH',I2,' NODES THE ERROR IS',F10.3)", n, nc.error));
+        zc::appendRecords(listing, zc::fmt("(1X,' WITH',I2,' NODES THE ERROR IS',F10.3)", n, nc.error));
         if (nc.error <= kNodeErrorLimit) break;
     }
-    append(listing, zc::fmt("(1X,'THIS WALL WITH A GAMA OF',F9.3,/,1X,'NEEDS',I3,' NODES TO HAVE AN ERROR OF',"
+    zc::appendRecords(listing, zc::fmt("(1X,'THIS WALL WITH A GAMA OF',F9.3,/,1X,'NEEDS',I3,' NODES TO HAVE AN ERROR OF',"
                             "F10.3,' PERCENT',/)",
                             g, nc.n, nc.error));
     return nc;
@@ -177,17 +173,17 @@ Tam TAMKJ(const std::vector<Layer>& layers, int n, std::vector<std::string>& lis
     for (std::size_t i = 0; i < nl; ++i)
         for (int j = 0; j <= n; ++j)
             if (tam[i][ix(j)] * 12.0 > 1e-6)
-                append(listing, zc::fmt("(1X,'MATERIAL M=',I2,' IN LAYER J=',I2,' HAS A THICKNESS',' TAM(M,J)=',"
+                zc::appendRecords(listing, zc::fmt("(1X,'MATERIAL M=',I2,' IN LAYER J=',I2,' HAS A THICKNESS',' TAM(M,J)=',"
                                         "F10.4,' ',A5)",
                                         i + 1, j + 1, tam[i][ix(j)] * toCm, "CENT."));
     double depth = 0.0;
     for (int j = 0; j <= n; ++j) {
         for (std::size_t i = 0; i < nl; ++i) depth += tam[i][ix(j)];
         if (j < n)
-            append(listing, zc::fmt("(1X,' NODE',I2,' IS',F6.2,' ',A5,' FROM OUTSIDE SURFACE')", j + 1, depth * toCm,
+            zc::appendRecords(listing, zc::fmt("(1X,' NODE',I2,' IS',F6.2,' ',A5,' FROM OUTSIDE SURFACE')", j + 1, depth * toCm,
                                     "CENT."));
     }
-    append(listing, zc::fmt("(1X,'THIS WALL HAS A TOTAL  THICKNESS OF',F6.2,' ',A5)", depth * toCm, "CENT."));
+    zc::appendRecords(listing, zc::fmt("(1X,'THIS WALL HAS A TOTAL  THICKNESS OF',F6.2,' ',A5)", depth * toCm, "CENT."));
     return tam;
 }
 
@@ -211,10 +207,10 @@ NodeChain EFFEC(int w, const std::vector<Layer>& layers, const Tam& tam, int n, 
         chain.wa2[ix(j)] = cap;
     }
     for (int j = 0; j <= n; ++j)
-        append(listing, zc::fmt("(1X,' CONDUCTANCE WALL TYPE',I2,' LAYER',I2,' (HC)=',F8.3,A17)", w, j + 1,
+        zc::appendRecords(listing, zc::fmt("(1X,' CONDUCTANCE WALL TYPE',I2,' LAYER',I2,' (HC)=',F8.3,A17)", w, j + 1,
                                 chain.wa1[ix(j)] * kConductanceSI, " WATT/(DC SQM)   "));
     for (int j = 0; j < n; ++j)
-        append(listing, zc::fmt("(1X,'HEAT CAPACITANCE, WALL TYPE',I2,' NODE',I2,' (CM)=',F8.3,A17)", w, j + 1,
+        zc::appendRecords(listing, zc::fmt("(1X,'HEAT CAPACITANCE, WALL TYPE',I2,' NODE',I2,' (CM)=',F8.3,A17)", w, j + 1,
                                 chain.wa2[ix(j)] * kConductanceSI, " WATT HR/(DC SQM)"));
     return chain;
 }
@@ -334,13 +330,13 @@ WallType computeWallType(int w, const std::vector<LayerInput>& input, const std:
     wt.gamma = SEARCH(wt.periodic.attenuation, q);
     wt.timeConstant = wt.gamma * wt.gamma * 24.0 / 3.14159;
     wt.U = 1.0 / wt.periodic.R;
-    append(listing, zc::fmt("(/,8X,'THERMAL PARAMETERS OF WALL')"));
-    append(listing, zc::fmt("(4X,'WALL CONDUCTANCE=',F10.3,/,4X,'DYNA ATTENUATION=',F10.3,/,4X,'EFFECTIVE GAMMA =',"
+    zc::appendRecords(listing, zc::fmt("(/,8X,'THERMAL PARAMETERS OF WALL')"));
+    zc::appendRecords(listing, zc::fmt("(4X,'WALL CONDUCTANCE=',F10.3,/,4X,'DYNA ATTENUATION=',F10.3,/,4X,'EFFECTIVE GAMMA =',"
                             "F10.3,/,4X,'TIME LAG        =',F10.3,/,4X,'TIME CONSTANT   =',F10.3,/)",
                             wt.U * kConductanceSI, wt.periodic.attenuation, wt.gamma, wt.periodic.timeLag,
                             wt.timeConstant));
     if (!(wt.gamma > kMasslessGamma)) {
-        append(listing, zc::fmt("(1X,'THE GAMMA VALUE OF THIS WALL IS SUFFICIENTLY',/,1X,'SMALL AS TO BE IGNORED',/,' ')"));
+        zc::appendRecords(listing, zc::fmt("(1X,'THE GAMMA VALUE OF THIS WALL IS SUFFICIENTLY',/,1X,'SMALL AS TO BE IGNORED',/,' ')"));
         wt.order = 0;
         return wt;
     }

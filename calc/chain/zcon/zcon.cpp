@@ -8,10 +8,6 @@ namespace zcon {
 
 namespace {
 
-void append(std::vector<std::string>& listing, const std::vector<std::string>& records) {
-    listing.insert(listing.end(), records.begin(), records.end());
-}
-
 std::vector<float> toFloats(const std::vector<double>& v) { return std::vector<float>(v.begin(), v.end()); }
 
 }  // namespace
@@ -65,11 +61,11 @@ ElementList DAASS(const zc::Dat3& d3, const std::vector<WallType>& walls, std::v
     }
     for (const auto& w : d3.walls)
         if (w.kind >= 1) ++out.activeCount;
-    append(listing, zc::fmt("(/,/,/,10X,'there are a total of',I3,' thermally active',' walls ( maximum is ',I3,"
+    zc::appendRecords(listing, zc::fmt("(/,/,/,10X,'there are a total of',I3,' thermally active',' walls ( maximum is ',I3,"
                             "' )',/,10X,'number of nodes inside the walls is ',I3,' ( maximum is ',I5,' )')",
                             out.activeCount, kMaxElements, out.nodeTotal, kMaxNodeTotal));
     if (out.nodeTotal > kMaxNodeTotal)
-        append(listing, zc::fmt("(/,/,/,13X,'W A R N I N G',/,10X,'Total number of internal nodes exceeds',/,10X,"
+        zc::appendRecords(listing, zc::fmt("(/,/,/,13X,'W A R N I N G',/,10X,'Total number of internal nodes exceeds',/,10X,"
                                 "'the maximum number allowed ( ',I5,' )')",
                                 kMaxNodeTotal));
     return out;

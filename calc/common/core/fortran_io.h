@@ -3,6 +3,7 @@
 // free-format (list-directed) input.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
@@ -29,6 +30,18 @@ using FValue = std::variant<long long, double, std::string>;
 // from its start on a new record when values remain. A value too wide for its
 // field is written as w asterisks. Returns the records without line ends.
 std::vector<std::string> formatRecords(std::string_view format, const std::vector<FValue>& values);
+
+// Appends the records RECS to OUT.
+inline void appendRecords(std::vector<std::string>& out, const std::vector<std::string>& recs) {
+    out.insert(out.end(), recs.begin(), recs.end());
+}
+
+// TEXT as an Aw field: cut or blank-padded to WIDTH characters.
+inline std::string textField(const std::string& text, std::size_t width) {
+    std::string s = text.substr(0, std::min(width, text.size()));
+    s.resize(width, ' ');
+    return s;
+}
 
 inline FValue toFValue(const std::string& s) { return s; }
 inline FValue toFValue(const char* s) { return std::string(s); }

@@ -6,16 +6,6 @@ namespace zc {
 
 namespace {
 
-std::string title10(const std::string& t) {
-    std::string s = t.substr(0, std::min<std::size_t>(10, t.size()));
-    s.resize(10, ' ');
-    return s;
-}
-
-void append(std::vector<std::string>& out, const std::vector<std::string>& recs) {
-    out.insert(out.end(), recs.begin(), recs.end());
-}
-
 // Records of fields written each with ITEM, PER fields to a record (the
 // format's reuse on a new record when values remain).
 template <typename T>
@@ -42,18 +32,18 @@ FixedRecord fixed(RecordReader& in, std::string_view format) {
 
 std::vector<std::string> dat1Records(const Dat1& d) {
     std::vector<std::string> out;
-    out.push_back(title10(d.title));
+    out.push_back(textField(d.title, 10));
     std::vector<long long> counts{static_cast<long long>(d.surfaces.size())};
     for (const auto& s : d.surfaces) counts.push_back(static_cast<long long>(s.corners.size()));
-    append(out, fieldRecords("(I5)", 16, counts));
+    appendRecords(out, fieldRecords("(I5)", 16, counts));
     for (const auto& s : d.surfaces) {
-        append(out, fmt("(9F7.2)", s.skyView));
-        append(out, fmt("(16I5)", s.zone));
+        appendRecords(out, fmt("(9F7.2)", s.skyView));
+        appendRecords(out, fmt("(16I5)", s.zone));
         if (s.corners.empty()) continue;
         std::vector<double> xyz;
         for (const auto& c : s.corners)
             for (double v : c) xyz.push_back(v);
-        append(out, fieldRecords("(F7.2)", 9, xyz));
+        appendRecords(out, fieldRecords("(F7.2)", 9, xyz));
     }
     return out;
 }
@@ -66,7 +56,7 @@ Dat1 readDat1(RecordReader& in) {
     return readNamed(in, kDat1FileName, [&] {
         Dat1 d;
         std::string title = in.nextRecord();
-        d.title = title10(title);
+        d.title = textField(title, 10);
 
         // NSURF and the corner counts, 16 to a record.
         std::vector<long long> counts;

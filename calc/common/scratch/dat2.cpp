@@ -7,16 +7,6 @@ namespace zc {
 
 namespace {
 
-std::string title10(const std::string& t) {
-    std::string s = t.substr(0, std::min<std::size_t>(10, t.size()));
-    s.resize(10, ' ');
-    return s;
-}
-
-void append(std::vector<std::string>& out, const std::vector<std::string>& recs) {
-    out.insert(out.end(), recs.begin(), recs.end());
-}
-
 FixedRecord fixed(RecordReader& in, std::string_view format) {
     std::string rec = in.nextRecord();
     return FixedRecord(std::move(rec), format, in.lineNumber());
@@ -45,21 +35,21 @@ std::vector<std::string> dat2WallRecords(const Dat2Wall& w) {
     out.push_back(listRecord({w.kind, w.glassType, w.width, w.height, w.tilt}));
     if (w.kind == 0) return out;
     if (w.kind == 1) {
-        append(out, fmt("(F10.3)", w.emit1, w.absFront, w.emit2, w.absBack, w.movIns));
+        appendRecords(out, fmt("(F10.3)", w.emit1, w.absFront, w.emit2, w.absBack, w.movIns));
         return out;
     }
-    append(out, fmt("(F10.3)", w.key, w.movIns));
+    appendRecords(out, fmt("(F10.3)", w.key, w.movIns));
     if (dat2HasEmittanceRecord(w.kind)) out.push_back(listRecord({w.emit1, w.emit2}));
     return out;
 }
 
 std::vector<std::string> dat2Records(const Dat2& d) {
     std::vector<std::string> out;
-    out.push_back(title10(d.title));
-    append(out, fmt("(1X,I4)", d.nvol));
-    for (int f : d.fluid) append(out, fmt("(1X,I4)", f));
-    for (const auto& [len, area] : d.zonePairs) append(out, fmt("(2F10.2)", len, area));
-    for (const auto& w : d.walls) append(out, dat2WallRecords(w));
+    out.push_back(textField(d.title, 10));
+    appendRecords(out, fmt("(1X,I4)", d.nvol));
+    for (int f : d.fluid) appendRecords(out, fmt("(1X,I4)", f));
+    for (const auto& [len, area] : d.zonePairs) appendRecords(out, fmt("(2F10.2)", len, area));
+    for (const auto& w : d.walls) appendRecords(out, dat2WallRecords(w));
     return out;
 }
 
@@ -70,7 +60,7 @@ void writeDat2(const std::filesystem::path& file, const Dat2& d) {
 Dat2 readDat2(RecordReader& in) {
     return readNamed(in, kDat2FileName, [&] {
         Dat2 d;
-        d.title = title10(in.nextRecord());
+        d.title = textField(in.nextRecord(), 10);
         d.nvol = static_cast<int>(fixed(in, "(1X,I4)").integer());
         if (d.nvol < 0)
             throw FormatError("record " + std::to_string(in.lineNumber()) + ": negative number of zones");

@@ -5,25 +5,11 @@
 
 namespace zc {
 
-namespace {
-
-std::string title10(const std::string& t) {
-    std::string s = t.substr(0, std::min<std::size_t>(10, t.size()));
-    s.resize(10, ' ');
-    return s;
-}
-
-void append(std::vector<std::string>& out, const std::vector<std::string>& recs) {
-    out.insert(out.end(), recs.begin(), recs.end());
-}
-
-}  // namespace
-
 std::vector<std::string> dat3WallRecords(const Dat3Wall& w) {
     std::vector<std::string> out;
     out.push_back(listRecord({w.kind, w.glassType, w.width, w.height, w.tilt, w.leakage, w.origin[0],
                               w.origin[1], w.origin[2], w.shape, w.c}));
-    if (w.kind != 0) append(out, fmt("(I5)", w.key, w.movIns));
+    if (w.kind != 0) appendRecords(out, fmt("(I5)", w.key, w.movIns));
     return out;
 }
 
@@ -34,8 +20,8 @@ std::string dat3EndRecord() {
 
 std::vector<std::string> dat3Records(const Dat3& d) {
     std::vector<std::string> out;
-    out.push_back(title10(d.title));
-    for (const auto& w : d.walls) append(out, dat3WallRecords(w));
+    out.push_back(textField(d.title, 10));
+    for (const auto& w : d.walls) appendRecords(out, dat3WallRecords(w));
     if (d.ended) out.push_back(dat3EndRecord());
     return out;
 }
@@ -47,7 +33,7 @@ void writeDat3(const std::filesystem::path& file, const Dat3& d) {
 Dat3 readDat3(RecordReader& in) {
     return readNamed(in, kDat3FileName, [&] {
         Dat3 d;
-        d.title = title10(in.nextRecord());
+        d.title = textField(in.nextRecord(), 10);
         d.ended = false;
         for (;;) {
             if (in.atEnd())

@@ -8,10 +8,6 @@ namespace zc {
 
 namespace {
 
-void append(std::vector<std::string>& out, const std::vector<std::string>& recs) {
-    out.insert(out.end(), recs.begin(), recs.end());
-}
-
 // The shape code of an echo: the integer part, kept within the range of int.
 int shapeCode(double shape) {
     if (!(shape == shape)) return 0;
@@ -38,17 +34,17 @@ std::vector<int> dat4DimensionIndices(int shape) {
 
 std::vector<std::string> dat4ElementRecords(const Dat4Element& e) {
     std::vector<std::string> out;
-    append(out, fmt("(3F10.2)", e.shape, e.front, e.back));
+    appendRecords(out, fmt("(3F10.2)", e.shape, e.front, e.back));
     std::vector<double> values{e.zenith, e.azimuth, e.origin[0], e.origin[1], e.origin[2]};
     for (int k : dat4DimensionIndices(shapeCode(e.shape))) values.push_back(e.dims[k]);
     values.push_back(e.constant);
-    for (double v : values) append(out, fmt("(F10.2)", v));
+    for (double v : values) appendRecords(out, fmt("(F10.2)", v));
     return out;
 }
 
 std::vector<std::string> dat4Records(const Dat4& d) {
     std::vector<std::string> out = fmt("(3F10.2)", d.nelem, d.nvol);
-    for (const auto& e : d.elements) append(out, dat4ElementRecords(e));
+    for (const auto& e : d.elements) appendRecords(out, dat4ElementRecords(e));
     return out;
 }
 
