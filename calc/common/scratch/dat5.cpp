@@ -1,8 +1,11 @@
 #include "calc/common/scratch/dat5.h"
 
 #include "calc/common/core/fortran_io.h"
+#include "calc/common/scratch/surface_records.h"
 
 namespace zc {
+
+using surface_records::counted;
 
 void writeDat5(const std::filesystem::path& file, const Dat5& d) {
     UnfWriter w(file);
@@ -11,12 +14,7 @@ void writeDat5(const std::filesystem::path& file, const Dat5& d) {
         w.write(UnfRecord()
                     .r(s.normal[0]).r(s.normal[1]).r(s.normal[2])
                     .i(s.corners).r(s.weight).i(s.ng).r(s.skyView).r(s.area).i(s.zone).i(s.position));
-    for (const auto& s : d.surfaces) w.write(UnfRecord().r(s.origin[0]).r(s.origin[1]).r(s.origin[2]));
-    for (const auto& s : d.surfaces) {
-        UnfRecord r;
-        for (float v : s.frame) r.r(v);
-        w.write(r);
-    }
+    surface_records::writeOriginsAndFrames(w, d.surfaces);
     w.write(UnfRecord().i(static_cast<int>(d.zones.size())));
     for (const auto& z : d.zones) {
         w.write(UnfRecord().r(z.centre[0]).r(z.centre[1]).r(z.centre[2]).r(z.volume));
@@ -26,27 +24,9 @@ void writeDat5(const std::filesystem::path& file, const Dat5& d) {
         w.write(list);
         for (float f : z.factors) w.write(UnfRecord().r(f));
     }
-    for (const auto& s : d.surfaces) {
-        UnfRecord r;
-        for (float v : s.grid) r.r(v);
-        for (float v : s.local) r.r(v);
-        w.write(r);
-    }
+    surface_records::writeGridsAndCorners(w, d.surfaces);
     w.close();
 }
-
-namespace {
-
-int counted(int value, int low, int high, const std::string& what, const std::filesystem::path& file,
-            int record) {
-    if (value < low || value > high)
-        throw FormatError(file.filename().string() + ": record " + std::to_string(record) + ": " + what + " " +
-                          std::to_string(value) + " outside " + std::to_string(low) + " to " +
-                          std::to_string(high));
-    return value;
-}
-
-}  // namespace
 
 Dat5 readDat5(const std::filesystem::path& file) {
     UnfReader in(file);
@@ -66,14 +46,7 @@ Dat5 readDat5(const std::filesystem::path& file) {
         s.zone = r.i();
         s.position = r.i();
     }
-    for (auto& s : d.surfaces) {
-        auto r = in.next();
-        for (float& v : s.origin) v = r.r();
-    }
-    for (auto& s : d.surfaces) {
-        auto r = in.next();
-        for (float& v : s.frame) v = r.r();
-    }
+    surface_records::readOriginsAndFrames(in, d.surfaces);
     const int nzones = counted(in.next().i(), 0, kDat5MaxZones, "zone count", file, in.recordNumber());
     d.zones.resize(static_cast<std::size_t>(nzones));
     for (auto& z : d.zones) {
@@ -90,13 +63,7 @@ Dat5 readDat5(const std::filesystem::path& file) {
         z.factors.resize(static_cast<std::size_t>(nsv * nsv));
         for (float& f : z.factors) f = in.next().r();
     }
-    for (auto& s : d.surfaces) {
-        auto r = in.next();
-        s.grid.resize(static_cast<std::size_t>(2 * s.ng));
-        for (float& v : s.grid) v = r.r();
-        s.local.resize(static_cast<std::size_t>(3 * s.corners));
-        for (float& v : s.local) v = r.r();
-    }
+    surface_records::readGridsAndCorners(in, d.surfaces);
     return d;
 }
 

@@ -1,23 +1,12 @@
 #include "calc/common/scratch/dat7.h"
 
 #include "calc/common/core/fortran_io.h"
+#include "calc/common/scratch/surface_records.h"
 #include "calc/common/scratch/dat5.h"
 
 namespace zc {
 
-namespace {
-
-// A count read from the file, refused outside LOW..HIGH before anything is
-// sized by it.
-int counted(int value, int low, int high, const char* what, const std::filesystem::path& file, int record) {
-    if (value < low || value > high)
-        throw FormatError(file.filename().string() + ": record " + std::to_string(record) + ": " + what + " " +
-                          std::to_string(value) + " outside " + std::to_string(low) + " to " +
-                          std::to_string(high));
-    return value;
-}
-
-}  // namespace
+using surface_records::counted;
 
 void writeDat7Title(UnfWriter& w, const std::string& title) { w.write(UnfRecord().text(title, 10)); }
 
@@ -27,19 +16,9 @@ void writeDat7Body(UnfWriter& w, const Dat7& d) {
         w.write(UnfRecord()
                     .r(s.normal[0]).r(s.normal[1]).r(s.normal[2])
                     .i(s.corners).r(s.weight).i(s.zone).i(s.ng).r(s.area));
-    for (const auto& s : d.surfaces) w.write(UnfRecord().r(s.origin[0]).r(s.origin[1]).r(s.origin[2]));
-    for (const auto& s : d.surfaces) {
-        UnfRecord r;
-        for (float v : s.frame) r.r(v);
-        w.write(r);
-    }
+    surface_records::writeOriginsAndFrames(w, d.surfaces);
     w.write(UnfRecord().i(d.nz));
-    for (const auto& s : d.surfaces) {
-        UnfRecord r;
-        for (float v : s.grid) r.r(v);
-        for (float v : s.local) r.r(v);
-        w.write(r);
-    }
+    surface_records::writeGridsAndCorners(w, d.surfaces);
     for (const auto& e : d.elements) {
         w.write(UnfRecord().i(e.kind).i(e.movins).i(e.glass).r(e.width).r(e.height).r(e.tilt));
         if (e.kind != 0 && e.kind != 1) {
@@ -65,22 +44,9 @@ Dat7 readDat7(const std::filesystem::path& file) {
         s.ng = counted(r.i(), 0, kDat5MaxGridPoints, "grid point count", file, in.recordNumber());
         s.area = r.r();
     }
-    for (auto& s : d.surfaces) {
-        auto r = in.next();
-        for (float& v : s.origin) v = r.r();
-    }
-    for (auto& s : d.surfaces) {
-        auto r = in.next();
-        for (float& v : s.frame) v = r.r();
-    }
+    surface_records::readOriginsAndFrames(in, d.surfaces);
     d.nz = in.next().i();
-    for (auto& s : d.surfaces) {
-        auto r = in.next();
-        s.grid.resize(static_cast<std::size_t>(2 * s.ng));
-        for (float& v : s.grid) v = r.r();
-        s.local.resize(static_cast<std::size_t>(3 * s.corners));
-        for (float& v : s.local) v = r.r();
-    }
+    surface_records::readGridsAndCorners(in, d.surfaces);
     d.elements.resize(d.surfaces.size() / 2);
     for (auto& e : d.elements) {
         auto r = in.next();

@@ -1,0 +1,71 @@
+// Records that 5.DAT and 7.DAT share: per surface its origin, its frame and
+// its grid points with corners, in the same order and layout in both files,
+// and the count check that every reader applies before it sizes anything.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "calc/common/core/fortran_io.h"
+#include "calc/common/core/unformatted.h"
+
+namespace zc::surface_records {
+
+// A count read from FILE at RECORD, refused outside LOW..HIGH.
+inline int counted(int value, int low, int high, const std::string& what,
+                   const std::filesystem::path& file, int record) {
+    if (value < low || value > high)
+        throw FormatError(file.filename().string() + ": record " + std::to_string(record) + ": " +
+                          what + " " + std::to_string(value) + " outside " + std::to_string(low) +
+                          " to " + std::to_string(high));
+    return value;
+}
+
+// One record per surface with its origin, then one per surface with its frame.
+template <typename Surface>
+void writeOriginsAndFrames(UnfWriter& w, const std::vector<Surface>& surfaces) {
+    for (const auto& s : surfaces) w.write(UnfRecord().r(s.origin[0]).r(s.origin[1]).r(s.origin[2]));
+    for (const auto& s : surfaces) {
+        UnfRecord r;
+        for (float v : s.frame) r.r(v);
+        w.write(r);
+    }
+}
+
+template <typename Surface>
+void readOriginsAndFrames(UnfReader& in, std::vector<Surface>& surfaces) {
+    for (auto& s : surfaces) {
+        auto r = in.next();
+        for (float& v : s.origin) v = r.r();
+    }
+    for (auto& s : surfaces) {
+        auto r = in.next();
+        for (float& v : s.frame) v = r.r();
+    }
+}
+
+// One record per surface: its grid points (u, v), then its corners (u, v, w).
+template <typename Surface>
+void writeGridsAndCorners(UnfWriter& w, const std::vector<Surface>& surfaces) {
+    for (const auto& s : surfaces) {
+        UnfRecord r;
+        for (float v : s.grid) r.r(v);
+        for (float v : s.local) r.r(v);
+        w.write(r);
+    }
+}
+
+// Sized by each surface's grid-point and corner counts, read before.
+template <typename Surface>
+void readGridsAndCorners(UnfReader& in, std::vector<Surface>& surfaces) {
+    for (auto& s : surfaces) {
+        auto r = in.next();
+        s.grid.resize(static_cast<std::size_t>(2 * s.ng));
+        for (float& v : s.grid) v = r.r();
+        s.local.resize(static_cast<std::size_t>(3 * s.corners));
+        for (float& v : s.local) v = r.r();
+    }
+}
+
+}  // namespace zc::surface_records
