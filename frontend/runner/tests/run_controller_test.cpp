@@ -73,6 +73,18 @@ ScriptedProgramStarter::Script chain(std::function<StartOutcome(const std::strin
     };
 }
 
+// The chain where Zpix reports a failed energy check of volume 1.
+ScriptedProgramStarter::Script chainWhereZpixFails() {
+    return chain([](const std::string& name, const ScriptedProgramStarter::Call& call) {
+        StartOutcome o;
+        if (name == "Zpix") {
+            writeStatus(call.workdir, -301, "Zpix", "Volume number is :  1", 1);
+            o.message = "handled";
+        }
+        return o;
+    });
+}
+
 }  // namespace
 
 TEST(RunController, LoadingMarksTheCurrentCaseWithFlags) {
@@ -140,14 +152,7 @@ TEST(RunController, CompleteRunPreparesRunsInOrderAndWritesTheFlags) {
 
 TEST(RunController, FailedProgramStopsTheRunWithItsErrorText) {
     Project p;
-    ScriptedProgramStarter starter(chain([](const std::string& name, const ScriptedProgramStarter::Call& call) {
-        StartOutcome o;
-        if (name == "Zpix") {
-            writeStatus(call.workdir, -301, "Zpix", "Volume number is :  1", 1);
-            o.message = "handled";
-        }
-        return o;
-    }));
+    ScriptedProgramStarter starter(chainWhereZpixFails());
     zomar::ScriptedPrompter prompter;
     RunController rc(p.settings(), starter, prompter);
     rc.loadCases();
@@ -262,14 +267,7 @@ TEST(RunController, WindowLibraryErrorStartsNothing) {
 
 TEST(RunController, TheErrorOfAFailedProgramGoesToTheRunErrorDisplay) {
     Project p;
-    ScriptedProgramStarter starter(chain([](const std::string& name, const ScriptedProgramStarter::Call& call) {
-        StartOutcome o;
-        if (name == "Zpix") {
-            writeStatus(call.workdir, -301, "Zpix", "Volume number is :  1", 1);
-            o.message = "handled";
-        }
-        return o;
-    }));
+    ScriptedProgramStarter starter(chainWhereZpixFails());
     zomar::ScriptedPrompter prompter;
     RunController rc(p.settings(), starter, prompter);
     rc.loadCases();
