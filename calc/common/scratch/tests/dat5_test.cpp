@@ -1,23 +1,16 @@
 #include "calc/common/scratch/dat5.h"
+#include "calc/common/scratch/tests/temp_file.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path tempFile5(const std::string& name) {
-    static std::atomic<int> counter{0};
-    fs::path dir = fs::temp_directory_path() /
-                   ("dat5_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(dir);
-    return dir / name;
-}
+using scratch_test::tempFile;
 
 // Two surfaces (a triangle in zone 1 with 3 grid points, an outdoor square
 // with one) and two zones, the second faced by no surface.
@@ -58,7 +51,7 @@ zc::Dat5 sample5() {
 }
 
 TEST(Dat5, RoundTripKeepsEveryField) {
-    const auto file = tempFile5("5.DAT");
+    const auto file = tempFile("5.DAT");
     const zc::Dat5 d = sample5();
     zc::writeDat5(file, d);
     const zc::Dat5 r = zc::readDat5(file);
@@ -93,7 +86,7 @@ TEST(Dat5, RoundTripKeepsEveryField) {
 
 // The record layout the interior-radiation program reads record by record.
 TEST(Dat5, RecordLayout) {
-    const auto file = tempFile5("5.DAT");
+    const auto file = tempFile("5.DAT");
     zc::writeDat5(file, sample5());
     zc::UnfReader in(file);
     std::vector<std::size_t> sizes;
@@ -119,14 +112,14 @@ TEST(Dat5, RefusesBadFiles) {
         {"zone block beyond the packed table", [](zc::Dat5& d) { d.zones[1].offset = 6561; d.zones[1].surfaces = {1}; d.zones[1].factors = {0}; }},
     };
     for (const auto& c : cases) {
-        const auto file = tempFile5("5.DAT");
+        const auto file = tempFile("5.DAT");
         zc::Dat5 d = sample5();
         c.spoil(d);
         zc::writeDat5(file, d);
         EXPECT_THROW(zc::readDat5(file), zc::FormatError) << c.what;
     }
     // A file cut short inside its surface records, and a missing file.
-    const auto cut = tempFile5("5.DAT");
+    const auto cut = tempFile("5.DAT");
     zc::writeDat5(cut, sample5());
     fs::resize_file(cut, 60);
     EXPECT_THROW(zc::readDat5(cut), zc::FormatError);

@@ -2,21 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 #include "calc/common/scratch/dat6.h"
 #include "calc/common/scratch/dat7.h"
+#include "calc/common/scratch/tests/temp_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path tempFile(const std::string& name) {
-    std::random_device rd;
-    fs::path dir = fs::temp_directory_path() / ("dat67-" + std::to_string(rd()));
-    fs::create_directories(dir);
-    return dir / name;
-}
+using scratch_test::tempFile;
 
 TEST(Dat6, TwoZonesWithOpaqueAndGlazedElementsReadBackEqual) {
     zc::Dat6 d;
@@ -63,7 +58,6 @@ TEST(Dat6, TwoZonesWithOpaqueAndGlazedElementsReadBackEqual) {
     EXPECT_EQ(r.elements[0].props, opaque.props);
     EXPECT_EQ(r.elements[1].props, glazed.props);
     EXPECT_FALSE(zc::dumpDat6(r).empty());
-    fs::remove_all(file.parent_path());
 }
 
 TEST(Dat7, SurfacesAndElementsReadBackEqual) {
@@ -107,7 +101,6 @@ TEST(Dat7, SurfacesAndElementsReadBackEqual) {
     ASSERT_EQ(r.elements.size(), 2u);
     EXPECT_EQ(r.elements[1].glass, 2);
     EXPECT_FLOAT_EQ(r.elements[1].props[7], 0.8f);
-    fs::remove_all(file.parent_path());
 }
 
 // The dump of 6.DAT shows every field the file holds, line by line.
@@ -220,7 +213,6 @@ TEST(Dat7, CountsBeyondTheTablesAreAFormatError) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
-    fs::remove_all(file.parent_path());
 }
 
 }  // namespace

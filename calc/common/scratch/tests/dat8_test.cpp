@@ -1,24 +1,17 @@
 #include "calc/common/scratch/dat8.h"
+#include "calc/common/scratch/tests/temp_file.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path tempFile(const std::string& name) {
-    static std::atomic<int> counter{0};
-    fs::path dir = fs::temp_directory_path() /
-                   ("dat8_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(dir);
-    return dir / name;
-}
+using scratch_test::tempFile;
 
 zc::Dat8 sample() {
     zc::Dat8 d;
