@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <random>
 
 #include "calc/common/scratch/dat5.h"
 #include "calc/common/scratch/dat6.h"
 #include "calc/common/scratch/dat7.h"
 #include "calc/common/scratch/dat8.h"
+#include "examples/tests/example_copy.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/runner/run_status.h"
 #include "frontend/runner/window_library.h"
@@ -21,27 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path source() { return fs::path(ZOMAR_SOURCE_DIR) / "examples"; }
-
 class ExampleChain : public testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        root_ = fs::temp_directory_path() / ("zomar-chain-" + std::to_string(rd()));
-        project_ = root_ / "example";
-        caseDir_ = project_ / "case1";
-        fs::create_directories(root_);
-        fs::copy(source() / "ZOMARPROJ" / "example", project_, fs::copy_options::recursive);
-        for (const char* lib : {"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "WNDTP.LIB"})
-            fs::copy_file(source() / "master" / lib, project_ / lib);
         std::string problem;
         ASSERT_TRUE(zomar::runner::createWindowLibrary(project_, problem)) << problem;
         zomar::runner::prepareCase({project_, caseDir_, "Two-zone house", "2"});
         zomar::runner::resetRunStatus(caseDir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
     // Runs one program and returns the status it left.
@@ -56,7 +42,10 @@ protected:
     }
     std::string listing(const char* name) { return platform::readBytes(caseDir_ / name); }
 
-    fs::path root_, project_, caseDir_;
+    example_test::TempCopy copy_;
+    const fs::path& root_ = copy_.path;
+    const fs::path& project_ = copy_.project;
+    const fs::path caseDir_ = project_ / "case1";
 };
 
 TEST_F(ExampleChain, GeometryViewFactorsRadiationAndWallsEndWithCodeZero) {

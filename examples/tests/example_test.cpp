@@ -4,35 +4,20 @@
 
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "frontend/runner/case_files.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/runner/window_library.h"
+#include "examples/tests/example_copy.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path source() { return fs::path(ZOMAR_SOURCE_DIR) / "examples"; }
-
-struct TempCopy {
-    fs::path path;
-    TempCopy() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("zomar-example-" + std::to_string(rd()));
-        fs::create_directories(path);
-        fs::copy(source() / "ZOMARPROJ" / "example", path / "example", fs::copy_options::recursive);
-        for (const char* lib : {"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "WNDTP.LIB"})
-            fs::copy_file(source() / "master" / lib, path / "example" / lib);
-    }
-    ~TempCopy() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using example_test::source;
+using example_test::TempCopy;
 
 }  // namespace
 
