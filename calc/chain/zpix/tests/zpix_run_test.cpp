@@ -183,12 +183,15 @@ TEST_F(ZpixRun, OpaqueBoxWithScreenWritesBothFilesAndRemovesTheScreen) {
     EXPECT_FLOAT_EQ(d6.elements[1].props[0], 0.9f);
     EXPECT_FLOAT_EQ(d6.elements[1].props[2], 0.8f);
     EXPECT_FLOAT_EQ(d6.elements[1].props[3], 0.4f);
-    // RADF1 of each surface's pairs sums to its area (all that leaves it
-    // arrives somewhere), weighted here by the absorbing share of the target.
+    // All faces seen from the zone absorb 0.6 of the light, so what the
+    // first surface sends out is absorbed in full: its pairs (1,1) to (1,6)
+    // come first, and their RADF1 times 0.6 add up to its area of 100 ft2.
     const auto& radf = d6.zones[0].radf;
     ASSERT_EQ(radf.size(), 21u);
-    EXPECT_GT(radf[0].first, 0.0f);
-    EXPECT_GT(radf[1].second, 0.0f);
+    double absorbed = 0;
+    for (int p = 0; p < 6; ++p) absorbed += 0.6 * radf[p].first;
+    EXPECT_NEAR(absorbed, 100.0, 1e-3);
+    for (const auto& pair : radf) EXPECT_GT(pair.second, 0.0f);  // every pair exchanges long-wave
 }
 
 TEST_F(ZpixRun, GlazedElementTakesItsOpticsFromTheWindowLibrary) {
