@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "calc/common/window/winlib.h"
 #include "frontend/model/libraries.h"
 #include "frontend/runner/case_files.h"
 #include "platform/files.h"
@@ -22,6 +23,18 @@ std::string token(const std::string& raw, const std::string& what) {
     if (t.find_first_of(" \t!") != std::string::npos)
         throw std::invalid_argument(what + " \"" + t + "\" holds a blank or \"!\"");
     return t;
+}
+
+// The calculation programs keep the first 16 characters of a glass or gas
+// name: two names that agree in them would become one.
+void checkDistinctNames(const std::vector<std::string>& names, const std::string& what, const std::string& file) {
+    const std::size_t cut = static_cast<std::size_t>(zc::window::kTokenLength);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (zomar::ToLowerText(names[i]).substr(0, cut) == zomar::ToLowerText(names[j]).substr(0, cut))
+                throw std::invalid_argument("The " + what + " types " + names[j] + " and " + names[i] + " of " + file +
+                                            " have the same first " + std::to_string(cut) +
+                                            " characters; the calculation programs cannot tell them apart");
 }
 
 }  // namespace
@@ -73,6 +86,12 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
         out.push_back(line);
     }
     out.push_back(" ");
+
+    std::vector<std::string> glassList, gasList;
+    for (int i = 1; i <= glass.NumGlassTypes; ++i) glassList.push_back(zomar::TrimBlanks(glass.cell[static_cast<size_t>(i)][1]));
+    for (int j = 1; j <= gas.NumGasTypes; ++j) gasList.push_back(zomar::TrimBlanks(gas.cell[static_cast<size_t>(j)][1]));
+    checkDistinctNames(glassList, "glass", "GLASSTP.INP");
+    checkDistinctNames(gasList, "gas", "GASTP.INP");
 
     // The calculation programs find a pane's glass and a gap's gas by name.
     std::set<std::string> glassNames, gasNames;

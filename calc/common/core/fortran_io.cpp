@@ -1,6 +1,7 @@
 #include "calc/common/core/fortran_io.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -312,8 +313,9 @@ std::string describe(const FValue& v) {
 
 class Writer {
 public:
-    Writer(std::string_view format, const std::vector<FValue>& values)
-        : format_(format), values_(values) {}
+    // WIDEN: a number too wide for its field is written whole.
+    Writer(std::string_view format, const std::vector<FValue>& values, bool widen = false)
+        : format_(format), values_(values), widen_(widen) {}
 
     std::vector<std::string> run(const std::vector<Item>& items) {
         bool hasData = containsData(items);
@@ -398,6 +400,10 @@ private:
                 n = std::llround(*q);
             } else
                 throw mismatch(it, v);
+            if (widen_) {
+                std::string whole = editInteger(n, 0, it.d);
+                if (static_cast<int>(whole.size()) > it.w) return whole;
+            }
             return editInteger(n, it.w, it.d);
         }
         case Item::F:
@@ -407,6 +413,10 @@ private:
             else if (auto q = std::get_if<long long>(&v)) x = static_cast<double>(*q);
             else
                 throw mismatch(it, v);
+            if (widen_ && it.kind == Item::F && std::isfinite(x)) {
+                std::string whole = editFixed(x, 0, it.d);
+                if (static_cast<int>(whole.size()) > it.w) return whole;
+            }
             return it.kind == Item::F ? editFixed(x, it.w, it.d) : editExponent(x, it.w, it.d);
         }
         case Item::A: {
@@ -430,6 +440,7 @@ private:
 
     std::string_view format_;
     const std::vector<FValue>& values_;
+    bool widen_ = false;
     std::size_t next_ = 0;
     std::vector<std::string> records_;
     std::string current_;
@@ -509,6 +520,24 @@ std::vector<std::string> formatRecords(std::string_view format, const std::vecto
     auto items = parser.parse();
     Writer w(format, values);
     return w.run(items);
+}
+
+std::string formatMessage(std::string_view format, const std::vector<FValue>& values) {
+    FormatParser parser(format);
+    auto items = parser.parse();
+    Writer w(format, values, true);
+    std::string out;
+    for (const std::string& r : w.run(items)) {
+        if (!out.empty()) out += ' ';
+        out += r;
+    }
+    return out;
+}
+
+std::string numberText(double v) {
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -31,6 +31,16 @@ using FValue = std::variant<long long, double, std::string>;
 // field is written as w asterisks. Returns the records without line ends.
 std::vector<std::string> formatRecords(std::string_view format, const std::vector<FValue>& values);
 
+// A message of one record: formatted as formatRecords does, except that a
+// number too wide for its field takes the width it needs instead of
+// asterisks, so a message never hides its numbers; records beyond the first
+// are joined to it with a blank.
+std::string formatMessage(std::string_view format, const std::vector<FValue>& values);
+
+// The value in the shortest form that reads back to it ("84", "0.3",
+// "-0.5", "1e+30"), for messages that name a value.
+std::string numberText(double v);
+
 // Appends the records RECS to OUT.
 inline void appendRecords(std::vector<std::string>& out, const std::vector<std::string>& recs) {
     out.insert(out.end(), recs.begin(), recs.end());
@@ -60,6 +70,14 @@ std::vector<std::string> fmt(std::string_view format, const Args&... args) {
     std::vector<FValue> values;
     (values.push_back(toFValue(args)), ...);
     return formatRecords(format, values);
+}
+
+// formatMessage for a list of arguments of any integer, floating or text type.
+template <typename... Args>
+std::string messageText(std::string_view format, const Args&... args) {
+    std::vector<FValue> values;
+    (values.push_back(toFValue(args)), ...);
+    return formatMessage(format, values);
 }
 
 // Fixed-column input of one record with a format of I, F, E, A and X items

@@ -3,11 +3,14 @@
 // preparation of every glass and window type's optics.
 #include "calc/common/window/winlib.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <stdexcept>
 
 #include "calc/common/core/frame.h"
+#include "calc/common/core/fortran_io.h"
 #include "platform/files.h"
 
 namespace zc::window {
@@ -176,45 +179,150 @@ int readCount(TokenReader& tr, const std::string& what, int limit) {
     return n;
 }
 
-// Kind 3: the slab that reproduces the normal transmittance T and reflectance
-// R. A coated glass (R above 0.1), or values that give no real slab, take the
-// standard substitute.
-void deriveSlab(GlassType& g) {
+// Absorption coefficient, per metre of the slab's thickness, that makes a
+// slab opaque: exp(-1000) is 0 in double precision.
+constexpr double kOpaqueDepth = 1000.0;
+
+// True when the Fresnel values of the glass's slab, scaled to its normal
+// transmittance and absorptance, stay physical (T >= 0, A >= 0, T + A <= 1)
+// for both polarisations at every cosine the model evaluates them at: the
+// points of the angle grid and of the cosine grid. Between the points the
+// tables interpolate, which keeps the bounds.
+bool scaledSlabPhysical(const ModelParams& model, const GlassType& g) {
+    const PaneOptics n = XQV_FRESNEL(g.thickness, g.index, g.absorption, 1.0);
+    const double st = n.meanT() > 1e-12 ? g.normalTrans / n.meanT() : 0.0;
+    const double sa = n.meanA() > 1e-12 ? g.normalAbs / n.meanA() : 0.0;
+    const int N = model.steps;
+    const double h = std::numbers::pi / (2.0 * N);
+    auto physical = [&](double c) {
+        const PaneOptics f = XQV_FRESNEL(g.thickness, g.index, g.absorption, c);
+        for (int p = 0; p < 2; ++p)
+            if (f.T[p] * st + f.A[p] * sa > 1.0 + 1e-12 || f.A[p] * sa < -1e-12) return false;
+        return true;
+    };
+    for (int j = 0; j <= N; ++j)
+        if (!physical(std::cos(j * h))) return false;
+    for (int k = 1; k <= N; ++k)
+        if (!physical(static_cast<double>(k) / N)) return false;
+    return true;
+}
+
+// Kind 3: the slab whose Fresnel optics the glass's tables are scaled from.
+// An uncoated glass (R at most 0.1) gets the slab that reproduces its normal
+// transmittance T and reflectance R exactly, so its values are physical at
+// every angle; T = 0 makes it opaque and R = 0 gives it the index 1. A coated
+// glass (R above 0.1) takes the standard substitute slab. Scaled to T and the
+// absorptance, that slab can absorb more than the light it receives at
+// oblique incidence when the glass absorbs far more than the slab (a low T);
+// its absorption coefficient is then the one at which the slab transmits
+// exactly T at normal incidence. Such a slab reflects less than the glass
+// (at most 8.2 percent against more than 10), so the absorptance is scaled
+// down and the values stay physical at every angle.
+void deriveSlab(const ModelParams& model, GlassType& g) {
     const double T = g.normalTrans, R = g.normalRefl;
     g.thickness = 1.0;
-    bool substitute = R > 0.1;
-    if (!substitute) {
+    if (R <= 0.1) {
         const double b = 2.0 - R;
         const double e = T * T + R * b + 1.0;
-        const double r = (e - std::sqrt(e * e - 4.0 * R * b)) * 0.5 / b;
+        const double r = std::max(0.0, (e - std::sqrt(std::max(0.0, e * e - 4.0 * R * b))) * 0.5 / b);
         const double sr = std::sqrt(r);
         g.index = (1.0 + sr) / (1.0 - sr);
-        g.absorption = std::log(T * r / (R - r)) * 1.0;
-        if (g.absorption < 0.0 && g.absorption > -1e-9) g.absorption = 0.0;
-        substitute = !std::isfinite(g.index) || !std::isfinite(g.absorption) || g.index < 1.0 ||
-                     g.absorption < 0.0;
+        // Internal transmittance of the slab: from R = r (1 + tau T), or T
+        // itself when the surfaces reflect nothing.
+        double tau = r > 0.0 ? (T > 0.0 ? (R - r) / (T * r) : 0.0) : T;
+        tau = std::min(1.0, tau);
+        g.absorption = tau > 0.0 ? -std::log(tau) : kOpaqueDepth;
+        if (g.absorption < 0.0) g.absorption = 0.0;
+        return;
     }
-    if (substitute) {
-        g.index = 1.52;
-        g.absorption = 120.0;
-        g.thickness = T > 0.65 ? 0.002 : 0.003;
+    g.index = 1.52;
+    g.absorption = 120.0;
+    g.thickness = T > 0.65 ? 0.002 : 0.003;
+    if (scaledSlabPhysical(model, g)) return;
+    // Internal transmittance tau of the slab with normal transmittance T:
+    // T r^2 tau^2 + (1 - r)^2 tau - T = 0, r the reflectance of one surface.
+    const double s = (g.index - 1.0) / (g.index + 1.0);
+    const double r = s * s;
+    const double q = (1.0 - r) * (1.0 - r);
+    const double tau = T > 0.0 ? (-q + std::sqrt(q * q + 4.0 * T * T * r * r)) / (2.0 * T * r * r) : 0.0;
+    g.absorption = tau > 0.0 ? -std::log(std::min(1.0, tau)) / g.thickness : kOpaqueDepth / g.thickness;
+}
+
+// A name of the library: the whole token, folded to the model's letter
+// case. The tables keep its first 16 characters.
+std::string readName(TokenReader& tr, const std::string& what, const ModelParams& model) {
+    return foldName(tr.next(what), model.names);
+}
+
+std::string cutName(const std::string& full) { return full.substr(0, std::min<std::size_t>(full.size(), kTokenLength)); }
+
+// Refuses a name whose first 16 characters are those of an earlier entry of
+// the same list: the tables could not tell the two apart.
+void checkDistinct(TokenReader& tr, const std::string& what, const std::vector<std::string>& fullNames,
+                   const std::string& full) {
+    const std::string cut = cutName(full);
+    for (std::size_t j = 0; j < fullNames.size(); ++j)
+        if (cutName(fullNames[j]) == cut)
+            tr.fail(what + " " + std::to_string(fullNames.size() + 1) + " (" + full + ") and " + what + " " +
+                    std::to_string(j + 1) + " (" + fullNames[j] + ") have the same first " +
+                    std::to_string(kTokenLength) + " characters; names must differ within them");
+}
+
+// A value that must lie in 0 to 1.
+void checkFraction(TokenReader& tr, const std::string& named, const std::string& what, double v) {
+    if (!(v >= 0.0 && v <= 1.0))
+        tr.fail(named + ": the " + what + " " + zc::numberText(v) + " is not in 0 to 1");
+}
+
+// The physical checks of a glass type: emittances in 0 to 1, and in every
+// row of optical data a transmittance and reflectances in 0 to 1 whose sum
+// is at most 1.
+void checkGlass(TokenReader& tr, const std::string& named, const GlassType& g, const std::vector<double>& reflFront,
+                const std::vector<double>& reflBack) {
+    checkFraction(tr, named, "front emittance", g.emitFront);
+    checkFraction(tr, named, "back emittance", g.emitBack);
+    if (g.kind == 1) {
+        for (std::size_t k = 0; k < g.inTrans.size(); ++k) {
+            const std::string row = "row " + std::to_string(k + 1);
+            checkFraction(tr, named, "transmittance of " + row, g.inTrans[k]);
+            checkFraction(tr, named, "front reflectance of " + row, reflFront[k]);
+            checkFraction(tr, named, "back reflectance of " + row, reflBack[k]);
+            for (double r : {reflFront[k], reflBack[k]})
+                if (g.inTrans[k] + r > 1.0 + 1e-9)
+                    tr.fail(named + ": in " + row + " transmittance " + zc::numberText(g.inTrans[k]) +
+                            " and reflectance " + zc::numberText(r) + " add up to more than 1");
+        }
+    } else if (g.kind == 2) {
+        if (g.thickness < 0.0) tr.fail(named + ": the thickness is negative");
+        if (g.index < 1.0) tr.fail(named + ": the refractive index is below 1");
+        if (g.absorption < 0.0) tr.fail(named + ": the absorption coefficient is negative");
+    } else if (g.kind == 3) {
+        if (g.normalTrans < 0.0 || g.normalRefl < 0.0 || g.normalTrans + g.normalRefl > 1.0 + 1e-9)
+            tr.fail(named + ": transmittance " + zc::numberText(g.normalTrans) + " and reflectance " +
+                    zc::numberText(g.normalRefl) + " must be 0 or more with a sum of at most 1");
     }
 }
 
-void readGlass(TokenReader& tr, const ModelParams& model, int i, GlassType& g) {
+void readGlass(TokenReader& tr, const ModelParams& model, int i, GlassType& g, std::vector<std::string>& fullNames) {
     const std::string who = nth("glass type", i);
-    g.name = tr.nextName("name of " + who, model.names);
+    const std::string full = readName(tr, "name of " + who, model);
+    checkDistinct(tr, "glass type", fullNames, full);
+    fullNames.push_back(full);
+    g.name = cutName(full);
     const std::string named = who + " (" + g.name + ")";
     g.emitFront = tr.nextReal("front emittance of " + named);
     g.emitBack = tr.nextReal("back emittance of " + named);
     g.kind = tr.nextInt("kind of " + named);
     if (g.kind <= 0) g.kind = 3;
+    std::vector<double> rf, rb;
     if (g.kind == 1) {
         const int n = tr.nextInt("number of table points of " + named);
         if (n < 1 || n > kMaxTablePoints)
             tr.fail(named + " has " + std::to_string(n) + " table points; 1 to " +
                     std::to_string(kMaxTablePoints) + " are allowed");
-        std::vector<double> t(n), rf(n), rb(n);
+        std::vector<double> t(n);
+        rf.resize(n);
+        rb.resize(n);
         for (int k = 0; k < n; ++k) t[k] = tr.nextReal("transmittance of " + named);
         for (int k = 0; k < n; ++k) rf[k] = tr.nextReal("front reflectance of " + named);
         for (int k = 0; k < n; ++k) rb[k] = tr.nextReal("back reflectance of " + named);
@@ -233,49 +341,58 @@ void readGlass(TokenReader& tr, const ModelParams& model, int i, GlassType& g) {
         g.thickness = tr.nextReal("thickness of " + named) / 1000.0;
         g.index = tr.nextReal("refractive index of " + named);
         g.absorption = tr.nextReal("absorption coefficient of " + named);
-        if (g.thickness < 0.0) tr.fail(named + ": the thickness is negative");
-        if (g.index < 1.0) tr.fail(named + ": the refractive index is below 1");
-        if (g.absorption < 0.0) tr.fail(named + ": the absorption coefficient is negative");
+    } else if (g.kind == 3) {
+        g.normalTrans = tr.nextReal("transmittance of " + named);
+        g.normalRefl = tr.nextReal("reflectance of " + named);
+    }
+    checkGlass(tr, named, g, rf, rb);
+    if (g.kind == 2) {
         const PaneOptics f = XQV_FRESNEL(g.thickness, g.index, g.absorption, 1.0);
         g.normalTrans = f.meanT();
         g.normalRefl = f.meanR();
         g.normalAbs = f.meanA();
     } else if (g.kind == 3) {
-        g.normalTrans = tr.nextReal("transmittance of " + named);
-        g.normalRefl = tr.nextReal("reflectance of " + named);
-        if (g.normalTrans < 0.0 || g.normalRefl < 0.0 || g.normalTrans + g.normalRefl > 1.0 + 1e-9)
-            tr.fail(named + ": transmittance and reflectance must be 0 or more with a sum of at most 1");
         g.normalAbs = 1.0 - g.normalTrans - g.normalRefl;
-        deriveSlab(g);
+        deriveSlab(model, g);
     }
     prepareGlass(model, g);
 }
 
-void readGas(TokenReader& tr, const ModelParams& model, int i, GasType& gas) {
+// The physical checks of a gas type: conductivity, viscosity, density and
+// Prandtl number above 0 at 0 degrees C.
+void checkGas(TokenReader& tr, const std::string& named, const GasType& gas) {
+    if (!(gas.k > 0.0) || !(gas.mu > 0.0)) tr.fail(named + ": conductivity and viscosity must be above 0");
+    if (!(gas.rho > 0.0) || !(gas.pr > 0.0)) tr.fail(named + ": density and Prandtl number must be above 0");
+}
+
+void readGas(TokenReader& tr, const ModelParams& model, int i, GasType& gas, std::vector<std::string>& fullNames) {
     const std::string who = nth("gas type", i);
-    gas.name = tr.nextName("name of " + who, model.names);
+    const std::string full = readName(tr, "name of " + who, model);
+    checkDistinct(tr, "gas type", fullNames, full);
+    fullNames.push_back(full);
+    gas.name = cutName(full);
     const std::string named = who + " (" + gas.name + ")";
     double* v[8] = {&gas.k, &gas.dk, &gas.mu, &gas.dmu, &gas.rho, &gas.drho, &gas.pr, &gas.dpr};
     static const char* items[8] = {"conductivity", "conductivity change", "viscosity",
                                    "viscosity change", "density", "density change",
                                    "Prandtl number", "Prandtl number change"};
     for (int k = 0; k < 8; ++k) *v[k] = tr.nextReal(std::string(items[k]) + " of " + named);
-    if (gas.k <= 0.0 || gas.mu <= 0.0) tr.fail(named + ": conductivity and viscosity must be above 0");
+    checkGas(tr, named, gas);
 }
 
+// Window types find their glass and gas by the whole name.
 void readWindowType(TokenReader& tr, WinLib& lib, int i, WindowType& wt,
                     const std::vector<std::string>& glassNames,
                     const std::vector<std::string>& gasNames) {
     const std::string who = nth("window type", i);
-    wt.name = tr.nextName("name of " + who, lib.model.names);
+    wt.name = cutName(readName(tr, "name of " + who, lib.model));
     const std::string named = who + " (" + wt.name + ")";
     wt.panes = tr.nextInt("pane count of " + named);
     if (wt.panes < 1 || wt.panes > kMaxPanes)
         tr.fail(named + " has " + std::to_string(wt.panes) + " panes; 1 to " +
                 std::to_string(kMaxPanes) + " are allowed");
     for (int p = 0; p < wt.panes; ++p) {
-        const std::string glassName = tr.nextName("glass of pane " + std::to_string(p + 1) + " of " + named,
-                                                  lib.model.names);
+        const std::string glassName = readName(tr, "glass of pane " + std::to_string(p + 1) + " of " + named, lib.model);
         wt.pane[p].glass = XQV_IN_CA(glassNames, glassName);
         if (wt.pane[p].glass == 0)
             tr.fail(named + ": glass \"" + glassName + "\" is not in the list of glass types");
@@ -284,8 +401,7 @@ void readWindowType(TokenReader& tr, WinLib& lib, int i, WindowType& wt,
             Gap& gap = wt.gap[p];
             gap.width = tr.nextReal("gap width after pane " + std::to_string(p + 1) + " of " + named) / 1000.0;
             if (!(gap.width > 0.0)) tr.fail(named + ": a gap width must be above 0 mm");
-            const std::string gasName = tr.nextName("gas after pane " + std::to_string(p + 1) + " of " + named,
-                                                    lib.model.names);
+            const std::string gasName = readName(tr, "gas after pane " + std::to_string(p + 1) + " of " + named, lib.model);
             gap.gas = XQV_IN_CA(gasNames, gasName);
             if (gap.gas == 0) tr.fail(named + ": gas \"" + gasName + "\" is not in the list of gas types");
         }
@@ -316,16 +432,14 @@ void readWindowLibrary(WinLib& lib, const std::string& text, const std::string& 
     std::vector<std::string> glassNames;
     for (int i = 1; i <= ng; ++i) {
         GlassType g;
-        readGlass(tr, fresh.model, i, g);
-        glassNames.push_back(g.name);
+        readGlass(tr, fresh.model, i, g, glassNames);
         fresh.glass.push_back(std::move(g));
     }
     const int ngas = readCount(tr, "gas types", kMaxGasTypes);
     std::vector<std::string> gasNames;
     for (int i = 1; i <= ngas; ++i) {
         GasType gas;
-        readGas(tr, fresh.model, i, gas);
-        gasNames.push_back(gas.name);
+        readGas(tr, fresh.model, i, gas, gasNames);
         fresh.gas.push_back(gas);
     }
     const int nw = readCount(tr, "window types", kMaxWindowTypes);

@@ -131,6 +131,18 @@ TEST(WindowLibrary, EmptyTablesAndFaults) {
         {"empty gas value", [](auto& t) { t.gas.cell[1][5] = ""; }, "gas type Air"},
         {"six panes", [](auto& t) { t.wnd.cell[3][2] = "6"; }, "Window type 3 (Single)"},
         {"empty gap gas", [](auto& t) { t.wnd.cell[1][6] = ""; }, "Window type 1 (Double)"},
+        {"glass names equal in their first 16 characters",
+         [](auto& t) {
+             t.glass.cell[1][1] = "Clear_float_glass_A";
+             t.glass.cell[2][1] = "clear_float_glass_B";
+         },
+         "The glass types Clear_float_glass_A and clear_float_glass_B of GLASSTP.INP have the same first 16"},
+        {"gas names equal in their first 16 characters",
+         [](auto& t) {
+             t.gas.NumGasTypes = 2;
+             t.gas.cell[2] = t.gas.cell[1];
+         },
+         "The gas types Air and Air of GASTP.INP"},
     };
     for (const Case& c : faults) {
         auto t = tables();

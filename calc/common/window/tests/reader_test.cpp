@@ -169,15 +169,71 @@ TEST(Reader, KindThreeSlab) {
     EXPECT_NEAR(lib.glass[2].normalAbs, 0.3, 1e-12);
 }
 
-TEST(Reader, KindThreeWithoutARealSlabTakesTheSubstitute) {
-    // T = 0 or R = 0 give no finite slab; the tables still reproduce T and R.
-    const WinLib lib = wtest::load("2\nopq 0.9 0.9 3 0.0 0.05\nnor 0.9 0.9 3 0.9 0.0\n0\n0\n");
-    for (const GlassType& g : lib.glass) {
-        EXPECT_DOUBLE_EQ(g.index, 1.52) << g.name;
-        EXPECT_TRUE(std::isfinite(g.diffTrans)) << g.name;
-        EXPECT_NEAR(g.trans[20], g.normalTrans, 1e-12) << g.name;
-        EXPECT_NEAR(1 - g.trans[20] - g.absFront[20], g.normalRefl, 1e-12) << g.name;
+// Kind-3 glass of any transmittance and reflectance: the glass tables and a
+// one-pane window of it stay physical at every cosine (0 <= T, R, A and
+// T + R + A = 1), in both models, and reproduce T and R at normal incidence.
+TEST(Reader, KindThreeIsPhysicalAtEveryAngle) {
+    const struct {
+        double T, R;
+    } cases[] = {
+        {0.0, 0.0},   {0.0, 0.05}, {0.9, 0.0},  {0.02, 0.11}, {0.0, 0.9}, {0.05, 0.3},
+        {0.85, 0.08}, {0.9, 0.1},  {0.7, 0.2},  {0.4, 0.3},   {0.8, 0.15}, {0.1, 0.1},
+    };
+    for (const ModelParams& model : {chainModel(), ratingModel()}) {
+        const int N = model.steps;
+        for (const auto& c : cases) {
+            const std::string what = "T " + std::to_string(c.T) + " R " + std::to_string(c.R) + ", " +
+                                     std::to_string(N) + " steps";
+            const WinLib lib = wtest::load("1\npanel 0.9 0.9 3 " + std::to_string(c.T) + " " + std::to_string(c.R) +
+                                               "\n0\n1\nw 1 panel 0\n",
+                                           model);
+            const GlassType& g = lib.glass[0];
+            EXPECT_NEAR(g.trans[N], c.T, 1e-9) << what;
+            EXPECT_NEAR(1 - g.trans[N] - g.absFront[N], c.R, 1e-9) << what;
+            for (int k = 0; k <= N; ++k) {
+                EXPECT_GE(g.trans[k], 0.0) << what << " k " << k;
+                EXPECT_GE(g.absFront[k], 0.0) << what << " k " << k;
+                EXPECT_LE(g.trans[k] + g.absFront[k], 1.0 + 1e-12) << what << " k " << k;
+            }
+            const CombinedOptics& o = lib.typeOptics[0];
+            for (int k = 1; k <= N; ++k) {
+                for (int side = 0; side < 2; ++side) {
+                    const double t = side ? o.transBack[k] : o.transFront[k];
+                    const double r = side ? o.reflBack[k] : o.reflFront[k];
+                    const double a = side ? o.absBack[0][k] : o.absFront[0][k];
+                    EXPECT_GE(t, -1e-12) << what << " k " << k;
+                    EXPECT_GE(r, -1e-12) << what << " k " << k;
+                    EXPECT_GE(a, -1e-12) << what << " k " << k;
+                    EXPECT_NEAR(t + r + a, 1.0, 1e-9) << what << " k " << k;
+                }
+            }
+            for (double v : {o.diffTransFront, o.diffReflFront, o.diffReflBack, o.diffAbsFront[0], o.diffAbsBack[0]}) {
+                EXPECT_GE(v, -1e-12) << what;
+                EXPECT_LE(v, 1.0) << what;
+            }
+        }
     }
+}
+
+// Limits of the slab that reproduces an uncoated glass: against the Fresnel
+// reflection of one surface and a black body.
+TEST(Reader, KindThreeLimitsAgainstClosedForms) {
+    const WinLib lib = wtest::load("2\nopaque 0.9 0.9 3 0.0 0.05\nblack 0.9 0.9 3 0.0 0.0\n0\n0\n");
+    // T = 0: an opaque slab whose one surface reflects 0.05 at normal
+    // incidence, so n = (1 + sqrt 0.05) / (1 - sqrt 0.05); it absorbs what
+    // that surface does not reflect at every angle.
+    const double n = (1 + std::sqrt(0.05)) / (1 - std::sqrt(0.05));
+    for (int k = 1; k <= 20; ++k) {
+        const double c = k / 20.0, h = std::sqrt(c * c + n * n - 1);
+        const double r = 0.5 * (std::pow((c - h) / (c + h), 2) + std::pow((n * n * c - h) / (n * n * c + h), 2));
+        EXPECT_NEAR(lib.glass[0].trans[k], 0.0, 1e-12) << k;
+        EXPECT_NEAR(lib.glass[0].absFront[k], 1.0 - r, 1e-9) << k;
+    }
+    // T = R = 0: black at every angle; its hemispherical absorptance is the
+    // quadrature of a constant 1 (0.99794).
+    for (int k = 1; k <= 20; ++k) EXPECT_NEAR(lib.glass[1].absFront[k], 1.0, 1e-12) << k;
+    EXPECT_NEAR(lib.glass[1].diffAbsFront, 0.997943, 1e-6);
+    EXPECT_NEAR(lib.glass[1].diffTrans, 0.0, 1e-12);
 }
 
 TEST(Reader, KindZeroAndNegativeAreKindThree) {
@@ -259,6 +315,22 @@ TEST(Reader, LimitsAndBadLibrariesGiveClearMessages) {
         {"1\ng 0.8 0.8 3 0.8 0.3\n", "sum of at most 1"},
         {"1\ng 0.8 0.8 2 4 0.9 10\n", "the refractive index is below 1"},
         {"0\n1\nair 0 0 1.7e-5 0 1.3 0 0.7 0\n0\n", "conductivity and viscosity must be above 0"},
+        {"0\n1\nair 0.024 0 1.7e-5 0 0 0 0.7 0\n0\n", "density and Prandtl number must be above 0"},
+        // An emittance typed as a percentage.
+        {"1\ng 84 0.84 3 0.8 0.08\n", "glass type 1 (g): the front emittance 84 is not in 0 to 1"},
+        {"1\ng 0.84 -0.1 3 0.8 0.08\n", "the back emittance -0.1 is not in 0 to 1"},
+        {"1\nt 0.8 0.8 1 2 0.9 0.5 0.3 0.05 0.05 0.05\n", "in row 1 transmittance 0.9 and reflectance 0.3 add up to more than 1"},
+        {"1\nt 0.8 0.8 1 2 0.9 0.5 0.05 0.05 0.05 0.6\n", "in row 2 transmittance 0.5 and reflectance 0.6 add up"},
+        {"1\nt 0.8 0.8 1 1 1.2 0 0\n", "the transmittance of row 1 1.2 is not in 0 to 1"},
+        // Names that the tables cut to the same 16 characters.
+        {"2\nClear_float_glass_A 0.84 0.84 3 0.8 0.08\nClear_float_glass_B 0.84 0.84 3 0.8 0.08\n",
+         "glass type 2 (clear_float_glass_b) and glass type 1 (clear_float_glass_a) have the same first 16 characters"},
+        {"1\ng 0.84 0.84 3 0.8 0.08\n2\nArgon_mixture_90pc 0.016 0 2.1e-5 0 1.78 0 0.67 0\n"
+         "argon_mixture_90PC 0.016 0 2.1e-5 0 1.78 0 0.67 0\n0\n",
+         "gas type 2 (argon_mixture_90pc) and gas type 1 (argon_mixture_90pc) have the same first 16"},
+        // A pane is found by its whole name, not by its first 16 characters.
+        {"1\nClear_float_glass_A 0.84 0.84 3 0.8 0.08\n0\n1\nw 1 Clear_float_glass_C 0\n",
+         "glass \"clear_float_glass_c\" is not in the list of glass types"},
     };
     for (const auto& c : cases) {
         const std::string msg = readError(c.text);
