@@ -1,0 +1,195 @@
+#include "calc/common/comfort/comfort_data.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+namespace zc {
+
+namespace {
+
+void putU16(std::string& out, std::uint16_t v) {
+    out += static_cast<char>(v & 0xFFu);
+    out += static_cast<char>((v >> 8) & 0xFFu);
+}
+
+void putF64(std::string& out, double v) {
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    for (int k = 0; k < 8; ++k) out += static_cast<char>((bits >> (8 * k)) & 0xFFu);
+}
+
+std::int16_t getI16(std::string_view s, std::size_t pos) {
+    const auto lo = static_cast<std::uint16_t>(static_cast<unsigned char>(s[pos]));
+    const auto hi = static_cast<std::uint16_t>(static_cast<unsigned char>(s[pos + 1]));
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+}
+
+double getF64(std::string_view s, std::size_t pos) {
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 8; ++k)
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[pos + static_cast<std::size_t>(k)])) << (8 * k);
+    return std::bit_cast<double>(bits);
+}
+
+void putDateField(std::string& out, int v, const char* what) {
+    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
+        throw FormatError(std::string("the ") + what + " " + std::to_string(v) + " does not fit a comfort hour record");
+    putU16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+}
+
+}  // namespace
+
+// ---- Comfort.GGG ----
+
+std::vector<std::string> comfortHeadRecords(const ComfortFileHead& head) {
+    std::vector<std::string> out;
+    out.push_back(textField(head.title, 80));
+    appendRecords(out, fmt("(I10,F10.2,I10)", head.zone, head.rotation, head.surfaces.size()));
+    for (const auto& s : head.surfaces) {
+        appendRecords(out, fmt("(2I10,2F10.2,I10)", s.side, s.kind, s.absorptivity, s.emissivity, s.ncorner));
+        std::vector<FValue> xyz;
+        for (const auto& c : s.corners)
+            for (double v : c) xyz.emplace_back(v);
+        if (!xyz.empty()) appendRecords(out, formatRecords("(9F7.2)", xyz));
+    }
+    return out;
+}
+
+std::string comfortDaysRecord(int ndays) { return " " + std::to_string(ndays); }
+
+std::string comfortHourText(const ComfortHourRecord& rec) {
+    std::string line = fmt("(3I3,2F10.3,3F7.3)", rec.month, rec.day, rec.hour, rec.airTemp, rec.directRad,
+                           rec.sun[0], rec.sun[1], rec.sun[2])
+                           .front();
+    for (const auto& s : rec.surfaces)
+        line += fmt("(2F10.3,F6.3)", s.swRad, s.temperature, s.directFactor).front();
+    return line;
+}
+
+ComfortFileHead readComfortHead(RecordReader& in, int maxSurfaces) {
+    ComfortFileHead head;
+    head.title = textField(in.nextRecord(), 80);
+    int nsurf = 0;
+    in.list() >> head.zone >> head.rotation >> nsurf;
+    if (nsurf > maxSurfaces)
+        throw ComfortTooManySurfaces(in.name() + " record " + std::to_string(in.lineNumber()) + ": " +
+                                     std::to_string(nsurf) + " surfaces, more than " + std::to_string(maxSurfaces));
+    for (int k = 0; k < nsurf; ++k) {
+        ComfortSurfaceData s;
+        ListRead read = in.list();
+        read >> s.side >> s.kind >> s.absorptivity >> s.emissivity >> s.ncorner;
+        // The corners are read one by one, so a wild count ends at the end
+        // of the file instead of sizing anything.
+        for (int c = 0; c < s.ncorner; ++c) {
+            std::array<double, 3> p{};
+            read >> p[0] >> p[1] >> p[2];
+            s.corners.push_back(p);
+        }
+        head.surfaces.push_back(std::move(s));
+    }
+    return head;
+}
+
+int readComfortDays(RecordReader& in) {
+    int ndays = 0;
+    in.list() >> ndays;
+    return ndays;
+}
+
+ComfortHourRecord readComfortHourText(RecordReader& in, int nsurf) {
+    ComfortHourRecord rec;
+    ListRead read = in.list();
+    read >> rec.month >> rec.day >> rec.hour >> rec.airTemp >> rec.directRad >> rec.sun[0] >> rec.sun[1] >>
+        rec.sun[2];
+    rec.surfaces.resize(static_cast<std::size_t>(std::max(nsurf, 0)));
+    for (auto& s : rec.surfaces) read >> s.swRad >> s.temperature >> s.directFactor;
+    return rec;
+}
+
+// ---- Comfort.DDD ----
+
+std::string encodeComfortHour(const ComfortHourRecord& rec, int nsurf) {
+    if (rec.surfaces.size() != static_cast<std::size_t>(nsurf))
+        throw std::logic_error("comfort hour record with " + std::to_string(rec.surfaces.size()) +
+                               " surfaces written as one of " + std::to_string(nsurf));
+    std::string out;
+    out.reserve(comfortHourRecordLength(nsurf));
+    putDateField(out, rec.month, "month");
+    putDateField(out, rec.day, "day");
+    putDateField(out, rec.hour, "hour");
+    putF64(out, rec.airTemp);
+    putF64(out, rec.directRad);
+    for (double v : rec.sun) putF64(out, v);
+    for (const auto& s : rec.surfaces) {
+        putF64(out, s.swRad);
+        putF64(out, s.temperature);
+        putF64(out, s.directFactor);
+    }
+    return out;
+}
+
+ComfortHourRecord decodeComfortHour(std::string_view bytes, int nsurf) {
+    if (nsurf < 0 || bytes.size() != comfortHourRecordLength(nsurf))
+        throw FormatError("a comfort hour record of " + std::to_string(bytes.size()) + " bytes, not " +
+                          std::to_string(comfortHourRecordLength(std::max(nsurf, 0))));
+    ComfortHourRecord rec;
+    rec.month = getI16(bytes, 0);
+    rec.day = getI16(bytes, 2);
+    rec.hour = getI16(bytes, 4);
+    rec.airTemp = getF64(bytes, 6);
+    rec.directRad = getF64(bytes, 14);
+    for (std::size_t k = 0; k < 3; ++k) rec.sun[k] = getF64(bytes, 22 + 8 * k);
+    rec.surfaces.resize(static_cast<std::size_t>(nsurf));
+    for (std::size_t i = 0; i < rec.surfaces.size(); ++i) {
+        const std::size_t at = 46 + 24 * i;
+        rec.surfaces[i] = {getF64(bytes, at), getF64(bytes, at + 8), getF64(bytes, at + 16)};
+    }
+    return rec;
+}
+
+ComfortHourWriter::ComfortHourWriter(const std::filesystem::path& file, int nsurf)
+    : path_(file), nsurf_(nsurf), out_(file, std::ios::binary | std::ios::trunc) {
+    if (!out_) throw std::runtime_error("Cannot create " + path_.string());
+}
+
+void ComfortHourWriter::write(const ComfortHourRecord& rec) {
+    const std::string bytes = encodeComfortHour(rec, nsurf_);
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out_) throw std::runtime_error("Cannot write " + path_.string());
+    ++records_;
+}
+
+void ComfortHourWriter::close() {
+    out_.close();
+    if (!out_) throw std::runtime_error("Cannot write " + path_.string());
+}
+
+ComfortHourReader::ComfortHourReader(const std::filesystem::path& file, int nsurf)
+    : path_(file), nsurf_(std::max(nsurf, 0)) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw FormatError("Cannot open " + file.string());
+    in_.open(file, std::ios::binary);
+    if (!in_) throw FormatError("Cannot open " + file.string());
+    size_ = std::filesystem::file_size(file, ec);
+    if (ec) throw FormatError("Cannot open " + file.string());
+}
+
+bool ComfortHourReader::holdsDays(int ndays) const {
+    return ndays >= 0 && size_ == static_cast<std::uintmax_t>(ndays) * 24u * recordLength();
+}
+
+ComfortHourRecord ComfortHourReader::read(long n) {
+    if (n < 1 || n > recordCount())
+        throw FormatError(path_.string() + ": record " + std::to_string(n) + " lies beyond the file");
+    std::string bytes(recordLength(), '\0');
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(static_cast<std::uintmax_t>(n - 1) * recordLength()));
+    in_.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in_) throw FormatError(path_.string() + ": record " + std::to_string(n) + " cannot be read");
+    return decodeComfortHour(bytes, nsurf_);
+}
+
+}  // namespace zc

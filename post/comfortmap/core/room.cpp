@@ -1,0 +1,224 @@
+#include "post/comfortmap/core/room.h"
+
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace comfortmap {
+
+namespace {
+
+constexpr double kHuge = std::numeric_limits<double>::max();
+
+bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+bool allFinite(const ComfortHour& h) {
+    if (!std::isfinite(h.airTemp) || !std::isfinite(h.directRad)) return false;
+    for (double v : h.sun)
+        if (!std::isfinite(v)) return false;
+    for (const auto& s : h.surfaces)
+        if (!std::isfinite(s.swRad) || !std::isfinite(s.temperature) || !std::isfinite(s.directFactor)) return false;
+    return true;
+}
+
+void cantOpen(const std::string& name, Program program, const DataErrorSink& sink) {
+    const std::string text = "Can't open " + name;
+    if (program == Program::Lumetra) throw FatalExit(text);
+    sink(text);
+}
+
+}  // namespace
+
+std::filesystem::path resolveComfortFile(const std::filesystem::path& formed) {
+    const auto dir = formed.has_parent_path() ? formed.parent_path() : std::filesystem::path(".");
+    if (auto found = platform::findFile(dir, formed.filename().string())) return *found;
+    return formed;
+}
+
+ComfortRoom readRoomFile(const std::filesystem::path& file, Program program, const DataErrorSink& sink) {
+    ComfortRoom room;
+    const std::string name = file.string();
+    const auto path = resolveComfortFile(file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        cantOpen(name, program, sink);
+        return room;
+    }
+    zc::RecordReader in({});
+    try {
+        in = zc::RecordReader::fromFile(path.string());
+    } catch (const zc::FormatError&) {
+        cantOpen(name, program, sink);
+        return room;
+    }
+
+    zc::ComfortFileHead head;
+    try {
+        head = zc::readComfortHead(in, kMaxSurfaces);
+    } catch (const zc::ComfortTooManySurfaces&) {
+        sink("Too many surfaces, sdim must be increased");
+        return room;
+    } catch (const zc::FormatError&) {
+        sink("Error reading " + name);
+        return room;
+    }
+    room.title = head.title;
+    if (program == Program::Lumetra && isBlank(room.title))
+        room.title = zc::textField(file.filename().string(), 80);
+    room.angle = head.rotation * std::acos(-1.0) / 180.0;
+    if (head.surfaces.empty()) {
+        // A room without surfaces has no extent to map.
+        sink("Error reading " + name);
+        return room;
+    }
+
+    room.roomLow.fill(kHuge);
+    room.roomHigh.fill(-kHuge);
+    for (std::size_t k = 0; k < head.surfaces.size(); ++k) {
+        const auto& in_s = head.surfaces[k];
+        RoomSurface s;
+        s.side = in_s.side;
+        s.kind = in_s.kind;
+        s.absorptivity = in_s.absorptivity;
+        s.emissivity = in_s.emissivity;
+        s.ncorner = in_s.ncorner;
+        s.low.fill(kHuge);
+        s.high.fill(-kHuge);
+        if (program == Program::Ambiq) {
+            if (!(s.absorptivity > 0.0)) sink("Illegal Surface Absorptivity");
+            if (!(s.emissivity > 0.0)) sink("Illegal Surface Emmissivity");
+        }
+        for (const auto& c : in_s.corners)
+            for (int a = 0; a < 3; ++a) {
+                s.low[a] = std::min(s.low[a], c[a]);
+                s.high[a] = std::max(s.high[a], c[a]);
+                room.roomLow[a] = std::min(room.roomLow[a], c[a]);
+                room.roomHigh[a] = std::max(room.roomHigh[a], c[a]);
+            }
+        const double e1 = s.high[0] - s.low[0], e2 = s.high[1] - s.low[1], e3 = s.high[2] - s.low[2];
+        if (!(e1 > 0.0))
+            s.area = e3 * e2;
+        else if (!(e2 > 0.0))
+            s.area = e3 * e1;
+        else
+            s.area = e2 * e1;
+        room.surfaces.push_back(s);
+        if (k >= 1) {
+            RoomSurface& prev = room.surfaces[k - 1];
+            if (prev.ncorner >= zc::kComfortOpeningCorners) {
+                if (prev.kind == 6) {
+                    sink("Window around a hole is illegal");
+                } else {
+                    room.surfaces[k].parent = static_cast<int>(k - 1);
+                    prev.area -= room.surfaces[k].area;
+                }
+            }
+        }
+    }
+
+    for (auto& s : room.surfaces) {
+        int dir = 0;
+        bool problem = false;
+        for (int a = 0; a < 3; ++a) {
+            if (s.low[a] != s.high[a]) continue;
+            if (dir != 0) {
+                problem = true;
+                continue;
+            }
+            dir = s.low[a] == room.roomLow[a] ? a + 4 : a + 1;
+        }
+        if (problem || dir == 0) sink("Surface direction problem");
+        if (dir == 0) continue;
+        s.dir = dir;
+        const int axis = (dir - 1) % 3;
+        s.normal = {0.0, 0.0, 0.0};
+        s.normal[axis] = dir <= 3 ? 1.0 : -1.0;
+        for (int a = 0; a < 3; ++a) {
+            s.low[a] -= room.roomLow[a];
+            s.high[a] -= room.roomLow[a];
+        }
+    }
+
+    room.lx = room.roomHigh[0] - room.roomLow[0];
+    room.ly = room.roomHigh[1] - room.roomLow[1];
+    room.lz = room.roomHigh[2] - room.roomLow[2];
+    room.rotated = room.lx > room.ly;
+    static constexpr std::array<int, 10> kNotRotated{0, 4, 2, 6, 3, 1, 5, 7, 8, 9};
+    static constexpr std::array<int, 10> kRotated{0, 2, 3, 6, 1, 4, 5, 7, 8, 9};
+    room.kindOfValue = room.rotated ? kRotated : kNotRotated;
+
+    try {
+        room.ndays = zc::readComfortDays(in);
+    } catch (const zc::FormatError&) {
+        sink("Error reading " + name);
+        room.ndays = 0;
+        return room;
+    }
+    if (room.ndays < 1) {
+        sink("Error reading " + name);
+        room.ndays = 0;
+    } else if (room.ndays > zc::kComfortMaxDays) {
+        sink(" More than 366 days not allowed");
+        room.ndays = zc::kComfortMaxDays;
+    }
+    return room;
+}
+
+std::string dateLabel(int month, int day, Program program) {
+    static const char* const kAmbiq[12] = {"Jan", "Febr", "Mar", "Apr", "May", "June",
+                                           "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
+    static const char* const kLumetra[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (month < 1 || month > 12) return std::to_string(month) + " " + std::to_string(day);
+    const char* const* names = program == Program::Ambiq ? kAmbiq : kLumetra;
+    return std::string(names[month - 1]) + " " + std::to_string(day);
+}
+
+HourFile::HourFile(const std::filesystem::path& file, const ComfortRoom& room, Program program,
+                   const DataErrorSink& sink)
+    : name_(file.string()) {
+    const auto path = resolveComfortFile(file);
+    try {
+        reader_ = std::make_unique<zc::ComfortHourReader>(path, room.nsurf());
+    } catch (const zc::FormatError&) {
+        cantOpen(name_, program, sink);
+        return;
+    }
+    bool bad = false;
+    for (int d = 1; d <= room.ndays && !bad; ++d) {
+        const long n = zc::comfortHourRecordNumber(d, 1);
+        if (n > reader_->recordCount()) {
+            bad = true;
+            break;
+        }
+        try {
+            const auto rec = reader_->read(n);
+            if (rec.month < 1 || rec.month > 12 || rec.day < 1 || rec.day > 31) {
+                bad = true;
+                break;
+            }
+            labels_.push_back(dateLabel(rec.month, rec.day, program));
+        } catch (const zc::FormatError&) {
+            bad = true;
+        }
+    }
+    if (bad || !reader_->holdsDays(room.ndays)) sink("Error reading " + name_);
+}
+
+ComfortHour HourFile::readHour(int day, int hour) {
+    const std::string error = "Error reading " + name_;
+    if (!reader_ || day < 1 || day > static_cast<int>(labels_.size()) || hour < 1 || hour > 24)
+        throw std::runtime_error(error);
+    ComfortHour h;
+    try {
+        h = reader_->read(zc::comfortHourRecordNumber(day, hour));
+    } catch (const zc::FormatError&) {
+        throw std::runtime_error(error);
+    }
+    if (!allFinite(h)) throw std::runtime_error(error);
+    return h;
+}
+
+}  // namespace comfortmap
