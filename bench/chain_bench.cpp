@@ -23,8 +23,9 @@ zpix::ZoneOptics fullZone() {
         z.semis.push_back(0.9);
         z.slwtr.push_back(0.0);
     }
+    z.F = zc::Matrix(z.n);
     for (int j = 0; j < z.n; ++j)
-        for (int k = 0; k < z.n; ++k) z.F.push_back(z.area[j] / total);
+        for (int k = 0; k < z.n; ++k) z.F(j, k) = z.area[j] / total;
     return z;
 }
 
@@ -41,7 +42,9 @@ const char* kLibrary =
 int main() {
     const zpix::ZoneOptics zone = fullZone();
     bench::run("radiation tensors, 27 surfaces", [&] {
-        volatile double sink = zpix::computeTensors(zone).T[5];
+        zpix::ZoneTensors t;
+        zpix::computeTensors(zone, t);
+        volatile double sink = t.T(0, 5);
         (void)sink;
     });
 

@@ -84,11 +84,11 @@ Periodic periodicResponse(const std::vector<Layer>& layers) {
     p.attenuation = std::abs(p.z) / p.v;
     double phi = std::atan(p.z.imag() / p.z.real());
     if (p.z.real() < 0.0)
-        phi -= 3.14159;
+        phi -= zc::kPi;
     else if (p.z.real() > 0.0 && p.z.imag() > 0.0)
         phi -= 6.28318;
     p.phase = phi;
-    p.timeLag = -phi * 12.0 / 3.14159;
+    p.timeLag = -phi * 12.0 / zc::kPi;
     return p;
 }
 
@@ -215,37 +215,6 @@ NodeChain EFFEC(int w, const std::vector<Layer>& layers, const Tam& tam, int n, 
     return chain;
 }
 
-Matrix UNITT(int n) {
-    Matrix m(n);
-    for (int i = 0; i < n; ++i) m(i, i) = 1.0;
-    return m;
-}
-
-bool MATIN(const Matrix& x, Matrix& inverse) {
-    const int n = x.n;
-    Matrix a = x;
-    Matrix b = UNITT(n);
-    for (int p = 0; p < n; ++p) {
-        const double piv = a(p, p);
-        if (piv == 0.0 || !std::isfinite(piv)) return false;
-        for (int c = 0; c < n; ++c) {
-            a(p, c) /= piv;
-            b(p, c) /= piv;
-        }
-        for (int r = 0; r < n; ++r) {
-            if (r == p) continue;
-            const double f = a(r, p);
-            if (f == 0.0) continue;
-            for (int c = 0; c < n; ++c) {
-                a(r, c) -= f * a(p, c);
-                b(r, c) -= f * b(p, c);
-            }
-        }
-    }
-    inverse = b;
-    return true;
-}
-
 StepMatrices PMATRX(const NodeChain& chain) {
     const int n = static_cast<int>(chain.wa2.size());
     std::vector<double> a(ix(n)), b(ix(n)), E(ix(n)), P(ix(n)), Q(ix(n));
@@ -261,8 +230,8 @@ StepMatrices PMATRX(const NodeChain& chain) {
         P[ix(r)] = (1.0 - c) / s;
         Q[ix(r)] = (c - E[ix(r)]) / s;
     }
-    Matrix X = UNITT(n);
-    Matrix Y(n);
+    zc::Matrix X = zc::Matrix::identity(n);
+    zc::Matrix Y(n);
     for (int r = 0; r < n; ++r) {
         Y(r, r) = E[ix(r)];
         if (r > 0) {
@@ -283,10 +252,10 @@ StepMatrices PMATRX(const NodeChain& chain) {
 
     // X is strictly diagonally dominant (P s = 1 - c < 1), so the
     // elimination without row exchanges always finds non-zero pivots.
-    Matrix Xi(n);
-    MATIN(X, Xi);
+    zc::Matrix Xi(n);
+    zc::invertGaussJordan(X, Xi);
     StepMatrices st;
-    st.wa3 = Matrix(n);
+    st.wa3 = zc::Matrix(n);
     st.wb1.assign(ix(2 * n), 0.0);
     st.wb2.assign(ix(2 * n), 0.0);
     for (int r = 0; r < n; ++r) {
@@ -328,7 +297,7 @@ WallType computeWallType(int w, const std::vector<LayerInput>& input, const std:
     const double v = wt.periodic.v;
     const double q = v / (1.0 - v);
     wt.gamma = SEARCH(wt.periodic.attenuation, q);
-    wt.timeConstant = wt.gamma * wt.gamma * 24.0 / 3.14159;
+    wt.timeConstant = wt.gamma * wt.gamma * 24.0 / zc::kPi;
     wt.U = 1.0 / wt.periodic.R;
     zc::appendRecords(listing, zc::fmt("(/,8X,'THERMAL PARAMETERS OF WALL')"));
     zc::appendRecords(listing, zc::fmt("(4X,'WALL CONDUCTANCE=',F10.3,/,4X,'DYNA ATTENUATION=',F10.3,/,4X,'EFFECTIVE GAMMA =',"

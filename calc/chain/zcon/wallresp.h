@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/core/constants.h"
+#include "calc/common/core/matrix.h"
+
 namespace zcon {
 
-inline constexpr int kMaxMaterials = 200;
-inline constexpr int kMaxLayers = 20;
-inline constexpr int kMaxWallTypes = 100;
-inline constexpr int kMaxElements = 200;
+using zc::limits::kMaxElements;
+using zc::limits::kMaxMaterials;
+using zc::limits::kMaxWallTypes;
+inline constexpr int kMaxLayers = zc::limits::kMaxWallLayers;
 inline constexpr int kMaxNodes = 8;          // nodes of one wall model
 inline constexpr int kMaxNodeTotal = 2000;   // nodes of all walls of a case
 inline constexpr int kAirSpace = 7;          // the built-in still air space
@@ -28,13 +31,13 @@ inline constexpr double kMasslessGamma = 0.1;
 inline constexpr double kNodeErrorLimit = 10.0;
 
 // Conversions between the SI of the files and listing and the units here.
-inline constexpr double kCmToFt = 0.393696 / 12.0;
-inline constexpr double kFtToCm = 30.48037;
-inline constexpr double kInchToCm = 2.5400307;
-inline constexpr double kConductivitySI = 1.731;   // W/(m K) per Btu/(h ft F)
-inline constexpr double kSpecificHeatSI = 1.167;   // Wh/(kg K) per Btu/(lb F)
-inline constexpr double kDensitySI = 16.018;       // kg/m3 per lb/ft3
-inline constexpr double kConductanceSI = 5.678263; // W/(m2 K) per Btu/(h ft2 F)
+inline constexpr double kCmToFt = zc::units::kFeetPerCm;
+inline constexpr double kFtToCm = zc::units::kCmPerFoot;
+inline constexpr double kInchToCm = zc::units::kCmPerInch;
+using zc::units::kConductanceSI;
+using zc::units::kConductivitySI;
+using zc::units::kDensitySI;
+using zc::units::kSpecificHeatSI;
 
 // A material as described in dat2.dat (SI units, as read). The conductivity
 // stays negative while the material has not been read.
@@ -108,23 +111,10 @@ struct NodeChain {
 };
 NodeChain EFFEC(int w, const std::vector<Layer>& layers, const Tam& tam, int n, std::vector<std::string>& listing);
 
-// Square matrix in row-major order.
-struct Matrix {
-    int n = 0;
-    std::vector<double> a;
-    explicit Matrix(int size = 0) : n(size), a(static_cast<std::size_t>(size * size), 0.0) {}
-    double& operator()(int r, int c) { return a[static_cast<std::size_t>(r * n + c)]; }
-    double operator()(int r, int c) const { return a[static_cast<std::size_t>(r * n + c)]; }
-};
-Matrix UNITT(int n);
-// Inverse by Gauss-Jordan elimination beside the identity, without row
-// exchanges. Returns false when a pivot is zero (the matrix is left as it is).
-bool MATIN(const Matrix& x, Matrix& inverse);
-
 // Exact one-hour step of the node chain with surface temperatures changing
 // linearly over the hour: T(new) = WA3 T(old) + WB1 (To, Ti)(new) + WB2 (To, Ti)(old).
 struct StepMatrices {
-    Matrix wa3;
+    zc::Matrix wa3;
     std::vector<double> wb1, wb2;  // N x 2, row by row: outer, inner
 };
 StepMatrices PMATRX(const NodeChain& chain);

@@ -77,7 +77,7 @@ zc::Dat8Wall toDat8Wall(const WallType& w) {
     if (w.order == 0) return d;
     d.wa1 = toFloats(w.chain.wa1);
     d.wa2 = toFloats(w.chain.wa2);
-    d.wa3 = toFloats(w.step.wa3.a);
+    d.wa3 = toFloats(w.step.wa3.values());
     d.wb1 = toFloats(w.step.wb1);
     d.wb2 = toFloats(w.step.wb2);
     return d;

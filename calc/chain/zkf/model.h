@@ -6,25 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/geom/geom.h"
 
 namespace zkf {
 
 using zc::geom::Vec3;
 
-// Table sizes.
-inline constexpr int kMaxSurfaces = 400;
-inline constexpr int kMaxCorners = 10;
-inline constexpr int kMaxZoneSurfaces = 27;
-inline constexpr int kMaxZones = 20;
-inline constexpr int kMaxFactors = 6561;
+// Table sizes, and the conversions of the listing and the comfort section.
+using zc::limits::kMaxCorners;
+using zc::limits::kMaxFactors;
+using zc::limits::kMaxSurfaces;
+using zc::limits::kMaxZoneNumber;
+using zc::limits::kMaxZoneSurfaces;
+using zc::units::kCubicMetresPerCubicFoot;
+using zc::units::kFeetPerMetre;
+using zc::units::kSqFeetPerSqMetre;
 // Cells per side of the integration grid of a surface.
-inline constexpr int kGridSize = 8;
-
-// Conversions for the listing and the comfort section (feet to metres).
-inline constexpr double kFeetPerMetre = 3.2808;
-inline constexpr double kSquareFeetPerSquareMetre = 10.764;
-inline constexpr double kCubicMetresPerCubicFoot = 0.028316846;
+inline constexpr int kGridSize = zc::limits::kGridCells;
 
 struct Surface {
     double skyView = 0;

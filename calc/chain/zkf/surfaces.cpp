@@ -148,7 +148,7 @@ void SRFINF(const zc::Dat1& input, Model& model) {
         if (corners < 3 || corners > kMaxCorners)
             fail(kErrCornerCount,
                  zc::fmt("(2(A,I4))", "Surface number is : ", i, " Number of corners is : ", corners));
-        if (in.zone > kMaxZones)
+        if (in.zone > kMaxZoneNumber)
             fail(kErrZoneNumber, zc::fmt("(2(A,I4))", "Surface number is : ", i, " Volume is : ", in.zone));
         s.skyView = in.skyView;
         s.zone = in.zone;

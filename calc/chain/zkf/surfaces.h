@@ -17,7 +17,7 @@ inline constexpr int kErrCrossedOutline = -205;  // no start corner gives a posi
 inline constexpr int kErrSurfaceCount = -206;    // more than kMaxSurfaces surfaces
 inline constexpr int kErrCornerCount = -207;     // fewer than 3 or more than kMaxCorners corners
 inline constexpr int kErrZoneSurfaces = -208;    // more than kMaxZoneSurfaces surfaces in a zone
-inline constexpr int kErrZoneNumber = -209;      // zone number above kMaxZones
+inline constexpr int kErrZoneNumber = -209;      // zone number above kMaxZoneNumber
 inline constexpr int kErrFactorTable = -210;     // packed table beyond kMaxFactors entries
 inline constexpr int kErrNoBalance = -211;       // the view factors of a zone do not settle
 

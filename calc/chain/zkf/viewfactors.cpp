@@ -15,7 +15,7 @@ namespace {
 // The point weights are summed scaled by this factor; it cancels in the
 // adjustment.
 constexpr double kKernelFactor = 25.0;
-constexpr double kPi = 3.14159;
+using zc::kPi;
 // Least component of the line direction along a candidate's normal for the
 // candidate to be tested.
 constexpr double kDirectionTolerance = 1e-6;

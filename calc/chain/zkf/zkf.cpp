@@ -101,7 +101,7 @@ void runZkf(zc::ChainRun& run) {
             total += back.area;
             if (front.zone == 0) ambient += front.area;
             if (front.zone == -1) ground += front.area;
-            const double areaM2 = model.surface(s).area / kSquareFeetPerSquareMetre;
+            const double areaM2 = model.surface(s).area / kSqFeetPerSqMetre;
             if (v == comfortZone) comfort->writeAll(zc::fmt("(3I10,F10.2)", k, s, wall, areaM2));
             run.listing.lines(
                 zc::fmt("(1X,'SURFACE',I3,' IS BLDG COUNTER',I4,1X,' WALL',I3,' AREA =',F7.2)", k, s, wall, areaM2));
@@ -109,8 +109,8 @@ void runZkf(zc::ChainRun& run) {
         run.listing.lines(zc::fmt("(/,2X,'TOTAL AREA ENCLOSING THIS VOLUME',F7.1,/,2X,'OF THIS',F7.1,"
                                   "' IS CONNECTED TO THE AMBIENT AIR',/,2X,' AND   ',F7.1,"
                                   "' IS CONNECTED TO THE GROUND',/,2X,' THE VOLUME ENCLOSED IS',F9.2)",
-                                  total / kSquareFeetPerSquareMetre, ambient / kSquareFeetPerSquareMetre,
-                                  ground / kSquareFeetPerSquareMetre, z.volume * kCubicMetresPerCubicFoot));
+                                  total / kSqFeetPerSqMetre, ambient / kSqFeetPerSqMetre,
+                                  ground / kSqFeetPerSqMetre, z.volume * kCubicMetresPerCubicFoot));
         GEM(model, v, w, run.listing);
         ITER(model, v, w, run.listing);
     }

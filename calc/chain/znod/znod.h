@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/scratch/dat1.h"
 #include "calc/common/scratch/dat2.h"
@@ -15,19 +16,16 @@
 
 namespace znod {
 
-// Fixed limits of the chain.
-inline constexpr int kMaxZones = 9;
-inline constexpr int kMaxWalls = 200;       // walls including holes
-inline constexpr int kMaxSurfaces = 400;    // two per wall
-inline constexpr int kMaxCorners = 10;      // per surface
-inline constexpr int kMaxZoneSurfaces = 27; // surfaces facing one zone
+// The chain's limits, unit factors and pi.
+using zc::kPi;
+using zc::limits::kMaxCorners;
+using zc::limits::kMaxWalls;
+using zc::limits::kMaxZones;
+using zc::limits::kMaxZoneSurfaces;
+using zc::limits::kSystemNodes;
+using zc::units::kFeetPerMetre;
+using zc::units::kSqFeetPerSqMetre;
 inline constexpr int kNodeMaximum = 408;    // shown with the node estimate
-inline constexpr int kSystemNodes = 2409;   // nodes the system admits
-
-// Unit conversions of the input (metres to feet, square metres to square feet).
-inline constexpr double kFeetPerMetre = 3.2808;
-inline constexpr double kSqFeetPerSqMetre = 10.764;
-inline constexpr double kPi = 3.14159;
 
 // Status codes of the decoder.
 namespace code {

@@ -7,33 +7,34 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/core/matrix.h"
+
 namespace zpix {
 
 // Optical and geometric data of the n surfaces of one zone, in the order of
-// the zone's surface list. F is the zone's view-factor matrix, row-major:
-// F[j*n + k] is the share of the diffuse radiation leaving surface k that
-// reaches surface j, so every column sums to 1.
+// the zone's surface list. F is the zone's view-factor matrix: F(j, k) is the
+// share of the diffuse radiation leaving surface k that reaches surface j, so
+// every column sums to 1.
 struct ZoneOptics {
     int n = 0;
     std::vector<double> area;
     std::vector<double> sabs, strans;  // solar absorptance and transmittance
     std::vector<double> semis, slwtr;  // long-wave emittance and transmittance
-    std::vector<double> F;
+    zc::Matrix F;
 };
 
 struct ZoneTensors {
-    std::vector<double> V;  // visible tensor, row-major n x n
-    std::vector<double> T;  // infrared tensor, row-major n x n
+    zc::Matrix V;  // visible tensor, n x n
+    zc::Matrix T;  // infrared tensor, n x n
 };
-
-// Inverts the n x n row-major matrix A by Gauss-Jordan elimination without
-// row exchanges. Throws std::runtime_error on a vanishing pivot.
-std::vector<double> invertMatrix(int n, const std::vector<double>& A);
 
 // V(i,j) = A_j / A_i * sum_k F(i,k) inv(M)(k,j) with
 // M(i,j) = delta(i,j) - F(i,j) * reflectance(i), visible reflectance
-// 1 - sabs - strans and infrared reflectance 1 - semis - slwtr.
-ZoneTensors computeTensors(const ZoneOptics& zone);
+// 1 - sabs - strans and infrared reflectance 1 - semis - slwtr, M inverted by
+// Gauss-Jordan elimination without row exchanges. Returns false when M has a
+// zero pivot: the zone's surfaces then reflect all that reaches them and the
+// radiation has nowhere to go.
+bool computeTensors(const ZoneOptics& zone, ZoneTensors& tensors);
 
 // Energy check: for every column i the visible sum of
 // A_j (sabs_j + strans_j) V(j,i) / A_i and the infrared sum of
@@ -43,6 +44,6 @@ int failedEnergyColumn(const ZoneOptics& zone, const ZoneTensors& t, double tol 
 
 // Listing of an n x n matrix in blocks of 19 columns: a head with the column
 // numbers, then one line per row with the row number and its entries.
-std::vector<std::string> matrixListing(int n, const std::vector<double>& M);
+std::vector<std::string> matrixListing(const zc::Matrix& M);
 
 }  // namespace zpix

@@ -38,6 +38,10 @@ struct Element {
     throw zc::CalcError(kBadInput, message, true);
 }
 
+[[noreturn]] void energyCheckFailed(int zone) {
+    throw zc::CalcError(kEnergyCheckFailed, zc::messageText("(A,I2)", "Volume number is : ", zone), true);
+}
+
 // The integer part of a flag read as a real; a value beyond the integer
 // range (a field such as "1E30") keeps its sign.
 int flagOf(double v) {
@@ -169,6 +173,8 @@ void run(zc::ChainRun& run) {
 
     win::WinLib lib;
     lib.model = win::chainModel();
+    // The window model's limits (50 windows) end the run like the tables' own.
+    lib.errorCode = kBadInput;
     bool libraryRead = false;
     std::vector<Element> elements(nelem);
     std::vector<SurfaceOptics> optics(nsurf);
@@ -191,27 +197,22 @@ void run(zc::ChainRun& run) {
             zo.semis.push_back(o.semis);
             zo.slwtr.push_back(o.slwtr);
         }
-        zo.F.assign(zone.factors.begin(), zone.factors.end());
         if (zo.n == 0) continue;
+        zo.F = zc::Matrix(zo.n, zo.n, std::vector<double>(zone.factors.begin(), zone.factors.end()));
         for (int i = 0; i < zo.n; ++i)
             if (!(zo.area[i] > 0))
                 badInput("Surface " + std::to_string(zone.surfaces[i]) + " of volume " +
                          std::to_string(z + 1) + " has no area");
-        try {
-            tensors[z] = computeTensors(zo);
-        } catch (const std::runtime_error& e) {
-            throw zc::CalcError(kEnergyCheckFailed,
-                                zc::fmt("(A,I2)", std::string("Volume number is : "), z + 1)[0], true);
-        }
+        // A zone whose surfaces reflect everything has no tensors and
+        // fails the energy check.
+        if (!computeTensors(zo, tensors[z])) energyCheckFailed(z + 1);
         lis.lines(zc::fmt("(' ',/,/,/,' ARRAY OF GEOMETRIC FACTORS')"));
-        lis.lines(matrixListing(zo.n, zo.F));
+        lis.lines(matrixListing(zo.F));
         lis.lines(zc::fmt("(/,/,1X,'ARRAY OF VISIBLE ILLUMINATION TENSORS')"));
-        lis.lines(matrixListing(zo.n, tensors[z].V));
+        lis.lines(matrixListing(tensors[z].V));
         lis.lines(zc::fmt("(/,/,1X,'ARRAY OF INFRARED ILLUMINATION TENSORS')"));
-        lis.lines(matrixListing(zo.n, tensors[z].T));
-        if (failedEnergyColumn(zo, tensors[z]) != 0)
-            throw zc::CalcError(kEnergyCheckFailed,
-                                zc::fmt("(A,I2)", std::string("Volume number is : "), z + 1)[0], true);
+        lis.lines(matrixListing(tensors[z].T));
+        if (failedEnergyColumn(zo, tensors[z]) != 0) energyCheckFailed(z + 1);
     }
     lis.lines(zc::fmt("(/,/,8X,'THE TENSOR MATRICES ARE UNITARY')"));
 
@@ -284,9 +285,9 @@ void run(zc::ChainRun& run) {
                 const int i = keep[l], j = keep[p];
                 const int sl = zone.surfaces[i], sp = zone.surfaces[j];
                 const double al = d5.surfaces[sl - 1].area;
-                const double radf1 = al * tensors[z].V[i * n + j];
+                const double radf1 = al * tensors[z].V(i, j);
                 const double radf2 = kSigma * optics[sl - 1].semis * al * optics[sp - 1].semis *
-                                     tensors[z].T[i * n + j];
+                                     tensors[z].T(i, j);
                 out.radf.emplace_back(float(radf1), float(radf2));
             }
         }

@@ -3,16 +3,17 @@
 // 6.DAT (for the thermal simulation) and 7.DAT (for the solar program).
 #pragma once
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/frame.h"
 
 namespace zpix {
 
 // Table sizes of the program; larger input is refused on reading.
-inline constexpr int kMaxZones = 9;
-inline constexpr int kMaxZoneSurfaces = 27;
-inline constexpr int kMaxSurfaces = 400;
-inline constexpr int kMaxElements = 200;
-inline constexpr int kMaxPacked = 6561;
+using zc::limits::kMaxElements;
+using zc::limits::kMaxSurfaces;
+using zc::limits::kMaxZones;
+using zc::limits::kMaxZoneSurfaces;
+inline constexpr int kMaxPacked = zc::limits::kMaxFactors;
 
 // Status codes: -301 a failed energy check; -302 input beyond a table size,
 // inconsistent between 2.DAT and 5.DAT, or a window without a window type.
@@ -20,7 +21,7 @@ inline constexpr int kEnergyCheckFailed = -301;
 inline constexpr int kBadInput = -302;
 
 // The long-wave radiation constant in Btu/(h ft2 R4).
-inline constexpr double kSigma = 1.714e-9;
+inline constexpr double kSigma = zc::units::kSigmaEnglish;
 
 // Optical values of an element of kind 5, 7, 8 or 9: its kind carries no
 // window type, so it is taken as an opaque wall.

@@ -1,52 +1,17 @@
 #include "calc/common/core/numeric.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <vector>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/fortran_io.h"
+#include "calc/common/core/matrix.h"
 
 namespace zc {
 
 namespace {
-
-// Orders up to this size are solved with work arrays on the stack.
-constexpr int kStackOrder = 24;
-
-void crout(const double* a, const double* b, int n, double* x, double* l, double* u, double* y) {
-    auto A = [&](int i, int j) { return a[(j - 1) * n + (i - 1)]; };
-    auto L = [&](int i, int j) -> double& { return l[(j - 1) * n + (i - 1)]; };
-    auto U = [&](int i, int j) -> double& { return u[(j - 1) * n + (i - 1)]; };
-    for (int k = 0; k < n * n; ++k) {
-        l[k] = 0.0;
-        u[k] = 0.0;
-    }
-    for (int i = 1; i <= n; ++i) {
-        L(i, i) = A(i, i);
-        U(i, i) = 1.0;
-        for (int j = 1; j <= i - 1; ++j) {
-            double s = A(i, j);
-            for (int k = 1; k < j; ++k) s -= L(i, k) * U(k, j);
-            L(i, j) = s;
-            double t = A(j, i);
-            for (int k = 1; k < j; ++k) t -= L(j, k) * U(k, i);
-            U(j, i) = t / L(j, j);
-            L(i, i) -= L(i, j) * U(j, i);
-        }
-        if (L(i, i) == 0.0)
-            throw std::domain_error("MATRIXSOLV: leading minor " + std::to_string(i) + " of the matrix is zero");
-    }
-    for (int i = 1; i <= n; ++i) {
-        double s = b[i - 1];
-        for (int k = 1; k < i; ++k) s -= L(i, k) * y[k - 1];
-        y[i - 1] = s / L(i, i);
-    }
-    for (int i = n; i >= 1; --i) {
-        double s = y[i - 1];
-        for (int k = i + 1; k <= n; ++k) s -= U(i, k) * x[k - 1];
-        x[i - 1] = s;
-    }
-}
 
 std::string trimRight(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -60,14 +25,13 @@ void MATRIXSOLV(std::span<const double> a, std::span<const double> b, int n, std
     const std::size_t nn = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
     if (a.size() < nn || b.size() < static_cast<std::size_t>(n) || x.size() < static_cast<std::size_t>(n))
         throw std::invalid_argument("MATRIXSOLV: arrays shorter than the order " + std::to_string(n));
-    if (n <= kStackOrder) {
-        std::array<double, kStackOrder * kStackOrder> l, u;
-        std::array<double, kStackOrder> y;
-        crout(a.data(), b.data(), n, x.data(), l.data(), u.data(), y.data());
-    } else {
-        std::vector<double> l(nn), u(nn), y(static_cast<std::size_t>(n));
-        crout(a.data(), b.data(), n, x.data(), l.data(), u.data(), y.data());
-    }
+    Matrix m(n);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) m(i, j) = a[static_cast<std::size_t>(j) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i)];
+    std::vector<int> pivots;
+    if (!luDecompose(m, pivots)) throw std::domain_error("MATRIXSOLV: the matrix is singular");
+    std::copy(b.begin(), b.begin() + n, x.begin());
+    luSolve(m, pivots, x.first(static_cast<std::size_t>(n)));
 }
 
 double SORTCONV(std::string_view unitText, double v) {
@@ -93,7 +57,7 @@ double SORTCONV(std::string_view unitText, double v) {
 
 double AIRDENS(double t) { return 348.42 / (t + 273.15); }
 
-double RADIANER(double deg) { return deg / 180.0 * 3.1415927; }
+double RADIANER(double deg) { return deg / 180.0 * kPiSingle; }
 
 double CALCULATEAREA(const std::array<double, 20>& p, int n) {
     if (n > 10) throw std::invalid_argument("CALCULATEAREA: more than 10 corners");

@@ -11,10 +11,10 @@
 namespace zc {
 
 // Solves A·X = B for a square matrix A of order N stored column by column
-// (element (i, j) at (j-1)·N + i - 1), by Crout decomposition without
-// pivoting. A and B are not changed. Throws std::invalid_argument when the
-// spans are too short and std::domain_error when a pivot vanishes (a leading
-// minor of A is zero), instead of returning infinities.
+// (element (i, j) at (j-1)·N + i - 1) with the library's linear solver
+// (decomposition with row pivoting). A and B are not changed. Throws
+// std::invalid_argument when the spans are too short and std::domain_error
+// when A is singular, instead of returning infinities.
 void MATRIXSOLV(std::span<const double> a, std::span<const double> b, int n, std::span<double> x);
 
 // VALUE converted from its internal English unit into the SI unit UNIT

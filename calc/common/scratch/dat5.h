@@ -7,18 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/unformatted.h"
 
 namespace zc {
 
 // Table sizes of the programs that read the file; a reader refuses larger
 // counts as a bad file.
-inline constexpr int kDat5MaxSurfaces = 400;
-inline constexpr int kDat5MaxCorners = 10;
-inline constexpr int kDat5MaxGridPoints = 64;
-inline constexpr int kDat5MaxZones = 20;
-inline constexpr int kDat5MaxZoneSurfaces = 27;
-inline constexpr int kDat5MaxFactors = 6561;
+inline constexpr int kDat5MaxSurfaces = limits::kMaxSurfaces;
+inline constexpr int kDat5MaxCorners = limits::kMaxCorners;
+inline constexpr int kDat5MaxGridPoints = limits::kMaxGridPoints;
+inline constexpr int kDat5MaxZones = limits::kMaxZoneNumber;
+inline constexpr int kDat5MaxZoneSurfaces = limits::kMaxZoneSurfaces;
+inline constexpr int kDat5MaxFactors = limits::kMaxFactors;
 
 struct Dat5Surface {
     float normal[3] = {0, 0, 0};  // raw normal (edge 1 x edge 2), not normalised

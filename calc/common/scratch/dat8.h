@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/unformatted.h"
 
 namespace zc {
 
 // The highest order a reader accepts (the thermal program's node table).
-inline constexpr int kDat8MaxOrder = 10;
+inline constexpr int kDat8MaxOrder = limits::kMaxWallOrder;
 
 struct Dat8Wall {
     int order = 0;               // N, 0 = massless wall

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "calc/common/core/calendar.h"
+#include "calc/common/core/constants.h"
 #include "calc/common/core/unformatted.h"
 
 namespace zc {
@@ -33,7 +34,7 @@ namespace zc {
 inline constexpr int kDat9Hours = 24;
 inline constexpr int kDat9PartsPerMonth = 4;
 inline constexpr int kDat9MaxMonths = 12;
-inline constexpr int kDat9MaxSurfaces = 400;
+inline constexpr int kDat9MaxSurfaces = limits::kMaxSurfaces;
 
 // One value per hour, hours 1 to 24 at index 0 to 23.
 using Dat9Hourly = std::array<float, kDat9Hours>;

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "calc/common/core/frame.h"
+#include "calc/common/core/matrix.h"
 
 namespace zc::window {
 
@@ -251,53 +252,6 @@ double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap) {
     return (k * nu / d + (T1 + T2) * (T1 * T1 + T2 * T2) * g.radFactor) * lib.model.siToCaller * w.height * w.width;
 }
 
-// ---------------------------------------------------------------- linear system
-
-bool XQV_DECOMP(int n, Matrix& a, Pivots& ipvt) {
-    bool ok = true;
-    ipvt[n - 1] = 1;
-    for (int k = 0; k < n - 1; ++k) {
-        int m = k;
-        for (int i = k + 1; i < n; ++i)
-            if (std::abs(a[i][k]) > std::abs(a[m][k])) m = i;
-        ipvt[k] = m;
-        if (m != k) ipvt[n - 1] = -ipvt[n - 1];
-        const double t = a[m][k];
-        a[m][k] = a[k][k];
-        a[k][k] = t;
-        if (std::abs(t) < 1e-8) {
-            ipvt[n - 1] = 0;
-            ok = false;
-            continue;
-        }
-        for (int i = k + 1; i < n; ++i) a[i][k] = -a[i][k] / t;
-        for (int j = k + 1; j < n; ++j) {
-            const double s = a[m][j];
-            a[m][j] = a[k][j];
-            a[k][j] = s;
-            if (s != 0.0)
-                for (int i = k + 1; i < n; ++i) a[i][j] += a[i][k] * s;
-        }
-    }
-    if (std::abs(a[n - 1][n - 1]) < 1e-8) {
-        ipvt[n - 1] = 0;
-        ok = false;
-    }
-    return ok;
-}
-
-void XQV_SOLVE(int n, const Matrix& a, const Pivots& ipvt, std::array<double, kMaxLayers>& b) {
-    for (int k = 0; k < n - 1; ++k) {
-        const int m = ipvt[k];
-        std::swap(b[m], b[k]);
-        for (int i = k + 1; i < n; ++i) b[i] += a[i][k] * b[k];
-    }
-    for (int k = n - 1; k >= 0; --k) {
-        b[k] /= a[k][k];
-        for (int i = 0; i < k; ++i) b[i] -= a[i][k] * b[k];
-    }
-}
-
 // ---------------------------------------------------------------- heat balance
 
 SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, double srcOut, double srcIn) {
@@ -316,23 +270,24 @@ SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, doubl
         if (ins) link[n - 2] = w.insConductance;
     }
 
-    Matrix a{};
-    std::array<double, kMaxLayers> b{};
-    a[0][0] = hOut;
-    a[n - 1][n - 1] += hIn;
+    zc::Matrix a(n);
+    std::vector<double> b(static_cast<std::size_t>(n), 0.0);
+    a(0, 0) = hOut;
+    a(n - 1, n - 1) += hIn;
     for (int k = 0; k + 1 < n; ++k) {
-        a[k][k] += link[k];
-        a[k + 1][k + 1] += link[k];
-        a[k][k + 1] = a[k + 1][k] = -link[k];
+        a(k, k) += link[k];
+        a(k + 1, k + 1) += link[k];
+        a(k, k + 1) = a(k + 1, k) = -link[k];
     }
     for (int l = 0; l < n; ++l) b[l] = w.solar[l];
     b[0] += srcOut;
     b[n - 1] += srcIn;
 
-    Pivots ipvt{};
-    if (!XQV_DECOMP(n, a, ipvt))
+    // A pivot below 1e-8 counts as singular.
+    std::vector<int> pivots;
+    if (!zc::luDecompose(a, pivots, 1e-8))
         windowError(lib, "Window " + std::to_string(number) + ": the layer heat balance is singular");
-    XQV_SOLVE(n, a, ipvt, b);
+    zc::luSolve(a, pivots, b);
     for (int l = 0; l < n; ++l)
         if (!std::isfinite(b[l]))
             windowError(lib, "Window " + std::to_string(number) + ": layer temperature is not a finite number");

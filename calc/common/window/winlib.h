@@ -341,13 +341,4 @@ double XQV_NU90(double aspect, double ra);
 // degrees and in radians (both already turned for a warmer outer pane).
 double gapNusselt(const ModelParams& model, double ra, double aspect, int tiltDeg, double tiltRad);
 
-// Dense solve of a system of at most kMaxLayers unknowns.
-using Matrix = std::array<std::array<double, kMaxLayers>, kMaxLayers>;
-using Pivots = std::array<int, kMaxLayers>;
-// XQV_DECOMP: LU decomposition with partial pivoting in place; returns false
-// when a pivot below 1e-8 in magnitude was met (singular).
-bool XQV_DECOMP(int n, Matrix& a, Pivots& ipvt);
-// XQV_SOLVE: B is replaced by the solution.
-void XQV_SOLVE(int n, const Matrix& a, const Pivots& ipvt, std::array<double, kMaxLayers>& b);
-
 }  // namespace zc::window

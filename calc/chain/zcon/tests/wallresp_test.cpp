@@ -212,28 +212,10 @@ TEST(Chain, ConductancesAndCapacitiesKeepTheWallsTotals) {
     }
 }
 
-TEST(Matin, InvertsWithoutRowExchanges) {
-    Matrix x(3);
-    const double v[9] = {4, -1, 0, -1, 4, -1, 0, -2, 5};
-    for (int i = 0; i < 9; ++i) x.a[static_cast<std::size_t>(i)] = v[i];
-    Matrix inv;
-    ASSERT_TRUE(MATIN(x, inv));
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            double s = 0;
-            for (int k = 0; k < 3; ++k) s += x(r, k) * inv(k, c);
-            EXPECT_NEAR(s, r == c ? 1.0 : 0.0, 1e-14);
-        }
-    Matrix zero(2);
-    zero(0, 1) = 1;
-    zero(1, 0) = 1;  // needs a row exchange: refused
-    EXPECT_FALSE(MATIN(zero, inv));
-}
-
 // One step T(new) = WA3 T + WB1 (To, Ti)(new) + WB2 (To, Ti)(old).
 std::vector<double> step(const StepMatrices& s, const std::vector<double>& T, double toOld, double tiOld, double toNew,
                          double tiNew) {
-    const int n = s.wa3.n;
+    const int n = s.wa3.rows();
     std::vector<double> out(static_cast<std::size_t>(n));
     for (int r = 0; r < n; ++r) {
         double v = s.wb1[2 * r] * toNew + s.wb1[2 * r + 1] * tiNew + s.wb2[2 * r] * toOld + s.wb2[2 * r + 1] * tiOld;

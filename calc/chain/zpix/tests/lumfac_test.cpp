@@ -17,14 +17,14 @@ zpix::ZoneOptics zone(int n) {
     z.strans.assign(n, 0.0);
     z.semis.assign(n, 0.0);
     z.slwtr.assign(n, 0.0);
-    z.F.assign(static_cast<std::size_t>(n) * n, 0.0);
+    z.F = zc::Matrix(n);
     return z;
 }
 
 // Long-wave exchange coefficient of the pair (l, p) as the thermal program
 // receives it: sigma * e_l * A_l * e_p * T(l, p).
 double radf2(const zpix::ZoneOptics& z, const zpix::ZoneTensors& t, int l, int p) {
-    return kSigma * z.semis[l] * z.area[l] * z.semis[p] * t.T[l * z.n + p];
+    return kSigma * z.semis[l] * z.area[l] * z.semis[p] * t.T(l, p);
 }
 
 struct PlateCase {
@@ -38,10 +38,11 @@ TEST_P(ParallelPlates, NetExchangeMatchesGreyPlateFormula) {
     auto z = zone(2);
     const double A = 250.0;
     z.area = {A, A};
-    z.F = {0, 1, 1, 0};  // each plate sees only the other
+    z.F = zc::Matrix(2, 2, {0, 1, 1, 0});  // each plate sees only the other
     z.semis = {e1, e2};
     z.sabs = {e1, e2};
-    const auto t = zpix::computeTensors(z);
+    zpix::ZoneTensors t;
+    ASSERT_TRUE(zpix::computeTensors(z, t));
     const double expected = kSigma * A / (1 / e1 + 1 / e2 - 1);
     EXPECT_NEAR(radf2(z, t, 0, 1), expected, 0.01 * expected);
     EXPECT_EQ(zpix::failedEnergyColumn(z, t), 0);
@@ -59,7 +60,7 @@ zpix::ZoneOptics areaWeighted(const std::vector<double>& areas) {
     double total = 0;
     for (double a : areas) total += a;
     for (int j = 0; j < z.n; ++j)
-        for (int k = 0; k < z.n; ++k) z.F[j * z.n + k] = areas[j] / total;
+        for (int k = 0; k < z.n; ++k) z.F(j, k) = areas[j] / total;
     return z;
 }
 
@@ -67,11 +68,12 @@ TEST(BlackEnclosure, LongWaveFactorIsSigmaAreaViewFactor) {
     auto z = areaWeighted({100, 100, 80, 80, 60, 60});
     z.semis.assign(6, 1.0);
     z.sabs.assign(6, 1.0);
-    const auto t = zpix::computeTensors(z);
+    zpix::ZoneTensors t;
+    ASSERT_TRUE(zpix::computeTensors(z, t));
     for (int l = 0; l < 6; ++l)
         for (int p = 0; p < 6; ++p) {
             // F(p,l) is the share of what leaves l that reaches p.
-            const double expected = kSigma * z.area[l] * z.F[p * 6 + l];
+            const double expected = kSigma * z.area[l] * z.F(p, l);
             EXPECT_NEAR(radf2(z, t, l, p), expected, 1e-12 * kSigma * 100) << l << "," << p;
         }
     EXPECT_EQ(zpix::failedEnergyColumn(z, t), 0);
@@ -88,11 +90,12 @@ TEST(EnergyCheck, ZoneOfTwentySevenMixedSurfacesBalances) {
         z.strans[i] = glazed ? 0.7 : 0.0;
         z.slwtr[i] = (i == 13) ? 1.0 - z.semis[i] : 0.0;  // an opening passes long-wave
     }
-    const auto t = zpix::computeTensors(z);
+    zpix::ZoneTensors t;
+    ASSERT_TRUE(zpix::computeTensors(z, t));
     EXPECT_EQ(zpix::failedEnergyColumn(z, t), 0);
     // Visible and infrared tensors differ only through the reflectances.
     bool differ = false;
-    for (std::size_t k = 0; k < t.V.size(); ++k) differ |= std::fabs(t.V[k] - t.T[k]) > 1e-9;
+    for (std::size_t k = 0; k < t.V.values().size(); ++k) differ |= std::fabs(t.V.values()[k] - t.T.values()[k]) > 1e-9;
     EXPECT_TRUE(differ);
 }
 
@@ -102,28 +105,16 @@ TEST(EnergyCheck, ViewFactorsThatLoseRadiationFailOnTheirColumn) {
     z.semis.assign(6, 1.0);
     z.sabs.assign(6, 1.0);
     // Column 3 (radiation leaving surface 3) sums to 0.95 instead of 1.
-    for (int j = 0; j < 6; ++j) z.F[j * 6 + 2] *= 0.95;
-    const auto t = zpix::computeTensors(z);
+    for (int j = 0; j < 6; ++j) z.F(j, 2) *= 0.95;
+    zpix::ZoneTensors t;
+    ASSERT_TRUE(zpix::computeTensors(z, t));
     EXPECT_EQ(zpix::failedEnergyColumn(z, t), 3);
-}
-
-TEST(Inversion, GaussJordanInverseTimesMatrixIsIdentity) {
-    const int n = 4;
-    std::vector<double> A = {4, 1, 0, 2, 1, 5, 1, 0, 0, 1, 6, 1, 2, 0, 1, 7};
-    const auto inv = zpix::invertMatrix(n, A);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            double s = 0;
-            for (int k = 0; k < n; ++k) s += A[i * n + k] * inv[k * n + j];
-            EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-12);
-        }
-    EXPECT_THROW(zpix::invertMatrix(2, {0, 1, 1, 0}), std::runtime_error);
 }
 
 TEST(Listing, TwentySurfacesPrintInBlocksOfNineteenAndOne) {
     const int n = 20;
-    std::vector<double> M(n * n, 0.05);
-    const auto lines = zpix::matrixListing(n, M);
+    const zc::Matrix M(n, n, std::vector<double>(n * n, 0.05));
+    const auto lines = zpix::matrixListing(M);
     // Each block: one head line and one line per row.
     ASSERT_EQ(lines.size(), 2u * (1 + n));
     // Head: 5 blanks and the column numbers in fields of 6.

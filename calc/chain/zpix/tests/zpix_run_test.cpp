@@ -375,6 +375,40 @@ TEST_F(ZpixRun, TableLimitsAreRefusedOnReading) {
     EXPECT_NE(st[1].find("2.DAT: 10 volumes, at most 9"), std::string::npos) << st[1];
 }
 
+// The window model holds 50 windows: a 51st glazed element stops the run
+// with the program's table-limit code and the message shown.
+TEST_F(ZpixRun, MoreGlazedElementsThanTheWindowModelHoldsAreRefused) {
+    platform::writeLinesAtomic(project_ / "Wndw.Lib",
+                               {"1", "clear 0.84 0.84 3 0.85 0.08", "1",
+                                "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1",
+                                "single 1 clear 0"});
+    for (int glazedCount : {50, 51}) {
+        SCOPED_TRACE(glazedCount);
+        platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
+        writeZoneCase({26, 26});
+        zc::Dat2 d2 = zc::readDat2(caseDir_ / "2.DAT");
+        for (int e = 0; e < glazedCount; ++e) {
+            zc::Dat2Wall& w = d2.walls[static_cast<std::size_t>(e)];
+            w.kind = 6;
+            w.glassType = 1;
+            w.emit1 = w.emit2 = 0.84;
+        }
+        zc::writeDat2(caseDir_ / "2.DAT", d2);
+        const int rc = runZpix();
+        const auto st = status();
+        ASSERT_EQ(st.size(), 3u);
+        if (glazedCount == 50) {
+            EXPECT_EQ(rc, 0) << platform::readBytes(caseDir_ / "Zpix.lis");
+            EXPECT_EQ(st[0], "    0       Zpix");
+        } else {
+            EXPECT_NE(rc, 0);
+            EXPECT_EQ(st[0], " -302       Zpix");
+            EXPECT_NE(st[1].find("Window 51: more than 50 windows defined"), std::string::npos) << st[1];
+            EXPECT_EQ(st[2], "1");
+        }
+    }
+}
+
 // The movable-insulation flag is the integer part of a real field; one
 // beyond the integer range (written "1.0E30") keeps its sign instead of
 // wrapping into a negative number.

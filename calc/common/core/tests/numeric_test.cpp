@@ -106,9 +106,10 @@ TEST(MatrixSolv, OrderOneAndColumnMajorLayout) {
 
 TEST(MatrixSolv, VanishingPivotAndShortArraysAreErrors) {
     std::vector<double> x(2);
-    // Leading minor of order 1 is zero (the system itself is solvable with pivoting).
-    EXPECT_THROW(zc::MATRIXSOLV(std::vector<double>{0.0, 1.0, 1.0, 0.0}, std::vector<double>{1.0, 1.0}, 2, x),
-                 std::domain_error);
+    // Leading minor of order 1 is zero: the row exchange solves [[0 1] [1 0]] x = (2, 3).
+    zc::MATRIXSOLV(std::vector<double>{0.0, 1.0, 1.0, 0.0}, std::vector<double>{2.0, 3.0}, 2, x);
+    EXPECT_DOUBLE_EQ(x[0], 3.0);
+    EXPECT_DOUBLE_EQ(x[1], 2.0);
     // Singular matrix: second leading minor is zero.
     EXPECT_THROW(zc::MATRIXSOLV(std::vector<double>{1.0, 2.0, 2.0, 4.0}, std::vector<double>{1.0, 1.0}, 2, x),
                  std::domain_error);

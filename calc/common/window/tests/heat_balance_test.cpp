@@ -197,25 +197,6 @@ TEST(Nusselt, BelowSixtyDegreesAsWritten) {
     EXPECT_NEAR(gapNusselt(r, ra, A, 0, 0.0), below, 1e-12);
 }
 
-TEST(LinearSystem, DecompositionWithPivoting) {
-    Matrix a{};
-    const double m[3][3] = {{0, 2, 1}, {1, 1, 1}, {2, 1, 3}};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) a[i][j] = m[i][j];
-    Pivots p{};
-    ASSERT_TRUE(XQV_DECOMP(3, a, p));
-    EXPECT_EQ(std::abs(p[2]), 1);
-    std::array<double, kMaxLayers> b{7, 6, 13};  // A (1, 2, 3)
-    XQV_SOLVE(3, a, p, b);
-    EXPECT_NEAR(b[0], 1.0, 1e-12);
-    EXPECT_NEAR(b[1], 2.0, 1e-12);
-    EXPECT_NEAR(b[2], 3.0, 1e-12);
-    Matrix s{};
-    s[0][0] = 1, s[0][1] = 2, s[1][0] = 2, s[1][1] = 4;
-    EXPECT_FALSE(XQV_DECOMP(2, s, p));
-    EXPECT_EQ(p[1], 0);
-}
-
 TEST(AbsorbedSolar, BeamDiffuseAndHeat) {
     WinLib lib = library();
     XQVWDW_WDSPC(lib, 9, 2, 4.0, 3.0, kVertical);
