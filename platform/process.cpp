@@ -10,11 +10,20 @@
 
 namespace platform {
 
+std::filesystem::path absoluteProgram(const std::filesystem::path& program) {
+    if (program.empty() || program.is_absolute()) return program;
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(program, ec);
+    return ec ? program : p.lexically_normal();
+}
+
 StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program,
                                             const std::vector<std::string>& args,
                                             const std::filesystem::path& workdir) {
     StartOutcome out;
-    const std::string prog = program.string();
+    // The child changes into WORKDIR before it executes the program, so a
+    // relative program path is made absolute here, from our own directory.
+    const std::string prog = absoluteProgram(program).string();
     std::vector<std::string> argvStore;
     argvStore.push_back(prog);
     argvStore.insert(argvStore.end(), args.begin(), args.end());
@@ -83,29 +92,6 @@ StartOutcome ScriptedProgramStarter::runAndWait(const std::filesystem::path& pro
                                                 const std::filesystem::path& workdir) {
     calls_.push_back({program, args, workdir});
     return script_(calls_.back());
-}
-
-bool openWithDesktop(const std::string& fileOrUrl) {
-    pid_t pid = ::fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        // Detach from our process group so the viewer outlives nothing of ours.
-        ::setsid();
-        int null = ::open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-        }
-        const char* argv[] = {"xdg-open", fileOrUrl.c_str(), nullptr};
-        ::execvp("xdg-open", const_cast<char* const*>(argv));
-        ::_exit(127);
-    }
-    int status = 0;
-    // xdg-open returns at once after handing the file over.
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace platform

@@ -22,13 +22,20 @@ struct StartOutcome {
     bool ok() const { return kind == Kind::Exited; }
 };
 
+// PROGRAM as an absolute path: a relative one is taken from the caller's
+// working directory. A starter uses this before the child changes into its
+// own working directory, where a relative path would name another file.
+std::filesystem::path absoluteProgram(const std::filesystem::path& program);
+
 // Starts a program and waits until it ends. One interface with a real and a
-// scripted implementation, so callers can be tested without child processes.
+// scripted implementation, so callers can be tested without child processes;
+// the front end adds one that waits through its event loop.
 class ProgramStarter {
 public:
     virtual ~ProgramStarter() = default;
-    // PROGRAM is a path to the executable; ARGS the arguments after the
-    // program name; WORKDIR the working directory of the child.
+    // PROGRAM is a path to the executable (a relative path counts from the
+    // caller's working directory, never from WORKDIR); ARGS the arguments
+    // after the program name; WORKDIR the working directory of the child.
     virtual StartOutcome runAndWait(const std::filesystem::path& program,
                                     const std::vector<std::string>& args,
                                     const std::filesystem::path& workdir) = 0;
@@ -62,9 +69,5 @@ private:
     Script script_;
     std::vector<Call> calls_;
 };
-
-// Opens a file or address with the desktop's default application (xdg-open),
-// without waiting. Returns false when no opener could be started.
-bool openWithDesktop(const std::string& fileOrUrl);
 
 }  // namespace platform

@@ -9,8 +9,9 @@ void DeriveProgramFolders(AppState& state) {
     state.DiagramPath = state.SystemPath + "/" + kDiagramFolder;
 }
 
-std::string ProjectCaption(const AppState& state) {
-    std::string caption = "Project : " + state.CurProjectName;
+std::string ProjectCaption(const AppState& state, bool leadingBlank) {
+    if (state.CurProjectName.empty()) return "";
+    std::string caption = std::string(leadingBlank ? " " : "") + "Project : " + state.CurProjectName;
     if (!state.CurCaseName.empty()) caption += ", Case : " + state.CurCaseName;
     return caption;
 }

@@ -58,8 +58,10 @@ struct AppState {
 // Sets MwzomarPath, WzomarPath, ComfortPath and DiagramPath from SystemPath.
 void DeriveProgramFolders(AppState& state);
 
-// "Project : " and the project name, followed, when a case is open, by
-// ", Case : " and the case name.
-std::string ProjectCaption(const AppState& state);
+// The main window's caption for the current project and case: "Project : "
+// and the project name, followed, when a case is open, by ", Case : " and the
+// case name; with LEADINGBLANK (after opening a project or a case) one blank
+// comes first. "" when no project is open. The one builder of the caption.
+std::string ProjectCaption(const AppState& state, bool leadingBlank = false);
 
 }  // namespace zomar

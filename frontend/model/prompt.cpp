@@ -1,5 +1,9 @@
 #include "frontend/model/prompt.h"
 
+#include <ostream>
+
+#include "platform/files.h"
+
 namespace zomar {
 
 Answer ScriptedPrompter::message(const std::string& title, const std::string& text,
@@ -38,6 +42,57 @@ std::optional<std::string> ScriptedPrompter::chooseFolder(const std::string& tit
                                                           const std::string& startDir) {
     shown.push_back({"folder", title, startDir});
     return takeValue(values);
+}
+
+Answer AnswerThatChangesNothing(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel: return Answer::Cancel;
+    }
+    return Answer::Cancel;
+}
+
+std::string TerminalText(const std::string& latin1) {
+    // CR LF and a lone CR both separate lines.
+    std::string lines;
+    const std::string utf8 = platform::latin1ToUtf8(latin1);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\r') {
+            if (i + 1 >= utf8.size() || utf8[i + 1] != '\n') lines += '\n';
+        } else {
+            lines += utf8[i];
+        }
+    }
+    return lines;
+}
+
+Answer TerminalPrompter::message(const std::string& title, const std::string& text, Buttons buttons,
+                                 Icon) {
+    std::string body = TerminalText(text);
+    for (std::size_t p = body.find('\n'); p != std::string::npos; p = body.find('\n', p + 5))
+        body.insert(p + 1, "    ");
+    out_ << "  [" << TerminalText(title) << "] " << body;
+    const Answer answer = AnswerThatChangesNothing(buttons);
+    if (buttons != Buttons::Ok)
+        out_ << " -> " << (answer == Answer::No ? "No" : "Cancel") << " (no one to ask)";
+    out_ << "\n";
+    return answer;
+}
+
+std::optional<std::string> TerminalPrompter::input(const std::string&, const std::string&,
+                                                   const std::string&) {
+    return std::nullopt;
+}
+
+std::optional<std::string> TerminalPrompter::chooseFile(const std::string&, const std::string&,
+                                                        const std::string&, bool) {
+    return std::nullopt;
+}
+
+std::optional<std::string> TerminalPrompter::chooseFolder(const std::string&, const std::string&) {
+    return std::nullopt;
 }
 
 }  // namespace zomar

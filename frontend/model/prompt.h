@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,5 +56,32 @@ public:
 
     std::vector<Shown> shown;
 };
+
+// The prompter of the window-less modes ("mwzomar --run"): every message is
+// a line on OUT (converted for the terminal), a question is printed with the
+// answer it gets, and that answer is always the choice that changes nothing
+// (No of Yes/No, Cancel of Yes/No/Cancel and OK/Cancel). Inputs and file or
+// folder choices are cancelled.
+class TerminalPrompter : public Prompter {
+public:
+    explicit TerminalPrompter(std::ostream& out) : out_(out) {}
+    Answer message(const std::string& title, const std::string& text, Buttons buttons,
+                   Icon icon) override;
+    std::optional<std::string> input(const std::string& title, const std::string& prompt,
+                                     const std::string& initial) override;
+    std::optional<std::string> chooseFile(const std::string& title, const std::string& startDir,
+                                          const std::string& filter, bool save) override;
+    std::optional<std::string> chooseFolder(const std::string& title,
+                                            const std::string& startDir) override;
+
+private:
+    std::ostream& out_;
+};
+
+// The choice of a box with BUTTONS that changes nothing: Ok, No or Cancel.
+Answer AnswerThatChangesNothing(Buttons buttons);
+
+// A Latin-1 message text for a terminal: UTF-8, line breaks as LF.
+std::string TerminalText(const std::string& latin1);
 
 }  // namespace zomar

@@ -8,6 +8,9 @@ enum class ReadOutcome {
     Read,     // the file was read whole
     Skipped,  // the file was read, but some lines exceed the data model (a
               // number out of range, too many records) and were left out
+    Unreadable,  // the file is there but cannot be read (no permission, a
+                 // folder in its place): the tables hold the defaults, as
+                 // for Missing, and the caller must not take them for the file
 };
 
 }  // namespace zomar

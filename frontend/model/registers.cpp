@@ -21,12 +21,7 @@ std::string projectKey(const std::string& line) {
     return TrimBlanks(line.find('\t') == std::string::npos ? line : StrBefore(line, kTabText));
 }
 
-// The case key of a register line: the text before the first " -", trimmed;
-// a line without " -" is all name.
-std::string caseKey(const std::string& line) {
-    return TrimBlanks(line.find(kCaseKeyEnd) == std::string::npos ? line
-                                                                  : StrBefore(line, kCaseKeyEnd));
-}
+std::string caseKey(const std::string& line) { return ParseCaseLine(line).name; }
 
 // Line breaks in a headline would split the register line.
 std::string oneLine(const std::string& text) {
@@ -191,16 +186,32 @@ std::vector<ProjectRecord> ReadProjectRegister(const fs::path& localPath) {
     return records;
 }
 
-std::vector<CaseRecord> ReadCaseRegister(const fs::path& projectDir) {
-    std::vector<CaseRecord> records;
-    auto file = TextFile::open(platform::resolveFile(projectDir, kCasesRegister));
-    if (!file) return records;
+CaseRecord ParseCaseLine(const std::string& raw) {
+    const std::string line = TrimBlanks(raw);
+    if (line.find(kCaseKeyEnd) == std::string::npos) return {line, "", line};
+    return {TrimBlanks(StrBefore(line, kCaseKeyEnd)), TrimBlanks(StrAfter(line, kCaseKeyEnd)), line};
+}
+
+CaseRegister ReadCaseRegisterFile(const fs::path& projectDir) {
+    CaseRegister reg;
+    if (projectDir.empty()) return reg;
+    reg.file = platform::resolveFile(projectDir, kCasesRegister);
+    bool unreadable = false;
+    auto file = TextFile::open(reg.file, &unreadable);
+    if (!file) {
+        reg.outcome = unreadable ? ReadOutcome::Unreadable : ReadOutcome::Missing;
+        return reg;
+    }
+    reg.outcome = ReadOutcome::Read;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
-        if (line.empty()) continue;
-        records.push_back({caseKey(line), TrimBlanks(StrAfter(line, kCaseKeyEnd)), line});
+        if (!line.empty()) reg.records.push_back(ParseCaseLine(line));
     }
-    return records;
+    return reg;
+}
+
+std::vector<CaseRecord> ReadCaseRegister(const fs::path& projectDir) {
+    return ReadCaseRegisterFile(projectDir).records;
 }
 
 std::optional<fs::path> ProjectDirectory(const fs::path& localPath, const ProjectRecord& record) {
@@ -244,7 +255,7 @@ bool AddNewProject(AppState& state, const std::string& name, const std::string& 
     state.CurCaseName.clear();
     state.CurCaseText.clear();
     state.CurCaseDir.clear();
-    state.MainCaption = "Project : " + state.CurProjectName;
+    state.MainCaption = ProjectCaption(state);
     return ok;
 }
 
@@ -375,8 +386,8 @@ bool RenameCaseRecord(AppState& state, const std::string& oldName, const std::st
     }
     Rewrite rewrite = rewriteRegister(projectDir, kCasesRegister, kCasesTemp,
                                       [&](const std::string& line) -> std::optional<std::string> {
-                                          if (caseKey(line) == oldKey &&
-                                              TrimBlanks(StrAfter(line, kCaseKeyEnd)) == oldText)
+                                          const CaseRecord r = ParseCaseLine(line);
+                                          if (r.name == oldKey && r.headline == oldText)
                                               return newKey + kCaseSeparator + newText;
                                           return line;
                                       });
@@ -395,17 +406,8 @@ bool RenameCaseRecord(AppState& state, const std::string& oldName, const std::st
 }
 
 void FillCaseList(const AppState& state, std::vector<std::string>& list) {
-    if (state.CurProjectDir.empty()) return;
-    auto file = TextFile::open(platform::resolveFile(state.CurProjectDir, kCasesRegister));
-    if (!file) return;
-    while (!file->atEnd()) {
-        std::string line = ReadTrimmedLine(*file);
-        if (line.empty()) continue;
-        std::string name = line.find(kCaseKeyEnd) == std::string::npos
-                               ? line
-                               : StrBefore(line, kCaseKeyEnd);
-        list.push_back(ToLowerText(name) + kCaseSeparator + StrAfter(line, kCaseSeparator));
-    }
+    for (const CaseRecord& r : ReadCaseRegister(state.CurProjectDir))
+        list.push_back(ToLowerText(r.name) + kCaseSeparator + r.headline);
 }
 
 }  // namespace zomar

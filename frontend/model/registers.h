@@ -5,8 +5,9 @@
 // PROJECTS.LIB: one line per project, the name, a TAB and the project
 // directory below the projects root (the name again for every project made
 // here), in lower case. CASES.LIB: one line per case, the case name in lower
-// case, " - " and the headline; the case key is the text before the first
-// " -", trimmed. Registers are read line by line, trimmed, and rewritten
+// case, " - " and the headline; ParseCaseLine holds the one rule by which
+// every caller (registers, calculation form, recalculation flags, dialogs)
+// reads such a line. Registers are read line by line, trimmed, and rewritten
 // through "PROJECTS.XXX" / "CASES.XXX" in the same directory, which is then
 // renamed over the register: a failed rewrite leaves the old register whole.
 //
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "frontend/model/app_state.h"
+#include "frontend/model/read_outcome.h"
 
 namespace zomar {
 
@@ -45,12 +47,27 @@ struct ProjectRecord {
     std::string line;       // the register line, trimmed
 };
 struct CaseRecord {
-    std::string name;      // text before the first " -", trimmed: the key
-    std::string headline;  // text after the first " -", trimmed
+    std::string name;      // the key: the text before the first " -", trimmed,
+                           // or the whole line when it holds no " -"
+    std::string headline;  // the text after the first " -", trimmed
     std::string line;      // the register line, trimmed
 };
 
-// The records in file order; none when the register is missing.
+// A CASES.LIB line (trimmed first) as a record.
+CaseRecord ParseCaseLine(const std::string& line);
+
+// The case register of a project as read: whether it was there and could be
+// read (Missing, Read or Unreadable), the file found without regard to
+// letter case, and its records in file order without the blank lines.
+struct CaseRegister {
+    ReadOutcome outcome = ReadOutcome::Missing;
+    fs::path file;
+    std::vector<CaseRecord> records;
+};
+CaseRegister ReadCaseRegisterFile(const fs::path& projectDir);
+
+// The records in file order; none when the register is missing (or cannot
+// be read: ReadCaseRegisterFile tells that apart).
 std::vector<ProjectRecord> ReadProjectRegister(const fs::path& localPath);
 std::vector<CaseRecord> ReadCaseRegister(const fs::path& projectDir);
 
@@ -129,8 +146,8 @@ bool RenameCaseRecord(AppState& state, const std::string& oldName, const std::st
                       bool keepDir);
 
 // Appends to LIST one item per CASES.LIB line of the current project: the
-// text before the first " -" in lower case, " - ", and the text after the
-// first " - ". A missing register adds nothing.
+// case name in lower case, " - ", and the headline. A missing register adds
+// nothing.
 void FillCaseList(const AppState& state, std::vector<std::string>& list);
 
 }  // namespace zomar

@@ -77,13 +77,17 @@ std::string ToUpperText(const std::string& text) {
 
 // ---- files -----------------------------------------------------------------
 
-std::optional<TextFile> TextFile::open(const std::filesystem::path& file) {
-    if (!FileExists(file)) return std::nullopt;
-    try {
-        return TextFile(platform::readLines(file));
-    } catch (const std::exception&) {
-        return std::nullopt;
+std::optional<TextFile> TextFile::open(const std::filesystem::path& file, bool* unreadable) {
+    if (unreadable) *unreadable = false;
+    if (FileExists(file)) {
+        try {
+            return TextFile(platform::readLines(file));
+        } catch (const std::exception&) {
+        }
     }
+    std::error_code ec;
+    if (unreadable && !file.empty()) *unreadable = std::filesystem::exists(std::filesystem::status(file, ec));
+    return std::nullopt;
 }
 
 std::string TextFile::nextLine() {

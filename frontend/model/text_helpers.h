@@ -58,11 +58,17 @@ std::string ToUpperText(const std::string& text);
 class TextFile {
 public:
     // Nothing when the file cannot be read (missing, a directory, no access).
-    static std::optional<TextFile> open(const std::filesystem::path& file);
+    // UNREADABLE, when given, becomes true for a file that is there but
+    // cannot be read (no permission, a folder in its place) and false for
+    // one that is missing or was read.
+    static std::optional<TextFile> open(const std::filesystem::path& file,
+                                        bool* unreadable = nullptr);
     explicit TextFile(std::vector<std::string> lines) : lines_(std::move(lines)) {}
     bool atEnd() const { return next_ >= lines_.size(); }
     // The next line as it stands; "" past the end.
     std::string nextLine();
+    // The number (from 1) of the line read last; 0 before the first.
+    int lineNumber() const { return static_cast<int>(next_); }
 
 private:
     std::vector<std::string> lines_;

@@ -22,40 +22,7 @@ const char* const kUsage =
     "      activates the example project shipped in INSTALLROOT/ZOMARPROJ and prints\n"
     "      the projects root to use.\n";
 
-std::string shown(const std::string& latin1) {
-    std::string t = platform::latin1ToUtf8(latin1);
-    // Message texts break lines with CR LF; a terminal wants LF.
-    std::string r;
-    for (char c : t)
-        if (c != '\r') r += c;
-    return r;
-}
-
-// Message boxes become lines on the output; every question gets its
-// default answer and every choice is cancelled.
-class TerminalPrompter : public Prompter {
-public:
-    explicit TerminalPrompter(std::ostream& out) : out_(out) {}
-    Answer message(const std::string& title, const std::string& text, Buttons buttons, Icon) override {
-        std::string body = shown(text);
-        for (size_t p = body.find('\n'); p != std::string::npos; p = body.find('\n', p + 5)) body.insert(p + 1, "    ");
-        out_ << "  [" << shown(title) << "] " << body << "\n";
-        return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&,
-                                          bool) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> chooseFolder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-
-private:
-    std::ostream& out_;
-};
+std::string shown(const std::string& latin1) { return zomar::TerminalText(latin1); }
 
 // The installation root: the folder of the running program.
 fs::path programFolder() {
@@ -79,7 +46,9 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::string accuracy = "2";
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--root" && i + 1 < args.size()) {
-            root = args[++i];
+            // Made absolute here: the programs run in the case folder.
+            std::error_code ec;
+            root = fs::absolute(args[++i], ec).lexically_normal();
         } else if (args[i] == "--accuracy" && i + 1 < args.size()) {
             accuracy = args[++i];
         } else {
@@ -105,10 +74,15 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     settings.accuracyLevel = accuracy;
 
     platform::RealProgramStarter starter;
-    TerminalPrompter prompter(out);
+    zomar::TerminalPrompter prompter(out);
     RunController controller(settings, starter, prompter);
-    if (!controller.loadCases()) {
-        err << "mwzomar: Project is empty (no CASES.LIB in " << projectDir.string() << ")\n";
+    switch (controller.loadCases()) {
+    case LoadResult::Loaded: break;
+    case LoadResult::ProjectEmpty:
+        err << "mwzomar: Project is empty (no CASES.LIB in " << shown(projectDir.string()) << ")\n";
+        return 1;
+    case LoadResult::Unreadable:
+        err << "mwzomar: " << shown(controller.loadProblem()) << "\n";
         return 1;
     }
     const int row = controller.findRow(positional[1]);
@@ -124,12 +98,14 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << "Project " << shown(projectDir.string()) << ", case " << shown(controller.rows()[static_cast<size_t>(row)].caseText())
         << "\nChain programs from " << shown(settings.wzomarDir.string()) << "\n";
     bool allSucceeded = true;
+    bool notPrepared = false;
     int succeeded = 0;
     controller.onOutcome([&](const CellOutcome& o) {
         if (o.program < 0) {
             // Row events other than the preparation are shown as messages.
             if (o.state == CellState::Succeeded) out << "  " << shown(o.text) << "\n";
             else if (o.state == CellState::Skipped) allSucceeded = false;
+            else if (o.state == CellState::Failed) notPrepared = true;
             return;
         }
         const ChainProgram& p = chainPrograms()[static_cast<size_t>(o.program)];
@@ -149,7 +125,14 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             out << "Run not started.\n";
             return 1;
         case RunResult::Failed:
-            out << "Run ended at a failed program; " << succeeded << " of 6 programs succeeded.\n";
+            if (notPrepared)
+                out << "Run ended: the case could not be prepared; no program was started.\n";
+            else
+                out << "Run ended at a failed program; " << succeeded << " of 6 programs succeeded.\n";
+            return 1;
+        case RunResult::FlagsNotWritten:
+            out << "Run complete; " << succeeded
+                << " of 6 programs succeeded, but the recalculation flags could not be written.\n";
             return 1;
         case RunResult::Completed:
             break;
@@ -189,8 +172,16 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         (args.empty() ? err : out) << kUsage;
         return args.empty() ? 2 : 0;
     }
-    if (args[0] == "--run") return runCase(args, out, err);
-    if (args[0] == "--activate-example") return activate(args, out, err);
+    try {
+        if (args[0] == "--run") return runCase(args, out, err);
+        if (args[0] == "--activate-example") return activate(args, out, err);
+    } catch (const std::exception& e) {
+        // The modes report their own failures; this keeps anything else
+        // from ending the program without a word.
+        out.flush();
+        err << "mwzomar: " << shown(e.what()) << "\n";
+        return 1;
+    }
     err << "mwzomar: unknown option " << args[0] << "\n" << kUsage;
     return 2;
 }

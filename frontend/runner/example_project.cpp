@@ -7,11 +7,14 @@
 
 namespace zomar::runner {
 
-ExampleActivation activateExample(const fs::path& root) {
+ExampleActivation activateExample(const fs::path& givenRoot) {
     ExampleActivation result;
+    std::error_code ec;
+    // The climate path goes into the case input, where the programs read it
+    // from the case folder: it must not depend on where we were started.
+    const fs::path root = fs::absolute(givenRoot, ec).lexically_normal();
     const fs::path projects = root / "ZOMARPROJ";
     result.projectsRoot = projects;
-    std::error_code ec;
     if (!platform::findFile(projects, "PROJECTS.LIB")) {
         result.kind = ExampleActivation::Kind::NoDemo;
         result.message = "No demo project found";

@@ -21,11 +21,12 @@ struct ExampleActivation {
     std::string detail;      // for Failed: what went wrong
 };
 
-// Activates the example of installation root ROOT: renames the climate file
-// and the four library files to their real names and points the climate line
-// of the example case's Site.inp at the climate file. Steps done before a
-// failure stay done. Saving the new projects root in the settings is the
-// caller's part.
+// Activates the example of installation root ROOT (a relative ROOT counts
+// from the working directory; every path stored is absolute): renames the
+// climate file and the four library files to their real names and points
+// the climate line of the example case's Site.inp at the climate file. Steps
+// done before a failure stay done. Saving the new projects root in the
+// settings is the caller's part.
 ExampleActivation activateExample(const fs::path& root);
 
 }  // namespace zomar::runner

@@ -1,67 +1,79 @@
 #include "frontend/runner/flags.h"
-#include "frontend/model/text_helpers.h"
 
+#include <exception>
+
+#include "frontend/model/registers.h"
+#include "frontend/model/text_helpers.h"
 #include "platform/files.h"
 
 namespace zomar::runner {
 
 namespace {
 
-// Reads the trimmed flag line and completes it to six characters.
-std::string flagLine(const fs::path& caseDir) {
-    std::string line = readFlags(caseDir);
-    if (line.size() < 6) line += std::string(6 - line.size(), 'X');
-    return line;
+bool fail(std::string* problem, const std::string& text) {
+    if (problem) *problem = text;
+    return false;
 }
 
-void writeFlagLine(const fs::path& caseDir, const std::string& line) {
-    platform::writeLinesAtomic(platform::resolveForWrite(caseDir, "THERMAL.INP"), {line});
+// Rewrites the flag line of CASEDIR: the trimmed first line completed to six
+// characters, with CHANGE applied.
+template <typename Change>
+bool rewriteFlags(const fs::path& caseDir, std::string* problem, Change change) {
+    std::error_code ec;
+    if (!fs::is_directory(caseDir, ec)) return true;  // no case folder: nothing to mark
+    const fs::path file = platform::resolveFile(caseDir, kThermalFile);
+    bool unreadable = false;
+    std::string line;
+    if (auto text = TextFile::open(file, &unreadable)) line = ReadTrimmedLine(*text);
+    else if (unreadable) return fail(problem, "Cannot read " + file.string());
+    if (line.size() < 6) line += std::string(6 - line.size(), 'X');
+    change(line);
+    try {
+        platform::writeLinesAtomic(file, {line});
+    } catch (const std::exception& e) {
+        return fail(problem, e.what());
+    }
+    return true;
 }
 
 }  // namespace
 
 std::string readFlags(const fs::path& caseDir) {
-    std::optional<fs::path> file = platform::findFile(caseDir, "THERMAL.INP");
-    if (!file || !fs::is_regular_file(*file)) return {};
-    std::vector<std::string> lines = platform::readLines(*file);
-    return lines.empty() ? std::string() : zomar::TrimBlanks(lines.front());
+    auto text = TextFile::open(platform::resolveFile(caseDir, kThermalFile));
+    return text ? ReadTrimmedLine(*text) : std::string();
 }
 
-void markCaseModules(const fs::path& caseDir, const ModuleMarks& marks) {
-    std::error_code ec;
-    if (!fs::is_directory(caseDir, ec)) return;  // no case folder: nothing to mark
-    std::string line = flagLine(caseDir);
-    for (size_t k = 0; k < 6; ++k)
-        if (marks[k]) line[k] = 'X';
-    writeFlagLine(caseDir, line);
+bool markCaseModules(const fs::path& caseDir, const ModuleMarks& marks, std::string* problem) {
+    return rewriteFlags(caseDir, problem, [&](std::string& line) {
+        for (size_t k = 0; k < 6; ++k)
+            if (marks[k]) line[k] = 'X';
+    });
 }
 
-void markModulesToRerun(const std::string& target, const fs::path& projectDir,
-                        const ModuleMarks& marks) {
-    if (target != "ALL") {
-        markCaseModules(target, marks);
-        return;
+bool markModulesToRerun(const std::string& target, const fs::path& projectDir,
+                        const ModuleMarks& marks, std::string* problem) {
+    if (target != "ALL") return markCaseModules(target, marks, problem);
+    const CaseRegister reg = ReadCaseRegisterFile(projectDir);
+    if (reg.outcome == ReadOutcome::Unreadable) return fail(problem, "Cannot read " + reg.file.string());
+    bool ok = true;
+    for (const CaseRecord& r : reg.records) {
+        // A name that would lead out of the project folder names no case.
+        const std::optional<fs::path> caseDir = CaseDirectory(projectDir, r.name);
+        if (!caseDir) continue;
+        std::string failure;
+        if (!markCaseModules(*caseDir, marks, &failure) && ok) {
+            ok = false;
+            if (problem) *problem = failure;
+        }
     }
-    std::optional<fs::path> reg = platform::findFile(projectDir, "CASES.LIB");
-    if (!reg || !fs::is_regular_file(*reg)) return;
-    for (const std::string& raw : platform::readLines(*reg)) {
-        std::string line = zomar::TrimBlanks(raw);
-        size_t dash = line.find(" -");
-        std::string name = zomar::TrimBlanks(dash == std::string::npos ? std::string() : line.substr(0, dash));
-        // A blank or malformed register line names no case, nor does a name
-        // that would lead out of the project folder.
-        if (name.empty() || !zomar::IsSafeEntryName(name)) continue;
-        markCaseModules(platform::resolveFile(projectDir, name), marks);
-    }
+    return ok;
 }
 
-void markModulesDone(const fs::path& caseDir, const ModuleMarks& succeeded) {
-    std::error_code ec;
-    if (!fs::is_directory(caseDir, ec)) return;
-    std::string line = flagLine(caseDir);
-    for (size_t k = 0; k < 6; ++k)
-        if (succeeded[k]) line[k] = '-';
-    writeFlagLine(caseDir, line);
+bool markModulesDone(const fs::path& caseDir, const ModuleMarks& succeeded, std::string* problem) {
+    return rewriteFlags(caseDir, problem, [&](std::string& line) {
+        for (size_t k = 0; k < 6; ++k)
+            if (succeeded[k]) line[k] = '-';
+    });
 }
 
 }  // namespace zomar::runner

@@ -1,4 +1,6 @@
 #include "frontend/runner/run_controller.h"
+
+#include "frontend/model/registers.h"
 #include "frontend/model/text_helpers.h"
 
 #include <cctype>
@@ -38,35 +40,37 @@ RunController::RunController(RunSettings settings, platform::ProgramStarter& sta
                              Prompter& prompter)
     : settings_(std::move(settings)), starter_(starter), prompter_(prompter) {}
 
-bool RunController::loadCases() {
+LoadResult RunController::loadCases() {
     rows_.clear();
+    loadProblem_.clear();
     // No project: an empty folder would be the working directory.
-    if (settings_.projectDir.empty()) return false;
-    std::optional<fs::path> reg = platform::findFile(settings_.projectDir, "CASES.LIB");
-    if (!reg || !fs::is_regular_file(*reg)) return false;
-    for (const std::string& raw : platform::readLines(*reg)) {
-        std::string line = zomar::TrimBlanks(raw);
+    if (settings_.projectDir.empty()) return LoadResult::ProjectEmpty;
+    const zomar::CaseRegister reg = zomar::ReadCaseRegisterFile(settings_.projectDir);
+    if (reg.outcome == zomar::ReadOutcome::Missing) return LoadResult::ProjectEmpty;
+    if (reg.outcome == zomar::ReadOutcome::Unreadable) {
+        loadProblem_ = "Cannot read the case register " + reg.file.string();
+        return LoadResult::Unreadable;
+    }
+    const std::string current = zomar::ToLowerText(zomar::TrimBlanks(settings_.currentCaseName));
+    for (const zomar::CaseRecord& record : reg.records) {
         CaseRow row;
-        size_t dash = line.find(" -");
-        row.caseName = zomar::ToLowerText(zomar::TrimBlanks(dash == std::string::npos ? std::string() : line.substr(0, dash)));
-        size_t sep = line.find(" - ");
-        row.headline = sep == std::string::npos ? std::string() : line.substr(sep + 3);
-        // A blank or malformed line names no case; nor does a name that would
-        // lead out of the project folder (a hand-edited "../x" or "a/b"),
-        // whose preparation and flags would land in another folder.
-        if (row.caseName.empty() || !zomar::IsSafeEntryName(row.caseName)) continue;
-        if (row.caseName == zomar::ToLowerText(zomar::TrimBlanks(settings_.currentCaseName)) &&
-            !settings_.currentCaseName.empty()) {
+        row.caseName = zomar::ToLowerText(record.name);
+        row.headline = record.headline;
+        // A name that would lead out of the project folder (a hand-edited
+        // "../x" or "a/b") names no case: its preparation and flags would
+        // land in another folder.
+        const std::optional<fs::path> caseDir = zomar::CaseDirectory(settings_.projectDir, row.caseName);
+        if (!caseDir) continue;
+        if (!current.empty() && row.caseName == current) {
             row.current = true;
-            fs::path caseDir = platform::resolveFile(settings_.projectDir, row.caseName);
-            if (platform::findFile(caseDir, "THERMAL.INP")) {
+            if (platform::findFile(*caseDir, zomar::kThermalFile)) {
                 row.include = true;
                 row.programs.fill(CellState::Marked);
             }
         }
         rows_.push_back(std::move(row));
     }
-    return true;
+    return LoadResult::Loaded;
 }
 
 int RunController::findRow(const std::string& caseName) const {
@@ -114,7 +118,18 @@ void RunController::report(const CellOutcome& outcome) {
 }
 
 RunResult RunController::run() {
-    if (settings_.projectDir.empty() || !platform::findFile(settings_.projectDir, "CASES.LIB")) {
+    try {
+        return runMarked();
+    } catch (const std::exception& e) {
+        // Every step reports its own failures; this keeps anything else from
+        // leaving the run (and the window or command line that started it).
+        prompter_.message(kCalculationTitle, e.what(), Buttons::Ok, Icon::Warning);
+        return RunResult::Failed;
+    }
+}
+
+RunResult RunController::runMarked() {
+    if (settings_.projectDir.empty() || !platform::findFile(settings_.projectDir, zomar::kCasesRegister)) {
         prompter_.message(kCalculationTitle, "Project is empty ", Buttons::Ok, Icon::Warning);
         return RunResult::ProjectEmpty;
     }
@@ -235,6 +250,7 @@ RunResult RunController::run() {
     }
 
     // A complete run: "-" for each program that succeeded in an included case.
+    RunResult result = RunResult::Completed;
     for (const CaseRow& r : rows_) {
         if (!r.include) continue;
         ModuleMarks done{};
@@ -243,9 +259,16 @@ RunResult RunController::run() {
             done[p] = r.programs[p] == CellState::Succeeded;
             any = any || done[p];
         }
-        if (any) markModulesDone(platform::resolveFile(settings_.projectDir, r.caseName), done);
+        std::string problem;
+        if (any && !markModulesDone(platform::resolveFile(settings_.projectDir, r.caseName), done, &problem)) {
+            prompter_.message(kCalculationTitle,
+                              "The recalculation flags of case " + r.caseName +
+                                  " could not be written.\r\n" + problem,
+                              Buttons::Ok, Icon::Warning);
+            result = RunResult::FlagsNotWritten;
+        }
     }
-    return RunResult::Completed;
+    return result;
 }
 
 }  // namespace zomar::runner

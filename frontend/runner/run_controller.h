@@ -79,7 +79,16 @@ enum class RunResult {
     ProjectEmpty,        // no CASES.LIB: "Project is empty "
     WindowLibraryError,  // "Some error in window library " (or a name that breaks Wndw.Lib)
     Completed,           // every marked program ran; the flags were written
-    Failed               // a program failed; marks cleared, no flag written
+    Failed,              // a preparation or a program failed; marks cleared, no flag written
+    FlagsNotWritten      // every marked program ran, but a case's THERMAL.INP
+                         // could not be written (told through the prompter)
+};
+
+// What loadCases found.
+enum class LoadResult {
+    Loaded,       // the rows hold the cases of CASES.LIB
+    ProjectEmpty, // no project folder or no CASES.LIB: "Project is empty "
+    Unreadable    // CASES.LIB is there but cannot be read: loadProblem() names it
 };
 
 class RunController {
@@ -98,8 +107,11 @@ public:
 
     // Fills the rows from PROJECTDIR/CASES.LIB, in file order. The current
     // case's row is marked "Include case" and all six programs when its
-    // THERMAL.INP exists. False when the project has no CASES.LIB.
-    bool loadCases();
+    // THERMAL.INP exists. A register line whose name would lead out of the
+    // project folder names no case.
+    LoadResult loadCases();
+    // For LoadResult::Unreadable: the message that names the register.
+    const std::string& loadProblem() const { return loadProblem_; }
 
     std::vector<CaseRow>& rows() { return rows_; }
     const std::vector<CaseRow>& rows() const { return rows_; }
@@ -120,7 +132,8 @@ public:
     // order with a status check before and after each. Messages go to the
     // prompter with the form's titles, except the error of a failed program,
     // which goes to the run-error callback when there is one. A failed
-    // program stops the whole run.
+    // program stops the whole run. Never throws: a file that cannot be read
+    // or written is a message naming it.
     RunResult run();
 
     const RunSettings& settings() const { return settings_; }
@@ -128,11 +141,13 @@ public:
 private:
     void setCell(int row, int program, CellState state);
     void report(const CellOutcome& outcome);
+    RunResult runMarked();
 
     RunSettings settings_;
     platform::ProgramStarter& starter_;
     Prompter& prompter_;
     std::vector<CaseRow> rows_;
+    std::string loadProblem_;
     CellChanged cellChanged_;
     OutcomeReported outcome_;
     RunErrorShown runError_;

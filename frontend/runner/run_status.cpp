@@ -164,8 +164,13 @@ platform::StartOutcome startChainProgram(platform::ProgramStarter& starter,
                                          const fs::path& wzomarDir, int index,
                                          const fs::path& caseDir) {
     const ChainProgram& p = chainPrograms().at(static_cast<size_t>(index));
-    fs::path program = platform::resolveFile(wzomarDir, p.executable);
-    return starter.runAndWait(program, {caseArgument(caseDir)}, caseDir);
+    // Both paths are made absolute from our own directory: the program runs
+    // in the case folder, where a relative root or case path would point
+    // somewhere else.
+    std::error_code ec;
+    const fs::path dir = caseDir.is_absolute() ? caseDir : fs::absolute(caseDir, ec);
+    const fs::path program = platform::absoluteProgram(platform::resolveFile(wzomarDir, p.executable));
+    return starter.runAndWait(program, {caseArgument(dir)}, dir);
 }
 
 }  // namespace zomar::runner

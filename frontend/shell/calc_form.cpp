@@ -11,6 +11,7 @@
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/qt_grid.h"
 #include "frontend/shell/qt_text.h"
+#include "frontend/shell/qt_widgets.h"
 
 namespace zomar::shell {
 
@@ -20,13 +21,6 @@ namespace {
 
 const QColor kCurrentCaseColour(0, 160, 250);
 const QColor kFailedColour(250, 0, 0);
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 runner::RunSettings runSettingsOf(const ShellContext& context) {
     runner::RunSettings s;
@@ -76,12 +70,12 @@ CalcForm::CalcForm(ShellContext& context, QWidget* parent)
     grid_->setFixedSize(width + 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width(),
                         170);
 
-    auto* fillButton = button(this, "Command4", "Fill ");
-    auto* clearButton = button(this, "Command5", "Clear ");
-    auto* simulateButton = button(this, "Command1", "&Simulate");
+    auto* fillButton = makeButton(this, "Command4", "Fill ");
+    auto* clearButton = makeButton(this, "Command5", "Clear ");
+    auto* simulateButton = makeButton(this, "Command1", "&Simulate");
     simulateButton->setFixedWidth(121);
-    auto* helpButton = button(this, "Command3", "&Help");
-    auto* cancelButton = button(this, "Command2", "&Cancel");
+    auto* helpButton = makeButton(this, "Command3", "&Help");
+    auto* cancelButton = makeButton(this, "Command2", "&Cancel");
 
     auto* titles = new QHBoxLayout;
     titles->addWidget(label1);
@@ -116,11 +110,7 @@ CalcForm::CalcForm(ShellContext& context, QWidget* parent)
     connect(grid_, &QTableWidget::cellClicked, this,
             [this](int row, int column) { clickCell(row + 1, column); });
 
-    controller_->onCellChanged([this](int row, int column) {
-        showCell(row, column);
-        // The grid is the progress display: paint it before the program starts.
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    controller_->onCellChanged([this](int row, int column) { showCell(row, column); });
     controller_->onOutcome([this](const runner::CellOutcome& outcome) {
         if (outcome.state != CellState::Failed) return;
         if (outcome.program >= 0) {
@@ -142,8 +132,14 @@ CalcForm::CalcForm(ShellContext& context, QWidget* parent)
 CalcForm::~CalcForm() = default;
 
 bool CalcForm::load() {
-    if (!controller_->loadCases()) {
+    switch (controller_->loadCases()) {
+    case runner::LoadResult::Loaded: break;
+    case runner::LoadResult::ProjectEmpty:
         context_.prompter.message(runner::kCalculationTitle, "Project is empty ", Buttons::Ok,
+                                  Icon::Warning);
+        return false;
+    case runner::LoadResult::Unreadable:
+        context_.prompter.message(runner::kCalculationTitle, controller_->loadProblem(), Buttons::Ok,
                                   Icon::Warning);
         return false;
     }

@@ -1,7 +1,8 @@
-// RededArev, the calculation form: the grid ThermGrid of the project's cases
-// with their marks, and the run of the marked work through the run
-// controller. The grid is the only progress display; while a program runs
-// the form is repainted and takes no input.
+// RededArev, the calculation form: the grid ThermGrid lists the project's
+// cases with their marks, and the run controller runs the marked work, whose
+// progress shows in the grid's marks and colours alone. While a program runs
+// the form stays painted but disabled; the program starter of the context
+// waits through the event loop and holds off the user's input meanwhile.
 #pragma once
 
 #include <QDialog>
@@ -22,8 +23,9 @@ public:
     ~CalcForm() override;
 
     // Fills the grid from the project's CASES.LIB. Without a case register
-    // the user is told "Project is empty " and false is returned: the form
-    // is not to be shown.
+    // the user is told "Project is empty " (or, when the register cannot be
+    // read, a message naming it) and false is returned: the form is not to
+    // be shown.
     bool load();
 
     // The buttons and a left click on a cell (grid row 1.. = case rows).

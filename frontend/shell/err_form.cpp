@@ -16,6 +16,8 @@ ErrForm::ErrForm(QWidget* parent) : QDialog(parent) {
     label_->setObjectName(QStringLiteral("Label1"));
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The user can select the text and copy it, e.g. into a report.
+    label_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("Command1"));
     close->setDefault(true);

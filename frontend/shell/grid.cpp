@@ -27,19 +27,20 @@ static std::string firstCommaToPoint(std::string text) {
 }
 
 // Runs ACCESS with the grid's Tag set to "*", then restores the Tag and the
-// current cell, so the grid's own handlers ignore the access.
+// current cell, so the grid's own handlers ignore the access. A current cell
+// that did not move is left alone (moving it again would drop a selection).
 template <typename F>
 static auto withTag(Grid& grid, F access) {
-    const std::string savedTag = grid.tag;
+    const std::string savedTag = grid.tag();
     const int row = grid.currentRow(), column = grid.currentColumn();
-    grid.tag = std::string(1, '*');
+    grid.setTag(std::string(1, '*'));
     struct Restore {
         Grid& g;
         std::string tag;
         int r, c;
         ~Restore() {
-            g.setCurrent(r, c);
-            g.tag = tag;
+            if (g.currentRow() != r || g.currentColumn() != c) g.setCurrent(r, c);
+            g.setTag(tag);
         }
     } restore{grid, savedTag, row, column};
     return access();

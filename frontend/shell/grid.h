@@ -2,7 +2,9 @@
 // row 0 holds the column titles, rows 1.. the data; a current cell, a top row,
 // a selection and a Tag. While a helper moves or writes cells the Tag holds
 // "*", and the editors' grid handlers do nothing then. TextGrid is the plain
-// grid of the rules and tests; the Qt table adapter lives in qt_grid.h.
+// grid of the rules and tests; the Qt table adapter lives in qt_grid.h and
+// keeps all of this state in the table itself, so that every adapter made
+// over one table sees the same current cell and Tag.
 #pragma once
 
 #include <string>
@@ -26,7 +28,8 @@ public:
     virtual void setTopRow(int row) = 0;
     virtual void select(int row1, int column1, int row2, int column2) = 0;
 
-    std::string tag;
+    virtual std::string tag() const = 0;
+    virtual void setTag(const std::string& tag) = 0;
 };
 
 // A grid held in memory.
@@ -44,6 +47,8 @@ public:
     int topRow() const override { return top_; }
     void setTopRow(int row) override { top_ = row; }
     void select(int row1, int column1, int row2, int column2) override;
+    std::string tag() const override { return tag_; }
+    void setTag(const std::string& tag) override { tag_ = tag; }
 
     struct Selection { int row1 = 0, column1 = 0, row2 = 0, column2 = 0; };
     Selection selection() const { return selection_; }
@@ -53,6 +58,7 @@ private:
     std::vector<std::vector<std::string>> cells_;
     int row_ = 0, column_ = 0, top_ = 1;
     Selection selection_;
+    std::string tag_;
 };
 
 // The cell text with its first "," turned into ".".

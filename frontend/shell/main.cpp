@@ -2,6 +2,8 @@
 // modes are handled before any window exists, so they work without a display.
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,28 +11,65 @@
 #include "frontend/runner/cli.h"
 #include "frontend/shell/err_form.h"
 #include "frontend/shell/main_window.h"
+#include "frontend/shell/qt_desktop.h"
+#include "frontend/shell/qt_program_starter.h"
 #include "frontend/shell/qt_prompter.h"
 #include "frontend/shell/qt_settings_store.h"
 #include "frontend/shell/qt_text.h"
 
+namespace {
+
+// Every handler reports its own failures; an exception that still reaches
+// the event loop is shown as a message instead of ending the program (Qt
+// cannot let an exception pass through its event delivery).
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            report(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            report(QStringLiteral("unknown error"));
+        }
+        return false;
+    }
+
+private:
+    static void report(const QString& what) {
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Mwzomar"),
+                             QStringLiteral("The command stopped: ") + what);
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (zomar::runner::isCommandLineMode(args))
-        return zomar::runner::runCommandLine(args, std::cout, std::cerr);
+    if (zomar::runner::isCommandLineMode(args)) {
+        try {
+            return zomar::runner::runCommandLine(args, std::cout, std::cerr);
+        } catch (const std::exception& e) {
+            std::cout.flush();
+            std::cerr << "mwzomar: " << e.what() << "\n";
+            return 1;
+        }
+    }
 
     using namespace zomar::shell;
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     zomar::AppState state;
     QtSettingsStore store;
     QtPrompter prompter;
-    platform::RealProgramStarter starter;
+    QtProgramStarter starter;
     ShellContext context{state,
                          store,
                          prompter,
                          starter,
-                         [](const std::string& target) { return platform::openWithDesktop(target); },
-                         latin1(QCoreApplication::applicationDirPath()),
-                         latin1(QDir::homePath()),
+                         openOnDesktop,
+                         pathBytes(QCoreApplication::applicationDirPath()),
+                         pathBytes(QDir::homePath()),
                          {}};
     MainWindow window(context);
     prompter.setParent(&window);

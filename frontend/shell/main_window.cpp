@@ -253,7 +253,10 @@ void MainWindow::updateMenuState() {
 
 void MainWindow::settingsSaved() {
     applySettingsSaved(menus_, facts());
-    setWindowTitle(qs(captionFor(context_.state.CurProjectName, context_.state.CurCaseName)));
+    // The window keeps a title: the project and case still open, else the
+    // version text it starts with.
+    const std::string caption = ProjectCaption(context_.state);
+    setWindowTitle(qs(caption.empty() ? versionText() : caption));
     showMenuState();
 }
 

@@ -202,20 +202,55 @@ const std::string kDataPathMessage =
     " The data path is not accessible or does not exist !\r  A new data path can be set in the Edit / File menu ";
 const std::string kDataPathTitle = "Zomar-Qjx V5";
 
+namespace {
+
+// The panel labels that lead to the commands of a menu (or menu item): when
+// the menu is switched off, its labels go off with it, so that a label never
+// opens what its menu refuses.
+struct MenuLabels {
+    const char* menu;
+    std::vector<const char*> labels;
+};
+const std::vector<MenuLabels>& labelsOfMenus() {
+    static const std::vector<MenuLabels> table = {
+        {"M_Project", {"LPN", "LPO", "LPC", "LPD"}},
+        {"M_Case", {"LCN", "LCO", "LCC", "LCD", "LCR"}},
+        {"M_Library", {"Om", "LW", "LWi", "LCu"}},
+        {"M_Model", {"MBS", "MBG", "MBB", "MBF", "MBC", "MHS", "MHF"}},
+        {"M_Output", {"OUtput"}},
+        {"M_ThermalLoads", {"ss"}},
+        {"M_Result", {"RT", "RDL", "RC"}},
+    };
+    return table;
+}
+
+// Switches MENU off together with its labels.
+void switchMenuOff(MenuState& state, const std::string& menu) {
+    state.setEnabled(menu, false);
+    for (const MenuLabels& m : labelsOfMenus())
+        if (menu == m.menu)
+            for (const char* l : m.labels) state.setButton(l, false);
+}
+
+}  // namespace
+
 void applyInaccessibleRoot(MenuState& state) {
     for (const char* n : {"M_Project", "M_Case", "M_Library", "M_Model", "M_Output",
                           "M_ThermalLoads", "M_Result"})
-        state.setEnabled(n, false);
+        switchMenuOff(state, n);
 }
 
 void applySettingsSaved(MenuState& state, const MenuFacts& facts) {
     state.setEnabled("M_Project", true);
     state.setEnabled("M_NewProject", true);
+    state.setButton("LPN", true);
     for (const char* n : {"M_OpenProject", "M_CopyProject", "M_DeleteProject"})
         state.setEnabled(n, facts.projectRegister);
+    switchAll(state, {"LPO", "LPC", "LPD"}, facts.projectRegister);
     for (const char* n : {"M_ThermalLoads", "M_Result", "M_Case", "M_Library", "M_Model",
-                          "M_Output", "M_Outsp_Calc"})
-        state.setEnabled(n, false);
+                          "M_Output"})
+        switchMenuOff(state, n);
+    state.setEnabled("M_Outsp_Calc", false);
     // A project or case that the application still holds keeps its commands.
     if (facts.projectOpen) applyMenuAction(state, MenuAction::ProjectOpened, false, false);
     if (facts.caseOpen) applyCaseItems(state);
@@ -267,12 +302,6 @@ void applyMenuAction(MenuState& state, MenuAction action, bool projectHasCases, 
     }
     if (caseStillOpen && action != MenuAction::CaseOpened && action != MenuAction::CaseCreated)
         applyCaseItems(state);
-}
-
-std::string captionFor(const std::string& projectName, const std::string& caseName) {
-    if (projectName.empty()) return "";
-    if (caseName.empty()) return "Project : " + projectName;
-    return "Project : " + projectName + ", Case : " + caseName;
 }
 
 }  // namespace zomar::shell

@@ -111,7 +111,4 @@ enum class MenuAction {
 void applyMenuAction(MenuState& state, MenuAction action, bool projectHasCases,
                      bool caseStillOpen);
 
-// The main window's caption for the current project and case.
-std::string captionFor(const std::string& projectName, const std::string& caseName);
-
 }  // namespace zomar::shell

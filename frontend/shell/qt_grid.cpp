@@ -1,6 +1,8 @@
 #include "frontend/shell/qt_grid.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QVariant>
 
 #include "frontend/shell/qt_text.h"
 
@@ -27,10 +29,23 @@ void QtGrid::setCell(int row, int column, const std::string& text) {
     item->setText(qs(text));
 }
 
+int QtGrid::currentRow() const {
+    const int r = table_->currentRow();
+    return r < 0 ? 0 : r + 1;
+}
+
+int QtGrid::currentColumn() const {
+    const int c = table_->currentColumn();
+    return c < 0 ? 0 : c;
+}
+
 void QtGrid::setCurrent(int row, int column) {
-    row_ = row;
-    column_ = column;
-    if (row >= 1 && row <= table_->rowCount()) table_->setCurrentCell(row - 1, column);
+    if (row >= 1 && row <= table_->rowCount() && column >= 0 && column < table_->columnCount()) {
+        table_->setCurrentCell(row - 1, column);
+    } else if (row == 0 && table_->selectionModel()) {
+        // The title row cannot hold the table's current cell: no cell is current.
+        table_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
 }
 
 int QtGrid::topRow() const {
@@ -49,5 +64,9 @@ void QtGrid::select(int row1, int column1, int row2, int column2) {
     if (row1 < 1 || row2 < 1) return;
     table_->setRangeSelected(QTableWidgetSelectionRange(row1 - 1, column1, row2 - 1, column2), true);
 }
+
+std::string QtGrid::tag() const { return latin1(table_->property(kTagProperty).toString()); }
+
+void QtGrid::setTag(const std::string& tag) { table_->setProperty(kTagProperty, qs(tag)); }
 
 }  // namespace zomar::shell

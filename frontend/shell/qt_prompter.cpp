@@ -1,5 +1,6 @@
 #include "frontend/shell/qt_prompter.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -9,9 +10,17 @@
 
 namespace zomar::shell {
 
+QWidget* QtPrompter::owner() const {
+    // A box asked for by an open dialog belongs to that dialog: it is centred
+    // on it and stays above it.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return parent_;
+}
+
 Answer QtPrompter::message(const std::string& title, const std::string& text, Buttons buttons,
                            Icon icon) {
-    QMessageBox box(parent_);
+    QMessageBox box(owner());
     box.setWindowTitle(qs(title.empty() ? std::string(kAppTitle) : title));
     box.setText(displayText(text));
     switch (icon) {
@@ -40,7 +49,7 @@ Answer QtPrompter::message(const std::string& title, const std::string& text, Bu
 std::optional<std::string> QtPrompter::input(const std::string& title, const std::string& prompt,
                                              const std::string& initial) {
     bool ok = false;
-    const QString value = QInputDialog::getText(parent_, qs(title), displayText(prompt),
+    const QString value = QInputDialog::getText(owner(), qs(title), displayText(prompt),
                                                 QLineEdit::Normal, qs(initial), &ok);
     if (!ok) return std::nullopt;
     return latin1(value);
@@ -50,17 +59,17 @@ std::optional<std::string> QtPrompter::chooseFile(const std::string& title,
                                                   const std::string& startDir,
                                                   const std::string& filter, bool save) {
     const QString chosen =
-        save ? QFileDialog::getSaveFileName(parent_, qs(title), qs(startDir), qs(filter))
-             : QFileDialog::getOpenFileName(parent_, qs(title), qs(startDir), qs(filter));
+        save ? QFileDialog::getSaveFileName(owner(), qs(title), qpath(startDir), qs(filter))
+             : QFileDialog::getOpenFileName(owner(), qs(title), qpath(startDir), qs(filter));
     if (chosen.isEmpty()) return std::nullopt;
-    return latin1(chosen);
+    return pathBytes(chosen);
 }
 
 std::optional<std::string> QtPrompter::chooseFolder(const std::string& title,
                                                     const std::string& startDir) {
-    const QString chosen = QFileDialog::getExistingDirectory(parent_, qs(title), qs(startDir));
+    const QString chosen = QFileDialog::getExistingDirectory(owner(), qs(title), qpath(startDir));
     if (chosen.isEmpty()) return std::nullopt;
-    return latin1(chosen);
+    return pathBytes(chosen);
 }
 
 }  // namespace zomar::shell

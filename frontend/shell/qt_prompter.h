@@ -1,5 +1,8 @@
 // The Qt side of the one modal-interaction interface: message boxes, the
-// value input, and file and folder choosers.
+// value input, and file and folder choosers. Every box belongs to the dialog
+// that is open (else the active window, else the main window), so it is
+// centred on it. Texts are Latin-1; the start folder and the chosen file or
+// folder are file names (the operating system's bytes).
 #pragma once
 
 #include <QWidget>
@@ -23,6 +26,8 @@ public:
                                             const std::string& startDir) override;
 
 private:
+    QWidget* owner() const;
+
     QWidget* parent_;
 };
 

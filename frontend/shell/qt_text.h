@@ -1,7 +1,16 @@
-// Texts cross between the Latin-1 files and Qt here, and only here.
+// Texts and file names cross between plain C++ and Qt here, and only here.
+//
+// Two kinds of text cross: the contents of the system's files (names,
+// headlines, values, messages), which are Latin-1 and go through qs() and
+// latin1(); and file names, which are the operating system's bytes and go
+// through qpath() and pathBytes() (QFile's file-name codec). A path is never
+// converted with the Latin-1 codec: a folder "Müller" typed in a dialog must
+// become the same bytes that the file system and every other program use.
 #pragma once
 
+#include <QFile>
 #include <QString>
+#include <filesystem>
 #include <string>
 
 namespace zomar::shell {
@@ -12,6 +21,18 @@ inline QString qs(const std::string& latin1) {
 
 inline std::string latin1(const QString& text) {
     const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// A file name (the operating system's bytes) for a Qt widget or call.
+inline QString qpath(const std::string& bytes) {
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+inline QString qpath(const std::filesystem::path& path) { return qpath(path.string()); }
+
+// A file name typed, chosen or given by Qt, as the operating system's bytes.
+inline std::string pathBytes(const QString& name) {
+    const QByteArray bytes = QFile::encodeName(name);
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 

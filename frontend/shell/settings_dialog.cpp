@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontend/shell/qt_text.h"
+#include "frontend/shell/qt_widgets.h"
 
 namespace zomar::shell {
 
@@ -25,13 +26,6 @@ protected:
     }
 };
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (std::string(caption) == "...") b->setFixedWidth(32);
-    return b;
-}
-
 }  // namespace
 
 SettingsDialog::SettingsDialog(ShellContext& context, QWidget* parent)
@@ -42,19 +36,21 @@ SettingsDialog::SettingsDialog(ShellContext& context, QWidget* parent)
 
     auto* label1 = new QLabel(QStringLiteral("Program directory: "), this);
     label1->setObjectName(QStringLiteral("Label1"));
-    sysPath_ = new PathBox(qs(initial.sysPath), this);
+    sysPath_ = new PathBox(qpath(initial.sysPath), this);
     sysPath_->setObjectName(QStringLiteral("SysPath"));
     sysPath_->setMinimumWidth(420);
     sysPath_->setCursorPosition(0);
-    auto* dir2 = button(this, "Dir2", "...");
+    auto* dir2 = makeButton(this, "Dir2", "...");
+    dir2->setFixedWidth(32);
     dir2->setToolTip(QStringLiteral("Choose the program directory"));
 
     auto* label3 = new QLabel(QStringLiteral("Project directory:"), this);
     label3->setObjectName(QStringLiteral("Label3"));
-    localPath_ = new PathBox(qs(initial.localPath), this);
+    localPath_ = new PathBox(qpath(initial.localPath), this);
     localPath_->setObjectName(QStringLiteral("LocalPath"));
     localPath_->setCursorPosition(0);
-    auto* dir3 = button(this, "Dir3", "...");
+    auto* dir3 = makeButton(this, "Dir3", "...");
+    dir3->setFixedWidth(32);
     dir3->setToolTip(QStringLiteral("Choose the project directory"));
 
     // The accuracy level and the menu layout are kept by the program itself;
@@ -77,10 +73,10 @@ SettingsDialog::SettingsDialog(ShellContext& context, QWidget* parent)
     combo2->addItems({QStringLiteral("Menus"), QStringLiteral("Non-menus")});
     combo2->hide();
 
-    auto* saveButton = button(this, "Command1", "&Save");
+    auto* saveButton = makeButton(this, "Command1", "&Save");
     saveButton->setDefault(true);
-    auto* cancel = button(this, "Command2", "&Cancel");
-    auto* help = button(this, "Command3", "&Help");
+    auto* cancel = makeButton(this, "Command2", "&Cancel");
+    auto* help = makeButton(this, "Command3", "&Help");
 
     auto* grid = new QGridLayout;
     grid->addWidget(label1, 0, 0, 1, 2);
@@ -107,12 +103,12 @@ SettingsDialog::SettingsDialog(ShellContext& context, QWidget* parent)
 }
 
 void SettingsDialog::choose(QLineEdit* box, const char* title) {
-    if (auto folder = context_.prompter.chooseFolder(title, latin1(box->text())))
-        box->setText(qs(*folder));
+    if (auto folder = context_.prompter.chooseFolder(title, pathBytes(box->text())))
+        box->setText(qpath(*folder));
 }
 
 SettingsForm SettingsDialog::form() const {
-    return {latin1(sysPath_->text()), latin1(localPath_->text()), latin1(accuracy_->currentText())};
+    return {pathBytes(sysPath_->text()), pathBytes(localPath_->text()), latin1(accuracy_->currentText())};
 }
 
 bool SettingsDialog::save() {

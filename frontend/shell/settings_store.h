@@ -12,6 +12,9 @@ namespace zomar::shell {
 inline constexpr const char* kKeySystemPath = "SystemPath";
 inline constexpr const char* kKeyLocalPath = "LocalPath";
 inline constexpr const char* kKeyAccuracyLevel = "AccuracyLevelQV";
+// The installation folder whose first start is complete although its marker
+// could not be deleted (an installation the user cannot write).
+inline constexpr const char* kKeyFirstStartDone = "FirstStartDone";
 // The address of the climate-data download page; read only.
 inline constexpr const char* kKeyClimateDataPage = "ClimateDataPage";
 inline constexpr const char* kDefaultClimateDataPage = "https://example.org/climate-data";
@@ -19,7 +22,9 @@ inline constexpr const char* kDefaultClimateDataPage = "https://example.org/clim
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
-    virtual std::optional<std::string> get(const std::string& key) const = 0;  // Latin-1
+    // Values are bytes as the program uses them: the two roots as the
+    // operating system's file-name bytes; the other keys hold plain ASCII.
+    virtual std::optional<std::string> get(const std::string& key) const = 0;
     virtual void set(const std::string& key, const std::string& value) = 0;
 };
 

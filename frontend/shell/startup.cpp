@@ -29,9 +29,11 @@ bool firstRunSetup(const fs::path& programFolder, AppState& state, SettingsStore
     const auto marker = platform::findFile(programFolder, kFirstStartMarker);
     if (!marker) return false;
     const std::string folder = programFolder.string();
+    if (store.get(kKeyFirstStartDone) == folder) return false;
     saveSettings({folder, folder, kAccuracyStep}, state, store, prompter);
     std::error_code ec;
     fs::remove(*marker, ec);
+    if (fs::exists(fs::symlink_status(*marker, ec))) store.set(kKeyFirstStartDone, folder);
     return true;
 }
 

@@ -35,7 +35,10 @@ bool decimalCommaIn(const std::string& formattedFive);
 // The first start after installation: when the marker lies in
 // PROGRAMFOLDER, both roots become the program folder and are saved through
 // the settings save (with its checks and messages); the marker is deleted
-// whatever the outcome. Returns true when the marker was there.
+// whatever the outcome. When it cannot be deleted (an installation the user
+// cannot write), the completion is remembered in the user's settings, so the
+// first start runs once and never overwrites the roots the user chose later.
+// Returns true when the first start ran.
 bool firstRunSetup(const fs::path& programFolder, AppState& state, SettingsStore& store,
                    Prompter& prompter);
 

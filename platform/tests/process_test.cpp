@@ -47,6 +47,22 @@ TEST_F(Starter, ArgumentsArePassedAsTheyAreWithoutAShell) {
               (std::vector<std::string>{"two words", "$HOME", "a;b", "*", ""}));
 }
 
+// A relative program path counts from the caller's directory, not from the
+// child's working directory (an installation root given as "install").
+TEST_F(Starter, RelativeProgramPathIsTakenFromTheCallersDirectory) {
+    const fs::path program = dir_ / "bin" / "probe";
+    fs::create_directories(program.parent_path());
+    std::ofstream(program) << "#!/bin/sh\npwd > where.txt\n";
+    fs::permissions(program, fs::perms::owner_all);
+    fs::create_directories(dir_ / "case");
+    const fs::path relative = fs::relative(program, fs::current_path());
+    ASSERT_TRUE(relative.is_relative());
+    auto out = starter_.runAndWait(relative, {}, dir_ / "case");
+    ASSERT_TRUE(out.ok()) << out.message;
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(platform::readLines(dir_ / "case" / "where.txt").at(0), fs::canonical(dir_ / "case").string());
+}
+
 TEST_F(Starter, FailedStartsNameTheCommand) {
     auto missing = starter_.runAndWait(dir_ / "no-such-program", {}, dir_);
     EXPECT_EQ(missing.kind, platform::StartOutcome::Kind::FailedToStart);

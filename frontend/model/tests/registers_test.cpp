@@ -408,4 +408,27 @@ TEST_F(Registers, FillCaseListShowsLowerCaseNamesAndHeadlines) {
     EXPECT_EQ(list, (Strings{"existing", "case1 - First", "case2 - ", "c3 - a - b"}));
 }
 
+// One rule for a CASES.LIB line, used by every reader of the register: a
+// line without " -" is a case with an empty headline, as the registers keep it.
+TEST_F(Registers, OneRuleForACaseLineAndAnUnreadableRegister) {
+    struct Case {
+        const char* line;
+        const char* name;
+        const char* headline;
+    };
+    for (const Case& c : {Case{"  Case1 - First house ", "Case1", "First house"},
+                          Case{"case2 -", "case2", ""}, Case{"bare", "bare", ""},
+                          Case{"c3 - a - b", "c3", "a - b"}, Case{"c4 -tight", "c4", "tight"}}) {
+        const CaseRecord r = ParseCaseLine(c.line);
+        EXPECT_EQ(r.name, c.name) << c.line;
+        EXPECT_EQ(r.headline, c.headline) << c.line;
+    }
+    openProject("p");
+    EXPECT_EQ(ReadCaseRegisterFile(projectDir()).outcome, ReadOutcome::Missing);
+    fs::create_directories(projectDir() / "cases.lib" / "x");  // a folder in the register's place
+    const CaseRegister reg = ReadCaseRegisterFile(projectDir());
+    EXPECT_EQ(reg.outcome, ReadOutcome::Unreadable);
+    EXPECT_EQ(reg.file, projectDir() / "cases.lib");
+}
+
 }  // namespace

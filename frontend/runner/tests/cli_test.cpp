@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "frontend/model/prompt.h"
 #include "frontend/runner/cli.h"
 #include "frontend/runner/flags.h"
 #include "frontend/runner/tests/test_support.h"
@@ -90,6 +91,60 @@ TEST(CommandLine, ProgramErrorIsShownWithItsText) {
               std::string::npos) << output;
 }
 
+// The README's command gives the installation root as a relative path; the
+// programs run in the case folder, so it must still name the same programs.
+TEST(CommandLine, RelativeRootAndProjectFolder) {
+    Install in;
+    for (const auto& p : kPrograms) in.program(p[0], p[1]);
+    const fs::path root = fs::relative(in.root, fs::current_path());
+    const fs::path project = fs::relative(in.project, fs::current_path());
+    ASSERT_TRUE(root.is_relative());
+    std::ostringstream out, err;
+    EXPECT_EQ(runCommandLine({"--run", project.string(), "case1", "--root", root.string()}, out, err), 0)
+        << out.str() << err.str();
+    EXPECT_EQ(out.str().find("Cannot start"), std::string::npos) << out.str();
+    EXPECT_EQ(zomar::runner::readFlags(in.project / "case1"), "------");
+}
+
+// A flag file that cannot be written (a folder in its place): the outcome of
+// every program stays on the output, the file is named, the exit is not 0.
+TEST(CommandLine, UnwritableFlagsAreReportedWithoutAnAbort) {
+    Install in;
+    for (const auto& p : kPrograms) in.program(p[0], p[1]);
+    fs::remove(in.project / "case1" / "THERMAL.INP");
+    fs::create_directories(in.project / "case1" / "THERMAL.INP" / "in-the-way");
+    std::string output;
+    EXPECT_EQ(in.run(output), 1) << output;
+    EXPECT_NE(output.find("Zqv   succeeded"), std::string::npos) << output;
+    EXPECT_NE(output.find((in.project / "case1" / "THERMAL.INP").string()), std::string::npos) << output;
+    EXPECT_NE(output.find("flags could not be written"), std::string::npos) << output;
+
+    // The register in the same state: a message naming it, no program started.
+    fs::rename(in.project / "CASES.LIB", in.tmp.path / "CASES.LIB");
+    fs::create_directories(in.project / "CASES.LIB" / "in-the-way");
+    EXPECT_EQ(in.run(output), 1);
+    EXPECT_NE(output.find("Cannot read the case register " + (in.project / "CASES.LIB").string()),
+              std::string::npos) << output;
+}
+
+// No one answers in a headless run: a question is printed and gets the
+// answer that changes nothing.
+TEST(CommandLine, QuestionsGetTheAnswerThatChangesNothing) {
+    std::ostringstream out;
+    zomar::TerminalPrompter prompter(out);
+    EXPECT_EQ(prompter.message("Delete", "Delete case1 ?", zomar::Buttons::YesNo, zomar::Icon::Question),
+              zomar::Answer::No);
+    EXPECT_EQ(prompter.message("Save", "Save changes ?", zomar::Buttons::YesNoCancel, zomar::Icon::Warning),
+              zomar::Answer::Cancel);
+    EXPECT_EQ(prompter.message("Go", "Go on ?", zomar::Buttons::OkCancel, zomar::Icon::None), zomar::Answer::Cancel);
+    EXPECT_EQ(prompter.message("Done", "Line 1\r\nLine 2", zomar::Buttons::Ok, zomar::Icon::None), zomar::Answer::Ok);
+    EXPECT_FALSE(prompter.input("Name", "Name ?", "x").has_value());
+    EXPECT_EQ(out.str(), "  [Delete] Delete case1 ? -> No (no one to ask)\n"
+                         "  [Save] Save changes ? -> Cancel (no one to ask)\n"
+                         "  [Go] Go on ? -> Cancel (no one to ask)\n"
+                         "  [Done] Line 1\n    Line 2\n");
+}
+
 TEST(CommandLine, BadArgumentsAndModes) {
     Install in;
     std::ostringstream out, err;
@@ -127,6 +182,21 @@ TEST(CommandLine, ActivatesTheShippedExampleOnce) {
     EXPECT_EQ(runCommandLine({"--activate-example", tmp.path.string()}, again, err), 0);
     EXPECT_NE(again.str().find("The demo project is already active"), std::string::npos);
     EXPECT_EQ(readRaw(projects / "example" / "case1" / "SITE.INP"), site);
+
+    // A relative folder still stores an absolute climate path: the programs
+    // read it from the case folder.
+    TempDir relative;
+    fs::copy(tmp.path / "ZOMARPROJ", relative.path / "ZOMARPROJ", fs::copy_options::recursive);
+    fs::rename(relative.path / "ZOMARPROJ" / "QuorlinW(QL).cli", relative.path / "ZOMARPROJ" / "QuorlinW(QL).cli_Temp");
+    for (const char* lib : {"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "WNDTP.LIB"})
+        fs::rename(relative.path / "ZOMARPROJ" / "example" / lib,
+                   relative.path / "ZOMARPROJ" / "example" / (std::string(lib) + "_Temp"));
+    std::ostringstream rel;
+    EXPECT_EQ(runCommandLine({"--activate-example", fs::relative(relative.path, fs::current_path()).string()}, rel, err), 0)
+        << rel.str() << err.str();
+    const std::string relSite = readRaw(relative.path / "ZOMARPROJ" / "example" / "case1" / "SITE.INP");
+    EXPECT_NE(relSite.find("\r\n" + (fs::canonical(relative.path) / "ZOMARPROJ" / "QuorlinW(QL).cli").string() + "\r\n"),
+              std::string::npos) << relSite;
 
     std::ostringstream none;
     TempDir empty;

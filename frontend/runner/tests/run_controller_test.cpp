@@ -92,7 +92,7 @@ TEST(RunController, LoadingMarksTheCurrentCaseWithFlags) {
     ScriptedProgramStarter starter(chain());
     zomar::ScriptedPrompter prompter;
     RunController rc(p.settings("b"), starter, prompter);
-    ASSERT_TRUE(rc.loadCases());
+    ASSERT_EQ(rc.loadCases(), LoadResult::Loaded);
     ASSERT_EQ(rc.rows().size(), 3u);
     EXPECT_EQ(rc.rows()[0].caseText(), "a - First case");
     EXPECT_FALSE(rc.rows()[0].include);
@@ -314,7 +314,7 @@ TEST(RunController, RegisterLinesThatLeadOutOfTheProjectNameNoCase) {
     ScriptedProgramStarter starter(chain());
     zomar::ScriptedPrompter prompter;
     RunController rc(p.settings("b"), starter, prompter);
-    ASSERT_TRUE(rc.loadCases());
+    ASSERT_EQ(rc.loadCases(), LoadResult::Loaded);
     ASSERT_EQ(rc.rows().size(), 1u);
     EXPECT_EQ(rc.rows()[0].caseName, "b");
     rc.fill();
@@ -338,9 +338,42 @@ TEST(RunController, WithoutAProjectNothingIsReadOrWrittenInTheWorkingDirectory) 
     ScriptedProgramStarter starter(chain());
     zomar::ScriptedPrompter prompter;
     RunController rc(s, starter, prompter);
-    EXPECT_FALSE(rc.loadCases());
+    EXPECT_EQ(rc.loadCases(), LoadResult::ProjectEmpty);
     EXPECT_TRUE(rc.rows().empty());
     EXPECT_EQ(rc.run(), RunResult::ProjectEmpty);
     EXPECT_TRUE(starter.calls().empty());
     EXPECT_FALSE(fs::exists(p.dir / "Wndw.Lib"));
+}
+
+// A register or a flag file that cannot be read or written is a message that
+// names it; the run never aborts, and what the programs did stays reported.
+TEST(RunController, UnreadableRegisterAndUnwritableFlagsAreMessages) {
+    Project p;
+    fs::rename(p.dir / "CASES.LIB", p.tmp.path / "CASES.LIB");
+    fs::create_directories(p.dir / "CASES.LIB" / "in-the-way");
+    ScriptedProgramStarter starter(chain());
+    zomar::ScriptedPrompter prompter;
+    RunController unreadable(p.settings(), starter, prompter);
+    EXPECT_EQ(unreadable.loadCases(), LoadResult::Unreadable);
+    EXPECT_NE(unreadable.loadProblem().find((p.dir / "CASES.LIB").string()), std::string::npos)
+        << unreadable.loadProblem();
+    fs::remove_all(p.dir / "CASES.LIB");
+    fs::rename(p.tmp.path / "CASES.LIB", p.dir / "CASES.LIB");
+
+    fs::remove(p.dir / "a" / "THERMAL.INP");
+    fs::create_directories(p.dir / "a" / "THERMAL.INP" / "in-the-way");
+    RunController rc(p.settings("empty"), starter, prompter);
+    ASSERT_EQ(rc.loadCases(), LoadResult::Loaded);
+    rc.click(0, kColumnInclude);
+    for (int c = kFirstProgramColumn; c < kColumnCount; ++c) rc.click(0, c);
+    std::vector<CellState> outcomes;
+    rc.onOutcome([&](const CellOutcome& o) {
+        if (o.program >= 0) outcomes.push_back(o.state);
+    });
+    EXPECT_EQ(rc.run(), RunResult::FlagsNotWritten);
+    EXPECT_EQ(outcomes, std::vector<CellState>(6, CellState::Succeeded));
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().title, "RededArev - Calculation");
+    EXPECT_NE(prompter.shown.back().text.find((p.dir / "a" / "THERMAL.INP").string()), std::string::npos)
+        << prompter.shown.back().text;
 }

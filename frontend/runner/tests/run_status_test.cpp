@@ -195,6 +195,13 @@ TEST(RecalculationFlags, MarkAndDone) {
     fs::remove(c / "THERMAL.INP");
     markCaseModules(c, radQv);
     EXPECT_EQ(readFlags(c), "XXXXXX");  // a case made before the flags gets its file
+
+    // A flag file that cannot be written is a failure naming it, not an abort.
+    fs::remove(c / "THERMAL.INP");
+    fs::create_directories(c / "THERMAL.INP" / "in-the-way");
+    std::string problem;
+    EXPECT_FALSE(markModulesDone(c, radQv, &problem));
+    EXPECT_NE(problem.find("THERMAL.INP"), std::string::npos) << problem;
 }
 
 TEST(RecalculationFlags, AllMarksEveryCaseOfTheProject) {

@@ -3,12 +3,15 @@
 // built so far.
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 
 #include "frontend/runner/example_project.h"
 #include "frontend/shell/calc_form.h"
 #include "frontend/shell/err_form.h"
+#include "frontend/shell/qt_program_starter.h"
 #include "support.h"
 
 using namespace zomar;
@@ -206,4 +209,77 @@ TEST(CalcForm, AProjectWithoutCaseRegisterIsEmpty) {
     ASSERT_EQ(f.prompter.shown.size(), 1u);
     EXPECT_EQ(f.prompter.shown[0].title, "RededArev - Calculation");
     EXPECT_EQ(f.prompter.shown[0].text, "Project is empty ");
+}
+
+// While a program runs the form's event loop goes on: a timer fires, the
+// grid shows ">" and the form is disabled meanwhile; a click elsewhere in the
+// program does nothing and a second start is refused. The stand-in Znod takes
+// two seconds.
+TEST(CalcForm, EventLoopIsServicedWhileAProgramRuns) {
+    shelltest::app();
+    FormFixture f;
+    const fs::path znod = fs::path(f.state.WzomarPath) / "znod";
+    writeFile(znod, "#!/bin/sh\nsleep 2\nprintf '" + statusFile(0, "Znod", "TOM", 0).substr(0, 16) +
+                        "\\r\\nTOM\\r\\n0\\r\\n' > ECM.Dat\n");
+    fs::permissions(znod, fs::perms::owner_all);
+    QtProgramStarter starter;
+    ShellContext context{f.state, f.store, f.prompter, starter, f.context.opener, f.context.programFolder,
+                         f.context.home, f.context.showRunError};
+    CalcForm form(context);
+    ASSERT_TRUE(form.load());
+    form.clear();
+    form.clickCell(1, 2);  // case1: "Include case" and Znod
+    form.clickCell(1, 3);
+    form.show();
+
+    QPushButton elsewhere(QStringLiteral("Elsewhere"));
+    int elsewhereClicks = 0;
+    QObject::connect(&elsewhere, &QPushButton::clicked, [&] { ++elsewhereClicks; });
+    auto click = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&elsewhere, &press);
+        QApplication::sendEvent(&elsewhere, &release);
+    };
+    int ticks = 0;
+    bool sawRunning = false, sawDisabled = false;
+    platform::StartOutcome second;
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 3) {
+            click();
+            second = starter.runAndWait(znod, {}, f.project / "case1");
+        }
+        sawRunning = sawRunning || f.text(form, 0, 3) == ">";
+        sawDisabled = sawDisabled || !form.isEnabled();
+        EXPECT_TRUE(starter.busy());
+    });
+    timer.start();
+    EXPECT_EQ(form.simulate(), runner::RunResult::Completed);
+    timer.stop();
+
+    EXPECT_GE(ticks, 10);  // about 40 in two seconds
+    EXPECT_TRUE(sawRunning);
+    EXPECT_TRUE(sawDisabled);
+    EXPECT_EQ(elsewhereClicks, 0);
+    EXPECT_EQ(second.kind, platform::StartOutcome::Kind::FailedToStart);
+    EXPECT_NE(second.message.find("still running"), std::string::npos) << second.message;
+    EXPECT_EQ(f.text(form, 0, 3), "> <");
+    EXPECT_EQ(shelltest::readFile(f.project / "case1" / "THERMAL.INP"), "-XXXXX\r\n");
+    click();  // the hold ends with the program
+    EXPECT_EQ(elsewhereClicks, 1);
+}
+
+TEST(CalcForm, AnUnreadableCaseRegisterIsNamed) {
+    shelltest::app();
+    FormFixture f;
+    fs::remove(f.project / "CASES.LIB");
+    fs::create_directories(f.project / "CASES.LIB" / "in-the-way");
+    CalcForm form(f.context);
+    EXPECT_FALSE(form.load());
+    ASSERT_EQ(f.prompter.shown.size(), 1u);
+    EXPECT_NE(f.prompter.shown[0].text.find((f.project / "CASES.LIB").string()), std::string::npos);
 }

@@ -94,7 +94,7 @@ class TagWatchingGrid : public TextGrid {
 public:
     using TextGrid::TextGrid;
     void setCell(int row, int column, const std::string& text) override {
-        tagsSeen.push_back(tag);
+        tagsSeen.push_back(tag());
         TextGrid::setCell(row, column, text);
     }
     std::vector<std::string> tagsSeen;
@@ -104,7 +104,7 @@ public:
 
 TEST(GridText, FirstCommaBecomesAPointAndTheGridIsLeftAsItWas) {
     TagWatchingGrid g(3, 3);
-    g.tag = "editing";
+    g.setTag("editing");
     g.setCurrent(2, 1);
     g.setCell(1, 1, "1,5");
     g.setCell(1, 2, "1,2,3");
@@ -115,7 +115,7 @@ TEST(GridText, FirstCommaBecomesAPointAndTheGridIsLeftAsItWas) {
     EXPECT_EQ(g.cell(2, 2), "0.25");
     EXPECT_EQ(g.cell(2, 0), "a,b");
     EXPECT_EQ(g.tagsSeen.back(), "*");
-    EXPECT_EQ(g.tag, "editing");
+    EXPECT_EQ(g.tag(), "editing");
     EXPECT_EQ(g.currentRow(), 2);
     EXPECT_EQ(g.currentColumn(), 1);
 }
@@ -190,6 +190,48 @@ TEST(QtGrid, RowZeroIsTheTitleRow) {
     EXPECT_EQ(table.rowCount(), 3);
     EXPECT_EQ(table.item(0, 0)->text(), QStringLiteral("new"));
     EXPECT_EQ(table.item(2, 1)->text(), QStringLiteral("2.5"));
+}
+
+// The current cell and the Tag are the table's: an adapter made after the
+// user moved sees the move, the cell helpers leave it (and a selection) as it
+// was, and a handler that makes its own adapter during a write sees "*".
+TEST(QtGrid, CurrentCellAndTagLiveInTheTable) {
+    shelltest::app();
+    QTableWidget table(6, 4);
+    table.setCurrentCell(3, 2);  // the user's move: grid row 4, column 2
+    QtGrid first(&table);
+    EXPECT_EQ(first.currentRow(), 4);
+    EXPECT_EQ(first.currentColumn(), 2);
+    first.setTag("editing");
+
+    std::vector<std::string> tagsInHandler;
+    QObject::connect(&table, &QTableWidget::itemChanged, [&](QTableWidgetItem*) {
+        tagsInHandler.push_back(QtGrid(&table).tag());
+    });
+    setGridText(first, 1, 1, "1,5");
+    table.setCurrentCell(4, 3);  // the user moves again
+    QtGrid second(&table);
+    EXPECT_EQ(getGridText(second, 1, 1), "1.5");
+    EXPECT_EQ(second.currentRow(), 5);
+    EXPECT_EQ(second.currentColumn(), 3);
+    EXPECT_EQ(table.currentRow(), 4);
+    EXPECT_EQ(first.currentRow(), 5);  // the old adapter follows the table too
+    EXPECT_EQ(second.tag(), "editing");
+    ASSERT_FALSE(tagsInHandler.empty());
+    EXPECT_EQ(tagsInHandler.front(), "*");
+
+    selectGridRow(second, 2, 1, 3);
+    setGridCell(second, 6, 0, "x");
+    EXPECT_EQ(table.currentRow(), 1);
+    ASSERT_EQ(table.selectedRanges().size(), 1);
+    EXPECT_EQ(table.selectedRanges()[0].leftColumn(), 1);
+    EXPECT_EQ(table.selectedRanges()[0].rightColumn(), 3);
+
+    QTableWidget empty(2, 2);
+    QtGrid none(&empty);
+    EXPECT_EQ(none.currentRow(), 0);
+    setGridText(none, 1, 0, "a");
+    EXPECT_EQ(empty.currentRow(), -1);
 }
 
 TEST(HvacRules, CellTexts) {

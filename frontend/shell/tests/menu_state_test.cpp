@@ -85,8 +85,17 @@ TEST(MenuState, UnreachableProjectsRootSwitchesTheWorkMenusOff) {
     expectEnabled(s, {"M_Project", "M_Case", "M_Library", "M_Model", "M_Output", "M_ThermalLoads", "M_Result"},
                   false);
     EXPECT_NE(kDataPathMessage.find("The data path is not accessible"), std::string::npos);
+    // The panel labels of those menus go off with them: no label opens a
+    // form on a projects root that cannot be reached.
+    expectEnabled(s, {"LPN", "LPO", "LPC", "LPD", "LCN", "LCO", "LCC", "LCD", "LCR", "Om", "LW", "LWi",
+                      "LCu", "MBS", "MBG", "MBB", "MBF", "MBC", "MHS", "MHF", "OUtput", "ss", "RT", "RDL",
+                      "RC"},
+                  false);
     updateMenuState(s, {true, false, false});  // reachable again
     EXPECT_TRUE(s["M_Project"].enabled);
+    applySettingsSaved(s, {true, false, false});
+    expectEnabled(s, {"LPN", "LPO", "LPC", "LPD"}, true);
+    expectEnabled(s, {"ss", "RT", "LCN", "MBB", "OUtput"}, false);
 }
 
 TEST(MenuState, SettingsSaveKeepsTheCommandsOfAProjectAndCaseStillOpen) {
@@ -100,7 +109,7 @@ TEST(MenuState, SettingsSaveKeepsTheCommandsOfAProjectAndCaseStillOpen) {
     s = startedState({true, true, true});
     applySettingsSaved(s, {true, true, true});
     expectEnabled(s, {"M_OpenProject", "M_Outsp_Calc", "M_ThermalLoads", "M_Result", "M_Case", "M_Library",
-                      "M_Model", "M_Output", "MBB"},
+                      "M_Model", "M_Output", "MBB", "ss", "RT", "LCN", "OUtput"},
                   true);
 }
 
@@ -154,10 +163,14 @@ TEST(MenuState, CommandsWithoutAHandlerAreNeverUsable) {
     EXPECT_TRUE(s.usable("MB"));       // nor a title label
 }
 
-TEST(CaptionFor, ProjectAndCase) {
-    EXPECT_EQ(captionFor("", ""), "");
-    EXPECT_EQ(captionFor("villa", ""), "Project : villa");
-    EXPECT_EQ(captionFor("villa", "case1"), "Project : villa, Case : case1");
+TEST(ProjectCaption, ProjectAndCase) {
+    AppState state;
+    EXPECT_EQ(ProjectCaption(state), "");
+    state.CurProjectName = "villa";
+    EXPECT_EQ(ProjectCaption(state), "Project : villa");
+    state.CurCaseName = "case1";
+    EXPECT_EQ(ProjectCaption(state), "Project : villa, Case : case1");
+    EXPECT_EQ(ProjectCaption(state, true), " Project : villa, Case : case1");
 }
 
 namespace {
@@ -235,6 +248,14 @@ TEST(MainWindow, UnreachableProjectsRootGivesTheDataPathMessage) {
     EXPECT_EQ(f.prompter.shown[0].title, kDataPathTitle);
     EXPECT_EQ(f.prompter.shown[0].text, kDataPathMessage);
     EXPECT_FALSE(window.menu("M_Project")->menuAction()->isEnabled());
+    // The "Simulate" label follows its menu item: a click opens nothing.
+    int opened = 0;
+    window.connectCommand("M_ThermalLoads", [&] { ++opened; });
+    EXPECT_FALSE(window.label("ss")->isEnabled());
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.label("ss"), &click);
+    EXPECT_EQ(opened, 0);
 }
 
 TEST(MainWindow, HelpAndDownloadOpenTheirPagesOnTheDesktop) {

@@ -30,7 +30,7 @@ TEST(Screenshots, MainWindowWithAnOpenCaseAndTheSettingsDialog) {
 
     MainWindow window(context);
     window.startUp();
-    window.setWindowTitle(QString::fromStdString(captionFor(state.CurProjectName, state.CurCaseName)));
+    window.setWindowTitle(QString::fromStdString(ProjectCaption(state)));
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_TRUE(window.label("ss")->isEnabled());
     EXPECT_TRUE(window.action("M_ThermalLoads")->isEnabled());

@@ -2,11 +2,13 @@
 // and the settings dialog's checks and save.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/qt_settings_store.h"
+#include "frontend/shell/qt_text.h"
 #include "frontend/shell/settings_dialog.h"
 #include "frontend/shell/startup.h"
 #include "support.h"
@@ -42,19 +44,23 @@ TEST(ReadSettings, StoredPathsAreTrimmedKeptAsTypedAndTheStoredLevelIsNotRead) {
     EXPECT_EQ(state.AccuracyLevel, "2");
 }
 
-TEST(ReadSettings, QtStoreKeepsLatin1TextsUnderTheProjectGroup) {
+// A root is kept as the file name it is: the bytes of "Müller" come back
+// unchanged and the settings file holds the name as the user reads it.
+TEST(ReadSettings, QtStoreKeepsPathsAsFileNamesUnderTheProjectGroup) {
     shelltest::app();
     TempDir dir;
     const QString ini = QString::fromStdString((dir / "settings.ini").string());
+    const std::string root = "/data/M\xC3\xBCller/projekte";  // the file system's bytes
     {
         QtSettingsStore store(ini);
         EXPECT_FALSE(store.get(kKeySystemPath).has_value());
-        store.set(kKeyLocalPath, "/data/proj\xE9ts");
+        store.set(kKeyLocalPath, root);
     }
     QtSettingsStore again(ini);
-    EXPECT_EQ(again.get(kKeyLocalPath).value_or(""), "/data/proj\xE9ts");
+    EXPECT_EQ(again.get(kKeyLocalPath).value_or(""), root);
     QSettings raw(ini, QSettings::IniFormat);
-    EXPECT_TRUE(raw.contains(QStringLiteral("Project/LocalPath")));
+    EXPECT_EQ(raw.value(QStringLiteral("Project/LocalPath")).toString(),
+              QString::fromUtf8("/data/M\u00fcller/projekte"));
 }
 
 TEST(DecimalComma, FollowsTheLocalesTextOfFive) {
@@ -82,6 +88,31 @@ TEST(FirstStart, MarkerBesideTheProgramSetsBothRootsOnceAndIsDeleted) {
     store.values[kKeyLocalPath] = "/elsewhere";
     EXPECT_FALSE(firstRunSetup(program, state, store, prompter));
     EXPECT_EQ(store.values[kKeyLocalPath], "/elsewhere");
+}
+
+// An installation the user cannot write keeps its marker: the first start
+// runs once, is remembered in the user's settings, and the roots the user
+// chose afterwards stay.
+TEST(FirstStart, ReadOnlyInstallationRunsTheFirstStartOnce) {
+    TempDir dir;
+    const auto program = shelltest::makeInstallation(dir / "Zomar");
+    // A marker that cannot be deleted, whoever runs the test: a folder with
+    // content in its place.
+    shelltest::writeFile(program / kFirstStartMarker / "keep", "");
+    MemorySettingsStore store;
+    ScriptedPrompter prompter;
+    AppState state;
+    EXPECT_TRUE(firstRunSetup(program, state, store, prompter));
+    EXPECT_TRUE(fs::exists(program / kFirstStartMarker));
+    EXPECT_EQ(store.values[kKeyLocalPath], program.string());
+
+    store.values[kKeyLocalPath] = "/home/user/projects";  // the user's own choice
+    store.values[kKeySystemPath] = "/opt/other";
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_FALSE(firstRunSetup(program, state, store, prompter));
+        EXPECT_EQ(store.values[kKeyLocalPath], "/home/user/projects");
+        EXPECT_EQ(store.values[kKeySystemPath], "/opt/other");
+    }
 }
 
 TEST(FirstStart, FailedCheckStoresNothingButDeletesTheMarker) {
@@ -209,4 +240,60 @@ TEST(SettingsDialog, SaveStaysOpenOnAFailedCheckAndClosesAfterASave) {
     EXPECT_EQ(store.values[kKeySystemPath], root.string());
     EXPECT_EQ(store.values[kKeyAccuracyLevel], kAccuracyStep);
     EXPECT_EQ(state.WzomarPath, root.string() + "/WZOMAR");
+}
+
+// A projects root with a non-ASCII folder, typed in the dialog: it is made
+// once, with the bytes every other program uses for that name, and found
+// again at the next start and the next showing of the dialog.
+TEST(SettingsDialog, NonAsciiProjectsRootIsCreatedOnceAndFoundAgain) {
+    shelltest::app();
+    TempDir dir;
+    const auto root = shelltest::makeInstallation(dir / "Zomar");
+    AppState state;
+    state.SystemPath = root.string();
+    state.LocalPath = (dir / "projects").string();
+    MemorySettingsStore store;
+    ScriptedPrompter prompter;
+    platform::ScriptedProgramStarter starter([](const auto&) { return platform::StartOutcome{}; });
+    ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
+                         dir.path(), dir.path(), {}};
+    const QString typed = qpath(dir.path()) + QString::fromUtf8("/M\u00fcller/projekte");
+    const fs::path expected = dir / "M\xC3\xBC" "ller" / "projekte";
+    {
+        SettingsDialog dialog(context);
+        dialog.findChild<QLineEdit*>(QStringLiteral("LocalPath"))->setText(typed);
+        ASSERT_TRUE(dialog.save());
+    }
+    EXPECT_TRUE(fs::is_directory(expected));
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) entries += e.path().filename() != "Zomar";
+    EXPECT_EQ(entries, 1) << "one folder for the typed name";
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "Data path " + expected.string() + " is now created");
+
+    AppState next;
+    readSettings(next, store, dir.path());
+    EXPECT_EQ(next.LocalPath, expected.string());
+    SettingsDialog again(context);
+    EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("LocalPath"))->text(), typed);
+    ASSERT_TRUE(again.save());
+    EXPECT_EQ(prompter.shown.size(), 1u) << "the root exists: nothing is created";
+}
+
+// A home folder with a non-ASCII name is passed on as its bytes, so the
+// default projects root below it is found.
+TEST(SettingsDialog, NonAsciiHomeFolderIsFound) {
+    shelltest::app();
+    TempDir dir;
+    const fs::path home = dir / "j\xC3\xB6rg";
+    fs::create_directories(home / "ZOMARPROJ");
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    const std::string passed = pathBytes(QDir::homePath());
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(passed, home.string());
+    AppState state;
+    MemorySettingsStore store;
+    readSettings(state, store, passed);
+    EXPECT_TRUE(fs::is_directory(state.LocalPath)) << state.LocalPath;
 }

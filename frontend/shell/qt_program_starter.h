@@ -1,0 +1,35 @@
+// The program starter of the front end's windows. A chain program, the
+// thermal simulation or the 3-D viewer can run for minutes; the starter runs
+// it through the platform starter on a worker thread and waits for its end
+// in a local event loop, so every window of the front end keeps being
+// painted (a grid's progress marks appear as they are set).
+//
+// While it waits, the user's input to the front end (mouse, keys, wheel,
+// closing a window) is held off and a busy cursor is shown: no command can
+// start a second program or close the form that waits. A second call while
+// one program runs is refused as a failed start. The command line keeps the
+// plain platform starter, which simply blocks.
+//
+// The platform starter is used rather than QProcess because it passes the
+// program, its arguments and its working directory as the operating
+// system's bytes; QProcess would take them through QString and lose a
+// folder name that is not valid UTF-8 (a case named in Latin-1).
+#pragma once
+
+#include "platform/process.h"
+
+namespace zomar::shell {
+
+class QtProgramStarter : public platform::ProgramStarter {
+public:
+    platform::StartOutcome runAndWait(const std::filesystem::path& program,
+                                      const std::vector<std::string>& args,
+                                      const std::filesystem::path& workdir) override;
+    // True while a program started here runs.
+    bool busy() const { return busy_; }
+
+private:
+    bool busy_ = false;
+};
+
+}  // namespace zomar::shell

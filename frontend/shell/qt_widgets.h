@@ -1,0 +1,22 @@
+// Small builders shared by the front end's dialogs, so that every control
+// carries its designer name as its objectName.
+#pragma once
+
+#include <QPushButton>
+#include <string>
+
+#include "frontend/shell/qt_text.h"
+
+namespace zomar::shell {
+
+// A push button named NAME (e.g. "Command1") with the Latin-1 CAPTION ("&"
+// before the access letter). It is not an automatic default button: Enter
+// presses only the button a dialog makes its default.
+inline QPushButton* makeButton(QWidget* parent, const char* name, const std::string& caption) {
+    auto* b = new QPushButton(qs(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace zomar::shell
