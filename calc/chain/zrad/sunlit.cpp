@@ -1,0 +1,175 @@
+#include "calc/chain/zrad/sunlit.h"
+
+#include <cmath>
+#include <string>
+
+#include "calc/common/core/frame.h"
+#include "calc/common/scratch/dat5.h"
+
+namespace zrad {
+
+namespace {
+
+namespace geom = zc::geom;
+
+// A cosine of incidence within this of 0 counts as the sun in the plane.
+constexpr double kGrazing = 1e-6;
+// A surface shades a sample point only where the ray towards the sun meets it
+// at least this far (ft) from the point: a surface touching the point, or
+// lying on the far side of it from the sun, does not.
+constexpr double kMinShadeDistance = 1e-4;
+constexpr int kLastKind = 10;
+
+[[noreturn]] void refuse(int code, const std::string& message) { throw zc::CalcError(code, message, true); }
+
+}  // namespace
+
+bool hasWindowType(int kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 6; }
+
+bool ShadingDefinitions::defined(int) const { return false; }
+double ShadingDefinitions::direct(int, Vec3) const { return 0.0; }
+
+DayResults::DayResults(const Model& m)
+    : cosInc(m.surfaces.size(), std::array<double, 24>{}),
+      sunlit(m.surfaces.size(), std::array<double, 24>{}),
+      trans(m.elements.size(), std::array<double, 24>{}) {}
+
+Model buildModel(const zc::Dat7& d7, int badInput) {
+    Model m;
+    const int nsurf = static_cast<int>(d7.surfaces.size());
+    if (nsurf % 2 != 0) refuse(badInput, "7.DAT: an odd number of surfaces (" + std::to_string(nsurf) + ")");
+    if (d7.nz < 0 || d7.nz > zc::kDat5MaxZones)
+        refuse(badInput, "7.DAT: " + std::to_string(d7.nz) + " volumes, at most " +
+                             std::to_string(zc::kDat5MaxZones));
+    m.nz = d7.nz;
+    for (int i = 0; i < nsurf; ++i) {
+        const zc::Dat7Surface& in = d7.surfaces[i];
+        Surface s;
+        s.element = i / 2 + 1;
+        s.zone = in.zone;
+        s.weight = in.weight;
+        s.area = in.area;
+        if (s.zone < -1 || s.zone > m.nz)
+            refuse(badInput, "7.DAT: surface " + std::to_string(i + 1) + " faces volume " +
+                                 std::to_string(s.zone) + " of " + std::to_string(m.nz));
+        if (!std::isfinite(s.weight) || !std::isfinite(s.area) || s.weight < 0 || s.area < 0)
+            refuse(badInput, "7.DAT: surface " + std::to_string(i + 1) + " has no usable area");
+        geom::PlaneSurface& p = s.plane;
+        p.origin = {in.origin[0], in.origin[1], in.origin[2]};
+        p.e1 = {in.frame[0], in.frame[1], in.frame[2]};
+        p.e2 = {in.frame[3], in.frame[4], in.frame[5]};
+        p.n = {in.frame[6], in.frame[7], in.frame[8]};
+        for (int k = 0; k < in.corners; ++k) {
+            p.u.push_back(in.local[3 * k]);
+            p.v.push_back(in.local[3 * k + 1]);
+            p.w.push_back(in.local[3 * k + 2]);
+        }
+        for (int k = 0; k < in.ng; ++k) s.points.push_back(p.toGlobal(in.grid[2 * k], in.grid[2 * k + 1]));
+        m.surfaces.push_back(std::move(s));
+    }
+    for (std::size_t e = 0; e < d7.elements.size(); ++e) {
+        const zc::Dat7Element& in = d7.elements[e];
+        if (in.kind < 0 || in.kind > kLastKind)
+            refuse(badInput, "7.DAT: element " + std::to_string(e + 1) + " of kind " + std::to_string(in.kind) +
+                                 ", kinds run from 0 to " + std::to_string(kLastKind));
+        Element el;
+        el.kind = in.kind;
+        el.movins = in.movins;
+        el.glass = in.glass;
+        el.width = in.width;
+        el.height = in.height;
+        el.tilt = in.tilt;
+        m.elements.push_back(el);
+    }
+    findShaders(m);
+    return m;
+}
+
+void findShaders(Model& m) {
+    const std::size_t n = m.surfaces.size();
+    m.shaders.assign(n, {});
+    for (std::size_t s = 0; s < n; ++s)
+        for (std::size_t w = 0; w < n; ++w) {
+            if (w == s || m.surfaces[w].element == m.surfaces[s].element) continue;
+            if (geom::SHADOW(m.surfaces[s].plane, m.surfaces[w].plane).second == 1)
+                m.shaders[s].push_back(static_cast<int>(w));
+        }
+}
+
+std::vector<double> VOLUME(const Model& m) {
+    std::vector<double> v(static_cast<std::size_t>(m.nz), 0.0);
+    for (const Surface& s : m.surfaces)
+        if (s.zone >= 1) v[s.zone - 1] += s.area * geom::dot(s.plane.n, s.plane.origin) / 3.0;
+    for (double& x : v) x = std::fabs(x);
+    return v;
+}
+
+std::vector<ComfortFace> SOLEXP(const HourContext& ctx, int h, const SunPosition& sun, DayResults& day) {
+    const Model& m = *ctx.model;
+    const int hi = h - 1;
+    std::vector<ComfortFace> comfort;
+    day.sun[hi] = {0, 0, sun.cosZenith};
+    if (!sun.up()) {
+        for (std::size_t s = 0; s < m.surfaces.size(); ++s) {
+            day.sunlit[s][hi] = 0;
+            day.cosInc[s][hi] = 0;
+        }
+        for (auto& t : day.trans) t[hi] = 0;
+        return comfort;
+    }
+    const Vec3 dir{sun.south * ctx.cosRot + sun.east * ctx.sinRot, sun.east * ctx.cosRot - sun.south * ctx.sinRot,
+                   sun.cosZenith};
+    day.sun[hi] = dir;
+    for (std::size_t s = 0; s < m.surfaces.size(); ++s) day.cosInc[s][hi] = geom::dot(dir, m.surfaces[s].plane.n);
+
+    // Direct transmittance of every glazed element and of every screen whose
+    // first face has a shading definition.
+    for (std::size_t e = 0; e < m.elements.size(); ++e) {
+        const Element& el = m.elements[e];
+        const int p = static_cast<int>(e) + 1;
+        const bool screenWithDefinition = el.kind == 0 && ctx.shading->defined(2 * p - 1);
+        day.trans[e][hi] = 0;
+        if (el.kind < 2 && !screenWithDefinition) continue;
+        const double c = std::fabs(day.cosInc[2 * e][hi]);
+        double t = 0;
+        if (c < kGrazing || (el.movins != 0 && ctx.insulationClosed)) t = 0;
+        else if (screenWithDefinition) t = ctx.shading->direct(2 * p - 1, dir);
+        else if (hasWindowType(el.kind)) t = zc::window::XQVWDW_DIR(*ctx.windows, p, 2 * p - 1, c).trans;
+        // Kinds without a window type shade like opaque elements.
+        day.trans[e][hi] = t;
+        for (int face : {2 * p - 1, 2 * p})
+            if (m.surfaces[face - 1].zone == ctx.comfortZone)
+                comfort.push_back({el.kind, face, c, std::acos(std::min(c, 1.0)), t});
+    }
+
+    // Sunlit areas.
+    for (std::size_t s = 0; s < m.surfaces.size(); ++s) {
+        const Surface& surf = m.surfaces[s];
+        const double cs = day.cosInc[s][hi];
+        if (cs <= kGrazing) {
+            day.sunlit[s][hi] = 0;
+            continue;
+        }
+        // The surfaces lit from behind that may stand in front of s.
+        std::vector<int> shaders;
+        for (int w : m.shaders[s])
+            if (day.cosInc[w][hi] < -kGrazing) shaders.push_back(w);
+        double lit = 0;
+        for (const Vec3& point : surf.points) {
+            double t = 1;
+            for (int w : shaders) {
+                const geom::LineCrossing c = geom::crossSurface(m.surfaces[w].plane, point, dir);
+                if (!c.meetsPlane || !c.inside || c.lambda < kMinShadeDistance) continue;
+                const Element& by = m.elementOf(static_cast<std::size_t>(w));
+                const bool passes = by.kind >= 2 || (by.kind == 0 && ctx.shading->defined(w + 1));
+                t = passes ? t * day.trans[m.surfaces[w].element - 1][hi] : 0.0;
+                if (t == 0) break;  // dark: no further surface changes it
+            }
+            lit += t;
+        }
+        day.sunlit[s][hi] = cs * surf.weight * lit;
+    }
+    return comfort;
+}
+
+}  // namespace zrad

@@ -1,0 +1,235 @@
+// Sunlit areas and transmittances of one hour against hand-computed
+// geometry: a convex box, an overhang, a blocking screen, glazing with and
+// without its curtain, and the zone volumes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calc/chain/zrad/sunlit.h"
+#include "calc/chain/zrad/tests/fixture.h"
+
+namespace {
+
+using zrad::SunPosition;
+using zrad_test::ElementSpec;
+using zrad_test::Vec3;
+
+constexpr double kDeg = M_PI / 180.0;
+
+// The sun at ALTITUDE and AZIMUTH (degrees, 0 south, 90 east).
+SunPosition sunAt(double altitude, double azimuth) {
+    SunPosition s;
+    s.cosZenith = std::sin(altitude * kDeg);
+    s.south = std::cos(altitude * kDeg) * std::cos(azimuth * kDeg);
+    s.east = std::cos(altitude * kDeg) * std::sin(azimuth * kDeg);
+    return s;
+}
+
+struct Hour {
+    zrad::Model model;
+    zc::window::WinLib lib;
+    zrad::ShadingDefinitions none;
+    zrad::HourContext ctx;
+    zrad::DayResults day;
+
+    explicit Hour(const std::vector<ElementSpec>& elements, int nz = 1, double rotationDeg = 0)
+        : model(zrad::buildModel(zrad_test::makeDat7(elements, nz), -502)) {
+        lib.model = zc::window::chainModel();
+        for (std::size_t e = 0; e < model.elements.size(); ++e)
+            if (zrad::hasWindowType(model.elements[e].kind)) {
+                if (lib.types.empty()) zc::window::readWindowLibrary(lib, zrad_test::kOnePaneLibrary, "test");
+                zc::window::XQVWDW_WDSPC(lib, int(e) + 1, model.elements[e].glass, 1, 1, 0);
+            }
+        ctx.model = &model;
+        ctx.windows = &lib;
+        ctx.shading = &none;
+        ctx.cosRot = std::cos(rotationDeg * 0.01745);
+        ctx.sinRot = std::sin(rotationDeg * 0.01745);
+        ctx.comfortZone = 1;
+        day = zrad::DayResults(model);
+    }
+    std::vector<zrad::ComfortFace> at(const SunPosition& sun, int h = 12) { return zrad::SOLEXP(ctx, h, sun, day); }
+    double sunlit(int surface, int h = 12) const { return day.sunlit[surface - 1][h - 1]; }
+    double cosInc(int surface, int h = 12) const { return day.cosInc[surface - 1][h - 1]; }
+    double area(int surface) const { return model.surfaces[surface - 1].area; }
+};
+
+TEST(Sunlit, EveryOuterFaceOfAConvexBoxIsLitByItsCosineTimesItsArea) {
+    // Nothing can shade a face of a convex box: the lit area is C x A on the
+    // faces towards the sun, 0 on the others and on every inner face.
+    Hour hour(zrad_test::box(20, 12, 9), 1, 30);
+    for (double altitude : {5.0, 30.0, 61.0, 89.0})
+        for (double azimuth : {-150.0, -60.0, 0.0, 45.0, 100.0, 179.0}) {
+            SCOPED_TRACE(testing::Message() << "altitude " << altitude << " azimuth " << azimuth);
+            hour.at(sunAt(altitude, azimuth));
+            for (int s = 1; s <= 12; ++s) {
+                const double c = hour.cosInc(s);
+                const bool outer = s % 2 == 1;
+                const double expected = outer && c > 1e-6 ? c * hour.area(s) : 0.0;
+                EXPECT_NEAR(hour.sunlit(s), expected, 1e-9 * hour.area(s)) << "surface " << s;
+            }
+        }
+}
+
+TEST(Sunlit, TheRotationTurnsTheBuildingsXAxisFromSouthTowardsEast) {
+    // The +x face looks at the sun when the building is turned by the sun's
+    // azimuth; the +y face then looks 90 degrees further.
+    for (double rotation : {0.0, 90.0, -90.0, 37.0}) {
+        Hour hour(zrad_test::box(10, 10, 10), 1, rotation);
+        hour.at(sunAt(0.5, rotation));
+        EXPECT_NEAR(hour.cosInc(1), 1.0, 1e-3) << rotation;  // +x face
+        EXPECT_NEAR(hour.cosInc(3), 0.0, 1e-3) << rotation;  // +y face
+    }
+}
+
+TEST(Sunlit, AnOverhangShadesItsDepthTimesTheTangentOfTheProfileAngle) {
+    // A south wall (normal +x) 10 ft wide and 8 ft high, 8 x 8 sample points,
+    // under a screen 2 ft deep and 50 ft long along its top edge. The shadow
+    // reaches D tan(P) down the wall, P the profile angle: tan P = Z / X.
+    const double H = 8, D = 2;
+    ElementSpec wall;
+    wall.origin = {0, 0, 0};
+    wall.e1 = {0, 1, 0};
+    wall.e2 = {0, 0, 1};
+    wall.a = 10;
+    wall.b = H;
+    ElementSpec overhang;
+    overhang.kind = 0;
+    overhang.origin = {0, -20, H};
+    overhang.e1 = {1, 0, 0};
+    overhang.e2 = {0, 1, 0};
+    overhang.a = D;
+    overhang.b = 50;
+    overhang.frontZone = overhang.backZone = 0;
+    Hour hour({wall, overhang});
+    for (double altitude : {10.0, 25.0, 40.0, 55.0, 70.0, 80.0})
+        for (double azimuth : {0.0, -30.0, 45.0}) {
+            SCOPED_TRACE(testing::Message() << "altitude " << altitude << " azimuth " << azimuth);
+            const SunPosition sun = sunAt(altitude, azimuth);
+            hour.at(sun);
+            const double c = hour.cosInc(1);
+            ASSERT_GT(c, 0);
+            const double shaded = std::min(1.0, D * (sun.cosZenith / sun.south) / H);
+            EXPECT_NEAR(hour.sunlit(1) / (c * hour.area(1)), 1.0 - shaded, 1.0 / 8 + 1e-9);
+            // The shadow takes whole rows of sample points.
+            const double rows = hour.sunlit(1) / (c * hour.area(1)) * 8;
+            EXPECT_NEAR(rows, std::round(rows), 1e-6);
+        }
+}
+
+TEST(Sunlit, AScreenInFrontOfAWallDarkensItWhereverTheSunStands) {
+    ElementSpec wall;
+    wall.a = 10;
+    wall.b = 8;
+    ElementSpec screen;
+    screen.kind = 0;
+    screen.origin = {1, -1000, -1000};
+    screen.a = 2000;
+    screen.b = 2000;
+    screen.frontZone = screen.backZone = 0;
+    Hour hour({wall, screen});
+    for (double altitude : {5.0, 45.0, 85.0})
+        for (double azimuth : {-70.0, 0.0, 70.0}) {
+            hour.at(sunAt(altitude, azimuth));
+            EXPECT_GT(hour.cosInc(1), 0.01);
+            EXPECT_EQ(hour.sunlit(1), 0.0) << altitude << " " << azimuth;
+        }
+}
+
+TEST(Sunlit, ASurfaceOnTheFarSideOfThePointFromTheSunCastsNoShadow) {
+    // A fin at y = 5 runs through the wall's plane: 20 ft behind the wall and
+    // 0.5 ft in front of it. With the sun towards -y the fin's shadow falls
+    // on the wall's side y > 5 only, 0.5 |Y| / X = 0.25 ft wide, between the
+    // sample points; the half y < 5 looks at the sun past the fin's back.
+    ElementSpec wall;
+    wall.a = 10;
+    wall.b = 8;
+    ElementSpec fin;
+    fin.origin = {-20, 5, 0};
+    fin.e1 = {0, 0, 1};
+    fin.e2 = {1, 0, 0};
+    fin.a = 8;
+    fin.b = 20.5;
+    fin.frontZone = fin.backZone = 0;
+    Hour hour({wall, fin});
+    SunPosition sun;
+    sun.south = 0.6;
+    sun.east = -0.3;
+    sun.cosZenith = std::sqrt(1 - 0.36 - 0.09);
+    hour.at(sun);
+    EXPECT_NEAR(hour.sunlit(1), 0.6 * hour.area(1), 1e-9);
+}
+
+struct WindowCase {
+    const char* what;
+    int kind;
+    int movins;
+    bool closed;
+    double trans;  // expected direct transmittance at normal incidence
+};
+
+TEST(Sunlit, AFloorUnderASkylightGetsTheGlassTransmittanceUnlessTheCurtainIsClosed) {
+    // A 10 x 10 ft floor facing up into zone 1 under a larger horizontal
+    // glazed element; the sun in the zenith. The pane transmits 0.85 at
+    // normal incidence.
+    const WindowCase cases[] = {
+        {"window, curtain open", 6, 1, false, 0.85},
+        {"window, curtain closed", 6, 1, true, 0.0},
+        {"window without a curtain, a closed hour", 6, 0, true, 0.85},
+        {"glazing without a window type", 5, 0, false, 0.0},
+    };
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ElementSpec floor;
+        floor.origin = {0, 0, 0};
+        floor.e1 = {1, 0, 0};
+        floor.e2 = {0, 1, 0};
+        floor.a = floor.b = 10;
+        floor.frontZone = 1;
+        floor.backZone = -1;
+        ElementSpec skylight;
+        skylight.kind = c.kind;
+        skylight.glass = c.kind == 6 ? 1 : 0;
+        skylight.movins = c.movins;
+        skylight.origin = {-5, -5, 9};
+        skylight.e1 = {1, 0, 0};
+        skylight.e2 = {0, 1, 0};
+        skylight.a = skylight.b = 20;
+        skylight.frontZone = 0;
+        skylight.backZone = 1;
+        Hour hour({floor, skylight});
+        hour.ctx.insulationClosed = c.closed;
+        const auto faces = hour.at(sunAt(90, 0));
+        EXPECT_NEAR(hour.day.trans[1][11], c.trans, 1e-6);
+        EXPECT_NEAR(hour.sunlit(1), c.trans * 100.0, 1e-4);
+        // The skylight's own lit area does not depend on its transmittance.
+        EXPECT_NEAR(hour.sunlit(3), 400.0, 1e-6);
+        // Its face towards zone 1, the comfort zone, gets the comfort record.
+        ASSERT_EQ(faces.size(), 1u);
+        EXPECT_EQ(faces[0].surface, 4);
+        EXPECT_EQ(faces[0].kind, c.kind);
+        EXPECT_NEAR(faces[0].cosInc, 1.0, 1e-9);
+        EXPECT_NEAR(faces[0].angle, 0.0, 1e-4);
+        EXPECT_NEAR(faces[0].trans, c.trans, 1e-6);
+    }
+}
+
+TEST(Sunlit, NightHoursAreDarkAndGiveNoComfortRecords) {
+    Hour hour(zrad_test::box(10, 10, 10));
+    EXPECT_TRUE(hour.at(SunPosition{}, 3).empty());
+    for (int s = 1; s <= 12; ++s) EXPECT_EQ(hour.sunlit(s, 3), 0.0);
+    EXPECT_EQ(hour.day.sun[2].z, 0.0);
+}
+
+TEST(Volume, ABoxEnclosesItsLengthTimesWidthTimesHeightWhereverItStands) {
+    for (const Vec3 shift : {Vec3{0, 0, 0}, Vec3{100, -50, 3}}) {
+        auto walls = zrad_test::box(20, 12, 9);
+        for (auto& w : walls) w.origin = w.origin + shift;
+        const zrad::Model m = zrad::buildModel(zrad_test::makeDat7(walls, 1), -502);
+        const auto v = zrad::VOLUME(m);
+        ASSERT_EQ(v.size(), 1u);
+        EXPECT_NEAR(v[0], 20.0 * 12 * 9, 1e-3);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "calc/chain/zrad/zrad.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calc/chain/zrad/dat3in.h"
+#include "calc/chain/zrad/report.h"
+#include "calc/chain/zrad/sun.h"
+#include "calc/common/comfort/komfort.h"
+#include "calc/common/comfort/zrad_section.h"
+#include "calc/common/core/calendar.h"
+#include "calc/common/core/fortran_io.h"
+#include "calc/common/core/unformatted.h"
+#include "calc/common/scratch/dat7.h"
+#include "calc/common/scratch/dat9.h"
+#include "calc/common/window/winlib.h"
+
+namespace zrad {
+
+namespace {
+
+namespace win = zc::window;
+
+// The program's constant for degrees to radians of the rotation.
+constexpr double kRadiansPerDegree = 0.01745;
+
+// Runs READ; a read error of an input file stops the run with kBadInput and
+// the reader's message, which names the file and the record.
+template <typename F>
+auto readInput(F&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const zc::FormatError& e) {
+        throw zc::CalcError(kBadInput, e.what(), true);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<ShadingDefinitions> READ_SURFDATA(const zc::ChainRun& run) {
+    if (run.kivaret.mode)
+        throw zc::FatalError(
+            "Error: the case is prepared in shading-product mode, whose shading devices this version of "
+            "Zrad does not read");
+    return std::make_unique<ShadingDefinitions>();
+}
+
+void run(zc::ChainRun& run) {
+    zc::Listing& lis = run.listing;
+    const zc::Dat7 d7 = readInput([&] { return zc::readDat7(run.casePath("7.DAT")); });
+    run.caseTitle = d7.title;
+    zc::PAGE0(lis, "Zrad", "2.0    ", d7.title, run.kivaret);
+    lis.lines(zc::fmt("(1X,A,I1,A)", "Solar angles calculated ", kPartsPerMonth, " times per month"));
+
+    // The site, the period and later the curtain schedule from dat3.dat.
+    zc::RecordReader site = readInput([&] { return zc::RecordReader::fromFile(run.casePath(kSiteFileName).string()); });
+    const SiteInput head =
+        readInput([&] { return zc::readNamed(site, kSiteFileName, [&] { return readSiteHead(site); }); });
+    zc::Period period;
+    period.startYear = head.date(0);
+    period.startMonth = head.date(1);
+    period.startDay = head.date(2);
+    period.endYear = head.date(3);
+    period.endMonth = head.date(4);
+    period.endDay = head.date(5);
+    // Dates outside the calendar stop here with the calendar's listing text.
+    zc::dateOf(period.startYear, period.startMonth, period.startDay);
+    zc::dateOf(period.endYear, period.endMonth, period.endDay);
+    if (CHKDAT(period.startYear, period.startMonth, period.startDay, period.endYear, period.endMonth,
+               period.endDay))
+        throw zc::CalcError(kWrongPeriod, "TOM", false);
+
+    Model model = buildModel(d7, kBadInput);
+    const int comfortZone = zc::XJ_KOMFORT_DAT4(run);
+    const std::unique_ptr<ShadingDefinitions> shading = READ_SURFDATA(run);
+
+    // Every glazed element with a window type is window p of the window model.
+    win::WinLib lib;
+    lib.model = win::chainModel();
+    lib.errorCode = kBadInput;
+    bool libraryRead = false;
+    for (std::size_t e = 0; e < model.elements.size(); ++e) {
+        const Element& el = model.elements[e];
+        if (!hasWindowType(el.kind)) continue;
+        if (!libraryRead) {
+            win::XQVWDW(lib, run.projectPath("wndw.lib"));
+            libraryRead = true;
+        }
+        win::XQVWDW_WDSPC(lib, static_cast<int>(e) + 1, el.glass, el.height, el.width, el.tilt);
+    }
+    const std::vector<double> volumes = VOLUME(model);
+
+    // The comfort section holds the integer parts of the dates, as used here.
+    auto comfort = zc::XJ_KOMFORT_POS(run, zc::komfortMarker("ZKF", false), 0);
+    const double dates[6] = {double(period.startYear), double(period.startMonth), double(period.startDay),
+                             double(period.endYear),   double(period.endMonth),   double(period.endDay)};
+    comfort->writeAll(zc::zradSectionHead(comfortZone, head.rotation, dates));
+
+    const zc::MonthParts parts = zc::MONTH_PARTS(zc::kMonthLengths, period, kPartsPerMonth);
+    zc::UnfWriter out9(run.casePath("9.DAT"));
+    zc::Dat9Header header;
+    header.startYear = float(period.startYear);
+    header.startMonth = period.startMonth;
+    header.startDay = float(period.startDay);
+    header.endYear = float(period.endYear);
+    header.endMonth = period.endMonth;
+    header.endDay = float(period.endDay);
+    header.months = parts.nmon;
+    zc::writeDat9Header(out9, header);
+
+    bool insulated = false;
+    for (const Element& el : model.elements) insulated = insulated || el.movins != 0;
+
+    HourContext ctx;
+    ctx.model = &model;
+    ctx.windows = &lib;
+    ctx.shading = shading.get();
+    ctx.cosRot = std::cos(head.rotation * kRadiansPerDegree);
+    ctx.sinRot = std::sin(head.rotation * kRadiansPerDegree);
+    ctx.comfortZone = comfortZone;
+
+    std::vector<float> states{0.0f};
+    for (int j = 1; j <= parts.nmon; ++j) {
+        if (insulated)
+            states = readInput([&] { return zc::readNamed(site, kSiteFileName, [&] { return readMonthStates(site); }); });
+        zc::writeDat9States(out9, states);
+        bool firstDay = true;
+        for (int k = 1; k <= kPartsPerMonth; ++k) {
+            int ierr = 0;
+            if (!zc::INT_SIMP(parts, period, j, k, ierr)) continue;
+            const int dayOfYear = zc::DAYNROF_YEAR(parts, j, k);
+            const int month = zc::dateOfDayNumber(parts.first(j, k)).month;
+            comfort->write(zc::zradPartRecord(month, dayOfYear));
+            if (firstDay)
+                lis.lines(zc::fmt("(1X,/,/,3X,A,I3,A,F5.0,/)", " SIMULATION MONTH", month, "  JULIAN DAY=",
+                                  double(dayOfYear)));
+            DayResults day(model);
+            for (int h = 1; h <= 24; ++h) {
+                ctx.insulationClosed = (states.size() == 24 ? states[h - 1] : states[0]) != 0.0f;
+                const SunPosition sun = SOLAR(FINDTIME(h, dayOfYear, head.latitude), dayOfYear, head.latitude);
+                comfort->write(zc::zradHourRecord(h, sun.cosZenith, sun.south, sun.east));
+                for (const ComfortFace& f : SOLEXP(ctx, h, sun, day))
+                    comfort->write(zc::zradFaceRecord(h, f.kind, f.surface, f.cosInc, f.angle, f.trans));
+            }
+            zc::writeDat9Part(out9, dayBlock(model, day, head.rotation));
+            if (firstDay) lis.lines(sunlitReport(model, day, volumes));
+            firstDay = false;
+        }
+    }
+    out9.close();
+    comfort->write(zc::zradSectionEnd());
+    comfort->save();
+}
+
+}  // namespace zrad

@@ -1,0 +1,30 @@
+#include "calc/common/comfort/zrad_section.h"
+
+#include "calc/common/comfort/komfort.h"
+#include "calc/common/core/fortran_io.h"
+#include "calc/common/core/list_output.h"
+
+namespace zc {
+
+std::vector<std::string> zradSectionHead(int comfortZone, double rotation, const double (&dates)[6]) {
+    std::vector<std::string> out{komfortMarker("ZRAD", true), listRecord({comfortZone})};
+    appendRecords(out, fmt("(F10.3)", rotation));
+    for (double d : dates) appendRecords(out, fmt("(F10.3)", d));
+    return out;
+}
+
+std::string zradPartRecord(int month, int dayOfYear) {
+    return listRecord({month, static_cast<double>(dayOfYear)});
+}
+
+std::string zradHourRecord(int hour, double cosZenith, double south, double east) {
+    return fmt("(I4,A,3F10.3)", hour, " 0", cosZenith, south, east).front();
+}
+
+std::string zradFaceRecord(int hour, int kind, int surface, double cosInc, double angle, double trans) {
+    return fmt("(I4,A,2I4,3F10.3)", hour, " 1", kind, surface, cosInc, angle, trans).front();
+}
+
+std::string zradSectionEnd() { return komfortMarker("ZRAD", false); }
+
+}  // namespace zc
