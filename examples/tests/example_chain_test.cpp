@@ -10,6 +10,7 @@
 #include "calc/common/scratch/dat6.h"
 #include "calc/common/scratch/dat7.h"
 #include "calc/common/scratch/dat8.h"
+#include "calc/common/scratch/dat9.h"
 #include "examples/tests/example_copy.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/runner/run_status.h"
@@ -104,6 +105,79 @@ TEST_F(ExampleChain, GeometryViewFactorsRadiationAndWallsEndWithCodeZero) {
     // zcon: one element record per element that zpix kept.
     const zc::Dat8 d8 = zc::readDat8(caseDir_ / "8.DAT");
     EXPECT_EQ(d8.elements.size(), d6.elements.size());
+}
+
+TEST_F(ExampleChain, SolarProgramFollowsWithTheOverhangsShadowAndTheCurtainHours) {
+    for (const char* exe : {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE}) {
+        const auto status = run(exe);
+        ASSERT_EQ(status.code, 0) << exe << ": " << platform::readBytes(caseDir_ / "ECM.Dat");
+    }
+    EXPECT_EQ(run(ZRAD_EXE).module, "Zrad");
+
+    // The listing names the first representative day of each month.
+    const std::string zrad = listing("Zrad.lis");
+    for (const char* line : {"    SIMULATION MONTH  1  JULIAN DAY=   1.", "    SIMULATION MONTH  6  JULIAN DAY= 152.",
+                             "    SIMULATION MONTH 12  JULIAN DAY= 335."})
+        EXPECT_NE(zrad.find(line), std::string::npos) << line;
+
+    // The ZRAD section follows ZKF's: every part's day, then 24 hour records.
+    const auto komfort = platform::readLines(caseDir_ / "Kmfrtbas.DAT");
+    auto at = std::find(komfort.begin(), komfort.end(), "C***ZKF-E");
+    ASSERT_NE(at, komfort.end());
+    ASSERT_EQ(*++at, "C***ZRAD-S");
+    EXPECT_EQ(komfort.back(), "C***ZRAD-E");
+    at += 1 + 1 + 1 + 6;  // past the marker, the comfort zone, the rotation and the six dates
+    int parts = 0;
+    // The curtains of June are closed from 11 to 16 h: the windows' faces
+    // towards the comfort zone (surfaces 4 and 8) pass nothing then.
+    int closedRecords = 0, openRecords = 0;
+    while (*at != "C***ZRAD-E") {
+        ++parts;
+        const std::string day = *at++;
+        for (int h = 1; h <= 24; ++h) {
+            ASSERT_EQ(std::stoi(at->substr(0, 4)), h) << *at;
+            ASSERT_EQ(at->substr(4, 2), " 0") << *at;
+            ++at;
+            for (; at->size() == 44; ++at) {
+                const bool june = day.rfind(" 6 ", 0) == 0;
+                const double trans = std::stod(at->substr(34));
+                if (june && h >= 11 && h <= 16) {
+                    EXPECT_EQ(trans, 0.0) << day << ": " << *at;
+                    ++closedRecords;
+                } else if (june && trans > 0) {
+                    ++openRecords;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(parts, 48);
+    EXPECT_EQ(closedRecords, 4 * 6 * 2);
+    EXPECT_GT(openRecords, 0);
+
+    // 9.DAT: every month's curtain schedule is hourly; the screen is left
+    // out of the non-screen lists.
+    const zc::Dat9 d9 = zc::readDat9(caseDir_ / "9.DAT");
+    ASSERT_EQ(d9.months.size(), 12u);
+    for (const auto& m : d9.months) {
+        EXPECT_EQ(m.insulation.size(), 24u);
+        EXPECT_EQ(m.parts.size(), 4u);
+    }
+    const zc::Dat9Part& june = d9.months[5].parts[0];
+    EXPECT_EQ(june.sunlit.size() + 2, june.sunlitAll.size());
+
+    // The overhang 0.8 m deep at 2.8 m over the south-west window (0.8 m to
+    // 2.1 m high): at hour 12 of 1 June its shadow reaches 0.8 m x tan(P)
+    // below it, tan P = Z / X for the south facade. Sunlit share of the
+    // window (surface 3) within one of its eight rows.
+    const auto& sun = june.sun[11];
+    ASSERT_GT(sun[2], 0.0f);
+    const double shadowFoot = 2.8 - 0.8 * sun[2] / sun[0];
+    const double expected = std::clamp((shadowFoot - 0.8) / 1.3, 0.0, 1.0);
+    const zc::Dat7 d7 = zc::readDat7(caseDir_ / "7.DAT");
+    const double cosInc = june.cosInc[2][11];
+    EXPECT_NEAR(june.sunlit[2][11] / (cosInc * d7.surfaces[2].area), expected, 1.0 / 8 + 1e-6);
+    EXPECT_GT(expected, 0.2);
+    EXPECT_LT(expected, 0.9);
 }
 
 TEST_F(ExampleChain, WindowLibraryOfTheExamplePrints) {

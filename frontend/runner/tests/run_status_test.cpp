@@ -122,7 +122,7 @@ TEST(ErrorTexts, ShippedFileHasAnEntryForEveryReportedCode) {
     for (int c = 201; c <= 211; ++c) codes.push_back({c, "Zkf"});
     for (int c = 301; c <= 302; ++c) codes.push_back({c, "Zpix"});
     for (int c = 401; c <= 409; ++c) codes.push_back({c, "Zcon"});
-    codes.push_back({501, "Zrad"});
+    for (int c = 501; c <= 502; ++c) codes.push_back({c, "Zrad"});
     for (int c = 601; c <= 606; ++c) codes.push_back({c, "Zqv"});
     codes.push_back({701, "Comfort"});
     for (const Code& c : codes) {

@@ -119,6 +119,8 @@ public:
         caseDir = project / "case1";
         std::filesystem::create_directories(caseDir);
         write("ECM.Dat", {"    0 Start     ", "TOM", "0"});
+        // The prepared geometry's head: title, zone and element counts (normal mode).
+        write("DAT1.DAT", {"FIXTURE", "   1.00   7.00"});
         write("Kmfrtbas.DAT", {"C***ZNOD-S", " 1", "C***ZNOD-E", "C***ZKF-S", " 1", "C***ZKF-E"});
         comfortZone(1);
     }
