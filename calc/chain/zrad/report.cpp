@@ -1,5 +1,6 @@
 #include "calc/chain/zrad/report.h"
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/fortran_io.h"
 
 namespace zrad {
@@ -7,8 +8,8 @@ namespace zrad {
 namespace {
 
 // The listing's metric units.
-constexpr double kSquareFeetPerSquareMetre = 10.7639;
-constexpr double kCubicMetresPerCubicFoot = 0.02831685;
+constexpr double kSquareFeetPerSquareMetre = zc::units::kSqFeetPerSqMetre;
+constexpr double kCubicMetresPerCubicFoot = zc::units::kCubicMetresPerCubicFoot;
 constexpr const char* kAreaUnit = "M. ";  // "FT." in a listing in feet
 // A surface whose hourly areas sum to less than this gets no sun at all.
 constexpr double kNoSun = 0.0001;

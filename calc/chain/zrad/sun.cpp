@@ -2,13 +2,15 @@
 
 #include <cmath>
 
+#include "calc/common/core/constants.h"
+
 namespace zrad {
 
 namespace {
 
-// The program's constants of the sun's path.
-constexpr double kPi = 3.14159;
-constexpr double kTwoPi = 6.28318;
+// The constants of the sun's path.
+constexpr double kPi = zc::kPi;
+constexpr double kTwoPi = 2 * zc::kPi;
 constexpr double kMaxDeclination = 0.41015208;  // 23.5 degrees in radians
 constexpr int kSummerSolstice = 173;            // day of the year of the largest declination
 constexpr double kDaysPerYear = 365;

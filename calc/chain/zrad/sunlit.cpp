@@ -4,7 +4,7 @@
 #include <string>
 
 #include "calc/common/core/frame.h"
-#include "calc/common/scratch/dat5.h"
+#include "calc/common/core/constants.h"
 
 namespace zrad {
 
@@ -38,9 +38,9 @@ Model buildModel(const zc::Dat7& d7, int badInput) {
     Model m;
     const int nsurf = static_cast<int>(d7.surfaces.size());
     if (nsurf % 2 != 0) refuse(badInput, "7.DAT: an odd number of surfaces (" + std::to_string(nsurf) + ")");
-    if (d7.nz < 0 || d7.nz > zc::kDat5MaxZones)
+    if (d7.nz < 0 || d7.nz > zc::limits::kMaxZoneNumber)
         refuse(badInput, "7.DAT: " + std::to_string(d7.nz) + " volumes, at most " +
-                             std::to_string(zc::kDat5MaxZones));
+                             std::to_string(zc::limits::kMaxZoneNumber));
     m.nz = d7.nz;
     for (int i = 0; i < nsurf; ++i) {
         const zc::Dat7Surface& in = d7.surfaces[i];
