@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calc/common/core/frame.h"
+#include "calc/common/shade/shade.h"
+
+namespace zc::shade {
+namespace {
+
+// A vertical rectangle (shape 1) of width W along the horizontal in-plane
+// axis and height H, facing the azimuth GAMMA (degrees), reference corner
+// (X, Y, Z); kind 0 (a screen) unless given.
+ElementInput vertical(const std::string& name, double gamma, double x, double y, double z, double w, double h,
+                      int front = 0, int back = 0, int kind = 0) {
+    ElementInput e;
+    e.name = name;
+    e.shape = 1;
+    e.tilt = 90;
+    e.azimuth = gamma;
+    e.x0 = x;
+    e.y0 = y;
+    e.z0 = z;
+    e.d[0] = w;
+    e.d[1] = h;
+    e.front = front;
+    e.back = back;
+    e.kind = kind;
+    if (kind == 1) {
+        e.p = e.q = 0.6;
+        e.emis1 = e.emis2 = 0.9;
+    }
+    return e;
+}
+
+SurfaceData dataOf(const std::vector<ElementInput>& elements, const std::vector<int>& holeOf = {}) {
+    SurfaceData d;
+    d.title = "TEST";
+    SurfaceSources src;
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        SPEC_SURFDATA(d, elements[k], false, src);
+        if (k < holeOf.size() && holeOf[k]) SPEC_SURFDATA(d, elements[k], true, src);
+    }
+    return d;
+}
+
+ShadeModel modelOf(const SurfaceData& d) {
+    ShadeModel m;
+    initShadeModel(m, d, ShadeDiagnostics{});
+    return m;
+}
+
+// Sum of the view factors from face I: sky, ground and every entry.
+double factorSum(const ShadeModel& m, int i) {
+    const double a = m.data.faces[i - 1].area;
+    double s = (m.skyArea[i - 1] + m.groundArea[i - 1]) / a;
+    for (const auto& e : m.entries)
+        if (e.from == i) s += e.factor;
+    return s;
+}
+
+double entry(const ShadeModel& m, int from, int to) {
+    for (const auto& e : m.entries)
+        if (e.from == from && e.to == to) return e.factor;
+    return 0.0;
+}
+
+// Closed form of the view factor between parallel rectangles
+// [x1,x2] x [y1,y2] and [u1,u2] x [v1,v2] at distance Z: A1 F12.
+double parallelAF(double x1, double x2, double y1, double y2, double u1, double u2, double v1, double v2,
+                  double z) {
+    auto G = [z](double x, double y) {
+        const double a = std::sqrt(x * x + z * z), b = std::sqrt(y * y + z * z);
+        return y * a * std::atan(y / a) + x * b * std::atan(x / b) - 0.5 * z * z * std::log(x * x + y * y + z * z);
+    };
+    const double xs[2] = {x1, x2}, ys[2] = {y1, y2}, us[2] = {u1, u2}, vs[2] = {v1, v2};
+    double s = 0;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            for (int k = 0; k < 2; ++k)
+                for (int l = 0; l < 2; ++l) {
+                    const double sign = ((i + j + k + l) % 2 == 0) ? 1.0 : -1.0;
+                    s += sign * G(xs[i] - us[k], ys[j] - vs[l]);
+                }
+    return s / (2.0 * M_PI);
+}
+
+TEST(ClosedForm, ParallelSquaresReference) {
+    // The tabulated factor of two unit squares one unit apart.
+    EXPECT_NEAR(parallelAF(0, 1, 0, 1, 0, 1, 0, 1, 1), 0.19982, 1e-5);
+}
+
+TEST(ShadeModel, UnobstructedFacesKeepTheClosedFormFactors) {
+    ElementInput roof;
+    roof.name = "ROOF";
+    roof.shape = 1;
+    roof.tilt = 0;
+    roof.d[0] = 4;
+    roof.d[1] = 3;
+    roof.z0 = 3;
+    roof.kind = 1;
+    roof.back = 1;
+    roof.p = roof.q = 0.7;
+    roof.emis1 = roof.emis2 = 0.9;
+    // A wall facing away from the roof (azimuth 45 degrees, the roof lies
+    // towards 225), with its back to zone 1.
+    const ShadeModel m = modelOf(dataOf({vertical("WALL", 45, 40, 40, 0, 5, 2.5, 0, 1, 1), roof}));
+    ASSERT_EQ(m.sides(), 4);
+    // (The angles go through the programs' pi, 3.1415927.)
+    const SkyGround wall = XQV_VFSKYGRD(m, 1);
+    EXPECT_NEAR(wall.sky, 0.5, 1e-7);
+    EXPECT_NEAR(wall.ground, 0.5, 1e-7);
+    const SkyGround top = XQV_VFSKYGRD(m, 3);
+    EXPECT_NEAR(top.sky, 1.0, 1e-9);
+    EXPECT_NEAR(top.ground, 0.0, 1e-9);
+    // Faces towards a zone take no part.
+    EXPECT_EQ(XQV_VFSKYGRD(m, 2).sky, 0.0);
+    EXPECT_TRUE(m.entries.empty());
+    EXPECT_FALSE(m.shadedFlag[0]);
+}
+
+TEST(ShadeModel, UnobstructedVerticalWallReceivesHalfTheSkyAndHalfTheGround) {
+    ShadeModel m = modelOf(dataOf({vertical("WALL", 0, 0, 0, 0, 6, 3, 0, 1, 1)}));
+    std::vector<std::array<double, 24>> sunlit(2);
+    sunlit[0].fill(0.0);
+    sunlit[1].fill(0.0);
+    sunlit[0][11] = 18.0 * 10.764;  // the whole wall sunlit at noon (ft2)
+    struct Case {
+        double dhi, dni, cosz, rho;
+    };
+    for (const Case c : {Case{30.0, 200.0, 0.6, 0.2}, Case{50.0, 0.0, 0.0, 0.7}, Case{0.0, 250.0, 0.9, 0.25}}) {
+        XQV_SHADE_HOUR(m, 12, sunlit, c.dhi, c.dni, c.cosz, c.rho);
+        const double expected = c.dhi / 2.0 + c.rho * (c.dni * c.cosz + c.dhi) / 2.0;
+        EXPECT_NEAR(XQV_SHADE_INS(m, 1), expected, 1e-7 * (1 + expected)) << c.dhi << " " << c.dni;
+        EXPECT_EQ(XQV_SHADE_INS(m, 2), 0.0);  // the face towards the zone
+    }
+}
+
+// Two equal vertical squares facing each other: the front faces of two
+// screens, 1 m wide and high, at the distance C.
+SurfaceData facingSquares(double c, bool swapped = false) {
+    const ElementInput a = vertical("A", 0, 0, 0, 1, 1, 1);
+    const ElementInput b = vertical("B", 180, c, 1, 1, 1, 1);
+    return swapped ? dataOf({b, a}) : dataOf({a, b});
+}
+
+TEST(ShadeModel, FacingSquaresViewEachOtherAsTheClosedFormSays) {
+    for (double c : {0.5, 1.0, 2.0}) {
+        const ShadeModel m = modelOf(facingSquares(c));
+        const double f = parallelAF(0, 1, 0, 1, 0, 1, 0, 1, c);
+        // Face 1 (A, towards +x) and face 3 (B, towards -x) see each other.
+        EXPECT_NEAR(entry(m, 1, 3), f, 0.01) << "distance " << c;
+        EXPECT_NEAR(entry(m, 3, 1), f, 0.01) << "distance " << c;
+        EXPECT_DOUBLE_EQ(entry(m, 1, 3), entry(m, 3, 1));  // the pair's mean serves both
+        for (int i : {1, 3}) {
+            EXPECT_NEAR(factorSum(m, i), 1.0, 1e-9) << "face " << i << ", distance " << c;
+            // The other square lies symmetric about the face's mid-height.
+            EXPECT_NEAR(m.skyArea[i - 1], (1 - entry(m, i, 4 - i)) / 2, 0.005);
+            EXPECT_NEAR(m.groundArea[i - 1], m.skyArea[i - 1], 0.005);
+        }
+        // The backs see nothing and keep the closed form.
+        EXPECT_FALSE(m.shadedFlag[1]);
+        EXPECT_NEAR(m.skyArea[1], 0.5, 1e-7);
+    }
+}
+
+TEST(ShadeModel, InputOrderDoesNotChangeTheFactors) {
+    const ShadeModel m = modelOf(facingSquares(1.0));
+    const ShadeModel s = modelOf(facingSquares(1.0, true));
+    // In the swapped model A's faces are 3 and 4.
+    EXPECT_NEAR(entry(m, 1, 3), entry(s, 3, 1), 1e-12);
+    EXPECT_NEAR(m.skyArea[0], s.skyArea[2], 1e-12);
+    EXPECT_NEAR(m.groundArea[2], s.groundArea[0], 1e-12);
+}
+
+TEST(ShadeModel, AHoleInTheTargetIsNoPartOfItsView) {
+    // A 3 x 2 screen with a 1 x 1 hole (from 1 to 2 across, 0.5 to 1.5 up)
+    // facing a 3 x 2 screen at 1 m.
+    ElementInput a = vertical("A", 0, 0, 0, 0, 3, 2);
+    a.shape = 3;
+    // The hole's plane corners (-d3, d4), (-d3, d6), (-d5, d6), (-d5, d4):
+    // -u runs up the element, v across it.
+    a.d[2] = 1;
+    a.d[3] = 1;
+    a.d[4] = 2;
+    a.d[5] = 2;
+    const ElementInput b = vertical("B", 180, 1, 3, 0, 3, 2);
+    const ShadeModel m = modelOf(dataOf({a, b}, {1, 0}));
+    ASSERT_EQ(m.faces(), 6);
+    const Face& wall = m.data.faces[0];
+    EXPECT_NEAR(wall.area, 5.0, 1e-9);
+    EXPECT_EQ(m.data.faces[2].holeLink, 1);
+    // In plane coordinates across (y) and up (z): wall [0,3] x [0,2], hole [1,2] x [1,2],
+    // B's face [0,3] x [0,2].
+    const double whole = parallelAF(0, 3, 0, 2, 0, 3, 0, 2, 1);
+    const double hole = parallelAF(1, 2, 1, 2, 0, 3, 0, 2, 1);
+    EXPECT_NEAR(entry(m, 1, 5) * wall.area, whole - hole, 0.05);
+    EXPECT_NEAR(entry(m, 3, 5), hole, 0.01);  // the hole's own face
+    for (int i : {1, 3, 5}) EXPECT_NEAR(factorSum(m, i), 1.0, 1e-9) << "face " << i;
+}
+
+TEST(ShadeModel, ReflectionOfAFacingScreenAddsToTheDiffuse) {
+    // Screens with absorptance 0.3 and no transmittance: each face reflects 0.7.
+    ElementInput a = vertical("A", 0, 0, 0, 1, 1, 1);
+    ElementInput b = vertical("B", 180, 1, 1, 1, 1, 1);
+    a.p = b.p = 0.3;
+    ShadeModel m = modelOf(dataOf({a, b}));
+    std::vector<std::array<double, 24>> sunlit(4);
+    for (auto& r : sunlit) r.fill(0.0);
+    const double dhi = 100.0;
+    XQV_SHADE_HOUR(m, 5, sunlit, dhi, 0.0, 0.0, 0.0);
+    // By hand: each facing face gets dhi (1 - F) / 2 from the sky and
+    // reflects 0.7 of it, of which the fraction F reaches the other.
+    const double f = parallelAF(0, 1, 0, 1, 0, 1, 0, 1, 1);
+    const double expected = dhi * (1 - f) / 2 * (1 + 0.7 * f);
+    // (Screens are no sides of the caller: the faces' values are read directly.)
+    EXPECT_NEAR(m.incident[0], expected, 0.01 * expected);
+    EXPECT_NEAR(m.incident[2], expected, 0.01 * expected);
+}
+
+TEST(ShadeModel, ScreensAreNoSidesOfTheCaller) {
+    // Screen, wall, screen: the caller's sides 1 and 2 are the wall's faces.
+    ShadeModel m = modelOf(dataOf({vertical("S1", 0, 10, 0, 0, 1, 1), vertical("W", 0, 0, 0, 0, 2, 2, 0, 1, 1),
+                                   vertical("S2", 90, 20, 0, 0, 1, 1)}));
+    ASSERT_EQ(m.sides(), 2);
+    EXPECT_EQ(m.sideFace[0], 3);
+    EXPECT_EQ(m.sideFace[1], 4);
+    EXPECT_THROW(XQV_SHADE_INS(m, 3), FatalError);
+    std::vector<std::array<double, 24>> sunlit(5);
+    EXPECT_THROW(XQV_SHADE_HOUR(m, 1, sunlit, 1, 1, 1, 0.2), FatalError);  // fewer rows than faces
+}
+
+TEST(Projection, SurfacesBehindOrBesideTheTargetPlane) {
+    // A square target facing +x; another square wholly behind its plane;
+    // a third one standing in front of it.
+    const SurfaceData d = dataOf({vertical("T", 0, 0, 0, 0, 1, 1), vertical("BEHIND", 0, -2, 0, 0, 1, 1),
+                                  vertical("FRONT", 180, 1, 1, 0, 1, 1)});
+    const ShadeModel m = modelOf(d);
+    const Target t = XQV_SURFSYST(m, 1);
+    ASSERT_EQ(t.shading.size(), 2u);  // only FRONT's two faces
+    EXPECT_EQ(t.shading[0].source, 5);
+    EXPECT_TRUE(t.sky && t.ground);
+    // Along the normal FRONT covers the target exactly.
+    const DirectionView normal = viewAlong(m, t, {0, 0, 1});
+    EXPECT_NEAR(normal.target, 0.0, 1e-6);
+    ASSERT_EQ(normal.visible.size(), 1u);
+    EXPECT_NEAR(normal.visible[0], 1.0, 1e-6);
+    // Almost parallel to the plane the projection leaves the target.
+    const double dz = 0.0005, dx = std::sqrt(1 - dz * dz);
+    const DirectionView grazing = viewAlong(m, t, {dx, 0, dz});
+    EXPECT_NEAR(grazing.target, 1.0, 1e-6);
+    // Obliquely a part is covered: along (1, 0, 2) in the target frame
+    // (x up the target's width) the front square shifts by half its width.
+    const double n = std::sqrt(5.0);
+    const DirectionView oblique = viewAlong(m, t, {1 / n, 0, 2 / n});
+    EXPECT_NEAR(oblique.target, 0.5, 1e-6);
+}
+
+TEST(Projection, NearerPolygonComesFirst) {
+    // Two screens in front of the target at 1 m and 2 m, each wide enough
+    // to cover it: the nearer one takes all of the view along the normal,
+    // whatever their order in the input.
+    for (bool swap : {false, true}) {
+        ElementInput near = vertical("NEAR", 180, 1, 2, -1, 3, 3);
+        ElementInput far = vertical("FAR", 180, 2, 2, -1, 3, 3);
+        const ShadeModel m = modelOf(swap ? dataOf({vertical("T", 0, 0, 0, 0, 1, 1), far, near})
+                                          : dataOf({vertical("T", 0, 0, 0, 0, 1, 1), near, far}));
+        const Target t = XQV_SURFSYST(m, 1);
+        const DirectionView v = viewAlong(m, t, {0, 0, 1});
+        ASSERT_EQ(v.visible.size(), 2u);
+        const std::string first = m.data.faces[v.projection.polys[0].source - 1].name;
+        EXPECT_EQ(first.substr(0, 4), "NEAR") << swap;
+        EXPECT_NEAR(v.visible[0], 1.0, 1e-9);
+        EXPECT_NEAR(v.visible[1], 0.0, 1e-9);
+    }
+}
+
+TEST(ShadeModel, PairListCapacityStopsWithTheLimitCode) {
+    ShadeModel m = modelOf(facingSquares(1.0));
+    m.diag.limitCode = -607;
+    m.pairs.assign(kMaxPairs, ViewPair{100, 101, 1.0});
+    m.pairIndex.clear();
+    try {
+        XQV_VFA(m, 1);
+        FAIL() << "no limit error";
+    } catch (const CalcError& e) {
+        EXPECT_EQ(e.code(), -607);
+        EXPECT_EQ(e.message().rfind("vfa_dim (xqvshade) exceeded", 0), 0u) << e.message();
+    }
+}
+
+}  // namespace
+}  // namespace zc::shade
