@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/frame.h"
 
 namespace zc::shade {
 
 namespace {
-
-constexpr double kPi = 3.1415927;
 
 const Blind& blind(const BlindTable& table, int ivb) {
     if (ivb < 1 || ivb > static_cast<int>(table.blinds.size()))
@@ -37,7 +36,7 @@ int SET_VBDATA(BlindTable& table, const std::string& name, double width, double 
     b.rho = rho;
     b.eps = eps;
     b.r = distance / width;
-    const double a = angleDeg * kPi / 180.0;
+    const double a = angleDeg * kPiSingle / 180.0;
     b.sinA = std::sin(a);
     b.cosA = std::cos(a);
     b.L1 = std::sqrt((b.r - b.cosA) * (b.r - b.cosA) + b.sinA * b.sinA);

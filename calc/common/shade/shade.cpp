@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "calc/common/core/frame.h"
@@ -11,7 +12,7 @@ namespace zc::shade {
 namespace {
 
 constexpr double kSqFtToSqM = 0.0929;
-constexpr double kPiGrid = 3.14159265358979323846;
+constexpr double kPiGrid = std::numbers::pi;  // the grid's angles; kGridFactor holds the same pi
 constexpr double kHeightTolerance = 0.001;
 constexpr double kFlagTolerance = 1e-6;
 

@@ -4,14 +4,13 @@
 #include <limits>
 
 #include "calc/common/core/fortran_io.h"
+#include "calc/common/core/numeric.h"
 #include "calc/common/window/winlib.h"
 #include "platform/files.h"
 
 namespace zc::shade {
 
 namespace {
-
-constexpr double kPi = 3.1415927;
 
 // The integer part of a real read (truncation toward zero), kept within the
 // 32-bit range so that no input makes the conversion undefined.
@@ -194,7 +193,7 @@ void SPEC_SURFDATA(SurfaceData& data, const ElementInput& e, bool hole, const Su
         f1.holeLink = n1 - 2;
         f2.holeLink = n1 - 1;
     }
-    const double b = e.tilt * kPi / 180.0, g = e.azimuth * kPi / 180.0;
+    const double b = RADIANER(e.tilt), g = RADIANER(e.azimuth);
     const double cb = std::cos(b), sb = std::sin(b), cg = std::cos(g), sg = std::sin(g);
     double zmin = std::numeric_limits<double>::max(), zmax = -std::numeric_limits<double>::max();
     for (const auto& c : poly) {

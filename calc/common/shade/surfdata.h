@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/frame.h"
 #include "calc/common/geom/geom.h"
 #include "calc/common/shade/blinds.h"
@@ -25,8 +26,8 @@ namespace zc::shade {
 
 using geom::Vec3;
 
-// Faces of the surface data.
-inline constexpr int kMaxFaces = 400;
+// Faces of the surface data: two per wall of the chain.
+inline constexpr int kMaxFaces = limits::kMaxSurfaces;
 
 // Device codes of a face.
 namespace device {
