@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/app/editor_commands.h"
 #include "frontend/runner/cli.h"
 #include "frontend/shell/err_form.h"
 #include "frontend/shell/main_window.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
                          pathBytes(QDir::homePath()),
                          {}};
     MainWindow window(context);
+    zomar::app::connectEditorCommands(window, context);
     prompter.setParent(&window);
     context.showRunError = [&window](const zomar::runner::ErrorText& error) {
         showRunErrorDialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window,
