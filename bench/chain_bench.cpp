@@ -1,12 +1,15 @@
 // Benchmarks of the calculation kernels that run most often: the radiation
-// tensors of a full zone (once per zone and run) and the window layer
-// solution (once per window and hour step of the simulation). Run by hand:
+// tensors of a full zone (once per zone and run), the window layer solution
+// (once per window and hour step of the simulation) and the sunlit areas of
+// one hour (24 times per representative day of the solar program). Run by hand:
 //   build/release/bench/chain_bench
 #include <cmath>
 #include <string>
 
 #include "bench/bench_main.h"
 #include "calc/chain/zpix/lumfac.h"
+#include "calc/chain/zrad/sunlit.h"
+#include "calc/chain/zrad/tests/fixture.h"
 #include "calc/common/window/winlib.h"
 
 namespace {
@@ -37,6 +40,29 @@ const char* kLibrary =
     "1\n"
     "triple 3 clear 0 12 air clear 0 12 air clear 0\n";
 
+// A street of twelve boxes of 30 x 20 x 10 ft, 10 ft apart along y, each
+// with an overhang on its south face: 84 elements, 168 surfaces.
+std::vector<zrad_test::ElementSpec> street() {
+    std::vector<zrad_test::ElementSpec> all;
+    for (int b = 0; b < 12; ++b) {
+        const zrad_test::Vec3 shift{0, 30.0 * b, 0};
+        for (auto w : zrad_test::box(30, 20, 10)) {
+            w.origin = w.origin + shift;
+            all.push_back(w);
+        }
+        zrad_test::ElementSpec overhang;
+        overhang.kind = 0;
+        overhang.origin = zrad_test::Vec3{30, -2, 10} + shift;
+        overhang.e1 = {1, 0, 0};
+        overhang.e2 = {0, 1, 0};
+        overhang.a = 3;
+        overhang.b = 24;
+        overhang.frontZone = overhang.backZone = 0;
+        all.push_back(overhang);
+    }
+    return all;
+}
+
 }  // namespace
 
 int main() {
@@ -55,6 +81,25 @@ int main() {
     win::XQVWDW_WDSPC(lib, 1, 1, 4.0, 3.0, M_PI / 2);
     // Films in Btu/(h ft2 F) times the area, air at 20 and 68 F.
     const double area = 12.0, hOut = 4.0 * area, hIn = 1.4 * area;
+    {
+        zrad::Model model = zrad::buildModel(zrad_test::makeDat7(street(), 12), -502);
+        zrad::ShadingDefinitions none;
+        win::WinLib noWindows;
+        zrad::HourContext ctx;
+        ctx.model = &model;
+        ctx.windows = &noWindows;
+        ctx.shading = &none;
+        zrad::DayResults day(model);
+        zrad::SunPosition sun;
+        sun.cosZenith = 0.5;
+        sun.south = 0.7;
+        sun.east = std::sqrt(1 - 0.25 - 0.49);
+        bench::run("sunlit areas of one hour, 168 surfaces", [&] {
+            zrad::SOLEXP(ctx, 12, sun, day);
+            volatile double sink = day.sunlit[0][11];
+            (void)sink;
+        });
+    }
     bench::run("window layer solution, triple glazing", [&] {
         win::XQVWDW_HOUR1(lib, 1, 0.7, 150.0);
         auto t = win::solveWindowSteady(lib, 1, hOut, hIn, hOut * 20.0, hIn * 68.0);

@@ -14,6 +14,9 @@ SiteInput readSiteHead(zc::RecordReader& in) {
     }
     s.rotation = values[0];
     s.latitude = values[1];
+    if (!(std::fabs(s.latitude) <= 90.0))
+        throw zc::FormatError("record 3: latitude " + zc::fmt("(F10.3)", s.latitude).front() +
+                              " outside -90 to 90 degrees");
     for (int k = 0; k < 6; ++k) s.dates[k] = values[2 + k];
     return s;
 }

@@ -25,8 +25,8 @@ struct SiteInput {
     int date(int k) const { return static_cast<int>(dates[k]); }
 };
 
-// Records 1 to 9. Throws zc::FormatError naming the record on a bad field or
-// a short file.
+// Records 1 to 9. Throws zc::FormatError naming the record on a bad field, a
+// latitude beyond 90 degrees or a short file.
 SiteInput readSiteHead(zc::RecordReader& in);
 
 // The next month's insulation states: one state, the integer part of the

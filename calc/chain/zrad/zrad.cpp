@@ -15,6 +15,7 @@
 #include "calc/common/scratch/dat7.h"
 #include "calc/common/scratch/dat9.h"
 #include "calc/common/window/winlib.h"
+#include "platform/files.h"
 
 namespace zrad {
 
@@ -54,7 +55,16 @@ void run(zc::ChainRun& run) {
     lis.lines(zc::fmt("(1X,A,I1,A)", "Solar angles calculated ", kPartsPerMonth, " times per month"));
 
     // The site, the period and later the curtain schedule from dat3.dat.
-    zc::RecordReader site = readInput([&] { return zc::RecordReader::fromFile(run.casePath(kSiteFileName).string()); });
+    zc::RecordReader site = readInput([&] {
+        // Messages name the file by its name: the listing and the status file
+        // show them, and the case directory is known.
+        const std::filesystem::path file = run.casePath(kSiteFileName);
+        try {
+            return zc::RecordReader(platform::readLines(file), file.filename().string());
+        } catch (const std::exception&) {
+            throw zc::FormatError("Cannot read " + file.string());
+        }
+    });
     const SiteInput head =
         readInput([&] { return zc::readNamed(site, kSiteFileName, [&] { return readSiteHead(site); }); });
     zc::Period period;

@@ -243,6 +243,12 @@ TEST(ZradRun, InputThatIsMissingUnreadableOrBeyondTheTablesStopsWith502) {
              fs::remove(c.caseDir / "DAT3.DAT");
          },
          "Cannot read"},
+        {"a latitude beyond the pole",
+         [&](CaseFolder& c) {
+             c.dat7(zrad_test::makeDat7(box(), 1));
+             c.site(0, 95, 2009, 1, 1, 2009, 12, 31);
+         },
+         "DAT3.DAT: record 3: latitude     95.000 outside -90 to 90 degrees"},
         {"a curtain schedule that ends early",
          [&](CaseFolder& c) {
              auto walls = box();
