@@ -1,5 +1,6 @@
 #include "calc/common/comfort/comfort_data.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -41,6 +42,25 @@ void putDateField(std::string& out, int v, const char* what) {
 }
 
 }  // namespace
+
+ComfortBox comfortBoundingBox(const ComfortSurfaceData& s) {
+    ComfortBox b;
+    b.low.fill(std::numeric_limits<double>::max());
+    b.high.fill(-std::numeric_limits<double>::max());
+    for (const auto& c : s.corners)
+        for (std::size_t a = 0; a < 3; ++a) {
+            b.low[a] = std::min(b.low[a], c[a]);
+            b.high[a] = std::max(b.high[a], c[a]);
+        }
+    return b;
+}
+
+double comfortBoxArea(const ComfortBox& box) {
+    const double e1 = box.high[0] - box.low[0], e2 = box.high[1] - box.low[1], e3 = box.high[2] - box.low[2];
+    if (!(e1 > 0.0)) return e3 * e2;
+    if (!(e2 > 0.0)) return e3 * e1;
+    return e2 * e1;
+}
 
 // ---- Comfort.GGG ----
 

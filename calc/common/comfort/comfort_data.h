@@ -65,6 +65,21 @@ struct ComfortHourRecord {
     std::vector<ComfortSurfaceHour> surfaces;
 };
 
+// The bounding box of a surface's corners (low above high when it has none).
+struct ComfortBox {
+    std::array<double, 3> low{};
+    std::array<double, 3> high{};
+};
+ComfortBox comfortBoundingBox(const ComfortSurfaceData& s);
+// The area of an axis-parallel rectangle from its box: the product of the
+// extents on the two axes other than the first one whose extent is not above 0.
+double comfortBoxArea(const ComfortBox& box);
+// True when surface PREV holds the surface after it as its opening: an
+// outline of kComfortOpeningCorners corners or more that is not a window.
+inline bool holdsOpening(const ComfortSurfaceData& prev) {
+    return prev.ncorner >= kComfortOpeningCorners && prev.kind != 6;
+}
+
 // ---- Comfort.GGG ----
 
 // Record 1, record 2 and the surface records (2I10,2F10.2,I10 and the corners

@@ -84,36 +84,26 @@ ComfortRoom readRoomFile(const std::filesystem::path& file, Program program, con
         s.absorptivity = in_s.absorptivity;
         s.emissivity = in_s.emissivity;
         s.ncorner = in_s.ncorner;
-        s.low.fill(kHuge);
-        s.high.fill(-kHuge);
         if (program == Program::Ambiq) {
             if (!(s.absorptivity > 0.0)) sink("Illegal Surface Absorptivity");
             if (!(s.emissivity > 0.0)) sink("Illegal Surface Emmissivity");
         }
+        const zc::ComfortBox box = zc::comfortBoundingBox(in_s);
+        s.low = box.low;
+        s.high = box.high;
         for (const auto& c : in_s.corners)
-            for (int a = 0; a < 3; ++a) {
-                s.low[a] = std::min(s.low[a], c[a]);
-                s.high[a] = std::max(s.high[a], c[a]);
+            for (std::size_t a = 0; a < 3; ++a) {
                 room.roomLow[a] = std::min(room.roomLow[a], c[a]);
                 room.roomHigh[a] = std::max(room.roomHigh[a], c[a]);
             }
-        const double e1 = s.high[0] - s.low[0], e2 = s.high[1] - s.low[1], e3 = s.high[2] - s.low[2];
-        if (!(e1 > 0.0))
-            s.area = e3 * e2;
-        else if (!(e2 > 0.0))
-            s.area = e3 * e1;
-        else
-            s.area = e2 * e1;
+        s.area = zc::comfortBoxArea(box);
         room.surfaces.push_back(s);
-        if (k >= 1) {
-            RoomSurface& prev = room.surfaces[k - 1];
-            if (prev.ncorner >= zc::kComfortOpeningCorners) {
-                if (prev.kind == 6) {
-                    sink("Window around a hole is illegal");
-                } else {
-                    room.surfaces[k].parent = static_cast<int>(k - 1);
-                    prev.area -= room.surfaces[k].area;
-                }
+        if (k >= 1 && head.surfaces[k - 1].ncorner >= zc::kComfortOpeningCorners) {
+            if (zc::holdsOpening(head.surfaces[k - 1])) {
+                room.surfaces[k].parent = static_cast<int>(k - 1);
+                room.surfaces[k - 1].area -= room.surfaces[k].area;
+            } else {
+                sink("Window around a hole is illegal");
             }
         }
     }

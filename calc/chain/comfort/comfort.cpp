@@ -1,0 +1,65 @@
+#include "calc/chain/comfort/comfort.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "calc/common/comfort/komfort_create.h"
+#include "platform/files.h"
+
+namespace comfortprog {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Removes the entry NAME of DIR (found without regard to letter case) when
+// it is a regular file.
+void removeFile(const fs::path& dir, const std::string& name) {
+    if (auto found = platform::findFile(dir, name)) {
+        std::error_code ec;
+        if (fs::is_regular_file(fs::symlink_status(*found, ec))) fs::remove(*found, ec);
+    }
+}
+
+}  // namespace
+
+int run(const std::string& caseDir, std::ostream& err) {
+    zc::ChainRun chain;
+    chain.program = "Comfort";
+    chain.caseDir = caseDir;
+    const fs::path dir = caseDir.empty() ? fs::path(".") : fs::path(caseDir);
+    const fs::path gggNew = dir / (std::string(zc::kComfortTextFileName) + ".new");
+    const fs::path dddNew = dir / (std::string(zc::kComfortHourFileName) + ".new");
+    auto removeAll = [&] {
+        std::error_code ec;
+        fs::remove(gggNew, ec);
+        fs::remove(dddNew, ec);
+        removeFile(dir, zc::kComfortTextFileName);
+        removeFile(dir, zc::kComfortHourFileName);
+    };
+    try {
+        const zc::KomfortCreateResult made = zc::XJ_KOMFORT_CREATE(chain);
+        if (made.ierr != zc::kKomfortWritten) {
+            removeAll();
+            err << "Comfort: no comfort data written (" << made.ierr
+                << "): " << (made.reason.empty() ? zc::komfortCreateMeaning(made.ierr) : made.reason) << "\n";
+            return 1;
+        }
+        platform::writeLinesAtomic(gggNew, made.records);
+        const zc::KomfortDaccResult converted = zc::XJ_KOMFORT_DACC(gggNew, dddNew);
+        const long hours = 24L * made.ndays;
+        if (converted.records != hours)
+            throw std::runtime_error(std::to_string(converted.records) + " hourly records converted of " +
+                                     std::to_string(hours));
+        fs::rename(gggNew, platform::resolveForWrite(dir, zc::kComfortTextFileName));
+        fs::rename(dddNew, platform::resolveForWrite(dir, zc::kComfortHourFileName));
+        return 0;
+    } catch (const std::exception& e) {
+        removeAll();
+        err << "Comfort: no comfort data written: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace comfortprog

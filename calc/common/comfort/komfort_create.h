@@ -1,0 +1,68 @@
+// The comfort data of a finished run: XJ_KOMFORT_CREATE joins the comfort
+// sections of Kmfrtbas.DAT (ZNOD, ZKF, ZRAD, ZQV1, ZQV2) with the hourly
+// surface temperatures of Surf_tmp.TXT into the records of Comfort.GGG, and
+// XJ_KOMFORT_DACC turns its hourly part into Comfort.DDD.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "calc/common/comfort/comfort_data.h"
+#include "calc/common/core/frame.h"
+
+namespace zc {
+
+inline constexpr const char* kSurfaceTemperatureFileName = "Surf_tmp.TXT";
+// Surfaces of the comfort zone and corners of a surface in the sections.
+inline constexpr int kKomfortMaxZoneSurfaces = 27;
+inline constexpr int kKomfortMaxCorners = 10;
+
+// Outcome codes of XJ_KOMFORT_CREATE.
+enum KomfortCreateCode {
+    kKomfortWritten = 0,
+    kKomfortNoData = 1,         // no comfort zone, or Kmfrtbas.DAT or Surf_tmp.TXT missing
+    kKomfortZqv1Sequence = 2,   // a ZQV1 record out of sequence
+    kKomfortZkfSequence = 3,    // a ZKF record out of sequence
+    kKomfortZqv2Hour = 4,       // a ZQV2 record for the wrong hour
+    kKomfortSurfTmpHour = 5,    // the comfort zone's temperature record for the wrong hour
+};
+
+// What each code means, for the program's message.
+std::string komfortCreateMeaning(int ierr);
+
+struct KomfortCreateResult {
+    int ierr = kKomfortWritten;
+    int nsurf = 0;
+    int ndays = 0;
+    // For IERR 1: which of its causes it is.
+    std::string reason;
+    // The records of Comfort.GGG, complete when IERR is 0.
+    std::vector<std::string> records;
+};
+
+// Reads the sections and Surf_tmp.TXT of the case of RUN. Bad or missing
+// records (a missing marker, a section that ends early, text in a number
+// field, a count beyond the tables, a day outside the month parts) throw
+// FatalError naming the file and record.
+KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run);
+
+struct KomfortDaccResult {
+    int nsurf = 0;
+    int ndays = 0;
+    long records = 0;  // hourly records written
+};
+
+// Converts the Comfort.GGG file GGG into the direct-access file DDD: one
+// record per hourly line, each surface's short-wave power divided by its
+// area (0 for a surface whose area is 0), an opening's area taken off the
+// surface that holds it. Stops at the first hourly line that cannot be read.
+// Throws FatalError when the head of GGG cannot be read and
+// std::runtime_error when DDD cannot be written.
+KomfortDaccResult XJ_KOMFORT_DACC(const std::filesystem::path& ggg, const std::filesystem::path& ddd);
+
+// The areas of SURFACES for the power per area: each surface's bounding-box
+// area, less that of the opening that follows a surface holding one.
+std::vector<double> komfortSurfaceAreas(const std::vector<ComfortSurfaceData>& surfaces);
+
+}  // namespace zc
