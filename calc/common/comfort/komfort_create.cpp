@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "calc/common/comfort/komfort.h"
+#include "calc/common/comfort/zrad_section.h"
 #include "calc/common/core/calendar.h"
 
 namespace zc {
@@ -226,14 +227,12 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run) {
                 std::fill(sh.trans.begin(), sh.trans.end(), 0.0);
                 if (base.atEnd() || !firstNumber(base.read())) throw sectionEnds(("hour " + std::to_string(h)).c_str());
                 base.backspace();
-                int hour = 0;
-                double zero = 0, cosZenith = 0, south = 0, east = 0;
-                reading([&] { base.list() >> hour >> zero >> cosZenith >> south >> east; });
-                if (hour != h)
+                const ZradHour zh = reading([&] { return readZradHourRecord(base.list()); });
+                if (zh.hour != h)
                     throw FatalError("Error: " + baseName + " record " + std::to_string(base.position()) +
-                                     ": the ZRAD section holds hour " + std::to_string(hour) + " where hour " +
+                                     ": the ZRAD section holds hour " + std::to_string(zh.hour) + " where hour " +
                                      std::to_string(h) + " is due");
-                sh.sun = {south, east, cosZenith};
+                sh.sun = {zh.south, zh.east, zh.cosZenith};
                 while (!base.atEnd()) {
                     const std::string rec = base.read();
                     if (firstNumber(rec) != std::optional<long long>(h)) {
@@ -242,14 +241,9 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run) {
                     }
                     const int line = static_cast<int>(base.position());
                     reading([&] {
-                        FixedRecord r(rec, "(I4,I2,2I4,3F10.3)", line);
-                        r.integer();
-                        r.integer();
-                        r.integer();
-                        const long long surface = r.integer();
-                        r.real();
-                        r.real();
-                        const double t = r.real();
+                        const ZradFace face = readZradFaceRecord(rec, line);
+                        const int surface = face.surface;
+                        const double t = face.trans;
                         bool found = false;
                         for (std::size_t i = 0; i < surfaceNumber.size(); ++i)
                             if (surfaceNumber[i] == surface) {

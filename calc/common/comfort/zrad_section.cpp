@@ -27,4 +27,24 @@ std::string zradFaceRecord(int hour, int kind, int surface, double cosInc, doubl
 
 std::string zradSectionEnd() { return komfortMarker("ZRAD", false); }
 
+ZradHour readZradHourRecord(ListRead read) {
+    ZradHour h;
+    double zero = 0.0;
+    read >> h.hour >> zero >> h.cosZenith >> h.south >> h.east;
+    return h;
+}
+
+ZradFace readZradFaceRecord(const std::string& rec, int line) {
+    FixedRecord r(rec, "(I4,I2,2I4,3F10.3)", line);
+    ZradFace f;
+    f.hour = static_cast<int>(r.integer());
+    r.integer();  // the flag " 1"
+    f.kind = static_cast<int>(r.integer());
+    f.surface = static_cast<int>(r.integer());
+    f.cosInc = r.real();
+    f.angle = r.real();
+    f.trans = r.real();
+    return f;
+}
+
 }  // namespace zc

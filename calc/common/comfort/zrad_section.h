@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/core/fortran_io.h"
+
 namespace zc {
 
 // The marker record and the head: zone, rotation and the six date values.
@@ -31,5 +33,19 @@ std::string zradHourRecord(int hour, double cosZenith, double south, double east
 std::string zradFaceRecord(int hour, int kind, int surface, double cosInc, double angle, double trans);
 // The end marker.
 std::string zradSectionEnd();
+
+// The records read back by the comfort program.
+struct ZradHour {
+    int hour = 0;
+    double cosZenith = 0.0, south = 0.0, east = 0.0;
+};
+struct ZradFace {
+    int hour = 0, kind = 0, surface = 0;
+    double cosInc = 0.0, angle = 0.0, trans = 0.0;
+};
+// An hour record, read by the free-format read READ (of the next record).
+ZradHour readZradHourRecord(ListRead read);
+// A face record REC, read in its fixed columns; LINE names it in errors.
+ZradFace readZradFaceRecord(const std::string& rec, int line);
 
 }  // namespace zc

@@ -11,6 +11,7 @@
 #include "calc/chain/comfort/comfort.h"
 #include "calc/common/comfort/comfort_data.h"
 #include "calc/common/comfort/komfort_create.h"
+#include "calc/common/comfort/zrad_section.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/tests/test_dir.h"
 #include "platform/files.h"
@@ -118,21 +119,19 @@ struct Fixture {
         return out;
     }
     Lines zrad() const {
-        Lines out{"C***ZRAD-S", " " + std::to_string(zone)};
-        for (double v : {0.0, 2001.0, 1.0, 28.0, 2001.0, 2.0, 3.0}) add(out, zc::fmt("(F10.3)", v));
+        const double dates[6] = {2001, 1, 28, 2001, 2, 3};
+        Lines out = zc::zradSectionHead(zone, 0.0, dates);
         for (const auto& [month, part, doy] : parts) {
-            out.push_back(" " + std::to_string(month) + " " + std::to_string(doy) + ".");
+            out.push_back(zc::zradPartRecord(month, doy));
             for (int h = 1; h <= 24; ++h) {
                 const auto s = sunOf(part, h);
-                add(out, zc::fmt("(I4,A,3F10.3)", h, " 0", s[0], s[1], s[2]));
+                out.push_back(zc::zradHourRecord(h, s[0], s[1], s[2]));
                 if (s[0] <= 0.0) continue;
                 for (const auto& sf : surfaces)
-                    if (sf.kind == 6)
-                        add(out, zc::fmt("(I4,A,2I4,3F10.3)", h, " 1", sf.kind, sf.surface, 0.5, 1.047,
-                                         transOf(part, h)));
+                    if (sf.kind == 6) out.push_back(zc::zradFaceRecord(h, sf.kind, sf.surface, 0.5, 1.047, transOf(part, h)));
             }
         }
-        out.push_back("C***ZRAD-E");
+        out.push_back(zc::zradSectionEnd());
         return out;
     }
     Lines zqv1() const {
