@@ -11,6 +11,7 @@
 #include "calc/chain/comfort/comfort.h"
 #include "calc/common/comfort/comfort_data.h"
 #include "calc/common/comfort/komfort_create.h"
+#include "calc/common/comfort/tests/comfort_geometry.h"
 #include "calc/common/comfort/zrad_section.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/tests/test_dir.h"
@@ -31,20 +32,7 @@ struct Surf {
     std::vector<std::array<double, 3>> corners;
 };
 
-std::vector<std::array<double, 3>> rectCorners(std::array<double, 3> lo, std::array<double, 3> hi) {
-    int flat = 0;
-    for (int a = 0; a < 3; ++a)
-        if (lo[a] == hi[a]) flat = a;
-    const int u = (flat + 1) % 3, v = (flat + 2) % 3;
-    std::vector<std::array<double, 3>> c;
-    for (auto [a, b] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
-        auto p = lo;
-        p[u] = a ? hi[u] : lo[u];
-        p[v] = b ? hi[v] : lo[v];
-        c.push_back(p);
-    }
-    return c;
-}
+using comfort_test::rectCorners;
 
 // A 4 x 5 x 3 m room: floor, ceiling, wall x = 0, wall x = 4 with a hole
 // (ten corners) and its window, walls y = 0 and y = 5.

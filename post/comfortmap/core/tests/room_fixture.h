@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/common/comfort/comfort_data.h"
+#include "calc/common/comfort/tests/comfort_geometry.h"
 #include "calc/common/core/tests/test_dir.h"
 #include "platform/files.h"
 #include "post/comfortmap/core/room.h"
@@ -21,16 +22,7 @@ inline zc::ComfortSurfaceData rect(int side, int kind, std::array<double, 3> lo,
     s.kind = kind;
     s.absorptivity = 0.5;
     s.emissivity = 0.9;
-    int flat = 0;
-    for (int a = 0; a < 3; ++a)
-        if (lo[a] == hi[a]) flat = a;
-    const int u = (flat + 1) % 3, v = (flat + 2) % 3;
-    for (auto [a, b] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
-        std::array<double, 3> c = lo;
-        c[u] = a ? hi[u] : lo[u];
-        c[v] = b ? hi[v] : lo[v];
-        s.corners.push_back(c);
-    }
+    s.corners = comfort_test::rectCorners(lo, hi);
     s.ncorner = 4;
     return s;
 }
