@@ -17,6 +17,17 @@ Answer ScriptedPrompter::message(const std::string& title, const std::string& te
     return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
 }
 
+Answer ScriptedPrompter::ask(const std::string& title, const std::string& text, Buttons,
+                             Icon, Answer safe) {
+    shown.push_back({"message", title, text});
+    if (!answers.empty()) {
+        Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    return safe;
+}
+
 static std::optional<std::string> takeValue(std::deque<std::optional<std::string>>& values) {
     if (values.empty()) return std::nullopt;
     auto v = values.front();

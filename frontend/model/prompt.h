@@ -21,6 +21,13 @@ public:
     // A message box: TEXT under TITLE with the given buttons; returns the button chosen.
     virtual Answer message(const std::string& title, const std::string& text,
                            Buttons buttons = Buttons::Ok, Icon icon = Icon::None) = 0;
+    // A question whose SAFE answer is the one that changes nothing: the box
+    // preselects it, and an answer that nobody gives is that one.
+    virtual Answer ask(const std::string& title, const std::string& text, Buttons buttons, Icon icon,
+                       Answer safe) {
+        (void)safe;
+        return message(title, text, buttons, icon);
+    }
     // A value input box; nothing when cancelled.
     virtual std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                              const std::string& initial) = 0;
@@ -34,7 +41,8 @@ public:
 };
 
 // Answers from a queue and records every prompt. An empty queue answers Ok
-// (or Yes for yes/no boxes) and cancels inputs and choices.
+// (or Yes for yes/no boxes; a question its safe answer) and cancels inputs
+// and choices.
 class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
@@ -47,6 +55,8 @@ public:
 
     Answer message(const std::string& title, const std::string& text, Buttons buttons,
                    Icon icon) override;
+    Answer ask(const std::string& title, const std::string& text, Buttons buttons, Icon icon,
+               Answer safe) override;
     std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                      const std::string& initial) override;
     std::optional<std::string> chooseFile(const std::string& title, const std::string& startDir,

@@ -20,8 +20,19 @@ QWidget* QtPrompter::owner() const {
 
 Answer QtPrompter::message(const std::string& title, const std::string& text, Buttons buttons,
                            Icon icon) {
+    return show(title, text, buttons, icon, nullptr);
+}
+
+Answer QtPrompter::ask(const std::string& title, const std::string& text, Buttons buttons, Icon icon,
+                       Answer safe) {
+    return show(title, text, buttons, icon, &safe);
+}
+
+Answer QtPrompter::show(const std::string& title, const std::string& text, Buttons buttons, Icon icon,
+                        const Answer* safe) {
     QMessageBox box(owner());
-    box.setWindowTitle(qs(title.empty() ? std::string(kAppTitle) : title));
+    const std::string untitled = emptyTitle_.empty() ? std::string(kAppTitle) : emptyTitle_;
+    box.setWindowTitle(qs(title.empty() ? untitled : title));
     box.setText(displayText(text));
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -37,6 +48,14 @@ Answer QtPrompter::message(const std::string& title, const std::string& text, Bu
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    }
+    if (safe) {
+        switch (*safe) {
+        case Answer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+        case Answer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+        case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+        case Answer::No: box.setDefaultButton(QMessageBox::No); break;
+        }
     }
     switch (box.exec()) {
     case QMessageBox::Cancel: return Answer::Cancel;

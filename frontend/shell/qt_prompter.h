@@ -15,9 +15,13 @@ class QtPrompter : public Prompter {
 public:
     explicit QtPrompter(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
+    // The title of boxes that have none (the program's name).
+    void setEmptyTitle(const std::string& title) { emptyTitle_ = title; }
 
     Answer message(const std::string& title, const std::string& text, Buttons buttons,
                    Icon icon) override;
+    Answer ask(const std::string& title, const std::string& text, Buttons buttons, Icon icon,
+               Answer safe) override;
     std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                      const std::string& initial) override;
     std::optional<std::string> chooseFile(const std::string& title, const std::string& startDir,
@@ -28,7 +32,10 @@ public:
 private:
     QWidget* owner() const;
 
+    Answer show(const std::string& title, const std::string& text, Buttons buttons, Icon icon,
+                const Answer* safe);
     QWidget* parent_;
+    std::string emptyTitle_;
 };
 
 }  // namespace zomar::shell

@@ -1,0 +1,179 @@
+#include "post/common/dialog.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace post {
+
+Dialog::Dialog(DialogSpec spec) : spec_(std::move(spec)) {
+    for (const ControlSpec& c : spec_.controls) {
+        if (c.id == 0) continue;  // unnumbered statics are labels only
+        State s;
+        s.kind = c.kind;
+        s.group = c.group;
+        s.text = c.text;
+        if (c.kind == Ctl::HScroll || c.kind == Ctl::VScroll) s.min = s.max = s.value = 1;
+        controls_[c.id] = std::move(s);
+    }
+}
+
+Dialog::State& Dialog::at(int id) {
+    auto it = controls_.find(id);
+    if (it == controls_.end())
+        throw std::out_of_range("dialog " + std::to_string(spec_.id) + " has no control " + std::to_string(id));
+    return it->second;
+}
+
+const Dialog::State& Dialog::at(int id) const { return const_cast<Dialog*>(this)->at(id); }
+
+Ctl Dialog::kind(int id) const { return at(id).kind; }
+
+void Dialog::setText(int id, const std::string& text) {
+    at(id).text = text;
+    notify(id);
+}
+
+const std::string& Dialog::text(int id) const { return at(id).text; }
+
+void Dialog::setScrollBar(int id, int rangeMax, int page, int position) {
+    State& s = at(id);
+    s.page = std::max(1, page);
+    s.min = 1;
+    s.max = std::max(1, rangeMax - s.page + 1);
+    s.value = std::clamp(position, s.min, s.max);
+    notify(id);
+}
+
+void Dialog::setSpin(int id, int min, int max, int value) {
+    State& s = at(id);
+    s.min = min;
+    s.max = std::max(min, max);
+    s.page = 1;
+    s.value = std::clamp(value, s.min, s.max);
+    notify(id);
+}
+
+void Dialog::setValue(int id, int value) {
+    State& s = at(id);
+    s.value = std::clamp(value, s.min, s.max);
+    notify(id);
+}
+
+int Dialog::value(int id) const { return at(id).value; }
+int Dialog::minimum(int id) const { return at(id).min; }
+int Dialog::maximum(int id) const { return at(id).max; }
+int Dialog::page(int id) const { return at(id).page; }
+
+void Dialog::setChecked(int id, bool on) {
+    State& s = at(id);
+    if (s.kind == Ctl::Radio && on) {
+        for (auto& [other, o] : controls_)
+            if (other != id && o.kind == Ctl::Radio && o.group == s.group && o.checked) {
+                o.checked = false;
+                notify(other);
+            }
+    }
+    s.checked = on;
+    notify(id);
+}
+
+bool Dialog::checked(int id) const { return at(id).checked; }
+
+void Dialog::setItems(int id, std::vector<std::string> items) {
+    State& s = at(id);
+    s.items = std::move(items);
+    s.selection.clear();
+    notify(id);
+}
+
+const std::vector<std::string>& Dialog::items(int id) const { return at(id).items; }
+
+void Dialog::setSelection(int id, std::vector<int> itemNumbers) {
+    State& s = at(id);
+    std::vector<int> kept;
+    for (int n : itemNumbers)
+        if (n >= 1 && n <= static_cast<int>(s.items.size()) &&
+            std::find(kept.begin(), kept.end(), n) == kept.end())
+            kept.push_back(n);
+    std::sort(kept.begin(), kept.end());
+    if (s.kind != Ctl::MultiList && kept.size() > 1) kept.erase(kept.begin() + 1, kept.end());
+    s.selection = std::move(kept);
+    notify(id);
+}
+
+const std::vector<int>& Dialog::selection(int id) const { return at(id).selection; }
+
+int Dialog::selected(int id) const {
+    const State& s = at(id);
+    return s.selection.empty() ? 0 : s.selection.front();
+}
+
+void Dialog::setEnabled(int id, bool on) {
+    at(id).enabled = on;
+    notify(id);
+}
+
+bool Dialog::enabled(int id) const { return at(id).enabled; }
+
+void Dialog::onChange(int id, Callback callback) { at(id).callback = std::move(callback); }
+
+void Dialog::call(int id) {
+    // A copy: the callback may register another one for its own control.
+    Callback callback = at(id).callback;
+    if (callback) callback(*this, id);
+}
+
+void Dialog::userSetValue(int id, int value) {
+    if (!at(id).enabled) return;
+    const State& s = at(id);
+    const int v = std::clamp(value, s.min, s.max);
+    if (v == s.value) return;
+    setValue(id, v);
+    call(id);
+}
+
+void Dialog::userCheck(int id, bool on) {
+    State& s = at(id);
+    if (!s.enabled) return;
+    if (s.kind == Ctl::Radio) on = true;
+    if (s.checked == on) {
+        if (s.kind != Ctl::Radio) return;
+    }
+    setChecked(id, on);
+    call(id);
+}
+
+void Dialog::userSelect(int id, std::vector<int> itemNumbers) {
+    if (!at(id).enabled) return;
+    setSelection(id, std::move(itemNumbers));
+    call(id);
+}
+
+void Dialog::userClick(int id) {
+    State& s = at(id);
+    if (!s.enabled) return;
+    if (s.callback) {
+        call(id);
+        return;
+    }
+    if (id == kDialogOk || id == kDialogCancel) end(id);
+}
+
+void Dialog::end(int result) {
+    ended_ = true;
+    result_ = result;
+}
+
+int ScriptedDialogRunner::run(Dialog& dialog) {
+    shown.push_back(dialog.spec().id);
+    if (onShow) onShow(dialog);
+    if (!scripts.empty()) {
+        Script script = std::move(scripts.front());
+        scripts.pop_front();
+        script(dialog);
+    }
+    if (!dialog.ended()) dialog.userClose();
+    return dialog.result();
+}
+
+}  // namespace post

@@ -1,0 +1,18 @@
+#include "post/common/errors.h"
+
+#include "post/common/text_routines.h"
+
+namespace post {
+
+void ErrorReport::REPORT_DATA_ERROR(const std::string& text) {
+    log_->writeLine("   " + trimRight(text));
+    DATA_ERROR = true;
+}
+
+void ErrorReport::FATAL_EXIT(const std::string& text) {
+    const std::string message = trimRight(text);
+    prompter_->message(kErrorExitTitle, message, zomar::Buttons::Ok, zomar::Icon::Critical);
+    throw ProgramExit(1, message);
+}
+
+}  // namespace post

@@ -1,0 +1,69 @@
+#include "post/common/text_routines.h"
+
+#include <cstdio>
+#include <string>
+
+namespace post {
+
+namespace {
+
+std::size_t usedLength(const std::string& buffer) {
+    const auto last = buffer.find_last_not_of(' ');
+    return last == std::string::npos ? 0 : last + 1;
+}
+
+}  // namespace
+
+void APPEND_TEXT(std::string& buffer, int n, const std::string& text) {
+    const std::size_t start = usedLength(buffer) + static_cast<std::size_t>(n < 0 ? 0 : n);
+    for (std::size_t i = 0; i < text.size() && start + i < buffer.size(); ++i) buffer[start + i] = text[i];
+}
+
+void APPEND_INT(std::string& buffer, int n, long long value) {
+    APPEND_TEXT(buffer, n, std::to_string(value));
+}
+
+std::string realText(double value, int d) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%.*f", d < 0 ? 0 : d, value);
+    std::string s = text;
+    // The fixed-point field may begin with a bare point; it reads as 0.
+    if (!s.empty() && s[0] == '.') s.insert(0, "0");
+    if (s.size() > 1 && s[0] == '-' && s[1] == '.') s.insert(1, "0");
+    return s;
+}
+
+void APPEND_REAL(std::string& buffer, int n, double value, int d) {
+    APPEND_TEXT(buffer, n, realText(value, d));
+}
+
+std::string realField(double value, int width, int d) {
+    std::string s = realText(value, d);
+    if (static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+    return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
+}
+
+std::string intField(long long value, int width) {
+    std::string s = std::to_string(value);
+    if (static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+    return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
+}
+
+std::string trimRight(const std::string& text) { return text.substr(0, usedLength(text)); }
+
+std::string trimBoth(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return trimRight(text).substr(first);
+}
+
+std::string centeredRow(const std::string& text, int columns) {
+    const std::string t = trimRight(text);
+    const int n = static_cast<int>(t.size());
+    const int lead = n >= columns ? 0 : (columns - n) / 2;
+    std::string row(static_cast<std::size_t>(columns), ' ');
+    for (int i = 0; i < n && lead + i < columns; ++i) row[static_cast<std::size_t>(lead + i)] = t[static_cast<std::size_t>(i)];
+    return row;
+}
+
+}  // namespace post
