@@ -1,0 +1,365 @@
+#include "calc/thermal/natvent/natvent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/common/core/fortran_io.h"
+#include "calc/common/core/frame.h"
+#include "calc/common/core/numeric.h"
+
+namespace zqv::natvent {
+
+namespace {
+
+constexpr double kG = 9.81;
+constexpr double kCd = 0.65;               // discharge coefficient of openings
+constexpr double kLeakExponent = 0.65;
+constexpr double kLinear = 0.001;          // Pa: below it flows are linear in the pressure difference
+constexpr double kSqrtInvLinear = 31.622776;    // 1 / sqrt(0.001)
+constexpr double kLeakAtLinear = 0.0008824084;  // (0.001 / 50)^0.65
+constexpr double kLeakScale = 12.715413;        // 50^0.65
+constexpr double kReference = 1325.0;      // outdoor pressure at height 0, Pa above 1 bar
+constexpr double kMinArea = 1e-8;          // m2, an interior path without an opening
+constexpr double kMinLeak = 5e-6;          // m3/(s m2) at 50 Pa
+constexpr double kDamping = 2.0 / 3.0;
+
+struct Flow {
+    double q = 0, dq = 0;  // m3/s and its derivative by the pressure difference
+};
+
+// Through an opening of area A at the pressure difference DP.
+Flow orifice(double a, double dp, double rhom) {
+    const double k = kCd * std::sqrt(2.0 / rhom) * a;
+    if (std::fabs(dp) < kLinear) return {dp * k * kSqrtInvLinear, k * kSqrtInvLinear};
+    return {std::copysign(kCd * a * std::sqrt(2.0 * std::fabs(dp) / rhom), dp), 0.5 * k / std::sqrt(std::fabs(dp))};
+}
+
+// Through a leak of coefficient C (at 50 Pa) over the area A.
+Flow leakage(double c, double a, double dp) {
+    if (std::fabs(dp) < kLinear) return {dp * c * a * kLeakAtLinear / kLinear, c * a * kLeakAtLinear / kLinear};
+    const double m = std::fabs(dp);
+    return {std::copysign(c * a * std::pow(m / 50.0, kLeakExponent), dp),
+            kLeakExponent * c * a * std::pow(m, kLeakExponent - 1.0) / kLeakScale};
+}
+
+// The parts of an opening of area A and height H (slope S) below and above
+// its neutral plane, with the pressure difference U at its bottom and the
+// stack gradient D: the area and the difference at each part's mid-height.
+struct Part {
+    double area = 0, dp = 0;
+};
+std::array<Part, 2> parts(double u, double d, double h, double s, double a) {
+    const double top = u - d * h * s;
+    double c = 1.0;
+    if (std::fabs(u - top) > 1e-5 && ((u > 0 && top < 0) || (u < 0 && top > 0))) c = u / (u - top);
+    return {Part{c * a, u - c * (d / 2.0) * h * s}, Part{(1.0 - c) * a, u - (c + 1.0) * (d / 2.0) * h * s}};
+}
+
+// The sums of one pass.
+struct Pass {
+    std::array<double, kMaxZones> res{}, qin{};
+    std::array<double, kMaxZones> leakNet{}, leakIn{}, leakOut{}, winNet{}, winIn{}, winOut{};
+    std::array<std::array<double, kMaxZones>, kMaxZones> jac{};
+    std::array<std::array<double, kMaxZones + 1>, kMaxZones + 1> qzz{};
+    std::array<std::array<bool, kMaxZones>, kMaxZones> connected{};
+    std::array<bool, kMaxZones> outdoorPath{};
+
+    // A flow Q (positive from side 1 to side 2) between zones A and B (0-based).
+    void between(int a, int b, const Flow& f) {
+        res[a] -= f.q;
+        res[b] += f.q;
+        jac[a][a] -= f.dq;
+        jac[b][b] -= f.dq;
+        jac[a][b] += f.dq;
+        jac[b][a] += f.dq;
+        if (f.q > 0)
+            qzz[b][a] += f.q;
+        else
+            qzz[a][b] -= f.q;
+    }
+    // A flow from the outdoors into zone Z (0-based) through a leak or a window.
+    void fromOutdoors(int z, const Flow& f, bool window) {
+        res[z] += f.q;
+        jac[z][z] -= f.dq;
+        (window ? winNet : leakNet)[z] += f.q;
+        if (f.q > 0) {
+            (window ? winIn : leakIn)[z] += f.q;
+            qin[z] += f.q;
+        } else {
+            (window ? winOut : leakOut)[z] -= f.q;
+        }
+    }
+};
+
+double toMetres(double ft) { return zc::SORTCONV("m", ft); }
+
+}  // namespace
+
+std::string noOutdoorPathMessage(int zone) { return zc::fmt("(A,I3)", "Volume number is : ", zone).front(); }
+
+void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
+    const int n = in.nzone;
+    if (n < 1 || n > kMaxZones)
+        throw zc::FatalError("Natural ventilation: " + std::to_string(n) + " zones (1 to " +
+                             std::to_string(kMaxZones) + " are possible)");
+    const int ne = static_cast<int>(in.elements.size());
+    for (int p = 0; p < ne; ++p) {
+        const Element& e = in.elements[static_cast<std::size_t>(p)];
+        if (e.zone1 > n || e.zone2 > n || (e.zone1 >= 1 && e.zone2 < 1))
+            throw zc::FatalError("Natural ventilation: element " + std::to_string(p + 1) + " lies between zones " +
+                                 std::to_string(e.zone1) + " and " + std::to_string(e.zone2) + " of a case of " +
+                                 std::to_string(n) + " zones");
+    }
+    out = Result{};
+    const std::size_t N = static_cast<std::size_t>(n);
+
+    // 1. Operation values of the hour (l/s to m3/s, percent to fractions).
+    std::array<double, kMaxZones> qsup{}, qnet{}, fopen{};
+    for (std::size_t z = 0; z < N; ++z) {
+        qsup[z] = in.supply[z] / 1000.0;
+        qnet[z] = (in.supply[z] - in.exhaust[z]) / 1000.0;
+        fopen[z] = in.windowOpening[z] / 100.0;
+    }
+
+    // 2. The heat exchanger's exhaust data.
+    double S = 0, E = 0, TE = 0;
+    for (std::size_t z = 0; z < N; ++z) {
+        S += qsup[z];
+        E += qsup[z] - qnet[z];
+        TE += (qsup[z] - qnet[z]) * in.zoneTemp[z];
+    }
+    if (S > 0) {
+        out.exhfac = std::min(1.0, E / S);
+        if (E > 0) out.texh = TE / E;
+    }
+
+    // 3. Openings of the zone pairs; pairs beyond the schedule's columns stay shut.
+    std::array<std::array<double, kMaxZones>, kMaxZones> fpair{};
+    {
+        int column = 0;
+        for (std::size_t i = 0; i < N; ++i)
+            for (std::size_t j = i + 1; j < N; ++j, ++column)
+                if (column < kPairColumns) fpair[i][j] = fpair[j][i] = in.pairOpening[column] / 100.0;
+    }
+
+    // Zones and elements in SI.
+    std::array<double, kMaxZones> zh{}, vol{}, tz{}, rho{};
+    for (std::size_t z = 0; z < N; ++z) {
+        zh[z] = toMetres(in.zoneHeight[z]);
+        vol[z] = zc::SORTCONV("m3", in.zoneVolume[z]);
+        tz[z] = zc::SORTCONV("C", in.zoneTemp[z]);
+        rho[z] = zc::AIRDENS(tz[z]);
+    }
+    const double tout = zc::SORTCONV("C", in.outdoorTemp), tmean = zc::SORTCONV("C", in.outdoorMean);
+    // The element after a form-3 element describes its window and is no path itself.
+    std::vector<bool> isWindowOf(static_cast<std::size_t>(ne), false), hasWindow(static_cast<std::size_t>(ne), false);
+    for (int p = 0; p + 1 < ne; ++p) {
+        if (isWindowOf[static_cast<std::size_t>(p)]) continue;
+        if (std::fabs(in.elements[static_cast<std::size_t>(p)].form - 3.0) < 0.5) {
+            hasWindow[static_cast<std::size_t>(p)] = true;
+            isWindowOf[static_cast<std::size_t>(p + 1)] = true;
+        }
+    }
+
+    // 4. Reference height of the building.
+    double href = 0;
+    {
+        int top = -1;
+        double zmax = 0;
+        for (int p = 0; p < ne; ++p) {
+            if (isWindowOf[static_cast<std::size_t>(p)]) continue;
+            const double z = toMetres(in.elements[static_cast<std::size_t>(p)].cornerHeight);
+            if (top < 0 || z > zmax) {
+                top = p;
+                zmax = z;
+            }
+        }
+        if (top >= 0) {
+            const Element& e = in.elements[static_cast<std::size_t>(top)];
+            href = zmax + toMetres(e.height) * std::sin(e.tilt);
+        }
+    }
+
+    // 5. Wind at the building.
+    double wind = in.windSpeed;
+    {
+        static constexpr double K[5] = {1.0, 0.448, 0.717, 1.0, 1.557};
+        static constexpr double A[5] = {0.0, 0.33, 0.22, 0.14, 0.10};
+        if (in.terrain >= 1 && in.terrain <= 4)
+            wind = K[in.terrain] * std::pow(std::max(href, 0.0) / 10.0, A[in.terrain]) * in.windSpeed;
+    }
+    const double angle = zc::RADIANER(in.windDirection + in.rotation - 180.0);
+    const double wx = std::cos(angle), wy = -std::sin(angle);
+
+    // Zones whose pressure no element ties to the outdoors, directly or
+    // through other zones, have no defined pressure: they keep theirs.
+    std::array<bool, kMaxZones> touched{}, anchored{};
+    for (int p = 0; p < ne; ++p) {
+        if (isWindowOf[static_cast<std::size_t>(p)]) continue;
+        const Element& e = in.elements[static_cast<std::size_t>(p)];
+        if (e.zone1 >= 1) touched[static_cast<std::size_t>(e.zone1 - 1)] = true;
+        if (e.zone2 >= 1) touched[static_cast<std::size_t>(e.zone2 - 1)] = true;
+        if (e.zone1 <= 0 && e.zone2 >= 1) anchored[static_cast<std::size_t>(e.zone2 - 1)] = true;
+    }
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (int p = 0; p < ne; ++p) {
+            if (isWindowOf[static_cast<std::size_t>(p)]) continue;
+            const Element& e = in.elements[static_cast<std::size_t>(p)];
+            if (e.zone1 < 1) continue;
+            bool& a = anchored[static_cast<std::size_t>(e.zone1 - 1)];
+            bool& b = anchored[static_cast<std::size_t>(e.zone2 - 1)];
+            if (a != b) {
+                a = b = true;
+                grown = true;
+            }
+        }
+    }
+
+    // 6, 7. The passes.
+    std::array<double, kMaxZones> conv{};
+    conv.fill(1.0);
+    Pass pass;
+    int passes = 0;
+    auto largest = [&] { return *std::max_element(conv.begin(), conv.begin() + n); };
+    while (largest() > kConvergence && passes < kMaxPasses) {
+        ++passes;
+        pass = Pass{};
+        for (std::size_t z = 0; z < N; ++z) {
+            pass.res[z] = qnet[z];
+            pass.qin[z] = qsup[z];
+        }
+        if (passes == 1)
+            for (std::size_t z = 0; z < N; ++z)
+                if (touched[z]) state.pressure[z] = kReference - rho[z] * kG * zh[z];
+        for (int p = 0; p < ne; ++p) {
+            const std::size_t pi = static_cast<std::size_t>(p);
+            if (isWindowOf[pi]) continue;
+            const Element& e = in.elements[pi];
+            if (e.zone1 < 1 && e.zone2 < 1) continue;  // outdoors on both sides: no path of a zone
+            const Element* win = hasWindow[pi] ? &in.elements[pi + 1] : nullptr;
+            const double zbot = toMetres(e.cornerHeight);
+            const double s = std::sin(e.tilt);
+            if (e.zone1 >= 1) {
+                // Between two zones.
+                const std::size_t a = static_cast<std::size_t>(e.zone1 - 1), b = static_cast<std::size_t>(e.zone2 - 1);
+                double area = e.leak, h = toMetres(e.height);
+                if (win) {
+                    area = std::max(e.leak, toMetres(win->width) * toMetres(win->height) * fpair[a][b]);
+                    h = toMetres(win->height);
+                }
+                if (area < kMinArea)
+                    area = kMinArea;
+                else
+                    pass.connected[a][b] = pass.connected[b][a] = true;
+                const double rhom = 0.5 * (rho[a] + rho[b]), tm = 0.5 * (tz[a] + tz[b]);
+                const double D = rhom * kG * (tz[b] - tz[a]) / (tm + 273.15);
+                double u = ((zh[a] - zbot) * rho[a] * kG + state.pressure[a]) -
+                           ((zh[b] - zbot) * rho[b] * kG + state.pressure[b]);
+                if (win) u -= toMetres(win->sill) * D * s;
+                for (const Part& part : parts(u, D, h, s, area))
+                    if (part.area > 0)
+                        pass.between(static_cast<int>(a), static_cast<int>(b), orifice(part.area, part.dp, rhom));
+            } else {
+                // Between the outdoors (or the ground side) and zone z.
+                const std::size_t z = static_cast<std::size_t>(e.zone2 - 1);
+                const double to = e.zone1 == -1 ? tmean : tout;
+                const double rhoOut = zc::AIRDENS(to);
+                double c = e.leak / 1000.0;
+                if (c < kMinLeak)
+                    c = kMinLeak;
+                else
+                    pass.outdoorPath[z] = true;
+                const double d = e.normal[0] * wx + e.normal[1] * wy;
+                double cp = 0.65 * d * std::fabs(d);
+                if (std::fabs(cp) < 1e-5) cp = 0.0;
+                const double area = toMetres(e.width) * toMetres(e.height), h = toMetres(e.height);
+                const double rhom = 0.5 * (rhoOut + rho[z]), tm = 0.5 * (to + tz[z]);
+                const double D = rhom * kG * (tz[z] - to) / (tm + 273.15);
+                double u = 0.5 * rhoOut * wind * wind * cp + kReference - zbot * rhoOut * kG -
+                           ((zh[z] - zbot) * rho[z] * kG + state.pressure[z]);
+                if (std::fabs(u) < 1e-10) u = std::copysign(1e-10, u);
+                for (const Part& part : parts(u, D, h, s, area))
+                    if (part.area > 0) pass.fromOutdoors(static_cast<int>(z), leakage(c, part.area, part.dp), false);
+                if (win && fopen[z] > 0) {
+                    pass.outdoorPath[z] = true;
+                    const double wa = toMetres(win->width) * toMetres(win->height) * fopen[z];
+                    const double uw = u - toMetres(win->sill) * D * s;
+                    for (const Part& part : parts(uw, D, toMetres(win->height), s, wa))
+                        if (part.area > 0)
+                            pass.fromOutdoors(static_cast<int>(z), orifice(part.area, part.dp, rhom), true);
+                }
+            }
+        }
+        // Outdoor paths through the connected zones.
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (std::size_t a = 0; a < N; ++a)
+                for (std::size_t b = 0; b < N; ++b)
+                    if (pass.connected[a][b] && pass.outdoorPath[b] && !pass.outdoorPath[a]) {
+                        pass.outdoorPath[a] = true;
+                        grown = true;
+                    }
+        }
+        for (std::size_t z = 0; z < N; ++z)
+            if (qnet[z] != 0.0 && !pass.outdoorPath[z])
+                throw zc::CalcError(kNoOutdoorPath, noOutdoorPathMessage(static_cast<int>(z) + 1));
+        // The Newton step: J x = -RES, the pressures moved by 2/3 of it.
+        std::vector<double> a(N * N, 0.0), rhs(N, 0.0), x(N, 0.0);
+        for (std::size_t i = 0; i < N; ++i) {
+            conv[i] = std::fabs(pass.res[i]) / (vol[i] > 0 ? vol[i] : 1.0);
+            if (!anchored[i]) {
+                a[i * N + i] = 1.0;
+                conv[i] = 0.0;
+                continue;
+            }
+            rhs[i] = -pass.res[i];
+            for (std::size_t j = 0; j < N; ++j) a[j * N + i] = anchored[j] ? pass.jac[i][j] : 0.0;
+        }
+        zc::MATRIXSOLV(a, rhs, n, x);
+        for (std::size_t z = 0; z < N; ++z)
+            if (anchored[z]) state.pressure[z] += kDamping * x[z];
+    }
+
+    // 8. The results.
+    const double perFt3h = zc::SORTCONV("m3/s", 1.0);  // m3/s of 1 ft3/h
+    out.passes = passes;
+    out.convergence = largest();
+    out.windSpeed = wind;
+    out.windDirection = in.windDirection;
+    double totalVolume = 0;
+    for (std::size_t a = 0; a < N; ++a) {
+        for (std::size_t b = 0; b < N; ++b) {
+            out.flowm[a][b] = pass.qzz[a][b] / perFt3h;
+            if (a != b) out.flowm[a][b] += in.fanFlows[a][b];
+        }
+        out.flowm[a][N] = qsup[a] / perFt3h;
+        out.vinf[a] = (pass.leakIn[a] + pass.winIn[a]) / perFt3h;
+        out.netInflow[a] = pass.res[a];
+        ZoneFlows& f = out.zones[a];
+        f.pressure = state.pressure[a];
+        f.inForced = qsup[a];
+        f.inWindow = pass.winIn[a];
+        f.inLeak = pass.leakIn[a];
+        f.inTotal = pass.qin[a];
+        f.outForced = qsup[a] - qnet[a];
+        f.outWindow = pass.winOut[a];
+        f.outLeak = pass.leakOut[a];
+        f.outTotal = f.outForced + f.outWindow + f.outLeak;
+        out.total.inTotal += f.inTotal;
+        out.total.inForced += f.inForced;
+        out.total.inWindow += f.inWindow;
+        out.total.inLeak += f.inLeak;
+        out.total.outTotal += f.outTotal;
+        out.total.outForced += f.outForced;
+        out.total.outWindow += f.outWindow;
+        out.total.outLeak += f.outLeak;
+        totalVolume += vol[a];
+    }
+    if (totalVolume > 0) {
+        out.hasExchange = true;
+        out.exchange = 3.6 * out.total.inTotal / totalVolume;
+    }
+}
+
+}  // namespace zqv::natvent

@@ -1,0 +1,118 @@
+// The air flows of one hour of the thermal program: through the openings
+// between zones (two-way flow about a neutral plane), the leaks and openable
+// windows of the elements towards the outdoors (power-law leaks, wind
+// pressure by terrain class, stack pressure), and the forced supply and
+// exhaust of every zone. The zone pressures that balance every zone's flow
+// are found by a damped Newton iteration.
+//
+// The thermal program computes in English units; this module takes its
+// values as they are held there (ft, ft3, degrees F, l/s and percent for the
+// operation values, m/s and degrees for the wind) and computes in SI
+// inside (Pa, m, m3/s, kg/m3, degrees C). Its results for the thermal
+// program are in ft3/h and degrees F, those for the air-flow table in m3/s
+// and Pa.
+//
+// Zones are numbered 1..nzone as in the thermal program; arrays indexed by a
+// zone hold zone z at index z - 1. In the flow matrix the index nzone (that
+// is, NZONE1 - 1) stands for the outdoors.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace zqv::natvent {
+
+inline constexpr int kMaxZones = 9;
+// Zone-pair opening values of the operation schedules: the pairs of up to 8
+// zones. Pairs beyond them have no opening.
+inline constexpr int kPairColumns = 28;
+inline constexpr int kMaxPasses = 300;
+inline constexpr double kConvergence = 2.77e-6;  // largest |net inflow| / volume, 1/s
+// Status code of a zone whose forced flows differ and that has no air path
+// to the outdoors.
+inline constexpr int kNoOutdoorPath = -601;
+
+// The zone-to-zone flow matrix: m[a - 1][b - 1] is the flow into zone a from
+// zone b; index nzone (0-based) is the outdoors.
+using FlowMatrix = std::array<std::array<double, kMaxZones + 1>, kMaxZones + 1>;
+
+// One element of the thermal program (screens are none).
+struct Element {
+    int zone1 = 0;  // zone of side 1; 0 or less: the outdoors (-1: the ground side)
+    int zone2 = 0;  // zone of side 2
+    double cornerHeight = 0;    // height of the reference corner, ft
+    double width = 0, height = 0;  // ft
+    double tilt = 0;            // radians
+    double leak = 0;            // leakage value
+    double form = 0;            // opening form; 3: an openable window, the next element
+    double sill = 0;            // sill height of a window, ft
+    std::array<double, 3> normal{};  // outward unit normal of side 1 (from the solar data)
+};
+
+struct Input {
+    int nzone = 0;
+    std::array<double, kMaxZones> zoneHeight{};  // reference height of each zone, ft
+    std::array<double, kMaxZones> zoneVolume{};  // ft3
+    std::array<double, kMaxZones> zoneTemp{};    // air temperature, F
+    std::vector<Element> elements;
+    double rotation = 0;  // building rotation, degrees
+    // Operation values of the hour.
+    std::array<double, kMaxZones> supply{};         // forced supply, l/s
+    std::array<double, kMaxZones> exhaust{};        // forced exhaust, l/s
+    std::array<double, kMaxZones> windowOpening{};  // percent
+    std::array<double, kPairColumns> pairOpening{}; // percent, pairs (1,2), (1,3), ..., (1,N), (2,3), ...
+    // Weather of the hour.
+    double windSpeed = 0;      // m/s
+    double windDirection = 0;  // degrees
+    double outdoorTemp = 68;   // F
+    double outdoorMean = 68;   // daily mean, F
+    int terrain = 0;           // 0 (the climate wind speed as it is) to 4
+    // The fan flows between zones as the fan set-up put them into the flow
+    // matrix (ft3/h); they balance in every zone and are added to the result.
+    FlowMatrix fanFlows{};
+};
+
+// Flows of one zone (or of all zones together) for the air-flow table.
+struct ZoneFlows {
+    double pressure = 0;  // Pa above 1 bar (zones only)
+    double inTotal = 0, inForced = 0, inWindow = 0, inLeak = 0;      // from outdoors, m3/s
+    double outTotal = 0, outForced = 0, outWindow = 0, outLeak = 0;  // to outdoors, m3/s
+};
+
+struct Result {
+    // For the thermal program.
+    FlowMatrix flowm{};  // ft3/h: the zone-to-zone flows, the fan flows between zones, and the
+                         // forced supply of each zone from the outdoors in column nzone
+    std::array<double, kMaxZones> vinf{};  // inflow from outdoors through leaks and windows, ft3/h
+    double texh = 0;    // exhaust-weighted mean zone temperature, F (0 without exhaust)
+    double exhfac = 0;  // total exhaust / total supply, at most 1 (0 without supply)
+    // For the air-flow table.
+    std::array<ZoneFlows, kMaxZones> zones{};
+    ZoneFlows total{};
+    double windSpeed = 0;      // at the building's reference height, m/s
+    double windDirection = 0;  // degrees, as given
+    bool hasExchange = false;  // false when the zones' volume is 0
+    double exchange = 0;       // 3.6 x total inflow / total volume (m3); x 1000 gives 1/h
+    // The iteration.
+    int passes = 0;
+    double convergence = 0;  // largest |net inflow| / volume of the last pass
+    std::array<double, kMaxZones> netInflow{};  // net inflow of each zone in the last pass, m3/s
+};
+
+// The zone pressures (Pa above 1 bar), kept between calls.
+struct State {
+    std::array<double, kMaxZones> pressure{};
+};
+
+// The message of status -601 for ZONE.
+std::string noOutdoorPathMessage(int zone);
+
+// NATURLIGVENTILATION: the hour's air flows. Throws zc::CalcError with
+// kNoOutdoorPath and noOutdoorPathMessage() for a zone whose supply and
+// exhaust differ and that has no air path to the outdoors, and
+// zc::FatalError for a zone count outside 1 to 9 or an element that names a
+// zone beyond it.
+void NATURLIGVENTILATION(const Input& in, State& state, Result& out);
+
+}  // namespace zqv::natvent
