@@ -68,22 +68,26 @@ std::vector<LayerInput> Dat2Reader::readWallType(int w, std::vector<Material>& m
         const double thicknessCm = fields.real();
         const int mat = wholeNumber(fields.real());
         if (mat < 1 || mat > kMaxMaterials)
-            throw zc::CalcError(code::kMaterialNumber, "Wall type " + str(w) + " layer " + str(i) + ": material " +
-                                                           str(mat) + " is outside 1 to " + str(kMaxMaterials));
+            throw zc::CalcError(code::kMaterialNumber, "Wall type " + str(w) + " layer " + str(i) +
+                                                           " in dat2.dat: material " + str(mat) + " is outside 1 to " +
+                                                           str(kMaxMaterials));
         if (!(thicknessCm > 0.0))
-            throw zc::CalcError(code::kThickness, "Wall type " + str(w) + " layer " + str(i) + ": thickness " +
-                                                      cm(thicknessCm) + " cm is not above 0");
+            throw zc::CalcError(code::kThickness, "Wall type " + str(w) + " layer " + str(i) +
+                                                      " in dat2.dat: thickness " + cm(thicknessCm) +
+                                                      " cm is not above 0");
         if (!materials[static_cast<std::size_t>(mat)].isRead()) readDescription(w, i, mat, materials);
         const Material& m = materials[static_cast<std::size_t>(mat)];
         if (mat != kAirSpace) {
             const std::string name = trimmed(m.name);
+            const std::string who =
+                "Wall type " + str(w) + " layer " + str(i) + ": material " + str(mat) + " (" + name + ")";
             if (!(m.k > 0.0))
-                throw zc::CalcError(code::kConductivity, "Wall type " + str(w) + " layer " + str(i) + ": material " +
-                                                             str(mat) + " (" + name + ") has conductivity 0");
+                throw zc::CalcError(code::kConductivity, who + " has conductivity " + zc::numberText(m.k) +
+                                                             " W/mK in dat2.dat; it must be above 0");
             if (!(m.c > 0.0) || !(m.rho > 0.0))
-                throw zc::CalcError(code::kHeatCapacity, "Wall type " + str(w) + " layer " + str(i) +
-                                                             ": material " + str(mat) + " (" + name +
-                                                             ") has no density or specific heat");
+                throw zc::CalcError(code::kHeatCapacity, who + " has density " + zc::numberText(m.rho) +
+                                                             " kg/m3 and specific heat " + zc::numberText(m.c) +
+                                                             " Wh/kgK in dat2.dat; both must be above 0");
         }
         layers.push_back({thicknessCm * kCmToFt, mat});
     }

@@ -25,6 +25,8 @@ inline constexpr int kDescription = -406;     // a material's description record
 inline constexpr int kThickness = -407;       // a layer thickness not above 0
 inline constexpr int kWallNumber = -408;      // an element names a wall type that dat2.dat does not hold
 inline constexpr int kElementCount = -409;    // more elements than the limit
+inline constexpr int kReadError = -410;       // dat2.dat or 3.DAT is missing or cannot be read
+inline constexpr int kResponse = -411;        // a wall type's response is not a finite number
 }  // namespace code
 
 // The material table: entries 1..200 (entry 0 unused), all not yet read.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/chain/zcon/dat2in.h"
 #include "calc/common/core/fortran_io.h"
+#include "calc/common/core/frame.h"
 
 namespace zcon {
 
@@ -294,6 +296,15 @@ WallType computeWallType(int w, const std::vector<LayerInput>& input, const std:
         wt.layers.push_back(MTBANK(static_cast<int>(i + 1), layers[i].thicknessFt, mat, materials.at(ix(mat)), listing));
     }
     wt.periodic = periodicResponse(wt.layers);
+    // A layer far thicker or denser than any wall's damps the swing beyond
+    // what the numbers can hold: the response is no number at all, and the
+    // wall would pass for a massless one.
+    if (!std::isfinite(wt.periodic.R) || !std::isfinite(wt.periodic.attenuation) ||
+        !std::isfinite(wt.periodic.phase))
+        throw zc::CalcError(code::kResponse,
+                            "Wall type " + std::to_string(w) + ": its response to the daily temperature swing is not a "
+                            "finite number (attenuation " + zc::numberText(wt.periodic.attenuation) +
+                            "); check the thickness and density of its layers");
     const double v = wt.periodic.v;
     const double q = v / (1.0 - v);
     wt.gamma = SEARCH(wt.periodic.attenuation, q);

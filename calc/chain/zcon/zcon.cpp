@@ -83,9 +83,30 @@ zc::Dat8Wall toDat8Wall(const WallType& w) {
     return d;
 }
 
+namespace {
+
+// Runs READ on an input file of the program; a read error becomes the
+// program's read error, its message naming the file.
+template <typename F>
+auto readInput(const std::string& name, F&& read) {
+    try {
+        return read();
+    } catch (const zc::FormatError& e) {
+        std::string what = e.what();
+        if (what.rfind(name, 0) != 0) what = name + ": " + what;
+        throw zc::CalcError(code::kReadError, what);
+    }
+}
+
+}  // namespace
+
 void runZcon(zc::ChainRun& run) {
-    const zc::Dat3 elements = zc::readDat3(run.casePath(zc::kDat3FileName));
-    zc::RecordReader dat2 = zc::RecordReader::fromFile(run.casePath("dat2.dat").string());
+    const zc::Dat3 elements = readInput(zc::kDat3FileName, [&] {
+        zc::RecordReader in = zc::RecordReader::fromFile(run.casePath(zc::kDat3FileName).string(), zc::kDat3FileName);
+        return zc::readDat3(in);
+    });
+    zc::RecordReader dat2 =
+        readInput("dat2.dat", [&] { return zc::RecordReader::fromFile(run.casePath("dat2.dat").string(), "dat2.dat"); });
 
     std::string title = elements.title.substr(0, 10);
     title.resize(10, ' ');
@@ -97,13 +118,13 @@ void runZcon(zc::ChainRun& run) {
     zc::PAGE0(run.listing, "Zcon", "2.0    ", title, run.kivaret);
 
     std::vector<Material> materials = newMaterialTable();
-    Dat2Reader reader(dat2);
+    Dat2Reader reader = readInput("dat2.dat", [&] { return Dat2Reader(dat2); });
     const int nwt = reader.wallTypeCount();
     run.listing.lines(zc::fmt("(1X,' THERE ARE',I3,'  WALL TYPES')", nwt));
 
     std::vector<WallType> walls;
     for (int w = 1; w <= nwt; ++w) {
-        std::vector<LayerInput> layers = reader.readWallType(w, materials);
+        std::vector<LayerInput> layers = readInput("dat2.dat", [&] { return reader.readWallType(w, materials); });
         std::vector<std::string> listing =
             zc::fmt("(/,1X,'WAL TYPE',I3,' HAS',I3,' MATERIALS')", w, static_cast<int>(layers.size()));
         walls.push_back(computeWallType(w, layers, materials, listing));

@@ -22,9 +22,7 @@ constexpr double kMinArea = 1e-6;
 // noise.
 constexpr double kInLineSine = 1e-12;
 
-[[noreturn]] void fail(int code, const std::vector<std::string>& message) {
-    throw zc::CalcError(code, message.empty() ? std::string() : message.front(), true);
-}
+[[noreturn]] void fail(int code, const std::string& message) { throw zc::CalcError(code, message, true); }
 
 }  // namespace
 
@@ -84,7 +82,7 @@ void VALGEN(Surface& s, int number) {
             }
         }
     }
-    if (s.gridU.empty()) fail(kErrNoGridPoint, zc::fmt("(A,I4)", "Surface number is : ", number));
+    if (s.gridU.empty()) fail(kErrNoGridPoint, zc::messageText("(A,I4)", "Surface number is : ", number));
     s.weight = s.area / s.ng();
 }
 
@@ -114,7 +112,7 @@ void frameSurface(Surface& s, int number) {
             plane.w.push_back(l.z);
         }
         const AreaCentroid ac = AREAS(plane.u, plane.v);
-        if (std::fabs(ac.area) < kMinArea) fail(kErrTinyArea, zc::fmt("(A,I4)", "Surface number is : ", number));
+        if (std::fabs(ac.area) < kMinArea) fail(kErrTinyArea, zc::messageText("(A,I4)", "Surface number is : ", number));
         if (ac.area > 0) {
             s.plane = plane;
             s.rawNormal = raw;
@@ -125,7 +123,7 @@ void frameSurface(Surface& s, int number) {
         CYCLY(work);
     }
     // Every start corner turns the wrong way: the outline crosses itself.
-    fail(kErrCrossedOutline, zc::fmt("(A,I4)", "Surface number is : ", number));
+    fail(kErrCrossedOutline, zc::messageText("(A,I4)", "Surface number is : ", number));
 }
 
 }  // namespace
@@ -138,7 +136,7 @@ void SRFINF(const zc::Dat1& input, Model& model) {
     const int nsurf = static_cast<int>(input.surfaces.size());
     if (nsurf > kMaxSurfaces)
         fail(kErrSurfaceCount,
-             zc::fmt("(2(A,I4))", "Number of surfaces is : ", nsurf, " Max surfaces is : ", kMaxSurfaces));
+             zc::messageText("(2(A,I4))", "Number of surfaces is : ", nsurf, " Max surfaces is : ", kMaxSurfaces));
     model.surfaces.resize(static_cast<std::size_t>(nsurf));
     int lastPosition = 0;
     for (int i = 1; i <= nsurf; ++i) {
@@ -147,16 +145,16 @@ void SRFINF(const zc::Dat1& input, Model& model) {
         const int corners = static_cast<int>(in.corners.size());
         if (corners < 3 || corners > kMaxCorners)
             fail(kErrCornerCount,
-                 zc::fmt("(2(A,I4))", "Surface number is : ", i, " Number of corners is : ", corners));
+                 zc::messageText("(2(A,I4))", "Surface number is : ", i, " Number of corners is : ", corners));
         if (in.zone > kMaxZoneNumber)
-            fail(kErrZoneNumber, zc::fmt("(2(A,I4))", "Surface number is : ", i, " Volume is : ", in.zone));
+            fail(kErrZoneNumber, zc::messageText("(2(A,I4))", "Surface number is : ", i, " Volume is : ", in.zone));
         s.skyView = in.skyView;
         s.zone = in.zone;
         if (s.zone > model.maxvol()) model.zones.resize(static_cast<std::size_t>(s.zone));
         if (s.zone >= 1) {
             Zone& z = model.zone(s.zone);
             if (z.nsv() >= kMaxZoneSurfaces)
-                fail(kErrZoneSurfaces, zc::fmt("(3(A,I3))", "Volume is : ", s.zone, " Number of surfaces is : ",
+                fail(kErrZoneSurfaces, zc::messageText("(3(A,I3))", "Volume is : ", s.zone, " Number of surfaces is : ",
                                                z.nsv() + 1, " Max surfaces is : ", kMaxZoneSurfaces));
             z.surfaces.push_back(i);
             lastPosition = z.nsv();
@@ -170,7 +168,7 @@ void SRFINF(const zc::Dat1& input, Model& model) {
     for (const Zone& z : model.zones) factors += static_cast<long long>(z.nsv()) * z.nsv();
     if (factors > kMaxFactors)
         fail(kErrFactorTable,
-             zc::fmt("(2(A,I5))", "Number of view factors is : ", factors, " Max is : ", kMaxFactors));
+             zc::messageText("(2(A,I5))", "Number of view factors is : ", factors, " Max is : ", kMaxFactors));
     for (int i = 1; i <= nsurf; ++i) VALGEN(model.surface(i), i);
 }
 

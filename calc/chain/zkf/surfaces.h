@@ -20,6 +20,7 @@ inline constexpr int kErrZoneSurfaces = -208;    // more than kMaxZoneSurfaces s
 inline constexpr int kErrZoneNumber = -209;      // zone number above kMaxZoneNumber
 inline constexpr int kErrFactorTable = -210;     // packed table beyond kMaxFactors entries
 inline constexpr int kErrNoBalance = -211;       // the view factors of a zone do not settle
+inline constexpr int kErrInput = -212;           // 1.DAT or DAT4.DAT cannot be read, or 1.DAT is inconsistent
 
 // The frame of a polygon from its first three corners (TRNSFM). Returns false
 // when the first edge has zero length or the three corners lie on one line.

@@ -15,7 +15,6 @@ namespace {
 // The point weights are summed scaled by this factor; it cancels in the
 // adjustment.
 constexpr double kKernelFactor = 25.0;
-using zc::kPi;
 // Least component of the line direction along a candidate's normal for the
 // candidate to be tested.
 constexpr double kDirectionTolerance = 1e-6;
@@ -83,8 +82,8 @@ bool lineBlocked(Vec3 p1, Vec3 p2, const std::vector<const Surface*>& candidates
     return false;
 }
 
-double PNTINT(const Surface& s1, const Surface& s2, Vec3 p1, Vec3 p2,
-              const std::vector<const Surface*>& candidates) {
+double pointPairKernel(const Surface& s1, const Surface& s2, Vec3 p1, Vec3 p2,
+                       const std::vector<const Surface*>& candidates) {
     const Vec3 d = p1 - p2;
     const double r2 = dot(d, d);
     if (r2 == 0.0 || lineBlocked(p1, p2, candidates)) return 0.0;
@@ -127,7 +126,43 @@ std::vector<Vec3> frontPart(const std::vector<Vec3>& corners, const Surface& s) 
     return out;
 }
 
-void GEM(const Model& model, int v, std::vector<double>& w, zc::Listing& listing) {
+namespace {
+
+// A_from F(from -> to): the radiation leaving FROM that reaches TO, summed
+// over the integration points of FROM. Each point takes the exact factor to
+// the part of TO's outline in front of it, scaled by the share of the
+// point-to-point kernel over TO's points whose line is not blocked.
+double exchange(const Surface& from, const Surface& to, const std::vector<const Surface*>& members) {
+    const auto candidates = blockingCandidates(from, to, members);
+    std::vector<Vec3> outline;
+    for (std::size_t c = 0; c < to.plane.corners(); ++c) outline.push_back(to.plane.corner(c));
+    const std::vector<Vec3> seen = frontPart(outline, from);
+    double sum = 0;
+    for (std::size_t p1 = 0; p1 < from.gridU.size(); ++p1) {
+        const Vec3 a = gridPoint(from, p1);
+        if (!(SINOSI(to, a) > 0)) continue;  // the point lies behind the other surface
+        const double direct = pointToPolygon(a, from.plane.n, seen);
+        if (direct == 0.0) continue;
+        double share = 1.0;
+        if (!candidates.empty()) {
+            double all = 0, open = 0;
+            for (std::size_t p2 = 0; p2 < to.gridU.size(); ++p2) {
+                const Vec3 b = gridPoint(to, p2);
+                if (!CANSEE(from, to, a, b)) continue;
+                const double k = pointPairKernel(from, to, a, b, {});
+                all += k;
+                if (k > 0 && !lineBlocked(a, b, candidates)) open += k;
+            }
+            if (all > 0) share = open / all;
+        }
+        sum += from.weight * direct * share;
+    }
+    return sum;
+}
+
+}  // namespace
+
+void rawViewFactors(const Model& model, int v, std::vector<double>& w, zc::Listing& listing) {
     const Zone& z = model.zone(v);
     const int n = z.nsv();
     std::vector<const Surface*> members;
@@ -147,32 +182,12 @@ void GEM(const Model& model, int v, std::vector<double>& w, zc::Listing& listing
                 listing.line("1ABORT IN GEOMFAC - PRODUCT OF 2 UNIT VECTORS GT 1");
                 return;
             }
-            const auto candidates = blockingCandidates(s1, s2, members);
-            std::vector<Vec3> outline;
-            for (std::size_t c = 0; c < s2.plane.corners(); ++c) outline.push_back(s2.plane.corner(c));
-            const std::vector<Vec3> seen = frontPart(outline, s1);
-            double sum = 0;
-            for (std::size_t p1 = 0; p1 < s1.gridU.size(); ++p1) {
-                const Vec3 a = gridPoint(s1, p1);
-                if (!(SINOSI(s2, a) > 0)) continue;  // the point lies behind the second surface
-                const double direct = pointToPolygon(a, s1.plane.n, seen);
-                if (direct == 0.0) continue;
-                double share = 1.0;
-                if (!candidates.empty()) {
-                    double all = 0, open = 0;
-                    for (std::size_t p2 = 0; p2 < s2.gridU.size(); ++p2) {
-                        const Vec3 b = gridPoint(s2, p2);
-                        if (!CANSEE(s1, s2, a, b)) continue;
-                        const double k = PNTINT(s1, s2, a, b, {});
-                        all += k;
-                        if (k > 0 && !lineBlocked(a, b, candidates)) open += k;
-                    }
-                    if (all > 0) share = open / all;
-                }
-                sum += kKernelFactor * kPi * s1.weight * direct * share;
-            }
-            at(k1, k2) = sum / (s2.area * kPi);
-            at(k2, k1) = at(k1, k2) * s2.area / s1.area;
+            // The grid of the smaller surface resolves the pair: a large
+            // surface's cells may be as long as the small one is wide. The
+            // other factor follows by reciprocity, A1 F12 = A2 F21.
+            const double shared = s2.area < s1.area ? exchange(s2, s1, members) : exchange(s1, s2, members);
+            at(k1, k2) = kKernelFactor * shared / s2.area;
+            at(k2, k1) = kKernelFactor * shared / s1.area;
         }
     }
 }
@@ -194,7 +209,7 @@ void ITER(Model& model, int v, std::vector<double>& w, zc::Listing& listing) {
             if (!(s > 0)) {
                 const int wall = (z.surfaces[static_cast<std::size_t>(d - 1)] + 1) / 2;
                 throw zc::CalcError(kErrNoView,
-                                    zc::fmt("(2(A,I4))", "Wall number is : ", wall, " and Volume is : ", v).front(),
+                                    zc::messageText("(2(A,I4))", "Wall number is : ", wall, " and Volume is : ", v),
                                     true);
             }
             sums[static_cast<std::size_t>(d)] = s;
@@ -212,7 +227,7 @@ void ITER(Model& model, int v, std::vector<double>& w, zc::Listing& listing) {
         settled = !(deviation > kConvergence);
     }
     if (!settled)
-        throw zc::CalcError(kErrNoBalance, zc::fmt("(A,I4)", "View factors do not balance in Volume : ", v).front(),
+        throw zc::CalcError(kErrNoBalance, zc::messageText("(A,I4)", "View factors do not balance in Volume : ", v),
                             true);
     for (int first = 1; first <= n; first += 19) {
         const int last = std::min(n, first + 18);

@@ -31,11 +31,11 @@ std::vector<const Surface*> blockingCandidates(const Surface& s1, const Surface&
 // crossed strictly between the two points.
 bool lineBlocked(Vec3 p1, Vec3 p2, const std::vector<const Surface*>& candidates);
 
-// Point-to-point kernel between the point P1 of S1 and P2 of S2 (PNTINT):
-// the two point weights times cos1 cos2 / r^2, or 0 when a candidate surface
-// is crossed strictly between the two points.
-double PNTINT(const Surface& s1, const Surface& s2, Vec3 p1, Vec3 p2,
-              const std::vector<const Surface*>& candidates);
+// Point-to-point kernel between the point P1 of S1 and P2 of S2: the two
+// point weights times cos1 cos2 / r^2, or 0 when a candidate surface is
+// crossed strictly between the two points.
+double pointPairKernel(const Surface& s1, const Surface& s2, Vec3 p1, Vec3 p2,
+                       const std::vector<const Surface*>& candidates);
 
 // View factor from a small element at P with the unit normal N to the
 // polygon CORNERS (building coordinates), exact for an unobstructed polygon
@@ -48,13 +48,14 @@ std::vector<Vec3> frontPart(const std::vector<Vec3>& corners, const Surface& s);
 
 // Raw view factors of zone V into its working matrix W (NSV x NSV, row by
 // row; the diagonal is left as it is): W(k1, k2) is 25 times the share of the
-// radiation leaving the surface at position k2 that reaches the one at k1
-// (GEM). For every integration point of the first surface of a pair, the
-// factor to the second surface is taken from the contour sum, which has no
-// trouble with the second surface's near edge, and scaled by the share of
-// the point-to-point kernel over the second surface's integration points
-// whose line is not blocked.
-void GEM(const Model& model, int v, std::vector<double>& w, zc::Listing& listing);
+// radiation leaving the surface at position k2 that reaches the one at k1.
+// Each pair is integrated over the integration points of its smaller
+// surface: every point takes the exact factor to the other surface's outline
+// from the contour sum, which has no trouble with the other surface's near
+// edge, scaled by the share of the point-to-point kernel over the other
+// surface's points whose line is not blocked. The pair's other factor
+// follows by reciprocity.
+void rawViewFactors(const Model& model, int v, std::vector<double>& w, zc::Listing& listing);
 
 // Adjusts W of zone V until the factors of every surface add up to 1 and the
 // reciprocity rule holds, stores them in the packed table and lists them

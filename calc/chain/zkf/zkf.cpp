@@ -63,28 +63,63 @@ zc::Dat5 OUTDTA(const Model& model) {
     return d;
 }
 
-void runZkf(zc::ChainRun& run) {
-    zc::RecordReader input = zc::RecordReader::fromFile(run.casePath(zc::kDat1FileName).string());
-    std::string title;
-    if (!input.atEnd()) {
-        title = input.nextRecord();
-        input.backspace();
+namespace {
+
+// 1.DAT as Znod wrote it: two surfaces per wall, or a read error of the
+// program naming what is wrong.
+zc::Dat1 readSurfaces(const zc::ChainRun& run, std::string& title) {
+    zc::Dat1 d;
+    try {
+        zc::RecordReader input =
+            zc::RecordReader::fromFile(run.casePath(zc::kDat1FileName).string(), zc::kDat1FileName);
+        if (!input.atEnd()) {
+            title = input.nextRecord();
+            input.backspace();
+        }
+        d = zc::readDat1(input);
+    } catch (const zc::FormatError& e) {
+        throw zc::CalcError(kErrInput, e.what());
     }
-    title = title.substr(0, std::min<std::size_t>(10, title.size()));
-    title.resize(10, ' ');
-    run.caseTitle = title;
-    zc::PAGE0(run.listing, "Zkf ", "2.0    ", title, run.kivaret);
+    const std::size_t n = d.surfaces.size();
+    if (n % 2 != 0)
+        throw zc::CalcError(kErrInput,
+                            "1.DAT holds " + std::to_string(n) + " surfaces, an odd number: every wall has two");
+    return d;
+}
+
+}  // namespace
+
+void runZkf(zc::ChainRun& run) {
+    std::string title;
+    zc::Dat1 surfaces;
+    auto banner = [&] {
+        title = title.substr(0, std::min<std::size_t>(10, title.size()));
+        title.resize(10, ' ');
+        run.caseTitle = title;
+        zc::PAGE0(run.listing, "Zkf ", "2.0    ", title, run.kivaret);
+    };
+    try {
+        surfaces = readSurfaces(run, title);
+    } catch (const zc::CalcError&) {
+        banner();  // the listing starts with its banner in any case
+        throw;
+    }
+    banner();
 
     Model model;
-    SRFINF(zc::readDat1(input), model);
+    SRFINF(surfaces, model);
     VOLUME(model, run.listing);
 
-    const int comfortZone = zc::XJ_KOMFORT_DAT4(run);
+    int comfortZone = 0;
+    try {
+        comfortZone = zc::XJ_KOMFORT_DAT4(run);
+    } catch (const zc::FatalError& e) {
+        throw zc::CalcError(kErrInput, e.what());
+    }
     auto comfort = zc::XJ_KOMFORT_POS(run, zc::komfortMarker("ZNOD", false), 0);
     comfort->write(zc::komfortMarker("ZKF", true));
     comfort->write(zc::listRecord({comfortZone}));
 
-    const int nsurf = static_cast<int>(model.surfaces.size());
     for (int v = 1; v <= model.maxvol(); ++v) {
         const Zone& z = model.zone(v);
         const int n = z.nsv();
@@ -95,8 +130,9 @@ void runZkf(zc::ChainRun& run) {
         for (int k = 1; k <= n; ++k) {
             const int s = z.surfaces[static_cast<std::size_t>(k - 1)];
             const int wall = (s + 1) / 2;
-            // The two faces of a wall have the same outline and area.
-            const Surface& back = model.surface(std::min(2 * wall, nsurf));
+            // The two faces of a wall have the same outline and area (1.DAT
+            // holds an even number of surfaces).
+            const Surface& back = model.surface(2 * wall);
             const Surface& front = model.surface(2 * wall - 1);
             total += back.area;
             if (front.zone == 0) ambient += front.area;
@@ -111,7 +147,7 @@ void runZkf(zc::ChainRun& run) {
                                   "' IS CONNECTED TO THE GROUND',/,2X,' THE VOLUME ENCLOSED IS',F9.2)",
                                   total / kSqFeetPerSqMetre, ambient / kSqFeetPerSqMetre,
                                   ground / kSqFeetPerSqMetre, z.volume * kCubicMetresPerCubicFoot));
-        GEM(model, v, w, run.listing);
+        rawViewFactors(model, v, w, run.listing);
         ITER(model, v, w, run.listing);
     }
     comfort->write(zc::komfortMarker("ZKF", false));

@@ -13,13 +13,6 @@ using zc::fmt;
 
 namespace {
 
-constexpr std::size_t kMessageWidth = 100;
-
-std::string cut(std::string s, std::size_t w = kMessageWidth) {
-    if (s.size() > w) s.resize(w);
-    return s;
-}
-
 std::string trimRight(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
     return s;
@@ -29,38 +22,33 @@ void add(std::vector<std::string>& out, const std::vector<std::string>& recs) {
     out.insert(out.end(), recs.begin(), recs.end());
 }
 
-// The part of a reader's message that tells what was wrong, without the
-// record number that the message of the decoder gives itself.
-std::string readDetail(const std::string& what) {
-    std::size_t p = what.find("(columns ");
-    if (p != std::string::npos) {
-        std::string s = what.substr(p + 1);
-        std::size_t close = s.find(')');
-        if (close != std::string::npos) s.erase(close, 1);
-        return s;
-    }
-    p = what.find("item ");
-    if (p != std::string::npos) return what.substr(p);
-    return what;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Input with messages that name the element and the line.
 
 void Dat1Input::fail(const std::string& detail) const {
-    throw CalcError(code::kReadError,
-                    cut("Read error in dat1.dat line " + std::to_string(in_.lineNumber()) + ", " + context_ + ": " +
-                        detail));
+    throw CalcError(code::kReadError, "Read error in dat1.dat line " + std::to_string(in_.lineNumber()) + ", " +
+                                          context_ + ": " + detail);
 }
 
-void Dat1Input::failOn(const zc::FormatError& e) const { fail(readDetail(e.what())); }
+void Dat1Input::failOn(const zc::FormatError& e) const {
+    if (e.cause() == zc::FormatError::Cause::EndOfFile) incomplete();
+    fail(e.inRecord());
+}
+
+void Dat1Input::missing() const {
+    throw CalcError(code::kReadError,
+                    "dat1.dat ends after line " + std::to_string(in_.lineNumber()) + ", " + context_ + " is missing");
+}
+
+void Dat1Input::incomplete() const {
+    throw CalcError(code::kReadError,
+                    "dat1.dat ends after line " + std::to_string(in_.lineNumber()) + ", " + context_ + " is incomplete");
+}
 
 std::string Dat1Input::record() {
-    if (in_.atEnd())
-        throw CalcError(code::kReadError, cut("dat1.dat ends after line " + std::to_string(in_.lineNumber()) +
-                                              ", " + context_ + " is missing"));
+    if (in_.atEnd()) missing();
     return in_.nextRecord();
 }
 
@@ -73,36 +61,24 @@ zc::FixedRecord Dat1Input::fixed(std::string_view format, std::size_t columns) {
 }
 
 double Dat1Input::listValue() {
-    if (in_.atEnd())
-        throw CalcError(code::kReadError, cut("dat1.dat ends after line " + std::to_string(in_.lineNumber()) +
-                                              ", " + context_ + " is missing"));
+    if (in_.atEnd()) missing();
     double v = 0.0;
     try {
         auto r = in_.list();
         r >> v;
     } catch (const zc::FormatError& e) {
-        std::string what = e.what();
-        if (what.find("end of file") != std::string::npos)
-            throw CalcError(code::kReadError, cut("dat1.dat ends after line " + std::to_string(in_.lineNumber()) +
-                                                  ", " + context_ + " is incomplete"));
-        fail(readDetail(what));
+        failOn(e);
     }
     return v;
 }
 
 void Dat1Input::listValues(double& a, double& b) {
-    if (in_.atEnd())
-        throw CalcError(code::kReadError, cut("dat1.dat ends after line " + std::to_string(in_.lineNumber()) +
-                                              ", " + context_ + " is missing"));
+    if (in_.atEnd()) missing();
     try {
         auto r = in_.list();
         r >> a >> b;
     } catch (const zc::FormatError& e) {
-        std::string what = e.what();
-        if (what.find("end of file") != std::string::npos)
-            throw CalcError(code::kReadError, cut("dat1.dat ends after line " + std::to_string(in_.lineNumber()) +
-                                                  ", " + context_ + " is incomplete"));
-        fail(readDetail(what));
+        failOn(e);
     }
 }
 
@@ -127,26 +103,34 @@ void checkZone(const State& st, int zone, int low) {
     if (zone >= low && zone <= st.nvol) return;
     const bool above = zone > st.nvol;
     throw CalcError(code::kLimit,
-                    fmt("(A,I3,A,I3,A,I3)", "Sequence number of the building element is : ", st.sequence,
-                        ", Volume is : ", zone, above ? ", Max volume is : " : ", Min volume is : ",
-                        above ? st.nvol : low)
-                        .front());
+                    zc::messageText("(A,I3,A,I3,A,I3)", "Sequence number of the building element is : ", st.sequence,
+                                    ", Volume is : ", zone, above ? ", Max volume is : " : ", Min volume is : ",
+                                    above ? st.nvol : low));
 }
+
+}  // namespace
+
+void checkKind(const State& st, int kind, const char* what) {
+    if (kind >= 0 && kind <= 10) return;
+    throw CalcError(code::kLimit, zc::messageText("(A,I3,A,A,I3,A)", "Sequence number of the building element is : ",
+                                                  st.sequence, ", ", what, kind, ", Kinds are 0 to 10"));
+}
+
+namespace {
 
 void countZoneSurfaces(State& st, int zone, int n) {
     if (zone < 1) return;
     st.zoneSurfaces[zone] += n;
     if (st.zoneSurfaces[zone] > kMaxZoneSurfaces)
         throw CalcError(code::kZoneSurfaces,
-                        fmt("(3(A,I3))", "Volume is : ", zone, "Number of surfaces is : ", st.zoneSurfaces[zone],
-                            "Max surfaces is : ", kMaxZoneSurfaces)
-                            .front());
+                        zc::messageText("(3(A,I3))", "Volume is : ", zone, "Number of surfaces is : ",
+                                        st.zoneSurfaces[zone], "Max surfaces is : ", kMaxZoneSurfaces));
 }
 
 void wallLimit(int walls) {
     if (walls > kMaxWalls)
         throw CalcError(code::kWalls,
-                        fmt("(2(A,I4))", "Number of walls is : ", walls, "Max walls is : ", kMaxWalls).front());
+                        zc::messageText("(2(A,I4))", "Number of walls is : ", walls, "Max walls is : ", kMaxWalls));
 }
 
 void readElement(State& st, Dat1Input& in, Output& out) {
@@ -174,10 +158,10 @@ void readElement(State& st, Dat1Input& in, Output& out) {
     }
     if (e.backZone() == -1)
         throw CalcError(code::kBackGround,
-                        fmt("(A,I3)", "Sequence number of the building element is : ", st.sequence).front());
+                        zc::messageText("(A,I3)", "Sequence number of the building element is : ", st.sequence));
     if (e.backZone() == 0 && e.frontZone() != 0)
         throw CalcError(code::kBackOutdoors,
-                        fmt("(A,I3)", "Sequence number of the building element is : ", st.sequence).front());
+                        zc::messageText("(A,I3)", "Sequence number of the building element is : ", st.sequence));
     checkZone(st, e.frontZone(), -1);
     checkZone(st, e.backZone(), 0);
 
@@ -195,6 +179,7 @@ void readElement(State& st, Dat1Input& in, Output& out) {
             return 0;
         });
     }
+    checkKind(st, e.kindCode(), "Kind is : ");
     e.glass = hasExtraTypeLine(e.kind) ? integerPart(in.listValue()) : 0;
 
     // The echo of the element as read.
@@ -222,24 +207,14 @@ void ERR(const State& st, Output& out) {
         add(lis, fmt("(15X,'volume',I3,' has',I3,' surfaces')", z, st.zoneSurfaces[z]));
         const char* fluid = st.fluid[z] == 2 ? "WATER" : st.fluid[z] == 3 ? "ROCKS" : " AIR ";
         add(lis, fmt("(16X,'it is filled with ',A5,/)", fluid));
-        if (st.zoneSurfaces[z] > kMaxZoneSurfaces)
-            throw CalcError(code::kZoneSurfaces,
-                            fmt("(3(A,I3))", "Volume is : ", z, "Number of surfaces is : ", st.zoneSurfaces[z],
-                                "Max surfaces is : ", kMaxZoneSurfaces)
-                                .front());
     }
     add(lis, fmt("(/,12X,'there are',I3,' square shapes',/,12X,'there are',I3,' triangular shapes',/,12X,'there "
                  "are',I3,' squares with',I3,' holes',/,12X,'there are',I3,' four sided irregular shapes',/,12X,"
                  "'there are',I3,' five sided shapes')",
                  st.shapeCount[1], st.shapeCount[2], st.shapeCount[3], st.shapeCount[3], st.shapeCount[4],
                  st.shapeCount[5]));
-    const int counts[6] = {st.shapeCount[1], st.shapeCount[2], st.shapeCount[3],
-                           st.shapeCount[3], st.shapeCount[4], st.shapeCount[5]};
-    int sum = 0;
-    for (int c : counts) {
-        sum += c;
-        wallLimit(sum);
-    }
+    // The surfaces per zone and the walls were checked as each element was
+    // counted, before anything was stored.
     const int nodes = 2 * (st.walls - st.screens) + st.nvol + 2;
     add(lis, fmt("(/,12X,'At this point, a minimum of',I4,' nodes',/,12X,'will be required ( maximum is ',I4,' "
                  ")',/,/,12X,'The Zomar system will only admit ',I4,' nodes.',/,12X,'The number of internal nodes "
@@ -284,14 +259,14 @@ void decode(zc::RecordReader& dat1, int comfortZone, Output& out) {
     }
     out.dat2.nvol = st.nvol;
     if (st.nvol > kMaxZones)
-        throw CalcError(code::kLimit,
-                        fmt("(2(A,I4))", "Number of volumes is : ", st.nvol, ", Max volumes is : ", kMaxZones).front());
+        throw CalcError(code::kLimit, zc::messageText("(2(A,I4))", "Number of volumes is : ", st.nvol,
+                                                      ", Max volumes is : ", kMaxZones));
     if (st.nvol < 1)
         throw CalcError(code::kLimit,
-                        fmt("(2(A,I4))", "Number of volumes is : ", st.nvol, ", Min volumes is : ", 1).front());
+                        zc::messageText("(2(A,I4))", "Number of volumes is : ", st.nvol, ", Min volumes is : ", 1));
     if (st.nelem < 0)
-        throw CalcError(code::kLimit,
-                        fmt("(2(A,I4))", "Number of elements is : ", st.nelem, ", Min elements is : ", 0).front());
+        throw CalcError(code::kLimit, zc::messageText("(2(A,I4))", "Number of elements is : ", st.nelem,
+                                                      ", Min elements is : ", 0));
     // Every element is at least one wall.
     wallLimit(st.nelem);
 
@@ -304,7 +279,7 @@ void decode(zc::RecordReader& dat1, int comfortZone, Output& out) {
         st.fluid[z] = integerPart(code);
         out.dat2.fluid.push_back(st.fluid[z]);
         if (st.fluid[z] < 1 || st.fluid[z] > 3)
-            throw CalcError(code::kFluid, fmt("(A,I3)", "Value of container is : ", st.fluid[z]).front());
+            throw CalcError(code::kFluid, zc::messageText("(A,I3)", "Value of container is : ", st.fluid[z]));
     }
     if (st.nvol >= 2) {
         for (int i = 1; i < st.nvol; ++i)

@@ -73,8 +73,12 @@ public:
     double listValue();
     void listValues(double& a, double& b);
     [[noreturn]] void fail(const std::string& detail) const;
-    // The read error for a field that could not be read.
+    // The read error for a field that could not be read, or for a file that
+    // ended inside a read.
     [[noreturn]] void failOn(const zc::FormatError& e) const;
+    // The file ended before the current item, or inside it.
+    [[noreturn]] void missing() const;
+    [[noreturn]] void incomplete() const;
 
 private:
     zc::RecordReader& in_;
@@ -95,6 +99,10 @@ struct State {
     int holeToggle = -1;
     Element cur;
 };
+
+// Stops with the limit error when KIND (the element's, or its hole's: WHAT
+// names which in the message) is outside 0 to 10, the kinds the chain knows.
+void checkKind(const State& st, int kind, const char* what);
 
 // The shape routine of the current element: its surfaces, its wall sections
 // of the listing, its records of 2.DAT and 3.DAT (reads the hole lines of a

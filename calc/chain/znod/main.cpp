@@ -23,7 +23,12 @@ void writeOutputs(zc::ChainRun& run, const znod::Output& out) {
 }
 
 void body(zc::ChainRun& run) {
-    const int comfortZone = zc::XJ_KOMFORT_DAT4(run);
+    int comfortZone = 0;
+    try {
+        comfortZone = zc::XJ_KOMFORT_DAT4(run);
+    } catch (const zc::FatalError& e) {
+        throw zc::CalcError(znod::code::kDat4Error, e.what());
+    }
     std::vector<std::string> lines;
     try {
         lines = platform::readLines(run.casePath("dat1.dat"));

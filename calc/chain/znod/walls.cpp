@@ -114,9 +114,8 @@ void placeCorners(State& st, int s, const Frame& f, const std::vector<Point>& lo
             const double written = std::round(c[k] * 100.0) / 100.0;
             if (written < zc::kDat1CoordMin || written > zc::kDat1CoordMax)
                 throw CalcError(code::kLimit,
-                                fmt("(A,I4,A,F12.2,A)", "Surface number is : ", s, ", Coordinate (ft) is : ", c[k],
-                                    ", Limits are -999.99 to 9999.99")
-                                    .front());
+                                zc::messageText("(A,I4,A,F12.2,A)", "Surface number is : ", s,
+                                                ", Coordinate (ft) is : ", c[k], ", Limits are -999.99 to 9999.99"));
         }
         surf.corners.push_back(c);
     }
@@ -184,9 +183,8 @@ double holeShare(const Element& e) {
     const bool inside = e.D() >= -eps && e.F() > e.D() && e.F() <= e.A() + eps && e.C() >= -eps && e.E() > e.C() &&
                         e.E() <= e.B() + eps;
     if (!(p > 0.0) || !(p < 100.0) || !inside)
-        throw CalcError(code::kHole, fmt("(6(A,F6.2))", "A = ", e.A(), "F = ", e.F(), "D = ", e.D(), "B = ", e.B(),
-                                         "E = ", e.E(), "C = ", e.C())
-                                         .front());
+        throw CalcError(code::kHole, zc::messageText("(6(A,F6.2))", "A = ", e.A(), "F = ", e.F(), "D = ", e.D(),
+                                                     "B = ", e.B(), "E = ", e.E(), "C = ", e.C()));
     return p;
 }
 
@@ -202,6 +200,7 @@ void readHole(State& st, Dat1Input& in) {
     } catch (const zc::FormatError& err) {
         in.failOn(err);
     }
+    checkKind(st, e.kindCode(), "Kind of the hole is : ");
     e.glass = hasExtraTypeLine(e.kind) ? integerPart(in.listValue()) : 0;
     if (hasEmittanceLine(e.kind)) {
         in.listValues(e.emit1, e.emit2);
@@ -291,9 +290,8 @@ void DRDATA(State& st, int wall, Output& out) {
     const int kind = e.kindCode();
     const int mi = integerPart(e.movIns);
     if (mi != 0 && mi != 1)
-        throw CalcError(code::kMovIns, fmt("(2(A,I3))", "Sequence number of the building element is : ", wall,
-                                           ", Value is : ", mi)
-                                           .front());
+        throw CalcError(code::kMovIns, zc::messageText("(2(A,I3))", "Sequence number of the building element is : ",
+                                                       wall, ", Value is : ", mi));
     if (mi == 1) add(out.listing, fmt("(/,5X,'THIS WALL IS EQUIPED WITH MOVEABLE INSULATION')"));
     if (e.effectiveShape() == 3) {
         ++st.holeToggle;
@@ -324,6 +322,12 @@ void DRDATA(State& st, int wall, Output& out) {
         add(out.listing, fmt("(1X,' SCREEN',I3,' WILL ONLY BE USED FOR SHADING')", wall));
     } else {
         w3.key = integerPart(e.key);
+        // 3.DAT holds the key in five columns.
+        if (w3.key < -9999 || w3.key > 99999)
+            throw CalcError(code::kLimit,
+                            zc::messageText("(A,I3,A,I5,A)", "Sequence number of the building element is : ",
+                                            st.sequence, ", Construction key is : ", w3.key,
+                                            ", Limits are -9999 to 99999"));
         w3.movIns = mi;
         w2.movIns = mi;
         if (kind == 1) {

@@ -39,6 +39,7 @@ inline constexpr int kZoneSurfaces = -107;   // too many surfaces facing a zone
 inline constexpr int kWalls = -108;          // too many walls
 inline constexpr int kLimit = -109;          // another fixed limit of the tables
 inline constexpr int kReadError = -110;      // dat1.dat cannot be read
+inline constexpr int kDat4Error = -111;      // DAT4.DAT (the comfort zone) is missing or cannot be read
 }  // namespace code
 
 inline constexpr const char* kStartMarker = "C***ZNOD-S";

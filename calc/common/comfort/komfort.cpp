@@ -80,14 +80,15 @@ int komfortZoneFromDat4(RecordReader& in) {
 
 int XJ_KOMFORT_DAT4(const ChainRun& run) {
     const auto path = run.casePath("DAT4.DAT");
-    if (!isFile(path)) throw FatalError("Error: the comfort zone cannot be found: " + path.string() + " is missing");
+    if (!isFile(path))
+        throw FatalError("DAT4.DAT is missing, so the comfort zone cannot be found: " + path.string());
     try {
         RecordReader in = RecordReader::fromFile(path.string());
         return komfortZoneFromDat4(in);
     } catch (const FormatError& e) {
         std::string what = e.what();
         if (what.find(path.string()) == std::string::npos) what = path.string() + ": " + what;
-        throw FatalError("Error: the comfort zone cannot be read: " + what);
+        throw FatalError("DAT4.DAT cannot be read, so the comfort zone cannot be found: " + what);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "platform/files.h"
@@ -522,6 +524,14 @@ std::vector<std::string> formatRecords(std::string_view format, const std::vecto
     return w.run(items);
 }
 
+std::string FormatError::inRecord() const {
+    if (cause_ != Cause::BadField) return what();
+    if (place_.firstColumn > 0)
+        return "columns " + std::to_string(place_.firstColumn) + "-" + std::to_string(place_.lastColumn) + ": " + detail_;
+    if (place_.item > 0) return "item " + std::to_string(place_.item) + ": " + detail_;
+    return detail_;
+}
+
 std::string formatMessage(std::string_view format, const std::vector<FValue>& values) {
     FormatParser parser(format);
     auto items = parser.parse();
@@ -643,9 +653,7 @@ long long FixedRecord::integer() {
     // The integer part of a real field, when it fits the integer range.
     if (f.kind != 'I' && f.kind != 'A' && parseReal(t, f.decimals, x) && std::fabs(x) < 9.0e18)
         return static_cast<long long>(x);
-    throw FormatError("Record " + std::to_string(lineNo_) + ", field " + std::to_string(index) +
-                      " (columns " + std::to_string(f.start + 1) + "-" + std::to_string(f.start + f.width) +
-                      "): \"" + t + "\" is not an integer");
+    throw fieldError(index, f, "\"" + t + "\" is not an integer");
 }
 
 double FixedRecord::real() {
@@ -655,9 +663,17 @@ double FixedRecord::real() {
     if (t.empty()) return 0.0;
     double x;
     if (f.kind != 'A' && parseReal(t, f.kind == 'I' ? 0 : f.decimals, x)) return x;
-    throw FormatError("Record " + std::to_string(lineNo_) + ", field " + std::to_string(index) +
-                      " (columns " + std::to_string(f.start + 1) + "-" + std::to_string(f.start + f.width) +
-                      "): \"" + t + "\" is not a number");
+    throw fieldError(index, f, "\"" + t + "\" is not a number");
+}
+
+FormatError FixedRecord::fieldError(std::size_t index, const Field& f, const std::string& detail) const {
+    FormatError::Place place;
+    place.record = lineNo_;
+    place.firstColumn = static_cast<int>(f.start + 1);
+    place.lastColumn = f.width == std::string::npos ? place.firstColumn : static_cast<int>(f.start + f.width);
+    return FormatError("Record " + std::to_string(lineNo_) + ", field " + std::to_string(index) + " (columns " +
+                           std::to_string(place.firstColumn) + "-" + std::to_string(place.lastColumn) + "): " + detail,
+                       FormatError::Cause::BadField, place, detail);
 }
 
 std::string FixedRecord::text() {
@@ -679,10 +695,24 @@ RecordReader RecordReader::fromFile(const std::string& path) {
     }
 }
 
+RecordReader RecordReader::fromFile(const std::string& path, std::string name) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw FormatError(name + " is missing: " + path);
+    try {
+        return RecordReader(platform::readLines(path), std::move(name));
+    } catch (const std::exception&) {
+        throw FormatError(name + " cannot be read: " + path);
+    }
+}
+
 std::string RecordReader::nextRecord() {
-    if (next_ >= lines_.size())
+    if (next_ >= lines_.size()) {
+        FormatError::Place place;
+        place.record = static_cast<int>(lines_.size());
         throw FormatError((name_.empty() ? std::string("input") : name_) + ": end of file after record " +
-                          std::to_string(lines_.size()));
+                              std::to_string(lines_.size()),
+                          FormatError::Cause::EndOfFile, place, "end of file");
+    }
     return lines_[next_++];
 }
 
@@ -717,7 +747,8 @@ bool ListRead::token(std::string& out, bool& quoted) {
         rest_.erase(0, i);
         if (rest_.empty()) {
             if (reader_->atEnd())
-                throw FormatError(where() + ": end of file inside a free-format read");
+                throw FormatError(where() + ": end of file inside a free-format read", FormatError::Cause::EndOfFile,
+                                  place(), "end of file inside a free-format read");
             rest_ = reader_->nextRecord();
             recordLine_ = static_cast<std::size_t>(reader_->lineNumber());
             started_ = true;
@@ -788,6 +819,18 @@ bool ListRead::token(std::string& out, bool& quoted) {
     }
 }
 
+FormatError::Place ListRead::place() const {
+    FormatError::Place p;
+    p.record = static_cast<int>(recordLine_);
+    p.item = item_;
+    return p;
+}
+
+FormatError ListRead::itemError(const std::string& detail) const {
+    return FormatError(where() + ", item " + std::to_string(item_) + ": " + detail, FormatError::Cause::BadField,
+                       place(), detail);
+}
+
 std::string ListRead::where() const {
     std::string n = reader_->name().empty() ? std::string("input") : reader_->name();
     if (recordLine_ > 0) n += " record " + std::to_string(recordLine_);
@@ -800,7 +843,7 @@ ListRead& ListRead::operator>>(long long& v) {
     if (!token(t, q)) return *this;
     long long x;
     if (q || !parseInteger(t, x))
-        throw FormatError(where() + ", item " + std::to_string(item_) + ": \"" + t + "\" is not an integer");
+        throw itemError("\"" + t + "\" is not an integer");
     v = x;
     return *this;
 }
@@ -809,7 +852,7 @@ ListRead& ListRead::operator>>(int& v) {
     long long x = v;
     *this >> x;
     if (x < INT32_MIN || x > INT32_MAX)
-        throw FormatError(where() + ", item " + std::to_string(item_) + ": integer out of range");
+        throw itemError("integer out of range");
     v = static_cast<int>(x);
     return *this;
 }
@@ -820,7 +863,7 @@ ListRead& ListRead::operator>>(double& v) {
     if (!token(t, q)) return *this;
     double x;
     if (q || !parseReal(t, 0, x))
-        throw FormatError(where() + ", item " + std::to_string(item_) + ": \"" + t + "\" is not a number");
+        throw itemError("\"" + t + "\" is not a number");
     v = x;
     return *this;
 }
@@ -828,6 +871,9 @@ ListRead& ListRead::operator>>(double& v) {
 ListRead& ListRead::operator>>(float& v) {
     double x = v;
     *this >> x;
+    // A value beyond the 32-bit range would become an infinity.
+    if (std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw itemError(numberText(x) + " is beyond the range of a 32-bit real");
     v = static_cast<float>(x);
     return *this;
 }

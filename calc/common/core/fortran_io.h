@@ -15,10 +15,44 @@
 namespace zc {
 
 // A bad record: text in a number field, a short record, end of file inside a
-// read. The message names the record (line number) and the field.
+// read. The message names the record (line number) and the field; the
+// readers of this file also give the facts as fields, so that a program can
+// word its own message without taking the text apart.
 class FormatError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Cause {
+        Other,      // a fault without the fields below (a missing file, a bad frame, ...)
+        BadField,   // a field or free-format item whose text is not what it must be
+        EndOfFile,  // the file ended inside a read
+    };
+    // Where in the record: the columns of a fixed field or the number of a
+    // free-format item (0 when not known).
+    struct Place {
+        int record = 0;
+        int firstColumn = 0, lastColumn = 0;
+        int item = 0;
+    };
+    explicit FormatError(const std::string& message) : std::runtime_error(message) {}
+    FormatError(const std::string& message, Cause cause, Place place, std::string detail)
+        : std::runtime_error(message), cause_(cause), place_(place), detail_(std::move(detail)) {}
+
+    Cause cause() const { return cause_; }
+    const Place& place() const { return place_; }
+    // What was wrong, without the place: "\"x\" is not a number".
+    const std::string& detail() const { return detail_; }
+    // The place within the record and what was wrong, without the record:
+    // "columns 8-14: \"x\" is not a number", "item 2: ..."; the whole message
+    // when the error has no field.
+    std::string inRecord() const;
+    // The same error with PREFIX put in front of its message.
+    FormatError prefixed(const std::string& prefix) const {
+        return FormatError(prefix + what(), cause_, place_, detail_);
+    }
+
+private:
+    Cause cause_ = Cause::Other;
+    Place place_;
+    std::string detail_;
 };
 
 // One value of an output list.
@@ -100,6 +134,7 @@ private:
         int decimals;
     };
     const Field& next(char wanted);
+    FormatError fieldError(std::size_t index, const Field& f, const std::string& detail) const;
     std::string record_;
     std::vector<Field> fields_;
     std::size_t pos_ = 0;
@@ -115,6 +150,10 @@ class RecordReader {
 public:
     explicit RecordReader(std::vector<std::string> lines, std::string name = {});
     static RecordReader fromFile(const std::string& path);  // throws FormatError when unreadable
+    // The same, the reader and its errors named NAME ("1.DAT"): a missing
+    // file throws FormatError "NAME is missing: PATH", an unreadable one
+    // "NAME cannot be read: PATH".
+    static RecordReader fromFile(const std::string& path, std::string name);
 
     bool atEnd() const { return next_ >= lines_.size(); }
     // The next record as text; throws FormatError at end of file.
@@ -156,6 +195,8 @@ private:
     // "/" ended the read.
     bool token(std::string& out, bool& quoted);
     std::string where() const;
+    FormatError::Place place() const;
+    FormatError itemError(const std::string& detail) const;
     RecordReader* reader_;
     std::string rest_;
     bool started_ = false;
@@ -181,7 +222,7 @@ auto readNamed(RecordReader& in, const std::string& defaultName, F&& read) -> de
     } catch (const FormatError& e) {
         std::string what = e.what();
         if (what.rfind(name, 0) == 0) throw;
-        throw FormatError(name + ": " + what);
+        throw e.prefixed(name + ": ");
     }
 }
 

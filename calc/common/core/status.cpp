@@ -8,10 +8,19 @@
 
 namespace zc {
 
+std::string statusMessage(const std::string& message) {
+    if (message.size() <= kStatusMessageWidth) return message;
+    // The last blank within the field, with the word before it kept whole.
+    std::size_t cut = message.rfind(' ', kStatusMessageWidth);
+    while (cut != std::string::npos && cut > 0 && message[cut - 1] == ' ') --cut;
+    if (cut == std::string::npos || cut == 0) return message.substr(0, kStatusMessageWidth);
+    return message.substr(0, cut);
+}
+
 std::vector<std::string> statusRecords(int code, const std::string& name, const std::string& message,
                                        int flag) {
     std::vector<std::string> r = fmt("(I5,1X,A10)", code, name);
-    auto m = fmt("(A100)", message.empty() ? std::string(kNoMessage) : message);
+    auto m = fmt("(A100)", message.empty() ? std::string(kNoMessage) : statusMessage(message));
     auto f = fmt("(I1)", flag);
     r.insert(r.end(), m.begin(), m.end());
     r.insert(r.end(), f.begin(), f.end());

@@ -19,9 +19,17 @@ struct RunStatus {
     int flag = 0;         // record 3: 1 = record 2 is a message to show
 };
 
+// Characters of the status file's message field.
+inline constexpr std::size_t kStatusMessageWidth = 100;
+
+// The message as the status file holds it: whole when it fits the field,
+// else cut after the last whole word that fits (the listing and standard
+// error carry the whole message).
+std::string statusMessage(const std::string& message);
+
 // The three records of a status: code in 5 columns, a blank, the name right-
-// aligned in 10 columns; the message right-aligned in 100 columns; the flag
-// as one digit.
+// aligned in 10 columns; the message (statusMessage) right-aligned in 100
+// columns; the flag as one digit.
 std::vector<std::string> statusRecords(int code, const std::string& name, const std::string& message,
                                        int flag);
 

@@ -1,6 +1,8 @@
 #include "calc/common/core/unformatted.h"
 
 #include <bit>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -33,6 +35,10 @@ UnfRecord& UnfRecord::i(std::int32_t v) {
 }
 
 UnfRecord& UnfRecord::r(double v) {
+    // A finite value beyond the 32-bit range has no 32-bit form (its
+    // conversion would be undefined); infinities and NaN keep theirs.
+    if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw std::range_error("The value " + numberText(v) + " is beyond the range of a 32-bit real");
     putU32(bytes_, std::bit_cast<std::uint32_t>(static_cast<float>(v)));
     return *this;
 }

@@ -16,7 +16,9 @@ namespace zc {
 class UnfRecord {
 public:
     UnfRecord& i(std::int32_t v);
-    UnfRecord& r(double v);  // stored as a 32-bit real
+    // Stored as a 32-bit real; a finite value beyond that range throws
+    // std::range_error.
+    UnfRecord& r(double v);
     UnfRecord& text(const std::string& s, std::size_t width);  // blank-padded or cut
     const std::string& bytes() const { return bytes_; }
 

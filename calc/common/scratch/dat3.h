@@ -41,7 +41,9 @@ struct Dat3 {
     bool ended = true;  // the end record is written (a complete file)
 };
 
-// The records of one wall.
+// The records of one wall. Throws std::invalid_argument for a wall the
+// reader could not read back: a negative kind (the end record's mark), a key
+// or flag beyond five columns.
 std::vector<std::string> dat3WallRecords(const Dat3Wall& w);
 // The end record: eleven integers -3.
 std::string dat3EndRecord();

@@ -118,10 +118,10 @@ TEST(ErrorTexts, ShippedFileHasAnEntryForEveryReportedCode) {
         const char* module;
     };
     std::vector<Code> codes;
-    for (int c = 101; c <= 110; ++c) codes.push_back({c, "Znod"});
-    for (int c = 201; c <= 211; ++c) codes.push_back({c, "Zkf"});
+    for (int c = 101; c <= 111; ++c) codes.push_back({c, "Znod"});
+    for (int c = 201; c <= 212; ++c) codes.push_back({c, "Zkf"});
     for (int c = 301; c <= 302; ++c) codes.push_back({c, "Zpix"});
-    for (int c = 401; c <= 409; ++c) codes.push_back({c, "Zcon"});
+    for (int c = 401; c <= 411; ++c) codes.push_back({c, "Zcon"});
     for (int c = 501; c <= 502; ++c) codes.push_back({c, "Zrad"});
     for (int c = 601; c <= 606; ++c) codes.push_back({c, "Zqv"});
     codes.push_back({701, "Comfort"});

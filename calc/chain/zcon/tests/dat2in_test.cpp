@@ -78,7 +78,8 @@ int codeOf(const std::vector<std::string>& lines, std::string* message = nullptr
         readAll(lines);
     } catch (const zc::CalcError& e) {
         if (message) *message = e.message();
-        EXPECT_LE(e.message().size(), 100u) << e.message();
+        // Every message names the file (and the value found).
+        EXPECT_NE(e.message().find("dat2.dat"), std::string::npos) << e.message();
         return e.code();
     }
     return 0;
@@ -105,10 +106,11 @@ TEST(Dat2, FaultsOfTheDataStopWithTheirCode) {
         {"material 0", {"T", count(1), count(1), layer(5, 0)}, code::kMaterialNumber, "material 0"},
         {"material 201", {"T", count(1), count(1), layer(5, 201)}, code::kMaterialNumber, "material 201"},
         {"conductivity 0", {"T", count(2), count(1), layer(5, 3), brick, props, count(1), layer(5, 9), "FOAM", "0 1 30"},
-         code::kConductivity, "Wall type 2 layer 1: material 9 (FOAM) has conductivity 0"},
+         code::kConductivity, "Wall type 2 layer 1: material 9 (FOAM) has conductivity 0 W/mK in dat2.dat"},
         {"negative conductivity", {"T", count(1), count(1), layer(5, 9), "FOAM", "-0.5 1 30"}, code::kConductivity,
-         "material 9"},
-        {"no density", {"T", count(1), count(1), layer(5, 9), "FOAM", "0.03 1 0"}, code::kHeatCapacity, "material 9"},
+         "material 9 (FOAM) has conductivity -0.5 W/mK"},
+        {"no density", {"T", count(1), count(1), layer(5, 9), "FOAM", "0.03 1 0"}, code::kHeatCapacity,
+         "material 9 (FOAM) has density 0 kg/m3 and specific heat 1 Wh/kgK"},
         {"description missing",
          {"T", count(2), count(2), layer(5, 9), layer(5, 3), brick, props, count(1), layer(5, 3)},
          code::kDescription, "material 9"},

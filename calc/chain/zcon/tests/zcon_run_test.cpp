@@ -202,11 +202,21 @@ TEST(ZconRun, DetectedFaultsAreRecordedWithTheirCode) {
          zcon::code::kLayersRunOut, "Wall type 1: dat2.dat ends after 1 of its 2 layers"},
         {"element names a missing wall type", exampleDat2(), 4, zcon::code::kWallNumber,
          "Element 1 names wall type 4: dat2.dat holds wall types 1 to 3"},
+        {"text in a number field", {"T", count(1), count(1), "    abcdef        3."}, 0, zcon::code::kReadError,
+         "dat2.dat: Record 4, field 1 (columns 1-10): \"abcdef\" is not a number"},
+        // Far too dense, and far too thick: the periodic response is no number.
+        {"a density of 1e30", {"T", count(1), count(1), layer(20, 3), "DENSE", "1.7 0.25 1e30"}, 0,
+         zcon::code::kResponse, "Wall type 1: its response to the daily temperature swing is not a finite number"},
+        {"a layer of 900 m", {"T", count(1), count(1), layer(90000, 3), "CONCRETE", "1.7 0.25 2300"}, 0,
+         zcon::code::kResponse, "Wall type 1: its response to the daily temperature swing is not a finite number"},
     };
     for (const auto& f : faults) {
         Case c;
         zc::Dat3 d3 = exampleDat3();
         if (f.badWallNo) d3.walls[0].key = f.badWallNo;
+        if (f.dat2.size() < 8)
+            for (auto& w : d3.walls)
+                if (w.kind == 1) w.key = 1;  // the one wall type of a short dat2.dat
         c.write(f.dat2, d3);
         EXPECT_NE(c.run(), 0) << f.what;
         zc::RunStatus st = zc::readRunStatus(c.dir / "ECM.Dat");
@@ -217,11 +227,16 @@ TEST(ZconRun, DetectedFaultsAreRecordedWithTheirCode) {
     }
 }
 
-TEST(ZconRun, MissingInputLeavesTheStartCode) {
+// A missing input is the program's read error, named in its message; the
+// file is not created.
+TEST(ZconRun, MissingInputIsAReadError) {
     Case c;
     platform::writeLinesAtomic(c.dir / "dat2.dat", exampleDat2());
     EXPECT_NE(c.run(), 0);
-    EXPECT_EQ(zc::readRunStatus(c.dir / "ECM.Dat").code, -1);
+    const zc::RunStatus st = zc::readRunStatus(c.dir / "ECM.Dat");
+    EXPECT_EQ(st.code, zcon::code::kReadError);
+    EXPECT_NE(st.message.find("3.DAT is missing"), std::string::npos) << st.message;
+    EXPECT_EQ(st.flag, 1);
     EXPECT_FALSE(fs::exists(c.dir / "3.DAT"));
 }
 

@@ -33,7 +33,7 @@ Model computeAll(const zc::Dat1& d, zc::Listing& listing) {
     for (int v = 1; v <= m.maxvol(); ++v) {
         const int n = m.zone(v).nsv();
         std::vector<double> w(static_cast<std::size_t>(n * n), 0.0);
-        GEM(m, v, w, listing);
+        rawViewFactors(m, v, w, listing);
         ITER(m, v, w, listing);
     }
     return m;
@@ -135,6 +135,67 @@ TEST(ViewFactors, BoxAgainstClosedForms) {
     }
 }
 
+// The faces of a box [0, a] x [0, b] x [0, c] by the axis of their normal (0
+// x, 1 y, 2 z) and their side (false at 0, true at the far end), in any
+// order; all face zone 1 inside and the outdoors outside.
+struct BoxFace {
+    int axis;
+    bool far;
+};
+
+zc::Dat1 orderedBox(double a, double b, double c, const std::vector<BoxFace>& order) {
+    zc::Dat1 d;
+    d.title = "LONGBOX   ";
+    for (const BoxFace& f : order) {
+        std::vector<Corner> corners;
+        if (f.axis == 2)
+            corners = f.far ? std::vector<Corner>{{0, 0, c}, {0, b, c}, {a, b, c}, {a, 0, c}}
+                            : std::vector<Corner>{{0, 0, 0}, {a, 0, 0}, {a, b, 0}, {0, b, 0}};
+        else if (f.axis == 0)
+            corners = f.far ? std::vector<Corner>{{a, 0, 0}, {a, 0, c}, {a, b, c}, {a, b, 0}}
+                            : std::vector<Corner>{{0, 0, 0}, {0, b, 0}, {0, b, c}, {0, 0, c}};
+        else
+            corners = f.far ? std::vector<Corner>{{0, b, 0}, {a, b, 0}, {a, b, c}, {0, b, c}}
+                            : std::vector<Corner>{{0, 0, 0}, {0, 0, c}, {a, 0, c}, {a, 0, 0}};
+        test::addWall(d, corners, 0, 1);
+    }
+    return d;
+}
+
+// Closed-form factor from face I to face J of the box with the extents EXT.
+double boxFactor(const BoxFace& i, const BoxFace& j, const double ext[3]) {
+    if (i.axis == j.axis) return test::parallelRectangles(ext[(i.axis + 1) % 3], ext[(i.axis + 2) % 3], ext[i.axis]);
+    const int common = 3 - i.axis - j.axis;
+    return test::perpendicularRectangles(ext[j.axis], ext[i.axis], ext[common]);
+}
+
+// Long narrow boxes, whose large side walls are integrated over cells far
+// longer than the end walls are wide: every pair in two surface orders
+// against the closed forms.
+TEST(ViewFactors, ElongatedBoxesInAnyOrderAgainstClosedForms) {
+    const std::vector<BoxFace> order = {{0, true}, {1, true}, {0, false}, {1, false}, {2, true}, {2, false}};
+    const std::vector<BoxFace> reversed(order.rbegin(), order.rend());
+    const struct {
+        double a, b, c;
+    } boxes[] = {{15, 1.5, 2.5}, {30, 0.5, 3}};
+    for (const auto& box : boxes) {
+        const double ext[3] = {box.a, box.b, box.c};
+        for (const auto* faces : {&order, &reversed}) {
+            const std::string what = "box " + std::to_string(box.a) + " x " + std::to_string(box.b) + " x " +
+                                     std::to_string(box.c) + (faces == &order ? "" : ", reversed order");
+            const Model m = computeAll(orderedBox(box.a, box.b, box.c, *faces));
+            expectClosedAndReciprocal(m, 1, what);
+            for (int k = 1; k <= 6; ++k)
+                for (int j = 1; j <= 6; ++j) {
+                    if (j == k) continue;
+                    const double exact = boxFactor((*faces)[k - 1], (*faces)[j - 1], ext);
+                    // The 8 x 8 grid of the smaller surface leaves at most 0.0026.
+                    EXPECT_NEAR(factor(m, 1, j, k), exact, 0.003) << what << ": from " << k << " to " << j;
+                }
+        }
+    }
+}
+
 TEST(ViewFactors, CubeFaces) {
     const Model m = computeAll(test::boxCase(3, 3, 3));
     expectClosedAndReciprocal(m, 1, "cube");
@@ -224,7 +285,7 @@ TEST(ViewFactors, OnlyACrossingBetweenThePointsBlocks) {
     const Surface& floor = m.surface(1);
     const Surface& ceiling = m.surface(2);
     const Vec3 p1{0.5, 0.5, 0}, p2{0.5, 0.5, 10};
-    const double free = PNTINT(floor, ceiling, p1, p2, {});
+    const double free = pointPairKernel(floor, ceiling, p1, p2, {});
     EXPECT_NEAR(free, floor.weight * ceiling.weight / 100.0, 1e-12);
     struct Case {
         std::string what;
@@ -234,7 +295,7 @@ TEST(ViewFactors, OnlyACrossingBetweenThePointsBlocks) {
     const std::vector<Case> cases = {
         {"between the points", 3, true}, {"beyond the far point", 4, false}, {"behind the near point", 5, false}};
     for (const auto& c : cases) {
-        const double k = PNTINT(floor, ceiling, p1, p2, {&m.surface(c.candidate)});
+        const double k = pointPairKernel(floor, ceiling, p1, p2, {&m.surface(c.candidate)});
         EXPECT_EQ(k, c.blocks ? 0.0 : free) << c.what;
     }
 }
@@ -254,7 +315,7 @@ TEST(ViewFactors, SurfacesFacingTheSameWaySeeNothingOfEachOther) {
     zc::Listing listing;
     VOLUME(m, listing);
     std::vector<double> w(9, 0.0);
-    GEM(m, 1, w, listing);
+    rawViewFactors(m, 1, w, listing);
     EXPECT_EQ(w[POINTR(1, m, 1, 1, 2) - 1], 0.0);
     EXPECT_EQ(w[POINTR(1, m, 1, 2, 1) - 1], 0.0);
     EXPECT_GT(w[POINTR(1, m, 1, 3, 1) - 1], 0.0);

@@ -3,11 +3,13 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "calc/chain/zkf/surfaces.h"
 #include "calc/chain/zkf/tests/fixtures.h"
 #include "calc/common/core/status.h"
 #include "calc/common/scratch/dat1.h"
@@ -183,6 +185,49 @@ TEST(ZkfRun, ErrorsStopWithTheirCodes) {
         EXPECT_EQ(trim(st.name), "Zkf") << k.what;
         EXPECT_EQ(trim(st.message), k.message) << k.what;
         EXPECT_EQ(st.flag, k.flag) << k.what;
+        EXPECT_FALSE(fs::exists(c.dir / "5.DAT")) << k.what;
+    }
+}
+
+// An input the program cannot read stops it with its own code and a message
+// that says which file and what is wrong, shown to the user.
+TEST(ZkfRun, UnreadableInputsStopWithTheirCodeAndMessage) {
+    const std::vector<std::string> good = zc::dat1Records(test::boxCase(4, 4, 4));
+    struct Case {
+        std::string what;
+        std::function<void(const fs::path&)> change;
+        std::string message;  // the start of the status message
+    };
+    const std::vector<Case> cases = {
+        {"1.DAT missing", [](const fs::path& d) { fs::remove(d / "1.DAT"); }, "1.DAT is missing: "},
+        {"1.DAT truncated",
+         [&](const fs::path& d) { platform::writeLinesAtomic(d / "1.DAT", {good.begin(), good.begin() + 6}); },
+         "1.DAT: end of file after record 6"},
+        {"1.DAT with text in a number field",
+         [&](const fs::path& d) {
+             auto lines = good;
+             lines[1].replace(0, 5, "  abc");
+             platform::writeLinesAtomic(d / "1.DAT", lines);
+         },
+         "1.DAT: Record 2, field 1 (columns 1-5): \"abc\" is not an integer"},
+        {"1.DAT with an odd number of surfaces",
+         [](const fs::path& d) {
+             zc::Dat1 odd = test::boxCase(4, 4, 4);
+             odd.surfaces.pop_back();
+             zc::writeDat1(d / "1.DAT", odd);
+         },
+         "1.DAT holds 11 surfaces, an odd number: every wall has two"},
+        {"DAT4.DAT missing", [](const fs::path& d) { fs::remove(d / "DAT4.DAT"); },
+         "DAT4.DAT is missing, so the comfort zone cannot be found"},
+    };
+    for (const auto& k : cases) {
+        const CaseDir c(test::boxCase(4, 4, 4), 1);
+        k.change(c.dir);
+        EXPECT_NE(c.run(), 0) << k.what;
+        const zc::RunStatus st = c.status();
+        EXPECT_EQ(st.code, kErrInput) << k.what;
+        EXPECT_EQ(trim(st.message).rfind(k.message, 0), 0u) << k.what << ": " << st.message;
+        EXPECT_EQ(st.flag, 1) << k.what;
         EXPECT_FALSE(fs::exists(c.dir / "5.DAT")) << k.what;
     }
 }

@@ -224,29 +224,33 @@ TEST(ZnodRun, InputFilesAreFoundWithoutRegardToLetterCase) {
     EXPECT_TRUE(c.has("1.DAT"));
 }
 
-TEST(ZnodRun, StopsWithoutStatusEntryOnWallTypeTenOrMissingDat4) {
-    {
-        CaseDir c;
-        CaseSpec layout = znodtest::boxCase();
-        layout.elements[2].kind = 10;
-        c.prepare(layout, 1);
-        EXPECT_NE(runZnod(c), 0);
-        EXPECT_EQ(zc::readRunStatus(c.dir() / "ECM.Dat").code, -1);
-        auto lis = c.read("Znod.lis");
-        EXPECT_TRUE(contains(lis, "*WARNING : Wall type 10, wall without thermal properties, should not be used . "));
-        EXPECT_TRUE(contains(lis, "           Program NOD will stop "));
-    }
-    {
-        CaseDir c;
-        c.prepare(znodtest::boxCase(), 1);
-        std::filesystem::remove(c.dir() / "DAT4.DAT");
-        EXPECT_NE(runZnod(c), 0);
-        EXPECT_EQ(zc::readRunStatus(c.dir() / "ECM.Dat").code, -1);
-        EXPECT_FALSE(c.has("DAT4.DAT"));  // reading never creates it
-        auto lis = c.read("Znod.lis");
-        EXPECT_TRUE(std::any_of(lis.begin(), lis.end(),
-                                [](const std::string& l) { return l.find("DAT4.DAT is missing") != std::string::npos; }));
-    }
+TEST(ZnodRun, StopsWithoutStatusEntryOnWallTypeTen) {
+    CaseDir c;
+    CaseSpec layout = znodtest::boxCase();
+    layout.elements[2].kind = 10;
+    c.prepare(layout, 1);
+    EXPECT_NE(runZnod(c), 0);
+    EXPECT_EQ(zc::readRunStatus(c.dir() / "ECM.Dat").code, -1);
+    auto lis = c.read("Znod.lis");
+    EXPECT_TRUE(contains(lis, "*WARNING : Wall type 10, wall without thermal properties, should not be used . "));
+    EXPECT_TRUE(contains(lis, "           Program NOD will stop "));
+}
+
+// Without DAT4.DAT the comfort zone cannot be found: the run stops with its
+// own code and a message naming the file, which is not created.
+TEST(ZnodRun, MissingDat4IsReportedWithItsCode) {
+    CaseDir c;
+    c.prepare(znodtest::boxCase(), 1);
+    std::filesystem::remove(c.dir() / "DAT4.DAT");
+    EXPECT_NE(runZnod(c), 0);
+    const auto st = zc::readRunStatus(c.dir() / "ECM.Dat");
+    EXPECT_EQ(st.code, znod::code::kDat4Error);
+    EXPECT_NE(st.message.find("DAT4.DAT is missing"), std::string::npos) << st.message;
+    EXPECT_EQ(st.flag, 1);
+    EXPECT_FALSE(c.has("DAT4.DAT"));  // reading never creates it
+    auto lis = c.read("Znod.lis");
+    EXPECT_TRUE(std::any_of(lis.begin(), lis.end(),
+                            [](const std::string& l) { return l.find("DAT4.DAT is missing") != std::string::npos; }));
 }
 
 TEST(ZnodRun, MissingDat1IsAReadErrorOfItsOwn) {
@@ -348,6 +352,65 @@ TEST(ZnodRun, EveryDetectedErrorIsReportedWithItsCodeAndMessage) {
         EXPECT_EQ(st.flag, ec.flag) << ec.what;
         EXPECT_EQ(st.message.size(), 100u) << ec.what;
     }
+}
+
+// A kind outside 0 to 10 is refused before anything of the element is
+// stored: 3.DAT, which ends at a negative kind, never holds one.
+TEST(ZnodRun, KindsOutsideZeroToTenAreRefused) {
+    struct Case {
+        const char* field;  // columns 43-47 of the west wall's line B
+        const char* message;
+    } cases[] = {
+        {" -1.0", "Sequence number of the building element is :   2, Kind is :  -1, Kinds are 0 to 10"},
+        {" 1.E9", "Sequence number of the building element is :   2, Kind is : 1000000000, Kinds are 0 to 10"},
+        {"11.00", "Sequence number of the building element is :   2, Kind is :  11, Kinds are 0 to 10"},
+    };
+    for (const auto& k : cases) {
+        CaseDir c;
+        c.prepare(znodtest::boxCase(), 1);
+        auto lines = znodtest::boxCase().dat1();
+        lines[9].replace(42, 5, k.field);
+        c.write("DAT1.DAT", lines);
+        EXPECT_NE(runZnod(c), 0) << k.field;
+        const auto st = zc::readRunStatus(c.dir() / "ECM.Dat");
+        EXPECT_EQ(st.code, znod::code::kLimit) << k.field;
+        EXPECT_EQ(trimLeft(st.message), k.message);
+        // The east wall and its hole only; no record starts with a negative kind.
+        for (const std::string& l : c.read("3.DAT")) EXPECT_NE(l.rfind(" -", 0), 0u) << l;
+    }
+}
+
+// A count too wide for its message field is written whole, not as asterisks.
+TEST(ZnodRun, NumbersInMessagesTakeTheWidthTheyNeed) {
+    CaseDir c;
+    CaseSpec layout = znodtest::boxCase();
+    layout.elements.clear();
+    c.prepare(layout, 1);
+    auto lines = layout.dat1();
+    lines[1].replace(7, 7, " 1.0E4 ");  // 10000 elements
+    c.write("DAT1.DAT", lines);
+    EXPECT_NE(runZnod(c), 0);
+    const auto st = zc::readRunStatus(c.dir() / "ECM.Dat");
+    EXPECT_EQ(st.code, znod::code::kWalls);
+    EXPECT_EQ(trimLeft(st.message), "Number of walls is : 10000Max walls is :  200");
+}
+
+// A message longer than the status field stands whole in the listing; the
+// status file keeps it up to its last whole word within the field.
+TEST(ZnodRun, LongMessagesAreWholeInTheListing) {
+    CaseDir c;
+    c.prepare(znodtest::boxCase(), 1);
+    auto lines = znodtest::boxCase().dat1();
+    lines[1].resize(13);
+    c.write("DAT1.DAT", lines);
+    EXPECT_NE(runZnod(c), 0);
+    const std::string whole =
+        "Read error in dat1.dat line 2, the numbers of volumes and elements: the line ends at column 13, its fields "
+        "need 14";
+    EXPECT_TRUE(contains(c.read("Znod.lis"), " " + whole));
+    const auto st = zc::readRunStatus(c.dir() / "ECM.Dat");
+    EXPECT_EQ(st.code, znod::code::kReadError);
+    EXPECT_EQ(trimLeft(st.message), whole.substr(0, whole.rfind(' ', 100)));
 }
 
 // A read error names the line and the element; the status is not left at -1.

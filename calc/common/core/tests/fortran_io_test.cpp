@@ -96,6 +96,21 @@ TEST(FormatRecords, BadFormatsAndValuesAreErrors) {
 
 // ---------------------------------------------------------------------------
 
+// Messages keep the fields of their format, but a number too wide for its
+// field is written whole instead of as asterisks.
+TEST(FormatMessage, NumbersTakeTheWidthTheyNeed) {
+    EXPECT_EQ(zc::messageText("(2(A,I4))", "Number of walls is : ", 12, " Max walls is : ", 200),
+              "Number of walls is :   12 Max walls is :  200");
+    EXPECT_EQ(zc::messageText("(2(A,I4))", "Number of walls is : ", 10000, " Max walls is : ", 200),
+              "Number of walls is : 10000 Max walls is :  200");
+    EXPECT_EQ(zc::messageText("(A,I3)", "Kind is : ", -2000000000), "Kind is : -2000000000");
+    EXPECT_EQ(zc::messageText("(A,F6.2)", "A = ", 12345.678), "A = 12345.68");
+    EXPECT_EQ(zc::fmt("(A,I3)", "Kind is : ", 1000).front(), "Kind is : ***");  // records keep their widths
+    EXPECT_EQ(zc::numberText(84.0), "84");
+    EXPECT_EQ(zc::numberText(-0.5), "-0.5");
+    EXPECT_EQ(zc::numberText(1e30), "1e+30");
+}
+
 TEST(FixedRecord, ImpliedDecimalsBlankFieldsAndShortRecords) {
     zc::FixedRecord r("Wall one      2.5    250-1.25E1       ", "(A10,4F7.2,I3)", 4);
     EXPECT_EQ(r.text(), "Wall one  ");
@@ -272,6 +287,71 @@ TEST(ListRead, BadNumbersNameTheRecord) {
             EXPECT_NE(std::string(e.what()).find("dat4.dat record 2"), std::string::npos) << e.what();
         }
     }
+}
+
+// A reader's error carries its place and what was wrong as fields, so a
+// program can word its own message.
+TEST(FormatError, CarriesThePlaceAndTheFault) {
+    try {
+        zc::FixedRecord r("    12  abc", "(I6,F5.1)", 17);
+        r.integer();
+        r.real();
+        FAIL();
+    } catch (const FormatError& e) {
+        EXPECT_EQ(e.cause(), FormatError::Cause::BadField);
+        EXPECT_EQ(e.place().record, 17);
+        EXPECT_EQ(e.place().firstColumn, 7);
+        EXPECT_EQ(e.place().lastColumn, 11);
+        EXPECT_EQ(e.detail(), "\"abc\" is not a number");
+        EXPECT_EQ(e.inRecord(), "columns 7-11: \"abc\" is not a number");
+    }
+    zc::RecordReader in({"1 x"}, "dat1.dat");
+    try {
+        zc::readNamed(in, "dat1.dat", [&] {
+            double a, b;
+            in.list() >> a >> b;
+            return 0;
+        });
+        FAIL();
+    } catch (const FormatError& e) {
+        EXPECT_EQ(e.place().record, 1);
+        EXPECT_EQ(e.place().item, 2);
+        EXPECT_EQ(e.inRecord(), "item 2: \"x\" is not a number");
+    }
+    zc::RecordReader empty({}, "dat1.dat");
+    try {
+        double a;
+        empty.list() >> a;
+        FAIL();
+    } catch (const FormatError& e) {
+        EXPECT_EQ(e.cause(), FormatError::Cause::EndOfFile);
+    }
+    try {
+        empty.nextRecord();
+        FAIL();
+    } catch (const FormatError& e) {
+        EXPECT_EQ(e.cause(), FormatError::Cause::EndOfFile);
+        // Named by a reader of the file, the error keeps its fields.
+        EXPECT_EQ(e.prefixed("1.DAT: ").cause(), FormatError::Cause::EndOfFile);
+    }
+}
+
+// A value beyond the 32-bit range read into a 32-bit target is a read
+// error, as it is for a 64-bit one beyond its range.
+TEST(ListRead, RealsBeyondTheThirtyTwoBitRangeAreErrors) {
+    zc::RecordReader in({"3.4e38 1e39", "-1e39", "1e39"}, "dat4.dat");
+    float f = 0;
+    double d = 0;
+    try {
+        in.list() >> f >> f;
+        FAIL();
+    } catch (const FormatError& e) {
+        EXPECT_FLOAT_EQ(f, 3.4e38f);
+        EXPECT_EQ(e.inRecord(), "item 2: 1e+39 is beyond the range of a 32-bit real");
+    }
+    EXPECT_THROW(in.list() >> f, FormatError);
+    in.list() >> d;
+    EXPECT_DOUBLE_EQ(d, 1e39);
 }
 
 TEST(RecordReader, RecordsBackspaceAndEnd) {

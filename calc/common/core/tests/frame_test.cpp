@@ -146,6 +146,20 @@ TEST_F(FrameProbe, DetectedErrorIsRecordedWithCodeMessageAndFlag) {
     EXPECT_EQ(st.code, -105);
 }
 
+// A message longer than the status field: the listing carries it whole, the
+// status file up to its last whole word within the field.
+TEST_F(FrameProbe, LongMessageIsWholeInTheListingAndCutAtAWordInTheStatus) {
+    write("ECM.Dat", frontEndStatus());
+    writeDat1("   2.00   5.00");
+    const std::string msg = "Wall type 12 layer 3: material 44 (Concrete block, hollow) has conductivity -0.5 W/mK in "
+                            "dat2.dat; a conductivity must be above 0";
+    write("probe.inp", {"error -404 " + msg});
+    EXPECT_EQ(runOnCase(), 1);
+    EXPECT_EQ(listing().back(), " " + msg);
+    const std::string kept = msg.substr(0, msg.rfind(' ', 100));
+    EXPECT_EQ(status().at(1), std::string(100 - kept.size(), ' ') + kept);
+}
+
 TEST_F(FrameProbe, FatalAndOtherFailuresLeaveMinusOneWithTheMessageInTheListing) {
     struct Case {
         const char* input;

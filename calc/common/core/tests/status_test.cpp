@@ -24,7 +24,14 @@ TEST_F(StatusProtocol, RecordsAreRightAlignedInTheirFields) {
               (std::vector<std::string>{"   -1       Zrad", kTom, "0"}));
     const std::string msg = std::string(60, 'm');
     EXPECT_EQ(zc::statusRecords(-601, "Zqv", msg, 1).at(1), std::string(40, ' ') + msg);
-    // A message longer than its field keeps its first 100 characters.
+    // A message longer than its field ends at its last whole word that fits;
+    // a word longer than the field is cut at it.
+    const std::string words = "Read error in dat1.dat line 17, element 13 (NORTH WALL): the line ends at column 13, its fields "
+                              "need 67";
+    ASSERT_GT(words.size(), 100u);
+    EXPECT_EQ(zc::statusMessage(words), words.substr(0, words.rfind(" 67")));
+    EXPECT_EQ(zc::statusRecords(-110, "Znod", words, 1).at(1).size(), 100u);
+    EXPECT_EQ(zc::statusMessage(std::string(100, 'x') + " y"), std::string(100, 'x'));
     EXPECT_EQ(zc::statusRecords(-601, "Zqv", std::string(120, 'x'), 1).at(1), std::string(100, 'x'));
 }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "calc/common/core/unformatted.h"
@@ -38,6 +40,15 @@ TEST_F(Unformatted, RecordFramingIsCountPayloadCountLittleEndian) {
         std::string("\x10\0\0\0", 4) + std::string("\x01\0\0\0", 4) + std::string("\xFE\xFF\xFF\xFF", 4) +
         std::string("\0\0\xC0\x3F", 4) + "ab  " + std::string("\x10\0\0\0", 4) + std::string(8, '\0');
     EXPECT_EQ(bytes, expected);
+}
+
+// A finite value beyond the 32-bit range has no 32-bit form: it is refused,
+// while infinities and NaN are written as such.
+TEST_F(Unformatted, RealsBeyondTheThirtyTwoBitRangeAreRefused) {
+    EXPECT_THROW(zc::UnfRecord().r(1e39), std::range_error);
+    EXPECT_THROW(zc::UnfRecord().r(-1e300), std::range_error);
+    EXPECT_EQ(zc::UnfRecord().r(3.4e38).bytes().size(), 4u);
+    EXPECT_EQ(zc::UnfRecord().r(std::numeric_limits<double>::infinity()).bytes(), std::string("\0\0\x80\x7F", 4));
 }
 
 TEST_F(Unformatted, ReaderTakesItemsInOrderAndMayTakeFewer) {

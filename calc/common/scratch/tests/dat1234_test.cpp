@@ -2,6 +2,8 @@
 // laid out (derived by hand from the record formats) and the readers.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "calc/common/core/list_output.h"
 #include "calc/common/scratch/dat1.h"
 #include "calc/common/scratch/dat2.h"
@@ -184,6 +186,15 @@ TEST(Dat3Codec, RecordsAndTheEndRecord) {
 
     zc::RecordReader unended(Lines(want.begin(), want.end() - 1), "3.DAT");
     EXPECT_THROW(zc::readDat3(unended), zc::FormatError);
+
+    // What the reader could not read back is not written: a negative kind
+    // would end the file, a key beyond five columns be asterisks.
+    zc::Dat3Wall bad = w;
+    bad.kind = -1;
+    EXPECT_THROW(zc::dat3WallRecords(bad), std::invalid_argument);
+    bad = w;
+    bad.key = 100000;
+    EXPECT_THROW(zc::dat3WallRecords(bad), std::invalid_argument);
 }
 
 TEST(Dat4Codec, EchoCarriesTheDimensionsOfItsShape) {
