@@ -44,10 +44,6 @@ fs::path resolveFile(const fs::path& dir, const std::string& name) {
     return dir / name;
 }
 
-fs::path resolveForWrite(const fs::path& dir, const std::string& name) {
-    return resolveFile(dir, name);
-}
-
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("Cannot open " + file.string());

@@ -16,13 +16,10 @@ namespace fs = std::filesystem;
 // Returns nothing when no entry matches.
 std::optional<fs::path> findFile(const fs::path& dir, const std::string& name);
 
-// The path to use for reading NAME in DIR: the match of findFile, or DIR/NAME
-// with the caller's spelling when nothing matches.
+// The path of NAME in DIR, for reading and for writing alike: the match of
+// findFile (an existing entry in any letter case is read, or written over),
+// or else DIR/NAME with the caller's spelling (a new file gets that name).
 fs::path resolveFile(const fs::path& dir, const std::string& name);
-
-// The path to use for writing NAME in DIR: an existing entry that matches
-// without regard to case is written over; otherwise DIR/NAME is created.
-fs::path resolveForWrite(const fs::path& dir, const std::string& name);
 
 // Reads a whole file as bytes. Throws std::runtime_error naming the file when
 // it cannot be opened. Never creates the file.

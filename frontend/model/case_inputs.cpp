@@ -7,9 +7,25 @@ namespace zomar {
 
 namespace {
 
-std::optional<TextFile> openCaseFile(const fs::path& caseDir, const char* name) {
-    return TextFile::open(platform::resolveFile(caseDir, name));
+// Opens NAME in CASEDIR; RESULT names the file and tells a missing from an
+// unreadable one (a file that was opened counts as Read until a line is left out).
+std::optional<TextFile> openCaseFile(const fs::path& caseDir, const char* name, ReadResult& result) {
+    result.file = platform::resolveFile(caseDir, name);
+    bool unreadable = false;
+    auto file = TextFile::open(result.file, &unreadable);
+    result.outcome = file ? ReadOutcome::Read : unreadable ? ReadOutcome::Unreadable : ReadOutcome::Missing;
+    return file;
 }
+
+// Records the first item left out.
+void leftOut(ReadResult& result, int line, const std::string& problem) {
+    if (result.outcome == ReadOutcome::Skipped) return;
+    result.outcome = ReadOutcome::Skipped;
+    result.line = line;
+    result.problem = problem;
+}
+
+const std::string kZoneRange = "; zones are 1 to " + std::to_string(kMaxZones);
 
 // Zone numbers are compared as numbers when both are digit strings, so the
 // order stays right beyond single digits; other texts compare as text.
@@ -53,7 +69,7 @@ void BuildConnectionList(const VolumeList& volumes, ConnectionList& connections,
     }
 }
 
-ReadOutcome ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const ElementSides& sides) {
+ReadResult ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const ElementSides& sides) {
     bool skipped = false;
     table.count = 0;
     int count = sides.count < kMaxElements ? sides.count : kMaxElements;
@@ -75,8 +91,11 @@ ReadOutcome ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const Elem
         row[2] = "0";
         row[3] = "0";
     }
-    auto file = openCaseFile(caseDir, kAdvConnFile);
-    if (!file) return ReadOutcome::Missing;
+    ReadResult result;
+    auto file = openCaseFile(caseDir, kAdvConnFile, result);
+    if (skipped)
+        leftOut(result, 0, "the elements join more than " + std::to_string(kMaxAdvPairs) + " pairs of zones");
+    if (!file) return result;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         std::string a = TrimBlanks(StrBefore(line, "-"));
@@ -89,34 +108,34 @@ ReadOutcome ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const Elem
             }
         }
     }
-    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+    return result;
 }
 
-ReadOutcome ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount) {
+ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount) {
     int n = zoneCount < kMaxZones ? zoneCount : kMaxZones;
     for (int i = 1; i <= n; ++i) {
         table[i][1] = std::to_string(i);
         table[i][2] = "1";
     }
-    auto file = openCaseFile(caseDir, kFluidsFile);
-    if (!file) return ReadOutcome::Missing;
-    bool skipped = false;
+    ReadResult result;
+    auto file = openCaseFile(caseDir, kFluidsFile, result);
+    if (!file) return result;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
         std::string first = TrimBlanks(StrBefore(line, kTabText));
         int r = LeadingInteger(first);
         if (r < 1 || r > kMaxZones) {
-            skipped = true;
+            leftOut(result, file->lineNumber(), "the fluid of zone " + first + kZoneRange);
             continue;
         }
         table[r][1] = first;
         table[r][2] = TrimBlanks(StrAfter(line, kTabText));
     }
-    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+    return result;
 }
 
-ReadOutcome ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
+ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
                           const ConnectionList& connections) {
     table.count = 0;
     int n = connections.count < kMaxConnections ? connections.count : kMaxConnections;
@@ -129,8 +148,9 @@ ReadOutcome ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
         row[2] = to;
         row[3] = "0";
     }
-    auto file = openCaseFile(caseDir, kForceVenFile);
-    if (!file) return ReadOutcome::Missing;
+    ReadResult result;
+    auto file = openCaseFile(caseDir, kForceVenFile, result);
+    if (!file) return result;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         std::string from = TrimBlanks(StrBefore(line, kTabText));
@@ -142,60 +162,67 @@ ReadOutcome ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
             }
         }
     }
-    return ReadOutcome::Read;
+    return result;
 }
 
-ReadOutcome ReadSiteInp(const fs::path& caseDir, SiteData& site) {
-    auto file = openCaseFile(caseDir, kSiteFile);
-    if (!file) return ReadOutcome::Missing;
+ReadResult ReadSiteInp(const fs::path& caseDir, SiteData& site) {
+    ReadResult result;
+    auto file = openCaseFile(caseDir, kSiteFile, result);
+    if (!file) return result;
     for (int i = 1; i <= kSiteLines; ++i) site[i] = ReadTrimmedLine(*file);
-    return ReadOutcome::Read;
+    return result;
 }
 
-ReadOutcome ReadGenPars(const fs::path& caseDir, GenParsData& pars) {
-    auto file = openCaseFile(caseDir, kGenParsFile);
+ReadResult ReadGenPars(const fs::path& caseDir, GenParsData& pars) {
+    ReadResult result;
+    auto file = openCaseFile(caseDir, kGenParsFile, result);
     for (int i = 1; i <= kGenParsLines; ++i)
         pars[i] = (file && !file->atEnd()) ? ReadTrimmedLine(*file) : kGenParsDefaults[i];
-    return file ? ReadOutcome::Read : ReadOutcome::Missing;
+    return result;
 }
 
-ReadOutcome ReadMISched(const fs::path& caseDir, MISchedTable& table) {
+ReadResult ReadMISched(const fs::path& caseDir, MISchedTable& table) {
     for (int m = 1; m <= 12; ++m) {
         table[m][1] = "0";
         table[m][2] = std::string(24, '0');
     }
-    auto file = openCaseFile(caseDir, kMISchedFile);
-    if (!file) return ReadOutcome::Missing;
+    ReadResult result;
+    auto file = openCaseFile(caseDir, kMISchedFile, result);
+    if (!file) return result;
     int month = 0;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
-        if (month == 12) return ReadOutcome::Skipped;
+        if (month == 12) {
+            leftOut(result, file->lineNumber(), "a 13th month; the curtain schedule has 12 months");
+            return result;
+        }
         ++month;
         table[month][1] = TrimBlanks(StrBetween(line, kTabText, kTabText));
         table[month][2] = TrimBlanks(StrAfterNth(line, kTabText, 2));
     }
-    return ReadOutcome::Read;
+    return result;
 }
 
-ReadOutcome ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputFlags& flags) {
-    auto file = openCaseFile(caseDir, kOutputFile);
-    if (!file) return ReadOutcome::Missing;
+ReadResult ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputFlags& flags) {
+    ReadResult result;
+    auto file = openCaseFile(caseDir, kOutputFile, result);
+    if (!file) return result;
     for (int i = 1; i <= 3; ++i) header[i] = ReadTrimmedLine(*file);
-    bool skipped = false;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
-        int r = LeadingInteger(TrimBlanks(StrBefore(line, kTabText)));
+        const std::string zone = TrimBlanks(StrBefore(line, kTabText));
+        int r = LeadingInteger(zone);
         if (r < 1 || r > kMaxZones) {
-            skipped = true;
+            leftOut(result, file->lineNumber(), "the outputs of zone " + zone + kZoneRange);
             continue;
         }
         std::string rest = StrAfter(line, kTabText);
         for (int f = 1; f <= kOutputFlagsPerZone; ++f)
             flags[r][f] = TrimBlanks(NthField(rest, kTabText, f));
     }
-    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+    return result;
 }
 
 }  // namespace zomar

@@ -3,7 +3,8 @@
 // options, and the zone and connection lists derived from the element
 // sides. Every value is held as text; tables are 1-based (index 0 unused)
 // and owned by the caller. Every reader takes the case directory; names are
-// matched there without regard to letter case. No reader shows a message.
+// matched there without regard to letter case. No reader shows a message:
+// each returns what it found (ReadResult), naming the first line it left out.
 #pragma once
 
 #include <array>
@@ -88,32 +89,32 @@ void BuildConnectionList(const VolumeList& volumes, ConnectionList& connections,
 // One row per pair of zones that share an element (smaller number first;
 // the same zone on both sides gives "n - n"), distance and area "0", then
 // the values of the pairs that ADVCONN.INP names.
-ReadOutcome ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const ElementSides& sides);
+ReadResult ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const ElementSides& sides);
 
 // Zones 1..ZONECOUNT get their number and "1" (air); then each FLUIDS.INP
 // line sets the row of its zone (lines naming a zone outside 1..8 are left out).
-ReadOutcome ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount);
+ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount);
 
 // One row per connection whose sides are not "-1" (from, to, "0"); then the
 // flows that FORCEVEN.INP gives for those rows.
-ReadOutcome ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
+ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
                           const ConnectionList& connections);
 
 // The first 14 lines of SITE.INP, trimmed (lines the file lacks become "").
 // A missing file leaves SITE as it was.
-ReadOutcome ReadSiteInp(const fs::path& caseDir, SiteData& site);
+ReadResult ReadSiteInp(const fs::path& caseDir, SiteData& site);
 
 // The first 7 lines of GENPARS.INP, trimmed; lines the file lacks, or all
 // lines when it is missing, take kGenParsDefaults.
-ReadOutcome ReadGenPars(const fs::path& caseDir, GenParsData& pars);
+ReadResult ReadGenPars(const fs::path& caseDir, GenParsData& pars);
 
 // Every month gets mode "0" and 24 zeros; then the k-th non-empty line of
 // MISCHED.INP fills month k (mode = field 2, mask = text after the second TAB).
-ReadOutcome ReadMISched(const fs::path& caseDir, MISchedTable& table);
+ReadResult ReadMISched(const fs::path& caseDir, MISchedTable& table);
 
 // Lines 1..3 of OUTPUT.INP into HEADER (lines the file lacks become ""), then
 // per zone line the seven flags, each the trimmed text before the next TAB.
 // A missing file leaves both as they were.
-ReadOutcome ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputFlags& flags);
+ReadResult ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputFlags& flags);
 
 }  // namespace zomar

@@ -19,15 +19,17 @@ struct SurfaceRecord {
 // Lines are read trimmed of blanks. Where a name is due, a blank line is
 // passed over; a name line is followed by 29 value lines taken by position,
 // field f being the trimmed text after the first TAB of the f-th of them.
-// At most kMaxElements records are taken; SKIPPED tells whether more followed.
-std::vector<SurfaceRecord> parseSurfaceFile(TextFile& file, bool& skipped) {
+// At most kMaxElements records are taken; RESULT tells of a record beyond.
+std::vector<SurfaceRecord> parseSurfaceFile(TextFile& file, ReadResult& result) {
     std::vector<SurfaceRecord> records;
-    skipped = false;
     while (!file.atEnd()) {
         std::string name = ReadTrimmedLine(file);
         if (name.empty()) continue;
         if (static_cast<int>(records.size()) == kMaxElements) {
-            skipped = true;
+            result.outcome = ReadOutcome::Skipped;
+            result.line = file.lineNumber();
+            result.problem = "element " + std::to_string(kMaxElements + 1) + " (" + name +
+                             "); a case has at most " + std::to_string(kMaxElements) + " elements";
             break;
         }
         SurfaceRecord rec;
@@ -41,6 +43,15 @@ std::vector<SurfaceRecord> parseSurfaceFile(TextFile& file, bool& skipped) {
     return records;
 }
 
+// Opens SURFACE.INP of CASEDIR; RESULT tells a missing from an unreadable file.
+std::optional<TextFile> openSurfaceFile(const fs::path& caseDir, ReadResult& result) {
+    result.file = platform::resolveFile(caseDir, kSurfaceFile);
+    bool unreadable = false;
+    auto file = TextFile::open(result.file, &unreadable);
+    if (!file) result.outcome = unreadable ? ReadOutcome::Unreadable : ReadOutcome::Missing;
+    return file;
+}
+
 }  // namespace
 
 void ClearElement(std::array<ElementRecord, kMaxElements + 1>& data, int i) {
@@ -52,17 +63,17 @@ void ClearElement(std::array<ElementRecord, kMaxElements + 1>& data, int i) {
     data[i][kFieldZ] = "0";
 }
 
-ReadOutcome ReadSurfaces(const fs::path& caseDir, ElementTable& table) {
+ReadResult ReadSurfaces(const fs::path& caseDir, ElementTable& table) {
     table.ElementCount = 0;
     for (int i = 0; i <= kMaxElements; ++i) {
         table.ElementNames[i].clear();
         table.ElementData[i].fill("");
     }
     ClearElement(table.ElementData, 1);
-    auto file = TextFile::open(platform::resolveFile(caseDir, kSurfaceFile));
-    if (!file) return ReadOutcome::Missing;
-    bool skipped = false;
-    auto records = parseSurfaceFile(*file, skipped);
+    ReadResult result;
+    auto file = openSurfaceFile(caseDir, result);
+    if (!file) return result;
+    auto records = parseSurfaceFile(*file, result);
     int slot = 0;
     for (auto& rec : records) {
         ++slot;
@@ -70,21 +81,21 @@ ReadOutcome ReadSurfaces(const fs::path& caseDir, ElementTable& table) {
         table.ElementData[slot] = std::move(rec.field);
     }
     table.ElementCount = slot;
-    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+    return result;
 }
 
-ReadOutcome ReadElementSides(const fs::path& caseDir, ElementSides& sides) {
+ReadResult ReadElementSides(const fs::path& caseDir, ElementSides& sides) {
     sides.count = 0;
-    auto file = TextFile::open(platform::resolveFile(caseDir, kSurfaceFile));
-    if (!file) return ReadOutcome::Missing;
-    bool skipped = false;
-    auto records = parseSurfaceFile(*file, skipped);
+    ReadResult result;
+    auto file = openSurfaceFile(caseDir, result);
+    if (!file) return result;
+    auto records = parseSurfaceFile(*file, result);
     for (const auto& rec : records) {
         ++sides.count;
         sides.side[sides.count][1] = rec.field[kFieldFront];
         sides.side[sides.count][2] = rec.field[kFieldBack];
     }
-    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+    return result;
 }
 
 std::vector<std::string> SurfaceFileLines(const ElementTable& table) {
@@ -102,7 +113,7 @@ std::vector<std::string> SurfaceFileLines(const ElementTable& table) {
 
 bool WriteSurfaceFile(const fs::path& caseDir, const ElementTable& table, std::string* error) {
     try {
-        platform::writeLinesAtomic(platform::resolveForWrite(caseDir, kSurfaceFile),
+        platform::writeLinesAtomic(platform::resolveFile(caseDir, kSurfaceFile),
                                    SurfaceFileLines(table));
         return true;
     } catch (const std::exception& e) {

@@ -52,11 +52,11 @@ void ClearElement(std::array<ElementRecord, kMaxElements + 1>& data, int i);
 // trimmed name and, for field f, the trimmed text after the first TAB of its
 // f-th value line (empty without a TAB). Blank lines where a name is due are
 // passed over. A record cut short by the end of the file keeps empty fields.
-// More than 100 records: the rest is left out (Skipped).
-ReadOutcome ReadSurfaces(const fs::path& caseDir, ElementTable& table);
+// More than 100 records: the rest is left out (Skipped, naming the 101st).
+ReadResult ReadSurfaces(const fs::path& caseDir, ElementTable& table);
 
 // The same file through the same parser, keeping fields 7 and 8 only.
-ReadOutcome ReadElementSides(const fs::path& caseDir, ElementSides& sides);
+ReadResult ReadElementSides(const fs::path& caseDir, ElementSides& sides);
 
 // Writes slots 1..ElementCount with a non-empty name to SURFACE.INP of
 // CASEDIR (the existing entry matched without regard to letter case),

@@ -7,8 +7,26 @@ namespace zomar {
 
 namespace {
 
-std::optional<TextFile> openLibrary(const fs::path& projectDir, const char* name) {
-    return TextFile::open(platform::resolveFile(projectDir, name));
+// Opens NAME in PROJECTDIR; RESULT names the file and tells a missing from
+// an unreadable one.
+std::optional<TextFile> openLibrary(const fs::path& projectDir, const char* name, ReadResult& result) {
+    result.file = platform::resolveFile(projectDir, name);
+    bool unreadable = false;
+    auto file = TextFile::open(result.file, &unreadable);
+    result.outcome = file ? ReadOutcome::Read : unreadable ? ReadOutcome::Unreadable : ReadOutcome::Missing;
+    return file;
+}
+
+// Records the first item left out.
+void leftOut(ReadResult& result, int line, const std::string& problem) {
+    if (result.outcome == ReadOutcome::Skipped) return;
+    result.outcome = ReadOutcome::Skipped;
+    result.line = line;
+    result.problem = problem;
+}
+
+std::string atMost(int limit, const std::string& what) {
+    return "; there are at most " + std::to_string(limit) + " " + what;
 }
 
 // Splits LINE at every TAB: the fields between them and the text after the
@@ -55,14 +73,17 @@ bool sameNumber(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-ReadOutcome ReadGlassTypes(const fs::path& projectDir, GlassTp& table) {
+ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table) {
     table.NumGlassTypes = 0;
-    auto file = openLibrary(projectDir, "Glasstp.INP");
-    if (!file) return ReadOutcome::Missing;
-    bool skipped = false;
+    ReadResult result;
+    auto file = openLibrary(projectDir, "Glasstp.INP", result);
+    if (!file) return result;
     while (!file->atEnd()) {
         if (table.NumGlassTypes == kMaxGlassTypes) {
-            skipped = true;
+            const std::string next = ReadTrimmedLine(*file);
+            if (TrimBlanks(next).empty()) continue;  // blank lines at the end
+            leftOut(result, file->lineNumber(),
+                    "glass type " + std::to_string(kMaxGlassTypes + 1) + atMost(kMaxGlassTypes, "glass types"));
             break;
         }
         int n = table.NumGlassTypes + 1;
@@ -80,39 +101,41 @@ ReadOutcome ReadGlassTypes(const fs::path& projectDir, GlassTp& table) {
             table.NumGlassTypes = n;
         }
     }
-    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+    return result;
 }
 
-ReadOutcome ReadGasTypes(const fs::path& projectDir, GasTp& table) {
+ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table) {
     table.NumGasTypes = 0;
-    auto file = openLibrary(projectDir, "Gastp.INP");
-    if (!file) return ReadOutcome::Missing;
-    bool skipped = false;
+    ReadResult result;
+    auto file = openLibrary(projectDir, "Gastp.INP", result);
+    if (!file) return result;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         if (TrimBlanks(NthField(line, kTabText, 1)).empty()) continue;
         if (table.NumGasTypes == kMaxGasTypes) {
-            skipped = true;
+            leftOut(result, file->lineNumber(),
+                    "gas type " + std::to_string(kMaxGasTypes + 1) + atMost(kMaxGasTypes, "gas types"));
             break;
         }
         auto& row = table.cell[++table.NumGasTypes];
         for (int c = 1; c <= 9; ++c) row[c] = TrimBlanks(NthField(line, kTabText, c));
     }
-    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+    return result;
 }
 
-ReadOutcome ReadWindowTypes(const fs::path& projectDir, WndTp& table) {
+ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table) {
     for (auto& row : table.cell) row.fill("");
-    auto file = openLibrary(projectDir, "Wndtp.lib");
-    if (!file) return ReadOutcome::Missing;
-    bool skipped = false;
+    ReadResult result;
+    auto file = openLibrary(projectDir, "Wndtp.lib", result);
+    if (!file) return result;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
         std::vector<std::string> f = splitTabs(line);
         int n = LeadingInteger(TrimBlanks(f[0]));
         if (n < 1 || n > kMaxWindowTypes) {
-            skipped = true;
+            leftOut(result, file->lineNumber(),
+                    "window type number " + TrimBlanks(f[0]) + "; numbers are 1 to " + std::to_string(kMaxWindowTypes));
             continue;
         }
         auto& row = table.cell[n];
@@ -123,12 +146,13 @@ ReadOutcome ReadWindowTypes(const fs::path& projectDir, WndTp& table) {
         int panes = LeadingInteger(row[2]);
         if (panes < 0) panes = 0;
         if (panes > kMaxPanes) {
+            leftOut(result, file->lineNumber(),
+                    "window type " + std::to_string(n) + " has " + row[2] + " panes" + atMost(kMaxPanes, "panes"));
             panes = kMaxPanes;
-            skipped = true;
         }
         for (int c = 3; c <= 4 * panes; ++c) row[c] = field(static_cast<std::size_t>(c));
     }
-    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+    return result;
 }
 
 bool IsGlassOrGasUnused(const fs::path& projectDir, WndTp& table, const std::string& name,
@@ -167,20 +191,25 @@ std::vector<std::string> FillAngleColumn(int n) {
     return rows;
 }
 
-ReadOutcome ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib) {
+ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib) {
     lib.NumOpaqueLib = 0;
-    auto file = openLibrary(projectDir, "OPAQUE.LIB");
-    if (!file) return ReadOutcome::Missing;
+    ReadResult result;
+    auto file = openLibrary(projectDir, "OPAQUE.LIB", result);
+    if (!file) return result;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
-        if (lib.NumOpaqueLib == kMaxOpaque) return ReadOutcome::Skipped;
+        if (lib.NumOpaqueLib == kMaxOpaque) {
+            leftOut(result, file->lineNumber(),
+                    "material " + std::to_string(kMaxOpaque + 1) + atMost(kMaxOpaque, "materials"));
+            return result;
+        }
         auto& row = lib.cell[++lib.NumOpaqueLib];
         FieldCursor cur(line);
         for (int c = 1; c <= 4; ++c) row[c] = cur.next();
         row[5] = cur.rest();
     }
-    return ReadOutcome::Read;
+    return result;
 }
 
 int FindOpaqueByNumber(const OpaqueLib& lib, const std::string& number) {
@@ -189,18 +218,24 @@ int FindOpaqueByNumber(const OpaqueLib& lib, const std::string& number) {
     return 0;
 }
 
-ReadOutcome ReadWallsLib(const fs::path& projectDir, WallsLib& lib) {
+ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib) {
     lib.NumWalls = 0;
-    auto file = openLibrary(projectDir, "WALLS.LIB");
-    if (!file) return ReadOutcome::Missing;
-    bool skipped = false;
+    ReadResult result;
+    auto file = openLibrary(projectDir, "WALLS.LIB", result);
+    if (!file) return result;
     int wall = 0;  // the wall the layer lines belong to; 0 before any usable header
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
         if (line[0] == '\t') {
-            if (wall == 0 || lib.WallLayerCount[wall] >= kMaxWallLayers) {
-                skipped = true;
+            if (wall == 0) {
+                leftOut(result, file->lineNumber(), "a layer that belongs to no wall");
+                continue;
+            }
+            if (lib.WallLayerCount[wall] >= kMaxWallLayers) {
+                leftOut(result, file->lineNumber(),
+                        "layer " + std::to_string(kMaxWallLayers + 1) + " of wall " + std::to_string(wall) +
+                            atMost(kMaxWallLayers, "layers in a wall"));
                 continue;
             }
             int k = ++lib.WallLayerCount[wall];
@@ -213,7 +248,8 @@ ReadOutcome ReadWallsLib(const fs::path& projectDir, WallsLib& lib) {
         int w = LeadingInteger(TrimBlanks(first));
         if (w < 1 || w > kMaxWalls) {
             wall = 0;
-            skipped = true;
+            leftOut(result, file->lineNumber(),
+                    "wall number " + TrimBlanks(first) + "; numbers are 1 to " + std::to_string(kMaxWalls));
             continue;
         }
         wall = w;
@@ -221,17 +257,22 @@ ReadOutcome ReadWallsLib(const fs::path& projectDir, WallsLib& lib) {
         lib.WallNames[w] = TrimBlanks(StrAfter(line, kTabText));
         lib.WallLayerCount[w] = 0;
     }
-    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+    return result;
 }
 
-ReadOutcome ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib) {
+ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib) {
     lib.NumMoveInsLib = 0;
-    auto file = openLibrary(projectDir, "MOVEINS.LIB");
-    if (!file) return ReadOutcome::Missing;
+    ReadResult result;
+    auto file = openLibrary(projectDir, "MOVEINS.LIB", result);
+    if (!file) return result;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
-        if (lib.NumMoveInsLib == kMaxMoveIns) return ReadOutcome::Skipped;
+        if (lib.NumMoveInsLib == kMaxMoveIns) {
+            leftOut(result, file->lineNumber(),
+                    "curtain " + std::to_string(kMaxMoveIns + 1) + atMost(kMaxMoveIns, "curtains"));
+            return result;
+        }
         int r = ++lib.NumMoveInsLib;
         FieldCursor cur(line);
         lib.number[r] = cur.next();
@@ -240,7 +281,7 @@ ReadOutcome ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib) {
         lib.cell[r][2] = cur.next();
         lib.cell[r][3] = cur.rest();
     }
-    return ReadOutcome::Read;
+    return result;
 }
 
 int FindMoveInsByNumber(const MoveInsLib& lib, const std::string& number) {
@@ -249,43 +290,53 @@ int FindMoveInsByNumber(const MoveInsLib& lib, const std::string& number) {
     return 0;
 }
 
-ReadOutcome ReadGlassLib(const fs::path& projectDir, GlassLib& lib) {
+ReadResult ReadGlassLib(const fs::path& projectDir, GlassLib& lib) {
     lib.NumGlassLib = 0;
-    auto file = openLibrary(projectDir, "GLASS.LIB");
-    if (!file) return ReadOutcome::Missing;
+    ReadResult result;
+    auto file = openLibrary(projectDir, "GLASS.LIB", result);
+    if (!file) return result;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
-        if (lib.NumGlassLib == kMaxGlassLib) return ReadOutcome::Skipped;
+        if (lib.NumGlassLib == kMaxGlassLib) {
+            leftOut(result, file->lineNumber(),
+                    "glass " + std::to_string(kMaxGlassLib + 1) + atMost(kMaxGlassLib, "glasses"));
+            return result;
+        }
         auto& row = lib.cell[++lib.NumGlassLib];
         FieldCursor cur(line);
         for (int c = 1; c <= 3; ++c) row[c] = cur.next();
         row[4] = cur.rest();
     }
-    return ReadOutcome::Read;
+    return result;
 }
 
-ReadOutcome ReadWindsLib(const fs::path& projectDir, WindsLib& lib) {
-    auto file = openLibrary(projectDir, "WINDS.LIB");
-    if (!file) return ReadOutcome::Missing;
-    bool skipped = false;
+ReadResult ReadWindsLib(const fs::path& projectDir, WindsLib& lib) {
+    ReadResult result;
+    auto file = openLibrary(projectDir, "WINDS.LIB", result);
+    if (!file) return result;
     int entry = 0;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
         if (line[0] == '\t') {
             if (entry == 0 || lib.WindsLineCount[entry] >= kMaxWindsLines) {
-                skipped = true;
+                leftOut(result, file->lineNumber(),
+                        entry == 0 ? std::string("a line that belongs to no window")
+                                   : "line " + std::to_string(kMaxWindsLines + 1) + " of window " +
+                                         std::to_string(entry) + atMost(kMaxWindsLines, "lines in a window"));
                 continue;
             }
             lib.WindsLines[entry][++lib.WindsLineCount[entry]] = line.substr(1);
             continue;
         }
         FieldCursor cur(line);
-        int e = LeadingInteger(cur.next());
+        const std::string number = cur.next();
+        int e = LeadingInteger(number);
         if (e < 1 || e > kMaxWindsLib) {
             entry = 0;
-            skipped = true;
+            leftOut(result, file->lineNumber(),
+                    "window number " + number + "; numbers are 1 to " + std::to_string(kMaxWindsLib));
             continue;
         }
         entry = e;
@@ -293,7 +344,7 @@ ReadOutcome ReadWindsLib(const fs::path& projectDir, WindsLib& lib) {
         lib.cell[e][4] = cur.rest();
         lib.WindsLineCount[e] = 0;
     }
-    return skipped ? ReadOutcome::Skipped : ReadOutcome::Read;
+    return result;
 }
 
 }  // namespace zomar

@@ -70,12 +70,12 @@ struct GlazingTables {
 
 // Sets NumGlassTypes to 0 and reads the glass types; a record whose name is
 // empty is dropped and the next record takes its row.
-ReadOutcome ReadGlassTypes(const fs::path& projectDir, GlassTp& table);
+ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table);
 // Sets NumGasTypes to 0 and reads the gas types (lines without a name are
 // passed over).
-ReadOutcome ReadGasTypes(const fs::path& projectDir, GasTp& table);
+ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table);
 // Clears every row, then reads the window types into the rows of their numbers.
-ReadOutcome ReadWindowTypes(const fs::path& projectDir, WndTp& table);
+ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table);
 
 // Reloads TABLE from the project's window types, then: true when no window
 // type uses NAME, as the glass of one of its panes (KIND 1) or as the gas of
@@ -94,7 +94,7 @@ struct OpaqueLib {
     std::array<std::array<std::string, 6>, kMaxOpaque + 1> cell;
     int NumOpaqueLib = 0;
 };
-ReadOutcome ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib);
+ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib);
 // The row of the material whose number (column 1) equals NUMBER, compared as
 // whole numbers when both are digit strings, else as trimmed text; 0 when none.
 int FindOpaqueByNumber(const OpaqueLib& lib, const std::string& number);
@@ -110,7 +110,7 @@ struct WallsLib {
 };
 // Sets NumWalls to 0 and reads the walls over what the table holds (walls the
 // file does not name keep what the caller left in them).
-ReadOutcome ReadWallsLib(const fs::path& projectDir, WallsLib& lib);
+ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib);
 
 // Movable insulation (curtain) types in file order ("MOVEINS.LIB"): columns
 // 1 solar transmittance (%), 2 solar absorptance (%), 3 R-value; the number
@@ -122,7 +122,7 @@ struct MoveInsLib {
     std::array<std::string, kMaxMoveIns + 1> name;
     int NumMoveInsLib = 0;
 };
-ReadOutcome ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib);
+ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib);
 // The row of the curtain whose number equals NUMBER (as FindOpaqueByNumber); 0 when none.
 int FindMoveInsByNumber(const MoveInsLib& lib, const std::string& number);
 
@@ -131,7 +131,7 @@ struct GlassLib {
     std::array<std::array<std::string, 5>, kMaxGlassLib + 1> cell;
     int NumGlassLib = 0;
 };
-ReadOutcome ReadGlassLib(const fs::path& projectDir, GlassLib& lib);
+ReadResult ReadGlassLib(const fs::path& projectDir, GlassLib& lib);
 
 // The older window library ("WINDS.LIB"): by entry number 1..76 the four
 // fields after the number, and the sub-lines (text after their leading TAB).
@@ -140,6 +140,6 @@ struct WindsLib {
     std::array<int, kMaxWindsLib + 1> WindsLineCount{};
     std::array<std::array<std::string, kMaxWindsLines + 1>, kMaxWindsLib + 1> WindsLines;
 };
-ReadOutcome ReadWindsLib(const fs::path& projectDir, WindsLib& lib);
+ReadResult ReadWindsLib(const fs::path& projectDir, WindsLib& lib);
 
 }  // namespace zomar

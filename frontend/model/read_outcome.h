@@ -1,6 +1,9 @@
 // What a reader of the case model found.
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 namespace zomar {
 
 enum class ReadOutcome {
@@ -12,5 +15,28 @@ enum class ReadOutcome {
                  // folder in its place): the tables hold the defaults, as
                  // for Missing, and the caller must not take them for the file
 };
+
+// A reader's outcome with what a caller needs to tell the user: the file,
+// and for Skipped the first item left out (its line and the limit it passes).
+// It converts to its ReadOutcome, so callers may compare it directly.
+struct ReadResult {
+    ReadOutcome outcome = ReadOutcome::Read;
+    std::filesystem::path file;  // the file read (or looked for)
+    int line = 0;                // Skipped: the line of the first item left out; 0 when none
+    std::string problem;         // Skipped: that item and the limit, e.g. "wall 3 has more
+                                 // than 20 layers"
+    operator ReadOutcome() const { return outcome; }
+    bool failed() const { return outcome == ReadOutcome::Skipped || outcome == ReadOutcome::Unreadable; }
+};
+
+// What the user is told of a failed read: "Cannot read FILE" or
+// "FILE, line N: PROBLEM"; "" when nothing failed.
+inline std::string ReadProblemText(const ReadResult& r) {
+    if (r.outcome == ReadOutcome::Unreadable) return "Cannot read " + r.file.string();
+    if (r.outcome != ReadOutcome::Skipped) return "";
+    std::string text = r.file.string();
+    if (r.line > 0) text += ", line " + std::to_string(r.line);
+    return text + ": " + r.problem;
+}
 
 }  // namespace zomar

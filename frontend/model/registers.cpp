@@ -35,7 +35,7 @@ std::string oneLine(const std::string& text) {
 // failure the register is left as it was and the copy removed.
 bool replaceRegister(const fs::path& dir, const fs::path& registerPath, const char* tempName,
                      const std::vector<std::string>& lines) {
-    fs::path temp = platform::resolveForWrite(dir, tempName);
+    fs::path temp = platform::resolveFile(dir, tempName);
     try {
         platform::writeLinesAtomic(temp, lines);
     } catch (const std::exception&) {
@@ -76,7 +76,7 @@ Rewrite rewriteRegister(const fs::path& dir, const char* registerName, const cha
 bool appendToRegister(const fs::path& dir, const char* registerName, const char* tempName,
                       const std::string& line) {
     if (dir.empty()) return false;
-    fs::path registerPath = platform::resolveForWrite(dir, registerName);
+    fs::path registerPath = platform::resolveFile(dir, registerName);
     std::vector<std::string> lines;
     if (FileExists(registerPath)) {
         try {
@@ -276,7 +276,7 @@ bool AddNewCase(AppState& state, const std::string& name, const std::string& hea
     fs::create_directory(caseDir, ec);
     if (ec || !fs::is_directory(caseDir)) ok = false;
     try {
-        platform::writeLinesAtomic(platform::resolveForWrite(caseDir, kThermalFile),
+        platform::writeLinesAtomic(platform::resolveFile(caseDir, kThermalFile),
                                    {kNewCaseFlagLine});
     } catch (const std::exception&) {
         ok = false;

@@ -1,5 +1,6 @@
 #include "frontend/model/text_helpers.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -139,9 +140,13 @@ double LeadingNumber(const std::string& text) {
         while (j < n && isDigit(text[j])) ++j, ++expDigits;
         if (expDigits > 0) end = j;
     }
-    std::string number = text.substr(start, end - start);
-    double v = std::strtod(number.c_str(), nullptr);
-    if (!std::isfinite(v)) return 0.0;
+    // from_chars reads a "." whatever the locale; it takes no "+".
+    const char* first = text.data() + start;
+    const char* last = text.data() + end;
+    if (*first == '+') ++first;
+    double v = 0.0;
+    const auto res = std::from_chars(first, last, v);
+    if (res.ec != std::errc() || !std::isfinite(v)) return 0.0;
     return v;
 }
 
@@ -152,13 +157,30 @@ int LeadingInteger(const std::string& text) {
     return static_cast<int>(v);
 }
 
-std::string SignedNumberText(double value) {
-    if (value == 0.0 || !std::isfinite(value)) return " 0";
+std::string NumberText(double value, int digits) {
+    if (value == 0.0 || !std::isfinite(value)) return "0";
+    if (digits < 1) digits = 1;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7G", value);
-    std::string s = buf;
-    if (value > 0) s = " " + s;
-    return s;
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    std::string s(buf, res.ec == std::errc() ? res.ptr : buf);
+    std::string mantissa = s, exponent;
+    if (const std::size_t e = s.find('e'); e != std::string::npos) {
+        mantissa = s.substr(0, e);
+        // At least two exponent digits: E+20, E-05.
+        const char sign = e + 1 < s.size() ? s[e + 1] : '+';
+        std::string expDigits = s.substr(e + 2);
+        while (expDigits.size() > 2 && expDigits[0] == '0') expDigits.erase(0, 1);
+        if (expDigits.size() < 2) expDigits.insert(0, "0");
+        exponent = std::string("E") + sign + expDigits;
+    }
+    if (mantissa.rfind("0.", 0) == 0) mantissa.erase(0, 1);
+    else if (mantissa.rfind("-0.", 0) == 0) mantissa.erase(1, 1);
+    return mantissa + exponent;
+}
+
+std::string SignedNumberText(double value, int digits) {
+    const std::string s = NumberText(value, digits);
+    return s[0] == '-' ? s : " " + s;
 }
 
 namespace {
@@ -167,7 +189,8 @@ namespace {
 // decimal digits of V (15 significant), as "int.frac" without a sign.
 std::string roundedDecimal(double v, int decimals, bool& isZero) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14);
+    *res.ptr = '\0';
     std::string digits;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
@@ -213,9 +236,13 @@ std::string roundedDecimal(double v, int decimals, bool& isZero) {
 }  // namespace
 
 std::string FormatNumField(const std::string& text, int decimals, int width) {
+    return FormatNumField(LeadingNumber(TrimBlanks(text)), decimals, width);
+}
+
+std::string FormatNumField(double v, int decimals, int width) {
     if (decimals < 0) decimals = 0;
     if (decimals > 30) decimals = 30;
-    double v = LeadingNumber(TrimBlanks(text));
+    if (!std::isfinite(v)) v = 0.0;
     bool isZero = true;
     std::string s = roundedDecimal(v, decimals, isZero);
     if (v < 0 && !isZero) s = "-" + s;

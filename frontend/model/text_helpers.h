@@ -93,24 +93,39 @@ void SwapText(std::string& a, std::string& b);
 
 // The number the text starts with: leading blanks and TABs skipped, an
 // optional sign, digits with an optional "." and an optional exponent
-// ("e" or "E", optional sign, digits). 0 when the text starts with no number.
+// ("e" or "E", optional sign, digits). 0 when the text starts with no number
+// (or with one beyond the range of a double). The point is "." whatever the
+// locale.
 double LeadingNumber(const std::string& text);
 
 // LeadingNumber rounded to the nearest whole number (halves to the even
 // number), limited to the range of a 32-bit integer.
 int LeadingInteger(const std::string& text);
 
-// The standard number-to-text form: at most 7 significant digits, a leading
-// blank for a value that is not negative, "-" otherwise (7.5 -> " 7.5",
-// -2 -> "-2", 0 -> " 0", 1e20 -> " 1E+20").
-std::string SignedNumberText(double value);
+// Significant digits of the number-to-text forms: 7 for a value held in
+// single precision (a typed bound, an angle), 15 for one in double precision
+// (the values of the prepared files).
+inline constexpr int kSingleDigits = 7;
+inline constexpr int kDoubleDigits = 15;
+
+// The standard number-to-text form: at most DIGITS significant digits, no
+// trailing zeros, no zero before the point of a value below 1, an exponent
+// "E+nn" or "E-nn" for very large or small values, a leading blank for a
+// value that is not negative and "-" otherwise (7.5 -> " 7.5", 0.87 ->
+// " .87", -0.25 -> "-.25", 0 -> " 0", 1e20 -> " 1E+20"). Always a ".".
+std::string SignedNumberText(double value, int digits = kSingleDigits);
+// The same without the leading blank of a value that is not negative.
+std::string NumberText(double value, int digits = kSingleDigits);
 
 // The number in the trimmed TEXT (LeadingNumber), rounded to DECIMALS
 // decimals (halves away from zero), with at least one digit before the point
 // and the point even for 0 decimals ("5."), right-aligned with blanks in
 // WIDTH columns and cut to its first WIDTH characters when longer; never
-// holds a ",".
+// holds a ",". The rounding works on the decimal digits of the value (1.005
+// with 2 decimals is "1.01"), as for a number typed in the text.
 std::string FormatNumField(const std::string& text, int decimals, int width);
+// The same for a value computed from the texts (a percentage as a fraction).
+std::string FormatNumField(double value, int decimals, int width);
 
 // Cuts or pads TEXT with blanks to WIDTH: ALIGN "V"/"v" left-aligned, "H"/"h"
 // right-aligned, "C"/"c" centred ((width - length) / 2 leading blanks,

@@ -1,23 +1,22 @@
 #include "frontend/runner/case_files.h"
-#include "frontend/model/text_helpers.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <charconv>
-#include <set>
+
+#include "frontend/model/text_helpers.h"
 
 namespace zomar::runner {
 
 namespace {
 
-std::string before(const std::string& s, const std::string& sep) {
-    size_t p = s.find(sep);
-    return p == std::string::npos ? std::string() : s.substr(0, p);
-}
-
-std::string after(const std::string& s, const std::string& sep) {
-    size_t p = s.find(sep);
-    return p == std::string::npos ? std::string() : s.substr(p + sep.size());
-}
+using zomar::CaseModel;
+using zomar::FormatNumField;
+using zomar::LeadingInteger;
+using zomar::LeadingNumber;
+using zomar::StrAfter;
+using zomar::StrBefore;
+using zomar::TrimBlanks;
 
 std::string padRight(const std::string& s, size_t width) {
     std::string r = s.substr(0, std::min(s.size(), width));
@@ -27,10 +26,24 @@ std::string padRight(const std::string& s, size_t width) {
 
 std::string cut(const std::string& s, size_t width) { return s.substr(0, std::min(s.size(), width)); }
 
-long wholeNumber(const std::string& text) { return std::lround(leadingValue(text)); }
+// The free form of a value of a prepared file: " .87", "-2", ".2".
+std::string freeForm(double value) { return zomar::NumberText(value, zomar::kDoubleDigits); }
+std::string signedFreeForm(double value) { return zomar::SignedNumberText(value, zomar::kDoubleDigits); }
 
-std::string elementLabel(const CaseModel& m, size_t e) {
-    return "element " + std::to_string(e + 1) + " (" + m.elementNames[e] + ")";
+// Field K of element slot E, trimmed.
+std::string field(const CaseModel& m, int e, int k) {
+    return TrimBlanks(m.elements.ElementData[static_cast<size_t>(e)][static_cast<size_t>(k)]);
+}
+
+std::string elementLabel(const CaseModel& m, int e) {
+    return "element " + std::to_string(e) + " (" + m.elements.ElementNames[static_cast<size_t>(e)] + ")";
+}
+
+int elementCount(const CaseModel& m) { return std::min(m.elements.ElementCount, zomar::kMaxElements); }
+
+std::string fluidOf(const CaseModel& m, int zone) {
+    const std::string f = TrimBlanks(m.fluids[static_cast<size_t>(zone)][2]);
+    return f.empty() ? std::string("1") : f;
 }
 
 // Default texts of the hourly columns 1..8 when a value is empty.
@@ -38,169 +51,93 @@ const std::array<const char*, 8> kHourDefaults{"1E+20", "-1E+20", "1E+20", "1E+2
 
 }  // namespace
 
-double leadingValue(const std::string& text) {
-    std::string t = zomar::TrimBlanks(text);
-    // The leading numeric part: sign, digits, one point, an exponent.
-    size_t i = 0;
-    std::string num;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) num += t[i++];
-    bool digits = false;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) { num += t[i++]; digits = true; }
-    if (i < t.size() && t[i] == '.') {
-        num += t[i++];
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) { num += t[i++]; digits = true; }
-    }
-    if (!digits) return 0.0;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        size_t j = i + 1;
-        std::string ex = "e";
-        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ex += t[j++];
-        bool expDigits = false;
-        while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) { ex += t[j++]; expDigits = true; }
-        if (expDigits) num += ex;
-    }
-    // from_chars reads a decimal point whatever the locale.
-    double value = 0.0;
-    const char* first = num.data();
-    if (*first == '+') ++first;
-    std::from_chars(first, num.data() + num.size(), value);
-    return value;
-}
-
-std::string numField(double value, int decimals, int width) {
-    double scale = std::pow(10.0, decimals);
-    double scaled = value * scale;
-    // Halves are rounded away from zero; very large values are left as they are.
-    double rounded = std::fabs(scaled) < 1e15 ? std::round(scaled) / scale : value;
-    // to_chars writes a decimal point whatever the locale.
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
-    std::string s(buf, res.ec == std::errc() ? res.ptr : buf);
-    if (s == "-0" || s.find_first_not_of("-0.") == std::string::npos) {
-        if (!s.empty() && s[0] == '-') s.erase(0, 1);  // no minus sign on a zero
-    }
-    if (decimals == 0) s += '.';
-    if (static_cast<int>(s.size()) > width) return s.substr(0, static_cast<size_t>(width));
-    return std::string(static_cast<size_t>(width) - s.size(), ' ') + s;
-}
-
-std::string numField(const std::string& text, int decimals, int width) {
-    return numField(leadingValue(text), decimals, width);
-}
-
-std::string plainNumber(double value) {
-    if (value == 0.0) return "0";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    std::string s(buf, res.ec == std::errc() ? res.ptr : buf);
-    for (char& c : s)
-        if (c == 'e') c = 'E';
-    size_t e = s.find('E');
-    std::string mant = e == std::string::npos ? s : s.substr(0, e);
-    std::string exp = e == std::string::npos ? std::string() : s.substr(e);
-    if (mant.find('.') != std::string::npos) {
-        while (!mant.empty() && mant.back() == '0') mant.pop_back();
-        if (!mant.empty() && mant.back() == '.') mant.pop_back();
-    }
-    if (mant.rfind("0.", 0) == 0) mant.erase(0, 1);
-    else if (mant.rfind("-0.", 0) == 0) mant.erase(1, 1);
-    if (!exp.empty()) {
-        // Two exponent digits at least, as E+20 or E-05.
-        char sign = exp.size() > 1 ? exp[1] : '+';
-        std::string digits = exp.substr(2);
-        while (digits.size() > 2 && digits[0] == '0') digits.erase(0, 1);
-        exp = std::string("E") + sign + digits;
-    }
-    return mant + exp;
-}
-
-std::string signedNumber(double value) {
-    std::string s = plainNumber(value);
-    return value < 0 ? s : " " + s;
-}
-
 // ---------------------------------------------------------------- DAT1.DAT
 
 std::vector<std::string> geometryLines(const CaseModel& m, bool withLeakage) {
     std::vector<std::string> out;
-    const int n = m.zoneCount;
-    if (n > kMaxZones)
+    const int n = m.zoneCount();
+    if (n > zomar::kMaxZones)
         throw CaseDataError("The elements name zone " + std::to_string(n) + "; a case has at most " +
-                            std::to_string(kMaxZones) + " zones");
+                            std::to_string(zomar::kMaxZones) + " zones");
     out.push_back(m.caseText);
-    out.push_back(numField(static_cast<double>(n), 2, 7) +
-                  numField(static_cast<double>(m.elementNames.size()), 2, 7));
-    for (int i = 1; i <= n; ++i) {
-        std::string fluid = static_cast<size_t>(i) <= m.fluids.size() ? m.fluids[static_cast<size_t>(i - 1)] : "1";
-        out.push_back(numField(fluid, 2, 7));
-    }
+    out.push_back(FormatNumField(static_cast<double>(n), 2, 7) +
+                  FormatNumField(static_cast<double>(elementCount(m)), 2, 7));
+    for (int i = 1; i <= n; ++i) out.push_back(FormatNumField(fluidOf(m, i), 2, 7));
     for (int i = 1; i < n; ++i) {
         for (int j = i + 1; j <= n; ++j) {
             std::string dist = "0", area = "0";
-            for (const CaseModel::AdvConn& a : m.advConns) {
-                if (a.pair.find(" - ") == std::string::npos) continue;
-                if (std::lround(leadingValue(before(a.pair, " - "))) == i &&
-                    std::lround(leadingValue(after(a.pair, " - "))) == j) {
-                    dist = a.distance;
-                    area = a.area;
+            for (int r = 1; r <= m.advConn.count; ++r) {
+                const auto& row = m.advConn.row[static_cast<size_t>(r)];
+                if (row[1].find(zomar::kPairSeparator) == std::string::npos) continue;
+                if (LeadingInteger(StrBefore(row[1], zomar::kPairSeparator)) == i &&
+                    LeadingInteger(StrAfter(row[1], zomar::kPairSeparator)) == j) {
+                    dist = row[2];
+                    area = row[3];
                     break;
                 }
             }
-            out.push_back(numField(dist, 2, 7) + numField(area, 2, 7));
+            out.push_back(FormatNumField(dist, 2, 7) + FormatNumField(area, 2, 7));
         }
     }
-    for (size_t e = 0; e < m.elementNames.size(); ++e) {
-        auto f = [&](int k) { return zomar::TrimBlanks(m.field(e, k)); };
-        auto pct = [&](int k) { return leadingValue(m.field(e, k)) * 0.01; };
-        std::string line = padRight(m.elementNames[e], 10);
-        line += numField(leadingValue(f(1)) + 1, 2, 10);
-        for (int k = 2; k <= 6; ++k) line += numField(f(k), 2, 10);
-        line += numField(f(7), 2, 5) + numField(f(8), 2, 5);
+    for (int e = 1; e <= elementCount(m); ++e) {
+        auto f = [&](int k) { return field(m, e, k); };
+        auto pct = [&](int k) { return LeadingNumber(f(k)) * 0.01; };
+        const std::string code = f(zomar::kFieldShape);
+        const double shapeCode = LeadingNumber(code);
+        std::string line = padRight(m.elements.ElementNames[static_cast<size_t>(e)], 10);
+        line += FormatNumField(shapeCode + 1, 2, 10);
+        for (int k = 2; k <= 6; ++k) line += FormatNumField(f(k), 2, 10);
+        line += FormatNumField(f(zomar::kFieldFront), 2, 5) + FormatNumField(f(zomar::kFieldBack), 2, 5);
         out.push_back(line);
 
-        const double shapeValue = leadingValue(f(1)) + 1;
-        const long shape = std::lround(shapeValue);
-        if (shapeValue != static_cast<double>(shape) || shape < 1 || shape > 5)
-            throw CaseDataError("The shape of " + elementLabel(m, e) + " is not one of 1 to 5");
+        // The element record holds the shape as a code 0 to 4; the file
+        // writes it plus one.
+        if (shapeCode != std::floor(shapeCode) || shapeCode < 0 || shapeCode > 4)
+            throw CaseDataError("The shape code of " + elementLabel(m, e) + " is \"" + code +
+                                "\"; shape codes are 0 to 4");
+        const int shape = static_cast<int>(shapeCode) + 1;
         // Which of the dimensions A..F (fields 9..14) each shape uses.
         static const int used[6] = {0, 2, 3, 6, 5, 6};
         std::string dims;
-        for (int k = 0; k < 6; ++k) dims += k < used[shape] ? numField(f(9 + k), 2, 7) : numField(0.0, 2, 7);
+        for (int k = 0; k < 6; ++k)
+            dims += k < used[shape] ? FormatNumField(f(9 + k), 2, 7) : FormatNumField(0.0, 2, 7);
 
-        const bool opaque = !f(15).empty();
-        const bool window = !f(20).empty();
+        const bool opaque = !f(zomar::kFieldMainWall).empty();
+        const bool window = !f(zomar::kFieldMainWindow).empty();
         if (opaque == window)
             throw CaseDataError(std::string("The main part of ") + elementLabel(m, e) +
                                 (opaque ? " has both a wall and a window" : " has neither a wall nor a window"));
-        std::string leak = withLeakage ? numField(f(29), 4, 10) : std::string();
+        const std::string leak = withLeakage ? FormatNumField(f(zomar::kFieldLeakage), 4, 10) : std::string();
         if (opaque) {
             const bool screen = f(15) == "0";
-            dims += numField(screen ? 0.0 : 1.0, 2, 5);
-            dims += numField(screen ? 0.0 : leadingValue(f(15)), 2, 5);
-            dims += numField(pct(16), 2, 5) + numField(pct(17), 2, 5) + numField(0.0, 2, 5) + leak;
+            dims += FormatNumField(screen ? 0.0 : 1.0, 2, 5);
+            dims += FormatNumField(screen ? 0.0 : LeadingNumber(f(15)), 2, 5);
+            dims += FormatNumField(pct(16), 2, 5) + FormatNumField(pct(17), 2, 5) + FormatNumField(0.0, 2, 5) + leak;
             out.push_back(dims);
-            if (!screen) out.push_back(signedNumber(pct(18)) + " " + signedNumber(pct(19)));
+            if (!screen) out.push_back(signedFreeForm(pct(18)) + " " + signedFreeForm(pct(19)));
         } else {
-            dims += numField(6.0, 2, 5) + numField(1.0, 2, 5) + numField(0.0, 2, 5) + numField(0.0, 2, 5);
-            dims += numField(f(21).empty() ? 0.0 : 1.0, 2, 5) + leak;
+            dims += FormatNumField(6.0, 2, 5) + FormatNumField(1.0, 2, 5) + FormatNumField(0.0, 2, 5) +
+                    FormatNumField(0.0, 2, 5);
+            dims += FormatNumField(f(21).empty() ? 0.0 : 1.0, 2, 5) + leak;
             out.push_back(dims);
             out.push_back(f(20));
         }
-        if (f(1) == "2") {
-            const bool holeWall = !f(22).empty();
-            const bool holeWindow = !f(27).empty();
+        if (code == "2") {
+            const bool holeWall = !f(zomar::kFieldHoleWall).empty();
+            const bool holeWindow = !f(zomar::kFieldHoleWindow).empty();
             if (holeWall == holeWindow)
                 throw CaseDataError(std::string("The hole of ") + elementLabel(m, e) +
                                     (holeWall ? " has both a wall and a window" : " has neither a wall nor a window"));
             if (holeWall) {
                 const bool screen = f(22) == "0";
-                out.push_back(numField(screen ? 0.0 : 1.0, 2, 5) +
-                              numField(screen ? 0.0 : leadingValue(f(22)), 2, 5) + numField(pct(23), 2, 5) +
-                              numField(pct(24), 2, 5) + numField(0.0, 2, 5));
-                if (!screen) out.push_back(signedNumber(pct(25)) + " " + signedNumber(pct(26)));
+                out.push_back(FormatNumField(screen ? 0.0 : 1.0, 2, 5) +
+                              FormatNumField(screen ? 0.0 : LeadingNumber(f(22)), 2, 5) +
+                              FormatNumField(pct(23), 2, 5) + FormatNumField(pct(24), 2, 5) +
+                              FormatNumField(0.0, 2, 5));
+                if (!screen) out.push_back(signedFreeForm(pct(25)) + " " + signedFreeForm(pct(26)));
             } else {
-                out.push_back(numField(6.0, 2, 5) + numField(1.0, 2, 5) + numField(0.0, 2, 5) +
-                              numField(0.0, 2, 5) + numField(f(28).empty() ? 0.0 : 1.0, 2, 5));
+                out.push_back(FormatNumField(6.0, 2, 5) + FormatNumField(1.0, 2, 5) + FormatNumField(0.0, 2, 5) +
+                              FormatNumField(0.0, 2, 5) + FormatNumField(f(28).empty() ? 0.0 : 1.0, 2, 5));
                 out.push_back(f(27));
             }
         }
@@ -213,16 +150,18 @@ std::vector<std::string> geometryLines(const CaseModel& m, bool withLeakage) {
 std::vector<std::string> wallLines(const CaseModel& m) {
     std::vector<std::string> out;
     std::array<bool, kMaxMaterialNumber + 1> described{};
+    const zomar::WallsLib& walls = m.walls;
+    const int count = std::min(walls.NumWalls, zomar::kMaxWalls);
     out.push_back(m.caseText);
-    out.push_back(numField(static_cast<double>(m.walls.size()), 0, 10));
-    for (size_t w = 0; w < m.walls.size(); ++w) {
-        const CaseModel::Wall& wall = m.walls[w];
-        if (zomar::TrimBlanks(wall.name).empty()) {
+    out.push_back(FormatNumField(static_cast<double>(count), 0, 10));
+    for (int w = 1; w <= count; ++w) {
+        const std::string name = TrimBlanks(walls.WallNames[static_cast<size_t>(w)]);
+        if (name.empty()) {
             // A number the library leaves free: ten layers of mineral wool, so
             // that the following walls keep their numbers.
-            out.push_back(numField(10.0, 0, 10));
+            out.push_back(FormatNumField(10.0, 0, 10));
             for (int k = 0; k < 10; ++k) {
-                out.push_back(numField(10.0, 3, 10) + numField(6.0, 0, 10));
+                out.push_back(FormatNumField(10.0, 3, 10) + FormatNumField(6.0, 0, 10));
                 if (!described[6]) {
                     out.push_back(padRight("Mineral wool", 10));
                     out.push_back("0.04 0.24 50");
@@ -231,31 +170,37 @@ std::vector<std::string> wallLines(const CaseModel& m) {
             }
             continue;
         }
-        const std::string wallLabel = "wall " + std::to_string(w + 1) + " (" + zomar::TrimBlanks(wall.name) + ")";
-        out.push_back(numField(static_cast<double>(wall.layers.size()), 0, 10));
-        for (const CaseModel::Layer& layer : wall.layers) {
-            const long mat = wholeNumber(layer.material);
-            if (mat < 1 || mat > kMaxMaterialNumber)
-                throw CaseDataError("A layer of " + wallLabel + " names material " + zomar::TrimBlanks(layer.material) +
-                                    "; material numbers are 1 to " + std::to_string(kMaxMaterialNumber));
-            out.push_back(numField(leadingValue(layer.thickness) / 10.0, 3, 10) + numField(layer.material, 0, 10));
+        const std::string wallLabel = "Wall " + std::to_string(w) + " (" + name + ")";
+        const int layers = std::min(walls.WallLayerCount[static_cast<size_t>(w)], zomar::kMaxWallLayers);
+        out.push_back(FormatNumField(static_cast<double>(layers), 0, 10));
+        for (int k = 1; k <= layers; ++k) {
+            const auto& layer = walls.WallLayers[static_cast<size_t>(w)][static_cast<size_t>(k)];
+            const double matValue = LeadingNumber(layer[0]);
+            if (matValue < 1 || matValue > kMaxMaterialNumber || matValue != std::floor(matValue))
+                throw CaseDataError("Layer " + std::to_string(k) + " of " + wallLabel + " of WALLS.LIB names material " +
+                                    TrimBlanks(layer[0]) + "; material numbers are 1 to " +
+                                    std::to_string(kMaxMaterialNumber));
+            const int mat = static_cast<int>(matValue);
+            out.push_back(FormatNumField(LeadingNumber(layer[1]) / 10.0, 3, 10) + FormatNumField(layer[0], 0, 10));
             if (described[static_cast<size_t>(mat)]) continue;
-            const CaseModel::Material* found = nullptr;
-            for (const CaseModel::Material& row : m.opaque)
-                if (std::lround(leadingValue(row.number)) == mat && !zomar::TrimBlanks(row.number).empty()) {
-                    found = &row;
-                    break;
-                }
-            if (!found)
-                throw CaseDataError("Wall " + std::to_string(w + 1) + " (" + zomar::TrimBlanks(wall.name) +
-                                    ") uses material " + std::to_string(mat) +
+            const int row = zomar::FindOpaqueByNumber(m.opaque, std::to_string(mat));
+            if (row == 0)
+                throw CaseDataError(wallLabel + " uses material " + std::to_string(mat) +
                                     ", which is not in OPAQUE.LIB");
-            if (leadingValue(found->conductivity) == 0.0)
-                throw CaseDataError("Material " + std::to_string(mat) + " (" + zomar::TrimBlanks(found->name) +
-                                    ") of OPAQUE.LIB has no conductivity");
-            out.push_back(padRight(found->name, 10));
-            out.push_back(zomar::TrimBlanks(found->conductivity) + " " + zomar::TrimBlanks(found->specificHeat) + " " +
-                          zomar::TrimBlanks(found->density));
+            const auto& c = m.opaque.cell[static_cast<size_t>(row)];
+            const std::string material = "Material " + std::to_string(mat) + " (" + TrimBlanks(c[2]) + ") of OPAQUE.LIB";
+            if (LeadingNumber(c[3]) == 0.0) throw CaseDataError(material + " has no conductivity");
+            // The wall-response program reads three numbers and needs a heat
+            // capacity for every material but its built-in air space.
+            auto given = [&](const std::string& text) {
+                const std::string t = TrimBlanks(text);
+                return !t.empty() && (mat == kAirSpaceMaterial ? zomar::IsRealNumberText(t) || zomar::IsNumberText(t)
+                                                              : LeadingNumber(t) > 0.0);
+            };
+            if (!given(c[4])) throw CaseDataError(material + " has no specific heat (used by " + wallLabel + ")");
+            if (!given(c[5])) throw CaseDataError(material + " has no density (used by " + wallLabel + ")");
+            out.push_back(padRight(c[2], 10));
+            out.push_back(TrimBlanks(c[3]) + " " + TrimBlanks(c[4]) + " " + TrimBlanks(c[5]));
             described[static_cast<size_t>(mat)] = true;
         }
     }
@@ -267,8 +212,8 @@ std::vector<std::string> wallLines(const CaseModel& m) {
 namespace {
 
 bool hasCurtainedWindow(const CaseModel& m) {
-    for (size_t e = 0; e < m.elementNames.size(); ++e) {
-        auto f = [&](int k) { return zomar::TrimBlanks(m.field(e, k)); };
+    for (int e = 1; e <= elementCount(m); ++e) {
+        auto f = [&](int k) { return field(m, e, k); };
         if (!f(20).empty() && !f(21).empty()) return true;
         if (f(1) == "2" && !f(27).empty() && !f(28).empty()) return true;
     }
@@ -279,35 +224,41 @@ bool hasCurtainedWindow(const CaseModel& m) {
 
 std::vector<std::string> siteLines(const CaseModel& m) {
     std::vector<std::string> out;
-    auto site = [&](int line) { return m.site[static_cast<size_t>(line - 1)]; };
+    auto site = [&](int line) { return m.site[static_cast<size_t>(line)]; };
     out.push_back(m.caseText);
-    out.push_back(numField(site(4), 3, 10));
+    out.push_back(FormatNumField(site(4), 3, 10));
     // The latitude is the first field of line 1 (the whole line when it has no TAB).
-    std::string lat = site(1).find('\t') == std::string::npos ? site(1) : before(site(1), "\t");
-    out.push_back(numField(lat, 3, 10) + numField(site(2), 3, 10) + numField(site(3), 3, 10));
-    for (int line = 6; line <= 11; ++line) out.push_back(numField(site(line), 3, 10));
+    const std::string lat = site(1).find('\t') == std::string::npos ? site(1) : StrBefore(site(1), zomar::kTabText);
+    out.push_back(FormatNumField(lat, 3, 10) + FormatNumField(site(2), 3, 10) + FormatNumField(site(3), 3, 10));
+    for (int line = 6; line <= 11; ++line) out.push_back(FormatNumField(site(line), 3, 10));
     if (!hasCurtainedWindow(m)) return out;
-    const long y0 = wholeNumber(site(6)), m0 = wholeNumber(site(7));
-    const long y1 = wholeNumber(site(9)), m1 = wholeNumber(site(10));
-    for (long y = y0; y <= y1; ++y) {
-        const long first = y == y0 ? m0 : 1;
-        const long last = y == y1 ? m1 : 12;
-        for (long mon = first; mon <= last; ++mon) {
+    const int y0 = LeadingInteger(site(6)), m0 = LeadingInteger(site(7));
+    const int y1 = LeadingInteger(site(9)), m1 = LeadingInteger(site(10));
+    if (y1 - y0 > 200)
+        throw CaseDataError("The simulation period of SITE.INP runs from " + std::to_string(y0) + " to " +
+                            std::to_string(y1));
+    for (int y = y0; y <= y1; ++y) {
+        const int first = y == y0 ? m0 : 1;
+        const int last = y == y1 ? m1 : 12;
+        for (int mon = first; mon <= last; ++mon) {
             if (mon < 1 || mon > 12)
-                throw CaseDataError("The simulation period names month " + std::to_string(mon));
-            const CaseModel::MonthCurtain& c = m.curtainSchedule[static_cast<size_t>(mon - 1)];
-            const std::string mode = zomar::TrimBlanks(c.mode);
+                throw CaseDataError("The simulation period of SITE.INP names month " + std::to_string(mon));
+            const auto& c = m.curtainSchedule[static_cast<size_t>(mon)];
+            const std::string mode = TrimBlanks(c[1]);
             if (mode != "0" && mode != "1" && mode != "2")
                 throw CaseDataError("The curtain schedule of month " + std::to_string(mon) + " has the mode \"" +
-                                    c.mode + "\"; modes are 0, 1 and 2");
+                                    c[1] + "\"; modes are 0, 1 and 2");
             out.push_back(mode);
             if (mode == "2") {
-                const std::string mask = zomar::TrimBlanks(c.mask);
+                const std::string mask = TrimBlanks(c[2]);
                 if (mask.size() != 24 || mask.find_first_not_of("01") != std::string::npos)
                     throw CaseDataError("The curtain hours of month " + std::to_string(mon) +
                                         " are not 24 digits 0 or 1");
                 std::string hours;
-                for (char ch : mask) { hours += ch; hours += ' '; }
+                for (char ch : mask) {
+                    hours += ch;
+                    hours += ' ';
+                }
                 out.push_back(hours);
             }
         }
@@ -319,22 +270,19 @@ std::vector<std::string> siteLines(const CaseModel& m) {
 
 namespace {
 
-// One TAB-separated field: the text before the next TAB ("" when no TAB follows).
-struct FieldReader {
-    std::string rest;
-    std::string next() {
-        size_t p = rest.find('\t');
-        if (p == std::string::npos) {
-            rest.clear();
-            return {};
-        }
-        std::string f = rest.substr(0, p);
-        rest.erase(0, p + 1);
-        return f;
-    }
+// The fields of one TAB-separated line in turn: each the text before the
+// next TAB ("" when no TAB follows).
+class Fields {
+public:
+    explicit Fields(std::string line) : line_(std::move(line)) {}
+    std::string next() { return zomar::NthField(line_, zomar::kTabText, ++taken_); }
+
+private:
+    std::string line_;
+    int taken_ = 0;
 };
 
-std::string monthLength(long month) {
+std::string monthLength(int month) {
     // February runs to day 29: the schedule is used in every year of the
     // period, so a period that ends in February covers the leap day too.
     static const int days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -345,7 +293,7 @@ std::string monthLength(long month) {
 }  // namespace
 
 std::vector<std::string> scheduleSectionLines(const CaseModel& m) {
-    const int n = m.zoneCount;
+    const int n = m.zoneCount();
     const int pairs = n * (n - 1) / 2;
     std::vector<std::string> out;
     if (!m.hvacLines) {
@@ -389,83 +337,86 @@ std::vector<std::string> scheduleSectionLines(const CaseModel& m) {
         std::vector<Zone> zones;
     };
 
-    FieldReader l1{nextLine("head line")};
-    const long loadFlag = wholeNumber(l1.next());
-    const double exchanger = leadingValue(l1.next());
-    const double efficiency = leadingValue(l1.next());
-    const long bypass = wholeNumber(l1.next());
+    Fields l1{nextLine("head line")};
+    const int loadFlag = LeadingInteger(l1.next());
+    const double exchanger = LeadingNumber(l1.next());
+    const double efficiency = LeadingNumber(l1.next());
+    const int bypass = LeadingInteger(l1.next());
     // The load-file name is the line's first field (the whole line when no TAB ends it).
     const std::string l2 = nextLine("load-file line");
-    const std::string loadFile = l2.find('\t') == std::string::npos ? l2 : before(l2, "\t");
-    FieldReader l3{nextLine("schedule count")};
+    const std::string loadFile = l2.find('\t') == std::string::npos ? l2 : StrBefore(l2, zomar::kTabText);
+    Fields l3{nextLine("schedule count")};
     l3.next();
-    const long selected = wholeNumber(l3.next());
+    const int selected = LeadingInteger(l3.next());
+    if (selected > 4) throw CaseDataError("HVAC_Cal.Inp selects schedule " + std::to_string(selected) +
+                                          "; there are 4 schedules");
+    const int chosen = selected > 0 ? selected - 1 : 0;
 
     std::vector<Schedule> schedules(4);
     for (int s = 0; s < 4; ++s) {
-        schedules[s].name = nextLine("schedule names");
-        schedules[s].zones.resize(kMaxZones);
-        for (int z = 0; z < kMaxZones; ++z) {
-            Zone& zone = schedules[s].zones[static_cast<size_t>(z)];
-            FieldReader typeLine{nextLine("zone blocks")};
-            zone.type = zomar::TrimBlanks(typeLine.next());
-            const long count = wholeNumber(nextLine("period counts"));
-            const long type = wholeNumber(zone.type);
-            const long limit = type == 0 ? 2 : (type == 1 || type == 2) ? 5 : -1;
-            const bool inUse = s == (selected > 0 ? selected - 1 : 0) && z < n;
+        schedules[static_cast<size_t>(s)].name = nextLine("schedule names");
+        schedules[static_cast<size_t>(s)].zones.resize(zomar::kMaxZones);
+        for (int z = 0; z < zomar::kMaxZones; ++z) {
+            Zone& zone = schedules[static_cast<size_t>(s)].zones[static_cast<size_t>(z)];
+            Fields typeLine{nextLine("zone blocks")};
+            zone.type = TrimBlanks(typeLine.next());
+            const int count = LeadingInteger(nextLine("period counts"));
+            const int type = LeadingInteger(zone.type);
+            const int limit = type == 0 ? 2 : (type == 1 || type == 2) ? 5 : -1;
+            const bool inUse = s == chosen && z < n;
             if (limit < 0 && inUse)
                 throw CaseDataError("HVAC_Cal.Inp gives zone " + std::to_string(z + 1) + " the period type " +
                                     zone.type + "; types are 0, 1 and 2");
-            if ((count < 0 || count > std::max(limit, 5L)) || (inUse && count > limit))
+            if ((count < 0 || count > std::max(limit, 5)) || (inUse && count > limit))
                 throw CaseDataError("HVAC_Cal.Inp gives zone " + std::to_string(z + 1) + " " +
                                     std::to_string(count) + " periods; at most " +
                                     std::to_string(limit < 0 ? 5 : limit) + " are possible");
-            for (long p = 0; p < count; ++p) {
+            for (int p = 0; p < count; ++p) {
                 Period period;
-                std::string bounds = nextLine("periods");
-                period.first = zomar::TrimBlanks(before(bounds, "\t"));
-                period.last = zomar::TrimBlanks(after(bounds, "\t"));
-                const long rows = wholeNumber(nextLine("hour-row counts"));
+                const std::string bounds = nextLine("periods");
+                period.first = TrimBlanks(StrBefore(bounds, zomar::kTabText));
+                period.last = TrimBlanks(StrAfter(bounds, zomar::kTabText));
+                const int rows = LeadingInteger(nextLine("hour-row counts"));
                 if (rows < 0 || rows > 24)
                     throw CaseDataError("HVAC_Cal.Inp gives a period of zone " + std::to_string(z + 1) + " " +
                                         std::to_string(rows) + " hour rows; a day has 24");
-                for (long r = 0; r < rows; ++r) {
-                    FieldReader row{nextLine("hour rows")};
+                for (int r = 0; r < rows; ++r) {
+                    Fields row{nextLine("hour rows")};
                     row.next();
                     row.next();
                     std::array<std::string, 36> values{};
-                    for (int c = 0; c < 8; ++c) values[static_cast<size_t>(c)] = zomar::TrimBlanks(row.next());
-                    for (int k = 0; k < pairs; ++k) values[static_cast<size_t>(8 + k)] = zomar::TrimBlanks(row.next());
+                    for (int c = 0; c < 8; ++c) values[static_cast<size_t>(c)] = TrimBlanks(row.next());
+                    for (int k = 0; k < pairs; ++k) values[static_cast<size_t>(8 + k)] = TrimBlanks(row.next());
                     period.rows.push_back(values);
                 }
                 zone.periods.push_back(std::move(period));
             }
         }
     }
-    if (selected > 4) throw CaseDataError("HVAC_Cal.Inp selects schedule " + std::to_string(selected));
-    const Schedule& sched = schedules[static_cast<size_t>(selected > 0 ? selected - 1 : 0)];
+    const Schedule& sched = schedules[static_cast<size_t>(chosen)];
 
     // The reader takes four whole numbers here.
-    out.push_back(signedNumber(static_cast<double>(loadFlag)) + "\t" +
-                  signedNumber(std::round(exchanger)) + "\t" + signedNumber(std::round(efficiency)) + "\t" +
-                  signedNumber(static_cast<double>(bypass)) + "\t");
-    out.push_back(zomar::TrimBlanks(loadFile));
+    out.push_back(zomar::SignedNumberText(loadFlag, zomar::kDoubleDigits) + "\t" +
+                  zomar::SignedNumberText(std::round(exchanger), zomar::kDoubleDigits) + "\t" +
+                  zomar::SignedNumberText(std::round(efficiency), zomar::kDoubleDigits) + "\t" +
+                  zomar::SignedNumberText(bypass, zomar::kDoubleDigits) + "\t");
+    out.push_back(TrimBlanks(loadFile));
     out.push_back(sched.name);
     for (int z = 0; z < n; ++z) {
         const Zone& zone = sched.zones[static_cast<size_t>(z)];
-        const long type = wholeNumber(zone.type);
+        const int type = LeadingInteger(zone.type);
         out.push_back((type == 2 ? std::string(" 1") : std::to_string(type)) + "\t1E+20\t1E+20");
         out.push_back(std::to_string(zone.periods.size()));
         for (const Period& period : zone.periods) {
             std::string first, last;
             if (type == 2) {
-                const long m0 = wholeNumber(period.first), m1 = wholeNumber(period.last);
+                const int m0 = LeadingInteger(period.first), m1 = LeadingInteger(period.last);
                 monthLength(m0);
-                first = "01\t" + zomar::TrimBlanks(period.first);
-                last = monthLength(m1) + "\t" + zomar::TrimBlanks(period.last);
+                first = "01\t" + TrimBlanks(period.first);
+                last = monthLength(m1) + "\t" + TrimBlanks(period.last);
             } else {
                 auto dayMonth = [&](const std::string& bound) {
-                    size_t slash = bound.find('/');
+                    const size_t slash = bound.find('/');
                     if (slash == std::string::npos)
                         throw CaseDataError("HVAC_Cal.Inp gives zone " + std::to_string(z + 1) +
                                             " the period bound \"" + bound + "\"; a bound is day/month");
@@ -495,38 +446,40 @@ std::vector<std::string> scheduleSectionLines(const CaseModel& m) {
     return out;
 }
 
-std::vector<std::string> thermalLoadLines(const CaseModel& m) {
+std::vector<std::string> thermalLoadLines(const CaseModel& m, const std::string& accuracyLevel) {
     std::vector<std::string> out;
-    const int n = m.zoneCount;
-    auto site = [&](int line) { return m.site[static_cast<size_t>(line - 1)]; };
-    auto gen = [&](int line) { return zomar::TrimBlanks(m.genPars[static_cast<size_t>(line - 1)]); };
+    const int n = m.zoneCount();
+    auto site = [&](int line) { return m.site[static_cast<size_t>(line)]; };
+    auto gen = [&](int line) { return TrimBlanks(m.genPars[static_cast<size_t>(line)]); };
+    auto header = [&](int line) { return TrimBlanks(m.outputHeader[static_cast<size_t>(line)]); };
+    auto flag = [&](int zone, int q) { return TrimBlanks(m.outputFlags[static_cast<size_t>(zone)][static_cast<size_t>(q)]); };
 
     // Terrain class: 0 without wind recalculation, else the terrain index + 1.
-    std::string windAndTerrain = after(site(1), "\t");
-    std::string windFlag = before(windAndTerrain, "\t");
-    std::string terrainIndex = after(windAndTerrain, "\t");
-    std::string terrain = wholeNumber(windFlag) != 0 ? plainNumber(std::round(leadingValue(terrainIndex) + 1)) : "0";
-    std::string level = m.accuracyLevel.empty() ? std::string() : m.accuracyLevel.substr(0, 1);
+    const std::string windAndTerrain = StrAfter(site(1), zomar::kTabText);
+    const std::string windFlag = StrBefore(windAndTerrain, zomar::kTabText);
+    const std::string terrainIndex = StrAfter(windAndTerrain, zomar::kTabText);
+    const std::string terrain =
+        LeadingInteger(windFlag) != 0 ? freeForm(std::round(LeadingNumber(terrainIndex) + 1)) : "0";
+    const std::string level = accuracyLevel.empty() ? std::string() : accuracyLevel.substr(0, 1);
     out.push_back(level + " " + cut(site(12), 7) + " " + cut(site(13), 7) + " " + cut(site(14), 7) + " " +
                   cut(terrain, 7));
     out.push_back(site(5));
     out.push_back(m.caseText);
     out.push_back(gen(1) == "Y" ? "0" : "1");
-    out.push_back(numField(gen(6), 0, 10));
-    out.push_back(numField(m.outputHeader[0], 0, 10));
-    std::string exterior = gen(4).empty() ? (gen(1) == "Y" ? "11.0" : "15.0") : gen(4);
-    std::string interior = gen(5).empty() ? "-1" : gen(5);
-    out.push_back(gen(3) + " " + exterior + " " + interior + " " + plainNumber(leadingValue(gen(2)) * 0.01));
+    out.push_back(FormatNumField(gen(6), 0, 10));
+    out.push_back(FormatNumField(m.outputHeader[1], 0, 10));
+    const std::string exterior = gen(4).empty() ? (gen(1) == "Y" ? "11.0" : "15.0") : gen(4);
+    const std::string interior = gen(5).empty() ? "-1" : gen(5);
+    out.push_back(gen(3) + " " + exterior + " " + interior + " " + freeForm(LeadingNumber(gen(2)) * 0.01));
 
     // Output selection of the hourly zone-load table.
-    if (zomar::TrimBlanks(m.outputHeader[0]) == "2" && zomar::TrimBlanks(m.outputHeader[1]) == "-1") {
-        std::string count = std::to_string(-n);
+    if (header(1) == "2" && header(2) == "-1") {
+        const std::string count = std::to_string(-n);
         out.push_back("     1" + std::string(6 - std::min<size_t>(6, count.size()), ' ') + count);
-        for (int z = 0; z < n; ++z) {
+        for (int z = 1; z <= n; ++z) {
             std::string digits;
-            for (int q = 0; q < 6; ++q)
-                if (zomar::TrimBlanks(m.outputFlags[static_cast<size_t>(z)][static_cast<size_t>(q)]) == "-1")
-                    digits += static_cast<char>('1' + q);
+            for (int q = 1; q <= 6; ++q)
+                if (flag(z, q) == "-1") digits += static_cast<char>('0' + q);
             out.push_back(digits.empty() ? "0" : digits);
         }
     } else {
@@ -534,9 +487,8 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m) {
     }
     // Comfort line: the surface-temperature flag of each zone slot.
     std::string comfort;
-    const bool surfaceTable = zomar::TrimBlanks(m.outputHeader[2]) == "-1";
-    for (int z = 0; z < kMaxZones; ++z)
-        comfort += surfaceTable && zomar::TrimBlanks(m.outputFlags[static_cast<size_t>(z)][6]) == "-1" ? '1' : '0';
+    const bool surfaceTable = header(3) == "-1";
+    for (int z = 1; z <= zomar::kMaxZones; ++z) comfort += surfaceTable && flag(z, 7) == "-1" ? '1' : '0';
     out.push_back(comfort + "0");
 
     for (std::string& line : scheduleSectionLines(m)) out.push_back(std::move(line));
@@ -544,65 +496,63 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m) {
     // Forced ventilation, each zone's block as the thermal program reads it
     // for the zone's fluid: nothing for water, no furniture line for a rock bed.
     for (int v = 1; v <= n; ++v) {
-        std::string fluid = static_cast<size_t>(v) <= m.fluids.size() ? zomar::TrimBlanks(m.fluids[static_cast<size_t>(v - 1)]) : "1";
-        const long code = wholeNumber(fluid);
+        const int code = LeadingInteger(fluidOf(m, v));
         if (code == 2) continue;
-        if (code != 3) out.push_back(numField(-1.0, 2, 10));
-        out.push_back(numField(0.0, 2, 10));
+        if (code != 3) out.push_back(FormatNumField(-1.0, 2, 10));
+        out.push_back(FormatNumField(0.0, 2, 10));
         const std::string zone = std::to_string(v);
-        for (const CaseModel::ForcedVent& r : m.forcedVent)
-            if (zomar::TrimBlanks(r.from) == zone) {
-                const float flow = static_cast<float>(leadingValue(r.flow));
-                out.push_back(numField(std::round(-static_cast<double>(flow)), 0, 10));
+        for (int r = 1; r <= m.forcedVent.count; ++r) {
+            const auto& row = m.forcedVent.row[static_cast<size_t>(r)];
+            if (TrimBlanks(row[1]) == zone) {
+                const float flow = static_cast<float>(LeadingNumber(row[3]));
+                out.push_back(FormatNumField(std::round(-static_cast<double>(flow)), 0, 10));
             }
-        for (const CaseModel::ForcedVent& r : m.forcedVent)
-            if (zomar::TrimBlanks(r.to) == zone && zomar::TrimBlanks(r.from) == "0") out.push_back(numField(r.flow, 0, 10));
+        }
+        for (int r = 1; r <= m.forcedVent.count; ++r) {
+            const auto& row = m.forcedVent.row[static_cast<size_t>(r)];
+            if (TrimBlanks(row[2]) == zone && TrimBlanks(row[1]) == "0") out.push_back(FormatNumField(row[3], 0, 10));
+        }
     }
 
     // Interior curtains.
-    long smallest = 9999, largest = 0;
-    for (size_t e = 0; e < m.elementNames.size(); ++e)
-        for (int k : {21, 28}) {
-            const long key = wholeNumber(m.field(e, k));
+    int smallest = 9999, largest = 0;
+    for (int e = 1; e <= elementCount(m); ++e)
+        for (int k : {zomar::kFieldMainCurtain, zomar::kFieldHoleCurtain}) {
+            const int key = LeadingInteger(field(m, e, k));
             if (key > 0) {
                 smallest = std::min(smallest, key);
                 largest = std::max(largest, key);
             }
         }
-    auto curtainLine = [&](long key, size_t e) {
+    auto curtainLine = [&](int key, int e) {
         // The curtain whose number is the key; a library without numbers
         // counts its lines from 1.
-        const CaseModel::Curtain* found = nullptr;
-        for (const CaseModel::Curtain& c : m.moveIns)
-            if (!zomar::TrimBlanks(c.number).empty() && wholeNumber(c.number) == key) {
-                found = &c;
-                break;
-            }
-        if (!found && key >= 1 && static_cast<size_t>(key) <= m.moveIns.size() &&
-            zomar::TrimBlanks(m.moveIns[static_cast<size_t>(key - 1)].number).empty())
-            found = &m.moveIns[static_cast<size_t>(key - 1)];
-        if (!found)
+        int row = zomar::FindMoveInsByNumber(m.moveIns, std::to_string(key));
+        if (row == 0 && key >= 1 && key <= m.moveIns.NumMoveInsLib &&
+            TrimBlanks(m.moveIns.number[static_cast<size_t>(key)]).empty())
+            row = key;
+        if (row == 0)
             throw CaseDataError("The curtain of " + elementLabel(m, e) + " is number " + std::to_string(key) +
                                 ", which is not in MOVEINS.LIB");
-        const CaseModel::Curtain& c = *found;
-        return plainNumber(leadingValue(c.absorptance) * 0.01) + " " + zomar::TrimBlanks(c.resistance) + " " +
-               plainNumber(leadingValue(c.transmittance) * 0.01) + " ";
+        const auto& c = m.moveIns.cell[static_cast<size_t>(row)];
+        return freeForm(LeadingNumber(c[2]) * 0.01) + " " + TrimBlanks(c[3]) + " " +
+               freeForm(LeadingNumber(c[1]) * 0.01) + " ";
     };
     if (largest > 0) {
         if (smallest == largest) {
-            out.push_back(numField(0.0, 0, 10));
-            for (size_t e = 0; e < m.elementNames.size(); ++e)
-                if (wholeNumber(m.field(e, 21)) == largest || wholeNumber(m.field(e, 28)) == largest) {
+            out.push_back(FormatNumField(0.0, 0, 10));
+            for (int e = 1; e <= elementCount(m); ++e)
+                if (LeadingInteger(field(m, e, 21)) == largest || LeadingInteger(field(m, e, 28)) == largest) {
                     out.push_back(curtainLine(largest, e));
                     break;
                 }
         } else {
-            out.push_back(numField(2.0, 0, 10));
-            for (size_t e = 0; e < m.elementNames.size(); ++e) {
-                const long main = wholeNumber(m.field(e, 21));
+            out.push_back(FormatNumField(2.0, 0, 10));
+            for (int e = 1; e <= elementCount(m); ++e) {
+                const int main = LeadingInteger(field(m, e, 21));
                 if (main > 0) out.push_back(curtainLine(main, e));
-                const long hole = wholeNumber(m.field(e, 28));
-                if (zomar::TrimBlanks(m.field(e, 1)) == "2" && hole > 0) out.push_back(curtainLine(hole, e));
+                const int hole = LeadingInteger(field(m, e, 28));
+                if (field(m, e, 1) == "2" && hole > 0) out.push_back(curtainLine(hole, e));
             }
         }
     }

@@ -182,7 +182,12 @@ RunResult RunController::runMarked() {
                 return fail(rowEvent, kCalculationTitle, e.what());
             }
         }
-        if (caseZoneCount(ctx.caseDir) == 0) {
+        zomar::ReadResult surfaces;
+        if (caseZoneCount(ctx.caseDir, &surfaces) == 0) {
+            // A file that cannot be read is no case without zones.
+            if (surfaces.failed())
+                return fail(rowEvent, kCalculationTitle,
+                            zomar::ReadProblemText(surfaces) + " (case " + ctx.caseDir.string() + ")");
             rowEvent.state = CellState::Skipped;
             rowEvent.text = "There are no volumes for case : " + ctx.caseDir.string();
             report(rowEvent);

@@ -27,10 +27,6 @@ std::optional<int> parseInt(const std::string& text) {
     return value;
 }
 
-// A number written with a leading blank when it is not negative.
-std::string signedText(int value) {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
-}
 
 }  // namespace
 
@@ -95,15 +91,11 @@ bool readRunStatus(const fs::path& caseDir, RunStatus& status) {
 }
 
 void resetRunStatus(const fs::path& caseDir) {
-    platform::writeLinesAtomic(platform::resolveForWrite(caseDir, "ECM.Dat"),
+    platform::writeLinesAtomic(platform::resolveFile(caseDir, "ECM.Dat"),
                                {"    0 Start     ", "TOM", "0"});
 }
 
-bool isDigitsOnly(const std::string& text) {
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
+bool isDigitsOnly(const std::string& text) { return zomar::IsDigitsOrEmpty(text); }
 
 std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code) {
     std::error_code ec;
@@ -124,7 +116,7 @@ std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code) {
         std::optional<int> value = parseInt(head.size() > 9 ? head.substr(0, 9) : head);
         if (!value || *value != code) continue;
         ErrorText found;
-        found.title = "Error " + signedText(code) + " in module " + tail;
+        found.title = "Error " + zomar::SignedNumberText(code) + " in module " + tail;
         for (size_t j = i + 1; j < lines.size(); ++j) {
             std::string t = rtrim(lines[j]);
             std::string trimmed = zomar::TrimBlanks(t);
@@ -148,7 +140,7 @@ ErrorText composeRunError(const fs::path& errorFile, int code, const std::string
         shown.text += entry->text;
         return shown;
     }
-    shown.title = "Error " + signedText(code) + " in module " + module;
+    shown.title = "Error " + zomar::SignedNumberText(code) + " in module " + module;
     if (messageFlag != 1 && !own.empty() && own != "TOM") shown.text = own + "\r\n";
     shown.text += "No text for this error code in " + errorFile.string();
     return shown;

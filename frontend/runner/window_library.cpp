@@ -9,7 +9,6 @@
 
 #include "calc/common/window/winlib.h"
 #include "frontend/model/libraries.h"
-#include "frontend/runner/case_files.h"
 #include "platform/files.h"
 
 namespace zomar::runner {
@@ -51,25 +50,25 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
     out.push_back(" ");
     for (int i = 1; i <= glass.NumGlassTypes; ++i) {
         const auto& c = glass.cell[static_cast<size_t>(i)];
-        auto pct = [&](int col) { return leadingValue(c[static_cast<size_t>(col)]) * 0.01; };
+        auto pct = [&](int col) { return zomar::LeadingNumber(c[static_cast<size_t>(col)]) * 0.01; };
         const std::string name = token(c[1], "The name of glass type " + std::to_string(i));
         const std::string label = "Glass type " + name;
         const std::string kind = token(c[4], "The kind of " + label);
-        out.push_back(name + numField(pct(2), 2, 6) + numField(pct(3), 2, 6) + " " + kind);
+        out.push_back(name + zomar::FormatNumField(pct(2), 2, 6) + zomar::FormatNumField(pct(3), 2, 6) + " " + kind);
         if (kind == "2") {
-            out.push_back(" " + numField(c[5], 2, 7) + numField(c[6], 2, 8) + numField(c[7], 2, 8));
+            out.push_back(" " + zomar::FormatNumField(c[5], 2, 7) + zomar::FormatNumField(c[6], 2, 8) + zomar::FormatNumField(c[7], 2, 8));
         } else if (kind == "3") {
-            out.push_back(" " + numField(pct(5), 2, 6) + numField(pct(6), 2, 6));
+            out.push_back(" " + zomar::FormatNumField(pct(5), 2, 6) + zomar::FormatNumField(pct(6), 2, 6));
         } else {
             const std::string angles = token(c[8], "The number of angles of " + label);
-            const long n = std::lround(leadingValue(angles));
+            const long n = zomar::LeadingInteger(angles);
             if (n < 2 || n > zomar::kGlassAngles)
                 throw std::invalid_argument(label + " has " + angles + " angles; 2 to " +
                                             std::to_string(zomar::kGlassAngles) + " are possible");
             out.push_back(" " + angles);
             for (int first : {9, 24, 39}) {
                 std::string line;
-                for (long a = 0; a < n; ++a) line += numField(pct(first + static_cast<int>(a)), 3, 6);
+                for (long a = 0; a < n; ++a) line += zomar::FormatNumField(pct(first + static_cast<int>(a)), 3, 6);
                 out.push_back(line);
             }
         }
@@ -117,7 +116,7 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
         }
         const std::string name = token(c[1], "The name of window type " + std::to_string(k));
         const std::string label = "Window type " + std::to_string(k) + " (" + name + ")";
-        const long panes = std::lround(leadingValue(c[2]));
+        const long panes = zomar::LeadingInteger(c[2]);
         if (panes < 0 || panes > zomar::kMaxPanes)
             throw std::invalid_argument(label + " has " + zomar::TrimBlanks(c[2]) + " panes; at most " +
                                         std::to_string(zomar::kMaxPanes) + " are possible");
@@ -149,9 +148,15 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
 bool createWindowLibrary(const fs::path& projectDir, std::string& problem) {
     problem.clear();
     auto tables = std::make_unique<zomar::GlazingTables>();
-    zomar::ReadGlassTypes(projectDir, tables->glass);
-    zomar::ReadGasTypes(projectDir, tables->gas);
-    zomar::ReadWindowTypes(projectDir, tables->wnd);
+    // A library that cannot be read, or holds more than the tables take,
+    // would give a window library without some of its types.
+    for (const zomar::ReadResult& r : {zomar::ReadGlassTypes(projectDir, tables->glass),
+                                       zomar::ReadGasTypes(projectDir, tables->gas),
+                                       zomar::ReadWindowTypes(projectDir, tables->wnd)})
+        if (r.failed()) {
+            problem = zomar::ReadProblemText(r);
+            return false;
+        }
     bool ok = true;
     std::vector<std::string> lines;
     try {
@@ -161,7 +166,7 @@ bool createWindowLibrary(const fs::path& projectDir, std::string& problem) {
         return false;
     }
     try {
-        platform::writeLinesAtomic(platform::resolveForWrite(projectDir, "Wndw.Lib"), lines);
+        platform::writeLinesAtomic(platform::resolveFile(projectDir, "Wndw.Lib"), lines);
     } catch (const std::exception& e) {
         problem = e.what();
         return false;

@@ -52,12 +52,12 @@ TEST_F(Files, ResolverPrefersTheExactNameThenTheFirstCaseInsensitiveMatch) {
 
 TEST_F(Files, WritingGoesOverAnExistingEntryOfAnyCase) {
     touch("ecm.dat", "old");
-    fs::path target = platform::resolveForWrite(dir_, "ECM.Dat");
+    fs::path target = platform::resolveFile(dir_, "ECM.Dat");
     EXPECT_EQ(target, dir_ / "ecm.dat");
     platform::atomicWrite(target, "new");
     EXPECT_EQ(entries(), std::vector<std::string>{"ecm.dat"});
     EXPECT_EQ(platform::readBytes(dir_ / "ecm.dat"), "new");
-    EXPECT_EQ(platform::resolveForWrite(dir_, "Other.TXT"), dir_ / "Other.TXT");
+    EXPECT_EQ(platform::resolveFile(dir_, "Other.TXT"), dir_ / "Other.TXT");
 }
 
 TEST_F(Files, ReadingNeverCreatesAFile) {

@@ -119,9 +119,16 @@ TEST(Numbers, SignedNumberTextHasABlankInTheSignPlace) {
     const std::vector<std::pair<double, std::string>> cases = {
         {0, " 0"},      {45, " 45"},         {7.5, " 7.5"},
         {-2, "-2"},     {90, " 90"},         {12.857142857, " 12.85714"},
-        {1e20, " 1E+20"}, {-0.25, "-0.25"},
+        {1e20, " 1E+20"}, {-0.25, "-.25"},   {0.5, " .5"},
+        {1e-5, " 1E-05"}, {0.0001, " .0001"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(SignedNumberText(value), text) << value;
+    // Double precision: 15 digits, and the form without the blank.
+    EXPECT_EQ(SignedNumberText(0.87, kDoubleDigits), " .87");
+    EXPECT_EQ(SignedNumberText(1.0 / 3.0, kDoubleDigits), " .333333333333333");
+    EXPECT_EQ(NumberText(0.2, kDoubleDigits), ".2");
+    EXPECT_EQ(NumberText(-0.25, kDoubleDigits), "-.25");
+    EXPECT_EQ(NumberText(85, kDoubleDigits), "85");
 }
 
 TEST(Numbers, FormatNumFieldRoundsAndRightAligns) {
@@ -148,6 +155,21 @@ TEST(Numbers, FormatNumFieldRoundsAndRightAligns) {
     for (const auto& c : cases)
         EXPECT_EQ(FormatNumField(c.text, c.decimals, c.width), c.result)
             << c.text << " " << c.decimals << " " << c.width;
+
+    // Values computed from the texts (the fields of the prepared files).
+    struct Value {
+        double value;
+        int decimals, width;
+        const char* result;
+    };
+    for (const Value& c : std::vector<Value>{{5, 0, 10, "        5."},   // a point also without decimals
+                                             {-1, 2, 5, "-1.00"},          // fills five columns exactly
+                                             {100, 2, 5, "100.0"},         // too wide: cut to the width
+                                             {0.125, 2, 6, "  0.13"},      // halves away from zero
+                                             {1.005, 2, 5, " 1.01"},       // on the decimal digits
+                                             {-0.001, 2, 6, "  0.00"},     // no minus on a zero
+                                             {0.837, 2, 6, "  0.84"}})
+        EXPECT_EQ(FormatNumField(c.value, c.decimals, c.width), c.result) << c.value;
 }
 
 TEST(Padding, PadTextAlignsCutsAndRefusesUnknownLetters) {

@@ -28,6 +28,7 @@ struct Install {
         writeLines(project / "case1" / "SURFACE.INP",
                    element("Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "", "", "1", "70", "70", "90", "90"}));
         writeLines(project / "case1" / "THERMAL.INP", {"XXXXXX"});
+        writeLines(project / "case1" / "SITE.INP", siteInput());
         writeLines(root / "ErrorCodesZomar" / "ErrorsZomar.err",
                    {"201 Zkf", "A surface of a zone sees no other surface.", ""});
     }
@@ -125,6 +126,18 @@ TEST(CommandLine, UnwritableFlagsAreReportedWithoutAnAbort) {
     EXPECT_EQ(in.run(output), 1);
     EXPECT_NE(output.find("Cannot read the case register " + (in.project / "CASES.LIB").string()),
               std::string::npos) << output;
+}
+
+// A case that cannot be prepared is told as such, not as a failed program.
+TEST(CommandLine, APreparationFailureIsNamed) {
+    Install in;
+    for (const auto& p : kPrograms) in.program(p[0], p[1]);
+    fs::remove(in.project / "case1" / "SITE.INP");
+    std::string output;
+    EXPECT_EQ(in.run(output), 1);
+    EXPECT_NE(output.find("no SITE.INP"), std::string::npos) << output;
+    EXPECT_NE(output.find("the case could not be prepared; no program was started"), std::string::npos) << output;
+    EXPECT_EQ(output.find("failed program"), std::string::npos) << output;
 }
 
 // No one answers in a headless run: a question is printed and gets the

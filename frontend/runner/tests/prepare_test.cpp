@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <locale>
 
 #include "frontend/runner/prepare.h"
@@ -227,6 +228,7 @@ TEST(PreparedFiles, OneZoneCaseKeepsItsForcedVentilation) {
     writeLines(caseDir / "SURFACE.INP",
                element("Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "", "", "1", "70", "70", "90", "90"}));
     writeLines(caseDir / "FORCEVEN.INP", {"0\t1\t35"});
+    writeLines(caseDir / "SITE.INP", siteInput());
     prepareCase({project, caseDir, "One", "2"});
     EXPECT_TRUE(fs::exists(caseDir / "FORCEVEN.INP"));
     std::string dat4 = readRaw(caseDir / "DAT4.DAT");
@@ -237,7 +239,7 @@ TEST(PreparedFiles, OneZoneCaseKeepsItsForcedVentilation) {
 TEST(PreparedFiles, CaseWithoutSurfacesGivesCountsZeroAndNothingMore) {
     TempDir tmp("empty");
     fs::path project = tmp.path / "p", caseDir = project / "c";
-    fs::create_directories(caseDir);
+    writeLines(caseDir / "SITE.INP", siteInput());
     prepareCase({project, caseDir, "Empty", "2"});
     EXPECT_EQ(readRaw(caseDir / "DAT1.DAT"), crlf({"Empty", "   0.00   0.00"}));
     EXPECT_EQ(readRaw(caseDir / "DAT2.DAT"), crlf({"Empty", "        0."}));
@@ -281,6 +283,7 @@ TEST(PreparedFiles, ZoneNumbersWithAGapKeepTheUnusedZone) {
     s.insert(s.end(), b.begin(), b.end());
     writeLines(caseDir / "SURFACE.INP", s);
     writeLines(caseDir / "FLUIDS.INP", {"3\t2"});
+    writeLines(caseDir / "SITE.INP", siteInput());
     prepareCase({project, caseDir, "Gap", "2"});
     std::vector<std::string> dat1 = platform::splitLines(readRaw(caseDir / "DAT1.DAT"));
     // Zones 1 to 3, zone 2 unused: three fluid lines, three pair lines.
@@ -293,4 +296,86 @@ TEST(PreparedFiles, ZoneNumbersWithAGapKeepTheUnusedZone) {
     std::string dat4 = readRaw(caseDir / "DAT4.DAT");
     EXPECT_TRUE(dat4.ends_with("     -1.00\r\n      0.00\r\n        0.\r\n        0.\r\n        0.\r\n"
                                "     -1.00\r\n      0.00\r\n        0.\r\n        0.\r\n"));
+}
+
+// Input beyond a table of the data model, an input that cannot be read and
+// a missing input the preparation needs: each is refused with a message that
+// names the file, the item and the limit, and no prepared file is written.
+TEST(PreparedFiles, InputBeyondTheTablesOrUnreadableIsRefusedAndNothingIsWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(const Fixture&)> change;
+        std::vector<std::string> message;  // parts the message holds
+    };
+    auto wallOf21Layers = [](const Fixture& f) {
+        std::vector<std::string> lines{"1\tOuter"};
+        for (int k = 0; k < 21; ++k) lines.push_back("\t3\t10");
+        writeLines(f.project / "WALLS.LIB", lines);
+    };
+    auto elements101 = [](const Fixture& f) {
+        std::vector<std::string> s;
+        for (int e = 1; e <= 101; ++e) {
+            std::vector<std::string> one = element("E" + std::to_string(e), {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2",
+                                                                             "", "", "", "", "3", "70", "70", "90", "90"});
+            s.insert(s.end(), one.begin(), one.end());
+        }
+        writeLines(f.caseDir / "SURFACE.INP", s);
+    };
+    const std::vector<Case> cases{
+        {"a wall of 21 layers", wallOf21Layers, {"WALLS.LIB, line 22", "layer 21 of wall 1", "at most 20 layers"}},
+        {"101 elements", elements101, {"SURFACE.INP, line 3001", "element 101 (E101)", "at most 100 elements"}},
+        {"a wall number above 100",
+         [](const Fixture& f) { writeLines(f.project / "WALLS.LIB", {"101\tBig", "\t3\t10"}); },
+         {"WALLS.LIB, line 1", "wall number 101", "1 to 100"}},
+        {"a fluid of zone 9", [](const Fixture& f) { writeLines(f.caseDir / "FLUIDS.INP", {"1\t1", "9\t2"}); },
+         {"FLUIDS.INP, line 2", "zone 9", "zones are 1 to 8"}},
+        {"outputs of zone 0",
+         [](const Fixture& f) { writeLines(f.caseDir / "OUTPUT.INP", {"2", "-1", "0", "0\t-1\t0\t0\t0\t0\t0\t0\t"}); },
+         {"OUTPUT.INP, line 4", "zone 0"}},
+        {"13 curtain-schedule lines",
+         [](const Fixture& f) {
+             std::vector<std::string> l;
+             for (int m = 1; m <= 13; ++m) l.push_back(std::to_string(m) + "\t0\t" + std::string(24, '0'));
+             writeLines(f.caseDir / "MISCHED.INP", l);
+         },
+         {"MISCHED.INP, line 13", "12 months"}},
+        {"77 curtains",
+         [](const Fixture& f) {
+             std::vector<std::string> l;
+             for (int c = 1; c <= 77; ++c) l.push_back(std::to_string(c) + "\tC\t20\t30\t0.1");
+             writeLines(f.project / "MOVEINS.LIB", l);
+         },
+         {"MOVEINS.LIB, line 77", "at most 76 curtains"}},
+        {"no SITE.INP", [](const Fixture& f) { fs::remove(f.caseDir / "SITE.INP"); }, {"no SITE.INP"}},
+        {"an OPAQUE.LIB that cannot be read",
+         [](const Fixture& f) {
+             fs::remove(f.project / "OPAQUE.LIB");
+             fs::create_directories(f.project / "OPAQUE.LIB" / "in-the-way");
+         },
+         {"Cannot read", (fs::path("proj") / "OPAQUE.LIB").string()}},
+        {"a SURFACE.INP that cannot be read",
+         [](const Fixture& f) {
+             fs::remove(f.caseDir / "SURFACE.INP");
+             fs::create_directories(f.caseDir / "SURFACE.INP" / "in-the-way");
+         },
+         {"Cannot read", "SURFACE.INP"}},
+        {"a material without density",
+         [](const Fixture& f) {
+             writeLines(f.project / "OPAQUE.LIB", {"3\tBrick\t0.600\t0.23\t", "6\tWool\t0.04\t0.24\t50", "8\tGypsum\t0.22\t0.30\t900"});
+         },
+         {"Material 3 (Brick) of OPAQUE.LIB has no density", "Wall 1 (Outer)"}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        c.change(f);
+        try {
+            prepareCase(f.context());
+            ADD_FAILURE() << c.what << " was prepared";
+        } catch (const PrepareError& e) {
+            for (const std::string& part : c.message)
+                EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << c.what << ": " << e.what();
+        }
+        for (const char* dat : {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"})
+            EXPECT_FALSE(fs::exists(f.caseDir / dat)) << c.what << ": " << dat;
+    }
 }

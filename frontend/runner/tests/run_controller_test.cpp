@@ -29,8 +29,9 @@ struct Project {
             writeLines(dir / c / "SURFACE.INP",
                        element("Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "", "", "1", "70", "70", "90", "90"}));
             writeLines(dir / c / "THERMAL.INP", {"XXXXXX"});
+            writeLines(dir / c / "SITE.INP", siteInput());
         }
-        fs::create_directories(dir / "empty");
+        writeLines(dir / "empty" / "SITE.INP", siteInput());
         writeLines(tmp.path / "ErrorsZomar.err", {"301 Zpix", "The radiation exchange does not balance.", ""});
     }
     RunSettings settings(const std::string& current = "a") const {
@@ -303,6 +304,23 @@ TEST(RunController, APreparationErrorIsAMessageOfTheRunNotAProgramError) {
         << prompter.shown[0].text;
     EXPECT_TRUE(rc.rows()[0].failed);
     EXPECT_EQ(readFlags(p.dir / "a"), "XXXXXX");
+}
+
+// A SURFACE.INP that cannot be read is named: it is no case without zones.
+TEST(RunController, AnUnreadableElementFileIsNamedNotTakenForNoZones) {
+    Project p;
+    fs::remove(p.dir / "a" / "SURFACE.INP");
+    fs::create_directories(p.dir / "a" / "SURFACE.INP" / "in-the-way");
+    ScriptedProgramStarter starter(chain());
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings(), starter, prompter);
+    rc.loadCases();
+    EXPECT_EQ(rc.run(), RunResult::Failed);
+    EXPECT_TRUE(starter.calls().empty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_NE(prompter.shown[0].text.find("Cannot read " + (p.dir / "a" / "SURFACE.INP").string()), std::string::npos)
+        << prompter.shown[0].text;
+    EXPECT_EQ(prompter.shown[0].text.find("no volumes"), std::string::npos);
 }
 
 TEST(RunController, RegisterLinesThatLeadOutOfTheProjectNameNoCase) {

@@ -66,4 +66,11 @@ inline std::vector<std::string> element(const std::string& name, std::vector<std
     return lines;
 }
 
+// A SITE.INP of a case: latitude 57.7 without wind recalculation, a climate
+// file, the year 2009.
+inline std::vector<std::string> siteInput() {
+    return {"57.7\t 0\t 0\t", "12.0", "15.0", "0", "/climate/site.cli", "2009", "1", "1", "2009", "12", "31",
+            "0", "0", "-1000"};
+}
+
 }  // namespace runner_test

@@ -184,6 +184,24 @@ TEST(WindowLibrary, ProjectFilesAndAWindowTypeWithoutPanes) {
     EXPECT_FALSE(createWindowLibrary(tmp.path, problem));
     EXPECT_NE(problem.find("Two words"), std::string::npos);
     EXPECT_EQ(readRaw(tmp.path / "Wndw.Lib"), before);
+
+    // More glass types than the tables hold, or a library that cannot be
+    // read: the library is not written without some of its types.
+    std::vector<std::string> glass;
+    for (int g = 1; g <= 41; ++g)
+        glass.insert(glass.end(), {"G" + std::to_string(g) + "\t84\t84\t3\t82\t8\t\t 0\t", "\t", "\t", "\t"});
+    writeLines(tmp.path / "GLASSTP.INP", glass);
+    writeLines(tmp.path / "Wndtp.LIB", {"1\tSingle\t1\tG1\tNo\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
+    EXPECT_FALSE(createWindowLibrary(tmp.path, problem));
+    EXPECT_NE(problem.find("GLASSTP.INP, line 161: glass type 41; there are at most 40 glass types"), std::string::npos)
+        << problem;
+    EXPECT_EQ(readRaw(tmp.path / "Wndw.Lib"), before);
+    fs::remove(tmp.path / "GASTP.INP");
+    fs::create_directories(tmp.path / "GASTP.INP" / "in-the-way");
+    glass.resize(4);
+    writeLines(tmp.path / "GLASSTP.INP", glass);
+    EXPECT_FALSE(createWindowLibrary(tmp.path, problem));
+    EXPECT_EQ(problem, "Cannot read " + (tmp.path / "GASTP.INP").string());
 }
 
 TEST(WindowLibrary, PaneNamesMustBeInTheLibrary) {

@@ -86,6 +86,9 @@ struct FormFixture {
         for (const char* c : {"case1", "case2", "case3"}) {
             writeFile(project / c / "SURFACE.INP", surfaceFile());
             writeFile(project / c / "THERMAL.INP", "XXXXXX\r\n");
+            writeFile(project / c / "SITE.INP",
+                      "57.7\t 0\t 0\t\r\n12.0\r\n15.0\r\n0\r\n/climate/site.cli\r\n2009\r\n1\r\n1\r\n"
+                      "2009\r\n12\r\n31\r\n0\r\n0\r\n-1000\r\n");
         }
         writeFile(dir / "install" / "ErrorCodesZomar" / "ErrorsZomar.err",
                   "101 Znod\r\nA zone has a wrong fluid.\r\n\r\n"

@@ -1,0 +1,69 @@
+// The case model: every input of one case and the project libraries that the
+// prepared files need, held in the model's own tables exactly as the readers
+// fill them. The preparation, the 3-D view and the element list read a case
+// into one of these and write from it; the editors read and change the same
+// tables through the same readers and writers. There is no second copy.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/model/case_inputs.h"
+#include "frontend/model/elements.h"
+#include "frontend/model/libraries.h"
+#include "frontend/model/read_outcome.h"
+
+namespace zomar {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kHvacFile = "HVAC_Cal.Inp";
+
+struct CaseModel {
+    std::string caseText;  // the headline (CurCaseText)
+
+    ElementSides sides;
+    VolumeList volumes;          // zones 1 .. volumes.count
+    ConnectionList connections;  // zone pairs and the outdoor connections
+    ElementTable elements;
+    AdvConnTable advConn;
+    FluidTable fluids{};
+    WallsLib walls;
+    SiteData site{};
+    MISchedTable curtainSchedule{};
+    GenParsData genPars{};
+    OutputHeader outputHeader{};
+    OutputFlags outputFlags{};
+    ForcedVentTable forcedVent;
+    OpaqueLib opaque;
+    MoveInsLib moveIns;
+    // HVAC_Cal.Inp line by line, blanks trimmed (TABs kept); nothing when the
+    // case has no such file.
+    std::optional<std::vector<std::string>> hvacLines;
+
+    int zoneCount() const { return volumes.count; }
+};
+
+// What reading a case found, file by file in reading order.
+struct CaseReadResults {
+    ReadResult surfaces;  // SURFACE.INP (for the sides and the elements)
+    ReadResult site;      // SITE.INP
+    std::vector<ReadResult> all;
+    bool zonesFit = true;  // false when an element names a zone above 8
+
+    // The first file that was left incomplete or could not be read.
+    const ReadResult* firstFailure() const;
+};
+
+// Fills MODEL from the case CASEDIR of the project PROJECTDIR in the order
+// of the preparation: element sides, zone and connection lists, elements,
+// advection connections, fluids, walls, site, curtain schedule, general
+// parameters, outputs, forced ventilation, opaque materials, curtains and
+// the operation schedules. Every table is emptied first, so nothing of a
+// case read before remains. Nothing is written and nothing shown.
+CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDir,
+                              const std::string& caseText, CaseModel& model);
+
+}  // namespace zomar
