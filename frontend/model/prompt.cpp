@@ -80,16 +80,22 @@ std::string TerminalText(const std::string& latin1) {
 }
 
 Answer TerminalPrompter::message(const std::string& title, const std::string& text, Buttons buttons,
-                                 Icon) {
+                                 Icon icon) {
+    return ask(title, text, buttons, icon, AnswerThatChangesNothing(buttons));
+}
+
+Answer TerminalPrompter::ask(const std::string& title, const std::string& text, Buttons buttons, Icon,
+                             Answer safe) {
     std::string body = TerminalText(text);
     for (std::size_t p = body.find('\n'); p != std::string::npos; p = body.find('\n', p + 5))
         body.insert(p + 1, "    ");
     out_ << "  [" << TerminalText(title) << "] " << body;
-    const Answer answer = AnswerThatChangesNothing(buttons);
-    if (buttons != Buttons::Ok)
-        out_ << " -> " << (answer == Answer::No ? "No" : "Cancel") << " (no one to ask)";
+    if (buttons != Buttons::Ok) {
+        static const char* const names[] = {"OK", "Cancel", "Yes", "No"};
+        out_ << " -> " << names[static_cast<int>(safe)] << " (no one to ask)";
+    }
     out_ << "\n";
-    return answer;
+    return safe;
 }
 
 std::optional<std::string> TerminalPrompter::input(const std::string&, const std::string&,

@@ -77,6 +77,9 @@ public:
     explicit TerminalPrompter(std::ostream& out) : out_(out) {}
     Answer message(const std::string& title, const std::string& text, Buttons buttons,
                    Icon icon) override;
+    // A question gets its SAFE answer.
+    Answer ask(const std::string& title, const std::string& text, Buttons buttons, Icon icon,
+               Answer safe) override;
     std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                      const std::string& initial) override;
     std::optional<std::string> chooseFile(const std::string& title, const std::string& startDir,

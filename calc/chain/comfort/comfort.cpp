@@ -52,8 +52,8 @@ int run(const std::string& caseDir, std::ostream& err) {
         if (converted.records != hours)
             throw std::runtime_error(std::to_string(converted.records) + " hourly records converted of " +
                                      std::to_string(hours));
-        fs::rename(gggNew, platform::resolveForWrite(dir, zc::kComfortTextFileName));
-        fs::rename(dddNew, platform::resolveForWrite(dir, zc::kComfortHourFileName));
+        fs::rename(gggNew, platform::resolveFile(dir, zc::kComfortTextFileName));
+        fs::rename(dddNew, platform::resolveFile(dir, zc::kComfortHourFileName));
         return 0;
     } catch (const std::exception& e) {
         removeAll();

@@ -151,11 +151,15 @@ TEST(CommandLine, QuestionsGetTheAnswerThatChangesNothing) {
               zomar::Answer::Cancel);
     EXPECT_EQ(prompter.message("Go", "Go on ?", zomar::Buttons::OkCancel, zomar::Icon::None), zomar::Answer::Cancel);
     EXPECT_EQ(prompter.message("Done", "Line 1\r\nLine 2", zomar::Buttons::Ok, zomar::Icon::None), zomar::Answer::Ok);
+    EXPECT_EQ(prompter.ask("Keep", "Keep the old file ?", zomar::Buttons::YesNo, zomar::Icon::Question,
+                           zomar::Answer::Yes),
+              zomar::Answer::Yes);  // a question that names its safe answer gets that one
     EXPECT_FALSE(prompter.input("Name", "Name ?", "x").has_value());
     EXPECT_EQ(out.str(), "  [Delete] Delete case1 ? -> No (no one to ask)\n"
                          "  [Save] Save changes ? -> Cancel (no one to ask)\n"
                          "  [Go] Go on ? -> Cancel (no one to ask)\n"
-                         "  [Done] Line 1\n    Line 2\n");
+                         "  [Done] Line 1\n    Line 2\n"
+                         "  [Keep] Keep the old file ? -> Yes (no one to ask)\n");
 }
 
 TEST(CommandLine, BadArgumentsAndModes) {
