@@ -7,22 +7,8 @@ namespace zomar {
 
 namespace {
 
-// Opens NAME in CASEDIR; RESULT names the file and tells a missing from an
-// unreadable one (a file that was opened counts as Read until a line is left out).
 std::optional<TextFile> openCaseFile(const fs::path& caseDir, const char* name, ReadResult& result) {
-    result.file = platform::resolveFile(caseDir, name);
-    bool unreadable = false;
-    auto file = TextFile::open(result.file, &unreadable);
-    result.outcome = file ? ReadOutcome::Read : unreadable ? ReadOutcome::Unreadable : ReadOutcome::Missing;
-    return file;
-}
-
-// Records the first item left out.
-void leftOut(ReadResult& result, int line, const std::string& problem) {
-    if (result.outcome == ReadOutcome::Skipped) return;
-    result.outcome = ReadOutcome::Skipped;
-    result.line = line;
-    result.problem = problem;
+    return OpenForReading(platform::resolveFile(caseDir, name), result);
 }
 
 const std::string kZoneRange = "; zones are 1 to " + std::to_string(kMaxZones);
@@ -94,7 +80,7 @@ ReadResult ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const Eleme
     ReadResult result;
     auto file = openCaseFile(caseDir, kAdvConnFile, result);
     if (skipped)
-        leftOut(result, 0, "the elements join more than " + std::to_string(kMaxAdvPairs) + " pairs of zones");
+        NoteLeftOut(result, 0, "the elements join more than " + std::to_string(kMaxAdvPairs) + " pairs of zones");
     if (!file) return result;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
@@ -126,7 +112,7 @@ ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount)
         std::string first = TrimBlanks(StrBefore(line, kTabText));
         int r = LeadingInteger(first);
         if (r < 1 || r > kMaxZones) {
-            leftOut(result, file->lineNumber(), "the fluid of zone " + first + kZoneRange);
+            NoteLeftOut(result, file->lineNumber(), "the fluid of zone " + first + kZoneRange);
             continue;
         }
         table[r][1] = first;
@@ -194,7 +180,7 @@ ReadResult ReadMISched(const fs::path& caseDir, MISchedTable& table) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
         if (month == 12) {
-            leftOut(result, file->lineNumber(), "a 13th month; the curtain schedule has 12 months");
+            NoteLeftOut(result, file->lineNumber(), "a 13th month; the curtain schedule has 12 months");
             return result;
         }
         ++month;
@@ -215,7 +201,7 @@ ReadResult ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputF
         const std::string zone = TrimBlanks(StrBefore(line, kTabText));
         int r = LeadingInteger(zone);
         if (r < 1 || r > kMaxZones) {
-            leftOut(result, file->lineNumber(), "the outputs of zone " + zone + kZoneRange);
+            NoteLeftOut(result, file->lineNumber(), "the outputs of zone " + zone + kZoneRange);
             continue;
         }
         std::string rest = StrAfter(line, kTabText);

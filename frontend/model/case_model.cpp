@@ -43,15 +43,11 @@ CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDi
     keep(ReadMoveInsLib(projectDir, m.moveIns));
 
     ReadResult hvac;
-    hvac.file = platform::resolveFile(caseDir, kHvacFile);
-    bool unreadable = false;
     m.hvacLines.reset();
-    if (auto file = TextFile::open(hvac.file, &unreadable)) {
+    if (auto file = OpenForReading(platform::resolveFile(caseDir, kHvacFile), hvac)) {
         std::vector<std::string> lines;
         while (!file->atEnd()) lines.push_back(ReadTrimmedLine(*file));
         m.hvacLines = std::move(lines);
-    } else {
-        hvac.outcome = unreadable ? ReadOutcome::Unreadable : ReadOutcome::Missing;
     }
     keep(hvac);
     return results;

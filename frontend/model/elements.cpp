@@ -26,10 +26,9 @@ std::vector<SurfaceRecord> parseSurfaceFile(TextFile& file, ReadResult& result) 
         std::string name = ReadTrimmedLine(file);
         if (name.empty()) continue;
         if (static_cast<int>(records.size()) == kMaxElements) {
-            result.outcome = ReadOutcome::Skipped;
-            result.line = file.lineNumber();
-            result.problem = "element " + std::to_string(kMaxElements + 1) + " (" + name +
-                             "); a case has at most " + std::to_string(kMaxElements) + " elements";
+            NoteLeftOut(result, file.lineNumber(),
+                        "element " + std::to_string(kMaxElements + 1) + " (" + name + "); a case has at most " +
+                            std::to_string(kMaxElements) + " elements");
             break;
         }
         SurfaceRecord rec;
@@ -43,13 +42,8 @@ std::vector<SurfaceRecord> parseSurfaceFile(TextFile& file, ReadResult& result) 
     return records;
 }
 
-// Opens SURFACE.INP of CASEDIR; RESULT tells a missing from an unreadable file.
 std::optional<TextFile> openSurfaceFile(const fs::path& caseDir, ReadResult& result) {
-    result.file = platform::resolveFile(caseDir, kSurfaceFile);
-    bool unreadable = false;
-    auto file = TextFile::open(result.file, &unreadable);
-    if (!file) result.outcome = unreadable ? ReadOutcome::Unreadable : ReadOutcome::Missing;
-    return file;
+    return OpenForReading(platform::resolveFile(caseDir, kSurfaceFile), result);
 }
 
 }  // namespace

@@ -7,22 +7,8 @@ namespace zomar {
 
 namespace {
 
-// Opens NAME in PROJECTDIR; RESULT names the file and tells a missing from
-// an unreadable one.
 std::optional<TextFile> openLibrary(const fs::path& projectDir, const char* name, ReadResult& result) {
-    result.file = platform::resolveFile(projectDir, name);
-    bool unreadable = false;
-    auto file = TextFile::open(result.file, &unreadable);
-    result.outcome = file ? ReadOutcome::Read : unreadable ? ReadOutcome::Unreadable : ReadOutcome::Missing;
-    return file;
-}
-
-// Records the first item left out.
-void leftOut(ReadResult& result, int line, const std::string& problem) {
-    if (result.outcome == ReadOutcome::Skipped) return;
-    result.outcome = ReadOutcome::Skipped;
-    result.line = line;
-    result.problem = problem;
+    return OpenForReading(platform::resolveFile(projectDir, name), result);
 }
 
 std::string atMost(int limit, const std::string& what) {
@@ -82,7 +68,7 @@ ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table) {
         if (table.NumGlassTypes == kMaxGlassTypes) {
             const std::string next = ReadTrimmedLine(*file);
             if (TrimBlanks(next).empty()) continue;  // blank lines at the end
-            leftOut(result, file->lineNumber(),
+            NoteLeftOut(result, file->lineNumber(),
                     "glass type " + std::to_string(kMaxGlassTypes + 1) + atMost(kMaxGlassTypes, "glass types"));
             break;
         }
@@ -113,7 +99,7 @@ ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table) {
         std::string line = ReadTrimmedLine(*file);
         if (TrimBlanks(NthField(line, kTabText, 1)).empty()) continue;
         if (table.NumGasTypes == kMaxGasTypes) {
-            leftOut(result, file->lineNumber(),
+            NoteLeftOut(result, file->lineNumber(),
                     "gas type " + std::to_string(kMaxGasTypes + 1) + atMost(kMaxGasTypes, "gas types"));
             break;
         }
@@ -134,7 +120,7 @@ ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table) {
         std::vector<std::string> f = splitTabs(line);
         int n = LeadingInteger(TrimBlanks(f[0]));
         if (n < 1 || n > kMaxWindowTypes) {
-            leftOut(result, file->lineNumber(),
+            NoteLeftOut(result, file->lineNumber(),
                     "window type number " + TrimBlanks(f[0]) + "; numbers are 1 to " + std::to_string(kMaxWindowTypes));
             continue;
         }
@@ -146,7 +132,7 @@ ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table) {
         int panes = LeadingInteger(row[2]);
         if (panes < 0) panes = 0;
         if (panes > kMaxPanes) {
-            leftOut(result, file->lineNumber(),
+            NoteLeftOut(result, file->lineNumber(),
                     "window type " + std::to_string(n) + " has " + row[2] + " panes" + atMost(kMaxPanes, "panes"));
             panes = kMaxPanes;
         }
@@ -200,7 +186,7 @@ ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
         if (lib.NumOpaqueLib == kMaxOpaque) {
-            leftOut(result, file->lineNumber(),
+            NoteLeftOut(result, file->lineNumber(),
                     "material " + std::to_string(kMaxOpaque + 1) + atMost(kMaxOpaque, "materials"));
             return result;
         }
@@ -229,11 +215,11 @@ ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib) {
         if (line.empty()) continue;
         if (line[0] == '\t') {
             if (wall == 0) {
-                leftOut(result, file->lineNumber(), "a layer that belongs to no wall");
+                NoteLeftOut(result, file->lineNumber(), "a layer that belongs to no wall");
                 continue;
             }
             if (lib.WallLayerCount[wall] >= kMaxWallLayers) {
-                leftOut(result, file->lineNumber(),
+                NoteLeftOut(result, file->lineNumber(),
                         "layer " + std::to_string(kMaxWallLayers + 1) + " of wall " + std::to_string(wall) +
                             atMost(kMaxWallLayers, "layers in a wall"));
                 continue;
@@ -248,7 +234,7 @@ ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib) {
         int w = LeadingInteger(TrimBlanks(first));
         if (w < 1 || w > kMaxWalls) {
             wall = 0;
-            leftOut(result, file->lineNumber(),
+            NoteLeftOut(result, file->lineNumber(),
                     "wall number " + TrimBlanks(first) + "; numbers are 1 to " + std::to_string(kMaxWalls));
             continue;
         }
@@ -269,7 +255,7 @@ ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
         if (lib.NumMoveInsLib == kMaxMoveIns) {
-            leftOut(result, file->lineNumber(),
+            NoteLeftOut(result, file->lineNumber(),
                     "curtain " + std::to_string(kMaxMoveIns + 1) + atMost(kMaxMoveIns, "curtains"));
             return result;
         }
@@ -299,7 +285,7 @@ ReadResult ReadGlassLib(const fs::path& projectDir, GlassLib& lib) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
         if (lib.NumGlassLib == kMaxGlassLib) {
-            leftOut(result, file->lineNumber(),
+            NoteLeftOut(result, file->lineNumber(),
                     "glass " + std::to_string(kMaxGlassLib + 1) + atMost(kMaxGlassLib, "glasses"));
             return result;
         }
@@ -321,7 +307,7 @@ ReadResult ReadWindsLib(const fs::path& projectDir, WindsLib& lib) {
         if (line.empty()) continue;
         if (line[0] == '\t') {
             if (entry == 0 || lib.WindsLineCount[entry] >= kMaxWindsLines) {
-                leftOut(result, file->lineNumber(),
+                NoteLeftOut(result, file->lineNumber(),
                         entry == 0 ? std::string("a line that belongs to no window")
                                    : "line " + std::to_string(kMaxWindsLines + 1) + " of window " +
                                          std::to_string(entry) + atMost(kMaxWindsLines, "lines in a window"));
@@ -335,7 +321,7 @@ ReadResult ReadWindsLib(const fs::path& projectDir, WindsLib& lib) {
         int e = LeadingInteger(number);
         if (e < 1 || e > kMaxWindsLib) {
             entry = 0;
-            leftOut(result, file->lineNumber(),
+            NoteLeftOut(result, file->lineNumber(),
                     "window number " + number + "; numbers are 1 to " + std::to_string(kMaxWindsLib));
             continue;
         }

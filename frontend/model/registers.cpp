@@ -195,14 +195,11 @@ CaseRecord ParseCaseLine(const std::string& raw) {
 CaseRegister ReadCaseRegisterFile(const fs::path& projectDir) {
     CaseRegister reg;
     if (projectDir.empty()) return reg;
-    reg.file = platform::resolveFile(projectDir, kCasesRegister);
-    bool unreadable = false;
-    auto file = TextFile::open(reg.file, &unreadable);
-    if (!file) {
-        reg.outcome = unreadable ? ReadOutcome::Unreadable : ReadOutcome::Missing;
-        return reg;
-    }
-    reg.outcome = ReadOutcome::Read;
+    ReadResult read;
+    auto file = OpenForReading(platform::resolveFile(projectDir, kCasesRegister), read);
+    reg.outcome = read.outcome;
+    reg.file = read.file;
+    if (!file) return reg;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         if (!line.empty()) reg.records.push_back(ParseCaseLine(line));

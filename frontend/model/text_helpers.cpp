@@ -96,6 +96,21 @@ std::string TextFile::nextLine() {
     return lines_[next_++];
 }
 
+std::optional<TextFile> OpenForReading(const std::filesystem::path& file, ReadResult& result) {
+    result.file = file;
+    bool unreadable = false;
+    auto text = TextFile::open(file, &unreadable);
+    result.outcome = text ? ReadOutcome::Read : unreadable ? ReadOutcome::Unreadable : ReadOutcome::Missing;
+    return text;
+}
+
+void NoteLeftOut(ReadResult& result, int line, const std::string& problem) {
+    if (result.outcome == ReadOutcome::Skipped) return;
+    result.outcome = ReadOutcome::Skipped;
+    result.line = line;
+    result.problem = problem;
+}
+
 std::string ReadTrimmedLine(TextFile& file) { return TrimBlanks(file.nextLine()); }
 
 bool FileExists(const std::filesystem::path& path) {

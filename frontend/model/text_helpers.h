@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/model/read_outcome.h"
+
 namespace zomar {
 
 class Prompter;
@@ -74,6 +76,14 @@ private:
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
 };
+
+// A reader's file: opens FILE, and RESULT names it and becomes Read, Missing
+// or Unreadable. Nothing when the file could not be opened.
+std::optional<TextFile> OpenForReading(const std::filesystem::path& file, ReadResult& result);
+
+// Records in RESULT the first item a reader leaves out (later ones are not
+// recorded): RESULT becomes Skipped with that LINE and PROBLEM.
+void NoteLeftOut(ReadResult& result, int line, const std::string& problem);
 
 // The next line of FILE with leading and trailing blanks removed; TABs stay.
 // Past the end of the file it gives "".

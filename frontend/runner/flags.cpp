@@ -22,10 +22,10 @@ bool rewriteFlags(const fs::path& caseDir, std::string* problem, Change change) 
     std::error_code ec;
     if (!fs::is_directory(caseDir, ec)) return true;  // no case folder: nothing to mark
     const fs::path file = platform::resolveFile(caseDir, kThermalFile);
-    bool unreadable = false;
+    ReadResult read;
     std::string line;
-    if (auto text = TextFile::open(file, &unreadable)) line = ReadTrimmedLine(*text);
-    else if (unreadable) return fail(problem, "Cannot read " + file.string());
+    if (auto text = OpenForReading(file, read)) line = ReadTrimmedLine(*text);
+    else if (read.outcome == ReadOutcome::Unreadable) return fail(problem, ReadProblemText(read));
     if (line.size() < 6) line += std::string(6 - line.size(), 'X');
     change(line);
     try {
