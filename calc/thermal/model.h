@@ -1,0 +1,355 @@
+// The data of one run of the thermal-load program: run constants and
+// options, zones, elements, surfaces and walls, the thermal network, the
+// time loop, the hour's weather and gains, the solution state, the sums and
+// the result tables. Every block is a struct owned by the run (Qv) and
+// passed explicitly; nothing is global.
+//
+// Arrays are indexed from 1 as the algorithms number zones, surfaces,
+// elements and nodes; entry 0 is unused. The thermal core computes in English
+// units (ft, ft2, ft3, Btu, Btu/h, degrees F, Rankine = F + 460); inputs are
+// converted on reading and results on output.
+#pragma once
+
+#include <array>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/common/core/calendar.h"
+#include "calc/common/core/climate.h"
+#include "calc/common/core/fortran_io.h"
+#include "calc/common/core/frame.h"
+#include "calc/common/core/seqfile.h"
+#include "calc/common/schedule/schedule.h"
+#include "calc/common/window/winlib.h"
+
+namespace zqv {
+
+// Table limits of the program; input beyond them stops the run with
+// kBadInput and a message that names the limit.
+inline constexpr int kMaxZones = 9;
+inline constexpr int kMaxSurfaces = 400;
+inline constexpr int kMaxElements = kMaxSurfaces / 2;
+inline constexpr int kMaxWalls = 100;
+inline constexpr int kMaxOrder = 10;
+inline constexpr int kMaxZoneSurfaces = 27;
+inline constexpr int kMaxZoneList = 480;
+inline constexpr int kMaxRadPairs = 6561;
+inline constexpr int kMaxAdvPairs = 60;
+inline constexpr int kMaxFanPairs = 100;
+inline constexpr int kMaxNodes = 2409;          // node arrays
+inline constexpr int kReportedMaxNodes = 2410;  // the maximum the listing reports
+inline constexpr int kMaxPairColumns = 28;      // opening values of zone pairs per hour
+
+// Status codes of the program.
+inline constexpr int kNoOutdoorPath = -601;
+inline constexpr int kNoClimateFile = -602;
+inline constexpr int kClimateNotPositioned = -603;
+inline constexpr int kClimateEnded = -604;
+inline constexpr int kLoadFileError = -605;
+inline constexpr int kNotConverged = -606;
+inline constexpr int kBadInput = -607;
+
+// Unit factors of the thermal core.
+inline constexpr double kWattPerBtuh = 0.29307;     // Btu/h to W
+inline constexpr double kBtuhPerWattLoad = 3.412;   // internal loads W to Btu/h
+inline constexpr double kIrradianceSi = 3.15469;    // W/m2 per Btu/(h ft2)
+inline constexpr double kFilmSi = 0.1761;           // Btu/(h ft2 F) per W/(m2 K)
+inline constexpr double kAirHeat = 0.018;           // Btu/(ft3 F), air
+inline constexpr double kLitrePerCfm = 0.47195;     // l/s per ft3/min
+inline constexpr double kResistanceSi = 0.17611;    // m2K/W per h ft2 F/Btu
+inline constexpr double kRankine = 460.0;
+
+inline double toCelsius(double f) { return (f - 32.0) / 1.8; }
+inline double toFahrenheit(double c) { return c * 1.8 + 32.0; }
+
+// /QVCONST/: constants of the run.
+struct Constants {
+    double sigma = 1.714e-9;  // Btu/(h ft2 R4)
+    double epsgrd = 0.9;      // long-wave emissivity of the ground
+    double rhoc = 0.1;        // long-wave reflectance of the ground
+    int isi = 1;              // results in SI
+    char tab = '\t';          // column separator of the result tables
+};
+
+// /QVRUN/: run options of the prepared input.
+struct RunOptions {
+    int soltype = 0;   // 2 coefficients each time step, 4 each iteration pass
+    int nosolar = 0;   // 1 or more: no solar radiation
+    int ifixt = 0;     // 1 or more: the outdoor temperature is held at tfix
+    double tfix = 0;   // degrees C
+    std::string title10;
+    int iskyx = 1;     // 1: long-wave sky radiation not in the heat balance, 0: included
+    int npass1 = 1;    // passes of the first day
+    int iouttype = 0;  // 0 summaries, 1 one day per month, 2 hourly
+    double gres = 0;   // ground heat resistance, m2K/W
+    double hout = 0;   // exterior film coefficient, W/m2K
+    double hin = 0;    // interior convective coefficient, W/m2K; negative: calculated
+    double grefl = 0;  // ground reflectance
+    int ivlfirst = 0;
+    int ivln = 0;
+    std::array<int, kMaxZones + 1> ivlsel{};    // code words of the zone-load table
+    std::array<int, kMaxZones + 1> isurfout{};  // surface-temperature flags
+    // Record 10 and 11.
+    int ildflag = 0;  // 1 or more: internal loads from a file
+    int hxflag = 0;   // heat exchanger present when not 0
+    int hxeff = 0;    // its efficiency, percent
+    int bypass = 0;   // bypass present when not 0
+    std::string ildfile;
+};
+
+// /QVZONES/ and the surface data.
+struct Zones {
+    int nzone = 0, nzone1 = 1;
+    std::array<int, kMaxZones + 1> fluid{};
+    std::array<std::array<double, 4>, kMaxZones + 1> zref{};  // ft, [z][1..3]
+    std::array<double, kMaxZones + 1> zvol{};                  // ft3
+    // The surfaces of each zone in its own order: list[z][j-1], j = 1..nsz.
+    std::array<std::vector<int>, kMaxZones + 1> list;
+    std::array<int, kMaxZones + 1> nsz{};
+    // Radiation pairs of all zones (1-based), and the pairs before each zone.
+    std::vector<double> radf1, radf2, gr;
+    std::array<int, kMaxZones + 2> radoff{};
+    double dtstep = 1.0;
+};
+
+// Per surface (side) s = 1..nsurf; sides 2p-1 and 2p belong to element p.
+struct Surfaces {
+    int nsurf = 0;
+    std::vector<int> szone, slocal, snode;
+    std::vector<double> semis, sabs, strans, slwtr, fsky;
+    std::vector<double> hc, htot, qsol, qinc, diffin, qlwout;
+    std::vector<double> ksurf[3];  // [1] insulation off, [2] in place
+    void resize(int n);
+};
+
+// /QVELEM/: per element p = 1..nelem.
+struct Elements {
+    int nelem = 0;
+    std::vector<int> etype, wallno, hasmi, wintype;
+    std::vector<double> eu, ewidth, eheight, etilt, leak, form, sill, earea;
+    std::vector<std::array<double, 4>> ecorner, enorm;  // [p][1..3]
+    std::vector<std::array<int, kMaxOrder + 1>> wnode;  // inner nodes of a massive element
+    void resize(int n);
+};
+
+bool isGlazed(int etype);  // kinds 2, 3, 4 and 6
+
+// /QVWALLS/: the response data of a wall construction of order n.
+struct Wall {
+    int order = 0;
+    std::vector<double> wa1;              // 1..n+1
+    std::vector<double> wa2;              // 1..n
+    std::vector<std::vector<double>> wa3;  // [k][j], 1..n
+    std::vector<std::array<double, 3>> wb1, wb2;  // [k][1..2]
+};
+
+// /QVADV/: advection pairs of zones i < j, u = j + (i-1)(N+1) - i(i+1)/2.
+struct Advection {
+    std::array<double, kMaxAdvPairs + 1> advh{};
+    std::array<double, kMaxAdvPairs + 1> advset{};
+    int advflag = 0;
+};
+
+using ZoneMatrix = std::array<std::array<double, kMaxZones + 2>, kMaxZones + 2>;
+
+// /QVFANS/, /QVMOVINS/, /QVFURN/.
+struct Fans {
+    std::array<double, kMaxFanPairs + 1> fancap{};  // ft3/h, pairs over N+1 spaces
+    ZoneMatrix fanflow{};  // the fan flows set at the start: into a from b
+    ZoneMatrix flowm{};    // the hour's flows into a from b, ft3/h
+};
+
+struct MovableInsulation {
+    std::vector<double> miemis, mitrans, mires, micond;  // per element
+};
+
+struct Furniture {
+    std::array<double, kMaxZones + 1> surfmass{}, furnc{}, furng{};
+    int rockflag = 0;
+};
+
+// /QVNET/, /QVNODES/, /QVSOLVE/, /QVITER/.
+struct Network {
+    int nnode = 0, nnode2 = 2;
+    std::vector<double> tnode, tb, ta, tprev, src, ratio;  // 1..kMaxNodes
+};
+
+struct Solution {
+    int solmode = 0, sollevel = 3;
+    double tolt = 0.25, tolr = 1e-5;
+    bool iprday = false;
+    int kiter = 0;
+    bool notconv = false;
+    int nconv = 0;
+    double rsum = 0, rmean = 0;
+    bool accflag = false;
+};
+
+// /QVTIME/ and the day tables.
+struct TimeLoop {
+    zc::Period period;
+    zc::MonthParts mparts;
+    int nday = 0;
+    int year = 0, month = 0, day = 0;  // the current day
+    int idaym = 0, idayp = 0, its = 0, ifirst = 1;
+    double time = 0;
+    bool ldgetFirst = true;
+    // climday[h][v], h = 1..24, v = 1..9
+    std::array<std::array<double, 10>, 25> climday{};
+    double outmean = 0;
+    double irradianceLimit = 439.0;
+    std::array<std::array<double, 25>, kMaxZones + 1> qint{};  // Btu/h, [z][h]
+    int vlSequence = 0;  // rows of the zone-load table so far
+};
+
+// The hour's values (/QVWEATHER/, /QVSKY/ and the set points).
+struct Hour {
+    std::array<double, kMaxZones + 1> hcap{}, ccap{}, hset{}, cset{};
+    double tout = 68, rhum = 0, dirn = 0, difh = 0, tsky = 68;
+    double epssky = 0, qsky = 0, qgrnd = 0;
+    double mifac = 0;
+    int mistate = 2;
+    double windSpeed = 0, windDir = 0;
+    double outdoorRelative = 100.0;
+};
+
+// /QVSOLAR/: the solar data of the month part in use.
+struct Solar {
+    int nmi = 1;
+    std::array<double, 25> misched{};  // 1..nmi
+    // [h][s], h = 1..24, s = 1..nsurf
+    std::vector<std::array<double, 25>> sunfac, cosinc;  // [s][h]
+    int nshd = 0;
+    std::vector<std::array<double, 25>> shadesun;  // [s][h], all faces of the shading model
+    std::array<std::array<double, 4>, 25> sunpos{};  // [h][1..3]
+    double rotation = 0;
+    std::vector<std::array<double, 4>> sidenorm;  // [s][1..3]
+    double sinalt(int h) const { return sunpos[static_cast<std::size_t>(h)][3]; }
+};
+
+// Zone values of the air balance and the air flows.
+struct ZoneState {
+    std::array<double, kMaxZones + 1> xeq{}, xeqold{}, tfurn{}, tfurnold{};
+    std::array<double, kMaxZones + 1> qheat{}, qcool{}, tsupply{};
+    std::array<double, kMaxZones + 1> afac{}, bfac{}, sumk{};
+    ZoneMatrix advk{};
+    std::array<double, kMaxZones + 1> vinf{};  // ft3/h from outdoors through leaks and windows
+    double texh = 0, exhfac = 0;
+};
+
+// The hour's air flows for the air-flow table (SI).
+struct AirFlows {
+    struct Zone {
+        double pressure = 0;
+        double inTotal = 0, inForced = 0, inWindow = 0, inLeak = 0;
+        double outForced = 0, outWindow = 0, outLeak = 0, outTotal = 0;
+    };
+    std::array<Zone, kMaxZones + 1> zone{};
+    Zone all;
+    double windSpeed = 0, windDir = 0;
+    double achFactor = 0;  // 3.6 x summed inflow / summed volume
+    bool hasAch = false;
+};
+
+// Solar gains of the hour.
+struct Gains {
+    std::array<double, kMaxZones + 1> solout{}, solin{}, solabsz{};  // W
+    std::array<double, kMaxZoneSurfaces + 1> comfrad{};
+    int comfortCount = 0;
+};
+
+// /QVSUMS/.
+struct Sums {
+    std::array<double, kMaxZones + 1> qhmon{}, qcmon{}, qhyear{}, qcyear{};
+    std::array<double, kMaxZones + 1> qhminm{}, qhmaxm{}, qcminm{}, qcmaxm{};
+    std::array<double, kMaxZones + 1> qhminy{}, qhmaxy{}, qcminy{}, qcmaxy{};
+    std::array<double, kMaxZones + 1> tsumm{}, tsumy{}, tminm{}, tmaxm{}, tminy{}, tmaxy{};
+    int nhmon = 0, nhyear = 0;
+    bool stasumStarted = false;
+};
+
+// The hourly tables of the printed day.
+struct Tables {
+    std::vector<double> qrad4, qsabs, qrtot, qconv, qcond;  // per side
+    ZoneMatrix qair{};
+    std::array<int, kMaxZones + 2> sideoff{};
+};
+
+// A result table: written under a temporary name and put in place at the
+// normal end of the run, so a failed run leaves no partial table.
+class ResultFile {
+public:
+    ResultFile() = default;
+    ResultFile(const ResultFile&) = delete;
+    ResultFile& operator=(const ResultFile&) = delete;
+    ~ResultFile();
+    void open(const std::filesystem::path& dir, const std::string& name);
+    bool isOpen() const { return out_.is_open(); }
+    void line(const std::string& record);
+    void lines(const std::vector<std::string>& records);
+    // Closes the file and gives it its name.
+    void commit();
+    // Closes and removes the file.
+    void discard();
+
+private:
+    std::filesystem::path dir_, temp_;
+    std::string name_;
+    std::ofstream out_;
+};
+
+// Everything a run of the thermal program owns.
+struct Qv {
+    explicit Qv(zc::ChainRun& r) : run(r) {}
+    zc::ChainRun& run;
+    zc::Listing& lis() { return run.listing; }
+
+    Constants k;
+    RunOptions opt;
+    zc::ClimateOptions climopt;
+    zc::Schedules sched;
+    Zones zn;
+    Surfaces sf;
+    Elements el;
+    std::vector<Wall> walls;  // 1..nwall
+    Advection adv;
+    Fans fans;
+    MovableInsulation mi;
+    Furniture furn;
+    Network net;
+    Solution sol;
+    TimeLoop tm;
+    Hour hr;
+    Solar solar;
+    ZoneState zs;
+    AirFlows air;
+    Gains gains;
+    Sums sums;
+    Tables tab;
+
+    int ikomf = -2;                            // the comfort zone, -2 when none
+    std::unique_ptr<zc::SeqTextFile> komfort;  // the comfort base file
+    zc::window::WinLib winlib;
+    bool winlibRead = false;
+
+    std::optional<zc::RecordReader> dat4;     // the prepared input
+    std::optional<zc::RecordReader> climate;  // the climate file
+    std::string climatePath;
+    std::optional<zc::RecordReader> loads;    // the internal-load file
+    std::string loadPath;
+
+    ResultFile monthly, volLoad, surfTmp, outerSurf, airFlows;
+
+    // The radiation pair of local sides a and b of zone z (1-based).
+    int pairIndex(int z, int a, int b) const;
+    // The pair of sides (surfaces) k and j of one zone.
+    int sidePair(int k, int j) const { return pairIndex(sf.szone[k], sf.slocal[k], sf.slocal[j]); }
+};
+
+// Stops the run with kBadInput and MESSAGE.
+[[noreturn]] void badInput(const std::string& message);
+
+}  // namespace zqv

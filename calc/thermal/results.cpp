@@ -1,0 +1,513 @@
+#include "calc/thermal/results.h"
+
+#include <cmath>
+
+#include "calc/common/core/list_output.h"
+#include "platform/files.h"
+
+namespace zqv {
+
+namespace fs = std::filesystem;
+
+// ------------------------------------------------------------ ResultFile
+
+ResultFile::~ResultFile() {
+    if (out_.is_open()) discard();
+}
+
+void ResultFile::open(const fs::path& dir, const std::string& name) {
+    dir_ = dir;
+    name_ = name;
+    temp_ = dir / (name + ".tmp");
+    out_.open(temp_, std::ios::binary | std::ios::trunc);
+    if (!out_) throw std::runtime_error("Cannot create " + temp_.string());
+}
+
+void ResultFile::line(const std::string& record) {
+    if (!out_.is_open()) return;
+    out_ << record << "\r\n";
+}
+
+void ResultFile::lines(const std::vector<std::string>& records) {
+    for (const auto& r : records) line(r);
+}
+
+void ResultFile::commit() {
+    if (!out_.is_open()) return;
+    out_.close();
+    if (!out_) throw std::runtime_error("Cannot write " + temp_.string());
+    const fs::path target = platform::resolveForWrite(dir_, name_);
+    fs::rename(temp_, target);
+}
+
+void ResultFile::discard() {
+    if (!out_.is_open()) return;
+    out_.close();
+    std::error_code ec;
+    fs::remove(temp_, ec);
+}
+
+// ------------------------------------------------------------ lifecycle
+
+namespace {
+
+fs::path caseDir(const Qv& q) { return fs::path(q.run.caseDir); }
+
+int selectedCount(const Qv& q) {
+    int n = 0;
+    for (int z = 1; z <= q.zn.nzone; ++z) n += q.opt.isurfout[static_cast<std::size_t>(z)];
+    return n;
+}
+
+std::string i22(int v) { return zc::fmt("(I2.2)", v).front(); }
+
+}  // namespace
+
+void removeOldResults(Qv& q) {
+    for (const char* name : {kMonthlyFile, kVolLoadFile, kSurfFile, kOuterSurfFile, kAirFlowsFile}) {
+        if (auto found = platform::findFile(caseDir(q), name)) {
+            std::error_code ec;
+            fs::remove(*found, ec);
+        }
+    }
+}
+
+void openFrameResults(Qv& q) {
+    q.monthly.open(caseDir(q), kMonthlyFile);
+    q.volLoad.open(caseDir(q), kVolLoadFile);
+}
+
+void openResultFiles(Qv& q) {
+    if (q.zn.nzone >= 1 && selectedCount(q) != 0) {
+        q.surfTmp.open(caseDir(q), kSurfFile);
+        q.surfTmp.lines(HEAD56(q));
+        if (!q.run.kivaret.mode) {
+            q.outerSurf.open(caseDir(q), kOuterSurfFile);
+            q.outerSurf.line("C This file contains hourly temperatures for the  ");
+            q.outerSurf.line("C Outdoor surfaces ");
+            if (auto id = ID_TO_OUTERSURF_TMP(q)) q.outerSurf.line(*id);
+            q.airFlows.open(caseDir(q), kAirFlowsFile);
+            q.airFlows.lines(airFlowsComments());
+            q.airFlows.lines(ID_TO_AIR_FLOWS(q));
+        }
+    }
+    if (q.opt.iouttype == 0) {
+        q.monthly.lines(HEAD51(q.zn.nzone, q.k.tab));
+        q.surfTmp.discard();
+        q.outerSurf.discard();
+        q.volLoad.discard();
+        q.airFlows.discard();
+    } else {
+        q.monthly.discard();
+    }
+}
+
+void commitResults(Qv& q) {
+    for (ResultFile* f : {&q.monthly, &q.volLoad, &q.surfTmp, &q.outerSurf, &q.airFlows}) f->commit();
+}
+
+// ------------------------------------------------------------ heads
+
+std::vector<std::string> HEAD51(int nzone, char tab) {
+    std::vector<std::string> out = {"C ", "C "};
+    out.push_back(zc::fmt("(2A,I2)", std::string("C Monthly and yearly summaries of energy"),
+                          std::string(" loads and temperatures for volumes 1 - "), nzone)
+                      .front());
+    out.push_back("C ");
+    out.push_back("C ");
+    static const char* const labels[9] = {"Heating-",    "Cooling-",    "MinHeating-",
+                                          "MaxHeating-", "MinCooling-", "MaxCooling-",
+                                          "Av.Spacetemp.-", "MinSpacetemp.-", "MaxSpacetemp.-"};
+    static const char* const units[9] = {"kWh",  "kWh",  "Wh/h",     "Wh/h",    "Wh/h",
+                                         "Wh/h", "Degree C", "Degree C", "Degree C"};
+    std::string names = std::string("Month") + tab, unitLine = std::string(" ") + tab;
+    for (int z = 1; z <= nzone; ++z)
+        for (int i = 0; i < 9; ++i) {
+            names += labels[i] + i22(z) + tab;
+            unitLine += std::string(units[i]) + tab;
+        }
+    out.push_back(names);
+    out.push_back(unitLine);
+    return out;
+}
+
+namespace {
+
+// An element of DAT1.DAT as the id lines use it.
+struct Dat1Element {
+    std::string id;  // 10 characters
+    int shape = 0;
+    int zone[2] = {0, 0};
+    int kind = 0;
+    int holeKind = -1;  // kind of the hole of a shape-3 element
+};
+
+// Reads the elements of DAT1.DAT; nothing when the file is missing or cannot be read.
+std::optional<std::vector<Dat1Element>> readDat1Elements(const Qv& q) {
+    auto found = platform::findFile(caseDir(q), "DAT1.DAT");
+    if (!found) return std::nullopt;
+    try {
+        zc::RecordReader in = zc::RecordReader::fromFile(found->string());
+        in.nextRecord();
+        double nz = 0, ne = 0;
+        in.list() >> nz >> ne;
+        const int zones = static_cast<int>(nz), elements = static_cast<int>(ne);
+        if (zones < 0 || elements < 0 || elements > kMaxElements) return std::nullopt;
+        for (int i = 0; i < zones + zones * (zones - 1) / 2; ++i) in.nextRecord();
+        std::vector<Dat1Element> out;
+        for (int e = 0; e < elements; ++e) {
+            Dat1Element d;
+            zc::FixedRecord head(in.nextRecord(), "(A10,6F10.2,2F5.2)", in.lineNumber());
+            d.id = zc::textField(head.text(), 10);
+            d.shape = static_cast<int>(head.real());
+            for (int i = 0; i < 5; ++i) head.real();
+            d.zone[0] = static_cast<int>(head.real());
+            d.zone[1] = static_cast<int>(head.real());
+            zc::FixedRecord dims(in.nextRecord(), "(6F7.2,5F5.2)", in.lineNumber());
+            for (int i = 0; i < 6; ++i) dims.real();
+            d.kind = static_cast<int>(dims.real());
+            auto skipExtra = [&](int kind) {
+                if (kind == 1 || kind == 6) in.nextRecord();
+            };
+            skipExtra(d.kind);
+            if (d.shape == 3) {
+                zc::FixedRecord hole(in.nextRecord(), "(F5.2)", in.lineNumber());
+                d.holeKind = static_cast<int>(hole.real());
+                skipExtra(d.holeKind);
+            }
+            out.push_back(d);
+        }
+        return out;
+    } catch (const zc::FormatError&) {
+        return std::nullopt;
+    }
+}
+
+std::string trimRight(const std::string& s) {
+    const auto e = s.find_last_not_of(' ');
+    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
+// The ids of an element: its own and, for a hole that is not a screen, the hole's.
+std::vector<std::string> elementIds(const Dat1Element& d) {
+    std::vector<std::string> ids = {d.id};
+    if (d.shape == 3 && d.holeKind != 0) ids.push_back((trimRight(d.id) + "-hole").substr(0, 12));
+    return ids;
+}
+
+}  // namespace
+
+std::optional<std::string> ID_TO_SURF_TMP(const Qv& q) {
+    int count = 0, zone = 0;
+    for (int z = 1; z <= q.zn.nzone; ++z)
+        if (q.opt.isurfout[static_cast<std::size_t>(z)] >= 1) {
+            ++count;
+            zone = z;
+        }
+    if (count != 1) return std::nullopt;
+    auto elements = readDat1Elements(q);
+    if (!elements) return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& d : *elements)
+        if (d.zone[0] == zone || d.zone[1] == zone)
+            for (const auto& id : elementIds(d)) names.push_back(id);
+    names.insert(names.end(), {"Temp", "Op_Temp", "Outd_Temp"});
+    std::string line;
+    for (int i = 0; i < 6; ++i) line += std::string(12, ' ') + q.k.tab;
+    for (const auto& n : names) line += zc::textField(n, 12) + q.k.tab;
+    return line;
+}
+
+std::vector<std::string> HEAD56(const Qv& q) {
+    std::vector<std::string> out = {"C Hourly temperatures for ",
+                                    "C inner surfaces, indoor temperature, operative temperature",
+                                    "C outdoor temperature .",
+                                    "C There are three types of records :",
+                                    "C Type 1 :",
+                                    "C  Number of selected volumes",
+                                    "C Type 2 :",
+                                    "C  One record for each selected volume",
+                                    "C   Column 1  : Volume index ",
+                                    "C   Column 2  : Number of surfaces facing volume",
+                                    "C Type 3 :",
+                                    "C  Records with date and hourly values for temperatures",
+                                    "C   The temperatures comes in the order :",
+                                    "C   1 : Surface temperatures",
+                                    "C   2 : Indoor temperature",
+                                    "C   3 : Operative temperature",
+                                    "C   4 : Outdoor temperature",
+                                    "C  Column 1-4  Date (year,month,day,hour of day) ",
+                                    "C  Column 5  : Volume index",
+                                    "C  Column 6  : Records per volume index",
+                                    "C  Column 7- : Temperatures "};
+    const int count = selectedCount(q);
+    if (count == 0) return out;
+    if (auto id = ID_TO_SURF_TMP(q)) out.push_back(*id);
+    out.push_back(zc::listRecord({count}));
+    for (int z = 1; z <= q.zn.nzone; ++z)
+        if (q.opt.isurfout[static_cast<std::size_t>(z)] != 0)
+            out.push_back(zc::fmt("(I3.3,A,I3.3)", z, std::string(1, q.k.tab), q.zn.nsz[static_cast<std::size_t>(z)])
+                              .front());
+    return out;
+}
+
+std::optional<std::string> ID_TO_OUTERSURF_TMP(const Qv& q) {
+    auto elements = readDat1Elements(q);
+    if (!elements) return std::nullopt;
+    const char t = q.k.tab;
+    std::string line = std::string("Year ") + t + "Month " + t + "Day " + t + "Hour " + t;
+    int names = 0;
+    for (const auto& d : *elements) {
+        if ((d.kind != 1 && d.kind != 6) || (d.zone[0] != 0 && d.zone[1] != 0)) continue;
+        for (const auto& id : elementIds(d))
+            if (names < kMaxElements) {
+                line += trimRight(zc::textField(id, 12)) + t;
+                ++names;
+            }
+    }
+    return line;
+}
+
+std::vector<std::string> airFlowsComments() {
+    return {"C Hourly values for ",
+            "C ",
+            "C  1. Wind speed",
+            "C  2. Wind direction",
+            "C  3. Air exchange rate",
+            "C  4. Rate of inflow of air from outdoors, summed up for all volumes",
+            "C  5. Rate of outflow of air to outdoors, summed up for all volumes",
+            "C  6. Air pressure above 1 bar, rates of in- & outflow, air heating/cooling for each volume",
+            "C ",
+            "C ",
+            "C ",
+            "C ",
+            ""};
+}
+
+std::vector<std::string> ID_TO_AIR_FLOWS(const Qv& q) {
+    const std::string t(1, q.k.tab), t4(4, q.k.tab);
+    std::string group = std::string(7, q.k.tab) + "All volumes - Inflow rate (l/s)" + t4 +
+                        "All volumes - Outflow rate (l/s)" + t4;
+    std::string cols;
+    for (const char* c : {"Year ", "Month ", "Day ", "Hour ", "Wind speed (m/s)", "Wind direction (\xBA)",
+                          "Air exchange rate (1/h)", "Total", "Forced ventilation", "Natural ventilation", "Leakage",
+                          "Total", "Forced ventilation", "Natural ventilation", "Leakage"})
+        cols += std::string(c) + t;
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        group += "Volume " + i22(z) + t + " Inflow rate (l/s)" + t4 + "Outflow rate (l/s)" + t4 +
+                 "Air heating/cooling " + t;
+        for (const char* c : {"Pressure in volume (Pa)", "Total", "Forced ventilation", "Natural ventilation",
+                              "Leakage", "Total", "Forced ventilation", "Natural ventilation", "Leakage",
+                              "Supply air temperature (\xB0" "C) "})
+            cols += std::string(c) + t;
+    }
+    return {group, cols};
+}
+
+// ------------------------------------------------------------ Vol_load.txt
+
+namespace {
+
+const char* const kVarName[7] = {"", "Temperature", "Heating", "Cooling", "Sol(out)", "Sol(in)", "Sol(abs)"};
+constexpr int kVolLoadColumns = 50;
+
+// The columns of the zone-load table: (zone, variable), 0 for the outdoor
+// temperature and the global irradiance.
+std::vector<std::pair<int, int>> volLoadColumns(const Qv& q) {
+    std::vector<std::pair<int, int>> cols = {{0, 1}, {0, 2}};
+    for (int z = 1; z <= kMaxZones; ++z) {
+        const int code = q.opt.ivlsel[static_cast<std::size_t>(z)];
+        if (code <= 0) continue;
+        const std::string digits = zc::fmt("(I6.6)", code).front();
+        for (char c : digits) {
+            const int d = c - '0';
+            if (d >= 1 && d <= 6 && cols.size() < static_cast<std::size_t>(kVolLoadColumns)) cols.emplace_back(z, d);
+        }
+    }
+    return cols;
+}
+
+}  // namespace
+
+void writeVolLoadHead(Qv& q) {
+    const zc::Period& p = q.tm.period;
+    if (q.opt.ivlfirst >= 1) {
+        std::vector<zc::FValue> vals = {static_cast<long long>(p.startMonth), static_cast<long long>(p.startDay),
+                                        static_cast<long long>(p.endMonth), static_cast<long long>(p.endDay)};
+        for (int z = q.opt.ivlfirst; z <= std::abs(q.opt.ivln) && z <= kMaxZones; ++z) {
+            vals.emplace_back(static_cast<long long>(z));
+            vals.emplace_back(static_cast<long long>(q.opt.ivlsel[static_cast<std::size_t>(z)]));
+        }
+        q.volLoad.lines(zc::formatRecords("(4I3,2X,9(1X,I2,':',I6))", vals));
+        q.volLoad.lines({"", " Code  Variabel", " 1     Indoor temperature", " 2     Heating load",
+                         " 3     Cooling load", " 4     Insolation on outer-transparent surfaces",
+                         " 5     Insolation transmitted into the volume", " 6     Insolation absorbed in the volume"});
+        const char t = q.k.tab;
+        std::string line = std::string("Year") + t + "Month" + t + "Day" + t + "Hour" + t + "Seq." + t;
+        for (const auto& [z, d] : volLoadColumns(q)) {
+            const std::string title = z == 0 ? std::string(d == 1 ? "O_Temperature" : "Igl")
+                                             : "Vol" + std::to_string(z) + "_" + kVarName[d];
+            line += zc::textField(title, 20) + t;
+        }
+        q.volLoad.line(line);
+    } else if (q.opt.iouttype != 0) {
+        q.volLoad.line(zc::fmt("(4I3)", p.startMonth, p.startDay, p.endMonth, p.endDay).front());
+    }
+}
+
+double globalIrradiance(const Qv& q, int hour) {
+    const double s = q.solar.sinalt(hour);
+    const double g = s > 0 ? s * (q.hr.dirn + q.hr.difh) : q.hr.dirn + q.hr.difh;
+    return g * std::pow(kIrradianceSi, q.k.isi);
+}
+
+void writeVolLoadRow(Qv& q, int hour) {
+    ++q.tm.vlSequence;
+    if (q.opt.ivlfirst < 1 || !q.volLoad.isOpen()) return;
+    const char t = q.k.tab;
+    std::string line;
+    for (int v : {q.tm.year, q.tm.month, q.tm.day, hour, q.tm.vlSequence})
+        line += zc::fmt("(I5)", v).front() + t;
+    const double w = std::pow(kWattPerBtuh, q.k.isi);
+    for (const auto& [z, d] : volLoadColumns(q)) {
+        double v = 0;
+        const auto uz = static_cast<std::size_t>(z);
+        if (z == 0) v = d == 1 ? toCelsius(q.net.tnode[static_cast<std::size_t>(q.net.nnode + 1)]) : globalIrradiance(q, hour);
+        else if (d == 1) v = toCelsius(q.net.tnode[uz]);
+        else if (d == 2) v = q.zs.qheat[uz] * w;
+        else if (d == 3) v = q.zs.qcool[uz] * w;
+        else if (d == 4) v = q.gains.solout[uz];
+        else if (d == 5) v = q.gains.solin[uz];
+        else v = q.gains.solabsz[uz];
+        line += zc::fmt("(F10.1)", v).front() + t;
+    }
+    q.volLoad.line(line);
+}
+
+// ------------------------------------------------------------ surface tables
+
+ZoneTemps VOLVAR2(const Qv& q, int z) {
+    double area = 0, at = 0;
+    for (int s : q.zn.list[static_cast<std::size_t>(z)]) {
+        const double a = q.el.earea[static_cast<std::size_t>((s + 1) / 2)];
+        area += a;
+        at += a * q.net.tnode[static_cast<std::size_t>(q.sf.snode[static_cast<std::size_t>(s)])];
+    }
+    ZoneTemps r;
+    r.tair = q.net.tnode[static_cast<std::size_t>(z)];
+    // A zone without surfaces has only its air to show.
+    r.top = area > 0 ? (r.tair + at / area) / 2.0 : r.tair;
+    return r;
+}
+
+void writeSurfRows(Qv& q, int hour) {
+    if (!q.surfTmp.isOpen()) return;
+    const char t = q.k.tab;
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        if (q.opt.isurfout[static_cast<std::size_t>(z)] == 0) continue;
+        const ZoneTemps zt = VOLVAR2(q, z);
+        std::string block = i22(hour) + t + i22(z) + t + "1" + t;
+        auto add = [&](double f) { block += zc::fmt("(F5.1)", toCelsius(f)).front() + t; };
+        for (int s : q.zn.list[static_cast<std::size_t>(z)])
+            add(q.net.tnode[static_cast<std::size_t>(q.sf.snode[static_cast<std::size_t>(s)])]);
+        add(zt.tair);
+        add(zt.top);
+        add(q.net.tnode[static_cast<std::size_t>(q.net.nnode + 1)]);
+        block.resize(188, ' ');
+        std::string line;
+        for (int v : {q.tm.year, q.tm.month, q.tm.day}) line += zc::fmt("(I5)", v).front() + t;
+        q.surfTmp.line(line + block);
+    }
+}
+
+std::string TEMP_OUTERSURF(const Qv& q, int hour) {
+    const char t = q.k.tab;
+    std::string line;
+    for (int v : {q.tm.year, q.tm.month, q.tm.day}) line += zc::fmt("(I4)", v).front() + t;
+    line += zc::fmt("(I3)", hour).front() + t;
+    for (int p = 1; p <= q.el.nelem; ++p) {
+        const auto k = static_cast<std::size_t>(2 * p - 1);
+        if (q.sf.szone[k] != 0) continue;
+        line += zc::fmt("(F5.1)", toCelsius(q.net.tnode[static_cast<std::size_t>(q.sf.snode[k])])).front() + t;
+    }
+    return line;
+}
+
+std::string WRITE_AIR_FLOWS(const Qv& q, int hour) {
+    const char t = q.k.tab;
+    std::string line;
+    for (int v : {q.tm.year, q.tm.month, q.tm.day}) line += zc::fmt("(I4)", v).front() + t;
+    line += zc::fmt("(I3)", hour).front() + t;
+    auto f = [&](double v) { line += zc::fmt("(F7.2)", v).front() + t; };
+    const AirFlows& a = q.air;
+    f(a.windSpeed);
+    f(a.windDir);
+    f(a.hasAch ? a.achFactor * 1000.0 : 0.0);
+    for (double v : {a.all.inTotal, a.all.inForced, a.all.inWindow, a.all.inLeak, a.all.outTotal, a.all.outForced,
+                     a.all.outWindow, a.all.outLeak})
+        f(v * 1000.0);
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        const AirFlows::Zone& zz = a.zone[static_cast<std::size_t>(z)];
+        f(zz.pressure);
+        for (double v : {zz.inTotal, zz.inForced, zz.inWindow, zz.inLeak, zz.outTotal, zz.outForced, zz.outWindow,
+                         zz.outLeak})
+            f(v * 1000.0);
+        f(q.zs.tsupply[static_cast<std::size_t>(z)]);
+        line += ' ';
+    }
+    return line;
+}
+
+// ------------------------------------------------------------ monthly summary
+
+namespace {
+
+struct SummaryValues {
+    double e[6];  // heating and cooling energy (kWh), extremes (W)
+    double t[3];  // mean, minimum and maximum air temperature (C)
+};
+
+void writeSummaryRow(Qv& q, const std::string& first, const std::vector<SummaryValues>& v, const char* tempFormat) {
+    const char t = q.k.tab;
+    std::string line = first + t;
+    for (std::size_t z = 0; z < v.size(); ++z) {
+        // Eight zones to a line; a ninth goes on a line of its own.
+        if (z == 8) {
+            q.monthly.line(line);
+            line.clear();
+        }
+        for (double x : v[z].e) line += zc::fmt("(F10.1)", x).front() + t;
+        for (double x : v[z].t) line += zc::fmt(tempFormat, x).front() + t;
+    }
+    q.monthly.line(line);
+}
+
+}  // namespace
+
+void writeMonthRow(Qv& q, int month) {
+    const Sums& s = q.sums;
+    std::vector<SummaryValues> v;
+    const double kwh = std::pow(kWattPerBtuh, q.k.isi) / 1000.0, w = std::pow(kWattPerBtuh, q.k.isi);
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        const auto u = static_cast<std::size_t>(z);
+        v.push_back({{s.qhmon[u] * kwh, s.qcmon[u] * kwh, s.qhminm[u] * w, s.qhmaxm[u] * w, s.qcminm[u] * w,
+                      s.qcmaxm[u] * w},
+                     {s.tsumm[u], s.tminm[u], s.tmaxm[u]}});
+    }
+    writeSummaryRow(q, zc::fmt("(I3)", month).front(), v, "(F10.1)");
+}
+
+void writePeriodRow(Qv& q) {
+    const Sums& s = q.sums;
+    std::vector<SummaryValues> v;
+    const double kwh = std::pow(kWattPerBtuh, q.k.isi) / 1000.0, w = std::pow(kWattPerBtuh, q.k.isi);
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        const auto u = static_cast<std::size_t>(z);
+        v.push_back({{s.qhyear[u] * kwh, s.qcyear[u] * kwh, s.qhminy[u] * w, s.qhmaxy[u] * w, s.qcminy[u] * w,
+                      s.qcmaxy[u] * w},
+                     {s.tsumy[u], s.tminy[u], s.tmaxy[u]}});
+    }
+    writeSummaryRow(q, "Summary", v, "(F5.1)");
+}
+
+}  // namespace zqv

@@ -1,0 +1,448 @@
+// The case input of the thermal program: run header, options, scratch files,
+// zone options, node numbering, initial state and fan check.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calc/thermal/input.h"
+#include "calc/thermal/tests/case_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zqvtest::CaseFixture;
+using zqvtest::findLine;
+
+// A heavy wall and a window type-free massless element for the fixtures.
+const std::vector<zqvtest::LayerSpec> kWallLayers = {{0.1, 1.7, 0.25, 2300}, {0.1, 0.04, 0.24, 50}};
+
+// A one-zone box of 20 x 15 x 10 ft with one wall type.
+void oneBox(CaseFixture& f) {
+    f.walls = {zqvtest::wallFromLayers(kWallLayers)};
+    f.addBox(20, 15, 10, 1);
+}
+
+TEST(ZqvInput, RunHeaderNodeCountAndComfortSection) {
+    CaseFixture f;
+    oneBox(f);
+    f.comfortLine = "100000000";
+    f.ifixt = 1;
+    f.tfix = -5;
+    f.write();
+    ASSERT_EQ(f.run(), 0);
+    EXPECT_EQ(f.status().code, 0);
+    const auto lis = f.listing();
+    // The banner names the module and the 10-character title of 8.DAT.
+    ASSERT_GE(findLine(lis, "    Module  Zqv"), 0);
+    EXPECT_GE(findLine(lis, "    Case    Fixture ca"), 0);
+    const int run = findLine(lis, "     This run of Zomar-Qjx uses data from Fixture ca");
+    ASSERT_GE(run, 0);
+    // Type 2: a blank line before the solution line.
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 1)], "");
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 2)],
+              "     The numerical solution is of type 2: Coefficients calculated for each timestep");
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 4)], "     Type of terrain : No recalculation" + std::string(34, ' '));
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 6)],
+              "     Climatic data file used : " + (f.project / f.climateName).string());
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 8)], zc::textField("     No solar radiation included in this simulation", 55));
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 10)],
+              zc::textField("     Outdoor temperature set to      -5.00 \xB0" "C ", 55));
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 12)], "     Solar angles calculated  4 times per month");
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 14)], "     Longwave sky radiation not included in heat balance ");
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 16)], "     Ground heat resistance :    1.00 m2K/W");
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 18)], "     Ground visible reflectivity :    0.20");
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 20)], "     Exterior convective film coeff. :   15.00 W/m2K");
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 22)], "     Interior convective film coeff. is calculated  ");
+    // Six elements of a massive wall of order n: 1 zone node, 6 (n + 2)
+    // element nodes, the outdoor and the ground node.
+    const int order = f.walls[0].order;
+    const int nodes = 1 + 6 * (order + 2) + 2;
+    const int count = findLine(lis, "   Total number of nodes=");
+    ASSERT_GE(count, 1);
+    EXPECT_EQ(lis[static_cast<std::size_t>(count - 1)], "");
+    EXPECT_EQ(lis[static_cast<std::size_t>(count)],
+              zc::fmt("(2X,'   Total number of nodes= ',I5,', Maximum number of nodes= ',I5)", nodes, 2410).front());
+
+    // Section ZQV1 follows ZRAD, with one record per surface of zone 1 (the
+    // back sides 2, 4, ..., 12), and whatever followed ZRAD before is gone.
+    const auto k = f.lines("Kmfrtbas.DAT");
+    const int start = findLine(k, "C***ZQV1-S");
+    ASSERT_EQ(start, 6);
+    EXPECT_EQ(k[5], "C***ZRAD-E");
+    EXPECT_EQ(k[7], " 1");
+    for (int p = 1; p <= 6; ++p)
+        EXPECT_EQ(k[static_cast<std::size_t>(7 + p)],
+                  zc::fmt("(6I5,2F8.2)", p, p, 2 * p, 1, 1, 0, 0.9, 0.6).front());
+    EXPECT_EQ(k[14], "C***ZQV1-E");
+    EXPECT_EQ(k[15], "C***ZQV2-S");
+    EXPECT_EQ(k.back(), "C***ZQV2-E");
+}
+
+TEST(ZqvInput, HeaderVariantsOfTheOptions) {
+    struct Case {
+        const char* what;
+        int soltype, iskyx;
+        std::string record7;
+        std::vector<std::string> expect;  // lines that must follow one another
+        const char* absent;
+    };
+    const Case cases[] = {
+        {"type 4 without a blank line", 4, 1, "1.0 5.0 2.5 .2",
+         {"     This run of Zomar-Qjx uses data from Fixture ca",
+          "     The numerical solution is of type 4: Coefficients calculated for each iteration pass"},
+         nullptr},
+        {"another type writes no solution line", 3, 1, "1.0 5.0 2.5 .2",
+         {"     This run of Zomar-Qjx uses data from Fixture ca", ""}, "numerical solution"},
+        {"sky radiation included raises the exterior coefficient", 2, 0, "1.0 5.0 2.5 .2",
+         {"     Longwave sky radiation included in heat balance "}, nullptr},
+        {"the raised coefficient", 2, 0, "1.0 5.0 2.5 .2",
+         {"     Exterior convective part of film coeff. :    7.00 W/m2K", "",
+          "     Interior convective film coeff. :    2.50 W/m2K"},
+         nullptr},
+        {"without sky radiation the coefficient stays", 2, 1, "1.0 5.0 2.5 .2",
+         {"     Exterior convective film coeff. :    5.00 W/m2K"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        CaseFixture f;
+        oneBox(f);
+        f.soltype = c.soltype;
+        f.iskyx = c.iskyx;
+        f.record7 = c.record7;
+        f.write();
+        ASSERT_EQ(f.run(), 0) << c.what;
+        const auto lis = f.listing();
+        const int at = findLine(lis, c.expect[0]);
+        ASSERT_GE(at, 0) << c.what;
+        for (std::size_t i = 1; i < c.expect.size(); ++i)
+            EXPECT_EQ(lis[static_cast<std::size_t>(at) + i], c.expect[i]) << c.what;
+        if (c.absent) {
+            EXPECT_EQ(findLine(lis, c.absent), -1) << c.what;
+        }
+    }
+}
+
+// Reads the options of DAT4.DAT into a run of its own, without the program frame.
+struct InputRun {
+    CaseFixture f;
+    zc::ChainRun run;
+    std::unique_ptr<zqv::Qv> q;
+    void start(const std::vector<std::string>& dat4) {
+        run.caseDir = f.caseDir.string() + "/";
+        run.listing.open(f.caseDir / "Zqv.lis");
+        q = std::make_unique<zqv::Qv>(run);
+        q->dat4.emplace(dat4, "DAT4.DAT");
+        zqv::readRunOptions(*q);
+        q->dat4->nextRecord();
+        q->climatePath = "climate";
+    }
+};
+
+TEST(ZqvInput, ZoneLoadSelectionAndSurfaceFlags) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::array<int, 4> sel;  // IVLSEL 1..4
+    };
+    const Case cases[] = {
+        {{"     1    -3", "12", "0", "1346"}, {12, 0, 1346, 0}},
+        {{"      0      0"}, {0, 0, 0, 0}},
+        // A positive count gives temperature and heating of its zones.
+        {{"      1      3"}, {12, 12, 12, 0}},
+    };
+    for (const auto& c : cases) {
+        InputRun r;
+        oneBox(r.f);
+        r.f.writeScratch();
+        auto d = r.f.dat4Lines();
+        d.erase(d.begin() + 7);
+        d.insert(d.begin() + 7, c.lines.begin(), c.lines.end());
+        d[7 + c.lines.size()] = "010100000";
+        r.start(d);
+        zqv::INDAT1(*r.q);
+        for (int z = 1; z <= 4; ++z) EXPECT_EQ(r.q->opt.ivlsel[static_cast<std::size_t>(z)], c.sel[static_cast<std::size_t>(z - 1)]);
+        EXPECT_EQ(r.q->opt.isurfout[2], 1);
+        EXPECT_EQ(r.q->opt.isurfout[4], 1);
+        EXPECT_EQ(r.q->opt.isurfout[1] + r.q->opt.isurfout[3] + r.q->opt.isurfout[9], 0);
+    }
+}
+
+TEST(ZqvInput, PassesAndSkyFlagAreNormalised) {
+    struct Case {
+        std::string iskyx, npass;
+        int wantSky, wantPass;
+    };
+    for (const Case& c : {Case{"1", "     20.", 1, 20}, Case{"2", "      0.", 0, 1}, Case{"0", "     -3.", 0, 1},
+                         Case{"1", "      2.9", 1, 2}}) {
+        InputRun r;
+        oneBox(r.f);
+        r.f.writeScratch();
+        auto d = r.f.dat4Lines();
+        d[3] = c.iskyx;
+        d[4] = c.npass;
+        r.start(d);
+        zqv::INDAT1(*r.q);
+        EXPECT_EQ(r.q->opt.iskyx, c.wantSky) << c.iskyx;
+        EXPECT_EQ(r.q->opt.npass1, c.wantPass) << c.npass;
+    }
+}
+
+TEST(ZqvInput, NodesConductancesAndSolutionControl) {
+    CaseFixture f;
+    f.walls = {zqvtest::wallFromLayers(kWallLayers)};
+    // Element 1: massive wall (outdoors | zone 1); 2: a massless element;
+    // 3: an opening (kind 10) between zone 1 and itself's neighbour zone 2;
+    // 4: a massive wall whose first conductance is far above 100.
+    zc::Dat8Wall stiff = f.walls[0];
+    stiff.wa1[0] = 5000;
+    f.walls.push_back(stiff);
+    f.zones = {zqvtest::FZone{}, zqvtest::FZone{}};
+    zqvtest::FElem wall, light, open, hard;
+    wall.zone[1] = 1;
+    light.etype = 5;
+    light.eu = 0.5;
+    light.area = 40;
+    light.zone[1] = 1;
+    open.etype = 10;
+    open.zone[0] = 1;
+    open.zone[1] = 2;
+    hard.wallno = 2;
+    hard.zone[1] = 2;
+    f.elements = {wall, light, open, hard};
+    f.write();
+
+    zc::ChainRun run;
+    run.caseDir = f.caseDir.string() + "/";
+    run.listing.open(f.caseDir / "Zqv.lis");
+    zqv::Qv q(run);
+    q.dat4.emplace(f.dat4Lines(), "DAT4.DAT");
+    zqv::readRunOptions(q);
+    q.dat4->nextRecord();
+    zqv::INDAT1(q);
+    zqv::INDAT2(q);
+    const int n = f.walls[0].order;
+    const int nodes = zqv::BOKEEP(q);
+    EXPECT_EQ(q.sf.snode[1], 3);
+    for (int k = 1; k <= n; ++k) EXPECT_EQ(q.el.wnode[1][static_cast<std::size_t>(k)], 3 + k);
+    EXPECT_EQ(q.sf.snode[2], 4 + n);
+    EXPECT_EQ(q.sf.snode[3], 5 + n);  // the massless element has no inner node
+    EXPECT_EQ(q.sf.snode[4], 6 + n);
+    EXPECT_EQ(q.sf.snode[5], 7 + n);  // an opening numbers its surfaces too
+    EXPECT_EQ(q.sf.snode[6], 8 + n);
+    EXPECT_EQ(q.sf.snode[8], 9 + 2 * n + 1);
+    EXPECT_EQ(nodes, q.net.nnode + 2);
+    EXPECT_EQ(q.net.nnode, 10 + 2 * n);
+
+    zqv::INDATA(q);
+    zqv::INTCND(q);
+    zqv::KGEN(q);
+    const double wa1 = f.walls[0].wa1[0], wan = f.walls[0].wa1[static_cast<std::size_t>(n)];
+    EXPECT_NEAR(q.sf.ksurf[1][1], wa1 * 100, 1e-3);
+    EXPECT_NEAR(q.sf.ksurf[1][2], wan * 100, 1e-3);
+    EXPECT_NEAR(q.sf.ksurf[1][3], 0.5 * 40, 1e-6);
+    EXPECT_EQ(q.sf.ksurf[1][5], 0.0);
+    EXPECT_NEAR(q.sf.ksurf[1][7], 100.0 * 100, 1e-6);  // capped at 100 Btu/(h ft2 F)
+    EXPECT_EQ(q.hr.mistate, 2);
+    for (int k = 1; k <= nodes; ++k) EXPECT_EQ(q.net.tnode[static_cast<std::size_t>(k)], 68.0);
+
+    // Solution control: type 2 with advection (the opening of equal heights)
+    // gives mode 3, level 2 from the fourth hour and level 3 with the fine
+    // tolerance on the printed day, where only a mode below 3 is raised to
+    // level 3.
+    EXPECT_EQ(q.adv.advflag, 1);
+    EXPECT_EQ(q.sol.solmode, 3);
+    EXPECT_EQ(q.sol.sollevel, 3);
+    zqv::NIVEL(q, 2, 3);
+    EXPECT_EQ(q.sol.sollevel, 3);
+    zqv::NIVEL(q, 2, 4);
+    EXPECT_EQ(q.sol.sollevel, 2);
+    q.sol.iprday = true;
+    zqv::NIVEL(q, 2, 5);
+    EXPECT_EQ(q.sol.sollevel, 2);
+    EXPECT_DOUBLE_EQ(q.sol.tolt, 0.01);
+    q.sol.solmode = 2;
+    zqv::NIVEL(q, 2, 5);
+    EXPECT_EQ(q.sol.sollevel, 3);
+    q.sol.iprday = false;
+    zqv::NIVEL(q, 2, 6);
+    EXPECT_DOUBLE_EQ(q.sol.tolt, 0.25);
+    // A solution type other than 2 and 4 gives level 0 after the third hour.
+    q.opt.soltype = 3;
+    q.sol.solmode = 0;
+    zqv::NIVEL(q, 1, 24);
+    zqv::NIVEL(q, 2, 4);
+    EXPECT_EQ(q.sol.sollevel, 0);
+    q.opt.soltype = 4;
+    zqv::NIVEL(q, 1, 24);
+    EXPECT_EQ(q.sol.solmode, 4);
+}
+
+// Fan capacities of two zones, in the order of the option records: zone 1
+// to zone 2, zone 1 to the outdoors, zone 2 to the outdoors (l/s; positive
+// blows from the partner into the zone).
+std::vector<std::string> fanOptions(double c12, double c1o, double c2o) {
+    auto f = [](double v) { return CaseFixture::field(v, 10, 2); };
+    return {"     -1.00", "      0.00", f(c12), f(c1o), "     -1.00", "      0.00", f(c2o)};
+}
+
+TEST(ZqvInput, FanCheck) {
+    struct Case {
+        const char* what;
+        double c12, c1o, c2o;
+        bool ok;
+        int zone;  // the space whose sums differ
+        double in, out;
+    };
+    const double f100 = 100.0 * 60 / 0.47195;
+    const Case cases[] = {
+        {"no fans", 0, 0, 0, true, 0, 0, 0},
+        {"outdoors to 1 to 2 to outdoors", -50, 50, -50, true, 0, 0, 0},
+        {"only outdoors to 1", 0, 100, 0, false, 1, f100, 0},
+        {"outdoors to 1 to 2 without an exhaust", -100, 100, 0, false, 2, f100, 0},
+    };
+    for (const auto& c : cases) {
+        CaseFixture f;
+        f.walls = {zqvtest::wallFromLayers(kWallLayers)};
+        f.addBox(10, 10, 10, 1);
+        f.addBox(10, 10, 10, 1);
+        f.options = fanOptions(c.c12, c.c1o, c.c2o);
+        f.write();
+        const int rc = f.run();
+        const auto lis = f.listing();
+        if (c.ok) {
+            EXPECT_EQ(rc, 0) << c.what;
+            EXPECT_EQ(findLine(lis, "fancapacities"), -1) << c.what;
+            continue;
+        }
+        EXPECT_NE(rc, 0) << c.what;
+        EXPECT_EQ(f.status().code, -1) << c.what;
+        const int at = findLine(lis, " ** Error in inputdata for fancapacities ! ");
+        ASSERT_GE(at, 1) << c.what;
+        EXPECT_EQ(lis[static_cast<std::size_t>(at - 1)], " ");
+        double k = 0, in = -1, out = -1;
+        ASSERT_EQ(std::sscanf(lis[static_cast<std::size_t>(at + 1)].c_str(), "    ii, sum1, sum2  %lf %lf %lf", &k, &in,
+                              &out),
+                  3)
+            << lis[static_cast<std::size_t>(at + 1)];
+        EXPECT_EQ(k, c.zone) << c.what;
+        EXPECT_NEAR(in, c.in, 0.05) << c.what;
+        EXPECT_NEAR(out, c.out, 0.05) << c.what;
+        EXPECT_GE(findLine(lis, " ** Program QV Stops ... ", at), 0) << c.what;
+    }
+}
+
+TEST(ZqvInput, ZoneOptionsByFluid) {
+    CaseFixture f;
+    f.walls = {zqvtest::wallFromLayers(kWallLayers)};
+    f.addBox(10, 10, 10, 1);
+    f.addBox(10, 10, 10, 1);
+    f.addBox(10, 10, 10, 1);
+    f.zones[1].fluid = 2;  // water: no records
+    f.zones[2].fluid = 3;  // rocks: fan records only
+    f.elements[0].hasmi = 1;
+    // Zone 1: furniture of 500 kg and no fans; zone 3 with its outdoor
+    // capacity; the movable insulation set for all elements with E + T
+    // above 1.
+    f.options = {"      1.00", "    0.500000", "    500.00", "      0.00", "        0.", "        0.", "        0.",
+                 "      0.00", "      0.00"};
+    f.tail = {"        0.", ".9 0.35 .2"};
+    f.write();
+    ASSERT_EQ(f.run(), 0);
+    const auto lis = f.listing();
+    EXPECT_GE(findLine(lis, "     Space 2 - is filled with water"), 0);
+    EXPECT_GE(findLine(lis, "     Space 3 - is filled with rocks"), 0);
+    EXPECT_GE(findLine(lis, zc::fmt("(7X,'VOLUME',I2,' HAS ',F10.0,A5,'OF FURNITURE',', WITH SURF/MASS= ',F12.6,A7)",
+                                    1, 500.0, std::string(" KGS "), 0.5, std::string(" SQM/KG"))
+                                .front()),
+              0);
+    EXPECT_GE(findLine(lis, "     The fan connecting the rockbed (space  3) and the outside (space  4) has the capacity of    0. L/S"),
+              0);
+    EXPECT_EQ(findLine(lis, "The fan connecting the rockbed (space  3) and the outside (space  1)"), -1);
+    EXPECT_GE(findLine(lis, "     There are   1 walls with moveable insulation"), 0);
+    const int mi = findLine(lis, "     All moveable insulation/curtain is assigned values");
+    ASSERT_GE(mi, 0);
+    EXPECT_EQ(lis[static_cast<std::size_t>(mi + 1)], "       of emissivity= 0.900, transmission= 0.100");
+    EXPECT_EQ(lis[static_cast<std::size_t>(mi + 2)], "       and thermal resistance=   0.35 (SQM DC)/WATT   ");
+}
+
+TEST(ZqvInput, FanModeOneGivesFiveHundredCfm) {
+    InputRun r;
+    r.f.walls = {zqvtest::wallFromLayers(kWallLayers)};
+    r.f.addBox(10, 10, 10, 1);
+    r.f.options = {"     -1.00", "      1.00"};
+    r.f.writeScratch();
+    r.start(r.f.dat4Lines());
+    zqv::INDAT1(*r.q);
+    zqv::INDAT2(*r.q);
+    zqv::BOKEEP(*r.q);
+    zqv::INDATA(*r.q);
+    EXPECT_NEAR(r.q->fans.fancap[1], 500.0 * 60.0, 1e-9);  // 235.975 l/s in ft3/h
+    EXPECT_TRUE(r.q->dat4->atEnd());  // nothing more was read
+}
+
+TEST(ZqvInput, StopsWithTheirCodes) {
+    struct Case {
+        const char* what;
+        std::function<void(CaseFixture&)> change;
+        int code;
+        const char* message;  // part of the status message
+    };
+    const Case cases[] = {
+        {"climate file renamed away", [](CaseFixture& f) { fs::rename(f.project / f.climateName, f.project / "x.cli"); },
+         -602, "climate file"},
+        {"missing internal-load file",
+         [](CaseFixture& f) {
+             f.record10 = " 1\t 0\t 0\t 0\t";
+             f.loadFileName = "loads.txt";
+             f.write();
+         },
+         -605, "loads.txt"},
+        {"a zone beyond 27 surfaces",
+         [](CaseFixture& f) {
+             for (int i = 0; i < 22; ++i) f.elements.push_back(f.elements[0]);
+             f.write();
+         },
+         -607, "the limit is 27"},
+        {"an unreadable schedule row",
+         [](CaseFixture& f) {
+             f.heatingTo(20);
+             f.schedule[5 + 6] = "7\t7\tx";
+             f.write();
+         },
+         -607, "row 7"},
+        {"a terrain class beyond 4",
+         [](CaseFixture& f) {
+             f.terrain = 5;
+             f.write();
+         },
+         -607, "terrain class 5"},
+    };
+    for (const auto& c : cases) {
+        CaseFixture f;
+        oneBox(f);
+        f.write();
+        c.change(f);
+        EXPECT_NE(f.run(), 0) << c.what;
+        const zc::RunStatus st = f.status();
+        EXPECT_EQ(st.code, c.code) << c.what;
+        EXPECT_NE(st.message.find(c.message), std::string::npos) << c.what << ": " << st.message;
+        if (c.code == -602) {
+            EXPECT_EQ(findLine(f.listing(), "This run of"), -1);
+        }
+    }
+}
+
+TEST(ZqvInput, FurnitureInAZoneWithoutVolumeStops) {
+    CaseFixture f;
+    oneBox(f);
+    f.zones[0].volume = 0;
+    f.options = {"      1.00", "    0.500000", "    500.00", "      0.00", "        0."};
+    f.write();
+    EXPECT_NE(f.run(), 0);
+    EXPECT_EQ(f.status().code, -1);
+    const auto lis = f.listing();
+    const int at = findLine(lis, "                    ----- STOP 601 -----");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lis[static_cast<std::size_t>(at + 2)], "  THE VOLUME OF FURNITURE IN SPACE 1 IS GREATER THAN THE");
+    EXPECT_EQ(lis[static_cast<std::size_t>(at + 3)], "  VOLUME OF THAT SPACE");
+}
+
+}  // namespace

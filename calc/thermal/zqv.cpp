@@ -1,0 +1,79 @@
+#include "calc/thermal/zqv.h"
+
+#include "calc/common/comfort/komfort.h"
+#include "calc/common/core/list_output.h"
+#include "calc/common/core/numeric.h"
+#include "calc/thermal/input.h"
+#include "calc/thermal/results.h"
+#include "calc/thermal/timeloop.h"
+
+namespace zqv {
+
+void badInput(const std::string& message) { throw zc::CalcError(kBadInput, message, true); }
+
+int Qv::pairIndex(int z, int a, int b) const {
+    const int lo = std::min(a, b), hi = std::max(a, b);
+    const int n = zn.nsz[static_cast<std::size_t>(z)];
+    return hi + (lo - 1) * n - lo * (lo - 1) / 2 + zn.radoff[static_cast<std::size_t>(z)];
+}
+
+namespace {
+
+void runBody(Qv& q) {
+    zc::ChainRun& run = q.run;
+    removeOldResults(q);
+    openFrameResults(q);
+
+    // The comfort zone and the start of section ZQV1.
+    q.ikomf = zc::XJ_KOMFORT_DAT4(run);
+    q.komfort = zc::XJ_KOMFORT_POS(run, zc::komfortMarker("ZRAD", false), 0);
+    q.komfort->write(zc::komfortMarker("ZQV1", true));
+    q.komfort->write(zc::listRecord({q.ikomf}));
+
+    try {
+        q.dat4.emplace(zc::RecordReader::fromFile(run.casePath("dat4.dat").string()));
+    } catch (const zc::FormatError&) {
+        badInput("The prepared input DAT4.DAT is missing or cannot be read");
+    }
+    readRunOptions(q);
+
+    int ierr = 0;
+    auto climate = zc::G_CL_F(*q.dat4, ierr);
+    if (ierr > 0 || !climate)
+        throw zc::CalcError(kNoClimateFile, "The climate file named in DAT4.DAT does not exist", true);
+    q.climate.emplace(std::move(*climate));
+    q.climatePath = q.climate->name();
+
+    INDAT1(q);
+    INDAT2(q);
+    XQV_SHADE_INIT(q);
+    q.komfort->write(zc::komfortMarker("ZQV1", false));
+    q.komfort->write(zc::komfortMarker("ZQV2", true));
+
+    const int nodes = BOKEEP(q);
+    INDATA(q);
+    zc::BOKEEP_OUT(nodes, kReportedMaxNodes, q.lis());
+    INTCND(q);
+    KGEN(q);
+
+    MNTHLY(q);
+    QPRINT(q, 4);
+
+    q.komfort->write(zc::komfortMarker("ZQV2", false));
+    q.komfort->save();
+    commitResults(q);
+}
+
+}  // namespace
+
+void run(zc::ChainRun& run) {
+    auto q = std::make_unique<Qv>(run);
+    try {
+        runBody(*q);
+    } catch (const zc::FormatError& e) {
+        // A record of an input file that cannot be read as its layout says.
+        throw zc::CalcError(kBadInput, e.what(), true);
+    }
+}
+
+}  // namespace zqv
