@@ -19,6 +19,7 @@
 
 #include "calc/common/core/calendar.h"
 #include "calc/common/core/climate.h"
+#include "calc/common/core/constants.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/frame.h"
 #include "calc/common/core/seqfile.h"
@@ -29,17 +30,17 @@ namespace zqv {
 
 // Table limits of the program; input beyond them stops the run with
 // kBadInput and a message that names the limit.
-inline constexpr int kMaxZones = 9;
-inline constexpr int kMaxSurfaces = 400;
-inline constexpr int kMaxElements = kMaxSurfaces / 2;
-inline constexpr int kMaxWalls = 100;
-inline constexpr int kMaxOrder = 10;
-inline constexpr int kMaxZoneSurfaces = 27;
+inline constexpr int kMaxZones = zc::limits::kMaxZones;
+inline constexpr int kMaxSurfaces = zc::limits::kMaxSurfaces;
+inline constexpr int kMaxElements = zc::limits::kMaxElements;
+inline constexpr int kMaxWalls = zc::limits::kMaxWallTypes;
+inline constexpr int kMaxOrder = zc::limits::kMaxWallOrder;
+inline constexpr int kMaxZoneSurfaces = zc::limits::kMaxZoneSurfaces;
 inline constexpr int kMaxZoneList = 480;
-inline constexpr int kMaxRadPairs = 6561;
+inline constexpr int kMaxRadPairs = zc::limits::kMaxFactors;
 inline constexpr int kMaxAdvPairs = 60;
 inline constexpr int kMaxFanPairs = 100;
-inline constexpr int kMaxNodes = 2409;          // node arrays
+inline constexpr int kMaxNodes = zc::limits::kSystemNodes;  // node arrays
 inline constexpr int kReportedMaxNodes = 2410;  // the maximum the listing reports
 inline constexpr int kMaxPairColumns = 28;      // opening values of zone pairs per hour
 
@@ -67,7 +68,7 @@ inline double toFahrenheit(double c) { return c * 1.8 + 32.0; }
 
 // /QVCONST/: constants of the run.
 struct Constants {
-    double sigma = 1.714e-9;  // Btu/(h ft2 R4)
+    double sigma = zc::units::kSigmaEnglish;  // Btu/(h ft2 R4)
     double epsgrd = 0.9;      // long-wave emissivity of the ground
     double rhoc = 0.1;        // long-wave reflectance of the ground
     int isi = 1;              // results in SI

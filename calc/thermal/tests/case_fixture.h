@@ -83,7 +83,7 @@ inline zc::Dat8Wall wallFromLayers(const std::vector<LayerSpec>& layers) {
     if (w.order > 0) {
         d.wa1.assign(w.chain.wa1.begin(), w.chain.wa1.end());
         d.wa2.assign(w.chain.wa2.begin(), w.chain.wa2.end());
-        d.wa3.assign(w.step.wa3.a.begin(), w.step.wa3.a.end());
+        d.wa3.assign(w.step.wa3.values().begin(), w.step.wa3.values().end());
         d.wb1.assign(w.step.wb1.begin(), w.step.wb1.end());
         d.wb2.assign(w.step.wb2.begin(), w.step.wb2.end());
     }
