@@ -14,6 +14,7 @@
 #include "calc/common/core/unformatted.h"
 #include "calc/common/scratch/dat7.h"
 #include "calc/common/scratch/dat9.h"
+#include "calc/common/shade/surfdata.h"
 #include "calc/common/window/winlib.h"
 #include "platform/files.h"
 
@@ -39,12 +40,40 @@ auto readInput(F&& read) -> decltype(read()) {
 
 }  // namespace
 
-std::unique_ptr<ShadingDefinitions> READ_SURFDATA(const zc::ChainRun& run) {
-    if (run.kivaret.mode)
-        throw zc::FatalError(
-            "Error: the case is prepared in shading-product mode, whose shading devices this version of "
-            "Zrad does not read");
-    return std::make_unique<ShadingDefinitions>();
+namespace {
+
+// The faces of the surface data with their devices.
+class SurfaceShading : public ShadingDefinitions {
+public:
+    explicit SurfaceShading(zc::shade::SurfaceData data) : data_(std::move(data)) {}
+    bool defined(int surface) const override {
+        const zc::shade::Face& f = data_.faces[static_cast<std::size_t>(surface - 1)];
+        return f.kind == 0 && f.device != zc::shade::device::kNone;
+    }
+    double direct(int surface, Vec3 sun) const override { return zc::shade::GET_SHDIR(data_, surface, sun).tdd; }
+
+private:
+    zc::shade::SurfaceData data_;
+};
+
+}  // namespace
+
+std::unique_ptr<ShadingDefinitions> READ_SURFDATA(zc::ChainRun& run, const win::WinLib& lib, int surfaces) {
+    if (!run.kivaret.mode) return std::make_unique<ShadingDefinitions>();
+    zc::shade::DeviceLibrary devices(run.casePath(zc::shade::kDeviceLibraryName));
+    zc::shade::SurfaceSources src;
+    src.shadingProduct = true;
+    src.winlib = &lib;
+    src.devices = &devices;
+    src.limitCode = kBadInput;
+    src.report = [&run](const std::string& line) { run.listing.line(line); };
+    zc::shade::SurfaceData data = zc::shade::READ_SURFDATA(run.casePath("dat1.dat"), src);
+    if (static_cast<int>(data.faces.size()) != surfaces)
+        throw zc::CalcError(kBadInput,
+                            "DAT1.DAT has " + std::to_string(data.faces.size()) + " element faces, 7.DAT " +
+                                std::to_string(surfaces) + " surfaces",
+                            true);
+    return std::make_unique<SurfaceShading>(std::move(data));
 }
 
 void run(zc::ChainRun& run) {
@@ -83,7 +112,6 @@ void run(zc::ChainRun& run) {
 
     Model model = buildModel(d7, kBadInput);
     const int comfortZone = zc::XJ_KOMFORT_DAT4(run);
-    const std::unique_ptr<ShadingDefinitions> shading = READ_SURFDATA(run);
 
     // Every glazed element with a window type is window p of the window model.
     win::WinLib lib;
@@ -99,6 +127,9 @@ void run(zc::ChainRun& run) {
         }
         win::XQVWDW_WDSPC(lib, static_cast<int>(e) + 1, el.glass, el.height, el.width, el.tilt);
     }
+    // The surface data take the window types of the glazed elements.
+    const std::unique_ptr<ShadingDefinitions> shading =
+        READ_SURFDATA(run, lib, static_cast<int>(model.surfaces.size()));
     const std::vector<double> volumes = VOLUME(model);
 
     // The comfort section holds the integer parts of the dates, as used here.

@@ -9,6 +9,7 @@
 
 #include "calc/chain/zrad/sunlit.h"
 #include "calc/common/core/frame.h"
+#include "calc/common/window/winlib.h"
 
 namespace zrad {
 
@@ -21,10 +22,15 @@ inline constexpr int kBadInput = -502;
 // Representative days per month: the first day of each of its parts.
 inline constexpr int kPartsPerMonth = 4;
 
-// The shading definitions of the case's faces: none in the normal mode. The
-// device data of the shading-product mode are not read by this version, which
-// stops on such a case rather than treat its devices as opaque screens.
-std::unique_ptr<ShadingDefinitions> READ_SURFDATA(const zc::ChainRun& run);
+// The shading definitions of the case's faces: none in the normal mode. In
+// shading-product mode the surface data of DAT1.DAT with the devices of the
+// case's kivaret.lib: a screen whose face carries a device lets the beam
+// through by the device's direct-to-direct transmittance. LIB holds the
+// window types of glazed elements; SURFACES is the surface count of 7.DAT,
+// which the faces must match (else kBadInput). A table limit (faces,
+// venetian blinds) stops with kBadInput and its message; the other stops of
+// the surface data are fatal input errors reported in the listing.
+std::unique_ptr<ShadingDefinitions> READ_SURFDATA(zc::ChainRun& run, const zc::window::WinLib& lib, int surfaces);
 
 // The body of the program, run inside the chain frame.
 void run(zc::ChainRun& run);

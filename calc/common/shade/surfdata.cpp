@@ -138,6 +138,7 @@ void SPEC_SURFDATA(SurfaceData& data, const ElementInput& e, bool hole, const Su
             f1.tds = f2.tds = f1.tdif = f2.tdif = dev->c / 100.0;
             f1.device = f2.device = device::kLibraryKind1;
         } else if (dev->isBlind()) {
+            data.blinds.limitCode = src.limitCode;
             const int ivb = SET_VBDATA(data.blinds, dev->name, dev->c / 1000.0, dev->d / 1000.0, dev->e,
                                        dev->b / 100.0, dev->a / 100.0);
             const BlindDiffuse bd = GET_VBDIFF(data.blinds, ivb);

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "calc/chain/zrad/tests/fixture.h"
+#include "calc/common/core/fortran_io.h"
 #include "calc/common/scratch/dat9.h"
 #include "platform/files.h"
 
@@ -282,17 +283,110 @@ TEST(ZradRun, InputThatIsMissingUnreadableOrBeyondTheTablesStopsWith502) {
     }
 }
 
-TEST(ZradRun, ACaseInShadingProductModeStopsWithItsReasonInTheListing) {
-    // The shading devices of that mode are not read by this version: the
-    // program stops rather than treat them as opaque screens.
+// DAT1.DAT of a case in shading-product mode with one zone and rectangles
+// of the given kind, device key, and the two values after it (a screen's
+// absorptance and transmittance): what the surface data take of it.
+struct Dat1Element {
+    int kind;
+    int key;
+    double p, q;
+};
+std::vector<std::string> shadingDat1(const std::vector<Dat1Element>& elements) {
+    std::vector<std::string> lines{"FIXTURE"};
+    lines.push_back(zc::fmt("(2F7.2,A)", 1.0, static_cast<double>(elements.size()), "      20 85").front());
+    lines.push_back(zc::fmt("(F7.2)", 1.0).front());
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        const Dat1Element& e = elements[k];
+        lines.push_back(zc::fmt("(A10,6F10.2,2F5.2)", "EL" + std::to_string(k + 1), 1.0, 90.0, 0.0,
+                                static_cast<double>(k), 0.0, 0.0, 0.0, e.kind == 0 ? 0.0 : 1.0)
+                            .front());
+        lines.push_back(zc::fmt("(6F7.2,5F5.2,F10.4)", 3.0, 2.5, 0.0, 0.0, 0.0, 0.0, static_cast<double>(e.kind),
+                                static_cast<double>(e.key), e.p, e.q, 0.0, 0.0)
+                            .front());
+        if (e.kind == 1) lines.push_back(" .9 .9");
+    }
+    return lines;
+}
+
+// A wall facing +x behind a large screen 1 ft in front of it.
+std::vector<ElementSpec> wallBehindScreen() {
+    ElementSpec wall;
+    wall.a = 10;
+    wall.b = 8;
+    ElementSpec screen;
+    screen.kind = 0;
+    screen.origin = {1, -1000, -1000};
+    screen.a = 2000;
+    screen.b = 2000;
+    screen.frontZone = screen.backZone = 0;
+    return {wall, screen};
+}
+
+TEST(ZradRun, InShadingProductModeAScreensDeviceLetsItsDirectShareThrough) {
     CaseFolder c;
-    c.write("DAT1.DAT", {"FIXTURE", "   1.00   7.00      20 85"});
-    c.dat7(zrad_test::makeDat7(zrad_test::box(10, 10, 10), 1));
-    c.site(0, 50, 2009, 1, 1, 2009, 1, 31);
-    EXPECT_NE(runZrad(c), 0);
-    EXPECT_EQ(trim(c.status()[0]), "-1       Zrad");
-    EXPECT_NE(platform::readBytes(c.caseDir / "Zrad.lis").find("shading-product mode"), std::string::npos);
-    EXPECT_FALSE(fs::exists(c.caseDir / "9.DAT"));
+    // Device 3: a fabric with 30 % openness, whose beam passes by that share.
+    c.write("kivaret.lib", {"1 1 'Grey screen' 90 20 10", "3 3 'Fabric 30' 88 40 20 30"});
+    c.write("DAT1.DAT", shadingDat1({{1, 1, 0.5, 0.5}, {0, 3, 0.3, 0.2}}));
+    c.dat7(zrad_test::makeDat7(wallBehindScreen(), 1));
+    c.site(0, 50, 2009, 6, 1, 2009, 6, 30);
+    ASSERT_EQ(runZrad(c), 0) << platform::readBytes(c.caseDir / "Zrad.lis");
+    EXPECT_EQ(trim(c.status()[0]), "0       Zrad");
+    // The banner reads the mode's title.
+    EXPECT_NE(platform::readBytes(c.caseDir / "Zrad.lis").find("K I V A R E T"), std::string::npos);
+    const zc::Dat9 d9 = zc::readDat9(c.caseDir / "9.DAT");
+    int lit = 0;
+    for (const zc::Dat9Part& p : d9.months.at(0).parts)
+        for (int h = 0; h < 24; ++h) {
+            const double cosInc = p.cosInc[0][h];
+            if (p.sun[h][2] <= 0 || cosInc <= 1e-6) continue;
+            EXPECT_NEAR(p.sunlit[0][h], 0.3 * cosInc * 80.0, 1e-3) << "hour " << h + 1;
+            ++lit;
+        }
+    EXPECT_GT(lit, 10);
+
+    // The same screen without a device shades completely.
+    c.write("ECM.Dat", {"    0 Start     ", "TOM", "0"});
+    c.write("DAT1.DAT", shadingDat1({{1, 1, 0.5, 0.5}, {0, 0, 0.3, 0.2}}));
+    ASSERT_EQ(runZrad(c), 0);
+    const zc::Dat9 dark = zc::readDat9(c.caseDir / "9.DAT");
+    for (const zc::Dat9Part& p : dark.months.at(0).parts)
+        for (int h = 0; h < 24; ++h) EXPECT_EQ(p.sunlit[0][h], 0.0f);
+}
+
+TEST(ZradRun, StopsOfTheShadingProductMode) {
+    struct Case {
+        std::string what;
+        std::vector<std::string> dat1;
+        bool library;
+        std::string status;   // first status record, trimmed
+        std::string message;  // in the listing
+    };
+    // 21 screens, each with the venetian blind of device 2.
+    std::vector<Dat1Element> blinds(21, Dat1Element{0, 2, 0.3, 0.2});
+    const std::vector<Case> cases = {
+        {"a 21st venetian blind", shadingDat1(blinds), true, "-502       Zrad",
+         "Too many venetian blinds specified, max allowed: 20"},
+        {"no device library in the case", shadingDat1({{1, 1, 0.5, 0.5}, {0, 3, 0.3, 0.2}}), false, "-1       Zrad",
+         " Can't find kivaret.lib"},
+        {"a device the library lacks", shadingDat1({{1, 1, 0.5, 0.5}, {0, 9, 0.3, 0.2}}), true, "-1       Zrad",
+         " Can't find shading type 9"},
+        {"elements that 7.DAT does not have", shadingDat1({{1, 1, 0.5, 0.5}}), true, "-502       Zrad",
+         "DAT1.DAT has 2 element faces, 7.DAT 4 surfaces"},
+    };
+    for (const auto& k : cases) {
+        CaseFolder c;
+        if (k.library) c.write("kivaret.lib", {"2 2 'White blind' 85 70 25 20 45", "3 3 'Fabric 30' 88 40 20 30"});
+        c.write("DAT1.DAT", k.dat1);
+        c.dat7(zrad_test::makeDat7(wallBehindScreen(), 1));
+        c.site(0, 50, 2009, 6, 1, 2009, 6, 30);
+        EXPECT_NE(runZrad(c), 0) << k.what;
+        const auto status = c.status();
+        EXPECT_EQ(trim(status.at(0)), k.status) << k.what;
+        EXPECT_NE(platform::readBytes(c.caseDir / "Zrad.lis").find(k.message), std::string::npos) << k.what;
+        if (k.status != "-1       Zrad") {
+            EXPECT_NE(status.at(1).find(k.message), std::string::npos) << k.what;
+        }
+    }
 }
 
 TEST(ZradRun, TheDumpToolPrintsTheSolarFileByItsMeaning) {

@@ -289,6 +289,27 @@ TEST(SurfaceData, MoreFacesThanTheTablesStopWithTheLimitCode) {
     }
 }
 
+TEST(SurfaceData, ATwentyFirstBlindStopsWithTheLimitCode) {
+    CaseDir dir;
+    dir.write("kivaret.lib", kLibrary);
+    CaseSpec c;
+    for (int k = 0; k < kMaxBlinds + 1; ++k) {
+        CaseSpec one = screenCase(2);  // device 2: a venetian blind
+        one.elements[0].x = k;
+        c.elements.push_back(one.elements[0]);
+    }
+    dir.write("DAT1.DAT", withMode(c.dat1()));
+    Reader r;
+    DeviceLibrary lib(dir.dir() / "kivaret.lib");
+    try {
+        READ_SURFDATA(dir.dir() / "DAT1.DAT", r.sources(true, &lib));
+        FAIL() << "no stop";
+    } catch (const CalcError& e) {
+        EXPECT_EQ(e.code(), -607);
+        EXPECT_EQ(e.message(), "Too many venetian blinds specified, max allowed: 20");
+    }
+}
+
 TEST(SurfaceData, GlazedFacesHaveNoDirectValuesOfTheirOwn) {
     CaseDir dir;
     dir.write("DAT1.DAT", boxCase().dat1());

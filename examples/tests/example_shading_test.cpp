@@ -1,0 +1,165 @@
+// The example case prepared in shading-product mode: its geometry file marks
+// the mode, the overhang carries a screen of the case's device library and
+// an outside venetian blind stands in front of the south-west window. The
+// chain runs on it as on any case; the banners read the mode's title, the
+// blind lets part of the beam through to the window, and the shading model of
+// the thermal program sees the blind from the window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calc/common/core/fortran_io.h"
+#include "calc/common/scratch/dat9.h"
+#include "calc/common/shade/shade.h"
+#include "calc/common/window/winlib.h"
+#include "examples/tests/example_copy.h"
+#include "frontend/runner/prepare.h"
+#include "frontend/runner/run_status.h"
+#include "frontend/runner/window_library.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Faces of the prepared example, in DAT1.DAT order: the south-west wall
+// (1, 2) and its window (3, 4), the south-east wall (5, 6) and its window
+// (7, 8), ..., the overhang (31, 32) and the blind added last (33, 34).
+constexpr int kWindowSW = 3;
+constexpr int kWindowSE = 7;
+constexpr int kBlindBack = 34;
+
+class ShadingProductExample : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string problem;
+        ASSERT_TRUE(zomar::runner::createWindowLibrary(project_, problem)) << problem;
+        zomar::runner::prepareCase({project_, caseDir_, "Two-zone house", "2"});
+        zomar::runner::resetRunStatus(caseDir_);
+        // Device 1 a grey screen, device 2 a white venetian blind (25 mm slats
+        // 20 mm apart at 45 degrees), device 3 a frame open all over.
+        platform::writeLinesAtomic(caseDir_ / "kivaret.lib", {"1 1 'Grey screen' 90 20 10",
+                                                               "2 2 'White blind' 85 70 25 20 45",
+                                                               "3 3 'Open frame' 90 0 0 100"});
+        auto dat1 = platform::readLines(caseDir_ / "DAT1.DAT");
+        // Record 2: the counts, then the two numbers of the mode.
+        zc::FixedRecord counts(dat1.at(1), "(2F7.2)", 2);
+        const double zones = counts.real(), elements = counts.real();
+        ASSERT_EQ(elements, 13.0);
+        dat1[1] = zc::fmt("(2F7.2,A)", zones, elements + 1, "      20 85").front();
+        // The overhang is the last element: its line B carries device 1.
+        const std::size_t b = dat1.size() - 1;
+        ASSERT_EQ(dat1[b - 1].substr(0, 8), "Overhang");
+        std::string lineB = dat1[b];
+        lineB.replace(47, 5, "  1.00");
+        lineB.resize(lineB.size() - 1);
+        dat1[b] = lineB;
+        // The blind: 2.0 m wide, 1.7 m high, 0.3 m before the window (which
+        // spans y 1.7 to 3.3 m and 0.8 to 2.1 m up in the wall at x = 8 m).
+        dat1.push_back(zc::fmt("(A10,6F10.2,2F5.2)", "Blind-SW", 1.0, 90.0, 0.0, 8.3, 1.5, 0.6, 0.0, 0.0).front());
+        std::string blindB = zc::fmt("(6F7.2,5F5.2)", 2.0, 1.7, 0.0, 0.0, 0.0, 0.0, 0.0, 2.0, 0.3, 0.2, 0.0).front();
+        blindB += lineB.substr(blindB.size());  // the leakage field as the overhang has it
+        dat1.push_back(blindB);
+        platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", dat1);
+    }
+
+    zomar::runner::RunStatus run(const char* program) {
+        platform::RealProgramStarter starter;
+        const auto outcome = starter.runAndWait(program, {caseDir_.string() + "/"}, caseDir_);
+        EXPECT_TRUE(outcome.ok()) << program << ": " << outcome.message;
+        zomar::runner::RunStatus status;
+        status.code = -1;
+        zomar::runner::readRunStatus(caseDir_, status);
+        return status;
+    }
+
+    example_test::TempCopy copy_;
+    const fs::path& project_ = copy_.project;
+    const fs::path caseDir_ = project_ / "case1";
+};
+
+TEST_F(ShadingProductExample, TheChainRunsInTheModeAndTheBlindPassesPartOfTheBeam) {
+    const std::pair<const char*, const char*> programs[] = {
+        {ZNOD_EXE, "Znod"}, {ZKF_EXE, "Zkf"}, {ZPIX_EXE, "Zpix"}, {ZCON_EXE, "Zcon"}, {ZRAD_EXE, "Zrad"}};
+    for (const auto& [exe, name] : programs) {
+        const auto status = run(exe);
+        ASSERT_EQ(status.code, 0) << name << ": " << platform::readBytes(caseDir_ / "ECM.Dat");
+        const std::string lis = platform::readBytes(caseDir_ / (std::string(name) + ".lis"));
+        EXPECT_NE(lis.find("K I V A R E T"), std::string::npos) << name;
+        EXPECT_EQ(lis.find("Z O M A R - Q J X"), std::string::npos) << name;
+    }
+
+    // The same with the blind's frame open all over: what the window gets
+    // without the slats.
+    const zc::Dat9 withBlind = zc::readDat9(caseDir_ / "9.DAT");
+    auto dat1 = platform::readLines(caseDir_ / "DAT1.DAT");
+    dat1.back().replace(47, 5, "  3.00");
+    platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", dat1);
+    ASSERT_EQ(run(ZRAD_EXE).code, 0);
+    const zc::Dat9 open = zc::readDat9(caseDir_ / "9.DAT");
+
+    // The window never gets more beam behind the slats, less while the sun
+    // stands behind the blind, and some of it through the slats then.
+    ASSERT_EQ(withBlind.months.size(), open.months.size());
+    int shaded = 0, through = 0;
+    for (std::size_t m = 0; m < open.months.size(); ++m)
+        for (std::size_t k = 0; k < open.months[m].parts.size(); ++k) {
+            const auto& a = withBlind.months[m].parts[k];
+            const auto& b = open.months[m].parts[k];
+            ASSERT_EQ(a.sunlitAll.size(), 34u);
+            for (int h = 0; h < 24; ++h) {
+                const double slats = a.sunlitAll[kWindowSW - 1][h], none = b.sunlitAll[kWindowSW - 1][h];
+                EXPECT_LE(slats, none + 1e-4) << "month " << a.month << " hour " << h + 1;
+                EXPECT_GE(slats, 0.0);
+                if (slats < none - 0.05) {
+                    ++shaded;
+                    if (slats > 0.01) ++through;
+                }
+                // The other window meets the blind only at grazing sun, and
+                // then also gets less.
+                EXPECT_LE(a.sunlitAll[kWindowSE - 1][h], b.sunlitAll[kWindowSE - 1][h] + 1e-4);
+            }
+        }
+    EXPECT_GT(shaded, 0);
+    EXPECT_GT(through, 0);
+}
+
+TEST_F(ShadingProductExample, TheShadingModelSeesTheBlindFromTheWindow) {
+    zc::window::WinLib lib;
+    lib.model = zc::window::chainModel();
+    zc::window::XQVWDW(lib, project_ / "Wndw.Lib");
+    zc::shade::DeviceLibrary devices(caseDir_ / "kivaret.lib");
+    zc::shade::SurfaceSources src;
+    src.shadingProduct = true;
+    src.winlib = &lib;
+    src.devices = &devices;
+    src.limitCode = -607;
+    std::vector<std::string> report;
+    src.report = [&](const std::string& l) { report.push_back(l); };
+    zc::shade::ShadeModel m;
+    zc::shade::XQV_SHADE_INIT(m, caseDir_ / "DAT1.DAT", src);
+    EXPECT_TRUE(report.empty());
+    ASSERT_EQ(m.faces(), 34);
+    EXPECT_EQ(m.sides(), 30);  // the overhang and the blind are screens
+    ASSERT_EQ(m.data.blinds.blinds.size(), 1u);
+    EXPECT_EQ(m.data.faces[kBlindBack - 1].device, 1);
+    double toBlind = 0;
+    for (const auto& e : m.entries)
+        if (e.from == kWindowSW && e.to == kBlindBack) toBlind = e.factor;
+    EXPECT_GT(toBlind, 0.3);  // 0.3 m before a window of 1.6 x 1.3 m
+    for (int i = 1; i <= m.faces(); ++i) {
+        if (!m.shadedFlag[static_cast<std::size_t>(i - 1)]) continue;
+        const double a = m.data.faces[static_cast<std::size_t>(i - 1)].area;
+        double sum = (m.skyArea[static_cast<std::size_t>(i - 1)] + m.groundArea[static_cast<std::size_t>(i - 1)]) / a;
+        for (const auto& e : m.entries)
+            if (e.from == i) sum += e.factor;
+        EXPECT_NEAR(sum, 1.0, 1e-9) << m.data.faces[static_cast<std::size_t>(i - 1)].name;
+    }
+    // The blind's direct values with the sun on its normal: the slats at 45
+    // degrees hide 0.707 of the 0.8 opening, so 1 - 0.707 / 0.8 passes.
+    const zc::shade::DirectOptics o = zc::shade::GET_SHDIR(m.data, kBlindBack - 1, {1, 0, 0});
+    EXPECT_NEAR(o.tdd, 1 - std::sqrt(0.5) / 0.8, 1e-6);
+}
+
+}  // namespace
