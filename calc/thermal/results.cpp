@@ -36,7 +36,7 @@ void ResultFile::commit() {
     if (!out_.is_open()) return;
     out_.close();
     if (!out_) throw std::runtime_error("Cannot write " + temp_.string());
-    const fs::path target = platform::resolveForWrite(dir_, name_);
+    const fs::path target = platform::resolveFile(dir_, name_);
     fs::rename(temp_, target);
 }
 
