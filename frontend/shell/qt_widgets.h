@@ -20,3 +20,23 @@ inline QPushButton* makeButton(QWidget* parent, const char* name, const std::str
 }
 
 }  // namespace zomar::shell
+
+#include <QLineEdit>
+#include <QTimer>
+
+namespace zomar::shell {
+
+// A text box that selects its whole text when it receives the focus, as
+// every text field of the editors does.
+class SelectAllLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        QTimer::singleShot(0, this, &QLineEdit::selectAll);
+    }
+};
+
+}  // namespace zomar::shell

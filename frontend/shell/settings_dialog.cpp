@@ -12,21 +12,7 @@
 
 namespace zomar::shell {
 
-namespace {
-
-// A text box whose whole text is selected when it gets the focus.
-class PathBox : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override {
-        QLineEdit::focusInEvent(event);
-        QTimer::singleShot(0, this, &QLineEdit::selectAll);
-    }
-};
-
-}  // namespace
+using PathBox = SelectAllLineEdit;
 
 SettingsDialog::SettingsDialog(ShellContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {

@@ -1,0 +1,48 @@
+// Rules that every form editor shares: the range check of a number field and
+// its message line, the reading problems told on opening, the rewrite of a
+// case or library file with its failure reported by name, and the marking of
+// the chain programs after a save.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frontend/model/app_state.h"
+#include "frontend/model/prompt.h"
+#include "frontend/runner/flags.h"
+
+namespace zomar::shell {
+
+// A number text (IsNumberText) whose value, taken in single precision, lies
+// within MIN..MAX (the bounds pass).
+bool inSingleRange(const std::string& trimmedText, double min, double max);
+
+// HEAD, the minimum, " - ", the maximum and ")", the bounds in the
+// signed-number form: "Latitude must be a value (" gives
+// "Latitude must be a value (-90 -  90)".
+std::string rangeLine(const std::string& head, double min, double max);
+
+// "The file <dir>/<name> cannot be read." under TITLE: the editor does not
+// open, so that a save cannot replace the file with defaults.
+void reportUnreadable(Prompter& prompter, const std::filesystem::path& dir, const std::string& name,
+                      const std::string& title);
+
+// Writes LINES (CR LF) to NAME in DIR (an existing entry matched without
+// regard to letter case) through a temporary file and a rename. A failure is
+// shown under TITLE naming the file, the old file stays, and the result is
+// false: the editor stays open.
+bool writeCaseFile(Prompter& prompter, const std::filesystem::path& dir, const std::string& name,
+                   const std::vector<std::string>& lines, const std::string& title);
+
+// Marks the programs of MARKS for a rerun in the current case (or, with
+// ALLCASES, in every case of the current project); a flag file that cannot
+// be written is reported. False then.
+bool markCurrentCase(Prompter& prompter, const AppState& state, const runner::ModuleMarks& marks,
+                     bool allCases = false);
+
+// True when TEXT holds a TAB, a carriage return or a line feed, which would
+// break a line of a TAB-separated file.
+bool breaksTabLine(const std::string& text);
+
+}  // namespace zomar::shell

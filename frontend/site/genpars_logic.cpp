@@ -1,0 +1,111 @@
+#include "frontend/site/genpars_logic.h"
+
+#include "frontend/model/case_inputs.h"
+#include "frontend/model/text_helpers.h"
+#include "frontend/shell/dialogs.h"
+#include "frontend/shell/editor_support.h"
+
+namespace zomar::site {
+
+namespace {
+constexpr const char* kNames[kGenParsFieldCount] = {"Reflect", "RSoil", "Exter", "Inter", "Loops"};
+}
+
+const char* genParsFieldName(GenParsField field) { return kNames[static_cast<int>(field)]; }
+
+GenParsCheck checkGenPars(const GenParsForm& f) {
+    struct Rule {
+        GenParsField field;
+        const char* head;
+        double min, max;
+    };
+    static const Rule rules[] = {
+        {GenParsField::Reflect, "Reflectivity must be a value (", 0, 100},
+        {GenParsField::RSoil, "R-soil must be a value (", 0.01, 999},
+        {GenParsField::Exter, "Exterior coeff. must be a value (", 0.01, 999},
+        {GenParsField::Inter, "Interior coeff. must be a value (", 0.01, 999},
+        {GenParsField::Loops, "Loops must be a value (", 1, 99},
+    };
+    GenParsCheck check;
+    for (const Rule& r : rules) {
+        const std::string text = TrimBlanks(f[r.field]);
+        if (shell::inSingleRange(text, r.min, r.max)) continue;
+        // A calculated interior coefficient is stored as -1.
+        if (r.field == GenParsField::Inter && text == "-1" && f.calculate) continue;
+        check.message += shell::rangeLine(r.head, r.min, r.max) + "\r";
+        if (!check.focus) check.focus = r.field;
+    }
+    return check;
+}
+
+std::vector<std::string> genParsLines(const GenParsForm& f) {
+    std::vector<std::string> lines{f.externalIR ? "Y" : "N"};
+    for (const std::string& t : f.text) lines.push_back(TrimBlanks(t));
+    lines.push_back(f.calculate ? "Y" : "N");
+    return lines;
+}
+
+bool GenParsEditor::load() {
+    form_ = GenParsForm{};
+    GenParsData pars;
+    if (ReadGenPars(state_.CurCaseDir, pars) == ReadOutcome::Unreadable) {
+        shell::reportUnreadable(prompter_, state_.CurCaseDir, kGenParsFile, "General Parameters");
+        return false;
+    }
+    chooseExternalIR(TrimBlanks(pars[1]) == "Y");
+    for (int i = 0; i < kGenParsFieldCount; ++i) {
+        const std::string value = TrimBlanks(pars[2 + i]);
+        if (!value.empty()) form_.text[i] = value;
+    }
+    chooseCalculate(TrimBlanks(pars[7]) == "Y");
+    modified_ = false;
+    exterBlue_ = false;
+    return true;
+}
+
+void GenParsEditor::setText(GenParsField field, const std::string& text) {
+    if (form_[field] == text) return;
+    form_[field] = text;
+    modified_ = true;
+}
+
+void GenParsEditor::chooseExternalIR(bool yes) {
+    form_.externalIR = yes;
+    setText(GenParsField::Exter, yes ? "11.0" : "15.0");
+    exterBlue_ = true;
+    modified_ = true;
+}
+
+void GenParsEditor::chooseCalculate(bool calculate) {
+    form_.calculate = calculate;
+    if (calculate)
+        setText(GenParsField::Inter, "-1");
+    else if (form_[GenParsField::Inter] == "-1")
+        setText(GenParsField::Inter, "");
+}
+
+bool GenParsEditor::ok(std::optional<GenParsField>* focus) {
+    const GenParsCheck check = checkGenPars(form_);
+    if (!check.passed()) {
+        prompter_.message("MESSAGE", check.message, Buttons::Ok, Icon::Warning);
+        if (focus) *focus = check.focus;
+        return false;
+    }
+    if (!shell::writeCaseFile(prompter_, state_.CurCaseDir, kGenParsFile, genParsLines(form_),
+                              "General Parameters"))
+        return false;
+    shell::markCurrentCase(prompter_, state_, {false, false, false, false, false, true});
+    modified_ = false;
+    return true;
+}
+
+bool GenParsEditor::cancel(std::optional<GenParsField>* focus) {
+    if (!modified_) return true;
+    switch (shell::askSaveChanges(prompter_, "General parameters")) {
+        case Answer::Yes: return ok(focus);
+        case Answer::No: return true;
+        default: return false;
+    }
+}
+
+}  // namespace zomar::site

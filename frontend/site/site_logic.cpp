@@ -1,0 +1,337 @@
+#include "frontend/site/site_logic.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "frontend/model/case_inputs.h"
+#include "frontend/model/text_helpers.h"
+#include "frontend/runner/flags.h"
+#include "frontend/shell/dialogs.h"
+#include "frontend/shell/editor_support.h"
+#include "platform/files.h"
+
+namespace zomar::site {
+
+using shell::inSingleRange;
+using shell::markCurrentCase;
+using shell::rangeLine;
+using shell::reportUnreadable;
+using shell::writeCaseFile;
+
+namespace {
+
+constexpr const char* kFieldNames[kSiteFieldCount] = {
+    "Latitude", "Longitude", "Timem",   "Rotation", "FDYear",  "FDMonth",
+    "FDDay",    "LDYear",    "LDMonth", "LDDay",    "Climate", "T_T",
+};
+
+bool hasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+    });
+}
+
+// The date of a field triple as year x 10000 + month x 100 + day, each the
+// number its text starts with.
+double dateNumber(const SiteForm& f, SiteField year, SiteField month, SiteField day) {
+    return LeadingNumber(TrimBlanks(f[year])) * 10000 + LeadingNumber(TrimBlanks(f[month])) * 100 +
+           LeadingNumber(TrimBlanks(f[day]));
+}
+
+// The header line holding KEY (compared in lower case), and the text after
+// the key with its leading blanks removed.
+std::optional<std::string> textAfterKey(const fs::path& file, const std::string& key) {
+    auto in = TextFile::open(file);
+    if (!in) return std::nullopt;
+    while (!in->atEnd()) {
+        const std::string line = ReadTrimmedLine(*in);
+        const auto at = ToLowerText(line).find(key);
+        if (at == std::string::npos) continue;
+        std::string rest = line.substr(at + key.size());
+        rest.erase(0, rest.find_first_not_of(' ') == std::string::npos ? rest.size()
+                                                                       : rest.find_first_not_of(' '));
+        return rest;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+const char* siteFieldName(SiteField field) { return kFieldNames[static_cast<int>(field)]; }
+
+SiteCheck checkSiteFields(const SiteForm& f) {
+    SiteCheck check;
+    auto fail = [&](SiteField field, const std::string& line) {
+        check.message += line + "\r";
+        if (!check.focus) check.focus = field;
+    };
+    auto range = [&](SiteField field, const char* head, double min, double max) {
+        if (!inSingleRange(TrimBlanks(f[field]), min, max)) fail(field, rangeLine(head, min, max));
+    };
+    range(SiteField::Latitude, "Latitude must be a value (", -90, 90);
+    range(SiteField::Rotation, "Rotation must be a value (", -360, 360);
+    range(SiteField::FDYear, "Year must be a value (", 1901, 2099);
+    range(SiteField::FDMonth, "Month must be a value (", 1, 12);
+    range(SiteField::FDDay, "Day must be a value (", 1, 31);
+    range(SiteField::LDYear, "Year must be a value (", 1901, 2099);
+    range(SiteField::LDMonth, "Month must be a value (", 1, 12);
+    range(SiteField::LDDay, "Day must be a value (", 1, 31);
+    if (dateNumber(f, SiteField::FDYear, SiteField::FDMonth, SiteField::FDDay) >
+        dateNumber(f, SiteField::LDYear, SiteField::LDMonth, SiteField::LDDay))
+        fail(SiteField::FDYear, "Last date must be greater than First date");
+    // Any length and blanks inside pass: the programs read the whole record.
+    const std::string climate = TrimBlanks(f[SiteField::Climate]);
+    if (hasControlCharacter(climate) || !FileExists(climate))
+        fail(SiteField::Climate, "File does not exist, or has a control character in it");
+    const std::string tt = TrimBlanks(f[SiteField::T_T]);
+    if (!tt.empty() && !(IsNumberText(tt) && LeadingNumber(tt) >= -70 && LeadingNumber(tt) <= 70))
+        fail(SiteField::T_T, rangeLine("Temperatur must be a value (", -70, 70));
+    if (tt.empty() && f.temperatureOption == 1) fail(SiteField::T_T, "No outdoor temparture set !");
+    range(SiteField::Longitude, "Longitude must be a value (", -180, 180);
+    range(SiteField::Timem, "Time meridian must be a value (", -180, 180);
+    return check;
+}
+
+std::vector<std::string> siteInpLines(const SiteForm& f) {
+    auto t = [&](SiteField field) { return TrimBlanks(f[field]); };
+    std::vector<std::string> lines;
+    lines.push_back(t(SiteField::Latitude) + kTabText + SignedNumberText(f.wind ? 1 : 0) + kTabText +
+                    SignedNumberText(f.terrain) + kTabText);
+    for (SiteField field : {SiteField::Longitude, SiteField::Timem, SiteField::Rotation, SiteField::Climate,
+                            SiteField::FDYear, SiteField::FDMonth, SiteField::FDDay, SiteField::LDYear,
+                            SiteField::LDMonth, SiteField::LDDay})
+        lines.push_back(t(field));
+    lines.push_back(TrimBlanks(f.solarOption));
+    lines.push_back(std::to_string(f.temperatureOption));
+    const std::string tt = t(SiteField::T_T);
+    lines.push_back(tt.empty() ? "-1000" : tt);
+    return lines;
+}
+
+// ---- the climate file -------------------------------------------------------
+
+std::optional<bool> climateHasWindData(const std::string& path) {
+    const std::string trimmed = TrimBlanks(path);
+    if (trimmed.empty() || !FileExists(trimmed)) return std::nullopt;
+    auto in = TextFile::open(trimmed);
+    if (!in) return std::nullopt;
+    const std::string first = ReadTrimmedLine(*in);
+    return first.size() >= 2 && first[1] == '1';
+}
+
+std::optional<std::string> climateHeaderValue(const fs::path& file, const std::string& key) {
+    auto rest = textAfterKey(file, key);
+    if (!rest) return std::nullopt;
+    return rest->substr(0, rest->find(' '));
+}
+
+std::optional<DateTexts> climateHeaderDate(const fs::path& file, const std::string& key) {
+    auto rest = textAfterKey(file, key);
+    if (!rest) return std::nullopt;
+    DateTexts date;
+    std::string* parts[] = {&date.year, &date.month, &date.day};
+    size_t pos = 0;
+    for (int i = 0; i < 3 && pos <= rest->size(); ++i) {
+        const size_t dot = rest->find('.', pos);
+        const size_t end = dot == std::string::npos ? rest->size() : dot;
+        *parts[i] = rest->substr(pos, end - pos);
+        pos = end + 1;
+    }
+    return date;
+}
+
+ClimateFolder listClimateFolder(const fs::path& folder) {
+    ClimateFolder listing;
+    listing.folder = folder;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (it->is_directory(typeError)) {
+            listing.subfolders.push_back(name);
+        } else if (name.size() > 4 && ToLowerText(name.substr(name.size() - 4)) == ".cli") {
+            listing.files.push_back(name);
+        }
+    }
+    std::sort(listing.subfolders.begin(), listing.subfolders.end());
+    std::sort(listing.files.begin(), listing.files.end());
+    return listing;
+}
+
+// ---- the editor -------------------------------------------------------------
+
+const char* SiteEditor::windMessage(bool used) {
+    return used ? "Hourly wind data is used in HVAC-calculations"
+                : "Hourly wind data is not used in HVAC-calculations";
+}
+
+bool SiteEditor::load() {
+    form_ = SiteForm{};
+    form_[SiteField::Rotation] = "0";
+    form_[SiteField::T_T] = " ";
+    SiteData site;
+    const ReadOutcome outcome = ReadSiteInp(caseDir(), site);
+    if (outcome == ReadOutcome::Unreadable) {
+        reportUnreadable(prompter_, caseDir(), kSiteFile, "Site");
+        return false;
+    }
+    fs::path start = fs::path(state_.SystemPath) / "Climate";
+    if (outcome != ReadOutcome::Missing) {
+        const std::string& line1 = site[1];
+        form_[SiteField::Latitude] = TrimBlanks(StrBefore(line1, kTabText));
+        const std::string rest = StrAfter(line1, kTabText);
+        const int wind = LeadingInteger(StrBefore(rest, kTabText));
+        const int terrain = LeadingInteger(StrBefore(StrAfter(rest, kTabText), kTabText));
+        form_.wind = wind == 1;
+        form_.terrain = terrain >= 0 && terrain <= 3 ? terrain : 0;
+        form_[SiteField::Longitude] = site[2];
+        form_[SiteField::Timem] = site[3];
+        form_[SiteField::Rotation] = site[4];
+        form_[SiteField::Climate] = site[5];
+        windTest();
+        const std::string climate = TrimBlanks(site[5]);
+        if (!climate.empty() && FileExists(climate))
+            start = fs::path(climate).parent_path();
+        else
+            prompter_.message("Site", " No climatic data file found : " + site[5], Buttons::Ok, Icon::Warning);
+        const SiteField dates[] = {SiteField::FDYear, SiteField::FDMonth, SiteField::FDDay,
+                                   SiteField::LDYear, SiteField::LDMonth, SiteField::LDDay};
+        for (int i = 0; i < 6; ++i) form_[dates[i]] = site[6 + i];
+        // A short file keeps the defaults of the lines it lacks.
+        if (!TrimBlanks(site[12]).empty()) form_.solarOption = site[12];
+        form_.temperatureOption = LeadingInteger(site[13]) == 1 ? 1 : 0;
+        form_[SiteField::T_T] = site[14] == "-1000" ? " " : site[14];
+    }
+    openFolder(start);
+    windTest();
+    modified_ = false;
+    return true;
+}
+
+void SiteEditor::windTest() {
+    const auto wind = climateHasWindData(form_[SiteField::Climate]);
+    windVisible_ = wind.has_value();
+    if (!wind) return;
+    windUsed_ = *wind;
+    if (*wind) {
+        form_.windEnabled = true;
+    } else {
+        form_.wind = false;
+        form_.windEnabled = false;
+    }
+}
+
+void SiteEditor::setText(SiteField field, const std::string& text) {
+    if (form_[field] == text) return;
+    form_[field] = text;
+    modified_ = true;
+    if (field == SiteField::Climate) windTest();
+}
+
+void SiteEditor::chooseSolarOption(int option) {
+    form_.solarOption = option == 1 ? "1" : "0";
+    modified_ = true;
+}
+
+void SiteEditor::chooseTemperatureOption(int option) {
+    form_.temperatureOption = option == 1 ? 1 : 0;
+    modified_ = true;
+}
+
+void SiteEditor::setWind(bool on) {
+    if (form_.windEnabled) form_.wind = on;
+}
+
+void SiteEditor::chooseTerrain(int index) {
+    if (index >= 0 && index <= 3) form_.terrain = index;
+}
+
+void SiteEditor::openFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::path shown = folder;
+    if (shown.empty() || !fs::is_directory(shown, ec)) shown = fs::path(state_.SystemPath);
+    if (shown.empty() || !fs::is_directory(shown, ec)) shown = "/";
+    panel_ = listClimateFolder(shown.lexically_normal());
+}
+
+void SiteEditor::openSubfolder(const std::string& name) {
+    if (name == "..") {
+        openFolder(panel_.folder.has_parent_path() && panel_.folder != panel_.folder.root_path()
+                       ? panel_.folder.parent_path()
+                       : panel_.folder);
+    } else {
+        openFolder(panel_.folder / name);
+    }
+}
+
+void SiteEditor::chooseClimateFile(const std::string& name) {
+    setText(SiteField::Climate, (panel_.folder / name).string());
+    for (SiteField f : {SiteField::Latitude, SiteField::Longitude, SiteField::Timem}) readHeaderInto(f);
+    readPeriod();
+}
+
+void SiteEditor::readHeaderInto(SiteField field) {
+    const char* key = field == SiteField::Latitude    ? "latitude:"
+                      : field == SiteField::Longitude ? "longitude:"
+                                                      : "time meridian:";
+    const char* what = field == SiteField::Latitude    ? "latitude"
+                       : field == SiteField::Longitude ? "longitude"
+                                                       : "time meridian";
+    setText(field, "");
+    const std::string path = TrimBlanks(form_[SiteField::Climate]);
+    if (auto value = climateHeaderValue(path, key)) {
+        setText(field, *value);
+    } else {
+        prompter_.message("Latitude",
+                          std::string(" No entry for the ") + what + " was found in the climate data file " + path,
+                          Buttons::Ok, Icon::Warning);
+    }
+}
+
+void SiteEditor::readPeriod() {
+    const std::string path = TrimBlanks(form_[SiteField::Climate]);
+    struct Period {
+        const char* key;
+        const char* what;
+        SiteField year, month, day;
+    };
+    for (const Period& p : {Period{"1:st day:", "Start", SiteField::FDYear, SiteField::FDMonth, SiteField::FDDay},
+                            Period{"last day:", "End", SiteField::LDYear, SiteField::LDMonth, SiteField::LDDay}}) {
+        for (SiteField f : {p.year, p.month, p.day}) setText(f, "");
+        if (auto date = climateHeaderDate(path, p.key)) {
+            setText(p.year, date->year);
+            setText(p.month, date->month);
+            setText(p.day, date->day);
+        } else {
+            prompter_.message("Latitude",
+                              std::string(" No entry for the ") + p.what +
+                                  " date was found in the climate data file " + path,
+                              Buttons::Ok, Icon::Warning);
+        }
+    }
+}
+
+bool SiteEditor::ok(std::optional<SiteField>* focus) {
+    const SiteCheck check = checkSiteFields(form_);
+    if (!check.passed()) {
+        prompter_.message(kSiteCheckTitle, check.message, Buttons::Ok, Icon::Warning);
+        if (focus) *focus = check.focus;
+        return false;
+    }
+    if (!writeCaseFile(prompter_, caseDir(), kSiteFile, siteInpLines(form_), "Site")) return false;
+    if (modified_) markCurrentCase(prompter_, state_, {false, false, false, false, true, true});
+    modified_ = false;
+    return true;
+}
+
+bool SiteEditor::cancel(std::optional<SiteField>* focus) {
+    if (!modified_) return true;
+    switch (shell::askSaveChanges(prompter_, "Site")) {
+        case Answer::Yes: return ok(focus);
+        case Answer::No: return true;
+        default: return false;
+    }
+}
+
+}  // namespace zomar::site
