@@ -18,15 +18,28 @@ std::string rangeLine(const std::string& head, double min, double max) {
            SignedNumberText(static_cast<float>(max)) + ")";
 }
 
-void reportUnreadable(Prompter& prompter, const std::filesystem::path& dir, const std::string& name,
-                      const std::string& title) {
-    prompter.message(title, "The file " + platform::resolveFile(dir, name).string() + " cannot be read.",
-                     Buttons::Ok, Icon::Warning);
+bool acceptReadResult(Prompter& prompter, const ReadResult& read, const std::string& title) {
+    if (read.outcome == ReadOutcome::Unreadable) {
+        prompter.message(title, ReadProblemText(read), Buttons::Ok, Icon::Warning);
+        return false;
+    }
+    if (read.outcome == ReadOutcome::Skipped)
+        prompter.message(title, ReadProblemText(read) + "\rThese lines are left out.", Buttons::Ok,
+                         Icon::Warning);
+    return true;
+}
+
+bool confirmDroppingSkipped(Prompter& prompter, const ReadResult& read, const std::string& title) {
+    if (read.outcome != ReadOutcome::Skipped) return true;
+    return prompter.message(title,
+                            ReadProblemText(read) +
+                                "\rThe lines left out on opening will be lost. Save without them ?",
+                            Buttons::YesNo, Icon::Question) == Answer::Yes;
 }
 
 bool writeCaseFile(Prompter& prompter, const std::filesystem::path& dir, const std::string& name,
                    const std::vector<std::string>& lines, const std::string& title) {
-    const std::filesystem::path file = platform::resolveForWrite(dir, name);
+    const std::filesystem::path file = platform::resolveFile(dir, name);
     try {
         platform::writeLinesAtomic(file, lines);
         return true;

@@ -10,6 +10,7 @@
 
 #include "frontend/model/app_state.h"
 #include "frontend/model/prompt.h"
+#include "frontend/model/read_outcome.h"
 #include "frontend/runner/flags.h"
 
 namespace zomar::shell {
@@ -23,10 +24,15 @@ bool inSingleRange(const std::string& trimmedText, double min, double max);
 // "Latitude must be a value (-90 -  90)".
 std::string rangeLine(const std::string& head, double min, double max);
 
-// "The file <dir>/<name> cannot be read." under TITLE: the editor does not
-// open, so that a save cannot replace the file with defaults.
-void reportUnreadable(Prompter& prompter, const std::filesystem::path& dir, const std::string& name,
-                      const std::string& title);
+// What a reader left behind, told when an editor opens: a file that cannot
+// be read is named and the result is false (the editor does not open, so a
+// save cannot replace the file with defaults); lines that were left out are
+// named and the editor opens.
+bool acceptReadResult(Prompter& prompter, const ReadResult& read, const std::string& title);
+
+// Before a save over a file whose reading left lines out: asks whether to
+// save without them. True when the save may go on.
+bool confirmDroppingSkipped(Prompter& prompter, const ReadResult& read, const std::string& title);
 
 // Writes LINES (CR LF) to NAME in DIR (an existing entry matched without
 // regard to letter case) through a temporary file and a rename. A failure is

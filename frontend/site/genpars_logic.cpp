@@ -48,10 +48,8 @@ std::vector<std::string> genParsLines(const GenParsForm& f) {
 bool GenParsEditor::load() {
     form_ = GenParsForm{};
     GenParsData pars;
-    if (ReadGenPars(state_.CurCaseDir, pars) == ReadOutcome::Unreadable) {
-        shell::reportUnreadable(prompter_, state_.CurCaseDir, kGenParsFile, "General Parameters");
+    if (!shell::acceptReadResult(prompter_, ReadGenPars(state_.CurCaseDir, pars), "General Parameters"))
         return false;
-    }
     chooseExternalIR(TrimBlanks(pars[1]) == "Y");
     for (int i = 0; i < kGenParsFieldCount; ++i) {
         const std::string value = TrimBlanks(pars[2 + i]);

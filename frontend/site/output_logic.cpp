@@ -54,7 +54,8 @@ int storedOutputType(const AppState& state, Prompter& prompter) {
     if (caseZones(state, prompter) == 0) return -1;
     OutputHeader header;
     OutputFlags flags;
-    if (ReadOutputSpec(state.CurCaseDir, header, flags) != ReadOutcome::Read) return -1;
+    const ReadOutcome read = ReadOutputSpec(state.CurCaseDir, header, flags);
+    if (read == ReadOutcome::Missing || read == ReadOutcome::Unreadable) return -1;
     return typeOfLine(header[1]);
 }
 
@@ -64,11 +65,9 @@ bool OutputEditor::load() {
     if (form_.zoneCount == 0) return false;
     OutputHeader header;
     OutputFlags flags;
-    const ReadOutcome outcome = ReadOutputSpec(state_.CurCaseDir, header, flags);
-    if (outcome == ReadOutcome::Unreadable) {
-        shell::reportUnreadable(prompter_, state_.CurCaseDir, kOutputFile, kTitle);
-        return false;
-    }
+    read_ = ReadOutputSpec(state_.CurCaseDir, header, flags);
+    if (!shell::acceptReadResult(prompter_, read_, kTitle)) return false;
+    const ReadOutcome outcome = read_;
     if (outcome != ReadOutcome::Missing) {
         form_.outputType = typeOfLine(header[1]);
         form_.zoneLoadFile = LeadingNumber(header[2]) != 0;
@@ -117,8 +116,10 @@ bool OutputEditor::ok() {
         prompter_.message("Message", "Choose an output type before saving ", Buttons::Ok, Icon::Warning);
         return false;
     }
+    if (!shell::confirmDroppingSkipped(prompter_, read_, kTitle)) return false;
     if (!shell::writeCaseFile(prompter_, state_.CurCaseDir, kOutputFile, outputInpLines(form_), kTitle))
         return false;
+    read_ = ReadResult{};
     shell::markCurrentCase(prompter_, state_, {false, false, false, false, false, true});
     changed_ = false;
     return true;

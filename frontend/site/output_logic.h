@@ -71,6 +71,7 @@ private:
     AppState& state_;
     Prompter& prompter_;
     OutputForm form_;
+    ReadResult read_;  // what the reading of OUTPUT.INP left out
     bool changed_ = false;
 };
 

@@ -15,7 +15,7 @@ namespace zomar::site {
 using shell::inSingleRange;
 using shell::markCurrentCase;
 using shell::rangeLine;
-using shell::reportUnreadable;
+using shell::acceptReadResult;
 using shell::writeCaseFile;
 
 namespace {
@@ -171,11 +171,9 @@ bool SiteEditor::load() {
     form_[SiteField::Rotation] = "0";
     form_[SiteField::T_T] = " ";
     SiteData site;
-    const ReadOutcome outcome = ReadSiteInp(caseDir(), site);
-    if (outcome == ReadOutcome::Unreadable) {
-        reportUnreadable(prompter_, caseDir(), kSiteFile, "Site");
-        return false;
-    }
+    const ReadResult read = ReadSiteInp(caseDir(), site);
+    if (!acceptReadResult(prompter_, read, "Site")) return false;
+    const ReadOutcome outcome = read;
     fs::path start = fs::path(state_.SystemPath) / "Climate";
     if (outcome != ReadOutcome::Missing) {
         const std::string& line1 = site[1];

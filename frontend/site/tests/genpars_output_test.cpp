@@ -153,3 +153,22 @@ TEST(OutputEditor, ACaseWithoutZonesDoesNotOpenAndCancelAsks) {
     EXPECT_TRUE(editor.cancel());
     EXPECT_EQ(CaseFixture::read(fixture.caseDir() / "OUTPUT.INP").substr(0, 3), "1\r\n");
 }
+
+TEST(OutputEditor, LinesLeftOutOnOpeningAreToldAndAskedAboutBeforeTheSave) {
+    CaseFixture fixture(2);
+    CaseFixture::write(fixture.caseDir() / "OUTPUT.INP",
+                       "2\r\n-1 \r\n 0 \r\n1\t-1\t0\t0\t0\t0\t0\t0\t\r\n9\t-1\t0\t0\t0\t0\t0\t0\t\r\n");
+    const std::string before = CaseFixture::read(fixture.caseDir() / "OUTPUT.INP");
+    ScriptedPrompter prompter;
+    OutputEditor editor(fixture.state, prompter);
+    ASSERT_TRUE(editor.load());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_NE(prompter.shown[0].text.find("OUTPUT.INP, line 5"), std::string::npos) << prompter.shown[0].text;
+    EXPECT_TRUE(editor.form().quantity[1][0]);
+    prompter.answers = {Answer::No};
+    EXPECT_FALSE(editor.ok());
+    EXPECT_EQ(CaseFixture::read(fixture.caseDir() / "OUTPUT.INP"), before);
+    prompter.answers = {Answer::Yes};
+    EXPECT_TRUE(editor.ok());
+    EXPECT_EQ(CaseFixture::read(fixture.caseDir() / "OUTPUT.INP").find("9\t"), std::string::npos);
+}

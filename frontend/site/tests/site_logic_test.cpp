@@ -279,7 +279,7 @@ TEST(SiteEditor, AStoredPathThatNamesNoFileIsToldOnOpening) {
     EXPECT_FALSE(editor.ok());
 }
 
-TEST(SiteEditor, AFileThatCannotBeWrittenIsNamedAndTheEditorStaysOpen) {
+TEST(SiteEditor, AFileThatCannotBeWrittenOrReadIsNamed) {
     CaseFixture fixture;
     ScriptedPrompter prompter;
     SiteEditor editor(fixture.state, prompter);
@@ -291,6 +291,10 @@ TEST(SiteEditor, AFileThatCannotBeWrittenIsNamedAndTheEditorStaysOpen) {
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_NE(prompter.shown.back().text.find("SITE.INP"), std::string::npos);
     EXPECT_EQ(fixture.flags(), "------\r\n");
+    // Opened on a file it cannot read, the editor does not open at all.
+    SiteEditor again(fixture.state, prompter);
+    EXPECT_FALSE(again.load());
+    EXPECT_EQ(prompter.shown.back().text.substr(0, 12), "Cannot read ");
 }
 
 TEST(SiteEditor, AClimateFileUnderANonAsciiFolderIsStoredAsItsBytes) {
