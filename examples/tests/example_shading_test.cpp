@@ -1,9 +1,10 @@
 // The example case prepared in shading-product mode: its geometry file marks
 // the mode, the overhang carries a screen of the case's device library and
 // an outside venetian blind stands in front of the south-west window. The
-// chain runs on it as on any case; the banners read the mode's title, the
-// blind lets part of the beam through to the window, and the shading model of
-// the thermal program sees the blind from the window.
+// chain, the thermal program included, runs on it as on any case; the
+// banners read the mode's title, the blind lets part of the beam through to
+// the window, and the shading model of the thermal program sees the blind
+// from the window.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -123,6 +124,15 @@ TEST_F(ShadingProductExample, TheChainRunsInTheModeAndTheBlindPassesPartOfTheBea
         }
     EXPECT_GT(shaded, 0);
     EXPECT_GT(through, 0);
+
+    // The thermal program follows, with the example's climate beside the case.
+    fs::copy_file(fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli", caseDir_ / "quorlin.cli");
+    auto dat4 = platform::readLines(caseDir_ / "DAT4.DAT");
+    dat4.at(1) = "quorlin.cli";
+    platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4);
+    const auto status = run(ZQV_EXE);
+    ASSERT_EQ(status.code, 0) << platform::readBytes(caseDir_ / "ECM.Dat");
+    EXPECT_NE(platform::readBytes(caseDir_ / "Zqv.lis").find("K I V A R E T"), std::string::npos);
 }
 
 TEST_F(ShadingProductExample, TheShadingModelSeesTheBlindFromTheWindow) {
