@@ -24,23 +24,10 @@ namespace {
 
 class ExampleChain : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string problem;
-        ASSERT_TRUE(zomar::runner::createWindowLibrary(project_, problem)) << problem;
-        zomar::runner::prepareCase({project_, caseDir_, "Two-zone house", "2"});
-        zomar::runner::resetRunStatus(caseDir_);
-    }
+    void SetUp() override { example_test::prepareCase(project_, caseDir_); }
 
     // Runs one program and returns the status it left.
-    zomar::runner::RunStatus run(const char* program) {
-        platform::RealProgramStarter starter;
-        const auto outcome = starter.runAndWait(program, {caseDir_.string() + "/"}, caseDir_);
-        EXPECT_TRUE(outcome.ok()) << program << ": " << outcome.message;
-        zomar::runner::RunStatus status;
-        status.code = -1;
-        zomar::runner::readRunStatus(caseDir_, status);
-        return status;
-    }
+    zomar::runner::RunStatus run(const char* program) { return example_test::runProgram(program, caseDir_); }
     std::string listing(const char* name) { return platform::readBytes(caseDir_ / name); }
 
     example_test::TempCopy copy_;

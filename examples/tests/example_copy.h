@@ -2,9 +2,16 @@
 // that a new project gets, as the example tests start from it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <random>
 #include <string>
+
+#include "frontend/runner/prepare.h"
+#include "frontend/runner/run_status.h"
+#include "frontend/runner/window_library.h"
+#include "platform/process.h"
 
 namespace example_test {
 
@@ -31,5 +38,27 @@ struct TempCopy {
     TempCopy(const TempCopy&) = delete;
     TempCopy& operator=(const TempCopy&) = delete;
 };
+
+// Prepares the case CASEDIR of PROJECT as the calculation form does: the
+// project's window library, the prepared files, a fresh run status.
+inline void prepareCase(const fs::path& project, const fs::path& caseDir) {
+    std::string problem;
+    ASSERT_TRUE(zomar::runner::createWindowLibrary(project, problem)) << problem;
+    zomar::runner::prepareCase({project, caseDir, "Two-zone house", "2"});
+    zomar::runner::resetRunStatus(caseDir);
+}
+
+// Runs one chain program on CASEDIR exactly as the calculation form starts
+// it (the folder with its closing "/" as the argument and the working
+// directory) and returns the status it left.
+inline zomar::runner::RunStatus runProgram(const char* program, const fs::path& caseDir) {
+    platform::RealProgramStarter starter;
+    const auto outcome = starter.runAndWait(program, {caseDir.string() + "/"}, caseDir);
+    EXPECT_TRUE(outcome.ok()) << program << ": " << outcome.message;
+    zomar::runner::RunStatus status;
+    status.code = -1;
+    zomar::runner::readRunStatus(caseDir, status);
+    return status;
+}
 
 }  // namespace example_test

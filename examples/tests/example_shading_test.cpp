@@ -14,11 +14,7 @@
 #include "calc/common/shade/shade.h"
 #include "calc/common/window/winlib.h"
 #include "examples/tests/example_copy.h"
-#include "frontend/runner/prepare.h"
-#include "frontend/runner/run_status.h"
-#include "frontend/runner/window_library.h"
 #include "platform/files.h"
-#include "platform/process.h"
 
 namespace fs = std::filesystem;
 
@@ -34,10 +30,8 @@ constexpr int kBlindBack = 34;
 class ShadingProductExample : public testing::Test {
 protected:
     void SetUp() override {
-        std::string problem;
-        ASSERT_TRUE(zomar::runner::createWindowLibrary(project_, problem)) << problem;
-        zomar::runner::prepareCase({project_, caseDir_, "Two-zone house", "2"});
-        zomar::runner::resetRunStatus(caseDir_);
+        example_test::prepareCase(project_, caseDir_);
+        if (HasFatalFailure()) return;
         // Device 1 a grey screen, device 2 a white venetian blind (25 mm slats
         // 20 mm apart at 45 degrees), device 3 a frame open all over.
         platform::writeLinesAtomic(caseDir_ / "kivaret.lib", {"1 1 'Grey screen' 90 20 10",
@@ -65,15 +59,7 @@ protected:
         platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", dat1);
     }
 
-    zomar::runner::RunStatus run(const char* program) {
-        platform::RealProgramStarter starter;
-        const auto outcome = starter.runAndWait(program, {caseDir_.string() + "/"}, caseDir_);
-        EXPECT_TRUE(outcome.ok()) << program << ": " << outcome.message;
-        zomar::runner::RunStatus status;
-        status.code = -1;
-        zomar::runner::readRunStatus(caseDir_, status);
-        return status;
-    }
+    zomar::runner::RunStatus run(const char* program) { return example_test::runProgram(program, caseDir_); }
 
     example_test::TempCopy copy_;
     const fs::path& project_ = copy_.project;

@@ -268,7 +268,17 @@ private:
     std::string what_;
 };
 
-// The kind, key, p and q of a record and the extra records that follow it.
+// The kind (as read), key, p and q of record B or of a hole record.
+double readKindKey(FixedRecord& rec, ElementInput& e) {
+    const double kind = rec.real();
+    e.key = integerPart(rec.real());
+    e.p = rec.real();
+    e.q = rec.real();
+    e.kind = integerPart(kind);
+    return kind;
+}
+
+// The extra records that follow an element's or a hole's record.
 void readExtras(Dat1Reader& r, double kind, ElementInput& e) {
     e.windowType = 0;
     e.emis1 = e.emis2 = 0;
@@ -339,13 +349,9 @@ SurfaceData READ_SURFDATA(const std::filesystem::path& dat1, const SurfaceSource
             FixedRecord b = r.fixed("(6F7.2,5F5.2)");
             r.guarded([&] {
                 for (double& d : e.d) d = b.real();
-                kind = b.real();
-                e.key = integerPart(b.real());
-                e.p = b.real();
-                e.q = b.real();
+                kind = readKindKey(b, e);
             });
         }
-        e.kind = integerPart(kind);
         r.context(label + ", extra record");
         readExtras(r, kind, e);
         SPEC_SURFDATA(data, e, false, src);
@@ -355,14 +361,8 @@ SurfaceData READ_SURFDATA(const std::filesystem::path& dat1, const SurfaceSource
             r.context(label + ", hole record");
             {
                 FixedRecord rec = r.fixed("(5F5.2)");
-                r.guarded([&] {
-                    hkind = rec.real();
-                    h.key = integerPart(rec.real());
-                    h.p = rec.real();
-                    h.q = rec.real();
-                });
+                r.guarded([&] { hkind = readKindKey(rec, h); });
             }
-            h.kind = integerPart(hkind);
             r.context(label + ", extra record of the hole");
             readExtras(r, hkind, h);
             SPEC_SURFDATA(data, h, true, src);

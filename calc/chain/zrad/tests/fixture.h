@@ -109,6 +109,21 @@ inline std::vector<ElementSpec> box(double lx, double ly, double lz) {
     return b;
 }
 
+// A wall of 10 x 8 ft facing +x (element 1) behind a screen 2000 ft wide
+// and high 1 ft in front of it (element 2), outdoors on both sides.
+inline std::vector<ElementSpec> wallBehindScreen() {
+    ElementSpec wall;
+    wall.a = 10;
+    wall.b = 8;
+    ElementSpec screen;
+    screen.kind = 0;
+    screen.origin = {1, -1000, -1000};
+    screen.a = 2000;
+    screen.b = 2000;
+    screen.frontZone = screen.backZone = 0;
+    return {wall, screen};
+}
+
 // A case directory CASEDIR inside a project directory, removed at the end.
 class CaseFolder {
 public:

@@ -118,16 +118,7 @@ TEST(Sunlit, AnOverhangShadesItsDepthTimesTheTangentOfTheProfileAngle) {
 }
 
 TEST(Sunlit, AScreenInFrontOfAWallDarkensItWhereverTheSunStands) {
-    ElementSpec wall;
-    wall.a = 10;
-    wall.b = 8;
-    ElementSpec screen;
-    screen.kind = 0;
-    screen.origin = {1, -1000, -1000};
-    screen.a = 2000;
-    screen.b = 2000;
-    screen.frontZone = screen.backZone = 0;
-    Hour hour({wall, screen});
+    Hour hour(zrad_test::wallBehindScreen());
     for (double altitude : {5.0, 45.0, 85.0})
         for (double azimuth : {-70.0, 0.0, 70.0}) {
             hour.at(sunAt(altitude, azimuth));

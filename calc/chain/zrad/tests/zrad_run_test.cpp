@@ -308,26 +308,12 @@ std::vector<std::string> shadingDat1(const std::vector<Dat1Element>& elements) {
     return lines;
 }
 
-// A wall facing +x behind a large screen 1 ft in front of it.
-std::vector<ElementSpec> wallBehindScreen() {
-    ElementSpec wall;
-    wall.a = 10;
-    wall.b = 8;
-    ElementSpec screen;
-    screen.kind = 0;
-    screen.origin = {1, -1000, -1000};
-    screen.a = 2000;
-    screen.b = 2000;
-    screen.frontZone = screen.backZone = 0;
-    return {wall, screen};
-}
-
 TEST(ZradRun, InShadingProductModeAScreensDeviceLetsItsDirectShareThrough) {
     CaseFolder c;
     // Device 3: a fabric with 30 % openness, whose beam passes by that share.
     c.write("kivaret.lib", {"1 1 'Grey screen' 90 20 10", "3 3 'Fabric 30' 88 40 20 30"});
     c.write("DAT1.DAT", shadingDat1({{1, 1, 0.5, 0.5}, {0, 3, 0.3, 0.2}}));
-    c.dat7(zrad_test::makeDat7(wallBehindScreen(), 1));
+    c.dat7(zrad_test::makeDat7(zrad_test::wallBehindScreen(), 1));
     c.site(0, 50, 2009, 6, 1, 2009, 6, 30);
     ASSERT_EQ(runZrad(c), 0) << platform::readBytes(c.caseDir / "Zrad.lis");
     EXPECT_EQ(trim(c.status()[0]), "0       Zrad");
@@ -377,7 +363,7 @@ TEST(ZradRun, StopsOfTheShadingProductMode) {
         CaseFolder c;
         if (k.library) c.write("kivaret.lib", {"2 2 'White blind' 85 70 25 20 45", "3 3 'Fabric 30' 88 40 20 30"});
         c.write("DAT1.DAT", k.dat1);
-        c.dat7(zrad_test::makeDat7(wallBehindScreen(), 1));
+        c.dat7(zrad_test::makeDat7(zrad_test::wallBehindScreen(), 1));
         c.site(0, 50, 2009, 6, 1, 2009, 6, 30);
         EXPECT_NE(runZrad(c), 0) << k.what;
         const auto status = c.status();
