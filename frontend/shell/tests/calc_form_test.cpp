@@ -168,8 +168,8 @@ TEST(CalcForm, AFailedProgramIsRedShowsItsErrorClearsTheMarksAndWritesNoFlags) {
     ErrForm errform;
     errform.setError(f.errors[0]);
     EXPECT_EQ(errform.windowTitle().toStdString(), "Error  501 in module Zrad");
-    shelltest::saveScreenshot(form, "calculation_form");
-    shelltest::saveScreenshot(errform, "errform");
+    shelltest::saveScreenshot(form, "RededArev");
+    shelltest::saveScreenshot(errform, "Errform");
 }
 
 TEST(CalcForm, ACompleteRunWritesTheFlagsOfTheProgramsThatRanAndCloses) {

@@ -34,10 +34,10 @@ TEST(Screenshots, MainWindowWithAnOpenCaseAndTheSettingsDialog) {
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_TRUE(window.label("ss")->isEnabled());
     EXPECT_TRUE(window.action("M_ThermalLoads")->isEnabled());
-    shelltest::saveScreenshot(window, "main_window");
+    shelltest::saveScreenshot(window, "StartForm");
 
     SettingsDialog dialog(context, &window);
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("LocalPath"))->text().toStdString(),
               (dir / "ZOMARPROJ").string());
-    shelltest::saveScreenshot(dialog, "settings_dialog");
+    shelltest::saveScreenshot(dialog, "SysInit");
 }
