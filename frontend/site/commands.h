@@ -1,5 +1,6 @@
-// The main window's commands of the site, general-parameter and output
-// editors.
+// The main window's commands of the site, general-parameter, output,
+// fluids-and-advection and forced-ventilation editors, the climate import
+// and the result-file viewer.
 #pragma once
 
 #include "frontend/shell/main_window.h"

@@ -159,6 +159,11 @@ ClimateFolder listClimateFolder(const fs::path& folder) {
     return listing;
 }
 
+fs::path subfolderStep(const fs::path& folder, const std::string& name) {
+    if (name != "..") return folder / name;
+    return folder.has_parent_path() && folder != folder.root_path() ? folder.parent_path() : folder;
+}
+
 // ---- the editor -------------------------------------------------------------
 
 const char* SiteEditor::windMessage(bool used) {
@@ -253,15 +258,7 @@ void SiteEditor::openFolder(const fs::path& folder) {
     panel_ = listClimateFolder(shown.lexically_normal());
 }
 
-void SiteEditor::openSubfolder(const std::string& name) {
-    if (name == "..") {
-        openFolder(panel_.folder.has_parent_path() && panel_.folder != panel_.folder.root_path()
-                       ? panel_.folder.parent_path()
-                       : panel_.folder);
-    } else {
-        openFolder(panel_.folder / name);
-    }
-}
+void SiteEditor::openSubfolder(const std::string& name) { openFolder(subfolderStep(panel_.folder, name)); }
 
 void SiteEditor::chooseClimateFile(const std::string& name) {
     setText(SiteField::Climate, (panel_.folder / name).string());

@@ -85,6 +85,10 @@ struct ClimateFolder {
 };
 ClimateFolder listClimateFolder(const fs::path& folder);
 
+// The folder that choosing NAME in the folder list of FOLDER opens: its
+// parent for ".." (the root stays the root), else the sub-folder NAME.
+fs::path subfolderStep(const fs::path& folder, const std::string& name);
+
 // ---- the editor -------------------------------------------------------------
 
 class SiteEditor {

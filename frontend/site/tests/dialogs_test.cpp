@@ -15,51 +15,16 @@
 #include "frontend/site/genpars_dialog.h"
 #include "frontend/site/output_dialog.h"
 #include "frontend/site/site_dialog.h"
-#include "frontend/site/tests/site_support.h"
+#include "frontend/site/tests/dialog_support.h"
 
 using namespace zomar;
 using namespace zomar::site;
 using sitetest::CaseFixture;
-
-namespace {
-
-struct DialogFixture {
-    explicit DialogFixture(int zones = 1) : fixture(zones) { shelltest::app(); }
-    CaseFixture fixture;
-    shell::MemorySettingsStore store;
-    ScriptedPrompter prompter;
-    platform::ScriptedProgramStarter starter{[](const auto&) { return platform::StartOutcome{}; }};
-    shell::ShellContext context{fixture.state, store, prompter, starter,
-                                [](const std::string&) { return true; }, fixture.base(), fixture.base(), {}};
-};
-
-// A key press and release delivered to W, as the keyboard would.
-void key(QWidget* w, int k, const QString& text = QString()) {
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-}
-
-void typeText(QLineEdit* box, const std::string& text) {
-    box->setFocus();
-    for (char c : text) key(box, Qt::Key_A, QString(QLatin1Char(c)));
-}
-
-// A click on row ROW of a list, as the mouse gives it.
-void clickRow(QListWidget* list, int row) {
-    list->setCurrentRow(row);
-    emit list->itemClicked(list->item(row));
-}
-
-template <typename W>
-W* child(QWidget& parent, const char* name) {
-    W* w = parent.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-}  // namespace
+using sitetest::DialogFixture;
+using sitetest::child;
+using sitetest::clickRow;
+using sitetest::key;
+using sitetest::typeText;
 
 TEST(SiteDialog, AChosenFileFillsTheFieldsAndTheWindMessage) {
     DialogFixture d;

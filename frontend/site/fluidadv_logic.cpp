@@ -1,0 +1,167 @@
+#include "frontend/site/fluidadv_logic.h"
+
+#include "frontend/model/elements.h"
+#include "frontend/model/text_helpers.h"
+#include "frontend/shell/dialogs.h"
+#include "frontend/shell/editor_support.h"
+
+namespace zomar::site {
+
+namespace {
+
+constexpr const char* kCaption = "Fluids & Advection Connection";
+constexpr const char* kFluidHeadings[] = {"Volume", "Air", "(Water)", "(Rock)"};
+constexpr const char* kAdvHeadings[] = {"Volumes", "Distance (m)", "Area (m2)"};
+
+}  // namespace
+
+std::vector<AdvPair> sortedAdvPairs(const AdvConnTable& table) {
+    shell::TextTable rows(static_cast<size_t>(table.count + 1), std::vector<std::string>(4));
+    for (int k = 1; k <= table.count; ++k)
+        for (int c = 1; c <= 3; ++c) rows[k][c] = table.row[k][c];
+    shell::quickSortRows(rows, 1, table.count, 1, 1, 3);
+    std::vector<AdvPair> pairs;
+    for (int k = 1; k <= table.count; ++k)
+        pairs.push_back({rows[k][1], TrimBlanks(rows[k][2]), TrimBlanks(rows[k][3])});
+    return pairs;
+}
+
+std::vector<std::string> fluidsLines(shell::Grid& fluids) {
+    std::vector<std::string> lines;
+    for (int r = 1; r < fluids.rowCount(); ++r) {
+        std::string code = "1";
+        for (int c = 1; c <= 3; ++c)
+            if (TrimBlanks(shell::getGridText(fluids, r, c)) == "X") code = std::to_string(c);
+        lines.push_back(TrimBlanks(shell::getGridText(fluids, r, 0)) + kTabText + code);
+    }
+    return lines;
+}
+
+std::vector<std::string> advConnLines(shell::Grid& adv) {
+    std::vector<std::string> lines;
+    for (int r = 1; r < adv.rowCount(); ++r)
+        lines.push_back(TrimBlanks(shell::getGridText(adv, r, 0)) + kTabText +
+                        TrimBlanks(shell::getGridText(adv, r, 1)) + kTabText +
+                        TrimBlanks(shell::getGridText(adv, r, 2)));
+    return lines;
+}
+
+bool FluidAdvEditor::load() {
+    const fs::path dir = state_.CurCaseDir;
+    ElementSides sides;
+    if (!shell::acceptReadResult(prompter_, ReadElementSides(dir, sides), kCaption)) return false;
+    std::vector<std::string> notes;
+    VolumeList volumes;
+    if (!BuildVolumeList(volumes, sides))
+        notes.push_back("A building element names a volume above 8; only volumes 1 to 8 are shown.");
+    zones_ = volumes.count;
+    if (zones_ == 0) {
+        prompter_.message("MESSAGE", "There are no volumes", Buttons::Ok, Icon::Warning);
+        return false;
+    }
+    FluidTable fluids;
+    fluidsRead_ = ReadFluids(dir, fluids, zones_);
+    if (!shell::acceptReadResult(prompter_, fluidsRead_, kCaption)) return false;
+    AdvConnTable table;
+    advRead_ = ReadAdvConn(dir, table, sides);
+    if (!shell::acceptReadResult(prompter_, advRead_, kCaption)) return false;
+
+    for (int c = 0; c < 4; ++c) shell::setGridCell(fluids_, 0, c, kFluidHeadings[c]);
+    for (int i = 1; i <= zones_; ++i) {
+        const std::string& code = fluids[i][2];
+        int column = code == "2" ? 2 : code == "3" ? 3 : 1;
+        if (code != "1" && column == 1)
+            notes.push_back("Volume " + fluids[i][1] + " has the fluid code \"" + code +
+                            "\" in FLUIDS.INP, which is none of 1, 2 and 3; it is shown as air.");
+        fluids_.appendRow();
+        const int r = fluids_.rowCount() - 1;
+        shell::setGridCell(fluids_, r, 0, fluids[i][1]);
+        for (int c = 1; c <= 3; ++c) shell::setGridCell(fluids_, r, c, c == column ? "X" : "");
+    }
+
+    for (int c = 0; c < 3; ++c) shell::setGridCell(adv_, 0, c, kAdvHeadings[c]);
+    const std::vector<AdvPair> pairs = sortedAdvPairs(table);
+    pairs_ = static_cast<int>(pairs.size());
+    for (const AdvPair& p : pairs) {
+        adv_.appendRow();
+        const int r = adv_.rowCount() - 1;
+        shell::setGridCell(adv_, r, 0, p.pair);
+        shell::setGridCell(adv_, r, 1, p.distance);
+        shell::setGridCell(adv_, r, 2, p.area);
+    }
+    if (pairs.empty()) adv_.appendRow();  // the grid's one empty row
+
+    if (!notes.empty()) {
+        std::string text;
+        for (const std::string& n : notes) text += n + "\r";
+        prompter_.message(kCaption, text, Buttons::Ok, Icon::Warning);
+    }
+    typing_.setReplace(true);
+    modified_ = false;
+    return true;
+}
+
+void FluidAdvEditor::chooseFluid(int row, int column) {
+    if (row < 1 || row >= fluids_.rowCount() || column < 1 || column > 3) return;
+    for (int c = 1; c <= 3; ++c) shell::setGridCell(fluids_, row, c, c == column ? "X" : "");
+    modified_ = true;
+}
+
+KeyEffect FluidAdvEditor::key(GridKey key, char digit) {
+    const KeyEffect effect = typing_.press(adv_, pairs_, key, digit);
+    if (effect.changed) modified_ = true;
+    return effect;
+}
+
+bool FluidAdvEditor::checkAdvConn() {
+    for (int r = 1; r <= pairs_; ++r) {
+        for (int c = 1; c <= 2; ++c) {
+            if (shell::inSingleRange(shell::getGridText(adv_, r, c), 0.0, kAdvMax)) continue;
+            prompter_.message("MESSAGE",
+                              gridRangeMessage(c == 1 ? "Distance must be a value (" : "Area must be a value (",
+                                               0.0, kAdvMax),
+                              Buttons::Ok, Icon::Warning);
+            shell::selectGridRow(adv_, r, c, kGridVisibleRows);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FluidAdvEditor::save() {
+    if (!shell::confirmDroppingSkipped(prompter_, advRead_, kCaption) ||
+        !shell::confirmDroppingSkipped(prompter_, fluidsRead_, kCaption))
+        return false;
+    const fs::path dir = state_.CurCaseDir;
+    if (!shell::writeCaseFile(prompter_, dir, kAdvConnFile, advConnLines(adv_), kCaption)) return false;
+    const bool fluidsWritten = shell::writeCaseFile(prompter_, dir, kFluidsFile, fluidsLines(fluids_), kCaption);
+    // ADVCONN.INP has changed either way: every program of the case runs again.
+    shell::markCurrentCase(prompter_, state_, {true, true, true, true, true, true});
+    advRead_ = ReadResult{};
+    if (!fluidsWritten) return false;
+    fluidsRead_ = ReadResult{};
+    modified_ = false;
+    return true;
+}
+
+bool FluidAdvEditor::ok() {
+    if (!checkAdvConn()) {
+        typing_.setReplace(true);
+        return false;
+    }
+    return save();
+}
+
+bool FluidAdvEditor::cancel() {
+    if (!modified_) return true;
+    switch (shell::askSaveChanges(prompter_, kFluidAdvTitle)) {
+    case Answer::Yes:
+        return ok();
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace zomar::site
