@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "frontend/model/text_helpers.h"
+#include "frontend/shell/dialogs.h"
 #include "platform/files.h"
 
 namespace zomar::shell {
@@ -59,6 +60,15 @@ bool markCurrentCase(Prompter& prompter, const AppState& state, const runner::Mo
         prompter.message("Save", "The recalculation flags could not be set: " + problem, Buttons::Ok,
                          Icon::Warning);
     return done;
+}
+
+bool cancelEditor(Prompter& prompter, bool modified, const std::string& name, const std::function<bool()>& save) {
+    if (!modified) return true;
+    switch (askSaveChanges(prompter, name)) {
+        case Answer::Yes: return save();
+        case Answer::No: return true;
+        default: return false;
+    }
 }
 
 bool breaksTabLine(const std::string& text) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ bool writeCaseFile(Prompter& prompter, const std::filesystem::path& dir, const s
 // be written is reported. False then.
 bool markCurrentCase(Prompter& prompter, const AppState& state, const runner::ModuleMarks& marks,
                      bool allCases = false);
+
+// The Cancel of a form editor (also its close box and Escape): true (close)
+// at once when nothing was changed; otherwise askSaveChanges with NAME: Yes
+// runs SAVE, the editor's OK, and closes when it passes; No closes without
+// saving; Cancel keeps the editor open.
+bool cancelEditor(Prompter& prompter, bool modified, const std::string& name, const std::function<bool()>& save);
 
 // True when TEXT holds a TAB, a carriage return or a line feed, which would
 // break a line of a TAB-separated file.

@@ -2,7 +2,6 @@
 
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
-#include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
 
 namespace zomar::site {
@@ -153,15 +152,7 @@ bool FluidAdvEditor::ok() {
 }
 
 bool FluidAdvEditor::cancel() {
-    if (!modified_) return true;
-    switch (shell::askSaveChanges(prompter_, kFluidAdvTitle)) {
-    case Answer::Yes:
-        return ok();
-    case Answer::No:
-        return true;
-    default:
-        return false;
-    }
+    return shell::cancelEditor(prompter_, modified_, kFluidAdvTitle, [this] { return ok(); });
 }
 
 }  // namespace zomar::site

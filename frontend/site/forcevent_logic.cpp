@@ -4,7 +4,6 @@
 
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
-#include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
 
 namespace zomar::site {
@@ -124,15 +123,7 @@ bool ForceVentEditor::ok() {
 }
 
 bool ForceVentEditor::cancel() {
-    if (!modified_) return true;
-    switch (shell::askSaveChanges(prompter_, kForceVentTitle)) {
-    case Answer::Yes:
-        return ok();
-    case Answer::No:
-        return true;
-    default:
-        return false;
-    }
+    return shell::cancelEditor(prompter_, modified_, kForceVentTitle, [this] { return ok(); });
 }
 
 }  // namespace zomar::site

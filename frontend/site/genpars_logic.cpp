@@ -2,7 +2,6 @@
 
 #include "frontend/model/case_inputs.h"
 #include "frontend/model/text_helpers.h"
-#include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
 
 namespace zomar::site {
@@ -98,12 +97,7 @@ bool GenParsEditor::ok(std::optional<GenParsField>* focus) {
 }
 
 bool GenParsEditor::cancel(std::optional<GenParsField>* focus) {
-    if (!modified_) return true;
-    switch (shell::askSaveChanges(prompter_, "General parameters")) {
-        case Answer::Yes: return ok(focus);
-        case Answer::No: return true;
-        default: return false;
-    }
+    return shell::cancelEditor(prompter_, modified_, "General parameters", [&] { return ok(focus); });
 }
 
 }  // namespace zomar::site

@@ -4,7 +4,6 @@
 
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
-#include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
 
 namespace zomar::site {
@@ -126,12 +125,7 @@ bool OutputEditor::ok() {
 }
 
 bool OutputEditor::cancel() {
-    if (!changed_) return true;
-    switch (shell::askSaveChanges(prompter_, "Output")) {
-        case Answer::Yes: return ok();
-        case Answer::No: return true;
-        default: return false;
-    }
+    return shell::cancelEditor(prompter_, changed_, "Output", [&] { return ok(); });
 }
 
 }  // namespace zomar::site

@@ -6,7 +6,6 @@
 #include "frontend/model/case_inputs.h"
 #include "frontend/model/text_helpers.h"
 #include "frontend/runner/flags.h"
-#include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
 #include "platform/files.h"
 
@@ -321,12 +320,7 @@ bool SiteEditor::ok(std::optional<SiteField>* focus) {
 }
 
 bool SiteEditor::cancel(std::optional<SiteField>* focus) {
-    if (!modified_) return true;
-    switch (shell::askSaveChanges(prompter_, "Site")) {
-        case Answer::Yes: return ok(focus);
-        case Answer::No: return true;
-        default: return false;
-    }
+    return shell::cancelEditor(prompter_, modified_, "Site", [&] { return ok(focus); });
 }
 
 }  // namespace zomar::site
