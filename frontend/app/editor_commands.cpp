@@ -1,11 +1,13 @@
 #include "frontend/app/editor_commands.h"
 
+#include "frontend/projects/project_dialogs.h"
 #include "frontend/site/commands.h"
 
 namespace zomar::app {
 
 void connectEditorCommands(shell::MainWindow& window, shell::ShellContext& context) {
-    // One line per editor area.
+    // One line per editor area, in menu order.
+    projects::connectProjectCommands(window, context);
     site::connectSiteCommands(window, context);
 }
 

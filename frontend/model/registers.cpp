@@ -227,6 +227,18 @@ std::optional<fs::path> CaseDirectory(const fs::path& projectDir, const std::str
 
 // ---- adding --------------------------------------------------------------------
 
+bool AppendProjectRecord(const fs::path& localPath, const std::string& name) {
+    const std::string lower = ToLowerText(TrimBlanks(name));
+    if (!IsSafeEntryName(lower)) return false;
+    return appendToRegister(localPath, kProjectsRegister, kProjectsTemp, lower + kTabText + lower);
+}
+
+bool AppendCaseRecord(const fs::path& projectDir, const std::string& name, const std::string& headline) {
+    const std::string lower = ToLowerText(TrimBlanks(name));
+    if (!IsSafeEntryName(lower)) return false;
+    return appendToRegister(projectDir, kCasesRegister, kCasesTemp, lower + kCaseSeparator + oneLine(headline));
+}
+
 bool AddNewProject(AppState& state, const std::string& name, const std::string& directory) {
     std::string lower = ToLowerText(TrimBlanks(name));
     if (!IsSafeEntryName(lower)) return false;
@@ -241,8 +253,7 @@ bool AddNewProject(AppState& state, const std::string& name, const std::string& 
     else
         dir = dir.parent_path() / ToLowerText(dir.filename().string());
 
-    bool ok = appendToRegister(state.LocalPath, kProjectsRegister, kProjectsTemp,
-                               lower + kTabText + lower);
+    bool ok = AppendProjectRecord(state.LocalPath, lower);
     std::error_code ec;
     fs::create_directory(dir, ec);
     if (ec || !fs::is_directory(dir)) ok = false;
@@ -261,8 +272,7 @@ bool AddNewCase(AppState& state, const std::string& name, const std::string& hea
     if (state.CurProjectDir.empty() || !IsSafeEntryName(lower)) return false;
     std::string text = oneLine(headline);
 
-    bool ok = appendToRegister(state.CurProjectDir, kCasesRegister, kCasesTemp,
-                               lower + kCaseSeparator + text);
+    bool ok = AppendCaseRecord(state.CurProjectDir, lower, text);
     fs::path caseDir = *CaseDirectory(state.CurProjectDir, lower);
     state.CurCaseName = lower;
     state.CurCaseText = text;

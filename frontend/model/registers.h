@@ -83,6 +83,14 @@ std::optional<fs::path> CaseDirectory(const fs::path& projectDir, const std::str
 
 // ---- adding --------------------------------------------------------------------
 
+// The register lines alone: "name TAB name" (lower case) appended to
+// PROJECTS.LIB of LOCALPATH, and "name - headline" (name in lower case, line
+// breaks of the headline made blanks) to CASES.LIB of PROJECTDIR; a missing
+// register is created. False when the register cannot be written; it is then
+// left as it was. The dialogs make the folders first and register after.
+bool AppendProjectRecord(const fs::path& localPath, const std::string& name);
+bool AppendCaseRecord(const fs::path& projectDir, const std::string& name, const std::string& headline);
+
 // Appends "name TAB name" (lower case) to PROJECTS.LIB in LocalPath (created
 // when absent), creates the project directory (DIRECTORY without a trailing
 // "/", its last part in lower case), makes the project current (no case) and

@@ -284,9 +284,11 @@ const std::vector<ActionRow>& actionRows() {
         {{"ss"}, "011111-"},
         {{"M_Result"}, "11111--"},
         {{"RT"}, "011111-"},
-        {{"RDL", "RC"}, "000110-"},
-        {{"M_Diagram", "M_Comfort", "M_VComfort", "M_ViewOfBuilding", kListOfBuildingElements}, "00011--"},
-        {{"MV", "LoBe"}, "000110-"},
+        // The results and views of a case go off whenever no case is left
+        // current: they would work on an empty case folder.
+        {{"RDL", "RC"}, "0001100"},
+        {{"M_Diagram", "M_Comfort", "M_VComfort", "M_ViewOfBuilding", kListOfBuildingElements}, "0001100"},
+        {{"MV", "LoBe"}, "0001100"},
     };
     return rows;
 }

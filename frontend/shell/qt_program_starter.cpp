@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QObject>
+#include <exception>
 #include <thread>
 
 namespace zomar::shell {
@@ -46,6 +47,27 @@ protected:
 
 }  // namespace
 
+void waitThroughEventLoop(const std::function<void()>& work) {
+    std::exception_ptr failure;
+    {
+        InputHold hold;
+        QEventLoop loop;
+        std::thread worker([&] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // Queued: the loop quits once it runs, even if the work ended
+            // before the loop started.
+            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
 platform::StartOutcome QtProgramStarter::runAndWait(const std::filesystem::path& program,
                                                     const std::vector<std::string>& args,
                                                     const std::filesystem::path& workdir) {
@@ -58,18 +80,7 @@ platform::StartOutcome QtProgramStarter::runAndWait(const std::filesystem::path&
     }
     busy_ = true;
     platform::StartOutcome outcome;
-    {
-        InputHold hold;
-        QEventLoop loop;
-        std::thread worker([&] {
-            outcome = platform::RealProgramStarter().runAndWait(program, args, workdir);
-            // Queued: the loop quits once it runs, even if the program ended
-            // before the loop started.
-            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-        });
-        loop.exec();
-        worker.join();
-    }
+    waitThroughEventLoop([&] { outcome = platform::RealProgramStarter().runAndWait(program, args, workdir); });
     busy_ = false;
     return outcome;
 }

@@ -16,9 +16,17 @@
 // folder name that is not valid UTF-8 (a case named in Latin-1).
 #pragma once
 
+#include <functional>
+
 #include "platform/process.h"
 
 namespace zomar::shell {
+
+// Runs WORK on a worker thread and returns when it has ended, waiting in a
+// local event loop meanwhile: the windows stay painted, the user's input is
+// held off and a busy cursor shows. WORK must not touch a widget (a long file
+// operation, a program start). An exception of WORK is passed on to the caller.
+void waitThroughEventLoop(const std::function<void()>& work);
 
 class QtProgramStarter : public platform::ProgramStarter {
 public:

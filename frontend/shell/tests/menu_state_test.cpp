@@ -132,7 +132,63 @@ TEST(MenuAction, StatesOfTheProjectAndCaseActions) {
     applyMenuAction(s, MenuAction::NoCaseLeft, true, false);
     expectEnabled(s, {"LCN", "LCO", "LCC", "LCD", "LCR", "ss", "RT"}, true);
     expectEnabled(s, {"M_Model", "M_Output", "RDL", "RC", "MV", "LoBe", "M_OpenCase"}, false);
-    EXPECT_TRUE(s["M_Diagram"].enabled);  // the menu items of diagrams and views keep their state
+    // Without a current case the results and views of a case go off too.
+    expectEnabled(s, {"M_Diagram", "M_Comfort", "M_VComfort", "M_ViewOfBuilding", kListOfBuildingElements}, false);
+}
+
+// The seven states, each from a state where every item is on: what each
+// switches on, what it switches off, and what it leaves.
+TEST(MenuAction, TheSevenStatesOfTheProjectAndCaseDialogs) {
+    struct Case {
+        MenuAction action;
+        bool projectHasCases;
+        std::vector<std::string> on, off, left;
+    };
+    const std::vector<std::string> caseItems = {"M_Diagram", "M_Comfort", "M_VComfort", "M_ViewOfBuilding",
+                                                kListOfBuildingElements, "MV", "LoBe", "RDL", "RC"};
+    const std::vector<Case> cases = {
+        {MenuAction::ProjectCreated, false,
+         {"M_OpenProject", "LPO", "M_Case", "LCN", "LCO", "LCR", "M_Library", "Om", "M_Outsp_Calc", "M_ThermalLoads",
+          "M_Result"},
+         {"M_OpenCase", "M_CopyCase", "M_Model", "MBB", "M_Output", "OUtput", "ss", "RT", "RDL", "MV", "M_Diagram"},
+         {}},
+        {MenuAction::ProjectOpened, true,
+         {"M_Case", "M_OpenCase", "M_CopyCase", "LCN", "LCR", "Om", "ss", "RT", "M_Outsp_Calc"},
+         {"M_Model", "MHS", "M_Output", "RDL", "RC", "MV", "LoBe", "M_ViewOfBuilding"},
+         {}},
+        {MenuAction::ProjectCopied, false,
+         {"M_Case", "LCN", "M_Library", "Om", "ss", "RT", "M_ThermalLoads"},
+         {"M_Model", "M_Output", "RDL", "MV", "M_Comfort"},
+         {"M_OpenCase", "M_CopyCase", "M_Outsp_Calc"}},
+        {MenuAction::CaseCreated, true,
+         {"M_OpenCase", "M_CopyCase", "LCO", "LCR", "M_Model", "MBB", "M_Output", "OUtput", "RDL", "MV", "M_Diagram"},
+         {},
+         {"LCN", "Om", "M_Case"}},
+        {MenuAction::CaseOpened, true,
+         {"M_CopyCase", "LCN", "M_Model", "MBS", "M_Output", "RC", "LoBe", kListOfBuildingElements},
+         {},
+         {"M_OpenCase", "LCR", "Om"}},
+        {MenuAction::NoCaseLeft, true,
+         {"LCN", "LCO", "LCC", "LCD", "LCR", "ss", "RT"},
+         caseItems,
+         {"M_Library", "M_ThermalLoads", "M_Result"}},
+        {MenuAction::CurrentCaseDeleted, true,
+         {},
+         {"M_Model", "MBB", "M_Output", "OUtput", "M_Diagram", "M_Comfort", "M_VComfort", "M_ViewOfBuilding",
+          kListOfBuildingElements, "MV", "LoBe", "RDL", "RC"},
+         {"LCN", "LCO", "ss", "RT", "M_OpenCase", "M_Library"}},
+    };
+    for (const Case& c : cases) {
+        MenuState s;
+        for (const auto& [name, state] : s.all()) {
+            if (name.rfind("M_", 0) == 0) s.setEnabled(name, true);
+            else s.setButton(name, true);
+        }
+        applyMenuAction(s, c.action, c.projectHasCases, false);
+        for (const auto& n : c.on) EXPECT_TRUE(s[n].enabled) << static_cast<int>(c.action) << " " << n;
+        for (const auto& n : c.off) EXPECT_FALSE(s[n].enabled) << static_cast<int>(c.action) << " " << n;
+        for (const auto& n : c.left) EXPECT_TRUE(s[n].enabled) << static_cast<int>(c.action) << " " << n << " (left)";
+    }
 }
 
 TEST(MenuAction, OpeningAProjectWithoutCasesLeavesTheCaseItems) {

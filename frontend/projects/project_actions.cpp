@@ -1,0 +1,500 @@
+#include "frontend/projects/project_actions.h"
+
+#include <exception>
+#include <system_error>
+
+#include "frontend/model/text_helpers.h"
+#include "frontend/runner/flags.h"
+#include "platform/files.h"
+
+namespace zomar::projects {
+
+namespace {
+
+void refuse(Prompter& prompter, const std::string& text) {
+    prompter.message(kErrorTitle, text, Buttons::Ok, Icon::Warning);
+}
+
+// A name that would not stand as one folder name below its root.
+bool changesPath(const std::string& name) {
+    return !IsSafeEntryName(name) || name.find_first_of("*?") != std::string::npos;
+}
+
+std::string folderNameMessage(const std::string& name) {
+    return "The name " + name + " cannot be a folder name: no \"/\", \"\\\", \"*\", \"?\" or control character";
+}
+
+std::string normalLower(const std::string& path) {
+    return ToLowerText(fs::path(path).lexically_normal().string());
+}
+
+// Removes a folder this action made, below ROOT only.
+void removeMadeFolder(const fs::path& root, const fs::path& dir) {
+    if (IsDirectChild(root, dir)) DeleteDirTree(dir);
+}
+
+// Copies the folder SOURCE to the new folder TARGET with everything in it;
+// links are copied as links. "" when done, else what failed.
+std::string copyFolder(const fs::path& source, const fs::path& target) {
+    std::error_code ec;
+    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    if (ec) return "Cannot copy " + source.string() + " to " + target.string() + ": " + ec.message();
+    return "";
+}
+
+bool validCaseName(const std::string& typed) {
+    std::string upper = typed;
+    return typed.size() <= static_cast<size_t>(kMaxNameLength) && typed.find_first_of(":\\*?") == std::string::npos &&
+           IsValidCaseName(upper);
+}
+
+// A registered case of the current project, or a folder, under LOWER in any
+// letter case (EXCEPT, the case being renamed, does not count).
+bool caseNameTaken(const AppState& state, const std::string& lower, const std::string& except = "") {
+    if (lower == except) return false;
+    for (const CaseRecord& r : ReadCaseRegister(state.CurProjectDir))
+        if (ToLowerText(r.name) == lower) return true;
+    return !state.CurProjectDir.empty() && platform::findFile(state.CurProjectDir, lower).has_value();
+}
+
+bool projectNameTaken(const AppState& state, const std::string& lower) {
+    for (const ProjectRecord& r : ReadProjectRegister(state.LocalPath))
+        if (ToLowerText(r.name) == lower || ToLowerText(TrimBlanks(r.directory)) == lower) return true;
+    return platform::findFile(state.LocalPath, lower).has_value();
+}
+
+constexpr const char* kItemSeparator = " - ";
+
+void clearCase(AppState& state) {
+    state.CurCaseName.clear();
+    state.CurCaseText.clear();
+    state.CurCaseDir.clear();
+}
+
+std::string cutHeadline(const std::string& headline) {
+    std::string text = headline.substr(0, std::min<size_t>(headline.size(), kMaxHeadlineLength));
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+}  // namespace
+
+const std::vector<const char*>& masterLibraries() {
+    static const std::vector<const char*> names = {"GASTP.INP", "GLASSTP.INP", "Wndtp.LIB", "OPAQUE.LIB"};
+    return names;
+}
+
+void RunAtOnce(const std::function<void()>& work) { work(); }
+
+std::vector<ProjectItem> ProjectItems(const AppState& state) {
+    std::vector<ProjectItem> items;
+    for (const ProjectRecord& r : ReadProjectRegister(state.LocalPath))
+        items.push_back({r, ToLowerText(r.name) + kItemSeparator + ToLowerText(TrimBlanks(r.directory))});
+    return items;
+}
+
+std::vector<CaseItem> CaseItems(const AppState& state) {
+    std::vector<CaseItem> items;
+    for (const CaseRecord& r : ReadCaseRegister(state.CurProjectDir))
+        items.push_back({r, ToLowerText(r.name) + kItemSeparator + r.headline});
+    return items;
+}
+
+// ---- projects ------------------------------------------------------------------
+
+bool CreateProject(AppState& state, Prompter& prompter, const std::string& typed) {
+    const std::string name = TrimBlanks(typed);
+    if (name.size() > static_cast<size_t>(kMaxNameLength) || name.find(' ') != std::string::npos) {
+        refuse(prompter, "Name must be <= " + SignedNumberText(kMaxNameLength) +
+                             " characters long and no spaces in the name !");
+        return false;
+    }
+    if (typed.empty() || state.LocalPath.empty()) {
+        refuse(prompter, "Name and path must be set");
+        return false;
+    }
+    const std::string lower = ToLowerText(name);
+    const fs::path dir = fs::path(state.LocalPath) / lower;
+    const std::string target = normalLower(dir.string());
+    if (name.empty() || name == "." || name == ".." || target == normalLower(state.LocalPath) ||
+        target == normalLower(state.MwzomarPath) || target == normalLower(state.WzomarPath)) {
+        refuse(prompter, "Projectpath can not be the same as System-, Local- or Thermal-path");
+        return false;
+    }
+    if (changesPath(name)) {
+        refuse(prompter, folderNameMessage(name));
+        return false;
+    }
+    if (projectNameTaken(state, lower)) {
+        refuse(prompter, "A project with the same name or path already exists");
+        return false;
+    }
+
+    // The folder with its libraries first, the register line after.
+    std::error_code ec;
+    if (!fs::create_directory(dir, ec) || ec) {
+        refuse(prompter, "The project folder " + dir.string() + " could not be made: " + ec.message());
+        return false;
+    }
+    for (const char* lib : masterLibraries()) {
+        const std::optional<fs::path> master = platform::findFile(state.MwzomarPath, lib);
+        if (!master || !FileExists(*master)) {
+            removeMadeFolder(state.LocalPath, dir);
+            refuse(prompter, std::string("The master library ") + lib + " is missing in " + state.MwzomarPath);
+            return false;
+        }
+        fs::copy_file(*master, dir / lib, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            removeMadeFolder(state.LocalPath, dir);
+            refuse(prompter, "Cannot copy " + master->string() + " to " + dir.string() + ": " + ec.message());
+            return false;
+        }
+    }
+    if (!AppendProjectRecord(state.LocalPath, lower)) {
+        removeMadeFolder(state.LocalPath, dir);
+        refuse(prompter, "The project register " + platform::resolveFile(state.LocalPath, kProjectsRegister).string() +
+                             " could not be written");
+        return false;
+    }
+    state.CurProjectName = lower;
+    state.CurProjectDir = dir.string();
+    clearCase(state);
+    state.MainCaption = ProjectCaption(state);
+    return true;
+}
+
+bool OpenProject(AppState& state, Prompter& prompter, const ProjectItem& item, bool& projectHasCases) {
+    const std::optional<fs::path> dir = ProjectDirectory(state.LocalPath, item.record);
+    if (!dir || TrimBlanks(item.record.name).empty()) {
+        refuse(prompter, "The project register names no folder for " + item.text);
+        return false;
+    }
+    state.CurProjectName = ToLowerText(TrimBlanks(item.record.name));
+    state.CurProjectDir = dir->string();
+    clearCase(state);
+    state.MainCaption = ProjectCaption(state, true);
+    projectHasCases = FileExists(platform::resolveFile(*dir, kCasesRegister));
+    return true;
+}
+
+bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source, const std::string& typed,
+                 const WorkRunner& run) {
+    const std::string name = TrimBlanks(typed);
+    if (name.size() > static_cast<size_t>(kMaxNameLength)) {
+        refuse(prompter, "Target name must be <= " + SignedNumberText(kMaxNameLength) + " characters long");
+        return false;
+    }
+    if (name.empty() || state.LocalPath.empty()) {
+        refuse(prompter, "Target name must be set");
+        return false;
+    }
+    if (changesPath(name)) {
+        refuse(prompter, folderNameMessage(name));
+        return false;
+    }
+    const std::string lower = ToLowerText(name);
+    if (projectNameTaken(state, lower)) {
+        refuse(prompter, "A project with the same name or path already exists");
+        return false;
+    }
+    const std::optional<fs::path> from = ProjectDirectory(state.LocalPath, source.record);
+    std::error_code ec;
+    if (!from || !fs::is_directory(*from, ec)) {
+        refuse(prompter, "The folder of project " + source.text + " does not exist");
+        return false;
+    }
+    const fs::path target = fs::path(state.LocalPath) / lower;
+    std::string failure;
+    run([&] {
+        failure = copyFolder(*from, target);
+        if (!failure.empty()) return;
+        // The result files of every case the copy's register names.
+        for (const CaseRecord& r : ReadCaseRegister(target))
+            if (const std::optional<fs::path> caseDir = CaseDirectory(target, r.name))
+                if (IsDirectChild(target, *caseDir) && fs::is_directory(fs::symlink_status(*caseDir)))
+                    RemoveResultFiles(*caseDir);
+    });
+    if (!failure.empty()) {
+        removeMadeFolder(state.LocalPath, target);
+        refuse(prompter, "The project could not be copied. " + failure);
+        return false;
+    }
+    if (!AppendProjectRecord(state.LocalPath, lower)) {
+        removeMadeFolder(state.LocalPath, target);
+        refuse(prompter, "The project register " + platform::resolveFile(state.LocalPath, kProjectsRegister).string() +
+                             " could not be written");
+        return false;
+    }
+    state.CurProjectName = lower;
+    state.CurProjectDir = target.string();
+    clearCase(state);
+    state.MainCaption = ProjectCaption(state);
+    return true;
+}
+
+ProjectDeletion DeleteProjectItem(AppState& state, Prompter& prompter, const ProjectItem& item) {
+    ProjectDeletion done;
+    const std::string lower = ToLowerText(TrimBlanks(item.record.name));
+    const bool current = !lower.empty() && lower == state.CurProjectName;
+    const std::string question = current ? "Do you really want to delete the CURRENT project\r" + lower + " ?"
+                                         : "Do you want to delete the project\r" + lower + " ?";
+    if (prompter.ask("", question, Buttons::YesNo, Icon::Warning, Answer::No) != Answer::Yes) return done;
+    done.asked = true;
+    // A record that names no folder of its own (no TAB, "..") gives no target.
+    const std::optional<fs::path> dir = ProjectDirectory(state.LocalPath, item.record);
+    const DeleteResult result =
+        DeleteProjectOrCase(state, prompter, dir ? dir->string() : std::string(), item.record.name, true);
+    done.deleted = result == DeleteResult::Deleted;
+    if (!done.deleted) return done;
+    if (current) {
+        done.wasCurrent = true;
+        state.CurProjectName.clear();
+        state.CurProjectDir.clear();
+        clearCase(state);
+        state.MainCaption.clear();
+    }
+    // The register goes only when it holds no project any more.
+    const fs::path reg = platform::resolveFile(state.LocalPath, kProjectsRegister);
+    if (FileExists(reg) && ReadProjectRegister(state.LocalPath).empty()) {
+        std::error_code ec;
+        done.registerRemoved = fs::remove(reg, ec);
+    }
+    return done;
+}
+
+// ---- cases ---------------------------------------------------------------------
+
+bool CreateCase(AppState& state, Prompter& prompter, const std::string& typedName, const std::string& headline) {
+    if (typedName.empty()) {
+        refuse(prompter, "Casename must be set");
+        return false;
+    }
+    if (!validCaseName(typedName)) {
+        refuse(prompter, "Case name must be <= " + std::to_string(kMaxNameLength) +
+                             " characters long with no spacec in the name !");
+        return false;
+    }
+    if (state.CurProjectDir.empty()) {
+        refuse(prompter, "No project is open");
+        return false;
+    }
+    const std::string lower = ToLowerText(typedName);
+    if (caseNameTaken(state, lower)) {
+        refuse(prompter, "A case with the same name already exists");
+        return false;
+    }
+    const std::string text = cutHeadline(headline);
+    const fs::path dir = fs::path(state.CurProjectDir) / lower;
+    std::error_code ec;
+    if (!fs::create_directory(dir, ec) || ec) {
+        refuse(prompter, "The case folder " + dir.string() + " could not be made: " + ec.message());
+        return false;
+    }
+    try {
+        platform::writeLinesAtomic(dir / kThermalFile, {kNewCaseFlagLine});
+    } catch (const std::exception& e) {
+        removeMadeFolder(state.CurProjectDir, dir);
+        refuse(prompter, e.what());
+        return false;
+    }
+    if (!AppendCaseRecord(state.CurProjectDir, lower, text)) {
+        removeMadeFolder(state.CurProjectDir, dir);
+        refuse(prompter, "The case register " + platform::resolveFile(state.CurProjectDir, kCasesRegister).string() +
+                             " could not be written");
+        return false;
+    }
+    state.CurCaseName = lower;
+    state.CurCaseText = text;
+    state.CurCaseDir = dir.string();
+    state.MainCaption = ProjectCaption(state);
+    return true;
+}
+
+bool OpenCase(AppState& state, Prompter& prompter, const CaseItem& item) {
+    const std::optional<fs::path> dir = CaseDirectory(state.CurProjectDir, item.record.name);
+    if (!dir) {
+        refuse(prompter, "The case register names no folder for " + item.text);
+        return false;
+    }
+    state.CurCaseName = ToLowerText(item.record.name);
+    state.CurCaseText = item.record.headline;
+    state.CurCaseDir = dir->string();
+    state.MainCaption = ProjectCaption(state, true);
+    return true;
+}
+
+bool CopyCase(AppState& state, Prompter& prompter, const CaseItem& source, const std::string& typedName,
+              const std::string& headline, const WorkRunner& run) {
+    if (typedName.empty()) {
+        refuse(prompter, "Casename must be set");
+        return false;
+    }
+    if (!validCaseName(typedName)) {
+        refuse(prompter, "Casename not correct");
+        return false;
+    }
+    const std::string lower = ToLowerText(typedName);
+    if (caseNameTaken(state, lower)) {
+        refuse(prompter, "A case with the same name already exists");
+        return false;
+    }
+    const std::optional<fs::path> from = CaseDirectory(state.CurProjectDir, source.record.name);
+    std::error_code ec;
+    if (!from || !fs::is_directory(*from, ec)) {
+        refuse(prompter, "The folder of case " + source.text + " does not exist");
+        return false;
+    }
+    const fs::path target = fs::path(state.CurProjectDir) / lower;
+    std::string failure;
+    run([&] {
+        failure = copyFolder(*from, target);
+        if (!failure.empty()) return;
+        if (!platform::findFile(target, kThermalFile)) {
+            try {
+                platform::writeLinesAtomic(target / kThermalFile, {kNewCaseFlagLine});
+            } catch (const std::exception& e) {
+                failure = e.what();
+                return;
+            }
+        }
+        RemoveResultFiles(target);
+    });
+    if (!failure.empty()) {
+        removeMadeFolder(state.CurProjectDir, target);
+        refuse(prompter, "The case could not be copied. " + failure);
+        return false;
+    }
+    const std::string text = cutHeadline(headline);
+    if (!AppendCaseRecord(state.CurProjectDir, lower, text)) {
+        removeMadeFolder(state.CurProjectDir, target);
+        refuse(prompter, "The case register " + platform::resolveFile(state.CurProjectDir, kCasesRegister).string() +
+                             " could not be written");
+        return false;
+    }
+    state.CurCaseName = lower;
+    state.CurCaseText = text;
+    state.CurCaseDir = target.string();
+    state.MainCaption = ProjectCaption(state);
+    return true;
+}
+
+CaseDeletion DeleteCaseItem(AppState& state, Prompter& prompter, const CaseItem& item, bool byDoubleClick) {
+    CaseDeletion done;
+    const std::string lower = ToLowerText(TrimBlanks(item.record.name));
+    const bool current = !lower.empty() && lower == state.CurCaseName;
+    const std::string question = current ? "Do you really want to delete the CURRENT case\r" + lower + " ?"
+                                         : "Do you want to delete the case\r" + lower + " ?";
+    if (prompter.ask("", question, Buttons::YesNo, Icon::Warning, Answer::No) != Answer::Yes) return done;
+    done.asked = true;
+    DeleteResult result;
+    if (byDoubleClick) {
+        prompter.message("", lower, Buttons::Ok, Icon::None);
+        result = DeleteCase(state, item.record.name);
+        // The double click removes the line of a folder that was already gone.
+        done.deleted = result == DeleteResult::Deleted || result == DeleteResult::NoDirectory;
+        if (result == DeleteResult::Failed || result == DeleteResult::RegisterFailed || result == DeleteResult::Refused)
+            refuse(prompter, "The case " + lower + " could not be deleted");
+    } else {
+        const std::optional<fs::path> dir = CaseDirectory(state.CurProjectDir, item.record.name);
+        result = DeleteProjectOrCase(state, prompter, dir ? dir->string() : std::string(), item.record.name, false);
+        done.deleted = result == DeleteResult::Deleted;
+    }
+    if (!done.deleted) return done;
+    const fs::path reg = platform::resolveFile(state.CurProjectDir, kCasesRegister);
+    if (FileExists(reg) && ReadCaseRegister(state.CurProjectDir).empty()) {
+        std::error_code ec;
+        fs::remove(reg, ec);
+        done.noCaseLeft = true;
+    }
+    if (current || done.noCaseLeft) {
+        done.currentDeleted = current;
+        clearCase(state);
+        state.MainCaption = ProjectCaption(state);
+    }
+    return done;
+}
+
+RenameOutcome RenameCase(AppState& state, Prompter& prompter, const CaseItem* item, const std::string& typedName,
+                         const std::string& typedHeadline) {
+    if (state.CurCaseDir.empty()) {
+        refuse(prompter, "No Case has been opened");
+        return RenameOutcome::Closed;
+    }
+    if (!item) return RenameOutcome::Closed;
+    const std::string trimmed = TrimBlanks(typedName);
+    if (trimmed.empty()) {
+        refuse(prompter, "Casename must be set");
+        return RenameOutcome::StayOpen;
+    }
+    if (!validCaseName(trimmed)) {
+        refuse(prompter, "Casename not correct");
+        return RenameOutcome::StayOpen;
+    }
+    const std::string newName = ToLowerText(trimmed);
+    const std::string newText = cutHeadline(TrimBlanks(typedHeadline));
+    const std::string oldName = TrimBlanks(item->record.name);
+    const std::string oldText = item->record.headline;
+    const std::string oldLower = ToLowerText(oldName);
+    const bool current = oldLower == state.CurCaseName;
+    const bool keepDir = oldLower == newName;
+    if (!keepDir) {
+        if (ReadCaseRegisterFile(state.CurProjectDir).outcome == ReadOutcome::Missing) {
+            refuse(prompter, "Casefile does not exist");
+            return RenameOutcome::StayOpen;
+        }
+        if (caseNameTaken(state, newName, oldLower)) {
+            refuse(prompter, "A case with the same name already exists");
+            return RenameOutcome::StayOpen;
+        }
+    }
+    if (!RenameCaseRecord(state, oldName, newName, oldText, newText, keepDir)) {
+        refuse(prompter, "The case " + oldLower + " could not be renamed");
+        return RenameOutcome::StayOpen;
+    }
+    const std::optional<fs::path> dir = CaseDirectory(state.CurProjectDir, newName);
+    if (current && dir) {
+        state.CurCaseName = newName;
+        state.CurCaseText = newText;
+        state.CurCaseDir = dir->string();
+    }
+    // The headline is the title of the prepared geometry: that case runs again.
+    if (newText != oldText && dir) {
+        std::string problem;
+        if (!runner::markCaseModules(*dir, {true, true, true, true, true, true}, &problem)) refuse(prompter, problem);
+    }
+    state.MainCaption = ProjectCaption(state);
+    return RenameOutcome::Renamed;
+}
+
+void RemoveResultFiles(const fs::path& caseDir) {
+    static const std::vector<std::string> kExtensions = {".lis", ".ddd", ".ggg", ".ppp"};
+    static const std::vector<std::string> kResultTables = {"monthlysummary.txt", "vol_load.txt", "surf_tmp.txt",
+                                                           "outersurf_tmp.txt", "air_flows.txt"};
+    // The internal-load file that the operation schedules name stays.
+    std::string loadFile;
+    if (auto hvac = TextFile::open(platform::resolveFile(caseDir, "HVAC_Cal.Inp"))) {
+        ReadTrimmedLine(*hvac);
+        const std::string line = ReadTrimmedLine(*hvac);
+        loadFile = ToLowerText(TrimBlanks(line.find('\t') == std::string::npos ? line : StrBefore(line, kTabText)));
+        loadFile = ToLowerText(fs::path(loadFile).filename().string());
+    }
+    std::error_code ec;
+    for (fs::directory_iterator it(caseDir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sec;
+        const auto st = it->symlink_status(sec);
+        if (sec || fs::is_directory(st)) continue;
+        const std::string name = ToLowerText(it->path().filename().string());
+        if (!loadFile.empty() && name == loadFile) continue;
+        const std::string ext = ToLowerText(it->path().extension().string());
+        bool result = false;
+        for (const std::string& e : kExtensions) result = result || ext == e;
+        for (const std::string& t : kResultTables) result = result || name == t;
+        if (result) {
+            std::error_code ignore;
+            fs::remove(it->path(), ignore);
+        }
+    }
+}
+
+}  // namespace zomar::projects

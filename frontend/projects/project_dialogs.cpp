@@ -1,0 +1,572 @@
+#include "frontend/projects/project_dialogs.h"
+
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QVBoxLayout>
+
+#include "frontend/model/text_helpers.h"
+#include "frontend/shell/qt_center.h"
+#include "frontend/shell/qt_program_starter.h"
+#include "frontend/shell/qt_text.h"
+#include "frontend/shell/qt_widgets.h"
+#include "frontend/shell/startup.h"
+#include "platform/files.h"
+
+namespace zomar::projects {
+
+using shell::makeButton;
+using shell::qpath;
+using shell::qs;
+using shell::latin1;
+
+namespace {
+
+// Help topics of the dialogs.
+constexpr int kHelpNewProject = 12165, kHelpOpenProject = 12163, kHelpCopyProject = 12168,
+              kHelpDelProject = 12167, kHelpNewCase = 12166, kHelpOpenCase = 12170, kHelpCopyCase = 12169,
+              kHelpDelCase = 12002, kHelpRenCase = 12001, kHelpConverter = 12410;
+
+// " ( projects root )" in lower case, after a list heading.
+QString rootSuffix(const AppState& state) {
+    return qs(" ( ") + qpath(ToLowerText(state.LocalPath)) + qs(" )");
+}
+
+template <typename Item>
+void fillList(QListWidget* list, const std::vector<Item>& rows) {
+    list->clear();
+    for (const Item& row : rows) list->addItem(qs(row.text));
+    if (!rows.empty()) list->setCurrentRow(0);
+}
+
+// A name box as wide as the names it takes.
+void sizeForNames(QLineEdit* box) {
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('M')) * (kMaxNameLength + 2));
+}
+
+WorkRunner eventLoopRunner(WorkRunner run) {
+    if (run) return run;
+    return [](const std::function<void()>& work) { shell::waitThroughEventLoop(work); };
+}
+
+}  // namespace
+
+// ---- the shared frame ------------------------------------------------------------
+
+ListDialog::ListDialog(shell::ShellContext& context, QWidget* parent, const char* objectName, const char* title,
+                       const char* listName, const char* actionCaption, const char* closeCaption, int helpTopic)
+    : QDialog(parent), context_(context) {
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(QString::fromLatin1(title));
+    listLabel_ = new QLabel(this);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QString::fromLatin1(listName));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setMinimumSize(300, 160);
+    action_ = makeButton(this, "Command1", actionCaption);
+    close_ = makeButton(this, "Command2", closeCaption);
+    help_ = makeButton(this, "Command3", "&Help");
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help_, &QPushButton::clicked, this, [this, helpTopic] { context_.help(helpTopic); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(action_);
+    buttons->addWidget(close_);
+    buttons->addStretch();
+    buttons->addWidget(help_);
+    boxes_ = new QVBoxLayout;
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(boxes_);
+    layout->addWidget(listLabel_);
+    layout->addWidget(list_);
+    layout->addLayout(buttons);
+}
+
+int ListDialog::chosenRow() const {
+    for (int r = 0; r < list_->count(); ++r)
+        if (list_->item(r)->isSelected()) return r;
+    return -1;
+}
+
+QLineEdit* ListDialog::addBox(const char* labelName, const char* caption, const char* boxName, int maxLength) {
+    auto* label = new QLabel(QString::fromLatin1(caption), this);
+    label->setObjectName(QString::fromLatin1(labelName));
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QString::fromLatin1(boxName));
+    box->setMaxLength(maxLength);
+    if (maxLength == kMaxNameLength) sizeForNames(box);
+    boxes_->addWidget(label);
+    boxes_->addWidget(box);
+    return box;
+}
+
+// ---- projects ------------------------------------------------------------------
+
+NewProjectDialog::NewProjectDialog(shell::ShellContext& context, QWidget* parent)
+    : ListDialog(context, parent, "NewProject", "New Project", "ProjectList", "&New", "&Close", kHelpNewProject) {
+    name_ = addBox("Label1", "Name", "ProjectName", kMaxNameLength);
+    listLabel_->setObjectName(QStringLiteral("Label2"));
+    listLabel_->setText(QStringLiteral("Existing projects") + rootSuffix(context.state));
+    // The list is for reference only.
+    fillList(list_, ProjectItems(context.state));
+    action_->setDefault(true);
+    connect(action_, &QPushButton::clicked, this, [this] { create(); });
+}
+
+bool NewProjectDialog::create() {
+    created_ = CreateProject(context_.state, context_.prompter, latin1(name_->text()));
+    // One press of New closes the dialog, whatever the outcome.
+    if (created_) accept();
+    else reject();
+    return created_;
+}
+
+OpenProjectDialog::OpenProjectDialog(shell::ShellContext& context, QWidget* parent)
+    : ListDialog(context, parent, "OpenProject", "Open Project", "ProjectList", "&Open", "&Close",
+                 kHelpOpenProject) {
+    listLabel_->setObjectName(QStringLiteral("Label1"));
+    listLabel_->setText(QStringLiteral("Existing projects") + rootSuffix(context.state));
+    rows_ = ProjectItems(context.state);
+    fillList(list_, rows_);
+    action_->setDefault(true);
+    connect(action_, &QPushButton::clicked, this, [this] { openChosen(); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { openChosen(); });
+}
+
+bool OpenProjectDialog::openChosen() {
+    const int row = chosenRow();
+    if (row < 0) return false;
+    opened_ = OpenProject(context_.state, context_.prompter, rows_[static_cast<size_t>(row)], hasCases_);
+    if (opened_) accept();
+    return opened_;
+}
+
+CopyProjectDialog::CopyProjectDialog(shell::ShellContext& context, QWidget* parent, std::function<void()> onCopied,
+                                     WorkRunner run)
+    : ListDialog(context, parent, "CopyProject", "Copy Project", "ProjectList", "&Copy", "&Close",
+                 kHelpCopyProject),
+      onCopied_(std::move(onCopied)),
+      run_(eventLoopRunner(std::move(run))) {
+    listLabel_->setObjectName(QStringLiteral("Label2"));
+    listLabel_->setText(QStringLiteral("Source projects") + rootSuffix(context.state));
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("ProjectName"));
+    name_->setMaxLength(kMaxNameLength);
+    sizeForNames(name_);
+    auto* label = new QLabel(QStringLiteral("Name of the copy"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    // Below the list: choose the source, then name the copy.
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->insertWidget(3, label);
+    layout->insertWidget(4, name_);
+    rows_ = ProjectItems(context.state);
+    fillList(list_, rows_);
+    connect(list_, &QListWidget::itemClicked, this, [this] {
+        name_->clear();
+        name_->setFocus();
+    });
+    connect(action_, &QPushButton::clicked, this, [this] { copy(); });
+}
+
+bool CopyProjectDialog::copy() {
+    const int row = chosenRow();
+    if (row < 0) return false;
+    const ProjectItem source = rows_[static_cast<size_t>(row)];
+    for (QPushButton* b : {action_, close_, help_}) b->setEnabled(false);
+    const bool copied = CopyProject(context_.state, context_.prompter, source, latin1(name_->text()), run_);
+    for (QPushButton* b : {action_, close_, help_}) b->setEnabled(true);
+    if (copied) {
+        // The copy can itself be the source of a further copy.
+        const std::string name = context_.state.CurProjectName;
+        ProjectRecord record{name, name, name + "\t" + name};
+        rows_.push_back({record, name + " - " + name});
+        list_->addItem(qs(rows_.back().text));
+        if (onCopied_) onCopied_();
+    }
+    return copied;
+}
+
+DelProjectDialog::DelProjectDialog(shell::ShellContext& context, QWidget* parent)
+    : ListDialog(context, parent, "DelProject", "Delete Project", "ProjectList", "&Delete ", "&Close",
+                 kHelpDelProject) {
+    listLabel_->setObjectName(QStringLiteral("Label1"));
+    listLabel_->setText(QStringLiteral("Existing projects") + rootSuffix(context.state));
+    rows_ = ProjectItems(context.state);
+    fillList(list_, rows_);
+    action_->setDefault(true);
+    action_->setEnabled(!rows_.empty());
+    connect(list_, &QListWidget::itemClicked, this, [this] { action_->setEnabled(true); });
+    connect(action_, &QPushButton::clicked, this, [this] { deleteChosen(); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { deleteChosen(); });
+}
+
+ProjectDeletion DelProjectDialog::deleteChosen() {
+    const int row = list_->currentRow();
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
+    const ProjectDeletion done = DeleteProjectItem(context_.state, context_.prompter, rows_[static_cast<size_t>(row)]);
+    // A project that was not deleted stays in the list: list, register and
+    // folders agree.
+    if (done.deleted) {
+        rows_.erase(rows_.begin() + row);
+        delete list_->takeItem(row);
+        if (rows_.empty()) action_->setEnabled(false);
+        else list_->setCurrentRow(0);
+    }
+    return done;
+}
+
+// ---- cases ---------------------------------------------------------------------
+
+NewCaseDialog::NewCaseDialog(shell::ShellContext& context, QWidget* parent)
+    : ListDialog(context, parent, "NewCase", "New Case", "CaseList", "&New", "&Close", kHelpNewCase) {
+    name_ = addBox("Label1", "Name", "CaseName", kMaxNameLength);
+    headline_ = addBox("Label3", "Headline", "Headline", kMaxHeadlineLength);
+    listLabel_->setObjectName(QStringLiteral("Label2"));
+    listLabel_->setText(QStringLiteral("Existing cases"));
+    fillList(list_, CaseItems(context.state));
+    action_->setDefault(true);
+    connect(action_, &QPushButton::clicked, this, [this] { create(); });
+}
+
+bool NewCaseDialog::create() {
+    created_ = CreateCase(context_.state, context_.prompter, latin1(name_->text()), latin1(headline_->text()));
+    if (created_) accept();
+    else name_->setFocus();
+    return created_;
+}
+
+OpenCaseDialog::OpenCaseDialog(shell::ShellContext& context, QWidget* parent)
+    : ListDialog(context, parent, "OpenCase", "Open Case", "CaseList", "&Open", "&Close", kHelpOpenCase) {
+    listLabel_->setObjectName(QStringLiteral("Label1"));
+    listLabel_->setText(QStringLiteral("Existing cases"));
+    rows_ = CaseItems(context.state);
+    fillList(list_, rows_);
+    action_->setDefault(true);
+    action_->setEnabled(!rows_.empty());
+    help_->setVisible(!rows_.empty());
+    connect(action_, &QPushButton::clicked, this, [this] { openChosen(); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { openChosen(); });
+}
+
+bool OpenCaseDialog::openChosen() {
+    const int row = chosenRow();
+    if (row < 0) return false;
+    opened_ = OpenCase(context_.state, context_.prompter, rows_[static_cast<size_t>(row)]);
+    if (opened_) accept();
+    return opened_;
+}
+
+CopyCaseDialog::CopyCaseDialog(shell::ShellContext& context, QWidget* parent, WorkRunner run)
+    : ListDialog(context, parent, "CopyCase", "Copy Case", "CaseList", "&Copy", "C&lose", kHelpCopyCase),
+      run_(eventLoopRunner(std::move(run))) {
+    listLabel_->setObjectName(QStringLiteral("Label2"));
+    listLabel_->setText(QStringLiteral("Source cases"));
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    auto* label1 = new QLabel(QStringLiteral("Name of the copy"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("CaseName"));
+    name_->setMaxLength(kMaxNameLength);
+    sizeForNames(name_);
+    auto* label3 = new QLabel(QStringLiteral("Headline for the copy"), this);
+    label3->setObjectName(QStringLiteral("Label3"));
+    headline_ = new QLineEdit(this);
+    headline_->setObjectName(QStringLiteral("Headline"));
+    headline_->setMaxLength(kMaxHeadlineLength);
+    int at = 3;
+    for (QWidget* w : std::initializer_list<QWidget*>{label1, name_, label3, headline_}) layout->insertWidget(at++, w);
+    rows_ = CaseItems(context.state);
+    fillList(list_, rows_);
+    action_->setEnabled(!rows_.empty());
+    if (!rows_.empty()) choose(0);
+    connect(list_, &QListWidget::itemClicked, this, [this] {
+        choose(list_->currentRow());
+        name_->setFocus();
+    });
+    connect(action_, &QPushButton::clicked, this, [this] { copy(); });
+}
+
+void CopyCaseDialog::choose(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    name_->setText(qs(ToLowerText(rows_[static_cast<size_t>(row)].record.name)));
+    name_->selectAll();
+}
+
+bool CopyCaseDialog::copy() {
+    const int row = chosenRow();
+    bool copied = false;
+    if (row >= 0) {
+        for (QPushButton* b : {action_, close_, help_}) b->setEnabled(false);
+        copied = CopyCase(context_.state, context_.prompter, rows_[static_cast<size_t>(row)], latin1(name_->text()),
+                          latin1(headline_->text()), run_);
+        for (QPushButton* b : {action_, close_, help_}) b->setEnabled(true);
+    }
+    // The dialog closes after every press of Copy.
+    if (copied) accept();
+    else reject();
+    return copied;
+}
+
+DelCaseDialog::DelCaseDialog(shell::ShellContext& context, QWidget* parent,
+                             std::function<void(const CaseDeletion&)> onDeleted)
+    : ListDialog(context, parent, "DelCase", "Delete Case", "CaseList", "&Delete", "&Close", kHelpDelCase),
+      onDeleted_(std::move(onDeleted)) {
+    listLabel_->setObjectName(QStringLiteral("Label1"));
+    listLabel_->setText(QStringLiteral("Existing cases"));
+    auto* ok = makeButton(this, "Command4", "Ok");
+    ok->hide();
+    connect(ok, &QPushButton::clicked, this, &QDialog::reject);
+    rows_ = CaseItems(context.state);
+    fillList(list_, rows_);
+    action_->setDefault(true);
+    action_->setEnabled(!rows_.empty());
+    connect(list_, &QListWidget::itemClicked, this, [this] { action_->setEnabled(true); });
+    connect(action_, &QPushButton::clicked, this, [this] { deleteChosen(false); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { deleteChosen(true); });
+}
+
+CaseDeletion DelCaseDialog::deleteChosen(bool byDoubleClick) {
+    const int row = list_->currentRow();
+    CaseDeletion done;
+    if (row >= 0 && row < static_cast<int>(rows_.size())) {
+        done = DeleteCaseItem(context_.state, context_.prompter, rows_[static_cast<size_t>(row)], byDoubleClick);
+        if (done.deleted) {
+            rows_.erase(rows_.begin() + row);
+            delete list_->takeItem(row);
+            if (!rows_.empty()) list_->setCurrentRow(0);
+            // Delete waits for a click on a case.
+            action_->setEnabled(false);
+            if (onDeleted_) onDeleted_(done);
+        }
+    }
+    if (!byDoubleClick) accept();
+    return done;
+}
+
+RenCaseDialog::RenCaseDialog(shell::ShellContext& context, QWidget* parent)
+    : ListDialog(context, parent, "RenCase", "Rename Case", "CaseList", "&Rename", "&Close", kHelpRenCase) {
+    listLabel_->setObjectName(QStringLiteral("Label2"));
+    listLabel_->setText(QStringLiteral("Existing cases"));
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    auto* label1 = new QLabel(QStringLiteral("New name"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("CaseName"));
+    name_->setMaxLength(kMaxNameLength);
+    sizeForNames(name_);
+    auto* label3 = new QLabel(QStringLiteral("Headline"), this);
+    label3->setObjectName(QStringLiteral("Label3"));
+    headline_ = new QLineEdit(this);
+    headline_->setObjectName(QStringLiteral("Headline"));
+    headline_->setMaxLength(kMaxHeadlineLength);
+    int at = 3;
+    for (QWidget* w : std::initializer_list<QWidget*>{label1, name_, label3, headline_}) layout->insertWidget(at++, w);
+    rows_ = CaseItems(context.state);
+    fillList(list_, rows_);
+    action_->setEnabled(!rows_.empty());
+    if (!rows_.empty()) choose(0);
+    connect(list_, &QListWidget::itemClicked, this, [this] {
+        choose(list_->currentRow());
+        name_->setFocus();
+    });
+    connect(action_, &QPushButton::clicked, this, [this] { rename(); });
+}
+
+void RenCaseDialog::choose(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    const CaseItem& item = rows_[static_cast<size_t>(row)];
+    name_->setText(qs(ToLowerText(item.record.name)));
+    name_->selectAll();
+    headline_->setText(qs(item.record.headline));
+}
+
+RenameOutcome RenCaseDialog::rename() {
+    const int row = chosenRow();
+    const RenameOutcome outcome = RenameCase(context_.state, context_.prompter,
+                                             row < 0 ? nullptr : &rows_[static_cast<size_t>(row)],
+                                             latin1(name_->text()), latin1(headline_->text()));
+    if (outcome == RenameOutcome::StayOpen) {
+        name_->selectAll();
+        name_->setFocus();
+    } else {
+        accept();
+    }
+    return outcome;
+}
+
+// ---- the converter -----------------------------------------------------------
+
+ConverterDialog::ConverterDialog(shell::ShellContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
+    setObjectName(QStringLiteral("Cv12TOv20"));
+    setWindowTitle(QStringLiteral("Convert project from v1.2 to v2.0 of the Zomar-Qjx program"));
+    auto label = [this](const char* name, const char* text) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto listBox = [this](const char* name) {
+        auto* l = new QListWidget(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setMinimumSize(170, 150);
+        return l;
+    };
+    auto* head = label("LHead", " Conversion of projects from v1.2 to v2.0 of the Zomar-Qjx program");
+    QFont bold = head->font();
+    bold.setBold(true);
+    head->setFont(bold);
+    ep_ = listBox("EP");
+    ec_ = listBox("EC");
+    cc_ = listBox("CC");
+    ncc_ = listBox("NCC");
+    auto* statusTitle = label("TStatus_1", "Status ");
+    label("TStatus_0", " ")->hide();
+    status_ = label("CSTATUS", " ");
+    auto* convertButton = makeButton(this, "C_Convert", "Convert");
+    auto* closeButton = makeButton(this, "C_Close", "Close");
+    auto* helpButton = makeButton(this, "Command1", "Help");
+
+    auto column = [&](QLabel* l, QListWidget* list) {
+        auto* c = new QVBoxLayout;
+        c->addWidget(l);
+        c->addWidget(list);
+        return c;
+    };
+    auto* lists = new QHBoxLayout;
+    lists->addLayout(column(label("Label4", "Existing projects"), ep_));
+    lists->addLayout(column(label("Label1", "Existing cases"), ec_));
+    lists->addLayout(column(label("Label2", "Converted cases"), cc_));
+    lists->addLayout(column(label("Label3", "Not converted cases"), ncc_));
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(statusTitle);
+    statusRow->addWidget(status_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(convertButton);
+    buttons->addWidget(closeButton);
+    buttons->addStretch();
+    buttons->addWidget(helpButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(head);
+    layout->addLayout(lists);
+    layout->addLayout(statusRow);
+    layout->addLayout(buttons);
+
+    connect(ep_, &QListWidget::itemClicked, this, [this] { chooseProject(ep_->currentRow()); });
+    connect(convertButton, &QPushButton::clicked, this, [this] { convert(); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(helpButton, &QPushButton::clicked, this, [this] { context_.help(kHelpConverter); });
+
+    // The projects of the register.
+    setStatus("", false);
+    const fs::path reg = platform::resolveFile(context.state.LocalPath, kProjectsRegister);
+    if (context.state.LocalPath.empty() || !FileExists(reg)) {
+        setStatus("Can't find file Projects.lib", true);
+        return;
+    }
+    rows_ = ReadProjectRegister(context.state.LocalPath);
+    for (const ProjectRecord& r : rows_) ep_->addItem(qs(ToLowerText(r.name)));
+    if (rows_.empty()) setStatus("There are no projects", true);
+}
+
+void ConverterDialog::setStatus(const std::string& text, bool error) {
+    status_->setText(qs(text.empty() ? std::string(" ") : text));
+    QPalette p = status_->palette();
+    p.setColor(QPalette::WindowText, error ? QColor(250, 0, 0) : QColor(0, 0, 250));
+    status_->setPalette(p);
+}
+
+void ConverterDialog::chooseProject(int row) {
+    setStatus("", false);
+    cc_->clear();
+    ncc_->clear();
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    ep_->setCurrentRow(row);
+    ec_->clear();
+    std::string status;
+    for (const std::string& name : ConverterCases(context_.state.LocalPath, rows_[static_cast<size_t>(row)], status))
+        ec_->addItem(qs(name));
+    if (!status.empty()) setStatus(status, true);
+}
+
+void ConverterDialog::convert() {
+    const int row = ep_->currentRow();
+    if (ec_->count() == 0 || row < 0 || row >= static_cast<int>(rows_.size())) {
+        status_->setText(QStringLiteral("Finns inga cases"));
+        return;
+    }
+    cc_->clear();
+    ncc_->clear();
+    const ConversionReport report = ConvertProject(context_.state.LocalPath, rows_[static_cast<size_t>(row)]);
+    for (const std::string& c : report.converted) cc_->addItem(qs(c));
+    for (const std::string& c : report.notConverted) ncc_->addItem(qs(c));
+    if (!report.error.empty())
+        context_.prompter.message("", "Some error occurred \r" + report.error, Buttons::Ok, Icon::None);
+}
+
+// ---- the commands ------------------------------------------------------------
+
+void connectProjectCommands(shell::MainWindow& window, shell::ShellContext& context) {
+    shell::MainWindow* w = &window;
+    shell::ShellContext* c = &context;
+    // The caption the last action set, or the version text when none is left.
+    auto showCaption = [w, c](const std::string& caption) {
+        w->setWindowTitle(qs(caption.empty() ? shell::versionText() : caption));
+    };
+    auto run = [](QDialog& dialog) {
+        shell::centerForm(&dialog);
+        dialog.exec();
+    };
+    window.connectCommand("M_NewProject", [w, c, run] {
+        NewProjectDialog dialog(*c, w);
+        run(dialog);
+        if (dialog.created()) w->actionDone(shell::MenuAction::ProjectCreated, false);
+    });
+    window.connectCommand("M_OpenProject", [w, c, run] {
+        OpenProjectDialog dialog(*c, w);
+        run(dialog);
+        if (dialog.opened()) w->actionDone(shell::MenuAction::ProjectOpened, dialog.projectHasCases());
+    });
+    window.connectCommand("M_CopyProject", [w, c, run] {
+        CopyProjectDialog dialog(*c, w, [w] { w->actionDone(shell::MenuAction::ProjectCopied, false); });
+        run(dialog);
+    });
+    window.connectCommand("M_DeleteProject", [w, c, run, showCaption] {
+        DelProjectDialog dialog(*c, w);
+        run(dialog);
+        w->updateMenuState();
+        showCaption(ProjectCaption(c->state));
+    });
+    window.connectCommand("M_NewCase", [w, c, run] {
+        NewCaseDialog dialog(*c, w);
+        run(dialog);
+        if (dialog.created()) w->actionDone(shell::MenuAction::CaseCreated, true);
+    });
+    window.connectCommand("M_OpenCase", [w, c, run] {
+        OpenCaseDialog dialog(*c, w);
+        run(dialog);
+        if (dialog.opened()) w->actionDone(shell::MenuAction::CaseOpened, true);
+    });
+    window.connectCommand("M_CopyCase", [w, c, run, showCaption] {
+        CopyCaseDialog dialog(*c, w);
+        run(dialog);
+        showCaption(ProjectCaption(c->state));
+    });
+    window.connectCommand("M_DeleteCase", [w, c, run, showCaption] {
+        DelCaseDialog dialog(*c, w, [w](const CaseDeletion& done) {
+            if (done.noCaseLeft) w->actionDone(shell::MenuAction::NoCaseLeft, false);
+            if (done.currentDeleted) w->actionDone(shell::MenuAction::CurrentCaseDeleted, !done.noCaseLeft);
+        });
+        run(dialog);
+        showCaption(ProjectCaption(c->state));
+    });
+    window.connectCommand("M_RenameCase", [w, c, run, showCaption] {
+        RenCaseDialog dialog(*c, w);
+        run(dialog);
+        showCaption(ProjectCaption(c->state));
+    });
+    window.connectCommand("M_ConvertV20", [w, c, run] {
+        ConverterDialog dialog(*c, w);
+        run(dialog);
+    });
+}
+
+}  // namespace zomar::projects

@@ -1,0 +1,391 @@
+// The rules of the project and case dialogs on real folders: what each
+// action writes, what it refuses, and that no action reaches outside its
+// project or loses a register.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "frontend/model/elements.h"
+#include "frontend/projects/project_actions.h"
+#include "frontend/runner/flags.h"
+#include "frontend/shell/tests/support.h"
+#include "platform/files.h"
+
+using namespace zomar;
+using namespace zomar::projects;
+using shelltest::readFile;
+using shelltest::TempDir;
+using shelltest::writeFile;
+
+namespace {
+
+// An installation with its master libraries and an empty projects root.
+struct Fixture {
+    TempDir dir;
+    AppState state;
+    ScriptedPrompter prompter;
+    fs::path root = dir / "projects";
+
+    Fixture() {
+        state.SystemPath = (dir / "Zomar").string();
+        DeriveProgramFolders(state);
+        for (const char* lib : {"GASTP.INP", "GLASSTP.INP", "WNDTP.LIB", "OPAQUE.LIB"})
+            writeFile(fs::path(state.MwzomarPath) / lib, std::string(lib) + " master\r\n");
+        fs::create_directories(state.WzomarPath);
+        fs::create_directories(root);
+        state.LocalPath = root.string();
+    }
+    // The entries of FOLDER, sorted.
+    std::set<std::string> entries(const fs::path& folder) const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+        return names;
+    }
+    std::string lastMessage() const { return prompter.shown.empty() ? "" : prompter.shown.back().text; }
+    ProjectItem projectItem(const std::string& name) const {
+        for (const ProjectItem& item : ProjectItems(state))
+            if (item.record.name == name) return item;
+        ADD_FAILURE() << "no project " << name;
+        return {};
+    }
+    CaseItem caseItem(const std::string& name) const {
+        for (const CaseItem& item : CaseItems(state))
+            if (item.record.name == name) return item;
+        ADD_FAILURE() << "no case " << name;
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST(NewProject, RegistersMakesTheFolderWithTheLibrariesAndMakesItCurrent) {
+    Fixture f;
+    f.state.CurCaseName = "old";
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, " Alpha ")) << f.lastMessage();
+    EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), "alpha\talpha\r\n");
+    EXPECT_EQ(f.entries(f.root), (std::set<std::string>{"PROJECTS.LIB", "alpha"}));
+    EXPECT_EQ(f.entries(f.root / "alpha"), (std::set<std::string>{"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "Wndtp.LIB"}));
+    EXPECT_EQ(readFile(f.root / "alpha" / "Wndtp.LIB"), "WNDTP.LIB master\r\n");
+    EXPECT_EQ(f.state.CurProjectName, "alpha");
+    EXPECT_EQ(f.state.CurProjectDir, (f.root / "alpha").string());
+    EXPECT_EQ(f.state.CurCaseName, "");
+    EXPECT_EQ(f.state.MainCaption, "Project : alpha");
+    EXPECT_TRUE(f.prompter.shown.empty());
+}
+
+// Every refused name shows its message and changes nothing on disk or in
+// the application state.
+TEST(NewProject, RefusedNamesChangeNothing) {
+    struct Case {
+        std::string typed, message;
+    };
+    const std::vector<Case> cases = {
+        {"..", "Projectpath can not be the same as System-, Local- or Thermal-path"},
+        {".", "Projectpath can not be the same as System-, Local- or Thermal-path"},
+        {"   ", "Projectpath can not be the same as System-, Local- or Thermal-path"},
+        {"", "Name and path must be set"},
+        {"a/b", "The name a/b cannot be a folder name: no \"/\", \"\\\", \"*\", \"?\" or control character"},
+        {"a*", "The name a* cannot be a folder name: no \"/\", \"\\\", \"*\", \"?\" or control character"},
+        {"ninechars", "Name must be <=  8 characters long and no spaces in the name !"},
+        {"a b", "Name must be <=  8 characters long and no spaces in the name !"},
+        {"BETA", "A project with the same name or path already exists"},   // registered, other letter case
+        {"other", "A project with the same name or path already exists"},  // the folder of a registered project
+        {"Gamma", "A project with the same name or path already exists"},  // a folder without a line
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        writeFile(f.root / "PROJECTS.LIB", "beta\tother\r\n");
+        fs::create_directories(f.root / "other");
+        fs::create_directories(f.root / "gamma");
+        const auto before = f.entries(f.root);
+        EXPECT_FALSE(CreateProject(f.state, f.prompter, c.typed)) << c.typed;
+        EXPECT_EQ(f.lastMessage(), c.message) << c.typed;
+        EXPECT_EQ(f.prompter.shown.back().title, "Error message");
+        EXPECT_EQ(f.entries(f.root), before) << c.typed;
+        EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), "beta\tother\r\n") << c.typed;
+        EXPECT_EQ(f.state.CurProjectName, "") << c.typed;
+    }
+    // The program folders themselves, when the projects root is the installation.
+    Fixture f;
+    f.state.LocalPath = f.state.SystemPath;
+    EXPECT_FALSE(CreateProject(f.state, f.prompter, "mwzomar"));
+    EXPECT_EQ(f.lastMessage(), "Projectpath can not be the same as System-, Local- or Thermal-path");
+    // A master library that is missing: the folder made so far goes again.
+    Fixture g;
+    fs::remove(fs::path(g.state.MwzomarPath) / "OPAQUE.LIB");
+    EXPECT_FALSE(CreateProject(g.state, g.prompter, "alpha"));
+    EXPECT_NE(g.lastMessage().find("OPAQUE.LIB is missing"), std::string::npos) << g.lastMessage();
+    EXPECT_TRUE(g.entries(g.root).empty());
+}
+
+TEST(OpenProject, RecordGivesTheFolderAndARecordWithoutOneIsRefused) {
+    Fixture f;
+    writeFile(f.root / "PROJECTS.LIB", "Alpha\tAlpha_dir\r\nnotab\r\n");
+    fs::create_directories(f.root / "alpha_dir");
+    writeFile(f.root / "alpha_dir" / "CASES.LIB", "c1 - x\r\n");
+    f.state.CurCaseName = "c9";
+    bool hasCases = false;
+    const std::vector<ProjectItem> items = ProjectItems(f.state);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].text, "alpha - alpha_dir");
+    ASSERT_TRUE(OpenProject(f.state, f.prompter, items[0], hasCases));
+    EXPECT_TRUE(hasCases);
+    EXPECT_EQ(f.state.CurProjectName, "alpha");
+    EXPECT_EQ(f.state.CurProjectDir, (f.root / "alpha_dir").string());
+    EXPECT_EQ(f.state.CurCaseName, "");
+    EXPECT_EQ(f.state.MainCaption, " Project : alpha");
+    EXPECT_FALSE(OpenProject(f.state, f.prompter, items[1], hasCases));
+    EXPECT_EQ(f.state.CurProjectDir, (f.root / "alpha_dir").string());
+}
+
+namespace {
+
+// Project "src" with two run cases and a case line that leads out of it.
+void makeRunProject(const Fixture& f) {
+    const fs::path p = f.root / "src";
+    writeFile(f.root / "PROJECTS.LIB", "src\tsrc\r\n");
+    writeFile(p / "CASES.LIB", "c1 - First\r\nc2 - Second\r\n../evil - Outside\r\n");
+    writeFile(p / "WALLS.LIB", "1\tW\r\n");
+    for (const char* c : {"c1", "c2"}) {
+        for (const char* keep : {"SURFACE.INP", "SITE.INP", "DAT1.DAT", "DAT4.DAT", "1.DAT", "9.DAT", "ECM.Dat",
+                                 "loads.txt", "notes.txt"})
+            writeFile(p / c / keep, keep);
+        writeFile(p / c / "THERMAL.INP", "--XXX-\r\n");
+        writeFile(p / c / "HVAC_Cal.Inp", "0\t0\t0\t0\t\r\nloads.txt\t\r\n");
+        for (const char* result : {"Znod.lis", "ZQV.LIS", "MonthlySummary.TXT", "Vol_load.txt", "Surf_tmp.TXT",
+                                   "OuterSurf_tmp.TXT", "Air_flows.TXT", "Comfort.GGG", "Comfort.DDD", "map.PPP"})
+            writeFile(p / c / result, result);
+        writeFile(p / c / "old" / "Zqv.lis", "kept: below the case folder");
+    }
+    writeFile(f.root / "evil" / "Zqv.lis", "another folder");
+}
+
+}  // namespace
+
+TEST(CopyProject, KeepsInputsPreparedFilesAndFlagsButNoResults) {
+    Fixture f;
+    makeRunProject(f);
+    int runs = 0;
+    const WorkRunner counted = [&](const std::function<void()>& work) {
+        ++runs;
+        work();
+    };
+    ASSERT_TRUE(CopyProject(f.state, f.prompter, f.projectItem("src"), "two w", counted)) << f.lastMessage();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), "src\tsrc\r\ntwo w\ttwo w\r\n");
+    const fs::path copy = f.root / "two w";
+    for (const char* c : {"c1", "c2"}) {
+        EXPECT_EQ(f.entries(copy / c),
+                  (std::set<std::string>{"1.DAT", "9.DAT", "DAT1.DAT", "DAT4.DAT", "ECM.Dat", "HVAC_Cal.Inp",
+                                         "SITE.INP", "SURFACE.INP", "THERMAL.INP", "loads.txt", "notes.txt", "old"}))
+            << c;
+        EXPECT_EQ(readFile(copy / c / "THERMAL.INP"), "--XXX-\r\n");
+        EXPECT_TRUE(fs::exists(copy / c / "old" / "Zqv.lis"));
+        EXPECT_TRUE(fs::exists(f.root / "src" / c / "Znod.lis")) << "the source keeps its results";
+    }
+    EXPECT_TRUE(fs::exists(f.root / "evil" / "Zqv.lis")) << "a case line never leads out of the copy";
+    EXPECT_EQ(f.state.CurProjectName, "two w");
+    EXPECT_EQ(f.state.MainCaption, "Project : two w");
+
+    // The same name again, and a name of another project's folder.
+    EXPECT_FALSE(CopyProject(f.state, f.prompter, f.projectItem("src"), "TWO W"));
+    EXPECT_EQ(f.lastMessage(), "A project with the same name or path already exists");
+    EXPECT_FALSE(CopyProject(f.state, f.prompter, f.projectItem("src"), "evil"));
+    EXPECT_EQ(f.lastMessage(), "A project with the same name or path already exists");
+    EXPECT_FALSE(CopyProject(f.state, f.prompter, f.projectItem("src"), "ninechars"));
+    EXPECT_EQ(f.lastMessage(), "Target name must be <=  8 characters long");
+    EXPECT_FALSE(CopyProject(f.state, f.prompter, f.projectItem("src"), "  "));
+    EXPECT_EQ(f.lastMessage(), "Target name must be set");
+}
+
+TEST(DeleteProject, OnlyARegisteredProjectFolderIsEverATarget) {
+    Fixture f;
+    // A line without a TAB and a line whose folder is "..": neither may make
+    // the projects root or its parent the target.
+    writeFile(f.root / "PROJECTS.LIB", "notab\r\nup\t..\r\nkeep\tkeep\r\n");
+    fs::create_directories(f.root / "keep");
+    for (const std::string name : {"notab", "up"}) {
+        f.prompter.answers = {Answer::Yes};
+        const ProjectDeletion done = DeleteProjectItem(f.state, f.prompter, f.projectItem(name));
+        EXPECT_TRUE(done.asked);
+        EXPECT_FALSE(done.deleted) << name;
+        EXPECT_EQ(f.lastMessage(), "Some error has occurred !");
+    }
+    EXPECT_TRUE(fs::is_directory(f.root / "keep"));
+    EXPECT_TRUE(fs::is_directory(f.dir / "Zomar"));
+    EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), "notab\r\nup\t..\r\nkeep\tkeep\r\n");
+}
+
+TEST(DeleteProject, TheCurrentProjectAndTheLastOne) {
+    Fixture f;
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "alpha"));
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "beta"));
+    // No: nothing happens.
+    f.prompter.answers = {Answer::No};
+    EXPECT_FALSE(DeleteProjectItem(f.state, f.prompter, f.projectItem("beta")).asked);
+    EXPECT_TRUE(fs::exists(f.root / "beta"));
+    EXPECT_EQ(f.prompter.shown.back().text, "Do you really want to delete the CURRENT project\rbeta ?");
+    // Another project: the current one stays.
+    f.prompter.answers = {Answer::Yes};
+    ProjectDeletion done = DeleteProjectItem(f.state, f.prompter, f.projectItem("alpha"));
+    EXPECT_TRUE(done.deleted);
+    EXPECT_FALSE(done.wasCurrent);
+    EXPECT_EQ(f.prompter.shown.back().text, "Do you want to delete the project\ralpha ?");
+    EXPECT_EQ(f.state.CurProjectName, "beta");
+    // The current and last one: no current project, no register.
+    f.prompter.answers = {Answer::Yes};
+    done = DeleteProjectItem(f.state, f.prompter, f.projectItem("beta"));
+    EXPECT_TRUE(done.deleted && done.wasCurrent && done.registerRemoved);
+    EXPECT_EQ(f.state.CurProjectName, "");
+    EXPECT_EQ(f.state.MainCaption, "");
+    EXPECT_TRUE(f.entries(f.root).empty());
+}
+
+TEST(NewCase, RegistersMakesTheFolderWithItsFlagsAndRefusesTakenNames) {
+    Fixture f;
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "alpha"));
+    const fs::path p = f.root / "alpha";
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "Office1", "North part")) << f.lastMessage();
+    EXPECT_EQ(readFile(p / "CASES.LIB"), "office1 - North part\r\n");
+    EXPECT_EQ(readFile(p / "office1" / "THERMAL.INP"), "XXXXXX\r\n");
+    EXPECT_EQ(f.state.CurCaseName, "office1");
+    EXPECT_EQ(f.state.CurCaseDir, (p / "office1").string());
+    EXPECT_EQ(f.state.MainCaption, "Project : alpha, Case : office1");
+
+    fs::create_directories(p / "Taken");
+    writeFile(p / "Taken" / "THERMAL.INP", "------\r\n");
+    struct Case {
+        std::string name, message;
+    };
+    for (const Case& c : std::vector<Case>{{"", "Casename must be set"},
+                                           {" ", "Case name must be <= 8 characters long with no spacec in the name !"},
+                                           {"a.b", "Case name must be <= 8 characters long with no spacec in the name !"},
+                                           {"a:b", "Case name must be <= 8 characters long with no spacec in the name !"},
+                                           {"a\\b", "Case name must be <= 8 characters long with no spacec in the name !"},
+                                           {"..", "Case name must be <= 8 characters long with no spacec in the name !"},
+                                           {"a/b", "Case name must be <= 8 characters long with no spacec in the name !"},
+                                           {"OFFICE1", "A case with the same name already exists"},
+                                           {"taken", "A case with the same name already exists"}}) {
+        EXPECT_FALSE(CreateCase(f.state, f.prompter, c.name, "")) << c.name;
+        EXPECT_EQ(f.lastMessage(), c.message) << c.name;
+    }
+    EXPECT_EQ(readFile(p / "Taken" / "THERMAL.INP"), "------\r\n") << "a folder that exists is not taken over";
+    EXPECT_EQ(readFile(p / "CASES.LIB"), "office1 - North part\r\n");
+}
+
+TEST(DeleteCase, TheCurrentCaseLeavesTheProjectOpenAndTheLastRemovesTheRegister) {
+    Fixture f;
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "alpha"));
+    const fs::path p = f.root / "alpha";
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "c1", "One"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "c2", "Two"));
+    f.prompter.answers = {Answer::Yes};
+    CaseDeletion done = DeleteCaseItem(f.state, f.prompter, f.caseItem("c2"), false);
+    EXPECT_EQ(f.prompter.shown.back().text, "Do you really want to delete the CURRENT case\rc2 ?");
+    EXPECT_TRUE(done.deleted && done.currentDeleted && !done.noCaseLeft);
+    EXPECT_EQ(f.state.CurProjectName, "alpha");
+    EXPECT_EQ(f.state.CurCaseName, "");
+    EXPECT_EQ(f.state.CurCaseDir, "");
+    EXPECT_EQ(f.state.MainCaption, "Project : alpha");
+    EXPECT_FALSE(fs::exists(p / "c2"));
+    EXPECT_EQ(readFile(p / "CASES.LIB"), "c1 - One\r\n");
+
+    f.prompter.answers = {Answer::Yes};
+    done = DeleteCaseItem(f.state, f.prompter, f.caseItem("c1"), true);
+    EXPECT_TRUE(done.deleted && done.noCaseLeft && !done.currentDeleted);
+    EXPECT_EQ(f.prompter.shown.back().text, "c1");  // the double click shows the name
+    EXPECT_FALSE(fs::exists(p / "CASES.LIB"));
+    EXPECT_EQ(f.entries(p), (std::set<std::string>{"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "Wndtp.LIB"}));
+}
+
+TEST(DeleteCase, ABlankOrLeadingOutLineNeverMakesTheProjectATarget) {
+    Fixture f;
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "alpha"));
+    const fs::path p = f.root / "alpha";
+    writeFile(p / "CASES.LIB", "   \r\n - headline only\r\n.. - up\r\nc1 - one\r\n");
+    fs::create_directories(p / "c1");
+    const std::vector<CaseItem> items = CaseItems(f.state);
+    ASSERT_EQ(items.size(), 3u);  // the blank line is no case
+    // The Delete button: neither line names a folder it may delete.
+    for (size_t i = 0; i < 2; ++i) {
+        f.prompter.answers = {Answer::Yes};
+        EXPECT_FALSE(DeleteCaseItem(f.state, f.prompter, items[i], false).deleted) << items[i].text;
+    }
+    EXPECT_EQ(readFile(p / "CASES.LIB"), "   \r\n - headline only\r\n.. - up\r\nc1 - one\r\n");
+    // The double click drops the line of a folder that is not there, and
+    // still refuses "..".
+    for (size_t i = 0; i < 2; ++i) {
+        f.prompter.answers = {Answer::Yes};
+        EXPECT_EQ(DeleteCaseItem(f.state, f.prompter, items[i], true).deleted, i == 0) << items[i].text;
+    }
+    EXPECT_TRUE(fs::is_directory(p / "c1"));
+    EXPECT_TRUE(fs::is_directory(f.root));
+    EXPECT_TRUE(fs::exists(p / "OPAQUE.LIB"));
+    EXPECT_EQ(readFile(p / "CASES.LIB"), "\r\n.. - up\r\nc1 - one\r\n");
+}
+
+TEST(CopyCase, TheCopyKeepsInputsFlagsAndPreparedFilesButNoResults) {
+    Fixture f;
+    makeRunProject(f);
+    bool hasCases = false;
+    ASSERT_TRUE(OpenProject(f.state, f.prompter, f.projectItem("src"), hasCases));
+    ASSERT_TRUE(CopyCase(f.state, f.prompter, f.caseItem("c1"), "Office2", "Copy of one")) << f.lastMessage();
+    const fs::path p = f.root / "src";
+    EXPECT_EQ(f.entries(p / "office2"),
+              (std::set<std::string>{"1.DAT", "9.DAT", "DAT1.DAT", "DAT4.DAT", "ECM.Dat", "HVAC_Cal.Inp", "SITE.INP",
+                                     "SURFACE.INP", "THERMAL.INP", "loads.txt", "notes.txt", "old"}));
+    EXPECT_EQ(readFile(p / "office2" / "THERMAL.INP"), "--XXX-\r\n");
+    EXPECT_EQ(f.state.CurCaseName, "office2");
+    EXPECT_EQ(f.state.MainCaption, "Project : src, Case : office2");
+    EXPECT_NE(readFile(p / "CASES.LIB").find("office2 - Copy of one\r\n"), std::string::npos);
+    EXPECT_FALSE(CopyCase(f.state, f.prompter, f.caseItem("c1"), "c1", ""));
+    EXPECT_EQ(f.lastMessage(), "A case with the same name already exists");
+    EXPECT_FALSE(CopyCase(f.state, f.prompter, f.caseItem("c1"), "a.b", ""));
+    EXPECT_EQ(f.lastMessage(), "Casename not correct");
+    // A source without flags gives a copy that must run everything.
+    fs::remove(p / "c2" / "THERMAL.INP");
+    ASSERT_TRUE(CopyCase(f.state, f.prompter, f.caseItem("c2"), "c3", ""));
+    EXPECT_EQ(readFile(p / "c3" / "THERMAL.INP"), "XXXXXX\r\n");
+}
+
+TEST(RenameCase, NameAndHeadline) {
+    Fixture f;
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "alpha"));
+    const fs::path p = f.root / "alpha";
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "abc", "Office"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "other", "Other"));
+    zomar::runner::markModulesDone(p / "abc", {true, true, true, true, true, true});
+    zomar::runner::markModulesDone(p / "other", {true, true, true, true, true, true});
+    bool hasCases = false;
+    ASSERT_TRUE(OpenCase(f.state, f.prompter, f.caseItem("abc")));
+    (void)hasCases;
+
+    // A new name: folder, register line and state follow; the flags stay.
+    CaseItem abc = f.caseItem("abc");
+    EXPECT_EQ(RenameCase(f.state, f.prompter, &abc, "XYZ", "Office"), RenameOutcome::Renamed) << f.lastMessage();
+    EXPECT_FALSE(fs::exists(p / "abc"));
+    EXPECT_EQ(readFile(p / "xyz" / "THERMAL.INP"), "------\r\n");
+    EXPECT_EQ(readFile(p / "CASES.LIB"), "xyz - Office\r\nother - Other\r\n");
+    EXPECT_EQ(f.state.CurCaseName, "xyz");
+    EXPECT_EQ(f.state.CurCaseDir, (p / "xyz").string());
+
+    // A new headline of a case that is not current marks that case.
+    CaseItem other = f.caseItem("other");
+    EXPECT_EQ(RenameCase(f.state, f.prompter, &other, "other", "Changed"), RenameOutcome::Renamed);
+    EXPECT_EQ(readFile(p / "other" / "THERMAL.INP"), "XXXXXX\r\n");
+    EXPECT_EQ(readFile(p / "xyz" / "THERMAL.INP"), "------\r\n");
+    EXPECT_EQ(f.state.CurCaseName, "xyz");
+
+    // The name of another case is told and changes nothing.
+    CaseItem xyz = f.caseItem("xyz");
+    EXPECT_EQ(RenameCase(f.state, f.prompter, &xyz, "Other", "Office"), RenameOutcome::StayOpen);
+    EXPECT_EQ(f.lastMessage(), "A case with the same name already exists");
+    EXPECT_EQ(RenameCase(f.state, f.prompter, &xyz, "a b", "Office"), RenameOutcome::StayOpen);
+    EXPECT_EQ(f.lastMessage(), "Casename not correct");
+    EXPECT_EQ(RenameCase(f.state, f.prompter, &xyz, "  ", "Office"), RenameOutcome::StayOpen);
+    EXPECT_EQ(f.lastMessage(), "Casename must be set");
+    EXPECT_EQ(readFile(p / "CASES.LIB"), "xyz - Office\r\nother - Changed\r\n");
+    f.state.CurCaseDir.clear();
+    EXPECT_EQ(RenameCase(f.state, f.prompter, &xyz, "new", "Office"), RenameOutcome::Closed);
+    EXPECT_EQ(f.lastMessage(), "No Case has been opened");
+}
