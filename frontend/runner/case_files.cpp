@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
+#include "frontend/model/hvac_file.h"
 #include "frontend/model/text_helpers.h"
 
 namespace zomar::runner {
@@ -270,18 +272,6 @@ std::vector<std::string> siteLines(const CaseModel& m) {
 
 namespace {
 
-// The fields of one TAB-separated line in turn: each the text before the
-// next TAB ("" when no TAB follows).
-class Fields {
-public:
-    explicit Fields(std::string line) : line_(std::move(line)) {}
-    std::string next() { return zomar::NthField(line_, zomar::kTabText, ++taken_); }
-
-private:
-    std::string line_;
-    int taken_ = 0;
-};
-
 std::string monthLength(int month) {
     // February runs to day 29: the schedule is used in every year of the
     // period, so a period that ends in February covers the leap day too.
@@ -290,157 +280,86 @@ std::string monthLength(int month) {
     return std::to_string(days[month - 1]);
 }
 
+// A daily or weekend/weekday bound "day/month" as day, TAB, month.
+std::string dayMonth(const std::string& bound, int zone) {
+    const size_t slash = bound.find('/');
+    if (slash == std::string::npos)
+        throw CaseDataError("HVAC_Cal.Inp gives zone " + std::to_string(zone) + " the period bound \"" + bound +
+                            "\"; a bound is day/month");
+    return bound.substr(0, slash) + "\t" + bound.substr(slash + 1);
+}
+
+// Hour H of TABLE (none: every value empty) for N zones: the hour twice, the
+// eight loads (an empty value takes its default), then the openings of the
+// zone pairs and "0" for the columns beyond them.
+std::string hourLine(const hvac::HourTable* table, int h, int n) {
+    std::string line = std::to_string(h) + "\t" + std::to_string(h) + "\t";
+    auto value = [&](int column) { return table ? TrimBlanks(table->at(h, column)) : std::string(); };
+    for (int c = 1; c <= hvac::kLoadColumns; ++c) {
+        const std::string v = value(c);
+        line += (v.empty() ? std::string(kHourDefaults[static_cast<size_t>(c - 1)]) : v) + "\t";
+    }
+    std::vector<std::string> openings;
+    hvac::forEachPair(n, [&](int a, int b, int) { openings.push_back(value(hvac::openingColumn(a, b))); });
+    openings.resize(hvac::kColumns - hvac::kLoadColumns);
+    for (size_t k = 0; k < openings.size(); ++k)
+        line += (openings[k].empty() ? std::string("0") : openings[k]) + (k + 1 < openings.size() ? "\t\t" : "\t");
+    return line;
+}
+
 }  // namespace
 
 std::vector<std::string> scheduleSectionLines(const CaseModel& m) {
     const int n = m.zoneCount();
-    const int pairs = n * (n - 1) / 2;
     std::vector<std::string> out;
     if (!m.hvacLines) {
         out.push_back(" 0\t 0\t 0\t 0\t");
         out.push_back("");
         out.push_back("Default_Schedule-1 ");
-        std::string hour;
-        for (const char* d : kHourDefaults) hour += std::string(d) + "\t";
-        for (int c = 9; c <= 36; ++c) hour += c < 36 ? "0\t\t" : "0\t";
         for (int z = 1; z <= n; ++z) {
             out.push_back("0\t1E+20\t1E+20");
             out.push_back("2");
             for (const char* period : {"1\t1\t30\t6", "1\t7\t31\t12"}) {
                 out.push_back(period);
                 out.push_back("24");
-                for (int h = 1; h <= 24; ++h)
-                    out.push_back(std::to_string(h) + "\t" + std::to_string(h) + "\t" + hour);
+                for (int h = 1; h <= 24; ++h) out.push_back(hourLine(nullptr, h, n));
             }
         }
         return out;
     }
 
-    const std::vector<std::string>& lines = *m.hvacLines;
-    size_t pos = 0;
-    auto nextLine = [&](const char* what) -> std::string {
-        if (pos >= lines.size())
-            throw CaseDataError(std::string("HVAC_Cal.Inp ends before its ") + what);
-        return lines[pos++];
-    };
-
-    struct Period {
-        std::string first, last;
-        std::vector<std::array<std::string, 36>> rows;
-    };
-    struct Zone {
-        std::string type;
-        std::vector<Period> periods;
-    };
-    struct Schedule {
-        std::string name;
-        std::vector<Zone> zones;
-    };
-
-    Fields l1{nextLine("head line")};
-    const int loadFlag = LeadingInteger(l1.next());
-    const double exchanger = LeadingNumber(l1.next());
-    const double efficiency = LeadingNumber(l1.next());
-    const int bypass = LeadingInteger(l1.next());
-    // The load-file name is the line's first field (the whole line when no TAB ends it).
-    const std::string l2 = nextLine("load-file line");
-    const std::string loadFile = l2.find('\t') == std::string::npos ? l2 : StrBefore(l2, zomar::kTabText);
-    Fields l3{nextLine("schedule count")};
-    l3.next();
-    const int selected = LeadingInteger(l3.next());
-    if (selected > 4) throw CaseDataError("HVAC_Cal.Inp selects schedule " + std::to_string(selected) +
-                                          "; there are 4 schedules");
-    const int chosen = selected > 0 ? selected - 1 : 0;
-
-    std::vector<Schedule> schedules(4);
-    for (int s = 0; s < 4; ++s) {
-        schedules[static_cast<size_t>(s)].name = nextLine("schedule names");
-        schedules[static_cast<size_t>(s)].zones.resize(zomar::kMaxZones);
-        for (int z = 0; z < zomar::kMaxZones; ++z) {
-            Zone& zone = schedules[static_cast<size_t>(s)].zones[static_cast<size_t>(z)];
-            Fields typeLine{nextLine("zone blocks")};
-            zone.type = TrimBlanks(typeLine.next());
-            const int count = LeadingInteger(nextLine("period counts"));
-            const int type = LeadingInteger(zone.type);
-            const int limit = type == 0 ? 2 : (type == 1 || type == 2) ? 5 : -1;
-            const bool inUse = s == chosen && z < n;
-            if (limit < 0 && inUse)
-                throw CaseDataError("HVAC_Cal.Inp gives zone " + std::to_string(z + 1) + " the period type " +
-                                    zone.type + "; types are 0, 1 and 2");
-            if ((count < 0 || count > std::max(limit, 5)) || (inUse && count > limit))
-                throw CaseDataError("HVAC_Cal.Inp gives zone " + std::to_string(z + 1) + " " +
-                                    std::to_string(count) + " periods; at most " +
-                                    std::to_string(limit < 0 ? 5 : limit) + " are possible");
-            for (int p = 0; p < count; ++p) {
-                Period period;
-                const std::string bounds = nextLine("periods");
-                period.first = TrimBlanks(StrBefore(bounds, zomar::kTabText));
-                period.last = TrimBlanks(StrAfter(bounds, zomar::kTabText));
-                const int rows = LeadingInteger(nextLine("hour-row counts"));
-                if (rows < 0 || rows > 24)
-                    throw CaseDataError("HVAC_Cal.Inp gives a period of zone " + std::to_string(z + 1) + " " +
-                                        std::to_string(rows) + " hour rows; a day has 24");
-                for (int r = 0; r < rows; ++r) {
-                    Fields row{nextLine("hour rows")};
-                    row.next();
-                    row.next();
-                    std::array<std::string, 36> values{};
-                    for (int c = 0; c < 8; ++c) values[static_cast<size_t>(c)] = TrimBlanks(row.next());
-                    for (int k = 0; k < pairs; ++k) values[static_cast<size_t>(8 + k)] = TrimBlanks(row.next());
-                    period.rows.push_back(values);
-                }
-                zone.periods.push_back(std::move(period));
-            }
-        }
+    // The editor's reader, with the preparation's rules.
+    auto model = std::make_unique<hvac::ScheduleModel>();
+    try {
+        hvac::readHvacLines(*m.hvacLines, *model, n, hvac::HvacReadRules::Preparation);
+    } catch (const hvac::HvacFileError& e) {
+        throw CaseDataError(e.what());
     }
-    const Schedule& sched = schedules[static_cast<size_t>(chosen)];
-
-    // The reader takes four whole numbers here.
-    out.push_back(zomar::SignedNumberText(loadFlag, zomar::kDoubleDigits) + "\t" +
-                  zomar::SignedNumberText(std::round(exchanger), zomar::kDoubleDigits) + "\t" +
-                  zomar::SignedNumberText(std::round(efficiency), zomar::kDoubleDigits) + "\t" +
-                  zomar::SignedNumberText(bypass, zomar::kDoubleDigits) + "\t");
-    out.push_back(TrimBlanks(loadFile));
-    out.push_back(sched.name);
-    for (int z = 0; z < n; ++z) {
-        const Zone& zone = sched.zones[static_cast<size_t>(z)];
-        const int type = LeadingInteger(zone.type);
-        out.push_back((type == 2 ? std::string(" 1") : std::to_string(type)) + "\t1E+20\t1E+20");
-        out.push_back(std::to_string(zone.periods.size()));
-        for (const Period& period : zone.periods) {
-            std::string first, last;
-            if (type == 2) {
-                const int m0 = LeadingInteger(period.first), m1 = LeadingInteger(period.last);
-                monthLength(m0);
-                first = "01\t" + TrimBlanks(period.first);
-                last = monthLength(m1) + "\t" + TrimBlanks(period.last);
+    const hvac::CaseSettings& set = model->settings;
+    // The thermal program reads four whole numbers here.
+    auto whole = [](double v) { return zomar::SignedNumberText(v, zomar::kDoubleDigits); };
+    out.push_back(whole(set.loadsFromFile ? 1 : 0) + "\t" + whole(set.heatExchanger ? 1 : 0) + "\t" +
+                  whole(std::round(LeadingNumber(set.efficiency))) + "\t" + whole(set.bypass ? 1 : 0) + "\t");
+    out.push_back(TrimBlanks(set.loadFile));
+    const int s = model->Active_Schedule > 0 ? model->Active_Schedule : 1;
+    out.push_back(model->schedule(s).name);
+    for (int z = 1; z <= n; ++z) {
+        const hvac::VolumeOperation& op = model->volume(s, z);
+        const int type = op.PeriodType;
+        out.push_back((type == hvac::kMonthly ? std::string(" 1") : std::to_string(type)) + "\t1E+20\t1E+20");
+        const int count = op.PeriodCount[static_cast<size_t>(type)];
+        out.push_back(std::to_string(count));
+        for (int p = 1; p <= count; ++p) {
+            const int slot = hvac::periodSlot(type, p);
+            const auto& bounds = op.PeriodBounds[static_cast<size_t>(slot)];
+            if (type == hvac::kMonthly) {
+                monthLength(LeadingInteger(bounds[1]));
+                out.push_back("01\t" + bounds[1] + "\t" + monthLength(LeadingInteger(bounds[2])) + "\t" + bounds[2]);
             } else {
-                auto dayMonth = [&](const std::string& bound) {
-                    const size_t slash = bound.find('/');
-                    if (slash == std::string::npos)
-                        throw CaseDataError("HVAC_Cal.Inp gives zone " + std::to_string(z + 1) +
-                                            " the period bound \"" + bound + "\"; a bound is day/month");
-                    return bound.substr(0, slash) + "\t" + bound.substr(slash + 1);
-                };
-                first = dayMonth(period.first);
-                last = dayMonth(period.last);
+                out.push_back(dayMonth(bounds[1], z) + "\t" + dayMonth(bounds[2], z));
             }
-            out.push_back(first + "\t" + last);
             out.push_back("24");
-            for (int h = 1; h <= 24; ++h) {
-                std::string line = std::to_string(h) + "\t" + std::to_string(h) + "\t";
-                const std::array<std::string, 36>* values =
-                    static_cast<size_t>(h) <= period.rows.size() ? &period.rows[static_cast<size_t>(h - 1)] : nullptr;
-                for (int c = 0; c < 8; ++c) {
-                    std::string v = values ? (*values)[static_cast<size_t>(c)] : std::string();
-                    line += (v.empty() ? std::string(kHourDefaults[static_cast<size_t>(c)]) : v) + "\t";
-                }
-                for (int c = 8; c < 36; ++c) {
-                    std::string v = values ? (*values)[static_cast<size_t>(c)] : std::string();
-                    line += (v.empty() ? std::string("0") : v) + (c < 35 ? "\t\t" : "\t");
-                }
-                out.push_back(line);
-            }
+            for (int h = 1; h <= 24; ++h) out.push_back(hourLine(&op.HourlyValues(slot), h, n));
         }
     }
     return out;

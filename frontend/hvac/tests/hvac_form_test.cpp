@@ -1,0 +1,303 @@
+// The Qt form HVAC and its small dialogs, offscreen: the widgets carry the
+// editor's state by their designer names and pass the user's actions on.
+// Each form leaves its picture in build/screenshots.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "editor_fixture.h"
+#include "examples/tests/example_copy.h"
+#include "frontend/hvac/qt_hvac_dialogs.h"
+#include "frontend/hvac/qt_hvac_form.h"
+
+using namespace zomar::hvac;
+using hvactest::CaseFolder;
+
+namespace {
+
+template <typename W>
+W* child(QWidget& parent, const char* name) {
+    W* w = parent.findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// The text of a grid cell as the editor sees it (row 0: the titles).
+std::string text(QTableWidget* t, int row, int column) {
+    const QTableWidgetItem* item = row == 0 ? t->horizontalHeaderItem(column) : t->item(row - 1, column);
+    return item ? item->text().toStdString() : std::string();
+}
+
+void press(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &down);
+}
+
+// Chooses entry INDEX of a list as the user does.
+void choose(QWidget& form, const char* list, int index) {
+    auto* c = child<QComboBox>(form, list);
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+}
+
+// Shown on the form (the form itself need not be on the screen).
+bool shown(QWidget& form, const char* name) { return !child<QWidget>(form, name)->isHidden(); }
+
+void click(QWidget& form, const char* button) { child<QAbstractButton>(form, button)->click(); }
+
+struct Form {
+    QApplication& app = shelltest::app();  // before any widget
+    zomar::ScriptedPrompter prompter;
+    hvactest::ScriptedDialogs dialogs;
+    HvacForm form;
+    explicit Form(const std::filesystem::path& caseDir) : form(caseDir, prompter, dialogs) {}
+};
+
+}  // namespace
+
+TEST(HvacForm, TheExampleCaseWithItsWeekendTable) {
+    example_test::TempCopy copy;
+    Form f(copy.project / "case1");
+    ASSERT_TRUE(f.form.load());
+    HvacForm& form = f.form;
+    EXPECT_EQ(form.windowTitle(), "HVAC - Schedules");
+    EXPECT_EQ(child<QComboBox>(form, "Combo1")->currentText(), "Residential");
+    EXPECT_EQ(child<QComboBox>(form, "Combo3")->count(), 2);
+    EXPECT_EQ(child<QComboBox>(form, "Combo4")->currentText(), "Weekend/Weekday");
+    EXPECT_EQ(child<QComboBox>(form, "Combo5")->currentText(), "Weekend");
+    QTableWidget* loads = form.grid(HvacEditor::Loads);
+    EXPECT_EQ(text(loads, 0, 2), "Heating(\u00b0C)");
+    EXPECT_EQ(text(loads, 1, 0), "1");
+    EXPECT_EQ(text(loads, 1, 1), "3000");
+    EXPECT_EQ(child<QLineEdit>(form, "Lval")->text(), "80");
+    EXPECT_TRUE(child<QRadioButton>(form, "Option2_1")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(form, "Option3_0")->isChecked());
+    shelltest::saveScreenshot(form, "HVAC");
+    EXPECT_TRUE(shown(form, "Week"));
+    EXPECT_FALSE(shown(form, "Daily"));
+    EXPECT_FALSE(shown(form, "HVACGRID2"));
+    EXPECT_FALSE(shown(form, "Option1_0"));
+
+    // Keys typed into the current cell: Escape starts a new entry and does
+    // not close the form; Enter does not press OK.
+    loads->setCurrentCell(4, 2);
+    press(loads, Qt::Key_Escape);
+    press(loads, Qt::Key_Minus, "-");
+    press(loads, Qt::Key_5, "5");
+    press(loads, Qt::Key_Return);
+    EXPECT_EQ(text(loads, 5, 2), "-5");
+    EXPECT_TRUE(form.isVisible());
+    // The fill row: choosing a cell empties it; Fill copies into the hours.
+    QTableWidget* fill = form.grid(HvacEditor::Fill);
+    fill->setCurrentCell(0, 0);
+    press(fill, Qt::Key_2, "2");
+    fill->setCurrentCell(0, 1);
+    press(fill, Qt::Key_3, "3");
+    fill->setCurrentCell(0, 6);
+    press(fill, Qt::Key_X, "x");
+    click(form, "Fill_Option");
+    EXPECT_EQ(text(loads, 2, 5), "");
+    EXPECT_EQ(text(loads, 4, 5), "100");
+
+    // The openings view and back.
+    click(form, "Option1_1");
+    EXPECT_TRUE(shown(form, "HVACGRID2"));
+    EXPECT_FALSE(shown(form, "Scmd1"));
+    EXPECT_FALSE(child<QWidget>(form, "Combo1")->isEnabled());
+    EXPECT_EQ(text(form.grid(HvacEditor::Openings), 0, 1), "1-2");
+    EXPECT_EQ(text(form.grid(HvacEditor::Openings), 1, 1), "50");
+    shelltest::saveScreenshot(form, "HVAC-openings");
+    click(form, "Option1_0");
+    EXPECT_TRUE(shown(form, "Scmd1"));
+
+    // The close box with a change asks; No closes without writing.
+    const std::string before = shelltest::readFile(copy.project / "case1" / "HVAC_Cal.Inp");
+    f.prompter.answers = {zomar::Answer::Cancel, zomar::Answer::No};
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(f.prompter.shown.size(), 2u);
+    EXPECT_EQ(shelltest::readFile(copy.project / "case1" / "HVAC_Cal.Inp"), before);
+}
+
+TEST(HvacForm, DailyAndMonthlyPeriods) {
+    CaseFolder folder(hvactest::rowOfVolumes(3));
+    Form f(folder.caseDir);
+    ASSERT_TRUE(f.form.load());
+    HvacForm& form = f.form;
+    // No schedule: the grids take no input, a schedule can be added.
+    EXPECT_FALSE(form.grid(HvacEditor::Loads)->isEnabled());
+    EXPECT_FALSE(child<QWidget>(form, "Combo3")->isEnabled());
+    EXPECT_TRUE(child<QWidget>(form, "SAcmb")->isEnabled());
+    f.dialogs.names.push_back("Office");
+    click(form, "SAcmb");
+    EXPECT_TRUE(form.grid(HvacEditor::Loads)->isEnabled());
+    EXPECT_EQ(child<QComboBox>(form, "Combo1")->currentText(), "Office");
+
+    choose(form, "Combo4", kDaily);
+    EXPECT_TRUE(shown(form, "Daily"));
+    EXPECT_TRUE(shown(form, "DAcmb"));
+    EXPECT_FALSE(shown(form, "Week"));
+    for (const char* period : {"1/1-31/5", "1/6-31/12"}) {
+        const std::string p = period;
+        f.dialogs.periods.push_back(PeriodDates{p.substr(0, p.find('-')), p.substr(p.find('-') + 1)});
+        click(form, "DAcmb");
+    }
+    auto* daily = child<QComboBox>(form, "Combo2");
+    EXPECT_EQ(daily->count(), 2);
+    EXPECT_EQ(daily->currentText(), "1/6-31/12");
+    QTableWidget* loads = form.grid(HvacEditor::Loads);
+    loads->setCurrentCell(11, 3);
+    press(loads, Qt::Key_2, "2");
+    press(loads, Qt::Key_6, "6");
+    choose(form, "Combo2", 0);
+    EXPECT_EQ(text(loads, 12, 3), "");
+    choose(form, "Combo2", 1);
+    EXPECT_EQ(text(loads, 12, 3), "26");
+    shelltest::saveScreenshot(form, "HVAC-daily");
+
+    choose(form, "Combo3", 1);
+    choose(form, "Combo4", kMonthly);
+    EXPECT_TRUE(shown(form, "Monthly"));
+    EXPECT_FALSE(shown(form, "Daily"));
+    f.dialogs.periods.push_back(PeriodDates{"4", "9"});
+    click(form, "DAcmb6");
+    EXPECT_EQ(child<QComboBox>(form, "Combo6")->currentText(), "4-9");
+    EXPECT_FALSE(child<QWidget>(form, "Option1_1")->isEnabled());  // volume 2
+    shelltest::saveScreenshot(form, "HVAC-monthly");
+
+    click(form, "Scmd1");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(f.prompter.shown.empty());
+    EXPECT_NE(folder.hvacBytes().find("1/6\t31/12\r\n24\r\n"), std::string::npos);
+    EXPECT_EQ(folder.flags(), "-----X\r\n");
+}
+
+TEST(HvacDialogs, PeriodDialogsCheckAndHandBackTheirDates) {
+    shelltest::app();
+    zomar::ScriptedPrompter prompter;
+    {
+        DailyPeriodDialog d({{{301, 531}}, ""}, prompter);
+        EXPECT_EQ(d.objectName(), "HVAC_Daily_Add");
+        EXPECT_EQ(d.windowTitle(), "Daily operating periods");
+        EXPECT_EQ(child<QLineEdit>(d, "Text1")->text(), " 1");
+        EXPECT_EQ(child<QLineEdit>(d, "Text4")->maxLength(), 2);
+        shelltest::saveScreenshot(d, "HVAC_Daily_Add");
+        // 31/5-30/6 meets 1/3-31/5: refused, the dialog stays.
+        const char* dates[] = {"31", "5", "30", "6"};
+        const char* boxes[] = {"Text1", "Text2", "Text3", "Text4"};
+        for (int k = 0; k < 4; ++k) {
+            child<QLineEdit>(d, boxes[k])->setText(dates[k]);
+            emit child<QLineEdit>(d, boxes[k])->textEdited(dates[k]);
+        }
+        click(d, "Dop_cmnd1");
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text, "Daily intervals are overlapping\r");
+        for (int k = 0; k < 2; ++k) {
+            const char* start[] = {"1", "6"};
+            child<QLineEdit>(d, boxes[k])->setText(start[k]);
+            emit child<QLineEdit>(d, boxes[k])->textEdited(start[k]);
+        }
+        click(d, "Dop_cmnd1");
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.form().dates().start, "1/6");
+        // The month scroll bar writes the month and moves the end day.
+        DailyPeriodDialog s({{}, ""}, prompter);
+        child<QScrollBar>(s, "M2")->setValue(2);
+        EXPECT_EQ(child<QLineEdit>(s, "Text4")->text(), "2");
+        EXPECT_EQ(child<QLineEdit>(s, "Text3")->text(), "28");
+        EXPECT_EQ(child<QScrollBar>(s, "D2")->value(), 28);
+    }
+    {
+        DailyPeriodDialog d({{}, "1/3-31/5"}, prompter);
+        EXPECT_EQ(d.objectName(), "HVAC_daily_edit");
+        EXPECT_EQ(child<QLineEdit>(d, "Text3")->text(), "31");
+        shelltest::saveScreenshot(d, "HVAC_daily_edit");
+        d.close();  // the close box is a Cancel
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    prompter.shown.clear();
+    {
+        MonthlyPeriodDialog d({{"1-3"}, -1}, prompter);
+        EXPECT_EQ(d.objectName(), "HVAC_Monthly_Add");
+        shelltest::saveScreenshot(d, "HVAC_Monthly_Add");
+        child<QScrollBar>(d, "VScroll2")->setValue(12);
+        child<QScrollBar>(d, "VScroll1")->setValue(4);
+        EXPECT_EQ(child<QLineEdit>(d, "MonthStart")->text(), "4");
+        click(d, "Ok");
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.form().dates().end, "12");
+    }
+    {
+        MonthlyPeriodDialog d({{"1-3", "4-9"}, 1}, prompter);
+        EXPECT_EQ(d.objectName(), "HVAC_Monthly_edit");
+        EXPECT_EQ(child<QLineEdit>(d, "MonthEnd")->text(), "9");
+        shelltest::saveScreenshot(d, "HVAC_Monthly_edit");
+        child<QLineEdit>(d, "MonthEnd")->setText("13");
+        emit child<QLineEdit>(d, "MonthEnd")->textEdited("13");
+        click(d, "Ok");
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text, "End/Month must be a value (1 - 12)\r");
+    }
+}
+
+TEST(HvacDialogs, ScheduleAndVolumeDialogs) {
+    shelltest::app();
+    zomar::ScriptedPrompter prompter;
+    {
+        ScheduleNameDialog d(ScheduleNameDialog::Add, prompter);
+        EXPECT_EQ(d.objectName(), "HVAC_Schedule_Add");
+        EXPECT_EQ(child<QLineEdit>(d, "Text1")->maxLength(), 40);
+        shelltest::saveScreenshot(d, "HVAC_Schedule_Add");
+        child<QLineEdit>(d, "Text1")->setText("Night shift");
+        click(d, "HSAO");
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        child<QLineEdit>(d, "Text1")->setText(" Night ");
+        click(d, "HSAO");
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.name(), "Night");
+    }
+    {
+        ScheduleNameDialog d(ScheduleNameDialog::Rename, prompter);
+        EXPECT_EQ(d.objectName(), "Hvac_Schedule_Rename");
+        shelltest::saveScreenshot(d, "Hvac_Schedule_Rename");
+        click(d, "Command1");  // an empty name is refused
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        click(d, "Command2");
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    {
+        ScheduleCopyDialog d("Office", prompter);
+        EXPECT_EQ(child<QLineEdit>(d, "Text1")->text(), "Office");
+        EXPECT_TRUE(child<QLineEdit>(d, "Text1")->isReadOnly());
+        shelltest::saveScreenshot(d, "HVAC_Schedule_Copy");
+        child<QLineEdit>(d, "Text2")->setText("Office-2");
+        click(d, "Ok");
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.name(), "Office-2");
+    }
+    {
+        VolumeCopyDialog d(3, 1, prompter);
+        EXPECT_EQ(child<QComboBox>(d, "Combo1")->itemText(2), "Volume:  3");
+        shelltest::saveScreenshot(d, "Hvac_Volume_Copy");
+        click(d, "Command1");  // volume 1 is the source
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        child<QComboBox>(d, "Combo1")->setCurrentIndex(2);
+        click(d, "Command1");
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.target(), 3);
+    }
+    ASSERT_EQ(prompter.shown.size(), 3u);
+    EXPECT_EQ(prompter.shown[0].text, "There should be no space in the name \r");
+    EXPECT_EQ(prompter.shown[1].text, "You must give a name for the schedule \r");
+    EXPECT_EQ(prompter.shown[2].text, "Source and target the same volume ! ");
+}

@@ -1,0 +1,72 @@
+// HVAC_Cal.Inp, the operation schedules of a case: three header lines (the
+// whole-case settings, the internal-load file, the counters), then four
+// schedule blocks of eight volume blocks each. TAB-separated Latin-1 text
+// with CR LF line ends; a field is the text before the next TAB.
+//
+// One reader and one writer, used by the HVAC editor and by the case
+// preparation.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "frontend/model/case_model.h"
+#include "frontend/model/read_outcome.h"
+#include "frontend/model/schedule_model.h"
+
+namespace zomar::hvac {
+
+namespace fs = std::filesystem;
+
+using zomar::kHvacFile;
+
+// A file that does not hold the structure the model can take. The message
+// names the file, the line and the item.
+class HvacFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What differs between the two readers of the file.
+enum class HvacReadRules {
+    // The editor: a schedule count of 0 ends the reading after line 3, and
+    // every period has its 24 hour rows.
+    Editor,
+    // The case preparation: every schedule block is read whatever the
+    // count, and a period may give fewer hour rows (the rest stay blank).
+    Preparation,
+};
+
+// Reads the lines of the file (trimmed of blanks at both ends, TABs kept)
+// into MODEL, which is reset first. The opening columns of the rows are
+// mapped by the volume count of line 3 (CASEVOLUMES when line 3 gives none)
+// and kept by volume pair. An active schedule of 0 or above the schedule
+// count becomes 1 when there are schedules. Afterwards Number_Volumes is
+// CASEVOLUMES. Throws HvacFileError.
+void readHvacLines(const std::vector<std::string>& lines, ScheduleModel& model, int caseVolumes,
+                   HvacReadRules rules);
+
+// HVAC_Cal.Inp of CASEDIR (found without regard to letter case). Missing:
+// MODEL is reset and nothing else changes. Throws HvacFileError when the
+// file cannot be read or its contents are refused.
+ReadOutcome readHvacCal(const fs::path& caseDir, ScheduleModel& model, int caseVolumes,
+                        HvacReadRules rules);
+
+// Completes the model as it is written: a schedule without a name gets
+// "Default_schedule-" and its number, an empty efficiency "85".
+void completeForWriting(ScheduleModel& model);
+
+// The lines of the file (without line ends) for the model as it stands,
+// with the names and the efficiency that completeForWriting would give.
+// The openings are written for Number_Volumes volumes.
+std::vector<std::string> hvacCalLines(const ScheduleModel& model);
+
+// completeForWriting, then the file written over HVAC_Cal.Inp of CASEDIR
+// (an existing entry matched without regard to letter case) through a
+// temporary file. Throws std::runtime_error naming the file; the old file
+// then stays.
+void writeHvacCal(const fs::path& caseDir, ScheduleModel& model);
+
+}  // namespace zomar::hvac
