@@ -1,6 +1,7 @@
 #include "frontend/app/editor_commands.h"
 
 #include "frontend/projects/project_dialogs.h"
+#include "frontend/hvac/qt_hvac_form.h"
 #include "frontend/site/commands.h"
 
 namespace zomar::app {
@@ -9,6 +10,7 @@ void connectEditorCommands(shell::MainWindow& window, shell::ShellContext& conte
     // One line per editor area, in menu order.
     projects::connectProjectCommands(window, context);
     site::connectSiteCommands(window, context);
+    hvac::connectHvacCommands(window, context);
 }
 
 }  // namespace zomar::app

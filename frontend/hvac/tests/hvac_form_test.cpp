@@ -16,6 +16,7 @@
 #include "examples/tests/example_copy.h"
 #include "frontend/hvac/qt_hvac_dialogs.h"
 #include "frontend/hvac/qt_hvac_form.h"
+#include "frontend/shell/settings_store.h"
 
 using namespace zomar::hvac;
 using hvactest::CaseFolder;
@@ -300,4 +301,34 @@ TEST(HvacDialogs, ScheduleAndVolumeDialogs) {
     EXPECT_EQ(prompter.shown[0].text, "There should be no space in the name \r");
     EXPECT_EQ(prompter.shown[1].text, "You must give a name for the schedule \r");
     EXPECT_EQ(prompter.shown[2].text, "Source and target the same volume ! ");
+}
+
+TEST(HvacForm, TheMainWindowsCommandOpensTheEditorOnTheCurrentCase) {
+    shelltest::app();
+    shelltest::TempDir dir;
+    zomar::AppState state;
+    zomar::shell::MemorySettingsStore store;
+    zomar::ScriptedPrompter prompter;
+    platform::ScriptedProgramStarter starter([](const auto&) { return platform::StartOutcome{}; });
+    zomar::shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
+                                       dir.path(), dir.path(), {}};
+    const auto root = shelltest::makeInstallation(dir / "Zomar");
+    shelltest::writeFile(dir / "ZOMARPROJ" / "PROJECTS.LIB", "villa\tvilla\r\n");
+    store.set(zomar::shell::kKeySystemPath, root.string());
+    store.set(zomar::shell::kKeyLocalPath, (dir / "ZOMARPROJ").string());
+    state.CurProjectName = "villa";
+    state.CurCaseName = "case1";
+    state.CurCaseDir = (dir / "ZOMARPROJ" / "villa" / "case1").string();
+    std::filesystem::create_directories(state.CurCaseDir);
+
+    zomar::shell::MainWindow window(context);
+    connectHvacCommands(window, context);
+    window.startUp();
+    EXPECT_TRUE(window.action("M_IHCI")->isEnabled());
+    EXPECT_TRUE(window.label("MHS")->isEnabled());
+    // The case has no elements yet: the editor says so and does not open.
+    prompter.shown.clear();
+    window.runCommand("M_IHCI");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "There are no volumes ");
 }
