@@ -625,23 +625,17 @@ void HvacEditor::clickCombo5(int index) {
     updateOpeningsOption();
 }
 
-void HvacEditor::clickCombo2(int index) {
-    if (index < 0 || index >= static_cast<int>(periodItems(kDaily).size()) ||
-        !leaveSelection(index, dailyNumber_ - 1))
+void HvacEditor::choosePeriod(int kind, int index) {
+    int& number = periodNumber(kind);
+    if (index < 0 || index >= static_cast<int>(periodItems(kind).size()) || !leaveSelection(index, number - 1))
         return;
-    dailyNumber_ = index + 1;
+    number = index + 1;
     loadGrids(selection());
     updateOpeningsOption();
 }
 
-void HvacEditor::clickCombo6(int index) {
-    if (index < 0 || index >= static_cast<int>(periodItems(kMonthly).size()) ||
-        !leaveSelection(index, monthlyNumber_ - 1))
-        return;
-    monthlyNumber_ = index + 1;
-    loadGrids(selection());
-    updateOpeningsOption();
-}
+void HvacEditor::clickCombo2(int index) { choosePeriod(kDaily, index); }
+void HvacEditor::clickCombo6(int index) { choosePeriod(kMonthly, index); }
 
 // ---------------------------------------------------------------- schedules and volumes
 

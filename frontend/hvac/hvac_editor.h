@@ -204,6 +204,7 @@ private:
     bool changedSinceOpening();
     // The common course of a choice in a list: false when nothing more is to be done.
     bool leaveSelection(int index, int current);
+    void choosePeriod(int kind, int index);
 
     std::vector<std::string> periodItems(int kind) const;
     int& periodNumber(int kind);

@@ -11,6 +11,7 @@
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/qt_center.h"
 #include "frontend/shell/qt_text.h"
+#include "frontend/hvac/qt_hvac_widgets.h"
 #include "frontend/shell/qt_widgets.h"
 
 namespace zomar::hvac {
@@ -20,12 +21,6 @@ using shell::makeButton;
 using shell::qs;
 
 namespace {
-
-QLabel* label(QWidget* parent, const char* name, const char* caption) {
-    auto* l = new QLabel(qs(caption), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
     auto* b = new QLineEdit(parent);
@@ -65,7 +60,7 @@ ScheduleNameDialog::ScheduleNameDialog(Kind kind, Prompter& prompter, QWidget* p
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QString::fromLatin1(name));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(kind == Add ? label(this, "HVAC_Sc_Delete", "Name of schedule") : label(this, "Label1", "New name"));
+    layout->addWidget(kind == Add ? makeLabel(this, "HVAC_Sc_Delete", "Name of schedule") : makeLabel(this, "Label1", "New name"));
     text_ = box(this, "Text1", kScheduleNameLength);
     text_->setMinimumWidth(240);
     layout->addWidget(text_);
@@ -89,13 +84,13 @@ ScheduleCopyDialog::ScheduleCopyDialog(const std::string& source, Prompter& prom
     setObjectName(QStringLiteral("HVAC_Schedule_Copy"));
     setWindowTitle(QStringLiteral("HVAC_Schedule_Copy"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label(this, "Label1", "Source"));
+    layout->addWidget(makeLabel(this, "Label1", "Source"));
     auto* sourceBox = box(this, "Text1", 0);
     sourceBox->setText(qs(source));
     sourceBox->setReadOnly(true);
     sourceBox->setMinimumWidth(240);
     layout->addWidget(sourceBox);
-    layout->addWidget(label(this, "Label2", "Target"));
+    layout->addWidget(makeLabel(this, "Label2", "Target"));
     target_ = box(this, "Text2", kScheduleNameLength);
     target_->setText(QStringLiteral(" "));
     layout->addWidget(target_);
@@ -114,7 +109,7 @@ VolumeCopyDialog::VolumeCopyDialog(int volumes, int current, Prompter& prompter,
     setObjectName(QStringLiteral("Hvac_Volume_Copy"));
     setWindowTitle(QStringLiteral("Hvac_Volume_Copy"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label(this, "Label1", "Target"));
+    layout->addWidget(makeLabel(this, "Label1", "Target"));
     list_ = new QComboBox(this);
     list_->setObjectName(QStringLiteral("Combo1"));
     for (int v = 1; v <= volumes; ++v) list_->addItem(qs("Volume: " + SignedNumberText(v)));
@@ -141,10 +136,10 @@ DailyPeriodDialog::DailyPeriodDialog(const DailyRequest& request, Prompter& prom
     const char* boxNames[] = {"Text1", "Text2", "Text3", "Text4"};
     const char* barNames[] = {"D1", "M1", "D2", "M2"};
     const int maxima[] = {31, 12, 31, 12};
-    grid->addWidget(label(this, "Label3", "Day"), 0, 1, 1, 2);
-    grid->addWidget(label(this, "Label4", "Month"), 0, 3, 1, 2);
-    grid->addWidget(label(this, "Label1", edit ? "Start" : "Start:"), 1, 0);
-    grid->addWidget(label(this, "Label2", edit ? "End" : "End:"), 2, 0);
+    grid->addWidget(makeLabel(this, "Label3", "Day"), 0, 1, 1, 2);
+    grid->addWidget(makeLabel(this, "Label4", "Month"), 0, 3, 1, 2);
+    grid->addWidget(makeLabel(this, "Label1", edit ? "Start" : "Start:"), 1, 0);
+    grid->addWidget(makeLabel(this, "Label2", edit ? "End" : "End:"), 2, 0);
     for (int k = 0; k < 4; ++k) {
         boxes_[k] = box(this, boxNames[k], kDateBoxLength);
         boxes_[k]->setFixedWidth(36);
@@ -207,9 +202,9 @@ MonthlyPeriodDialog::MonthlyPeriodDialog(const MonthlyRequest& request, Prompter
     setObjectName(edit ? QStringLiteral("HVAC_Monthly_edit") : QStringLiteral("HVAC_Monthly_Add"));
     setWindowTitle(edit ? QStringLiteral("Edit monthly operating periods") : QStringLiteral("Monthly operationg periods"));
     auto* grid = new QGridLayout;
-    grid->addWidget(label(this, "Label2", "Start"), 0, 1, 1, 2);
-    grid->addWidget(label(this, "Label3", "End"), 0, 3, 1, 2);
-    grid->addWidget(label(this, "Label1", edit ? "Month" : "Months"), 1, 0);
+    grid->addWidget(makeLabel(this, "Label2", "Start"), 0, 1, 1, 2);
+    grid->addWidget(makeLabel(this, "Label3", "End"), 0, 3, 1, 2);
+    grid->addWidget(makeLabel(this, "Label1", edit ? "Month" : "Months"), 1, 0);
     const char* boxNames[] = {"MonthStart", "MonthEnd"};
     const char* barNames[] = {"VScroll1", "VScroll2"};
     for (int k = 0; k < 2; ++k) {

@@ -17,6 +17,7 @@
 #include "frontend/hvac/qt_hvac_dialogs.h"
 #include "frontend/shell/qt_center.h"
 #include "frontend/shell/qt_text.h"
+#include "frontend/hvac/qt_hvac_widgets.h"
 #include "frontend/shell/qt_widgets.h"
 
 namespace zomar::hvac {
@@ -43,12 +44,6 @@ const char* const kFillTip = "To clear cells in a column use the character \"X\"
 
 // Twips of the form's layout to pixels of a 96-dpi screen.
 int pixels(int twips) { return twips / 15; }
-
-QLabel* label(QWidget* parent, const char* name, const char* caption) {
-    auto* l = new QLabel(qs(caption), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 QRadioButton* radio(QWidget* parent, const char* name, const char* caption, QButtonGroup* group, int id) {
     auto* r = new QRadioButton(qs(caption), parent);
@@ -164,18 +159,18 @@ void HvacForm::build() {
 
     QComboBox* combos[6];
     combos[0] = combo("Combo1", 160);
-    column({label(this, "Calender", "Schedules"), combos[0]},
+    column({makeLabel(this, "Calender", "Schedules"), combos[0]},
            row({button("SAcmb", "&Add"), button("SDcmb", "D&elete"), button("Sccmb", "&Copy"),
                 button("Rename", "&Rename")}));
     combos[2] = combo("Combo3", 110);
-    column({label(this, "HVlab1", "Volume"), combos[2]}, row({button("CopyVolume", "C&opy")}));
+    column({makeLabel(this, "HVlab1", "Volume"), combos[2]}, row({button("CopyVolume", "C&opy")}));
     combos[3] = combo("Combo4", 140);
-    column({label(this, "TypeofSched", "Type of operating periods "), combos[3]});
+    column({makeLabel(this, "TypeofSched", "Type of operating periods "), combos[3]});
     // The three period panels share one place: only the shown kind's is visible.
     auto* periods = new QGridLayout;
-    periods->addWidget(label(this, "Week", "Weekend/Weekday"), 0, 0, 1, 3);
-    periods->addWidget(label(this, "Daily", "Daily operating periods"), 0, 0, 1, 3);
-    periods->addWidget(label(this, "Monthly", "Monthly operating periods"), 0, 0, 1, 3);
+    periods->addWidget(makeLabel(this, "Week", "Weekend/Weekday"), 0, 0, 1, 3);
+    periods->addWidget(makeLabel(this, "Daily", "Daily operating periods"), 0, 0, 1, 3);
+    periods->addWidget(makeLabel(this, "Monthly", "Monthly operating periods"), 0, 0, 1, 3);
     combos[4] = combo("Combo5", 130);
     combos[1] = combo("Combo2", 130);
     combos[5] = combo("Combo6", 130);
@@ -203,8 +198,8 @@ void HvacForm::build() {
 
     auto* gridArea = new QGridLayout;
     gridArea->setSpacing(0);
-    gridArea->addWidget(label(this, "SHlab1", "Hourly operating periods for loads"), 0, 0);
-    gridArea->addWidget(label(this, "SHlab2", "Hourly operating periods for internal doors / windows between volumes  (%)"),
+    gridArea->addWidget(makeLabel(this, "SHlab1", "Hourly operating periods for loads"), 0, 0);
+    gridArea->addWidget(makeLabel(this, "SHlab2", "Hourly operating periods for internal doors / windows between volumes  (%)"),
                         0, 0);
     gridArea->addWidget(loads_, 1, 0, Qt::AlignLeft);
     gridArea->addWidget(openings_, 1, 0, Qt::AlignLeft);
@@ -223,7 +218,7 @@ void HvacForm::build() {
     fillRow->addWidget(button("HVACGRID_Clear", "Clear"));
     fillRow->addStretch();
     fillRow->addWidget(idlCheck);
-    fillRow->addWidget(label(this, "IDLChecktext", "Internal loads from : "));
+    fillRow->addWidget(makeLabel(this, "IDLChecktext", "Internal loads from : "));
     fillRow->addWidget(ildName);
 
     option1_ = new QButtonGroup(this);
@@ -238,9 +233,9 @@ void HvacForm::build() {
     heatRow->addWidget(radio(heat, "Option2_1", "Yes", option2_, 1));
     heatRow->addWidget(radio(heat, "Option2_0", "No", option2_, 0));
     heatRow->addSpacing(16);
-    heatRow->addWidget(label(heat, "Leff", "Efficiency"));
+    heatRow->addWidget(makeLabel(heat, "Leff", "Efficiency"));
     heatRow->addWidget(lval);
-    heatRow->addWidget(label(heat, "Lper", "%"));
+    heatRow->addWidget(makeLabel(heat, "Lper", "%"));
     auto* bypass = new QGroupBox(QStringLiteral("Bypass function"), this);
     bypass->setObjectName(QStringLiteral("ByPassframe"));
     auto* bypassRow = new QHBoxLayout(bypass);

@@ -162,21 +162,23 @@ TEST(HvacScheduleCommands, AddCopyRenameDelete) {
     EXPECT_EQ(e.editor.listItems("Combo1"),
               (std::vector<std::string>{"Office", "Copy", "Third", "Fourth-b"}));
 
-    // Deleting schedule 1 asks, then moves the others down; the last is current.
-    e.editor.clickCombo1(0);
+    // Deleting asks; the last schedule goes, then schedule 1 of the three
+    // left: the others move down and the last is current.
     e.prompter.answers = {zomar::Answer::No};
     e.editor.clickSDcmb();
     EXPECT_EQ(e.editor.model().Number_Schedules, 4);
     e.editor.clickSDcmb();
-    EXPECT_EQ(e.prompter.shown.back().text, "Do you want to delete the schedule Office ?");
-    EXPECT_EQ(e.editor.listItems("Combo1"), (std::vector<std::string>{"Copy", "Third", "Fourth-b"}));
-    EXPECT_EQ(e.editor.currentSchedule(), 3);
+    EXPECT_EQ(e.prompter.shown.back().text, "Do you want to delete the schedule Fourth-b ?");
+    e.editor.clickCombo1(0);
+    e.editor.clickSDcmb();
+    EXPECT_EQ(e.editor.listItems("Combo1"), (std::vector<std::string>{"Copy", "Third"}));
+    EXPECT_EQ(e.editor.currentSchedule(), 2);
     EXPECT_EQ(cell(e, 1, 1, kWeekendSlot, 2, 1), "700");
     EXPECT_EQ(cell(e, 1, 1, kWeekendSlot, 2, openingColumn(2, 3)), "40");
-    EXPECT_EQ(e.editor.model().schedule(4).name, " ");
-    EXPECT_EQ(cell(e, 4, 1, kWeekendSlot, 2, 1), " ");
+    EXPECT_EQ(e.editor.model().schedule(3).name, " ");
+    EXPECT_EQ(cell(e, 3, 1, kWeekendSlot, 2, 1), " ");
     // Deleting every schedule turns the editing controls off.
-    for (int k = 0; k < 3; ++k) e.editor.clickSDcmb();
+    for (int k = 0; k < 2; ++k) e.editor.clickSDcmb();
     EXPECT_EQ(e.editor.model().Number_Schedules, 0);
     EXPECT_EQ(e.editor.currentSchedule(), 0);
     EXPECT_FALSE(e.editor.control("Combo3").enabled);
