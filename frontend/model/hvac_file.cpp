@@ -224,7 +224,7 @@ std::vector<std::string> hvacCalLines(const ScheduleModel& model) {
 
 void writeHvacCal(const fs::path& caseDir, ScheduleModel& model) {
     completeForWriting(model);
-    platform::writeLinesAtomic(platform::resolveForWrite(caseDir, kHvacFile), hvacCalLines(model));
+    platform::writeLinesAtomic(platform::resolveFile(caseDir, kHvacFile), hvacCalLines(model));
 }
 
 }  // namespace zomar::hvac
