@@ -6,10 +6,9 @@
 #include "frontend/model/case_inputs.h"
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
-#include "frontend/runner/flags.h"
 #include "frontend/shell/dialogs.h"
+#include "frontend/shell/editor_support.h"
 #include "frontend/shell/hvac_check.h"
-#include "platform/files.h"
 
 namespace zomar::hvac {
 
@@ -46,8 +45,8 @@ int dateCode(const std::string& date) {
 
 }  // namespace
 
-HvacEditor::HvacEditor(fs::path caseDir, Prompter& prompter, HvacDialogs& dialogs)
-    : caseDir_(std::move(caseDir)), prompter_(prompter), dialogs_(dialogs),
+HvacEditor::HvacEditor(const AppState& state, Prompter& prompter, HvacDialogs& dialogs)
+    : state_(state), caseDir_(state.CurCaseDir), prompter_(prompter), dialogs_(dialogs),
       model_(std::make_unique<ScheduleModel>()) {}
 
 HvacEditor::~HvacEditor() = default;
@@ -57,11 +56,7 @@ HvacEditor::~HvacEditor() = default;
 bool HvacEditor::readCase() {
     auto elements = std::make_unique<ElementTable>();
     // A SURFACE.INP that is there but cannot be read is not a case without volumes.
-    if (const auto file = platform::findFile(caseDir_, kSurfaceFile); file && !TextFile::open(*file)) {
-        prompter_.message(kEditorTitle, file->string() + " cannot be read.", Buttons::Ok, Icon::Warning);
-        return false;
-    }
-    ReadSurfaces(caseDir_, *elements);
+    if (!shell::acceptReadResult(prompter_, ReadSurfaces(caseDir_, *elements), kEditorTitle)) return false;
     auto sides = std::make_unique<ElementSides>();
     ReadElementSides(caseDir_, *sides);
     VolumeList list;
@@ -531,20 +526,12 @@ bool HvacEditor::clickOk() {
     const Selection at = selection();
     storeGrids(at, true);
     model_->Active_Schedule = CurrentSchedule;
-    try {
-        writeHvacCal(caseDir_, *model_);
-    } catch (const std::exception& e) {
-        prompter_.message(kEditorTitle, std::string("The schedules could not be saved: ") + e.what(), Buttons::Ok,
-                          Icon::Warning);
-        loadGrids(at);
+    completeForWriting(*model_);
+    if (!shell::writeCaseFile(prompter_, caseDir_, kHvacFile, hvacCalLines(*model_), kEditorTitle)) {
+        loadGrids(at);  // the table stays on screen
         return false;
     }
-    std::string problem;
-    if (!runner::markCaseModules(caseDir_, {false, false, false, false, false, true}, &problem))
-        prompter_.message(kEditorTitle,
-                          "The schedules are saved, but the thermal program could not be marked for a new run: " +
-                              problem,
-                          Buttons::Ok, Icon::Warning);
+    shell::markCurrentCase(prompter_, state_, {false, false, false, false, false, true});
     return true;
 }
 

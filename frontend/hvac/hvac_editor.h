@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "frontend/hvac/grid_keys.h"
+#include "frontend/model/app_state.h"
 #include "frontend/model/schedule_model.h"
 #include "frontend/model/prompt.h"
 #include "frontend/shell/grid.h"
@@ -89,7 +90,8 @@ public:
     };
     enum GridId { Loads, Openings, Fill };
 
-    HvacEditor(fs::path caseDir, Prompter& prompter, HvacDialogs& dialogs);
+    // The editor of the current case of STATE.
+    HvacEditor(const AppState& state, Prompter& prompter, HvacDialogs& dialogs);
     ~HvacEditor();
 
     // The volumes and openings of the case, before the grids are made:
@@ -213,6 +215,7 @@ private:
     void editPeriod(int kind);
     void deleteSchedule(int s);
 
+    const AppState& state_;
     fs::path caseDir_;
     Prompter& prompter_;
     HvacDialogs& dialogs_;

@@ -79,8 +79,8 @@ KeyPress gridKeyOf(int key, Qt::KeyboardModifiers modifiers) {
     }
 }
 
-HvacForm::HvacForm(const std::filesystem::path& caseDir, Prompter& prompter, HvacDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), editor_(caseDir, prompter, dialogs) {
+HvacForm::HvacForm(const AppState& state, Prompter& prompter, HvacDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), editor_(state, prompter, dialogs) {
     setObjectName(QStringLiteral("HVAC"));
     setWindowTitle(qs(kEditorTitle));
 }
@@ -436,7 +436,7 @@ bool HvacForm::eventFilter(QObject* watched, QEvent* event) {
 void openHvacEditor(shell::ShellContext& context, QWidget* parent) {
     if (context.state.CurCaseDir.empty()) return;
     QtHvacDialogs dialogs(context.prompter, [&context](int topic) { context.help(topic); });
-    HvacForm form(std::filesystem::path(context.state.CurCaseDir), context.prompter, dialogs, parent);
+    HvacForm form(context.state, context.prompter, dialogs, parent);
     dialogs.setParent(&form);
     if (!form.load()) return;
     shell::centerForm(&form);

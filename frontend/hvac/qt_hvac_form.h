@@ -20,8 +20,8 @@ namespace zomar::hvac {
 class HvacForm : public QDialog {
     Q_OBJECT
 public:
-    HvacForm(const std::filesystem::path& caseDir, Prompter& prompter, HvacDialogs& dialogs,
-             QWidget* parent = nullptr);
+    // The editor of the current case of STATE.
+    HvacForm(const AppState& state, Prompter& prompter, HvacDialogs& dialogs, QWidget* parent = nullptr);
     ~HvacForm() override;
 
     // Reads the case and its HVAC_Cal.Inp and builds the form. False (the

@@ -222,9 +222,5 @@ std::vector<std::string> hvacCalLines(const ScheduleModel& model) {
     return out;
 }
 
-void writeHvacCal(const fs::path& caseDir, ScheduleModel& model) {
-    completeForWriting(model);
-    platform::writeLinesAtomic(platform::resolveFile(caseDir, kHvacFile), hvacCalLines(model));
-}
 
 }  // namespace zomar::hvac

@@ -3,8 +3,8 @@
 // schedule blocks of eight volume blocks each. TAB-separated Latin-1 text
 // with CR LF line ends; a field is the text before the next TAB.
 //
-// One reader and one writer, used by the HVAC editor and by the case
-// preparation.
+// One reader, used by the HVAC editor and by the case preparation, and the
+// lines the editor writes.
 #pragma once
 
 #include <filesystem>
@@ -63,10 +63,5 @@ void completeForWriting(ScheduleModel& model);
 // The openings are written for Number_Volumes volumes.
 std::vector<std::string> hvacCalLines(const ScheduleModel& model);
 
-// completeForWriting, then the file written over HVAC_Cal.Inp of CASEDIR
-// (an existing entry matched without regard to letter case) through a
-// temporary file. Throws std::runtime_error naming the file; the old file
-// then stays.
-void writeHvacCal(const fs::path& caseDir, ScheduleModel& model);
 
 }  // namespace zomar::hvac

@@ -106,14 +106,24 @@ struct CaseFolder {
 };
 
 // The editor on a case folder, its grids in memory.
+// The application state of an open case.
+inline zomar::AppState caseState(const fs::path& caseDir) {
+    zomar::AppState state;
+    state.CurProjectDir = caseDir.parent_path().string();
+    state.CurCaseDir = caseDir.string();
+    state.CurCaseName = caseDir.filename().string();
+    return state;
+}
+
 struct Editor {
+    zomar::AppState state;
     zomar::ScriptedPrompter prompter;
     ScriptedDialogs dialogs;
     zomar::hvac::HvacEditor editor;
     std::unique_ptr<zomar::shell::TextGrid> loads, openings, fill;
     bool opened = false;
 
-    explicit Editor(const fs::path& caseDir) : editor(caseDir, prompter, dialogs) {
+    explicit Editor(const fs::path& caseDir) : state(caseState(caseDir)), editor(state, prompter, dialogs) {
         if (!editor.readCase()) return;
         loads = std::make_unique<zomar::shell::TextGrid>(25, 9);
         openings = std::make_unique<zomar::shell::TextGrid>(25, 1 + editor.openingColumns());

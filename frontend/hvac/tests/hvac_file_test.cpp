@@ -81,7 +81,8 @@ TEST(HvacFile, ThreeVolumesWrittenBackAsReadExceptTheCompletedNamesAndEfficiency
     expected[scheduleThree + block] = "Default_schedule-4";
 
     TempDir dir;
-    writeHvacCal(dir.path(), *model);
+    completeForWriting(*model);
+    platform::writeLinesAtomic(dir / kHvacFile, hvacCalLines(*model));
     EXPECT_EQ(platform::readBytes(dir / kHvacFile), platform::joinCrLf(expected));
     EXPECT_EQ(model->schedule(4).name, "Default_schedule-4");
     EXPECT_EQ(model->settings.efficiency, "85");

@@ -55,10 +55,12 @@ void click(QWidget& form, const char* button) { child<QAbstractButton>(form, but
 
 struct Form {
     QApplication& app = shelltest::app();  // before any widget
+    zomar::AppState state;
     zomar::ScriptedPrompter prompter;
     hvactest::ScriptedDialogs dialogs;
     HvacForm form;
-    explicit Form(const std::filesystem::path& caseDir) : form(caseDir, prompter, dialogs) {}
+    explicit Form(const std::filesystem::path& caseDir)
+        : state(hvactest::caseState(caseDir)), form(state, prompter, dialogs) {}
 };
 
 }  // namespace
