@@ -1,7 +1,7 @@
 #include "frontend/app/editor_commands.h"
 
-#include "frontend/projects/project_dialogs.h"
 #include "frontend/hvac/qt_hvac_form.h"
+#include "frontend/projects/project_dialogs.h"
 #include "frontend/site/commands.h"
 
 namespace zomar::app {

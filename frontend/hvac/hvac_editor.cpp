@@ -6,7 +6,6 @@
 #include "frontend/model/case_inputs.h"
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
-#include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
 #include "frontend/shell/hvac_check.h"
 
@@ -567,12 +566,7 @@ bool HvacEditor::changedSinceOpening() {
 }
 
 bool HvacEditor::clickCancel() {
-    if (!changedSinceOpening()) return true;
-    switch (shell::askSaveChanges(prompter_, "")) {
-    case Answer::Yes: return clickOk();
-    case Answer::No: return true;
-    default: return false;
-    }
+    return shell::cancelEditor(prompter_, changedSinceOpening(), "", [this] { return clickOk(); });
 }
 
 // ---------------------------------------------------------------- selection
