@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 #include <system_error>
 
 #include "calc/common/core/frame.h"
 #include "calc/common/window/winlib.h"
 #include "platform/files.h"
+#include "winprops/rated_window.h"
+#include "winprops/shading_state.h"
 
 namespace zomar1 {
 
@@ -61,28 +64,43 @@ private:
 
 // The heat flow from the room into the window (Btu/h) once the layer
 // temperatures have settled under CONDITIONS with DIRECT solar on the
-// window's front.
-double roomHeatFlow(win::WinLib& lib, const Conditions& c, double direct, double emitOut, double emitIn) {
-    win::XQVWDW_HOUR1(lib, 1, 1.0, direct);
-    win::XQVWDW_HOUR2(lib, 1, 0.0, 0.0);
-    win::XQVWDW_HOUR3(lib, 1, 0.0);
-    const win::CaseWindow& w = *win::findWindow(lib, 1);
-    const int n = win::layerCount(lib, w);
-    double hin = 0.0;
+// window's front: through the inner surface, and through an inside shading
+// layer to the layer behind it.
+double roomHeatFlow(RatedWindow& w, const Conditions& c, double direct, double emitOut, double emitIn) {
+    w.hour1(1.0, 1.0, direct);
+    w.hour2(0.0, 0.0);
+    w.hour3(0.0);
+    const int n = w.layers();
+    const double hcin = c.hcIn * kConductance;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
-        const double before = w.temp[n - 1];
-        const double hout = film(w.temp[0], c.tOut, emitOut, c.hcOut);
-        hin = film(w.temp[n - 1], c.tIn, emitIn, c.hcIn);
+        const auto& t = w.temps();
+        const double before = t[static_cast<std::size_t>(n - 1)];
+        const double hout = film(t[0], c.tOut, emitOut, c.hcOut);
+        const double hin = film(t[static_cast<std::size_t>(n - 1)], c.tIn, emitIn, c.hcIn);
         if (!std::isfinite(hout) || !std::isfinite(hin))
             throw RatingError(RatingStatus::NotFinite, "the film coefficients are not finite numbers");
-        win::XQVWDW_TEMP(lib, 1, hout, hin, hout * c.tOut, hin * c.tIn);
-        if (std::abs(w.temp[n - 1] - before) <= kTolerance) return hin * (c.tIn - w.temp[n - 1]);
+        const double X = w.temp(hout, hin, hcin, hout * c.tOut, hin * c.tIn, hcin * c.tIn);
+        if (std::abs(t[static_cast<std::size_t>(n - 1)] - before) <= kTolerance) {
+            const double behind = n >= 2 ? t[static_cast<std::size_t>(n - 2)] : 0.0;
+            return X * (c.tIn - behind) + (hin - X) * (c.tIn - t[static_cast<std::size_t>(n - 1)]);
+        }
     }
     throw RatingError(RatingStatus::NotConverged, "the layer temperatures did not settle in " +
                                                       std::to_string(kMaxPasses) + " passes");
 }
 
-WindowProperties rate(const std::filesystem::path& projectDir, int windowType) {
+WindowProperties rate(const std::filesystem::path& projectDir, int windowType, int shadingFlag) {
+    ShadingState state;
+    if (shadingFlag == kUseStoredShading) {
+        try {
+            state = readShadingState(projectDir);
+        } catch (const std::exception& e) {
+            throw RatingError(RatingStatus::ShadingStateUnreadable, e.what());
+        }
+        if (state.storedWindowType == 0)
+            throw RatingError(RatingStatus::ShadingStateUnreadable, "no stored shading state names a window type");
+        windowType = state.storedWindowType;
+    }
     win::WinLib lib;
     lib.model = win::ratingModel();
     try {
@@ -96,18 +114,34 @@ WindowProperties rate(const std::filesystem::path& projectDir, int windowType) {
                                                                   ": the window library has " +
                                                                   std::to_string(types) + " window types");
     const int panes = lib.types[static_cast<std::size_t>(windowType - 1)].panes;
+    if (shadingFlag == kUseStoredShading) {
+        std::string fault = checkSelection(state, panes);
+        if (fault.empty() && (state.kind == 1 || state.kind == 2) && state.position == panes + 1 &&
+            state.storedPaneCount != panes)
+            fault = "the stored pane count " + std::to_string(state.storedPaneCount) + " is not that of window type " +
+                    std::to_string(windowType) + " (" + std::to_string(panes) + ")";
+        if (!fault.empty()) throw RatingError(RatingStatus::ShadingStateUnreadable, fault);
+    }
     WindowProperties out;
     try {
-        win::XQVWDW_WDSPC(lib, 1, windowType, kSideFt, kSideFt, kTilt);
-        out.directTrans = win::XQVWDW_DIR(lib, 1, 1, 1.0).trans;
-        const win::DiffuseValues d = win::XQVWDW_DIFF(lib, 1);
-        const double dark = roomHeatFlow(lib, kSummer, 0.0, d.emitOut, d.emitIn);
-        const double sunlit = roomHeatFlow(lib, kSummer, kIrradiance, d.emitOut, d.emitIn);
+        RatedWindow w(lib, windowType, kSideFt, kSideFt, kTilt);
+        if (shadingFlag == kUseStoredShading) {
+            if (state.kind == 1) w.blindSpec(state.position, state.blind);
+            else if (state.kind == 2) w.fabricSpec(state.position, 12.0, state.fabric);
+            w.shadeSwitch(state.kind == 1 || state.kind == 2);
+        }
+        out.directTrans = w.dir(1, 1.0, 1.0).trans;
+        const win::DiffuseValues d = w.diff();
+        const double dark = roomHeatFlow(w, kSummer, 0.0, d.emitOut, d.emitIn);
+        const double sunlit = roomHeatFlow(w, kSummer, kIrradiance, d.emitOut, d.emitIn);
         out.gValue = (dark - sunlit) / kIrradiance + out.directTrans;
-        const double winter = roomHeatFlow(lib, kWinter, 0.0, d.emitOut, d.emitIn);
+        const double winter = roomHeatFlow(w, kWinter, 0.0, d.emitOut, d.emitIn);
         const double surfaceU = winter / kWinterFlowToU;
+        // A shading layer adds no conduction resistance of its own.
         out.uValue = 1.0 / (1.0 / surfaceU + panes * kPaneResistance);
     } catch (const zc::FatalError& e) {
+        throw RatingError(RatingStatus::NotFinite, e.what());
+    } catch (const std::domain_error& e) {
         throw RatingError(RatingStatus::NotFinite, e.what());
     }
     for (double v : {out.uValue, out.gValue, out.directTrans})
@@ -120,9 +154,7 @@ WindowProperties rate(const std::filesystem::path& projectDir, int windowType) {
 RatingResult rateWindowType(const std::filesystem::path& projectDir, int windowType, int shadingFlag) {
     RatingResult r;
     try {
-        if (shadingFlag == kUseStoredShading)
-            throw RatingError(RatingStatus::ShadingStateUnreadable, "the stored shading device cannot be rated");
-        r.values = rate(projectDir, windowType);
+        r.values = rate(projectDir, windowType, shadingFlag);
         r.status = RatingStatus::Ok;
     } catch (const RatingError& e) {
         r.status = e.status();

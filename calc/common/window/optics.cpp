@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace zc::window {
@@ -172,11 +173,6 @@ StackResult XQV_GLASS_COMB(int n, const StackLayer* layers, double clamp) {
 
 namespace {
 
-struct LayerSource {
-    const GlassType* glass = nullptr;  // a pane, or nullptr for the insulation
-    bool reversed = false;
-};
-
 void setFace(DirectFace& f, double T, double A) {
     f = DirectFace{};
     f.T = T;
@@ -184,19 +180,10 @@ void setFace(DirectFace& f, double T, double A) {
     f.R = 1.0 - T - A;
 }
 
-// Direct values of one layer at cosine c; ENTRY >= 0 makes a kind-1 pane take
-// that entry of its tables instead.
-void directLayer(const ModelParams& model, const LayerSource& src, const CaseWindow* win, double c, int entry,
-                 StackLayer& L) {
+}  // namespace
+
+void paneDirect(const ModelParams& model, const GlassType& g, bool reversed, double c, int entry, StackLayer& L) {
     const int N = model.steps;
-    if (!src.glass) {  // movable insulation: fixed values
-        for (int comp = 0; comp < 2; ++comp) {
-            setFace(L.direct[0][comp], win->insTrans, win->insAbsFront);
-            setFace(L.direct[1][comp], win->insTrans, win->insAbsBack);
-        }
-        return;
-    }
-    const GlassType& g = *src.glass;
     double T[2], Af[2], Ab[2];
     if (g.kind >= 4) {  // no optical data: an opaque reflector
         T[0] = T[1] = Af[0] = Af[1] = Ab[0] = Ab[1] = 0.0;
@@ -218,56 +205,67 @@ void directLayer(const ModelParams& model, const LayerSource& src, const CaseWin
         }
     }
     for (int comp = 0; comp < 2; ++comp) {
-        const double front = src.reversed ? Ab[comp] : Af[comp];
-        const double back = src.reversed ? Af[comp] : Ab[comp];
+        const double front = reversed ? Ab[comp] : Af[comp];
+        const double back = reversed ? Af[comp] : Ab[comp];
         setFace(L.direct[0][comp], T[comp], front);
         setFace(L.direct[1][comp], T[comp], back);
     }
 }
 
-}  // namespace
+void paneDiffuse(const GlassType& g, bool reversed, StackLayer& L) {
+    double T = 0.0, Af = 0.0, Ab = 0.0;
+    if (g.kind < 4) {
+        T = g.diffTrans;
+        Af = g.diffAbsFront;
+        Ab = g.diffAbsBack;
+        if (reversed) std::swap(Af, Ab);
+    }
+    L.diffT[0] = L.diffT[1] = T;
+    L.diffA[0] = Af;
+    L.diffA[1] = Ab;
+    L.diffR[0] = 1.0 - T - Af;
+    L.diffR[1] = 1.0 - T - Ab;
+}
 
-CombinedOptics XQV_COMBI(const WinLib& lib, int type, const CaseWindow* window) {
+CombinedOptics combineLayers(const WinLib& lib, int type, const ExtraLayer* extra) {
     const ModelParams& model = lib.model;
     const int N = model.steps;
     const double h = std::numbers::pi / (2.0 * N);
     const WindowType& wt = lib.types.at(type - 1);
 
-    // Layer list from outside; the insulation first when outside, else last.
-    std::array<LayerSource, kMaxLayers> src{};
+    // Layer list from outside: the panes, with the extra layer at its position.
+    struct Source {
+        const Pane* pane = nullptr;  // nullptr: the extra layer
+    };
+    std::array<Source, kMaxLayers> src{};
     int n = 0;
-    const bool ins = window && window->insulationPos > 0;
-    const bool insOutside = ins && window->insulationPos == 1;
-    if (insOutside) src[n++] = LayerSource{};
-    for (int p = 0; p < wt.panes; ++p) src[n++] = LayerSource{&lib.glass[wt.pane[p].glass - 1], wt.pane[p].reversed};
-    if (ins && !insOutside) src[n++] = LayerSource{};
+    const int at = extra ? std::clamp(extra->position, 0, wt.panes) : -1;
+    for (int p = 0; p <= wt.panes; ++p) {
+        if (p == at) src[n++] = Source{};
+        if (p < wt.panes) src[n++] = Source{&wt.pane[p]};
+    }
+    auto glassOf = [&](const Pane& p) -> const GlassType& { return lib.glass[p.glass - 1]; };
 
     std::array<StackLayer, kMaxLayers> L{};
     for (int l = 0; l < n; ++l) {
-        double T, Af, Ab;
-        if (!src[l].glass) {
-            T = window->insTrans;
-            Af = window->insAbsFront;
-            Ab = window->insAbsBack;
-        } else if (src[l].glass->kind >= 4) {
-            T = Af = Ab = 0.0;
+        if (src[l].pane) {
+            paneDiffuse(glassOf(*src[l].pane), src[l].pane->reversed, L[l]);
         } else {
-            T = src[l].glass->diffTrans;
-            Af = src[l].glass->diffAbsFront;
-            Ab = src[l].glass->diffAbsBack;
-            if (src[l].reversed) std::swap(Af, Ab);
+            for (int f = 0; f < 2; ++f) {
+                L[l].diffT[f] = extra->diffT[f];
+                L[l].diffR[f] = extra->diffR[f];
+                L[l].diffA[f] = extra->diffA[f];
+            }
         }
-        L[l].diffT[0] = L[l].diffT[1] = T;
-        L[l].diffA[0] = Af;
-        L[l].diffA[1] = Ab;
-        L[l].diffR[0] = 1.0 - T - Af;
-        L[l].diffR[1] = 1.0 - T - Ab;
     }
 
     CombinedOptics out;
     out.layers = n;
-    auto combineAt = [&](double c, int entry = -1) {
-        for (int l = 0; l < n; ++l) directLayer(model, src[l], window, c, entry, L[l]);
+    auto combineAt = [&](double c, int step, int entry) {
+        for (int l = 0; l < n; ++l) {
+            if (src[l].pane) paneDirect(model, glassOf(*src[l].pane), src[l].pane->reversed, c, entry, L[l]);
+            else extra->direct(step, L[l]);
+        }
         return XQV_GLASS_COMB(n, L.data(), model.layerClamp);
     };
 
@@ -275,7 +273,7 @@ CombinedOptics XQV_COMBI(const WinLib& lib, int type, const CaseWindow* window) 
     GridTable tf{}, tb{};
     std::array<GridTable, kMaxLayers> af{}, ab{};
     for (int j = 1; j <= N; ++j) {
-        const StackResult r = combineAt(std::cos(j * h), model.kindOneAngleByIndex ? j : -1);
+        const StackResult r = combineAt(std::cos(j * h), j, model.kindOneAngleByIndex ? j : -1);
         tf[j] = r.T[0] + r.Ts[0];
         tb[j] = r.T[1] + r.Ts[1];
         for (int l = 0; l < n; ++l) {
@@ -299,7 +297,7 @@ CombinedOptics XQV_COMBI(const WinLib& lib, int type, const CaseWindow* window) 
     out.transFront[0] = out.transBack[0] = 0.0;
     out.reflFront[0] = out.reflBack[0] = 1.0;
     for (int k = 1; k <= N; ++k) {
-        const StackResult r = combineAt(static_cast<double>(k) / N);
+        const StackResult r = combineAt(static_cast<double>(k) / N, k, -1);
         out.transFront[k] = r.T[0] + r.Ts[0];
         out.transBack[k] = r.T[1] + r.Ts[1];
         out.reflFront[k] = r.R[0] + r.Rs[0];
@@ -310,6 +308,26 @@ CombinedOptics XQV_COMBI(const WinLib& lib, int type, const CaseWindow* window) 
         }
     }
     return out;
+}
+
+CombinedOptics XQV_COMBI(const WinLib& lib, int type, const CaseWindow* window) {
+    if (!window || window->insulationPos <= 0) return combineLayers(lib, type, nullptr);
+    // The movable insulation: fixed values at every angle, outside the panes
+    // (position 1) or inside them.
+    ExtraLayer ins;
+    ins.position = window->insulationPos == 1 ? 0 : lib.types.at(type - 1).panes;
+    ins.diffT[0] = ins.diffT[1] = window->insTrans;
+    ins.diffA[0] = window->insAbsFront;
+    ins.diffA[1] = window->insAbsBack;
+    ins.diffR[0] = 1.0 - window->insTrans - window->insAbsFront;
+    ins.diffR[1] = 1.0 - window->insTrans - window->insAbsBack;
+    ins.direct = [window](int, StackLayer& L) {
+        for (int comp = 0; comp < 2; ++comp) {
+            setFace(L.direct[0][comp], window->insTrans, window->insAbsFront);
+            setFace(L.direct[1][comp], window->insTrans, window->insAbsBack);
+        }
+    };
+    return combineLayers(lib, type, &ins);
 }
 
 double typeOuterEmittance(const WinLib& lib, int type) {

@@ -225,6 +225,24 @@ double gapNusselt(const ModelParams& model, double ra, double aspect, int tiltDe
     return 1.0 + (nu90 - 1.0) * std::sin(tiltRad);
 }
 
+double gasLayerCoefficient(const ModelParams& model, const GasType& gas, double t1, double t2, double d,
+                           double tilt, double heightM) {
+    const double tm = 0.5 * (t1 + t2);
+    const double k = gas.k + gas.dk * tm;
+    const double mu = gas.mu + gas.dmu * tm;
+    const double rho = gas.rho + gas.drho * tm;
+    const double pr = gas.pr + gas.dpr * tm;
+    const double ra = std::abs(t1 - t2) * d * d * d * pr * model.gravity * (rho / mu) * (rho / mu) / (tm + 273.15);
+    int tiltDeg = static_cast<int>(std::lround(tilt * 180.0 / std::numbers::pi));
+    double tiltRad = tilt;
+    if (t2 < t1) {
+        tiltDeg = 180 - tiltDeg;
+        tiltRad = std::numbers::pi - tiltRad;
+    }
+    const double aspect = heightM / d;
+    return k * gapNusselt(model, ra, aspect, tiltDeg, tiltRad) / d;
+}
+
 double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap) {
     const WindowType& wt = lib.types.at(w.type - 1);
     const Gap& g = wt.gap.at(gap - 1);
@@ -232,24 +250,10 @@ double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap) {
     const int off = (insulationCounts(lib, w) && w.insulationPos == 1) ? 1 : 0;
     const double t1 = (w.temp[gap - 1 + off] - 32.0) / 1.8;
     const double t2 = (w.temp[gap + off] - 32.0) / 1.8;
-    const double tm = 0.5 * (t1 + t2);
-    const double k = gas.k + gas.dk * tm;
-    const double mu = gas.mu + gas.dmu * tm;
-    const double rho = gas.rho + gas.drho * tm;
-    const double pr = gas.pr + gas.dpr * tm;
-    const double d = g.width;
-    const double ra = std::abs(t1 - t2) * d * d * d * pr * lib.model.gravity * (rho / mu) * (rho / mu) / (tm + 273.15);
-    int tiltDeg = static_cast<int>(std::lround(w.tilt * 180.0 / std::numbers::pi));
-    double tiltRad = w.tilt;
-    if (t2 < t1) {
-        tiltDeg = 180 - tiltDeg;
-        tiltRad = std::numbers::pi - tiltRad;
-    }
     // Height and gap width in the same unit (metres).
-    const double aspect = w.height * lib.model.metresPerLength / d;
-    const double nu = gapNusselt(lib.model, ra, aspect, tiltDeg, tiltRad);
+    const double hc = gasLayerCoefficient(lib.model, gas, t1, t2, g.width, w.tilt, w.height * lib.model.metresPerLength);
     const double T1 = t1 + 273.15, T2 = t2 + 273.15;
-    return (k * nu / d + (T1 + T2) * (T1 * T1 + T2 * T2) * g.radFactor) * lib.model.siToCaller * w.height * w.width;
+    return (hc + (T1 + T2) * (T1 * T1 + T2 * T2) * g.radFactor) * lib.model.siToCaller * w.height * w.width;
 }
 
 // ---------------------------------------------------------------- heat balance

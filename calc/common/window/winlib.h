@@ -27,6 +27,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,28 @@ struct StackResult {
 // below it to 0.
 StackResult XQV_GLASS_COMB(int n, const StackLayer* layers, double clamp = 0.0);
 
+// The direct values of a pane of glass G at cosine C for the stack
+// combination (ENTRY >= 0: a kind-1 glass takes that entry of its tables);
+// a reversed pane exchanges its faces.
+void paneDirect(const ModelParams& model, const GlassType& g, bool reversed, double c, int entry, StackLayer& L);
+// The diffuse values of a pane of glass G.
+void paneDiffuse(const GlassType& g, bool reversed, StackLayer& L);
+
+// A layer of a window's stack besides its panes (movable insulation, a
+// fabric): its place in the layer list (0 = in front of the first pane, P
+// = behind the last), its diffuse values per face, and its direct values at
+// step K (1..steps) of either pass of the combination.
+struct ExtraLayer {
+    int position = 0;
+    double diffT[2] = {0, 0}, diffR[2] = {0, 0}, diffA[2] = {0, 0};
+    std::function<void(int k, StackLayer& layer)> direct;
+};
+
+// Combines the panes of window type TYPE (1-based), with EXTRA inserted when
+// it is given, into the optics of the stack: the angle pass for the
+// hemispherical values, then the cosine pass for the tables.
+CombinedOptics combineLayers(const WinLib& lib, int type, const ExtraLayer* extra);
+
 // XQV_COMBI: combines the panes of window type TYPE (1-based), plus the
 // movable insulation of WINDOW when it is given and its position is above 0.
 CombinedOptics XQV_COMBI(const WinLib& lib, int type, const CaseWindow* window);
@@ -334,6 +357,11 @@ WindowFlow XQVWDW_FLOW(const WinLib& lib, int number, int side);
 // XQV_GSP: conductance of pane gap GAP (1-based, between panes GAP and GAP+1)
 // of the window at its current layer temperatures, in the caller's units.
 double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap);
+// Convective coefficient k Nu / d (W/m2K) of a gas layer of width D (m)
+// between surfaces at T1 and T2 (degrees C), in a window of tilt TILT
+// (radians, turned for a warmer outer surface inside) and height HEIGHTM (m).
+double gasLayerCoefficient(const ModelParams& model, const GasType& gas, double t1, double t2, double d,
+                           double tilt, double heightM);
 double XQV_NUH(double ra, double tilt);
 double XQV_NU60(double aspect, double ra);
 double XQV_NU90(double aspect, double ra);
