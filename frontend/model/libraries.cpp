@@ -1,5 +1,6 @@
 #include "frontend/model/libraries.h"
 
+#include "frontend/model/element_use.h"
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
 
@@ -48,14 +49,6 @@ private:
     std::string rest_;
 };
 
-bool sameNumber(const std::string& a, const std::string& b) {
-    std::string x = TrimBlanks(a), y = TrimBlanks(b);
-    if (!x.empty() && !y.empty() && IsDigitsOrEmpty(x) && IsDigitsOrEmpty(y)) {
-        std::size_t i = x.find_first_not_of('0'), j = y.find_first_not_of('0');
-        return (i == std::string::npos ? "" : x.substr(i)) == (j == std::string::npos ? "" : y.substr(j));
-    }
-    return x == y;
-}
 
 }  // namespace
 
@@ -200,7 +193,7 @@ ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib) {
 
 int FindOpaqueByNumber(const OpaqueLib& lib, const std::string& number) {
     for (int r = 1; r <= lib.NumOpaqueLib && r <= kMaxOpaque; ++r)
-        if (sameNumber(lib.cell[r][1], number)) return r;
+        if (SameNumberText(lib.cell[r][1], number)) return r;
     return 0;
 }
 
@@ -272,7 +265,7 @@ ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib) {
 
 int FindMoveInsByNumber(const MoveInsLib& lib, const std::string& number) {
     for (int r = 1; r <= lib.NumMoveInsLib && r <= kMaxMoveIns; ++r)
-        if (sameNumber(lib.number[r], number)) return r;
+        if (SameNumberText(lib.number[r], number)) return r;
     return 0;
 }
 

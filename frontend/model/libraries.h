@@ -95,8 +95,8 @@ struct OpaqueLib {
     int NumOpaqueLib = 0;
 };
 ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib);
-// The row of the material whose number (column 1) equals NUMBER, compared as
-// whole numbers when both are digit strings, else as trimmed text; 0 when none.
+// The row of the material whose number (column 1) names NUMBER
+// (SameNumberText); 0 when none.
 int FindOpaqueByNumber(const OpaqueLib& lib, const std::string& number);
 
 // Wall constructions by wall number 1..100 ("WALLS.LIB").
@@ -123,7 +123,7 @@ struct MoveInsLib {
     int NumMoveInsLib = 0;
 };
 ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib);
-// The row of the curtain whose number equals NUMBER (as FindOpaqueByNumber); 0 when none.
+// The row of the curtain whose number names NUMBER (SameNumberText); 0 when none.
 int FindMoveInsByNumber(const MoveInsLib& lib, const std::string& number);
 
 // The older glass library ("GLASS.LIB"): four fields per line, in file order.

@@ -56,6 +56,12 @@ std::string TrimBlanks(const std::string& text) {
     return text.substr(b, e - b + 1);
 }
 
+std::string FirstCommaToPoint(std::string text) {
+    const auto p = text.find(',');
+    if (p != std::string::npos) text[p] = '.';
+    return text;
+}
+
 std::string ToLowerText(const std::string& text) {
     std::string out = text;
     for (char& ch : out) {

@@ -48,6 +48,10 @@ std::string StrAfterNth(const std::string& text, const std::string& sep, int n);
 // Leading and trailing blanks removed (TABs kept).
 std::string TrimBlanks(const std::string& text);
 
+// TEXT with its first "," turned into "." (a decimal comma typed into a
+// grid cell or a field that is stored with a point); further commas stay.
+std::string FirstCommaToPoint(std::string text);
+
 // Latin-1 letter case conversions (ASCII letters and the accented letters of
 // Latin-1); other bytes are kept.
 std::string ToLowerText(const std::string& text);
