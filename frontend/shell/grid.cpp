@@ -20,12 +20,6 @@ void TextGrid::select(int row1, int column1, int row2, int column2) {
     selection_ = {row1, column1, row2, column2};
 }
 
-static std::string firstCommaToPoint(std::string text) {
-    auto p = text.find(',');
-    if (p != std::string::npos) text[p] = '.';
-    return text;
-}
-
 // Runs ACCESS with the grid's Tag set to "*", then restores the Tag and the
 // current cell, so the grid's own handlers ignore the access. A current cell
 // that did not move is left alone (moving it again would drop a selection).
@@ -47,11 +41,11 @@ static auto withTag(Grid& grid, F access) {
 }
 
 std::string getGridText(Grid& grid, int row, int column) {
-    return withTag(grid, [&] { return firstCommaToPoint(grid.cell(row, column)); });
+    return withTag(grid, [&] { return zomar::FirstCommaToPoint(grid.cell(row, column)); });
 }
 
 void setGridText(Grid& grid, int row, int column, const std::string& text) {
-    withTag(grid, [&] { grid.setCell(row, column, firstCommaToPoint(text)); });
+    withTag(grid, [&] { grid.setCell(row, column, zomar::FirstCommaToPoint(text)); });
 }
 
 void setGridCell(Grid& grid, int row, int column, const std::string& text) {

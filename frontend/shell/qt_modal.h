@@ -1,0 +1,21 @@
+// How an editor shows the modal dialogs it opens (an add or edit dialog, a
+// library editor opened from another one): centred and run modally. An
+// editor keeps the runner as a replaceable function, so that a test can
+// drive the dialog it opens instead of waiting on it.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "frontend/shell/qt_center.h"
+
+namespace zomar::shell {
+
+using ModalRunner = std::function<int(QDialog&)>;
+
+inline int runCentred(QDialog& dialog) {
+    centerForm(&dialog);
+    return dialog.exec();
+}
+
+}  // namespace zomar::shell
