@@ -3,6 +3,7 @@
 #include "frontend/hvac/qt_hvac_form.h"
 #include "frontend/projects/project_dialogs.h"
 #include "frontend/site/commands.h"
+#include "frontend/constructions/commands.h"
 
 namespace zomar::app {
 
@@ -11,6 +12,7 @@ void connectEditorCommands(shell::MainWindow& window, shell::ShellContext& conte
     projects::connectProjectCommands(window, context);
     site::connectSiteCommands(window, context);
     hvac::connectHvacCommands(window, context);
+    constructions::connectConstructionCommands(window, context);
 }
 
 }  // namespace zomar::app

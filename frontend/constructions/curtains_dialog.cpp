@@ -1,0 +1,304 @@
+#include "frontend/constructions/curtains_dialog.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "frontend/model/text_helpers.h"
+#include "frontend/shell/qt_table.h"
+#include "frontend/shell/qt_text.h"
+#include "frontend/shell/qt_widgets.h"
+
+namespace zomar::constructions {
+
+using shell::qs;
+
+AddMoveInsDialog::AddMoveInsDialog(const std::string& caption, const std::string& label4, const CurtainForm& form,
+                                   Confirm confirm, QWidget* parent)
+    : QDialog(parent), confirm_(std::move(confirm)) {
+    setObjectName(QStringLiteral("AddMoveIns"));
+    setWindowTitle(qs(caption));
+    auto* number = new QLabel(qs(label4), this);
+    number->setObjectName(QStringLiteral("Label4"));
+    auto* grid = new QGridLayout;
+    struct Row {
+        CurtainField field;
+        const char* caption;
+        int length;
+    };
+    const Row rows[] = {{CurtainField::NAmeMI, "Name", kCurtainNameLength},
+                        {CurtainField::Solar, "Solar radiation transmittance (%):", kCurtainValueLength},
+                        {CurtainField::Absorp, "Solar radiation absorptance (%):", kCurtainValueLength},
+                        {CurtainField::RValue, "R-value (m2,K/W):", kCurtainValueLength}};
+    int r = 0;
+    for (const Row& row : rows) {
+        auto* box = new shell::SelectAllLineEdit(qs(form[row.field]), this);
+        box->setObjectName(QString::fromLatin1(curtainFieldName(row.field)));
+        box->setMaxLength(row.length);
+        box->setFixedWidth(row.field == CurtainField::NAmeMI ? 130 : 60);
+        fields_[static_cast<size_t>(row.field)] = box;
+        grid->addWidget(new QLabel(QString::fromLatin1(row.caption), this), r, 0);
+        grid->addWidget(box, r++, 1, Qt::AlignLeft);
+    }
+    auto* ok = shell::makeButton(this, "Command1", "&OK");
+    ok->setDefault(true);
+    auto* cancel = shell::makeButton(this, "Command2", "&Cancel");
+    connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(number);
+    layout->addLayout(grid);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+}
+
+CurtainForm AddMoveInsDialog::form() const {
+    CurtainForm f;
+    for (int i = 0; i < kCurtainFieldCount; ++i) f.text[static_cast<size_t>(i)] = shell::latin1(fields_[static_cast<size_t>(i)]->text());
+    return f;
+}
+
+bool AddMoveInsDialog::pressOk() {
+    std::optional<CurtainField> focus;
+    if (!confirm_(form(), &focus)) {
+        if (focus) field(*focus)->setFocus();
+        return false;
+    }
+    accept();
+    return true;
+}
+
+MoveInsDialog::MoveInsDialog(shell::ShellContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), editor_(context.state, context.prompter) {
+    setObjectName(QStringLiteral("MoveIns"));
+    setWindowTitle(qs(kCurtainsTitle));
+    grid_ = shell::makeLibraryTable(
+        this, "MoveInsList",
+        {"Type", "Name ", "Solar rad. transm. (%)", "Solar rad. absorp. (%)", "R-value (m2,K/W)"},
+        {600, 2000, 2000, 2000, 2000}, 15);
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (refreshing_ || row < 0) return;
+        editor_.setCurrentRow(row);
+        refresh();
+    });
+    add_ = shell::makeButton(this, "Command3D1", "&Add");
+    edit_ = shell::makeButton(this, "Command3D4", "&Edit");
+    delete_ = shell::makeButton(this, "Command3D2", "&Delete");
+    auto* ok = shell::makeButton(this, "Command1", "&OK");
+    ok->setDefault(true);
+    auto* cancel = shell::makeButton(this, "Command2", "&Cancel");
+    auto* help = shell::makeButton(this, "Command3", "&Help");
+    connect(add_, &QPushButton::clicked, this, [this] { add(); });
+    connect(edit_, &QPushButton::clicked, this, [this] { edit(); });
+    connect(delete_, &QPushButton::clicked, this, [this] { remove(); });
+    connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpCurtains); });
+
+    auto* top = new QHBoxLayout;
+    for (QPushButton* b : {add_, edit_, delete_}) top->addWidget(b);
+    top->addStretch();
+    top->addWidget(help);
+    // "&Cancel" right-aligned under the grid, "&OK" to its left.
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grid_);
+    layout->addLayout(bottom);
+}
+
+bool MoveInsDialog::load() {
+    if (!editor_.load()) return false;
+    refresh();
+    return true;
+}
+
+void MoveInsDialog::refresh() {
+    refreshing_ = true;
+    std::vector<std::vector<std::string>> rows;
+    for (const CurtainRow& r : editor_.rows()) rows.emplace_back(r.begin(), r.end());
+    shell::showRows(grid_, rows, editor_.currentRow(), 15);
+    refreshing_ = false;
+    add_->setEnabled(editor_.canAdd());
+    edit_->setEnabled(editor_.canEditOrDelete());
+    delete_->setEnabled(editor_.canEditOrDelete());
+}
+
+void MoveInsDialog::add() {
+    if (!editor_.canAdd()) return;
+    const int number = editor_.newNumber();
+    AddMoveInsDialog dialog("Add Moveable Insulation", "Type: " + std::to_string(number), {},
+                            [this, number](const CurtainForm& f, std::optional<CurtainField>* focus) {
+                                return editor_.confirmAdd(number, f, focus);
+                            },
+                            this);
+    runModal(dialog);
+    refresh();
+    grid_->setFocus();
+}
+
+void MoveInsDialog::edit() {
+    if (!editor_.canEditOrDelete()) return;
+    const std::string number = TrimBlanks(editor_.rows()[static_cast<size_t>(editor_.currentRow())][0]);
+    AddMoveInsDialog dialog("Edit Moveable Insulation", "MI-no: " + number, editor_.currentForm(),
+                            [this](const CurtainForm& f, std::optional<CurtainField>* focus) {
+                                return editor_.confirmEdit(f, focus);
+                            },
+                            this);
+    runModal(dialog);
+    refresh();
+    grid_->setFocus();
+}
+
+void MoveInsDialog::remove() {
+    editor_.deleteCurrent();
+    refresh();
+    grid_->setFocus();
+}
+
+bool MoveInsDialog::pressOk() {
+    if (!editor_.ok()) return false;
+    accept();
+    return true;
+}
+
+void MoveInsDialog::reject() {
+    if (editor_.cancel()) QDialog::reject();
+}
+
+// ---- the schedule -----------------------------------------------------------
+
+MISchedDialog::MISchedDialog(shell::ShellContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), editor_(context.state, context.prompter) {
+    setObjectName(QStringLiteral("MISched"));
+    setWindowTitle(qs(kScheduleTitle));
+
+    months_ = new QListWidget(this);
+    months_->setObjectName(QStringLiteral("MonthList"));
+    for (int m = 1; m <= 12; ++m) months_->addItem(QString::number(m));
+    months_->setFixedWidth(50);
+    connect(months_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (refreshing_ || row < 0) return;
+        editor_.showMonth(row + 1);
+        refresh();
+    });
+
+    auto* group = new QButtonGroup(this);
+    const char* captions[] = {"Active night time (when sun is down)", "Active day time (when sun is up)",
+                              "According to schedule below:"};
+    auto* optionColumn = new QVBoxLayout;
+    for (int i = 0; i < kScheduleModes; ++i) {
+        options_[static_cast<size_t>(i)] = new QRadioButton(QString::fromLatin1(captions[i]), this);
+        options_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Option3D1(%1)").arg(i));
+        group->addButton(options_[static_cast<size_t>(i)]);
+        optionColumn->addWidget(options_[static_cast<size_t>(i)]);
+        connect(options_[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] {
+            editor_.chooseOption(i);
+            refresh();
+        });
+    }
+
+    auto* frame = new QGroupBox(QStringLiteral("Hourly time table"), this);
+    label1_ = new QLabel(QStringLiteral("Hourly profile (X = Curtain on)"), frame);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    auto* boxes = new QGridLayout;
+    for (int h = 0; h < 24; ++h) {
+        auto* box = new QCheckBox(QString::number(h + 1), frame);
+        box->setObjectName(QStringLiteral("Check3D1(%1)").arg(h));
+        hours_[static_cast<size_t>(h)] = box;
+        boxes->addWidget(box, h / 12, h % 12);
+        connect(box, &QCheckBox::clicked, this, [this, h](bool on) {
+            editor_.setHour(h + 1, on);
+            refresh();
+        });
+    }
+    clear_ = shell::makeButton(frame, "Command3D4", "C&lear");
+    fill_ = shell::makeButton(frame, "Command3D5", "&Fill");
+    connect(clear_, &QPushButton::clicked, this, [this] { editor_.clearHours(); refresh(); });
+    connect(fill_, &QPushButton::clicked, this, [this] { editor_.fillHours(); refresh(); });
+    auto* frameButtons = new QHBoxLayout;
+    frameButtons->addStretch();
+    frameButtons->addWidget(clear_);
+    frameButtons->addWidget(fill_);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(label1_);
+    frameLayout->addLayout(boxes);
+    frameLayout->addLayout(frameButtons);
+
+    auto* copy = shell::makeButton(this, "Command3D3", "Copy &month");
+    auto* ok = shell::makeButton(this, "Command1", "&OK");
+    ok->setDefault(true);
+    auto* cancel = shell::makeButton(this, "Command2", "&Cancel");
+    auto* help = shell::makeButton(this, "Command3", "&Help");
+    connect(copy, &QPushButton::clicked, this, [this] { editor_.copyMonth(); refresh(); });
+    connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpCurtainSchedule); });
+
+    auto* monthColumn = new QVBoxLayout;
+    monthColumn->addWidget(new QLabel(QStringLiteral("Month"), this));
+    monthColumn->addWidget(months_);
+    auto* right = new QVBoxLayout;
+    right->addLayout(optionColumn);
+    right->addWidget(frame);
+    auto* top = new QHBoxLayout;
+    top->addLayout(monthColumn);
+    top->addLayout(right);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(copy);
+    buttons->addStretch();
+    for (QPushButton* b : {ok, cancel, help}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+}
+
+bool MISchedDialog::load() {
+    if (!editor_.load()) return false;
+    refresh();
+    return true;
+}
+
+void MISchedDialog::refresh() {
+    refreshing_ = true;
+    months_->setCurrentRow(editor_.shownMonth() - 1);
+    const int option = editor_.shownOption();
+    for (int i = 0; i < kScheduleModes; ++i) {
+        // A stored mode that is none of the three leaves every option clear.
+        options_[static_cast<size_t>(i)]->setAutoExclusive(false);
+        options_[static_cast<size_t>(i)]->setChecked(i == option);
+        options_[static_cast<size_t>(i)]->setAutoExclusive(true);
+    }
+    const bool enabled = editor_.hoursEnabled();
+    const QString boxColour = enabled ? QStringLiteral("color: black;") : QStringLiteral("color: #C0C0C0;");
+    for (int h = 0; h < 24; ++h) {
+        hours_[static_cast<size_t>(h)]->setChecked(editor_.hourOn(h + 1));
+        hours_[static_cast<size_t>(h)]->setEnabled(enabled);
+        hours_[static_cast<size_t>(h)]->setStyleSheet(boxColour);
+    }
+    label1_->setStyleSheet(enabled ? QStringLiteral("color: black;") : QStringLiteral("color: #808080;"));
+    clear_->setEnabled(enabled);
+    fill_->setEnabled(enabled);
+    refreshing_ = false;
+}
+
+bool MISchedDialog::pressOk() {
+    if (!editor_.ok()) return false;
+    accept();
+    return true;
+}
+
+void MISchedDialog::reject() {
+    if (editor_.cancel()) QDialog::reject();
+}
+
+}  // namespace zomar::constructions

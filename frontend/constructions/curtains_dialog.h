@@ -1,0 +1,87 @@
+// MoveIns, the interior-curtain library with its dialog AddMoveIns, and
+// MISched, the curtain schedule of the current case: thin widgets over a
+// CurtainsEditor and a CurtainScheduleEditor.
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <array>
+#include <functional>
+
+#include "frontend/constructions/curtains_editor.h"
+#include "frontend/shell/qt_modal.h"
+#include "frontend/shell/shell_context.h"
+
+namespace zomar::constructions {
+
+class AddMoveInsDialog : public QDialog {
+    Q_OBJECT
+public:
+    using Confirm = std::function<bool(const CurtainForm&, std::optional<CurtainField>*)>;
+    // LABEL4 is "Type: " and the new number, or "MI-no: " and the number edited.
+    AddMoveInsDialog(const std::string& caption, const std::string& label4, const CurtainForm& form,
+                     Confirm confirm, QWidget* parent = nullptr);
+    QLineEdit* field(CurtainField f) const { return fields_[static_cast<int>(f)]; }
+    CurtainForm form() const;
+    bool pressOk();
+
+private:
+    Confirm confirm_;
+    std::array<QLineEdit*, kCurtainFieldCount> fields_{};
+};
+
+class MoveInsDialog : public QDialog {
+    Q_OBJECT
+public:
+    MoveInsDialog(shell::ShellContext& context, QWidget* parent = nullptr);
+    bool load();
+    CurtainsEditor& editor() { return editor_; }
+    QTableWidget* grid() const { return grid_; }
+
+    shell::ModalRunner runModal = shell::runCentred;
+
+    void add();
+    void edit();
+    void remove();
+    bool pressOk();
+    void reject() override;
+
+private:
+    void refresh();
+
+    shell::ShellContext& context_;
+    CurtainsEditor editor_;
+    QTableWidget* grid_;
+    QPushButton *add_, *edit_, *delete_;
+    bool refreshing_ = false;
+};
+
+class MISchedDialog : public QDialog {
+    Q_OBJECT
+public:
+    MISchedDialog(shell::ShellContext& context, QWidget* parent = nullptr);
+    bool load();
+    CurtainScheduleEditor& editor() { return editor_; }
+    bool pressOk();
+    void reject() override;
+
+private:
+    void refresh();
+
+    shell::ShellContext& context_;
+    CurtainScheduleEditor editor_;
+    QListWidget* months_;
+    std::array<QRadioButton*, kScheduleModes> options_{};
+    std::array<QCheckBox*, 24> hours_{};
+    QLabel* label1_;
+    QPushButton *clear_, *fill_;
+    bool refreshing_ = false;
+};
+
+}  // namespace zomar::constructions

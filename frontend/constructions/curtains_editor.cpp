@@ -1,0 +1,289 @@
+#include "frontend/constructions/curtains_editor.h"
+
+#include <cmath>
+#include <memory>
+#include <system_error>
+
+#include "frontend/model/element_use.h"
+#include "frontend/model/elements.h"
+#include "frontend/model/libraries.h"
+#include "frontend/model/text_helpers.h"
+#include "frontend/shell/dialogs.h"
+#include "frontend/shell/editor_support.h"
+#include "platform/files.h"
+
+namespace zomar::constructions {
+
+const char* curtainFieldName(CurtainField field) {
+    static const char* names[] = {"Solar", "Absorp", "RValue", "NAmeMI"};
+    return names[static_cast<int>(field)];
+}
+
+CurtainCheck checkCurtain(const CurtainForm& form) {
+    CurtainCheck check;
+    auto fail = [&](CurtainField f, const std::string& line) {
+        check.message += line + "\r";
+        if (!check.focus) check.focus = f;
+    };
+    const std::string solar = TrimBlanks(form[CurtainField::Solar]);
+    const std::string absorp = TrimBlanks(form[CurtainField::Absorp]);
+    const std::string r = TrimBlanks(form[CurtainField::RValue]);
+    const std::string name = TrimBlanks(form[CurtainField::NAmeMI]);
+    const bool solarOk = shell::inSingleRange(solar, 0, 100), absorpOk = shell::inSingleRange(absorp, 0, 100);
+    if (!solarOk) fail(CurtainField::Solar, shell::rangeLine("Transmittance must be a value (", 0, 100));
+    if (!absorpOk) fail(CurtainField::Absorp, shell::rangeLine("Absorptions must be a value (", 0, 100));
+    // What a curtain transmits and absorbs cannot exceed what falls on it.
+    if (solarOk && absorpOk &&
+        static_cast<float>(LeadingNumber(solar)) + static_cast<float>(LeadingNumber(absorp)) > 100.0f)
+        fail(CurtainField::Solar, shell::rangeLine("Transmittance + Absorptions must be a value (", 0, 100));
+    const float rv = static_cast<float>(LeadingNumber(r));
+    if (!IsNumberText(r) || !(rv > 0.0f) || rv > 1000000.0f)
+        fail(CurtainField::RValue, shell::rangeLine("R-value must be a value (> ", 0, 1000000));
+    if (name.empty()) {
+        fail(CurtainField::NAmeMI, "Name is missing");
+        check.focus = CurtainField::NAmeMI;
+    } else if (shell::breaksTabLine(name)) {
+        fail(CurtainField::NAmeMI, "Name must not hold a TAB or a line break");
+    }
+    return check;
+}
+
+bool CurtainsEditor::load() {
+    rows_.clear();
+    current_ = -1;
+    const fs::path dir = state_.CurProjectDir;
+    auto lib = std::make_unique<MoveInsLib>();
+    read_ = ReadMoveInsLib(dir, *lib);
+    if (!shell::acceptReadResult(prompter_, read_, kCurtainsTitle)) return false;
+    for (int r = 1; r <= lib->NumMoveInsLib; ++r)
+        rows_.push_back({lib->number[static_cast<size_t>(r)], lib->name[static_cast<size_t>(r)],
+                         lib->cell[static_cast<size_t>(r)][1], lib->cell[static_cast<size_t>(r)][2],
+                         lib->cell[static_cast<size_t>(r)][3]});
+    state_.NumMoveInsLib = static_cast<int>(rows_.size());
+    if (!rows_.empty()) current_ = 0;
+    changed_ = false;
+    return true;
+}
+
+void CurtainsEditor::setCurrentRow(int row) {
+    if (row >= 0 && row < static_cast<int>(rows_.size())) current_ = row;
+}
+
+int CurtainsEditor::newNumber() const {
+    for (int k = 1;; ++k) {
+        bool used = false;
+        for (const CurtainRow& r : rows_)
+            if (SameNumberText(r[0], std::to_string(k))) {
+                used = true;
+                break;
+            }
+        if (!used) return k;
+    }
+}
+
+static CurtainRow curtainRow(const std::string& number, const CurtainForm& form) {
+    return {number, FirstCommaToPoint(TrimBlanks(form[CurtainField::NAmeMI])),
+            FirstCommaToPoint(TrimBlanks(form[CurtainField::Solar])),
+            FirstCommaToPoint(TrimBlanks(form[CurtainField::Absorp])),
+            FirstCommaToPoint(TrimBlanks(form[CurtainField::RValue]))};
+}
+
+static bool passes(Prompter& prompter, const CurtainForm& form, std::optional<CurtainField>* focus) {
+    const CurtainCheck check = checkCurtain(form);
+    if (check.passed()) return true;
+    prompter.message("MESSAGE", check.message, Buttons::Ok, Icon::Warning);
+    if (focus) *focus = check.focus;
+    return false;
+}
+
+bool CurtainsEditor::confirmAdd(int number, const CurtainForm& form, std::optional<CurtainField>* focus) {
+    if (!canAdd() || !passes(prompter_, form, focus)) return false;
+    // Before the first curtain with a greater number (numbers compare by value).
+    size_t at = 0;
+    while (at < rows_.size() && LeadingNumber(TrimBlanks(rows_[at][0])) <= number) ++at;
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), curtainRow(std::to_string(number), form));
+    current_ = static_cast<int>(at);
+    state_.NumMoveInsLib = static_cast<int>(rows_.size());
+    changed_ = true;
+    return true;
+}
+
+CurtainForm CurtainsEditor::currentForm() const {
+    CurtainForm form;
+    if (current_ < 0) return form;
+    const CurtainRow& r = rows_[static_cast<size_t>(current_)];
+    form[CurtainField::NAmeMI] = TrimBlanks(r[1]);
+    form[CurtainField::Solar] = TrimBlanks(r[2]);
+    form[CurtainField::Absorp] = TrimBlanks(r[3]);
+    form[CurtainField::RValue] = TrimBlanks(r[4]);
+    return form;
+}
+
+bool CurtainsEditor::confirmEdit(const CurtainForm& form, std::optional<CurtainField>* focus) {
+    if (current_ < 0 || !passes(prompter_, form, focus)) return false;
+    CurtainRow& r = rows_[static_cast<size_t>(current_)];
+    r = curtainRow(r[0], form);
+    changed_ = true;
+    return true;
+}
+
+bool CurtainsEditor::deleteCurrent() {
+    if (current_ < 0) return false;
+    const std::string number = TrimBlanks(rows_[static_cast<size_t>(current_)][0]);
+    const ElementUse use =
+        FindElementUse(state_.CurProjectDir, {kFieldMainCurtain, kFieldHoleCurtain}, number);
+    if (!use.known()) {
+        prompter_.message("Delete ",
+                          "The file " + use.unreadable + " cannot be read, so the use of the curtain is not "
+                          "known; it is not deleted.",
+                          Buttons::Ok, Icon::Warning);
+        return false;
+    }
+    if (use.used) {
+        prompter_.message("Delete ", "The MI is referenced in a surface and can not be deleted ", Buttons::Ok,
+                          Icon::Warning);
+        return false;
+    }
+    rows_.erase(rows_.begin() + current_);
+    if (current_ >= static_cast<int>(rows_.size())) current_ = static_cast<int>(rows_.size()) - 1;
+    state_.NumMoveInsLib = static_cast<int>(rows_.size());
+    changed_ = true;
+    return true;
+}
+
+std::vector<std::string> CurtainsEditor::lines() const {
+    std::vector<std::string> out;
+    for (const CurtainRow& r : rows_) {
+        std::string line;
+        for (size_t k = 0; k < r.size(); ++k) line += (k ? "\t" : "") + FirstCommaToPoint(TrimBlanks(r[k]));
+        out.push_back(line);
+    }
+    return out;
+}
+
+bool CurtainsEditor::save() {
+    const fs::path dir = state_.CurProjectDir;
+    if (!shell::confirmDroppingSkipped(prompter_, read_, kCurtainsTitle)) return false;
+    if (rows_.empty()) {
+        // An empty library is no file.
+        if (const auto file = platform::findFile(dir, kCurtainsFile)) {
+            std::error_code ec;
+            fs::remove(*file, ec);
+            if (ec) {
+                prompter_.message(kCurtainsTitle, "The file " + file->string() + " could not be removed.",
+                                  Buttons::Ok, Icon::Warning);
+                return false;
+            }
+        }
+    } else if (!shell::writeCaseFile(prompter_, dir, kCurtainsFile, lines(), kCurtainsTitle)) {
+        return false;
+    }
+    read_ = ReadResult{};
+    changed_ = false;
+    return true;
+}
+
+bool CurtainsEditor::cancel() {
+    if (!changed_) return true;
+    switch (shell::askSaveChanges(prompter_, "Movable insulations")) {
+    case Answer::Yes: return save();
+    case Answer::No: return true;
+    default: return false;
+    }
+}
+
+// ---- the schedule -----------------------------------------------------------
+
+bool CurtainScheduleEditor::load() {
+    const fs::path dir = state_.CurCaseDir;
+    read_ = ReadMISched(dir, table_);
+    if (!shell::acceptReadResult(prompter_, read_, kScheduleTitle)) return false;
+    month_ = 1;
+    changed_ = false;
+    return true;
+}
+
+void CurtainScheduleEditor::showMonth(int month) {
+    if (month >= 1 && month <= 12) month_ = month;
+}
+
+int CurtainScheduleEditor::shownOption() const {
+    const std::string& m = mode(month_);
+    if (m == "0") return 0;
+    if (m == "1") return 1;
+    if (m == "2") return 2;
+    return -1;
+}
+
+bool CurtainScheduleEditor::hourOn(int hour) const {
+    const std::string& p = profile(month_);
+    return hour >= 1 && hour <= static_cast<int>(p.size()) && p[static_cast<size_t>(hour - 1)] == '1';
+}
+
+void CurtainScheduleEditor::chooseOption(int option) {
+    if (option < 0 || option >= kScheduleModes) return;
+    table_[static_cast<size_t>(month_)][1] = std::to_string(option);
+    changed_ = true;
+}
+
+void CurtainScheduleEditor::setHour(int hour, bool on) {
+    if (hour < 1 || hour > 24) return;
+    std::string& p = table_[static_cast<size_t>(month_)][2];
+    if (p.size() < 24) p.resize(24, '0');
+    p[static_cast<size_t>(hour - 1)] = on ? '1' : '0';
+    changed_ = true;
+}
+
+void CurtainScheduleEditor::clearHours() {
+    for (int h = 1; h <= 24; ++h) setHour(h, false);
+}
+
+void CurtainScheduleEditor::fillHours() {
+    for (int h = 1; h <= 24; ++h) setHour(h, true);
+}
+
+void CurtainScheduleEditor::copyMonth() {
+    shell::ValueRequest request{"Target month (0= all other) ", "", "Copy month", 2, true, 0, 12};
+    const std::string answer = TrimBlanks(shell::askValue(prompter_, state_, request));
+    if (answer.empty()) return;
+    const double value = LeadingNumber(answer);
+    const auto& from = table_[static_cast<size_t>(month_)];
+    if (!IsNumberText(answer) || value != std::floor(value) || value < 0 || value > 12) {
+        shell::showWrongValue(prompter_);
+    } else if (value == 0) {
+        for (int m = 1; m <= 12; ++m)
+            if (m != month_) table_[static_cast<size_t>(m)] = from;
+    } else {
+        table_[static_cast<size_t>(value)] = from;
+    }
+    changed_ = true;
+}
+
+std::vector<std::string> CurtainScheduleEditor::lines() const {
+    std::vector<std::string> out;
+    for (int m = 1; m <= 12; ++m)
+        out.push_back(std::to_string(m) + "\t" + TrimBlanks(table_[static_cast<size_t>(m)][1]) + "\t" +
+                      TrimBlanks(table_[static_cast<size_t>(m)][2]));
+    return out;
+}
+
+bool CurtainScheduleEditor::save() {
+    const fs::path dir = state_.CurCaseDir;
+    if (!shell::confirmDroppingSkipped(prompter_, read_, kScheduleTitle)) return false;
+    if (!shell::writeCaseFile(prompter_, dir, kMISchedFile, lines(), kScheduleTitle)) return false;
+    read_ = ReadResult{};
+    changed_ = false;
+    shell::markCurrentCase(prompter_, state_, {false, false, false, false, true, true});
+    return true;
+}
+
+bool CurtainScheduleEditor::cancel() {
+    if (!changed_) return true;
+    switch (shell::askSaveChanges(prompter_, "Mi schedule")) {
+    case Answer::Yes: return save();
+    case Answer::No: return true;
+    default: return false;
+    }
+}
+
+}  // namespace zomar::constructions

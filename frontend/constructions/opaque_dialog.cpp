@@ -1,0 +1,175 @@
+#include "frontend/constructions/opaque_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include "frontend/shell/qt_table.h"
+#include "frontend/shell/qt_text.h"
+#include "frontend/model/text_helpers.h"
+#include "frontend/shell/qt_widgets.h"
+
+namespace zomar::constructions {
+
+using shell::qs;
+
+AddOpaqueDialog::AddOpaqueDialog(const std::string& caption, int number, const OpaqueForm& form, Confirm confirm,
+                                 QWidget* parent)
+    : QDialog(parent), confirm_(std::move(confirm)) {
+    setObjectName(QStringLiteral("AddOpaque"));
+    setWindowTitle(qs(caption));
+    auto* grid = new QGridLayout;
+    const char* captions[] = {"Name:", "Conduct. (W/m,K):", "Sp. heat (Wh/kg,K):", "Density (kg/m3):"};
+    for (int i = 0; i < kOpaqueFieldCount; ++i) {
+        auto* box = new shell::SelectAllLineEdit(qs(form.text[static_cast<size_t>(i)]), this);
+        box->setObjectName(QString::fromLatin1(opaqueFieldName(static_cast<OpaqueField>(i))));
+        box->setMinimumWidth(i == 0 ? 220 : 90);
+        fields_[static_cast<size_t>(i)] = box;
+        grid->addWidget(new QLabel(QString::fromLatin1(captions[i]), this), i, 0);
+        grid->addWidget(box, i, 1, Qt::AlignLeft);
+    }
+    fields_[0]->setMaxLength(kMaterialNameLength);
+    auto* label5 = new QLabel(QStringLiteral("Material no: %1").arg(number), this);
+    label5->setObjectName(QStringLiteral("Label5"));
+
+    auto* ok = shell::makeButton(this, "Command1", "&OK");
+    ok->setDefault(true);
+    auto* cancel = shell::makeButton(this, "Command2", "&Cancel");
+    auto* help = shell::makeButton(this, "Command3", "&Help");
+    help->setEnabled(false);
+    connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label5);
+    layout->addLayout(grid);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+}
+
+OpaqueForm AddOpaqueDialog::form() const {
+    OpaqueForm f;
+    for (int i = 0; i < kOpaqueFieldCount; ++i) f.text[static_cast<size_t>(i)] = shell::latin1(fields_[static_cast<size_t>(i)]->text());
+    return f;
+}
+
+bool AddOpaqueDialog::pressOk() {
+    std::optional<OpaqueField> focus;
+    if (!confirm_(form(), &focus)) {
+        if (focus) {
+            field(*focus)->setFocus();
+            field(*focus)->selectAll();
+        }
+        return false;
+    }
+    accept();
+    return true;
+}
+
+OpaqueMtrlDialog::OpaqueMtrlDialog(shell::ShellContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), editor_(context.state, context.prompter) {
+    setObjectName(QStringLiteral("OpaqueMtrl"));
+    setWindowTitle(QStringLiteral("Opaque materials"));
+    auto* label = new QLabel(QStringLiteral("List of opaque materials"), this);
+    grid_ = shell::makeLibraryTable(this, "OpaqueList",
+                             {"Type", "Name", "Conduct. (W/m,K)", "Sp. Heat (Wh/kg,K)", "Density (kg/m3)"},
+                             {550, 3000, 1700, 1850, 1550}, 15);
+    for (int c = 2; c <= 4; ++c) grid_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (refreshing_ || row < 0) return;
+        editor_.setCurrentRow(row);
+        refresh();
+    });
+
+    add_ = shell::makeButton(this, "Command3D1", "&Add");
+    delete_ = shell::makeButton(this, "Command3D2", "&Delete");
+    edit_ = shell::makeButton(this, "Command3D4", "&Edit");
+    auto* ok = shell::makeButton(this, "Command1", "&OK");
+    ok->setDefault(true);
+    auto* cancel = shell::makeButton(this, "Command2", "&Cancel");
+    auto* help = shell::makeButton(this, "Command3", "&Help");
+    connect(add_, &QPushButton::clicked, this, [this] { add(); });
+    connect(delete_, &QPushButton::clicked, this, [this] { remove(); });
+    connect(edit_, &QPushButton::clicked, this, [this] { edit(); });
+    connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpOpaque); });
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {add_, delete_, edit_}) buttons->addWidget(b);
+    buttons->addStretch();
+    for (QPushButton* b : {ok, cancel, help}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(grid_);
+    layout->addLayout(buttons);
+}
+
+bool OpaqueMtrlDialog::load() {
+    if (!editor_.load()) return false;
+    refresh();
+    return true;
+}
+
+void OpaqueMtrlDialog::refresh() {
+    refreshing_ = true;
+    std::vector<std::vector<std::string>> rows;
+    for (const OpaqueRow& r : editor_.rows()) rows.emplace_back(r.begin(), r.end());
+    shell::showRows(grid_, rows, editor_.currentRow(), 15);
+    refreshing_ = false;
+    add_->setEnabled(editor_.canAdd());
+    delete_->setEnabled(editor_.canEditCurrent());
+    edit_->setEnabled(editor_.canEditCurrent());
+}
+
+void OpaqueMtrlDialog::add() {
+    const auto number = editor_.startAdd();
+    if (!number) {
+        refresh();
+        return;
+    }
+    AddOpaqueDialog dialog("Add opaque material", *number, {},
+                           [this, n = *number](const OpaqueForm& f, std::optional<OpaqueField>* focus) {
+                               return editor_.confirmAdd(n, f, focus);
+                           },
+                           this);
+    runModal(dialog);
+    refresh();
+    grid_->setFocus();
+}
+
+void OpaqueMtrlDialog::edit() {
+    if (!editor_.canEditCurrent()) return;
+    const int number = LeadingInteger(editor_.rows()[static_cast<size_t>(editor_.currentRow())][0]);
+    AddOpaqueDialog dialog("Change opaque material", number, editor_.currentForm(),
+                           [this](const OpaqueForm& f, std::optional<OpaqueField>* focus) {
+                               return editor_.confirmEdit(f, focus);
+                           },
+                           this);
+    runModal(dialog);
+    refresh();
+    grid_->setFocus();
+}
+
+void OpaqueMtrlDialog::remove() {
+    editor_.deleteCurrent();
+    refresh();
+    grid_->setFocus();
+}
+
+bool OpaqueMtrlDialog::pressOk() {
+    if (!editor_.ok()) return false;
+    accept();
+    return true;
+}
+
+void OpaqueMtrlDialog::reject() {
+    if (editor_.cancel()) QDialog::reject();
+}
+
+}  // namespace zomar::constructions

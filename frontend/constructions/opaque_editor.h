@@ -1,0 +1,117 @@
+// The opaque-material library of a project, OPAQUE.LIB: one line per
+// material, number, name, conductivity (W/m,K), specific heat (Wh/kg,K) and
+// density (kg/m3), TAB-separated, in ascending number order. Materials 1 to
+// 47 are the standard ones of the master library and stay read-only; the
+// user's materials take the lowest free number from 48 to 200. Walls name a
+// material by its number, so numbers never change and a material in use
+// cannot be deleted.
+//
+// OpaqueEditor holds the rules of the editor OpaqueMtrl and its dialog
+// AddOpaque; the Qt dialogs only show its state and forward the user's
+// actions.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/model/app_state.h"
+#include "frontend/model/prompt.h"
+#include "frontend/model/read_outcome.h"
+
+namespace zomar::constructions {
+
+inline constexpr int kHelpOpaque = 12004;
+inline constexpr const char* kOpaqueFile = "OPAQUE.LIB";
+inline constexpr const char* kOpaqueTitle = "Opaque materials";
+inline constexpr int kLastStandardMaterial = 47;
+inline constexpr int kLastMaterial = 200;
+inline constexpr int kMaterialNameLength = 25;
+
+// The dialog's four fields, in their order.
+enum class OpaqueField { Mtrl, Conduct, Heat, Density };
+inline constexpr int kOpaqueFieldCount = 4;
+const char* opaqueFieldName(OpaqueField field);
+
+struct OpaqueForm {
+    std::array<std::string, kOpaqueFieldCount> text;  // by OpaqueField
+    std::string& operator[](OpaqueField f) { return text[static_cast<int>(f)]; }
+    const std::string& operator[](OpaqueField f) const { return text[static_cast<int>(f)]; }
+};
+
+struct FieldCheck {
+    std::string message;  // one line per failing rule, each ended by a carriage return
+    std::optional<OpaqueField> focus;  // the first failing field
+    bool passed() const { return message.empty(); }
+};
+
+// The checks of the dialog's OK, on the trimmed texts.
+FieldCheck checkOpaque(const OpaqueForm& form);
+
+// Number, name, conductivity, specific heat, density.
+using OpaqueRow = std::array<std::string, 5>;
+
+class OpaqueEditor {
+public:
+    OpaqueEditor(AppState& state, Prompter& prompter) : state_(state), prompter_(prompter) {}
+
+    // Tells whether an open wall editor's tables (saved or not) use a
+    // material number; set by the wall editor that opens this one.
+    std::function<bool(const std::string& number)> usedByOpenWalls;
+    // Called after every save (the open wall editor refills its material list).
+    std::function<void()> saved;
+
+    // Reads OPAQUE.LIB of the current project. False (after a message naming
+    // the file) when it is there but cannot be read: the editor does not open.
+    bool load();
+
+    const std::vector<OpaqueRow>& rows() const { return rows_; }
+    // The current row (0-based), -1 when the list is empty.
+    int currentRow() const { return current_; }
+    void setCurrentRow(int row);
+    // A standard material: number 1 to 47.
+    bool isStandard(int row) const;
+    // Edit and Delete act on the current row: not for a standard one.
+    bool canEditCurrent() const;
+    // Add: a user number from 48 to 200 is free and the table has room.
+    bool canAdd() const;
+    bool changed() const { return changed_; }
+
+    // "&Add": the number the dialog will show; nothing (after the message)
+    // when no user number is left.
+    std::optional<int> startAdd();
+    // The dialog's OK in add mode with NUMBER from startAdd: the checks, then
+    // the new row in number order. False (FOCUS set) when a check fails.
+    bool confirmAdd(int number, const OpaqueForm& form, std::optional<OpaqueField>* focus = nullptr);
+    // The current row's fields for the change dialog.
+    OpaqueForm currentForm() const;
+    bool confirmEdit(const OpaqueForm& form, std::optional<OpaqueField>* focus = nullptr);
+    // "&Delete" of the current row: refused while WALLS.LIB or the open wall
+    // editor uses it; asked first. True when the row was removed.
+    bool deleteCurrent();
+
+    // The lines of OPAQUE.LIB.
+    std::vector<std::string> lines() const;
+    // Writes OPAQUE.LIB (whether or not anything changed). False when it
+    // was not written; the editor then stays open.
+    bool save();
+    // "&OK": save. True when the editor may close.
+    bool ok() { return save(); }
+    // "&Cancel" (and the close box): asks when something changed. True when
+    // the editor may close.
+    bool cancel();
+
+private:
+    int rowNumber(int row) const;
+
+    AppState& state_;
+    Prompter& prompter_;
+    std::vector<OpaqueRow> rows_;
+    int current_ = -1;
+    bool changed_ = false;
+    ReadResult read_;  // what reading the file found
+};
+
+}  // namespace zomar::constructions

@@ -1,0 +1,212 @@
+// The Qt dialogs of the construction libraries, offscreen: each shows its
+// editor's state under the designer names, forwards the user's actions and
+// leaves its screenshot.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "fixture.h"
+#include "frontend/constructions/commands.h"
+#include "frontend/constructions/curtains_dialog.h"
+#include "frontend/constructions/opaque_dialog.h"
+#include "frontend/constructions/walls_dialog.h"
+#include "frontend/shell/main_window.h"
+#include "frontend/shell/settings_store.h"
+
+using namespace zomar;
+using namespace zomar::constructions;
+
+namespace {
+
+class Dialogs : public constructiontest::Project {
+protected:
+    Dialogs() { shelltest::app(); }
+
+    template <typename T = QPushButton>
+    static T* child(QWidget& w, const char* name) {
+        T* found = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static std::string cell(QTableWidget* t, int row, int column) {
+        const QTableWidgetItem* item = t->item(row, column);
+        return item ? item->text().toStdString() : std::string();
+    }
+
+    shell::MemorySettingsStore store;
+    platform::ScriptedProgramStarter starter{[](const auto&) { return platform::StartOutcome{}; }};
+    shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
+                                dir.path(), dir.path(), {}};
+};
+
+TEST_F(Dialogs, OpaqueMaterialsAddAMaterialThroughItsDialog) {
+    auto lines = constructiontest::standardMaterials();
+    lines.push_back("48\tCork board\t0.045\t0.5\t120");
+    writeLines("OPAQUE.LIB", lines);
+    OpaqueMtrlDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    QTableWidget* grid = child<QTableWidget>(dialog, "OpaqueList");
+    EXPECT_EQ(grid->rowCount(), 48);
+    EXPECT_EQ(grid->horizontalHeaderItem(2)->text().toStdString(), "Conduct. (W/m,K)");
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_FALSE(child(dialog, "Command3D2")->isEnabled()) << "a standard row is current";
+    EXPECT_FALSE(child(dialog, "Command3D4")->isEnabled());
+    grid->setCurrentCell(47, 1);
+    EXPECT_TRUE(child(dialog, "Command3D2")->isEnabled());
+    EXPECT_TRUE(child(dialog, "Command3D4")->isEnabled());
+
+    bool shown = false;
+    dialog.runModal = [&](QDialog& d) {
+        auto& add = dynamic_cast<AddOpaqueDialog&>(d);
+        EXPECT_EQ(add.windowTitle().toStdString(), "Add opaque material");
+        EXPECT_EQ(child<QLabel>(add, "Label5")->text().toStdString(), "Material no: 49");
+        EXPECT_EQ(child<QLineEdit>(add, "Mtrl")->maxLength(), 25);
+        child<QLineEdit>(add, "Mtrl")->setText(QStringLiteral("Hemp fibre"));
+        child<QLineEdit>(add, "Conduct")->setText(QStringLiteral("0,04"));
+        child<QLineEdit>(add, "Heat")->setText(QStringLiteral("0.45"));
+        child<QLineEdit>(add, "Density")->setText(QStringLiteral("40"));
+        shelltest::saveScreenshot(add, "AddOpaque");
+        child(add, "Command1")->click();
+        EXPECT_FALSE(add.result() == QDialog::Accepted) << "a decimal comma is refused";
+        child<QLineEdit>(add, "Conduct")->setText(QStringLiteral("0.04"));
+        child(add, "Command1")->click();
+        shown = add.result() == QDialog::Accepted;
+        return add.result();
+    };
+    child(dialog, "Command3D1")->click();
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(grid->rowCount(), 49);
+    EXPECT_EQ(cell(grid, 48, 1), "Hemp fibre");
+    EXPECT_EQ(grid->currentRow(), 48);
+    shelltest::saveScreenshot(dialog, "OpaqueMtrl");
+
+    // The close box goes through Cancel: the change is asked about.
+    prompter.shown.clear();
+    prompter.answers = {Answer::Cancel};
+    dialog.close();
+    EXPECT_TRUE(dialog.isVisible()) << "Cancel keeps the editor open";
+    EXPECT_EQ(messages().back(), "Save|Opaque materials\r\rDo you want to save changes ?");
+    prompter.answers = {Answer::Yes};
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(platform::readLines(project() / "OPAQUE.LIB").back(), "49\tHemp fibre\t0.04\t0.45\t40");
+}
+
+TEST_F(Dialogs, WallsShowTheLayersAndPickMaterialsFromTheList) {
+    writeLines("OPAQUE.LIB", {"1\tConcrete\t1.7\t0.24\t2300", "6\tMineral wool\t0.04\t0.24\t50",
+                              "8\tGypsum board\t0.22\t0.30\t900"});
+    writeLines("WALLS.LIB", {"1\tOuter wall", "\t1\t150", "\t6\t100", "2\tPartition", "\t8\t13", "\t6\t45",
+                             "\t8\t13"});
+    WallsDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    QListWidget* walls = child<QListWidget>(dialog, "WallList");
+    ASSERT_EQ(walls->count(), 2);
+    EXPECT_EQ(walls->item(0)->text().toStdString(), "01| Outer wall");
+    QTableWidget* layers = child<QTableWidget>(dialog, "WallLayerList");
+    EXPECT_EQ(layers->rowCount(), 2);
+    EXPECT_EQ(cell(layers, 1, 3), "Mineral wool");
+    EXPECT_EQ(child<QLineEdit>(dialog, "UvalueWall")->text().toStdString(), "0.363");
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Walls / Floors / Roofs / Doors (Outer wall)");
+    shelltest::saveScreenshot(dialog, "Walls");
+
+    walls->setCurrentRow(1);
+    EXPECT_EQ(layers->rowCount(), 3);
+    EXPECT_EQ(cell(layers, 2, 0), "3");
+
+    QPushButton* insert = child(dialog, "Command3D3");
+    child(dialog, "Command3D2")->click();
+    QListWidget* materials = child<QListWidget>(dialog, "MtrlList");
+    EXPECT_TRUE(materials->isVisible());
+    EXPECT_EQ(materials->count(), 3);
+    EXPECT_EQ(insert->text().toStdString(), "Cl&ose");
+    EXPECT_FALSE(child(dialog, "Command1")->isVisible()) << "the editor cannot be closed while picking";
+    prompter.values = {std::string("20")};
+    dialog.pickMaterial(0);
+    EXPECT_EQ(layers->rowCount(), 4);
+    EXPECT_EQ(cell(layers, 3, 3), "Concrete");
+    shelltest::saveScreenshot(dialog, "Walls-materials");
+    insert->click();
+    EXPECT_FALSE(materials->isVisible());
+    EXPECT_EQ(insert->text().toStdString(), "&Insert");
+    EXPECT_EQ(platform::readLines(project() / "WALLS.LIB").back(), "\t1\t20") << "closing the list saves";
+
+    // The opaque-material editor opened here sees the walls held by this one.
+    dialog.runModal = [&](QDialog& d) {
+        auto& opaque = dynamic_cast<OpaqueMtrlDialog&>(d);
+        EXPECT_TRUE(opaque.editor().usedByOpenWalls("8"));
+        EXPECT_FALSE(opaque.editor().usedByOpenWalls("7"));
+        return static_cast<int>(QDialog::Rejected);
+    };
+    child(dialog, "Command5")->click();
+}
+
+TEST_F(Dialogs, CurtainsAddACurtainThroughItsDialog) {
+    writeLines("MOVEINS.LIB", {"1\tRoller blind\t15\t30\t0.12", "3\tHeavy drape\t5\t40\t0.3"});
+    MoveInsDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    QTableWidget* grid = child<QTableWidget>(dialog, "MoveInsList");
+    EXPECT_EQ(grid->rowCount(), 2);
+    dialog.runModal = [&](QDialog& d) {
+        auto& add = dynamic_cast<AddMoveInsDialog&>(d);
+        EXPECT_EQ(add.windowTitle().toStdString(), "Add Moveable Insulation");
+        EXPECT_EQ(child<QLabel>(add, "Label4")->text().toStdString(), "Type: 2");
+        EXPECT_EQ(child<QLineEdit>(add, "RValue")->maxLength(), 4);
+        child<QLineEdit>(add, "NAmeMI")->setText(QStringLiteral("Venetian"));
+        child<QLineEdit>(add, "Solar")->setText(QStringLiteral("20"));
+        child<QLineEdit>(add, "Absorp")->setText(QStringLiteral("35"));
+        child<QLineEdit>(add, "RValue")->setText(QStringLiteral("0.05"));
+        shelltest::saveScreenshot(add, "AddMoveIns");
+        child(add, "Command1")->click();
+        return add.result();
+    };
+    child(dialog, "Command3D1")->click();
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(cell(grid, 1, 0), "2");
+    EXPECT_EQ(cell(grid, 1, 1), "Venetian");
+    EXPECT_EQ(grid->currentRow(), 1);
+    shelltest::saveScreenshot(dialog, "MoveIns");
+    child(dialog, "Command1")->click();
+    EXPECT_EQ(read("MOVEINS.LIB"),
+              "1\tRoller blind\t15\t30\t0.12\r\n2\tVenetian\t20\t35\t0.05\r\n3\tHeavy drape\t5\t40\t0.3\r\n");
+}
+
+TEST_F(Dialogs, TheCurtainScheduleEnablesItsHoursInModeTwo) {
+    shelltest::writeFile(caseDir() / "MISCHED.INP",
+                         "1\t0\t" + std::string(24, '0') + "\r\n2\t2\t" + std::string(8, '0') +
+                             std::string(10, '1') + std::string(6, '0') + "\r\n");
+    MISchedDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    auto* box9 = child<QCheckBox>(dialog, "Check3D1(8)");
+    EXPECT_TRUE(child<QRadioButton>(dialog, "Option3D1(0)")->isChecked());
+    EXPECT_FALSE(box9->isEnabled());
+    child<QListWidget>(dialog, "MonthList")->setCurrentRow(1);
+    EXPECT_TRUE(child<QRadioButton>(dialog, "Option3D1(2)")->isChecked());
+    EXPECT_TRUE(box9->isEnabled());
+    EXPECT_TRUE(box9->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(dialog, "Check3D1(7)")->isChecked());
+    shelltest::saveScreenshot(dialog, "MISched");
+    child(dialog, "Command3D4")->click();
+    EXPECT_FALSE(box9->isChecked());
+    child<QRadioButton>(dialog, "Option3D1(1)")->click();
+    EXPECT_FALSE(box9->isEnabled());
+    prompter.answers = {Answer::No};
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(messages().back(), "Save|Mi schedule\r\rDo you want to save changes ?");
+}
+
+TEST_F(Dialogs, TheMainWindowsLibraryItemsOpenTheEditors) {
+    shell::MainWindow window(context);
+    state.CurProjectName = "villa";
+    connectConstructionCommands(window, context);
+    for (const char* command : {"M_OpaqueMaterial", "M_Wall", "M_MovableInsulation", "M_MISchedule"})
+        EXPECT_TRUE(window.menus().isConnected(command)) << command;
+}
+
+}  // namespace
