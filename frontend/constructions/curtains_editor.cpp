@@ -184,12 +184,7 @@ bool CurtainsEditor::save() {
 }
 
 bool CurtainsEditor::cancel() {
-    if (!changed_) return true;
-    switch (shell::askSaveChanges(prompter_, "Movable insulations")) {
-    case Answer::Yes: return save();
-    case Answer::No: return true;
-    default: return false;
-    }
+    return shell::cancelEditor(prompter_, changed_, "Movable insulations", [this] { return save(); });
 }
 
 // ---- the schedule -----------------------------------------------------------
@@ -278,12 +273,7 @@ bool CurtainScheduleEditor::save() {
 }
 
 bool CurtainScheduleEditor::cancel() {
-    if (!changed_) return true;
-    switch (shell::askSaveChanges(prompter_, "Mi schedule")) {
-    case Answer::Yes: return save();
-    case Answer::No: return true;
-    default: return false;
-    }
+    return shell::cancelEditor(prompter_, changed_, "Mi schedule", [this] { return save(); });
 }
 
 }  // namespace zomar::constructions

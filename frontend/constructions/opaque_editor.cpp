@@ -197,12 +197,7 @@ bool OpaqueEditor::save() {
 }
 
 bool OpaqueEditor::cancel() {
-    if (!changed_) return true;
-    switch (shell::askSaveChanges(prompter_, kOpaqueTitle)) {
-    case Answer::Yes: return save();
-    case Answer::No: return true;
-    default: return false;
-    }
+    return shell::cancelEditor(prompter_, changed_, kOpaqueTitle, [this] { return save(); });
 }
 
 }  // namespace zomar::constructions

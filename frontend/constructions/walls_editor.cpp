@@ -457,12 +457,7 @@ bool WallsEditor::save() {
 bool WallsEditor::ok() { return checkWallHasLayer() && save(); }
 
 bool WallsEditor::cancel() {
-    if (!changed_) return true;
-    switch (shell::askSaveChanges(prompter_, "WALLS")) {
-    case Answer::Yes: return checkWallHasLayer() && save();
-    case Answer::No: return true;
-    default: return false;
-    }
+    return shell::cancelEditor(prompter_, changed_, "WALLS", [this] { return ok(); });
 }
 
 }  // namespace zomar::constructions
