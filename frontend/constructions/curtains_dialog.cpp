@@ -15,63 +15,19 @@ namespace zomar::constructions {
 
 using shell::qs;
 
-AddMoveInsDialog::AddMoveInsDialog(const std::string& caption, const std::string& label4, const CurtainForm& form,
-                                   Confirm confirm, QWidget* parent)
-    : QDialog(parent), confirm_(std::move(confirm)) {
-    setObjectName(QStringLiteral("AddMoveIns"));
-    setWindowTitle(qs(caption));
-    auto* number = new QLabel(qs(label4), this);
-    number->setObjectName(QStringLiteral("Label4"));
-    auto* grid = new QGridLayout;
-    struct Row {
-        CurtainField field;
-        const char* caption;
-        int length;
+std::unique_ptr<shell::FormDialog> makeAddMoveInsDialog(const std::string& caption, const std::string& label4,
+                                                        const CurtainForm& form, CurtainRule rule, QWidget* parent) {
+    auto field = [&](CurtainField f, const char* label, int length, int width) {
+        return shell::FormField{static_cast<int>(f), curtainFieldName(f), label, length, width, form[f]};
     };
-    const Row rows[] = {{CurtainField::NAmeMI, "Name", kCurtainNameLength},
-                        {CurtainField::Solar, "Solar radiation transmittance (%):", kCurtainValueLength},
-                        {CurtainField::Absorp, "Solar radiation absorptance (%):", kCurtainValueLength},
-                        {CurtainField::RValue, "R-value (m2,K/W):", kCurtainValueLength}};
-    int r = 0;
-    for (const Row& row : rows) {
-        auto* box = new shell::SelectAllLineEdit(qs(form[row.field]), this);
-        box->setObjectName(QString::fromLatin1(curtainFieldName(row.field)));
-        box->setMaxLength(row.length);
-        box->setFixedWidth(row.field == CurtainField::NAmeMI ? 130 : 60);
-        fields_[static_cast<size_t>(row.field)] = box;
-        grid->addWidget(new QLabel(QString::fromLatin1(row.caption), this), r, 0);
-        grid->addWidget(box, r++, 1, Qt::AlignLeft);
-    }
-    auto* ok = shell::makeButton(this, "Command1", "&OK");
-    ok->setDefault(true);
-    auto* cancel = shell::makeButton(this, "Command2", "&Cancel");
-    connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(number);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
-}
-
-CurtainForm AddMoveInsDialog::form() const {
-    CurtainForm f;
-    for (int i = 0; i < kCurtainFieldCount; ++i) f.text[static_cast<size_t>(i)] = shell::latin1(fields_[static_cast<size_t>(i)]->text());
-    return f;
-}
-
-bool AddMoveInsDialog::pressOk() {
-    std::optional<CurtainField> focus;
-    if (!confirm_(form(), &focus)) {
-        if (focus) field(*focus)->setFocus();
-        return false;
-    }
-    accept();
-    return true;
+    return std::make_unique<shell::FormDialog>(
+        shell::FormLayout{"AddMoveIns", caption, label4, "Label4"},
+        std::vector<shell::FormField>{
+            field(CurtainField::NAmeMI, "Name", kCurtainNameLength, 130),
+            field(CurtainField::Solar, "Solar radiation transmittance (%):", kCurtainValueLength, 60),
+            field(CurtainField::Absorp, "Solar radiation absorptance (%):", kCurtainValueLength, 60),
+            field(CurtainField::RValue, "R-value (m2,K/W):", kCurtainValueLength, 60)},
+        shell::formConfirm<CurtainForm, CurtainField>(std::move(rule)), parent);
 }
 
 MoveInsDialog::MoveInsDialog(shell::ShellContext& context, QWidget* parent)
@@ -136,12 +92,12 @@ void MoveInsDialog::refresh() {
 void MoveInsDialog::add() {
     if (!editor_.canAdd()) return;
     const int number = editor_.newNumber();
-    AddMoveInsDialog dialog("Add Moveable Insulation", "Type: " + std::to_string(number), {},
-                            [this, number](const CurtainForm& f, std::optional<CurtainField>* focus) {
-                                return editor_.confirmAdd(number, f, focus);
-                            },
-                            this);
-    runModal(dialog);
+    auto dialog = makeAddMoveInsDialog("Add Moveable Insulation", "Type: " + std::to_string(number), {},
+                                       [this, number](const CurtainForm& f, std::optional<CurtainField>* focus) {
+                                           return editor_.confirmAdd(number, f, focus);
+                                       },
+                                       this);
+    runModal(*dialog);
     refresh();
     grid_->setFocus();
 }
@@ -149,12 +105,12 @@ void MoveInsDialog::add() {
 void MoveInsDialog::edit() {
     if (!editor_.canEditOrDelete()) return;
     const std::string number = TrimBlanks(editor_.rows()[static_cast<size_t>(editor_.currentRow())][0]);
-    AddMoveInsDialog dialog("Edit Moveable Insulation", "MI-no: " + number, editor_.currentForm(),
-                            [this](const CurtainForm& f, std::optional<CurtainField>* focus) {
-                                return editor_.confirmEdit(f, focus);
-                            },
-                            this);
-    runModal(dialog);
+    auto dialog = makeAddMoveInsDialog("Edit Moveable Insulation", "MI-no: " + number, editor_.currentForm(),
+                                       [this](const CurtainForm& f, std::optional<CurtainField>* focus) {
+                                           return editor_.confirmEdit(f, focus);
+                                       },
+                                       this);
+    runModal(*dialog);
     refresh();
     grid_->setFocus();
 }

@@ -6,35 +6,27 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "frontend/constructions/curtains_editor.h"
+#include "frontend/shell/qt_form_dialog.h"
 #include "frontend/shell/qt_modal.h"
 #include "frontend/shell/shell_context.h"
 
 namespace zomar::constructions {
 
-class AddMoveInsDialog : public QDialog {
-    Q_OBJECT
-public:
-    using Confirm = std::function<bool(const CurtainForm&, std::optional<CurtainField>*)>;
-    // LABEL4 is "Type: " and the new number, or "MI-no: " and the number edited.
-    AddMoveInsDialog(const std::string& caption, const std::string& label4, const CurtainForm& form,
-                     Confirm confirm, QWidget* parent = nullptr);
-    QLineEdit* field(CurtainField f) const { return fields_[static_cast<int>(f)]; }
-    CurtainForm form() const;
-    bool pressOk();
-
-private:
-    Confirm confirm_;
-    std::array<QLineEdit*, kCurtainFieldCount> fields_{};
-};
+// AddMoveIns, in add mode ("Add Moveable Insulation") or edit mode ("Edit
+// Moveable Insulation"); LABEL4 is "Type: " and the new number or "MI-no: "
+// and the number edited; its OK is RULE of the editor.
+using CurtainRule = std::function<bool(const CurtainForm&, std::optional<CurtainField>*)>;
+std::unique_ptr<shell::FormDialog> makeAddMoveInsDialog(const std::string& caption, const std::string& label4,
+                                                        const CurtainForm& form, CurtainRule rule, QWidget* parent);
 
 class MoveInsDialog : public QDialog {
     Q_OBJECT

@@ -21,10 +21,7 @@ const char* curtainFieldName(CurtainField field) {
 
 CurtainCheck checkCurtain(const CurtainForm& form) {
     CurtainCheck check;
-    auto fail = [&](CurtainField f, const std::string& line) {
-        check.message += line + "\r";
-        if (!check.focus) check.focus = f;
-    };
+    auto fail = [&](CurtainField f, const std::string& line) { check.fail(f, line); };
     const std::string solar = TrimBlanks(form[CurtainField::Solar]);
     const std::string absorp = TrimBlanks(form[CurtainField::Absorp]);
     const std::string r = TrimBlanks(form[CurtainField::RValue]);
@@ -49,37 +46,22 @@ CurtainCheck checkCurtain(const CurtainForm& form) {
 }
 
 bool CurtainsEditor::load() {
-    rows_.clear();
-    current_ = -1;
+    list_ = {};
     const fs::path dir = state_.CurProjectDir;
     auto lib = std::make_unique<MoveInsLib>();
     read_ = ReadMoveInsLib(dir, *lib);
     if (!shell::acceptReadResult(prompter_, read_, kCurtainsTitle)) return false;
     for (int r = 1; r <= lib->NumMoveInsLib; ++r)
-        rows_.push_back({lib->number[static_cast<size_t>(r)], lib->name[static_cast<size_t>(r)],
+        list_.rows.push_back({lib->number[static_cast<size_t>(r)], lib->name[static_cast<size_t>(r)],
                          lib->cell[static_cast<size_t>(r)][1], lib->cell[static_cast<size_t>(r)][2],
                          lib->cell[static_cast<size_t>(r)][3]});
-    state_.NumMoveInsLib = static_cast<int>(rows_.size());
-    if (!rows_.empty()) current_ = 0;
+    state_.NumMoveInsLib = list_.count();
+    if (list_.count() > 0) list_.current = 0;
     changed_ = false;
     return true;
 }
 
-void CurtainsEditor::setCurrentRow(int row) {
-    if (row >= 0 && row < static_cast<int>(rows_.size())) current_ = row;
-}
-
-int CurtainsEditor::newNumber() const {
-    for (int k = 1;; ++k) {
-        bool used = false;
-        for (const CurtainRow& r : rows_)
-            if (SameNumberText(r[0], std::to_string(k))) {
-                used = true;
-                break;
-            }
-        if (!used) return k;
-    }
-}
+int CurtainsEditor::newNumber() const { return list_.lowestFree(1, kMaxCurtains + 1); }
 
 static CurtainRow curtainRow(const std::string& number, const CurtainForm& form) {
     return {number, FirstCommaToPoint(TrimBlanks(form[CurtainField::NAmeMI])),
@@ -98,20 +80,16 @@ static bool passes(Prompter& prompter, const CurtainForm& form, std::optional<Cu
 
 bool CurtainsEditor::confirmAdd(int number, const CurtainForm& form, std::optional<CurtainField>* focus) {
     if (!canAdd() || !passes(prompter_, form, focus)) return false;
-    // Before the first curtain with a greater number (numbers compare by value).
-    size_t at = 0;
-    while (at < rows_.size() && LeadingNumber(TrimBlanks(rows_[at][0])) <= number) ++at;
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), curtainRow(std::to_string(number), form));
-    current_ = static_cast<int>(at);
-    state_.NumMoveInsLib = static_cast<int>(rows_.size());
+    list_.insertInOrder(curtainRow(std::to_string(number), form));
+    state_.NumMoveInsLib = list_.count();
     changed_ = true;
     return true;
 }
 
 CurtainForm CurtainsEditor::currentForm() const {
     CurtainForm form;
-    if (current_ < 0) return form;
-    const CurtainRow& r = rows_[static_cast<size_t>(current_)];
+    if (list_.current < 0) return form;
+    const CurtainRow& r = list_.currentRow();
     form[CurtainField::NAmeMI] = TrimBlanks(r[1]);
     form[CurtainField::Solar] = TrimBlanks(r[2]);
     form[CurtainField::Absorp] = TrimBlanks(r[3]);
@@ -120,16 +98,16 @@ CurtainForm CurtainsEditor::currentForm() const {
 }
 
 bool CurtainsEditor::confirmEdit(const CurtainForm& form, std::optional<CurtainField>* focus) {
-    if (current_ < 0 || !passes(prompter_, form, focus)) return false;
-    CurtainRow& r = rows_[static_cast<size_t>(current_)];
+    if (list_.current < 0 || !passes(prompter_, form, focus)) return false;
+    CurtainRow& r = list_.rows[static_cast<size_t>(list_.current)];
     r = curtainRow(r[0], form);
     changed_ = true;
     return true;
 }
 
 bool CurtainsEditor::deleteCurrent() {
-    if (current_ < 0) return false;
-    const std::string number = TrimBlanks(rows_[static_cast<size_t>(current_)][0]);
+    if (list_.current < 0) return false;
+    const std::string number = TrimBlanks(list_.currentRow()[0]);
     const ElementUse use =
         FindElementUse(state_.CurProjectDir, {kFieldMainCurtain, kFieldHoleCurtain}, number);
     if (!use.known()) {
@@ -144,27 +122,18 @@ bool CurtainsEditor::deleteCurrent() {
                           Icon::Warning);
         return false;
     }
-    rows_.erase(rows_.begin() + current_);
-    if (current_ >= static_cast<int>(rows_.size())) current_ = static_cast<int>(rows_.size()) - 1;
-    state_.NumMoveInsLib = static_cast<int>(rows_.size());
+    list_.removeCurrent();
+    state_.NumMoveInsLib = list_.count();
     changed_ = true;
     return true;
 }
 
-std::vector<std::string> CurtainsEditor::lines() const {
-    std::vector<std::string> out;
-    for (const CurtainRow& r : rows_) {
-        std::string line;
-        for (size_t k = 0; k < r.size(); ++k) line += (k ? "\t" : "") + FirstCommaToPoint(TrimBlanks(r[k]));
-        out.push_back(line);
-    }
-    return out;
-}
+std::vector<std::string> CurtainsEditor::lines() const { return list_.lines(true); }
 
 bool CurtainsEditor::save() {
     const fs::path dir = state_.CurProjectDir;
     if (!shell::confirmDroppingSkipped(prompter_, read_, kCurtainsTitle)) return false;
-    if (rows_.empty()) {
+    if (list_.count() == 0) {
         // An empty library is no file.
         if (const auto file = platform::findFile(dir, kCurtainsFile)) {
             std::error_code ec;

@@ -18,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/constructions/numbered_rows.h"
 #include "frontend/model/app_state.h"
 #include "frontend/model/case_inputs.h"
 #include "frontend/model/prompt.h"
 #include "frontend/model/read_outcome.h"
+#include "frontend/shell/editor_form.h"
 
 namespace zomar::constructions {
 
@@ -39,23 +41,15 @@ enum class CurtainField { Solar, Absorp, RValue, NAmeMI };
 inline constexpr int kCurtainFieldCount = 4;
 const char* curtainFieldName(CurtainField field);
 
-struct CurtainForm {
-    std::array<std::string, kCurtainFieldCount> text;  // by CurtainField
-    std::string& operator[](CurtainField f) { return text[static_cast<int>(f)]; }
-    const std::string& operator[](CurtainField f) const { return text[static_cast<int>(f)]; }
-};
-
-struct CurtainCheck {
-    std::string message;
-    std::optional<CurtainField> focus;  // the first failing field
-    bool passed() const { return message.empty(); }
-};
+using CurtainForm = shell::EditorForm<CurtainField, kCurtainFieldCount>;
+using CurtainCheck = shell::EditorCheck<CurtainField>;  // the focus: the name when it is missing, else the first failure
 
 // The checks of the dialog's OK, on the trimmed texts.
 CurtainCheck checkCurtain(const CurtainForm& form);
 
 // Number, name, transmittance, absorptance, R-value.
-using CurtainRow = std::array<std::string, 5>;
+using CurtainRows = NumberedRows<5>;
+using CurtainRow = CurtainRows::Row;
 
 class CurtainsEditor {
 public:
@@ -65,11 +59,11 @@ public:
     // naming the file) when it is there but cannot be read.
     bool load();
 
-    const std::vector<CurtainRow>& rows() const { return rows_; }
-    int currentRow() const { return current_; }  // 0-based; -1 when empty
-    void setCurrentRow(int row);
-    bool canAdd() const { return rows_.size() < static_cast<size_t>(kMaxCurtains); }
-    bool canEditOrDelete() const { return current_ >= 0; }
+    const std::vector<CurtainRow>& rows() const { return list_.rows; }
+    int currentRow() const { return list_.current; }  // 0-based; -1 when empty
+    void setCurrentRow(int row) { list_.setCurrent(row); }
+    bool canAdd() const { return list_.count() < kMaxCurtains; }
+    bool canEditOrDelete() const { return list_.current >= 0; }
     bool changed() const { return changed_; }
 
     // The number a new curtain gets: the lowest number from 1 not in use.
@@ -93,8 +87,7 @@ public:
 private:
     AppState& state_;
     Prompter& prompter_;
-    std::vector<CurtainRow> rows_;
-    int current_ = -1;
+    CurtainRows list_;
     bool changed_ = false;
     ReadResult read_;  // what reading the file found
 };

@@ -1,6 +1,5 @@
 #include "frontend/constructions/opaque_dialog.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -14,61 +13,18 @@ namespace zomar::constructions {
 
 using shell::qs;
 
-AddOpaqueDialog::AddOpaqueDialog(const std::string& caption, int number, const OpaqueForm& form, Confirm confirm,
-                                 QWidget* parent)
-    : QDialog(parent), confirm_(std::move(confirm)) {
-    setObjectName(QStringLiteral("AddOpaque"));
-    setWindowTitle(qs(caption));
-    auto* grid = new QGridLayout;
-    const char* captions[] = {"Name:", "Conduct. (W/m,K):", "Sp. heat (Wh/kg,K):", "Density (kg/m3):"};
-    for (int i = 0; i < kOpaqueFieldCount; ++i) {
-        auto* box = new shell::SelectAllLineEdit(qs(form.text[static_cast<size_t>(i)]), this);
-        box->setObjectName(QString::fromLatin1(opaqueFieldName(static_cast<OpaqueField>(i))));
-        box->setMinimumWidth(i == 0 ? 220 : 90);
-        fields_[static_cast<size_t>(i)] = box;
-        grid->addWidget(new QLabel(QString::fromLatin1(captions[i]), this), i, 0);
-        grid->addWidget(box, i, 1, Qt::AlignLeft);
-    }
-    fields_[0]->setMaxLength(kMaterialNameLength);
-    auto* label5 = new QLabel(QStringLiteral("Material no: %1").arg(number), this);
-    label5->setObjectName(QStringLiteral("Label5"));
-
-    auto* ok = shell::makeButton(this, "Command1", "&OK");
-    ok->setDefault(true);
-    auto* cancel = shell::makeButton(this, "Command2", "&Cancel");
-    auto* help = shell::makeButton(this, "Command3", "&Help");
-    help->setEnabled(false);
-    connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    buttons->addWidget(help);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label5);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
-}
-
-OpaqueForm AddOpaqueDialog::form() const {
-    OpaqueForm f;
-    for (int i = 0; i < kOpaqueFieldCount; ++i) f.text[static_cast<size_t>(i)] = shell::latin1(fields_[static_cast<size_t>(i)]->text());
-    return f;
-}
-
-bool AddOpaqueDialog::pressOk() {
-    std::optional<OpaqueField> focus;
-    if (!confirm_(form(), &focus)) {
-        if (focus) {
-            field(*focus)->setFocus();
-            field(*focus)->selectAll();
-        }
-        return false;
-    }
-    accept();
-    return true;
+std::unique_ptr<shell::FormDialog> makeAddOpaqueDialog(const std::string& caption, int number,
+                                                       const OpaqueForm& form, OpaqueRule rule, QWidget* parent) {
+    auto field = [&](OpaqueField f, const char* label, int length, int width) {
+        return shell::FormField{static_cast<int>(f), opaqueFieldName(f), label, length, width, form[f]};
+    };
+    return std::make_unique<shell::FormDialog>(
+        shell::FormLayout{"AddOpaque", caption, "Material no: " + std::to_string(number), "Label5", "Command1", true},
+        std::vector<shell::FormField>{field(OpaqueField::Mtrl, "Name:", kMaterialNameLength, 220),
+                                      field(OpaqueField::Conduct, "Conduct. (W/m,K):", 32767, 90),
+                                      field(OpaqueField::Heat, "Sp. heat (Wh/kg,K):", 32767, 90),
+                                      field(OpaqueField::Density, "Density (kg/m3):", 32767, 90)},
+        shell::formConfirm<OpaqueForm, OpaqueField>(std::move(rule)), parent);
 }
 
 OpaqueMtrlDialog::OpaqueMtrlDialog(shell::ShellContext& context, QWidget* parent)
@@ -133,12 +89,12 @@ void OpaqueMtrlDialog::add() {
         refresh();
         return;
     }
-    AddOpaqueDialog dialog("Add opaque material", *number, {},
-                           [this, n = *number](const OpaqueForm& f, std::optional<OpaqueField>* focus) {
-                               return editor_.confirmAdd(n, f, focus);
-                           },
-                           this);
-    runModal(dialog);
+    auto dialog = makeAddOpaqueDialog("Add opaque material", *number, {},
+                                      [this, n = *number](const OpaqueForm& f, std::optional<OpaqueField>* focus) {
+                                          return editor_.confirmAdd(n, f, focus);
+                                      },
+                                      this);
+    runModal(*dialog);
     refresh();
     grid_->setFocus();
 }
@@ -146,12 +102,12 @@ void OpaqueMtrlDialog::add() {
 void OpaqueMtrlDialog::edit() {
     if (!editor_.canEditCurrent()) return;
     const int number = LeadingInteger(editor_.rows()[static_cast<size_t>(editor_.currentRow())][0]);
-    AddOpaqueDialog dialog("Change opaque material", number, editor_.currentForm(),
-                           [this](const OpaqueForm& f, std::optional<OpaqueField>* focus) {
-                               return editor_.confirmEdit(f, focus);
-                           },
-                           this);
-    runModal(dialog);
+    auto dialog = makeAddOpaqueDialog("Change opaque material", number, editor_.currentForm(),
+                                      [this](const OpaqueForm& f, std::optional<OpaqueField>* focus) {
+                                          return editor_.confirmEdit(f, focus);
+                                      },
+                                      this);
+    runModal(*dialog);
     refresh();
     grid_->setFocus();
 }

@@ -3,35 +3,25 @@
 #pragma once
 
 #include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "frontend/constructions/opaque_editor.h"
+#include "frontend/shell/qt_form_dialog.h"
 #include "frontend/shell/qt_modal.h"
 #include "frontend/shell/shell_context.h"
 
 namespace zomar::constructions {
 
-class AddOpaqueDialog : public QDialog {
-    Q_OBJECT
-public:
-    // CONFIRM is the editor's OK of the mode (add or change): true when the
-    // values were taken, else it names the field to focus.
-    using Confirm = std::function<bool(const OpaqueForm&, std::optional<OpaqueField>*)>;
-    AddOpaqueDialog(const std::string& caption, int number, const OpaqueForm& form, Confirm confirm,
-                    QWidget* parent = nullptr);
-    QLineEdit* field(OpaqueField f) const { return fields_[static_cast<int>(f)]; }
-    OpaqueForm form() const;
-    bool pressOk();
-
-private:
-    Confirm confirm_;
-    std::array<QLineEdit*, kOpaqueFieldCount> fields_{};
-};
+// AddOpaque, in add mode ("Add opaque material") or change mode ("Change
+// opaque material") for material NUMBER, opening with FORM; its OK is RULE
+// of the editor (confirmAdd or confirmEdit).
+using OpaqueRule = std::function<bool(const OpaqueForm&, std::optional<OpaqueField>*)>;
+std::unique_ptr<shell::FormDialog> makeAddOpaqueDialog(const std::string& caption, int number,
+                                                       const OpaqueForm& form, OpaqueRule rule, QWidget* parent);
 
 class OpaqueMtrlDialog : public QDialog {
     Q_OBJECT

@@ -19,12 +19,9 @@ const char* opaqueFieldName(OpaqueField field) {
     return names[static_cast<int>(field)];
 }
 
-FieldCheck checkOpaque(const OpaqueForm& form) {
-    FieldCheck check;
-    auto fail = [&](OpaqueField f, const std::string& line) {
-        check.message += line + "\r";
-        if (!check.focus) check.focus = f;
-    };
+OpaqueCheck checkOpaque(const OpaqueForm& form) {
+    OpaqueCheck check;
+    auto fail = [&](OpaqueField f, const std::string& line) { check.fail(f, line); };
     const std::string name = TrimBlanks(form[OpaqueField::Mtrl]);
     if (name.empty()) fail(OpaqueField::Mtrl, "Name must be set");
     else if (breaksTabLine(name)) fail(OpaqueField::Mtrl, "Name must not hold a TAB or a line break");
@@ -41,55 +38,28 @@ FieldCheck checkOpaque(const OpaqueForm& form) {
 }
 
 bool OpaqueEditor::load() {
-    rows_.clear();
-    current_ = -1;
+    list_ = {};
     auto lib = std::make_unique<OpaqueLib>();
     const fs::path dir = state_.CurProjectDir;
     read_ = ReadOpaqueLib(dir, *lib);
     if (!shell::acceptReadResult(prompter_, read_, kOpaqueTitle)) return false;
     for (int r = 1; r <= lib->NumOpaqueLib; ++r)
-        rows_.push_back({lib->cell[r][1], lib->cell[r][2], lib->cell[r][3], lib->cell[r][4], lib->cell[r][5]});
-    state_.NumOpaqueLib = static_cast<int>(rows_.size());
-    if (!rows_.empty()) current_ = 0;
+        list_.rows.push_back({lib->cell[r][1], lib->cell[r][2], lib->cell[r][3], lib->cell[r][4], lib->cell[r][5]});
+    state_.NumOpaqueLib = list_.count();
+    if (list_.count() > 0) list_.current = 0;
     changed_ = false;
     return true;
 }
 
-int OpaqueEditor::rowNumber(int row) const {
-    return LeadingInteger(TrimBlanks(rows_.at(static_cast<size_t>(row))[0]));
-}
-
-void OpaqueEditor::setCurrentRow(int row) {
-    if (row >= 0 && row < static_cast<int>(rows_.size())) current_ = row;
-}
-
 bool OpaqueEditor::isStandard(int row) const {
-    return row >= 0 && row < static_cast<int>(rows_.size()) &&
-           LeadingNumber(TrimBlanks(rows_[static_cast<size_t>(row)][0])) <= kLastStandardMaterial;
+    return row >= 0 && row < list_.count() &&
+           LeadingNumber(TrimBlanks(list_.rows[static_cast<size_t>(row)][0])) <= kLastStandardMaterial;
 }
 
-bool OpaqueEditor::canEditCurrent() const { return current_ >= 0 && !isStandard(current_); }
-
-namespace {
-
-// The lowest user number from 48 to 200 that no row holds; 0 when none.
-int firstFreeUserNumber(const std::vector<OpaqueRow>& rows) {
-    for (int n = kLastStandardMaterial + 1; n <= kLastMaterial; ++n) {
-        bool used = false;
-        for (const OpaqueRow& r : rows)
-            if (SameNumberText(r[0], std::to_string(n))) {
-                used = true;
-                break;
-            }
-        if (!used) return n;
-    }
-    return 0;
-}
-
-}  // namespace
+bool OpaqueEditor::canEditCurrent() const { return list_.current >= 0 && !isStandard(list_.current); }
 
 bool OpaqueEditor::canAdd() const {
-    return static_cast<int>(rows_.size()) < kLastMaterial && firstFreeUserNumber(rows_) != 0;
+    return list_.count() < kLastMaterial && list_.lowestFree(kLastStandardMaterial + 1, kLastMaterial) != 0;
 }
 
 std::optional<int> OpaqueEditor::startAdd() {
@@ -98,57 +68,49 @@ std::optional<int> OpaqueEditor::startAdd() {
                           Icon::Warning);
         return std::nullopt;
     }
-    return firstFreeUserNumber(rows_);
+    return list_.lowestFree(kLastStandardMaterial + 1, kLastMaterial);
 }
 
-static OpaqueRow rowOf(int number, const OpaqueForm& form) {
-    return {std::to_string(number), TrimBlanks(form[OpaqueField::Mtrl]), TrimBlanks(form[OpaqueField::Conduct]),
+static OpaqueRow rowOf(const std::string& number, const OpaqueForm& form) {
+    return {number, TrimBlanks(form[OpaqueField::Mtrl]), TrimBlanks(form[OpaqueField::Conduct]),
             TrimBlanks(form[OpaqueField::Heat]), TrimBlanks(form[OpaqueField::Density])};
 }
 
+static bool passes(Prompter& prompter, const OpaqueForm& form, std::optional<OpaqueField>* focus) {
+    const OpaqueCheck check = checkOpaque(form);
+    if (check.passed()) return true;
+    prompter.message("MESSAGE", check.message, Buttons::Ok, Icon::Warning);
+    if (focus) *focus = check.focus;
+    return false;
+}
+
 bool OpaqueEditor::confirmAdd(int number, const OpaqueForm& form, std::optional<OpaqueField>* focus) {
-    const FieldCheck check = checkOpaque(form);
-    if (!check.passed()) {
-        prompter_.message("MESSAGE", check.message, Buttons::Ok, Icon::Warning);
-        if (focus) *focus = check.focus;
-        return false;
-    }
-    // Before the first row with a greater number, so the file stays in
-    // number order.
-    size_t at = 0;
-    while (at < rows_.size() && LeadingNumber(TrimBlanks(rows_[at][0])) <= number) ++at;
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), rowOf(number, form));
-    current_ = static_cast<int>(at);
-    state_.NumOpaqueLib = static_cast<int>(rows_.size());
+    if (!passes(prompter_, form, focus)) return false;
+    list_.insertInOrder(rowOf(std::to_string(number), form));
+    state_.NumOpaqueLib = list_.count();
     changed_ = true;
     return true;
 }
 
 OpaqueForm OpaqueEditor::currentForm() const {
     OpaqueForm form;
-    if (current_ < 0) return form;
-    const OpaqueRow& r = rows_[static_cast<size_t>(current_)];
+    if (list_.current < 0) return form;
+    const OpaqueRow& r = list_.currentRow();
     for (int k = 0; k < kOpaqueFieldCount; ++k) form.text[static_cast<size_t>(k)] = TrimBlanks(r[static_cast<size_t>(k + 1)]);
     return form;
 }
 
 bool OpaqueEditor::confirmEdit(const OpaqueForm& form, std::optional<OpaqueField>* focus) {
-    if (!canEditCurrent()) return false;
-    const FieldCheck check = checkOpaque(form);
-    if (!check.passed()) {
-        prompter_.message("MESSAGE", check.message, Buttons::Ok, Icon::Warning);
-        if (focus) *focus = check.focus;
-        return false;
-    }
-    OpaqueRow& r = rows_[static_cast<size_t>(current_)];
-    r = rowOf(rowNumber(current_), form);
+    if (!canEditCurrent() || !passes(prompter_, form, focus)) return false;
+    OpaqueRow& r = list_.rows[static_cast<size_t>(list_.current)];
+    r = rowOf(TrimBlanks(r[0]), form);
     changed_ = true;
     return true;
 }
 
 bool OpaqueEditor::deleteCurrent() {
     if (!canEditCurrent()) return false;
-    const std::string number = TrimBlanks(rows_[static_cast<size_t>(current_)][0]);
+    const std::string number = TrimBlanks(list_.currentRow()[0]);
     const fs::path dir = state_.CurProjectDir;
     auto walls = std::make_unique<WallsLib>();
     const ReadResult read = ReadWallsLib(dir, *walls);
@@ -169,22 +131,13 @@ bool OpaqueEditor::deleteCurrent() {
     if (prompter_.message("Delete ", "Do you want to delete the material type " + number + "  ?", Buttons::YesNo,
                           Icon::Question) != Answer::Yes)
         return false;
-    rows_.erase(rows_.begin() + current_);
-    if (current_ >= static_cast<int>(rows_.size())) current_ = static_cast<int>(rows_.size()) - 1;
-    state_.NumOpaqueLib = static_cast<int>(rows_.size());
+    list_.removeCurrent();
+    state_.NumOpaqueLib = list_.count();
     changed_ = true;
     return true;
 }
 
-std::vector<std::string> OpaqueEditor::lines() const {
-    std::vector<std::string> out;
-    for (const OpaqueRow& r : rows_) {
-        std::string line = TrimBlanks(r[0]);
-        for (size_t k = 1; k < r.size(); ++k) line += "\t" + TrimBlanks(r[k]);
-        out.push_back(line);
-    }
-    return out;
-}
+std::vector<std::string> OpaqueEditor::lines() const { return list_.lines(false); }
 
 bool OpaqueEditor::save() {
     const fs::path dir = state_.CurProjectDir;

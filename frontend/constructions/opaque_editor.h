@@ -19,7 +19,9 @@
 
 #include "frontend/model/app_state.h"
 #include "frontend/model/prompt.h"
+#include "frontend/constructions/numbered_rows.h"
 #include "frontend/model/read_outcome.h"
+#include "frontend/shell/editor_form.h"
 
 namespace zomar::constructions {
 
@@ -35,23 +37,15 @@ enum class OpaqueField { Mtrl, Conduct, Heat, Density };
 inline constexpr int kOpaqueFieldCount = 4;
 const char* opaqueFieldName(OpaqueField field);
 
-struct OpaqueForm {
-    std::array<std::string, kOpaqueFieldCount> text;  // by OpaqueField
-    std::string& operator[](OpaqueField f) { return text[static_cast<int>(f)]; }
-    const std::string& operator[](OpaqueField f) const { return text[static_cast<int>(f)]; }
-};
-
-struct FieldCheck {
-    std::string message;  // one line per failing rule, each ended by a carriage return
-    std::optional<OpaqueField> focus;  // the first failing field
-    bool passed() const { return message.empty(); }
-};
+using OpaqueForm = shell::EditorForm<OpaqueField, kOpaqueFieldCount>;
+using OpaqueCheck = shell::EditorCheck<OpaqueField>;
 
 // The checks of the dialog's OK, on the trimmed texts.
-FieldCheck checkOpaque(const OpaqueForm& form);
+OpaqueCheck checkOpaque(const OpaqueForm& form);
 
 // Number, name, conductivity, specific heat, density.
-using OpaqueRow = std::array<std::string, 5>;
+using OpaqueRows = NumberedRows<5>;
+using OpaqueRow = OpaqueRows::Row;
 
 class OpaqueEditor {
 public:
@@ -67,10 +61,10 @@ public:
     // the file) when it is there but cannot be read: the editor does not open.
     bool load();
 
-    const std::vector<OpaqueRow>& rows() const { return rows_; }
+    const std::vector<OpaqueRow>& rows() const { return list_.rows; }
     // The current row (0-based), -1 when the list is empty.
-    int currentRow() const { return current_; }
-    void setCurrentRow(int row);
+    int currentRow() const { return list_.current; }
+    void setCurrentRow(int row) { list_.setCurrent(row); }
     // A standard material: number 1 to 47.
     bool isStandard(int row) const;
     // Edit and Delete act on the current row: not for a standard one.
@@ -104,12 +98,9 @@ public:
     bool cancel();
 
 private:
-    int rowNumber(int row) const;
-
     AppState& state_;
     Prompter& prompter_;
-    std::vector<OpaqueRow> rows_;
-    int current_ = -1;
+    OpaqueRows list_;
     bool changed_ = false;
     ReadResult read_;  // what reading the file found
 };

@@ -63,7 +63,7 @@ TEST_F(Dialogs, OpaqueMaterialsAddAMaterialThroughItsDialog) {
 
     bool shown = false;
     dialog.runModal = [&](QDialog& d) {
-        auto& add = dynamic_cast<AddOpaqueDialog&>(d);
+        auto& add = dynamic_cast<shell::FormDialog&>(d);
         EXPECT_EQ(add.windowTitle().toStdString(), "Add opaque material");
         EXPECT_EQ(child<QLabel>(add, "Label5")->text().toStdString(), "Material no: 49");
         EXPECT_EQ(child<QLineEdit>(add, "Mtrl")->maxLength(), 25);
@@ -153,7 +153,7 @@ TEST_F(Dialogs, CurtainsAddACurtainThroughItsDialog) {
     QTableWidget* grid = child<QTableWidget>(dialog, "MoveInsList");
     EXPECT_EQ(grid->rowCount(), 2);
     dialog.runModal = [&](QDialog& d) {
-        auto& add = dynamic_cast<AddMoveInsDialog&>(d);
+        auto& add = dynamic_cast<shell::FormDialog&>(d);
         EXPECT_EQ(add.windowTitle().toStdString(), "Add Moveable Insulation");
         EXPECT_EQ(child<QLabel>(add, "Label4")->text().toStdString(), "Type: 2");
         EXPECT_EQ(child<QLineEdit>(add, "RValue")->maxLength(), 4);

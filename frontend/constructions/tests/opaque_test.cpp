@@ -142,14 +142,14 @@ TEST_F(Opaque, TheFieldChecksListEveryFailureWithTheRangeInSignedNumberForm) {
         {"0", false}, {"501", false}, {"abc", false}, {"0,5", false}, {"", false},
         {"0.01", true}, {"500", true}, {" 1.7 ", true}};
     for (const auto& [k, passes] : conductivities) {
-        const FieldCheck check = checkOpaque(form("Brick", k, "0.23", "1700"));
+        const OpaqueCheck check = checkOpaque(form("Brick", k, "0.23", "1700"));
         EXPECT_EQ(check.passed(), passes) << k;
         if (!passes) {
             EXPECT_EQ(check.message, conductLine) << k;
             EXPECT_EQ(check.focus, OpaqueField::Conduct);
         }
     }
-    const FieldCheck all = checkOpaque(form("", "x", "5001", "100001"));
+    const OpaqueCheck all = checkOpaque(form("", "x", "5001", "100001"));
     EXPECT_EQ(all.message, "Name must be set\r" + conductLine +
                                "Sp heat must be a value ( .01 -  5000)\r"
                                "Density must be a value ( .01 -  100000)\r");
