@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFont>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -182,6 +183,9 @@ Frame::Frame(std::string programTitle, zomar::Prompter& prompter, DialogRunner& 
     window_ = std::make_unique<FrameWindow>(*this);
     window_->setWindowTitle(qtext(title_));
     window_->setObjectName(qtext(title_));
+    QFont font(QString::fromLatin1(kFontFamily));
+    font.setPixelSize(12);
+    window_->setFont(font);
     mdi_ = new QMdiArea;
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

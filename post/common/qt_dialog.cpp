@@ -21,8 +21,8 @@ namespace post {
 
 namespace {
 
-// Dialog units of the dialogs' 8-point font: a quarter of its mean character
-// width across, an eighth of its height down.
+// Dialog units of the dialogs' font (6 x 13 pixels): a quarter of its
+// character width across, an eighth of its height down.
 int dluX(int x) { return x * 3 / 2; }
 int dluY(int y) { return y * 13 / 8; }
 
@@ -46,8 +46,8 @@ class DialogView : public QDialog {
 public:
     DialogView(Dialog& model, QWidget* parent) : QDialog(parent), model_(model) {
         loadFonts();
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(11);
+        QFont font(QString::fromLatin1(kFontFamily));
+        font.setPixelSize(10);
         setFont(font);
         const DialogSpec& spec = model.spec();
         setWindowTitle(qtext(spec.title));
