@@ -1,6 +1,7 @@
 #include "frontend/app/editor_commands.h"
 
 #include "frontend/hvac/qt_hvac_form.h"
+#include "frontend/programs/commands.h"
 #include "frontend/projects/project_dialogs.h"
 #include "frontend/site/commands.h"
 #include "frontend/constructions/commands.h"
@@ -13,6 +14,7 @@ void connectEditorCommands(shell::MainWindow& window, shell::ShellContext& conte
     site::connectSiteCommands(window, context);
     hvac::connectHvacCommands(window, context);
     constructions::connectConstructionCommands(window, context);
+    programs::connectProgramCommands(window, context);
 }
 
 }  // namespace zomar::app

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QScreen>
+#include <QLayout>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
@@ -64,8 +65,8 @@ Key keyOf(const QKeyEvent& event) {
 // Shows a canvas pixel for pixel and hands its keys to the frame.
 class CanvasView : public QWidget {
 public:
-    CanvasView(Frame& frame, Canvas& canvas) : frame_(frame), canvas_(canvas) {
-        setFixedSize(canvas.width(), canvas.height());
+    CanvasView(Frame& frame, const std::unique_ptr<Canvas>& canvas) : frame_(frame), canvas_(canvas) {
+        setFixedSize(canvas->width(), canvas->height());
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -73,13 +74,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.drawImage(0, 0, canvas_.image());
+        painter.drawImage(0, 0, canvas_->image());
     }
     void keyPressEvent(QKeyEvent* event) override { frame_.pressKey(keyOf(*event)); }
 
 private:
     Frame& frame_;
-    Canvas& canvas_;
+    const std::unique_ptr<Canvas>& canvas_;
 };
 
 // The frame's main window: closing it ends the program, its keys go to the frame.
@@ -124,7 +125,7 @@ ChildWindow::ChildWindow(Frame& frame, int unit, const WindowConfig& config)
     if (config_.textCols <= 0) config_.textCols = w / kCellW;
     if (config_.textRows <= 0) config_.textRows = h / kCellH;
     canvas_ = std::make_unique<Canvas>(w, h);
-    view_ = new CanvasView(frame, *canvas_);
+    view_ = new CanvasView(frame, canvas_);
     scroll_ = new QScrollArea;
     scroll_->setWidget(view_);
     scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -156,6 +157,20 @@ void ChildWindow::place(int x, int y, int w, int h) {
         if (area.width() > 0 && area.height() > 0) size = size.boundedTo(area);
     }
     sub_->setGeometry(x, y, size.width(), size.height());
+}
+
+void ChildWindow::fillFrame() {
+    sub_->showMaximized();
+    if (QLayout* layout = sub_->layout()) layout->activate();
+    const QSize size = scroll_->size();
+    if (size.width() < 1 || size.height() < 1) return;
+    canvas_ = std::make_unique<Canvas>(size.width(), size.height());
+    config_.pixelsX = size.width();
+    config_.pixelsY = size.height();
+    config_.textCols = size.width() / kCellW;
+    config_.textRows = size.height() / kCellH;
+    view_->setFixedSize(size);
+    view_->update();
 }
 
 void ChildWindow::writeLine(const std::string& latin1) {
@@ -206,6 +221,7 @@ Frame::Frame(std::string programTitle, zomar::Prompter& prompter, DialogRunner& 
 
 Frame::~Frame() {
     closing_ = true;
+    kept_.clear();
     children_.clear();
 }
 

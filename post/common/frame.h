@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/model/prompt.h"
@@ -57,6 +58,9 @@ public:
     // Places the window's visible part at X, Y (frame pixels) with a size of
     // W x H pixels of its canvas (as far as the frame allows).
     void place(int x, int y, int w, int h);
+    // Fills the frame's window area (maximised) with a new, cleared canvas
+    // of the size that shows whole there.
+    void fillFrame();
     // A text line: written on the next text row of the window (scrolling at
     // the last row) and to standard error.
     void writeLine(const std::string& latin1) override;
@@ -173,6 +177,9 @@ public:
     // Shows what every child window drew.
     void refreshAll();
 
+    // Keeps OBJECT (a program's state) as long as the frame lives.
+    void keepAlive(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
+
 private:
     struct Menu {
         QMenu* menu = nullptr;      // a menu with items
@@ -200,6 +207,7 @@ private:
     std::string about_;
     std::function<void(const Key&)> keyHandler_;
     std::unique_ptr<TextOutput> output_;
+    std::vector<std::shared_ptr<void>> kept_;
     bool exitRequested_ = false;
     int exitCode_ = 0;
     bool closing_ = false;

@@ -29,6 +29,7 @@ int runProgram(int argc, char** argv, const std::string& title, const ProgramSta
         prompter.setParent(&frame.window());
         dialogs.setParent(&frame.window());
         frame.window().showMaximized();
+        QApplication::processEvents();
         const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         frame.guard([&] { start(frame, args); });
         return frame.exec();

@@ -1,0 +1,22 @@
+// The front end's starts of the post-processing programs on the open case:
+// a program of an installation folder, started with the case folder (ending
+// in "/") as its one argument and its working directory, waited for.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "frontend/model/app_state.h"
+#include "platform/process.h"
+
+namespace zomar::programs {
+
+// Starts EXECUTABLE of FOLDER (matched without regard to letter case) on
+// CASE_DIR; both paths are made absolute first.
+platform::StartOutcome startCaseProgram(platform::ProgramStarter& starter, const std::filesystem::path& folder,
+                                        const std::string& executable, const std::filesystem::path& caseDir);
+
+// The diagram program: DIAGRAM/curvix on the current case.
+platform::StartOutcome startDiagramProgram(const AppState& state, platform::ProgramStarter& starter);
+
+}  // namespace zomar::programs

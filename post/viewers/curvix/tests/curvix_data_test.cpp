@@ -1,0 +1,152 @@
+// The diagram program's input: the period from DAT3.DAT, the columns from
+// the first line of vol_load.txt, the rows by their own dates, and the curve
+// of a column over a range of days.
+#include <gtest/gtest.h>
+
+#include "curvix_fixture.h"
+#include "post/viewers/curvix/curvix_data.h"
+
+using namespace curvix;
+using namespace curvixtest;
+
+namespace {
+
+const std::string kDeg = "\xB0" "C";
+
+double sample(int h, int c) { return c == 4 ? 0.0 : 100.0 * c + 0.1 * h; }
+
+}  // namespace
+
+TEST(CurvixInput, ReadsThePeriodTheColumnsAndEveryRow) {
+    posttest::TempDir dir;
+    writeCase(dir.path(), 5, sample);
+    DiagramInput in;
+    std::string detail;
+    ASSERT_EQ(READ_DIAGRAM_INPUT(dir.path(), in, detail), kInputOk) << detail;
+    EXPECT_EQ(in.START_DAY_NO, zc::dateOf(2021, 1, 1).dayNumber);
+    EXPECT_EQ(in.NDAYS, 5);
+    EXPECT_EQ(in.NCOL, 6);
+    EXPECT_EQ(in.labels, (std::vector<std::string>{"T_outdoor", "Igl(H)", "Vol1_Temperature", "Vol1_Heating",
+                                                   "Vol1_Cooling", "Vol2_Sol(abs)"}));
+    EXPECT_EQ(in.units, (std::vector<std::string>{kDeg, "Wh/h,m2", kDeg, "Wh/h", "Wh/h", "Wh/h"}));
+    EXPECT_EQ(in.NREC, 120);
+    ASSERT_EQ(in.hours.size(), 120u);
+    EXPECT_FLOAT_EQ(in.hours.at(37)[2], 300 + 3.7f);  // F10.1 of 303.7
+    EXPECT_EQ(dateOfPosition(in, 1), "2021-01-01");
+    EXPECT_EQ(dateOfPosition(in, 5), "2021-01-05");
+}
+
+TEST(CurvixInput, TheFirstLineGivesTheColumns) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> zoneLabels;
+    } cases[] = {
+        // Each group: a blank, the zone in two columns, ":" and the code word as I6.
+        {"  1  1 12 31   1:     1 2:    23", {"Vol1_Temperature", "Vol2_Heating", "Vol2_Cooling"}},
+        // A zone that asks for nothing adds no column; blanks and non-digits neither.
+        {"  1  1 12 31   1:     0 2:  4x 6", {"Vol2_Sol(out)", "Vol2_Sol(abs)"}},
+        // No colon at all: only the two weather columns.
+        {"  1  1 12 31", {}},
+        // Zones in any order are columns in zone order; a ninth zone has no column.
+        {"  1  1 12 31   3:     5 1:     1 9:     2", {"Vol1_Temperature", "Vol3_Sol(in)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        posttest::TempDir dir;
+        posttest::writeFile(dir / "DAT3.DAT", dat3(2021, 1, 1, 2021, 1, 1));
+        std::string table = std::string(c.line) + "\r\n";
+        for (int i = 0; i < 9; ++i) table += "head\r\n";
+        std::vector<double> values(2 + c.zoneLabels.size(), 1.5);
+        values.push_back(9.0);  // a further value (of a ninth zone) is not read
+        table += volLoadRow(2021, 1, 1, 1, 1, values);
+        posttest::writeFile(dir / "vol_load.txt", table);
+        DiagramInput in;
+        std::string detail;
+        ASSERT_EQ(READ_DIAGRAM_INPUT(dir.path(), in, detail), kInputOk) << detail;
+        std::vector<std::string> expected{"T_outdoor", "Igl(H)"};
+        expected.insert(expected.end(), c.zoneLabels.begin(), c.zoneLabels.end());
+        EXPECT_EQ(in.labels, expected);
+        EXPECT_EQ(in.hours.at(1).size(), expected.size());
+    }
+}
+
+TEST(CurvixInput, MissingOrUnreadableInputHasItsStatus) {
+    struct Case {
+        const char* what;
+        std::string dat3;      // empty: no file
+        std::string table;     // empty: no file
+        int status;
+    };
+    posttest::TempDir base;
+    writeCase(base.path(), 2, sample);
+    const std::string goodDat3 = posttest::readFile(base / "DAT3.DAT");
+    const std::string goodTable = posttest::readFile(base / "Vol_load.txt");
+    const std::string head = volLoadHead(1, 1, 1, 2, {{1, 123}, {2, 6}},
+                                         {"O_Temperature", "Igl", "Vol1_Temperature", "Vol1_Heating",
+                                          "Vol1_Cooling", "Vol2_Sol(abs)"});
+    // In a row the first value takes columns 31-40 and a TAB, the second 42-51.
+    const Case cases[] = {
+        {"no table", goodDat3, "", kInputMissing},
+        {"no DAT3.DAT", "", goodTable, kInputMissing},
+        {"a month 13 in DAT3.DAT", dat3(2021, 13, 1, 2021, 1, 2), goodTable, kInputMissing},
+        {"an end before the start", dat3(2021, 1, 5, 2021, 1, 2), goodTable, kInputMissing},
+        {"DAT3.DAT cut short", goodDat3.substr(0, 60), goodTable, kInputMissing},
+        {"a table with its head only", goodDat3, head, kInputBad},
+        {"a period line only (output type 1)", goodDat3, "  1  1  1  2\r\n", kInputBad},
+        {"text in a value", goodDat3, head + volLoadRow(2021, 1, 1, 1, 1, {1, 2, 3, 4, 5, 6}).replace(40, 3, "abc"),
+         kInputBad},
+        {"a value too wide for its field", goodDat3,
+         head + volLoadRow(2021, 1, 1, 1, 1, {1, 2, 3, 4, 5, 6}).replace(35, 10, "**********"), kInputBad},
+        {"a row dated 30 February", goodDat3, head + volLoadRow(2021, 2, 30, 1, 1, {1, 2, 3, 4, 5, 6}), kInputBad},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        posttest::TempDir dir;
+        if (!c.dat3.empty()) posttest::writeFile(dir / "dat3.dat", c.dat3);  // any letter case
+        if (!c.table.empty()) posttest::writeFile(dir / "VOL_LOAD.TXT", c.table);
+        DiagramInput in;
+        std::string detail;
+        EXPECT_EQ(READ_DIAGRAM_INPUT(dir.path(), in, detail), c.status);
+        EXPECT_FALSE(detail.empty());
+    }
+}
+
+TEST(CurvixInput, RowsAreTakenByTheirOwnDatesAlsoOverAYear) {
+    posttest::TempDir dir;
+    // 400 days from 1 January 2021; the table holds only three rows, one of
+    // them on 4 February 2022 (day 400), one before the period.
+    posttest::writeFile(dir / "DAT3.DAT", dat3(2021, 1, 1, 2022, 2, 4));
+    std::string table = volLoadHead(1, 1, 2, 4, {{1, 1}}, {"O_Temperature", "Igl", "Vol1_Temperature"});
+    table += volLoadRow(2020, 12, 31, 24, 1, {9, 9, 9});
+    table += volLoadRow(2021, 1, 2, 3, 2, {1, 2, 3});
+    table += volLoadRow(2022, 2, 4, 24, 3, {4, 5, 6});
+    table += "\r\n\r\n";  // empty lines at the end are no rows
+    posttest::writeFile(dir / "vol_load.txt", table);
+    DiagramInput in;
+    std::string detail;
+    ASSERT_EQ(READ_DIAGRAM_INPUT(dir.path(), in, detail), kInputOk) << detail;
+    EXPECT_EQ(in.NDAYS, 400);
+    EXPECT_EQ(in.NREC, 3);
+    ASSERT_EQ(in.hours.size(), 2u);
+    EXPECT_FLOAT_EQ(in.hours.at(24 + 3)[2], 3.0f);
+    EXPECT_FLOAT_EQ(in.hours.at(24 * 400)[2], 6.0f);  // 9600, beyond 366 days of 24 hours
+}
+
+TEST(CurvixInput, TheCurveOfDaysTwoAndThree) {
+    posttest::TempDir dir;
+    writeCase(dir.path(), 5, sample);
+    DiagramInput in;
+    std::string detail;
+    ASSERT_EQ(READ_DIAGRAM_INPUT(dir.path(), in, detail), kInputOk);
+    const Curve curve = PREPARE_PERIOD(in, 24 * 2 - 23, 24 * 3, 3, "2021-01-02", "2021-01-03");
+    ASSERT_EQ(curve.points.size(), 48u);
+    EXPECT_FLOAT_EQ(curve.points.front().x, 25);
+    EXPECT_FLOAT_EQ(curve.points.back().x, 72);
+    EXPECT_FLOAT_EQ(curve.points.front().y, 302.5f);
+    EXPECT_EQ(curve.legend, "Vol1_Temperature");
+    EXPECT_EQ(curve.unit, kDeg);
+    EXPECT_EQ(curve.title, "Period : 2021-01-02--2021-01-03         ");
+    EXPECT_EQ(curve.title.size(), 40u);
+    // A period of one day: hours 1 to 24.
+    EXPECT_EQ(PREPARE_PERIOD(in, 1, 24, 1, "2021-01-01", "2021-01-01").points.size(), 24u);
+}

@@ -1,0 +1,214 @@
+// Curvix on a frame built in process: its menus, the dialog with its day
+// bars and column list (acted by a scripted user), the drawing, and the end
+// on missing input. The frame has a fixed size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "curvix_fixture.h"
+#include "post/common/plot.h"
+#include "post/common/qt_dialog.h"
+#include "post/common/text_routines.h"
+#include "post/viewers/curvix/curvix.h"
+
+using namespace curvix;
+
+namespace {
+
+struct ProgramRun {
+    zomar::ScriptedPrompter prompter;
+    post::ScriptedDialogRunner dialogs;
+    post::Frame frame{"Curvix", prompter, dialogs};
+    Curvix program{frame};
+    ProgramRun() {
+        frame.window().resize(1000, 720);
+        frame.window().show();
+    }
+    post::Canvas& canvas() { return frame.child(kDiagramUnit)->canvas(); }
+};
+
+// The user's choice in dialog 101: the days FIRST to LAST and the column.
+post::ScriptedDialogRunner::Script choose(int first, int last, int column) {
+    return [=](post::Dialog& d) {
+        d.userSetValue(1000, first);
+        d.userSetValue(1001, last);
+        d.userSelect(1002, {column});
+        d.userClick(1);
+    };
+}
+
+// The number of pixels of COLOR in the canvas.
+int count(const post::Canvas& c, post::Rgb color) {
+    int n = 0;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) n += c.pixel(x, y) == color;
+    return n;
+}
+
+double heating(int h, int c) {
+    switch (c) {
+    case 1: return 5 * std::sin(h / 24.0 * 6.2832);   // outdoors
+    case 3: return 20 + 2 * std::sin(h / 24.0 * 6.2832);
+    case 4: return 0.0;                                // no heating at all
+    default: return h;
+    }
+}
+
+}  // namespace
+
+TEST(Curvix, TheChosenColumnOverDaysTwoAndThreeIsDrawnWithThePeriodAsTitle) {
+    posttest::app();
+    posttest::TempDir dir;
+    curvixtest::writeCase(dir.path(), 5, heating);
+    ProgramRun run;
+    run.dialogs.onShow = [](post::Dialog& d) {
+        if (d.text(1) == "Draw") post::saveDialogPicture(d, posttest::screenshot("Curvix-101"));
+    };
+    run.dialogs.scripts.push_back(choose(2, 3, 3));
+    run.program.start({dir.path().string() + "/"});
+    ASSERT_FALSE(run.frame.exitRequested());
+    EXPECT_EQ(run.dialogs.shown, (std::vector<int>{101}));
+    EXPECT_EQ(run.frame.menuLabel(1, 0), "File");
+    EXPECT_EQ(run.frame.menuLabel(1, 1), "Print");
+    EXPECT_EQ(run.frame.menuLabel(2, 0), "Diagram");
+    EXPECT_EQ(run.frame.menuLabel(3, 0), "About");
+    EXPECT_EQ(run.program.H1, 25);
+    EXPECT_EQ(run.program.H2, 72);
+    EXPECT_EQ(run.program.DATE1, "2021-01-02");
+    EXPECT_EQ(run.program.DATE2, "2021-01-03");
+    EXPECT_FALSE(run.program.drawRequest);
+    const Curve& curve = run.program.curve();
+    ASSERT_EQ(curve.points.size(), 48u);
+    EXPECT_FLOAT_EQ(curve.points.front().x, 25);
+    EXPECT_FLOAT_EQ(curve.points.back().x, 72);
+    EXPECT_EQ(post::trimRight(curve.title), "Period : 2021-01-02--2021-01-03");
+    EXPECT_EQ(curve.legend, "Vol1_Temperature");
+    // The curve in light green on the dark grey graph, the title in yellow.
+    EXPECT_GT(count(run.canvas(), post::paletteColor(10)), 200);
+    EXPECT_GT(count(run.canvas(), post::paletteColor(8)), 100000);
+    EXPECT_GT(count(run.canvas(), post::paletteColor(14)), 100);
+    ASSERT_TRUE(run.canvas().savePng(posttest::screenshot("Curvix-fixture")));
+    run.frame.window().grab().save(QString::fromStdString(posttest::screenshot("Curvix-frame").string()));
+
+    // Cancel leaves the diagram as it is.
+    const QImage before = run.canvas().image().copy();
+    run.dialogs.scripts.push_back([](post::Dialog& d) { d.userClick(2); });
+    run.frame.trigger(2, 0);
+    EXPECT_TRUE(run.canvas().image() == before);
+    EXPECT_FALSE(run.program.drawRequest);
+}
+
+TEST(Curvix, TheDayBarsKeepTheirOrderAndTheDialogOpensOnTheWholePeriod) {
+    posttest::app();
+    posttest::TempDir dir;
+    curvixtest::writeCase(dir.path(), 40, heating);
+    ProgramRun run;
+    std::vector<std::string> seen;
+    run.dialogs.scripts.push_back([&](post::Dialog& d) {
+        EXPECT_EQ(d.value(1000), 1);
+        EXPECT_EQ(d.value(1001), 40);
+        EXPECT_EQ(d.maximum(1001), 40);  // every day can be reached
+        EXPECT_EQ(d.page(1001), 10);
+        EXPECT_EQ(d.text(1003), "2021-01-01");
+        EXPECT_EQ(d.text(1008), "2021-02-09");
+        EXPECT_EQ(d.items(1002).size(), 6u);
+        EXPECT_EQ(d.selected(1002), 1);
+        d.userSetValue(1001, 12);
+        d.userSetValue(1000, 20);  // beyond the end: back to the first day
+        seen.push_back(d.text(1003));
+        EXPECT_EQ(d.value(1000), 1);
+        d.userSetValue(1000, 8);
+        seen.push_back(d.text(1003));
+        d.userSetValue(1001, 5);  // before the start: back to the last day
+        EXPECT_EQ(d.value(1001), 40);
+        seen.push_back(d.text(1008));
+        d.userSelect(1002, {4});
+        d.userClick(2);
+    });
+    run.dialogs.scripts.push_back([](post::Dialog& d) {
+        // Opened again: the whole period and column 1, whatever was chosen.
+        EXPECT_EQ(d.value(1000), 1);
+        EXPECT_EQ(d.value(1001), 40);
+        EXPECT_EQ(d.selected(1002), 1);
+        d.userClick(1);
+    });
+    run.program.start({dir.path().string() + "/"});
+    EXPECT_EQ(seen, (std::vector<std::string>{"2021-01-01", "2021-01-08", "2021-02-09"}));
+    EXPECT_EQ(run.program.curve().points.size(), 0u);  // nothing drawn yet
+    run.frame.trigger(2, 0);
+    EXPECT_EQ(run.program.H1, 1);
+    EXPECT_EQ(run.program.H2, 960);
+    EXPECT_EQ(run.program.curve().points.size(), 960u);
+    EXPECT_EQ(run.program.curve().legend, "T_outdoor");
+}
+
+TEST(Curvix, AZeroHeatingColumnIsAFlatLineOnMinusOneToOne) {
+    posttest::app();
+    posttest::TempDir dir;
+    curvixtest::writeCase(dir.path(), 5, heating);
+    ProgramRun run;
+    run.dialogs.scripts.push_back(choose(2, 3, 4));
+    run.program.start({dir.path().string() + "/"});
+    const Curve& curve = run.program.curve();
+    ASSERT_EQ(curve.points.size(), 48u);
+    EXPECT_EQ(curve.legend, "Vol1_Heating");
+    EXPECT_EQ(curve.unit, "Wh/h");
+    // The axes the drawing took, worked out again: x 25..72 gives 20..80 in
+    // 6 intervals of 10, y a constant 0 gives -1..1.
+    post::Plotter plot(run.canvas());
+    post::GraphRecord graph;
+    plot.GRAPH_DEFAULTS(post::kLineGraph, graph);
+    post::SeriesRecord s;
+    plot.SERIES_DEFAULTS(graph, 48, curve.points, s);
+    post::AxisRecord x, y;
+    EXPECT_EQ(plot.AXIS_DEFAULTS(graph, 1, {s}, post::kAxisX, post::kScaleLinear, x), post::kPlotOk);
+    EXPECT_EQ(plot.AXIS_DEFAULTS(graph, 1, {s}, post::kAxisY, post::kScaleLinear, y), post::kPlotBadRange);
+    EXPECT_DOUBLE_EQ(x.low, 20);
+    EXPECT_DOUBLE_EQ(x.high, 80);
+    EXPECT_DOUBLE_EQ(y.low, -1);
+    EXPECT_DOUBLE_EQ(y.high, 1);
+    // The flat line: one row of light green from x = 25 to x = 72 at the
+    // middle of the plotting area (page y 6032 - 4784 / 2 = 3640).
+    const post::Canvas& c = run.canvas();
+    const int right = static_cast<int>(std::lround(0.95 * c.width()));
+    const int bottom = static_cast<int>(std::lround(0.85 * c.height()));
+    const int row = static_cast<int>(std::lround(3640.0 * bottom / 7680));
+    const int x25 = static_cast<int>(std::lround((1300 + 5.0 / 60 * 7640) * right / 10240));
+    const int x72 = static_cast<int>(std::lround((1300 + 52.0 / 60 * 7640) * right / 10240));
+    for (int px = x25; px <= x72; ++px) ASSERT_EQ(c.pixel(px, row), post::paletteColor(10)) << px;
+    EXPECT_NE(c.pixel(x25 - 2, row), post::paletteColor(10));
+    EXPECT_NE(c.pixel((x25 + x72) / 2, row - 3), post::paletteColor(10));
+}
+
+TEST(Curvix, WithoutInputTheProgramSaysSoAndStops) {
+    posttest::app();
+    struct Case {
+        const char* what;
+        bool table, rows;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"a missing table", false, false, {}},
+        {"a head-only table", true, false, {}},
+        {"no argument", true, true, {"-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        posttest::TempDir dir;
+        curvixtest::writeCase(dir.path(), 2, heating);
+        if (!c.table) std::filesystem::remove(dir / "Vol_load.txt");
+        if (c.table && !c.rows) {
+            const std::string t = posttest::readFile(dir / "Vol_load.txt");
+            posttest::writeFile(dir / "Vol_load.txt", t.substr(0, t.find(" 2021\t")));
+        }
+        ProgramRun run;
+        const std::vector<std::string> args =
+            c.args.empty() ? std::vector<std::string>{dir.path().string() + "/"} : std::vector<std::string>{};
+        run.frame.guard([&] { run.program.start(args); });
+        EXPECT_TRUE(run.frame.exitRequested());
+        EXPECT_EQ(run.frame.exitCode(), 1);
+        ASSERT_EQ(run.prompter.shown.size(), 1u);
+        EXPECT_EQ(run.prompter.shown[0].title, "Diagram - message");
+        EXPECT_EQ(run.prompter.shown[0].text, "No input data exists \rProgram will stop");
+        EXPECT_TRUE(run.dialogs.shown.empty());
+    }
+}
