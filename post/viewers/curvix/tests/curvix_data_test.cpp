@@ -77,10 +77,10 @@ TEST(CurvixInput, MissingOrUnreadableInputHasItsStatus) {
         std::string table;     // empty: no file
         int status;
     };
-    posttest::TempDir base;
-    writeCase(base.path(), 2, sample);
-    const std::string goodDat3 = posttest::readFile(base / "DAT3.DAT");
-    const std::string goodTable = posttest::readFile(base / "Vol_load.txt");
+    posttest::TempDir dir;
+    writeCase(dir / "good", 2, sample);
+    const std::string goodDat3 = posttest::readFile(dir / "good" / "DAT3.DAT");
+    const std::string goodTable = posttest::readFile(dir / "good" / "Vol_load.txt");
     const std::string head = volLoadHead(1, 1, 1, 2, {{1, 123}, {2, 6}},
                                          {"O_Temperature", "Igl", "Vol1_Temperature", "Vol1_Heating",
                                           "Vol1_Cooling", "Vol2_Sol(abs)"});
@@ -99,14 +99,16 @@ TEST(CurvixInput, MissingOrUnreadableInputHasItsStatus) {
          head + volLoadRow(2021, 1, 1, 1, 1, {1, 2, 3, 4, 5, 6}).replace(35, 10, "**********"), kInputBad},
         {"a row dated 30 February", goodDat3, head + volLoadRow(2021, 2, 30, 1, 1, {1, 2, 3, 4, 5, 6}), kInputBad},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        posttest::TempDir dir;
-        if (!c.dat3.empty()) posttest::writeFile(dir / "dat3.dat", c.dat3);  // any letter case
-        if (!c.table.empty()) posttest::writeFile(dir / "VOL_LOAD.TXT", c.table);
+        const auto caseDir = dir / ("case" + std::to_string(++n));
+        std::filesystem::create_directories(caseDir);
+        if (!c.dat3.empty()) posttest::writeFile(caseDir / "dat3.dat", c.dat3);  // any letter case
+        if (!c.table.empty()) posttest::writeFile(caseDir / "VOL_LOAD.TXT", c.table);
         DiagramInput in;
         std::string detail;
-        EXPECT_EQ(READ_DIAGRAM_INPUT(dir.path(), in, detail), c.status);
+        EXPECT_EQ(READ_DIAGRAM_INPUT(caseDir, in, detail), c.status);
         EXPECT_FALSE(detail.empty());
     }
 }
