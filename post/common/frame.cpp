@@ -91,7 +91,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override {
         event->accept();
-        if (!frame_.closing_) frame_.exit(0);
+        if (!frame_.closing_) frame_.exit(frame_.endCode_);
     }
     void keyPressEvent(QKeyEvent* event) override { frame_.pressKey(keyOf(*event)); }
 
@@ -149,7 +149,11 @@ void ChildWindow::setTitle(const std::string& latin1) {
 }
 
 void ChildWindow::place(int x, int y, int w, int h) {
+    // The frame around the canvas: what the sub-window's layout leaves
+    // between its own size and that of the scroll area it holds.
     sub_->show();
+    sub_->resize(std::max(w, 64) + 64, std::max(h, 64) + 96);
+    if (QLayout* layout = sub_->layout()) layout->activate();
     const QSize decoration = sub_->size() - scroll_->size();
     QSize size(w + std::max(0, decoration.width()), h + std::max(0, decoration.height()));
     if (frame_->mdi_) {
@@ -336,7 +340,7 @@ int Frame::itemCount(int menu) const {
 
 void Frame::runCommand(Command command) {
     switch (command) {
-    case Command::Exit: exit(0); break;
+    case Command::Exit: exit(endCode_); break;
     case Command::Print: printActive(); break;
     case Command::Save: saveActive(); break;
     case Command::Cascade: mdi_->cascadeSubWindows(); break;
@@ -406,6 +410,12 @@ WindowConfig Frame::screenConfig() const {
     config.textRows = config.pixelsY / kCellH;
     config.colors = 16777216;
     return config;
+}
+
+std::pair<int, int> Frame::windowArea() const {
+    if (QLayout* layout = window_->layout()) layout->activate();
+    const QSize area = mdi_->viewport()->size();
+    return {area.width(), area.height()};
 }
 
 void Frame::setStatusBarVisible(bool visible) { window_->statusBar()->setVisible(visible); }

@@ -100,6 +100,8 @@ public:
     Frame& operator=(const Frame&) = delete;
 
     QMainWindow& window() { return *window_; }
+    // The size of the area that holds the child windows.
+    std::pair<int, int> windowArea() const;
     const std::string& programTitle() const { return title_; }
     zomar::Prompter& prompter() { return *prompter_; }
     DialogRunner& dialogs() { return *dialogs_; }
@@ -158,6 +160,9 @@ public:
     int exec();
     // Ends the program with CODE: closes the frame and leaves the event loop.
     void exit(int code = 0);
+    // The code that Exit and closing the frame end the program with (0
+    // unless the program has stopped on an error and keeps its window open).
+    void setEndCode(int code) { endCode_ = code; }
     bool exitRequested() const { return exitRequested_; }
     int exitCode() const { return exitCode_; }
 
@@ -212,6 +217,7 @@ private:
     int exitCode_ = 0;
     bool closing_ = false;
     bool inEventLoop_ = false;
+    int endCode_ = 0;
 };
 
 // Latin-1 text to and from Qt.

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSpinBox>
+#include <QToolButton>
 #include <exception>
 #include <map>
 
@@ -21,10 +21,37 @@ namespace post {
 
 namespace {
 
-// Dialog units of the dialogs' font (6 x 13 pixels): a quarter of its
-// character width across, an eighth of its height down.
-int dluX(int x) { return x * 3 / 2; }
+// Dialog units of the dialogs' font (a mean character of 7 x 13 pixels): a
+// quarter of its width across, an eighth of its height down.
+int dluX(int x) { return x * 7 / 4; }
 int dluY(int y) { return y * 13 / 8; }
+
+// An up-down control: two arrows, up for the next value.
+class UpDown : public QWidget {
+public:
+    explicit UpDown(QWidget* parent) : QWidget(parent) {
+        for (QToolButton** b : {&up_, &down_}) {
+            *b = new QToolButton(this);
+            (*b)->setAutoRepeat(true);
+            (*b)->setFocusPolicy(Qt::NoFocus);
+        }
+        up_->setArrowType(Qt::UpArrow);
+        down_->setArrowType(Qt::DownArrow);
+    }
+    QToolButton* up() const { return up_; }
+    QToolButton* down() const { return down_; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int h = height() / 2;
+        up_->setGeometry(0, 0, width(), h);
+        down_->setGeometry(0, h, width(), height() - h);
+    }
+
+private:
+    QToolButton* up_ = nullptr;
+    QToolButton* down_ = nullptr;
+};
 
 // A static text shows "&&" as "&" and drops the access-key marks.
 QString labelText(const std::string& latin1) {
@@ -46,7 +73,7 @@ class DialogView : public QDialog {
 public:
     DialogView(Dialog& model, QWidget* parent) : QDialog(parent), model_(model) {
         loadFonts();
-        QFont font(QString::fromLatin1(kFontFamily));
+        QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(10);
         setFont(font);
         const DialogSpec& spec = model.spec();
@@ -117,9 +144,11 @@ private:
             return s;
         }
         case Ctl::Spin: {
-            auto* s = new QSpinBox(this);
-            connect(s, &QSpinBox::valueChanged, this,
-                    [this, id](int v) { act([this, id, v] { model_.userSetValue(id, v); }); });
+            auto* s = new UpDown(this);
+            connect(s->up(), &QToolButton::clicked, this,
+                    [this, id] { act([this, id] { model_.userSetValue(id, model_.value(id) + 1); }); });
+            connect(s->down(), &QToolButton::clicked, this,
+                    [this, id] { act([this, id] { model_.userSetValue(id, model_.value(id) - 1); }); });
             return s;
         }
         case Ctl::List:
@@ -183,9 +212,9 @@ private:
             break;
         }
         case Ctl::Spin: {
-            auto* s = static_cast<QSpinBox*>(w);
-            s->setRange(model_.minimum(id), model_.maximum(id));
-            s->setValue(model_.value(id));
+            auto* s = static_cast<UpDown*>(w);
+            s->up()->setEnabled(model_.enabled(id) && model_.value(id) < model_.maximum(id));
+            s->down()->setEnabled(model_.enabled(id) && model_.value(id) > model_.minimum(id));
             break;
         }
         case Ctl::List:

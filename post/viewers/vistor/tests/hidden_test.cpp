@@ -1,0 +1,211 @@
+// The overlap of two projected faces against a straightforward reference
+// clip (Sutherland-Hodgman), the faces kept and dropped, and the drawing
+// order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+
+#include "post/viewers/vistor/hidden.h"
+
+using namespace vistor;
+
+namespace {
+
+Face faceOf(const std::vector<Pt2>& points, int surface = 0) {
+    Face f;
+    f.surface = surface;
+    f.points = points;
+    f.xmin = f.ymin = 1e30;
+    f.xmax = f.ymax = -1e30;
+    for (const Pt2& p : points) {
+        f.xmin = std::min(f.xmin, p.x);
+        f.xmax = std::max(f.xmax, p.x);
+        f.ymin = std::min(f.ymin, p.y);
+        f.ymax = std::max(f.ymax, p.y);
+    }
+    return f;
+}
+
+double area(const std::vector<Pt2>& p) {
+    double s = 0;
+    for (std::size_t k = 0; k < p.size(); ++k) s += p[k].x * p[(k + 1) % p.size()].y - p[(k + 1) % p.size()].x * p[k].y;
+    return s / 2;
+}
+
+// The reference: clip SUBJECT by every edge of the convex counter-clockwise CLIP.
+std::vector<Pt2> clipReference(std::vector<Pt2> subject, const std::vector<Pt2>& clip) {
+    for (std::size_t e = 0; e < clip.size() && !subject.empty(); ++e) {
+        const Pt2 a = clip[e], b = clip[(e + 1) % clip.size()];
+        auto side = [&](const Pt2& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+        std::vector<Pt2> out;
+        for (std::size_t k = 0; k < subject.size(); ++k) {
+            const Pt2 p = subject[k], q = subject[(k + 1) % subject.size()];
+            const double sp = side(p), sq = side(q);
+            if (sp >= 0) out.push_back(p);
+            if ((sp >= 0) != (sq >= 0)) {
+                const double t = sp / (sp - sq);
+                out.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
+            }
+        }
+        subject = out;
+    }
+    return subject;
+}
+
+std::vector<Pt2> square(double x, double y, double s) { return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}; }
+
+// A convex counter-clockwise polygon of N corners round (CX, CY).
+std::vector<Pt2> convex(std::mt19937& rng, double cx, double cy, int n) {
+    std::uniform_real_distribution<double> angle(0, 2 * 3.14159265358979), radius(0.3, 1.5);
+    std::vector<double> a;
+    for (int k = 0; k < n; ++k) a.push_back(angle(rng));
+    std::sort(a.begin(), a.end());
+    const double r = radius(rng);
+    std::vector<Pt2> p;
+    for (double t : a) p.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+    return p;
+}
+
+}  // namespace
+
+TEST(Polcut, QuarterOverlapContainmentAndTouching) {
+    std::ostringstream notes;
+    const Overlap quarter = polcut(faceOf(square(0, 0, 1)), faceOf(square(0.5, 0.5, 1)), notes);
+    ASSERT_TRUE(quarter.overlaps);
+    EXPECT_NEAR(area(quarter.corners), 0.25, 1e-12);
+    const Overlap inner = polcut(faceOf(square(0, 0, 3)), faceOf(square(1, 1, 1)), notes);
+    ASSERT_TRUE(inner.overlaps);
+    EXPECT_NEAR(area(inner.corners), 1.0, 1e-12);
+    EXPECT_EQ(inner.corners.size(), 4u);
+    EXPECT_NEAR(inner.corners[0].x, 1, 1e-12);
+    EXPECT_FALSE(polcut(faceOf(square(0, 0, 1)), faceOf(square(1, 0, 1)), notes).overlaps);  // a shared edge
+    EXPECT_FALSE(polcut(faceOf(square(0, 0, 1)), faceOf(square(1, 1, 1)), notes).overlaps);  // a shared corner
+    EXPECT_FALSE(polcut(faceOf(square(0, 0, 1)), faceOf(square(3, 0, 1)), notes).overlaps);
+    // A cross: no corner of either lies inside the other.
+    const Overlap cross = polcut(faceOf({{-2, -0.5}, {2, -0.5}, {2, 0.5}, {-2, 0.5}}),
+                                 faceOf({{-0.5, -2}, {0.5, -2}, {0.5, 2}, {-0.5, 2}}), notes);
+    ASSERT_TRUE(cross.overlaps);
+    EXPECT_NEAR(area(cross.corners), 1.0, 1e-12);
+    EXPECT_TRUE(notes.str().empty()) << notes.str();
+}
+
+TEST(Polcut, AgreesWithTheReferenceClipOnManyConvexPairs) {
+    std::mt19937 rng(4711);
+    std::uniform_real_distribution<double> offset(-1.5, 1.5);
+    std::uniform_int_distribution<int> corners(3, 6);
+    std::ostringstream notes;
+    int overlapping = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+        const auto a = convex(rng, 0, 0, corners(rng));
+        const auto b = convex(rng, offset(rng), offset(rng), corners(rng));
+        if (std::fabs(area(a)) < 1e-3 || std::fabs(area(b)) < 1e-3) continue;
+        // Where the overlap has two corners within 0.002 of each other,
+        // the rule that corners closer than 0.001 are one may take either
+        // of them: such pairs are left out.
+        const std::vector<Pt2> reference = clipReference(a, b);
+        bool close = false;
+        for (std::size_t k = 0; k < reference.size(); ++k) {
+            const Pt2& p = reference[k];
+            const Pt2& q = reference[(k + 1) % reference.size()];
+            close = close || std::hypot(p.x - q.x, p.y - q.y) < 2e-3;
+        }
+        if (close) continue;
+        const double expected = reference.size() < 3 ? 0.0 : area(reference);
+        const Overlap o = polcut(faceOf(a), faceOf(b), notes);
+        if (expected > 1e-3) {
+            ++overlapping;
+            ASSERT_TRUE(o.overlaps) << trial;
+            EXPECT_NEAR(area(o.corners), expected, 1e-9) << trial;
+            // Either order gives the same overlap.
+            EXPECT_NEAR(area(polcut(faceOf(b), faceOf(a), notes).corners), expected, 1e-9) << trial;
+        } else if (o.overlaps) {
+            EXPECT_NEAR(area(o.corners), expected, 1e-6) << trial;
+        }
+    }
+    EXPECT_GT(overlapping, 500);
+    EXPECT_TRUE(notes.str().empty()) << notes.str();
+}
+
+namespace {
+
+// A unit square in the plane x = X facing +x (toward the viewer of a view
+// from +x), or -x.
+Surface wall(double x, bool towardsPlusX, int kind = 1, int zone = 0) {
+    Surface s;
+    s.kind = kind;
+    s.zone = zone;
+    if (towardsPlusX) {
+        s.corners = {{x, 0, 0}, {x, 1, 0}, {x, 1, 1}, {x, 0, 1}};
+        s.normal = {1, 0, 0};
+    } else {
+        s.corners = {{x, 0, 1}, {x, 1, 1}, {x, 1, 0}, {x, 0, 0}};
+        s.normal = {-1, 0, 0};
+    }
+    return s;
+}
+
+// Looking from +x: x' = y, y' = z, z' = x.
+const Rotation kFromPlusX = {{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}};
+
+}  // namespace
+
+TEST(Scene, FacesTurnedAwayOrEdgeOnAreDroppedAndTheNearerFaceIsPaintedLast) {
+    std::vector<Surface> s = {wall(2, true), wall(2, false), wall(0, true)};
+    Surface edgeOn = wall(1, true);
+    edgeOn.normal = {1e-7, 1, 0};
+    s.push_back(edgeOn);
+    std::ostringstream notes;
+    for (bool reversed : {false, true}) {
+        std::vector<Surface> input = s;
+        if (reversed) std::swap(input[0], input[2]);
+        Scene scene = transformSurfaces(input, kFromPlusX);
+        ASSERT_EQ(scene.faces.size(), 2u);  // the back face and the edge-on face are gone
+        DRAW_SCENE(scene, notes);
+        // The face at x = 0 lies behind the one at x = 2: it comes first.
+        const Face& first = scene.faces[static_cast<std::size_t>(scene.order[0])];
+        EXPECT_NEAR(first.zmax, 0, 1e-12) << reversed;
+    }
+}
+
+TEST(Scene, TouchingFacesKeepTheirOrderAndOpeningsFollowTheirHost) {
+    // Two squares side by side at different depths, touching along an edge.
+    Surface a = wall(2, true), b = wall(0, true);
+    for (Vec3& c : b.corners) c.y += 1;
+    Surface hole = wall(2, true, 6);
+    for (Vec3& c : hole.corners) {
+        c.y = 0.25 + 0.5 * c.y;
+        c.z = 0.25 + 0.5 * c.z;
+    }
+    hole.host = 1;
+    std::ostringstream notes;
+    Scene scene = transformSurfaces({a, b, hole}, kFromPlusX);
+    ASSERT_EQ(scene.faces.size(), 3u);
+    EXPECT_EQ(scene.NFACE_MAIN, 2);
+    DRAW_SCENE(scene, notes);
+    // Sorted by the smallest depth (b first), and not swapped since they
+    // do not overlap; the opening right after its host a.
+    EXPECT_EQ(scene.order, (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(scene.faces[2].host, 0);
+}
+
+TEST(Scene, TheColoursOfTheFaces) {
+    struct Case {
+        int kind, zone;
+        bool opening, highlighted;
+        Colour colour;
+    } cases[] = {
+        {1, 0, false, true, {0, 255, 0}},    {6, 1, false, false, {0, 127, 255}}, {2, 0, true, false, {0, 127, 255}},
+        {0, 0, false, false, {255, 255, 63}}, {1, 2, false, false, {225, 127, 0}}, {1, 1, true, false, {255, 0, 0}},
+        {1, -1, false, false, {0, 0, 193}},  {1, 0, true, false, {193, 0, 255}},  {1, 0, false, false, {193, 0, 127}},
+        {-3, 0, false, false, {193, 0, 127}},
+    };
+    for (const Case& c : cases) {
+        Surface s;
+        s.kind = c.kind;
+        s.zone = c.zone;
+        s.host = c.opening ? 1 : 0;
+        EXPECT_EQ(faceColour(s, c.highlighted), c.colour) << c.kind << " " << c.zone;
+    }
+}

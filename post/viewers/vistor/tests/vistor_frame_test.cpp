@@ -1,0 +1,363 @@
+// Vistor on a frame built in process, on the example house (its DAT1.DAT
+// written as the 3-D view writes it) and on small fixtures: the renders in
+// eye and sun view, the settings file, the keys, step mode, menus, dialogs
+// and the stop on a missing geometry. The frame has a fixed size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "examples/tests/example_copy.h"
+#include "frontend/runner/prepare.h"
+#include "platform/files.h"
+#include "post/common/qt_dialog.h"
+#include "post/common/tests/post_test_support.h"
+#include "post/viewers/vistor/vistor.h"
+#include "vistor_fixture.h"
+
+using namespace vistor;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ViewerRun {
+    zomar::ScriptedPrompter prompter;
+    post::ScriptedDialogRunner dialogs;
+    post::Frame frame{"Vistor", prompter, dialogs};
+    Vistor program{frame, VISTOR_SOURCE_DIR, [] { return std::pair<int, int>{7, 1}; }};
+    ViewerRun() {
+        frame.window().resize(1100, 800);
+        frame.window().show();
+    }
+    post::Canvas& canvas() { return program.window().canvas(); }
+    int count(post::Rgb color) {
+        const post::Canvas& c = canvas();
+        int n = 0;
+        for (int y = 0; y < program.drawHeight(); ++y)
+            for (int x = 0; x < c.width(); ++x) n += c.pixel(x, y) == color;
+        return n;
+    }
+    void key(post::Key::Code code, bool ctrl = false, char ch = 0) { frame.pressKey({code, ch, ctrl}); }
+};
+
+// The example case with its DAT1.DAT as the 3-D view writes it.
+struct ExampleHouse {
+    example_test::TempCopy copy;
+    fs::path caseDir = copy.project / "case1";
+    ExampleHouse() { zomar::runner::writeGeometryForView({copy.project, caseDir, "Two-zone house", "2"}); }
+    std::vector<std::string> args() const { return {caseDir.string() + "/"}; }
+};
+
+const post::Rgb kInner = post::rgb(225, 127, 0), kOuter = post::rgb(193, 0, 127), kWindow = post::rgb(0, 127, 255),
+                kGreen = post::rgb(0, 255, 0);
+
+int surfaceNamed(const Vistor& v, const std::string& name) {
+    for (std::size_t i = 0; i < v.surfaces.size(); ++i)
+        if (v.surfaces[i].name.find(": " + name) != std::string::npos) return static_cast<int>(i);
+    return -1;
+}
+
+const Face* faceOfSurface(const Vistor& v, int surface) {
+    for (const Face& f : v.scene.faces)
+        if (f.surface == surface) return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(Vistor, TheExampleHouseInEyeViewShowsNoFaceTurnedAwayOrHidden) {
+    posttest::app();
+    ExampleHouse house;
+    ViewerRun run;
+    run.program.start(house.args());
+    ASSERT_FALSE(run.program.stopped);
+    EXPECT_EQ(run.program.window().title(), "Case: Two-zone h");
+    EXPECT_EQ(run.program.informationTexts().first, "Eye view.   Altitude: 45   Azimute: 180");
+    EXPECT_EQ(run.program.informationTexts().second,
+              "Exit:Esc   Step:S/s   Zoom:+/-   Rotate:Arrows   Move:Ctrl+Arrows");
+    for (const Face& f : run.program.scene.faces) EXPECT_GT(f.normal.z, 1e-6);
+    // The house is closed: no inner face shows; its outer walls, roof and
+    // south windows do.
+    EXPECT_EQ(run.count(kInner), 0);
+    EXPECT_GT(run.count(kOuter), 10000);
+    EXPECT_GT(run.count(kWindow), 500);
+    ASSERT_TRUE(run.canvas().savePng(posttest::screenshot("Vistor-eye")));
+    run.frame.window().grab().save(QString::fromStdString(posttest::screenshot("Vistor").string()));
+    // The settings were written before the drawing.
+    const std::string ini = platform::readBytes(house.caseDir / "VISTOR.INI");
+    EXPECT_EQ(ini.size(), 1680u);
+    EXPECT_EQ(ini, encodeSettings(run.program.settings));
+}
+
+TEST(Vistor, TheSunViewOf21JuneAtNoonShowsTheSunlitFacesInTheirColours) {
+    posttest::app();
+    ExampleHouse house;
+    ViewerRun run;
+    run.dialogs.onShow = [](post::Dialog& d) { post::saveDialogPicture(d, posttest::screenshot("Vistor-104")); };
+    run.dialogs.scripts.push_back([](post::Dialog& d) {
+        EXPECT_EQ(d.text(1070), "User's settings");
+        EXPECT_EQ(d.text(1037), "  55.7");
+        EXPECT_FALSE(d.enabled(1052));  // true solar time: no longitude
+        d.userSetValue(1024, 6);
+        EXPECT_EQ(d.text(1025), "Jun");
+        EXPECT_EQ(d.maximum(1027), 30);
+        d.userSetValue(1027, 21);
+        EXPECT_EQ(d.text(1026), "21");
+        d.userClick(1);
+    });
+    run.program.start(house.args());
+    run.frame.trigger(kSolarMenu, 0);
+    for (int i = 0; i < 6; ++i) run.key(post::Key::Right);  // 9:00 to 12:00
+    const Settings& s = run.program.settings;
+    ASSERT_TRUE(s.SOLAR_VIEW);
+    EXPECT_EQ(s.MONTH, 6);
+    EXPECT_EQ(s.DAY, 21);
+    EXPECT_EQ(s.HALF_HOUR, 24);
+    EXPECT_EQ(run.program.informationTexts().first, "Lat: 55.7   June 21  12:00(True Solar Time)");
+    // Seen from the sun, every face shown is sunlit.
+    const SunPosition sun = sunPosition(s, chosenSite(s, run.program.sites));
+    const Vec3 toSun{-std::cos(sun.altitude) * std::cos(sun.azimuth), std::cos(sun.altitude) * std::sin(sun.azimuth),
+                     std::sin(sun.altitude)};
+    for (const Face& f : run.program.scene.faces) {
+        const Vec3& n = run.program.surfaces[static_cast<std::size_t>(f.surface)].normal;
+        EXPECT_GT(n.x * toSun.x + n.y * toSun.y + n.z * toSun.z, 0) << run.program.surfaces[f.surface].name;
+    }
+    EXPECT_EQ(run.count(kInner), 0);
+    EXPECT_GT(run.count(kOuter), 10000);
+    EXPECT_GT(run.count(kWindow), 500);
+    // The north wall's inner face looks at the sun but lies behind the
+    // roof and the south walls: where it would be, their outer colour shows.
+    const int north = surfaceNamed(run.program, "North b");
+    ASSERT_GE(north, 0);
+    const Face* behind = faceOfSurface(run.program, north);
+    ASSERT_NE(behind, nullptr);
+    Pt2 centre{0, 0};
+    for (const Pt2& p : behind->points) {
+        centre.x += p.x / static_cast<double>(behind->points.size());
+        centre.y += p.y / static_cast<double>(behind->points.size());
+    }
+    int probes = 0;
+    post::Canvas& canvas = run.canvas();
+    for (const Pt2& corner : behind->points) {
+        const Pt2 p{corner.x + 0.15 * (centre.x - corner.x), corner.y + 0.15 * (centre.y - corner.y)};
+        canvas.setViewport(0, 0, canvas.width() - 1, run.program.drawHeight() - 1);
+        const ViewWindow& v = s.view;
+        canvas.setWindow(true, v.left, v.bottom, v.left + v.width, v.bottom + v.height);
+        const post::Pt px = canvas.toView({p.x, p.y});
+        canvas.resetViewport();
+        const post::Rgb colour = canvas.pixel(px.x, px.y);
+        EXPECT_NE(colour, kInner);
+        probes += colour == kOuter;
+    }
+    EXPECT_GE(probes, 2);
+    ASSERT_TRUE(run.canvas().savePng(posttest::screenshot("Vistor-sun")));
+}
+
+TEST(Vistor, KeysStepTheViewAsTheTableSays) {
+    posttest::app();
+    ExampleHouse house;
+    ViewerRun run;
+    run.program.start(house.args());
+    struct Case {
+        const char* what;
+        bool solar;
+        int az, alt, month, day, half;
+        post::Key::Code key;
+        int expAz, expAlt, expMonth, expDay, expHalf;
+    } cases[] = {
+        {"Left at azimuth 0", false, 0, 45, 3, 21, 18, post::Key::Left, 355, 45, 3, 21, 18},
+        {"Right at azimuth 355", false, 355, 45, 3, 21, 18, post::Key::Right, 0, 45, 3, 21, 18},
+        {"Up at altitude 180", false, 180, 180, 3, 21, 18, post::Key::Up, 180, -175, 3, 21, 18},
+        {"Down at altitude -180", false, 180, -180, 3, 21, 18, post::Key::Down, 180, 175, 3, 21, 18},
+        {"Page Up in eye view", false, 180, 45, 3, 21, 18, post::Key::PageUp, 180, 45, 3, 21, 18},
+        {"Page Down in eye view", false, 180, 45, 3, 21, 18, post::Key::PageDown, 180, 45, 3, 21, 18},
+        {"Right at 24:00 on 31 December", true, 180, 45, 12, 31, 48, post::Key::Right, 180, 45, 1, 1, 1},
+        {"Left at 0:30 on 1 January", true, 180, 45, 1, 1, 1, post::Key::Left, 180, 45, 12, 31, 48},
+        {"Down on 1 March", true, 180, 45, 3, 1, 18, post::Key::Down, 180, 45, 2, 28, 18},
+        {"Up on 30 April", true, 180, 45, 4, 30, 18, post::Key::Up, 180, 45, 5, 1, 18},
+        {"Page Up in December", true, 180, 45, 12, 31, 18, post::Key::PageUp, 180, 45, 1, 31, 18},
+        {"Page Down from 31 March", true, 180, 45, 3, 31, 18, post::Key::PageDown, 180, 45, 2, 28, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings& s = run.program.settings;
+        s.SOLAR_VIEW = c.solar;
+        s.EYE_AZ = c.az;
+        s.EYE_ALT = c.alt;
+        s.MONTH = c.month;
+        s.DAY = c.day;
+        s.HALF_HOUR = c.half;
+        run.key(c.key);
+        EXPECT_EQ(s.EYE_AZ, c.expAz);
+        EXPECT_EQ(s.EYE_ALT, c.expAlt);
+        EXPECT_EQ(s.MONTH, c.expMonth);
+        EXPECT_EQ(s.DAY, c.expDay);
+        EXPECT_EQ(s.HALF_HOUR, c.expHalf);
+    }
+    // Zooming and moving redraw without ordering the faces again.
+    Settings& s = run.program.settings;
+    s.SOLAR_VIEW = false;
+    run.program.recompute();
+    const int computed = run.program.computations;
+    const ViewWindow before = s.view;
+    run.key(post::Key::Char, false, '+');
+    EXPECT_NEAR(s.view.width, before.width / 1.125, 1e-12);
+    EXPECT_NEAR(s.view.left, before.left / 1.125, 1e-12);
+    run.key(post::Key::Char, false, '-');
+    EXPECT_NEAR(s.view.height, before.height, 1e-12);
+    run.key(post::Key::Left, true);
+    EXPECT_NEAR(s.view.left, before.left + before.width / 32, 1e-9);
+    run.key(post::Key::Up, true);
+    EXPECT_NEAR(s.view.bottom, before.bottom - before.height / 32, 1e-9);
+    EXPECT_EQ(run.program.computations, computed);
+    run.key(post::Key::Escape);
+    EXPECT_TRUE(run.frame.exitRequested());
+    EXPECT_EQ(run.frame.exitCode(), 0);
+}
+
+TEST(Vistor, StepModeHighlightsOneFaceAtATime) {
+    posttest::app();
+    ExampleHouse house;
+    ViewerRun run;
+    run.program.start(house.args());
+    run.key(post::Key::Char, false, 's');
+    ASSERT_TRUE(run.program.stepping);
+    EXPECT_FALSE(run.frame.menuEnabled(kDefaultScaleMenu, 0));
+    EXPECT_FALSE(run.frame.menuEnabled(kSelectMenu, 0));
+    const int first = run.count(kGreen);
+    EXPECT_GT(first, 0);
+    run.key(post::Key::Char, false, 'x');  // any other key waits
+    EXPECT_TRUE(run.program.stepping);
+    run.key(post::Key::Enter);
+    EXPECT_TRUE(run.program.stepping);
+    EXPECT_GT(run.count(kGreen), 0);
+    run.key(post::Key::Escape);  // the rest at once
+    EXPECT_FALSE(run.program.stepping);
+    EXPECT_FALSE(run.frame.exitRequested());
+    EXPECT_EQ(run.count(kGreen), 0);
+    EXPECT_TRUE(run.frame.menuEnabled(kDefaultScaleMenu, 0));
+    // Enter through every face ends the drawing.
+    run.key(post::Key::Char, false, 'S');
+    for (int i = 0; i < 400 && run.program.stepping; ++i) run.key(post::Key::Enter);
+    EXPECT_FALSE(run.program.stepping);
+    EXPECT_EQ(run.count(kGreen), 0);
+    EXPECT_EQ(run.count(kInner), 0);
+}
+
+TEST(Vistor, MenusAndDialogsChangeTheViewAndCancelRestoresIt) {
+    posttest::app();
+    ExampleHouse house;
+    {
+        ViewerRun run;
+        run.program.start(house.args());
+        // Surface selection: exclude one surface; Cancel undoes a second change.
+        const std::string roof = run.program.surfaces[static_cast<std::size_t>(surfaceNamed(run.program, "Roof-1 f"))].name;
+        run.dialogs.scripts.push_back([&](post::Dialog& d) {
+            const auto& items = d.items(1002);
+            const auto at = std::find(items.begin(), items.end(), roof);
+            ASSERT_NE(at, items.end());
+            d.userSelect(1002, {static_cast<int>(at - items.begin()) + 1});
+            d.userClick(1003);
+            EXPECT_EQ(d.items(1001), (std::vector<std::string>{roof}));
+            post::saveDialogPicture(d, posttest::screenshot("Vistor-101"));
+            d.userClick(1);
+        });
+        run.dialogs.scripts.push_back([](post::Dialog& d) {
+            d.userClick(1006);  // << All <<
+            EXPECT_TRUE(d.items(1001).empty());
+            d.userClick(2);
+        });
+        run.frame.trigger(kSelectMenu, 0);
+        const int roofIndex = surfaceNamed(run.program, "Roof-1 f");
+        EXPECT_FALSE(run.program.settings.included[static_cast<std::size_t>(roofIndex)]);
+        run.frame.trigger(kSelectMenu, 0);
+        EXPECT_FALSE(run.program.settings.included[static_cast<std::size_t>(roofIndex)]);
+        // Without the roof, the inner faces of the rooms show from above.
+        EXPECT_GT(run.count(kInner), 1000);
+
+        // Building rotation.
+        run.dialogs.scripts.push_back([](post::Dialog& d) {
+            EXPECT_EQ(d.value(1054), 181);
+            d.userSetValue(1054, 181 + 30);
+            EXPECT_EQ(d.text(1045), "    30");
+            post::saveDialogPicture(d, posttest::screenshot("Vistor-108"));
+            d.userClick(1);
+        });
+        const int computed = run.program.computations;
+        run.frame.trigger(kRotationMenu, 0);
+        EXPECT_EQ(run.program.settings.BUILDING_ROT, 30);
+        EXPECT_EQ(run.program.computations, computed + 1);
+        run.dialogs.scripts.push_back([](post::Dialog& d) {
+            d.userSetValue(1054, 1);
+            d.userClick(2);
+        });
+        run.frame.trigger(kRotationMenu, 0);
+        EXPECT_EQ(run.program.settings.BUILDING_ROT, 30);
+
+        // The default scale after a question whose safe answer is No.
+        run.key(post::Key::Char, false, '+');
+        const double zoomed = run.program.settings.view.width;
+        run.frame.trigger(kDefaultScaleMenu, 0);
+        EXPECT_EQ(run.program.settings.view.width, zoomed);
+        run.prompter.answers.push_back(zomar::Answer::Yes);
+        run.frame.trigger(kDefaultScaleMenu, 0);
+        EXPECT_EQ(run.program.settings.view.width, run.program.defaultView.width);
+        EXPECT_EQ(run.prompter.shown.back().text, "Reset Default Scale ?");
+
+        // To the sun view and back to the eye view.
+        run.dialogs.scripts.push_back([](post::Dialog& d) {
+            d.userCheck(1044);  // standard time
+            EXPECT_TRUE(d.enabled(1052));
+            d.userSetValue(1069, d.maximum(1069) - 1);  // the second entry counted from the end: the first listed site
+            EXPECT_EQ(d.text(1070), "Stockholm");
+            EXPECT_FALSE(d.enabled(1051));
+            EXPECT_EQ(d.text(1037), "  59.35");
+            d.userClick(1);
+        });
+        run.frame.trigger(kSolarMenu, 0);
+        EXPECT_TRUE(run.program.settings.SOLAR_VIEW);
+        EXPECT_EQ(run.program.settings.SITE, 2);
+        EXPECT_EQ(run.program.informationTexts().first, "Stockholm   March 21  9:00(Standard Time)");
+        run.prompter.answers.push_back(zomar::Answer::Yes);
+        run.frame.trigger(kEyeMenu, 0);
+        EXPECT_FALSE(run.program.settings.SOLAR_VIEW);
+        EXPECT_FALSE(run.frame.menuEnabled(kEyeMenu, 0));
+    }
+    {
+        // The next start in the case shows the view of the last; stored eye
+        // view greys "EyeView".
+        ViewerRun run;
+        run.program.start(house.args());
+        EXPECT_EQ(run.program.settings.BUILDING_ROT, 30);
+        EXPECT_EQ(run.program.settings.SITE, 2);
+        EXPECT_FALSE(run.frame.menuEnabled(kEyeMenu, 0));
+    }
+}
+
+TEST(Vistor, WithoutGeometryTheViewerSaysSoAndEndsWithAnError) {
+    posttest::app();
+    posttest::TempDir dir;
+    ViewerRun run;
+    testing::internal::CaptureStderr();
+    run.program.start({(dir / "case1").string() + "/"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(run.program.stopped);
+    EXPECT_NE(err.find(" Can't find " + (dir / "case1").string() + "/DAT1.DAT"), std::string::npos) << err;
+    EXPECT_FALSE(run.frame.menuEnabled(kSolarMenu, 0));
+    run.key(post::Key::Escape);
+    EXPECT_EQ(run.frame.exitCode(), 1);
+}
+
+TEST(Vistor, ASettingsFileOfTheWrongSizeGivesTheInitialView) {
+    posttest::app();
+    posttest::TempDir dir;
+    posttest::writeFile(dir / "DAT1.DAT", vistortest::dat1("Box", 1, {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1}}));
+    posttest::writeFile(dir / "vistor.ini", std::string(100, '\x01'));
+    ViewerRun run;
+    run.program.start({dir.path().string() + "/"});
+    EXPECT_FALSE(run.program.stopped);
+    EXPECT_EQ(run.program.settings.EYE_ALT, 45);
+    EXPECT_FALSE(run.program.settings.SOLAR_VIEW);
+    // Rewritten whole in the spelling found.
+    EXPECT_EQ(fs::file_size(dir / "vistor.ini"), 1680u);
+    EXPECT_FALSE(fs::exists(dir / "VISTOR.INI") && !fs::equivalent(dir / "VISTOR.INI", dir / "vistor.ini"));
+}
