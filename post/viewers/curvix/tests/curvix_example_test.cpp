@@ -1,17 +1,13 @@
 // The example case's hourly zone temperatures drawn by Curvix over a week in
 // summer: build/screenshots/Curvix.png. The case is prepared and the six
 // chain programs run on it, as the calculation form runs them; until the
-// thermal simulation is built there is no table to draw.
+// thermal simulation writes its hourly table there is nothing to draw.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "examples/tests/example_copy.h"
-#include "frontend/runner/prepare.h"
-#include "frontend/runner/run_status.h"
-#include "frontend/runner/window_library.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "post/common/tests/post_test_support.h"
 #include "post/viewers/curvix/curvix.h"
 
@@ -24,20 +20,15 @@ TEST(CurvixExample, TheZoneTemperaturesOfTheExampleHouseOverASummerWeek) {
     posttest::app();
     example_test::TempCopy copy;
     const fs::path caseDir = copy.project / "case1";
-    std::string problem;
-    ASSERT_TRUE(zomar::runner::createWindowLibrary(copy.project, problem)) << problem;
-    zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
-    zomar::runner::resetRunStatus(caseDir);
-    platform::RealProgramStarter starter;
-    // The chain's own tests judge its programs; here a chain that does not
-    // run through yet only means there is nothing to draw.
+    // The example's climate file, named by its whole path in the site input.
+    std::vector<std::string> site = platform::readLines(caseDir / "SITE.INP");
+    ASSERT_GT(site.size(), 4u);
+    site[4] = (fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli").string();
+    platform::writeLinesAtomic(caseDir / "SITE.INP", site);
+    example_test::prepareCase(copy.project, caseDir);
     for (const char* program : {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE}) {
-        const auto outcome = starter.runAndWait(program, {caseDir.string() + "/"}, caseDir);
-        zomar::runner::RunStatus status;
-        zomar::runner::readRunStatus(caseDir, status);
-        if (!outcome.ok() || status.code != 0)
-            GTEST_SKIP() << program << " does not run through on the example yet: " << outcome.message
-                         << platform::readBytes(caseDir / "ECM.Dat");
+        const auto status = example_test::runProgram(program, caseDir);
+        ASSERT_EQ(status.code, 0) << program << ": " << platform::readBytes(caseDir / "ECM.Dat");
     }
     curvix::DiagramInput input;
     std::string detail;
