@@ -92,6 +92,23 @@ ReadResult ReadElementSides(const fs::path& caseDir, ElementSides& sides) {
     return result;
 }
 
+bool SurfaceLinesAreOldForm(const std::vector<std::string>& lines) {
+    std::size_t used = lines.size();
+    while (used > 0 && TrimBlanks(lines[used - 1]).empty()) --used;
+    if (used == 0) return false;
+    return !(used >= 30 && !lines[29].empty() && lines[29][0] == '\t');
+}
+
+bool SurfaceFileIsOldForm(const fs::path& caseDir) {
+    const fs::path file = platform::resolveFile(caseDir, kSurfaceFile);
+    if (!FileExists(file)) return false;
+    try {
+        return SurfaceLinesAreOldForm(platform::readLines(file));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 std::vector<std::string> SurfaceFileLines(const ElementTable& table) {
     std::vector<std::string> lines;
     int last = table.ElementCount < kMaxElements ? table.ElementCount : kMaxElements;

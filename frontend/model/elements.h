@@ -58,6 +58,13 @@ ReadResult ReadSurfaces(const fs::path& caseDir, ElementTable& table);
 // The same file through the same parser, keeping fields 7 and 8 only.
 ReadResult ReadElementSides(const fs::path& caseDir, ElementSides& sides);
 
+// True when the lines of an element file are still in the version-1.2 form,
+// whose elements have 29 lines (no leakage): its line 30 is then not a TAB
+// and a value. An empty file is of neither form (false).
+bool SurfaceLinesAreOldForm(const std::vector<std::string>& lines);
+// The same for SURFACE.INP of CASEDIR (false when it is missing or unreadable).
+bool SurfaceFileIsOldForm(const fs::path& caseDir);
+
 // Writes slots 1..ElementCount with a non-empty name to SURFACE.INP of
 // CASEDIR (the existing entry matched without regard to letter case),
 // names and fields trimmed, through a temporary file and a rename. Marking

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
 
@@ -33,13 +34,6 @@ void dropTemps(const std::vector<Pending>& pending) {
         std::error_code ignore;
         fs::remove(p.temp, ignore);
     }
-}
-
-// SURFACE.INP in the version-1.2 form: blocks of 29 lines (a name and 28
-// values). The version-2.0 form has a 30th line per block, a TAB and the
-// leakage; its line 30 begins with a TAB.
-bool surfaceIsOld(const std::vector<std::string>& lines) {
-    return !lines.empty() && !(lines.size() >= 30 && !lines[29].empty() && lines[29][0] == '\t');
 }
 
 std::vector<std::string> convertSurface(std::vector<std::string> lines, const fs::path& file) {
@@ -132,7 +126,7 @@ ConversionReport ConvertProject(const fs::path& localPath, const ProjectRecord& 
             if (const std::optional<fs::path> surface = platform::findFile(*caseDir, "SURFACE.INP");
                 surface && fs::is_regular_file(*surface)) {
                 std::vector<std::string> lines = trimmedLines(*surface);
-                if (surfaceIsOld(lines)) pending.push_back(writeTemp(*surface, convertSurface(lines, *surface)));
+                if (SurfaceLinesAreOldForm(lines)) pending.push_back(writeTemp(*surface, convertSurface(lines, *surface)));
             }
             // Every new file is ready: they take their names, and the old
             // files of the version-1.2 form go.
