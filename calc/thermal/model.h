@@ -24,7 +24,9 @@
 #include "calc/common/core/frame.h"
 #include "calc/common/core/seqfile.h"
 #include "calc/common/schedule/schedule.h"
+#include "calc/common/shade/shade.h"
 #include "calc/common/window/winlib.h"
+#include "calc/thermal/natvent/natvent.h"
 
 namespace zqv {
 
@@ -62,6 +64,9 @@ inline constexpr double kAirHeat = 0.018;           // Btu/(ft3 F), air
 inline constexpr double kLitrePerCfm = 0.47195;     // l/s per ft3/min
 inline constexpr double kResistanceSi = 0.17611;    // m2K/W per h ft2 F/Btu
 inline constexpr double kRankine = 460.0;
+
+// An index of the 1-based tables.
+inline std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
 inline double toCelsius(double f) { return (f - 32.0) / 1.8; }
 inline double toFahrenheit(double c) { return c * 1.8 + 32.0; }
@@ -221,10 +226,12 @@ struct Hour {
 struct Solar {
     int nmi = 1;
     std::array<double, 25> misched{};  // 1..nmi
-    // [h][s], h = 1..24, s = 1..nsurf
-    std::vector<std::array<double, 25>> sunfac, cosinc;  // [s][h]
+    // The beam's sunlit area (ft2) and cosine of incidence of side s at
+    // hour h: [s][h], s = 1..nsurf, h = 1..24.
+    std::vector<std::array<double, 25>> sunfac, cosinc;
     int nshd = 0;
-    std::vector<std::array<double, 25>> shadesun;  // [s][h], all faces of the shading model
+    // The sunlit area of every face of the shading model: [face-1][hour-1].
+    std::vector<std::array<double, 24>> shadesun;
     std::array<std::array<double, 4>, 25> sunpos{};  // [h][1..3]
     double rotation = 0;
     std::vector<std::array<double, 4>> sidenorm;  // [s][1..3]
@@ -335,6 +342,9 @@ struct Qv {
     std::unique_ptr<zc::SeqTextFile> komfort;  // the comfort base file
     zc::window::WinLib winlib;
     bool winlibRead = false;
+    zc::shade::ShadeModel shade;
+    std::unique_ptr<zc::shade::DeviceLibrary> devices;
+    natvent::State ventState;
 
     std::optional<zc::RecordReader> dat4;     // the prepared input
     std::optional<zc::RecordReader> climate;  // the climate file

@@ -13,8 +13,4 @@ void XQV_SHADE_INIT(Qv& q);
 // MNTHLY: the whole simulation period.
 void MNTHLY(Qv& q);
 
-// QPRINT: 1 the day heading, 2 the hour line and table rows, 3 the month
-// summary, 4 the period summary.
-void QPRINT(Qv& q, int mode);
-
 }  // namespace zqv

@@ -5,6 +5,7 @@
 #include "calc/common/core/numeric.h"
 #include "calc/thermal/input.h"
 #include "calc/thermal/results.h"
+#include "calc/thermal/summaries.h"
 #include "calc/thermal/timeloop.h"
 
 namespace zqv {

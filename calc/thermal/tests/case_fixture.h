@@ -23,6 +23,7 @@
 #include "calc/common/core/status.h"
 #include "calc/common/scratch/dat6.h"
 #include "calc/common/scratch/dat8.h"
+#include "calc/common/scratch/dat9.h"
 #include "calc/thermal/zqv.h"
 #include "platform/files.h"
 
@@ -41,6 +42,9 @@ struct FZone {
 
 struct FElem {
     std::string id = "ELEM";
+    // The element in DAT1.DAT: zenith and azimuth (degrees), origin and the
+    // dimensions A and B (m) of a rectangle.
+    double zenith = 90, azimuth = 0, origin[3] = {0, 0, 0}, dimA = 3, dimB = 3;
     int etype = 1, wallno = 1;
     double eu = 0;  // Btu/(h ft2 F), kinds other than 1
     int hasmi = 0, wintype = 0;
@@ -142,34 +146,44 @@ public:
     std::string climateName = "test.cli";
     std::function<ClimateHour(int, int, int, int)> climate = [](int, int, int, int) { return ClimateHour{}; };
 
-    // Adds a box zone of Lx x Ly x Lz ft whose six elements face the
-    // outdoors (the floor too, unless GROUNDFLOOR) with wall type WALLNO.
-    int addBox(double lx, double ly, double lz, int wallno, bool groundFloor = false) {
+    // Adds a box zone of LX x LY x LZ m at (X0, Y0, 0) whose six elements
+    // face the outdoors (the floor the ground when GROUNDFLOOR) with wall
+    // type WALLNO. The x axis points south, y east.
+    int addBox(double lx, double ly, double lz, int wallno, bool groundFloor = false, double x0 = 0, double y0 = 0) {
         FZone z;
-        z.volume = lx * ly * lz;
-        z.ref[0] = lx / 2;
-        z.ref[1] = ly / 2;
-        z.ref[2] = lz / 2;
+        z.volume = lx * ly * lz * kFtPerM * kFtPerM * kFtPerM;
+        z.ref[0] = (x0 + lx / 2) * kFtPerM;
+        z.ref[1] = (y0 + ly / 2) * kFtPerM;
+        z.ref[2] = lz / 2 * kFtPerM;
         zones.push_back(z);
         const int zn = static_cast<int>(zones.size());
         struct Face {
             const char* id;
-            double area, nx, ny, nz, w, h, tilt;
+            double zenith, azimuth, ox, oy, oz, a, b, nx, ny, nz;
         };
-        const Face faces[] = {{"South", lx * lz, 0, -1, 0, lx, lz, 1.5708}, {"East", ly * lz, 1, 0, 0, ly, lz, 1.5708},
-                              {"North", lx * lz, 0, 1, 0, lx, lz, 1.5708},  {"West", ly * lz, -1, 0, 0, ly, lz, 1.5708},
-                              {"Roof", lx * ly, 0, 0, 1, lx, ly, 0.0},      {"Floor", lx * ly, 0, 0, -1, lx, ly, 3.1416}};
+        const Face faces[] = {
+            {"South", 90, 0, x0 + lx, y0, 0, ly, lz, 1, 0, 0},      {"East", 90, 90, x0 + lx, y0 + ly, 0, lx, lz, 0, 1, 0},
+            {"North", 90, 180, x0, y0 + ly, 0, ly, lz, -1, 0, 0},   {"West", 90, 270, x0, y0, 0, lx, lz, 0, -1, 0},
+            {"Roof", 0, 0, x0 + lx, y0, lz, ly, lx, 0, 0, 1},       {"Floor", 180, 0, x0, y0, 0, ly, lx, 0, 0, -1}};
         for (const auto& f : faces) {
             FElem e;
             e.id = f.id;
             e.wallno = wallno;
-            e.area = f.area;
+            e.zenith = f.zenith;
+            e.azimuth = f.azimuth;
+            e.origin[0] = f.ox;
+            e.origin[1] = f.oy;
+            e.origin[2] = f.oz;
+            e.dimA = f.a;
+            e.dimB = f.b;
+            e.area = f.a * f.b * kFtPerM * kFtPerM;
             e.normal[0] = f.nx;
             e.normal[1] = f.ny;
             e.normal[2] = f.nz;
-            e.width = f.w;
-            e.height = f.h;
-            e.tilt = f.tilt;
+            e.width = f.a * kFtPerM;
+            e.height = f.b * kFtPerM;
+            e.tilt = f.zenith * 3.14159 / 180;
+            for (int c = 0; c < 3; ++c) e.corner[c] = e.origin[c] * kFtPerM;
             e.zone[0] = (groundFloor && std::string(f.id) == "Floor") ? -1 : 0;
             e.zone[1] = zn;
             elements.push_back(e);
@@ -222,8 +236,8 @@ public:
         out.push_back((project / climateName).string());
         out.push_back(title);
         out.push_back(std::to_string(iskyx));
-        out.push_back(field(npass1, 10, 0));
-        out.push_back(field(iouttype, 10, 0));
+        out.push_back(field(npass1, 9, 0) + ".");
+        out.push_back(field(iouttype, 9, 0) + ".");
         out.push_back(record7);
         out.insert(out.end(), outputSelection.begin(), outputSelection.end());
         out.push_back(comfortLine);
@@ -255,7 +269,13 @@ public:
 
     // The scratch files and inputs of the case.
     void write() const {
+        for (const auto& e : elements)
+            if (e.etype == 6) {
+                platform::writeLinesAtomic(project / "wndw.lib", windowLibrary());
+                break;
+            }
         writeScratch();
+        writeDat9();
         platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4Lines());
         writeDat1();
         writeClimate();
@@ -263,6 +283,37 @@ public:
         platform::writeLinesAtomic(caseDir / "Kmfrtbas.DAT",
                                    {"C***ZNOD-S", "C***ZNOD-E", "C***ZKF-S", "C***ZKF-E", "C***ZRAD-S", "C***ZRAD-E",
                                     "C***ZQV1-S", "old", "C***ZQV2-E"});
+    }
+
+    // A window library of one clear single pane (window type 1).
+    static std::vector<std::string> windowLibrary() {
+        return {"1 ! glass types", "Clear4  0.84  0.84 3", "   0.82  0.08", "", "1 ! gas types",
+                "Air 0.02416 7.6E-05 1.72E-05 4.7E-08 1.292 -0.0044 0.711 -0.0003", "", "1 ! window types", "",
+                " Single_clear 1", " Clear4 0"};
+    }
+
+    // Adds a window of W x H m in the plane of element WALL (0-based), at
+    // (U, V) m from its origin along its edges, facing the same zones.
+    void addWindow(std::size_t wall, double w, double h, double u = 0.5, double v = 0.5) {
+        FElem e = elements[wall];
+        e.id = e.id.substr(0, 4) + "-win";
+        e.etype = 6;
+        e.wintype = 1;
+        e.eu = 1.0;
+        e.dimA = w;
+        e.dimB = h;
+        e.area = w * h * kFtPerM * kFtPerM;
+        e.width = w * kFtPerM;
+        e.height = h * kFtPerM;
+        // The window's origin moved along the wall's edges (vertical walls).
+        const double a = e.azimuth * 3.14159 / 180;
+        e.origin[0] += -std::sin(a) * u;
+        e.origin[1] += std::cos(a) * u;
+        e.origin[2] += v;
+        for (int c = 0; c < 3; ++c) e.corner[c] = e.origin[c] * kFtPerM;
+        e.emis[0] = e.emis[1] = 0.84;
+        elements[wall].area -= e.area;
+        elements.insert(elements.begin() + static_cast<long>(wall) + 1, e);
     }
 
     void writeScratch() const {
@@ -355,16 +406,78 @@ public:
         for (const auto& e : elements) {
             std::string id = e.id.substr(0, 10);
             id.resize(10, ' ');
-            out.push_back(id + field(1, 10, 2) + field(90, 10, 2) + field(0, 10, 2) + field(0, 10, 2) + field(0, 10, 2) +
-                          field(0, 10, 2) + field(e.zone[0], 5, 2) + field(e.zone[1], 5, 2));
-            const int kind = e.etype == 1 ? 1 : 6;
-            std::string dims;
-            for (int k = 0; k < 6; ++k) dims += field(k == 0 ? 1 : 0, 7, 2);
-            out.push_back(dims + field(kind, 5, 2) + field(1, 5, 2) + field(0.5, 5, 2) + field(0.5, 5, 2) +
-                          field(0, 5, 2) + field(0, 10, 4));
-            out.push_back(kind == 1 ? " .9 .9" : "1");
+            out.push_back(id + field(1, 10, 2) + field(e.zenith, 10, 2) + field(e.azimuth, 10, 2) + field(e.origin[0], 10, 2) +
+                          field(e.origin[1], 10, 2) + field(e.origin[2], 10, 2) + field(e.zone[0], 5, 2) +
+                          field(e.zone[1], 5, 2));
+            const bool glazed = e.etype == 2 || e.etype == 3 || e.etype == 4 || e.etype == 6;
+            const std::string dims = field(e.dimA, 7, 2) + field(e.dimB, 7, 2) + field(0, 7, 2) + field(0, 7, 2) +
+                                     field(0, 7, 2) + field(0, 7, 2);
+            if (glazed) {
+                out.push_back(dims + field(6, 5, 2) + field(1, 5, 2) + field(0, 5, 2) + field(0, 5, 2) +
+                              field(e.hasmi, 5, 2) + field(e.leak, 10, 4));
+                out.push_back(std::to_string(e.wintype));
+            } else {
+                out.push_back(dims + field(1, 5, 2) + field(e.wallno, 5, 2) + field(e.abs[0], 5, 2) + field(e.abs[1], 5, 2) +
+                              field(e.hasmi, 5, 2) + field(e.leak, 10, 4));
+                out.push_back(" " + num(e.emis[0]) + " " + num(e.emis[1]));
+            }
         }
         platform::writeLinesAtomic(caseDir / "DAT1.DAT", out);
+    }
+
+    // The sun of the fixture: per calendar month, part and hour the sun
+    // vector (south, east, up), and per side its sunlit area (ft2) and
+    // cosine of incidence. Night everywhere unless set.
+    std::function<std::array<double, 3>(int, int, int)> sun = [](int, int, int) { return std::array<double, 3>{0, 0, 0}; };
+    std::function<double(int, int, int, int)> sunlit = [](int, int, int, int) { return 0.0; };  // month, part, hour, side
+    std::function<double(int, int, int, int)> cosinc = [](int, int, int, int) { return 0.0; };
+    std::vector<float> insulation = {0};  // the monthly insulation states
+
+    void writeDat9() const {
+        zc::Dat9 d;
+        d.header.startYear = static_cast<float>(y1);
+        d.header.startMonth = m1;
+        d.header.startDay = static_cast<float>(d1);
+        d.header.endYear = static_cast<float>(y2);
+        d.header.endMonth = m2;
+        d.header.endDay = static_cast<float>(d2);
+        zc::Period period = d.header.period();
+        const zc::MonthParts parts = zc::MONTH_PARTS(zc::kMonthLengths, period, 4);
+        d.header.months = parts.nmon;
+        const int ns = static_cast<int>(elements.size()) * 2;
+        for (int j = 1; j <= parts.nmon; ++j) {
+            zc::Dat9Month m;
+            m.insulation = insulation;
+            const int month = (m1 + j - 2) % 12 + 1;
+            for (int p = 1; p <= 4; ++p) {
+                int ierr = 0;
+                if (!zc::INT_SIMP(parts, period, j, p, ierr)) continue;
+                zc::Dat9Part part;
+                part.part = p;
+                part.sunlit.resize(static_cast<std::size_t>(ns));
+                part.cosInc.resize(static_cast<std::size_t>(ns));
+                for (int k = 1; k <= ns; ++k)
+                    for (int h = 1; h <= 24; ++h) {
+                        part.sunlit[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(h - 1)] =
+                            static_cast<float>(sunlit(month, p, h, k));
+                        part.cosInc[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(h - 1)] =
+                            static_cast<float>(cosinc(month, p, h, k));
+                    }
+                part.sunlitAll = part.sunlit;
+                for (int h = 1; h <= 24; ++h) {
+                    const auto v = sun(month, p, h);
+                    for (int c = 0; c < 3; ++c) part.sun[static_cast<std::size_t>(h - 1)][static_cast<std::size_t>(c)] = static_cast<float>(v[static_cast<std::size_t>(c)]);
+                }
+                for (const auto& e : elements) {
+                    zc::Dat9Vector n{static_cast<float>(e.normal[0]), static_cast<float>(e.normal[1]), static_cast<float>(e.normal[2])};
+                    part.normals.push_back(n);
+                    part.normals.push_back({-n[0], -n[1], -n[2]});
+                }
+                m.parts.push_back(part);
+            }
+            d.months.push_back(m);
+        }
+        zc::writeDat9(caseDir / "9.DAT", d);
     }
 
     void writeClimate() const {

@@ -19,7 +19,7 @@ const std::vector<zqvtest::LayerSpec> kWallLayers = {{0.1, 1.7, 0.25, 2300}, {0.
 // A one-zone box of 20 x 15 x 10 ft with one wall type.
 void oneBox(CaseFixture& f) {
     f.walls = {zqvtest::wallFromLayers(kWallLayers)};
-    f.addBox(20, 15, 10, 1);
+    f.addBox(6, 4.5, 3, 1);
 }
 
 TEST(ZqvInput, RunHeaderNodeCountAndComfortSection) {
@@ -301,8 +301,8 @@ TEST(ZqvInput, FanCheck) {
     for (const auto& c : cases) {
         CaseFixture f;
         f.walls = {zqvtest::wallFromLayers(kWallLayers)};
-        f.addBox(10, 10, 10, 1);
-        f.addBox(10, 10, 10, 1);
+        f.addBox(3, 3, 3, 1);
+        f.addBox(3, 3, 3, 1, false, 0, 5);
         f.options = fanOptions(c.c12, c.c1o, c.c2o);
         f.write();
         const int rc = f.run();
@@ -332,9 +332,9 @@ TEST(ZqvInput, FanCheck) {
 TEST(ZqvInput, ZoneOptionsByFluid) {
     CaseFixture f;
     f.walls = {zqvtest::wallFromLayers(kWallLayers)};
-    f.addBox(10, 10, 10, 1);
-    f.addBox(10, 10, 10, 1);
-    f.addBox(10, 10, 10, 1);
+    f.addBox(3, 3, 3, 1);
+    f.addBox(3, 3, 3, 1, false, 0, 5);
+    f.addBox(3, 3, 3, 1, false, 0, 10);
     f.zones[1].fluid = 2;  // water: no records
     f.zones[2].fluid = 3;  // rocks: fan records only
     f.elements[0].hasmi = 1;
@@ -366,7 +366,7 @@ TEST(ZqvInput, ZoneOptionsByFluid) {
 TEST(ZqvInput, FanModeOneGivesFiveHundredCfm) {
     InputRun r;
     r.f.walls = {zqvtest::wallFromLayers(kWallLayers)};
-    r.f.addBox(10, 10, 10, 1);
+    r.f.addBox(3, 3, 3, 1);
     r.f.options = {"     -1.00", "      1.00"};
     r.f.writeScratch();
     r.start(r.f.dat4Lines());

@@ -1,0 +1,467 @@
+#include "calc/thermal/network.h"
+
+#include <cmath>
+
+#include "calc/common/core/numeric.h"
+#include "calc/thermal/input.h"
+#include "calc/thermal/summaries.h"
+
+namespace zqv {
+
+namespace win = zc::window;
+
+namespace {
+
+int elementOf(int side) { return (side + 1) / 2; }
+
+bool isOpening(const Qv& q, int side) { return q.el.etype[ix(elementOf(side))] == 10; }
+
+double nodeT(const Qv& q, int side) { return q.net.tnode[ix(q.sf.snode[ix(side)])]; }
+
+// The conductance-weighted sum of GR x T over the other sides of side K's zone.
+struct RadSum {
+    double g = 0, gt = 0;
+};
+RadSum radiationTo(const Qv& q, int k) {
+    RadSum r;
+    const int z = q.sf.szone[ix(k)];
+    if (z < 1) return r;
+    const auto& list = q.zn.list[ix(z)];
+    const int a = q.sf.slocal[ix(k)];
+    for (std::size_t b = 1; b <= list.size(); ++b) {
+        if (static_cast<int>(b) == a) continue;
+        const double g = q.zn.gr[ix(q.pairIndex(z, a, static_cast<int>(b)))];
+        r.g += g;
+        r.gt += g * nodeT(q, list[b - 1]);
+    }
+    return r;
+}
+
+// The convective coefficient tables: bound on dT (K), slope and intercept.
+struct ConvRow {
+    double bound, hs, hi, vs, vi;
+};
+constexpr ConvRow kConv[5] = {{0.0, 0.0, 0.58, 0.0, 0.58},
+                              {0.5, 2.56, 0.58, 2.1, 0.58},
+                              {2.0, 0.62, 1.55, 0.513, 1.374},
+                              {7.0, 0.282, 2.226, 0.24, 1.92},
+                              {1000.0, 0.104348, 3.46957, 0.0913, 2.961}};
+
+const ConvRow& convRow(double dt) {
+    for (const auto& r : kConv)
+        if (r.bound >= dt) return r;
+    return kConv[4];
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ coefficients
+
+void RGEN(Qv& q) {
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        const auto& list = q.zn.list[ix(z)];
+        const int n = static_cast<int>(list.size());
+        for (int a = 1; a <= n; ++a) {
+            const int i = list[ix(a - 1)];
+            if (isOpening(q, i)) continue;
+            const double ti = nodeT(q, i) + kRankine;
+            for (int b = a; b <= n; ++b) {
+                const int j = list[ix(b - 1)];
+                if (isOpening(q, j)) continue;
+                const double tj = nodeT(q, j) + kRankine;
+                const auto pair = ix(q.pairIndex(z, a, b));
+                q.zn.gr[pair] = (ti * ti + tj * tj) * (ti + tj) * q.zn.radf2[pair];
+            }
+        }
+    }
+}
+
+double CONVCT(double cosn, double ts, double tair, double hin) {
+    if (hin >= 0) return hin;
+    const double a = std::abs(cosn);
+    // Both values at every tilt: the blend may need either.
+    double dth = (ts - tair) * 5.0 / 9.0;
+    if (cosn < 0) dth = -dth;
+    const ConvRow& rh = convRow(dth);
+    const double hh = rh.hs * dth + rh.hi;
+    const double dtv = std::abs(ts - tair) * 5.0 / 9.0;
+    const ConvRow& rv = convRow(dtv);
+    const double hv = rv.vs * dtv + rv.vi;
+    if (a < 0.01) return hv;
+    if (a >= 0.99) return hh;
+    const double w = std::asin(a) * 2.0 / 3.14159;
+    return w * hh + (1.0 - w) * hv;
+}
+
+void VGEN(Qv& q) {
+    for (int k = 1; k <= q.sf.nsurf; ++k) {
+        if (isOpening(q, k)) continue;
+        const int p = elementOf(k);
+        const double area = q.el.earea[ix(p)];
+        const int z = q.sf.szone[ix(k)];
+        double& hc = q.sf.hc[ix(k)];
+        if (z == -1) {
+            hc = area * kFilmSi / q.opt.gres;
+        } else if (z == 0) {
+            hc = area * q.opt.hout * kFilmSi;
+        } else {
+            const double nz = q.el.enorm[ix(p)][3];
+            const double c = (k % 2 == 1) ? nz : -nz;
+            hc = CONVCT(c, nodeT(q, k), q.net.tnode[ix(z)], q.opt.hin) * area * kFilmSi;
+        }
+    }
+}
+
+void PHIGEN(Qv& q) {
+    for (int k = 1; k <= q.sf.nsurf; ++k)
+        q.sf.htot[ix(k)] = q.sf.ksurf[q.hr.mistate][ix(k)] + q.sf.hc[ix(k)];
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        const auto& list = q.zn.list[ix(z)];
+        for (std::size_t a = 0; a < list.size(); ++a)
+            for (std::size_t b = 0; b < list.size(); ++b)
+                if (a != b)
+                    q.sf.htot[ix(list[a])] +=
+                        q.zn.gr[ix(q.pairIndex(z, static_cast<int>(a + 1), static_cast<int>(b + 1)))];
+    }
+}
+
+void ZGEN(Qv& q, int ih) {
+    for (int k = 1; k <= q.sf.nsurf; ++k) {
+        if (isOpening(q, k)) continue;
+        const int z = q.sf.szone[ix(k)];
+        const double htot = q.sf.htot[ix(k)];
+        double& src = q.net.src[ix(q.sf.snode[ix(k)])];
+        if (!(htot > 0)) {
+            src = 0;
+        } else if (z == -1) {
+            src = q.sf.hc[ix(k)] * q.net.tnode[ix(q.net.nnode2)] / htot;
+        } else if (z == 0) {
+            src = (q.hr.tout * q.sf.hc[ix(k)] + q.sf.qsol[ix(k)]) / htot;
+        } else {
+            src = q.sf.qsol[ix(k)] / htot;
+        }
+    }
+    const int n1 = q.zn.nzone1;
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        const double sumk = q.zs.sumk[ix(z)];
+        // A water zone exchanges no air: its source is its internal load.
+        const double in = q.zn.fluid[ix(z)] == 2 ? 0.0 : q.hr.tout * q.zs.advk[ix(z)][ix(n1)];
+        q.net.src[ix(z)] = sumk > 0 ? (in + q.tm.qint[ix(z)][ix(ih)]) / sumk : 0.0;
+    }
+}
+
+void SHIFTS(Qv& q) {
+    for (int k = 1; k <= q.net.nnode2; ++k) q.net.tprev[ix(k)] = q.net.tb[ix(k)] = q.net.ta[ix(k)] = q.net.tnode[ix(k)];
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        q.zs.xeqold[ix(z)] = q.zs.xeq[ix(z)];
+        q.zs.tfurnold[ix(z)] = q.zs.tfurn[ix(z)];
+    }
+}
+
+// ------------------------------------------------------------ air handling
+
+double RCKRST(const Qv& q, double mode, int icool, int z, int c, double tz, double tsrc) {
+    double tset = -1;
+    if (mode > 0) tset = q.hr.hset[ix(z)];
+    if (icool > 0) tset = q.hr.cset[ix(z)];
+    if (tset < 0) return 0.0;
+    const double kmax = q.fans.fancap[ix(c)] * kAirHeat;
+    const double n = (tset - tz) * q.zs.sumk[ix(z)];
+    const double d = q.zs.afac[ix(z)] * tsrc + q.zs.bfac[ix(z)] - tset;
+    if (std::abs(d) < 0.001) return 1.0;
+    if (!(kmax > 0)) return 0.0;
+    const double k = std::clamp(n / d, 0.0, kmax);
+    return k / kmax;
+}
+
+void ROCKBD(Qv& q) {
+    double h = 0;
+    const int n1 = q.zn.nzone1;
+    for (int r = 1; r <= q.zn.nzone; ++r) {
+        if (q.zn.fluid[ix(r)] != 3) continue;
+        const double tr = q.net.tnode[ix(r)];
+        for (int z = 1; z <= q.zn.nzone; ++z) {
+            if (z == r) continue;
+            const double hs = q.hr.hset[ix(z)], cs = q.hr.cset[ix(z)];
+            if (cs > 1000 && hs < -1000) continue;
+            const double tz = q.net.tnode[ix(z)];
+            if (tr > hs + 1 && tz < hs + 1) h = 1.0;
+            const int cool = (tr < tz && tz > cs) ? 1 : 0;
+            const int c = pairOf(r, z, n1);
+            double f = 1.0;
+            if (q.fans.fancap[ix(c)] >= 0.001 && q.zn.fluid[ix(z)] <= 1) f = RCKRST(q, h, cool, z, c, tz, tr);
+            q.fans.flowm[ix(r)][ix(z)] = f * q.fans.fancap[ix(c)];
+        }
+        q.fans.flowm[ix(r)][ix(n1)] = 0.0;
+    }
+}
+
+double ADVNV(const Qv& q, int i, int j) {
+    const auto c = ix(pairOf(i, j, q.zn.nzone1));
+    if (q.adv.advh[c] == 0) return 0.0;
+    const double ti = q.net.tnode[ix(i)], tj = q.net.tnode[ix(j)];
+    const double hi = q.zn.zref[ix(i)][3], hj = q.zn.zref[ix(j)][3];
+    if (q.adv.advset[c] > 0.99 || (ti - tj) * (hi - hj) < 0)
+        return q.adv.advh[c] * std::sqrt(std::abs(ti - tj) / (ti + tj + 920.0)) / kAirHeat;
+    return 0.0;
+}
+
+void XADGEN(Qv& q) {
+    if (q.furn.rockflag == 1) ROCKBD(q);
+    const int nz = q.zn.nzone, n1 = q.zn.nzone1;
+    for (int z = 1; z <= nz; ++z) {
+        auto& advk = q.zs.advk[ix(z)];
+        advk.fill(0.0);
+        q.zs.sumk[ix(z)] = 0.0;
+        if (q.zn.fluid[ix(z)] == 2) continue;
+        advk[ix(n1)] = (q.zs.vinf[ix(z)] + q.fans.flowm[ix(z)][ix(n1)]) * kAirHeat;
+        q.zs.sumk[ix(z)] = advk[ix(n1)];
+        for (int j = 1; j <= nz; ++j) {
+            if (j == z || q.zn.fluid[ix(j)] == 2) continue;
+            const double f = q.adv.advflag == 1 ? ADVNV(q, z, j) : 0.0;
+            advk[ix(j)] = (f + q.fans.flowm[ix(z)][ix(j)]) * kAirHeat;
+            q.zs.sumk[ix(z)] += advk[ix(j)];
+        }
+    }
+    for (int z = 1; z <= nz; ++z) {
+        for (int k : q.zn.list[ix(z)])
+            if (!isOpening(q, k)) q.zs.sumk[ix(z)] += q.sf.hc[ix(k)];
+        if (q.furn.surfmass[ix(z)] > 0) q.zs.sumk[ix(z)] += q.furn.furng[ix(z)];
+        RLXGEN(q, z);
+    }
+}
+
+// ------------------------------------------------------------ the air node
+
+void RLXGEN(Qv& q, int z) {
+    double c = kAirHeat;
+    if (q.zn.fluid[ix(z)] == 2) c = 62.4;
+    else if (q.zn.fluid[ix(z)] == 3) c = 23.0;
+    const double cap = c * q.zn.zvol[ix(z)];
+    double e = 0, bv = 0;
+    if (cap > 0) {
+        const double tau = q.zn.dtstep * q.zs.sumk[ix(z)] / cap;
+        if (tau > 88.7228) {
+            e = 0;
+            bv = 1.0 / tau;
+        } else if (tau > 1e-12) {
+            e = std::exp(-tau);
+            bv = -std::expm1(-tau) / tau - e;
+        } else {
+            // No exchange at all: the node keeps its temperature.
+            e = 1;
+            bv = 0;
+        }
+    }
+    q.zs.afac[ix(z)] = 1.0 - e - bv;
+    q.zs.bfac[ix(z)] = e * q.net.tprev[ix(z)] + bv * q.zs.xeqold[ix(z)];
+}
+
+void SPACE(Qv& q) {
+    const int nz = q.zn.nzone;
+    for (int z = 1; z <= nz; ++z) {
+        const auto uz = ix(z);
+        const double sumk = q.zs.sumk[uz];
+        const double afac = q.zs.afac[uz];
+        if (!(sumk > 0) || !(afac > 0)) continue;
+        const bool water = q.zn.fluid[uz] == 2;
+        double x = q.net.src[uz];
+        for (int k : q.zn.list[uz])
+            if (!isOpening(q, k)) x += q.sf.hc[ix(k)] * nodeT(q, k) / sumk;
+        if (q.furn.surfmass[uz] > 0) x += q.furn.furng[uz] * q.zs.tfurn[uz] / sumk;
+        if (nz > 1 && !water)
+            for (int j = 1; j <= nz; ++j)
+                if (j != z && q.zn.fluid[ix(j)] != 2) x += q.zs.advk[uz][ix(j)] * q.net.tnode[ix(j)] / sumk;
+        const double tf = afac * x + q.zs.bfac[uz];
+        const double g = sumk / afac;
+        const double eff = q.opt.hxflag == 1 ? q.opt.hxeff / 100.0 : 0.0;
+        const bool bypass = q.opt.hxflag == 1 && q.opt.bypass > 0;
+        const double tout = q.hr.tout;
+        const double ts = (q.zs.texh - tout) * q.zs.exhfac * eff + tout;
+        const double kv = q.fans.flowm[uz][ix(q.zn.nzone1)] * kAirHeat;
+        const double qr = water ? 0.0 : (ts - tout) * kv;
+        const double t1 = qr / g + tf;
+        const double hset = q.hr.hset[uz], cset = q.hr.cset[uz];
+        double t2 = t1;
+        if (bypass) {
+            if (t1 > cset) t2 = tf < cset ? cset : std::min(t1, tf);
+            else if (t1 < hset) t2 = tf > hset ? hset : std::max(t1, tf);
+        }
+        double qh = std::max(0.0, (hset - t2) * g);
+        double qc = std::min(0.0, (cset - t2) * g);
+        qh = std::min(qh, q.hr.hcap[uz]);
+        qc = std::max(qc, -q.hr.ccap[uz]);
+        q.zs.qheat[uz] = qh;
+        q.zs.qcool[uz] = qc;
+        const double load = qh + qc;
+        q.net.tnode[uz] = t2 + load / g;
+        q.zs.xeq[uz] = x + qr / sumk + (t2 - t1) * g / sumk + load / sumk;
+        q.zs.tsupply[uz] = zc::SORTCONV("C", (!water && kv != 0) ? load / kv + ts : 1.0e6);
+    }
+}
+
+// ------------------------------------------------------------ the solution
+
+WindowFilms QRTWDW_TEMP(Qv& q, int p) {
+    const int k1 = 2 * p - 1, k2 = 2 * p;
+    const int z1 = q.sf.szone[ix(k1)], z2 = q.sf.szone[ix(k2)];
+    const double e = win::XQVWDW_DIFF(q.winlib, p).emitOut;
+    WindowFilms f;
+    const RadSum r1 = radiationTo(q, k1), r2 = radiationTo(q, k2);
+    const double hc1 = q.sf.hc[ix(k1)], hc2 = q.sf.hc[ix(k2)];
+    f.hout = hc1 + r1.g;
+    f.hin = hc2 + r2.g;
+    if (z1 > 0) {
+        f.qout = hc1 * q.net.tnode[ix(z1)] + r1.gt;
+    } else if (z1 == 0) {
+        f.qout = q.hr.tout * hc1;
+        if (q.opt.iskyx == 0)
+            f.qout -= e * q.k.sigma * std::pow(nodeT(q, k1) + kRankine, 4) * q.el.earea[ix(p)];
+    } else {
+        f.qout = hc1 * q.net.tnode[ix(q.net.nnode2)];
+    }
+    if (z2 > 0) f.qin = hc2 * q.net.tnode[ix(z2)] + r2.gt;
+    else if (z2 == 0) f.qin = hc2 * q.hr.tout;
+    else f.qin = hc2 * q.net.tnode[ix(q.net.nnode2)];
+    return f;
+}
+
+void INOD(Qv& q, int p, double a1, double b1, double a2, double b2) {
+    const Wall& w = q.walls[ix(q.el.wallno[ix(p)])];
+    const int n = w.order;
+    const auto& node = q.el.wnode[ix(p)];
+    const int sf = q.sf.snode[ix(2 * p - 1)], sb = q.sf.snode[ix(2 * p)];
+    const auto& tp = q.net.tprev;
+    std::array<double, kMaxOrder + 1> d{};
+    for (int k = 1; k <= n; ++k) {
+        double v = w.wb1[ix(k)][1] * a1 + w.wb1[ix(k)][2] * a2 + w.wb2[ix(k)][1] * tp[ix(sf)] + w.wb2[ix(k)][2] * tp[ix(sb)];
+        for (int j = 1; j <= n; ++j) v += w.wa3[ix(k)][ix(j)] * tp[ix(node[ix(j)])];
+        d[ix(k)] = v;
+    }
+    const double f1 = 1.0 - b1 * w.wb1[1][1], f2 = 1.0 - b2 * w.wb1[ix(n)][2];
+    const double g1 = b2 * w.wb1[1][2], g2 = b1 * w.wb1[ix(n)][1];
+    const double det = 1.0 / (f1 * f2 - g1 * g2);
+    const double tfirst = (f2 * d[1] + g1 * d[ix(n)]) * det;
+    const double tlast = (g2 * d[1] + f1 * d[ix(n)]) * det;
+    auto& t = q.net.tnode;
+    t[ix(node[1])] = tfirst;
+    t[ix(node[ix(n)])] = tlast;
+    t[ix(sf)] = b1 * tfirst + a1;
+    t[ix(sb)] = b2 * tlast + a2;
+    for (int k = 2; k < n; ++k) t[ix(node[ix(k)])] = d[ix(k)] + w.wb1[ix(k)][1] * b1 * tfirst + w.wb1[ix(k)][2] * b2 * tlast;
+}
+
+void BCOND(Qv& q) {
+    for (int p = 1; p <= q.el.nelem; ++p) {
+        const int t = q.el.etype[ix(p)];
+        if (t == 10) continue;
+        double a[2] = {0, 0}, b[2] = {0, 0};
+        for (int s = 0; s < 2; ++s) {
+            const int k = 2 * p - 1 + s;
+            const int z = q.sf.szone[ix(k)];
+            const double htot = q.sf.htot[ix(k)];
+            const int node = q.sf.snode[ix(k)];
+            if (!(htot > 0)) continue;
+            double v = 0;
+            if (z > 0) {
+                const RadSum r = radiationTo(q, k);
+                v = (q.sf.hc[ix(k)] * q.net.tnode[ix(z)] + r.gt) / htot;
+            } else if (z == 0 && q.opt.iskyx == 0) {
+                v = -(q.el.earea[ix(p)] * q.sf.semis[ix(k)] * q.k.sigma * std::pow(q.net.tb[ix(node)] + kRankine, 4)) /
+                    htot;
+            }
+            a[s] = v + q.net.src[ix(node)];
+            b[s] = q.sf.ksurf[q.hr.mistate][ix(k)] / htot;
+        }
+        const int n1 = q.sf.snode[ix(2 * p - 1)], n2 = q.sf.snode[ix(2 * p)];
+        if (t == 1) {
+            INOD(q, p, a[0], b[0], a[1], b[1]);
+        } else if (isGlazed(t)) {
+            const WindowFilms f = QRTWDW_TEMP(q, p);
+            const win::SurfaceTemps st = win::XQVWDW_TEMP(q.winlib, p, f.hout, f.hin, f.qout, f.qin);
+            q.net.tnode[ix(n1)] = st.outer;
+            q.net.tnode[ix(n2)] = st.inner;
+        } else {
+            const double den = 1.0 - b[0] * b[1];
+            q.net.tnode[ix(n1)] = (b[0] * a[1] + a[0]) / den;
+            q.net.tnode[ix(n2)] = (b[1] * a[0] + a[1]) / den;
+        }
+    }
+    // The furniture of every zone follows its air over the step.
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        if (!(q.furn.surfmass[ix(z)] > 0)) continue;
+        const double x = std::exp(-q.furn.furnc[ix(z)] * q.furn.furng[ix(z)] * q.zn.dtstep);
+        q.zs.tfurn[ix(z)] = x * q.zs.tfurnold[ix(z)] + (1.0 - x) * (q.net.tnode[ix(z)] + q.net.tprev[ix(z)]) / 2.0;
+    }
+}
+
+void RATCAL(Qv& q) {
+    Solution& s = q.sol;
+    for (int n = 1; n <= q.net.nnode; ++n) {
+        const auto un = ix(n);
+        const double t = q.net.tnode[un], tb = q.net.tb[un], ta = q.net.ta[un];
+        if (std::abs(t - tb) > s.tolt) s.notconv = true;
+        const double r = std::abs(tb - ta) > 0.000001 ? (t - tb) / (tb - ta) : 0.0;
+        if (std::abs(q.net.ratio[un] - r) <= s.tolr && r >= 0.01) {
+            s.rsum += r;
+            ++s.nconv;
+        }
+        q.net.ratio[un] = r;
+        q.net.ta[un] = tb;
+        q.net.tb[un] = t;
+    }
+}
+
+void ACCAL(Qv& q) {
+    Solution& s = q.sol;
+    s.accflag = false;
+    for (int n = 1; n <= q.net.nnode; ++n) {
+        const auto un = ix(n);
+        const double r = s.sollevel >= 3 ? q.net.ratio[un] : s.rmean;
+        if (r == 1.0) continue;
+        const double tb = q.net.tb[un];
+        const double x = (tb - r * q.net.ta[un]) / (1.0 - r);
+        if (s.sollevel >= 3 && std::abs(x - tb) > s.tolt) s.accflag = true;
+        q.net.tnode[un] = q.net.tb[un] = q.net.ta[un] = x;
+    }
+}
+
+void RCSOLN(Qv& q, int ih, int its, int npass, int ipass) {
+    Solution& s = q.sol;
+    for (int n = 1; n <= q.net.nnode; ++n) q.net.ratio[ix(n)] = 100.0;
+    s.kiter = 0;
+    for (;;) {
+        ++s.kiter;
+        BCOND(q);
+        SPACE(q);
+        s.rsum = 0;
+        s.nconv = 0;
+        s.notconv = false;
+        if (its != 1 && (q.furn.rockflag == 1 || s.sollevel >= 3)) {
+            if (its <= 3 || s.sollevel != 2) {
+                RGEN(q);
+                VGEN(q);
+                PHIGEN(q);
+            }
+            NATURLIGVENTILATION(q, ih);
+            XADGEN(q);
+            ZGEN(q, ih);
+        }
+        RATCAL(q);
+        if (!s.notconv) break;
+        if (s.kiter > 50)
+            throw zc::CalcError(kNotConverged,
+                                "The heat balance did not converge in hour " + std::to_string(ih) + " of " +
+                                    std::to_string(q.tm.year) + "-" + std::to_string(q.tm.month) + "-" +
+                                    std::to_string(q.tm.day),
+                                true);
+        if (s.nconv < 10) continue;
+        s.rmean = s.rsum / s.nconv;
+        ACCAL(q);
+        if (!s.accflag) break;
+    }
+    // The very first step of the run only settles the initial state.
+    if (ipass >= npass && its > 1) QSUM(q);
+}
+
+}  // namespace zqv

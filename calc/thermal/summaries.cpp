@@ -1,0 +1,291 @@
+#include "calc/thermal/summaries.h"
+
+#include <cmath>
+
+#include "calc/common/core/numeric.h"
+#include "calc/thermal/results.h"
+
+namespace zqv {
+
+namespace win = zc::window;
+
+namespace {
+
+double watt(const Qv& q, double btuh) { return btuh * std::pow(kWattPerBtuh, q.k.isi); }
+
+// One listing line per zone; a format whose group repeats GROUP times per
+// line group starts its next group after an empty line.
+void zoneLines(Qv& q, int group, const std::function<std::string(int)>& line) {
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        if (z > 1 && (z - 1) % group == 0) q.lis().line();
+        q.lis().line(line(z));
+    }
+    q.lis().line();
+}
+
+void energySummary(Qv& q, const std::vector<std::string>& head, const std::array<double, kMaxZones + 1>& heat,
+                   const std::array<double, kMaxZones + 1>& cool, const std::array<double, kMaxZones + 1>& hmin,
+                   const std::array<double, kMaxZones + 1>& hmax, const std::array<double, kMaxZones + 1>& cmin,
+                   const std::array<double, kMaxZones + 1>& cmax) {
+    zc::Listing& lis = q.lis();
+    lis.lines(head);
+    lis.lines({"", "", "    SUM OF HEATING AND COOLING (kWh)"});
+    const double kwh = std::pow(kWattPerBtuh, q.k.isi) / 1000.0;
+    zoneLines(q, 8, [&](int z) {
+        return zc::fmt("(3X,'VOLUME',I3,' HEATING=',F10.3,'  COOLING=',F10.3)", z, heat[ix(z)] * kwh, cool[ix(z)] * kwh)
+            .front();
+    });
+    lis.lines(zc::fmt("(/,3X,' MIN AND MAX VALUES FOR HEATING AND COOLING (Wh/h)',/,3X,'VOLUME',3X,"
+                      "'HEATING                ',7X,'COOLING',/,12X,'MIN          MAX              MIN          MAX')"));
+    for (int z = 1; z <= q.zn.nzone; ++z)
+        lis.lines(zc::fmt("(3X,I6,3X,2(E10.5,3X,E10.5,7X))", z, watt(q, hmin[ix(z)]), watt(q, hmax[ix(z)]),
+                          watt(q, cmin[ix(z)]), watt(q, cmax[ix(z)])));
+}
+
+void temperatureSummary(Qv& q, const char* meanHead, const char* rangeHead,
+                        const std::array<double, kMaxZones + 1>& mean, const std::array<double, kMaxZones + 1>& tmin,
+                        const std::array<double, kMaxZones + 1>& tmax) {
+    q.lis().lines({"", "", meanHead});
+    zoneLines(q, 7, [&](int z) { return zc::fmt("(3X,'Volume',I3,' Temperature= ',F5.1)", z, mean[ix(z)]).front(); });
+    q.lis().lines({"", "", rangeHead});
+    zoneLines(q, 7, [&](int z) {
+        return zc::fmt("(3X,'Volume',I3,' Min = ',F5.1,' Max = ',F5.1)", z, tmin[ix(z)], tmax[ix(z)]).front();
+    });
+}
+
+}  // namespace
+
+void QSUM(Qv& q) {
+    Sums& s = q.sums;
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        const auto u = ix(z);
+        const double h = q.zs.qheat[u], c = q.zs.qcool[u], ac = std::abs(c);
+        s.qhminm[u] = std::min(s.qhminm[u], h);
+        s.qcminm[u] = std::min(s.qcminm[u], ac);
+        s.qhmaxm[u] = std::max(s.qhmaxm[u], h);
+        s.qcmaxm[u] = std::max(s.qcmaxm[u], ac);
+        s.qhminy[u] = std::min(s.qhminy[u], h);
+        s.qcminy[u] = std::min(s.qcminy[u], ac);
+        s.qhmaxy[u] = std::max(s.qhmaxy[u], h);
+        s.qcmaxy[u] = std::max(s.qcmaxy[u], ac);
+        s.qhmon[u] += h;
+        s.qhyear[u] += h;
+        s.qcmon[u] -= c;
+        s.qcyear[u] -= c;
+    }
+}
+
+void STASUM(Qv& q) {
+    Sums& s = q.sums;
+    if (!s.stasumStarted) {
+        s.tsumm.fill(0.0);
+        s.tsumy.fill(0.0);
+        s.tminm.fill(1000.0);
+        s.tminy.fill(1000.0);
+        s.tmaxm.fill(-1000.0);
+        s.tmaxy.fill(-1000.0);
+        s.nhmon = s.nhyear = 0;
+        s.stasumStarted = true;
+    }
+    ++s.nhmon;
+    ++s.nhyear;
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        const auto u = ix(z);
+        const double t = toCelsius(q.net.tnode[u]);
+        s.tsumm[u] += t;
+        s.tsumy[u] += t;
+        if (t <= s.tminm[u]) s.tminm[u] = t;
+        if (t >= s.tmaxm[u]) s.tmaxm[u] = t;
+        if (t <= s.tminy[u]) s.tminy[u] = t;
+        if (t >= s.tmaxy[u]) s.tmaxy[u] = t;
+    }
+}
+
+void PONTRA(Qv& q) {
+    q.tab.sideoff.fill(0);
+    for (int z = 1; z <= kMaxZones; ++z) q.tab.sideoff[ix(z + 1)] = q.tab.sideoff[ix(z)] + q.zn.nsz[ix(z)];
+}
+
+void QPRINT(Qv& q, int mode, int arg) {
+    zc::Listing& lis = q.lis();
+    Sums& s = q.sums;
+    if (mode == 1) {
+        lis.lines(zc::fmt("(' ',/,/,3X,'Month',I3,'    Day',I4,/,3X,'Hour Ambient   Solar',"
+                          "2('   Temp   Heating   Cooling'),/,3X,15X,'(Igl)',2(7X,6X,'(Wh)',6X,'(Wh)'))",
+                          q.tm.month, q.tm.day));
+    } else if (mode == 2) {
+        const int ih = arg;
+        const double w = std::pow(kWattPerBtuh, q.k.isi);
+        std::string line = zc::fmt("(3X,I2,4X,F5.1,3X,F6.1)", ih, toCelsius(q.net.tnode[ix(q.net.nnode + 1)]),
+                                   globalIrradiance(q, ih))
+                               .front();
+        for (int z = 1; z <= q.zn.nzone; ++z) {
+            if (z > 2 && z % 2 == 1) {
+                lis.line(line);
+                line = std::string(23, ' ');
+            }
+            line += zc::fmt("(2X,F5.1,2F10.0)", toCelsius(q.net.tnode[ix(z)]), q.zs.qheat[ix(z)] * w,
+                            q.zs.qcool[ix(z)] * w)
+                        .front();
+        }
+        lis.line(line);
+        writeVolLoadRow(q, ih);
+        writeSurfRows(q, ih);
+        if (q.outerSurf.isOpen()) q.outerSurf.line(TEMP_OUTERSURF(q, ih));
+        if (q.airFlows.isOpen()) q.airFlows.line(WRITE_AIR_FLOWS(q, ih));
+    } else if (mode == 3) {
+        energySummary(q, zc::fmt("(/,3X,' SUMMARY MONTH ',I2,' :')", arg), s.qhmon, s.qcmon, s.qhminm, s.qhmaxm, s.qcminm,
+                      s.qcmaxm);
+        if (s.nhmon <= 0) return;
+        for (int z = 1; z <= kMaxZones; ++z) s.tsumm[ix(z)] /= s.nhmon;
+        temperatureSummary(q, "    Average spacetemperature ", "    Min and max temperature ", s.tsumm, s.tminm,
+                           s.tmaxm);
+        if (q.opt.iouttype == 0) writeMonthRow(q, arg);
+        s.tsumm.fill(0.0);
+        s.nhmon = 0;
+        s.tminm.fill(1000.0);
+        s.tmaxm.fill(-1000.0);
+    } else if (mode == 4) {
+        energySummary(q, {"", "    YEARLY SUMMARY :"}, s.qhyear, s.qcyear, s.qhminy, s.qhmaxy, s.qcminy, s.qcmaxy);
+        if (s.nhyear > 0) {
+            for (int z = 1; z <= kMaxZones; ++z) s.tsumy[ix(z)] /= s.nhyear;
+            temperatureSummary(q, "    Average spacetemperature (whole period of simulation)",
+                               "    Min and max temperature (whole period of simulation)", s.tsumy, s.tminy, s.tmaxy);
+        }
+        if (q.opt.iouttype == 0) writePeriodRow(q);
+    }
+}
+
+void QFLOW(Qv& q) {
+    Tables& t = q.tab;
+    const auto& T = q.net.tnode;
+    const int n1 = q.zn.nzone1;
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        const auto& list = q.zn.list[ix(z)];
+        const int n = static_cast<int>(list.size());
+        for (int j = 1; j <= n; ++j) {
+            const int s = list[ix(j - 1)];
+            const int e = (s + 1) / 2;
+            const int kind = q.el.etype[ix(e)];
+            if (kind == 10) continue;
+            const auto us = ix(s);
+            const int node = q.sf.snode[us];
+            const int inner = s % 2 == 1 ? node + 1 : node - 1;
+            const double ts = T[ix(node)];
+            t.qcond[us] = (T[ix(inner)] - ts) * q.sf.ksurf[q.hr.mistate][us];
+            t.qconv[us] = (T[ix(z)] - ts) * q.sf.hc[us];
+            double rad = 0;
+            for (int j2 = 1; j2 <= n; ++j2)
+                if (j2 != j)
+                    rad += (T[ix(q.sf.snode[ix(list[ix(j2 - 1)])])] - ts) * q.zn.gr[ix(q.pairIndex(z, j2, j))];
+            t.qrad4[us] = rad;
+            t.qsabs[us] = q.sf.qsol[us];
+            if (isGlazed(kind)) {
+                const win::WindowFlow f = win::XQVWDW_FLOW(q.winlib, e, s);
+                t.qcond[us] = f.flow;
+                t.qsabs[us] = f.absorbed;
+            }
+            t.qrtot[us] = t.qrad4[us] + t.qsabs[us];
+        }
+        for (auto& row : t.qair) row[ix(z)] = 0.0;
+        if (q.zn.fluid[ix(z)] == 2) continue;
+        t.qair[ix(n1)][ix(z)] = (q.hr.tout - T[ix(z)]) * q.zs.advk[ix(z)][ix(n1)];
+        for (int i = 1; i <= q.zn.nzone; ++i)
+            if (i != z && q.zn.fluid[ix(i)] != 2) t.qair[ix(i)][ix(z)] = (T[ix(i)] - T[ix(z)]) * q.zs.advk[ix(z)][ix(i)];
+    }
+}
+
+namespace {
+
+const std::string kDashes = "  " + std::string(79, '-');
+
+void QAWRT(Qv& q, int z, int ih, double convSum) {
+    zc::Listing& lis = q.lis();
+    const auto uz = ix(z);
+    double total = watt(q, -convSum);
+    lis.lines(zc::fmt("(/,8X,'CONVECTION FROM WALLS',8X,F10.1)", total));
+    const double out = watt(q, q.tab.qair[ix(q.zn.nzone1)][uz]);
+    total += out;
+    lis.lines(zc::fmt("(8X,'AIR EXCHANGE WITH THE OUTSIDE',F10.1)", out));
+    static const char* const fluids[4] = {" AIR  ", " AIR  ", "WATER ", "ROCKS "};
+    for (int i = 1; i <= q.zn.nzone; ++i) {
+        if (i == z) continue;
+        // The heat the air from zone I brings into this zone.
+        const double v = watt(q, q.tab.qair[ix(i)][uz]);
+        total += v;
+        const int f = q.zn.fluid[ix(i)];
+        lis.lines(zc::fmt("(8X,'AIR EXCHANGE WITH SPACE',I3,3X,F10.1,2X,'(FILLED WITH',A6,')')", i, v,
+                          std::string(fluids[(f >= 1 && f <= 3) ? f : 1])));
+    }
+    const double heat = watt(q, q.zs.qheat[uz]), cool = watt(q, q.zs.qcool[uz]);
+    const double internal = watt(q, q.tm.qint[uz][ix(ih)]);
+    lis.lines(zc::fmt("(8X,'AUXILIARY HEATING',12X,F10.1,/,8X,'AUXILIARY COOLING',12X,F10.1,/,8X,'INTERNAL HEAT    ',"
+                      "12X,F10.1,/,8X,'NET STORED       ',12X,F10.1)",
+                      heat, cool, internal, total + heat + cool + internal));
+}
+
+}  // namespace
+
+void QWRITE(Qv& q, int ih) {
+    zc::Listing& lis = q.lis();
+    const Tables& t = q.tab;
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        const auto uz = ix(z);
+        if (z == 1 && ih == 1)
+            lis.lines(zc::fmt("(/,5X,'Code to interpret columns in table for surface ','balance :',/,5X,"
+                              "'Column 1- surface number in the local counter',/,12X,'2- 4th power radiation gain         ',"
+                              "/,12X,'3- solar and other external radiation absorbed',/,12X,"
+                              "'4- total radiation absorbed          ',/,12X,'5- total convection gain   ',/,12X,"
+                              "'6- total conduction gain   ',/,12X,'7- energy balance (ideally=0)',/,12X,"
+                              "'8- surface temperature ',A7,/,/,5X,'Energy rates are measured in ',A6,/)",
+                              std::string("(DEG C)"), std::string("WATTS ")));
+        lis.lines(zc::fmt("(/,/,22X,'SURFACE BALANCES')"));
+        lis.lines(zc::fmt("(' ',/,1X,'ENERGY BALANCE FOR VOL',I2,' HR',F3.0,' DAY',I3,' MONTH',I3,/,6X,' SPACE',I2,"
+                          "' TEMPERATURE ',F10.1,/)",
+                          z, static_cast<double>(ih), q.tm.day, q.tm.month, z, toCelsius(q.net.tnode[uz])));
+        if (z == 1)
+            lis.lines(zc::fmt("(/,1X,'AMBIENT AIR TEMPERATURE =',F5.1,A6,/,1X,'SKY TEMPERATURE         =',F5.1,A6,/,"
+                              "1X,'DIRECT NORMAL INSOLATION=',F8.1,A17,/)",
+                              toCelsius(q.hr.tout), std::string(" DEG C"), toCelsius(q.hr.tsky), std::string(" DEG C"),
+                              q.hr.dirn * std::pow(kIrradianceSi, q.k.isi), std::string(" WATT/SQM        ")));
+        lis.line(std::string(22, ' ') + "================");
+        lis.line("    1       2        3       4(RAD)      5(CONV)   6(COND)     7(BAL)     8(TEMP)");
+        lis.line(kDashes);
+        double sum[6] = {0, 0, 0, 0, 0, 0};
+        double ent = 0;
+        const auto& list = q.zn.list[uz];
+        for (std::size_t j = 0; j < list.size(); ++j) {
+            const int s = list[j];
+            if (q.el.etype[ix((s + 1) / 2)] == 10) continue;
+            const auto us = ix(s);
+            const double v[6] = {watt(q, t.qrad4[us]), watt(q, t.qsabs[us]), watt(q, t.qrtot[us]),
+                                 watt(q, t.qconv[us]), watt(q, t.qcond[us]),
+                                 watt(q, t.qrtot[us] + t.qconv[us] + t.qcond[us])};
+            for (int c = 0; c < 6; ++c) sum[c] += v[c];
+            ent += q.sf.qinc[us];
+            lis.lines(zc::fmt("(2X,I3,2F10.1,2X,4F10.1,1X,F10.1)", static_cast<int>(j + 1), v[0], v[1], v[2], v[3], v[4],
+                              v[5], toCelsius(q.net.tnode[ix(q.sf.snode[us])])));
+        }
+        lis.line(kDashes);
+        lis.lines(zc::fmt("(/,'  SUM',2F10.1,2X,4F10.1)", sum[0], sum[1], sum[2], sum[3], sum[4], sum[5]));
+        lis.line(kDashes);
+        lis.lines(zc::fmt("(' ',5X,'Total radiation falling on outer surfaces of',' type 2-4,6',F10.1,/,' ',5X,"
+                          "'Total radiation entering space ',I3,F10.1)",
+                          q.gains.solout[uz], z, q.gains.solin[uz]));
+        lis.line(kDashes);
+        lis.lines(zc::fmt("(/,/,22X,' SPACE  BALANCE ')"));
+        lis.line(std::string(22, ' ') + "================");
+        const double absorbed = sum[1];
+        const double entW = watt(q, ent);
+        const double albedo = entW > 0 ? 100.0 - 100.0 * absorbed / entW : 0.0;
+        lis.lines(zc::fmt("(/,15X,F10.1,' IS THE TOTAL ','EXTERNAL RADIATION ','ENTERING THE SPACE',/,1X,"
+                          "'FOR AN ALBEDO ',F10.1,' PERCENT')",
+                          entW, albedo));
+        double conv = 0;
+        for (int s : list)
+            if (q.el.etype[ix((s + 1) / 2)] != 10) conv += t.qconv[ix(s)];
+        QAWRT(q, z, ih, conv);
+    }
+}
+
+}  // namespace zqv

@@ -1,0 +1,304 @@
+// The month, day and hour loop with the thermal network: steady heat loss
+// and free decay of the air against closed forms, the network routines
+// against independent solutions, and the climate file's checks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "calc/common/core/matrix.h"
+#include "calc/thermal/network.h"
+#include "calc/thermal/tests/case_fixture.h"
+
+namespace {
+
+using zqvtest::CaseFixture;
+using zqvtest::findLine;
+namespace fs = std::filesystem;
+
+const std::vector<zqvtest::LayerSpec> kLayers = {{0.1, 1.7, 0.25, 2300}, {0.1, 0.04, 0.24, 50}};
+
+// The values of one column of the zone-load table, by hour of the run.
+std::vector<double> volLoadColumn(const CaseFixture& f, int column) {
+    std::vector<double> out;
+    const auto lines = f.lines("Vol_load.txt");
+    for (std::size_t i = 10; i < lines.size(); ++i) {
+        std::stringstream s(lines[i]);
+        std::string field;
+        for (int c = 0; c <= column; ++c) std::getline(s, field, '\t');
+        out.push_back(std::stod(field));
+    }
+    return out;
+}
+
+TEST(ZqvNetwork, SteadyHeatLossMatchesTheSeriesConductance) {
+    CaseFixture f;
+    f.walls = {zqvtest::wallFromLayers(kLayers)};
+    f.addBox(5, 4, 3, 1);
+    f.ifixt = 1;
+    f.tfix = -5;
+    f.iskyx = 1;
+    f.record7 = "1.0 15.0 3.0 .2";  // outer 15 and inner 3 W/m2K on every element
+    f.npass1 = 30;
+    f.iouttype = 2;
+    f.outputSelection = {"     1    -1", "12"};
+    f.d2 = 3;
+    f.heatingTo(20);
+    f.write();
+    ASSERT_EQ(f.run(), 0) << f.status().message;
+    const double area = 2 * (5 * 4 + 5 * 3 + 4 * 3);
+    const double r = 0.1 / 1.7 + 0.1 / 0.04;
+    const double expected = area * 25.0 / (1.0 / 3.0 + r + 1.0 / 15.0);
+    const auto heating = volLoadColumn(f, 8);
+    ASSERT_EQ(heating.size(), 72u);
+    for (std::size_t h = 0; h < heating.size(); ++h) EXPECT_NEAR(heating[h], expected, 0.01 * expected) << "hour " << h + 1;
+    // The zone holds its set point.
+    for (double t : volLoadColumn(f, 7)) EXPECT_NEAR(t, 20.0, 0.051);
+}
+
+TEST(ZqvNetwork, FreeAirDecaysTowardTheOutdoorsByTheExactIntegration) {
+    CaseFixture f;
+    f.walls = {zqvtest::wallFromLayers(kLayers)};
+    f.addBox(5, 4, 3, 1);
+    f.ifixt = 1;
+    f.tfix = 0;
+    f.record7 = "1.0 15.0 0 .2";  // no convection: the air sees only the ventilation
+    f.iouttype = 2;
+    f.outputSelection = {"     1    -1", "1"};
+    f.d2 = 1;
+    // Balanced supply and exhaust of 10 l/s, no heating or cooling.
+    f.setSchedule(1, [](int, int, int v) {
+        switch (v) {
+        case 1: return 0.0;
+        case 2: return -1e20;
+        case 3: return 0.0;
+        case 4: return 1e20;
+        case 6:
+        case 7: return 10.0;
+        default: return 0.0;
+        }
+    });
+    f.write();
+    ASSERT_EQ(f.run(), 0) << f.status().message;
+    const double tau = 60.0 / 36.0;  // hours: 60 m3 through 36 m3/h
+    const double e = std::exp(-1.0 / tau);
+    // The first hour: the equivalent temperature falls linearly from the
+    // initial 20 C to the outdoor 0 C over the step; later hours at 0 C.
+    double t = 0.0 + (20.0 - 20.0) * e - (-20.0) * tau * (1 - e);
+    const auto temps = volLoadColumn(f, 7);
+    ASSERT_EQ(temps.size(), 24u);
+    for (std::size_t h = 0; h < 24; ++h) {
+        EXPECT_NEAR(temps[h], t, 0.06) << "hour " << h + 1;
+        t *= e;
+    }
+}
+
+// A run of the network routines on a hand-made model.
+struct NetRun {
+    zc::ChainRun run;
+    zqv::Qv q{run};
+};
+
+TEST(ZqvNetwork, AccelerationByTheLevel) {
+    NetRun n;
+    zqv::Qv& q = n.q;
+    q.net.nnode = 3;
+    for (auto* v : {&q.net.tnode, &q.net.tb, &q.net.ta, &q.net.ratio}) v->assign(6, 0.0);
+    q.sol.tolt = 0.25;
+    // Level 2: one common ratio for every node; the step ends.
+    q.sol.sollevel = 2;
+    q.sol.rmean = 0.5;
+    q.net.ta[1] = 70.0;
+    q.net.tb[1] = 71.0;
+    zqv::ACCAL(q);
+    EXPECT_DOUBLE_EQ(q.net.tnode[1], 72.0);
+    EXPECT_DOUBLE_EQ(q.net.tb[1], 72.0);
+    EXPECT_DOUBLE_EQ(q.net.ta[1], 72.0);
+    EXPECT_FALSE(q.sol.accflag);
+    // Level 3: each node its own ratio; a ratio of exactly 1 is left alone,
+    // a move beyond the tolerance asks for more passes.
+    q.sol.sollevel = 3;
+    q.net.ratio = {0, 1.0, 0.5, 0.0, 0, 0};
+    q.net.ta = {0, 10.0, 10.0, 10.0, 0, 0};
+    q.net.tb = {0, 11.0, 11.0, 11.05, 0, 0};
+    q.net.tnode = {0, 11.0, 11.0, 11.05, 0, 0};
+    zqv::ACCAL(q);
+    EXPECT_DOUBLE_EQ(q.net.tnode[1], 11.0);
+    EXPECT_DOUBLE_EQ(q.net.ta[1], 10.0);
+    EXPECT_DOUBLE_EQ(q.net.tnode[2], 12.0);
+    EXPECT_DOUBLE_EQ(q.net.tnode[3], 11.05);
+    EXPECT_TRUE(q.sol.accflag);
+}
+
+TEST(ZqvNetwork, MassiveElementAgainstADirectSolution) {
+    for (const auto& layers : {std::vector<zqvtest::LayerSpec>{{0.02, 0.5, 0.3, 800}},
+                               std::vector<zqvtest::LayerSpec>{{0.15, 1.7, 0.25, 2300}, {0.1, 0.04, 0.24, 50}}}) {
+        const zc::Dat8Wall dw = zqvtest::wallFromLayers(layers);
+        const int n = dw.order;
+        ASSERT_GE(n, 1);
+        NetRun r;
+        zqv::Qv& q = r.q;
+        zqv::Wall w;
+        w.order = n;
+        w.wa3.assign(static_cast<std::size_t>(n + 1), std::vector<double>(static_cast<std::size_t>(n + 1), 0.0));
+        w.wb1.assign(static_cast<std::size_t>(n + 1), {});
+        w.wb2.assign(static_cast<std::size_t>(n + 1), {});
+        for (int k = 1; k <= n; ++k) {
+            for (int j = 1; j <= n; ++j) w.wa3[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] = dw.wa3[static_cast<std::size_t>((k - 1) * n + j - 1)];
+            for (int c = 1; c <= 2; ++c) {
+                w.wb1[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = dw.wb1[static_cast<std::size_t>((k - 1) * 2 + c - 1)];
+                w.wb2[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = dw.wb2[static_cast<std::size_t>((k - 1) * 2 + c - 1)];
+            }
+        }
+        q.walls = {zqv::Wall{}, w};
+        q.el.resize(1);
+        q.el.etype[1] = 1;
+        q.el.wallno[1] = 1;
+        q.sf.resize(2);
+        q.sf.snode[1] = 1;
+        for (int k = 1; k <= n; ++k) q.el.wnode[1][static_cast<std::size_t>(k)] = 1 + k;
+        q.sf.snode[2] = n + 2;
+        q.net.tnode.assign(static_cast<std::size_t>(n + 3), 0.0);
+        q.net.tprev.assign(static_cast<std::size_t>(n + 3), 0.0);
+        for (int i = 1; i <= n + 2; ++i) q.net.tprev[static_cast<std::size_t>(i)] = 40.0 + 3.0 * i;
+        const double a1 = 10.0, b1 = 0.4, a2 = 50.0, b2 = 0.3;
+        zqv::INOD(q, 1, a1, b1, a2, b2);
+
+        // The same step as one linear system over the surfaces and the
+        // inner nodes: T(s1) = A1 + B1 T(1), T(s2) = A2 + B2 T(n),
+        // T(k) = WA3 Tprev + WB1 (T(s1), T(s2)) + WB2 (Tprev(s1), Tprev(s2)).
+        const int m = n + 2;
+        zc::Matrix a(m);
+        std::vector<double> b(static_cast<std::size_t>(m), 0.0);
+        a(0, 0) = 1;
+        a(0, 1) = -b1;
+        b[0] = a1;
+        a(m - 1, m - 1) = 1;
+        a(m - 1, n) = -b2;
+        b[static_cast<std::size_t>(m - 1)] = a2;
+        for (int k = 1; k <= n; ++k) {
+            a(k, k) = 1;
+            a(k, 0) = -w.wb1[static_cast<std::size_t>(k)][1];
+            a(k, m - 1) = -w.wb1[static_cast<std::size_t>(k)][2];
+            double rhs = w.wb2[static_cast<std::size_t>(k)][1] * q.net.tprev[1] +
+                         w.wb2[static_cast<std::size_t>(k)][2] * q.net.tprev[static_cast<std::size_t>(n + 2)];
+            for (int j = 1; j <= n; ++j)
+                rhs += w.wa3[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] * q.net.tprev[static_cast<std::size_t>(1 + j)];
+            b[static_cast<std::size_t>(k)] = rhs;
+        }
+        const std::vector<double> x = zc::solveLinear(a, b);
+        for (int i = 0; i < m; ++i)
+            EXPECT_NEAR(q.net.tnode[static_cast<std::size_t>(i + 1)], x[static_cast<std::size_t>(i)], 1e-9)
+                << n << " nodes, unknown " << i;
+    }
+}
+
+TEST(ZqvNetwork, ConvectiveCoefficient) {
+    // A vertical surface 1 F warmer than the air: 0.513 x 5/9 + 1.374.
+    EXPECT_NEAR(zqv::CONVCT(0.0, 69.0, 68.0, -1), 0.513 * 5.0 / 9.0 + 1.374, 1e-9);
+    // Stable layers: a warm ceiling over its zone, a cold floor under it.
+    EXPECT_DOUBLE_EQ(zqv::CONVCT(-1.0, 80.0, 68.0, -1), 0.58);
+    EXPECT_DOUBLE_EQ(zqv::CONVCT(1.0, 60.0, 68.0, -1), 0.58);
+    // A warm floor: the horizontal table at 10 F = 5.556 K.
+    EXPECT_NEAR(zqv::CONVCT(1.0, 78.0, 68.0, -1), 0.282 * 50.0 / 9.0 + 2.226, 1e-9);
+    // A given interior coefficient wins.
+    EXPECT_DOUBLE_EQ(zqv::CONVCT(0.5, 90.0, 68.0, 3.5), 3.5);
+    // Both tables are continuous at their bounds (within the rounding of
+    // their constants).
+    for (double k : {0.5, 2.0, 7.0})
+        for (double cosn : {0.0, 1.0}) {
+            const double dtF = k * 9.0 / 5.0;
+            const double below = zqv::CONVCT(cosn, 68.0 + dtF - 1e-7, 68.0, -1);
+            const double above = zqv::CONVCT(cosn, 68.0 + dtF + 1e-7, 68.0, -1);
+            EXPECT_NEAR(below, above, 1e-3) << k << " K, cos " << cosn;
+        }
+    // Between the limits the blend lies between the two tables.
+    const double hv = zqv::CONVCT(0.0, 75.0, 68.0, -1), hh = zqv::CONVCT(1.0, 75.0, 68.0, -1);
+    const double mid = zqv::CONVCT(std::sin(3.14159 / 4), 75.0, 68.0, -1);
+    EXPECT_NEAR(mid, 0.5 * hh + 0.5 * hv, 1e-4);
+}
+
+TEST(ZqvNetwork, AirBalanceAndControl) {
+    NetRun r;
+    zqv::Qv& q = r.q;
+    q.zn.nzone = 1;
+    q.zn.nzone1 = 2;
+    q.zn.fluid[1] = 1;
+    q.zn.zvol[1] = 1000;
+    q.zn.dtstep = 1;
+    q.net.tnode.assign(4, 0.0);
+    q.net.tprev.assign(4, 0.0);
+    q.net.src.assign(4, 0.0);
+    q.sf.resize(0);
+    struct Case {
+        const char* what;
+        double free;  // the free temperature, F
+        double hset, cset, hcap, ccap;
+        double t, heat, cool;
+    };
+    const double g = 100.0;  // SUMK with AFAC = 1
+    const Case cases[] = {
+        {"inside the band", 71.6, 68.0, 78.8, 1e9, 1e9, 71.6, 0, 0},
+        {"below the heating set point", 60.0, 68.0, 78.8, 1e9, 1e9, 68.0, 8.0 * g, 0},
+        {"no heating power", 60.0, 68.0, 78.8, 0, 1e9, 60.0, 0, 0},
+        {"limited heating", 60.0, 68.0, 78.8, 400, 1e9, 64.0, 400, 0},
+        {"above the cooling set point", 85.0, 68.0, 78.8, 1e9, 1e9, 78.8, 0, -6.2 * g},
+    };
+    for (const auto& c : cases) {
+        q.zs.sumk[1] = g;
+        // A zone with an exact equivalent temperature: no capacity (E = 0).
+        q.zs.afac[1] = 1.0;
+        q.zs.bfac[1] = 0.0;
+        q.net.src[1] = c.free;
+        q.hr.hset[1] = c.hset;
+        q.hr.cset[1] = c.cset;
+        q.hr.hcap[1] = c.hcap;
+        q.hr.ccap[1] = c.ccap;
+        zqv::SPACE(q);
+        EXPECT_NEAR(q.net.tnode[1], c.t, 1e-9) << c.what;
+        EXPECT_NEAR(q.zs.qheat[1], c.heat, 1e-9) << c.what;
+        EXPECT_NEAR(q.zs.qcool[1], c.cool, 1e-9) << c.what;
+        // Without a supply from the outdoors the supply temperature is 1E6 F.
+        EXPECT_NEAR(q.zs.tsupply[1], (1.0e6 - 32) * 5 / 9, 1e-3) << c.what;
+    }
+    // The integration factors stay finite for a large exchange.
+    q.zs.sumk[1] = 1e12;
+    q.zn.fluid[1] = 3;
+    zqv::RLXGEN(q, 1);
+    EXPECT_TRUE(std::isfinite(q.zs.afac[1]));
+    EXPECT_NEAR(q.zs.afac[1], 1.0, 1e-6);
+}
+
+TEST(ZqvNetwork, ClimateFileFaults) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::string>&)> change;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"cut mid-period", [](std::vector<std::string>& l) { l.resize(2 + 24 * 10 + 5); }, -604, "ends before hour 6"},
+        {"one hour removed mid-period", [](std::vector<std::string>& l) { l.erase(l.begin() + 2 + 24 * 5 + 7); }, -603,
+         "hour 9 in line"},
+        {"a day out of place", [](std::vector<std::string>& l) { l.erase(l.begin() + 2 + 24 * 3, l.begin() + 2 + 24 * 4); },
+         -603, "2009-01-04 is expected"},
+        {"a period before the file", [](std::vector<std::string>& l) { l.erase(l.begin() + 2, l.begin() + 2 + 48); }, -603,
+         "first day"},
+    };
+    for (const auto& c : cases) {
+        CaseFixture f;
+        f.walls = {zqvtest::wallFromLayers(kLayers)};
+        f.addBox(5, 4, 3, 1);
+        f.d2 = 20;
+        f.write();
+        auto lines = platform::readLines(f.project / f.climateName);
+        c.change(lines);
+        platform::writeLinesAtomic(f.project / f.climateName, lines);
+        EXPECT_NE(f.run(), 0) << c.what;
+        const zc::RunStatus st = f.status();
+        EXPECT_EQ(st.code, c.code) << c.what;
+        EXPECT_NE(st.message.find(c.message), std::string::npos) << c.what << ": " << st.message;
+    }
+}
+
+}  // namespace
