@@ -1,0 +1,153 @@
+// The thermal simulation at the end of the chain on the prepared example
+// case, cut to January: the solar gains of its zones hour by hour, without
+// sun, and with a partition that has no long-wave emittance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "examples/tests/example_copy.h"
+#include "frontend/runner/prepare.h"
+#include "frontend/runner/run_status.h"
+#include "frontend/runner/window_library.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ExampleThermal : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string problem;
+        ASSERT_TRUE(zomar::runner::createWindowLibrary(project_, problem)) << problem;
+        zomar::runner::prepareCase({project_, caseDir_, "Two-zone house", "2"});
+        zomar::runner::resetRunStatus(caseDir_);
+        // January only (the period ends in lines 7 to 9 of DAT3.DAT), and
+        // every zone-load variable of both zones.
+        edit("DAT3.DAT", [](std::vector<std::string>& l) {
+            l[7] = "     1.000";
+            l[8] = "    31.000";
+        });
+        // The example's synthetic climate file, as the build makes it.
+        const fs::path climate = copy_.path / "QuorlinW(QL).cli";
+        fs::copy_file(fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli", climate);
+        edit("DAT4.DAT", [&](std::vector<std::string>& l) {
+            l[1] = climate.string();
+            ASSERT_EQ(l[7], "     1    -2");
+            l[8] = l[9] = "123456";
+        });
+    }
+
+    void edit(const char* name, const std::function<void(std::vector<std::string>&)>& change) {
+        auto lines = platform::readLines(caseDir_ / name);
+        change(lines);
+        platform::writeLinesAtomic(caseDir_ / name, lines);
+    }
+
+    void runChain() {
+        for (const char* exe : {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE}) {
+            platform::RealProgramStarter starter;
+            const auto outcome = starter.runAndWait(exe, {caseDir_.string() + "/"}, caseDir_);
+            ASSERT_TRUE(outcome.ok()) << exe << ": " << outcome.message;
+            zomar::runner::RunStatus status;
+            status.code = -1;
+            zomar::runner::readRunStatus(caseDir_, status);
+            ASSERT_EQ(status.code, 0) << exe << ": " << platform::readBytes(caseDir_ / "ECM.Dat");
+        }
+    }
+
+    // The rows of the zone-load table as numbers (columns after the five
+    // date columns: outdoor temperature, global irradiance, then per zone
+    // temperature, heating, cooling, sun on the windows, sun in, sun absorbed).
+    std::vector<std::vector<double>> rows() {
+        std::vector<std::vector<double>> out;
+        const auto lines = platform::readLines(caseDir_ / "Vol_load.txt");
+        for (std::size_t i = 10; i < lines.size(); ++i) {
+            std::stringstream s(lines[i]);
+            std::string field;
+            std::vector<double> row;
+            while (std::getline(s, field, '\t')) row.push_back(std::stod(field));
+            out.push_back(row);
+        }
+        return out;
+    }
+
+    // No result table or listing holds a number that is not finite.
+    void expectFinite() {
+        for (const char* name : {"Vol_load.txt", "Surf_tmp.TXT", "OuterSurf_tmp.TXT", "Air_flows.TXT", "Zqv.lis",
+                                 "Kmfrtbas.DAT"}) {
+            std::string text = platform::readBytes(caseDir_ / name);
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+            EXPECT_EQ(text.find("nan"), std::string::npos) << name;
+        }
+    }
+
+    example_test::TempCopy copy_;
+    const fs::path& project_ = copy_.project;
+    const fs::path caseDir_ = project_ / "case1";
+};
+
+constexpr int kIgl = 6;
+int column(int zone, int variable) { return 7 + (zone - 1) * 6 + (variable - 1); }
+
+TEST_F(ExampleThermal, SolarGainsFollowTheSunAndWhatEntersIsAbsorbedAtMost) {
+    runChain();
+    const auto table = rows();
+    ASSERT_EQ(table.size(), 31u * 24u);
+    int sunny = 0;
+    for (const auto& r : table) {
+        ASSERT_EQ(r.size(), 19u);
+        for (int z = 1; z <= 2; ++z) {
+            const double out = r[column(z, 4)], in = r[column(z, 5)], absorbed = r[column(z, 6)];
+            if (r[kIgl] == 0) {
+                EXPECT_EQ(out, 0.0) << "hour " << r[3] << " of day " << r[2];
+                EXPECT_EQ(in, 0.0);
+                EXPECT_EQ(absorbed, 0.0);
+            }
+            EXPECT_GE(in, 0.0);
+            EXPECT_LE(absorbed, in + 1.0) << "zone " << z << " hour " << r[3] << " of day " << r[2];
+            sunny += in > 0;
+        }
+    }
+    EXPECT_GT(sunny, 100);
+    expectFinite();
+}
+
+TEST_F(ExampleThermal, WithoutSolarRadiationEverySolarTermIsZero) {
+    edit("DAT4.DAT", [](std::vector<std::string>& l) { l[0][2] = '1'; });
+    runChain();
+    for (const auto& r : rows()) {
+        EXPECT_EQ(r[kIgl], 0.0);
+        for (int z = 1; z <= 2; ++z)
+            for (int v = 4; v <= 6; ++v) EXPECT_EQ(r[column(z, v)], 0.0);
+    }
+    const auto komfort = platform::readLines(caseDir_ / "Kmfrtbas.DAT");
+    auto at = std::find(komfort.begin(), komfort.end(), "C***ZQV2-S");
+    ASSERT_NE(at, komfort.end());
+    int records = 0;
+    for (++at; at != komfort.end() && *at != "C***ZQV2-E"; ++at, ++records) {
+        std::stringstream s(*at);
+        double v = 0, hour = 0, zone = 0, count = 0;
+        s >> hour >> zone >> v >> count;
+        EXPECT_EQ(v, 0.0);
+        while (s >> v) EXPECT_EQ(v, 0.0);
+    }
+    EXPECT_EQ(records, 31 * 24);
+}
+
+TEST_F(ExampleThermal, APartitionWithoutEmittanceGivesFiniteResults) {
+    edit("DAT1.DAT", [](std::vector<std::string>& l) {
+        auto at = std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("Partition", 0) == 0; });
+        ASSERT_NE(at, l.end());
+        *(at + 2) = " 0 0";  // the partition's emittances
+        *(at + 4) = " 0 0";  // those of its door
+    });
+    runChain();
+    ASSERT_EQ(rows().size(), 31u * 24u);
+    expectFinite();
+}
+
+}  // namespace
