@@ -199,10 +199,14 @@ void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
     Surfaces& sf = q.sf;
     Gains& g = q.gains;
     const double sigma = q.k.sigma;
-    const double ta4 = std::pow(q.hr.tout + kRankine, 4);
-    const double ts4 = q.opt.iskyx == 0 ? std::pow(q.hr.tsky + kRankine, 4) : 0.0;
+    const double ta4 = pow4(q.hr.tout + kRankine);
+    const double ts4 = q.opt.iskyx == 0 ? pow4(q.hr.tsky + kRankine) : 0.0;
     const bool comfortZone = q.ikomf >= 1 && q.ikomf <= q.zn.nzone;
     g.comfortCount = comfortZone ? q.zn.nsz[ix(q.ikomf)] : 0;
+    // The optics of every side for the hour.
+    std::vector<SideOptics> optics(ix(sf.nsurf + 1));
+    for (int k = 1; k <= sf.nsurf; ++k)
+        if (q.el.etype[ix(elementOf(k))] != 0) optics[ix(k)] = sideOptics(q, k);
     for (int k = 1; k <= sf.nsurf; ++k) {
         const auto uk = ix(k);
         const int z = sf.szone[uk];
@@ -212,7 +216,7 @@ void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
         if (q.el.etype[up] == 0) continue;
         const double area = q.el.earea[up];
         const double m = q.el.hasmi[up] * q.hr.mifac;
-        const SideOptics o = sideOptics(q, k);
+        const SideOptics& o = optics[uk];
         if (z == 0) {
             if (q.opt.iskyx == 0) {
                 const ViewFactors v = skyGround(q, k);
@@ -226,7 +230,7 @@ void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
         const auto& list = q.zn.list[ix(z)];
         for (std::size_t b = 0; b < list.size(); ++b) {
             const int j = list[b];
-            const double ej = sideOptics(q, j).e;
+            const double ej = optics[ix(j)].e;
             const auto pair = ix(q.pairIndex(z, sf.slocal[uk], static_cast<int>(b + 1)));
             const double w = q.zn.radf1[pair] * sf.diffin[ix(j)];
             const double l = sf.qlwout[ix(j)] * q.zn.radf2[pair];

@@ -341,6 +341,16 @@ void INDAT2(Qv& q) {
             badInput("6.DAT: surface " + s(k) + " of volume " + s(z) + " is not in the volume's surface list");
     }
 
+    zn.neighbours.assign(ix(nsurf + 1), {});
+    for (int z = 1; z <= nz; ++z) {
+        const auto& list = zn.list[ix(z)];
+        for (std::size_t a = 0; a < list.size(); ++a)
+            for (std::size_t b = 0; b < list.size(); ++b)
+                if (a != b)
+                    zn.neighbours[ix(list[a])].push_back(
+                        {q.pairIndex(z, static_cast<int>(a + 1), static_cast<int>(b + 1)), list[b]});
+    }
+
     // 10: element areas, normals and surface optics.
     for (int p = 1; p <= nelem; ++p) {
         const zc::Dat6Element& de = d6.elements[static_cast<std::size_t>(p - 1)];

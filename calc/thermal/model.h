@@ -68,6 +68,12 @@ inline constexpr double kRankine = 460.0;
 // An index of the 1-based tables.
 inline std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
+// The fourth power of an absolute temperature.
+inline double pow4(double t) {
+    const double t2 = t * t;
+    return t2 * t2;
+}
+
 inline double toCelsius(double f) { return (f - 32.0) / 1.8; }
 inline double toFahrenheit(double c) { return c * 1.8 + 32.0; }
 
@@ -119,6 +125,12 @@ struct Zones {
     std::vector<double> radf1, radf2, gr;
     std::array<int, kMaxZones + 2> radoff{};
     double dtstep = 1.0;
+    // Per side k facing a zone: the radiation pair and the side of every
+    // other side of its zone, in the zone's order.
+    struct Neighbour {
+        int pair = 0, side = 0;
+    };
+    std::vector<std::vector<Neighbour>> neighbours;
 };
 
 // Per surface (side) s = 1..nsurf; sides 2p-1 and 2p belong to element p.

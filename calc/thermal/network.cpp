@@ -24,15 +24,10 @@ struct RadSum {
 };
 RadSum radiationTo(const Qv& q, int k) {
     RadSum r;
-    const int z = q.sf.szone[ix(k)];
-    if (z < 1) return r;
-    const auto& list = q.zn.list[ix(z)];
-    const int a = q.sf.slocal[ix(k)];
-    for (std::size_t b = 1; b <= list.size(); ++b) {
-        if (static_cast<int>(b) == a) continue;
-        const double g = q.zn.gr[ix(q.pairIndex(z, a, static_cast<int>(b)))];
+    for (const auto& n : q.zn.neighbours[ix(k)]) {
+        const double g = q.zn.gr[ix(n.pair)];
         r.g += g;
-        r.gt += g * nodeT(q, list[b - 1]);
+        r.gt += g * nodeT(q, n.side);
     }
     return r;
 }
@@ -115,14 +110,8 @@ void VGEN(Qv& q) {
 void PHIGEN(Qv& q) {
     for (int k = 1; k <= q.sf.nsurf; ++k)
         q.sf.htot[ix(k)] = q.sf.ksurf[q.hr.mistate][ix(k)] + q.sf.hc[ix(k)];
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        const auto& list = q.zn.list[ix(z)];
-        for (std::size_t a = 0; a < list.size(); ++a)
-            for (std::size_t b = 0; b < list.size(); ++b)
-                if (a != b)
-                    q.sf.htot[ix(list[a])] +=
-                        q.zn.gr[ix(q.pairIndex(z, static_cast<int>(a + 1), static_cast<int>(b + 1)))];
-    }
+    for (int k = 1; k <= q.sf.nsurf; ++k)
+        for (const auto& n : q.zn.neighbours[ix(k)]) q.sf.htot[ix(k)] += q.zn.gr[ix(n.pair)];
 }
 
 void ZGEN(Qv& q, int ih) {
@@ -296,7 +285,8 @@ void SPACE(Qv& q) {
         const double load = qh + qc;
         q.net.tnode[uz] = t2 + load / g;
         q.zs.xeq[uz] = x + qr / sumk + (t2 - t1) * g / sumk + load / sumk;
-        q.zs.tsupply[uz] = zc::SORTCONV("C", (!water && kv != 0) ? load / kv + ts : 1.0e6);
+        // Degrees C as the unit conversion of the library forms them.
+        q.zs.tsupply[uz] = ((!water && kv != 0 ? load / kv + ts : 1.0e6) - 32.0) * 5.0 / 9.0;
     }
 }
 
@@ -316,7 +306,7 @@ WindowFilms QRTWDW_TEMP(Qv& q, int p) {
     } else if (z1 == 0) {
         f.qout = q.hr.tout * hc1;
         if (q.opt.iskyx == 0)
-            f.qout -= e * q.k.sigma * std::pow(nodeT(q, k1) + kRankine, 4) * q.el.earea[ix(p)];
+            f.qout -= e * q.k.sigma * pow4(nodeT(q, k1) + kRankine) * q.el.earea[ix(p)];
     } else {
         f.qout = hc1 * q.net.tnode[ix(q.net.nnode2)];
     }
@@ -367,7 +357,7 @@ void BCOND(Qv& q) {
                 const RadSum r = radiationTo(q, k);
                 v = (q.sf.hc[ix(k)] * q.net.tnode[ix(z)] + r.gt) / htot;
             } else if (z == 0 && q.opt.iskyx == 0) {
-                v = -(q.el.earea[ix(p)] * q.sf.semis[ix(k)] * q.k.sigma * std::pow(q.net.tb[ix(node)] + kRankine, 4)) /
+                v = -(q.el.earea[ix(p)] * q.sf.semis[ix(k)] * q.k.sigma * pow4(q.net.tb[ix(node)] + kRankine)) /
                     htot;
             }
             a[s] = v + q.net.src[ix(node)];

@@ -1,6 +1,7 @@
 #include "calc/thermal/results.h"
 
 #include <cmath>
+#include <map>
 
 #include "calc/common/core/list_output.h"
 #include "platform/files.h"
@@ -60,6 +61,22 @@ int selectedCount(const Qv& q) {
 }
 
 std::string i22(int v) { return zc::fmt("(I2.2)", v).front(); }
+
+// The format of a table row with the column separator as a literal at
+// every "*".
+const std::string& rowFormat(const Qv& q, const char* pattern) {
+    thread_local std::map<const char*, std::string> formats;
+    auto it = formats.find(pattern);
+    if (it == formats.end()) {
+        std::string f;
+        for (const char* c = pattern; *c; ++c) {
+            if (*c == '*') f += std::string("'") + q.k.tab + "'";
+            else f += *c;
+        }
+        it = formats.emplace(pattern, f).first;
+    }
+    return it->second;
+}
 
 }  // namespace
 
@@ -364,24 +381,22 @@ double globalIrradiance(const Qv& q, int hour) {
 void writeVolLoadRow(Qv& q, int hour) {
     ++q.tm.vlSequence;
     if (q.opt.ivlfirst < 1 || !q.volLoad.isOpen()) return;
-    const char t = q.k.tab;
-    std::string line;
-    for (int v : {q.tm.year, q.tm.month, q.tm.day, hour, q.tm.vlSequence})
-        line += zc::fmt("(I5)", v).front() + t;
+    std::vector<zc::FValue> v;
+    for (int x : {q.tm.year, q.tm.month, q.tm.day, hour, q.tm.vlSequence}) v.emplace_back(static_cast<long long>(x));
     const double w = std::pow(kWattPerBtuh, q.k.isi);
     for (const auto& [z, d] : volLoadColumns(q)) {
-        double v = 0;
-        const auto uz = static_cast<std::size_t>(z);
-        if (z == 0) v = d == 1 ? toCelsius(q.net.tnode[static_cast<std::size_t>(q.net.nnode + 1)]) : globalIrradiance(q, hour);
-        else if (d == 1) v = toCelsius(q.net.tnode[uz]);
-        else if (d == 2) v = q.zs.qheat[uz] * w;
-        else if (d == 3) v = q.zs.qcool[uz] * w;
-        else if (d == 4) v = q.gains.solout[uz];
-        else if (d == 5) v = q.gains.solin[uz];
-        else v = q.gains.solabsz[uz];
-        line += zc::fmt("(F10.1)", v).front() + t;
+        double x = 0;
+        const auto uz = ix(z);
+        if (z == 0) x = d == 1 ? toCelsius(q.net.tnode[ix(q.net.nnode + 1)]) : globalIrradiance(q, hour);
+        else if (d == 1) x = toCelsius(q.net.tnode[uz]);
+        else if (d == 2) x = q.zs.qheat[uz] * w;
+        else if (d == 3) x = q.zs.qcool[uz] * w;
+        else if (d == 4) x = q.gains.solout[uz];
+        else if (d == 5) x = q.gains.solin[uz];
+        else x = q.gains.solabsz[uz];
+        v.emplace_back(x);
     }
-    q.volLoad.line(line);
+    q.volLoad.line(zc::formatRecords(rowFormat(q, "(5(I5,*),50(F10.1,*))"), v).front());
 }
 
 // ------------------------------------------------------------ surface tables
@@ -402,60 +417,70 @@ ZoneTemps VOLVAR2(const Qv& q, int z) {
 
 void writeSurfRows(Qv& q, int hour) {
     if (!q.surfTmp.isOpen()) return;
-    const char t = q.k.tab;
     for (int z = 1; z <= q.zn.nzone; ++z) {
-        if (q.opt.isurfout[static_cast<std::size_t>(z)] == 0) continue;
+        if (q.opt.isurfout[ix(z)] == 0) continue;
         const ZoneTemps zt = VOLVAR2(q, z);
-        std::string block = i22(hour) + t + i22(z) + t + "1" + t;
-        auto add = [&](double f) { block += zc::fmt("(F5.1)", toCelsius(f)).front() + t; };
-        for (int s : q.zn.list[static_cast<std::size_t>(z)])
-            add(q.net.tnode[static_cast<std::size_t>(q.sf.snode[static_cast<std::size_t>(s)])]);
+        std::vector<zc::FValue> v;
+        for (int x : {q.tm.year, q.tm.month, q.tm.day}) v.emplace_back(static_cast<long long>(x));
+        const std::size_t dateValues = v.size();
+        for (int x : {hour, z, 1}) v.emplace_back(static_cast<long long>(x));
+        auto add = [&](double f) { v.emplace_back(toCelsius(f)); };
+        for (int s : q.zn.list[ix(z)]) add(q.net.tnode[ix(q.sf.snode[ix(s)])]);
         add(zt.tair);
         add(zt.top);
-        add(q.net.tnode[static_cast<std::size_t>(q.net.nnode + 1)]);
+        add(q.net.tnode[ix(q.net.nnode + 1)]);
+        const std::string date =
+            zc::formatRecords(rowFormat(q, "(3(I5,*))"), std::vector<zc::FValue>(v.begin(), v.begin() + static_cast<long>(dateValues)))
+                .front();
+        std::string block = zc::formatRecords(rowFormat(q, "(I2.2,*,I2.2,*,I1,*,30(F5.1,*))"),
+                                              std::vector<zc::FValue>(v.begin() + static_cast<long>(dateValues), v.end()))
+                                .front();
         block.resize(188, ' ');
-        std::string line;
-        for (int v : {q.tm.year, q.tm.month, q.tm.day}) line += zc::fmt("(I5)", v).front() + t;
-        q.surfTmp.line(line + block);
+        q.surfTmp.line(date + block);
     }
 }
 
+namespace {
+
+// The date and hour that start a row of the outer-surface and air-flow tables.
+void rowStart(const Qv& q, int hour, std::vector<zc::FValue>& v) {
+    for (int x : {q.tm.year, q.tm.month, q.tm.day, hour}) v.emplace_back(static_cast<long long>(x));
+}
+
+}  // namespace
+
 std::string TEMP_OUTERSURF(const Qv& q, int hour) {
-    const char t = q.k.tab;
-    std::string line;
-    for (int v : {q.tm.year, q.tm.month, q.tm.day}) line += zc::fmt("(I4)", v).front() + t;
-    line += zc::fmt("(I3)", hour).front() + t;
+    std::vector<zc::FValue> v;
+    rowStart(q, hour, v);
     for (int p = 1; p <= q.el.nelem; ++p) {
-        const auto k = static_cast<std::size_t>(2 * p - 1);
+        const auto k = ix(2 * p - 1);
         if (q.sf.szone[k] != 0) continue;
-        line += zc::fmt("(F5.1)", toCelsius(q.net.tnode[static_cast<std::size_t>(q.sf.snode[k])])).front() + t;
+        v.emplace_back(toCelsius(q.net.tnode[ix(q.sf.snode[k])]));
     }
-    return line;
+    return zc::formatRecords(rowFormat(q, "(3(I4,*),I3,*,200(F5.1,*))"), v).front();
 }
 
 std::string WRITE_AIR_FLOWS(const Qv& q, int hour) {
-    const char t = q.k.tab;
-    std::string line;
-    for (int v : {q.tm.year, q.tm.month, q.tm.day}) line += zc::fmt("(I4)", v).front() + t;
-    line += zc::fmt("(I3)", hour).front() + t;
-    auto f = [&](double v) { line += zc::fmt("(F7.2)", v).front() + t; };
+    std::vector<zc::FValue> v;
+    rowStart(q, hour, v);
+    auto f = [&](double x) { v.emplace_back(x); };
     const AirFlows& a = q.air;
     f(a.windSpeed);
     f(a.windDir);
     f(a.hasAch ? a.achFactor * 1000.0 : 0.0);
-    for (double v : {a.all.inTotal, a.all.inForced, a.all.inWindow, a.all.inLeak, a.all.outTotal, a.all.outForced,
+    for (double x : {a.all.inTotal, a.all.inForced, a.all.inWindow, a.all.inLeak, a.all.outTotal, a.all.outForced,
                      a.all.outWindow, a.all.outLeak})
-        f(v * 1000.0);
+        f(x * 1000.0);
     for (int z = 1; z <= q.zn.nzone; ++z) {
-        const AirFlows::Zone& zz = a.zone[static_cast<std::size_t>(z)];
+        const AirFlows::Zone& zz = a.zone[ix(z)];
         f(zz.pressure);
-        for (double v : {zz.inTotal, zz.inForced, zz.inWindow, zz.inLeak, zz.outTotal, zz.outForced, zz.outWindow,
+        for (double x : {zz.inTotal, zz.inForced, zz.inWindow, zz.inLeak, zz.outTotal, zz.outForced, zz.outWindow,
                          zz.outLeak})
-            f(v * 1000.0);
-        f(q.zs.tsupply[static_cast<std::size_t>(z)]);
-        line += ' ';
+            f(x * 1000.0);
+        f(q.zs.tsupply[ix(z)]);
+        v.emplace_back(std::string(" "));  // each zone's block ends with a blank
     }
-    return line;
+    return zc::formatRecords(rowFormat(q, "(3(I4,*),I3,*,11(F7.2,*),9(10(F7.2,*),A))"), v).front();
 }
 
 // ------------------------------------------------------------ monthly summary

@@ -144,11 +144,11 @@ void REDSKY(Qv& q) {
     if (q.opt.iskyx == 1) {
         const double e = 0.0225 * h.rhum * std::exp(0.033 * h.tout);
         h.epssky = 0.44 + 0.08 * std::sqrt(std::max(0.0, e));
-        h.qsky = h.epssky * q.k.sigma * std::pow(ta, 4);
+        h.qsky = h.epssky * q.k.sigma * pow4(ta);
     } else {
-        h.qsky = q.k.sigma * std::pow(ts, 4);
+        h.qsky = q.k.sigma * pow4(ts);
     }
-    h.qgrnd = q.k.epsgrd * q.k.sigma * std::pow(ta, 4);
+    h.qgrnd = q.k.epsgrd * q.k.sigma * pow4(ta);
 }
 
 // WEATHR: the weather of the hour.

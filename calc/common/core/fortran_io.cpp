@@ -1,12 +1,15 @@
 #include "calc/common/core/fortran_io.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 
 #include "platform/files.h"
@@ -249,29 +252,73 @@ bool roundDigits(std::string& digits, std::size_t keep) {
 
 constexpr int kGuardDigits = 25;
 
+// The field of the rounded value: the sign, the integer digits INT (no
+// leading zeros but one), the point and the decimals FRAC.
+std::string fixedField(bool neg, std::string_view intPart, std::string_view frac, int w) {
+    std::size_t len = (neg ? 1 : 0) + intPart.size() + 1 + frac.size();
+    // The leading zero of a value below 1 is dropped when the field is too narrow for it.
+    if (w != 0 && static_cast<int>(len) > w && intPart == "0") {
+        intPart = {};
+        --len;
+    }
+    if (w == 0) w = static_cast<int>(len);  // F0.d: as wide as needed
+    if (static_cast<int>(len) > w) return stars(w);
+    std::string out(static_cast<std::size_t>(w) - len, ' ');
+    if (neg) out += '-';
+    out.append(intPart);
+    out += '.';
+    out.append(frac);
+    return out;
+}
+
 std::string editFixed(double v, int w, int d) {
     if (!std::isfinite(v)) return nonFinite(v, w);
     if (std::fabs(v) >= 1e300) return stars(w);
-    std::vector<char> buf(400 + static_cast<std::size_t>(d));
-    std::snprintf(buf.data(), buf.size(), "%.*f", d + kGuardDigits, std::fabs(v));
-    std::string s = buf.data();
-    std::size_t point = s.find('.');
-    std::string intPart = s.substr(0, point);
-    std::string digits = intPart + s.substr(point + 1);
-    bool carry = roundDigits(digits, intPart.size() + static_cast<std::size_t>(d));
-    std::size_t intLen = intPart.size() + (carry ? 1 : 0);
-    std::string ip = digits.substr(0, intLen);
-    std::string fp = digits.substr(intLen);
-    while (ip.size() > 1 && ip[0] == '0') ip.erase(0, 1);
-    bool zero = digits.find_first_not_of('0') == std::string::npos;
-    std::string out = (std::signbit(v) && !zero ? "-" : "") + ip + "." + fp;
-    if (w == 0) return out;  // F0.d: as wide as needed
-    // The leading zero of a value below 1 is dropped when the field is too narrow for it.
-    if (static_cast<int>(out.size()) > w && ip == "0") {
-        std::size_t z = out[0] == '-' ? 1 : 0;
-        out.erase(z, 1);
+    const double a = std::fabs(v);
+    if (d <= 17 && a < 1e15) {
+        // Exactly: A = m 2^e, and floor(A 10^(d+1)) in 128-bit arithmetic;
+        // the last digit decides the rounding, half away from zero.
+        int e = 0;
+        const double fr = std::frexp(a, &e);
+        const auto m = static_cast<std::uint64_t>(std::ldexp(fr, 53));
+        e -= 53;
+        unsigned __int128 p = m;
+        for (int k = 0; k <= d; ++k) p *= 10;
+        if (e >= 0) p <<= e;
+        else p = -e >= 128 ? 0 : p >> -e;
+        const bool up = static_cast<unsigned>(p % 10) >= 5;
+        p /= 10;
+        if (up) ++p;
+        const bool zero = p == 0;
+        char rev[48];
+        int n = 0;
+        do {
+            rev[n++] = static_cast<char>('0' + static_cast<int>(p % 10));
+            p /= 10;
+        } while (p != 0);
+        while (n < d + 1) rev[n++] = '0';
+        char digits[48];
+        for (int i = 0; i < n; ++i) digits[i] = rev[n - 1 - i];
+        int lead = 0;
+        while (n - lead - d > 1 && digits[lead] == '0') ++lead;
+        const std::string_view all(digits, static_cast<std::size_t>(n));
+        return fixedField(std::signbit(v) && !zero, all.substr(static_cast<std::size_t>(lead), static_cast<std::size_t>(n - lead - d)),
+                          all.substr(static_cast<std::size_t>(n - d)), w);
     }
-    return rightIn(out, w);
+    // The exact decimal expansion to the guard digits (to_chars gives the
+    // same digits as printf, without its multi-precision arithmetic).
+    std::vector<char> buf(400 + static_cast<std::size_t>(d));
+    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, d + kGuardDigits).ptr;
+    const char* point = std::find(static_cast<const char*>(buf.data()), end, '.');
+    std::string digits(static_cast<const char*>(buf.data()), point);
+    const std::size_t whole = digits.size();
+    digits.append(point + 1, point + 2 + d);
+    const bool carry = roundDigits(digits, whole + static_cast<std::size_t>(d));
+    const std::size_t intLen = whole + (carry ? 1 : 0);
+    std::string ip = digits.substr(0, intLen);
+    while (ip.size() > 1 && ip[0] == '0') ip.erase(0, 1);
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    return fixedField(std::signbit(v) && !zero, ip, std::string_view(digits).substr(intLen), w);
 }
 
 std::string editExponent(double v, int w, int d) {
@@ -517,9 +564,26 @@ bool parseReal(const std::string& t, int implied, double& out) {
 
 }  // namespace
 
+namespace {
+
+// The parsed items of FORMAT; a program's formats are few and used again and
+// again, so each is parsed once.
+const std::vector<Item>& parsedFormat(std::string_view format) {
+    thread_local std::map<std::string, std::vector<Item>, std::less<>> cache;
+    auto it = cache.find(format);
+    if (it == cache.end()) {
+        FormatParser parser(format);
+        std::vector<Item> items = parser.parse();
+        if (cache.size() > 4096) cache.clear();
+        it = cache.emplace(std::string(format), std::move(items)).first;
+    }
+    return it->second;
+}
+
+}  // namespace
+
 std::vector<std::string> formatRecords(std::string_view format, const std::vector<FValue>& values) {
-    FormatParser parser(format);
-    auto items = parser.parse();
+    const auto& items = parsedFormat(format);
     Writer w(format, values);
     return w.run(items);
 }
@@ -533,8 +597,7 @@ std::string FormatError::inRecord() const {
 }
 
 std::string formatMessage(std::string_view format, const std::vector<FValue>& values) {
-    FormatParser parser(format);
-    auto items = parser.parse();
+    const auto& items = parsedFormat(format);
     Writer w(format, values, true);
     std::string out;
     for (const std::string& r : w.run(items)) {
