@@ -32,4 +32,10 @@ status=0
 "$front" --run "$work/ZOMARPROJ/example" case1 --root "$root" || status=$?
 echo
 echo "Case folder: $work/ZOMARPROJ/example/case1"
+listing="$work/ZOMARPROJ/example/case1/Zqv.lis"
+if [ "$status" -eq 0 ] && [ -f "$listing" ]; then
+  echo
+  echo "== The period summary of Zqv.lis"
+  sed -n '/YEARLY SUMMARY/,$p' "$listing" | tr -d '\r'
+fi
 exit "$status"
