@@ -115,26 +115,23 @@ ElementEditor::ElementEditor(AppState& state, Prompter& prompter)
 
 // ---- state access ------------------------------------------------------------
 
-BoxState& ElementEditor::boxRef(const std::string& name) {
-    auto it = boxes_.find(name);
-    if (it == boxes_.end()) throw std::out_of_range("no box " + name);
+namespace {
+
+// The entry NAME of a control table; a name the form does not have is a fault
+// of the caller.
+template <typename Map>
+auto& entry(Map& map, const std::string& name) {
+    auto it = map.find(name);
+    if (it == map.end()) throw std::out_of_range("the form has no control " + name);
     return it->second;
 }
-const BoxState& ElementEditor::box(const std::string& name) const {
-    auto it = boxes_.find(name);
-    if (it == boxes_.end()) throw std::out_of_range("no box " + name);
-    return it->second;
-}
-ChoiceState& ElementEditor::choiceRef(const std::string& name) {
-    auto it = choices_.find(name);
-    if (it == choices_.end()) throw std::out_of_range("no list " + name);
-    return it->second;
-}
-const ChoiceState& ElementEditor::choice(const std::string& name) const {
-    auto it = choices_.find(name);
-    if (it == choices_.end()) throw std::out_of_range("no list " + name);
-    return it->second;
-}
+
+}  // namespace
+
+BoxState& ElementEditor::boxRef(const std::string& name) { return entry(boxes_, name); }
+const BoxState& ElementEditor::box(const std::string& name) const { return entry(boxes_, name); }
+ChoiceState& ElementEditor::choiceRef(const std::string& name) { return entry(choices_, name); }
+const ChoiceState& ElementEditor::choice(const std::string& name) const { return entry(choices_, name); }
 const std::vector<ListItem>& ElementEditor::items(const std::string& listName) const {
     static const std::vector<ListItem> none;
     auto it = lists_.find(listName);
@@ -432,12 +429,15 @@ void ElementEditor::updateMainGroups() {
         partWindow(false, true);
         partWall(false, false);
     }
-    if (key(15).empty() && key(20).empty()) {
-        partWindow(false, true);
-        partCurtain(false, false);
-        partWall(false, true);
-        partRadProps(false, false);
-    }
+    if (key(15).empty() && key(20).empty()) partUndecided(false);
+}
+
+// Neither a wall nor a window chosen: either can be chosen, nothing else.
+void ElementEditor::partUndecided(bool hole) {
+    partWindow(hole, true);
+    partCurtain(hole, false);
+    partWall(hole, true);
+    partRadProps(hole, false);
 }
 
 void ElementEditor::updateHoleGroups() {
@@ -460,12 +460,7 @@ void ElementEditor::updateHoleGroups() {
         partCurtain(true, true);
         partWall(true, false);
     }
-    if (key(22).empty() && key(27).empty()) {
-        partWindow(true, true);
-        partCurtain(true, false);
-        partWall(true, true);
-        partRadProps(true, false);
-    }
+    if (key(22).empty() && key(27).empty()) partUndecided(true);
 }
 
 // The front boxes of a part take input while its radiation properties do,
@@ -773,41 +768,13 @@ bool ElementEditor::askName(const std::string& prompt, const std::string& title,
     return true;
 }
 
-bool ElementEditor::addElement() {
+bool ElementEditor::newElement(const char* title, bool atShown) {
     if (table_->ElementCount >= kMaxElements) return false;
     if (table_->ElementCount > 0 && !checkElement().ok) return false;
     std::string name;
-    if (!askName("Type name ", "Add building element ", name)) return false;
-    const int slot = ++table_->ElementCount;
-    table_->ElementNames[static_cast<size_t>(slot)] = name;
-    ClearElement(table_->ElementData, slot);
-    modified_ = true;
-    show(slot);
-    setElementFieldsEnabled(true);
-    enableDimensions();
-    updateCommands();
-    return true;
-}
-
-bool ElementEditor::copyElement() {
-    if (current_ < 1 || table_->ElementCount >= kMaxElements || !checkElement().ok) return false;
-    std::string name;
-    if (!askName("Type name of target ", "Copy building element ", name)) return false;
-    const int slot = ++table_->ElementCount;
-    table_->ElementNames[static_cast<size_t>(slot)] = name;
-    table_->ElementData[static_cast<size_t>(slot)] = table_->ElementData[static_cast<size_t>(current_)];
-    modified_ = true;
-    show(slot);
-    updateCommands();
-    return true;
-}
-
-bool ElementEditor::insertElement() {
-    if (table_->ElementCount >= kMaxElements) return false;
-    if (table_->ElementCount > 0 && !checkElement().ok) return false;
-    std::string name;
-    if (!askName("Type name ", "Insert building element ", name)) return false;
-    const int slot = current_ < 1 ? 1 : current_;
+    if (!askName("Type name ", title, name)) return false;
+    // Insert puts the new element before the one shown; Add after the last.
+    const int slot = atShown && current_ >= 1 ? current_ : table_->ElementCount + 1;
     for (int i = table_->ElementCount; i >= slot; --i) {
         table_->ElementNames[static_cast<size_t>(i + 1)] = table_->ElementNames[static_cast<size_t>(i)];
         table_->ElementData[static_cast<size_t>(i + 1)] = table_->ElementData[static_cast<size_t>(i)];
@@ -819,6 +786,23 @@ bool ElementEditor::insertElement() {
     show(slot);
     setElementFieldsEnabled(true);
     enableDimensions();
+    updateCommands();
+    return true;
+}
+
+bool ElementEditor::addElement() { return newElement("Add building element ", false); }
+
+bool ElementEditor::insertElement() { return newElement("Insert building element ", true); }
+
+bool ElementEditor::copyElement() {
+    if (current_ < 1 || table_->ElementCount >= kMaxElements || !checkElement().ok) return false;
+    std::string name;
+    if (!askName("Type name of target ", "Copy building element ", name)) return false;
+    const int slot = ++table_->ElementCount;
+    table_->ElementNames[static_cast<size_t>(slot)] = name;
+    table_->ElementData[static_cast<size_t>(slot)] = table_->ElementData[static_cast<size_t>(current_)];
+    modified_ = true;
+    show(slot);
     updateCommands();
     return true;
 }

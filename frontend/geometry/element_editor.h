@@ -159,11 +159,13 @@ private:
     void partWindow(bool hole, bool on);
     void partCurtain(bool hole, bool on);
     void partRadProps(bool hole, bool on);
+    void partUndecided(bool hole);
     void frontOptics();
     void leakageFromSides(bool forShow, bool fromBack);
     void screenCaptions();
     void updateCommands();
     bool askName(const std::string& prompt, const std::string& title, std::string& name);
+    bool newElement(const char* title, bool atShown);
     bool nameTaken(const std::string& name) const;
     bool save();
 

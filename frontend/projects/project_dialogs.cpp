@@ -74,10 +74,12 @@ ListDialog::ListDialog(shell::ShellContext& context, QWidget* parent, const char
     buttons->addStretch();
     buttons->addWidget(help_);
     boxes_ = new QVBoxLayout;
+    below_ = new QVBoxLayout;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(boxes_);
     layout->addWidget(listLabel_);
     layout->addWidget(list_);
+    layout->addLayout(below_);
     layout->addLayout(buttons);
 }
 
@@ -87,15 +89,17 @@ int ListDialog::chosenRow() const {
     return -1;
 }
 
-QLineEdit* ListDialog::addBox(const char* labelName, const char* caption, const char* boxName, int maxLength) {
+QLineEdit* ListDialog::addBox(const char* labelName, const char* caption, const char* boxName, int maxLength,
+                              bool belowList) {
     auto* label = new QLabel(QString::fromLatin1(caption), this);
     label->setObjectName(QString::fromLatin1(labelName));
     auto* box = new QLineEdit(this);
     box->setObjectName(QString::fromLatin1(boxName));
     box->setMaxLength(maxLength);
     if (maxLength == kMaxNameLength) sizeForNames(box);
-    boxes_->addWidget(label);
-    boxes_->addWidget(box);
+    QVBoxLayout* where = belowList ? below_ : boxes_;
+    where->addWidget(label);
+    where->addWidget(box);
     return box;
 }
 
@@ -148,16 +152,8 @@ CopyProjectDialog::CopyProjectDialog(shell::ShellContext& context, QWidget* pare
       run_(eventLoopRunner(std::move(run))) {
     listLabel_->setObjectName(QStringLiteral("Label2"));
     listLabel_->setText(QStringLiteral("Source projects") + rootSuffix(context.state));
-    name_ = new QLineEdit(this);
-    name_->setObjectName(QStringLiteral("ProjectName"));
-    name_->setMaxLength(kMaxNameLength);
-    sizeForNames(name_);
-    auto* label = new QLabel(QStringLiteral("Name of the copy"), this);
-    label->setObjectName(QStringLiteral("Label1"));
     // Below the list: choose the source, then name the copy.
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    layout->insertWidget(3, label);
-    layout->insertWidget(4, name_);
+    name_ = addBox("Label1", "Name of the copy", "ProjectName", kMaxNameLength, true);
     rows_ = ProjectItems(context.state);
     fillList(list_, rows_);
     connect(list_, &QListWidget::itemClicked, this, [this] {
@@ -255,25 +251,16 @@ bool OpenCaseDialog::openChosen() {
     return opened_;
 }
 
-CopyCaseDialog::CopyCaseDialog(shell::ShellContext& context, QWidget* parent, WorkRunner run)
-    : ListDialog(context, parent, "CopyCase", "Copy Case", "CaseList", "&Copy", "C&lose", kHelpCopyCase),
-      run_(eventLoopRunner(std::move(run))) {
+NamedCaseDialog::NamedCaseDialog(shell::ShellContext& context, QWidget* parent, const char* objectName,
+                                 const char* title, const char* actionCaption, const char* closeCaption, int helpTopic,
+                                 const char* listTitle, const char* nameCaption, const char* headlineCaption,
+                                 bool headlineFromChoice)
+    : ListDialog(context, parent, objectName, title, "CaseList", actionCaption, closeCaption, helpTopic),
+      headlineFromChoice_(headlineFromChoice) {
     listLabel_->setObjectName(QStringLiteral("Label2"));
-    listLabel_->setText(QStringLiteral("Source cases"));
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    auto* label1 = new QLabel(QStringLiteral("Name of the copy"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    name_ = new QLineEdit(this);
-    name_->setObjectName(QStringLiteral("CaseName"));
-    name_->setMaxLength(kMaxNameLength);
-    sizeForNames(name_);
-    auto* label3 = new QLabel(QStringLiteral("Headline for the copy"), this);
-    label3->setObjectName(QStringLiteral("Label3"));
-    headline_ = new QLineEdit(this);
-    headline_->setObjectName(QStringLiteral("Headline"));
-    headline_->setMaxLength(kMaxHeadlineLength);
-    int at = 3;
-    for (QWidget* w : std::initializer_list<QWidget*>{label1, name_, label3, headline_}) layout->insertWidget(at++, w);
+    listLabel_->setText(QString::fromLatin1(listTitle));
+    name_ = addBox("Label1", nameCaption, "CaseName", kMaxNameLength, true);
+    headline_ = addBox("Label3", headlineCaption, "Headline", kMaxHeadlineLength, true);
     rows_ = CaseItems(context.state);
     fillList(list_, rows_);
     action_->setEnabled(!rows_.empty());
@@ -282,21 +269,35 @@ CopyCaseDialog::CopyCaseDialog(shell::ShellContext& context, QWidget* parent, Wo
         choose(list_->currentRow());
         name_->setFocus();
     });
+}
+
+void NamedCaseDialog::choose(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    const CaseItem& item = rows_[static_cast<size_t>(row)];
+    // The name, to be typed over.
+    name_->setText(qs(ToLowerText(item.record.name)));
+    name_->selectAll();
+    if (headlineFromChoice_) headline_->setText(qs(item.record.headline));
+}
+
+const CaseItem* NamedCaseDialog::chosen() const {
+    const int row = chosenRow();
+    return row < 0 ? nullptr : &rows_[static_cast<size_t>(row)];
+}
+
+CopyCaseDialog::CopyCaseDialog(shell::ShellContext& context, QWidget* parent, WorkRunner run)
+    : NamedCaseDialog(context, parent, "CopyCase", "Copy Case", "&Copy", "C&lose", kHelpCopyCase, "Source cases",
+                      "Name of the copy", "Headline for the copy", false),
+      run_(eventLoopRunner(std::move(run))) {
     connect(action_, &QPushButton::clicked, this, [this] { copy(); });
 }
 
-void CopyCaseDialog::choose(int row) {
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-    name_->setText(qs(ToLowerText(rows_[static_cast<size_t>(row)].record.name)));
-    name_->selectAll();
-}
-
 bool CopyCaseDialog::copy() {
-    const int row = chosenRow();
+    const CaseItem* source = chosen();
     bool copied = false;
-    if (row >= 0) {
+    if (source) {
         for (QPushButton* b : {action_, close_, help_}) b->setEnabled(false);
-        copied = CopyCase(context_.state, context_.prompter, rows_[static_cast<size_t>(row)], latin1(name_->text()),
+        copied = CopyCase(context_.state, context_.prompter, *source, latin1(name_->text()),
                           latin1(headline_->text()), run_);
         for (QPushButton* b : {action_, close_, help_}) b->setEnabled(true);
     }
@@ -343,47 +344,14 @@ CaseDeletion DelCaseDialog::deleteChosen(bool byDoubleClick) {
 }
 
 RenCaseDialog::RenCaseDialog(shell::ShellContext& context, QWidget* parent)
-    : ListDialog(context, parent, "RenCase", "Rename Case", "CaseList", "&Rename", "&Close", kHelpRenCase) {
-    listLabel_->setObjectName(QStringLiteral("Label2"));
-    listLabel_->setText(QStringLiteral("Existing cases"));
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    auto* label1 = new QLabel(QStringLiteral("New name"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    name_ = new QLineEdit(this);
-    name_->setObjectName(QStringLiteral("CaseName"));
-    name_->setMaxLength(kMaxNameLength);
-    sizeForNames(name_);
-    auto* label3 = new QLabel(QStringLiteral("Headline"), this);
-    label3->setObjectName(QStringLiteral("Label3"));
-    headline_ = new QLineEdit(this);
-    headline_->setObjectName(QStringLiteral("Headline"));
-    headline_->setMaxLength(kMaxHeadlineLength);
-    int at = 3;
-    for (QWidget* w : std::initializer_list<QWidget*>{label1, name_, label3, headline_}) layout->insertWidget(at++, w);
-    rows_ = CaseItems(context.state);
-    fillList(list_, rows_);
-    action_->setEnabled(!rows_.empty());
-    if (!rows_.empty()) choose(0);
-    connect(list_, &QListWidget::itemClicked, this, [this] {
-        choose(list_->currentRow());
-        name_->setFocus();
-    });
+    : NamedCaseDialog(context, parent, "RenCase", "Rename Case", "&Rename", "&Close", kHelpRenCase, "Existing cases",
+                      "New name", "Headline", true) {
     connect(action_, &QPushButton::clicked, this, [this] { rename(); });
 }
 
-void RenCaseDialog::choose(int row) {
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-    const CaseItem& item = rows_[static_cast<size_t>(row)];
-    name_->setText(qs(ToLowerText(item.record.name)));
-    name_->selectAll();
-    headline_->setText(qs(item.record.headline));
-}
-
 RenameOutcome RenCaseDialog::rename() {
-    const int row = chosenRow();
-    const RenameOutcome outcome = RenameCase(context_.state, context_.prompter,
-                                             row < 0 ? nullptr : &rows_[static_cast<size_t>(row)],
-                                             latin1(name_->text()), latin1(headline_->text()));
+    const RenameOutcome outcome =
+        RenameCase(context_.state, context_.prompter, chosen(), latin1(name_->text()), latin1(headline_->text()));
     if (outcome == RenameOutcome::StayOpen) {
         name_->selectAll();
         name_->setFocus();

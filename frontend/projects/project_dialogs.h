@@ -37,7 +37,9 @@ protected:
                const char* listName, const char* actionCaption, const char* closeCaption, int helpTopic);
     // The first selected row (scanning from the first), or -1.
     int chosenRow() const;
-    QLineEdit* addBox(const char* labelName, const char* caption, const char* boxName, int maxLength);
+    // A named box with its caption above the list, or (BELOWLIST) below it.
+    QLineEdit* addBox(const char* labelName, const char* caption, const char* boxName, int maxLength,
+                      bool belowList = false);
     QLabel* listLabel() const { return listLabel_; }
 
     shell::ShellContext& context_;
@@ -47,6 +49,7 @@ protected:
     QPushButton* close_;
     QPushButton* help_;
     QVBoxLayout* boxes_;
+    QVBoxLayout* below_;
 };
 
 class NewProjectDialog : public ListDialog {
@@ -130,20 +133,36 @@ private:
     bool opened_ = false;
 };
 
-class CopyCaseDialog : public ListDialog {
+// A case dialog that names a case: the cases, and below them the name box
+// CaseName and the headline box Headline, the name box filled from the case
+// chosen (and, with HEADLINEFROMCHOICE, the headline too).
+class NamedCaseDialog : public ListDialog {
+    Q_OBJECT
+public:
+    QLineEdit* nameBox() const { return name_; }
+    QLineEdit* headlineBox() const { return headline_; }
+
+protected:
+    NamedCaseDialog(shell::ShellContext& context, QWidget* parent, const char* objectName, const char* title,
+                    const char* actionCaption, const char* closeCaption, int helpTopic, const char* listTitle,
+                    const char* nameCaption, const char* headlineCaption, bool headlineFromChoice);
+    void choose(int row);
+    const CaseItem* chosen() const;
+
+    std::vector<CaseItem> rows_;
+    QLineEdit* name_;
+    QLineEdit* headline_;
+    bool headlineFromChoice_;
+};
+
+class CopyCaseDialog : public NamedCaseDialog {
     Q_OBJECT
 public:
     CopyCaseDialog(shell::ShellContext& context, QWidget* parent = nullptr, WorkRunner run = {});
     // Copy: the dialog closes after every press.
     bool copy();
-    QLineEdit* nameBox() const { return name_; }
-    QLineEdit* headlineBox() const { return headline_; }
 
 private:
-    void choose(int row);
-    std::vector<CaseItem> rows_;
-    QLineEdit* name_;
-    QLineEdit* headline_;
     WorkRunner run_;
 };
 
@@ -161,19 +180,11 @@ private:
     std::function<void(const CaseDeletion&)> onDeleted_;
 };
 
-class RenCaseDialog : public ListDialog {
+class RenCaseDialog : public NamedCaseDialog {
     Q_OBJECT
 public:
     RenCaseDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     RenameOutcome rename();
-    QLineEdit* nameBox() const { return name_; }
-    QLineEdit* headlineBox() const { return headline_; }
-
-private:
-    void choose(int row);
-    std::vector<CaseItem> rows_;
-    QLineEdit* name_;
-    QLineEdit* headline_;
 };
 
 // Cv12TOv20: the converter of version-1.2 projects.
