@@ -139,6 +139,17 @@ void ZGEN(Qv& q, int ih) {
     }
 }
 
+void regenerate(Qv& q, int ih, bool surfaces) {
+    if (surfaces) {
+        RGEN(q);
+        VGEN(q);
+        PHIGEN(q);
+    }
+    NATURLIGVENTILATION(q, ih);
+    XADGEN(q);
+    ZGEN(q, ih);
+}
+
 void SHIFTS(Qv& q) {
     for (int k = 1; k <= q.net.nnode2; ++k) q.net.tprev[ix(k)] = q.net.tb[ix(k)] = q.net.ta[ix(k)] = q.net.tnode[ix(k)];
     for (int z = 1; z <= q.zn.nzone; ++z) {
@@ -428,14 +439,7 @@ void RCSOLN(Qv& q, int ih, int its, int npass, int ipass) {
         s.nconv = 0;
         s.notconv = false;
         if (its != 1 && (q.furn.rockflag == 1 || s.sollevel >= 3)) {
-            if (its <= 3 || s.sollevel != 2) {
-                RGEN(q);
-                VGEN(q);
-                PHIGEN(q);
-            }
-            NATURLIGVENTILATION(q, ih);
-            XADGEN(q);
-            ZGEN(q, ih);
+            regenerate(q, ih, its <= 3 || s.sollevel != 2);
         }
         RATCAL(q);
         if (!s.notconv) break;

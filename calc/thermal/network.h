@@ -16,6 +16,10 @@ void PHIGEN(Qv& q);
 void ZGEN(Qv& q, int ih);
 void SHIFTS(Qv& q);
 
+// The hour's coefficients: the surface conductances (unless SURFACES is
+// false), the air flows and their conductances, and the source terms.
+void regenerate(Qv& q, int ih, bool surfaces = true);
+
 // CONVCT: the interior convective coefficient in W/(m2 K) of a surface at TS
 // over air at TAIR (F); COSN the vertical component of the normal pointing
 // into the zone; HIN the case's coefficient (used when not negative).

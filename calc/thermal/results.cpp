@@ -509,30 +509,37 @@ void writeSummaryRow(Qv& q, const std::string& first, const std::vector<SummaryV
 
 }  // namespace
 
+namespace {
+
+// The nine values of every zone from one set of accumulators.
+using Acc = std::array<double, kMaxZones + 1>;
+std::vector<SummaryValues> summaryValues(const Qv& q, const Acc& heat, const Acc& cool, const Acc& hmin, const Acc& hmax,
+                                         const Acc& cmin, const Acc& cmax, const Acc& tmean, const Acc& tmin,
+                                         const Acc& tmax) {
+    std::vector<SummaryValues> v;
+    const double w = std::pow(kWattPerBtuh, q.k.isi), kwh = w / 1000.0;
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        const auto u = ix(z);
+        v.push_back({{heat[u] * kwh, cool[u] * kwh, hmin[u] * w, hmax[u] * w, cmin[u] * w, cmax[u] * w},
+                     {tmean[u], tmin[u], tmax[u]}});
+    }
+    return v;
+}
+
+}  // namespace
+
 void writeMonthRow(Qv& q, int month) {
     const Sums& s = q.sums;
-    std::vector<SummaryValues> v;
-    const double kwh = std::pow(kWattPerBtuh, q.k.isi) / 1000.0, w = std::pow(kWattPerBtuh, q.k.isi);
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        const auto u = static_cast<std::size_t>(z);
-        v.push_back({{s.qhmon[u] * kwh, s.qcmon[u] * kwh, s.qhminm[u] * w, s.qhmaxm[u] * w, s.qcminm[u] * w,
-                      s.qcmaxm[u] * w},
-                     {s.tsumm[u], s.tminm[u], s.tmaxm[u]}});
-    }
-    writeSummaryRow(q, zc::fmt("(I3)", month).front(), v, "(F10.1)");
+    writeSummaryRow(q, zc::fmt("(I3)", month).front(),
+                    summaryValues(q, s.qhmon, s.qcmon, s.qhminm, s.qhmaxm, s.qcminm, s.qcmaxm, s.tsumm, s.tminm, s.tmaxm),
+                    "(F10.1)");
 }
 
 void writePeriodRow(Qv& q) {
     const Sums& s = q.sums;
-    std::vector<SummaryValues> v;
-    const double kwh = std::pow(kWattPerBtuh, q.k.isi) / 1000.0, w = std::pow(kWattPerBtuh, q.k.isi);
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        const auto u = static_cast<std::size_t>(z);
-        v.push_back({{s.qhyear[u] * kwh, s.qcyear[u] * kwh, s.qhminy[u] * w, s.qhmaxy[u] * w, s.qcminy[u] * w,
-                      s.qcmaxy[u] * w},
-                     {s.tsumy[u], s.tminy[u], s.tmaxy[u]}});
-    }
-    writeSummaryRow(q, "Summary", v, "(F5.1)");
+    writeSummaryRow(q, "Summary",
+                    summaryValues(q, s.qhyear, s.qcyear, s.qhminy, s.qhmaxy, s.qcminy, s.qcmaxy, s.tsumy, s.tminy, s.tmaxy),
+                    "(F5.1)");
 }
 
 }  // namespace zqv

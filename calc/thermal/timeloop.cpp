@@ -217,12 +217,7 @@ void HOURLY(Qv& q, int nh, int ipass, int npass) {
         QSORC2(q, ih, dirncopy);
         ABSRAD(q, ih, ipass, npass, t.its);
         NIVEL(q, 2, t.its);
-        RGEN(q);
-        VGEN(q);
-        PHIGEN(q);
-        NATURLIGVENTILATION(q, ih);
-        XADGEN(q);
-        ZGEN(q, ih);
+        regenerate(q, ih);
         if (t.its == 1) SHIFTS(q);
         RCSOLN(q, ih, t.its, npass, ipass);
         if (t.its > 1) SHIFTS(q);

@@ -8,11 +8,7 @@
 #include <sstream>
 
 #include "examples/tests/example_copy.h"
-#include "frontend/runner/prepare.h"
-#include "frontend/runner/run_status.h"
-#include "frontend/runner/window_library.h"
 #include "platform/files.h"
-#include "platform/process.h"
 
 namespace fs = std::filesystem;
 
@@ -21,10 +17,7 @@ namespace {
 class ExampleThermal : public testing::Test {
 protected:
     void SetUp() override {
-        std::string problem;
-        ASSERT_TRUE(zomar::runner::createWindowLibrary(project_, problem)) << problem;
-        zomar::runner::prepareCase({project_, caseDir_, "Two-zone house", "2"});
-        zomar::runner::resetRunStatus(caseDir_);
+        example_test::prepareCase(project_, caseDir_);
         // January only (the period ends in lines 7 to 9 of DAT3.DAT), and
         // every zone-load variable of both zones.
         edit("DAT3.DAT", [](std::vector<std::string>& l) {
@@ -48,15 +41,9 @@ protected:
     }
 
     void runChain() {
-        for (const char* exe : {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE}) {
-            platform::RealProgramStarter starter;
-            const auto outcome = starter.runAndWait(exe, {caseDir_.string() + "/"}, caseDir_);
-            ASSERT_TRUE(outcome.ok()) << exe << ": " << outcome.message;
-            zomar::runner::RunStatus status;
-            status.code = -1;
-            zomar::runner::readRunStatus(caseDir_, status);
-            ASSERT_EQ(status.code, 0) << exe << ": " << platform::readBytes(caseDir_ / "ECM.Dat");
-        }
+        for (const char* exe : {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE})
+            ASSERT_EQ(example_test::runProgram(exe, caseDir_).code, 0)
+                << exe << ": " << platform::readBytes(caseDir_ / "ECM.Dat");
     }
 
     // The rows of the zone-load table as numbers (columns after the five

@@ -518,6 +518,34 @@ public:
     bool exists(const std::string& name) const { return fs::exists(caseDir / name); }
 };
 
+// A two-layer wall: 10 cm of concrete outside 10 cm of mineral wool.
+inline const std::vector<LayerSpec> kTwoLayerWall = {{0.1, 1.7, 0.25, 2300}, {0.1, 0.04, 0.24, 50}};
+
+// The steady case of the heat-loss tests: a box of 5 x 4 x 3 m of the
+// two-layer wall, -5 C outdoors, heated to 20 C, outer 15 and inner 3 W/m2K
+// on every element, the first day computed 30 times.
+inline void steadyBox(CaseFixture& f) {
+    f.walls = {wallFromLayers(kTwoLayerWall)};
+    f.addBox(5, 4, 3, 1);
+    f.ifixt = 1;
+    f.tfix = -5;
+    f.record7 = "1.0 15.0 3.0 .2";
+    f.npass1 = 30;
+    f.heatingTo(20);
+}
+
+// The values of one column (0-based) of the zone-load table, hour by hour.
+inline std::vector<double> volLoadColumn(const CaseFixture& f, int column) {
+    std::vector<double> out;
+    const auto lines = f.lines("Vol_load.txt");
+    for (std::size_t i = 10; i < lines.size(); ++i) {
+        std::size_t start = 0;
+        for (int c = 0; c < column; ++c) start = lines[i].find('\t', start) + 1;
+        out.push_back(std::stod(lines[i].substr(start, lines[i].find('\t', start) - start)));
+    }
+    return out;
+}
+
 // The index of the first line of LINES that contains TEXT, or -1.
 inline int findLine(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
     for (int i = from; i < static_cast<int>(lines.size()); ++i)

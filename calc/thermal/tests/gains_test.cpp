@@ -12,32 +12,15 @@ namespace {
 using zqvtest::CaseFixture;
 using zqvtest::findLine;
 
-const std::vector<zqvtest::LayerSpec> kLayers = {{0.1, 1.7, 0.25, 2300}, {0.1, 0.04, 0.24, 50}};
-
-// Column COLUMN (0-based, TAB-separated) of the zone-load table's rows.
-std::vector<double> column(const CaseFixture& f, int col) {
-    std::vector<double> out;
-    const auto lines = f.lines("Vol_load.txt");
-    for (std::size_t i = 10; i < lines.size(); ++i) {
-        std::stringstream s(lines[i]);
-        std::string field;
-        for (int c = 0; c <= col; ++c) std::getline(s, field, '\t');
-        out.push_back(std::stod(field));
-    }
-    return out;
-}
+const auto& kLayers = zqvtest::kTwoLayerWall;
+const auto column = zqvtest::volLoadColumn;
 
 // A steady box at 20 C with -5 C outdoors, as the heat-loss test has it, and
 // the heating of every hour of its three days.
 struct SteadyBox {
     CaseFixture f;
     SteadyBox() {
-        f.walls = {zqvtest::wallFromLayers(kLayers)};
-        f.addBox(5, 4, 3, 1);
-        f.ifixt = 1;
-        f.tfix = -5;
-        f.record7 = "1.0 15.0 3.0 .2";
-        f.npass1 = 30;
+        zqvtest::steadyBox(f);
         f.iouttype = 2;
         f.outputSelection = {"     1    -1", "2"};
         f.d2 = 3;

@@ -13,8 +13,7 @@ namespace fs = std::filesystem;
 using zqvtest::CaseFixture;
 using zqvtest::findLine;
 
-// A heavy wall and a window type-free massless element for the fixtures.
-const std::vector<zqvtest::LayerSpec> kWallLayers = {{0.1, 1.7, 0.25, 2300}, {0.1, 0.04, 0.24, 50}};
+const auto& kWallLayers = zqvtest::kTwoLayerWall;
 
 // A one-zone box of 20 x 15 x 10 ft with one wall type.
 void oneBox(CaseFixture& f) {

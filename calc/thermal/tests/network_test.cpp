@@ -16,34 +16,16 @@ using zqvtest::CaseFixture;
 using zqvtest::findLine;
 namespace fs = std::filesystem;
 
-const std::vector<zqvtest::LayerSpec> kLayers = {{0.1, 1.7, 0.25, 2300}, {0.1, 0.04, 0.24, 50}};
-
-// The values of one column of the zone-load table, by hour of the run.
-std::vector<double> volLoadColumn(const CaseFixture& f, int column) {
-    std::vector<double> out;
-    const auto lines = f.lines("Vol_load.txt");
-    for (std::size_t i = 10; i < lines.size(); ++i) {
-        std::stringstream s(lines[i]);
-        std::string field;
-        for (int c = 0; c <= column; ++c) std::getline(s, field, '\t');
-        out.push_back(std::stod(field));
-    }
-    return out;
-}
+using zqvtest::volLoadColumn;
+const auto& kLayers = zqvtest::kTwoLayerWall;
 
 TEST(ZqvNetwork, SteadyHeatLossMatchesTheSeriesConductance) {
     CaseFixture f;
-    f.walls = {zqvtest::wallFromLayers(kLayers)};
-    f.addBox(5, 4, 3, 1);
-    f.ifixt = 1;
-    f.tfix = -5;
+    zqvtest::steadyBox(f);
     f.iskyx = 1;
-    f.record7 = "1.0 15.0 3.0 .2";  // outer 15 and inner 3 W/m2K on every element
-    f.npass1 = 30;
     f.iouttype = 2;
     f.outputSelection = {"     1    -1", "12"};
     f.d2 = 3;
-    f.heatingTo(20);
     f.write();
     ASSERT_EQ(f.run(), 0) << f.status().message;
     const double area = 2 * (5 * 4 + 5 * 3 + 4 * 3);

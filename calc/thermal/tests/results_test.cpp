@@ -13,18 +13,8 @@ namespace {
 using zqvtest::CaseFixture;
 using zqvtest::findLine;
 
-const std::vector<zqvtest::LayerSpec> kLayers = {{0.1, 1.7, 0.25, 2300}, {0.1, 0.04, 0.24, 50}};
-
-// The steady box of the heat-loss test: 20 C inside, -5 C outside.
-void steadyBox(CaseFixture& f) {
-    f.walls = {zqvtest::wallFromLayers(kLayers)};
-    f.addBox(5, 4, 3, 1);
-    f.ifixt = 1;
-    f.tfix = -5;
-    f.record7 = "1.0 15.0 3.0 .2";
-    f.npass1 = 30;
-    f.heatingTo(20);
-}
+using zqvtest::steadyBox;
+const auto& kLayers = zqvtest::kTwoLayerWall;
 
 std::vector<std::string> tabFields(const std::string& line) {
     std::vector<std::string> out;
