@@ -6,6 +6,7 @@
 #include "frontend/projects/project_dialogs.h"
 #include "frontend/site/commands.h"
 #include "frontend/constructions/commands.h"
+#include "frontend/glazing/commands.h"
 
 namespace zomar::app {
 
@@ -17,6 +18,7 @@ void connectEditorCommands(shell::MainWindow& window, shell::ShellContext& conte
     hvac::connectHvacCommands(window, context);
     constructions::connectConstructionCommands(window, context);
     programs::connectProgramCommands(window, context);
+    glazing::connectGlazingCommands(window, context);
 }
 
 }  // namespace zomar::app

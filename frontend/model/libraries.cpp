@@ -134,9 +134,11 @@ ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table) {
     return result;
 }
 
-bool IsGlassOrGasUnused(const fs::path& projectDir, WndTp& table, const std::string& name,
-                        int kind) {
-    ReadWindowTypes(projectDir, table);
+bool IsGlassOrGasUnused(const fs::path& projectDir, WndTp& table, const std::string& name, int kind,
+                        ReadResult* read) {
+    const ReadResult result = ReadWindowTypes(projectDir, table);
+    if (read) *read = result;
+    const std::string wanted = ToLowerText(TrimBlanks(name));
     for (int t = 1; t <= kMaxWindowTypes; ++t) {
         const auto& row = table.cell[t];
         if (row[1].empty()) continue;
@@ -144,12 +146,13 @@ bool IsGlassOrGasUnused(const fs::path& projectDir, WndTp& table, const std::str
         if (panes < 0) panes = 0;
         if (panes > kMaxPanes) panes = kMaxPanes;
         table.NumPanes = panes;
+        auto names = [&](int column) { return ToLowerText(TrimBlanks(row[column])) == wanted; };
         if (kind == 1) {
             for (int k = 1; k <= panes; ++k)
-                if (row[4 * k - 1] == name) return false;
+                if (names(4 * k - 1)) return false;
         } else {
             for (int k = 1; k <= panes - 1; ++k)
-                if (row[4 * k + 2] == name) return false;
+                if (names(4 * k + 2)) return false;
         }
     }
     return true;

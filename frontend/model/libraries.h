@@ -79,9 +79,12 @@ ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table);
 
 // Reloads TABLE from the project's window types, then: true when no window
 // type uses NAME, as the glass of one of its panes (KIND 1) or as the gas of
-// one of its gaps (any other KIND). Exact comparison, letter case included.
-bool IsGlassOrGasUnused(const fs::path& projectDir, WndTp& table, const std::string& name,
-                        int kind);
+// one of its gaps (any other KIND). Names are compared trimmed and without
+// regard to letter case, as the window library's readers find them. READ,
+// when given, receives what reading WNDTP.LIB found: when it could not be
+// read the answer says nothing, and a caller must not delete on it.
+bool IsGlassOrGasUnused(const fs::path& projectDir, WndTp& table, const std::string& name, int kind,
+                        ReadResult* read = nullptr);
 
 // The texts of rows 1..N of the angle column of the glass-type editor:
 // none for N <= 0, "??" for N = 1, else (i - 1) * 90 / (N - 1) in single

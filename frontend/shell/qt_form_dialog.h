@@ -27,6 +27,7 @@ struct FormField {
     int maxLength = 32767;  // characters that can be typed
     int width = 90;         // pixels
     std::string text;       // the text it opens with
+    std::string unit = "";  // shown after the box; none when empty
 };
 
 struct FormLayout {
@@ -59,7 +60,9 @@ public:
             box->setMaxLength(f.maxLength);
             box->setFixedWidth(f.width);
             grid->addWidget(new QLabel(qs(f.label), this), row, 0);
-            grid->addWidget(box, row++, 1, Qt::AlignLeft);
+            grid->addWidget(box, row, 1, Qt::AlignLeft);
+            if (!f.unit.empty()) grid->addWidget(new QLabel(qs(f.unit), this), row, 2);
+            ++row;
             boxes_.at(static_cast<size_t>(f.index)) = box;
         }
         auto* ok = makeButton(this, layout.okName, "&OK");

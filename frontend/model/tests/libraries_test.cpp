@@ -119,7 +119,7 @@ TEST_F(Libraries, WindowTypesGoToTheRowsOfTheirNumbers) {
     EXPECT_EQ(t->cell[1][1], "");
 }
 
-TEST_F(Libraries, GlassOrGasIsUnusedOnlyWhenNoWindowTypeNamesItExactly) {
+TEST_F(Libraries, GlassOrGasIsUnusedOnlyWhenNoWindowTypeNamesItInAnyLetterCase) {
     writeLines(dir_ / "Wndtp.lib", windowTypes());
     auto t = std::make_unique<WndTp>();
     struct Case {
@@ -128,12 +128,17 @@ TEST_F(Libraries, GlassOrGasIsUnusedOnlyWhenNoWindowTypeNamesItExactly) {
         bool unused;
     };
     const std::vector<Case> cases = {
-        {"LowE", 1, false},   {"lowe", 1, true},  {"Argon", 2, false}, {"argon", 2, true},
+        {"LowE", 1, false},   {"lowe", 1, false}, {"Argon", 2, false}, {"argon", 2, false},
         {"E", 1, false},      {"g4", 2, false},   {"Air", 1, true},    {"Clear", 2, true},
         {"Unknown", 1, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsGlassOrGasUnused(dir_, *t, c.name, c.kind), c.unused) << c.name << " " << c.kind;
+    fs::remove(dir_ / "Wndtp.lib");
+    fs::create_directories(dir_ / "Wndtp.lib");
+    ReadResult read;
+    IsGlassOrGasUnused(dir_, *t, "LowE", 1, &read);
+    EXPECT_EQ(read.outcome, ReadOutcome::Unreadable);
 }
 
 TEST(AngleColumn, EquallySpacedAnglesWithABlankForTheSign) {

@@ -1,0 +1,40 @@
+#include "frontend/glazing/commands.h"
+
+#include "frontend/glazing/gas_dialog.h"
+#include "frontend/glazing/glass_dialog.h"
+#include "frontend/glazing/window_types_dialog.h"
+#include "frontend/shell/qt_modal.h"
+#include "winprops/client/window_rating_client.h"
+
+namespace zomar::glazing {
+
+namespace {
+
+// The window-rating library, loaded at the first rating and kept loaded
+// until the front end ends.
+zomar1::WindowRatingLibrary& ratingLibrary() {
+    static zomar1::WindowRatingLibrary library;
+    return library;
+}
+
+template <typename Dialog>
+void openEditor(shell::MainWindow& window, shell::ShellContext& context) {
+    Dialog dialog(context, &window);
+    if (dialog.load()) shell::runCentred(dialog);
+}
+
+void openWindowTypes(shell::MainWindow& window, shell::ShellContext& context) {
+    WindowTypesDialog dialog(context, libraryRater(ratingLibrary()), &window);
+    if (dialog.load()) shell::runCentred(dialog);
+}
+
+}  // namespace
+
+void connectGlazingCommands(shell::MainWindow& window, shell::ShellContext& context) {
+    window.connectCommand("M_Glass_Types", [&] { openEditor<GlassTypesDialog>(window, context); });
+    window.connectCommand("M_Gases", [&] { openEditor<GasesDialog>(window, context); });
+    window.connectCommand("M_Window_types", [&] { openWindowTypes(window, context); });
+    window.connectCommand("M_Windows_9701", [&] { openWindowTypes(window, context); });
+}
+
+}  // namespace zomar::glazing

@@ -1,0 +1,200 @@
+// The Qt dialogs of the glazing libraries, offscreen: each shows its
+// editor's state under the designer names and forwards the user's actions;
+// the window-type editor rates a type through the built rating library.
+// Each leaves its screenshot.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "frontend/constructions/tests/fixture.h"
+#include "frontend/glazing/commands.h"
+#include "frontend/glazing/gas_dialog.h"
+#include "frontend/glazing/glass_dialog.h"
+#include "frontend/glazing/window_types_dialog.h"
+#include "frontend/model/text_helpers.h"
+#include "frontend/shell/settings_store.h"
+#include "winprops/client/window_rating_client.h"
+
+using namespace zomar;
+using namespace zomar::glazing;
+
+namespace {
+
+class Dialogs : public constructiontest::Project {
+protected:
+    Dialogs() {
+        shelltest::app();
+        // The master glazing libraries that a new project receives.
+        const fs::path master = fs::path(ZOMAR_SOURCE_DIR) / "examples" / "master";
+        fs::copy_file(master / "GLASSTP.INP", project() / "Glasstp.INP");
+        fs::copy_file(master / "GASTP.INP", project() / "Gastp.INP");
+        fs::copy_file(master / "WNDTP.LIB", project() / "Wndtp.LIB");
+    }
+
+    template <typename T = QPushButton>
+    static T* child(QWidget& w, const char* name) {
+        T* found = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static std::string cell(QTableWidget* t, int row, int column) {
+        const QTableWidgetItem* item = t->item(row, column);
+        return item ? item->text().toStdString() : std::string();
+    }
+    static void click(QListWidget* list, int row) { emit list->itemClicked(list->item(row)); }
+
+    shell::MemorySettingsStore store;
+    platform::ScriptedProgramStarter starter{[](const auto&) { return platform::StartOutcome{}; }};
+    shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
+                                dir.path(), dir.path(), {}};
+};
+
+TEST_F(Dialogs, GlassTypesArrangeByDataTypeAndTakeAngleRowsFromTheirDialog) {
+    GlassTypesDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    auto* list = child<QListWidget>(dialog, "List1");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(child<QLineEdit>(dialog, "Text3")->text().toStdString(), "82");
+    EXPECT_FALSE(child<QTableWidget>(dialog, "Grid1")->isVisibleTo(&dialog)) << "data type 3 has no table";
+    EXPECT_FALSE(child<QLineEdit>(dialog, "Text5")->isVisibleTo(&dialog));
+    list->setCurrentRow(1);
+    EXPECT_EQ(child<QComboBox>(dialog, "Combo1")->currentText().toStdString(), "2");
+    EXPECT_TRUE(child<QLineEdit>(dialog, "Text5")->isVisibleTo(&dialog));
+
+    prompter.values = {std::string("Tinted")};
+    child(dialog, "Command1")->click();
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(child<QLineEdit>(dialog, "text1")->text().toStdString(), "87");
+    QTableWidget* grid = child<QTableWidget>(dialog, "Grid1");
+    EXPECT_TRUE(grid->isVisibleTo(&dialog)) << "a new type is arranged for data type 1";
+    int shown = 0;
+    dialog.runModal = [&](QDialog& d) {
+        auto& add = dynamic_cast<shell::FormDialog&>(d);
+        EXPECT_EQ(add.objectName().toStdString(), "AddAngle");
+        EXPECT_EQ(add.windowTitle().toStdString(), "Add data");
+        const char* values[2][3] = {{"70", "9", "9"}, {"0", "100", "100"}};
+        for (int i = 0; i < 3; ++i) add.field(i)->setText(QString::fromLatin1(values[shown][i]));
+        if (shown == 0) shelltest::saveScreenshot(add, "AddAngle");
+        child(add, "OK")->click();
+        ++shown;
+        return add.result();
+    };
+    child(dialog, "Command4")->click();
+    child(dialog, "Command4")->click();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(cell(grid, 0, 0), " 0");
+    EXPECT_EQ(cell(grid, 1, 0), " 90");
+    EXPECT_EQ(cell(grid, 1, 2), "100");
+    shelltest::saveScreenshot(dialog, "Glass_types");
+    child(dialog, "Command3")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(platform::readLines(project() / "Glasstp.INP").at(12), "Tinted\t87\t87\t1\t\t\t\t 2\t");
+}
+
+TEST_F(Dialogs, GasesAddAGasThroughItsDialog) {
+    GasesDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    QTableWidget* grid = child<QTableWidget>(dialog, "Grid1");
+    EXPECT_EQ(grid->rowCount(), 10);
+    EXPECT_EQ(cell(grid, 1, 0), "Argon");
+    EXPECT_EQ(cell(grid, 3, 0), "");
+    dialog.runModal = [&](QDialog& d) {
+        auto& add = dynamic_cast<shell::FormDialog&>(d);
+        EXPECT_EQ(add.objectName().toStdString(), "Addgas");
+        EXPECT_EQ(add.windowTitle().toStdString(), "Insert data");
+        EXPECT_EQ(add.field(static_cast<int>(GasField::namegas))->maxLength(), 10);
+        const char* values[] = {"Xenon", "0.0052", "1.6e-5", "2.26e-5", "7.6e-8", "5.89", "-0.0216", "0.66", "0"};
+        for (int i = 0; i < kGasFieldCount; ++i) add.field(i)->setText(QString::fromLatin1(values[i]));
+        shelltest::saveScreenshot(add, "Addgas");
+        child(add, "OK")->click();
+        return add.result();
+    };
+    grid->setCurrentCell(1, 0);
+    child(dialog, "Command7")->click();
+    EXPECT_EQ(cell(grid, 1, 0), "Xenon");
+    EXPECT_EQ(cell(grid, 2, 0), "Argon");
+    shelltest::saveScreenshot(dialog, "Gases");
+    child(dialog, "Command1")->click();
+    EXPECT_EQ(platform::readLines(project() / "Gastp.INP").at(1),
+              "Xenon\t0.0052\t1.6e-5\t2.26e-5\t7.6e-8\t5.89\t-0.0216\t0.66\t0\t");
+}
+
+TEST_F(Dialogs, WindowTypesEditPanesAndRateTheTypeTheUserChooses) {
+    zomar1::WindowRatingLibrary library(ZOMAR1_LIBRARY);
+    WindowTypesDialog dialog(context, libraryRater(library));
+    ASSERT_TRUE(dialog.load());
+    auto* list = child<QListWidget>(dialog, "List1");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text().toStdString(), "01| Double_clear");
+    QTableWidget* grid = child<QTableWidget>(dialog, "Grid1");
+    EXPECT_EQ(cell(grid, 0, 1), "Clear4");
+    EXPECT_EQ(cell(grid, 1, 2), "Air");
+    EXPECT_EQ(cell(grid, 1, 3), "12");
+    EXPECT_EQ(child<QLineEdit>(dialog, "UValue")->text().toStdString(), "") << "opening does not rate";
+    shelltest::saveScreenshot(dialog, "Wind_Types");
+
+    // Choosing the double glazing writes the libraries, rates it and shows
+    // the three values: EN 673 puts a 4-12-4 air double between 2.7 and 3.0.
+    click(list, 0);
+    EXPECT_TRUE(messages().empty()) << (messages().empty() ? "" : messages().back());
+    const std::string u = child<QLineEdit>(dialog, "UValue")->text().toStdString();
+    const std::string g = child<QLineEdit>(dialog, "GVAlue")->text().toStdString();
+    const std::string tsol = child<QLineEdit>(dialog, "Tsol")->text().toStdString();
+    ASSERT_EQ(u.size(), 4u) << u;  // two decimals
+    ASSERT_EQ(g.size(), 5u) << g;  // three decimals
+    EXPECT_GT(LeadingNumber(u), 2.7);
+    EXPECT_LT(LeadingNumber(u), 3.0);
+    EXPECT_GT(LeadingNumber(g), 0.70);
+    EXPECT_LT(LeadingNumber(g), 0.80);
+    EXPECT_LT(LeadingNumber(tsol), LeadingNumber(g)) << "the direct part is less than the total";
+    EXPECT_TRUE(fs::exists(project() / "Wndw.Lib"));
+    shelltest::saveScreenshot(dialog, "Wind_Types-rated");
+
+    // A new type without panes stops every rating; the values stay.
+    prompter.values = {std::string("Empty")};
+    child(dialog, "Command1")->click();
+    ASSERT_EQ(list->count(), 4);
+    click(list, 2);
+    EXPECT_EQ(messages().back(), "Message|Panes are missing for one of the window types");
+    EXPECT_EQ(child<QLineEdit>(dialog, "UValue")->text().toStdString(), u);
+
+    // The new type gets its first pane through the pane dialog.
+    click(list, 3);
+    prompter.shown.clear();
+    dialog.runModal = [&](QDialog& d) {
+        auto& pane = dynamic_cast<PaneDialog&>(d);
+        EXPECT_EQ(pane.windowTitle().toStdString(), "Add data");
+        EXPECT_FALSE(pane.gas()->isEnabled()) << "the first pane has no gap";
+        EXPECT_FALSE(pane.gap()->isEnabled());
+        EXPECT_EQ(pane.glass()->count(), 3);
+        pane.glass()->setCurrentIndex(pane.glass()->findText(QStringLiteral("LowE4")));
+        pane.reversed()->setChecked(true);
+        EXPECT_EQ(child<QLabel>(pane, "Label5")->text().toStdString(), "(Reversed coating) ");
+        shelltest::saveScreenshot(pane, "AddGaGl");
+        child(pane, "Command1")->click();
+        return pane.result();
+    };
+    child(dialog, "Command6")->click();
+    EXPECT_EQ(cell(grid, 0, 1), "LowE4");
+    EXPECT_EQ(cell(grid, 0, 4), "Yes");
+    EXPECT_TRUE(child(dialog, "Command8")->isEnabled());
+    click(list, 3);
+    EXPECT_TRUE(messages().empty()) << "every type has panes again";
+    child(dialog, "Command3")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(Dialogs, TheMainWindowsGlazingItemsOpenTheEditors) {
+    shell::MainWindow window(context);
+    connectGlazingCommands(window, context);
+    for (const char* command : {"M_Window_types", "M_Windows_9701", "M_Glass_Types", "M_Gases"})
+        EXPECT_TRUE(window.menus().isConnected(command)) << command;
+}
+
+}  // namespace
