@@ -134,14 +134,7 @@ bool WallsDialog::load() {
 
 void WallsDialog::refresh() {
     refreshing_ = true;
-    QStringList entries;
-    for (const std::string& e : editor_.entries()) entries << qs(e);
-    QStringList shown;
-    for (int i = 0; i < wallList_->count(); ++i) shown << wallList_->item(i)->text();
-    if (shown != entries) {
-        wallList_->clear();
-        wallList_->addItems(entries);
-    }
+    shell::showItems(wallList_, editor_.entries());
     wallList_->setCurrentRow(editor_.selectedEntry());
 
     std::vector<std::vector<std::string>> rows;
@@ -150,14 +143,7 @@ void WallsDialog::refresh() {
     uValue_->setText(qs(editor_.uValue()));
     setWindowTitle(qs(editor_.caption()));
 
-    QStringList materials;
-    for (const std::string& m : editor_.materialList()) materials << qs(m);
-    QStringList listed;
-    for (int i = 0; i < materials_->count(); ++i) listed << materials_->item(i)->text();
-    if (listed != materials) {
-        materials_->clear();
-        materials_->addItems(materials);
-    }
+    shell::showItems(materials_, editor_.materialList());
     refreshing_ = false;
 
     const WallButtons& b = editor_.buttons();

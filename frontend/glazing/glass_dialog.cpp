@@ -213,14 +213,7 @@ void GlassTypesDialog::arrange() {
 
 void GlassTypesDialog::refresh() {
     refreshing_ = true;
-    QStringList names;
-    for (const std::string& n : editor_.names()) names << qs(n);
-    QStringList shown;
-    for (int i = 0; i < list_->count(); ++i) shown << list_->item(i)->text();
-    if (shown != names) {
-        list_->clear();
-        list_->addItems(names);
-    }
+    shell::showItems(list_, editor_.names());
     list_->setCurrentRow(editor_.current());
     const GlassForm& f = editor_.form();
     auto set = [](QLineEdit* box, const std::string& text) {

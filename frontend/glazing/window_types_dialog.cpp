@@ -230,14 +230,7 @@ bool WindowTypesDialog::load() {
 
 void WindowTypesDialog::refresh() {
     refreshing_ = true;
-    QStringList items;
-    for (const std::string& i : editor_.items()) items << qs(i);
-    QStringList shown;
-    for (int i = 0; i < list_->count(); ++i) shown << list_->item(i)->text();
-    if (shown != items) {
-        list_->clear();
-        list_->addItems(items);
-    }
+    shell::showItems(list_, editor_.items());
     list_->setCurrentRow(editor_.currentItem());
     std::vector<std::vector<std::string>> rows;
     for (const auto& r : editor_.grid()) rows.emplace_back(r.begin(), r.end());

@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
@@ -77,6 +78,18 @@ inline void showRows(QTableWidget* table, const std::vector<std::vector<std::str
         table->clearSelection();
         grid.setCurrent(0, 0);
     }
+}
+
+// Shows ITEMS in LIST; the list is refilled only when they differ from what
+// it shows, so that its selection and scroll position stay otherwise.
+inline void showItems(QListWidget* list, const std::vector<std::string>& items) {
+    QStringList wanted;
+    for (const std::string& i : items) wanted << qs(i);
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+    if (shown == wanted) return;
+    list->clear();
+    list->addItems(wanted);
 }
 
 }  // namespace zomar::shell
