@@ -1,5 +1,6 @@
 #include "frontend/app/editor_commands.h"
 
+#include "frontend/app/comfort_commands.h"
 #include "frontend/geometry/geometry_dialogs.h"
 #include "frontend/hvac/qt_hvac_form.h"
 #include "frontend/programs/commands.h"
@@ -19,6 +20,7 @@ void connectEditorCommands(shell::MainWindow& window, shell::ShellContext& conte
     constructions::connectConstructionCommands(window, context);
     programs::connectProgramCommands(window, context);
     glazing::connectGlazingCommands(window, context);
+    connectComfortCommands(window, context);
 }
 
 }  // namespace zomar::app

@@ -1,0 +1,89 @@
+#include "frontend/app/comfort_commands.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+#include "frontend/model/text_helpers.h"
+#include "frontend/runner/run_status.h"
+#include "frontend/site/output_logic.h"
+#include "platform/files.h"
+
+namespace zomar::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kHourlyValues = 2;
+constexpr int kComfortError = 701;
+
+// Starts PROGRAM of the COMFORT folder; false, after a message naming the
+// command, when it could not be started or did not end normally.
+bool start(shell::ShellContext& context, const char* program, const std::string& argument, const fs::path& caseDir) {
+    const fs::path exe = fs::path(context.state.ComfortPath) / program;
+    const platform::StartOutcome outcome = context.starter.runAndWait(exe, {argument}, caseDir);
+    if (outcome.kind == platform::StartOutcome::Kind::Exited) return true;
+    context.prompter.message("Comfort", outcome.message, Buttons::Ok, Icon::Warning);
+    return false;
+}
+
+}  // namespace
+
+void runComfortMaps(shell::ShellContext& context, ComfortMaps maps) {
+    const AppState& state = context.state;
+    if (state.CurCaseDir.empty()) return;
+    const fs::path caseDir = state.CurCaseDir;
+    if (maps == ComfortMaps::Thermal) {
+        runner::RunStatus status;
+        if (!runner::readRunStatus(caseDir, status)) {
+            const std::string text = "Previous calculation for this case has ended with en error " +
+                                     SignedNumberText(status.code) + " in module " + status.module + ".";
+            if (context.showRunError)
+                context.showRunError(runner::composeRunError(context.errorTextFile(), kComfortError, "Comfort", text, 1));
+            return;
+        }
+    }
+    const std::string noComfort = "No Comfort calculations has been done";
+    if (site::storedOutputType(state, context.prompter) != kHourlyValues) {
+        context.prompter.message("Comfort", noComfort, Buttons::Ok, Icon::Warning);
+        return;
+    }
+    // A comfort program that cannot be started leaves old comfort files
+    // behind: no maps are drawn from them.
+    if (!start(context, "comfort", runner::caseArgument(caseDir), caseDir)) return;
+    if (!platform::findFile(caseDir, "Comfort.GGG")) {
+        context.prompter.message("Comfort", noComfort, Buttons::Ok, Icon::Warning);
+        return;
+    }
+    std::string dir = caseDir.string();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (maps == ComfortMaps::Thermal)
+        start(context, "ambiq", dir + "/Comfort", caseDir);
+    else
+        start(context, "lumetra", dir, caseDir);
+}
+
+void connectComfortCommands(shell::MainWindow& window, shell::ShellContext& context) {
+    // While the programs of one command run (the front end waits through its
+    // event loop), the commands do not start them again.
+    auto busy = std::make_shared<bool>(false);
+    for (auto [name, maps] : {std::pair{"M_Comfort", ComfortMaps::Thermal}, std::pair{"M_VComfort", ComfortMaps::Visual}}) {
+        const ComfortMaps which = maps;
+        window.connectCommand(name, [&context, busy, which] {
+            if (*busy) return;
+            *busy = true;
+            struct Done {
+                std::shared_ptr<bool> flag;
+                ~Done() { *flag = false; }
+            } done{busy};
+            try {
+                runComfortMaps(context, which);
+            } catch (const std::exception& e) {
+                context.prompter.message("Comfort", e.what(), Buttons::Ok, Icon::Warning);
+            }
+        });
+    }
+}
+
+}  // namespace zomar::app

@@ -1,0 +1,147 @@
+// The comfort commands on a copy of the example case: which programs they
+// start, with which arguments and working directory, and when they stop
+// with a message instead. A scripted starter plays the programs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "frontend/app/comfort_commands.h"
+#include "frontend/runner/run_status.h"
+#include "frontend/shell/settings_store.h"
+#include "frontend/shell/tests/support.h"
+
+using namespace zomar;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ExampleCase {
+    ExampleCase() {
+        fs::copy(fs::path(ZOMAR_SOURCE_DIR) / "examples" / "ZOMARPROJ" / "example", dir / "example",
+                 fs::copy_options::recursive);
+        state.SystemPath = (dir / "Zomar").string();
+        DeriveProgramFolders(state);
+        state.CurProjectName = "example";
+        state.CurProjectDir = (dir / "example").string();
+        state.CurCaseName = "case1";
+        state.CurCaseDir = caseDir().string();
+        runner::resetRunStatus(caseDir());  // a finished run
+    }
+    fs::path caseDir() const { return dir / "example" / "case1"; }
+    std::vector<std::string> commands() const {
+        std::vector<std::string> out;
+        for (const auto& c : starter.calls()) {
+            EXPECT_EQ(c.workdir, caseDir());
+            out.push_back(c.program.filename().string() + " " + (c.args.empty() ? "" : c.args[0]));
+        }
+        return out;
+    }
+
+    shelltest::TempDir dir;
+    AppState state;
+    shell::MemorySettingsStore store;
+    ScriptedPrompter prompter;
+    bool comfortWrites = true;  // the comfort program leaves Comfort.GGG
+    platform::ScriptedProgramStarter starter{[this](const platform::ScriptedProgramStarter::Call& c) {
+        if (c.program.filename() == "comfort" && comfortWrites) shelltest::writeFile(c.workdir / "Comfort.GGG", "x");
+        return platform::StartOutcome{};
+    }};
+    std::vector<runner::ErrorText> runErrors;
+    shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
+                                dir.path() / "Zomar", dir.path(),
+                                [this](const runner::ErrorText& e) { runErrors.push_back(e); }};
+};
+
+}  // namespace
+
+TEST(ComfortCommands, ThermalRunsComfortThenAmbiqAndVisualLumetra) {
+    ExampleCase ex;
+    const std::string c = ex.caseDir().string();
+    app::runComfortMaps(ex.context, app::ComfortMaps::Thermal);
+    EXPECT_EQ(ex.commands(), (std::vector<std::string>{"comfort " + c + "/", "ambiq " + c + "/Comfort"}));
+    EXPECT_EQ(ex.starter.calls()[0].program, ex.dir.path() / "Zomar" / "COMFORT" / "comfort");
+
+    ExampleCase visual;
+    const std::string v = visual.caseDir().string();
+    app::runComfortMaps(visual.context, app::ComfortMaps::Visual);
+    EXPECT_EQ(visual.commands(), (std::vector<std::string>{"comfort " + v + "/", "lumetra " + v}));
+    EXPECT_TRUE(ex.prompter.shown.empty());
+    EXPECT_TRUE(visual.prompter.shown.empty());
+}
+
+TEST(ComfortCommands, AFailedOrMissingRunStopsTheThermalCommandOnly) {
+    struct Case {
+        const char* what;
+        const char* status;  // ECM.Dat, or nullptr for none
+        const char* text;
+    } cases[] = {
+        {"no status file", nullptr, "Previous calculation for this case has ended with en error  0 in module ??."},
+        {"a failed program", "  -601 Zqv       \r\nTOM\r\n0\r\n",
+         "Previous calculation for this case has ended with en error  601 in module Zqv."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ExampleCase ex;
+        fs::remove(ex.caseDir() / "ECM.Dat");
+        if (k.status) shelltest::writeFile(ex.caseDir() / "ECM.Dat", k.status);
+        app::runComfortMaps(ex.context, app::ComfortMaps::Thermal);
+        EXPECT_TRUE(ex.starter.calls().empty());
+        ASSERT_EQ(ex.runErrors.size(), 1u);
+        EXPECT_EQ(ex.runErrors[0].text.substr(0, std::string(k.text).size()), k.text);
+        // The visual command does not look at the run.
+        app::runComfortMaps(ex.context, app::ComfortMaps::Visual);
+        EXPECT_EQ(ex.starter.calls().size(), 2u);
+    }
+}
+
+TEST(ComfortCommands, NoHourlyValuesOrNoComfortFileIsTold) {
+    const std::string told = "No Comfort calculations has been done";
+    {
+        ExampleCase ex;
+        shelltest::writeFile(ex.caseDir() / "OUTPUT.INP", "0\r\n0 \r\n0 \r\n");
+        app::runComfortMaps(ex.context, app::ComfortMaps::Thermal);
+        EXPECT_TRUE(ex.starter.calls().empty());
+        ASSERT_EQ(ex.prompter.shown.size(), 1u);
+        EXPECT_EQ(ex.prompter.shown[0].title, "Comfort");
+        EXPECT_EQ(ex.prompter.shown[0].text, told);
+    }
+    {
+        ExampleCase ex;
+        ex.comfortWrites = false;
+        app::runComfortMaps(ex.context, app::ComfortMaps::Visual);
+        EXPECT_EQ(ex.starter.calls().size(), 1u);  // comfort only
+        ASSERT_EQ(ex.prompter.shown.size(), 1u);
+        EXPECT_EQ(ex.prompter.shown[0].text, told);
+    }
+}
+
+TEST(ComfortCommands, AComfortProgramThatCannotStartDrawsNoMaps) {
+    ExampleCase ex;
+    shelltest::writeFile(ex.caseDir() / "Comfort.GGG", "an old one");
+    platform::ScriptedProgramStarter failing([](const platform::ScriptedProgramStarter::Call&) {
+        platform::StartOutcome o;
+        o.kind = platform::StartOutcome::Kind::FailedToStart;
+        o.message = "Cannot start comfort";
+        return o;
+    });
+    shell::ShellContext context{ex.state, ex.store, ex.prompter, failing, [](const std::string&) { return true; },
+                                ex.dir.path(), ex.dir.path(), {}};
+    app::runComfortMaps(context, app::ComfortMaps::Thermal);
+    EXPECT_EQ(failing.calls().size(), 1u);
+    ASSERT_EQ(ex.prompter.shown.size(), 1u);
+    EXPECT_EQ(ex.prompter.shown[0].text, "Cannot start comfort");
+}
+
+TEST(ComfortCommands, TheMainWindowOffersBoth) {
+    shelltest::app();
+    ExampleCase ex;
+    shell::MainWindow window(ex.context);
+    app::connectComfortCommands(window, ex.context);
+    EXPECT_TRUE(window.menus().isConnected("M_Comfort"));
+    EXPECT_TRUE(window.menus().isConnected("M_VComfort"));
+    window.runCommand("M_VComfort");
+    EXPECT_EQ(ex.starter.calls().size(), 2u);
+}

@@ -1,0 +1,460 @@
+#include "post/comfortmap/programs/ambiq.h"
+
+#include <iostream>
+#include <new>
+#include <stdexcept>
+
+#include "post/comfortmap/maps/map_texts.h"
+#include "post/comfortmap/programs/colour_dialogs.h"
+#include "post/comfortmap/programs/dialog_specs.h"
+#include "post/comfortmap/programs/map_drawing.h"
+#include "post/common/text_routines.h"
+
+namespace comfortmap {
+
+namespace {
+
+using post::Dialog;
+
+constexpr int kMinBars[] = {1043, 1044, 1047}, kMinTexts[] = {1045, 1046, 1048};
+constexpr int kStepBars[] = {1049, 1050, 1051}, kStepTexts[] = {1052, 1053, 1054};
+constexpr int kStepPages[] = {100, 10, 100};
+
+// A scroll bar of the parameter dialog: its control, range, page and text.
+struct Bar {
+    int id, min, max, page;
+};
+
+}  // namespace
+
+Ambiq::Ambiq(post::Frame& frame) : frame_(frame), errors_(startLog_, frame.prompter()) {}
+Ambiq::~Ambiq() = default;
+
+fs::path Ambiq::file(const char* extension) const { return fs::path(base_ + extension); }
+
+PersonParams Ambiq::person() const {
+    PersonParams p;
+    p.clo = s_.clo;
+    p.met = s_.met;
+    p.work = s_.work;
+    p.airVel = s_.airVel;
+    p.rh = s_.rh;
+    p.absP = s_.absP;
+    p.emmP = s_.emmP;
+    return p;
+}
+
+Ambiq::Computed Ambiq::computedNow() const {
+    return {s_.rh, s_.airVel, s_.work, s_.met, s_.emmP, s_.absP, s_.clo, s_.level, s_.step, s_.dayIndex, s_.hour};
+}
+
+ValueScale Ambiq::scaleInUse(int quantity) const {
+    const std::size_t q = static_cast<std::size_t>(std::clamp(quantity, 1, kQuantities) - 1);
+    return s_.ownScales ? ValueScale{s_.ownMin[q], s_.ownStep[q]} : defaults_[q];
+}
+
+void Ambiq::start(const std::vector<std::string>& args) {
+    buildMenus();
+    startUp(args);
+    newDiagram();
+}
+
+void Ambiq::buildMenus() {
+    frame_.addMenu("Exit ", post::Command::Exit);
+    frame_.addMenu("Delete ", [this] { deleteDiagram(); });
+    frame_.addMenu("Save ", post::Command::Save);
+    frame_.addMenu("New diagram", [this] { newDiagram(); });
+    const int colours = frame_.addMenu("Color Scales ");
+    frame_.addItem(colours, "Set Own Color", [this] { ownColourDialog(); });
+    frame_.addItem(colours, "Set Own B && W", [this] { ownGreyDialog(); });
+    const int window = frame_.addMenu("Window ");
+    frame_.addItem(window, "Cascade", post::Command::Cascade);
+    frame_.addItem(window, "Tile", post::Command::Tile);
+    frame_.addWindowList(window);
+    frame_.addMenu("About", post::Command::About);
+}
+
+void Ambiq::startUp(const std::vector<std::string>& args) {
+    post::WindowConfig logConfig;
+    logConfig.textRows = 25;
+    logConfig.pixelsY = 25 * post::kCellH;
+    logConfig.title = "Start of AMBIQ";
+    post::ChildWindow& log = frame_.openChild(kLogUnit, logConfig);
+    frame_.setStatusBarVisible(false);
+    log.canvas().setBkColorRGB(post::kWhite);
+    log.canvas().setTextColorRGB(post::kBlack);
+    log.canvas().clear();
+    errors_.setLog(log);
+
+    if (args.empty() || args[0].empty()) errors_.FATAL_EXIT("Argument to AMBIQ missing");
+    base_ = args[0];
+    log.writeLine("");
+    log.writeLine(" Checking data - may take some time");
+
+    const DataErrorSink sink = [this](const std::string& e) { errors_.REPORT_DATA_ERROR(e); };
+    room_ = readRoomFile(file(".ggg"), Program::Ambiq, sink);
+    // Without a room there is nothing to lay out or to read the hours of:
+    // the errors already reported end the start-up below.
+    if (room_.nsurf() > 0 && room_.lx > 0 && room_.ly > 0) {
+        layout_ = post::LAYOUT_SCREEN(room_.lx, room_.ly, room_.rotated, post::MapProgram::Ambiq, errors_);
+        hours_ = std::make_unique<HourFile>(file(".ddd"), room_, Program::Ambiq, sink);
+        readColourFile();
+        readSettingsFile();
+        try {
+            field_.allocate({layout_.NPX, layout_.NPY, layout_.MAP_H, layout_.PIXEL_SIZE}, limits_.stepMax);
+        } catch (const std::bad_alloc&) {
+            errors_.REPORT_DATA_ERROR("Insufficient free memory");
+        }
+    } else if (!errors_.DATA_ERROR) {
+        errors_.REPORT_DATA_ERROR("Error reading " + file(".ggg").string());
+    }
+
+    const post::WindowConfig screen = frame_.screenConfig();
+    if (screen.colors < 16) errors_.REPORT_DATA_ERROR("Screen has less then 16 colors");
+    if (screen.pixelsX < layout_.WIN_W)
+        errors_.REPORT_DATA_ERROR("Screen has less then " + std::to_string(layout_.WIN_W) + " x-pixels");
+    if (screen.pixelsY < layout_.WIN_H)
+        errors_.REPORT_DATA_ERROR("Screen has less then " + std::to_string(layout_.WIN_H) + " y-pixels");
+    if (errors_.DATA_ERROR) errors_.FATAL_EXIT("S O R R Y !");
+
+    frame_.closeChild(kLogUnit);
+    errors_.setLog(startLog_);
+    frame_.setAboutText("AMBIQ\rComfort maps of a room: operative temperatures, PMV and PPD\rVersion 2.0");
+    diagramConfig_.pixelsX = layout_.WIN_W;
+    diagramConfig_.pixelsY = layout_.WIN_H;
+    diagramConfig_.textCols = layout_.TEXT_COLS;
+    diagramConfig_.textRows = layout_.TEXT_ROWS;
+    layout_.WIN_W -= 1;
+    layout_.WIN_H -= 1;
+    pending_ = 0;
+}
+
+// ---- the settings files ------------------------------------------------------------
+
+void Ambiq::readColourFile() {
+    if (!decodeColourFile(readSettingsBytes(file(".col")), col_)) {
+        col_ = ColourScaleFile{};
+        writeColourFile();
+    }
+    palette_ = paletteFor(col_.scaleSelection, col_.own, col_.greys);
+}
+
+void Ambiq::readSettingsFile() {
+    limits_.stepMax = stepMaxFor(layout_.MAP_H, false);
+    limits_.levelMax = levelMaxFor(room_.lz);
+    limits_.ndays = std::max(1, static_cast<int>(hours_->dateLabels().size()));
+    if (!decodeAmbiqSettings(readSettingsBytes(file(".inp")), limits_, s_)) s_ = defaultAmbiqSettings(limits_);
+    levelPage_ = levelPageFor(limits_.levelMax);
+}
+
+void Ambiq::writeColourFile() {
+    std::string problem;
+    if (!writeSettingsBytes(file(".col"), encodeColourFile(col_), problem)) std::cerr << "Ambiq: " << problem << '\n';
+}
+
+void Ambiq::writeSettingsFile() {
+    std::string problem;
+    if (!writeSettingsBytes(file(".inp"), encodeAmbiqSettings(s_), problem)) std::cerr << "Ambiq: " << problem << '\n';
+}
+
+// ---- the parameter dialog --------------------------------------------------------------
+
+int Ambiq::runParameterDialog() {
+    Dialog d(ambiqParameterSpec());
+    fillParameterDialog(d);
+    return frame_.runDialog(d);
+}
+
+void Ambiq::fillParameterDialog(Dialog& d) {
+    auto changed = [this](Dialog& dialog, int control) { parameterChanged(dialog, control); };
+    for (int c = 1000; c <= 1008; ++c) d.onChange(c, changed);
+    d.setChecked(valueIndexControl(s_.valueIndex, room_.rotated), true);
+    d.setChecked(1029, s_.contour);
+    d.setChecked(1030, s_.grid);
+    d.setChecked(1036, s_.ownScales);
+    d.setEnabled(1037, s_.ownScales);
+    for (int c : {1029, 1030, 1036}) d.onChange(c, changed);
+    d.onChange(1037, [this](Dialog&, int) { ownScalesDialog(); });
+    const Bar bars[] = {{1020, 1, limits_.ndays, 1}, {1022, 1, 24, 1},    {1048, 0, 20, 5},
+                        {1049, 1, 100, 10},          {1052, 1, 100, 10},  {1053, 8, 40, 5},
+                        {1057, 0, 20, 5},            {1058, 0, 10, 5},    {1065, 0, 100, 10},
+                        {1024, 1, limits_.levelMax, levelPage_}, {1021, 1, limits_.stepMax, 1}, {1067, 1, 50, 5}};
+    const int values[] = {s_.dayIndex, s_.hour, s_.clo,   s_.absP,  s_.emmP, s_.met,
+                          s_.work,     s_.airVel, s_.rh, s_.level, s_.step, s_.gridDistance};
+    for (std::size_t k = 0; k < std::size(bars); ++k) {
+        setScrollValue(d, bars[k].id, bars[k].min, bars[k].max, bars[k].page, values[k]);
+        d.onChange(bars[k].id, changed);
+        parameterChanged(d, bars[k].id);
+    }
+    d.setSpin(1084, 1, 4, col_.scaleSelection);
+    d.onChange(1084, changed);
+    parameterChanged(d, 1084);
+    parameterChanged(d, 1030);
+    d.setText(post::kDialogCancel, count_ == 0 ? "Exit" : "Cancel");
+}
+
+void Ambiq::parameterChanged(Dialog& d, int control) {
+    const double ps = layout_.PIXEL_SIZE;
+    switch (control) {
+    case 1029: s_.contour = d.checked(1029); return;
+    case 1030:
+        s_.grid = d.checked(1030);
+        d.setEnabled(1038, s_.grid);
+        d.setEnabled(1067, s_.grid);
+        return;
+    case 1036:
+        s_.ownScales = d.checked(1036);
+        d.setEnabled(1037, s_.ownScales);
+        return;
+    case 1020: {
+        s_.dayIndex = scrollValue(d, 1020, 1);
+        const auto& labels = hours_->dateLabels();
+        const std::size_t day = static_cast<std::size_t>(s_.dayIndex - 1);
+        d.setText(1025, dayText(day < labels.size() ? labels[day] : ""));
+        return;
+    }
+    case 1022:
+        s_.hour = scrollValue(d, 1022, 1);
+        d.setText(1026, hourText(s_.hour, false));
+        return;
+    case 1021:
+        s_.step = scrollValue(d, 1021, 1);
+        d.setText(1056, stepText(s_.step, ps, false));
+        return;
+    case 1024:
+        s_.level = scrollValue(d, 1024, 1);
+        d.setText(1028, tenthsText("Level above Floor:", s_.level, "m"));
+        return;
+    case 1067:
+        s_.gridDistance = scrollValue(d, 1067, 1);
+        d.setText(1038, distanceText(s_.gridDistance));
+        d.setEnabled(1038, s_.grid);
+        d.setEnabled(1067, s_.grid);
+        return;
+    case 1048:
+        s_.clo = scrollValue(d, 1048, 0);
+        d.setText(1051, tenthsText("Clothing:", s_.clo, "clo"));
+        return;
+    case 1049:
+        s_.absP = scrollValue(d, 1049, 1);
+        d.setText(1050, percentText("Absorptivity:", s_.absP));
+        return;
+    case 1052:
+        s_.emmP = scrollValue(d, 1052, 1);
+        d.setText(1055, percentText("Emmissivity:", s_.emmP));
+        return;
+    case 1053:
+        s_.met = scrollValue(d, 1053, 8);
+        d.setText(1054, tenthsText("Metabolic Rate:", s_.met, "met"));
+        return;
+    case 1057:
+        s_.work = scrollValue(d, 1057, 0);
+        d.setText(1060, tenthsText("Work Rate:", s_.work, "met"));
+        return;
+    case 1058:
+        s_.airVel = scrollValue(d, 1058, 0);
+        d.setText(1059, tenthsText("Air velocity:", s_.airVel, "m/s"));
+        return;
+    case 1065:
+        s_.rh = scrollValue(d, 1065, 0);
+        d.setText(1066, percentText("Relative Humidity:", s_.rh));
+        return;
+    case 1084:
+        col_.scaleSelection = d.value(1084);
+        d.setText(1085, colourScaleText(col_.scaleSelection, false));
+        palette_ = paletteFor(col_.scaleSelection, col_.own, col_.greys);
+        return;
+    default:
+        if (const int v = valueIndexOfControl(control, room_.rotated)) s_.valueIndex = v;
+        return;
+    }
+}
+
+void Ambiq::ownScalesDialog() {
+    Dialog d(ambiqOwnScalesSpec());
+    const auto minCopy = s_.ownMin, stepCopy = s_.ownStep;
+    for (int q = 0; q < kQuantities; ++q) {
+        const QuantityLimits& l = quantityLimits(q + 1);
+        const std::size_t i = static_cast<std::size_t>(q);
+        setScrollValue(d, kMinBars[q], l.lowest, l.highest, 100, s_.ownMin[i]);
+        setScrollValue(d, kStepBars[q], 1, l.largestStep, kStepPages[q], s_.ownStep[i]);
+        d.setText(kMinTexts[q], hundredthsText(s_.ownMin[i]));
+        d.setText(kStepTexts[q], hundredthsText(s_.ownStep[i]));
+        d.onChange(kMinBars[q], [this, q, l, i](Dialog& dialog, int id) {
+            s_.ownMin[i] = l.lowest + dialog.value(id) - 1;
+            dialog.setText(kMinTexts[q], hundredthsText(s_.ownMin[i]));
+        });
+        d.onChange(kStepBars[q], [this, q, i](Dialog& dialog, int id) {
+            s_.ownStep[i] = dialog.value(id);
+            dialog.setText(kStepTexts[q], hundredthsText(s_.ownStep[i]));
+        });
+    }
+    if (frame_.runDialog(d) == post::kDialogOk) {
+        // The own scales now hold the user's values: the first computed
+        // diagram keeps them.
+        s_.ownScalesSet = true;
+    } else {
+        s_.ownMin = minCopy;
+        s_.ownStep = stepCopy;
+    }
+}
+
+// ---- diagrams ----------------------------------------------------------------------------
+
+bool Ambiq::equalsSlot(const Slot& slot) const {
+    const AmbiqSettings& o = slot.s;
+    if (o.hour != s_.hour || o.dayIndex != s_.dayIndex || o.valueIndex != s_.valueIndex ||
+        slot.scaleSelection != col_.scaleSelection || o.grid != s_.grid || o.contour != s_.contour ||
+        o.gridDistance != s_.gridDistance || o.step != s_.step || o.level != s_.level || o.clo != s_.clo ||
+        o.absP != s_.absP || o.emmP != s_.emmP || o.met != s_.met || o.work != s_.work || o.airVel != s_.airVel ||
+        o.rh != s_.rh || o.ownScales != s_.ownScales)
+        return false;
+    return !s_.ownScales || slot.scale == scaleInUse(quantityOf(s_.valueIndex));
+}
+
+void Ambiq::newDiagram() {
+    pending_ = 0;
+    while (pending_ == 0) {
+        if (runParameterDialog() != post::kDialogOk) {
+            if (count_ > 0) return;
+            throw post::ProgramExit(0, "no diagram asked for");
+        }
+        for (int n = 1; n <= kMaxDiagrams; ++n) {
+            if (slots_[static_cast<std::size_t>(n - 1)].used && equalsSlot(slots_[static_cast<std::size_t>(n - 1)])) {
+                frame_.focusChild(20 + n);
+                return;
+            }
+        }
+        for (int n = 1; n <= kMaxDiagrams && pending_ == 0; ++n)
+            if (!slots_[static_cast<std::size_t>(n - 1)].used) pending_ = n;
+        if (pending_ == 0) continue;
+        if (s_.step != gridStep_) {
+            try {
+                field_.allocate({layout_.NPX, layout_.NPY, layout_.MAP_H, layout_.PIXEL_SIZE}, s_.step);
+                gridStep_ = s_.step;
+            } catch (const std::bad_alloc&) {
+                gridStep_ = -1;
+                frame_.prompter().message("Sorry !", "Insufficient free memory.\rCalculation step must be increased !",
+                                          zomar::Buttons::Ok, zomar::Icon::Warning);
+                pending_ = 0;
+            }
+        }
+    }
+    createDiagram();
+}
+
+void Ambiq::createDiagram() {
+    const int n = pending_, unit = 20 + n;
+    const int kind = room_.kindOfValue[static_cast<std::size_t>(std::clamp(s_.valueIndex, 1, 9))];
+    diagramConfig_.title = post::trimRight(ambiqTitle(kind));
+    post::ChildWindow& w = frame_.openChild(unit, diagramConfig_);
+    for (int m = 1; m <= kAbout; ++m) frame_.setMenuEnabled(m, 0, false);
+    w.place(2 * (n - 1) * post::kCellW, (n - 1) * post::kCellH, diagramConfig_.pixelsX, diagramConfig_.pixelsY);
+    post::Canvas& c = w.canvas();
+    c.setBkColorRGB(post::kWhite);
+    c.setTextColorRGB(post::kBlack);
+    c.clear();
+    auto menusBack = [this] {
+        for (int m = 1; m <= kAbout; ++m) frame_.setMenuEnabled(m, 0, true);
+        if (count_ >= kMaxDiagrams) frame_.setMenuEnabled(kNewDiagram, 0, false);
+    };
+
+    const Computed now = computedNow();
+    if (!(now == last_)) {
+        try {
+            hour_ = hours_->readHour(s_.dayIndex, s_.hour);
+        } catch (const std::runtime_error& e) {
+            // No diagram of an hour that cannot be read; the others stay.
+            frame_.closeChild(unit);
+            menusBack();
+            pending_ = 0;
+            frame_.prompter().message("", e.what(), zomar::Buttons::Ok, zomar::Icon::Warning);
+            return;
+        }
+        drawProgressFrame(c, layout_.TEXT_ROWS, layout_.WIN_W, {"Calculation of viewfactors etceteras"},
+                          post::rgb(255, 85, 0));
+        w.refresh();
+        const PersonParams p = person();
+        const int level = s_.level;
+        frame_.runBusy([&](const std::function<void(double)>& progress) {
+            field_.compute(room_, hour_, p, level, [&](long done, long total) {
+                progress(total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0);
+            });
+        });
+        ++computations_;
+        last_ = now;
+        for (int q = 0; q < kQuantities; ++q)
+            defaults_[static_cast<std::size_t>(q)] = defaultScale(q + 1, field_.rangeLow()[static_cast<std::size_t>(q)],
+                                                                 field_.rangeHigh()[static_cast<std::size_t>(q)]);
+        if (!s_.ownScalesSet) {
+            for (std::size_t q = 0; q < 3; ++q) {
+                s_.ownMin[q] = defaults_[q].min;
+                s_.ownStep[q] = defaults_[q].step;
+            }
+            s_.ownScalesSet = true;
+        }
+        c.clear();
+    }
+
+    const int quantity = quantityOf(s_.valueIndex);
+    const ValueScale scale = scaleInUse(quantity);
+    const auto& labels = hours_->dateLabels();
+    AmbiqLegend legend;
+    legend.dateLabel = static_cast<std::size_t>(s_.dayIndex - 1) < labels.size() ? labels[static_cast<std::size_t>(s_.dayIndex - 1)] : "";
+    legend.hour = s_.hour;
+    legend.airTemp = hour_.airTemp;
+    legend.level = s_.level;
+    legend.step = s_.step;
+    legend.person = person();
+    drawLegend(c, {room_.title, ambiqTitle(kind), ambiqLegendLine3(legend), ambiqLegendLine4(legend)});
+    drawAmbiqScaleBar(c, layout_, palette_, quantity, scale);
+    drawNorthArrow(c, layout_, room_.angle, room_.rotated);
+    const int valueIndex = s_.valueIndex;
+    drawAmbiqMap(
+        c, layout_, palette_,
+        [&](int px, int py) { return ambiqLevel(field_.valueAtPixel(px, py, valueIndex), scale); },
+        {s_.contour, s_.grid, s_.gridDistance});
+    drawOpenings(c, layout_, room_);
+    w.refresh();
+
+    slots_[static_cast<std::size_t>(n - 1)] = {true, s_, col_.scaleSelection, scale};
+    writeColourFile();
+    writeSettingsFile();
+    ++count_;
+    menusBack();
+    if (count_ == kMaxDiagrams)
+        frame_.prompter().message("", "Allowed number of diagram now created.\r\rNo more can be created before any is deleted!",
+                                  zomar::Buttons::Ok, zomar::Icon::Warning);
+    pending_ = 0;
+}
+
+void Ambiq::deleteDiagram() {
+    const int n = frame_.focusedUnit() - 20;
+    if (n < 1 || n > kMaxDiagrams || !slots_[static_cast<std::size_t>(n - 1)].used) return;
+    const std::string question = count_ > 1 ? "Want to delete the marked diagram ?" : "Want to delete the diagram ?";
+    if (frame_.prompter().ask("", question, zomar::Buttons::YesNo, zomar::Icon::Question, zomar::Answer::No) !=
+        zomar::Answer::Yes)
+        return;
+    slots_[static_cast<std::size_t>(n - 1)].used = false;
+    --count_;
+    frame_.closeChild(20 + n);
+    frame_.setMenuEnabled(kNewDiagram, 0, true);
+    if (count_ == 0) newDiagram();
+}
+
+void Ambiq::applyColourScale() {
+    palette_ = paletteFor(col_.scaleSelection, col_.own, col_.greys);
+    writeColourFile();
+}
+
+void Ambiq::ownColourDialog() {
+    runOwnColourDialog(frame_, col_.own, col_.selectedLevel, palette_, false);
+    applyColourScale();
+}
+
+void Ambiq::ownGreyDialog() {
+    runOwnGreyDialog(frame_, col_.greys, col_.selectedLevel, palette_, false);
+    applyColourScale();
+}
+
+}  // namespace comfortmap

@@ -1,0 +1,415 @@
+// Ambiq and Lumetra built in process on a fixture room, the user played by
+// scripted dialogs and answers: the start-up's fatal ends, the first
+// diagram and what its window shows, equal parameters, the limit of nine
+// diagrams, deleting, the settings files between two runs and the
+// illuminance table. The renders go to build/screenshots.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "post/comfortmap/core/tests/room_fixture.h"
+#include "post/comfortmap/programs/ambiq.h"
+#include "post/comfortmap/programs/colour_dialogs.h"
+#include "post/comfortmap/programs/dialog_specs.h"
+#include "post/comfortmap/programs/lumetra.h"
+#include "post/common/qt_dialog.h"
+#include "post/common/tests/post_test_support.h"
+
+using namespace comfortmap;
+using post::Dialog;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 4 x 5 x 3 m room with a 2 x 1.2 m window in the wall x = 4; a cold
+// window, a warm floor and the sun through the window all day.
+void writeRoom(const fs::path& dir) {
+    auto s = cmtest::box(4, 5, 3);
+    cmtest::addWindow(s, 1, {4, 1.5, 1.0}, {4, 3.5, 2.2});
+    auto head = cmtest::head(s);
+    head.title = "Office south";
+    cmtest::writeRoomFile(dir / "Comfort.GGG", head, 2);
+    std::vector<zc::ComfortHourRecord> hours;
+    for (int day = 1; day <= 2; ++day) {
+        for (int h = 1; h <= 24; ++h) {
+            auto r = cmtest::uniformHour(7, 21.0);
+            r.month = 3;
+            r.day = 20 + day;
+            r.hour = h;
+            r.surfaces[0].temperature = 18.0;  // wall x = 0
+            r.surfaces[2].temperature = 12.0;  // the window
+            r.surfaces[2].swRad = 150.0;
+            r.surfaces[2].directFactor = 0.6;
+            r.surfaces[5].temperature = 24.0;  // floor
+            r.surfaces[5].swRad = 40.0;
+            r.surfaces[6].swRad = 25.0;  // ceiling
+            r.directRad = 500.0;
+            r.sun = {0.6, 0.2, 0.5};
+            hours.push_back(r);
+        }
+    }
+    cmtest::writeHourFile(dir / "Comfort.DDD", 7, hours);
+}
+
+struct MapRun {
+    // The application comes before the frame.
+    QApplication& application = posttest::app();
+    zomar::ScriptedPrompter prompter;
+    post::ScriptedDialogRunner dialogs;
+    post::Frame frame{"Map", prompter, dialogs};
+
+    // Shows the parameter dialog's "Show" after ACT.
+    void show(std::function<void(Dialog&)> act = {}) {
+        dialogs.scripts.push_back([act](Dialog& d) {
+            if (act) act(d);
+            d.userClick(post::kDialogOk);
+        });
+    }
+    // Leaves the parameter dialog without "Show".
+    void leave() {
+        dialogs.scripts.push_back([](Dialog& d) { d.userClick(post::kDialogCancel); });
+    }
+    bool shownText(const std::string& text) const {
+        for (const auto& s : prompter.shown)
+            if (s.text == text) return true;
+        return false;
+    }
+    post::Canvas& canvas(int unit) { return frame.child(unit)->canvas(); }
+};
+
+int count(const std::vector<int>& v, int x) { return static_cast<int>(std::count(v.begin(), v.end(), x)); }
+
+}  // namespace
+
+TEST(Ambiq, WithoutAnArgumentItStopsBeforeReadingAnything) {
+    MapRun run;
+    Ambiq ambiq(run.frame);
+    run.frame.guard([&] { ambiq.start({}); });
+    EXPECT_TRUE(run.frame.exitRequested());
+    EXPECT_EQ(run.frame.exitCode(), 1);
+    ASSERT_EQ(run.prompter.shown.size(), 1u);
+    EXPECT_EQ(run.prompter.shown[0].title, "Error Exit");
+    EXPECT_EQ(run.prompter.shown[0].text, "Argument to AMBIQ missing");
+    EXPECT_TRUE(run.dialogs.shown.empty());
+}
+
+TEST(Ambiq, MissingFilesAreListedAndTheProgramSaysSorry) {
+    posttest::TempDir dir;
+    MapRun run;
+    Ambiq ambiq(run.frame);
+    run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
+    EXPECT_EQ(run.frame.exitCode(), 1);
+    ASSERT_EQ(run.prompter.shown.size(), 1u);
+    EXPECT_EQ(run.prompter.shown[0].text, "S O R R Y !");
+}
+
+TEST(Ambiq, ShowDrawsTheFirstDiagramAndWritesTheSettingsFiles) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    run.dialogs.onShow = [](Dialog& d) {
+        if (d.spec().id == 101) post::saveDialogPicture(d, posttest::screenshot("Ambiq-101"));
+    };
+    run.show([](Dialog& d) {
+        EXPECT_TRUE(d.checked(1006));  // global operative temperature
+        EXPECT_EQ(d.text(post::kDialogCancel), "Exit");
+        EXPECT_EQ(d.text(1051), "Clothing:  1.0 clo");
+        EXPECT_EQ(d.text(1026), "Hour:  9");
+        EXPECT_EQ(d.text(1025), "Date:  Mar 21");
+        EXPECT_FALSE(d.enabled(1067));  // no grid lines: no distance
+        d.userCheck(1029);              // contour lines
+    });
+    Ambiq ambiq(run.frame);
+    run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
+    ASSERT_FALSE(run.frame.exitRequested()) << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
+    ASSERT_EQ(ambiq.diagramCount(), 1);
+    ASSERT_NE(run.frame.child(21), nullptr);
+    EXPECT_EQ(run.frame.child(21)->title(), "Global Operative Temperature");
+    EXPECT_EQ(run.frame.child(Ambiq::kLogUnit), nullptr);  // the start-up log is closed
+    const post::ScreenLayout& l = ambiq.layout();
+    EXPECT_EQ(l.SCALE, 96.0);
+    EXPECT_EQ(l.MAP_W, 480);
+    EXPECT_EQ(l.MAP_H, 384);
+
+    post::Canvas& c = run.canvas(21);
+    ASSERT_TRUE(c.savePng(posttest::screenshot("Ambiq")));
+    // The map box and the window's bracket below it (the wall x = 4 is the
+    // bottom edge when axis 1 runs down): y = MAP_Y1 + 4 from 144 to 336.
+    EXPECT_EQ(c.pixel(l.MAP_X0, l.MAP_Y0 + 100), post::kBlack);
+    EXPECT_EQ(c.pixel(l.MAP_X0 + 240, l.MAP_Y1 + 4), post::kBlack);
+    EXPECT_EQ(c.pixel(l.MAP_X0 + 100, l.MAP_Y1 + 4), post::kWhite);
+    // Every map pixel away from the contours has a colour of the palette.
+    const Palette& p = ambiq.palette();
+    const post::Rgb mid = c.pixel(l.MAP_X0 + 20, l.MAP_Y0 + 20);
+    EXPECT_TRUE(std::find(p.begin(), p.end(), mid) != p.end() || mid == post::kBlack);
+    // The scale bar's top box is level 10, its bottom box level 1.
+    const int boxX = (l.MARGIN_COL + 6) * post::kCellW;
+    EXPECT_EQ(c.pixel(boxX, l.LEGEND_ROW * post::kCellH), p[9]);
+    EXPECT_EQ(c.pixel(boxX, l.LEGEND_ROW * post::kCellH + 9 * post::kCellH), p[0]);
+
+    // The own scales took the first defaults; both files have their sizes.
+    EXPECT_TRUE(ambiq.settings().ownScalesSet);
+    EXPECT_EQ(ambiq.settings().ownMin[0], ambiq.scaleInUse(1).min);
+    EXPECT_EQ(posttest::readFile(dir / "Comfort.col").size(), 168u);
+    EXPECT_EQ(posttest::readFile(dir / "Comfort.inp").size(), 92u);
+}
+
+TEST(Ambiq, EqualParametersFocusTheDiagramAndAnotherViewNeedsNoNewField) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    run.show();
+    Ambiq ambiq(run.frame);
+    run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
+    ASSERT_EQ(ambiq.diagramCount(), 1);
+    EXPECT_EQ(ambiq.computations(), 1);
+
+    run.show([](Dialog& d) { EXPECT_EQ(d.text(post::kDialogCancel), "Cancel"); });
+    run.frame.trigger(Ambiq::kNewDiagram, 0);
+    EXPECT_EQ(ambiq.diagramCount(), 1);
+    EXPECT_EQ(run.frame.focusedUnit(), 21);
+
+    run.show([](Dialog& d) { d.userCheck(1007); });  // PMV of the same hour
+    run.frame.trigger(Ambiq::kNewDiagram, 0);
+    EXPECT_EQ(ambiq.diagramCount(), 2);
+    EXPECT_EQ(ambiq.computations(), 1);
+    EXPECT_EQ(run.frame.child(22)->title(), "Predicted Mean Vote (PMV)");
+
+    run.show([](Dialog& d) { d.userSetValue(1022, 12); });  // another hour
+    run.frame.trigger(Ambiq::kNewDiagram, 0);
+    EXPECT_EQ(ambiq.computations(), 2);
+}
+
+TEST(Ambiq, NineDiagramsGreyNewDiagramAndDeletingTheLastAsksForANewOne) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    run.show();
+    Ambiq ambiq(run.frame);
+    run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
+    for (int control : {1000, 1001, 1002, 1003, 1004, 1005, 1007, 1008}) {
+        run.show([control](Dialog& d) { d.userCheck(control); });
+        run.frame.trigger(Ambiq::kNewDiagram, 0);
+    }
+    ASSERT_EQ(ambiq.diagramCount(), 9);
+    EXPECT_FALSE(run.frame.menuEnabled(Ambiq::kNewDiagram, 0));
+    int warnings = 0;
+    for (const auto& s : run.prompter.shown) warnings += s.text.rfind("Allowed number of diagram now created.", 0) == 0;
+    EXPECT_EQ(warnings, 1);
+
+    // Delete acts on the active diagram window only, after a Yes.
+    run.frame.focusChild(23);
+    run.prompter.answers = {zomar::Answer::No};
+    run.frame.trigger(Ambiq::kDelete, 0);
+    EXPECT_EQ(ambiq.diagramCount(), 9);
+    EXPECT_EQ(run.prompter.shown.back().text, "Want to delete the marked diagram ?");
+    run.prompter.answers = {zomar::Answer::Yes};
+    run.frame.trigger(Ambiq::kDelete, 0);
+    EXPECT_EQ(ambiq.diagramCount(), 8);
+    EXPECT_FALSE(ambiq.slotInUse(3));
+    EXPECT_TRUE(run.frame.menuEnabled(Ambiq::kNewDiagram, 0));
+    // The next diagram takes the lowest free slot.
+    run.show([](Dialog& d) { d.userCheck(1008); d.userSetValue(1048, 5); });
+    run.frame.trigger(Ambiq::kNewDiagram, 0);
+    EXPECT_TRUE(ambiq.slotInUse(3));
+
+    // Without an active diagram window nothing is deleted.
+    for (int unit : run.frame.units()) run.frame.closeChild(unit);
+    const std::size_t asked = run.prompter.shown.size();
+    run.frame.trigger(Ambiq::kDelete, 0);
+    EXPECT_EQ(run.prompter.shown.size(), asked);
+}
+
+TEST(Ambiq, DeletingTheOnlyDiagramShowsTheDialogAndLeavingItEndsTheProgram) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    run.show();
+    Ambiq ambiq(run.frame);
+    run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
+    run.prompter.answers = {zomar::Answer::Yes};
+    run.leave();
+    run.frame.focusChild(21);
+    run.frame.trigger(Ambiq::kDelete, 0);
+    EXPECT_EQ(run.prompter.shown.back().text, "Want to delete the diagram ?");
+    EXPECT_EQ(count(run.dialogs.shown, 101), 2);
+    EXPECT_TRUE(run.frame.exitRequested());
+    EXPECT_EQ(run.frame.exitCode(), 0);
+}
+
+TEST(Ambiq, SettingsComeBackInTheNextRunAndOwnScalesSetEarlyAreKept) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    {
+        MapRun run;
+        run.show([](Dialog& d) {
+            d.userSetValue(1048, 16);  // 1.5 clo
+            d.userCheck(1036);         // use own scales
+            d.userClick(1037);         // set them: a PMV minimum of -1.00 in steps of 0.20
+        });
+        run.dialogs.scripts.push_back([](Dialog& d) {
+            EXPECT_EQ(d.spec().id, 105);
+            post::saveDialogPicture(d, posttest::screenshot("Ambiq-105"));
+            d.userSetValue(1044, -100 + 1500 + 1);
+            d.userSetValue(1050, 20);
+            EXPECT_EQ(d.text(1046), "-1.00");
+            d.userClick(post::kDialogOk);
+        });
+        Ambiq ambiq(run.frame);
+        run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
+        ASSERT_EQ(ambiq.diagramCount(), 1);
+        EXPECT_EQ(ambiq.scaleInUse(2), (ValueScale{-100, 20}));
+    }
+    MapRun again;
+    again.leave();
+    again.dialogs.onShow = [](Dialog& d) {
+        EXPECT_EQ(d.text(1051), "Clothing:  1.5 clo");
+        EXPECT_TRUE(d.checked(1036));
+        EXPECT_TRUE(d.enabled(1037));
+    };
+    Ambiq second(again.frame);
+    again.frame.guard([&] { second.start({(dir / "Comfort").string()}); });
+    EXPECT_EQ(second.settings().ownMin[1], -100);
+    EXPECT_EQ(second.settings().ownStep[1], 20);
+    EXPECT_EQ(again.frame.exitCode(), 0);  // left without a diagram
+}
+
+TEST(Ambiq, OwnColoursChangeThePaletteAndTheColourFile) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    run.show([](Dialog& d) { d.userSetValue(1084, 3); });  // own colours
+    Ambiq ambiq(run.frame);
+    run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
+    ASSERT_EQ(ambiq.diagramCount(), 1);
+    run.dialogs.scripts.push_back([&](Dialog& d) {
+        EXPECT_EQ(d.spec().id, 112);
+        d.userCheck(colourLevelControl(10));
+        d.userSetValue(1058, 10);  // red of level 10
+        EXPECT_EQ(d.text(1059), " 10");
+        ASSERT_NE(run.frame.child(kPreviewUnit), nullptr);
+        EXPECT_EQ(run.canvas(kPreviewUnit).pixel(24, 2 * post::kCellH + 5), colourOf(10, 255, 63));
+        post::saveDialogPicture(d, posttest::screenshot("Ambiq-112"));
+        d.userClick(post::kDialogOk);
+    });
+    run.frame.trigger(Ambiq::kColourScales, 1);
+    EXPECT_EQ(run.frame.child(kPreviewUnit), nullptr);
+    EXPECT_EQ(ambiq.palette()[9], colourOf(10, 255, 63));
+    EXPECT_EQ(ambiq.colourScales().selectedLevel, 10);
+    ColourScaleFile saved;
+    ASSERT_TRUE(decodeColourFile(posttest::readFile(dir / "Comfort.col"), saved));
+    EXPECT_EQ(saved.own[9][0], 10);
+
+    // Cancel after "Set Default" keeps the own set as it was at the opening;
+    // the palette is again the chosen set (the own colours).
+    run.dialogs.scripts.push_back([](Dialog& d) {
+        d.userCheck(greyLevelControl(1));
+        d.userSetValue(1098, 7);
+        d.userClick(post::kDialogOk);
+    });
+    run.frame.trigger(Ambiq::kColourScales, 2);
+    run.dialogs.scripts.push_back([](Dialog& d) {
+        EXPECT_EQ(d.text(1097), "  7");
+        d.userClick(1100);
+        EXPECT_EQ(d.text(1097), " 75");
+        d.userClick(post::kDialogCancel);
+    });
+    run.frame.trigger(Ambiq::kColourScales, 2);
+    EXPECT_EQ(ambiq.colourScales().greys[0], 7);
+    EXPECT_EQ(ambiq.palette()[9], colourOf(10, 255, 63));
+}
+
+TEST(Lumetra, WithoutAnArgumentTheChosenComfortFileNamesTheCase) {
+    {
+        MapRun run;
+        Lumetra lumetra(run.frame);
+        run.frame.guard([&] { lumetra.start({}); });
+        EXPECT_EQ(run.frame.exitCode(), 1);
+        EXPECT_EQ(run.prompter.shown.back().text, "Name of Comfort file missing");
+    }
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    run.prompter.values = {(dir / "anything.ggg").string()};
+    run.leave();
+    Lumetra lumetra(run.frame);
+    run.frame.guard([&] { lumetra.start({}); });
+    EXPECT_EQ(lumetra.caseDir(), dir.path());
+    EXPECT_EQ(lumetra.room().title.substr(0, 12), "Office south");
+    EXPECT_EQ(run.frame.exitCode(), 0);
+}
+
+TEST(Lumetra, ShowDrawsAnIlluminanceMapAndTheSecondEqualDiagramIsOnlyFocused) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    run.dialogs.onShow = [&run](Dialog& d) {
+        if (run.dialogs.shown.size() == 1) post::saveDialogPicture(d, posttest::screenshot("Lumetra-101"));
+    };
+    run.show([](Dialog& d) {
+        EXPECT_TRUE(d.checked(1005));  // up
+        EXPECT_EQ(d.text(1026), "Hour: 9");
+        EXPECT_EQ(d.text(1028), "Level above Floor:  0.8 m");
+        EXPECT_FALSE(d.enabled(1037));
+        EXPECT_FALSE(d.enabled(1039));
+        d.userCheck(1029);
+        d.userCheck(1030);  // grid lines at 1 m
+    });
+    Lumetra lumetra(run.frame);
+    run.frame.guard([&] { lumetra.start({(dir.path() / "").string()}); });
+    ASSERT_EQ(lumetra.diagramCount(), 1);
+    EXPECT_EQ(run.frame.child(21)->title(), "Illuminance at Top Side");
+    ASSERT_TRUE(run.canvas(21).savePng(posttest::screenshot("Lumetra")));
+    // Menus greyed at the start are usable now, but for Delete with one diagram.
+    EXPECT_TRUE(run.frame.menuEnabled(Lumetra::kNewDiagram, 0));
+    EXPECT_FALSE(run.frame.menuEnabled(Lumetra::kDelete, 0));
+    EXPECT_EQ(posttest::readFile(dir / "daylight.inp").size(), 240u);
+    // The limits grow upwards and the top box is level 10.
+    const LuxLimits& limits = lumetra.limitsInUse();
+    EXPECT_TRUE(std::is_sorted(limits.begin(), limits.end()));
+    EXPECT_GT(limits[0], 0);
+
+    run.show();
+    run.frame.trigger(Lumetra::kNewDiagram, 0);
+    EXPECT_EQ(lumetra.diagramCount(), 1);
+    EXPECT_EQ(run.prompter.shown.back().text, "Equal focused diagram !");
+}
+
+TEST(Lumetra, TheTableUsesTheParametersOfTheDiagramInMemory) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    run.show();
+    Lumetra lumetra(run.frame);
+    run.frame.guard([&] { lumetra.start({dir.path().string()}); });
+    ASSERT_EQ(lumetra.diagramCount(), 1);
+    // A dialog left with other values changes the program's values but not
+    // the table's.
+    run.dialogs.scripts.push_back([](Dialog& d) {
+        d.userSetValue(1022, 15);
+        d.userClick(post::kDialogCancel);
+    });
+    run.frame.trigger(Lumetra::kNewDiagram, 0);
+    EXPECT_EQ(lumetra.settings().hour, 15);
+
+    run.prompter.values = {(dir / "office").string()};
+    run.frame.trigger(Lumetra::kSave, Lumetra::kAsTable);
+    const std::string table = posttest::readFile(dir / "office.lux");
+    ASSERT_FALSE(table.empty());
+    // 4 x 5 m without grid lines: a spacing of 0.4 m.
+    const std::string head = "Office south\r\n\r\nPos. z-direction, 0.80 m above floor, Mar 21, 9:00\r\n\r\n"
+                             "Cleary sky assumed\r\n   146 lux/W,m2 used for diffuse radiation\r\n"
+                             "   103 lux/W,m2 used for direct radiation\r\n\r\nTvis/Tsun set to 1.00\r\n";
+    EXPECT_EQ(table.substr(0, head.size()), head);
+    EXPECT_NE(table.find("\r\n          y(m)\r\n          0.4    0.8"), std::string::npos);
+    EXPECT_TRUE(run.frame.menuEnabled(Lumetra::kNewDiagram, 0));
+
+    // An existing file is written over only after a Yes.
+    run.prompter.values = {(dir / "office.lux").string()};
+    run.prompter.answers = {zomar::Answer::No};
+    posttest::writeFile(dir / "office.lux", "keep");
+    run.frame.trigger(Lumetra::kSave, Lumetra::kAsTable);
+    EXPECT_EQ(posttest::readFile(dir / "office.lux"), "keep");
+    EXPECT_EQ(run.prompter.shown.back().text, "Want to overwrite the old file?");
+}
