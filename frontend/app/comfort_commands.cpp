@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "frontend/model/text_helpers.h"
+#include "frontend/programs/program_starts.h"
 #include "frontend/runner/run_status.h"
 #include "frontend/site/output_logic.h"
 #include "platform/files.h"
@@ -18,11 +19,12 @@ namespace fs = std::filesystem;
 constexpr int kHourlyValues = 2;
 constexpr int kComfortError = 701;
 
-// Starts PROGRAM of the COMFORT folder; false, after a message naming the
-// command, when it could not be started or did not end normally.
-bool start(shell::ShellContext& context, const char* program, const std::string& argument, const fs::path& caseDir) {
-    const fs::path exe = fs::path(context.state.ComfortPath) / program;
-    const platform::StartOutcome outcome = context.starter.runAndWait(exe, {argument}, caseDir);
+// Starts PROGRAM of the COMFORT folder on the case, its argument the case
+// folder and SUFFIX; false, after a message naming the command, when it
+// could not be started or did not end normally.
+bool start(shell::ShellContext& context, const char* program, const fs::path& caseDir, const std::string& suffix) {
+    const platform::StartOutcome outcome =
+        programs::startCaseProgram(context.starter, context.state.ComfortPath, program, caseDir, suffix);
     if (outcome.kind == platform::StartOutcome::Kind::Exited) return true;
     context.prompter.message("Comfort", outcome.message, Buttons::Ok, Icon::Warning);
     return false;
@@ -51,17 +53,15 @@ void runComfortMaps(shell::ShellContext& context, ComfortMaps maps) {
     }
     // A comfort program that cannot be started leaves old comfort files
     // behind: no maps are drawn from them.
-    if (!start(context, "comfort", runner::caseArgument(caseDir), caseDir)) return;
+    if (!start(context, "comfort", caseDir, "/")) return;
     if (!platform::findFile(caseDir, "Comfort.GGG")) {
         context.prompter.message("Comfort", noComfort, Buttons::Ok, Icon::Warning);
         return;
     }
-    std::string dir = caseDir.string();
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     if (maps == ComfortMaps::Thermal)
-        start(context, "ambiq", dir + "/Comfort", caseDir);
+        start(context, "ambiq", caseDir, "/Comfort");
     else
-        start(context, "lumetra", dir, caseDir);
+        start(context, "lumetra", caseDir, "");
 }
 
 void connectComfortCommands(shell::MainWindow& window, shell::ShellContext& context) {

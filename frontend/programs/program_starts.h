@@ -12,9 +12,12 @@
 namespace zomar::programs {
 
 // Starts EXECUTABLE of FOLDER (matched without regard to letter case) on
-// CASE_DIR; both paths are made absolute first.
+// CASE_DIR; both paths are made absolute first. The argument is the case
+// folder without a closing "/" followed by SUFFIX ("/" by default; the
+// comfort maps take "/Comfort" or nothing).
 platform::StartOutcome startCaseProgram(platform::ProgramStarter& starter, const std::filesystem::path& folder,
-                                        const std::string& executable, const std::filesystem::path& caseDir);
+                                        const std::string& executable, const std::filesystem::path& caseDir,
+                                        const std::string& suffix = "/");
 
 // The diagram program: DIAGRAM/curvix on the current case.
 platform::StartOutcome startDiagramProgram(const AppState& state, platform::ProgramStarter& starter);

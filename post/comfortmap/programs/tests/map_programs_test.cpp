@@ -133,7 +133,7 @@ TEST(Ambiq, ShowDrawsTheFirstDiagramAndWritesTheSettingsFiles) {
     EXPECT_EQ(l.MAP_H, 384);
 
     post::Canvas& c = run.canvas(21);
-    ASSERT_TRUE(c.savePng(posttest::screenshot("Ambiq")));
+    ASSERT_TRUE(c.savePng(posttest::screenshot("Ambiq-office")));
     // The map box and the window's bracket below it (the wall x = 4 is the
     // bottom edge when axis 1 runs down): y = MAP_Y1 + 4 from 144 to 336.
     EXPECT_EQ(c.pixel(l.MAP_X0, l.MAP_Y0 + 100), post::kBlack);
@@ -360,7 +360,7 @@ TEST(Lumetra, ShowDrawsAnIlluminanceMapAndTheSecondEqualDiagramIsOnlyFocused) {
     run.frame.guard([&] { lumetra.start({(dir.path() / "").string()}); });
     ASSERT_EQ(lumetra.diagramCount(), 1);
     EXPECT_EQ(run.frame.child(21)->title(), "Illuminance at Top Side");
-    ASSERT_TRUE(run.canvas(21).savePng(posttest::screenshot("Lumetra")));
+    ASSERT_TRUE(run.canvas(21).savePng(posttest::screenshot("Lumetra-office")));
     // Menus greyed at the start are usable now, but for Delete with one diagram.
     EXPECT_TRUE(run.frame.menuEnabled(Lumetra::kNewDiagram, 0));
     EXPECT_FALSE(run.frame.menuEnabled(Lumetra::kDelete, 0));
