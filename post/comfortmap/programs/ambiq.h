@@ -16,6 +16,7 @@
 #include "post/comfortmap/core/thermal_comfort.h"
 #include "post/comfortmap/maps/colour_scales.h"
 #include "post/comfortmap/maps/settings_files.h"
+#include "post/comfortmap/programs/frame_support.h"
 #include "post/common/errors.h"
 #include "post/common/frame.h"
 #include "post/common/layout.h"
@@ -26,8 +27,6 @@ class Ambiq {
 public:
     // The menus, in order.
     enum Menu { kExit = 1, kDelete, kSave, kNewDiagram, kColourScales, kWindow, kAbout };
-    static constexpr int kMaxDiagrams = 9;
-    static constexpr int kLogUnit = 20;
 
     explicit Ambiq(post::Frame& frame);
     ~Ambiq();
@@ -104,7 +103,7 @@ private:
     int gridStep_ = -1;
     Computed last_;
     int computations_ = 0;
-    std::array<Slot, kMaxDiagrams> slots_{};
+    std::array<Slot, comfortmap::kMaxDiagrams> slots_{};
     int count_ = 0;
     int pending_ = 0;
     post::WindowConfig diagramConfig_;

@@ -1,5 +1,6 @@
 #include "post/comfortmap/programs/dialog_specs.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace comfortmap {
@@ -33,6 +34,22 @@ void calculationGroup(DialogSpec& s) {
     scrollRow(s, 1024, 1028, 115, 57, 105, 125);
 }
 
+// The quantity or side of the map (radio buttons 1000 on), then the day,
+// hour, step and level of the plane, then the lines over the map.
+void choiceGroup(DialogSpec& s, const char* title, std::initializer_list<const char*> choices) {
+    s.controls.push_back({0, Ctl::Group, 5, 5, 100, 128, title});
+    int k = 0;
+    for (const char* c : choices) {
+        s.controls.push_back({1000 + k, Ctl::Radio, 10, 17 + 12 * k, 90, 10, c, 1});
+        ++k;
+    }
+    calculationGroup(s);
+    s.controls.push_back({0, Ctl::Group, 110, 80, 245, 53, "Lay out"});
+    s.controls.push_back({1029, Ctl::Check, 115, 91, 100, 10, "Show Contour Lines"});
+    s.controls.push_back({1030, Ctl::Check, 115, 104, 100, 10, "Show Grid Lines"});
+    scrollRow(s, 1067, 1038, 115, 118, 50, 70);
+}
+
 }  // namespace
 
 DialogSpec ambiqParameterSpec() {
@@ -41,15 +58,9 @@ DialogSpec ambiqParameterSpec() {
     s.title = "Parameters for New Comfort Diagram.  ( Maximum 9 diagrams can be shown. )";
     s.width = 360;
     s.height = 248;
-    s.controls.push_back({0, Ctl::Group, 5, 5, 100, 128, "Comfort Index"});
-    const char* kinds[] = {"Op.Temp. Left Dir.", "Op.Temp. Right Dir.", "Op.Temp. Back Dir.", "Op.Temp. Front Dir.",
-                           "Op.Temp. Downward", "Op.Temp. Upward", "Global Op. Temp", "PMV", "PPD"};
-    for (int k = 0; k < 9; ++k) s.controls.push_back({1000 + k, Ctl::Radio, 10, 17 + 12 * k, 90, 10, kinds[k], 1});
-    calculationGroup(s);
-    s.controls.push_back({0, Ctl::Group, 110, 80, 245, 53, "Lay out"});
-    s.controls.push_back({1029, Ctl::Check, 115, 91, 100, 10, "Show Contour Lines"});
-    s.controls.push_back({1030, Ctl::Check, 115, 104, 100, 10, "Show Grid Lines"});
-    scrollRow(s, 1067, 1038, 115, 118, 50, 70);
+    choiceGroup(s, "Comfort Index",
+                {"Op.Temp. Left Dir.", "Op.Temp. Right Dir.", "Op.Temp. Back Dir.", "Op.Temp. Front Dir.",
+                 "Op.Temp. Downward", "Op.Temp. Upward", "Global Op. Temp", "PMV", "PPD"});
     s.controls.push_back({1036, Ctl::Check, 245, 91, 105, 10, "Use own Scales"});
     s.controls.push_back({1037, Ctl::Button, 245, 102, 70, 13, "Set Own Scales"});
     s.controls.push_back({1084, Ctl::Spin, 245, 117, 20, 12, ""});
@@ -72,14 +83,7 @@ DialogSpec lumetraParameterSpec() {
     s.title = "Parameters for the New Diagram.  (A maximum of 9 diagrams can be shown at the same time)";
     s.width = 360;
     s.height = 238;
-    s.controls.push_back({0, Ctl::Group, 5, 5, 100, 128, "Side Selection"});
-    const char* sides[] = {"Left", "Right", "Back", "Front", "Down", "Up"};
-    for (int k = 0; k < 6; ++k) s.controls.push_back({1000 + k, Ctl::Radio, 10, 17 + 12 * k, 90, 10, sides[k], 1});
-    calculationGroup(s);
-    s.controls.push_back({0, Ctl::Group, 110, 80, 245, 53, "Lay out"});
-    s.controls.push_back({1029, Ctl::Check, 115, 91, 100, 10, "Show Contour Lines"});
-    s.controls.push_back({1030, Ctl::Check, 115, 104, 100, 10, "Show Grid Lines"});
-    scrollRow(s, 1067, 1038, 115, 118, 50, 70);
+    choiceGroup(s, "Side Selection", {"Left", "Right", "Back", "Front", "Down", "Up"});
     label(s, 245, 91, 45, "Colors:");
     s.controls.push_back({1084, Ctl::Spin, 245, 101, 20, 12, ""});
     s.controls.push_back({1085, Ctl::Text, 268, 103, 50, 9, ""});

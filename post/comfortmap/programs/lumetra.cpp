@@ -12,6 +12,7 @@
 #include "post/comfortmap/maps/map_texts.h"
 #include "post/comfortmap/programs/colour_dialogs.h"
 #include "post/comfortmap/programs/dialog_specs.h"
+#include "post/comfortmap/programs/frame_support.h"
 #include "post/comfortmap/programs/map_drawing.h"
 #include "post/common/text_routines.h"
 
@@ -75,16 +76,7 @@ void Lumetra::buildMenus() {
 }
 
 void Lumetra::startUp(const std::vector<std::string>& args) {
-    post::WindowConfig logConfig;
-    logConfig.textRows = 25;
-    logConfig.pixelsY = 25 * post::kCellH;
-    logConfig.title = "Start of Xqv_Daylight";
-    post::ChildWindow& log = frame_.openChild(kLogUnit, logConfig);
-    frame_.setStatusBarVisible(false);
-    log.canvas().setBkColorRGB(post::kWhite);
-    log.canvas().setTextColorRGB(post::kBlack);
-    log.canvas().clear();
-    errors_.setLog(log);
+    post::ChildWindow& log = openStartLog(frame_, "Start of Xqv_Daylight", errors_);
 
     if (args.empty() || args[0].empty()) {
         std::error_code ec;
@@ -118,29 +110,15 @@ void Lumetra::startUp(const std::vector<std::string>& args) {
         levelPage_ = levelPageFor(limits_.levelMax);
         dayPage_ = room_.ndays > 30 ? 10 : 1;
         try {
-            field_.allocate({layout_.NPX, layout_.NPY, layout_.MAP_H, layout_.PIXEL_SIZE}, limits_.stepMax);
+            field_.allocate(mapGeometry(layout_), limits_.stepMax);
         } catch (const std::bad_alloc&) {
             errors_.REPORT_DATA_ERROR("Insufficient free memory");
         }
     }
 
-    const post::WindowConfig screen = frame_.screenConfig();
-    if (screen.colors < 16) errors_.REPORT_DATA_ERROR("Screen has less then 16 colors");
-    if (screen.pixelsX < layout_.WIN_W)
-        errors_.REPORT_DATA_ERROR("Screen has less then " + std::to_string(layout_.WIN_W) + " x-pixels");
-    if (screen.pixelsY < layout_.WIN_H)
-        errors_.REPORT_DATA_ERROR("Screen has less then " + std::to_string(layout_.WIN_H) + " y-pixels");
-    if (errors_.DATA_ERROR) errors_.FATAL_EXIT("S O R R Y !");
-
-    frame_.closeChild(kLogUnit);
-    errors_.setLog(startLog_);
+    checkScreenAndStop(frame_, layout_, errors_);
     frame_.setAboutText("LUMETRA\rDaylight maps of a room\rVersion 2.0");
-    diagramConfig_.pixelsX = layout_.WIN_W;
-    diagramConfig_.pixelsY = layout_.WIN_H;
-    diagramConfig_.textCols = layout_.TEXT_COLS;
-    diagramConfig_.textRows = layout_.TEXT_ROWS;
-    layout_.WIN_W -= 1;
-    layout_.WIN_H -= 1;
+    diagramConfig_ = endStartUp(frame_, layout_, errors_, startLog_);
     pending_ = 0;
 }
 
@@ -309,27 +287,16 @@ void Lumetra::newDiagram() {
         }
         writeSettingsFile();
         palette_ = paletteFor(s_.scaleSelection, s_.own, s_.greys);
-        for (int n = 1; n <= kMaxDiagrams; ++n) {
-            if (slots_[static_cast<std::size_t>(n - 1)].used && equalsSlot(slots_[static_cast<std::size_t>(n - 1)])) {
-                frame_.focusChild(20 + n);
-                frame_.prompter().message("", "Equal focused diagram !", zomar::Buttons::Ok, zomar::Icon::Warning);
-                return;
-            }
+        if (const int n = equalSlot(slots_, [this](const Slot& slot) { return equalsSlot(slot); })) {
+            frame_.focusChild(diagramUnit(n));
+            frame_.prompter().message("", "Equal focused diagram !", zomar::Buttons::Ok, zomar::Icon::Warning);
+            return;
         }
-        for (int n = 1; n <= kMaxDiagrams && pending_ == 0; ++n)
-            if (!slots_[static_cast<std::size_t>(n - 1)].used) pending_ = n;
+        pending_ = freeSlot(slots_);
         if (pending_ == 0) continue;
-        if (s_.step != gridStep_) {
-            try {
-                field_.allocate({layout_.NPX, layout_.NPY, layout_.MAP_H, layout_.PIXEL_SIZE}, s_.step);
-                gridStep_ = s_.step;
-            } catch (const std::bad_alloc&) {
-                gridStep_ = -1;
-                last_ = Computed{};
-                frame_.prompter().message("Sorry !", "Insufficient free memory.\rCalculation step must be increased !",
-                                          zomar::Buttons::Ok, zomar::Icon::Warning);
-                pending_ = 0;
-            }
+        if (!allocateGrid(frame_, field_, layout_, s_.step, gridStep_)) {
+            last_ = Computed{};
+            pending_ = 0;
         }
     }
     createDiagram();
@@ -342,17 +309,12 @@ void Lumetra::menusAfterChange() {
 }
 
 void Lumetra::createDiagram() {
-    const int n = pending_, unit = 20 + n;
+    const int n = pending_, unit = diagramUnit(n);
     const int d = std::clamp(s_.valueIndex, 1, 6);
     const int kind = room_.kindOfValue[static_cast<std::size_t>(d)];
-    diagramConfig_.title = post::trimRight(lumetraTitle(kind));
-    post::ChildWindow& w = frame_.openChild(unit, diagramConfig_);
+    post::ChildWindow& w = openDiagramWindow(frame_, n, diagramConfig_, post::trimRight(lumetraTitle(kind)));
     for (int m = 1; m <= kAbout; ++m) frame_.setMenuEnabled(m, 0, false);
-    w.place(2 * (n - 1) * post::kCellW, (n - 1) * post::kCellH, diagramConfig_.pixelsX, diagramConfig_.pixelsY);
     post::Canvas& c = w.canvas();
-    c.setBkColorRGB(post::kWhite);
-    c.setTextColorRGB(post::kBlack);
-    c.clear();
 
     const Computed now{s_.dayIndex, s_.hour, s_.level, s_.step};
     if (!(now == last_)) {
@@ -369,10 +331,8 @@ void Lumetra::createDiagram() {
                           post::rgb(255, 0, 0));
         w.refresh();
         const int level = s_.level;
-        frame_.runBusy([&](const std::function<void(double)>& progress) {
-            field_.compute(room_, hour_, level, [&](long done, long total) {
-                progress(total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0);
-            });
+        computeWhilePainted(frame_, [&](const Progress& progress) {
+            field_.compute(room_, hour_, level, progress);
         });
         ++computations_;
         last_ = now;
@@ -420,21 +380,17 @@ void Lumetra::createDiagram() {
     haveField_ = true;
     ++count_;
     menusAfterChange();
-    if (count_ == kMaxDiagrams)
-        frame_.prompter().message("", "Allowed number of diagram now created.\r\rNo more can be created before any is deleted!",
-                                  zomar::Buttons::Ok, zomar::Icon::Warning);
+    if (count_ == kMaxDiagrams) tellDiagramLimit(frame_);
     pending_ = 0;
 }
 
 void Lumetra::deleteDiagram() {
-    const int n = frame_.focusedUnit() - 20;
+    const int n = frame_.focusedUnit() - diagramUnit(0);
     if (n < 1 || n > kMaxDiagrams || !slots_[static_cast<std::size_t>(n - 1)].used || count_ <= 1) return;
-    if (frame_.prompter().ask("", "Want to delete focused diagram ?", zomar::Buttons::YesNo, zomar::Icon::Question,
-                              zomar::Answer::No) != zomar::Answer::Yes)
-        return;
+    if (!confirmDelete(frame_, "Want to delete focused diagram ?")) return;
     slots_[static_cast<std::size_t>(n - 1)].used = false;
     --count_;
-    frame_.closeChild(20 + n);
+    frame_.closeChild(diagramUnit(n));
     menusAfterChange();
 }
 

@@ -17,6 +17,7 @@
 #include "post/comfortmap/core/room.h"
 #include "post/comfortmap/maps/colour_scales.h"
 #include "post/comfortmap/maps/settings_files.h"
+#include "post/comfortmap/programs/frame_support.h"
 #include "post/common/errors.h"
 #include "post/common/frame.h"
 #include "post/common/layout.h"
@@ -27,8 +28,6 @@ class Lumetra {
 public:
     enum Menu { kExit = 1, kDelete, kSave, kNewDiagram, kWindow, kAbout };
     enum SaveItem { kAsBitmap = 1, kAsTable = 2 };
-    static constexpr int kMaxDiagrams = 9;
-    static constexpr int kLogUnit = 20;
 
     explicit Lumetra(post::Frame& frame);
     ~Lumetra();
@@ -97,7 +96,7 @@ private:
     // The parameters of the diagram whose field is in memory, for the table.
     LumetraSettings tableSettings_;
     bool haveField_ = false;
-    std::array<Slot, kMaxDiagrams> slots_{};
+    std::array<Slot, comfortmap::kMaxDiagrams> slots_{};
     int count_ = 0;
     int pending_ = 0;
     post::WindowConfig diagramConfig_;

@@ -47,6 +47,21 @@ void boxAndViewport(Canvas& c, const ScreenLayout& l) {
     c.setViewport(l.MAP_X0, l.MAP_Y0, l.MAP_X1, l.MAP_Y1);
 }
 
+// Every pixel 1..LASTX by 1..LASTY in its level's colour, but for pixels of
+// level SKIP (already filled); the contours over them.
+void paintLevels(Canvas& c, const Palette& palette, const PixelLevel& level, int lastX, int lastY, int skip,
+                 bool contours) {
+    ContourTracer contour(lastY);
+    for (int i = 1; i <= lastX; ++i) {
+        for (int j = 1; j <= lastY; ++j) {
+            const int lv = level(i, j);
+            if (lv != skip) c.setPixelRGB(i, j, colourOfLevel(palette, lv));
+            if (contours) contour.pixel(c, i, j, lv);
+        }
+        contour.nextColumn();
+    }
+}
+
 void endMap(Canvas& c) {
     c.setLineStyle(post::kSolid);
     c.resetViewport();
@@ -62,15 +77,7 @@ void textAt(Canvas& c, int row, int column, const std::string& latin1) {
 void drawAmbiqMap(Canvas& c, const ScreenLayout& l, const Palette& palette, const PixelLevel& level,
                   const MapLines& lines) {
     boxAndViewport(c, l);
-    ContourTracer contour(l.MAP_H);
-    for (int i = 1; i <= l.MAP_W - 1; ++i) {
-        for (int j = 1; j <= l.MAP_H - 1; ++j) {
-            const int lv = level(i, j);
-            c.setPixelRGB(i, j, colourOfLevel(palette, lv));
-            if (lines.contour) contour.pixel(c, i, j, lv);
-        }
-        contour.nextColumn();
-    }
+    paintLevels(c, palette, level, l.MAP_W - 1, l.MAP_H - 1, 0, lines.contour);
     if (lines.grid && lines.gridDistance > 0 && l.SCALE > 0) {
         const double d = lines.gridDistance / 10.0 * l.SCALE;
         c.setColorRGB(kBlack);
@@ -87,15 +94,7 @@ void drawLumetraMap(Canvas& c, const ScreenLayout& l, const Palette& palette, co
     boxAndViewport(c, l);
     c.setColorRGB(colourOfLevel(palette, fillLevel));
     c.floodFill(l.MAP_W / 2, l.MAP_H / 2, kBlack);
-    ContourTracer contour(l.MAP_H);
-    for (int i = 1; i <= l.MAP_W; ++i) {
-        for (int j = 1; j <= l.MAP_H; ++j) {
-            const int lv = level(i, j);
-            if (lv != fillLevel) c.setPixelRGB(i, j, colourOfLevel(palette, lv));
-            if (lines.contour) contour.pixel(c, i, j, lv);
-        }
-        contour.nextColumn();
-    }
+    paintLevels(c, palette, level, l.MAP_W, l.MAP_H, fillLevel, lines.contour);
     if (lines.grid && lines.gridDistance > 0 && l.SCALE > 0) {
         const double d = lines.gridDistance / 10.0 * l.SCALE;
         c.setColorRGB(kBlack);

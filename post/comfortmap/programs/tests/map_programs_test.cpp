@@ -126,7 +126,7 @@ TEST(Ambiq, ShowDrawsTheFirstDiagramAndWritesTheSettingsFiles) {
     ASSERT_EQ(ambiq.diagramCount(), 1);
     ASSERT_NE(run.frame.child(21), nullptr);
     EXPECT_EQ(run.frame.child(21)->title(), "Global Operative Temperature");
-    EXPECT_EQ(run.frame.child(Ambiq::kLogUnit), nullptr);  // the start-up log is closed
+    EXPECT_EQ(run.frame.child(kStartLogUnit), nullptr);  // the start-up log is closed
     const post::ScreenLayout& l = ambiq.layout();
     EXPECT_EQ(l.SCALE, 96.0);
     EXPECT_EQ(l.MAP_W, 480);
