@@ -64,12 +64,17 @@ void checkLimits(const zc::Dat2& d2, const zc::Dat5& d5) {
     if (nsurf / 2 > kMaxElements)
         badInput("5.DAT: " + std::to_string(nsurf / 2) + " elements, at most " +
                  std::to_string(kMaxElements));
-    if (static_cast<int>(d2.walls.size()) < nsurf / 2)
+    // Both files describe the walls of one decoding: a file left from an
+    // earlier case would pair its walls with the wrong surfaces.
+    if (static_cast<int>(d2.walls.size()) != nsurf / 2)
         badInput("2.DAT holds " + std::to_string(d2.walls.size()) + " walls, 5.DAT " +
                  std::to_string(nsurf / 2));
     if (static_cast<int>(d5.zones.size()) > kMaxZones)
         badInput("5.DAT: " + std::to_string(d5.zones.size()) + " volumes, at most " +
                  std::to_string(kMaxZones));
+    if (static_cast<int>(d5.zones.size()) > d2.nvol)
+        badInput("5.DAT holds " + std::to_string(d5.zones.size()) + " volumes, 2.DAT " +
+                 std::to_string(d2.nvol));
     int packed = 0;
     for (std::size_t z = 0; z < d5.zones.size(); ++z) {
         const auto& zone = d5.zones[z];
@@ -183,10 +188,17 @@ void run(zc::ChainRun& run) {
                libraryRead, run, lis);
 
     // Radiation tensors of every zone, with the listing and the energy check.
-    const int nz = static_cast<int>(d5.zones.size());
+    // Every zone of the case gets its section, also those after the last
+    // zone that a surface faces (5.DAT ends its zones there): they have no
+    // surfaces, like an empty zone before it.
+    const int nz = d2.nvol;
+    const zc::Dat5Zone noSurfaces;
+    auto zoneOf = [&](int z) -> const zc::Dat5Zone& {
+        return z < static_cast<int>(d5.zones.size()) ? d5.zones[z] : noSurfaces;
+    };
     std::vector<zpix::ZoneTensors> tensors(nz);
     for (int z = 0; z < nz; ++z) {
-        const auto& zone = d5.zones[z];
+        const auto& zone = zoneOf(z);
         ZoneOptics zo;
         zo.n = static_cast<int>(zone.surfaces.size());
         for (int s : zone.surfaces) {
@@ -263,7 +275,7 @@ void run(zc::ChainRun& run) {
         if (newNumber[s]) d6.szone[newNumber[s] - 1] = d5.surfaces[s].zone;
     int offset = 0;
     for (int z = 0; z < nz; ++z) {
-        const auto& zone = d5.zones[z];
+        const auto& zone = zoneOf(z);
         const int n = static_cast<int>(zone.surfaces.size());
         std::vector<int> keep;  // positions in the zone's list of the kept surfaces
         for (int i = 0; i < n; ++i)

@@ -249,6 +249,53 @@ TEST_F(ZpixRun, MoreWallsInFiveDatThanInTwoDatIsRefused) {
     EXPECT_NE(st[1].find("2.DAT holds 6 walls, 5.DAT 7"), std::string::npos);
 }
 
+// A 2.DAT with more walls than 5.DAT has elements (one left from another
+// decoding) would pair walls with the wrong surfaces: refused too.
+TEST_F(ZpixRun, MoreWallsInTwoDatThanInFiveDatIsRefused) {
+    std::vector<zc::Dat2Wall> walls(7, opaque(0.9, 0.6, 0.9, 0.6));
+    writeBoxCase(walls);
+    EXPECT_NE(runZpix(), 0);
+    const auto st = status();
+    ASSERT_EQ(st.size(), 3u);
+    EXPECT_EQ(st[0], " -302       Zpix");
+    EXPECT_NE(st[1].find("2.DAT holds 8 walls, 5.DAT 7"), std::string::npos) << st[1];
+}
+
+// 6.DAT and 7.DAT hold one zone section for every zone of 2.DAT, also for a
+// last zone that no surface faces (5.DAT ends its zones before it): the
+// thermal program reads as many sections as 6.DAT names zones. A 5.DAT with
+// more zones than 2.DAT belongs to another case and is refused.
+TEST_F(ZpixRun, EveryZoneOfTwoDatGetsItsSection) {
+    writeZoneCase({6});
+    zc::Dat2 d2 = zc::readDat2(caseDir_ / "2.DAT");
+    d2.nvol = 2;
+    d2.fluid = {1, 3};
+    d2.zonePairs = {{3.0, 12.0}};
+    zc::writeDat2(caseDir_ / "2.DAT", d2);
+    ASSERT_EQ(runZpix(), 0) << platform::readBytes(caseDir_ / "Zpix.lis");
+    const zc::Dat6 d6 = zc::readDat6(caseDir_ / "6.DAT");
+    ASSERT_EQ(d6.fluid.size(), 2u);
+    ASSERT_EQ(d6.zones.size(), 2u);
+    EXPECT_EQ(d6.zones[0].surfaces.size(), 6u);
+    EXPECT_TRUE(d6.zones[1].surfaces.empty());
+    EXPECT_TRUE(d6.zones[1].radf.empty());
+    EXPECT_EQ(d6.zones[1].offset, 36);
+    EXPECT_EQ(zc::readDat7(caseDir_ / "7.DAT").nz, 2);
+
+    platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
+    writeZoneCase({2, 2});
+    d2 = zc::readDat2(caseDir_ / "2.DAT");
+    d2.nvol = 1;
+    d2.fluid = {1};
+    d2.zonePairs.clear();
+    zc::writeDat2(caseDir_ / "2.DAT", d2);
+    EXPECT_NE(runZpix(), 0);
+    const auto st = status();
+    ASSERT_EQ(st.size(), 3u);
+    EXPECT_EQ(st[0], " -302       Zpix");
+    EXPECT_NE(st[1].find("5.DAT holds 2 volumes, 2.DAT 1"), std::string::npos) << st[1];
+}
+
 // Kinds 5, 7, 8 and 9 carry no window type: the element is an opaque wall of
 // emittance 0.9 and absorptance 0.5, with the four-value property record that
 // the thermal program reads for these kinds; 7.DAT keeps its eight optics
