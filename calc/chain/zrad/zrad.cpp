@@ -164,7 +164,15 @@ void run(zc::ChainRun& run) {
     std::vector<float> states{0.0f};
     for (int j = 1; j <= parts.nmon; ++j) {
         if (insulated)
-            states = readInput([&] { return zc::readNamed(site, kSiteFileName, [&] { return readMonthStates(site); }); });
+            states = readInput([&] {
+                try {
+                    return zc::readNamed(site, kSiteFileName, [&] { return readMonthStates(site); });
+                } catch (const zc::FormatError& e) {
+                    // Which month's schedule is short or damaged.
+                    throw zc::FormatError(std::string(e.what()) + " (the curtain states of month " +
+                                          std::to_string(zc::dateOfDayNumber(parts.first(j, 1)).month) + ")");
+                }
+            });
         zc::writeDat9States(out9, states);
         bool firstDay = true;
         for (int k = 1; k <= kPartsPerMonth; ++k) {

@@ -257,7 +257,7 @@ TEST(ZradRun, InputThatIsMissingUnreadableOrBeyondTheTablesStopsWith502) {
              c.dat7(zrad_test::makeDat7(walls, 1));
              c.site(0, 50, 2009, 1, 1, 2009, 3, 31, {"0", "1"});
          },
-         "DAT3.DAT: end of file inside a free-format read"},
+         "DAT3.DAT: end of file inside a free-format read (the curtain states of month 3)"},
         {"a window type that is not in the window library",
          [&](CaseFolder& c) {
              c.windowLibrary(zrad_test::kOnePaneLibrary);
