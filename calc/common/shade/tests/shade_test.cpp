@@ -166,6 +166,33 @@ TEST(ShadeModel, FacingSquaresViewEachOtherAsTheClosedFormSays) {
     }
 }
 
+// Closed form of the view factor from a rectangle of width W to a
+// perpendicular one of width H that shares its edge of length 1.
+double perpendicularF(double w, double h) {
+    const double r = std::sqrt(w * w + h * h);
+    const double a = w * std::atan(1 / w) + h * std::atan(1 / h) - r * std::atan(1 / r);
+    const double b = (1 + w * w) * (1 + h * h) / (1 + w * w + h * h);
+    const double c = std::pow(w * w * (1 + r * r) / ((1 + w * w) * r * r), w * w);
+    const double d = std::pow(h * h * (1 + r * r) / ((1 + h * h) * r * r), h * h);
+    return (a + 0.25 * std::log(b * c * d)) / (M_PI * w);
+}
+
+// A fin that runs through the plane of a wall: only its part in front of
+// the wall is seen, a plate perpendicular to the wall along the wall's
+// edge. The wall A (1 x 1, facing +x) and the fin (facing -y, from x = -1
+// to x = 1 at the wall's edge y = 1).
+TEST(ShadeModel, AFinThroughTheWallsPlaneIsSeenByItsPartInFront) {
+    const ElementInput wall = vertical("A", 0, 0, 0, 1, 1, 1);
+    const ElementInput fin = vertical("FIN", 270, -1, 1, 1, 2, 1);
+    for (const bool finFirst : {false, true}) {
+        const ShadeModel m = modelOf(finFirst ? dataOf({fin, wall}) : dataOf({wall, fin}));
+        const int a = finFirst ? 3 : 1, f = finFirst ? 1 : 3;
+        EXPECT_NEAR(perpendicularF(1, 1), 0.20004, 1e-5);
+        EXPECT_NEAR(entry(m, a, f), perpendicularF(1, 1), 0.002) << "fin first " << finFirst;
+        EXPECT_NEAR(factorSum(m, a), 1.0, 1e-9);
+    }
+}
+
 TEST(ShadeModel, InputOrderDoesNotChangeTheFactors) {
     const ShadeModel m = modelOf(facingSquares(1.0));
     const ShadeModel s = modelOf(facingSquares(1.0, true));
