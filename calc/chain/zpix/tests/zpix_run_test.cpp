@@ -38,6 +38,14 @@ protected:
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
     std::vector<std::string> status() { return platform::readLines(caseDir_ / "ECM.Dat"); }
+    // The run stops with the table-limit code and MESSAGE in the status.
+    void expectRefused(const std::string& message) {
+        EXPECT_NE(runZpix(), 0);
+        const auto st = status();
+        ASSERT_EQ(st.size(), 3u);
+        EXPECT_EQ(st[0], " -302       Zpix");
+        EXPECT_NE(st[1].find(message), std::string::npos) << st[1];
+    }
 
     // A wall record of 2.DAT.
     static zc::Dat2Wall opaque(double e1, double a1, double e2, double a2) {
@@ -239,26 +247,17 @@ TEST_F(ZpixRun, ViewFactorsThatDoNotCloseFailTheEnergyCheck) {
     EXPECT_EQ(st[2], "1");
 }
 
-TEST_F(ZpixRun, MoreWallsInFiveDatThanInTwoDatIsRefused) {
-    std::vector<zc::Dat2Wall> walls(5, opaque(0.9, 0.6, 0.9, 0.6));
-    writeBoxCase(walls);
-    EXPECT_NE(runZpix(), 0);
-    const auto st = status();
-    ASSERT_EQ(st.size(), 3u);
-    EXPECT_EQ(st[0], " -302       Zpix");
-    EXPECT_NE(st[1].find("2.DAT holds 6 walls, 5.DAT 7"), std::string::npos);
-}
-
-// A 2.DAT with more walls than 5.DAT has elements (one left from another
-// decoding) would pair walls with the wrong surfaces: refused too.
-TEST_F(ZpixRun, MoreWallsInTwoDatThanInFiveDatIsRefused) {
-    std::vector<zc::Dat2Wall> walls(7, opaque(0.9, 0.6, 0.9, 0.6));
-    writeBoxCase(walls);
-    EXPECT_NE(runZpix(), 0);
-    const auto st = status();
-    ASSERT_EQ(st.size(), 3u);
-    EXPECT_EQ(st[0], " -302       Zpix");
-    EXPECT_NE(st[1].find("2.DAT holds 8 walls, 5.DAT 7"), std::string::npos) << st[1];
+// 2.DAT and 5.DAT of different decodings (a file left from another run)
+// would pair walls with the wrong surfaces: fewer or more walls in 2.DAT
+// than 5.DAT has elements are refused.
+TEST_F(ZpixRun, TwoDatAndFiveDatThatDisagreeOnTheWallsAreRefused) {
+    for (const auto& [walls, message] : {std::pair{5, "2.DAT holds 6 walls, 5.DAT 7"},
+                                         std::pair{7, "2.DAT holds 8 walls, 5.DAT 7"}}) {
+        SCOPED_TRACE(message);
+        platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
+        writeBoxCase(std::vector<zc::Dat2Wall>(walls, opaque(0.9, 0.6, 0.9, 0.6)));
+        expectRefused(message);
+    }
 }
 
 // 6.DAT and 7.DAT hold one zone section for every zone of 2.DAT, also for a
@@ -289,11 +288,7 @@ TEST_F(ZpixRun, EveryZoneOfTwoDatGetsItsSection) {
     d2.fluid = {1};
     d2.zonePairs.clear();
     zc::writeDat2(caseDir_ / "2.DAT", d2);
-    EXPECT_NE(runZpix(), 0);
-    const auto st = status();
-    ASSERT_EQ(st.size(), 3u);
-    EXPECT_EQ(st[0], " -302       Zpix");
-    EXPECT_NE(st[1].find("5.DAT holds 2 volumes, 2.DAT 1"), std::string::npos) << st[1];
+    expectRefused("5.DAT holds 2 volumes, 2.DAT 1");
 }
 
 // Kinds 5, 7, 8 and 9 carry no window type: the element is an opaque wall of
