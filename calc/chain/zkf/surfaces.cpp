@@ -68,18 +68,32 @@ void VALGEN(Surface& s, int number) {
     const auto& v = s.plane.v;
     const auto [umin, umax] = std::minmax_element(u.begin(), u.end());
     const auto [vmin, vmax] = std::minmax_element(v.begin(), v.end());
-    const double du = (*umax - *umin) / kGridSize;
-    const double dv = (*vmax - *vmin) / kGridSize;
+    // The centres of an 8 x 8 grid over the bounding box. A narrow outline,
+    // such as the frame of a wall whose window leaves less than a cell on
+    // every side, may hold none of them: the grid is then refined (16, 32,
+    // 64 cells a side) until some centre lies inside, and at most 64 of the
+    // centres found are kept, evenly spread over their order.
     s.gridU.clear();
     s.gridV.clear();
-    for (int a = 1; a <= kGridSize; ++a) {
-        for (int b = 1; b <= kGridSize; ++b) {
-            const double pu = *umin + (a - 0.5) * du;
-            const double pv = *vmin + (b - 0.5) * dv;
-            if (zc::geom::INTER(pu, pv, u, v) == 1) {
-                s.gridU.push_back(pu);
-                s.gridV.push_back(pv);
+    for (int cells = kGridSize; cells <= 8 * kGridSize && s.gridU.empty(); cells *= 2) {
+        const double du = (*umax - *umin) / cells;
+        const double dv = (*vmax - *vmin) / cells;
+        std::vector<double> pu, pv;
+        for (int a = 1; a <= cells; ++a) {
+            for (int b = 1; b <= cells; ++b) {
+                const double cu = *umin + (a - 0.5) * du;
+                const double cv = *vmin + (b - 0.5) * dv;
+                if (zc::geom::INTER(cu, cv, u, v) == 1) {
+                    pu.push_back(cu);
+                    pv.push_back(cv);
+                }
             }
+        }
+        const std::size_t keep = std::min<std::size_t>(pu.size(), kGridSize * kGridSize);
+        for (std::size_t k = 0; k < keep; ++k) {
+            const std::size_t at = k * pu.size() / keep;
+            s.gridU.push_back(pu[at]);
+            s.gridV.push_back(pv[at]);
         }
     }
     if (s.gridU.empty()) fail(kErrNoGridPoint, zc::messageText("(A,I4)", "Surface number is : ", number));

@@ -38,6 +38,14 @@ TEST(Srfinf, GridPointsAndWeights) {
          {{0, 8, 0}, {0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {3, 8, 0}, {3, 5, 0}, {6, 5, 0}, {6, 2, 0}, {3, 2, 0}, {3, 8, 0}},
          64.0 - 9.0, 55},
         {"tilted rectangle", {{0, 0, 0}, {0, 6, 0}, {0, 6, 8}, {0, 0, 8}}, 48.0, 64},
+        // A 4 x 2.7 wall round a 3.6 x 2.4 window: its frame of 0.2 and 0.15
+        // holds no centre of the 8 x 8 grid; of the 16 x 16 grid (cells of
+        // 0.25 x 0.16875) the two side columns hold 16 each and the bottom
+        // and top rows 14 each.
+        {"frame of a large window",
+         {{0, 2.7, 0}, {0, 0, 0}, {4, 0, 0}, {4, 2.7, 0}, {0.2, 2.7, 0}, {0.2, 2.55, 0}, {3.8, 2.55, 0},
+          {3.8, 0.15, 0}, {0.2, 0.15, 0}, {0.2, 2.7, 0}},
+         10.8 - 3.6 * 2.4, 60},
     };
     for (const auto& c : cases) {
         Model m;
@@ -128,7 +136,7 @@ TEST(Srfinf, RefusedInput) {
         {"zero area", oneSurface({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 0, 0}}), kErrTinyArea,
          "Surface number is :    1"},
         {"thin outline between the grid points",
-         oneSurface({{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {7.9, 8, 0}, {7.9, 0.1, 0}, {0, 0.1, 0}}), kErrNoGridPoint,
+         oneSurface({{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {7.99, 8, 0}, {7.99, 0.01, 0}, {0, 0.01, 0}}), kErrNoGridPoint,
          "Surface number is :    1"},
         {"first three corners in line", oneSurface({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}}), kErrNoFrame, ""},
         {"first edge of zero length", oneSurface({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), kErrNoFrame, ""},

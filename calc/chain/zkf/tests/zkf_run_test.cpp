@@ -173,7 +173,7 @@ TEST(ZkfRun, ErrorsStopWithTheirCodes) {
         {"a zone of one surface", lone, -201, "Wall number is :    1 and Volume is :    1", 1},
         // Two equal lobes crossing at (1, 0): both read orders frame, the area is 0.
         {"zero area", single({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, -1, 0}}), -202, "Surface number is :    1", 1},
-        {"no grid point inside", single({{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {7.9, 8, 0}, {7.9, 0.1, 0}, {0, 0.1, 0}}),
+        {"no grid point inside", single({{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {7.99, 8, 0}, {7.99, 0.01, 0}, {0, 0.01, 0}}),
          -203, "Surface number is :    1", 1},
         {"first corners in line", single({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}}), -204, "TOM", 0},
     };
