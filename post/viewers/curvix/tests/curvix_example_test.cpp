@@ -1,7 +1,7 @@
 // The example case's hourly zone temperatures drawn by Curvix over a week in
 // summer: build/screenshots/Curvix.png. The case is prepared and the six
-// chain programs run on it, as the calculation form runs them; until the
-// thermal simulation writes its hourly table there is nothing to draw.
+// chain programs run on it, as the calculation form runs them, and the
+// thermal simulation's hourly zone-load table is read back and drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,8 +32,7 @@ TEST(CurvixExample, TheZoneTemperaturesOfTheExampleHouseOverASummerWeek) {
     }
     curvix::DiagramInput input;
     std::string detail;
-    if (curvix::READ_DIAGRAM_INPUT(caseDir, input, detail) != curvix::kInputOk)
-        GTEST_SKIP() << "no hourly table of the example yet: " << detail;
+    ASSERT_EQ(curvix::READ_DIAGRAM_INPUT(caseDir, input, detail), curvix::kInputOk) << detail;
     const auto at = std::find(input.labels.begin(), input.labels.end(), "Vol1_Temperature");
     ASSERT_NE(at, input.labels.end());
     const int column = static_cast<int>(at - input.labels.begin()) + 1;
@@ -52,8 +51,20 @@ TEST(CurvixExample, TheZoneTemperaturesOfTheExampleHouseOverASummerWeek) {
     });
     program.start({caseDir.string() + "/"});
     ASSERT_FALSE(frame.exitRequested());
-    EXPECT_EQ(program.curve().points.size(), 7u * 24u);
+    // 1 to 7 July of a period that starts on 1 January 2009: days 182 to
+    // 188, hours 24 x 181 + 1 to 24 x 188, one point per hour.
+    const auto& points = program.curve().points;
+    ASSERT_EQ(points.size(), 7u * 24u);
+    EXPECT_EQ(points.front().x, 24.0 * 181 + 1);
+    EXPECT_EQ(points.back().x, 24.0 * 188);
     EXPECT_EQ(program.DATE1, "2009-07-01");
+    // The thermostat keeps the zone between 17 and 25 degrees C (the lowest
+    // heating and the cooling set point of the example's HVAC input), to
+    // the table's 0.1.
+    for (const auto& p : points) {
+        EXPECT_GE(p.y, 17.0 - 0.05) << "hour " << p.x;
+        EXPECT_LE(p.y, 25.0 + 0.05) << "hour " << p.x;
+    }
     ASSERT_TRUE(frame.child(curvix::kDiagramUnit)->canvas().savePng(posttest::screenshot("Curvix")));
 #endif
 }
