@@ -3,11 +3,13 @@
 // an outside venetian blind stands in front of the south-west window. The
 // chain, the thermal program included, runs on it as on any case; the
 // banners read the mode's title, the blind lets part of the beam through to
-// the window, and the shading model of the thermal program sees the blind
-// from the window.
+// the window, the sun on the blind warms the window behind it in the thermal
+// program, and the shading model of the thermal program sees the blind from
+// the window.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/scratch/dat9.h"
@@ -61,6 +63,48 @@ protected:
 
     zomar::runner::RunStatus run(const char* program) { return example_test::runProgram(program, caseDir_); }
 
+    // The thermal program with the example's climate beside the case.
+    void useExampleClimate() {
+        fs::copy_file(fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli", caseDir_ / "quorlin.cli");
+        auto dat4 = platform::readLines(caseDir_ / "DAT4.DAT");
+        dat4.at(1) = "quorlin.cli";
+        platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4);
+    }
+
+    // The solar absorptance of the devices in percent: the first of the
+    // mode's two numbers in record 2 of DAT1.DAT.
+    void setDeviceAbsorptance(int percent) {
+        auto dat1 = platform::readLines(caseDir_ / "DAT1.DAT");
+        dat1.at(1) = dat1.at(1).substr(0, 14) + "      " + std::to_string(percent) + " 85";
+        platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", dat1);
+    }
+
+    // The rows of Surf_tmp.TXT split at their TABs, and the column of NAME
+    // in its element-id line.
+    struct SurfaceTable {
+        std::vector<std::vector<std::string>> rows;
+        std::size_t column = 0;
+    };
+    SurfaceTable surfaceTable(const std::string& name) {
+        auto fields = [](const std::string& line) {
+            std::vector<std::string> out;
+            std::stringstream s(line);
+            std::string f;
+            while (std::getline(s, f, '\t')) out.push_back(f);
+            return out;
+        };
+        const auto lines = platform::readLines(caseDir_ / "Surf_tmp.TXT");
+        SurfaceTable t;
+        EXPECT_GT(lines.size(), 24u);
+        if (lines.size() <= 24) return t;
+        const auto ids = fields(lines[21]);
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (ids[i].substr(0, ids[i].find_last_not_of(' ') + 1) == name) t.column = i;
+        EXPECT_GT(t.column, 0u) << name;
+        for (std::size_t i = 24; i < lines.size(); ++i) t.rows.push_back(fields(lines[i]));
+        return t;
+    }
+
     example_test::TempCopy copy_;
     const fs::path& project_ = copy_.project;
     const fs::path caseDir_ = project_ / "case1";
@@ -112,13 +156,54 @@ TEST_F(ShadingProductExample, TheChainRunsInTheModeAndTheBlindPassesPartOfTheBea
     EXPECT_GT(through, 0);
 
     // The thermal program follows, with the example's climate beside the case.
-    fs::copy_file(fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli", caseDir_ / "quorlin.cli");
-    auto dat4 = platform::readLines(caseDir_ / "DAT4.DAT");
-    dat4.at(1) = "quorlin.cli";
-    platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4);
+    useExampleClimate();
     const auto status = run(ZQV_EXE);
     ASSERT_EQ(status.code, 0) << platform::readBytes(caseDir_ / "ECM.Dat");
     EXPECT_NE(platform::readBytes(caseDir_ / "Zqv.lis").find("K I V A R E T"), std::string::npos);
+}
+
+TEST_F(ShadingProductExample, TheSunOnTheBlindWarmsTheWindowBehindIt) {
+    // July only (the period starts in lines 4 to 6 of DAT3.DAT and ends in
+    // lines 7 to 9).
+    auto dat3 = platform::readLines(caseDir_ / "DAT3.DAT");
+    dat3.at(4) = "     7.000";
+    dat3.at(7) = "     7.000";
+    dat3.at(8) = "    31.000";
+    platform::writeLinesAtomic(caseDir_ / "DAT3.DAT", dat3);
+    for (const char* exe : {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE})
+        ASSERT_EQ(run(exe).code, 0) << exe << ": " << platform::readBytes(caseDir_ / "ECM.Dat");
+    useExampleClimate();
+
+    // The same chain twice with the devices absorbing 5 % and 95 % of the
+    // sun: only the blind's temperature, seen by the outer pane of the
+    // window behind it, differs between the runs.
+    SurfaceTable dark, light;
+    for (auto [percent, table] : {std::pair{5, &light}, std::pair{95, &dark}}) {
+        setDeviceAbsorptance(percent);
+        const auto status = run(ZQV_EXE);
+        ASSERT_EQ(status.code, 0) << percent << ": " << platform::readBytes(caseDir_ / "ECM.Dat");
+        *table = surfaceTable("South-W-hole");
+    }
+    ASSERT_EQ(light.rows.size(), 31u * 24u);
+    ASSERT_EQ(dark.rows.size(), light.rows.size());
+    ASSERT_EQ(dark.column, light.column);
+
+    // The dark blind never leaves the window colder (to the table's 0.1 K).
+    // Sunlit on a clear July noon (some 250 Btu/(h ft2) of beam), it is some
+    // 40 F warmer than the light one: with a third of the window's view on
+    // it and the pane's emittance of 0.84 that is some 10 Btu/(h ft2), about
+    // 30 W/m2, more on the outer pane, which warms the room side of the
+    // window by a few tenths of a kelvin at least. (The first day is run
+    // over until it repeats, so even its first hours differ.)
+    const std::size_t c = light.column;
+    double most = 0;
+    for (std::size_t h = 0; h < light.rows.size(); ++h) {
+        ASSERT_GT(light.rows[h].size(), c);
+        const double a = std::stod(light.rows[h][c]), b = std::stod(dark.rows[h][c]);
+        EXPECT_GE(b, a - 0.1) << "hour " << h + 1;
+        most = std::max(most, b - a);
+    }
+    EXPECT_GT(most, 0.3);
 }
 
 TEST_F(ShadingProductExample, TheShadingModelSeesTheBlindFromTheWindow) {
