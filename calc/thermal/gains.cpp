@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/common/comfort/zqv_section.h"
 #include "calc/common/core/numeric.h"
 #include "calc/common/shade/longwave.h"
 
@@ -250,10 +251,9 @@ void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
         }
     }
     if ((npass == 1 && its > 1) || (npass > 1 && ipass == npass)) {
-        std::vector<zc::FValue> v = {static_cast<long long>(ih), static_cast<long long>(q.ikomf), q.hr.dirn * 3.155,
-                                     static_cast<long long>(g.comfortCount)};
-        for (int i = 1; i <= g.comfortCount; ++i) v.emplace_back(g.comfrad[ix(i)] * 0.2932);
-        q.komfort->writeAll(zc::formatRecords("(2I3,F10.3,I3,27F8.3)", v));
+        zc::Zqv2Hour rec{ih, q.ikomf, q.hr.dirn * 3.155, {}};
+        for (int i = 1; i <= g.comfortCount; ++i) rec.power.push_back(g.comfrad[ix(i)] * 0.2932);
+        q.komfort->write(zc::zqv2HourRecord(rec));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/common/comfort/zqv_section.h"
 #include "calc/common/core/list_output.h"
 #include "calc/common/core/numeric.h"
 #include "calc/common/scratch/dat6.h"
@@ -388,9 +389,9 @@ void INDAT2(Qv& q) {
                 const auto uk = static_cast<std::size_t>(k);
                 if (sf.szone[uk] != q.ikomf) continue;
                 const int other = zc::NEXTIND(k);
-                q.komfort->writeAll(zc::fmt("(6I5,2F8.2)", sf.slocal[uk], p, k, el.etype[static_cast<std::size_t>(p)],
-                                            sf.szone[uk], sf.szone[static_cast<std::size_t>(other)], sf.semis[uk],
-                                            sf.sabs[uk]));
+                q.komfort->write(zc::zqv1SurfaceRecord({sf.slocal[uk], p, k, el.etype[static_cast<std::size_t>(p)],
+                                                        sf.szone[uk], sf.szone[static_cast<std::size_t>(other)],
+                                                        sf.semis[uk], sf.sabs[uk]}));
             }
     }
 

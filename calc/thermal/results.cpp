@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "calc/common/comfort/surf_tmp.h"
 #include "calc/common/core/list_output.h"
 #include "platform/files.h"
 
@@ -229,43 +230,16 @@ std::optional<std::string> ID_TO_SURF_TMP(const Qv& q) {
         if (d.zone[0] == zone || d.zone[1] == zone)
             for (const auto& id : elementIds(d)) names.push_back(id);
     names.insert(names.end(), {"Temp", "Op_Temp", "Outd_Temp"});
-    std::string line;
-    for (int i = 0; i < 6; ++i) line += std::string(12, ' ') + q.k.tab;
-    for (const auto& n : names) line += zc::textField(n, 12) + q.k.tab;
-    return line;
+    return zc::surfTmpIdLine(names, q.k.tab);
 }
 
 std::vector<std::string> HEAD56(const Qv& q) {
-    std::vector<std::string> out = {"C Hourly temperatures for ",
-                                    "C inner surfaces, indoor temperature, operative temperature",
-                                    "C outdoor temperature .",
-                                    "C There are three types of records :",
-                                    "C Type 1 :",
-                                    "C  Number of selected volumes",
-                                    "C Type 2 :",
-                                    "C  One record for each selected volume",
-                                    "C   Column 1  : Volume index ",
-                                    "C   Column 2  : Number of surfaces facing volume",
-                                    "C Type 3 :",
-                                    "C  Records with date and hourly values for temperatures",
-                                    "C   The temperatures comes in the order :",
-                                    "C   1 : Surface temperatures",
-                                    "C   2 : Indoor temperature",
-                                    "C   3 : Operative temperature",
-                                    "C   4 : Outdoor temperature",
-                                    "C  Column 1-4  Date (year,month,day,hour of day) ",
-                                    "C  Column 5  : Volume index",
-                                    "C  Column 6  : Records per volume index",
-                                    "C  Column 7- : Temperatures "};
-    const int count = selectedCount(q);
-    if (count == 0) return out;
-    if (auto id = ID_TO_SURF_TMP(q)) out.push_back(*id);
-    out.push_back(zc::listRecord({count}));
+    zc::SurfTmpHead head;
     for (int z = 1; z <= q.zn.nzone; ++z)
         if (q.opt.isurfout[static_cast<std::size_t>(z)] != 0)
-            out.push_back(zc::fmt("(I3.3,A,I3.3)", z, std::string(1, q.k.tab), q.zn.nsz[static_cast<std::size_t>(z)])
-                              .front());
-    return out;
+            head.zones.push_back({z, q.zn.nsz[static_cast<std::size_t>(z)]});
+    if (!head.zones.empty()) head.idLine = ID_TO_SURF_TMP(q);
+    return zc::surfTmpHead(head, q.k.tab);
 }
 
 std::optional<std::string> ID_TO_OUTERSURF_TMP(const Qv& q) {
@@ -420,23 +394,17 @@ void writeSurfRows(Qv& q, int hour) {
     for (int z = 1; z <= q.zn.nzone; ++z) {
         if (q.opt.isurfout[ix(z)] == 0) continue;
         const ZoneTemps zt = VOLVAR2(q, z);
-        std::vector<zc::FValue> v;
-        for (int x : {q.tm.year, q.tm.month, q.tm.day}) v.emplace_back(static_cast<long long>(x));
-        const std::size_t dateValues = v.size();
-        for (int x : {hour, z, 1}) v.emplace_back(static_cast<long long>(x));
-        auto add = [&](double f) { v.emplace_back(toCelsius(f)); };
-        for (int s : q.zn.list[ix(z)]) add(q.net.tnode[ix(q.sf.snode[ix(s)])]);
-        add(zt.tair);
-        add(zt.top);
-        add(q.net.tnode[ix(q.net.nnode + 1)]);
-        const std::string date =
-            zc::formatRecords(rowFormat(q, "(3(I5,*))"), std::vector<zc::FValue>(v.begin(), v.begin() + static_cast<long>(dateValues)))
-                .front();
-        std::string block = zc::formatRecords(rowFormat(q, "(I2.2,*,I2.2,*,I1,*,30(F5.1,*))"),
-                                              std::vector<zc::FValue>(v.begin() + static_cast<long>(dateValues), v.end()))
-                                .front();
-        block.resize(188, ' ');
-        q.surfTmp.line(date + block);
+        zc::SurfTmpRow row;
+        row.year = q.tm.year;
+        row.month = q.tm.month;
+        row.day = q.tm.day;
+        row.hour = hour;
+        row.zone = z;
+        for (int s : q.zn.list[ix(z)]) row.surfaces.push_back(toCelsius(q.net.tnode[ix(q.sf.snode[ix(s)])]));
+        row.air = toCelsius(zt.tair);
+        row.operative = toCelsius(zt.top);
+        row.outdoor = toCelsius(q.net.tnode[ix(q.net.nnode + 1)]);
+        q.surfTmp.line(zc::surfTmpRow(row, q.k.tab));
     }
 }
 

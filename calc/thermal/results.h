@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/comfort/surf_tmp.h"
 #include "calc/thermal/model.h"
 
 namespace zqv {
 
 inline constexpr const char* kMonthlyFile = "MonthlySummary.TXT";
 inline constexpr const char* kVolLoadFile = "Vol_load.txt";
-inline constexpr const char* kSurfFile = "Surf_tmp.TXT";
+inline constexpr const char* kSurfFile = zc::kSurfaceTemperatureFileName;
 inline constexpr const char* kOuterSurfFile = "OuterSurf_tmp.TXT";
 inline constexpr const char* kAirFlowsFile = "Air_flows.TXT";
 

@@ -1,7 +1,7 @@
 #include "calc/thermal/zqv.h"
 
 #include "calc/common/comfort/komfort.h"
-#include "calc/common/core/list_output.h"
+#include "calc/common/comfort/zqv_section.h"
 #include "calc/common/core/numeric.h"
 #include "calc/thermal/input.h"
 #include "calc/thermal/results.h"
@@ -28,8 +28,7 @@ void runBody(Qv& q) {
     // The comfort zone and the start of section ZQV1.
     q.ikomf = zc::XJ_KOMFORT_DAT4(run);
     q.komfort = zc::XJ_KOMFORT_POS(run, zc::komfortMarker("ZRAD", false), 0);
-    q.komfort->write(zc::komfortMarker("ZQV1", true));
-    q.komfort->write(zc::listRecord({q.ikomf}));
+    q.komfort->writeAll(zc::zqv1SectionHead(q.ikomf));
 
     try {
         q.dat4.emplace(zc::RecordReader::fromFile(run.casePath("dat4.dat").string()));

@@ -1,11 +1,13 @@
 #include "calc/common/comfort/komfort_create.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
 #include <system_error>
 
 #include "calc/common/comfort/komfort.h"
+#include "calc/common/comfort/zqv_section.h"
 #include "calc/common/comfort/zrad_section.h"
 #include "calc/common/core/calendar.h"
 
@@ -65,9 +67,6 @@ private:
 };
 
 constexpr int kPartsPerMonth = 4;
-// Records of Surf_tmp.TXT before its count of selected zones: 21 comment
-// lines and the element-id line.
-constexpr int kSurfTmpHeadRecords = 22;
 
 }  // namespace
 
@@ -135,18 +134,16 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run) {
     std::vector<ComfortSurfaceData> surfaces(static_cast<std::size_t>(ns));
     komfortPosition(base, komfortMarker("ZQV1", true), 1);
     for (int i = 1; i <= ns; ++i) {
-        int k = 0, element = 0, surface = 0, type = 0, zone = 0, other = 0;
-        double emm = 0.0, abs = 0.0;
-        reading([&] { base.list() >> k >> element >> surface >> type >> zone >> other >> emm >> abs; });
-        if (k != i) {
+        const Zqv1Surface z = reading([&] { return readZqv1SurfaceRecord(base.list()); });
+        if (z.local != i) {
             out.ierr = kKomfortZqv1Sequence;
             return out;
         }
         auto& s = surfaces[static_cast<std::size_t>(i - 1)];
-        s.kind = type;
-        s.side = other;
-        s.emissivity = emm;
-        s.absorptivity = abs;
+        s.kind = z.type;
+        s.side = z.other;
+        s.emissivity = z.emissivity;
+        s.absorptivity = z.absorptance;
     }
 
     // The ZKF records in sequence.
@@ -261,16 +258,18 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run) {
 
     // Hourly records.
     komfortPosition(base, komfortMarker("ZQV2", true), 0);
-    int n3 = 0;
     zc::reading(tempName, [&] {
-        for (int r = 0; r < kSurfTmpHeadRecords; ++r) temps.nextRecord();
-        temps.list() >> n3;
-        for (int r = 0; r < n3; ++r) temps.nextRecord();
+        const SurfTmpHead th = readSurfTmpHead(temps);
+        const auto z = std::find_if(th.zones.begin(), th.zones.end(), [&](const SurfTmpZone& t) { return t.zone == zone; });
+        if (z == th.zones.end())
+            throw FormatError("the comfort zone " + std::to_string(zone) + " is not among its zones");
+        if (z->surfaces != ns)
+            throw FormatError("zone " + std::to_string(zone) + " has " + std::to_string(z->surfaces) +
+                              " surfaces, the comfort sections " + std::to_string(ns));
     });
     out.nsurf = ns;
     out.ndays = period.endDayNr - period.startDayNr + 1;
     out.records.push_back(comfortDaysRecord(out.ndays));
-    const std::string zqv2Format = "(2I3,F10.3,I3," + std::to_string(ns) + "F8.3)";
     for (int d = period.startDayNr; d <= period.endDayNr; ++d) {
         int m = 0, day = 0, k = 0, ierr = 0;
         MONTH_INT(d, parts, m, day, k, ierr);
@@ -285,18 +284,17 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run) {
             bool wrongHour = false;
             reading([&] {
                 const int line = static_cast<int>(base.position()) + 1;
-                FixedRecord r(base.read(), zqv2Format, line);
-                if (r.integer() != h) {
+                const Zqv2Hour zh = readZqv2HourRecord(base.read(), line);
+                if (zh.hour != h) {
                     wrongHour = true;
                     return;
                 }
-                r.integer();
-                rec.directRad = r.real();
-                const long long count = r.integer();
-                if (count != ns)
-                    throw FormatError(baseName + " record " + std::to_string(line) + ": " + std::to_string(count) +
-                                      " surface values, the comfort zone has " + std::to_string(ns));
-                for (auto& s : rec.surfaces) s.swRad = r.real();
+                if (zh.power.size() != static_cast<std::size_t>(ns))
+                    throw FormatError(baseName + " record " + std::to_string(line) + ": " +
+                                      std::to_string(zh.power.size()) + " surface values, the comfort zone has " +
+                                      std::to_string(ns));
+                rec.directRad = zh.directNormal;
+                for (std::size_t i = 0; i < rec.surfaces.size(); ++i) rec.surfaces[i].swRad = zh.power[i];
             });
             if (wrongHour) {
                 out.ierr = kKomfortZqv2Hour;
@@ -304,16 +302,17 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run) {
             }
             zc::reading(tempName, [&] {
                 for (;;) {
-                    int year = 0, month = 0, mday = 0, hour = 0, z = 0, index = 0;
-                    ListRead read = temps.list();
-                    read >> year >> month >> mday >> hour >> z >> index;
-                    if (z != zone) continue;
-                    if (hour != h) {
+                    const std::string row = temps.nextRecord();
+                    const int line = temps.lineNumber();
+                    const SurfTmpRow head = readSurfTmpRowHead(row, line);
+                    if (head.zone != zone) continue;
+                    if (head.hour != h) {
                         wrongHour = true;
                         return;
                     }
-                    for (auto& s : rec.surfaces) read >> s.temperature;
-                    read >> rec.airTemp;
+                    const SurfTmpRow t = readSurfTmpRow(row, ns, line);
+                    for (std::size_t i = 0; i < rec.surfaces.size(); ++i) rec.surfaces[i].temperature = t.surfaces[i];
+                    rec.airTemp = t.air;
                     return;
                 }
             });

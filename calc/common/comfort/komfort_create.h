@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "calc/common/comfort/comfort_data.h"
+#include "calc/common/comfort/surf_tmp.h"
 #include "calc/common/core/frame.h"
 
 namespace zc {
 
-inline constexpr const char* kSurfaceTemperatureFileName = "Surf_tmp.TXT";
 // Surfaces of the comfort zone and corners of a surface in the sections.
 inline constexpr int kKomfortMaxZoneSurfaces = 27;
 inline constexpr int kKomfortMaxCorners = 10;
@@ -43,8 +43,9 @@ struct KomfortCreateResult {
 
 // Reads the sections and Surf_tmp.TXT of the case of RUN. Bad or missing
 // records (a missing marker, a section that ends early, text in a number
-// field, a count beyond the tables, a day outside the month parts) throw
-// FatalError naming the file and record.
+// field, a count beyond the tables, a day outside the month parts, a
+// surface table without the comfort zone or with another number of its
+// surfaces) throw FatalError naming the file and record.
 KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run);
 
 struct KomfortDaccResult {

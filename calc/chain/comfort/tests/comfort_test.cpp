@@ -11,7 +11,9 @@
 #include "calc/chain/comfort/comfort.h"
 #include "calc/common/comfort/comfort_data.h"
 #include "calc/common/comfort/komfort_create.h"
+#include "calc/common/comfort/surf_tmp.h"
 #include "calc/common/comfort/tests/comfort_geometry.h"
+#include "calc/common/comfort/zqv_section.h"
 #include "calc/common/comfort/zrad_section.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/tests/test_dir.h"
@@ -123,11 +125,11 @@ struct Fixture {
         return out;
     }
     Lines zqv1() const {
-        Lines out{"C***ZQV1-S", " " + std::to_string(zone)};
+        Lines out = zc::zqv1SectionHead(zone);
         for (std::size_t k = 0; k < surfaces.size(); ++k) {
             const auto& s = surfaces[k];
-            add(out, zc::fmt("(6I5,2F8.2)", static_cast<int>(k + 1), s.element, s.surface, s.kind, zone, s.other,
-                             s.emm, s.abs));
+            out.push_back(zc::zqv1SurfaceRecord(
+                {static_cast<int>(k + 1), s.element, s.surface, s.kind, zone, s.other, s.emm, s.abs}));
         }
         out.push_back("C***ZQV1-E");
         return out;
@@ -136,55 +138,33 @@ struct Fixture {
         Lines out{"C***ZQV2-S"};
         for (std::size_t d = 0; d < days.size(); ++d)
             for (int h = 1; h <= 24; ++h) {
-                std::string rec = zc::fmt("(2I3,F10.3,I3)", h, zone, dirnOf(static_cast<int>(d), h),
-                                          static_cast<int>(surfaces.size()))
-                                      .front();
+                zc::Zqv2Hour rec{h, zone, dirnOf(static_cast<int>(d), h), {}};
                 for (std::size_t i = 0; i < surfaces.size(); ++i)
-                    rec += zc::fmt("(F8.3)", powerOf(static_cast<int>(i + 1), static_cast<int>(d), h)).front();
-                out.push_back(rec);
+                    rec.power.push_back(powerOf(static_cast<int>(i + 1), static_cast<int>(d), h));
+                out.push_back(zc::zqv2HourRecord(rec));
             }
         out.push_back("C***ZQV2-E");
         return out;
     }
-    Lines surfTmp() const {
-        Lines out{"C Hourly temperatures for ",
-                  "C inner surfaces, indoor temperature, operative temperature",
-                  "C outdoor temperature .",
-                  "C There are three types of records :",
-                  "C Type 1 :",
-                  "C  Number of selected volumes",
-                  "C Type 2 :",
-                  "C  One record for each selected volume",
-                  "C   Column 1  : Volume index ",
-                  "C   Column 2  : Number of surfaces facing volume",
-                  "C Type 3 :",
-                  "C  Records with date and hourly values for temperatures",
-                  "C   The temperatures comes in the order :",
-                  "C   1 : Surface temperatures",
-                  "C   2 : Indoor temperature",
-                  "C   3 : Operative temperature",
-                  "C   4 : Outdoor temperature",
-                  "C  Column 1-4  Date (year,month,day,hour of day) ",
-                  "C  Column 5  : Volume index",
-                  "C  Column 6  : Records per volume index",
-                  "C  Column 7- : Temperatures "};
-        std::string ids;
-        for (int k = 0; k < 6; ++k) ids += std::string(12, ' ') + "\t";
-        for (const char* n : {"Floor", "Roof", "West", "East", "East-hole", "South", "North", "Temp", "Op_Temp",
-                              "Outd_Temp"})
-            ids += zc::textField(n, 12) + "\t";
-        out.push_back(ids);
-        out.push_back(" 1");
-        out.push_back("001\t007");
+    // Surf_tmp.TXT with the comfort zone selected, or with OTHERZONE (a zone
+    // of three surfaces) selected too; the element ids only for one zone,
+    // and only with IDS (the thermal program found DAT1.DAT).
+    Lines surfTmp(int otherZone = 0, bool ids = true) const {
+        zc::SurfTmpHead head;
+        head.zones = {{zone, static_cast<int>(surfaces.size())}};
+        if (otherZone > 0) head.zones.insert(head.zones.begin() + (otherZone < zone ? 0 : 1), {otherZone, 3});
+        else if (ids)
+            head.idLine = zc::surfTmpIdLine(
+                {"Floor", "Roof", "West", "East", "East-hole", "South", "North", "Temp", "Op_Temp", "Outd_Temp"}, '\t');
+        Lines out = zc::surfTmpHead(head, '\t');
         for (const auto& [mday, month, part] : days)
-            for (int h = 1; h <= 24; ++h) {
-                std::string block = zc::fmt("(I2.2,A,I2.2,A,I1,A)", h, "\t", zone, "\t", 1, "\t").front();
-                for (std::size_t i = 0; i < surfaces.size(); ++i)
-                    block += zc::fmt("(F5.1,A)", surfTempOf(static_cast<int>(i + 1), h), "\t").front();
-                for (double v : {airOf(h), airOf(h) - 0.5, -2.0}) block += zc::fmt("(F5.1,A)", v, "\t").front();
-                block.resize(188, ' ');
-                out.push_back(zc::fmt("(3(I5,A),A)", 2001, "\t", month, "\t", mday, "\t", block).front());
-            }
+            for (int h = 1; h <= 24; ++h)
+                for (const auto& z : head.zones) {
+                    zc::SurfTmpRow row{2001, month, mday, h, z.zone, 1, {}, airOf(h), airOf(h) - 0.5, -2.0};
+                    for (int i = 0; i < z.surfaces; ++i)
+                        row.surfaces.push_back(z.zone == zone ? surfTempOf(i + 1, h) : 5.0);
+                    out.push_back(zc::surfTmpRow(row, '\t'));
+                }
         return out;
     }
 };
@@ -353,6 +333,10 @@ TEST_F(ComfortProgram, InconsistentSectionsAreRefused) {
                  }
          },
          "surface 99 is not a surface of the comfort zone"},
+        {"Surf_tmp.TXT without the comfort zone", [](Lines&, Lines& t) { t[23] = "002\t007"; },
+         "the comfort zone 1 is not among its zones"},
+        {"Surf_tmp.TXT with another number of the zone's surfaces", [](Lines&, Lines& t) { t[23] = "001\t006"; },
+         "zone 1 has 6 surfaces, the comfort sections 7"},
         {"a count of values that is not the zone's",
          [](Lines& b, Lines&) {
              auto at = std::find(b.begin(), b.end(), "C***ZQV2-S") + 1;
@@ -373,6 +357,29 @@ TEST_F(ComfortProgram, InconsistentSectionsAreRefused) {
         EXPECT_FALSE(exists("Comfort.GGG")) << c.what;
         EXPECT_FALSE(exists("Comfort.DDD")) << c.what;
         EXPECT_NE(err_.find(c.message), std::string::npos) << c.what << ": " << err_;
+    }
+}
+
+TEST_F(ComfortProgram, TheSurfaceTableIsReadWithOrWithoutItsIdLine) {
+    // The thermal program leaves the element-id line out when it cannot
+    // read DAT1.DAT, and when two zones are selected; then the rows of the
+    // other zone, shorter than the comfort zone's, come between.
+    Fixture f;
+    write(f);
+    ASSERT_EQ(run(), 0) << err_;
+    const Lines withIds = platform::readLines(dir_ / "Comfort.GGG");
+    struct Case {
+        const char* what;
+        Lines table;
+    } cases[] = {
+        {"one zone without ids", f.surfTmp(0, false)},
+        {"a second zone", f.surfTmp(3)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.table[21].substr(0, 1), " ") << c.what;  // the zone count follows the comments
+        platform::writeLinesAtomic(dir_ / "Surf_tmp.TXT", c.table);
+        ASSERT_EQ(run(), 0) << c.what << ": " << err_;
+        EXPECT_EQ(platform::readLines(dir_ / "Comfort.GGG"), withIds) << c.what;
     }
 }
 

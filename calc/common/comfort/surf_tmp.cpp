@@ -1,0 +1,139 @@
+#include "calc/common/comfort/surf_tmp.h"
+
+#include <stdexcept>
+
+#include "calc/common/core/list_output.h"
+
+namespace zc {
+
+namespace {
+
+constexpr int kCommentLines = 21;
+constexpr std::size_t kNameWidth = 12;
+constexpr std::size_t kBlockWidth = 188;
+
+const char* const kComments[kCommentLines] = {"C Hourly temperatures for ",
+                                              "C inner surfaces, indoor temperature, operative temperature",
+                                              "C outdoor temperature .",
+                                              "C There are three types of records :",
+                                              "C Type 1 :",
+                                              "C  Number of selected volumes",
+                                              "C Type 2 :",
+                                              "C  One record for each selected volume",
+                                              "C   Column 1  : Volume index ",
+                                              "C   Column 2  : Number of surfaces facing volume",
+                                              "C Type 3 :",
+                                              "C  Records with date and hourly values for temperatures",
+                                              "C   The temperatures comes in the order :",
+                                              "C   1 : Surface temperatures",
+                                              "C   2 : Indoor temperature",
+                                              "C   3 : Operative temperature",
+                                              "C   4 : Outdoor temperature",
+                                              "C  Column 1-4  Date (year,month,day,hour of day) ",
+                                              "C  Column 5  : Volume index",
+                                              "C  Column 6  : Records per volume index",
+                                              "C  Column 7- : Temperatures "};
+
+// A format with the separator TAB as a literal at every "*".
+std::string withSeparator(const char* pattern, char tab) {
+    std::string f;
+    for (const char* c = pattern; *c; ++c) {
+        if (*c == '*') f += std::string("'") + tab + "'";
+        else f += *c;
+    }
+    return f;
+}
+
+// Runs READ, a free-format read of the record REC alone (a read never
+// goes on to the next record); a FormatError names the record LINE.
+template <typename F>
+void readRecord(const std::string& rec, int line, F&& read) {
+    RecordReader one({rec});
+    try {
+        ListRead items = one.list();
+        read(items);
+    } catch (const FormatError& e) {
+        throw FormatError("record " + std::to_string(line) + ": " + e.inRecord());
+    }
+}
+
+// The first items of the record REC.
+template <typename... T>
+void readItems(const std::string& rec, int line, T&... items) {
+    readRecord(rec, line, [&](ListRead& read) { (read >> ... >> items); });
+}
+
+}  // namespace
+
+std::string surfTmpIdLine(const std::vector<std::string>& names, char tab) {
+    std::string line;
+    for (int i = 0; i < 6; ++i) line += std::string(kNameWidth, ' ') + tab;
+    for (const auto& n : names) line += textField(n, kNameWidth) + tab;
+    return line;
+}
+
+std::vector<std::string> surfTmpHead(const SurfTmpHead& head, char tab) {
+    std::vector<std::string> out(std::begin(kComments), std::end(kComments));
+    if (head.zones.empty()) return out;
+    if (head.idLine) out.push_back(*head.idLine);
+    out.push_back(listRecord({static_cast<int>(head.zones.size())}));
+    for (const auto& z : head.zones) out.push_back(fmt("(I3.3,A,I3.3)", z.zone, std::string(1, tab), z.surfaces).front());
+    return out;
+}
+
+SurfTmpHead readSurfTmpHead(RecordReader& in) {
+    SurfTmpHead head;
+    for (int r = 0; r < kCommentLines; ++r) in.nextRecord();
+    if (in.atEnd()) return head;
+    std::string rec = in.nextRecord();
+    // The id line opens with blank fields; the count line with its number.
+    if (rec.size() >= kNameWidth && rec.find_first_not_of(' ') >= kNameWidth) {
+        head.idLine = rec;
+        rec = in.nextRecord();
+    }
+    int count = 0;
+    readItems(rec, in.lineNumber(), count);
+    if (count < 0) throw FormatError("record " + std::to_string(in.lineNumber()) + ": " + std::to_string(count) +
+                                     " selected zones");
+    for (int i = 0; i < count; ++i) {
+        SurfTmpZone z;
+        const std::string zoneRec = in.nextRecord();
+        readItems(zoneRec, in.lineNumber(), z.zone, z.surfaces);
+        head.zones.push_back(z);
+    }
+    return head;
+}
+
+std::string surfTmpRow(const SurfTmpRow& row, char tab) {
+    if (row.surfaces.size() + 3 > static_cast<std::size_t>(kSurfTmpMaxValues))
+        throw std::invalid_argument("a row of Surf_tmp.TXT holds at most " + std::to_string(kSurfTmpMaxValues - 3) +
+                                    " surfaces, not " + std::to_string(row.surfaces.size()));
+    const std::string date =
+        fmt(withSeparator("(3(I5,*))", tab), row.year, row.month, row.day).front();
+    std::vector<FValue> v = {static_cast<long long>(row.hour), static_cast<long long>(row.zone),
+                             static_cast<long long>(row.index)};
+    for (double t : row.surfaces) v.emplace_back(t);
+    for (double t : {row.air, row.operative, row.outdoor}) v.emplace_back(t);
+    std::string block = formatRecords(withSeparator("(I2.2,*,I2.2,*,I1,*,30(F5.1,*))", tab), v).front();
+    block.resize(kBlockWidth, ' ');
+    return date + block;
+}
+
+SurfTmpRow readSurfTmpRowHead(const std::string& rec, int line) {
+    SurfTmpRow row;
+    readItems(rec, line, row.year, row.month, row.day, row.hour, row.zone, row.index);
+    return row;
+}
+
+SurfTmpRow readSurfTmpRow(const std::string& rec, int nsurf, int line) {
+    SurfTmpRow row;
+    row.surfaces.resize(static_cast<std::size_t>(nsurf));
+    readRecord(rec, line, [&](ListRead& read) {
+        read >> row.year >> row.month >> row.day >> row.hour >> row.zone >> row.index;
+        for (double& t : row.surfaces) read >> t;
+        read >> row.air >> row.operative;
+    });
+    return row;
+}
+
+}  // namespace zc

@@ -1,0 +1,56 @@
+#include "calc/common/comfort/zqv_section.h"
+
+#include <stdexcept>
+
+#include "calc/common/comfort/komfort.h"
+#include "calc/common/core/list_output.h"
+
+namespace zc {
+
+namespace {
+
+constexpr const char* kZqv2Format = "(2I3,F10.3,I3,27F8.3)";
+
+}  // namespace
+
+std::vector<std::string> zqv1SectionHead(int comfortZone) {
+    return {komfortMarker("ZQV1", true), listRecord({comfortZone})};
+}
+
+std::string zqv1SurfaceRecord(const Zqv1Surface& s) {
+    return fmt("(6I5,2F8.2)", s.local, s.element, s.surface, s.type, s.zone, s.other, s.emissivity, s.absorptance)
+        .front();
+}
+
+Zqv1Surface readZqv1SurfaceRecord(ListRead read) {
+    Zqv1Surface s;
+    read >> s.local >> s.element >> s.surface >> s.type >> s.zone >> s.other >> s.emissivity >> s.absorptance;
+    return s;
+}
+
+std::string zqv2HourRecord(const Zqv2Hour& h) {
+    if (h.power.size() > static_cast<std::size_t>(kZqv2MaxValues))
+        throw std::invalid_argument("a ZQV2 record holds at most " + std::to_string(kZqv2MaxValues) + " values, not " +
+                                    std::to_string(h.power.size()));
+    std::vector<FValue> v = {static_cast<long long>(h.hour), static_cast<long long>(h.zone), h.directNormal,
+                             static_cast<long long>(h.power.size())};
+    for (double p : h.power) v.emplace_back(p);
+    return formatRecords(kZqv2Format, v).front();
+}
+
+Zqv2Hour readZqv2HourRecord(const std::string& rec, int line) {
+    FixedRecord r(rec, kZqv2Format, line);
+    Zqv2Hour h;
+    h.hour = static_cast<int>(r.integer());
+    h.zone = static_cast<int>(r.integer());
+    h.directNormal = r.real();
+    const long long count = r.integer();
+    if (count < 0 || count > kZqv2MaxValues)
+        throw FormatError("record " + std::to_string(line) + ": a count of " + std::to_string(count) +
+                          " surface values, not 0 to " + std::to_string(kZqv2MaxValues));
+    h.power.resize(static_cast<std::size_t>(count));
+    for (double& p : h.power) p = r.real();
+    return h;
+}
+
+}  // namespace zc
