@@ -303,9 +303,7 @@ void Ambiq::newDiagram() {
         }
         pending_ = freeSlot(slots_);
         if (pending_ == 0) continue;
-        if (!allocateGrid(frame_, field_, layout_, s_.step, gridStep_)) {
-            pending_ = 0;
-        }
+        if (!allocateGrid(frame_, field_, layout_, s_.step, gridStep_, last_)) pending_ = 0;
     }
     createDiagram();
 }

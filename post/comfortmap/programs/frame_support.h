@@ -58,11 +58,15 @@ int freeSlot(const std::array<Slot, kMaxDiagrams>& table) {
 MapGeometry mapGeometry(const post::ScreenLayout& layout);
 
 // Allocates the grid of FIELD for STEP when GRIDSTEP differs (GRIDSTEP then
-// holds STEP). False, after the "Sorry !" message, when the memory cannot be
-// had (GRIDSTEP is then -1).
-template <typename Field>
-bool allocateGrid(post::Frame& frame, Field& field, const post::ScreenLayout& layout, int step, int& gridStep) {
+// holds STEP). A new grid holds no computed field, so LASTCOMPUTED (the
+// parameters of the field in memory) is cleared and the next diagram
+// computes its own. False, after the "Sorry !" message, when the memory
+// cannot be had (GRIDSTEP is then -1).
+template <typename Field, typename Computed>
+bool allocateGrid(post::Frame& frame, Field& field, const post::ScreenLayout& layout, int step, int& gridStep,
+                  Computed& lastComputed) {
     if (step == gridStep) return true;
+    lastComputed = Computed{};
     try {
         field.allocate(mapGeometry(layout), step);
         gridStep = step;

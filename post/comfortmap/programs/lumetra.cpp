@@ -294,10 +294,7 @@ void Lumetra::newDiagram() {
         }
         pending_ = freeSlot(slots_);
         if (pending_ == 0) continue;
-        if (!allocateGrid(frame_, field_, layout_, s_.step, gridStep_)) {
-            last_ = Computed{};
-            pending_ = 0;
-        }
+        if (!allocateGrid(frame_, field_, layout_, s_.step, gridStep_, last_)) pending_ = 0;
     }
     createDiagram();
 }
@@ -377,7 +374,6 @@ void Lumetra::createDiagram() {
 
     slots_[static_cast<std::size_t>(n - 1)] = {true, s_, palette_};
     tableSettings_ = s_;
-    haveField_ = true;
     ++count_;
     menusAfterChange();
     if (count_ == kMaxDiagrams) tellDiagramLimit(frame_);
@@ -395,7 +391,8 @@ void Lumetra::deleteDiagram() {
 }
 
 void Lumetra::saveLuxTable() {
-    if (!haveField_) return;
+    // No table without a computed field in memory.
+    if (last_ == Computed{}) return;
     for (int m = 1; m <= kAbout; ++m) frame_.setMenuEnabled(m, 0, false);
     std::error_code ec;
     const auto chosen = frame_.prompter().chooseFile("Select file", fs::current_path(ec).string(), "Lux Tables (*.lux)", true);

@@ -95,7 +95,6 @@ private:
     LuxLimits luxLimits_{};
     // The parameters of the diagram whose field is in memory, for the table.
     LumetraSettings tableSettings_;
-    bool haveField_ = false;
     std::array<Slot, comfortmap::kMaxDiagrams> slots_{};
     int count_ = 0;
     int pending_ = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "post/comfortmap/core/tests/room_fixture.h"
 #include "post/comfortmap/programs/ambiq.h"
@@ -23,8 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A 4 x 5 x 3 m room with a 2 x 1.2 m window in the wall x = 4; a cold
-// window, a warm floor and the sun through the window all day.
-void writeRoom(const fs::path& dir) {
+// window, a warm floor and the sun through the window all day. The air
+// temperature of hour BADHOUR of day 2, when given, is not a number.
+void writeRoom(const fs::path& dir, int badHour = 0) {
     auto s = cmtest::box(4, 5, 3);
     cmtest::addWindow(s, 1, {4, 1.5, 1.0}, {4, 3.5, 2.2});
     auto head = cmtest::head(s);
@@ -46,6 +48,7 @@ void writeRoom(const fs::path& dir) {
             r.surfaces[6].swRad = 25.0;  // ceiling
             r.directRad = 500.0;
             r.sun = {0.6, 0.2, 0.5};
+            if (day == 2 && h == badHour) r.airTemp = std::nan("");
             hours.push_back(r);
         }
     }
@@ -79,6 +82,14 @@ struct MapRun {
 };
 
 int count(const std::vector<int>& v, int x) { return static_cast<int>(std::count(v.begin(), v.end(), x)); }
+
+// The colours inside the map box of the diagram drawn on C.
+std::set<post::Rgb> mapColours(const post::Canvas& c, const post::ScreenLayout& l) {
+    std::set<post::Rgb> colours;
+    for (int x = l.MAP_X0 + 1; x < l.MAP_X1; ++x)
+        for (int y = l.MAP_Y0 + 1; y < l.MAP_Y1; ++y) colours.insert(c.pixel(x, y));
+    return colours;
+}
 
 }  // namespace
 
@@ -179,6 +190,70 @@ TEST(Ambiq, EqualParametersFocusTheDiagramAndAnotherViewNeedsNoNewField) {
     run.show([](Dialog& d) { d.userSetValue(1022, 12); });  // another hour
     run.frame.trigger(Ambiq::kNewDiagram, 0);
     EXPECT_EQ(ambiq.computations(), 2);
+}
+
+// An hour that cannot be read makes no diagram; its step's fresh grid
+// holds no field, so the first hour asked for again is computed again, on
+// both programs.
+TEST(Ambiq, AfterAnHourThatCannotBeReadTheFieldOfAnotherStepIsComputedAgain) {
+    posttest::TempDir dir;
+    writeRoom(dir.path(), 9);
+    MapRun run;
+    run.show();  // day 1 at 9:00, the largest step
+    Ambiq ambiq(run.frame);
+    run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
+    ASSERT_EQ(ambiq.diagramCount(), 1);
+    const int step = ambiq.settings().step;
+
+    run.show([](Dialog& d) {
+        d.userSetValue(1020, 2);  // day 2 at 9:00, another step
+        d.userSetValue(1021, 20);
+    });
+    run.frame.trigger(Ambiq::kNewDiagram, 0);
+    EXPECT_EQ(ambiq.diagramCount(), 1);
+    EXPECT_EQ(run.prompter.shown.back().text, "Error reading " + (dir / "Comfort.ddd").string());
+
+    run.show([step](Dialog& d) {
+        d.userSetValue(1020, 1);  // PMV of the first diagram's hour and step
+        d.userSetValue(1021, step);
+        d.userCheck(1007);
+    });
+    run.frame.trigger(Ambiq::kNewDiagram, 0);
+    ASSERT_EQ(ambiq.diagramCount(), 2);
+    EXPECT_EQ(ambiq.computations(), 2);
+    EXPECT_GT(mapColours(run.canvas(22), ambiq.layout()).size(), 2u);
+}
+
+TEST(Lumetra, AfterAnHourThatCannotBeReadTheFieldOfAnotherStepIsComputedAgain) {
+    posttest::TempDir dir;
+    writeRoom(dir.path(), 9);
+    MapRun run;
+    run.show();
+    Lumetra lumetra(run.frame);
+    run.frame.guard([&] { lumetra.start({dir.path().string()}); });
+    ASSERT_EQ(lumetra.diagramCount(), 1);
+    const int step = lumetra.settings().step;
+
+    run.show([](Dialog& d) {
+        d.userSetValue(1020, 2);
+        d.userSetValue(1021, 20);
+    });
+    run.frame.trigger(Lumetra::kNewDiagram, 0);
+    EXPECT_EQ(lumetra.diagramCount(), 1);
+    // No field is in memory now: no table of it.
+    run.prompter.values = {(dir / "none.lux").string()};
+    run.frame.trigger(Lumetra::kSave, Lumetra::kAsTable);
+    EXPECT_FALSE(fs::exists(dir / "none.lux"));
+
+    run.show([step](Dialog& d) {
+        d.userSetValue(1020, 1);  // the first diagram's hour and step on another scale
+        d.userSetValue(1021, step);
+        d.userSetValue(1086, 2);
+    });
+    run.frame.trigger(Lumetra::kNewDiagram, 0);
+    ASSERT_EQ(lumetra.diagramCount(), 2);
+    EXPECT_EQ(lumetra.computations(), 2);
+    EXPECT_GT(mapColours(run.canvas(22), lumetra.layout()).size(), 2u);
 }
 
 TEST(Ambiq, NineDiagramsGreyNewDiagramAndDeletingTheLastAsksForANewOne) {
