@@ -451,6 +451,63 @@ TEST(Lumetra, ShowDrawsAnIlluminanceMapAndTheSecondEqualDiagramIsOnlyFocused) {
     EXPECT_EQ(run.prompter.shown.back().text, "Equal focused diagram !");
 }
 
+// The own scale and the own greys, reached from the parameter dialog: the
+// thousands and units of a value on scroll bars with their highest value at
+// the top, and the preview of the levels while the grey dialog is open.
+TEST(Lumetra, TheOwnScaleAndGreyDialogsOfTheParameterDialog) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    run.show([](Dialog& d) {
+        d.userSetValue(1086, 3);  // own scale
+        EXPECT_TRUE(d.enabled(1037));
+        d.userClick(1037);
+        d.userSetValue(1084, 4);  // own greys
+        EXPECT_TRUE(d.enabled(1039));
+        d.userClick(1039);
+    });
+    run.dialogs.scripts.push_back([](Dialog& d) {
+        EXPECT_EQ(d.spec().id, 105);
+        // The initial minimum of 100 lux: no thousands, 100 units.
+        EXPECT_EQ(d.value(1110), 201);
+        EXPECT_EQ(d.value(1111), 900);
+        EXPECT_EQ(d.text(1045), "100 lux");
+        d.userSetValue(1110, 200);  // 1 thousand
+        d.userSetValue(1111, 500);  // 500 units
+        EXPECT_EQ(d.text(1045), "  1 500 lux");
+        EXPECT_EQ(d.value(1114), 71);
+        EXPECT_EQ(d.text(1053), "1.0 lux");
+        d.userSetValue(1114, 61);  // factor 2.0
+        EXPECT_EQ(d.text(1053), "2.0 lux");
+        post::saveDialogPicture(d, posttest::screenshot("Lumetra-105"));
+        d.userClick(post::kDialogOk);
+    });
+    run.dialogs.scripts.push_back([&run](Dialog& d) {
+        EXPECT_EQ(d.spec().id, 113);
+        ASSERT_NE(run.frame.child(kPreviewUnit), nullptr);
+        EXPECT_EQ(run.frame.child(kPreviewUnit)->title(), " ");
+        d.userCheck(greyLevelControl(10));
+        d.userSetValue(1098, 200);
+        EXPECT_EQ(d.text(1097), "200");
+        // Level 10 is the top box of the preview.
+        EXPECT_EQ(run.canvas(kPreviewUnit).pixel(12, post::kCellH + 5), colourOf(200, 200, 200));
+        post::saveDialogPicture(d, posttest::screenshot("Lumetra-113"));
+        d.userClick(post::kDialogOk);
+    });
+    Lumetra lumetra(run.frame);
+    run.frame.guard([&] { lumetra.start({dir.path().string()}); });
+    ASSERT_EQ(lumetra.diagramCount(), 1);
+    EXPECT_EQ(run.frame.child(kPreviewUnit), nullptr);
+    // 1500 lux, then steps of 100, 200, 400, ... lux.
+    EXPECT_EQ(lumetra.limitsInUse()[0], 1500);
+    EXPECT_EQ(lumetra.limitsInUse()[1], 1600);
+    EXPECT_EQ(lumetra.limitsInUse()[2], 1800);
+    EXPECT_EQ(lumetra.settings().greys[9], 200);
+    const LumetraSettings saved = decodeLumetraSettings(posttest::readFile(dir / "daylight.inp"), SettingsLimits{2, 38, 29});
+    EXPECT_EQ(saved.ownScale.min, 1500);
+    EXPECT_EQ(saved.greys[9], 200);
+}
+
 TEST(Lumetra, TheTableUsesTheParametersOfTheDiagramInMemory) {
     posttest::TempDir dir;
     writeRoom(dir.path());
