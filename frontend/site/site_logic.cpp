@@ -55,11 +55,24 @@ std::optional<std::string> textAfterKey(const fs::path& file, const std::string&
     return std::nullopt;
 }
 
+// The last day of the month of a date's year and month fields: the
+// programs' calendar stops on a day beyond it (31 February). 31 while the
+// year or the month is not valid, so that only their own checks fail.
+int lastDayOf(const SiteForm& f, SiteField year, SiteField month) {
+    const std::string y = TrimBlanks(f[year]), m = TrimBlanks(f[month]);
+    if (!inSingleRange(y, 1901, 2099) || !inSingleRange(m, 1, 12)) return 31;
+    const int mon = static_cast<int>(LeadingNumber(m));
+    if (mon < 1 || mon > 12) return 31;
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = static_cast<int>(LeadingNumber(y)) % 4 == 0;
+    return mon == 2 && leap ? 29 : days[mon - 1];
+}
+
 }  // namespace
 
 const char* siteFieldName(SiteField field) { return kFieldNames[static_cast<int>(field)]; }
 
-SiteCheck checkSiteFields(const SiteForm& f) {
+SiteCheck checkSiteFields(const SiteForm& f, const fs::path& caseDir) {
     SiteCheck check;
     auto fail = [&](SiteField field, const std::string& line) {
         check.message += line + "\r";
@@ -72,16 +85,16 @@ SiteCheck checkSiteFields(const SiteForm& f) {
     range(SiteField::Rotation, "Rotation must be a value (", -360, 360);
     range(SiteField::FDYear, "Year must be a value (", 1901, 2099);
     range(SiteField::FDMonth, "Month must be a value (", 1, 12);
-    range(SiteField::FDDay, "Day must be a value (", 1, 31);
+    range(SiteField::FDDay, "Day must be a value (", 1, lastDayOf(f, SiteField::FDYear, SiteField::FDMonth));
     range(SiteField::LDYear, "Year must be a value (", 1901, 2099);
     range(SiteField::LDMonth, "Month must be a value (", 1, 12);
-    range(SiteField::LDDay, "Day must be a value (", 1, 31);
+    range(SiteField::LDDay, "Day must be a value (", 1, lastDayOf(f, SiteField::LDYear, SiteField::LDMonth));
     if (dateNumber(f, SiteField::FDYear, SiteField::FDMonth, SiteField::FDDay) >
         dateNumber(f, SiteField::LDYear, SiteField::LDMonth, SiteField::LDDay))
         fail(SiteField::FDYear, "Last date must be greater than First date");
     // Any length and blanks inside pass: the programs read the whole record.
     const std::string climate = TrimBlanks(f[SiteField::Climate]);
-    if (hasControlCharacter(climate) || !FileExists(climate))
+    if (hasControlCharacter(climate) || !FileExists(climateFileOf(climate, caseDir)))
         fail(SiteField::Climate, "File does not exist, or has a control character in it");
     const std::string tt = TrimBlanks(f[SiteField::T_T]);
     if (!tt.empty() && !(IsNumberText(tt) && LeadingNumber(tt) >= -70 && LeadingNumber(tt) <= 70))
@@ -110,10 +123,17 @@ std::vector<std::string> siteInpLines(const SiteForm& f) {
 
 // ---- the climate file -------------------------------------------------------
 
-std::optional<bool> climateHasWindData(const std::string& path) {
-    const std::string trimmed = TrimBlanks(path);
-    if (trimmed.empty() || !FileExists(trimmed)) return std::nullopt;
-    auto in = TextFile::open(trimmed);
+fs::path climateFileOf(const std::string& text, const fs::path& caseDir) {
+    const fs::path typed(TrimBlanks(text));
+    if (typed.empty()) return {};
+    const fs::path full = typed.is_relative() && !caseDir.empty() ? caseDir / typed : typed;
+    return platform::resolveFile(full.parent_path(), full.filename().string());
+}
+
+std::optional<bool> climateHasWindData(const std::string& path, const fs::path& caseDir) {
+    const fs::path file = climateFileOf(path, caseDir);
+    if (file.empty() || !FileExists(file)) return std::nullopt;
+    auto in = TextFile::open(file);
     if (!in) return std::nullopt;
     const std::string first = ReadTrimmedLine(*in);
     return first.size() >= 2 && first[1] == '1';
@@ -192,9 +212,9 @@ bool SiteEditor::load() {
         form_[SiteField::Rotation] = site[4];
         form_[SiteField::Climate] = site[5];
         windTest();
-        const std::string climate = TrimBlanks(site[5]);
-        if (!climate.empty() && FileExists(climate))
-            start = fs::path(climate).parent_path();
+        const fs::path climate = climateFileOf(site[5], caseDir());
+        if (FileExists(climate))
+            start = climate.parent_path();
         else
             prompter_.message("Site", " No climatic data file found : " + site[5], Buttons::Ok, Icon::Warning);
         const SiteField dates[] = {SiteField::FDYear, SiteField::FDMonth, SiteField::FDDay,
@@ -212,7 +232,7 @@ bool SiteEditor::load() {
 }
 
 void SiteEditor::windTest() {
-    const auto wind = climateHasWindData(form_[SiteField::Climate]);
+    const auto wind = climateHasWindData(form_[SiteField::Climate], caseDir());
     windVisible_ = wind.has_value();
     if (!wind) return;
     windUsed_ = *wind;
@@ -241,12 +261,18 @@ void SiteEditor::chooseTemperatureOption(int option) {
     modified_ = true;
 }
 
+// The wind box and the terrain are saved in SITE.INP and change the thermal
+// program's wind: a change of either is an edit like any other.
 void SiteEditor::setWind(bool on) {
-    if (form_.windEnabled) form_.wind = on;
+    if (!form_.windEnabled || form_.wind == on) return;
+    form_.wind = on;
+    modified_ = true;
 }
 
 void SiteEditor::chooseTerrain(int index) {
-    if (index >= 0 && index <= 3) form_.terrain = index;
+    if (index < 0 || index > 3 || form_.terrain == index) return;
+    form_.terrain = index;
+    modified_ = true;
 }
 
 void SiteEditor::openFolder(const fs::path& folder) {
@@ -307,7 +333,7 @@ void SiteEditor::readPeriod() {
 }
 
 bool SiteEditor::ok(std::optional<SiteField>* focus) {
-    const SiteCheck check = checkSiteFields(form_);
+    const SiteCheck check = checkSiteFields(form_, caseDir());
     if (!check.passed()) {
         prompter_.message(kSiteCheckTitle, check.message, Buttons::Ok, Icon::Warning);
         if (focus) *focus = check.focus;

@@ -50,18 +50,24 @@ struct SiteCheck {
     bool passed() const { return message.empty(); }
 };
 
-// The fourteen checks of the fields, in their order.
-SiteCheck checkSiteFields(const SiteForm& form);
+// The fourteen checks of the fields, in their order. A relative climate
+// path is looked for in CASEDIR, where the programs read it.
+SiteCheck checkSiteFields(const SiteForm& form, const fs::path& caseDir = {});
 
 // The 14 lines of SITE.INP for FORM.
 std::vector<std::string> siteInpLines(const SiteForm& form);
 
 // ---- the climate file -------------------------------------------------------
 
+// The file that the climate path TEXT names for the programs: they run in
+// the case folder CASEDIR, so a relative path starts there, and the file
+// name is matched without regard to letter case. Empty for an empty text.
+fs::path climateFileOf(const std::string& text, const fs::path& caseDir = {});
+
 // The wind-data test of a typed or chosen path: nothing when the trimmed
 // path names no readable file; else whether the first line, trimmed, has
 // "1" as its second character.
-std::optional<bool> climateHasWindData(const std::string& path);
+std::optional<bool> climateHasWindData(const std::string& path, const fs::path& caseDir = {});
 
 // The value after KEY ("latitude:", "longitude:", "time meridian:") in the
 // first header line that holds it, compared in lower case: leading blanks
@@ -117,7 +123,7 @@ public:
     void chooseSolarOption(int option);        // Option1 (0) or Option2 (1)
     void chooseTemperatureOption(int option);  // Option3 (0) or Option4 (1)
     void setWind(bool on);                     // ignored while the box is locked
-    void chooseTerrain(int index);
+    void chooseTerrain(int index);             // 0..3
 
     // The panel: open a sub-folder ("..", the parent), or any folder.
     void openFolder(const fs::path& folder);

@@ -85,13 +85,52 @@ TEST(SiteChecks, FieldValuesAtAndBeyondTheirBounds) {
 TEST(SiteChecks, PeriodClimatePathAndFixedTemperature) {
     CaseFixture fixture;
     SiteForm f = passingForm(fixture.base());
-    // One day, and 31 February, pass; a first date one day after the last fails.
-    f[SiteField::FDMonth] = f[SiteField::LDMonth] = "2";
+    // One day passes; a first date one day after the last fails.
+    f[SiteField::FDMonth] = f[SiteField::LDMonth] = "3";
     f[SiteField::FDDay] = f[SiteField::LDDay] = "31";
     EXPECT_TRUE(checkSiteFields(f).passed());
     f[SiteField::LDDay] = "30";
     EXPECT_EQ(checkSiteFields(f).message, "Last date must be greater than First date\r");
     EXPECT_EQ(checkSiteFields(f).focus, SiteField::FDYear);
+
+    // A day beyond its month fails with the month's length: the programs'
+    // calendar stops on it. February has 29 days in a year divisible by 4.
+    struct Day {
+        const char *year, *month, *day;
+        const char* line;  // "" when it passes
+    };
+    for (const Day& d : {Day{"2001", "2", "29", "Day must be a value ( 1 -  28)\r"},
+                         Day{"2004", "2", "29", ""},
+                         Day{"2004", "2", "30", "Day must be a value ( 1 -  29)\r"},
+                         Day{"2001", "4", "31", "Day must be a value ( 1 -  30)\r"},
+                         Day{"2001", "12", "31", ""}}) {
+        f = passingForm(fixture.base());
+        f[SiteField::FDYear] = f[SiteField::LDYear] = d.year;
+        f[SiteField::FDMonth] = f[SiteField::LDMonth] = d.month;
+        f[SiteField::FDDay] = "1";
+        f[SiteField::LDDay] = d.day;
+        EXPECT_EQ(checkSiteFields(f).message, d.line) << d.year << "-" << d.month << "-" << d.day;
+        f[SiteField::FDDay] = d.day;
+        f[SiteField::LDDay] = "31";
+        f[SiteField::LDMonth] = "12";
+        EXPECT_EQ(checkSiteFields(f).message, d.line) << "first date " << d.month << "-" << d.day;
+    }
+    // An invalid month leaves the day to the bound of 31.
+    f = passingForm(fixture.base());
+    f[SiteField::LDMonth] = "13";
+    f[SiteField::LDDay] = "31";
+    EXPECT_EQ(checkSiteFields(f).message, "Month must be a value ( 1 -  12)\r");
+
+    // A relative climate path names a file of the case folder, where the
+    // programs read it, in any letter case.
+    f = passingForm(fixture.base());
+    CaseFixture::write(fixture.caseDir() / "Local.CLI", sitetest::climateHeader(true));
+    f[SiteField::Climate] = "local.cli";
+    EXPECT_FALSE(checkSiteFields(f).passed());
+    EXPECT_TRUE(checkSiteFields(f, fixture.caseDir()).passed());
+    EXPECT_TRUE(climateHasWindData("local.cli", fixture.caseDir()).has_value());
+    f[SiteField::Climate] = "../case1/Local.CLI";
+    EXPECT_TRUE(checkSiteFields(f, fixture.caseDir()).passed());
 
     // A long path with blanks to a readable file passes; a control character
     // or a missing file fails.
@@ -229,20 +268,25 @@ TEST(SiteEditor, SavesOnlyWhatChangedMarksAndKeepsTheStoredSolarText) {
     EXPECT_EQ(editor.form()[SiteField::T_T], " ");  // "-1000" shows as a blank
     EXPECT_EQ(editor.form().solarOption, "1");
 
-    // The terrain or the wind alone: Cancel closes without asking, OK writes
-    // the file but marks nothing.
-    editor.setWind(true);
-    editor.chooseTerrain(2);
-    EXPECT_TRUE(editor.cancel());
-    EXPECT_TRUE(prompter.shown.empty());
+    // OK without a change writes the file and marks nothing.
     ASSERT_TRUE(editor.ok());
-    lines[0] = "57.7\t 1\t 2\t";
     EXPECT_EQ(CaseFixture::read(fixture.caseDir() / "SITE.INP"), platform::joinCrLf(lines));
     EXPECT_EQ(fixture.flags(), "------\r\n");
 
-    // A changed field marks Zrad and Zqv.
-    editor.setText(SiteField::Rotation, "45");
+    // The wind box and the terrain are edits: Cancel asks about them, OK
+    // writes them and marks Zrad and Zqv. Choosing what is shown changes nothing.
+    editor.chooseTerrain(0);
+    EXPECT_FALSE(editor.modified());
+    editor.setWind(true);
+    editor.chooseTerrain(2);
+    EXPECT_TRUE(editor.modified());
+    prompter.answers = {Answer::Cancel};
+    EXPECT_FALSE(editor.cancel());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Save");
     ASSERT_TRUE(editor.ok());
+    lines[0] = "57.7\t 1\t 2\t";
+    EXPECT_EQ(CaseFixture::read(fixture.caseDir() / "SITE.INP"), platform::joinCrLf(lines));
     EXPECT_EQ(fixture.flags(), "----XX\r\n");
 }
 
