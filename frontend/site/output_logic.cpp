@@ -105,6 +105,9 @@ void OutputEditor::setQuantity(int zone, int quantity, bool on) {
 
 void OutputEditor::chooseComfortZone(int zone) {
     if (zone < 1 || zone > form_.zoneCount) return;
+    // The comfort zone is saved in OUTPUT.INP like the other choices, so a
+    // new one is an edit that Cancel asks about.
+    if (form_.comfortZone != zone) changed_ = true;
     form_.comfortZone = zone;
     shell::markCurrentCase(prompter_, state_, {true, true, true, true, true, true});
 }

@@ -59,7 +59,8 @@ public:
     void setZoneLoadFile(bool on);
     void setSurfaceFile(bool on);
     void setQuantity(int zone, int quantity, bool on);
-    // Marks all six programs of the case at once, saved or not.
+    // Marks all six programs of the case at once, saved or not; a new zone
+    // is an edit.
     void chooseComfortZone(int zone);
 
     // OK: true when saved (the editor closes).

@@ -152,6 +152,22 @@ TEST(OutputEditor, ACaseWithoutZonesDoesNotOpenAndCancelAsks) {
     prompter.answers = {Answer::Yes};
     EXPECT_TRUE(editor.cancel());
     EXPECT_EQ(CaseFixture::read(fixture.caseDir() / "OUTPUT.INP").substr(0, 3), "1\r\n");
+
+    // A new comfort zone alone is an edit: Cancel asks before dropping it;
+    // choosing the zone already chosen changes nothing.
+    OutputEditor comfort(fixture.state, prompter);
+    ASSERT_TRUE(comfort.load());
+    comfort.chooseOutputType(2);
+    ASSERT_TRUE(comfort.ok());
+    comfort.chooseComfortZone(2);
+    prompter.shown.clear();
+    prompter.answers = {Answer::Cancel};
+    EXPECT_FALSE(comfort.cancel());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Save");
+    ASSERT_TRUE(comfort.ok());
+    comfort.chooseComfortZone(2);
+    EXPECT_FALSE(comfort.changed());
 }
 
 TEST(OutputEditor, LinesLeftOutOnOpeningAreToldAndAskedAboutBeforeTheSave) {
