@@ -117,7 +117,9 @@ TEST(ErrorTexts, ShippedFileHasAnEntryForEveryReportedCode) {
         int code;
         const char* module;
     };
-    std::vector<Code> codes;
+    // 1: a program that stopped (the code -1 it writes while running) with
+    // nothing of its own but its listing.
+    std::vector<Code> codes{{1, "a chain program"}};
     for (int c = 101; c <= 111; ++c) codes.push_back({c, "Znod"});
     for (int c = 201; c <= 212; ++c) codes.push_back({c, "Zkf"});
     for (int c = 301; c <= 302; ++c) codes.push_back({c, "Zpix"});
