@@ -649,7 +649,14 @@ CheckResult ElementEditor::checkElement() {
 
         const std::string head = " must be a value (";
         auto dim = [&](const char* d, float lo = 0, bool above = true) {
-            return range(d, std::string(d) + head, lo, 999999, above);
+            if (!range(d, std::string(d) + head, lo, 999999, above)) return false;
+            // The prepared geometry holds a dimension with two decimals: one
+            // written as 0.00 has no length for the geometry program.
+            if (above && LeadingNumber(FormatNumField(trimmed(box(d).text), 2, 7)) <= 0) {
+                fail(rangeLine(std::string(d) + head, lo, 999999), d);
+                return false;
+            }
+            return true;
         };
         switch (shape) {
         case 0: dim("A"); dim("B"); break;

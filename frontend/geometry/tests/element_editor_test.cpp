@@ -156,7 +156,7 @@ TEST(ElementEditor, ValidationLinesOfEachRange) {
     ASSERT_TRUE(e.open());
     makeWall(c, e, "W");
     for (const std::pair<const char*, const char*>& ok : {std::pair{"Zenith", "-180"}, {"Leakage", "10"}, {"Leakage", "1."},
-                                                         {"M_EmmF", "0"}, {"A", "0.001"}}) {
+                                                         {"M_EmmF", "0"}, {"A", "0.005"}}) {
         e.editBox(ok.first, ok.second);
         EXPECT_TRUE(e.checkElement().ok) << ok.first << " " << ok.second << ": " << c.lastMessage();
     }
@@ -184,6 +184,9 @@ TEST(ElementEditor, FacingRulesShapesAndWhatTheGeometryProgramRefuses) {
         {"screen on shape 3", 2, 2, 1, true, {{"C", "0.5"}, {"D", "0.5"}, {"E", "1"}, {"F", "1"}}, "Shading screen can not be in combinaton with shape 3 "},
         {"ground - outdoor", 0, 1, 1, false, {}, "Back facing may be Outdoor only when front facing is Outdoor too"},
         {"four sides, B of 0", 3, 2, 2, false, {{"C", "1"}, {"E", "1"}, {"B", "0"}}, "B must be a value ( 0 -  999999)"},
+        // Above 0, but written as 0.00 into the prepared geometry.
+        {"rectangle, A of 0.004", 0, 2, 2, false, {{"A", "0.004"}}, "A must be a value ( 0 -  999999)"},
+        {"triangle, C of 0.001", 1, 2, 2, false, {{"C", "0.001"}}, "C must be a value ( 0 -  999999)"},
         {"hole 3: E near B", 2, 2, 2, false, {{"B", "3"}, {"C", "0.5"}, {"D", "0.5"}, {"E", "2.995"}, {"F", "1"}}, "B - E must be >=  .01"},
         {"hole 3: E inside", 2, 2, 2, false, {{"B", "3"}, {"C", "0.5"}, {"D", "0.5"}, {"E", "2.99"}, {"F", "1"}}, "A  window (hole) must be selected"},
         {"hole 3: C = E", 2, 2, 2, false, {{"C", "1"}, {"D", "0.5"}, {"E", "1"}, {"F", "1"}}, "C must be < E "},
