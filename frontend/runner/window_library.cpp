@@ -3,7 +3,7 @@
 
 #include <cctype>
 #include <cmath>
-#include <set>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -92,10 +92,13 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
     checkDistinctNames(glassList, "glass", "GLASSTP.INP");
     checkDistinctNames(gasList, "gas", "GASTP.INP");
 
-    // The calculation programs find a pane's glass and a gap's gas by name.
-    std::set<std::string> glassNames, gasNames;
-    for (int i = 1; i <= glass.NumGlassTypes; ++i) glassNames.insert(zomar::ToLowerText(zomar::TrimBlanks(glass.cell[static_cast<size_t>(i)][1])));
-    for (int j = 1; j <= gas.NumGasTypes; ++j) gasNames.insert(zomar::ToLowerText(zomar::TrimBlanks(gas.cell[static_cast<size_t>(j)][1])));
+    // The calculation programs find a pane's glass and a gap's gas by its
+    // name as the glass and gas sections spell it; the libraries match a
+    // reference without regard to letter case, so the section's spelling is
+    // written.
+    std::map<std::string, std::string> glassNames, gasNames;
+    for (const std::string& n : glassList) glassNames.emplace(zomar::ToLowerText(n), n);
+    for (const std::string& n : gasList) gasNames.emplace(zomar::ToLowerText(n), n);
 
     int count = 0;
     for (int k = 1; k <= zomar::kMaxWindowTypes; ++k)
@@ -130,15 +133,17 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
             if (p > 1) {
                 const size_t gap = static_cast<size_t>(4 * (p - 1) + 1);
                 const std::string gasName = token(c[gap + 1], "The gas before pane " + std::to_string(p) + " of " + label);
-                if (!gasNames.count(zomar::ToLowerText(gasName)))
+                const auto gasFound = gasNames.find(zomar::ToLowerText(gasName));
+                if (gasFound == gasNames.end())
                     throw std::invalid_argument(label + " names the gas " + gasName + ", which is not in GASTP.INP");
                 out.push_back(" " + token(c[gap], "The gap width before pane " + std::to_string(p) + " of " + label) +
-                              " " + gasName);
+                              " " + gasFound->second);
             }
             const std::string glassName = token(c[g], "The glass of pane " + std::to_string(p) + " of " + label);
-            if (!glassNames.count(zomar::ToLowerText(glassName)))
+            const auto glassFound = glassNames.find(zomar::ToLowerText(glassName));
+            if (glassFound == glassNames.end())
                 throw std::invalid_argument(label + " names the glass " + glassName + ", which is not in GLASSTP.INP");
-            out.push_back(" " + glassName + " " + (c[g + 1] == "Yes" ? "1" : "0"));
+            out.push_back(" " + glassFound->second + " " + (c[g + 1] == "Yes" ? "1" : "0"));
         }
         out.push_back(" ");
     }

@@ -1,6 +1,7 @@
 // Wndw.Lib from the glazing tables, and from the project files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -217,4 +218,14 @@ TEST(WindowLibrary, PaneNamesMustBeInTheLibrary) {
     t = tables();
     t->wnd.cell[1][6] = "Xenon";
     EXPECT_THROW(windowLibraryLines(*t, ok), std::invalid_argument);
+
+    // A reference in another letter case names the type of the library
+    // (the libraries match names so); the file spells it as its section
+    // does, since the programs compare names exactly.
+    t = tables();
+    t->wnd.cell[1][3] = "CLEAR";
+    t->wnd.cell[1][6] = "air";
+    const std::vector<std::string> lines = windowLibraryLines(*t, ok);
+    const std::vector<std::string> panes = {" Double 2", " Clear 0", " 12 Air", " LowE 1"};
+    EXPECT_NE(std::search(lines.begin(), lines.end(), panes.begin(), panes.end()), lines.end());
 }
