@@ -63,7 +63,7 @@ TEST(ZqvGains, AFanChainCarriesHeatIntoBothZones) {
     // Two separate rooms: fans blow q from the outdoors into room 1, from
     // room 1 into room 2 and from room 2 out. Room 1 is held at 20 C, room 2
     // at 16 C.
-    auto heating = [](bool fans) {
+    auto heating = [](bool fans, const std::string& record10 = " 0\t 0\t 0\t 0\t") {
         CaseFixture f;
         f.walls = {zqvtest::wallFromLayers(kLayers)};
         f.addBox(5, 4, 3, 1);
@@ -75,6 +75,7 @@ TEST(ZqvGains, AFanChainCarriesHeatIntoBothZones) {
         f.iouttype = 2;
         f.outputSelection = {"     1    -2", "2", "2"};
         f.d2 = 2;
+        f.record10 = record10;
         f.setSchedule(2, [](int z, int, int v) {
             switch (v) {
             case 1: return 1e20;
@@ -100,6 +101,11 @@ TEST(ZqvGains, AFanChainCarriesHeatIntoBothZones) {
     const double perKelvin = 1.2072 * 25.0;
     EXPECT_NEAR(with[0] - without[0], perKelvin * 25.0, 0.01 * perKelvin * 25.0);
     EXPECT_NEAR(with[1] - without[1], -perKelvin * 4.0, 0.02 * perKelvin * 4.0);
+    // A heat exchanger of 75 % warms the outdoor air of room 1 with the
+    // exhaust of room 2 (16 C): three quarters of 21 K come back.
+    const auto recovered = heating(true, " 0\t 1\t 75\t 0\t");
+    EXPECT_NEAR(recovered[0] - without[0], perKelvin * (25.0 - 0.75 * 21.0), 0.01 * perKelvin * 25.0);
+    EXPECT_NEAR(recovered[1] - without[1], -perKelvin * 4.0, 0.02 * perKelvin * 4.0);
 }
 
 TEST(ZqvGains, ForcedSupplyWithoutAnOutdoorPathStops) {
