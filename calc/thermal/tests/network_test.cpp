@@ -38,6 +38,48 @@ TEST(ZqvNetwork, SteadyHeatLossMatchesTheSeriesConductance) {
     for (double t : volLoadColumn(f, 7)) EXPECT_NEAR(t, 20.0, 0.051);
 }
 
+TEST(ZqvNetwork, SteadyHeatLossWithTheSkyInTheBalance) {
+    // The steady box with long-wave sky radiation: -5 C air, a sky of -25 C,
+    // no interior long-wave exchange (inner emittance 0). Each outer surface
+    // balances conduction, convection (15 W/m2K), its emission and what it
+    // receives from the sky and the ground (emittance 0.9 at the air
+    // temperature, reflecting 0.1 of the sky): solved here by Newton's method
+    // element by element with the sky factors of an unobstructed box.
+    CaseFixture f;
+    zqvtest::steadyBox(f);
+    f.ifixt = 0;
+    f.iskyx = 0;
+    f.climate = [](int, int, int, int) {
+        zqvtest::ClimateHour c;
+        c.t = -5;
+        c.sky = -25;
+        return c;
+    };
+    for (auto& e : f.elements) e.emis[1] = 0;
+    f.iouttype = 2;
+    f.outputSelection = {"     1    -1", "2"};
+    f.d2 = 2;
+    f.write();
+    ASSERT_EQ(f.run(), 0) << f.status().message;
+    const double sigma = 5.6704e-8, e = 0.9, hin = 3.0, hout = 15.0;
+    const double u = 1.0 / (1.0 / hin + 0.1 / 1.7 + 0.1 / 0.04);  // air inside to the outer surface
+    const double ta = 268.15, ts = 248.15;
+    auto loss = [&](double area, double sky) {
+        const double received = e * sigma * ((sky + 0.1 * (1 - sky)) * std::pow(ts, 4) + (1 - sky) * 0.9 * std::pow(ta, 4));
+        double t = ta;  // the outer surface, K
+        for (int i = 0; i < 50; ++i) {
+            const double r = u * (293.15 - t) + hout * (ta - t) + received - e * sigma * std::pow(t, 4);
+            t -= r / (-u - hout - 4 * e * sigma * std::pow(t, 3));
+        }
+        return area * u * (293.15 - t);
+    };
+    const double walls = 2 * (5 * 3 + 4 * 3), roof = 5 * 4;
+    const double expected = loss(walls, 0.5) + loss(roof, 1.0) + loss(roof, 0.0);
+    const auto heating = volLoadColumn(f, 7);
+    ASSERT_EQ(heating.size(), 48u);
+    for (std::size_t h = 0; h < heating.size(); ++h) EXPECT_NEAR(heating[h], expected, 0.01 * expected) << "hour " << h + 1;
+}
+
 TEST(ZqvNetwork, FreeAirDecaysTowardTheOutdoorsByTheExactIntegration) {
     CaseFixture f;
     f.walls = {zqvtest::wallFromLayers(kLayers)};
