@@ -73,6 +73,14 @@ struct MapRun {
     void leave() {
         dialogs.scripts.push_back([](Dialog& d) { d.userClick(post::kDialogCancel); });
     }
+    // Shows the parameter dialog's "Show" for hour 9 of DAY with STEP, after ACT.
+    void showDay(int day, int step, std::function<void(Dialog&)> act = {}) {
+        show([=](Dialog& d) {
+            d.userSetValue(1020, day);
+            d.userSetValue(1021, step);
+            if (act) act(d);
+        });
+    }
     bool shownText(const std::string& text) const {
         for (const auto& s : prompter.shown)
             if (s.text == text) return true;
@@ -193,67 +201,52 @@ TEST(Ambiq, EqualParametersFocusTheDiagramAndAnotherViewNeedsNoNewField) {
 }
 
 // An hour that cannot be read makes no diagram; its step's fresh grid
-// holds no field, so the first hour asked for again is computed again, on
-// both programs.
+// holds no field, so the first hour asked for again, at the first step and
+// in ANOTHERVIEW, is computed again. AFTERFAILURE looks at the program
+// between the two.
+template <typename Program>
+void theFirstHourAfterAnHourThatCannotBeRead(const fs::path& dir, const std::string& argument,
+                                             const std::function<void(Dialog&)>& anotherView,
+                                             const std::function<void(MapRun&, Program&)>& afterFailure) {
+    writeRoom(dir, 9);
+    MapRun run;
+    run.show();  // day 1 at 9:00
+    Program program(run.frame);
+    run.frame.guard([&] { program.start({argument}); });
+    ASSERT_EQ(program.diagramCount(), 1);
+    const int step = program.settings().step;
+
+    run.showDay(2, 20);  // day 2 at 9:00, another step
+    run.frame.trigger(Program::kNewDiagram, 0);
+    EXPECT_EQ(program.diagramCount(), 1);
+    afterFailure(run, program);
+
+    run.showDay(1, step, anotherView);
+    run.frame.trigger(Program::kNewDiagram, 0);
+    ASSERT_EQ(program.diagramCount(), 2);
+    EXPECT_EQ(program.computations(), 2);
+    EXPECT_GT(mapColours(run.canvas(22), program.layout()).size(), 2u);
+}
+
 TEST(Ambiq, AfterAnHourThatCannotBeReadTheFieldOfAnotherStepIsComputedAgain) {
     posttest::TempDir dir;
-    writeRoom(dir.path(), 9);
-    MapRun run;
-    run.show();  // day 1 at 9:00, the largest step
-    Ambiq ambiq(run.frame);
-    run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
-    ASSERT_EQ(ambiq.diagramCount(), 1);
-    const int step = ambiq.settings().step;
-
-    run.show([](Dialog& d) {
-        d.userSetValue(1020, 2);  // day 2 at 9:00, another step
-        d.userSetValue(1021, 20);
-    });
-    run.frame.trigger(Ambiq::kNewDiagram, 0);
-    EXPECT_EQ(ambiq.diagramCount(), 1);
-    EXPECT_EQ(run.prompter.shown.back().text, "Error reading " + (dir / "Comfort.ddd").string());
-
-    run.show([step](Dialog& d) {
-        d.userSetValue(1020, 1);  // PMV of the first diagram's hour and step
-        d.userSetValue(1021, step);
-        d.userCheck(1007);
-    });
-    run.frame.trigger(Ambiq::kNewDiagram, 0);
-    ASSERT_EQ(ambiq.diagramCount(), 2);
-    EXPECT_EQ(ambiq.computations(), 2);
-    EXPECT_GT(mapColours(run.canvas(22), ambiq.layout()).size(), 2u);
+    theFirstHourAfterAnHourThatCannotBeRead<Ambiq>(
+        dir.path(), (dir / "Comfort").string(), [](Dialog& d) { d.userCheck(1007); },  // PMV
+        [&](MapRun& run, Ambiq&) {
+            EXPECT_EQ(run.prompter.shown.back().text, "Error reading " + (dir / "Comfort.ddd").string());
+        });
 }
 
 TEST(Lumetra, AfterAnHourThatCannotBeReadTheFieldOfAnotherStepIsComputedAgain) {
     posttest::TempDir dir;
-    writeRoom(dir.path(), 9);
-    MapRun run;
-    run.show();
-    Lumetra lumetra(run.frame);
-    run.frame.guard([&] { lumetra.start({dir.path().string()}); });
-    ASSERT_EQ(lumetra.diagramCount(), 1);
-    const int step = lumetra.settings().step;
-
-    run.show([](Dialog& d) {
-        d.userSetValue(1020, 2);
-        d.userSetValue(1021, 20);
-    });
-    run.frame.trigger(Lumetra::kNewDiagram, 0);
-    EXPECT_EQ(lumetra.diagramCount(), 1);
-    // No field is in memory now: no table of it.
-    run.prompter.values = {(dir / "none.lux").string()};
-    run.frame.trigger(Lumetra::kSave, Lumetra::kAsTable);
-    EXPECT_FALSE(fs::exists(dir / "none.lux"));
-
-    run.show([step](Dialog& d) {
-        d.userSetValue(1020, 1);  // the first diagram's hour and step on another scale
-        d.userSetValue(1021, step);
-        d.userSetValue(1086, 2);
-    });
-    run.frame.trigger(Lumetra::kNewDiagram, 0);
-    ASSERT_EQ(lumetra.diagramCount(), 2);
-    EXPECT_EQ(lumetra.computations(), 2);
-    EXPECT_GT(mapColours(run.canvas(22), lumetra.layout()).size(), 2u);
+    theFirstHourAfterAnHourThatCannotBeRead<Lumetra>(
+        dir.path(), dir.path().string(), [](Dialog& d) { d.userSetValue(1086, 2); },  // another scale
+        [&](MapRun& run, Lumetra&) {
+            // No field is in memory now: no table of it.
+            run.prompter.values = {(dir / "none.lux").string()};
+            run.frame.trigger(Lumetra::kSave, Lumetra::kAsTable);
+            EXPECT_FALSE(fs::exists(dir / "none.lux"));
+        });
 }
 
 TEST(Ambiq, NineDiagramsGreyNewDiagramAndDeletingTheLastAsksForANewOne) {
