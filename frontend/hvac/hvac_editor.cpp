@@ -459,11 +459,18 @@ void HvacEditor::clickIDLcheck(bool checked) {
     if (!checked) return;
     const std::optional<std::string> file =
         prompter_.chooseFile("Internal loads", caseDir_.string(), "Internal loads (*.[iI][lL][dD])", false);
-    if (file) {
-        set.loadFile = *file;
-    } else {
+    if (!file) {
         set.loadsFromFile = false;
+        return;
     }
+    // A file of the case folder is kept by its name alone: the programs and
+    // the check look for a relative name in the case folder, so a copy of the
+    // case uses its own copy of the file and not the original's.
+    std::error_code ec;
+    const fs::path chosen(*file);
+    set.loadFile = chosen.is_absolute() && fs::equivalent(chosen.parent_path(), caseDir_, ec)
+                       ? chosen.filename().string()
+                       : *file;
 }
 
 // ---------------------------------------------------------------- OK and Cancel

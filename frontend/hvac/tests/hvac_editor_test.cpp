@@ -320,6 +320,17 @@ TEST(HvacEditorSaving, InputChecksOfOk) {
     e.editor.clickIDLcheck(true);
     EXPECT_FALSE(e.editor.loadsFromFile());
     EXPECT_EQ(e.editor.loadFileName(), "");
+
+    // A file chosen in the case folder is kept by its name, so that a copy of
+    // the case reads its own copy; a file elsewhere keeps its whole path.
+    hvactest::writeLines(folder.caseDir / "week.ild", {"1"});
+    hvactest::writeLines(folder.dir / "shared.ild", {"1"});
+    e.prompter.values = {(folder.caseDir / "week.ild").string()};
+    e.editor.clickIDLcheck(true);
+    EXPECT_EQ(e.editor.loadFileName(), "week.ild");
+    e.prompter.values = {(folder.dir / "shared.ild").string()};
+    e.editor.clickIDLcheck(true);
+    EXPECT_EQ(e.editor.loadFileName(), (folder.dir / "shared.ild").string());
 }
 
 TEST(HvacEditorSaving, HeatExchangerNoHidesItsControlsAndWritesNoBypass) {
