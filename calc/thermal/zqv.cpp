@@ -39,8 +39,15 @@ void runBody(Qv& q) {
 
     int ierr = 0;
     auto climate = zc::G_CL_F(*q.dat4, ierr);
-    if (ierr > 0 || !climate)
-        throw zc::CalcError(kNoClimateFile, "The climate file named in DAT4.DAT does not exist", true);
+    if (ierr > 0 || !climate) {
+        // The record just read names the file: the message repeats it.
+        q.dat4->backspace();
+        std::string named = q.dat4->nextRecord();
+        named.erase(named.find_last_not_of(' ') + 1);
+        named.erase(0, named.find_first_not_of(' '));
+        throw zc::CalcError(kNoClimateFile, "The climate file " + named + " named in DAT4.DAT does not exist",
+                            true);
+    }
     q.climate.emplace(std::move(*climate));
     q.climatePath = q.climate->name();
 

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <exception>
 #include <system_error>
 
 #include "frontend/model/text_helpers.h"
@@ -186,7 +187,17 @@ void MainWindow::connectCommand(const std::string& name, std::function<void()> h
 
 void MainWindow::runCommand(const std::string& name) {
     auto it = handlers_.find(name);
-    if (it != handlers_.end()) it->second();
+    if (it == handlers_.end()) return;
+    // A command's handler reports its own failures; whatever still escapes it
+    // is shown here, so that no exception passes through Qt's signal delivery.
+    try {
+        it->second();
+    } catch (const std::exception& e) {
+        context_.prompter.message(kAppTitle, std::string("The command stopped: ") + e.what(), Buttons::Ok,
+                                  Icon::Warning);
+    } catch (...) {
+        context_.prompter.message(kAppTitle, "The command stopped: unknown error", Buttons::Ok, Icon::Warning);
+    }
 }
 
 void MainWindow::connectCommands() {

@@ -311,7 +311,9 @@ void decode(zc::RecordReader& dat1, int comfortZone, Output& out) {
         e.y *= kFeetPerMetre;
         e.z *= kFeetPerMetre;
         for (double& d : e.dims) d *= kFeetPerMetre;
-        if (!(e.A() * e.B() > 0.0) && e.shapeCode() != 2) throw CalcError(code::kNoArea, "", false);
+        if (!(e.A() * e.B() > 0.0) && e.shapeCode() != 2)
+            throw CalcError(code::kNoArea,
+                            zc::messageText("(A,I3)", "Sequence number of the building element is : ", st.sequence));
         if (hasEmittanceLine(e.kind)) {
             in.context(elementContext(st));
             in.listValues(e.emit1, e.emit2);

@@ -425,6 +425,7 @@ TEST(ZqvInput, StopsWithTheirCodes) {
         EXPECT_NE(st.message.find(c.message), std::string::npos) << c.what << ": " << st.message;
         if (c.code == -602) {
             EXPECT_EQ(findLine(f.listing(), "This run of"), -1);
+            EXPECT_NE(findLine(f.listing(), f.climateName), -1);
         }
     }
 }

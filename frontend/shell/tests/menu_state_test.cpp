@@ -2,6 +2,8 @@
 // the project and case actions, and the Qt window that shows them.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
@@ -292,6 +294,19 @@ TEST(MainWindow, ALabelRunsTheCommandOfItsMenuItem) {
     EXPECT_EQ(runs, 1);
     window.action("M_NewProject")->trigger();
     EXPECT_EQ(runs, 2);
+}
+
+TEST(MainWindow, ACommandThatThrowsIsReportedAndTheWindowGoesOn) {
+    shelltest::app();
+    WindowFixture f;
+    f.state.LocalPath = f.dir.path().string();
+    MainWindow window(f.context);
+    window.connectCommand("M_NewProject", [] { throw std::runtime_error("PROJECTS.LIB is locked"); });
+    window.updateMenuState();
+    f.prompter.shown.clear();
+    window.action("M_NewProject")->trigger();
+    ASSERT_EQ(f.prompter.shown.size(), 1u);
+    EXPECT_EQ(f.prompter.shown[0].text, "The command stopped: PROJECTS.LIB is locked");
 }
 
 TEST(MainWindow, UnreachableProjectsRootGivesTheDataPathMessage) {
