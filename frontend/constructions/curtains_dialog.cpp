@@ -209,10 +209,7 @@ MISchedDialog::MISchedDialog(shell::ShellContext& context, QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addLayout(monthColumn);
     top->addLayout(right);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(copy);
-    buttons->addStretch();
-    for (QPushButton* b : {ok, cancel, help}) buttons->addWidget(b);
+    auto* buttons = shell::buttonRow({copy}, {ok, cancel, help});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);

@@ -56,10 +56,7 @@ OpaqueMtrlDialog::OpaqueMtrlDialog(shell::ShellContext& context, QWidget* parent
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpOpaque); });
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {add_, delete_, edit_}) buttons->addWidget(b);
-    buttons->addStretch();
-    for (QPushButton* b : {ok, cancel, help}) buttons->addWidget(b);
+    auto* buttons = shell::buttonRow({add_, delete_, edit_}, {ok, cancel, help});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(grid_);

@@ -537,10 +537,7 @@ OutdoorListDialog::OutdoorListDialog(shell::ShellContext& context, QWidget* pare
     top->addLayout(options);
     top->addStretch();
     top->addLayout(counts);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(close);
+    auto* buttons = shell::buttonRow({help}, {close});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grid_);

@@ -69,10 +69,7 @@ GasesDialog::GasesDialog(shell::ShellContext& context, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpGases); });
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {add, insert, edit, remove}) buttons->addWidget(b);
-    buttons->addStretch();
-    for (QPushButton* b : {ok, cancel, help}) buttons->addWidget(b);
+    auto* buttons = shell::buttonRow({add, insert, edit, remove}, {ok, cancel, help});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(grid_);

@@ -81,10 +81,7 @@ PaneDialog::PaneDialog(WindowTypesEditor& editor, PaneMode mode, QWidget* parent
     grid->addWidget(gas_, 1, 1);
     grid->addWidget(gapCaption, 0, 2);
     grid->addWidget(gap_, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = shell::buttonRow({}, {ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(8);
@@ -212,11 +209,7 @@ WindowTypesDialog::WindowTypesDialog(shell::ShellContext& context, WindowRater r
     auto* top = new QHBoxLayout;
     top->addLayout(left);
     top->addLayout(right);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    buttons->addWidget(help);
+    auto* buttons = shell::buttonRow({ok, cancel}, {help});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);

@@ -68,11 +68,7 @@ ListDialog::ListDialog(shell::ShellContext& context, QWidget* parent, const char
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     connect(help_, &QPushButton::clicked, this, [this, helpTopic] { context_.help(helpTopic); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(action_);
-    buttons->addWidget(close_);
-    buttons->addStretch();
-    buttons->addWidget(help_);
+    auto* buttons = shell::buttonRow({action_, close_}, {help_});
     boxes_ = new QVBoxLayout;
     below_ = new QVBoxLayout;
     auto* layout = new QVBoxLayout(this);
@@ -407,11 +403,7 @@ ConverterDialog::ConverterDialog(shell::ShellContext& context, QWidget* parent)
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(statusTitle);
     statusRow->addWidget(status_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(convertButton);
-    buttons->addWidget(closeButton);
-    buttons->addStretch();
-    buttons->addWidget(helpButton);
+    auto* buttons = shell::buttonRow({convertButton, closeButton}, {helpButton});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(head);
     layout->addLayout(lists);

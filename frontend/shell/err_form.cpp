@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "frontend/shell/qt_text.h"
+#include "frontend/shell/qt_widgets.h"
 
 namespace zomar::shell {
 
@@ -22,9 +23,7 @@ ErrForm::ErrForm(QWidget* parent) : QDialog(parent) {
     close->setObjectName(QStringLiteral("Command1"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
+    auto* buttons = buttonRow({}, {close});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_, 1);
     layout->addLayout(buttons);

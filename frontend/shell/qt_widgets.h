@@ -40,3 +40,20 @@ protected:
 };
 
 }  // namespace zomar::shell
+
+#include <QHBoxLayout>
+#include <initializer_list>
+
+namespace zomar::shell {
+
+// The row of buttons at the foot of a dialog: LEFT from the left edge, a
+// stretch, RIGHT at the right edge.
+inline QHBoxLayout* buttonRow(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : left) row->addWidget(w);
+    row->addStretch();
+    for (QWidget* w : right) row->addWidget(w);
+    return row;
+}
+
+}  // namespace zomar::shell

@@ -71,11 +71,7 @@ SettingsDialog::SettingsDialog(ShellContext& context, QWidget* parent)
     grid->addWidget(label3, 2, 0, 1, 2);
     grid->addWidget(localPath_, 3, 0);
     grid->addWidget(dir3, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(saveButton);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    buttons->addWidget(help);
+    auto* buttons = buttonRow({saveButton, cancel}, {help});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(12);

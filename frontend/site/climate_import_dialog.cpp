@@ -48,11 +48,7 @@ ClimateImportDialog::ClimateImportDialog(shell::ShellContext& context, const fs:
     grid->addWidget(selected_, 3, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(move);
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(close);
+    auto* buttons = shell::buttonRow({move, help}, {close});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(8);

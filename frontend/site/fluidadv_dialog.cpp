@@ -51,11 +51,7 @@ FluidAdvDialog::FluidAdvDialog(shell::ShellContext& context, QWidget* parent)
     grids->addWidget(label(this, "Label2", "Advection connection between volumes"), 0, 1);
     grids->addWidget(fluids_, 1, 0);
     grids->addWidget(adv_, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    buttons->addWidget(help);
+    auto* buttons = shell::buttonRow({ok, cancel}, {help});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grids);
     layout->addSpacing(8);

@@ -85,11 +85,7 @@ GenParsDialog::GenParsDialog(shell::ShellContext& context, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpGenPars); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    buttons->addWidget(help);
+    auto* buttons = shell::buttonRow({ok, cancel}, {help});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(8);

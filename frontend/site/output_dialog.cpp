@@ -132,11 +132,7 @@ bool OutputDialog::load() {
     auto* middle = new QHBoxLayout;
     middle->addWidget(frameOutputs_, 1);
     middle->addWidget(frameComfort_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    buttons->addWidget(help);
+    auto* buttons = shell::buttonRow({ok, cancel}, {help});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle, 1);

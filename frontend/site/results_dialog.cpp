@@ -70,10 +70,7 @@ ResultsDialog::ResultsDialog(shell::ShellContext& context, ListingCopies& copies
     grid->addWidget(typeBox, 1, 1);
     grid->addWidget(files_, 1, 2);
     grid->addWidget(types_, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(cancel);
+    auto* buttons = shell::buttonRow({help}, {cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

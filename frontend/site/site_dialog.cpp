@@ -200,11 +200,7 @@ SiteDialog::SiteDialog(shell::ShellContext& context, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpSite); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    buttons->addWidget(help);
+    auto* buttons = shell::buttonRow({ok, cancel}, {help});
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 3);
