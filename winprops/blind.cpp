@@ -149,7 +149,7 @@ struct Sums {
 // The canonical cavity of one arrival side and profile angle.
 struct Canonical {
     double phi = 0, c = 0, omega = 0;
-    std::array<std::array<double, 5>, 2> O{};  // per face: spec T, diff T, spec R, diff R, absorptance
+    std::array<std::array<double, 5>, 2> O{};  // per face: specular T, diffuse T, specular R, diffuse R, absorptance
     CavityMatrix W{};
 };
 

@@ -5,7 +5,7 @@
 
 namespace post {
 
-Dialog::Dialog(DialogSpec spec) : spec_(std::move(spec)) {
+Dialog::Dialog(DialogSpec resource) : spec_(std::move(resource)) {
     for (const ControlSpec& c : spec_.controls) {
         if (c.id == 0) continue;  // unnumbered statics are labels only
         State s;
@@ -165,7 +165,7 @@ void Dialog::end(int result) {
 }
 
 int ScriptedDialogRunner::run(Dialog& dialog) {
-    shown.push_back(dialog.spec().id);
+    shown.push_back(dialog.resource().id);
     if (onShow) onShow(dialog);
     if (!scripts.empty()) {
         Script script = std::move(scripts.front());

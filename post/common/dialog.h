@@ -55,8 +55,8 @@ class Dialog {
 public:
     using Callback = std::function<void(Dialog&, int control)>;
 
-    explicit Dialog(DialogSpec spec);
-    const DialogSpec& spec() const { return spec_; }
+    explicit Dialog(DialogSpec resource);
+    const DialogSpec& resource() const { return spec_; }
     bool has(int id) const { return controls_.count(id) != 0; }
     Ctl kind(int id) const;
 

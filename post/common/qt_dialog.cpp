@@ -76,12 +76,12 @@ public:
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(10);
         setFont(font);
-        const DialogSpec& spec = model.spec();
-        setWindowTitle(qtext(spec.title));
-        setObjectName(QString::number(spec.id));
-        setFixedSize(dluX(spec.width), dluY(spec.height));
+        const DialogSpec& res = model.resource();
+        setWindowTitle(qtext(res.title));
+        setObjectName(QString::number(res.id));
+        setFixedSize(dluX(res.width), dluY(res.height));
         std::vector<QWidget*> groups;
-        for (const ControlSpec& c : spec.controls) {
+        for (const ControlSpec& c : res.controls) {
             QWidget* w = create(c);
             w->setGeometry(dluX(c.x), dluY(c.y), std::max(1, dluX(c.w)), std::max(1, dluY(c.h)));
             if (c.id != 0) {

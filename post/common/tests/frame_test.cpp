@@ -176,8 +176,8 @@ TEST(Frame, AFatalExitInACallbackEndsTheProgramAndOtherErrorsAreShown) {
         ErrorReport errors(log, demo.prompter);
         demo.dialogs.scripts.push_back([](Dialog& d) { d.userClick(1); });
         const int menu = demo.frame.addMenu("Dialog", [&] {
-            DialogSpec spec{101, "Test", 100, 60, {{1, Ctl::DefaultButton, 10, 40, 30, 14, "OK"}}};
-            Dialog d(spec);
+            DialogSpec resource{101, "Test", 100, 60, {{1, Ctl::DefaultButton, 10, 40, 30, 14, "OK"}}};
+            Dialog d(resource);
             d.onChange(1, [&](Dialog&, int) { errors.FATAL_EXIT("S O R R Y !"); });
             demo.frame.runDialog(d);
             ADD_FAILURE() << "the dialog returned";

@@ -128,7 +128,7 @@ TEST(Ambiq, ShowDrawsTheFirstDiagramAndWritesTheSettingsFiles) {
     writeRoom(dir.path());
     MapRun run;
     run.dialogs.onShow = [](Dialog& d) {
-        if (d.spec().id == 101) post::saveDialogPicture(d, posttest::screenshot("Ambiq-101"));
+        if (d.resource().id == 101) post::saveDialogPicture(d, posttest::screenshot("Ambiq-101"));
     };
     run.show([](Dialog& d) {
         EXPECT_TRUE(d.checked(1006));  // global operative temperature
@@ -317,7 +317,7 @@ TEST(Ambiq, SettingsComeBackInTheNextRunAndOwnScalesSetEarlyAreKept) {
             d.userClick(1037);         // set them: a PMV minimum of -1.00 in steps of 0.20
         });
         run.dialogs.scripts.push_back([](Dialog& d) {
-            EXPECT_EQ(d.spec().id, 105);
+            EXPECT_EQ(d.resource().id, 105);
             post::saveDialogPicture(d, posttest::screenshot("Ambiq-105"));
             d.userSetValue(1044, -100 + 1500 + 1);
             d.userSetValue(1050, 20);
@@ -352,7 +352,7 @@ TEST(Ambiq, OwnColoursChangeThePaletteAndTheColourFile) {
     run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
     ASSERT_EQ(ambiq.diagramCount(), 1);
     run.dialogs.scripts.push_back([&](Dialog& d) {
-        EXPECT_EQ(d.spec().id, 112);
+        EXPECT_EQ(d.resource().id, 112);
         d.userCheck(colourLevelControl(10));
         d.userSetValue(1058, 10);  // red of level 10
         EXPECT_EQ(d.text(1059), " 10");
@@ -460,7 +460,7 @@ TEST(Lumetra, TheOwnScaleAndGreyDialogsOfTheParameterDialog) {
         d.userClick(1039);
     });
     run.dialogs.scripts.push_back([](Dialog& d) {
-        EXPECT_EQ(d.spec().id, 105);
+        EXPECT_EQ(d.resource().id, 105);
         // The initial minimum of 100 lux: no thousands, 100 units.
         EXPECT_EQ(d.value(1110), 201);
         EXPECT_EQ(d.value(1111), 900);
@@ -476,7 +476,7 @@ TEST(Lumetra, TheOwnScaleAndGreyDialogsOfTheParameterDialog) {
         d.userClick(post::kDialogOk);
     });
     run.dialogs.scripts.push_back([&run](Dialog& d) {
-        EXPECT_EQ(d.spec().id, 113);
+        EXPECT_EQ(d.resource().id, 113);
         ASSERT_NE(run.frame.child(kPreviewUnit), nullptr);
         EXPECT_EQ(run.frame.child(kPreviewUnit)->title(), " ");
         d.userCheck(greyLevelControl(10));
