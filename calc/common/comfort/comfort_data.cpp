@@ -1,44 +1,22 @@
 #include "calc/common/comfort/comfort_data.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
 
+#include "calc/common/core/le_bytes.h"
+
 namespace zc {
 
 namespace {
 
-void putU16(std::string& out, std::uint16_t v) {
-    out += static_cast<char>(v & 0xFFu);
-    out += static_cast<char>((v >> 8) & 0xFFu);
-}
-
-void putF64(std::string& out, double v) {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    for (int k = 0; k < 8; ++k) out += static_cast<char>((bits >> (8 * k)) & 0xFFu);
-}
-
-std::int16_t getI16(std::string_view s, std::size_t pos) {
-    const auto lo = static_cast<std::uint16_t>(static_cast<unsigned char>(s[pos]));
-    const auto hi = static_cast<std::uint16_t>(static_cast<unsigned char>(s[pos + 1]));
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
-}
-
-double getF64(std::string_view s, std::size_t pos) {
-    std::uint64_t bits = 0;
-    for (int k = 0; k < 8; ++k)
-        bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[pos + static_cast<std::size_t>(k)])) << (8 * k);
-    return std::bit_cast<double>(bits);
-}
-
 void putDateField(std::string& out, int v, const char* what) {
     if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
         throw FormatError(std::string("the ") + what + " " + std::to_string(v) + " does not fit a comfort hour record");
-    putU16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+    putLE(out, static_cast<std::int16_t>(v));
 }
 
 }  // namespace
@@ -140,13 +118,13 @@ std::string encodeComfortHour(const ComfortHourRecord& rec, int nsurf) {
     putDateField(out, rec.month, "month");
     putDateField(out, rec.day, "day");
     putDateField(out, rec.hour, "hour");
-    putF64(out, rec.airTemp);
-    putF64(out, rec.directRad);
-    for (double v : rec.sun) putF64(out, v);
+    putLE(out, rec.airTemp);
+    putLE(out, rec.directRad);
+    for (double v : rec.sun) putLE(out, v);
     for (const auto& s : rec.surfaces) {
-        putF64(out, s.swRad);
-        putF64(out, s.temperature);
-        putF64(out, s.directFactor);
+        putLE(out, s.swRad);
+        putLE(out, s.temperature);
+        putLE(out, s.directFactor);
     }
     return out;
 }
@@ -156,16 +134,16 @@ ComfortHourRecord decodeComfortHour(std::string_view bytes, int nsurf) {
         throw FormatError("a comfort hour record of " + std::to_string(bytes.size()) + " bytes, not " +
                           std::to_string(comfortHourRecordLength(std::max(nsurf, 0))));
     ComfortHourRecord rec;
-    rec.month = getI16(bytes, 0);
-    rec.day = getI16(bytes, 2);
-    rec.hour = getI16(bytes, 4);
-    rec.airTemp = getF64(bytes, 6);
-    rec.directRad = getF64(bytes, 14);
-    for (std::size_t k = 0; k < 3; ++k) rec.sun[k] = getF64(bytes, 22 + 8 * k);
+    rec.month = getLE<std::int16_t>(bytes, 0);
+    rec.day = getLE<std::int16_t>(bytes, 2);
+    rec.hour = getLE<std::int16_t>(bytes, 4);
+    rec.airTemp = getLE<double>(bytes, 6);
+    rec.directRad = getLE<double>(bytes, 14);
+    for (std::size_t k = 0; k < 3; ++k) rec.sun[k] = getLE<double>(bytes, 22 + 8 * k);
     rec.surfaces.resize(static_cast<std::size_t>(nsurf));
     for (std::size_t i = 0; i < rec.surfaces.size(); ++i) {
         const std::size_t at = 46 + 24 * i;
-        rec.surfaces[i] = {getF64(bytes, at), getF64(bytes, at + 8), getF64(bytes, at + 16)};
+        rec.surfaces[i] = {getLE<double>(bytes, at), getLE<double>(bytes, at + 8), getLE<double>(bytes, at + 16)};
     }
     return rec;
 }

@@ -1,36 +1,24 @@
 #include "calc/common/core/unformatted.h"
 
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 
+#include "calc/common/core/le_bytes.h"
 #include "platform/files.h"
 
 namespace zc {
 
 namespace {
 
-static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
-
-void putU32(std::string& out, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFFu);
-}
-
-std::uint32_t getU32(const std::string& s, std::size_t pos) {
-    std::uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(s[pos + static_cast<std::size_t>(k)])) << (8 * k);
-    return v;
-}
-
 constexpr std::size_t kFlushSize = 1 << 20;
 
 }  // namespace
 
 UnfRecord& UnfRecord::i(std::int32_t v) {
-    putU32(bytes_, static_cast<std::uint32_t>(v));
+    putLE(bytes_, v);
     return *this;
 }
 
@@ -39,7 +27,7 @@ UnfRecord& UnfRecord::r(double v) {
     // conversion would be undefined); infinities and NaN keep theirs.
     if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
         throw std::range_error("The value " + numberText(v) + " is beyond the range of a 32-bit real");
-    putU32(bytes_, std::bit_cast<std::uint32_t>(static_cast<float>(v)));
+    putLE(bytes_, static_cast<float>(v));
     return *this;
 }
 
@@ -59,9 +47,9 @@ void UnfWriter::write(const UnfRecord& rec) {
     if (closed_) throw std::runtime_error("Write to closed file " + path_.string());
     const std::string& b = rec.bytes();
     if (b.size() > 0x7FFFFFFFu) throw std::runtime_error("Record too long for " + path_.string());
-    putU32(data_, static_cast<std::uint32_t>(b.size()));
+    putLE(data_, static_cast<std::uint32_t>(b.size()));
     data_ += b;
-    putU32(data_, static_cast<std::uint32_t>(b.size()));
+    putLE(data_, static_cast<std::uint32_t>(b.size()));
     if (data_.size() >= kFlushSize) {
         std::ofstream out(path_, std::ios::binary | std::ios::app);
         out.write(data_.data(), static_cast<std::streamsize>(data_.size()));
@@ -94,16 +82,16 @@ UnfRecordIn::UnfRecordIn(std::string payload, std::string where)
 
 std::int32_t UnfRecordIn::i() {
     if (remaining() < 4) throw FormatError(where_ + ": record holds no further item");
-    std::uint32_t v = getU32(payload_, pos_);
+    const auto v = getLE<std::int32_t>(payload_, pos_);
     pos_ += 4;
-    return static_cast<std::int32_t>(v);
+    return v;
 }
 
 float UnfRecordIn::r() {
     if (remaining() < 4) throw FormatError(where_ + ": record holds no further item");
-    std::uint32_t v = getU32(payload_, pos_);
+    const auto v = getLE<float>(payload_, pos_);
     pos_ += 4;
-    return std::bit_cast<float>(v);
+    return v;
 }
 
 std::string UnfRecordIn::text(std::size_t width) {
@@ -125,9 +113,9 @@ UnfRecordIn UnfReader::next() {
     std::string where = name_ + " record " + std::to_string(count_ + 1);
     if (atEnd()) throw FormatError(name_ + ": end of file after record " + std::to_string(count_));
     if (data_.size() - pos_ < 8) throw FormatError(where + ": bad record frame");
-    std::uint32_t len = getU32(data_, pos_);
+    std::uint32_t len = getLE<std::uint32_t>(data_, pos_);
     if (len > data_.size() - pos_ - 8) throw FormatError(where + ": bad record frame");
-    std::uint32_t tail = getU32(data_, pos_ + 4 + len);
+    std::uint32_t tail = getLE<std::uint32_t>(data_, pos_ + 4 + len);
     if (tail != len) throw FormatError(where + ": bad record frame");
     std::string payload = data_.substr(pos_ + 4, len);
     pos_ += 8 + static_cast<std::size_t>(len);

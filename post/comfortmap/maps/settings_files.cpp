@@ -5,6 +5,7 @@
 #include <exception>
 #include <system_error>
 
+#include "calc/common/core/le_bytes.h"
 #include "platform/files.h"
 
 namespace comfortmap {
@@ -14,10 +15,7 @@ namespace {
 // Items written one after the other, 4 bytes each, little-endian.
 class ItemWriter {
 public:
-    void put(int v) {
-        const auto u = static_cast<std::uint32_t>(v);
-        for (int b = 0; b < 4; ++b) bytes_.push_back(static_cast<char>((u >> (8 * b)) & 0xFF));
-    }
+    void put(int v) { zc::putLE<std::int32_t>(bytes_, v); }
     void put(bool v) { put(v ? -1 : 0); }
     void put(const OwnColours& c) {
         for (const auto& level : c)
@@ -40,10 +38,8 @@ public:
     std::size_t items() const { return bytes_.size() / 4; }
     void get(int& v) {
         if (pos_ + 4 > bytes_.size()) return;
-        std::uint32_t u = 0;
-        for (int b = 0; b < 4; ++b) u |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + static_cast<std::size_t>(b)])) << (8 * b);
+        v = zc::getLE<std::int32_t>(bytes_, pos_);
         pos_ += 4;
-        v = static_cast<int>(u);
     }
     void get(bool& v) {
         int i = v ? -1 : 0;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "calc/common/core/fortran_io.h"
+#include "calc/common/core/le_bytes.h"
 #include "platform/files.h"
 
 namespace vistor {
@@ -181,33 +181,20 @@ std::vector<Surface> readGeometry(const fs::path& dat1, std::string& title) {
 
 namespace {
 
-void putInt(std::string& out, std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
-}
-void putLogical(std::string& out, bool v) { putInt(out, v ? -1 : 0); }
-void putDouble(std::string& out, double v) {
-    std::uint64_t u = 0;
-    std::memcpy(&u, &v, sizeof u);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
-}
+void putLogical(std::string& out, bool v) { zc::putLE<std::int32_t>(out, v ? -1 : 0); }
 
 class RecordIn {
 public:
     explicit RecordIn(const std::string& bytes) : b_(bytes) {}
     std::int32_t integer() {
-        std::uint32_t u = 0;
-        for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(static_cast<unsigned char>(b_[p_ + static_cast<std::size_t>(i)])) << (8 * i);
+        const auto v = zc::getLE<std::int32_t>(b_, p_);
         p_ += 4;
-        return static_cast<std::int32_t>(u);
+        return v;
     }
     bool logical() { return (integer() & 1) != 0; }
     double real() {
-        std::uint64_t u = 0;
-        for (int i = 0; i < 8; ++i) u |= static_cast<std::uint64_t>(static_cast<unsigned char>(b_[p_ + static_cast<std::size_t>(i)])) << (8 * i);
+        const auto v = zc::getLE<double>(b_, p_);
         p_ += 8;
-        double v = 0;
-        std::memcpy(&v, &u, sizeof v);
         return v;
     }
 
@@ -222,12 +209,12 @@ std::string encodeSettings(const Settings& s) {
     std::string out;
     out.reserve(kIniBytes);
     for (bool inc : s.included) putLogical(out, inc);
-    for (int v : {s.EYE_ALT, s.EYE_AZ, s.HALF_HOUR, s.DAY, s.MONTH}) putInt(out, v);
+    for (int v : {s.EYE_ALT, s.EYE_AZ, s.HALF_HOUR, s.DAY, s.MONTH}) zc::putLE<std::int32_t>(out, v);
     putLogical(out, s.SOLAR_VIEW);
     putLogical(out, s.TRUE_SOLAR_TIME);
-    for (int v : {s.BUILDING_ROT, s.userLatitude, s.userLongitude, s.userMeridian}) putInt(out, v);
-    for (double v : {s.view.left, s.view.bottom, s.view.width, s.view.height}) putDouble(out, v);
-    putInt(out, s.SITE);
+    for (int v : {s.BUILDING_ROT, s.userLatitude, s.userLongitude, s.userMeridian}) zc::putLE<std::int32_t>(out, v);
+    for (double v : {s.view.left, s.view.bottom, s.view.width, s.view.height}) zc::putLE(out, v);
+    zc::putLE<std::int32_t>(out, s.SITE);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "calc/common/core/le_bytes.h"
 #include "calc/common/core/unformatted.h"
 #include "platform/files.h"
 
@@ -127,6 +128,24 @@ TEST_F(Unformatted, DumpToolPrintsIntegersAndRealsSideBySide) {
     EXPECT_NE(text.find("     2   1075838976             2.5"), std::string::npos) << text;
     EXPECT_NE(text.find("+ 78 79"), std::string::npos) << text;
     EXPECT_NE(std::system((std::string(ZC_UNFDUMP) + " > /dev/null 2>&1").c_str()), 0);
+}
+
+// The packing under every binary file, against bytes worked out by hand.
+TEST(LittleEndianBytes, ValuesArePackedLowestByteFirstAndReadBack) {
+    std::string out;
+    zc::putLE<std::int16_t>(out, -2);         // FFFE
+    zc::putLE<std::int32_t>(out, 0x01020304);
+    zc::putLE(out, 1.5f);                     // 0x3FC00000
+    zc::putLE(out, -2.0);                     // 0xC000000000000000
+    const std::string expected = std::string("\xFE\xFF", 2) + std::string("\x04\x03\x02\x01", 4) +
+                                 std::string("\0\0\xC0\x3F", 4) + std::string("\0\0\0\0\0\0\0\xC0", 8);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(zc::getLE<std::int16_t>(out, 0), -2);
+    EXPECT_EQ(zc::getLE<std::uint16_t>(out, 0), 0xFFFEu);
+    EXPECT_EQ(zc::getLE<std::int32_t>(out, 2), 0x01020304);
+    EXPECT_EQ(zc::getLE<float>(out, 6), 1.5f);
+    EXPECT_EQ(zc::getLE<double>(out, 10), -2.0);
+    EXPECT_EQ(zc::getLE<std::uint32_t>(std::string("\xFF\xFF\xFF\x80", 4), 0), 0x80FFFFFFu);
 }
 
 }  // namespace

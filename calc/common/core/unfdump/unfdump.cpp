@@ -1,7 +1,6 @@
 // Prints every record of an unformatted sequential file: its number and byte
 // count, then each 4-byte word as a 32-bit integer and a 32-bit real side by
 // side, and the text of its bytes.
-#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "calc/common/core/le_bytes.h"
 #include "calc/common/core/unformatted.h"
 
 int main(int argc, char** argv) {
@@ -25,15 +25,13 @@ int main(int argc, char** argv) {
             std::printf("Record %d (%zu bytes)\n", reader.recordNumber(), size);
             std::size_t words = size / 4;
             for (std::size_t w = 0; w < words; ++w) {
-                std::uint32_t u = 0;
                 std::string text;
-                for (int k = 0; k < 4; ++k) {
-                    unsigned char c = static_cast<unsigned char>(bytes[4 * w + static_cast<std::size_t>(k)]);
-                    u |= static_cast<std::uint32_t>(c) << (8 * k);
+                for (std::size_t k = 0; k < 4; ++k) {
+                    const auto c = static_cast<unsigned char>(bytes[4 * w + k]);
                     text += (c >= 32 && c < 127) ? static_cast<char>(c) : '.';
                 }
-                std::printf("%6zu %12d %15.7g  %s\n", w + 1, static_cast<std::int32_t>(u),
-                            static_cast<double>(std::bit_cast<float>(u)), text.c_str());
+                std::printf("%6zu %12d %15.7g  %s\n", w + 1, zc::getLE<std::int32_t>(bytes, 4 * w),
+                            static_cast<double>(zc::getLE<float>(bytes, 4 * w)), text.c_str());
             }
             if (size % 4 != 0) {
                 std::printf("%6s", "+");
