@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/frame.h"
 #include "calc/common/core/matrix.h"
 
@@ -14,7 +15,6 @@ namespace win = zc::window;
 
 namespace {
 
-constexpr double kPi7 = 3.1415927;
 constexpr double kSigma = 5.67e-8;
 constexpr double kSiToWindow = 0.1761095;  // W/m2K to Btu/h.F per ft2
 constexpr double kMetresPerFoot = 0.3048;
@@ -54,7 +54,7 @@ void setFace(win::DirectFace& f, double T, double Ts, double R, double Rs, doubl
 }  // namespace
 
 double DIFFINT(const DirectionGrid& grid) {
-    const double h = kPi7 / (2.0 * kGridSteps);
+    const double h = zc::kPiSingle / (2.0 * kGridSteps);
     double sum = 0.0, weights = 0.0;
     for (int i = 0; i < kGridSteps; ++i)
         for (int j = 0; j < kGridSteps; ++j) {
@@ -81,7 +81,7 @@ const win::CombinedOptics& RatedWindow::optics() const {
     return shaded() ? optics_ : lib_.typeOptics[static_cast<std::size_t>(type_ - 1)];
 }
 
-double RatedWindow::slatCosine() const { return kind_ == 1 ? std::cos(blind_.geometry[0] * kPi7 / 180.0) : 0.0; }
+double RatedWindow::slatCosine() const { return kind_ == 1 ? std::cos(blind_.geometry[0] * zc::kPiSingle / 180.0) : 0.0; }
 
 // ---------------------------------------------------------------- shading layers
 
@@ -151,10 +151,10 @@ void RatedWindow::BLIND_COMBI() {
     BlindGrids& G = *grids_;
     for (int j = 0; j < kGridSteps; ++j) {
         for (int i = 0; i < kGridSteps; ++i) {
-            const double alpha = j * kPi7 / 36.0, beta = i * kPi7 / 36.0;
+            const double alpha = j * zc::kPiSingle / 36.0, beta = i * zc::kPiSingle / 36.0;
             const double c = std::cos(beta) * std::cos(alpha);
             const double psi = std::atan(std::sin(alpha) / c);
-            const double x = clampGrid(psi / (kPi7 / 2.0));
+            const double x = clampGrid(psi / (zc::kPiSingle / 2.0));
             for (int side = 0; side < 2; ++side) {
                 double v[5];
                 for (int m = 0; m < 5; ++m) {
@@ -252,7 +252,7 @@ win::DirectValues RatedWindow::dir(int side, double c1, double c2) const {
     const bool front = side % 2 != 0;
     c1 = std::abs(c1);
     if (shaded() && kind_ == 1) {
-        const double u = std::acos(std::min(1.0, c1 / c2)) / (kPi7 / 2.0), v = std::acos(std::min(1.0, c2)) / (kPi7 / 2.0);
+        const double u = std::acos(std::min(1.0, c1 / c2)) / (zc::kPiSingle / 2.0), v = std::acos(std::min(1.0, c2)) / (zc::kPiSingle / 2.0);
         return {INTERPOL(front ? grids_->transFront : grids_->transBack, u, v),
                 INTERPOL(front ? grids_->reflFront : grids_->reflBack, u, v)};
     }
@@ -276,8 +276,8 @@ void RatedWindow::hour1(double c1, double c2, double irradiance) {
     solar_.fill(0.0);
     if (irradiance <= 0.0) return;
     if (shaded() && kind_ == 1) {
-        const double v = std::acos(std::min(1.0, c2)) / (kPi7 / 2.0);
-        const double w = std::acos(std::min(1.0, std::abs(c1) / c2)) / (kPi7 / 2.0);
+        const double v = std::acos(std::min(1.0, c2)) / (zc::kPiSingle / 2.0);
+        const double w = std::acos(std::min(1.0, std::abs(c1) / c2)) / (zc::kPiSingle / 2.0);
         for (int l = 0; l < n; ++l)
             solar_[static_cast<std::size_t>(l)] =
                 INTERPOL((c1 >= 0.0 ? grids_->absFront : grids_->absBack)[static_cast<std::size_t>(l)], w, v) * irradiance;

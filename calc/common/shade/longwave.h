@@ -8,6 +8,8 @@
 // areas in ft2, the result in Btu/h.
 #pragma once
 
+#include "calc/common/core/constants.h"
+
 namespace zc::shade {
 
 struct OuterLongWaveInput {
@@ -17,7 +19,7 @@ struct OuterLongWaveInput {
     double groundView = 0;
     double tout = 0;       // outdoor air, F
     double tsky = 0;       // sky, F
-    double sigma = 1.714e-9;  // Btu/(h ft2 R4)
+    double sigma = units::kSigmaEnglish;  // Btu/(h ft2 R4)
     // Shading-product mode: the device's solar absorptance and the hour's
     // direct normal irradiance (Btu/(h ft2)).
     bool shadingProduct = false;
