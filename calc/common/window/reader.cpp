@@ -89,12 +89,6 @@ std::string foldName(const std::string& token, NameCase nameCase) {
     return out;
 }
 
-std::string TokenReader::nextName(const std::string& what, NameCase nameCase) {
-    std::string token = next(what);
-    if (token.size() > static_cast<std::size_t>(kTokenLength)) token.resize(kTokenLength);
-    return foldName(token, nameCase);
-}
-
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

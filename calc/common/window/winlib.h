@@ -189,9 +189,6 @@ public:
     // Next token (XQV_READ_SUB); throws FatalError at the end of the text.
     // WHAT names the expected item for the message.
     std::string next(const std::string& what);
-    // Next token folded to the given letter case (XQV_READ_C) and cut to 16
-    // characters.
-    std::string nextName(const std::string& what, NameCase nameCase);
     int nextInt(const std::string& what);
     double nextReal(const std::string& what);
     int line() const { return line_; }  // line of the last token (1-based)

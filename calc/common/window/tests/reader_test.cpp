@@ -90,9 +90,9 @@ TEST(TokenReader, LongLines) {
 }
 
 TEST(TokenReader, NamesAreCutAndFolded) {
-    TokenReader tr("AbCdEfGhIjKlMnOpQrSt \xC5\xC4\xD6x\n", "t.lib");
-    EXPECT_EQ(tr.nextName("a", NameCase::Lower), "abcdefghijklmnop");
-    EXPECT_EQ(tr.nextName("b", NameCase::Lower), "\xE5\xE4\xF6x");
+    const WinLib lib = wtest::load("2\nAbCdEfGhIjKlMnOpQrSt 0.84 0.84 3 0.8 0.08\n\xC5\xC4\xD6x 0.84 0.84 3 0.8 0.08\n0\n0\n");
+    EXPECT_EQ(lib.glass[0].name, "abcdefghijklmnop");
+    EXPECT_EQ(lib.glass[1].name, "\xE5\xE4\xF6x");
     EXPECT_EQ(foldName("clear\xE5", NameCase::Upper), "CLEAR\xE5");
 }
 
