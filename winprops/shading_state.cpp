@@ -153,9 +153,7 @@ void readOptional(const fs::path& file, const std::string& name, F&& read) {
         zc::RecordReader in = zc::RecordReader::fromFile(file.string(), name);
         read(in);
     } catch (const zc::FormatError& e) {
-        std::string what = e.what();
-        if (what.rfind(name, 0) != 0) what = name + ": " + what;
-        throw std::runtime_error(what);
+        throw std::runtime_error(e.named(name).what());
     }
 }
 

@@ -92,9 +92,7 @@ auto readInput(const std::string& name, F&& read) {
     try {
         return read();
     } catch (const zc::FormatError& e) {
-        std::string what = e.what();
-        if (what.rfind(name, 0) != 0) what = name + ": " + what;
-        throw zc::CalcError(code::kReadError, what);
+        throw zc::CalcError(code::kReadError, e.named(name).what());
     }
 }
 

@@ -48,6 +48,11 @@ public:
     FormatError prefixed(const std::string& prefix) const {
         return FormatError(prefix + what(), cause_, place_, detail_);
     }
+    // The same error naming the file NAME: its message as it is when it
+    // starts with NAME already, else with "NAME: " in front.
+    FormatError named(const std::string& name) const {
+        return std::string_view(what()).starts_with(name) ? *this : prefixed(name + ": ");
+    }
 
 private:
     Cause cause_ = Cause::Other;

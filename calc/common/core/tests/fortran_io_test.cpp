@@ -333,6 +333,10 @@ TEST(FormatError, CarriesThePlaceAndTheFault) {
         EXPECT_EQ(e.cause(), FormatError::Cause::EndOfFile);
         // Named by a reader of the file, the error keeps its fields.
         EXPECT_EQ(e.prefixed("1.DAT: ").cause(), FormatError::Cause::EndOfFile);
+        // Named once: a message that starts with the name keeps it.
+        EXPECT_STREQ(e.named("dat1.dat").what(), "dat1.dat: end of file after record 0");
+        EXPECT_STREQ(e.named("temporar/dat1.dat").what(), "temporar/dat1.dat: dat1.dat: end of file after record 0");
+        EXPECT_EQ(e.named("temporar/dat1.dat").cause(), FormatError::Cause::EndOfFile);
     }
 }
 
