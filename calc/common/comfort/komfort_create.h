@@ -10,13 +10,14 @@
 
 #include "calc/common/comfort/comfort_data.h"
 #include "calc/common/comfort/surf_tmp.h"
+#include "calc/common/core/constants.h"
 #include "calc/common/core/frame.h"
 
 namespace zc {
 
 // Surfaces of the comfort zone and corners of a surface in the sections.
-inline constexpr int kKomfortMaxZoneSurfaces = 27;
-inline constexpr int kKomfortMaxCorners = 10;
+inline constexpr int kKomfortMaxZoneSurfaces = limits::kMaxZoneSurfaces;
+inline constexpr int kKomfortMaxCorners = limits::kMaxCorners;
 
 // Outcome codes of XJ_KOMFORT_CREATE.
 enum KomfortCreateCode {

@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/fortran_io.h"
 
 namespace zc {
 
-inline constexpr int kSchedMaxZones = 9;
+inline constexpr int kSchedMaxZones = limits::kMaxZones;
 inline constexpr int kSchedMaxPeriods = 5;
 inline constexpr int kSchedValues = 36;
 inline constexpr int kSchedHours = 24;
