@@ -31,8 +31,7 @@ GenParsCheck checkGenPars(const GenParsForm& f) {
         if (shell::inSingleRange(text, r.min, r.max)) continue;
         // A calculated interior coefficient is stored as -1.
         if (r.field == GenParsField::Inter && text == "-1" && f.calculate) continue;
-        check.message += shell::rangeLine(r.head, r.min, r.max) + "\r";
-        if (!check.focus) check.focus = r.field;
+        check.fail(r.field, shell::rangeLine(r.head, r.min, r.max));
     }
     return check;
 }

@@ -8,6 +8,7 @@
 
 #include "frontend/model/app_state.h"
 #include "frontend/model/prompt.h"
+#include "frontend/shell/editor_form.h"
 
 namespace zomar::site {
 
@@ -26,11 +27,7 @@ struct GenParsForm {
     const std::string& operator[](GenParsField f) const { return text[static_cast<int>(f)]; }
 };
 
-struct GenParsCheck {
-    std::string message;
-    std::optional<GenParsField> focus;
-    bool passed() const { return message.empty(); }
-};
+using GenParsCheck = shell::EditorCheck<GenParsField>;
 
 GenParsCheck checkGenPars(const GenParsForm& form);
 

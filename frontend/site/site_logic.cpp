@@ -74,12 +74,8 @@ const char* siteFieldName(SiteField field) { return kFieldNames[static_cast<int>
 
 SiteCheck checkSiteFields(const SiteForm& f, const fs::path& caseDir) {
     SiteCheck check;
-    auto fail = [&](SiteField field, const std::string& line) {
-        check.message += line + "\r";
-        if (!check.focus) check.focus = field;
-    };
     auto range = [&](SiteField field, const char* head, double min, double max) {
-        if (!inSingleRange(TrimBlanks(f[field]), min, max)) fail(field, rangeLine(head, min, max));
+        if (!inSingleRange(TrimBlanks(f[field]), min, max)) check.fail(field, rangeLine(head, min, max));
     };
     range(SiteField::Latitude, "Latitude must be a value (", -90, 90);
     range(SiteField::Rotation, "Rotation must be a value (", -360, 360);
@@ -91,15 +87,15 @@ SiteCheck checkSiteFields(const SiteForm& f, const fs::path& caseDir) {
     range(SiteField::LDDay, "Day must be a value (", 1, lastDayOf(f, SiteField::LDYear, SiteField::LDMonth));
     if (dateNumber(f, SiteField::FDYear, SiteField::FDMonth, SiteField::FDDay) >
         dateNumber(f, SiteField::LDYear, SiteField::LDMonth, SiteField::LDDay))
-        fail(SiteField::FDYear, "Last date must be greater than First date");
+        check.fail(SiteField::FDYear, "Last date must be greater than First date");
     // Any length and blanks inside pass: the programs read the whole record.
     const std::string climate = TrimBlanks(f[SiteField::Climate]);
     if (hasControlCharacter(climate) || !FileExists(climateFileOf(climate, caseDir)))
-        fail(SiteField::Climate, "File does not exist, or has a control character in it");
+        check.fail(SiteField::Climate, "File does not exist, or has a control character in it");
     const std::string tt = TrimBlanks(f[SiteField::T_T]);
     if (!tt.empty() && !(IsNumberText(tt) && LeadingNumber(tt) >= -70 && LeadingNumber(tt) <= 70))
-        fail(SiteField::T_T, rangeLine("Temperatur must be a value (", -70, 70));
-    if (tt.empty() && f.temperatureOption == 1) fail(SiteField::T_T, "No outdoor temparture set !");
+        check.fail(SiteField::T_T, rangeLine("Temperatur must be a value (", -70, 70));
+    if (tt.empty() && f.temperatureOption == 1) check.fail(SiteField::T_T, "No outdoor temparture set !");
     range(SiteField::Longitude, "Longitude must be a value (", -180, 180);
     range(SiteField::Timem, "Time meridian must be a value (", -180, 180);
     return check;

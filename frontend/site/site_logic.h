@@ -12,6 +12,7 @@
 
 #include "frontend/model/app_state.h"
 #include "frontend/model/prompt.h"
+#include "frontend/shell/editor_form.h"
 
 namespace zomar::site {
 
@@ -44,11 +45,7 @@ struct SiteForm {
 
 // The outcome of a check: the message lines (each ended by a carriage
 // return) and the first failing field.
-struct SiteCheck {
-    std::string message;
-    std::optional<SiteField> focus;
-    bool passed() const { return message.empty(); }
-};
+using SiteCheck = shell::EditorCheck<SiteField>;
 
 // The fourteen checks of the fields, in their order. A relative climate
 // path is looked for in CASEDIR, where the programs read it.
