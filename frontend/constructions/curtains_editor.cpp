@@ -70,16 +70,8 @@ static CurtainRow curtainRow(const std::string& number, const CurtainForm& form)
             FirstCommaToPoint(TrimBlanks(form[CurtainField::RValue]))};
 }
 
-static bool passes(Prompter& prompter, const CurtainForm& form, std::optional<CurtainField>* focus) {
-    const CurtainCheck check = checkCurtain(form);
-    if (check.passed()) return true;
-    prompter.message("MESSAGE", check.message, Buttons::Ok, Icon::Warning);
-    if (focus) *focus = check.focus;
-    return false;
-}
-
 bool CurtainsEditor::confirmAdd(int number, const CurtainForm& form, std::optional<CurtainField>* focus) {
-    if (!canAdd() || !passes(prompter_, form, focus)) return false;
+    if (!canAdd() || !shell::acceptCheck(prompter_, checkCurtain(form), focus)) return false;
     list_.insertInOrder(curtainRow(std::to_string(number), form));
     state_.NumMoveInsLib = list_.count();
     changed_ = true;
@@ -98,7 +90,7 @@ CurtainForm CurtainsEditor::currentForm() const {
 }
 
 bool CurtainsEditor::confirmEdit(const CurtainForm& form, std::optional<CurtainField>* focus) {
-    if (list_.current < 0 || !passes(prompter_, form, focus)) return false;
+    if (list_.current < 0 || !shell::acceptCheck(prompter_, checkCurtain(form), focus)) return false;
     CurtainRow& r = list_.rows[static_cast<size_t>(list_.current)];
     r = curtainRow(r[0], form);
     changed_ = true;

@@ -76,16 +76,8 @@ static OpaqueRow rowOf(const std::string& number, const OpaqueForm& form) {
             TrimBlanks(form[OpaqueField::Heat]), TrimBlanks(form[OpaqueField::Density])};
 }
 
-static bool passes(Prompter& prompter, const OpaqueForm& form, std::optional<OpaqueField>* focus) {
-    const OpaqueCheck check = checkOpaque(form);
-    if (check.passed()) return true;
-    prompter.message("MESSAGE", check.message, Buttons::Ok, Icon::Warning);
-    if (focus) *focus = check.focus;
-    return false;
-}
-
 bool OpaqueEditor::confirmAdd(int number, const OpaqueForm& form, std::optional<OpaqueField>* focus) {
-    if (!passes(prompter_, form, focus)) return false;
+    if (!shell::acceptCheck(prompter_, checkOpaque(form), focus)) return false;
     list_.insertInOrder(rowOf(std::to_string(number), form));
     state_.NumOpaqueLib = list_.count();
     changed_ = true;
@@ -101,7 +93,7 @@ OpaqueForm OpaqueEditor::currentForm() const {
 }
 
 bool OpaqueEditor::confirmEdit(const OpaqueForm& form, std::optional<OpaqueField>* focus) {
-    if (!canEditCurrent() || !passes(prompter_, form, focus)) return false;
+    if (!canEditCurrent() || !shell::acceptCheck(prompter_, checkOpaque(form), focus)) return false;
     OpaqueRow& r = list_.rows[static_cast<size_t>(list_.current)];
     r = rowOf(TrimBlanks(r[0]), form);
     changed_ = true;

@@ -106,12 +106,7 @@ bool GasesEditor::confirm(GasMode mode, const GasForm& form, std::optional<GasFi
     const bool editing = mode == GasMode::Edit;
     if (editing ? current_ >= static_cast<int>(rows_.size()) : rows_.size() >= static_cast<size_t>(kGasRows))
         return false;
-    const GasCheck check = checkGas(form, namesBut(editing ? current_ : -1));
-    if (!check.passed()) {
-        prompter_.message("MESSAGE", check.message, Buttons::Ok, Icon::Warning);
-        if (focus) *focus = check.focus;
-        return false;
-    }
+    if (!shell::acceptCheck(prompter_, checkGas(form, namesBut(editing ? current_ : -1)), focus)) return false;
     GasRow row;
     for (int c = 0; c < kGasFieldCount; ++c) row[static_cast<size_t>(c)] = FirstCommaToPoint(TrimBlanks(form.text[static_cast<size_t>(c)]));
     if (editing) {

@@ -276,12 +276,7 @@ AngleForm GlassTypesEditor::currentAngle() const {
 }
 
 bool GlassTypesEditor::confirmAngle(AngleMode mode, const AngleForm& form, std::optional<AngleField>* focus) {
-    const AngleCheck result = checkAngleRow(form);
-    if (!result.passed()) {
-        prompter_.message("MESSAGE", result.message, Buttons::Ok, Icon::Warning);
-        if (focus) *focus = result.focus;
-        return false;
-    }
+    if (!shell::acceptCheck(prompter_, checkAngleRow(form), focus)) return false;
     int& n = form_.numAngles;
     int target = angleRow_;
     if (mode == AngleMode::Edit) {

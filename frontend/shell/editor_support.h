@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "frontend/model/prompt.h"
 #include "frontend/model/read_outcome.h"
 #include "frontend/runner/flags.h"
+#include "frontend/shell/editor_form.h"
 
 namespace zomar::shell {
 
@@ -24,6 +26,18 @@ bool inSingleRange(const std::string& trimmedText, double min, double max);
 // signed-number form: "Latitude must be a value (" gives
 // "Latitude must be a value (-90 -  90)".
 std::string rangeLine(const std::string& head, double min, double max);
+
+// The outcome of a form's checks as its OK takes it: true when CHECK passed;
+// else its message is shown under TITLE, FOCUS (when given) receives the
+// field to go to, and the result is false.
+template <typename Field>
+bool acceptCheck(Prompter& prompter, const EditorCheck<Field>& check, std::optional<Field>* focus,
+                 const std::string& title = "MESSAGE") {
+    if (check.passed()) return true;
+    prompter.message(title, check.message, Buttons::Ok, Icon::Warning);
+    if (focus) *focus = check.focus;
+    return false;
+}
 
 // What a reader left behind, told when an editor opens: a file that cannot
 // be read is named and the result is false (the editor does not open, so a

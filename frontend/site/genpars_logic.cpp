@@ -81,12 +81,7 @@ void GenParsEditor::chooseCalculate(bool calculate) {
 }
 
 bool GenParsEditor::ok(std::optional<GenParsField>* focus) {
-    const GenParsCheck check = checkGenPars(form_);
-    if (!check.passed()) {
-        prompter_.message("MESSAGE", check.message, Buttons::Ok, Icon::Warning);
-        if (focus) *focus = check.focus;
-        return false;
-    }
+    if (!shell::acceptCheck(prompter_, checkGenPars(form_), focus)) return false;
     if (!shell::writeCaseFile(prompter_, state_.CurCaseDir, kGenParsFile, genParsLines(form_),
                               "General Parameters"))
         return false;

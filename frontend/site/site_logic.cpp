@@ -329,12 +329,7 @@ void SiteEditor::readPeriod() {
 }
 
 bool SiteEditor::ok(std::optional<SiteField>* focus) {
-    const SiteCheck check = checkSiteFields(form_, caseDir());
-    if (!check.passed()) {
-        prompter_.message(kSiteCheckTitle, check.message, Buttons::Ok, Icon::Warning);
-        if (focus) *focus = check.focus;
-        return false;
-    }
+    if (!shell::acceptCheck(prompter_, checkSiteFields(form_, caseDir()), focus, kSiteCheckTitle)) return false;
     if (!writeCaseFile(prompter_, caseDir(), kSiteFile, siteInpLines(form_), "Site")) return false;
     if (modified_) markCurrentCase(prompter_, state_, {false, false, false, false, true, true});
     modified_ = false;
