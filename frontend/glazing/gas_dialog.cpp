@@ -33,7 +33,7 @@ std::unique_ptr<shell::FormDialog> makeAddGasDialog(GasMode mode, const GasForm&
                           name ? kGasNameLength : kGasValueLength, 100, form[r.field], r.unit});
     }
     return std::make_unique<shell::FormDialog>(
-        shell::FormLayout{"Addgas", gasModeCaption(mode), "", "", "OK", true}, fields,
+        shell::FormLayout{"Addgas", rowModeCaption(mode), "", "", "OK", true}, fields,
         shell::formConfirm<GasForm, GasField>([&editor, mode](const GasForm& f, std::optional<GasField>* focus) {
             return editor.confirm(mode, f, focus);
         }),

@@ -19,15 +19,6 @@ const char* gasValueName(GasField field) {
     return names[static_cast<int>(field)];
 }
 
-const char* gasModeCaption(GasMode mode) {
-    switch (mode) {
-    case GasMode::Add: return "Add data";
-    case GasMode::Insert: return "Insert data";
-    case GasMode::Edit: break;
-    }
-    return "Edit data";
-}
-
 GasCheck checkGas(const GasForm& form, const std::vector<std::string>& others) {
     GasCheck check;
     auto fail = [&](GasField f, const std::string& line) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/glazing/row_mode.h"
 #include "frontend/model/app_state.h"
 #include "frontend/model/prompt.h"
 #include "frontend/model/read_outcome.h"
@@ -38,8 +39,8 @@ using GasCheck = shell::EditorCheck<GasField>;
 // CheckGas on FORM; OTHERS are the names of the other gas types.
 GasCheck checkGas(const GasForm& form, const std::vector<std::string>& others);
 
-enum class GasMode { Add, Insert, Edit };
-const char* gasModeCaption(GasMode mode);  // "Add data", "Insert data", "Edit data"
+// How Addgas opens.
+using GasMode = RowMode;
 
 using GasRow = std::array<std::string, kGasFieldCount>;
 

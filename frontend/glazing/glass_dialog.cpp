@@ -43,7 +43,7 @@ std::unique_ptr<shell::FormDialog> makeAddAngleDialog(AngleMode mode, const Angl
         return shell::FormField{static_cast<int>(f), angleFieldName(f), label, 32767, 70, form[f]};
     };
     return std::make_unique<shell::FormDialog>(
-        shell::FormLayout{"AddAngle", angleModeCaption(mode), "", "", "OK", true},
+        shell::FormLayout{"AddAngle", rowModeCaption(mode), "", "", "OK", true},
         std::vector<shell::FormField>{field(AngleField::transm, "Transmission :"),
                                       field(AngleField::Absf, "Reflect. front : "),
                                       field(AngleField::Absb, "Reflect. back :")},

@@ -103,15 +103,6 @@ AngleCheck checkAngleRow(const AngleForm& form) {
     return check;
 }
 
-const char* angleModeCaption(AngleMode mode) {
-    switch (mode) {
-    case AngleMode::Add: return "Add data";
-    case AngleMode::Insert: return "Insert data";
-    case AngleMode::Edit: break;
-    }
-    return "Edit data";
-}
-
 GlassTypesEditor::GlassTypesEditor(AppState& state, Prompter& prompter)
     : state_(state), prompter_(prompter), table_(std::make_unique<GlassTp>()) {}
 GlassTypesEditor::~GlassTypesEditor() = default;

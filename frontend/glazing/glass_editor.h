@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/glazing/row_mode.h"
 #include "frontend/model/app_state.h"
 #include "frontend/model/libraries.h"
 #include "frontend/model/prompt.h"
@@ -60,8 +61,8 @@ using AngleForm = shell::EditorForm<AngleField, kAngleFieldCount>;
 using AngleCheck = shell::EditorCheck<AngleField>;  // the focus: the field of the last line
 AngleCheck checkAngleRow(const AngleForm& form);
 
-enum class AngleMode { Add, Insert, Edit };
-const char* angleModeCaption(AngleMode mode);  // "Add data", "Insert data", "Edit data"
+// How AddAngle opens.
+using AngleMode = RowMode;
 
 class GlassTypesEditor {
 public:

@@ -33,7 +33,7 @@ WindowRater libraryRater(zomar1::WindowRatingLibrary& library) {
 PaneDialog::PaneDialog(WindowTypesEditor& editor, PaneMode mode, QWidget* parent)
     : QDialog(parent), editor_(editor), mode_(mode) {
     setObjectName(QStringLiteral("AddGaGl"));
-    setWindowTitle(QString::fromLatin1(paneModeCaption(mode)));
+    setWindowTitle(QString::fromLatin1(rowModeCaption(mode)));
     const PaneForm form = editor.paneForm(mode);
 
     // The choices are picked from the libraries' lists, read afresh.

@@ -36,15 +36,6 @@ std::string windowTypeItem(int number, const std::string& name) {
 
 int windowTypeItemNumber(const std::string& item) { return LeadingInteger(StrBefore(item, kItemSeparator)); }
 
-const char* paneModeCaption(PaneMode mode) {
-    switch (mode) {
-    case PaneMode::Add: return "Add data";
-    case PaneMode::Insert: return "Insert data";
-    case PaneMode::Edit: break;
-    }
-    return "Edit data";
-}
-
 WindowTypesEditor::WindowTypesEditor(AppState& state, Prompter& prompter, WindowRater rater)
     : state_(state), prompter_(prompter), rater_(std::move(rater)), table_(std::make_unique<WndTp>()) {}
 WindowTypesEditor::~WindowTypesEditor() = default;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/glazing/row_mode.h"
 #include "frontend/model/app_state.h"
 #include "frontend/model/libraries.h"
 #include "frontend/model/prompt.h"
@@ -48,8 +49,7 @@ struct RatingOutcome {
 using WindowRater = std::function<RatingOutcome(const std::filesystem::path& projectDir, int type)>;
 
 // The pane dialog AddGaGl: its mode and what it shows and returns.
-enum class PaneMode { Add, Insert, Edit };
-const char* paneModeCaption(PaneMode mode);  // "Add data", "Insert data", "Edit data"
+using PaneMode = RowMode;
 struct PaneForm {
     std::string glass;      // Combo1
     bool reversed = false;  // Check1
