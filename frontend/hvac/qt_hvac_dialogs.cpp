@@ -9,7 +9,7 @@
 
 #include "frontend/hvac/schedule_dialogs.h"
 #include "frontend/model/text_helpers.h"
-#include "frontend/shell/qt_center.h"
+#include "frontend/shell/qt_modal.h"
 #include "frontend/shell/qt_text.h"
 #include "frontend/hvac/qt_hvac_widgets.h"
 #include "frontend/shell/qt_widgets.h"
@@ -257,10 +257,7 @@ void MonthlyPeriodDialog::ok() {
 
 namespace {
 
-bool run(QDialog& dialog) {
-    shell::centerForm(&dialog);
-    return dialog.exec() == QDialog::Accepted;
-}
+bool run(QDialog& dialog) { return shell::runCentred(dialog) == QDialog::Accepted; }
 
 }  // namespace
 

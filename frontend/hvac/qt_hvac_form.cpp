@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "frontend/hvac/qt_hvac_dialogs.h"
-#include "frontend/shell/qt_center.h"
+#include "frontend/shell/qt_modal.h"
 #include "frontend/shell/qt_text.h"
 #include "frontend/hvac/qt_hvac_widgets.h"
 #include "frontend/shell/qt_widgets.h"
@@ -438,9 +438,7 @@ void openHvacEditor(shell::ShellContext& context, QWidget* parent) {
     QtHvacDialogs dialogs(context.prompter, [&context](int topic) { context.help(topic); });
     HvacForm form(context.state, context.prompter, dialogs, parent);
     dialogs.setParent(&form);
-    if (!form.load()) return;
-    shell::centerForm(&form);
-    form.exec();
+    if (form.load()) shell::runCentred(form);
 }
 
 void connectHvacCommands(shell::MainWindow& window, shell::ShellContext& context) {

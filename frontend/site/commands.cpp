@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "frontend/shell/qt_center.h"
+#include "frontend/shell/qt_modal.h"
 #include "frontend/site/climate_import_dialog.h"
 #include "frontend/site/fluidadv_dialog.h"
 #include "frontend/site/forcevent_dialog.h"
@@ -20,9 +20,7 @@ template <typename Dialog>
 void openOnCase(shell::MainWindow& window, shell::ShellContext& context) {
     if (context.state.CurCaseDir.empty()) return;
     Dialog dialog(context, &window);
-    if (!dialog.load()) return;
-    shell::centerForm(&dialog);
-    dialog.exec();
+    if (dialog.load()) shell::runCentred(dialog);
 }
 
 // Opens DIALOG modally on the open case where it was designed (the
@@ -47,8 +45,7 @@ void connectSiteCommands(shell::MainWindow& window, shell::ShellContext& context
     window.connectCommand("M_ForcedVent", [&window, &context] { openInPlace<ForceVentDialog>(window, context); });
     window.connectCommand("M_Copyclimaticdatafiles", [&window, &context] {
         ClimateImportDialog dialog(context, context.home, &window);
-        shell::centerForm(&dialog);
-        dialog.exec();
+        shell::runCentred(dialog);
     });
     // The converted listings stay readable until the front end ends: the
     // folder goes with the main window's commands.

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "frontend/model/text_helpers.h"
-#include "frontend/shell/qt_center.h"
+#include "frontend/shell/qt_modal.h"
 #include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
 #include "frontend/site/genpars_dialog.h"
@@ -181,9 +181,7 @@ SiteDialog::SiteDialog(shell::ShellContext& context, QWidget* parent)
     auto* genPars = shell::makeButton(this, "Command4", "General parameters");
     connect(genPars, &QPushButton::clicked, this, [this] {
         GenParsDialog dialog(context_, this);
-        if (!dialog.load()) return;
-        shell::centerForm(&dialog);
-        dialog.exec();
+        if (dialog.load()) shell::runCentred(dialog);
     });
     auto* right = new QVBoxLayout;
     right->addWidget(solar);
