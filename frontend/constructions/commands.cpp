@@ -7,22 +7,11 @@
 
 namespace zomar::constructions {
 
-namespace {
-
-// Opens an editor of type DIALOG over WINDOW when it can read its file.
-template <typename Dialog>
-void openEditor(shell::MainWindow& window, shell::ShellContext& context) {
-    Dialog dialog(context, &window);
-    if (dialog.load()) shell::runCentred(dialog);
-}
-
-}  // namespace
-
 void connectConstructionCommands(shell::MainWindow& window, shell::ShellContext& context) {
-    window.connectCommand("M_OpaqueMaterial", [&] { openEditor<OpaqueMtrlDialog>(window, context); });
-    window.connectCommand("M_Wall", [&] { openEditor<WallsDialog>(window, context); });
-    window.connectCommand("M_MovableInsulation", [&] { openEditor<MoveInsDialog>(window, context); });
-    window.connectCommand("M_MISchedule", [&] { openEditor<MISchedDialog>(window, context); });
+    window.connectCommand("M_OpaqueMaterial", [&] { shell::runLoaded<OpaqueMtrlDialog>(context, &window); });
+    window.connectCommand("M_Wall", [&] { shell::runLoaded<WallsDialog>(context, &window); });
+    window.connectCommand("M_MovableInsulation", [&] { shell::runLoaded<MoveInsDialog>(context, &window); });
+    window.connectCommand("M_MISchedule", [&] { shell::runLoaded<MISchedDialog>(context, &window); });
 }
 
 }  // namespace zomar::constructions

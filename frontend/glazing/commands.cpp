@@ -17,22 +17,15 @@ zomar1::WindowRatingLibrary& ratingLibrary() {
     return library;
 }
 
-template <typename Dialog>
-void openEditor(shell::MainWindow& window, shell::ShellContext& context) {
-    Dialog dialog(context, &window);
-    if (dialog.load()) shell::runCentred(dialog);
-}
-
 void openWindowTypes(shell::MainWindow& window, shell::ShellContext& context) {
-    WindowTypesDialog dialog(context, libraryRater(ratingLibrary()), &window);
-    if (dialog.load()) shell::runCentred(dialog);
+    shell::runLoaded<WindowTypesDialog>(context, libraryRater(ratingLibrary()), &window);
 }
 
 }  // namespace
 
 void connectGlazingCommands(shell::MainWindow& window, shell::ShellContext& context) {
-    window.connectCommand("M_Glass_Types", [&] { openEditor<GlassTypesDialog>(window, context); });
-    window.connectCommand("M_Gases", [&] { openEditor<GasesDialog>(window, context); });
+    window.connectCommand("M_Glass_Types", [&] { shell::runLoaded<GlassTypesDialog>(context, &window); });
+    window.connectCommand("M_Gases", [&] { shell::runLoaded<GasesDialog>(context, &window); });
     window.connectCommand("M_Window_types", [&] { openWindowTypes(window, context); });
     window.connectCommand("M_Windows_9701", [&] { openWindowTypes(window, context); });
 }

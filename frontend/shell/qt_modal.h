@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <utility>
 
 #include "frontend/shell/qt_center.h"
 
@@ -16,6 +17,14 @@ using ModalRunner = std::function<int(QDialog&)>;
 inline int runCentred(QDialog& dialog) {
     centerForm(&dialog);
     return dialog.exec();
+}
+
+// An editor's dialog of type DIALOG made from ARGS and run centred when its
+// load() could read what it edits (else load has told why, and nothing is shown).
+template <typename Dialog, typename... Args>
+void runLoaded(Args&&... args) {
+    Dialog dialog(std::forward<Args>(args)...);
+    if (dialog.load()) runCentred(dialog);
 }
 
 }  // namespace zomar::shell

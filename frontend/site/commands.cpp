@@ -18,9 +18,7 @@ namespace {
 // Opens DIALOG modally on the open case, centred on the screen.
 template <typename Dialog>
 void openOnCase(shell::MainWindow& window, shell::ShellContext& context) {
-    if (context.state.CurCaseDir.empty()) return;
-    Dialog dialog(context, &window);
-    if (dialog.load()) shell::runCentred(dialog);
+    if (!context.state.CurCaseDir.empty()) shell::runLoaded<Dialog>(context, &window);
 }
 
 // Opens DIALOG modally on the open case where it was designed (the

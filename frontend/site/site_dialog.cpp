@@ -180,8 +180,7 @@ SiteDialog::SiteDialog(shell::ShellContext& context, QWidget* parent)
     }
     auto* genPars = shell::makeButton(this, "Command4", "General parameters");
     connect(genPars, &QPushButton::clicked, this, [this] {
-        GenParsDialog dialog(context_, this);
-        if (dialog.load()) shell::runCentred(dialog);
+        shell::runLoaded<GenParsDialog>(context_, this);
     });
     auto* right = new QVBoxLayout;
     right->addWidget(solar);
