@@ -11,39 +11,19 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-#include "fixture.h"
+#include "dialog_fixture.h"
 #include "frontend/constructions/commands.h"
 #include "frontend/constructions/curtains_dialog.h"
 #include "frontend/constructions/opaque_dialog.h"
 #include "frontend/constructions/walls_dialog.h"
 #include "frontend/shell/main_window.h"
-#include "frontend/shell/settings_store.h"
 
 using namespace zomar;
 using namespace zomar::constructions;
 
 namespace {
 
-class Dialogs : public constructiontest::Project {
-protected:
-    Dialogs() { shelltest::app(); }
-
-    template <typename T = QPushButton>
-    static T* child(QWidget& w, const char* name) {
-        T* found = w.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static std::string cell(QTableWidget* t, int row, int column) {
-        const QTableWidgetItem* item = t->item(row, column);
-        return item ? item->text().toStdString() : std::string();
-    }
-
-    shell::MemorySettingsStore store;
-    platform::ScriptedProgramStarter starter{[](const auto&) { return platform::StartOutcome{}; }};
-    shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                                dir.path(), dir.path(), {}};
-};
+using Dialogs = constructiontest::DialogProject;
 
 TEST_F(Dialogs, OpaqueMaterialsAddAMaterialThroughItsDialog) {
     auto lines = constructiontest::standardMaterials();

@@ -12,13 +12,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "frontend/constructions/tests/fixture.h"
+#include "frontend/constructions/tests/dialog_fixture.h"
 #include "frontend/glazing/commands.h"
 #include "frontend/glazing/gas_dialog.h"
 #include "frontend/glazing/glass_dialog.h"
 #include "frontend/glazing/window_types_dialog.h"
 #include "frontend/model/text_helpers.h"
-#include "frontend/shell/settings_store.h"
 #include "winprops/client/window_rating_client.h"
 
 using namespace zomar;
@@ -26,10 +25,9 @@ using namespace zomar::glazing;
 
 namespace {
 
-class Dialogs : public constructiontest::Project {
+class Dialogs : public constructiontest::DialogProject {
 protected:
     Dialogs() {
-        shelltest::app();
         // The master glazing libraries that a new project receives.
         const fs::path master = fs::path(ZOMAR_SOURCE_DIR) / "examples" / "master";
         fs::copy_file(master / "GLASSTP.INP", project() / "Glasstp.INP");
@@ -37,22 +35,7 @@ protected:
         fs::copy_file(master / "WNDTP.LIB", project() / "Wndtp.LIB");
     }
 
-    template <typename T = QPushButton>
-    static T* child(QWidget& w, const char* name) {
-        T* found = w.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static std::string cell(QTableWidget* t, int row, int column) {
-        const QTableWidgetItem* item = t->item(row, column);
-        return item ? item->text().toStdString() : std::string();
-    }
     static void click(QListWidget* list, int row) { emit list->itemClicked(list->item(row)); }
-
-    shell::MemorySettingsStore store;
-    platform::ScriptedProgramStarter starter{[](const auto&) { return platform::StartOutcome{}; }};
-    shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                                dir.path(), dir.path(), {}};
 };
 
 TEST_F(Dialogs, GlassTypesArrangeByDataTypeAndTakeAngleRowsFromTheirDialog) {
