@@ -42,27 +42,23 @@ DailyPeriodForm DailyPeriodForm::forEdit(const DailyRequest& request) {
 }
 
 // A scroll bar set to the value it has raises no change.
-void DailyPeriodForm::setD1(int v) { if (v != D1) { D1 = v; changedD1(); } }
-void DailyPeriodForm::setM1(int v) { if (v != M1) { M1 = v; changedM1(); } }
-void DailyPeriodForm::setD2(int v) { if (v != D2) { D2 = v; changedD2(); } }
-void DailyPeriodForm::setM2(int v) { if (v != M2) { M2 = v; changedM2(); } }
-void DailyPeriodForm::scrollD1(int v) { setD1(v); }
-void DailyPeriodForm::scrollM1(int v) { setM1(v); }
-void DailyPeriodForm::scrollD2(int v) { setD2(v); }
-void DailyPeriodForm::scrollM2(int v) { setM2(v); }
+void DailyPeriodForm::scrollD1(int v) { if (v != D1) { D1 = v; changedD1(); } }
+void DailyPeriodForm::scrollM1(int v) { if (v != M1) { M1 = v; changedM1(); } }
+void DailyPeriodForm::scrollD2(int v) { if (v != D2) { D2 = v; changedD2(); } }
+void DailyPeriodForm::scrollM2(int v) { if (v != M2) { M2 = v; changedM2(); } }
 
 void DailyPeriodForm::changedM1() {
-    if (M1 > M2) setM1(M2);  // the start month never passes the end month
+    if (M1 > M2) scrollM1(M2);  // the start month never passes the end month
     startMonth = std::to_string(M1);
-    setD1(1);
+    scrollD1(1);
 }
 
 void DailyPeriodForm::changedM2() {
     if (M2 < M1)
-        setM2(M1);
+        scrollM2(M1);
     else
         endMonth = std::to_string(M2);
-    setD2(kScrollDays[static_cast<size_t>(M2)]);  // the end day jumps to the month's last day
+    scrollD2(kScrollDays[static_cast<size_t>(M2)]);  // the end day jumps to the month's last day
 }
 
 void DailyPeriodForm::changedD1() {

@@ -32,7 +32,8 @@ struct DailyPeriodForm {
     // The edit dialog: the dates of the edited item "d/m-d/m".
     static DailyPeriodForm forEdit(const DailyRequest& request);
 
-    // The user moved a scroll bar to VALUE.
+    // A scroll bar moved to VALUE, by the user or by the form keeping the
+    // start before the end; a bar set to the value it has raises no change.
     void scrollD1(int value);
     void scrollM1(int value);
     void scrollD2(int value);
@@ -50,10 +51,6 @@ private:
     void changedM1();
     void changedD2();
     void changedM2();
-    void setD1(int v);
-    void setM1(int v);
-    void setD2(int v);
-    void setM2(int v);
 };
 
 struct MonthlyPeriodForm {
