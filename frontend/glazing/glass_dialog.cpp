@@ -229,9 +229,9 @@ void GlassTypesDialog::refresh() {
     refreshing_ = false;
     arrange();
     if (const auto focus = editor_.takeFocusRequest()) {
-        if (QWidget* w = focusField(*focus)) {
-            w->setFocus();
-            if (auto* box = qobject_cast<QLineEdit*>(w)) box->selectAll();
+        if (QLineEdit* box = focusField(*focus)) {
+            box->setFocus();
+            box->selectAll();
         }
     }
 }
