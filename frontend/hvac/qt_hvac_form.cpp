@@ -278,7 +278,7 @@ void HvacForm::build() {
     for (int k = 0; k < 6; ++k)
         connect(combos[k], &QComboBox::activated, this, [this, click = clicks[k]](int index) {
             (editor_.*click)(index);
-            after();
+            refresh();
         });
     const std::pair<const char*, void (HvacEditor::*)()> commands[] = {
         {"SAcmb", &HvacEditor::clickSAcmb},   {"SDcmb", &HvacEditor::clickSDcmb},
@@ -292,25 +292,25 @@ void HvacForm::build() {
         connect(findChild<QPushButton*>(QString::fromLatin1(name)), &QPushButton::clicked, this,
                 [this, command = command] {
                     (editor_.*command)();
-                    after();
+                    refresh();
                 });
     connect(okButton, &QPushButton::clicked, this, [this] { ok(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
     connect(option1_, &QButtonGroup::idClicked, this, [this](int id) {
         editor_.clickOption1(id);
-        after();
+        refresh();
     });
     connect(option2_, &QButtonGroup::idClicked, this, [this](int id) {
         editor_.clickOption2(id);
-        after();
+        refresh();
     });
     connect(option3_, &QButtonGroup::idClicked, this, [this](int id) {
         editor_.clickOption3(id);
-        after();
+        refresh();
     });
     connect(idlCheck, &QCheckBox::clicked, this, [this](bool checked) {
         editor_.clickIDLcheck(checked);
-        after();
+        refresh();
     });
     // The internal-load file is a file name; the efficiency is text.
     connect(ildName, &QLineEdit::textEdited, this,
@@ -393,8 +393,6 @@ void HvacForm::refresh() {
         if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(focus.c_str()))) w->setFocus();
     refreshing_ = false;
 }
-
-void HvacForm::after() { refresh(); }
 
 bool HvacForm::ok() {
     if (!editor_.clickOk()) {

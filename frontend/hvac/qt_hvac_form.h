@@ -46,7 +46,6 @@ private:
     void build();
     QTableWidget* makeGrid(const char* name, int rows, int columns, bool titles);
     void layOutGrids();
-    void after();  // after a user action: show the state
 
     HvacEditor editor_;
     QTableWidget* loads_ = nullptr;
