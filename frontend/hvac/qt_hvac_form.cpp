@@ -17,12 +17,12 @@
 #include "frontend/hvac/qt_hvac_dialogs.h"
 #include "frontend/shell/qt_modal.h"
 #include "frontend/shell/qt_text.h"
-#include "frontend/hvac/qt_hvac_widgets.h"
 #include "frontend/shell/qt_widgets.h"
 
 namespace zomar::hvac {
 
 using shell::latin1;
+using shell::makeLabel;
 using shell::qs;
 
 namespace {

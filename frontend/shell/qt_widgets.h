@@ -2,6 +2,7 @@
 // carries its designer name as its objectName.
 #pragma once
 
+#include <QLabel>
 #include <QPushButton>
 #include <string>
 
@@ -17,6 +18,13 @@ inline QPushButton* makeButton(QWidget* parent, const char* name, const std::str
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
+}
+
+// A label named NAME (e.g. "Label1") with the Latin-1 CAPTION.
+inline QLabel* makeLabel(QWidget* parent, const char* name, const std::string& caption) {
+    auto* l = new QLabel(qs(caption), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
 }
 
 }  // namespace zomar::shell

@@ -19,12 +19,6 @@ QTableWidget* table(QWidget* parent, const char* name) {
     return t;
 }
 
-QLabel* label(QWidget* parent, const char* name, const char* caption) {
-    auto* l = new QLabel(QString::fromLatin1(caption), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 }  // namespace
 
 FluidAdvDialog::FluidAdvDialog(shell::ShellContext& context, QWidget* parent)
@@ -47,8 +41,8 @@ FluidAdvDialog::FluidAdvDialog(shell::ShellContext& context, QWidget* parent)
     help->setEnabled(false);
 
     auto* grids = new QGridLayout;
-    grids->addWidget(label(this, "Label1", "Fluids in volumes"), 0, 0);
-    grids->addWidget(label(this, "Label2", "Advection connection between volumes"), 0, 1);
+    grids->addWidget(shell::makeLabel(this, "Label1", "Fluids in volumes"), 0, 0);
+    grids->addWidget(shell::makeLabel(this, "Label2", "Advection connection between volumes"), 0, 1);
     grids->addWidget(fluids_, 1, 0);
     grids->addWidget(adv_, 1, 1);
     auto* buttons = shell::buttonRow({ok, cancel}, {help});

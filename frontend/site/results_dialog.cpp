@@ -15,12 +15,6 @@ namespace zomar::site {
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, const char* caption) {
-    auto* l = new QLabel(QString::fromLatin1(caption), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 QListWidget* list(QWidget* parent, const char* name) {
     auto* l = new QListWidget(parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -63,9 +57,9 @@ ResultsDialog::ResultsDialog(shell::ShellContext& context, ListingCopies& copies
     auto* cancel = shell::makeButton(this, "Command1", "&Cancel");
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(this, "Label1", "Existing cases"), 0, 0);
-    grid->addWidget(label(this, "Label2", "Filetypes"), 0, 1);
-    grid->addWidget(label(this, "Label4", "Output files"), 0, 2);
+    grid->addWidget(shell::makeLabel(this, "Label1", "Existing cases"), 0, 0);
+    grid->addWidget(shell::makeLabel(this, "Label2", "Filetypes"), 0, 1);
+    grid->addWidget(shell::makeLabel(this, "Label4", "Output files"), 0, 2);
     grid->addWidget(cases_, 1, 0);
     grid->addWidget(typeBox, 1, 1);
     grid->addWidget(files_, 1, 2);
