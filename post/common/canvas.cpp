@@ -1,6 +1,5 @@
 #include "post/common/canvas.h"
 
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -10,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+
+#include "frontend/shell/qt_text.h"
 
 namespace post {
 
@@ -455,7 +456,7 @@ void Canvas::outGText(const std::string& latin1) {
 }
 
 bool Canvas::savePng(const std::filesystem::path& file) const {
-    return image_.save(QFile::decodeName(QByteArray::fromStdString(file.string())), "PNG");
+    return image_.save(zomar::shell::qpath(file), "PNG");
 }
 
 }  // namespace post

@@ -24,18 +24,14 @@
 #include <iostream>
 #include <thread>
 
+#include "frontend/shell/qt_text.h"
+
 namespace post {
 
-QString qtext(const std::string& latin1) {
-    return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
-}
+using zomar::shell::latin1;
+using zomar::shell::qs;
 
 namespace {
-
-std::string latin1Of(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 Key keyOf(const QKeyEvent& event) {
     Key key;
@@ -52,7 +48,7 @@ Key keyOf(const QKeyEvent& event) {
     case Qt::Key_PageDown: key.code = Key::PageDown; return key;
     default: break;
     }
-    const std::string text = latin1Of(event.text());
+    const std::string text = latin1(event.text());
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) >= 32) {
         key.code = Key::Char;
         key.ch = text[0];
@@ -136,16 +132,16 @@ ChildWindow::ChildWindow(Frame& frame, int unit, const WindowConfig& config)
     sub_->setAttribute(Qt::WA_DeleteOnClose, false);
     // The program decides when a child window closes.
     sub_->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
-    sub_->setWindowTitle(qtext(config.title));
+    sub_->setWindowTitle(qs(config.title));
     sub_->setObjectName(QStringLiteral("unit") + QString::number(unit));
     sub_->installEventFilter(new KeepOpen(sub_));
 }
 
-std::string ChildWindow::title() const { return latin1Of(sub_->windowTitle()); }
+std::string ChildWindow::title() const { return latin1(sub_->windowTitle()); }
 
 void ChildWindow::setTitle(const std::string& latin1) {
     config_.title = latin1;
-    sub_->setWindowTitle(qtext(latin1));
+    sub_->setWindowTitle(qs(latin1));
 }
 
 void ChildWindow::place(int x, int y, int w, int h) {
@@ -200,8 +196,8 @@ Frame::Frame(std::string programTitle, zomar::Prompter& prompter, DialogRunner& 
     : title_(std::move(programTitle)), prompter_(&prompter), dialogs_(&dialogs) {
     loadFonts();
     window_ = std::make_unique<FrameWindow>(*this);
-    window_->setWindowTitle(qtext(title_));
-    window_->setObjectName(qtext(title_));
+    window_->setWindowTitle(qs(title_));
+    window_->setObjectName(qs(title_));
     QFont font(QString::fromLatin1(kFontFamily));
     font.setPixelSize(12);
     window_->setFont(font);
@@ -234,7 +230,7 @@ int Frame::runDialog(Dialog& dialog) { return dialogs_->run(dialog); }
 // Menus.
 
 QAction* Frame::callbackAction(const std::string& label, std::function<void()> callback) {
-    auto* action = new QAction(qtext(label), window_.get());
+    auto* action = new QAction(qs(label), window_.get());
     QObject::connect(action, &QAction::triggered, window_.get(),
                      [this, callback = std::move(callback)] { guard(callback); });
     return action;
@@ -246,7 +242,7 @@ QAction* Frame::commandAction(const std::string& label, Command command) {
 
 int Frame::addMenu(const std::string& label) {
     Menu m;
-    m.menu = window_->menuBar()->addMenu(qtext(label));
+    m.menu = window_->menuBar()->addMenu(qs(label));
     m.action = m.menu->menuAction();
     menus_.push_back(m);
     return static_cast<int>(menus_.size());
@@ -332,7 +328,7 @@ void Frame::trigger(int menu, int item) {
     action->trigger();
 }
 
-std::string Frame::menuLabel(int menu, int item) const { return latin1Of(at(menu, item)->text()); }
+std::string Frame::menuLabel(int menu, int item) const { return latin1(at(menu, item)->text()); }
 
 int Frame::itemCount(int menu) const {
     return static_cast<int>(menus_.at(static_cast<std::size_t>(menu - 1)).items.size());

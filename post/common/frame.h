@@ -220,7 +220,4 @@ private:
     int endCode_ = 0;
 };
 
-// Latin-1 text to and from Qt.
-QString qtext(const std::string& latin1);
-
 }  // namespace post

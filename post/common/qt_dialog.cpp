@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -15,9 +14,12 @@
 #include <map>
 
 #include "post/common/canvas.h"
+#include "frontend/shell/qt_text.h"
 #include "post/common/frame.h"
 
 namespace post {
+
+using zomar::shell::qs;
 
 namespace {
 
@@ -66,7 +68,7 @@ QString labelText(const std::string& latin1) {
         }
         out.push_back(latin1[i]);
     }
-    return qtext(out);
+    return qs(out);
 }
 
 class DialogView : public QDialog {
@@ -77,7 +79,7 @@ public:
         font.setPixelSize(10);
         setFont(font);
         const DialogSpec& res = model.resource();
-        setWindowTitle(qtext(res.title));
+        setWindowTitle(qs(res.title));
         setObjectName(QString::number(res.id));
         setFixedSize(dluX(res.width), dluY(res.height));
         std::vector<QWidget*> groups;
@@ -111,7 +113,7 @@ private:
         switch (c.kind) {
         case Ctl::Button:
         case Ctl::DefaultButton: {
-            auto* b = new QPushButton(qtext(c.text), this);
+            auto* b = new QPushButton(qs(c.text), this);
             b->setAutoDefault(false);
             b->setDefault(c.kind == Ctl::DefaultButton);
             connect(b, &QPushButton::clicked, this, [this, id] { act([this, id] { model_.userClick(id); }); });
@@ -124,18 +126,18 @@ private:
             return l;
         }
         case Ctl::Check: {
-            auto* b = new QCheckBox(qtext(c.text), this);
+            auto* b = new QCheckBox(qs(c.text), this);
             connect(b, &QCheckBox::clicked, this,
                     [this, id](bool on) { act([this, id, on] { model_.userCheck(id, on); }); });
             return b;
         }
         case Ctl::Radio: {
-            auto* b = new QRadioButton(qtext(c.text), this);
+            auto* b = new QRadioButton(qs(c.text), this);
             b->setAutoExclusive(false);
             connect(b, &QRadioButton::clicked, this, [this, id] { act([this, id] { model_.userCheck(id, true); }); });
             return b;
         }
-        case Ctl::Group: return new QGroupBox(qtext(c.text), this);
+        case Ctl::Group: return new QGroupBox(qs(c.text), this);
         case Ctl::HScroll:
         case Ctl::VScroll: {
             auto* s = new QScrollBar(c.kind == Ctl::HScroll ? Qt::Horizontal : Qt::Vertical, this);
@@ -190,18 +192,18 @@ private:
         w->setEnabled(model_.enabled(id));
         switch (model_.kind(id)) {
         case Ctl::Button:
-        case Ctl::DefaultButton: static_cast<QPushButton*>(w)->setText(qtext(model_.text(id))); break;
+        case Ctl::DefaultButton: static_cast<QPushButton*>(w)->setText(qs(model_.text(id))); break;
         case Ctl::Text:
         case Ctl::SunkenText: static_cast<QLabel*>(w)->setText(labelText(model_.text(id))); break;
         case Ctl::Check:
-            static_cast<QCheckBox*>(w)->setText(qtext(model_.text(id)));
+            static_cast<QCheckBox*>(w)->setText(qs(model_.text(id)));
             static_cast<QCheckBox*>(w)->setChecked(model_.checked(id));
             break;
         case Ctl::Radio:
-            static_cast<QRadioButton*>(w)->setText(qtext(model_.text(id)));
+            static_cast<QRadioButton*>(w)->setText(qs(model_.text(id)));
             static_cast<QRadioButton*>(w)->setChecked(model_.checked(id));
             break;
-        case Ctl::Group: static_cast<QGroupBox*>(w)->setTitle(qtext(model_.text(id))); break;
+        case Ctl::Group: static_cast<QGroupBox*>(w)->setTitle(qs(model_.text(id))); break;
         case Ctl::HScroll:
         case Ctl::VScroll: {
             auto* s = static_cast<QScrollBar*>(w);
@@ -222,10 +224,10 @@ private:
             auto* l = static_cast<QListWidget*>(w);
             const auto& items = model_.items(id);
             bool same = l->count() == static_cast<int>(items.size());
-            for (int i = 0; same && i < l->count(); ++i) same = l->item(i)->text() == qtext(items[static_cast<std::size_t>(i)]);
+            for (int i = 0; same && i < l->count(); ++i) same = l->item(i)->text() == qs(items[static_cast<std::size_t>(i)]);
             if (!same) {
                 l->clear();
-                for (const std::string& item : items) l->addItem(qtext(item));
+                for (const std::string& item : items) l->addItem(qs(item));
             }
             l->clearSelection();
             for (int n : model_.selection(id))
@@ -261,7 +263,7 @@ bool saveDialogPicture(Dialog& dialog, const std::filesystem::path& file) {
     DialogView view(dialog, nullptr);
     view.show();
     QApplication::processEvents();
-    const bool ok = view.grab().save(QFile::decodeName(QByteArray::fromStdString(file.string())), "PNG");
+    const bool ok = view.grab().save(zomar::shell::qpath(file), "PNG");
     view.hide();
     return ok;
 }
