@@ -164,6 +164,12 @@ void Dialog::end(int result) {
     result_ = result;
 }
 
+void setScrollValue(Dialog& d, int id, int min, int max, int page, int value) {
+    d.setScrollBar(id, max - min + page, page, value - min + 1);
+}
+
+int scrollValue(const Dialog& d, int id, int min) { return d.value(id) + min - 1; }
+
 int ScriptedDialogRunner::run(Dialog& dialog) {
     shown.push_back(dialog.resource().id);
     if (onShow) onShow(dialog);

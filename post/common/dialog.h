@@ -135,6 +135,13 @@ private:
     int result_ = kDialogCancel;
 };
 
+// A scroll bar that shows a value of MIN to MAX with a page of PAGE: positions
+// 1 to MAX - MIN + PAGE, the value V at position V - MIN + 1 (the last
+// position the thumb reaches is then MAX's).
+void setScrollValue(Dialog& d, int id, int min, int max, int page, int value);
+// The value such a bar shows.
+int scrollValue(const Dialog& d, int id, int min);
+
 // Shows a dialog modally and returns its result.
 class DialogRunner {
 public:

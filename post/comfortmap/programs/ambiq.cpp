@@ -16,6 +16,8 @@ namespace comfortmap {
 namespace {
 
 using post::Dialog;
+using post::scrollValue;
+using post::setScrollValue;
 
 constexpr int kMinBars[] = {1043, 1044, 1047}, kMinTexts[] = {1045, 1046, 1048};
 constexpr int kStepBars[] = {1049, 1050, 1051}, kStepTexts[] = {1052, 1053, 1054};

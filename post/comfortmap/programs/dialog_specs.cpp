@@ -214,12 +214,6 @@ int levelOfColourControl(int control) {
 
 int levelOfGreyControl(int control) { return control >= 1087 && control <= 1096 ? 1097 - control : 0; }
 
-void setScrollValue(post::Dialog& d, int id, int min, int max, int page, int value) {
-    d.setScrollBar(id, max - min + page, page, value - min + 1);
-}
-
-int scrollValue(const post::Dialog& d, int id, int min) { return d.value(id) + min - 1; }
-
 void setInvertedScroll(post::Dialog& d, int id, int min, int max, int page, int value) {
     d.setScrollBar(id, max - min + page, page, max - value + 1);
 }

@@ -1,7 +1,7 @@
 // The dialogs of the mapping programs as resources (controls by number,
-// kind, place in dialog units and text) and the rule by which their scroll
-// bars show a value: positions 1 to MAX - MIN + PAGE with a page of PAGE, the
-// value V at position V - MIN + 1.
+// kind, place in dialog units and text) and the rule by which their
+// vertical scroll bars show a value (the horizontal ones show theirs with
+// post::setScrollValue).
 #pragma once
 
 #include "post/common/dialog.h"
@@ -25,11 +25,8 @@ int greyLevelControl(int level);    // 1096 .. 1087 for levels 1 to 10
 int levelOfColourControl(int control);  // 0 for another control
 int levelOfGreyControl(int control);
 
-// SET_SCROLLBAR and GET_SCROLL_VALUE.
-void setScrollValue(post::Dialog& d, int id, int min, int max, int page, int value);
-int scrollValue(const post::Dialog& d, int id, int min);
-// The same for a vertical bar whose highest value is at the top: the value
-// V at position MAX - V + 1.
+// post::setScrollValue and post::scrollValue for a vertical bar whose
+// highest value is at the top: the value V at position MAX - V + 1.
 void setInvertedScroll(post::Dialog& d, int id, int min, int max, int page, int value);
 int invertedScrollValue(const post::Dialog& d, int id, int max);
 

@@ -21,6 +21,8 @@ namespace comfortmap {
 namespace {
 
 using post::Dialog;
+using post::scrollValue;
+using post::setScrollValue;
 
 struct Bar {
     int id, min, max, page;

@@ -40,9 +40,7 @@ constexpr int kPage = 10;
 
 // A day bar reaches every day of the period: positions 1 to NDAYS with a
 // page of 10 days.
-void setDayBar(post::Dialog& d, int id, int ndays, int position) {
-    d.setScrollBar(id, ndays + kPage - 1, kPage, position);
-}
+void setDayBar(post::Dialog& d, int id, int ndays, int position) { post::setScrollValue(d, id, 1, ndays, kPage, position); }
 
 }  // namespace
 

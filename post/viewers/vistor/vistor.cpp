@@ -94,12 +94,6 @@ namespace {
 
 int monthLength(int month) { return kMonthLength[static_cast<std::size_t>(std::clamp(month, 1, 12) - 1)]; }
 
-// A scroll bar for MIN to MAX with page P: positions 1 to MAX - MIN + P.
-void setValueBar(post::Dialog& d, int id, int min, int max, int page, int value) {
-    d.setScrollBar(id, max - min + page, page, value - min + 1);
-}
-int barValue(const post::Dialog& d, int id, int min) { return min + d.value(id) - 1; }
-
 }  // namespace
 
 Vistor::Vistor(post::Frame& frame, std::string programFolder, std::function<std::pair<int, int>()> today)
@@ -531,9 +525,9 @@ void Vistor::solarDialog() {
     const Settings copy = s;
     post::Dialog d(solarDialogSpec());
     const int count = static_cast<int>(sites.size());
-    setValueBar(d, 1051, -899, 899, 100, s.userLatitude);
-    setValueBar(d, 1052, -1800, 1800, 100, s.userLongitude);
-    setValueBar(d, 1053, -1800, 1800, 100, s.userMeridian);
+    post::setScrollValue(d, 1051, -899, 899, 100, s.userLatitude);
+    post::setScrollValue(d, 1052, -1800, 1800, 100, s.userLongitude);
+    post::setScrollValue(d, 1053, -1800, 1800, 100, s.userMeridian);
     d.setSpin(1024, 1, 12, s.MONTH);
     d.setSpin(1027, 1, monthLength(s.MONTH), s.DAY);
     d.setSpin(1069, 1, count, count + 1 - s.SITE);
@@ -547,15 +541,15 @@ void Vistor::solarDialog() {
         solarDialogShow(dialog);
     });
     d.onChange(1051, [this](post::Dialog& dialog, int id) {
-        settings.userLatitude = barValue(dialog, id, -899);
+        settings.userLatitude = post::scrollValue(dialog, id, -899);
         solarDialogShow(dialog);
     });
     d.onChange(1052, [this](post::Dialog& dialog, int id) {
-        settings.userLongitude = barValue(dialog, id, -1800);
+        settings.userLongitude = post::scrollValue(dialog, id, -1800);
         solarDialogShow(dialog);
     });
     d.onChange(1053, [this](post::Dialog& dialog, int id) {
-        settings.userMeridian = barValue(dialog, id, -1800);
+        settings.userMeridian = post::scrollValue(dialog, id, -1800);
         solarDialogShow(dialog);
     });
     d.onChange(1024, [this](post::Dialog& dialog, int id) {
@@ -590,10 +584,10 @@ void Vistor::solarDialog() {
 void Vistor::rotationDialog() {
     const int copy = settings.BUILDING_ROT;
     post::Dialog d(rotationDialogSpec());
-    setValueBar(d, 1054, -180, 180, 10, settings.BUILDING_ROT);
+    post::setScrollValue(d, 1054, -180, 180, 10, settings.BUILDING_ROT);
     d.setText(1045, post::intField(settings.BUILDING_ROT, 6));
     d.onChange(1054, [this](post::Dialog& dialog, int id) {
-        settings.BUILDING_ROT = barValue(dialog, id, -180);
+        settings.BUILDING_ROT = post::scrollValue(dialog, id, -180);
         dialog.setText(1045, post::intField(settings.BUILDING_ROT, 6));
     });
     if (frame_.runDialog(d) == 1) {
