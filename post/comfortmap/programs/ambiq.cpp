@@ -16,17 +16,11 @@ namespace comfortmap {
 namespace {
 
 using post::Dialog;
-using post::scrollValue;
 using post::setScrollValue;
 
 constexpr int kMinBars[] = {1043, 1044, 1047}, kMinTexts[] = {1045, 1046, 1048};
 constexpr int kStepBars[] = {1049, 1050, 1051}, kStepTexts[] = {1052, 1053, 1054};
 constexpr int kStepPages[] = {100, 10, 100};
-
-// A scroll bar of the parameter dialog: its control, range, page and text.
-struct Bar {
-    int id, min, max, page;
-};
 
 }  // namespace
 
@@ -155,17 +149,31 @@ void Ambiq::fillParameterDialog(Dialog& d) {
     d.setEnabled(1037, s_.ownScales);
     for (int c : {1029, 1030, 1036}) d.onChange(c, changed);
     d.onChange(1037, [this](Dialog&, int) { ownScalesDialog(); });
-    const Bar bars[] = {{1020, 1, limits_.ndays, 1}, {1022, 1, 24, 1},    {1048, 0, 20, 5},
-                        {1049, 1, 100, 10},          {1052, 1, 100, 10},  {1053, 8, 40, 5},
-                        {1057, 0, 20, 5},            {1058, 0, 10, 5},    {1065, 0, 100, 10},
-                        {1024, 1, limits_.levelMax, levelPage_}, {1021, 1, limits_.stepMax, 1}, {1067, 1, 50, 5}};
-    const int values[] = {s_.dayIndex, s_.hour, s_.clo,   s_.absP,  s_.emmP, s_.met,
-                          s_.work,     s_.airVel, s_.rh, s_.level, s_.step, s_.gridDistance};
-    for (std::size_t k = 0; k < std::size(bars); ++k) {
-        setScrollValue(d, bars[k].id, bars[k].min, bars[k].max, bars[k].page, values[k]);
-        d.onChange(bars[k].id, changed);
-        parameterChanged(d, bars[k].id);
-    }
+    const double ps = layout_.PIXEL_SIZE;
+    const auto tenths = [](const char* head, const char* unit) {
+        return [head, unit](int v) { return tenthsText(head, v, unit); };
+    };
+    const auto percent = [](const char* head) { return [head](int v) { return percentText(head, v); }; };
+    const SettingBar bars[] = {
+        {1020, 1, limits_.ndays, 1, &s_.dayIndex, 1025,
+         [this](int day) {
+             const auto& labels = hours_->dateLabels();
+             const std::size_t k = static_cast<std::size_t>(day - 1);
+             return dayText(k < labels.size() ? labels[k] : "");
+         }},
+        {1022, 1, 24, 1, &s_.hour, 1026, [](int v) { return hourText(v, false); }},
+        {1048, 0, 20, 5, &s_.clo, 1051, tenths("Clothing:", "clo")},
+        {1049, 1, 100, 10, &s_.absP, 1050, percent("Absorptivity:")},
+        {1052, 1, 100, 10, &s_.emmP, 1055, percent("Emmissivity:")},
+        {1053, 8, 40, 5, &s_.met, 1054, tenths("Metabolic Rate:", "met")},
+        {1057, 0, 20, 5, &s_.work, 1060, tenths("Work Rate:", "met")},
+        {1058, 0, 10, 5, &s_.airVel, 1059, tenths("Air velocity:", "m/s")},
+        {1065, 0, 100, 10, &s_.rh, 1066, percent("Relative Humidity:")},
+        {1024, 1, limits_.levelMax, levelPage_, &s_.level, 1028, tenths("Level above Floor:", "m")},
+        {1021, 1, limits_.stepMax, 1, &s_.step, 1056, [ps](int v) { return stepText(v, ps, false); }},
+        {1067, 1, 50, 5, &s_.gridDistance, 1038, distanceText},
+    };
+    for (const SettingBar& bar : bars) bindSettingBar(d, bar);
     d.setSpin(1084, 1, 4, col_.scaleSelection);
     d.onChange(1084, changed);
     parameterChanged(d, 1084);
@@ -174,7 +182,6 @@ void Ambiq::fillParameterDialog(Dialog& d) {
 }
 
 void Ambiq::parameterChanged(Dialog& d, int control) {
-    const double ps = layout_.PIXEL_SIZE;
     switch (control) {
     case 1029: s_.contour = d.checked(1029); return;
     case 1030:
@@ -185,59 +192,6 @@ void Ambiq::parameterChanged(Dialog& d, int control) {
     case 1036:
         s_.ownScales = d.checked(1036);
         d.setEnabled(1037, s_.ownScales);
-        return;
-    case 1020: {
-        s_.dayIndex = scrollValue(d, 1020, 1);
-        const auto& labels = hours_->dateLabels();
-        const std::size_t day = static_cast<std::size_t>(s_.dayIndex - 1);
-        d.setText(1025, dayText(day < labels.size() ? labels[day] : ""));
-        return;
-    }
-    case 1022:
-        s_.hour = scrollValue(d, 1022, 1);
-        d.setText(1026, hourText(s_.hour, false));
-        return;
-    case 1021:
-        s_.step = scrollValue(d, 1021, 1);
-        d.setText(1056, stepText(s_.step, ps, false));
-        return;
-    case 1024:
-        s_.level = scrollValue(d, 1024, 1);
-        d.setText(1028, tenthsText("Level above Floor:", s_.level, "m"));
-        return;
-    case 1067:
-        s_.gridDistance = scrollValue(d, 1067, 1);
-        d.setText(1038, distanceText(s_.gridDistance));
-        d.setEnabled(1038, s_.grid);
-        d.setEnabled(1067, s_.grid);
-        return;
-    case 1048:
-        s_.clo = scrollValue(d, 1048, 0);
-        d.setText(1051, tenthsText("Clothing:", s_.clo, "clo"));
-        return;
-    case 1049:
-        s_.absP = scrollValue(d, 1049, 1);
-        d.setText(1050, percentText("Absorptivity:", s_.absP));
-        return;
-    case 1052:
-        s_.emmP = scrollValue(d, 1052, 1);
-        d.setText(1055, percentText("Emmissivity:", s_.emmP));
-        return;
-    case 1053:
-        s_.met = scrollValue(d, 1053, 8);
-        d.setText(1054, tenthsText("Metabolic Rate:", s_.met, "met"));
-        return;
-    case 1057:
-        s_.work = scrollValue(d, 1057, 0);
-        d.setText(1060, tenthsText("Work Rate:", s_.work, "met"));
-        return;
-    case 1058:
-        s_.airVel = scrollValue(d, 1058, 0);
-        d.setText(1059, tenthsText("Air velocity:", s_.airVel, "m/s"));
-        return;
-    case 1065:
-        s_.rh = scrollValue(d, 1065, 0);
-        d.setText(1066, percentText("Relative Humidity:", s_.rh));
         return;
     case 1084:
         col_.scaleSelection = d.value(1084);
@@ -261,7 +215,7 @@ void Ambiq::ownScalesDialog() {
         d.setText(kMinTexts[q], hundredthsText(s_.ownMin[i]));
         d.setText(kStepTexts[q], hundredthsText(s_.ownStep[i]));
         d.onChange(kMinBars[q], [this, q, l, i](Dialog& dialog, int id) {
-            s_.ownMin[i] = l.lowest + dialog.value(id) - 1;
+            s_.ownMin[i] = post::scrollValue(dialog, id, l.lowest);
             dialog.setText(kMinTexts[q], hundredthsText(s_.ownMin[i]));
         });
         d.onChange(kStepBars[q], [this, q, i](Dialog& dialog, int id) {

@@ -220,6 +220,16 @@ void setInvertedScroll(post::Dialog& d, int id, int min, int max, int page, int 
 
 int invertedScrollValue(const post::Dialog& d, int id, int max) { return max - d.value(id) + 1; }
 
+void bindSettingBar(post::Dialog& d, const SettingBar& bar) {
+    post::setScrollValue(d, bar.id, bar.min, bar.max, bar.page, *bar.setting);
+    auto follow = [bar](post::Dialog& dialog, int id) {
+        *bar.setting = post::scrollValue(dialog, id, bar.min);
+        dialog.setText(bar.text, bar.show(*bar.setting));
+    };
+    d.onChange(bar.id, follow);
+    follow(d, bar.id);
+}
+
 int valueIndexControl(int valueIndex, bool rotated) {
     static const int plain[] = {1003, 1001, 1005, 1002, 1000, 1004, 1006, 1007, 1008};
     static const int turned[] = {1001, 1002, 1005, 1000, 1003, 1004, 1006, 1007, 1008};

@@ -4,6 +4,9 @@
 // post::setScrollValue).
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "post/common/dialog.h"
 
 namespace comfortmap {
@@ -29,6 +32,19 @@ int levelOfGreyControl(int control);
 // highest value is at the top: the value V at position MAX - V + 1.
 void setInvertedScroll(post::Dialog& d, int id, int min, int max, int page, int value);
 int invertedScrollValue(const post::Dialog& d, int id, int max);
+
+// A scroll bar of a parameter dialog bound to a setting: bar ID shows
+// *SETTING as a value of MIN to MAX with a page of PAGE, and the static TEXT
+// beside it what SHOW makes of the value.
+struct SettingBar {
+    int id, min, max, page;
+    int* setting;
+    int text;
+    std::function<std::string(int)> show;
+};
+// Sets BAR to its setting and lets the setting and its text follow the bar;
+// the setting is brought into the bar's range and its text shown at once.
+void bindSettingBar(post::Dialog& d, const SettingBar& bar);
 
 // The radio button of VALUE_INDEX (1 to 9) in a room drawn ROTATED or not,
 // and the value index a button chooses (0 for another control).

@@ -21,12 +21,6 @@ namespace comfortmap {
 namespace {
 
 using post::Dialog;
-using post::scrollValue;
-using post::setScrollValue;
-
-struct Bar {
-    int id, min, max, page;
-};
 
 // The parts of an own-scale value that its two scroll bars set.
 struct SplitBar {
@@ -152,17 +146,22 @@ void Lumetra::fillParameterDialog(Dialog& d) {
         else
             runOwnGreyDialog(frame_, s_.greys, s_.selectedGreyLevel, palette_, true);
     });
-    const Bar bars[] = {{1020, 1, limits_.ndays, dayPage_}, {1022, 1, 24, 1}, {1021, 1, limits_.stepMax, 1},
-                        {1024, 1, limits_.levelMax, levelPage_}, {1067, 1, 50, 5}, {1057, 0, 400, 20},
-                        {1052, 0, 200, 10}, {1053, 0, 200, 10}, {1058, 0, 200, 10}, {1063, 5, 500, 50}};
-    const int values[] = {s_.dayIndex,       s_.hour,           s_.step,
-                          s_.level,          s_.gridDistance,   s_.clearLevel,
-                          s_.directEfficacy, s_.clearDiffuseEfficacy, s_.cloudyDiffuseEfficacy, s_.tvisTsol};
-    for (std::size_t k = 0; k < std::size(bars); ++k) {
-        setScrollValue(d, bars[k].id, bars[k].min, bars[k].max, bars[k].page, values[k]);
-        d.onChange(bars[k].id, changed);
-        parameterChanged(d, bars[k].id);
-    }
+    const double ps = layout_.PIXEL_SIZE;
+    const auto efficacy = [](int v) { return valueText(v, "lux/(W/m2)"); };
+    const SettingBar bars[] = {
+        {1020, 1, limits_.ndays, dayPage_, &s_.dayIndex, 1025, [this](int v) { return dayText(dateLabel(v)); }},
+        {1022, 1, 24, 1, &s_.hour, 1026, [](int v) { return hourText(v, true); }},
+        {1021, 1, limits_.stepMax, 1, &s_.step, 1056, [ps](int v) { return stepText(v, ps, true); }},
+        {1024, 1, limits_.levelMax, levelPage_, &s_.level, 1028,
+         [](int v) { return tenthsText("Level above Floor:", v, "m"); }},
+        {1067, 1, 50, 5, &s_.gridDistance, 1038, distanceText},
+        {1057, 0, 400, 20, &s_.clearLevel, 1060, [](int v) { return valueText(v, "W/m2"); }},
+        {1052, 0, 200, 10, &s_.directEfficacy, 1055, efficacy},
+        {1053, 0, 200, 10, &s_.clearDiffuseEfficacy, 1054, efficacy},
+        {1058, 0, 200, 10, &s_.cloudyDiffuseEfficacy, 1059, efficacy},
+        {1063, 5, 500, 50, &s_.tvisTsol, 1064, ratioText},
+    };
+    for (const SettingBar& bar : bars) bindSettingBar(d, bar);
     d.setSpin(1084, 1, 4, s_.scaleSelection);
     d.setSpin(1086, 1, 3, s_.valueScale);
     for (int c : {1084, 1086}) {
@@ -177,50 +176,9 @@ void Lumetra::parameterChanged(Dialog& d, int control) {
     switch (control) {
     case 1029: s_.contour = d.checked(1029); return;
     case 1030:
-    case 1067:
-        if (control == 1030) s_.grid = d.checked(1030);
-        if (control == 1067) {
-            s_.gridDistance = scrollValue(d, 1067, 1);
-            d.setText(1038, distanceText(s_.gridDistance));
-        }
+        s_.grid = d.checked(1030);
         d.setEnabled(1038, s_.grid);
         d.setEnabled(1067, s_.grid);
-        return;
-    case 1020:
-        s_.dayIndex = scrollValue(d, 1020, 1);
-        d.setText(1025, dayText(dateLabel(s_.dayIndex)));
-        return;
-    case 1022:
-        s_.hour = scrollValue(d, 1022, 1);
-        d.setText(1026, hourText(s_.hour, true));
-        return;
-    case 1021:
-        s_.step = scrollValue(d, 1021, 1);
-        d.setText(1056, stepText(s_.step, layout_.PIXEL_SIZE, true));
-        return;
-    case 1024:
-        s_.level = scrollValue(d, 1024, 1);
-        d.setText(1028, tenthsText("Level above Floor:", s_.level, "m"));
-        return;
-    case 1057:
-        s_.clearLevel = scrollValue(d, 1057, 0);
-        d.setText(1060, valueText(s_.clearLevel, "W/m2"));
-        return;
-    case 1052:
-        s_.directEfficacy = scrollValue(d, 1052, 0);
-        d.setText(1055, valueText(s_.directEfficacy, "lux/(W/m2)"));
-        return;
-    case 1053:
-        s_.clearDiffuseEfficacy = scrollValue(d, 1053, 0);
-        d.setText(1054, valueText(s_.clearDiffuseEfficacy, "lux/(W/m2)"));
-        return;
-    case 1058:
-        s_.cloudyDiffuseEfficacy = scrollValue(d, 1058, 0);
-        d.setText(1059, valueText(s_.cloudyDiffuseEfficacy, "lux/(W/m2)"));
-        return;
-    case 1063:
-        s_.tvisTsol = scrollValue(d, 1063, 5);
-        d.setText(1064, ratioText(s_.tvisTsol));
         return;
     case 1084:
         s_.scaleSelection = d.value(1084);
