@@ -371,11 +371,6 @@ void Canvas::ellipseW(bool fill, WPt a, WPt b) {
     ellipse(fill, va.x, va.y, vb.x, vb.y);
 }
 
-bool Canvas::floodFillW(WPt p, Rgb boundary) {
-    const Pt v = toView(p);
-    return floodFill(v.x, v.y, boundary);
-}
-
 void Canvas::setTextPosition(int row, int column) {
     textRow_ = row;
     textCol_ = column;

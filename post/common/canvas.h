@@ -68,10 +68,7 @@ public:
     void setColor(int index) { color_ = paletteColor(index); }
     Rgb color() const { return color_; }
     void setBkColorRGB(Rgb c) { bk_ = c; }
-    void setBkColor(int index) { bk_ = paletteColor(index); }
-    Rgb bkColor() const { return bk_; }
     void setTextColorRGB(Rgb c) { textColor_ = c; }
-    void setTextColor(int index) { textColor_ = paletteColor(index); }
 
     // Fills the whole canvas with the background colour; the viewport stays.
     void clear();
@@ -82,7 +79,6 @@ public:
     // restricted to it and its top left corner becomes the origin.
     void setViewport(int x1, int y1, int x2, int y2);
     void resetViewport();  // the whole canvas, origin at its corner
-    Pt viewOrigin() const { return origin_; }
 
     // World coordinates over the viewport: (X1, Y1) to (X2, Y2) span it; with
     // Y_UP the y axis grows upwards.
@@ -117,7 +113,6 @@ public:
     void rectangleW(bool fill, WPt a, WPt b);
     void polygonW(bool fill, const std::vector<WPt>& points);
     void ellipseW(bool fill, WPt a, WPt b);
-    bool floodFillW(WPt p, Rgb boundary);
 
     // Cell text: ROW and COLUMN count from 1 over the whole canvas. Each
     // character fills its cell with the background colour and is drawn in the
@@ -137,8 +132,6 @@ public:
     // has cells of WIDTH x HEIGHT pixels; UPWARDS turns the text to run up
     // the screen from the current position.
     void setFont(int height, int width);
-    int fontHeight() const { return fontH_; }
-    int fontWidth() const { return fontW_; }
     void setTextUpwards(bool upwards) { upwards_ = upwards; }
     int textExtent(const std::string& latin1) const;  // along the text, pixels
     void outGText(const std::string& latin1);

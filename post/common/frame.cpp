@@ -330,10 +330,6 @@ void Frame::trigger(int menu, int item) {
 
 std::string Frame::menuLabel(int menu, int item) const { return latin1(at(menu, item)->text()); }
 
-int Frame::itemCount(int menu) const {
-    return static_cast<int>(menus_.at(static_cast<std::size_t>(menu - 1)).items.size());
-}
-
 void Frame::runCommand(Command command) {
     switch (command) {
     case Command::Exit: exit(endCode_); break;

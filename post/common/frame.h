@@ -127,7 +127,6 @@ public:
     void trigger(int menu, int item);
     std::string menuLabel(int menu, int item) const;
     int menuCount() const { return static_cast<int>(menus_.size()); }
-    int itemCount(int menu) const;
 
     // Child windows by unit number.
     ChildWindow& openChild(int unit, const WindowConfig& config);
@@ -208,7 +207,6 @@ private:
     QProgressBar* progress_ = nullptr;
     std::vector<Menu> menus_;
     std::map<int, std::unique_ptr<ChildWindow>> children_;
-    std::vector<bool> savedMenuStates_;
     std::string about_;
     std::function<void(const Key&)> keyHandler_;
     std::unique_ptr<TextOutput> output_;

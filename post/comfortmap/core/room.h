@@ -84,7 +84,6 @@ public:
     // day whose first record cannot be read, gives "Error reading " and the
     // file name (the labels made before it stay).
     HourFile(const std::filesystem::path& file, const ComfortRoom& room, Program program, const DataErrorSink& sink);
-    bool isOpen() const { return reader_ != nullptr; }
     // One label of 8 characters or less per listed day ("Febr 28" in Ambiq,
     // "Feb 28" in Lumetra).
     const std::vector<std::string>& dateLabels() const { return labels_; }

@@ -207,13 +207,6 @@ DialogSpec ownGreySpec(bool lumetra) {
 int colourLevelControl(int level) { return level == 10 ? 1009 : 1079 - level; }
 int greyLevelControl(int level) { return 1097 - level; }
 
-int levelOfColourControl(int control) {
-    if (control == 1009) return 10;
-    return control >= 1070 && control <= 1078 ? 1079 - control : 0;
-}
-
-int levelOfGreyControl(int control) { return control >= 1087 && control <= 1096 ? 1097 - control : 0; }
-
 void setInvertedScroll(post::Dialog& d, int id, int min, int max, int page, int value) {
     d.setScrollBar(id, max - min + page, page, max - value + 1);
 }

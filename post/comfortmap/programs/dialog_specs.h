@@ -25,8 +25,6 @@ post::DialogSpec ownGreySpec(bool lumetra);
 // The level radio buttons of dialogs 112 and 113.
 int colourLevelControl(int level);  // 1078 .. 1070 for levels 1 to 9, 1009 for 10
 int greyLevelControl(int level);    // 1096 .. 1087 for levels 1 to 10
-int levelOfColourControl(int control);  // 0 for another control
-int levelOfGreyControl(int control);
 
 // post::setScrollValue and post::scrollValue for a vertical bar whose
 // highest value is at the top: the value V at position MAX - V + 1.
