@@ -117,10 +117,11 @@ TEST_F(DaylightTest, SunPatchAddsTheDirectSun) {
     p.tvisTsol = 50;
     const auto fac = comfortmap::daylightFactors(p, hour.directRad);
     EXPECT_EQ(fac.kd, 146.0);  // clear sky
+    const DaylightFactors noDirect{.tvf = 0.5, .kd = 146.0, .direct = 0.0};
     const double inside = field.luxAtRoomPixel(300, 240, 3, fac);
-    const double diffuseOnly = field.luxAtRoomPixel(300, 240, 3, {146.0, 0.5, 0.0});
+    const double diffuseOnly = field.luxAtRoomPixel(300, 240, 3, noDirect);
     EXPECT_NEAR(inside - diffuseOnly, 103.0 * 0.5 * up, 1e-6);
-    EXPECT_NEAR(field.luxAtRoomPixel(300, 100, 3, fac), field.luxAtRoomPixel(300, 100, 3, {146.0, 0.5, 0.0}), 1e-12);
+    EXPECT_NEAR(field.luxAtRoomPixel(300, 100, 3, fac), field.luxAtRoomPixel(300, 100, 3, noDirect), 1e-12);
 
     hour.sun = {0.7, 0.0, 0.0};
     field.compute(room, hour, 8);

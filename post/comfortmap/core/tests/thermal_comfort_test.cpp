@@ -58,9 +58,13 @@ TEST(Iso7730, LowActivityCountsItsWholeHeatBalance) {
 }
 
 TEST(Iso7730, PpdAndOperativeTemperature) {
+    // The standard's curve: 5 % at a neutral vote, about 10 % at a vote of
+    // 0.5 and 26 % at a vote of 1, the same on the cold side.
     EXPECT_DOUBLE_EQ(iso::ppd(0.0), 5.0);
-    EXPECT_NEAR(iso::ppd(1.0), 100.0 - 95.0 * std::exp(-0.03353 - 0.2179), 1e-12);
+    EXPECT_NEAR(iso::ppd(0.5), 10.0, 0.3);
+    EXPECT_NEAR(iso::ppd(1.0), 26.0, 0.2);
     EXPECT_DOUBLE_EQ(iso::ppd(-0.5), iso::ppd(0.5));
+    EXPECT_DOUBLE_EQ(iso::ppd(-1.0), iso::ppd(1.0));
     // In a uniform enclosure the operative temperature is the enclosure's.
     PersonParams p;
     EXPECT_NEAR(iso::operativeTemp(p, 3.0, 22.0, std::pow(295.15, 4)), 22.0, 1e-9);
