@@ -20,14 +20,11 @@ using namespace post;
 
 namespace {
 
-struct Demo {
-    zomar::ScriptedPrompter prompter;
-    ScriptedDialogRunner dialogs;
-    Frame frame{"Demo", prompter, dialogs};
+struct Demo : posttest::FrameRun {
     int newCount = 0;
     int fileMenu = 0, viewMenu = 0, windowMenu = 0;
 
-    Demo() {
+    Demo() : FrameRun("Demo") {
         frame.window().resize(900, 640);
         fileMenu = frame.addMenu("File");
         frame.addItem(fileMenu, "Print", Command::Print);

@@ -1,14 +1,18 @@
 // Helpers of the post-processing programs' tests: those of the front end's
 // shell tests (the QApplication, temporary folders named after the test,
-// small files) and the pictures folder build/screenshots.
+// small files), a frame run by a scripted user and the pictures folder
+// build/screenshots.
 #pragma once
 
 #include <QImage>
 #include <filesystem>
 #include <string>
 
+#include "frontend/model/prompt.h"
 #include "frontend/shell/tests/support.h"
 #include "post/common/canvas.h"
+#include "post/common/dialog.h"
+#include "post/common/frame.h"
 
 namespace posttest {
 
@@ -23,6 +27,16 @@ inline QApplication& app() {
     post::loadFonts();
     return application;
 }
+
+// A program's frame built in process, titled TITLE: the test acts as the
+// user through the scripted prompter and dialog runner.
+struct FrameRun {
+    QApplication& application = app();  // the application comes before the frame
+    zomar::ScriptedPrompter prompter;
+    post::ScriptedDialogRunner dialogs;
+    post::Frame frame;
+    explicit FrameRun(const std::string& title) : frame(title, prompter, dialogs) {}
+};
 
 // build/screenshots/NAME.png
 inline fs::path screenshot(const std::string& name) {

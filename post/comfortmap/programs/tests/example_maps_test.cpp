@@ -45,12 +45,8 @@ protected:
     const fs::path caseDir_ = project_ / "case1";
 };
 
-struct MapRun {
-    QApplication& application = posttest::app();
-    zomar::ScriptedPrompter prompter;
-    post::ScriptedDialogRunner dialogs;
-    post::Frame frame{"Map", prompter, dialogs};
-    MapRun() {
+struct MapRun : posttest::FrameRun {
+    MapRun() : FrameRun("Map") {
         dialogs.scripts.push_back([](post::Dialog& d) {
             d.userSetValue(1022, 12);  // noon
             d.userClick(post::kDialogOk);

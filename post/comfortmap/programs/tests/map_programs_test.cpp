@@ -55,12 +55,8 @@ void writeRoom(const fs::path& dir, int badHour = 0) {
     cmtest::writeHourFile(dir / "Comfort.DDD", 7, hours);
 }
 
-struct MapRun {
-    // The application comes before the frame.
-    QApplication& application = posttest::app();
-    zomar::ScriptedPrompter prompter;
-    post::ScriptedDialogRunner dialogs;
-    post::Frame frame{"Map", prompter, dialogs};
+struct MapRun : posttest::FrameRun {
+    MapRun() : FrameRun("Map") {}
 
     // Shows the parameter dialog's "Show" after ACT.
     void show(std::function<void(Dialog&)> act = {}) {

@@ -15,12 +15,9 @@ using namespace curvix;
 
 namespace {
 
-struct ProgramRun {
-    zomar::ScriptedPrompter prompter;
-    post::ScriptedDialogRunner dialogs;
-    post::Frame frame{"Curvix", prompter, dialogs};
+struct ProgramRun : posttest::FrameRun {
     Curvix program{frame};
-    ProgramRun() {
+    ProgramRun() : FrameRun("Curvix") {
         frame.window().resize(1000, 720);
         frame.window().show();
     }

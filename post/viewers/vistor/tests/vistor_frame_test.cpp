@@ -19,12 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ViewerRun {
-    zomar::ScriptedPrompter prompter;
-    post::ScriptedDialogRunner dialogs;
-    post::Frame frame{"Vistor", prompter, dialogs};
+struct ViewerRun : posttest::FrameRun {
     Vistor program{frame, VISTOR_SOURCE_DIR, [] { return std::pair<int, int>{7, 1}; }};
-    ViewerRun() {
+    ViewerRun() : FrameRun("Vistor") {
         frame.window().resize(1100, 800);
         frame.window().show();
     }
