@@ -150,7 +150,7 @@ void Surfaces::resize(int n) {
 void Elements::resize(int n) {
     nelem = n;
     const auto m = static_cast<std::size_t>(n + 1);
-    for (auto* v : {&etype, &wallno, &hasmi, &wintype}) v->assign(m, 0);
+    for (auto* v : {&etype, &wallno, &hasmi}) v->assign(m, 0);
     for (auto* v : {&eu, &ewidth, &eheight, &etilt, &leak, &form, &sill, &earea}) v->assign(m, 0.0);
     ecorner.assign(m, {});
     enorm.assign(m, {});
@@ -194,7 +194,6 @@ void INDAT2(Qv& q) {
         } catch (const zc::FormatError&) {
             throw zc::CalcError(kLoadFileError, "The internal-load file " + q.opt.ildfile + " cannot be read");
         }
-        q.loadPath = file.string();
     }
     const std::string schedErr = zc::HC_INF_INTL_read(q.sched, nz, in);
     if (!schedErr.empty()) badInput(schedErr);
@@ -277,7 +276,6 @@ void INDAT2(Qv& q) {
         el.eu[up] = e.eu;
         el.wallno[up] = e.wallno;
         el.hasmi[up] = e.hasmi;
-        el.wintype[up] = e.wintype;
         el.ewidth[up] = e.ewidth;
         el.eheight[up] = e.eheight;
         el.etilt[up] = e.etilt;
@@ -622,7 +620,6 @@ void INTCND(Qv& q) {
     }
     q.hr.tout = 68.0;
     q.tm.outmean = 68.0;
-    q.hr.outdoorRelative = 100.0;
     for (int z = 1; z <= q.zn.nzone; ++z) {
         const auto uz = static_cast<std::size_t>(z);
         q.zs.xeq[uz] = q.zs.xeqold[uz] = q.zs.tfurn[uz] = q.zs.tfurnold[uz] = 68.0;

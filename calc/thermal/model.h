@@ -44,10 +44,9 @@ inline constexpr int kMaxAdvPairs = 60;
 inline constexpr int kMaxFanPairs = 100;
 inline constexpr int kMaxNodes = zc::limits::kSystemNodes;  // node arrays
 inline constexpr int kReportedMaxNodes = 2410;  // the maximum the listing reports
-inline constexpr int kMaxPairColumns = 28;      // opening values of zone pairs per hour
 
 // Status codes of the program.
-inline constexpr int kNoOutdoorPath = -601;
+inline constexpr int kNoOutdoorPath = natvent::kNoOutdoorPath;  // raised by the air-flow network
 inline constexpr int kNoClimateFile = -602;
 inline constexpr int kClimateNotPositioned = -603;
 inline constexpr int kClimateEnded = -604;
@@ -81,7 +80,6 @@ inline double toFahrenheit(double c) { return c * 1.8 + 32.0; }
 struct Constants {
     double sigma = zc::units::kSigmaEnglish;  // Btu/(h ft2 R4)
     double epsgrd = 0.9;      // long-wave emissivity of the ground
-    double rhoc = 0.1;        // long-wave reflectance of the ground
     int isi = 1;              // results in SI
     char tab = '\t';          // column separator of the result tables
 };
@@ -146,7 +144,7 @@ struct Surfaces {
 // /QVELEM/: per element p = 1..nelem.
 struct Elements {
     int nelem = 0;
-    std::vector<int> etype, wallno, hasmi, wintype;
+    std::vector<int> etype, wallno, hasmi;
     std::vector<double> eu, ewidth, eheight, etilt, leak, form, sill, earea;
     std::vector<std::array<double, 4>> ecorner, enorm;  // [p][1..3]
     std::vector<std::array<int, kMaxOrder + 1>> wnode;  // inner nodes of a massive element
@@ -218,7 +216,6 @@ struct TimeLoop {
     // climday[h][v], h = 1..24, v = 1..9
     std::array<std::array<double, 10>, 25> climday{};
     double outmean = 0;
-    double irradianceLimit = 439.0;
     std::array<std::array<double, 25>, kMaxZones + 1> qint{};  // Btu/h, [z][h]
     int vlSequence = 0;  // rows of the zone-load table so far
 };
@@ -231,7 +228,6 @@ struct Hour {
     double mifac = 0;
     int mistate = 2;
     double windSpeed = 0, windDir = 0;
-    double outdoorRelative = 100.0;
 };
 
 // /QVSOLAR/: the solar data of the month part in use.
@@ -241,7 +237,6 @@ struct Solar {
     // The beam's sunlit area (ft2) and cosine of incidence of side s at
     // hour h: [s][h], s = 1..nsurf, h = 1..24.
     std::vector<std::array<double, 25>> sunfac, cosinc;
-    int nshd = 0;
     // The sunlit area of every face of the shading model: [face-1][hour-1].
     std::vector<std::array<double, 24>> shadesun;
     std::array<std::array<double, 4>, 25> sunpos{};  // [h][1..3]
@@ -362,7 +357,6 @@ struct Qv {
     std::optional<zc::RecordReader> climate;  // the climate file
     std::string climatePath;
     std::optional<zc::RecordReader> loads;    // the internal-load file
-    std::string loadPath;
 
     ResultFile monthly, volLoad, surfTmp, outerSurf, airFlows;
 

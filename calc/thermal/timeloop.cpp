@@ -16,6 +16,10 @@ namespace win = zc::window;
 
 namespace {
 
+// The beam irradiance is taken at most as 439 Btu/(h ft2) (1385 W/m2, about
+// the solar constant).
+constexpr double kBeamLimit = 439.0;
+
 std::string dateText(int y, int m, int d) { return zc::fmt("(I4,'-',I2.2,'-',I2.2)", y, m, d).front(); }
 
 // The internal loads of one day: from the schedules, or from the load file
@@ -70,7 +74,6 @@ void loadSolar(Qv& q, const zc::Dat9Part& part) {
         }
         for (int c = 0; c < 3; ++c) s.sidenorm[ix(k)][ix(c + 1)] = part.normals[ix(k - 1)][ix(c)];
     }
-    s.nshd = static_cast<int>(part.sunlitAll.size());
     s.shadesun.assign(part.sunlitAll.size(), {});
     for (std::size_t f = 0; f < part.sunlitAll.size(); ++f)
         for (std::size_t h = 0; h < 24; ++h) s.shadesun[f][h] = part.sunlitAll[f][h];
@@ -134,7 +137,6 @@ void INDTAW(Qv& q) {
         t.outmean += v[1];
     }
     t.outmean /= 24.0;
-    t.irradianceLimit = 439.0;
 }
 
 // REDSKY: the sky and ground long-wave radiation of the hour.
@@ -166,7 +168,7 @@ void WEATHR(Qv& q) {
     q.net.tnode[ix(q.net.nnode2)] = q.tm.outmean;
     const double s = q.solar.sinalt(ih);
     if (s > 0) {
-        h.dirn = std::min(h.dirn, q.tm.irradianceLimit);
+        h.dirn = std::min(h.dirn, kBeamLimit);
         h.difh = v[4] / s;
     } else {
         h.difh = v[4];
