@@ -409,7 +409,7 @@ void ADV10(Qv& q) {
             q.adv.advset[u] = 0.0;
             q.adv.advflag += 1;
             list(q, zc::fmt("(1X,'I',I3,' IVOL(',I3,')=',I1,' IVOL(',I3,')=',I1,' ADV(',I2,')=',F10.3)", p, 2 * p, z2,
-                            2 * p - 1, z1, static_cast<int>(u), q.adv.advh[u] * std::pow(kWattPerBtuh, q.k.isi)));
+                            2 * p - 1, z1, static_cast<int>(u), q.adv.advh[u] * kWattPerBtuh));
         }
     }
     q.adv.advflag = std::min(q.adv.advflag, 1);
@@ -444,17 +444,15 @@ namespace {
 void OPTION(Qv& q, int z, int fluid) {
     zc::RecordReader& in = *q.dat4;
     const auto uz = static_cast<std::size_t>(z);
-    const bool si = q.k.isi == 1;
     if (fluid == 1) {
         const double presence = fixedReal(in, "(F10.2)");
         if (presence >= 0.5) {
             double ratio = fixedReal(in, "(F12.6)");
             double mass = fixedReal(in, "(F10.2)");
             list(q, zc::fmt("(/,/,7X,'VOLUME',I2,' HAS ',F10.0,A5,'OF FURNITURE',', WITH SURF/MASS= ',F12.6,A7)", z,
-                            mass, std::string(si ? " KGS " : " LBS "), ratio,
-                            std::string(si ? " SQM/KG" : " SQF/LB")));
-            mass *= std::pow(2.205, q.k.isi);
-            ratio *= std::pow(4.8816, q.k.isi);
+                            mass, std::string(" KGS "), ratio, std::string(" SQM/KG")));
+            mass *= 2.205;    // kg to lb
+            ratio *= 4.8816;  // m2/kg to ft2/lb
             if (!(mass > 0) || !(ratio > 0))
                 badInput("DAT4.DAT: the furniture of volume " + s(z) + " has no mass or no surface");
             q.furn.surfmass[uz] = ratio;
@@ -489,7 +487,7 @@ void OPTION(Qv& q, int z, int fluid) {
             if (fluid == 3 && i == q.zn.nzone1)
                 list(q, zc::fmt("(5X,'The fan connecting the rockbed (space',I3,') and the outside (space',I3,"
                                 "') has the capacity of',F6.0,A4)",
-                                z, i, cap, std::string(si ? " L/S" : " CFM")));
+                                z, i, cap, std::string(" L/S")));
             q.fans.fancap[static_cast<std::size_t>(pairOf(z, i, q.zn.nzone1))] = cap / kLitrePerCfm * 60.0;
         }
     }
@@ -507,8 +505,7 @@ void OPTION(Qv& q, int z, int fluid) {
     list(q, zc::fmt("(/,5X,'There are ',I3,' walls with',1X,'moveable insulation')", count));
     if (count == 0) return;
     const int mode = static_cast<int>(std::trunc(fixedReal(in, "(F10.2)")));
-    const std::string unit = si ? " (SQM DC)/WATT   " : " (HR SQFT DF)/BTU";
-    const double rconv = std::pow(kResistanceSi, q.k.isi);
+    const std::string unit = " (SQM DC)/WATT   ";
     auto checkSet = [&](double e, double r, double t, const std::string& what) {
         if (!(e >= 0 && e <= 1) || !(t >= 0 && t <= 1) || !(r > 0))
             badInput("DAT4.DAT: the movable insulation " + what +
@@ -533,7 +530,7 @@ void OPTION(Qv& q, int z, int fluid) {
             const auto up = static_cast<std::size_t>(p);
             q.mi.miemis[up] = e;
             q.mi.mitrans[up] = t;
-            q.mi.mires[up] = r / rconv;
+            q.mi.mires[up] = r / kResistanceSi;
             q.mi.micond[up] = 1.0 / q.mi.mires[up];
             passWindow(p);
         }
@@ -552,7 +549,7 @@ void OPTION(Qv& q, int z, int fluid) {
             list(q, zc::fmt("(5X,'The moveable insulation/curtain for wall ',I2,' has been assigned the values ',/,5X,"
                             "'emissivity=',F6.3,/,'     transmission=',F6.3,/,5X,'thermal resistance=',F6.2,A17)",
                             p, e, t, r, unit));
-            q.mi.mires[up] = r / rconv;
+            q.mi.mires[up] = r / kResistanceSi;
             q.mi.micond[up] = 1.0 / q.mi.mires[up];
             passWindow(p);
         }

@@ -80,7 +80,6 @@ inline double toFahrenheit(double c) { return c * 1.8 + 32.0; }
 struct Constants {
     double sigma = zc::units::kSigmaEnglish;  // Btu/(h ft2 R4)
     double epsgrd = 0.9;      // long-wave emissivity of the ground
-    int isi = 1;              // results in SI
     char tab = '\t';          // column separator of the result tables
 };
 

@@ -349,7 +349,7 @@ void writeVolLoadHead(Qv& q) {
 double globalIrradiance(const Qv& q, int hour) {
     const double s = q.solar.sinalt(hour);
     const double g = s > 0 ? s * (q.hr.dirn + q.hr.difh) : q.hr.dirn + q.hr.difh;
-    return g * std::pow(kIrradianceSi, q.k.isi);
+    return g * kIrradianceSi;
 }
 
 void writeVolLoadRow(Qv& q, int hour) {
@@ -357,14 +357,13 @@ void writeVolLoadRow(Qv& q, int hour) {
     if (q.opt.ivlfirst < 1 || !q.volLoad.isOpen()) return;
     std::vector<zc::FValue> v;
     for (int x : {q.tm.year, q.tm.month, q.tm.day, hour, q.tm.vlSequence}) v.emplace_back(static_cast<long long>(x));
-    const double w = std::pow(kWattPerBtuh, q.k.isi);
     for (const auto& [z, d] : volLoadColumns(q)) {
         double x = 0;
         const auto uz = ix(z);
         if (z == 0) x = d == 1 ? toCelsius(q.net.tnode[ix(q.net.nnode + 1)]) : globalIrradiance(q, hour);
         else if (d == 1) x = toCelsius(q.net.tnode[uz]);
-        else if (d == 2) x = q.zs.qheat[uz] * w;
-        else if (d == 3) x = q.zs.qcool[uz] * w;
+        else if (d == 2) x = q.zs.qheat[uz] * kWattPerBtuh;
+        else if (d == 3) x = q.zs.qcool[uz] * kWattPerBtuh;
         else if (d == 4) x = q.gains.solout[uz];
         else if (d == 5) x = q.gains.solin[uz];
         else x = q.gains.solabsz[uz];
@@ -485,7 +484,7 @@ std::vector<SummaryValues> summaryValues(const Qv& q, const Acc& heat, const Acc
                                          const Acc& cmin, const Acc& cmax, const Acc& tmean, const Acc& tmin,
                                          const Acc& tmax) {
     std::vector<SummaryValues> v;
-    const double w = std::pow(kWattPerBtuh, q.k.isi), kwh = w / 1000.0;
+    const double w = kWattPerBtuh, kwh = w / 1000.0;
     for (int z = 1; z <= q.zn.nzone; ++z) {
         const auto u = ix(z);
         v.push_back({{heat[u] * kwh, cool[u] * kwh, hmin[u] * w, hmax[u] * w, cmin[u] * w, cmax[u] * w},

@@ -11,7 +11,7 @@ namespace win = zc::window;
 
 namespace {
 
-double watt(const Qv& q, double btuh) { return btuh * std::pow(kWattPerBtuh, q.k.isi); }
+double watt(double btuh) { return btuh * kWattPerBtuh; }
 
 // One listing line per zone; a format whose group repeats GROUP times per
 // line group starts its next group after an empty line.
@@ -30,7 +30,7 @@ void energySummary(Qv& q, const std::vector<std::string>& head, const std::array
     zc::Listing& lis = q.lis();
     lis.lines(head);
     lis.lines({"", "", "    SUM OF HEATING AND COOLING (kWh)"});
-    const double kwh = std::pow(kWattPerBtuh, q.k.isi) / 1000.0;
+    const double kwh = kWattPerBtuh / 1000.0;
     zoneLines(q, 8, [&](int z) {
         return zc::fmt("(3X,'VOLUME',I3,' HEATING=',F10.3,'  COOLING=',F10.3)", z, heat[ix(z)] * kwh, cool[ix(z)] * kwh)
             .front();
@@ -38,8 +38,8 @@ void energySummary(Qv& q, const std::vector<std::string>& head, const std::array
     lis.lines(zc::fmt("(/,3X,' MIN AND MAX VALUES FOR HEATING AND COOLING (Wh/h)',/,3X,'VOLUME',3X,"
                       "'HEATING                ',7X,'COOLING',/,12X,'MIN          MAX              MIN          MAX')"));
     for (int z = 1; z <= q.zn.nzone; ++z)
-        lis.lines(zc::fmt("(3X,I6,3X,2(E10.5,3X,E10.5,7X))", z, watt(q, hmin[ix(z)]), watt(q, hmax[ix(z)]),
-                          watt(q, cmin[ix(z)]), watt(q, cmax[ix(z)])));
+        lis.lines(zc::fmt("(3X,I6,3X,2(E10.5,3X,E10.5,7X))", z, watt(hmin[ix(z)]), watt(hmax[ix(z)]),
+                          watt(cmin[ix(z)]), watt(cmax[ix(z)])));
 }
 
 void temperatureSummary(Qv& q, const char* meanHead, const char* rangeHead,
@@ -115,7 +115,6 @@ void QPRINT(Qv& q, int mode, int arg) {
                           q.tm.month, q.tm.day));
     } else if (mode == 2) {
         const int ih = arg;
-        const double w = std::pow(kWattPerBtuh, q.k.isi);
         std::string line = zc::fmt("(3X,I2,4X,F5.1,3X,F6.1)", ih, toCelsius(q.net.tnode[ix(q.net.nnode + 1)]),
                                    globalIrradiance(q, ih))
                                .front();
@@ -124,8 +123,8 @@ void QPRINT(Qv& q, int mode, int arg) {
                 lis.line(line);
                 line = std::string(23, ' ');
             }
-            line += zc::fmt("(2X,F5.1,2F10.0)", toCelsius(q.net.tnode[ix(z)]), q.zs.qheat[ix(z)] * w,
-                            q.zs.qcool[ix(z)] * w)
+            line += zc::fmt("(2X,F5.1,2F10.0)", toCelsius(q.net.tnode[ix(z)]), q.zs.qheat[ix(z)] * kWattPerBtuh,
+                            q.zs.qcool[ix(z)] * kWattPerBtuh)
                         .front();
         }
         lis.line(line);
@@ -202,23 +201,23 @@ const std::string kDashes = "  " + std::string(79, '-');
 void QAWRT(Qv& q, int z, int ih, double convSum) {
     zc::Listing& lis = q.lis();
     const auto uz = ix(z);
-    double total = watt(q, -convSum);
+    double total = watt(-convSum);
     lis.lines(zc::fmt("(/,8X,'CONVECTION FROM WALLS',8X,F10.1)", total));
-    const double out = watt(q, q.tab.qair[ix(q.zn.nzone1)][uz]);
+    const double out = watt(q.tab.qair[ix(q.zn.nzone1)][uz]);
     total += out;
     lis.lines(zc::fmt("(8X,'AIR EXCHANGE WITH THE OUTSIDE',F10.1)", out));
     static const char* const fluids[4] = {" AIR  ", " AIR  ", "WATER ", "ROCKS "};
     for (int i = 1; i <= q.zn.nzone; ++i) {
         if (i == z) continue;
         // The heat the air from zone I brings into this zone.
-        const double v = watt(q, q.tab.qair[ix(i)][uz]);
+        const double v = watt(q.tab.qair[ix(i)][uz]);
         total += v;
         const int f = q.zn.fluid[ix(i)];
         lis.lines(zc::fmt("(8X,'AIR EXCHANGE WITH SPACE',I3,3X,F10.1,2X,'(FILLED WITH',A6,')')", i, v,
                           std::string(fluids[(f >= 1 && f <= 3) ? f : 1])));
     }
-    const double heat = watt(q, q.zs.qheat[uz]), cool = watt(q, q.zs.qcool[uz]);
-    const double internal = watt(q, q.tm.qint[uz][ix(ih)]);
+    const double heat = watt(q.zs.qheat[uz]), cool = watt(q.zs.qcool[uz]);
+    const double internal = watt(q.tm.qint[uz][ix(ih)]);
     lis.lines(zc::fmt("(8X,'AUXILIARY HEATING',12X,F10.1,/,8X,'AUXILIARY COOLING',12X,F10.1,/,8X,'INTERNAL HEAT    ',"
                       "12X,F10.1,/,8X,'NET STORED       ',12X,F10.1)",
                       heat, cool, internal, total + heat + cool + internal));
@@ -247,7 +246,7 @@ void QWRITE(Qv& q, int ih) {
             lis.lines(zc::fmt("(/,1X,'AMBIENT AIR TEMPERATURE =',F5.1,A6,/,1X,'SKY TEMPERATURE         =',F5.1,A6,/,"
                               "1X,'DIRECT NORMAL INSOLATION=',F8.1,A17,/)",
                               toCelsius(q.hr.tout), std::string(" DEG C"), toCelsius(q.hr.tsky), std::string(" DEG C"),
-                              q.hr.dirn * std::pow(kIrradianceSi, q.k.isi), std::string(" WATT/SQM        ")));
+                              q.hr.dirn * kIrradianceSi, std::string(" WATT/SQM        ")));
         lis.line(std::string(22, ' ') + "================");
         lis.line("    1       2        3       4(RAD)      5(CONV)   6(COND)     7(BAL)     8(TEMP)");
         lis.line(kDashes);
@@ -258,9 +257,9 @@ void QWRITE(Qv& q, int ih) {
             const int s = list[j];
             if (q.el.etype[ix((s + 1) / 2)] == 10) continue;
             const auto us = ix(s);
-            const double v[6] = {watt(q, t.qrad4[us]), watt(q, t.qsabs[us]), watt(q, t.qrtot[us]),
-                                 watt(q, t.qconv[us]), watt(q, t.qcond[us]),
-                                 watt(q, t.qrtot[us] + t.qconv[us] + t.qcond[us])};
+            const double v[6] = {watt(t.qrad4[us]), watt(t.qsabs[us]), watt(t.qrtot[us]),
+                                 watt(t.qconv[us]), watt(t.qcond[us]),
+                                 watt(t.qrtot[us] + t.qconv[us] + t.qcond[us])};
             for (int c = 0; c < 6; ++c) sum[c] += v[c];
             ent += q.sf.qinc[us];
             lis.lines(zc::fmt("(2X,I3,2F10.1,2X,4F10.1,1X,F10.1)", static_cast<int>(j + 1), v[0], v[1], v[2], v[3], v[4],
@@ -276,7 +275,7 @@ void QWRITE(Qv& q, int ih) {
         lis.lines(zc::fmt("(/,/,22X,' SPACE  BALANCE ')"));
         lis.line(std::string(22, ' ') + "================");
         const double absorbed = sum[1];
-        const double entW = watt(q, ent);
+        const double entW = watt(ent);
         const double albedo = entW > 0 ? 100.0 - 100.0 * absorbed / entW : 0.0;
         lis.lines(zc::fmt("(/,15X,F10.1,' IS THE TOTAL ','EXTERNAL RADIATION ','ENTERING THE SPACE',/,1X,"
                           "'FOR AN ALBEDO ',F10.1,' PERCENT')",
