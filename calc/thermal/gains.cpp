@@ -167,7 +167,7 @@ double QRTWDW_HOUR3(const Qv& q, int p, double dirncopy) {
     in.groundView = v.ground;
     in.tout = q.hr.tout;
     in.tsky = q.hr.tsky;
-    in.sigma = q.k.sigma;
+    in.sigma = kSigma;
     in.shadingProduct = q.run.kivaret.mode;
     in.deviceAbsorptance = q.run.kivaret.frac[1];
     in.directNormal = dirncopy;
@@ -199,7 +199,6 @@ void QSORC2(Qv& q, int ih, double dirncopy) {
 void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
     Surfaces& sf = q.sf;
     Gains& g = q.gains;
-    const double sigma = q.k.sigma;
     const double ta4 = pow4(q.hr.tout + kRankine);
     const double ts4 = q.opt.iskyx == 0 ? pow4(q.hr.tsky + kRankine) : 0.0;
     const bool comfortZone = q.ikomf >= 1 && q.ikomf <= q.zn.nzone;
@@ -221,7 +220,7 @@ void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
         if (z == 0) {
             if (q.opt.iskyx == 0) {
                 const ViewFactors v = skyGround(q, k);
-                sf.qsol[uk] += o.e * area * sigma * ((v.sky + 0.1 * v.ground) * ts4 + (1.0 - v.sky) * 0.9 * ta4);
+                sf.qsol[uk] += o.e * area * kSigma * ((v.sky + 0.1 * v.ground) * ts4 + (1.0 - v.sky) * 0.9 * ta4);
             }
             continue;
         }
@@ -236,8 +235,8 @@ void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
             const double w = q.zn.radf1[pair] * sf.diffin[ix(j)];
             const double l = sf.qlwout[ix(j)] * q.zn.radf2[pair];
             // A surface of emittance 0 exchanges no long-wave radiation.
-            const double lwAbs = ej > 0 ? l / (ej * sigma) : 0.0;
-            const double lwInc = (ej > 0 && o.e > 0) ? l / (o.e * sigma * ej) : 0.0;
+            const double lwAbs = ej > 0 ? l / (ej * kSigma) : 0.0;
+            const double lwInc = (ej > 0 && o.e > 0) ? l / (o.e * kSigma * ej) : 0.0;
             const double absorbed =
                 o.glazed ? o.a * w + lwAbs : ((1.0 - m) * sf.sabs[uk] + m * q.mi.miemis[up]) * w + lwAbs;
             g.solabsz[ix(z)] += absorbed * kWattPerBtuh;

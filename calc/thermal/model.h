@@ -76,12 +76,9 @@ inline double pow4(double t) {
 inline double toCelsius(double f) { return (f - 32.0) / 1.8; }
 inline double toFahrenheit(double c) { return c * 1.8 + 32.0; }
 
-// /QVCONST/: constants of the run.
-struct Constants {
-    double sigma = zc::units::kSigmaEnglish;  // Btu/(h ft2 R4)
-    double epsgrd = 0.9;      // long-wave emissivity of the ground
-    char tab = '\t';          // column separator of the result tables
-};
+inline constexpr double kSigma = zc::units::kSigmaEnglish;  // Btu/(h ft2 R4)
+inline constexpr double kGroundEmissivity = 0.9;            // long-wave emissivity of the ground
+inline constexpr char kTab = '\t';                           // column separator of the result tables
 
 // /QVRUN/: run options of the prepared input.
 struct RunOptions {
@@ -321,7 +318,6 @@ struct Qv {
     zc::ChainRun& run;
     zc::Listing& lis() { return run.listing; }
 
-    Constants k;
     RunOptions opt;
     zc::ClimateOptions climopt;
     zc::Schedules sched;

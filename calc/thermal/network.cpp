@@ -317,7 +317,7 @@ WindowFilms QRTWDW_TEMP(Qv& q, int p) {
     } else if (z1 == 0) {
         f.qout = q.hr.tout * hc1;
         if (q.opt.iskyx == 0)
-            f.qout -= e * q.k.sigma * pow4(nodeT(q, k1) + kRankine) * q.el.earea[ix(p)];
+            f.qout -= e * kSigma * pow4(nodeT(q, k1) + kRankine) * q.el.earea[ix(p)];
     } else {
         f.qout = hc1 * q.net.tnode[ix(q.net.nnode2)];
     }
@@ -368,7 +368,7 @@ void BCOND(Qv& q) {
                 const RadSum r = radiationTo(q, k);
                 v = (q.sf.hc[ix(k)] * q.net.tnode[ix(z)] + r.gt) / htot;
             } else if (z == 0 && q.opt.iskyx == 0) {
-                v = -(q.el.earea[ix(p)] * q.sf.semis[ix(k)] * q.k.sigma * pow4(q.net.tb[ix(node)] + kRankine)) /
+                v = -(q.el.earea[ix(p)] * q.sf.semis[ix(k)] * kSigma * pow4(q.net.tb[ix(node)] + kRankine)) /
                     htot;
             }
             a[s] = v + q.net.src[ix(node)];

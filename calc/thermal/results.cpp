@@ -1,7 +1,6 @@
 #include "calc/thermal/results.h"
 
 #include <cmath>
-#include <map>
 
 #include "calc/common/comfort/surf_tmp.h"
 #include "calc/common/core/list_output.h"
@@ -63,21 +62,6 @@ int selectedCount(const Qv& q) {
 
 std::string i22(int v) { return zc::fmt("(I2.2)", v).front(); }
 
-// The format of a table row with the column separator as a literal at
-// every "*".
-const std::string& rowFormat(const Qv& q, const char* pattern) {
-    thread_local std::map<const char*, std::string> formats;
-    auto it = formats.find(pattern);
-    if (it == formats.end()) {
-        std::string f;
-        for (const char* c = pattern; *c; ++c) {
-            if (*c == '*') f += std::string("'") + q.k.tab + "'";
-            else f += *c;
-        }
-        it = formats.emplace(pattern, f).first;
-    }
-    return it->second;
-}
 
 }  // namespace
 
@@ -110,7 +94,7 @@ void openResultFiles(Qv& q) {
         }
     }
     if (q.opt.iouttype == 0) {
-        q.monthly.lines(HEAD51(q.zn.nzone, q.k.tab));
+        q.monthly.lines(HEAD51(q.zn.nzone));
         q.surfTmp.discard();
         q.outerSurf.discard();
         q.volLoad.discard();
@@ -126,7 +110,7 @@ void commitResults(Qv& q) {
 
 // ------------------------------------------------------------ heads
 
-std::vector<std::string> HEAD51(int nzone, char tab) {
+std::vector<std::string> HEAD51(int nzone) {
     std::vector<std::string> out = {"C ", "C "};
     out.push_back(zc::fmt("(2A,I2)", std::string("C Monthly and yearly summaries of energy"),
                           std::string(" loads and temperatures for volumes 1 - "), nzone)
@@ -138,11 +122,11 @@ std::vector<std::string> HEAD51(int nzone, char tab) {
                                           "Av.Spacetemp.-", "MinSpacetemp.-", "MaxSpacetemp.-"};
     static const char* const units[9] = {"kWh",  "kWh",  "Wh/h",     "Wh/h",    "Wh/h",
                                          "Wh/h", "Degree C", "Degree C", "Degree C"};
-    std::string names = std::string("Month") + tab, unitLine = std::string(" ") + tab;
+    std::string names = std::string("Month") + kTab, unitLine = std::string(" ") + kTab;
     for (int z = 1; z <= nzone; ++z)
         for (int i = 0; i < 9; ++i) {
-            names += labels[i] + i22(z) + tab;
-            unitLine += std::string(units[i]) + tab;
+            names += labels[i] + i22(z) + kTab;
+            unitLine += std::string(units[i]) + kTab;
         }
     out.push_back(names);
     out.push_back(unitLine);
@@ -230,7 +214,7 @@ std::optional<std::string> ID_TO_SURF_TMP(const Qv& q) {
         if (d.zone[0] == zone || d.zone[1] == zone)
             for (const auto& id : elementIds(d)) names.push_back(id);
     names.insert(names.end(), {"Temp", "Op_Temp", "Outd_Temp"});
-    return zc::surfTmpIdLine(names, q.k.tab);
+    return zc::surfTmpIdLine(names, kTab);
 }
 
 std::vector<std::string> HEAD56(const Qv& q) {
@@ -239,13 +223,13 @@ std::vector<std::string> HEAD56(const Qv& q) {
         if (q.opt.isurfout[static_cast<std::size_t>(z)] != 0)
             head.zones.push_back({z, q.zn.nsz[static_cast<std::size_t>(z)]});
     if (!head.zones.empty()) head.idLine = ID_TO_SURF_TMP(q);
-    return zc::surfTmpHead(head, q.k.tab);
+    return zc::surfTmpHead(head, kTab);
 }
 
 std::optional<std::string> ID_TO_OUTERSURF_TMP(const Qv& q) {
     auto elements = readDat1Elements(q);
     if (!elements) return std::nullopt;
-    const char t = q.k.tab;
+    const char t = kTab;
     std::string line = std::string("Year ") + t + "Month " + t + "Day " + t + "Hour " + t;
     int names = 0;
     for (const auto& d : *elements) {
@@ -276,8 +260,8 @@ std::vector<std::string> airFlowsComments() {
 }
 
 std::vector<std::string> ID_TO_AIR_FLOWS(const Qv& q) {
-    const std::string t(1, q.k.tab), t4(4, q.k.tab);
-    std::string group = std::string(7, q.k.tab) + "All volumes - Inflow rate (l/s)" + t4 +
+    const std::string t(1, kTab), t4(4, kTab);
+    std::string group = std::string(7, kTab) + "All volumes - Inflow rate (l/s)" + t4 +
                         "All volumes - Outflow rate (l/s)" + t4;
     std::string cols;
     for (const char* c : {"Year ", "Month ", "Day ", "Hour ", "Wind speed (m/s)", "Wind direction (\xBA)",
@@ -333,7 +317,7 @@ void writeVolLoadHead(Qv& q) {
         q.volLoad.lines({"", " Code  Variabel", " 1     Indoor temperature", " 2     Heating load",
                          " 3     Cooling load", " 4     Insolation on outer-transparent surfaces",
                          " 5     Insolation transmitted into the volume", " 6     Insolation absorbed in the volume"});
-        const char t = q.k.tab;
+        const char t = kTab;
         std::string line = std::string("Year") + t + "Month" + t + "Day" + t + "Hour" + t + "Seq." + t;
         for (const auto& [z, d] : volLoadColumns(q)) {
             const std::string title = z == 0 ? std::string(d == 1 ? "O_Temperature" : "Igl")
@@ -369,7 +353,7 @@ void writeVolLoadRow(Qv& q, int hour) {
         else x = q.gains.solabsz[uz];
         v.emplace_back(x);
     }
-    q.volLoad.line(zc::formatRecords(rowFormat(q, "(5(I5,*),50(F10.1,*))"), v).front());
+    q.volLoad.line(zc::formatRecords("(5(I5,'\t'),50(F10.1,'\t'))", v).front());
 }
 
 // ------------------------------------------------------------ surface tables
@@ -403,7 +387,7 @@ void writeSurfRows(Qv& q, int hour) {
         row.air = toCelsius(zt.tair);
         row.operative = toCelsius(zt.top);
         row.outdoor = toCelsius(q.net.tnode[ix(q.net.nnode + 1)]);
-        q.surfTmp.line(zc::surfTmpRow(row, q.k.tab));
+        q.surfTmp.line(zc::surfTmpRow(row, kTab));
     }
 }
 
@@ -424,7 +408,7 @@ std::string TEMP_OUTERSURF(const Qv& q, int hour) {
         if (q.sf.szone[k] != 0) continue;
         v.emplace_back(toCelsius(q.net.tnode[ix(q.sf.snode[k])]));
     }
-    return zc::formatRecords(rowFormat(q, "(3(I4,*),I3,*,200(F5.1,*))"), v).front();
+    return zc::formatRecords("(3(I4,'\t'),I3,'\t',200(F5.1,'\t'))", v).front();
 }
 
 std::string WRITE_AIR_FLOWS(const Qv& q, int hour) {
@@ -447,7 +431,7 @@ std::string WRITE_AIR_FLOWS(const Qv& q, int hour) {
         f(q.zs.tsupply[ix(z)]);
         v.emplace_back(std::string(" "));  // each zone's block ends with a blank
     }
-    return zc::formatRecords(rowFormat(q, "(3(I4,*),I3,*,11(F7.2,*),9(10(F7.2,*),A))"), v).front();
+    return zc::formatRecords("(3(I4,'\t'),I3,'\t',11(F7.2,'\t'),9(10(F7.2,'\t'),A))", v).front();
 }
 
 // ------------------------------------------------------------ monthly summary
@@ -460,7 +444,7 @@ struct SummaryValues {
 };
 
 void writeSummaryRow(Qv& q, const std::string& first, const std::vector<SummaryValues>& v, const char* tempFormat) {
-    const char t = q.k.tab;
+    const char t = kTab;
     std::string line = first + t;
     for (std::size_t z = 0; z < v.size(); ++z) {
         // Eight zones to a line; a ninth goes on a line of its own.

@@ -32,7 +32,7 @@ void openFrameResults(Qv& q);
 void openResultFiles(Qv& q);
 
 // Heads.
-std::vector<std::string> HEAD51(int nzone, char tab);
+std::vector<std::string> HEAD51(int nzone);
 std::vector<std::string> HEAD56(const Qv& q);
 // The element-id lines built from DAT1.DAT: nothing when the file is missing,
 // cannot be read or (for the surface table) more than one zone is selected.

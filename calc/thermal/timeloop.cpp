@@ -146,11 +146,11 @@ void REDSKY(Qv& q) {
     if (q.opt.iskyx == 1) {
         const double e = 0.0225 * h.rhum * std::exp(0.033 * h.tout);
         h.epssky = 0.44 + 0.08 * std::sqrt(std::max(0.0, e));
-        h.qsky = h.epssky * q.k.sigma * pow4(ta);
+        h.qsky = h.epssky * kSigma * pow4(ta);
     } else {
-        h.qsky = q.k.sigma * pow4(ts);
+        h.qsky = kSigma * pow4(ts);
     }
-    h.qgrnd = q.k.epsgrd * q.k.sigma * pow4(ta);
+    h.qgrnd = kGroundEmissivity * kSigma * pow4(ta);
 }
 
 // WEATHR: the weather of the hour.
