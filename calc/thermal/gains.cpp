@@ -12,8 +12,6 @@ namespace win = zc::window;
 
 namespace {
 
-int elementOf(int side) { return (side + 1) / 2; }
-
 // The emittance, absorptance and reflectance of side K for the distribution
 // inside a zone: a window's diffuse values on its front or back, an opaque
 // side's own.

@@ -149,6 +149,9 @@ struct Elements {
 
 bool isGlazed(int etype);  // kinds 2, 3, 4 and 6
 
+// The element of side S.
+inline int elementOf(int side) { return (side + 1) / 2; }
+
 // /QVWALLS/: the response data of a wall construction of order n.
 struct Wall {
     int order = 0;

@@ -12,8 +12,6 @@ namespace win = zc::window;
 
 namespace {
 
-int elementOf(int side) { return (side + 1) / 2; }
-
 bool isOpening(const Qv& q, int side) { return q.el.etype[ix(elementOf(side))] == 10; }
 
 double nodeT(const Qv& q, int side) { return q.net.tnode[ix(q.sf.snode[ix(side)])]; }
@@ -84,7 +82,7 @@ double CONVCT(double cosn, double ts, double tair, double hin) {
     const double hv = rv.vs * dtv + rv.vi;
     if (a < 0.01) return hv;
     if (a >= 0.99) return hh;
-    const double w = std::asin(a) * 2.0 / 3.14159;
+    const double w = std::asin(a) * 2.0 / zc::kPi;
     return w * hh + (1.0 - w) * hv;
 }
 
@@ -297,7 +295,7 @@ void SPACE(Qv& q) {
         q.net.tnode[uz] = t2 + load / g;
         q.zs.xeq[uz] = x + qr / sumk + (t2 - t1) * g / sumk + load / sumk;
         // Degrees C as the unit conversion of the library forms them.
-        q.zs.tsupply[uz] = ((!water && kv != 0 ? load / kv + ts : 1.0e6) - 32.0) * 5.0 / 9.0;
+        q.zs.tsupply[uz] = zc::SORTCONV("C", !water && kv != 0 ? load / kv + ts : 1.0e6);
     }
 }
 

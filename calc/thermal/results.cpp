@@ -361,7 +361,7 @@ void writeVolLoadRow(Qv& q, int hour) {
 ZoneTemps VOLVAR2(const Qv& q, int z) {
     double area = 0, at = 0;
     for (int s : q.zn.list[static_cast<std::size_t>(z)]) {
-        const double a = q.el.earea[static_cast<std::size_t>((s + 1) / 2)];
+        const double a = q.el.earea[ix(elementOf(s))];
         area += a;
         at += a * q.net.tnode[static_cast<std::size_t>(q.sf.snode[static_cast<std::size_t>(s)])];
     }

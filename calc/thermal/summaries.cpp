@@ -164,7 +164,7 @@ void QFLOW(Qv& q) {
         const int n = static_cast<int>(list.size());
         for (int j = 1; j <= n; ++j) {
             const int s = list[ix(j - 1)];
-            const int e = (s + 1) / 2;
+            const int e = elementOf(s);
             const int kind = q.el.etype[ix(e)];
             if (kind == 10) continue;
             const auto us = ix(s);
@@ -255,7 +255,7 @@ void QWRITE(Qv& q, int ih) {
         const auto& list = q.zn.list[uz];
         for (std::size_t j = 0; j < list.size(); ++j) {
             const int s = list[j];
-            if (q.el.etype[ix((s + 1) / 2)] == 10) continue;
+            if (q.el.etype[ix(elementOf(s))] == 10) continue;
             const auto us = ix(s);
             const double v[6] = {watt(t.qrad4[us]), watt(t.qsabs[us]), watt(t.qrtot[us]),
                                  watt(t.qconv[us]), watt(t.qcond[us]),
@@ -282,7 +282,7 @@ void QWRITE(Qv& q, int ih) {
                           entW, albedo));
         double conv = 0;
         for (int s : list)
-            if (q.el.etype[ix((s + 1) / 2)] != 10) conv += t.qconv[ix(s)];
+            if (q.el.etype[ix(elementOf(s))] != 10) conv += t.qconv[ix(s)];
         QAWRT(q, z, ih, conv);
     }
 }
