@@ -1,10 +1,6 @@
 // The hour's air flows of the zones through the ventilation network.
 #include "calc/thermal/network.h"
 
-#include <algorithm>
-
-#include "calc/common/core/numeric.h"
-
 namespace zqv {
 
 void NATURLIGVENTILATION(Qv& q, int ih) {
@@ -60,20 +56,8 @@ void NATURLIGVENTILATION(Qv& q, int ih) {
         q.fans.flowm[ix(z)][ix(n1)] = r.flowm[slot(z)][ix(nz)] + q.fans.fanflow[ix(z)][ix(n1)];
         q.zs.vinf[ix(z)] = r.vinf[ix(z - 1)];
     }
-    // The heat exchanger works on the same outdoor air: the supply and
-    // exhaust of the schedules and the fans from and to the outdoors.
-    {
-        double supply = 0, exhaust = 0, weighted = 0;
-        for (int z = 1; z <= nz; ++z) {
-            const natvent::ZoneFlows& f = r.zones[ix(z - 1)];
-            const double out = f.outForced + zc::SORTCONV("m3/s", q.fans.fanflow[ix(n1)][ix(z)]);
-            supply += f.inForced + zc::SORTCONV("m3/s", q.fans.fanflow[ix(z)][ix(n1)]);
-            exhaust += out;
-            weighted += out * q.net.tnode[ix(z)];
-        }
-        q.zs.exhfac = supply > 0 ? std::min(1.0, exhaust / supply) : 0.0;
-        q.zs.texh = supply > 0 && exhaust > 0 ? weighted / exhaust : 0.0;
-    }
+    q.zs.exhfac = r.exhfac;
+    q.zs.texh = r.texh;
 
     AirFlows& a = q.air;
     auto copy = [](AirFlows::Zone& to, const natvent::ZoneFlows& f) {

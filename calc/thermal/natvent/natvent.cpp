@@ -121,12 +121,15 @@ void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
         fopen[z] = in.windowOpening[z] / 100.0;
     }
 
-    // 2. The heat exchanger's exhaust data.
+    // 2. The heat exchanger's exhaust data: the outdoor air that the forced
+    // supply and the fans bring in, the zone air that the forced exhaust and
+    // the fans take out.
     double S = 0, E = 0, TE = 0;
     for (std::size_t z = 0; z < N; ++z) {
-        S += qsup[z];
-        E += qsup[z] - qnet[z];
-        TE += (qsup[z] - qnet[z]) * in.zoneTemp[z];
+        const double exhaust = (qsup[z] - qnet[z]) + zc::SORTCONV("m3/s", in.fanFlows[N][z]);
+        S += qsup[z] + zc::SORTCONV("m3/s", in.fanFlows[z][N]);
+        E += exhaust;
+        TE += exhaust * in.zoneTemp[z];
     }
     if (S > 0) {
         out.exhfac = std::min(1.0, E / S);

@@ -85,7 +85,9 @@ struct Result {
     FlowMatrix flowm{};  // ft3/h: the zone-to-zone flows, the fan flows between zones, and the
                          // forced supply of each zone from the outdoors in column nzone
     std::array<double, kMaxZones> vinf{};  // inflow from outdoors through leaks and windows, ft3/h
-    double texh = 0;    // exhaust-weighted mean zone temperature, F (0 without exhaust)
+    // The heat exchanger's air, the fans to and from the outdoors counted
+    // with the forced supply and exhaust.
+    double texh = 0;    // exhaust-weighted mean zone temperature, F (0 without exhaust or supply)
     double exhfac = 0;  // total exhaust / total supply, at most 1 (0 without supply)
     // For the air-flow table.
     std::array<ZoneFlows, kMaxZones> zones{};

@@ -187,6 +187,7 @@ TEST(NaturalVentilation, ExhaustDataForTheHeatExchanger) {
         std::string what;
         std::array<double, 2> supply, exhaust;
         double exhfac, texhC;
+        double fan = 0;  // l/s of a fan chain outdoors -> 1 -> 2 -> outdoors
     };
     // Zone 1 at 20 C, zone 2 at 26 C.
     const std::vector<Case> cases = {
@@ -194,6 +195,10 @@ TEST(NaturalVentilation, ExhaustDataForTheHeatExchanger) {
         {"supply without exhaust", {50, 0}, {0, 0}, 0.0, -1},
         {"half the supply exhausted", {60, 40}, {30, 20}, 0.5, (30 * 20.0 + 20 * 26.0) / 50.0},
         {"more exhaust than supply", {10, 0}, {30, 0}, 1.0, 20.0},
+        // The fans' outdoor air counts as supply, the air they blow out of
+        // zone 2 as exhaust; the flow from zone 1 into zone 2 as neither.
+        {"fans with the forced flows", {40, 0}, {10, 0}, 40.0 / 70.0, (10 * 20.0 + 30 * 26.0) / 40.0, 30},
+        {"fans alone", {0, 0}, {0, 0}, 1.0, 26.0, 30},
     };
     for (const auto& c : cases) {
         Input in = baseCase(2);
@@ -202,6 +207,10 @@ TEST(NaturalVentilation, ExhaustDataForTheHeatExchanger) {
         in.elements.push_back(element(0, 2, 0.0, 5.0, 3.0, 0.8));
         in.supply = {c.supply[0], c.supply[1]};
         in.exhaust = {c.exhaust[0], c.exhaust[1]};
+        const double fan = c.fan / 1000.0 * perM3s();
+        in.fanFlows[0][2] = fan;  // into 1 from the outdoors
+        in.fanFlows[1][0] = fan;  // into 2 from 1
+        in.fanFlows[2][1] = fan;  // into the outdoors from 2
         const Result r = run(in);
         EXPECT_NEAR(r.exhfac, c.exhfac, 1e-12) << c.what;
         if (c.texhC < 0)
