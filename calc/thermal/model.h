@@ -275,13 +275,24 @@ struct Gains {
     int comfortCount = 0;
 };
 
+// The sums of one span of the simulation, the month or the whole period.
+struct SpanSums {
+    using PerZone = std::array<double, kMaxZones + 1>;
+    PerZone heat{}, cool{};                  // Btu, cooling counted positive
+    PerZone hmin{}, hmax{}, cmin{}, cmax{};  // the hours' extremes, Btu/h
+    // The air temperature, C: the sum over the hours (their mean once the
+    // span is summarised) and the extremes.
+    PerZone tsum{}, tmin{}, tmax{};
+    int hours = 0;  // the hours in tsum
+    // Loads from 0, their extremes beyond any load.
+    void startLoads();
+    // Temperatures from 0, their extremes beyond any temperature.
+    void startTemperatures();
+};
+
 // /QVSUMS/.
 struct Sums {
-    std::array<double, kMaxZones + 1> qhmon{}, qcmon{}, qhyear{}, qcyear{};
-    std::array<double, kMaxZones + 1> qhminm{}, qhmaxm{}, qcminm{}, qcmaxm{};
-    std::array<double, kMaxZones + 1> qhminy{}, qhmaxy{}, qcminy{}, qcmaxy{};
-    std::array<double, kMaxZones + 1> tsumm{}, tsumy{}, tminm{}, tmaxm{}, tminy{}, tmaxy{};
-    int nhmon = 0, nhyear = 0;
+    SpanSums month, period;
     bool stasumStarted = false;
 };
 

@@ -462,17 +462,14 @@ void writeSummaryRow(Qv& q, const std::string& first, const std::vector<SummaryV
 
 namespace {
 
-// The nine values of every zone from one set of accumulators.
-using Acc = std::array<double, kMaxZones + 1>;
-std::vector<SummaryValues> summaryValues(const Qv& q, const Acc& heat, const Acc& cool, const Acc& hmin, const Acc& hmax,
-                                         const Acc& cmin, const Acc& cmax, const Acc& tmean, const Acc& tmin,
-                                         const Acc& tmax) {
+// The nine values of every zone from the sums of a summarised span.
+std::vector<SummaryValues> summaryValues(const Qv& q, const SpanSums& s) {
     std::vector<SummaryValues> v;
     const double w = kWattPerBtuh, kwh = w / 1000.0;
     for (int z = 1; z <= q.zn.nzone; ++z) {
         const auto u = ix(z);
-        v.push_back({{heat[u] * kwh, cool[u] * kwh, hmin[u] * w, hmax[u] * w, cmin[u] * w, cmax[u] * w},
-                     {tmean[u], tmin[u], tmax[u]}});
+        v.push_back({{s.heat[u] * kwh, s.cool[u] * kwh, s.hmin[u] * w, s.hmax[u] * w, s.cmin[u] * w, s.cmax[u] * w},
+                     {s.tsum[u], s.tmin[u], s.tmax[u]}});
     }
     return v;
 }
@@ -480,17 +477,9 @@ std::vector<SummaryValues> summaryValues(const Qv& q, const Acc& heat, const Acc
 }  // namespace
 
 void writeMonthRow(Qv& q, int month) {
-    const Sums& s = q.sums;
-    writeSummaryRow(q, zc::fmt("(I3)", month).front(),
-                    summaryValues(q, s.qhmon, s.qcmon, s.qhminm, s.qhmaxm, s.qcminm, s.qcmaxm, s.tsumm, s.tminm, s.tmaxm),
-                    "(F10.1)");
+    writeSummaryRow(q, zc::fmt("(I3)", month).front(), summaryValues(q, q.sums.month), "(F10.1)");
 }
 
-void writePeriodRow(Qv& q) {
-    const Sums& s = q.sums;
-    writeSummaryRow(q, "Summary",
-                    summaryValues(q, s.qhyear, s.qcyear, s.qhminy, s.qhmaxy, s.qcminy, s.qcmaxy, s.tsumy, s.tminy, s.tmaxy),
-                    "(F5.1)");
-}
+void writePeriodRow(Qv& q) { writeSummaryRow(q, "Summary", summaryValues(q, q.sums.period), "(F5.1)"); }
 
 }  // namespace zqv

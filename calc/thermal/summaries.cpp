@@ -23,81 +23,84 @@ void zoneLines(Qv& q, int group, const std::function<std::string(int)>& line) {
     q.lis().line();
 }
 
-void energySummary(Qv& q, const std::vector<std::string>& head, const std::array<double, kMaxZones + 1>& heat,
-                   const std::array<double, kMaxZones + 1>& cool, const std::array<double, kMaxZones + 1>& hmin,
-                   const std::array<double, kMaxZones + 1>& hmax, const std::array<double, kMaxZones + 1>& cmin,
-                   const std::array<double, kMaxZones + 1>& cmax) {
+void energySummary(Qv& q, const std::vector<std::string>& head, const SpanSums& s) {
     zc::Listing& lis = q.lis();
     lis.lines(head);
     lis.lines({"", "", "    SUM OF HEATING AND COOLING (kWh)"});
     const double kwh = kWattPerBtuh / 1000.0;
     zoneLines(q, 8, [&](int z) {
-        return zc::fmt("(3X,'VOLUME',I3,' HEATING=',F10.3,'  COOLING=',F10.3)", z, heat[ix(z)] * kwh, cool[ix(z)] * kwh)
+        return zc::fmt("(3X,'VOLUME',I3,' HEATING=',F10.3,'  COOLING=',F10.3)", z, s.heat[ix(z)] * kwh, s.cool[ix(z)] * kwh)
             .front();
     });
     lis.lines(zc::fmt("(/,3X,' MIN AND MAX VALUES FOR HEATING AND COOLING (Wh/h)',/,3X,'VOLUME',3X,"
                       "'HEATING                ',7X,'COOLING',/,12X,'MIN          MAX              MIN          MAX')"));
     for (int z = 1; z <= q.zn.nzone; ++z)
-        lis.lines(zc::fmt("(3X,I6,3X,2(E10.5,3X,E10.5,7X))", z, watt(hmin[ix(z)]), watt(hmax[ix(z)]),
-                          watt(cmin[ix(z)]), watt(cmax[ix(z)])));
+        lis.lines(zc::fmt("(3X,I6,3X,2(E10.5,3X,E10.5,7X))", z, watt(s.hmin[ix(z)]), watt(s.hmax[ix(z)]),
+                          watt(s.cmin[ix(z)]), watt(s.cmax[ix(z)])));
 }
 
-void temperatureSummary(Qv& q, const char* meanHead, const char* rangeHead,
-                        const std::array<double, kMaxZones + 1>& mean, const std::array<double, kMaxZones + 1>& tmin,
-                        const std::array<double, kMaxZones + 1>& tmax) {
+// The temperatures of a span whose sums are means already.
+void temperatureSummary(Qv& q, const char* meanHead, const char* rangeHead, const SpanSums& s) {
     q.lis().lines({"", "", meanHead});
-    zoneLines(q, 7, [&](int z) { return zc::fmt("(3X,'Volume',I3,' Temperature= ',F5.1)", z, mean[ix(z)]).front(); });
+    zoneLines(q, 7, [&](int z) { return zc::fmt("(3X,'Volume',I3,' Temperature= ',F5.1)", z, s.tsum[ix(z)]).front(); });
     q.lis().lines({"", "", rangeHead});
     zoneLines(q, 7, [&](int z) {
-        return zc::fmt("(3X,'Volume',I3,' Min = ',F5.1,' Max = ',F5.1)", z, tmin[ix(z)], tmax[ix(z)]).front();
+        return zc::fmt("(3X,'Volume',I3,' Min = ',F5.1,' Max = ',F5.1)", z, s.tmin[ix(z)], s.tmax[ix(z)]).front();
     });
+}
+
+// The sums of a span turned into means.
+void meanTemperatures(SpanSums& s) {
+    for (int z = 1; z <= kMaxZones; ++z) s.tsum[ix(z)] /= s.hours;
 }
 
 }  // namespace
 
-void QSUM(Qv& q) {
-    Sums& s = q.sums;
-    for (int z = 1; z <= q.zn.nzone; ++z) {
+void SpanSums::startLoads() {
+    for (int z = 1; z <= kMaxZones; ++z) {
         const auto u = ix(z);
-        const double h = q.zs.qheat[u], c = q.zs.qcool[u], ac = std::abs(c);
-        s.qhminm[u] = std::min(s.qhminm[u], h);
-        s.qcminm[u] = std::min(s.qcminm[u], ac);
-        s.qhmaxm[u] = std::max(s.qhmaxm[u], h);
-        s.qcmaxm[u] = std::max(s.qcmaxm[u], ac);
-        s.qhminy[u] = std::min(s.qhminy[u], h);
-        s.qcminy[u] = std::min(s.qcminy[u], ac);
-        s.qhmaxy[u] = std::max(s.qhmaxy[u], h);
-        s.qcmaxy[u] = std::max(s.qcmaxy[u], ac);
-        s.qhmon[u] += h;
-        s.qhyear[u] += h;
-        s.qcmon[u] -= c;
-        s.qcyear[u] -= c;
+        heat[u] = cool[u] = 0.0;
+        hmin[u] = cmin[u] = 1.0e10;
+        hmax[u] = cmax[u] = -1.0e10;
     }
 }
 
+void SpanSums::startTemperatures() {
+    tsum.fill(0.0);
+    tmin.fill(1000.0);
+    tmax.fill(-1000.0);
+    hours = 0;
+}
+
+void QSUM(Qv& q) {
+    for (SpanSums* s : {&q.sums.month, &q.sums.period})
+        for (int z = 1; z <= q.zn.nzone; ++z) {
+            const auto u = ix(z);
+            const double h = q.zs.qheat[u], c = q.zs.qcool[u], ac = std::abs(c);
+            s->hmin[u] = std::min(s->hmin[u], h);
+            s->cmin[u] = std::min(s->cmin[u], ac);
+            s->hmax[u] = std::max(s->hmax[u], h);
+            s->cmax[u] = std::max(s->cmax[u], ac);
+            s->heat[u] += h;
+            s->cool[u] -= c;
+        }
+}
+
 void STASUM(Qv& q) {
-    Sums& s = q.sums;
-    if (!s.stasumStarted) {
-        s.tsumm.fill(0.0);
-        s.tsumy.fill(0.0);
-        s.tminm.fill(1000.0);
-        s.tminy.fill(1000.0);
-        s.tmaxm.fill(-1000.0);
-        s.tmaxy.fill(-1000.0);
-        s.nhmon = s.nhyear = 0;
-        s.stasumStarted = true;
+    if (!q.sums.stasumStarted) {
+        q.sums.month.startTemperatures();
+        q.sums.period.startTemperatures();
+        q.sums.stasumStarted = true;
     }
-    ++s.nhmon;
-    ++s.nhyear;
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        const auto u = ix(z);
-        const double t = toCelsius(q.net.tnode[u]);
-        s.tsumm[u] += t;
-        s.tsumy[u] += t;
-        if (t <= s.tminm[u]) s.tminm[u] = t;
-        if (t >= s.tmaxm[u]) s.tmaxm[u] = t;
-        if (t <= s.tminy[u]) s.tminy[u] = t;
-        if (t >= s.tmaxy[u]) s.tmaxy[u] = t;
+    for (SpanSums* s : {&q.sums.month, &q.sums.period}) {
+        ++s->hours;
+        for (int z = 1; z <= q.zn.nzone; ++z) {
+            const auto u = ix(z);
+            const double t = toCelsius(q.net.tnode[u]);
+            s->tsum[u] += t;
+            if (t <= s->tmin[u]) s->tmin[u] = t;
+            if (t >= s->tmax[u]) s->tmax[u] = t;
+        }
     }
 }
 
@@ -108,7 +111,6 @@ void PONTRA(Qv& q) {
 
 void QPRINT(Qv& q, int mode, int arg) {
     zc::Listing& lis = q.lis();
-    Sums& s = q.sums;
     if (mode == 1) {
         lis.lines(zc::fmt("(' ',/,/,3X,'Month',I3,'    Day',I4,/,3X,'Hour Ambient   Solar',"
                           "2('   Temp   Heating   Cooling'),/,3X,15X,'(Igl)',2(7X,6X,'(Wh)',6X,'(Wh)'))",
@@ -133,23 +135,20 @@ void QPRINT(Qv& q, int mode, int arg) {
         if (q.outerSurf.isOpen()) q.outerSurf.line(TEMP_OUTERSURF(q, ih));
         if (q.airFlows.isOpen()) q.airFlows.line(WRITE_AIR_FLOWS(q, ih));
     } else if (mode == 3) {
-        energySummary(q, zc::fmt("(/,3X,' SUMMARY MONTH ',I2,' :')", arg), s.qhmon, s.qcmon, s.qhminm, s.qhmaxm, s.qcminm,
-                      s.qcmaxm);
-        if (s.nhmon <= 0) return;
-        for (int z = 1; z <= kMaxZones; ++z) s.tsumm[ix(z)] /= s.nhmon;
-        temperatureSummary(q, "    Average spacetemperature ", "    Min and max temperature ", s.tsumm, s.tminm,
-                           s.tmaxm);
+        SpanSums& s = q.sums.month;
+        energySummary(q, zc::fmt("(/,3X,' SUMMARY MONTH ',I2,' :')", arg), s);
+        if (s.hours <= 0) return;
+        meanTemperatures(s);
+        temperatureSummary(q, "    Average spacetemperature ", "    Min and max temperature ", s);
         if (q.opt.iouttype == 0) writeMonthRow(q, arg);
-        s.tsumm.fill(0.0);
-        s.nhmon = 0;
-        s.tminm.fill(1000.0);
-        s.tmaxm.fill(-1000.0);
+        s.startTemperatures();
     } else if (mode == 4) {
-        energySummary(q, {"", "    YEARLY SUMMARY :"}, s.qhyear, s.qcyear, s.qhminy, s.qhmaxy, s.qcminy, s.qcmaxy);
-        if (s.nhyear > 0) {
-            for (int z = 1; z <= kMaxZones; ++z) s.tsumy[ix(z)] /= s.nhyear;
+        SpanSums& s = q.sums.period;
+        energySummary(q, {"", "    YEARLY SUMMARY :"}, s);
+        if (s.hours > 0) {
+            meanTemperatures(s);
             temperatureSummary(q, "    Average spacetemperature (whole period of simulation)",
-                               "    Min and max temperature (whole period of simulation)", s.tsumy, s.tminy, s.tmaxy);
+                               "    Min and max temperature (whole period of simulation)", s);
         }
         if (q.opt.iouttype == 0) writePeriodRow(q);
     }

@@ -265,13 +265,7 @@ void DAYLY(Qv& q, int ndays) {
 }  // namespace
 
 void MNTHLY(Qv& q) {
-    Sums& s = q.sums;
-    for (int z = 1; z <= kMaxZones; ++z) {
-        const auto u = ix(z);
-        s.qhyear[u] = s.qcyear[u] = 0.0;
-        s.qhminy[u] = s.qcminy[u] = 1.0e10;
-        s.qhmaxy[u] = s.qcmaxy[u] = -1.0e10;
-    }
+    q.sums.period.startLoads();
     zc::Dat9 d9;
     try {
         d9 = zc::readDat9(q.run.casePath("9.DAT"));
@@ -313,12 +307,7 @@ void MNTHLY(Qv& q) {
 
     for (int j = 1; j <= t.mparts.nmon; ++j) {
         const int month = (t.period.startMonth + j - 2) % 12 + 1;
-        for (int z = 1; z <= kMaxZones; ++z) {
-            const auto u = ix(z);
-            s.qhmon[u] = s.qcmon[u] = 0.0;
-            s.qhminm[u] = s.qcminm[u] = 1.0e10;
-            s.qhmaxm[u] = s.qcmaxm[u] = -1.0e10;
-        }
+        q.sums.month.startLoads();
         const zc::Dat9Month& dm = d9.months[ix(j - 1)];
         q.solar.nmi = static_cast<int>(dm.insulation.size());
         q.solar.misched.fill(0.0);
