@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "calc/thermal/input.h"
 #include "calc/thermal/tests/case_fixture.h"
@@ -59,8 +60,9 @@ TEST(ZqvInput, RunHeaderNodeCountAndComfortSection) {
     const int count = findLine(lis, "   Total number of nodes=");
     ASSERT_GE(count, 1);
     EXPECT_EQ(lis[static_cast<std::size_t>(count - 1)], "");
-    EXPECT_EQ(lis[static_cast<std::size_t>(count)],
-              zc::fmt("(2X,'   Total number of nodes= ',I5,', Maximum number of nodes= ',I5)", nodes, 2410).front());
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "     Total number of nodes= %5d, Maximum number of nodes=  2410", nodes);
+    EXPECT_EQ(lis[static_cast<std::size_t>(count)], expected);
 
     // Section ZQV1 follows ZRAD, with one record per surface of zone 1 (the
     // back sides 2, 4, ..., 12), and whatever followed ZRAD before is gone.
@@ -348,10 +350,7 @@ TEST(ZqvInput, ZoneOptionsByFluid) {
     const auto lis = f.listing();
     EXPECT_GE(findLine(lis, "     Space 2 - is filled with water"), 0);
     EXPECT_GE(findLine(lis, "     Space 3 - is filled with rocks"), 0);
-    EXPECT_GE(findLine(lis, zc::fmt("(7X,'VOLUME',I2,' HAS ',F10.0,A5,'OF FURNITURE',', WITH SURF/MASS= ',F12.6,A7)",
-                                    1, 500.0, std::string(" KGS "), 0.5, std::string(" SQM/KG"))
-                                .front()),
-              0);
+    EXPECT_GE(findLine(lis, "       VOLUME 1 HAS       500. KGS OF FURNITURE, WITH SURF/MASS=     0.500000 SQM/KG"), 0);
     EXPECT_GE(findLine(lis, "     The fan connecting the rockbed (space  3) and the outside (space  4) has the capacity of    0. L/S"),
               0);
     EXPECT_EQ(findLine(lis, "The fan connecting the rockbed (space  3) and the outside (space  1)"), -1);
