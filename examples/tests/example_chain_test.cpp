@@ -95,11 +95,10 @@ TEST_F(ExampleChain, GeometryViewFactorsRadiationAndWallsEndWithCodeZero) {
 }
 
 TEST_F(ExampleChain, SolarProgramFollowsWithTheOverhangsShadowAndTheCurtainHours) {
-    for (const char* exe : {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE}) {
-        const auto status = run(exe);
-        ASSERT_EQ(status.code, 0) << exe << ": " << platform::readBytes(caseDir_ / "ECM.Dat");
-    }
-    EXPECT_EQ(run(ZRAD_EXE).module, "Zrad");
+    ASSERT_NO_FATAL_FAILURE(example_test::runPrograms(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE}));
+    zomar::runner::RunStatus status;
+    ASSERT_TRUE(zomar::runner::readRunStatus(caseDir_, status));
+    EXPECT_EQ(status.module, "Zrad");
 
     // The listing names the first representative day of each month.
     const std::string zrad = listing("Zrad.lis");

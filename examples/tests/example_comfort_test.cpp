@@ -19,11 +19,10 @@ TEST(ExampleComfort, TheComfortFilesAfterTheChain) {
     example_test::prepareCase(copy.project, caseDir);
     // The example's synthetic climate file, as the build makes it.
     auto dat4 = platform::readLines(caseDir / "DAT4.DAT");
-    dat4.at(1) = (fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli").string();
+    dat4.at(1) = example_test::builtClimate().string();
     platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4);
-    for (const char* exe : {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE})
-        ASSERT_EQ(example_test::runProgram(exe, caseDir).code, 0)
-            << exe << ": " << platform::readBytes(caseDir / "ECM.Dat");
+    ASSERT_NO_FATAL_FAILURE(
+        example_test::runPrograms(caseDir, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE}));
     platform::RealProgramStarter starter;
     const auto outcome = starter.runAndWait(COMFORT_EXE, {caseDir.string() + "/"}, caseDir);
     ASSERT_TRUE(outcome.ok()) << outcome.message;

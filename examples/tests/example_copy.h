@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <random>
 #include <string>
 
 #include "frontend/runner/prepare.h"
 #include "frontend/runner/run_status.h"
 #include "frontend/runner/window_library.h"
+#include "platform/files.h"
 #include "platform/process.h"
 
 namespace example_test {
@@ -18,6 +20,9 @@ namespace example_test {
 namespace fs = std::filesystem;
 
 inline fs::path source() { return fs::path(ZOMAR_SOURCE_DIR) / "examples"; }
+
+// The example's synthetic climate file, as the build makes it.
+inline fs::path builtClimate() { return fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli"; }
 
 struct TempCopy {
     fs::path path;     // the folder that holds the project
@@ -59,6 +64,12 @@ inline zomar::runner::RunStatus runProgram(const char* program, const fs::path& 
     status.code = -1;
     zomar::runner::readRunStatus(caseDir, status);
     return status;
+}
+
+// Runs PROGRAMS on CASEDIR one after another; each must leave the code 0.
+inline void runPrograms(const fs::path& caseDir, std::initializer_list<const char*> programs) {
+    for (const char* exe : programs)
+        ASSERT_EQ(runProgram(exe, caseDir).code, 0) << exe << ": " << platform::readBytes(caseDir / "ECM.Dat");
 }
 
 }  // namespace example_test

@@ -65,7 +65,7 @@ protected:
 
     // The thermal program with the example's climate beside the case.
     void useExampleClimate() {
-        fs::copy_file(fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli", caseDir_ / "quorlin.cli");
+        fs::copy_file(example_test::builtClimate(), caseDir_ / "quorlin.cli");
         auto dat4 = platform::readLines(caseDir_ / "DAT4.DAT");
         dat4.at(1) = "quorlin.cli";
         platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4);
@@ -170,8 +170,7 @@ TEST_F(ShadingProductExample, TheSunOnTheBlindWarmsTheWindowBehindIt) {
     dat3.at(7) = "     7.000";
     dat3.at(8) = "    31.000";
     platform::writeLinesAtomic(caseDir_ / "DAT3.DAT", dat3);
-    for (const char* exe : {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE})
-        ASSERT_EQ(run(exe).code, 0) << exe << ": " << platform::readBytes(caseDir_ / "ECM.Dat");
+    ASSERT_NO_FATAL_FAILURE(example_test::runPrograms(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE}));
     useExampleClimate();
 
     // The same chain twice with the devices absorbing 5 % and 95 % of the

@@ -22,7 +22,7 @@ using example_test::TempCopy;
 }  // namespace
 
 TEST(ExampleClimate, FullYearOfHourlyRecordsWithAReadableHeader) {
-    const fs::path file = fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli";
+    const fs::path file = example_test::builtClimate();
     std::vector<std::string> lines = platform::readLines(file);
     size_t header = 0;
     while (header < lines.size() && (lines[header][0] == 'c' || lines[header][0] == 'C')) ++header;

@@ -26,7 +26,7 @@ protected:
         });
         // The example's synthetic climate file, as the build makes it.
         const fs::path climate = copy_.path / "QuorlinW(QL).cli";
-        fs::copy_file(fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli", climate);
+        fs::copy_file(example_test::builtClimate(), climate);
         edit("DAT4.DAT", [&](std::vector<std::string>& l) {
             l[1] = climate.string();
             ASSERT_EQ(l[7], "     1    -2");
@@ -41,9 +41,7 @@ protected:
     }
 
     void runChain() {
-        for (const char* exe : {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE})
-            ASSERT_EQ(example_test::runProgram(exe, caseDir_).code, 0)
-                << exe << ": " << platform::readBytes(caseDir_ / "ECM.Dat");
+        example_test::runPrograms(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE});
     }
 
     // The rows of the zone-load table as numbers (columns after the five
