@@ -19,8 +19,12 @@ namespace {
 const char* const kTerrainText[5] = {"No recalculation", "Large city centers", "Urban and suburban areas",
                                      "Open terrain with scattered obstructions", "Flat,unobstructed areas"};
 
-// Gravity in ft/h2 for the advection conductance of openings.
-constexpr double kGravityFtH2 = 4.1472e8;
+// The advection conductance of an opening of AREA (ft2) over the height
+// HEIGHT (ft); gravity in ft/h2.
+double openingConductance(double area, double height) {
+    constexpr double kGravityFtH2 = 4.1472e8;
+    return 0.00054 * area * std::sqrt(2.0 * kGravityFtH2 * height);
+}
 
 void list(Qv& q, const std::vector<std::string>& recs) { q.lis().lines(recs); }
 
@@ -211,7 +215,7 @@ void INDAT2(Qv& q) {
             for (int j = i + 1; j <= nz; ++j, ++k) {
                 const int u = pairOf(i, j, zn.nzone1);
                 const auto [a, b] = d6.zonePairs[k];
-                q.adv.advh[static_cast<std::size_t>(u)] = 0.00054 * b * std::sqrt(2.0 * kGravityFtH2 * std::max(0.0, double(a)));
+                q.adv.advh[static_cast<std::size_t>(u)] = openingConductance(b, std::max(0.0, double(a)));
                 if (q.adv.advh[static_cast<std::size_t>(u)] > 0.001) q.adv.advset[static_cast<std::size_t>(u)] = 1.0;
                 sum += std::trunc(q.adv.advh[static_cast<std::size_t>(u)]);
             }
@@ -405,7 +409,7 @@ void ADV10(Qv& q) {
         const double m = std::abs(q.zn.zref[static_cast<std::size_t>(z1)][3] - q.zn.zref[static_cast<std::size_t>(z2)][3]);
         const auto u = static_cast<std::size_t>(pairOf(z1, z2, q.zn.nzone1));
         if (m <= 0.0001 || q.adv.advset[u] != 1.0) {
-            q.adv.advh[u] = 0.00054 * q.el.earea[static_cast<std::size_t>(p)] * std::sqrt(2.0 * kGravityFtH2 * m);
+            q.adv.advh[u] = openingConductance(q.el.earea[static_cast<std::size_t>(p)], m);
             q.adv.advset[u] = 0.0;
             q.adv.advflag += 1;
             list(q, zc::fmt("(1X,'I',I3,' IVOL(',I3,')=',I1,' IVOL(',I3,')=',I1,' ADV(',I2,')=',F10.3)", p, 2 * p, z2,
