@@ -73,6 +73,14 @@ void runBody(Qv& q) {
 
 }  // namespace
 
+zc::ProgramInfo programInfo() {
+    zc::ProgramInfo info;
+    info.name = "Zqv";
+    // The title comes from 8.DAT, so the program writes its banner itself.
+    info.frameWritesBanner = false;
+    return info;
+}
+
 void run(zc::ChainRun& run) {
     auto q = std::make_unique<Qv>(run);
     try {

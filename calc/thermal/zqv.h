@@ -6,6 +6,9 @@
 
 namespace zqv {
 
+// The program as the chain frame runs it.
+zc::ProgramInfo programInfo();
+
 // The body of the program, run inside the chain frame.
 void run(zc::ChainRun& run);
 

@@ -506,10 +506,7 @@ public:
         std::string arg = caseDir.string() + "/";
         char prog[] = "zqv";
         char* argv[] = {prog, arg.data(), nullptr};
-        zc::ProgramInfo info;
-        info.name = "Zqv";
-        info.frameWritesBanner = false;
-        return zc::runChainProgram(2, argv, info, zqv::run);
+        return zc::runChainProgram(2, argv, zqv::programInfo(), zqv::run);
     }
 
     zc::RunStatus status() const { return zc::readRunStatus(caseDir / "ECM.Dat"); }
