@@ -180,12 +180,7 @@ void INDAT2(Qv& q) {
         badInput("6.DAT holds " + s(nz) + " volumes; 1 to " + s(kMaxZones) + " are allowed");
     in.list() >> q.opt.ildflag >> q.opt.hxflag >> q.opt.hxeff >> q.opt.bypass;
     if (q.opt.hxflag != 0) q.opt.hxflag = 1;
-    q.opt.ildfile = in.nextRecord();
-    {
-        const auto b = q.opt.ildfile.find_first_not_of(' ');
-        const auto e = q.opt.ildfile.find_last_not_of(' ');
-        q.opt.ildfile = b == std::string::npos ? std::string() : q.opt.ildfile.substr(b, e - b + 1);
-    }
+    q.opt.ildfile = trimmed(in.nextRecord());
     if (q.opt.ildflag >= 1) {
         std::filesystem::path p(q.opt.ildfile);
         std::filesystem::path file =

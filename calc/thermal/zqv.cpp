@@ -42,9 +42,7 @@ void runBody(Qv& q) {
     if (ierr > 0 || !climate) {
         // The record just read names the file: the message repeats it.
         q.dat4->backspace();
-        std::string named = q.dat4->nextRecord();
-        named.erase(named.find_last_not_of(' ') + 1);
-        named.erase(0, named.find_first_not_of(' '));
+        const std::string named = trimmed(q.dat4->nextRecord());
         throw zc::CalcError(kNoClimateFile, "The climate file " + named + " named in DAT4.DAT does not exist",
                             true);
     }
