@@ -377,8 +377,6 @@ struct Qv {
 
     // The radiation pair of local sides a and b of zone z (1-based).
     int pairIndex(int z, int a, int b) const;
-    // The pair of sides (surfaces) k and j of one zone.
-    int sidePair(int k, int j) const { return pairIndex(sf.szone[k], sf.slocal[k], sf.slocal[j]); }
 };
 
 // Stops the run with kBadInput and MESSAGE.
