@@ -306,7 +306,6 @@ struct Sums {
 struct Tables {
     std::vector<double> qrad4, qsabs, qrtot, qconv, qcond;  // per side
     ZoneMatrix qair{};
-    std::array<int, kMaxZones + 2> sideoff{};
 };
 
 // A result table: written under a temporary name and put in place at the

@@ -104,11 +104,6 @@ void STASUM(Qv& q) {
     }
 }
 
-void PONTRA(Qv& q) {
-    q.tab.sideoff.fill(0);
-    for (int z = 1; z <= kMaxZones; ++z) q.tab.sideoff[ix(z + 1)] = q.tab.sideoff[ix(z)] + q.zn.nsz[ix(z)];
-}
-
 void QPRINT(Qv& q, int mode, int arg) {
     zc::Listing& lis = q.lis();
     if (mode == 1) {

@@ -15,9 +15,6 @@ void STASUM(Qv& q);
 // 3 the summary of calendar month ARG, 4 the period summary.
 void QPRINT(Qv& q, int mode, int arg = 0);
 
-// PONTRA: the side offsets of the zones' side lists.
-void PONTRA(Qv& q);
-
 // QFLOW: the hour's gains of every zone side and the heat carried by air.
 void QFLOW(Qv& q);
 // QWRITE: the zone balances of hour IH.

@@ -295,7 +295,6 @@ void MNTHLY(Qv& q) {
     zc::HC_INF_INTL_day(q.sched, q.zn.nzone, t.period.startYear, t.period.startMonth, t.period.startDay, 1);
     dayLoads(q);
     writeVolLoadHead(q);
-    PONTRA(q);
     t.mparts = zc::MONTH_PARTS(zc::kMonthLengths, t.period, 4);
     t.ifirst = 1;
     t.idayp = 0;
