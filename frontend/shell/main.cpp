@@ -17,6 +17,7 @@
 #include "frontend/shell/qt_prompter.h"
 #include "frontend/shell/qt_settings_store.h"
 #include "frontend/shell/qt_text.h"
+#include "platform/number_text.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
 
     using namespace zomar::shell;
     Application app(argc, argv);
+    // Qt took the whole C locale from the environment; numbers in files stay
+    // with a point, the user's separator is still known to QLocale.
+    platform::useClassicNumericLocale();
     zomar::AppState state;
     QtSettingsStore store;
     QtPrompter prompter;
