@@ -103,10 +103,13 @@ double roomFlow(const zc::window::ModelParams& model, const std::vector<Layer>& 
                    (1.0 - L.back.r - L.back.t) * onBack(l) -
                    (L.front.e + L.back.e) * kSigma * std::pow(T[l], 4);
         }
+        // A film that open slats pass reaches the layer behind them.
         q[0] += (1.0 - c.slatsOut) * c.hcOut * (c.out - T[0]);
-        q[1] += c.slatsOut * c.hcOut * (c.out - T[1]);
         q[n - 1] += (1.0 - c.slatsIn) * c.hcIn * (c.in - T[n - 1]);
-        q[n - 2] += c.slatsIn * c.hcIn * (c.in - T[n - 2]);
+        if (n > 1) {
+            q[1] += c.slatsOut * c.hcOut * (c.out - T[1]);
+            q[n - 2] += c.slatsIn * c.hcIn * (c.in - T[n - 2]);
+        }
         for (std::size_t k = 0; k + 1 < n; ++k) {
             const GasGap& g = gaps[k];
             const double h = g.share * zc::window::gasLayerCoefficient(model, *g.gas, T[k] - 273.15,
@@ -154,8 +157,9 @@ double roomFlow(const zc::window::ModelParams& model, const std::vector<Layer>& 
     }
     EXPECT_LE(largest, 1e-9) << "the layer temperatures did not settle";
     balance(T);
-    return (1.0 - c.slatsIn) * c.hcIn * (T[n - 1] - c.in) + c.slatsIn * c.hcIn * (T[n - 2] - c.in) +
-           jBack[n - 1] - room;
+    double toRoom = (1.0 - c.slatsIn) * c.hcIn * (T[n - 1] - c.in) + jBack[n - 1] - room;
+    if (n > 1) toRoom += c.slatsIn * c.hcIn * (T[n - 2] - c.in);
+    return toRoom;
 }
 
 // The U-value of the stack at the winter conditions; as in the rating, each
