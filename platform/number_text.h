@@ -17,7 +17,8 @@ namespace platform {
 // included), and an optional exponent: "e" or "E", an optional sign and
 // digits. Nothing else: no blanks, no hexadecimal, no "inf" or "nan", no ",".
 // A value beyond the range of a double gives nothing; a value too small for
-// it reads as zero with its sign (as strtod reads both in the C locale).
+// it reads as zero with its sign (as the C library reads it in the "C"
+// locale).
 std::optional<double> parseDecimal(std::string_view text);
 
 // VALUE with DECIMALS digits after the point (at least 0), rounded as printf's
