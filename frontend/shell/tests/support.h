@@ -13,7 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "frontend/model/prompt.h"
+#include "platform/prompt.h"
 
 namespace shelltest {
 

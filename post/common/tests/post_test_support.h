@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "frontend/model/prompt.h"
 #include "frontend/shell/tests/support.h"
+#include "platform/prompt.h"
 #include "post/common/canvas.h"
 #include "post/common/dialog.h"
 #include "post/common/frame.h"
