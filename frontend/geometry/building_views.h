@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "platform/process.h"
+#include "platform/prompt.h"
 
 namespace zomar::geometry {
 

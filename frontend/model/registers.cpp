@@ -4,9 +4,9 @@
 #include <functional>
 #include <system_error>
 
-#include "frontend/model/prompt.h"
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
+#include "platform/prompt.h"
 
 namespace zomar {
 

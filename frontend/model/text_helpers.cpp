@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
+#include "platform/prompt.h"
 
 namespace zomar {
 

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "frontend/model/registers.h"
+#include "platform/prompt.h"
 
 namespace zomar::projects {
 

@@ -5,12 +5,12 @@
 #include <QVBoxLayout>
 
 #include "frontend/model/text_helpers.h"
-#include "frontend/shell/qt_center.h"
 #include "frontend/shell/qt_program_starter.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
 #include "frontend/shell/startup.h"
 #include "platform/files.h"
+#include "platform/qt/qt_center.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::projects {
 

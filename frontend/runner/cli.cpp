@@ -1,13 +1,13 @@
-#include "frontend/runner/cli.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/runner/cli.h"
 
 #include <cctype>
 #include <ostream>
 
-#include "frontend/model/prompt.h"
 #include "frontend/runner/example_project.h"
 #include "frontend/runner/run_controller.h"
 #include "platform/files.h"
+#include "platform/prompt.h"
 
 namespace zomar::runner {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "frontend/shell/qt_prompter.h"
 #include "platform/number_text.h"
+#include "platform/qt/qt_prompter.h"
 #include "post/common/qt_dialog.h"
 
 namespace post {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/model/prompt.h"
 #include "frontend/model/registers.h"
 #include "model_fixture.h"
+#include "platform/prompt.h"
 
 namespace {
 

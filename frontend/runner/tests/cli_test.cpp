@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <sstream>
 
-#include "frontend/model/prompt.h"
 #include "frontend/runner/cli.h"
 #include "frontend/runner/flags.h"
 #include "frontend/runner/tests/test_support.h"
+#include "platform/prompt.h"
 
 using namespace runner_test;
 using zomar::runner::isCommandLineMode;

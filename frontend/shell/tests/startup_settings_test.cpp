@@ -8,9 +8,9 @@
 
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/qt_settings_store.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/settings_dialog.h"
 #include "frontend/shell/startup.h"
+#include "platform/qt/qt_text.h"
 #include "support.h"
 
 using namespace zomar;
