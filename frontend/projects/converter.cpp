@@ -88,6 +88,10 @@ std::vector<std::string> ConverterCases(const fs::path& localPath, const Project
     status.clear();
     const std::optional<fs::path> project = projectFolder(localPath, record);
     const CaseRegister reg = project ? ReadCaseRegisterFile(*project) : CaseRegister{};
+    if (reg.outcome == ReadOutcome::Unreadable) {
+        status = UnreadableRegisterText(reg.file, false);
+        return names;
+    }
     if (reg.outcome != ReadOutcome::Read) {
         status = "Can't find file Cases.lib";
         return names;

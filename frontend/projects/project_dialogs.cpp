@@ -463,12 +463,16 @@ ConverterDialog::ConverterDialog(shell::ShellContext& context, QWidget* parent)
 
     // The projects of the register.
     setStatus("", false);
-    const fs::path reg = platform::resolveFile(context.state.LocalPath, kProjectsRegister);
-    if (context.state.LocalPath.empty() || !FileExists(reg)) {
+    const ProjectRegister reg = ReadProjectRegisterFile(context.state.LocalPath);
+    if (reg.outcome == ReadOutcome::Unreadable) {
+        setStatus(UnreadableRegisterText(reg.file, true), true);
+        return;
+    }
+    if (reg.outcome != ReadOutcome::Read) {
         setStatus("Can't find file Projects.lib", true);
         return;
     }
-    rows_ = ReadProjectRegister(context.state.LocalPath);
+    rows_ = reg.records;
     for (const ProjectRecord& r : rows_) ep_->addItem(qs(ToLowerText(r.name)));
     if (rows_.empty()) setStatus("There are no projects", true);
 }

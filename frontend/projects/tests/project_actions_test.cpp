@@ -7,6 +7,7 @@
 #include <set>
 
 #include "frontend/model/elements.h"
+#include "frontend/projects/converter.h"
 #include "frontend/projects/project_actions.h"
 #include "frontend/runner/flags.h"
 #include "frontend/shell/tests/support.h"
@@ -426,6 +427,13 @@ TEST(UnreadableRegister, StopsEveryActionThatReadsOrWritesIt) {
          [](Fixture& f, auto&, const CaseItem& c) { return DeleteCaseItem(f.state, f.prompter, c, false).asked; }},
         {"delete case by double click", false,
          [](Fixture& f, auto&, const CaseItem& c) { return DeleteCaseItem(f.state, f.prompter, c, true).asked; }},
+        {"list the cases to convert", false,
+         [](Fixture& f, const ProjectItem& p, auto&) {
+             std::string status;  // the converter's status line
+             const bool listed = !ConverterCases(f.state.LocalPath, p.record, status).empty();
+             f.prompter.message("", status, Buttons::Ok, Icon::None);
+             return listed;
+         }},
     };
     for (const Action& a : actions) {
         Fixture f;
