@@ -75,6 +75,7 @@ TEST(CaseCommands, NoneCanBeChosenWithoutACase) {
     app::connectEditorCommands(window, f.context);
     window.startUp();
     expectNoCaseCommand(window, "at start-up without a project");
+    shelltest::saveScreenshot(window, "StartForm-nocase");
 
     ASSERT_TRUE(projects::CreateProject(f.state, f.prompter, "alpha"));
     window.actionDone(shell::MenuAction::ProjectCreated, false);
