@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -587,6 +588,316 @@ std::vector<std::string> formatRecords(std::string_view format, const std::vecto
     const auto& items = parsedFormat(format);
     Writer w(format, values);
     return w.run(items);
+}
+
+// ---------------------------------------------------------------------------
+// Compiled formats.
+
+namespace {
+
+void unroll(const std::vector<Item>& items, std::vector<CompiledFormat::Step>& steps, std::string& literals,
+            bool& hasData, const std::string& format) {
+    using Step = CompiledFormat::Step;
+    for (const auto& it : items) {
+        for (int r = 0; r < it.repeat; ++r) {
+            if (it.kind == Item::Group) {
+                unroll(it.children, steps, literals, hasData, format);
+                continue;
+            }
+            Step s{Step::Lit, it.w, it.d, 0, 0};
+            switch (it.kind) {
+            case Item::I: s.kind = Step::I; break;
+            case Item::F: s.kind = Step::F; break;
+            case Item::E: s.kind = Step::E; break;
+            case Item::A: s.kind = Step::A; break;
+            case Item::X:
+            case Item::TR: s.kind = Step::Skip; break;
+            case Item::TL: s.kind = Step::Left; break;
+            case Item::T: s.kind = Step::Tab; break;
+            case Item::Slash: s.kind = Step::Slash; break;
+            case Item::Colon: s.kind = Step::Colon; break;
+            case Item::Lit:
+                s.lit = static_cast<std::uint32_t>(literals.size());
+                s.litLen = static_cast<std::uint32_t>(it.text.size());
+                literals += it.text;
+                break;
+            case Item::Group: break;
+            }
+            if (s.kind <= Step::A) hasData = true;
+            steps.push_back(s);
+            if (steps.size() > CompiledFormat::kMaxSteps)
+                throw FormatError("Format \"" + format + "\" has too many items to compile");
+        }
+    }
+}
+
+// Powers of ten up to 10^18 for the fixed-point editing.
+constexpr std::uint64_t kPow10[19] = {1ULL,
+                                      10ULL,
+                                      100ULL,
+                                      1000ULL,
+                                      10000ULL,
+                                      100000ULL,
+                                      1000000ULL,
+                                      10000000ULL,
+                                      100000000ULL,
+                                      1000000000ULL,
+                                      10000000000ULL,
+                                      100000000000ULL,
+                                      1000000000000ULL,
+                                      10000000000000ULL,
+                                      100000000000000ULL,
+                                      1000000000000000ULL,
+                                      10000000000000000ULL,
+                                      100000000000000000ULL,
+                                      1000000000000000000ULL};
+
+// W asterisks as the field OUT.
+void starsTo(std::string& out, int w) { out.assign(static_cast<std::size_t>(w < 0 ? 0 : w), '*'); }
+
+// editInteger into OUT.
+void integerTo(std::string& out, long long v, int w, int m) {
+    char rev[24];
+    int n = 0;
+    if (!(m == 0 && v == 0)) {
+        unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        do {
+            rev[n++] = static_cast<char>('0' + mag % 10);
+            mag /= 10;
+        } while (mag != 0);
+    }
+    const std::size_t zeros = m > n ? static_cast<std::size_t>(m - n) : 0;
+    const std::size_t len = (v < 0 ? 1 : 0) + zeros + static_cast<std::size_t>(n);
+    out.clear();
+    if (w != 0) {
+        if (len > static_cast<std::size_t>(w)) return starsTo(out, w);
+        out.append(static_cast<std::size_t>(w) - len, ' ');
+    }
+    if (v < 0) out += '-';
+    out.append(zeros, '0');
+    while (n > 0) out += rev[--n];
+}
+
+// editFixed into OUT: the same exact digits, rounded half away from zero,
+// from the 128-bit product of the value's mantissa and a power of ten.
+void fixedTo(std::string& out, double v, int w, int d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const double a = std::fabs(v);
+    if (biased == 0x7FF || d > 17 || !(a < 1e15)) {
+        out = editFixed(v, w, d);
+        return;
+    }
+    // A = m 2^e exactly.
+    std::uint64_t m = bits & ((1ULL << 52) - 1);
+    int e = -1074;
+    if (biased != 0) {
+        m |= 1ULL << 52;
+        e = biased - 1075;
+    }
+    // floor(A 10^(d+1)); the last digit decides the rounding.
+    unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[d + 1];
+    if (e >= 0) p <<= e;
+    else p = -e >= 128 ? 0 : p >> -e;
+    char rev[48];
+    int n = 0;
+    if ((p >> 64) == 0) {
+        std::uint64_t q = static_cast<std::uint64_t>(p);
+        const bool up = q % 10 >= 5;
+        q = q / 10 + (up ? 1 : 0);
+        p = q;
+        do {
+            rev[n++] = static_cast<char>('0' + q % 10);
+            q /= 10;
+        } while (q != 0);
+    } else {
+        const bool up = static_cast<unsigned>(p % 10) >= 5;
+        p /= 10;
+        if (up) ++p;
+        unsigned __int128 q = p;
+        do {
+            rev[n++] = static_cast<char>('0' + static_cast<int>(q % 10));
+            q /= 10;
+        } while (q != 0);
+    }
+    const bool zero = p == 0;
+    while (n < d + 1) rev[n++] = '0';
+    // Digits rev[n-1] ... rev[0]; the integer part without leading zeros but one.
+    int lead = n - 1;
+    while (lead - d > 0 && rev[lead] == '0') --lead;
+    int intLen = lead + 1 - d;
+    const bool neg = std::signbit(v) && !zero;
+    std::size_t len = (neg ? 1 : 0) + static_cast<std::size_t>(intLen) + 1 + static_cast<std::size_t>(d);
+    // The leading zero of a value below 1 is dropped when the field is too narrow for it.
+    if (w != 0 && len > static_cast<std::size_t>(w) && intLen == 1 && rev[lead] == '0') {
+        intLen = 0;
+        --len;
+    }
+    out.clear();
+    if (w != 0) {
+        if (len > static_cast<std::size_t>(w)) return starsTo(out, w);
+        out.append(static_cast<std::size_t>(w) - len, ' ');
+    }
+    if (neg) out += '-';
+    for (int k = intLen; k-- > 0;) out += rev[d + k];
+    out += '.';
+    for (int k = d; k-- > 0;) out += rev[k];
+}
+
+}  // namespace
+
+CompiledFormat::CompiledFormat(std::string_view format) : text_(format) {
+    FormatParser parser(format);
+    const std::vector<Item> items = parser.parse();
+    unroll(items, steps_, literals_, hasData_, text_);
+    for (const Step& s : steps_)
+        if (s.kind <= Step::A) ++fields_;
+}
+
+RecordWriter& RecordWriter::start(const CompiledFormat& format) {
+    format_ = &format;
+    step_ = 0;
+    values_ = 0;
+    buf_.clear();
+    ends_.clear();
+    recordStart_ = 0;
+    col_ = 0;
+    return *this;
+}
+
+void RecordWriter::newRecord() {
+    ends_.push_back(buf_.size());
+    recordStart_ = buf_.size();
+    col_ = 0;
+}
+
+void RecordWriter::put(std::string_view s) {
+    const std::size_t at = recordStart_ + col_;
+    if (at == buf_.size()) {
+        buf_.append(s);
+    } else {
+        if (buf_.size() < at) buf_.resize(at, ' ');
+        buf_.replace(at, std::min(s.size(), buf_.size() - at), s);
+    }
+    col_ += s.size();
+}
+
+// Runs the steps up to the next field. With a value waiting, the format
+// starts again on a new record at its end; without, output ends at a colon,
+// a field or the end. True when a field is next.
+bool RecordWriter::advance(bool valueWaiting) {
+    const auto& steps = format_->steps_;
+    using Step = CompiledFormat::Step;
+    for (;;) {
+        if (step_ >= steps.size()) {
+            if (!valueWaiting) return false;
+            if (!format_->hasData_)
+                throw FormatError("Format \"" + format_->text_ + "\" has no field for the values");
+            newRecord();
+            step_ = 0;
+            continue;
+        }
+        const Step& s = steps[step_];
+        switch (s.kind) {
+        case Step::I:
+        case Step::F:
+        case Step::E:
+        case Step::A:
+            return true;
+        case Step::Lit:
+            put(std::string_view(format_->literals_).substr(s.lit, s.litLen));
+            break;
+        case Step::Skip:
+            col_ += static_cast<std::size_t>(s.w);
+            break;
+        case Step::Left:
+            col_ = col_ > static_cast<std::size_t>(s.w) ? col_ - static_cast<std::size_t>(s.w) : 0;
+            break;
+        case Step::Tab:
+            col_ = s.w > 0 ? static_cast<std::size_t>(s.w - 1) : 0;
+            break;
+        case Step::Slash:
+            newRecord();
+            break;
+        case Step::Colon:
+            if (!valueWaiting) return false;
+            break;
+        }
+        ++step_;
+    }
+}
+
+const CompiledFormat::Step& RecordWriter::nextField() {
+    advance(true);
+    ++values_;
+    return format_->steps_[step_++];
+}
+
+FormatError RecordWriter::mismatch(const CompiledFormat::Step& s, const char* what) const {
+    using Step = CompiledFormat::Step;
+    const char* k = s.kind == Step::I ? "I" : s.kind == Step::A ? "A" : s.kind == Step::F ? "F" : "E";
+    return FormatError("Format \"" + format_->text_ + "\": value " + std::to_string(values_) + " is a " + what +
+                       " for an " + k + " field");
+}
+
+RecordWriter& RecordWriter::operator<<(long long v) {
+    using Step = CompiledFormat::Step;
+    const Step& s = nextField();
+    if (s.kind == Step::I) integerTo(field_, v, s.w, s.d);
+    else if (s.kind == Step::F) fixedTo(field_, static_cast<double>(v), s.w, s.d);
+    else if (s.kind == Step::E) field_ = editExponent(static_cast<double>(v), s.w, s.d);
+    else throw mismatch(s, "number");
+    put(field_);
+    return *this;
+}
+
+RecordWriter& RecordWriter::operator<<(double v) {
+    using Step = CompiledFormat::Step;
+    const Step& s = nextField();
+    if (s.kind == Step::F) {
+        fixedTo(field_, v, s.w, s.d);
+    } else if (s.kind == Step::I) {
+        if (!std::isfinite(v) || std::fabs(v) > 9.2e18) starsTo(field_, s.w);
+        else integerTo(field_, std::llround(v), s.w, s.d);
+    } else if (s.kind == Step::E) {
+        field_ = editExponent(v, s.w, s.d);
+    } else {
+        throw mismatch(s, "number");
+    }
+    put(field_);
+    return *this;
+}
+
+RecordWriter& RecordWriter::operator<<(std::string_view text) {
+    using Step = CompiledFormat::Step;
+    const Step& s = nextField();
+    if (s.kind != Step::A) throw mismatch(s, "text");
+    if (s.w < 0) {
+        put(text);
+    } else {
+        const std::size_t w = static_cast<std::size_t>(s.w);
+        if (text.size() >= w) {
+            put(text.substr(0, w));
+        } else {
+            field_.assign(w - text.size(), ' ');
+            field_.append(text);
+            put(field_);
+        }
+    }
+    return *this;
+}
+
+RecordWriter& RecordWriter::finish() {
+    advance(false);
+    newRecord();
+    return *this;
+}
+
+std::vector<std::string> RecordWriter::records() const {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < size(); ++i) out.emplace_back((*this)[i]);
+    return out;
 }
 
 std::string FormatError::inRecord() const {

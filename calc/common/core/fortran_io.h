@@ -119,6 +119,99 @@ std::string messageText(std::string_view format, const Args&... args) {
     return formatMessage(format, values);
 }
 
+// A format parsed once, for output that is written again and again (a row
+// of a table every hour): its items with their repeat counts unrolled into
+// a flat list of steps. Written through a RecordWriter, it gives the same
+// records as formatRecords with the same format and values, without the
+// value list, a string per field or a search for the parsed format.
+class CompiledFormat {
+public:
+    // Throws FormatError for a format that formatRecords refuses, and for
+    // one whose unrolled steps would exceed kMaxSteps.
+    explicit CompiledFormat(std::string_view format);
+    const std::string& text() const { return text_; }
+    // The fields (I, F, E, A) of one use of the format.
+    std::size_t fields() const { return fields_; }
+    static constexpr std::size_t kMaxSteps = 1u << 16;
+
+    // One step: a field, a literal, a position or a record end.
+    struct Step {
+        enum Kind : std::uint8_t { I, F, E, A, Lit, Skip, Left, Tab, Slash, Colon };
+        Kind kind;
+        int w;  // width (-1 for A alone), columns for Skip/Left, column for Tab
+        int d;  // decimals of F and E, minimum digits of I (-1 when absent)
+        std::uint32_t lit, litLen;  // a literal's text in literals_
+    };
+
+private:
+    friend class RecordWriter;
+    std::string text_;
+    std::vector<Step> steps_;
+    std::string literals_;
+    bool hasData_ = false;
+    std::size_t fields_ = 0;
+};
+
+// The records of one output list of a CompiledFormat, written value by
+// value into a buffer that the writer keeps from one list to the next, so
+// a writer used for every row of a file allocates nothing once it has grown
+// to the longest row:
+//   w.start(kRow) << year << month << x; w.finish();  // or w.write(kRow, year, month, x)
+//   file.line(w.front());
+// Values are edited as formatRecords edits them: an integer into an F or E
+// field as a real, a real into an I field rounded; a text into a number
+// field or a number into an A field throws FormatError. The records are
+// there after finish() and stay until the next start().
+class RecordWriter {
+public:
+    RecordWriter& start(const CompiledFormat& format);
+    RecordWriter& operator<<(long long v);
+    RecordWriter& operator<<(double v);
+    RecordWriter& operator<<(std::string_view text);
+    RecordWriter& operator<<(const char* text) { return *this << std::string_view(text); }
+    RecordWriter& operator<<(const std::string& text) { return *this << std::string_view(text); }
+    RecordWriter& operator<<(float v) { return *this << static_cast<double>(v); }
+    RecordWriter& operator<<(int v) { return *this << static_cast<long long>(v); }
+    RecordWriter& operator<<(long v) { return *this << static_cast<long long>(v); }
+    RecordWriter& operator<<(unsigned v) { return *this << static_cast<long long>(v); }
+    RecordWriter& operator<<(unsigned long v) { return *this << static_cast<long long>(v); }
+    // Ends the list as formatRecords ends it: the literals and positions
+    // after the last value are written up to the next field or colon.
+    RecordWriter& finish();
+    // start, the values ARGS in order, finish.
+    template <typename... Args>
+    RecordWriter& write(const CompiledFormat& format, const Args&... args) {
+        start(format);
+        ((*this << args), ...);
+        return finish();
+    }
+
+    std::size_t size() const { return ends_.size(); }
+    std::string_view operator[](std::size_t i) const {
+        const std::size_t b = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(buf_).substr(b, ends_[i] - b);
+    }
+    std::string_view front() const { return (*this)[0]; }
+    // The records as formatRecords returns them.
+    std::vector<std::string> records() const;
+
+private:
+    bool advance(bool valueWaiting);
+    const CompiledFormat::Step& nextField();
+    void put(std::string_view s);
+    void newRecord();
+    FormatError mismatch(const CompiledFormat::Step& s, const char* what) const;
+
+    const CompiledFormat* format_ = nullptr;
+    std::size_t step_ = 0;
+    std::size_t values_ = 0;
+    std::string buf_;                 // the records one after another
+    std::vector<std::size_t> ends_;  // the end of each record in buf_
+    std::size_t recordStart_ = 0;     // the current record in buf_
+    std::size_t col_ = 0;             // the column of the next output
+    std::string field_;               // the field being edited
+};
+
 // Fixed-column input of one record with a format of I, F, E, A and X items
 // (and repeat counts): "(A10,6F10.2,2F5.2)". A blank field reads as 0 (or an
 // empty text); a real field without a decimal point gets d implied decimals;

@@ -1,0 +1,546 @@
+// The compiled formats and their writer: the same records as formatRecords
+// for every output format of the programs and for the editing rules on their
+// own (asterisks, F and E editing, repeat counts, reuse of the format), and
+// a writer that keeps nothing of one list in the next.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calc/common/core/fortran_io.h"
+
+namespace {
+
+using zc::CompiledFormat;
+using zc::FormatError;
+using zc::formatRecords;
+using zc::FValue;
+using zc::RecordWriter;
+
+// The output formats of the programs, as their sources write them (a TAB
+// where they put the separator).
+const char* const kProgramFormats[] = {
+    "('  F',12F8.4)",
+    "('  corner',9F9.4)",
+    "('  frame ',9F9.4)",
+    "('  grid  ',8F9.4)",
+    "('  list',19I4)",
+    "('  normal',3F10.4,' origin',3F10.3)",
+    "('  normal',3F9.4,' origin',3F10.3)",
+    "('  optics',8F8.4)",
+    "(' ',/,/,/,' ARRAY OF GEOMETRIC FACTORS')",
+    "(' ',/,/,3X,'Month',I3,'    Day',I4,/,3X,'Hour Ambient   Solar',2('   Temp   Heating   Cooling'),/,3"
+    "X,15X,'(Igl)',2(7X,6X,'(Wh)',6X,'(Wh)'))",
+    "(' ',/,1X,'ENERGY BALANCE FOR VOL',I2,' HR',F3.0,' DAY',I3,' MONTH',I3,/,6X,' SPACE',I2,' TEMPERATUR"
+    "E ',F10.1,/)",
+    "(' ',/,2X,'THERE ARE',I3,' SURFACES FACING VOLUME',I3)",
+    "(' ',5X,'Total radiation falling on outer surfaces of',' type 2-4,6',F10.1,/,' ',5X,'Total radiation"
+    " entering space ',I3,F10.1)",
+    "(' Element',I4,' area',F10.3,' normal',3F8.4)",
+    "(' Element',I4,' kind',I3,' insulation',I2,' glass',I3,' W',F9.3,' H',F9.3,' tilt',F8.4)",
+    "(' List',20I4)",
+    "(' Month',I3,' of the period: movable insulation,',I3,' state(s)')",
+    "(' Pair length',F10.2,' area',F10.2)",
+    "(' Props',11F8.4)",
+    "(' RADF',2E14.6)",
+    "(' Surface',I4,' zone',I3,' corners',I3,' points',I3,' area',F10.3,' weight',F9.4)",
+    "(' Surface',I4,' zone',I3,' position',I3)",
+    "(' Surface',I4,' zone',I3,' position',I3,' corners',I3,' points',I3,' area',F10.3,' weight',F9.4,' s"
+    "ky',F6.3)",
+    "(' Surfaces',I5,' grid',I3,' zones',I3)",
+    "(' Surfaces',I5,' time step',F6.2)",
+    "(' Surfaces',I5,' zones',I3)",
+    "(' Title ',A)",
+    "(' Zone',I3,' centre',3F10.3,' volume',F12.3,' offset',I5,' surfaces',I3)",
+    "(' Zone',I3,' fluid',I3)",
+    "(' Zone',I3,' volume',F12.3,' centre',3F10.3,' offset',I5,' surfaces',I3)",
+    "(' Zones',I4)",
+    "('1',/,/,/,/,/,13X,'S P E C I A L   I N F O R M A T I O N',/)",
+    "(/,'  SUM',2F10.1,2X,4F10.1)",
+    "(/,' Month',I3,' part',I2,': days ',I2,' to ',I2,' of month',I3,', day of year',I4,', rotation',F8.2"
+    ",' deg')",
+    "(/,/,/,10X,'there are a total of',I3,' thermally active',' walls ( maximum is ',I3,' )',/,10X,'numbe"
+    "r of nodes inside the walls is ',I3,' ( maximum is ',I5,' )')",
+    "(/,/,/,13X,'W A R N I N G',/,10X,'Total number of internal nodes exceeds',/,10X,'the maximum number "
+    "allowed ( ',I5,' )')",
+    "(/,/,1X,'ARRAY OF INFRARED ILLUMINATION TENSORS')",
+    "(/,/,1X,'ARRAY OF VISIBLE ILLUMINATION TENSORS')",
+    "(/,/,22X,' SPACE  BALANCE ')",
+    "(/,/,22X,'SURFACE BALANCES')",
+    "(/,/,5X,'THIS VOLUME HAS ',F8.1,' SQ. ',A3,' OF THERMALLY',' ACTIVE WALLS FACING INTO IT',/,5X,'THE "
+    "EFFECTIVE AREA OF INSTANTANEOUS INSOLATION ',/,5X,'FOR THE ENTIRE VOLUME AND ITS VALUE AS A % OF THE"
+    " TOTAL AREA')",
+    "(/,/,7X,'VOLUME',I2,' HAS ',F10.0,A5,'OF FURNITURE',', WITH SURF/MASS= ',F12.6,A7)",
+    "(/,/,8X,'THE TENSOR MATRICES ARE UNITARY')",
+    "(/,12X,'At this point, a minimum of',I4,' nodes',/,12X,'will be required ( maximum is ',I4,' )',/,/,"
+    "12X,'The Zomar system will only admit ',I4,' nodes.',/,12X,'The number of internal nodes will be det"
+    "ermined in ',/,12X,'the program CON, according to the materials and',/,12X,'thickness of each wall.'"
+    ")",
+    "(/,12X,'There are',I4,' shapes to be processed',/,12X,'there are',I2,' volumes in this simulation',/"
+    ",12X,'using a total of',I4,' surfaces',/,12X,'there are',I3,' shading screens',/,/)",
+    "(/,12X,'there are',I3,' square shapes',/,12X,'there are',I3,' triangular shapes',/,12X,'there are',I"
+    "3,' squares with',I3,' holes',/,12X,'there are',I3,' four sided irregular shapes',/,12X,'there are',"
+    "I3,' five sided shapes')",
+    "(/,15X,' VIEW OR ANGLE OR GEOMETRIC FACTORS',/,5X,19I6,/)",
+    "(/,15X,F10.1,' IS THE TOTAL ','EXTERNAL RADIATION ','ENTERING THE SPACE',/,1X,'FOR AN ALBEDO ',F10.1"
+    ",' PERCENT')",
+    "(/,1X)",
+    "(/,1X,' THIS WALL IS THE WINDOW IN WALL',I3,' FOR',F8.2,'  PERCENT OF THE AREA')",
+    "(/,1X,' WALL',I3,' IS OF GLASS TYPE',I2)",
+    "(/,1X,'AMBIENT AIR TEMPERATURE =',F5.1,A6,/,1X,'SKY TEMPERATURE         =',F5.1,A6,/,1X,'DIRECT NORM"
+    "AL INSOLATION=',F8.1,A17,/)",
+    "(/,1X,'ELEMENT',I4,' OF KIND',I3,' HAS NO WINDOW TYPE: TAKEN AS OPAQUE')",
+    "(/,1X,'WAL TYPE',I3,' HAS',I3,' MATERIALS')",
+    "(/,1X,'WALL',I3,'  HAS',I3,'  CORNERS. ',1X,'ITS COORDINATES IN THE REF. ',/,1X,'FRAME SHOULD BE GIV"
+    "EN',1X,'IN A COUNTER-CLOCKWISE SEQUENCE AS SEEN FROM VOLUME',I2)",
+    "(/,1X,'WALL',I3,' IS OPAQUE OF TYPE',I3)",
+    "(/,2X,'TOTAL AREA ENCLOSING THIS VOLUME',F7.1,/,2X,'OF THIS',F7.1,' IS CONNECTED TO THE AMBIENT AIR'"
+    ",/,2X,' AND   ',F7.1,' IS CONNECTED TO THE GROUND',/,2X,' THE VOLUME ENCLOSED IS',F9.2)",
+    "(/,2X,A,A,/,1X,A,I3,/,/,1X,A,F10.2,A)",
+    "(/,2X,A,A,/,2X,A)",
+    "(/,3X,' MIN AND MAX VALUES FOR HEATING AND COOLING (Wh/h)',/,3X,'VOLUME',3X,'HEATING                "
+    "',7X,'COOLING',/,12X,'MIN          MAX              MIN          MAX')",
+    "(/,3X,' SUMMARY MONTH ',I2,' :')",
+    "(/,4X,A)",
+    "(/,5X,'Code to interpret columns in table for surface ','balance :',/,5X,'Column 1- surface number i"
+    "n the local counter',/,12X,'2- 4th power radiation gain         ',/,12X,'3- solar and other external"
+    " radiation absorbed',/,12X,'4- total radiation absorbed          ',/,12X,'5- total convection gain  "
+    " ',/,12X,'6- total conduction gain   ',/,12X,'7- energy balance (ideally=0)',/,12X,'8- surface tempe"
+    "rature ',A7,/,/,5X,'Energy rates are measured in ',A6,/)",
+    "(/,5X,'Solar angles calculated ',I2,' times per month')",
+    "(/,5X,'Space',I2,' - is filled with rocks')",
+    "(/,5X,'Space',I2,' - is filled with water')",
+    "(/,5X,'Space',I2,/,6X,'is filled with air')",
+    "(/,5X,'THIS WALL IS EQUIPED WITH MOVEABLE INSULATION')",
+    "(/,5X,'There are ',I3,' walls with',1X,'moveable insulation')",
+    "(/,5X,2A)",
+    "(/,5X,A,I1,A)",
+    "(/,6X,'Internal loads read from file : ',A)",
+    "(/,8X,'CONVECTION FROM WALLS',8X,F10.1)",
+    "(/,8X,'THERMAL PARAMETERS OF WALL')",
+    "(/,A)",
+    "(15X,'volume',I3,' has',I3,' surfaces')",
+    "(15X,6F8.1)",
+    "(16I5)",
+    "(16X,'it is filled with ',A5,/)",
+    "(1X,'  VOL(',I2,')=',F9.1,'  CENTER=',3F8.2)",
+    "(1X,' CONDUCTANCE WALL TYPE',I2,' LAYER',I2,' (HC)=',F8.3,A17)",
+    "(1X,' NODE',I2,' IS',F6.2,' ',A5,' FROM OUTSIDE SURFACE')",
+    "(1X,' SCREEN',I3,' WILL ONLY BE USED FOR SHADING')",
+    "(1X,' THERE ARE',I3,'  WALL TYPES')",
+    "(1X,' WITH',I2,' NODES THE ERROR IS',F10.3)",
+    "(1X,'ABORT!!!!!  WALL NUMBER',I3,' IS MADE OF GLASS',' BUT IT HAS',I2,' PANES OF GLASS.....CHECK YOU"
+    "R DATA')",
+    "(1X,'AREA',F8.1,2X,6F8.1)",
+    "(1X,'CORNER',I3,' X=',F8.2,'  Y=',F8.2,'  Z=',F8.2)",
+    "(1X,'ELEMENTS',I6)",
+    "(1X,'HEAT CAPACITANCE, WALL TYPE',I2,' NODE',I2,' (CM)=',F8.3,A17)",
+    "(1X,'I',I3,' IVOL(',I3,')=',I1,' IVOL(',I3,')=',I1,' ADV(',I2,')=',F10.3)",
+    "(1X,'LAYER',I3,' IS',F8.3,1X,3A10)",
+    "(1X,'MATERIAL M=',I2,' IN LAYER J=',I2,' HAS A THICKNESS',' TAM(M,J)=',F10.4,' ',A5)",
+    "(1X,'SURFACE',I3,' IS BLDG COUNTER',I4,1X,' WALL',I3,' AREA =',F7.2)",
+    "(1X,'THE GAMMA VALUE OF THIS WALL IS SUFFICIENTLY',/,1X,'SMALL AS TO BE IGNORED',/,' ')",
+    "(1X,'THIS WALL HAS A TOTAL  THICKNESS OF',F6.2,' ',A5)",
+    "(1X,'THIS WALL WITH A GAMA OF',F9.3,/,1X,'NEEDS',I3,' NODES TO HAVE AN ERROR OF',F10.3,' PERCENT',/)",
+    "(1X,'WALL TYPE',I4,'  ORDER',I3)",
+    "(1X,'WALL TYPES',I6)",
+    "(1X,'WALL',I3,' DOES NOT RECEIVE SUN AT ALL',/)",
+    "(1X,'WALL',I3,7X,6F8.1)",
+    "(1X,/,/,3X,A,I3,A,F5.0,/)",
+    "(1X,7I10)",
+    "(1X,A,F5.2)",
+    "(1X,A,I1,A)",
+    "(1X,F12.2)",
+    "(1X,F17.2,1X,F11.2,1X,F12.2,1X,F14.2)",
+    "(1X,I4)",
+    "(1X,I7,E13.5,I7,I6,I8,9E14.5)",
+    "(2(A,I3))",
+    "(2(A,I4))",
+    "(2(A,I5))",
+    "(20X,'----- STOP 601 -----',/,/,2X,'THE VOLUME OF FURN','ITURE IN SPACE ',I1,' IS GREATER THAN THE',"
+    "/,2X,'VOLUME OF THAT SPACE')",
+    "(2A,I2)",
+    "(2F10.2)",
+    "(2F10.3,F6.3)",
+    "(2I10,2F10.2,I10)",
+    "(2I3,F10.3,I3,27F8.3)",
+    "(2X,'   Total number of nodes= ',I5,', Maximum number of nodes= ',I5)",
+    "(2X,'C=',F8.2,' D=',F8.2,' E=',F8.2,' F=',F8.2)",
+    "(2X,F5.1,2F10.0)",
+    "(2X,I3,1X,19F6.2)",
+    "(2X,I3,2F10.1,2X,4F10.1,1X,F10.1)",
+    "(3(A,I3))",
+    "(3(I4,'\t'),I3,'\t',11(F7.2,'\t'),9(10(F7.2,'\t'),A))",
+    "(3(I4,'\t'),I3,'\t',200(F5.1,'\t'))",
+    "(3(I5,'\t'))",
+    "(3F10.2)",
+    "(3I10,F10.2)",
+    "(3I3,2F10.3,3F7.3)",
+    "(3X,'All surfaces, screens included:',I4)",
+    "(3X,'Non-screen surfaces',I4,' of',I4)",
+    "(3X,'Sun vector by hour (X, Y, cosine of zenith)')",
+    "(3X,'Surface',I4,': normal',3F9.4)",
+    "(3X,'Surface',I4,': sunlit area (ft2), hours 1 to 24')",
+    "(3X,'VOLUME',I3,' HEATING=',F10.3,'  COOLING=',F10.3)",
+    "(3X,'Volume',I3,' Min = ',F5.1,' Max = ',F5.1)",
+    "(3X,'Volume',I3,' Temperature= ',F5.1)",
+    "(3X,24F3.0)",
+    "(3X,A)",
+    "(3X,I2,4X,F5.1,3X,F6.1)",
+    "(3X,I4,3F9.4)",
+    "(3X,I6,3X,2(E10.5,3X,E10.5,7X))",
+    "(4I3)",
+    "(4I3,2X,9(1X,I2,':',I6))",
+    "(4X,' Latitude : ',F7.2,' deg')",
+    "(4X,' Rotation about x-axis : ',F7.2,' deg')",
+    "(4X,'WALL CONDUCTANCE=',F10.3,/,4X,'DYNA ATTENUATION=',F10.3,/,4X,'EFFECTIVE GAMMA =',F10.3,/,4X,'TI"
+    "ME LAG        =',F10.3,/,4X,'TIME CONSTANT   =',F10.3,/)",
+    "(5(I5,'\t'),50(F10.1,'\t'))",
+    "(5X,'AND AN EFFECTIVE 24-HR AVERAGE AREA OF',1X,F8.2,/,5X,'OR AN AVERAGE AREA %',F8.2,/,1X)",
+    "(5X,'All moveable insulation/curtain is assigned values',/,7X,'of emissivity=',F6.3,', transmission="
+    "',F6.3,/,7X,'and thermal resistance= ',F6.2,A17)",
+    "(5X,'The default values assigned to the ','moveable insulation/curtain are',/,3X,'emissivity=',F6.3,"
+    "/,1X,'  transmission=',F6.3,/,1X,'  thermal resistance=',F6.2,A17)",
+    "(5X,'The fan connecting the rockbed (space',I3,') and the outside (space',I3,') has the capacity of'"
+    ",F6.0,A4)",
+    "(5X,'The moveable insulation/curtain for wall ',I2,' has been assigned the values ',/,5X,'emissivity"
+    "=',F6.3,/,'     transmission=',F6.3,/,5X,'thermal resistance=',F6.2,A17)",
+    "(5X,'This run of Zomar-Qjx uses data from ',A10)",
+    "(5X,19I6)",
+    "(5X,5E15.6)",
+    "(5X,A)",
+    "(5X,A,F10.2,A)",
+    "(5X,A,I1,A)",
+    "(5X,A,I3,A)",
+    "(5X,I4,3X,F6.0,3X,F6.0,' %')",
+    "(6(A,F6.2))",
+    "(6I5,2F8.2)",
+    "(6X,'HVAC calender used : ',A)",
+    "(7X,'number of',' daily operating periods is :',I2)",
+    "(7X,'period',I2,' is day ',I2.2,'/',I2.2,'-',I2.2,'/',I2.2,' and has','24',' hourly operating period"
+    "(s)')",
+    "(7X,'type of calender : ',A)",
+    "(7X,A,' has','24',' hourly operating period(s)')",
+    "(8X,'AIR EXCHANGE WITH SPACE',I3,3X,F10.1,2X,'(FILLED WITH',A6,')')",
+    "(8X,'AIR EXCHANGE WITH THE OUTSIDE',F10.1)",
+    "(8X,'AUXILIARY HEATING',12X,F10.1,/,8X,'AUXILIARY COOLING',12X,F10.1,/,8X,'INTERNAL HEAT    ',12X,F1"
+    "0.1,/,8X,'NET STORED       ',12X,F10.1)",
+    "(8X,I2,'-',I2)",
+    "(8X,I2,'-',I2,1X,28F6.1)",
+    "(9F7.2)",
+    "(A,'    Date    ',I4.4,'-',I2.2,'-',I2.2)",
+    "(A,'    Time    ',I2.2,':',I2.2,':',I2.2)",
+    "(A,2F14.6)",
+    "(A,F10.4,1X,A)",
+    "(A,F13.6)",
+    "(A,I2)",
+    "(A,I3)",
+    "(A,I3,A,A,I3,A)",
+    "(A,I3,A,I3,A,I3)",
+    "(A,I3,A,I5,A)",
+    "(A,I4)",
+    "(A,I4,A,F12.2,A)",
+    "(A100)",
+    "(F10.1)",
+    "(F10.2)",
+    "(F10.3)",
+    "(F12.3)",
+    "(F13.2)",
+    "(I1)",
+    "(I10,F10.2,I10)",
+    "(I2.2)",
+    "(I2.2,'\t',I2.2,'\t',I1,'\t',30(F5.1,'\t'))",
+    "(I3)",
+    "(I3.3,A,I3.3)",
+    "(I4,'-',I2.2,'-',I2.2)",
+    "(I4,A,2I4,3F10.3)",
+    "(I4,A,3F10.3)",
+    "(I4.4,'-',I2.2,'-',I2.2)",
+    "(I5)",
+    "(I5,1X,A10)",
+    "(I5,2F14.6,I12)",
+    "(I6.6)",
+};
+
+// Formats for what the programs' formats leave out: positions, colons,
+// Hollerith and doubled quotes, exponent widths, natural widths, nested and
+// repeated groups, repeated literals.
+const char* const kOtherFormats[] = {
+    "(T5,A,T2,A)",           "(I3,TL2,A1,TR3,I2)",        "(10X,T3,I2,T12,'x')",   "(I2,:,' and',I2)",
+    "(:,'lead',I3)",         "(3Habc,I2)",                 "(\"a\"\"b\",2X,A)",     "('it''s',I2)",
+    "(E11.3E3,1X,E8.1)",     "(F0.3,1X,I0,1X,F0.0)",       "(I5.0,I3.3,I1)",        "(2(2(I2,'|'),'/'),F6.2)",
+    "(3'ab',I1)",            "(I2/I2,//)",                 "(/)",                   "()",
+    "(A,1X,A5,A1)",          "(F25.17,F30.18,F40.20)",     "(F20.0,F22.1,F24.3)",   "(5X)",
+    "(1X,I4,'-',I2.2,2X)",   "(2(F8.3,/),A3)",             "(D12.4,E12.4)",         "( I3 , F6.2 )",
+};
+
+// The fields of one use of FORMAT (COUNT of them), by trying a number for
+// each in turn: true where the field takes a text (A).
+std::vector<bool> textFields(const std::string& format, std::size_t count) {
+    std::vector<bool> text;
+    std::vector<FValue> values;
+    for (std::size_t k = 0; k < count; ++k) {
+        values.emplace_back(1.0);
+        bool isText = false;
+        try {
+            formatRecords(format, values);
+        } catch (const FormatError& e) {
+            isText = std::string(e.what()).find("for an A field") != std::string::npos;
+            values.back() = std::string("x");
+        }
+        text.push_back(isText);
+    }
+    return text;
+}
+
+// Numbers of every sort that a field meets: small and large, ties of the
+// decimal rounding and their neighbours, integers, zeros of both signs,
+// values at and beyond a field's width, subnormals, infinities and NaN.
+class Values {
+public:
+    explicit Values(unsigned seed) : rng_(seed) {}
+
+    double real() {
+        switch (pick(10)) {
+        case 0: return uniform(-1.0, 1.0);
+        case 1: return uniform(-1000.0, 1000.0);
+        case 2: return signedPow(uniform(-8.0, 20.0));
+        case 3: {  // a tie of the rounding to D decimals, or next to one
+            const int d = static_cast<int>(pick(8));
+            double v = (std::floor(uniform(-1e5, 1e5)) + 0.5) / std::pow(10.0, d);
+            if (pick(2)) v = std::nextafter(v, pick(2) ? 1e300 : -1e300);
+            return v;
+        }
+        case 4: return std::round(uniform(-1e6, 1e6)) / 100.0;  // two decimals as typed
+        case 5: return std::ldexp(uniform(0.5, 1.0), static_cast<int>(pick(140)) - 70) * (pick(2) ? 1 : -1);
+        case 6: {  // around the widths of the fields: 9.95, 99.95, 999.95, ...
+            const double edge = std::pow(10.0, static_cast<int>(pick(9))) - 0.05 / std::pow(10.0, pick(3));
+            return (pick(2) ? 1 : -1) * std::nextafter(edge, pick(2) ? 1e300 : 0.0);
+        }
+        case 7: {
+            static const double special[] = {0.0,
+                                             -0.0,
+                                             0.5,
+                                             -0.5,
+                                             0.05,
+                                             -0.05,
+                                             0.15,
+                                             2.675,
+                                             1e15,
+                                             -1e15,
+                                             std::nextafter(1e15, 0.0),
+                                             9.999999e14,
+                                             1e16,
+                                             1.5e17,
+                                             9.2e18,
+                                             1e300,
+                                             -1e300,
+                                             1e308,
+                                             std::numeric_limits<double>::denorm_min(),
+                                             -std::numeric_limits<double>::min(),
+                                             std::numeric_limits<double>::infinity(),
+                                             -std::numeric_limits<double>::infinity(),
+                                             std::numeric_limits<double>::quiet_NaN()};
+            return special[pick(std::size(special))];
+        }
+        case 8: return std::round(uniform(-3e4, 3e4));
+        default: return static_cast<float>(uniform(-100.0, 100.0));  // a 32-bit value widened
+        }
+    }
+
+    long long integer() {
+        switch (pick(4)) {
+        case 0: return static_cast<long long>(pick(10)) - 5;
+        case 1: return static_cast<long long>(uniform(-2e5, 2e5));
+        case 2: return static_cast<long long>(signedPow(uniform(0.0, 18.5)));
+        default: {
+            static const long long special[] = {0, -1, 99, 100, -99, -100, 9999, -9999, 2147483647, -2147483648LL,
+                                                std::numeric_limits<long long>::max(),
+                                                std::numeric_limits<long long>::min()};
+            return special[pick(std::size(special))];
+        }
+        }
+    }
+
+    std::string text() {
+        std::string s(pick(14), ' ');
+        for (char& c : s) c = static_cast<char>('a' + pick(26));
+        if (!s.empty() && pick(4) == 0) s[pick(s.size())] = ' ';
+        return s;
+    }
+
+    std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+
+private:
+    double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
+    double signedPow(double e) { return (pick(2) ? 1.0 : -1.0) * std::pow(10.0, e); }
+    std::mt19937_64 rng_;
+};
+
+// FORMAT with VALUES through formatRecords and through WRITER: the same
+// records, or the same error.
+void expectSameRecords(const std::string& format, const std::vector<FValue>& values, RecordWriter& writer) {
+    std::vector<std::string> expected;
+    std::string expectedError;
+    try {
+        expected = formatRecords(format, values);
+    } catch (const FormatError& e) {
+        expectedError = e.what();
+    }
+    std::vector<std::string> got;
+    std::string gotError;
+    try {
+        const CompiledFormat compiled(format);
+        writer.start(compiled);
+        for (const FValue& v : values) {
+            if (auto i = std::get_if<long long>(&v)) writer << *i;
+            else if (auto d = std::get_if<double>(&v)) writer << *d;
+            else writer << std::get<std::string>(v);
+        }
+        got = writer.finish().records();
+    } catch (const FormatError& e) {
+        gotError = e.what();
+    }
+    std::string shown;
+    for (const FValue& v : values) {
+        if (auto i = std::get_if<long long>(&v)) shown += std::to_string(*i) + " ";
+        else if (auto d = std::get_if<double>(&v)) shown += zc::numberText(*d) + " ";
+        else shown += "'" + std::get<std::string>(v) + "' ";
+    }
+    ASSERT_EQ(gotError, expectedError) << format << " with " << shown;
+    ASSERT_EQ(got, expected) << format << " with " << shown;
+}
+
+// Value lists for FORMAT of every length up to two and a half uses of the
+// format (so the format starts again on new records), at most 300 values;
+// one writer for all.
+void checkFormat(const std::string& format, RecordWriter& writer, Values& gen, int lists) {
+    std::size_t perUse = 0;
+    try {
+        perUse = CompiledFormat(format).fields();
+    } catch (const FormatError&) {
+    }
+    const std::vector<bool> text = textFields(format, perUse);
+    const std::size_t longest = std::min<std::size_t>(300, perUse == 0 ? 2 : perUse * 5 / 2);
+    for (int l = 0; l < lists; ++l) {
+        const std::size_t n = l == 0 ? 0 : l == 1 ? longest : gen.pick(longest + 1);
+        std::vector<FValue> values;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (perUse > 0 && text[k % perUse]) values.emplace_back(gen.text());
+            else if (gen.pick(3) == 0) values.emplace_back(gen.integer());
+            else values.emplace_back(gen.real());
+        }
+        expectSameRecords(format, values, writer);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST(CompiledFormat, GivesTheRecordsOfTheInterpreterForEveryFormatOfThePrograms) {
+    RecordWriter writer;
+    Values gen(20240611);
+    for (const char* f : kProgramFormats) {
+        checkFormat(f, writer, gen, 100);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(CompiledFormat, GivesTheRecordsOfTheInterpreterForPositionsColonsAndGroups) {
+    RecordWriter writer;
+    Values gen(77);
+    for (const char* f : kOtherFormats) {
+        checkFormat(f, writer, gen, 60);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// A real in an F field: every width and number of decimals the programs use
+// and more, over many values, digit for digit as the interpreter edits them.
+TEST(CompiledFormat, FixedEditingHasTheInterpretersDigits) {
+    RecordWriter writer;
+    Values gen(4711);
+    const int widths[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 17, 20, 25, 30, 40};
+    for (int w : widths)
+        for (int d = 0; d <= 20; ++d) {
+            if (w != 0 && d >= w) continue;
+            const std::string format = "(F" + std::to_string(w) + "." + std::to_string(d) + ")";
+            for (int i = 0; i < 600; ++i) {
+                const double v = gen.real();
+                expectSameRecords(format, {v}, writer);
+                if (HasFatalFailure()) return;
+            }
+        }
+}
+
+TEST(CompiledFormat, IntegerAndTextEditingHaveTheInterpretersFields) {
+    RecordWriter writer;
+    Values gen(99);
+    for (const char* format : {"(I1)", "(I2)", "(I3)", "(I5)", "(I10)", "(I20)", "(I0)", "(I2.2)", "(I4.3)",
+                               "(I6.6)", "(I3.0)", "(I25.22)"})
+        for (int i = 0; i < 400; ++i) {
+            // Integers, and reals rounded into the field.
+            if (i % 2) expectSameRecords(format, {gen.integer()}, writer);
+            else expectSameRecords(format, {gen.real()}, writer);
+            if (HasFatalFailure()) return;
+        }
+    for (const char* format : {"(A)", "(A1)", "(A5)", "(A12)", "(1X,A3,'|',A)"})
+        for (int i = 0; i < 200; ++i) {
+            expectSameRecords(format, {gen.text(), gen.text()}, writer);
+            if (HasFatalFailure()) return;
+        }
+}
+
+// The fields by their rules, each record derived by hand.
+TEST(CompiledFormat, WritesFieldsRecordsAndReuse) {
+    RecordWriter w;
+    const CompiledFormat row("(3(I4,'\t'),I3,'\t',3(F5.1,'\t'))");
+    w.write(row, 2009, 1, 31, 24, 21.34, -0.04, 12345.6);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w.front(), "2009\t   1\t  31\t 24\t 21.3\t  0.0\t*****\t");
+    // Fewer values: output stops at the first field without one.
+    w.write(row, 2009, 2);
+    EXPECT_EQ(w.front(), "2009\t   2\t");
+    // More values than fields: the format starts again on a new record.
+    const CompiledFormat pair("(2(I2,'|'))");
+    w.write(pair, 1, 2, 3);
+    EXPECT_EQ(w.records(), (std::vector<std::string>{" 1| 2|", " 3|"}));
+    const CompiledFormat slashes("(/,3X,'Month',I3,/)");
+    w.write(slashes, 7);
+    EXPECT_EQ(w.records(), (std::vector<std::string>{"", "   Month  7", ""}));
+    // Ties away from zero; leading zero dropped where the field is narrow.
+    const CompiledFormat f("(F5.2,F4.2,F3.2,F6.0,E12.4)");
+    w.write(f, 0.125, -0.5, 0.5, 12.0, 1234.5);
+    EXPECT_EQ(w.front(), " 0.13-.50.50   12.  0.1235E+04");
+    // An integer in a real field, a real in an integer field.
+    const CompiledFormat mixed("(F7.2,I4)");
+    w.write(mixed, 5, 2.6);
+    EXPECT_EQ(w.front(), "   5.00   3");
+    // Texts: right-aligned in a wider field, cut in a narrower one.
+    const CompiledFormat texts("(A6,A2,A)");
+    w.start(texts) << "abc" << std::string("abc") << std::string_view("free");
+    EXPECT_EQ(w.finish().front(), "   abcabfree");
+}
+
+TEST(CompiledFormat, RefusesWhatTheInterpreterRefuses) {
+    for (const char* bad : {"(I5", "(Q5)", "(G10.3)", "(F5)", "(A0)", "(2/)"}) {
+        EXPECT_THROW(CompiledFormat{bad}, FormatError) << bad;
+        EXPECT_THROW(formatRecords(bad, {}), FormatError) << bad;
+    }
+    RecordWriter w;
+    const CompiledFormat number("(I5)"), text("(A5)"), none("('only text')");
+    EXPECT_THROW(w.start(number) << "text", FormatError);
+    EXPECT_THROW(w.start(text) << 1, FormatError);
+    EXPECT_THROW(w.start(none) << 1, FormatError);
+    try {
+        w.start(number) << 1 << "x";
+        FAIL();
+    } catch (const FormatError& e) {
+        EXPECT_STREQ(e.what(), "Format \"(I5)\": value 2 is a text for an I field");
+    }
+    // A format too long to unroll is refused, the interpreter still takes it.
+    EXPECT_THROW(CompiledFormat{"(1000(1000(I2)))"}, FormatError);
+}
+
+}  // namespace
