@@ -1,13 +1,28 @@
-// The whole calculation chain over a year, on one core: preparation and the
-// six programs on the example case and on a one-zone box (8 x 6 x 2.7 m with
-// 12 m2 of south glazing and lightweight walls), and how the thermal
-// program's time grows with the simulated hours. Run by hand:
-//   build/release/bench/zqv_bench
+// The whole calculation chain on one core, as CPU time of the programs'
+// processes: the six programs over a year on the example case and on a
+// one-zone box (8 x 6 x 2.7 m with 12 m2 of south glazing and lightweight
+// walls), the thermal program alone over a day and a year of the box (its
+// time per simulated hour and its memory), and the preparation. Run by hand:
+//   build/release/bench/zqv_bench [--runs N] [--other DIR] [--keep DIR]
+// --other DIR times a second build in the same run, alternating with this
+// one (the machine is shared, so only figures taken side by side compare),
+// prints both medians and their ratio, and then runs both builds' six
+// programs and comfort on the same case folders and compares every file
+// byte by byte (listings apart from the date and time of their banner).
+// DIR is an installation root (WZOMAR, COMFORT) or a build folder
+// (build/release of another worktree). --keep DIR leaves the project with
+// its cases in a new folder under DIR (for profiles); --runs sets the runs
+// of each figure (default 7).
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -18,44 +33,194 @@
 #include "frontend/runner/run_status.h"
 #include "frontend/runner/window_library.h"
 #include "platform/files.h"
-#include "platform/process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kPrograms[] = {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE};
+// The programs of one build: the six chain programs in chain order, then comfort.
+struct Build {
+    std::string name;
+    std::vector<fs::path> programs;
+};
 
-double seconds(const std::function<void()>& body) {
+constexpr std::size_t kChain = 6;
+const char* const kNames[] = {"znod", "zkf", "zpix", "zcon", "zrad", "zqv", "comfort"};
+
+Build thisBuild() {
+    return {"this build", {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE, COMFORT_EXE}};
+}
+
+// The programs under DIR: an installation root or a build folder.
+Build otherBuild(const fs::path& dir) {
+    Build b{"other build", {}};
+    const bool installed = fs::exists(dir / "WZOMAR" / "zqv");
+    for (const char* n : kNames) {
+        const std::string name = n;
+        fs::path p;
+        if (installed) p = dir / (name == "comfort" ? "COMFORT" : "WZOMAR") / name;
+        else p = dir / (name == "zqv" ? fs::path("calc/thermal") : fs::path("calc/chain") / name) / name;
+        b.programs.push_back(fs::absolute(p));
+    }
+    return b;
+}
+
+// CPU time (user and system) and peak memory of one program's process.
+struct Usage {
+    double cpu = 0;
+    long maxRssKb = 0;
+    bool ok = false;
+};
+
+double cpuSeconds(const rusage& r) {
+    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec);
+}
+
+// Starts the programs from a small process of its own, forked before the
+// benchmark has grown: a child's peak memory counts the process it was
+// forked from until it executes its program, so children of the benchmark
+// itself would all show the benchmark's size.
+class Starter {
+public:
+    Starter() {
+        int req[2], rep[2];
+        if (pipe(req) != 0 || pipe(rep) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(req[1]);
+            close(rep[0]);
+            serve(req[0], rep[1]);
+            _exit(0);
+        }
+        close(req[0]);
+        close(rep[1]);
+        to_ = req[1];
+        from_ = rep[0];
+    }
+    ~Starter() {
+        if (pid_ <= 0) return;
+        close(to_);
+        close(from_);
+        waitpid(pid_, nullptr, 0);
+    }
+
+    // Runs EXE with the argument DIR + "/" in DIR: its CPU time and peak memory.
+    Usage run(const std::string& exe, const std::string& dir) {
+        Usage u;
+        const std::string request = exe + '\0' + dir + '\0';
+        const std::uint32_t n = static_cast<std::uint32_t>(request.size());
+        if (!writeAll(to_, &n, sizeof n) || !writeAll(to_, request.data(), n) || !readAll(from_, &u, sizeof u))
+            u.ok = false;
+        return u;
+    }
+
+private:
+    static bool writeAll(int fd, const void* p, std::size_t n) {
+        const char* c = static_cast<const char*>(p);
+        while (n > 0) {
+            const ssize_t k = write(fd, c, n);
+            if (k <= 0) return false;
+            c += k;
+            n -= static_cast<std::size_t>(k);
+        }
+        return true;
+    }
+    static bool readAll(int fd, void* p, std::size_t n) {
+        char* c = static_cast<char*>(p);
+        while (n > 0) {
+            const ssize_t k = read(fd, c, n);
+            if (k <= 0) return false;
+            c += k;
+            n -= static_cast<std::size_t>(k);
+        }
+        return true;
+    }
+    // The starter's loop: a request is the program and the folder; the
+    // program runs with the folder as working directory and argument, and
+    // wait4 gives its own resource use.
+    static void serve(int in, int out) {
+        std::uint32_t n = 0;
+        char buf[8192];
+        while (readAll(in, &n, sizeof n) && n < sizeof buf && readAll(in, buf, n)) {
+            const char* exe = buf;
+            const char* dir = buf + std::strlen(exe) + 1;
+            const std::string arg = std::string(dir) + "/";
+            Usage u;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                if (chdir(dir) != 0) _exit(126);
+                char* const argv[] = {const_cast<char*>(exe), const_cast<char*>(arg.c_str()), nullptr};
+                execv(exe, argv);
+                _exit(127);
+            }
+            int status = 0;
+            rusage r{};
+            if (pid > 0 && wait4(pid, &status, 0, &r) == pid) {
+                u.cpu = cpuSeconds(r);
+                u.maxRssKb = r.ru_maxrss;
+                u.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+            if (!writeAll(out, &u, sizeof u)) break;
+        }
+    }
+
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+};
+
+Starter* starter = nullptr;
+
+// Runs EXE on the case folder DIR. OK when the program exited normally and,
+// for a chain program, left status 0 in ECM.Dat.
+Usage runProgram(const fs::path& exe, const fs::path& dir, bool chainProgram) {
+    Usage u = starter->run(exe.string(), dir.string());
+    if (u.ok && chainProgram) {
+        zomar::runner::RunStatus s;
+        s.code = -1;
+        u.ok = zomar::runner::readRunStatus(dir, s);
+    }
+    if (!u.ok) std::fprintf(stderr, "%s failed on %s\n", exe.string().c_str(), dir.string().c_str());
+    return u;
+}
+
+// The programs FIRST to LAST (indices into the build's list) on DIR, from a
+// fresh status: their summed CPU time and the largest peak memory.
+Usage runPrograms(const Build& b, const fs::path& dir, std::size_t first, std::size_t last) {
+    zomar::runner::resetRunStatus(dir);
+    Usage all;
+    all.ok = true;
+    for (std::size_t i = first; i <= last; ++i) {
+        const Usage u = runProgram(b.programs[i], dir, i < kChain);
+        all.cpu += u.cpu;
+        all.maxRssKb = std::max(all.maxRssKb, u.maxRssKb);
+        if (!u.ok) {
+            all.ok = false;
+            break;
+        }
+    }
+    return all;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+double wallSeconds(const std::function<void()>& body) {
     const auto start = std::chrono::steady_clock::now();
     body();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double best(int runs, const std::function<void()>& body) {
-    double t = 1e30;
-    for (int i = 0; i < runs; ++i) t = std::min(t, seconds(body));
-    return t;
-}
-
-bool runProgram(const char* exe, const fs::path& caseDir) {
-    platform::RealProgramStarter starter;
-    const auto outcome = starter.runAndWait(exe, {caseDir.string() + "/"}, caseDir);
-    zomar::runner::RunStatus status;
-    status.code = -1;
-    zomar::runner::readRunStatus(caseDir, status);
-    if (!outcome.ok() || status.code != 0) {
-        std::fprintf(stderr, "%s failed on %s: %s\n", exe, caseDir.string().c_str(), outcome.message.c_str());
-        return false;
-    }
-    return true;
-}
-
 struct Project {
     fs::path root, project, climate;
-    Project() {
+    // The project goes to a new folder under KEEP (kept) or under the
+    // temporary folder (removed at the end).
+    explicit Project(const fs::path& keep) : keep_(!keep.empty()) {
         std::random_device rd;
-        root = fs::temp_directory_path() / ("zqv-bench-" + std::to_string(rd()));
+        root = (keep_ ? keep : fs::temp_directory_path()) / ("zqv-bench-" + std::to_string(rd()));
         project = root / "example";
         const fs::path source = fs::path(ZOMAR_SOURCE_DIR) / "examples";
         fs::create_directories(root);
@@ -73,8 +238,9 @@ struct Project {
     }
     ~Project() {
         std::error_code ec;
-        fs::remove_all(root, ec);
+        if (!keep_) fs::remove_all(root, ec);
     }
+    bool keep_;
 
     // A case of the project: a copy of the example's inputs, with the
     // elements of ELEMENTS (SURFACE.INP records) when given.
@@ -99,12 +265,6 @@ struct Project {
         zomar::runner::resetRunStatus(dir);
     }
 
-    bool programs(const fs::path& dir) {
-        zomar::runner::resetRunStatus(dir);
-        for (const char* exe : kPrograms)
-            if (!runProgram(exe, dir)) return false;
-        return true;
-    }
 };
 
 // One element record of SURFACE.INP: the name, then 29 fields each on a
@@ -143,54 +303,176 @@ void setPeriodEnd(const fs::path& dir, int month, int day) {
     platform::writeLinesAtomic(dir / "DAT3.DAT", dat3);
 }
 
+
+// The text of a file as compared: for a listing (".lis") the banner's date
+// and time lines are left out, the rest is compared byte by byte.
+std::string comparable(const fs::path& file) {
+    const std::string bytes = platform::readBytes(file);
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext != ".lis") return bytes;
+    const std::string blanks(36, ' ');
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find('\n', pos);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        const std::string_view line(bytes.data() + pos, end - pos);
+        if (!(line.starts_with(blanks + "    Date    ") || line.starts_with(blanks + "    Time    "))) out.append(line);
+        pos = end;
+    }
+    return out;
+}
+
+// Compares every file of the folders A and B; prints one line per file.
+// True when both hold the same names and every file is identical.
+bool compareFolders(const fs::path& a, const fs::path& b, const std::string& title) {
+    std::vector<std::string> names;
+    for (const fs::path& dir : {a, b})
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.is_regular_file()) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    bool same = true;
+    int identical = 0;
+    std::printf("\n%s: %zu files\n", title.c_str(), names.size());
+    for (const std::string& n : names) {
+        const bool inA = fs::exists(a / n), inB = fs::exists(b / n);
+        const char* verdict = "identical";
+        if (!inA || !inB) verdict = inA ? "only in this build" : "only in the other build";
+        else if (comparable(a / n) != comparable(b / n)) verdict = "DIFFERENT";
+        if (std::strcmp(verdict, "identical") == 0) ++identical;
+        else same = false;
+        std::printf("  %-24s %10ju bytes  %s\n", n.c_str(), inA ? static_cast<std::uintmax_t>(fs::file_size(a / n)) : 0,
+                    verdict);
+    }
+    std::printf("  %d of %zu identical\n", identical, names.size());
+    return same;
+}
+
+struct Figure {
+    const char* name;
+    std::vector<double> mine, other;
+};
+
+void printFigure(const Figure& f, bool withOther, const char* unit, double scale, int decimals) {
+    const double a = median(f.mine) * scale;
+    std::printf("%-50s %10.*f %s", f.name, decimals, a, unit);
+    if (withOther) {
+        const double b = median(f.other) * scale;
+        std::printf("   other %10.*f %s   ratio %6.3f", decimals, b, unit, a / b);
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     // One core for the benchmark and the programs it starts.
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(0, &one);
     sched_setaffinity(0, sizeof one, &one);
+    Starter programStarter;
+    starter = &programStarter;
 
-    Project p;
+    int runs = 7;
+    fs::path otherDir, keep;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--other" && i + 1 < argc) otherDir = argv[++i];
+        else if (a == "--keep" && i + 1 < argc) keep = fs::absolute(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: %s [--runs N] [--other DIR] [--keep DIR]\n", argv[0]);
+            return 2;
+        }
+    }
+    std::vector<Build> builds = {thisBuild()};
+    if (!otherDir.empty()) {
+        builds.push_back(otherBuild(otherDir));
+        for (const fs::path& p : builds[1].programs)
+            if (access(p.c_str(), X_OK) != 0) {
+                std::fprintf(stderr, "%s is not a program\n", p.string().c_str());
+                return 2;
+            }
+    }
+    const bool withOther = builds.size() == 2;
+
+    Project p(keep);
+    if (!keep.empty()) std::printf("project in %s\n", p.project.string().c_str());
     const fs::path example = p.makeCase("case1", {});
     const fs::path box = p.makeCase("box", boxElements());
-    for (const fs::path& dir : {example, box}) {
-        p.prepare(dir);
-        if (!p.programs(dir)) return 1;
-    }
-    const double tPrepare = best(3, [&] { p.prepare(example); });
-    const double tExample = best(5, [&] { p.programs(example); });
-    const double tBox = best(5, [&] { p.programs(box); });
-    std::printf("%-52s %8.3f s\n", "preparation of the example case", tPrepare);
-    std::printf("%-52s %8.3f s\n", "chain of six programs, example case, one year", tExample);
-    std::printf("%-52s %8.3f s\n", "chain of six programs, one-zone box, one year", tBox);
-
-    // The thermal program alone over a day, a month and a year of the example.
-    struct Span {
-        const char* name;
-        int month, day, hours;
-        double t = 0;
+    // Each build times on case folders of its own: the example and the box
+    // over their year, the box over its first day.
+    struct Cases {
+        fs::path example, box, boxDay;
     };
-    Span spans[] = {{"zqv, example case, 1 day", 1, 1, 24}, {"zqv, example case, 1 month", 1, 31, 744},
-                    {"zqv, example case, 1 year", 12, 31, 8760}};
-    for (Span& s : spans) {
-        p.prepare(example);
-        setPeriodEnd(example, s.month, s.day);
-        for (const char* exe : kPrograms) {
-            if (exe == std::string(ZQV_EXE)) break;
-            if (!runProgram(exe, example)) return 1;
-        }
-        s.t = best(3, [&] {
-            zomar::runner::resetRunStatus(example);
-            runProgram(ZQV_EXE, example);
-        });
-        std::printf("%-52s %8.3f s\n", s.name, s.t);
+    std::vector<Cases> cases;
+    for (std::size_t b = 0; b < builds.size(); ++b) {
+        const std::string tag = b == 0 ? "-a" : "-b";
+        Cases c{p.makeCase("example" + tag, {}), p.makeCase("box" + tag, boxElements()), p.makeCase("boxday" + tag, boxElements())};
+        // The example's own inputs (the copies made from case1 are the example).
+        for (const fs::path& dir : {c.example, c.box, c.boxDay}) p.prepare(dir);
+        setPeriodEnd(c.boxDay, 1, 1);
+        if (!runPrograms(builds[b], c.example, 0, kChain - 1).ok || !runPrograms(builds[b], c.box, 0, kChain - 1).ok ||
+            !runPrograms(builds[b], c.boxDay, 0, kChain - 1).ok)
+            return 1;
+        cases.push_back(c);
     }
-    const double perHourMonth = (spans[1].t - spans[0].t) / (spans[1].hours - spans[0].hours);
-    const double perHourYear = (spans[2].t - spans[0].t) / (spans[2].hours - spans[0].hours);
-    std::printf("%-52s %8.1f us\n", "zqv per hour beyond the first day, month", 1e6 * perHourMonth);
-    std::printf("%-52s %8.1f us\n", "zqv per hour beyond the first day, year", 1e6 * perHourYear);
-    std::printf("%-52s %8.3f\n", "ratio month / year", perHourMonth / perHourYear);
-    return 0;
+    const double tPrepare = wallSeconds([&] { p.prepare(example); });
+
+    Figure boxYear{"six programs, one-zone box, one year", {}, {}};
+    Figure exampleYear{"six programs, example case, one year", {}, {}};
+    Figure zqvDay{"zqv, one-zone box, 1 day", {}, {}}, zqvYear{"zqv, one-zone box, 1 year", {}, {}};
+    Figure perHour{"zqv per simulated hour beyond the first day, box", {}, {}};
+    Figure rssDay{"zqv peak memory, one-zone box, 1 day", {}, {}}, rssYear{"zqv peak memory, one-zone box, 1 year", {}, {}};
+    for (int r = 0; r < runs; ++r) {
+        // Alternate which build goes first, so neither always meets the same load.
+        for (std::size_t k = 0; k < builds.size(); ++k) {
+            const std::size_t b = (k + static_cast<std::size_t>(r)) % builds.size();
+            const Build& build = builds[b];
+            const Cases& c = cases[b];
+            auto add = [&](Figure& f, double v) { (b == 0 ? f.mine : f.other).push_back(v); };
+            const Usage ub = runPrograms(build, c.box, 0, kChain - 1);
+            const Usage ue = runPrograms(build, c.example, 0, kChain - 1);
+            const Usage zd = runPrograms(build, c.boxDay, kChain - 1, kChain - 1);
+            const Usage zy = runPrograms(build, c.box, kChain - 1, kChain - 1);
+            if (!ub.ok || !ue.ok || !zd.ok || !zy.ok) return 1;
+            add(boxYear, ub.cpu);
+            add(exampleYear, ue.cpu);
+            add(zqvDay, zd.cpu);
+            add(zqvYear, zy.cpu);
+            add(perHour, (zy.cpu - zd.cpu) / (8760 - 24));
+            add(rssDay, static_cast<double>(zd.maxRssKb));
+            add(rssYear, static_cast<double>(zy.maxRssKb));
+        }
+    }
+    std::printf("CPU time of the processes, median of %d runs%s\n", runs,
+                withOther ? ", alternating with the other build" : "");
+    std::printf("%-50s %10.4f s  (wall time, once)\n", "preparation of the example case", tPrepare);
+    for (const Figure* f : {&boxYear, &exampleYear, &zqvDay, &zqvYear}) printFigure(*f, withOther, "s ", 1.0, 4);
+    printFigure(perHour, withOther, "us", 1e6, 2);
+    for (const Figure* f : {&rssDay, &rssYear}) printFigure(*f, withOther, "kB", 1.0, 0);
+    if (!withOther) return 0;
+
+    // Byte identity: both builds' programs and comfort on the same folder
+    // (so that no path differs), each result kept as a copy.
+    bool same = true;
+    for (const auto& [name, dir] : {std::pair<std::string, fs::path>{"example case", example}, {"one-zone box", box}}) {
+        p.prepare(dir);
+        const fs::path prepared = p.root / ("prepared-" + dir.filename().string());
+        fs::copy(dir, prepared, fs::copy_options::recursive);
+        std::vector<fs::path> results;
+        for (std::size_t b = 0; b < builds.size(); ++b) {
+            fs::remove_all(dir);
+            fs::copy(prepared, dir, fs::copy_options::recursive);
+            if (!runPrograms(builds[b], dir, 0, kChain).ok) return 1;
+            results.push_back(p.root / ("result-" + dir.filename().string() + (b == 0 ? "-a" : "-b")));
+            fs::copy(dir, results.back(), fs::copy_options::recursive);
+        }
+        same = compareFolders(results[0], results[1], name + ", one year, six programs and comfort") && same;
+    }
+    std::printf("\n%s\n", same ? "every file identical" : "FILES DIFFER");
+    return same ? 0 : 1;
 }
