@@ -499,7 +499,7 @@ private:
     std::size_t col_ = 0;
 };
 
-bool parseInteger(const std::string& t, long long& out) {
+bool parseInteger(std::string_view t, long long& out) {
     if (t.empty()) return false;
     std::size_t i = 0;
     bool neg = false;
@@ -521,40 +521,57 @@ bool parseInteger(const std::string& t, long long& out) {
 // A real as the programs read it: optional sign, digits with an optional
 // point, an optional exponent (E, D, or a bare sign). Without a point the
 // value gets IMPLIED decimals (fixed-column input; 0 in free format).
-bool parseReal(const std::string& t, int implied, double& out) {
+bool parseReal(std::string_view t, int implied, double& out) {
     if (t.empty()) return false;
-    std::string mant, exp;
     std::size_t i = 0;
-    if (t[0] == '+' || t[0] == '-') mant += t[i++];
+    if (t[0] == '+' || t[0] == '-') ++i;
     bool point = false, digits = false;
     for (; i < t.size(); ++i) {
         char c = t[i];
         if (std::isdigit(static_cast<unsigned char>(c))) {
-            mant += c;
             digits = true;
         } else if (c == '.' && !point) {
-            mant += c;
             point = true;
         } else
             break;
     }
     if (!digits) return false;
+    // The number as the decimal parser takes it: the mantissa as written,
+    // then "e" and the exponent's sign and digits.
+    const std::size_t mantissa = i;
+    std::size_t expFirst = 0, expLen = 0;
     if (i < t.size()) {
         char c = static_cast<char>(std::toupper(static_cast<unsigned char>(t[i])));
         if (c == 'E' || c == 'D' || c == 'Q') ++i;
         else if (c != '+' && c != '-')
             return false;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) exp += t[i++];
+        expFirst = i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
         bool expDigits = false;
         for (; i < t.size(); ++i) {
             if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-            exp += t[i];
             expDigits = true;
         }
         if (!expDigits) return false;
+        expLen = i - expFirst;
     }
-    std::string s = mant;
-    if (!exp.empty()) s += "e" + exp;
+    char buf[128];
+    std::string big;
+    std::string_view s;
+    if (mantissa + 1 + expLen <= sizeof buf) {
+        std::memcpy(buf, t.data(), mantissa);
+        std::size_t n = mantissa;
+        if (expLen > 0) {
+            buf[n++] = 'e';
+            std::memcpy(buf + n, t.data() + expFirst, expLen);
+            n += expLen;
+        }
+        s = std::string_view(buf, n);
+    } else {
+        big.assign(t.substr(0, mantissa));
+        if (expLen > 0) big.append("e").append(t.substr(expFirst, expLen));
+        s = big;
+    }
     // A value beyond the range of a real (1E999) is a read error, not an infinity.
     const std::optional<double> parsed = platform::parseDecimal(s);
     if (!parsed) return false;
@@ -1107,7 +1124,7 @@ bool endsUnquoted(char c) { return isBlank(c) || c == ',' || c == '/'; }
 
 }  // namespace
 
-bool ListRead::token(std::string& out, bool& quoted) {
+bool ListRead::token(std::string_view& out, bool& quoted) {
     quoted = false;
     if (slashed_) return false;
     if (repeatLeft_ > 0) {
@@ -1117,21 +1134,25 @@ bool ListRead::token(std::string& out, bool& quoted) {
         return !repeatNull_;
     }
     for (;;) {
+        std::string_view rest;
+        if (record_ != std::string::npos) rest = std::string_view(reader_->lines_[record_]).substr(pos_);
         std::size_t i = 0;
-        while (i < rest_.size() && isBlank(rest_[i])) ++i;
-        rest_.erase(0, i);
-        if (rest_.empty()) {
+        while (i < rest.size() && isBlank(rest[i])) ++i;
+        pos_ += i;
+        rest.remove_prefix(i);
+        if (rest.empty()) {
             if (reader_->atEnd())
                 throw FormatError(where() + ": end of file inside a free-format read", FormatError::Cause::EndOfFile,
                                   place(), "end of file inside a free-format read");
-            rest_ = reader_->nextRecord();
+            record_ = reader_->next_++;
+            pos_ = 0;
             recordLine_ = static_cast<std::size_t>(reader_->lineNumber());
             started_ = true;
             continue;
         }
-        char c = rest_[0];
+        char c = rest[0];
         if (c == ',') {
-            rest_.erase(0, 1);
+            ++pos_;
             if (needSeparator_) {
                 needSeparator_ = false;
                 continue;
@@ -1141,51 +1162,53 @@ bool ListRead::token(std::string& out, bool& quoted) {
         }
         if (c == '/') {
             slashed_ = true;
-            rest_.clear();
+            pos_ += rest.size();
             return false;
         }
         ++item_;
         needSeparator_ = true;
         // A repeat count "r*value" or "r*" (r null values).
         std::size_t k = 0;
-        while (k < rest_.size() && std::isdigit(static_cast<unsigned char>(rest_[k]))) ++k;
+        while (k < rest.size() && std::isdigit(static_cast<unsigned char>(rest[k]))) ++k;
         int repeat = 1;
-        if (k > 0 && k < rest_.size() && rest_[k] == '*') {
-            const auto count = std::from_chars(rest_.data(), rest_.data() + k, repeat);
+        if (k > 0 && k < rest.size() && rest[k] == '*') {
+            const auto count = std::from_chars(rest.data(), rest.data() + k, repeat);
             if (count.ec != std::errc() || repeat < 1) throw FormatError(where() + ": bad repeat count");
-            rest_.erase(0, k + 1);
+            pos_ += k + 1;
+            rest.remove_prefix(k + 1);
         }
         bool isNull = false;
-        std::string value;
-        if (!rest_.empty() && (rest_[0] == '\'' || rest_[0] == '"')) {
-            char q = rest_[0];
+        std::string_view value;
+        if (!rest.empty() && (rest[0] == '\'' || rest[0] == '"')) {
+            char q = rest[0];
             std::size_t j = 1;
+            quotedValue_.clear();
             for (;;) {
-                if (j >= rest_.size()) break;  // an unclosed text ends with its record
-                if (rest_[j] == q) {
-                    if (j + 1 < rest_.size() && rest_[j + 1] == q) {
-                        value += q;
+                if (j >= rest.size()) break;  // an unclosed text ends with its record
+                if (rest[j] == q) {
+                    if (j + 1 < rest.size() && rest[j + 1] == q) {
+                        quotedValue_ += q;
                         j += 2;
                         continue;
                     }
                     ++j;
                     break;
                 }
-                value += rest_[j++];
+                quotedValue_ += rest[j++];
             }
-            rest_.erase(0, j);
+            pos_ += j;
+            value = quotedValue_;
             quoted = true;
         } else {
             std::size_t j = 0;
-            while (j < rest_.size() && !endsUnquoted(rest_[j])) ++j;
-            value = rest_.substr(0, j);
-            rest_.erase(0, j);
-            isNull = value.empty() && repeat > 1;
-            if (value.empty() && repeat == 1) isNull = true;
+            while (j < rest.size() && !endsUnquoted(rest[j])) ++j;
+            value = rest.substr(0, j);
+            pos_ += j;
+            isNull = value.empty();
         }
         if (repeat > 1) {
             repeatLeft_ = repeat - 1;
-            repeatValue_ = value;
+            repeatValue_ = std::string(value);
             repeatQuoted_ = quoted;
             repeatNull_ = isNull;
         }
@@ -1213,12 +1236,12 @@ std::string ListRead::where() const {
 }
 
 ListRead& ListRead::operator>>(long long& v) {
-    std::string t;
+    std::string_view t;
     bool q;
     if (!token(t, q)) return *this;
     long long x;
     if (q || !parseInteger(t, x))
-        throw itemError("\"" + t + "\" is not an integer");
+        throw itemError("\"" + std::string(t) + "\" is not an integer");
     v = x;
     return *this;
 }
@@ -1233,12 +1256,12 @@ ListRead& ListRead::operator>>(int& v) {
 }
 
 ListRead& ListRead::operator>>(double& v) {
-    std::string t;
+    std::string_view t;
     bool q;
     if (!token(t, q)) return *this;
     double x;
     if (q || !parseReal(t, 0, x))
-        throw itemError("\"" + t + "\" is not a number");
+        throw itemError("\"" + std::string(t) + "\" is not a number");
     v = x;
     return *this;
 }
@@ -1254,10 +1277,10 @@ ListRead& ListRead::operator>>(float& v) {
 }
 
 ListRead& ListRead::operator>>(std::string& v) {
-    std::string t;
+    std::string_view t;
     bool q;
     if (!token(t, q)) return *this;
-    v = t;
+    v = std::string(t);
     return *this;
 }
 

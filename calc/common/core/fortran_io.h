@@ -289,14 +289,18 @@ public:
     bool ended() const { return slashed_; }
 
 private:
-    // The next value's text; false for a null value (",,", "r*") or once a
-    // "/" ended the read.
-    bool token(std::string& out, bool& quoted);
+    // The next value's text (valid until the next token); false for a null
+    // value (",,", "r*") or once a "/" ended the read.
+    bool token(std::string_view& out, bool& quoted);
     std::string where() const;
     FormatError::Place place() const;
     FormatError itemError(const std::string& detail) const;
     RecordReader* reader_;
-    std::string rest_;
+    // The record being read (an index into the reader's records) and the
+    // column of its rest; no record yet while record_ is npos.
+    std::size_t record_ = std::string::npos;
+    std::size_t pos_ = 0;
+    std::string quotedValue_;  // a quoted text with its doubled quotes made single
     bool started_ = false;
     bool slashed_ = false;
     std::size_t recordLine_ = 0;
