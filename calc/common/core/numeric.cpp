@@ -34,26 +34,34 @@ void MATRIXSOLV(std::span<const double> a, std::span<const double> b, int n, std
     luSolve(m, pivots, x.first(static_cast<std::size_t>(n)));
 }
 
-double SORTCONV(std::string_view unitText, double v) {
+namespace {
+
+struct Factor {
+    const char* unit;
+    double factor;
+};
+constexpr Factor kFactors[] = {
+    {"m", 0.3048},      {"m2", 0.09290304},  {"m3", 0.02831685}, {"m3/s", 7.865791E-06}, {"kg", 0.45359},
+    {"kg/m3", 16.01838}, {"J", 1055.06},      {"J/K", 1899.108},  {"J/kg", 2326.021},     {"J/kgK", 4186.838},
+    {"J/m3", 37259.09},  {"J/m3K", 67066.37}, {"W", 0.2930722},   {"W/m", 0.9615231},     {"W/mK", 1.730742},
+    {"W/m2", 3.154603},  {"W/m2K", 5.678286},
+};
+
+}  // namespace
+
+SortconvUnit::SortconvUnit(std::string_view unitText) {
     const std::string unit = trimRight(unitText);
-    if (unit == "C") return (v - 32.0) * 5.0 / 9.0;
-    if (unit == "K") return (v - 32.0) * 5.0 / 9.0 + 273.15;
-    if (unit == "F") return v * 9.0 / 5.0 + 32.0;
-    struct Factor {
-        const char* unit;
-        double factor;
-    };
-    static constexpr Factor kFactors[] = {
-        {"m", 0.3048},          {"m2", 0.09290304},   {"m3", 0.02831685},   {"m3/s", 7.865791E-06},
-        {"kg", 0.45359},        {"kg/m3", 16.01838},  {"J", 1055.06},       {"J/K", 1899.108},
-        {"J/kg", 2326.021},     {"J/kgK", 4186.838},  {"J/m3", 37259.09},   {"J/m3K", 67066.37},
-        {"W", 0.2930722},       {"W/m", 0.9615231},   {"W/mK", 1.730742},   {"W/m2", 3.154603},
-        {"W/m2K", 5.678286},
-    };
-    for (const auto& f : kFactors)
-        if (unit == f.unit) return v * f.factor;
-    throw std::invalid_argument("SORTCONV: unknown unit \"" + unit + "\"");
+    if (unit == "C") kind_ = Kind::Celsius;
+    else if (unit == "K") kind_ = Kind::Kelvin;
+    else if (unit == "F") kind_ = Kind::Fahrenheit;
+    else {
+        const auto f = std::find_if(std::begin(kFactors), std::end(kFactors), [&](const Factor& x) { return unit == x.unit; });
+        if (f == std::end(kFactors)) throw std::invalid_argument("SORTCONV: unknown unit \"" + unit + "\"");
+        factor_ = f->factor;
+    }
 }
+
+double SORTCONV(std::string_view unitText, double v) { return SortconvUnit(unitText).convert(v); }
 
 double AIRDENS(double t) { return 348.42 / (t + 273.15); }
 

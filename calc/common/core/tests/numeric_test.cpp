@@ -21,6 +21,9 @@ TEST_P(SortConv, ConvertsFromTheInternalUnit) {
     const auto& c = GetParam();
     EXPECT_NEAR(zc::SORTCONV(c.unit, c.value), c.expected, 1e-9 * std::max(1.0, std::fabs(c.expected)))
         << c.unit;
+    // The unit looked up once converts alike.
+    const zc::SortconvUnit unit(c.unit);
+    EXPECT_NEAR(zc::SORTCONV(unit, c.value), c.expected, 1e-9 * std::max(1.0, std::fabs(c.expected))) << c.unit;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,6 +45,7 @@ TEST(SortConvUnknown, UnitOutsideTheTableIsAnError) {
     EXPECT_THROW(zc::SORTCONV("w", 1.0), std::invalid_argument);
     EXPECT_THROW(zc::SORTCONV(" W", 1.0), std::invalid_argument);
     EXPECT_THROW(zc::SORTCONV("", 1.0), std::invalid_argument);
+    EXPECT_THROW(zc::SortconvUnit("m3/h"), std::invalid_argument);
 }
 
 // Gaussian elimination with partial pivoting, row-major, as the reference.
