@@ -55,13 +55,18 @@ void Listing::open(const std::filesystem::path& file) {
     if (!out_) throw std::runtime_error("Cannot create the listing " + file.string());
 }
 
-void Listing::line(const std::string& record) {
+void Listing::line(std::string_view record) {
     if (!out_.is_open()) return;
-    out_ << record << "\r\n";
+    out_.write(record.data(), static_cast<std::streamsize>(record.size()));
+    out_.write("\r\n", 2);
 }
 
 void Listing::lines(const std::vector<std::string>& records) {
     for (const auto& r : records) line(r);
+}
+
+void Listing::lines(const RecordWriter& records) {
+    for (std::size_t i = 0; i < records.size(); ++i) line(records[i]);
 }
 
 void Listing::echo(const std::string& record) {

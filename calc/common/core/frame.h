@@ -8,10 +8,13 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace zc {
+
+class RecordWriter;
 
 // A detected error of a calculation program: the status code written to
 // ECM.Dat (negative), the message of record 2 and whether the front end shows
@@ -45,8 +48,9 @@ public:
     explicit Listing(const std::filesystem::path& file);
     void open(const std::filesystem::path& file);
     bool isOpen() const { return out_.is_open(); }
-    void line(const std::string& record = {});
+    void line(std::string_view record = {});
     void lines(const std::vector<std::string>& records);
+    void lines(const RecordWriter& records);
     void echo(const std::string& record);  // listing and standard error
     void flush();
 
