@@ -116,6 +116,11 @@ void Ambiq::ownScalesDialog() {
     for (int q = 0; q < kQuantities; ++q) {
         const QuantityLimits& l = quantityLimits(q + 1);
         const std::size_t i = static_cast<std::size_t>(q);
+        // The dialog holds what its bars show: before the first diagram the
+        // own scales are still zero, which a step's bar shows as its
+        // smallest step.
+        s_.ownMin[i] = std::clamp(s_.ownMin[i], l.lowest, l.highest);
+        s_.ownStep[i] = std::clamp(s_.ownStep[i], 1, l.largestStep);
         setScrollValue(d, kMinBars[q], l.lowest, l.highest, 100, s_.ownMin[i]);
         setScrollValue(d, kStepBars[q], 1, l.largestStep, kStepPages[q], s_.ownStep[i]);
         d.setText(kMinTexts[q], hundredthsText(s_.ownMin[i]));
@@ -129,11 +134,9 @@ void Ambiq::ownScalesDialog() {
             dialog.setText(kStepTexts[q], hundredthsText(s_.ownStep[i]));
         });
     }
-    if (frame_.runDialog(d) == post::kDialogOk) {
-        // The own scales now hold the user's values: the first computed
-        // diagram keeps them.
-        s_.ownScalesSet = true;
-    } else {
+    // OK keeps the values. Own scales that the settings file did not hold
+    // are still replaced by the default scales of the first computed field.
+    if (frame_.runDialog(d) != post::kDialogOk) {
         s_.ownMin = minCopy;
         s_.ownStep = stepCopy;
     }
@@ -173,6 +176,8 @@ void Ambiq::computeField(const std::function<void(int)>& fillTo) {
 void Ambiq::fieldComputed() {
     for (std::size_t q = 0; q < defaults_.size(); ++q)
         defaults_[q] = defaultScale(static_cast<int>(q) + 1, field_.rangeLow()[q], field_.rangeHigh()[q]);
+    // Own scales that the settings file did not hold become the first
+    // default scales, also when they were set in the dialog before.
     if (!s_.ownScalesSet) {
         for (std::size_t q = 0; q < defaults_.size(); ++q) {
             s_.ownMin[q] = defaults_[q].min;

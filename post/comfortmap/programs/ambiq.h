@@ -36,6 +36,8 @@ public:
     const ColourScaleFile& colourScales() const { return col_; }
     const Palette& palette() const { return palette_; }
     ValueScale scaleInUse(int quantity) const;
+    // The default scales of the field in memory (zero before the first).
+    const std::array<ValueScale, 3>& defaultScales() const { return defaults_; }
 
 private:
     struct Slot {

@@ -302,7 +302,13 @@ TEST(Ambiq, DeletingTheOnlyDiagramShowsTheDialogAndLeavingItEndsTheProgram) {
     EXPECT_EQ(run.frame.exitCode(), 0);
 }
 
-TEST(Ambiq, SettingsComeBackInTheNextRunAndOwnScalesSetEarlyAreKept) {
+// Without own scales in the settings file they are zero until the first
+// diagram is computed, which gives them the default scales, also when they
+// were set in dialog 105 before. Dialog 105 shows what its bars hold, every
+// step at least its smallest (0.01); the settings file never gets a step
+// below that. Own scales set after the first diagram are kept, also in the
+// next run.
+TEST(Ambiq, OwnScalesBeforeTheFirstDiagramBecomeItsDefaultScalesAndLaterOnesAreKept) {
     posttest::TempDir dir;
     writeRoom(dir.path());
     {
@@ -310,33 +316,66 @@ TEST(Ambiq, SettingsComeBackInTheNextRunAndOwnScalesSetEarlyAreKept) {
         run.show([](Dialog& d) {
             d.userSetValue(1048, 16);  // 1.5 clo
             d.userCheck(1036);         // use own scales
-            d.userClick(1037);         // set them: a PMV minimum of -1.00 in steps of 0.20
+            d.userClick(1037);         // set them before the first diagram
         });
         run.dialogs.scripts.push_back([](Dialog& d) {
             EXPECT_EQ(d.resource().id, 105);
             post::saveDialogPicture(d, posttest::screenshot("Ambiq-105"));
-            d.userSetValue(1044, -100 + 1500 + 1);
+            for (int text : {1045, 1046, 1048}) EXPECT_EQ(d.text(text), "0.00") << text;
+            for (int text : {1052, 1053, 1054}) EXPECT_EQ(d.text(text), "0.01") << text;
+            // Each step's bar stands at its smallest step, in its range.
+            for (int bar : {1049, 1050, 1051}) EXPECT_EQ(d.value(bar), 1) << bar;
+            EXPECT_EQ(d.value(1044), 1500 + 1);  // a PMV minimum of 0.00
+            d.userSetValue(1044, -100 + 1500 + 1);  // a PMV minimum of -1.00 in steps of 0.20
             d.userSetValue(1050, 20);
-            EXPECT_EQ(d.text(1046), "-1.00");
             d.userClick(post::kDialogOk);
         });
         Ambiq ambiq(run.frame);
         run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
         ASSERT_EQ(ambiq.diagramCount(), 1);
+        // The first field's default scales are the own scales now.
+        const auto& defaults = ambiq.defaultScales();
+        for (int q = 1; q <= 3; ++q) {
+            EXPECT_EQ(ambiq.scaleInUse(q), defaults[static_cast<std::size_t>(q - 1)]) << q;
+            EXPECT_GE(ambiq.scaleInUse(q).step, 1) << q;
+        }
+        EXPECT_NE(ambiq.scaleInUse(2), (ValueScale{-100, 20}));
+        EXPECT_TRUE(ambiq.settings().ownScalesSet);
+        // The map drawn with them has more than one colour.
+        EXPECT_GT(mapColours(run.canvas(21), ambiq.layout()).size(), 2u);
+        AmbiqSettings stored;
+        ASSERT_TRUE(decodeAmbiqSettings(posttest::readFile(dir / "Comfort.inp"), ambiq.limits(), stored));
+        EXPECT_TRUE(stored.ownScalesSet);
+        EXPECT_EQ(stored.ownStep, ambiq.settings().ownStep);
+
+        // Set after the first diagram, they are used at once.
+        run.show([](Dialog& d) {
+            d.userCheck(1007);  // PMV
+            d.userClick(1037);
+        });
+        run.dialogs.scripts.push_back([](Dialog& d) {
+            d.userSetValue(1044, -100 + 1500 + 1);
+            d.userSetValue(1050, 20);
+            EXPECT_EQ(d.text(1046), "-1.00");
+            d.userClick(post::kDialogOk);
+        });
+        run.frame.trigger(Ambiq::kNewDiagram, 0);
+        EXPECT_EQ(ambiq.diagramCount(), 2);
         EXPECT_EQ(ambiq.scaleInUse(2), (ValueScale{-100, 20}));
     }
+    // The next run starts with them; its first diagram keeps them.
     MapRun again;
-    again.leave();
     again.dialogs.onShow = [](Dialog& d) {
+        if (d.resource().id != 101) return;
         EXPECT_EQ(d.text(1051), "Clothing:  1.5 clo");
         EXPECT_TRUE(d.checked(1036));
         EXPECT_TRUE(d.enabled(1037));
     };
+    again.show();
     Ambiq second(again.frame);
     again.frame.guard([&] { second.start({(dir / "Comfort").string()}); });
-    EXPECT_EQ(second.settings().ownMin[1], -100);
-    EXPECT_EQ(second.settings().ownStep[1], 20);
-    EXPECT_EQ(again.frame.exitCode(), 0);  // left without a diagram
+    ASSERT_EQ(second.diagramCount(), 1);
+    EXPECT_EQ(second.scaleInUse(2), (ValueScale{-100, 20}));
 }
 
 TEST(Ambiq, OwnColoursChangeThePaletteAndTheColourFile) {
