@@ -216,23 +216,28 @@ bool MapFrame<Settings>::allocateGrid() {
 
 template <typename Settings>
 void MapFrame<Settings>::newDiagram() {
-    pending_ = 0;
-    while (pending_ == 0) {
-        if (runParameterDialog() != post::kDialogOk) {
-            if (count_ > 0) return;
-            throw post::ProgramExit(0, "no diagram asked for");
+    while (true) {
+        pending_ = 0;
+        while (pending_ == 0) {
+            if (runParameterDialog() != post::kDialogOk) {
+                if (count_ > 0) return;
+                throw post::ProgramExit(0, "no diagram asked for");
+            }
+            shown();
+            if (const int n = equalSlot()) {
+                frame_.focusChild(diagramUnit(n));
+                equalFocused();
+                return;
+            }
+            pending_ = freeSlot();
+            if (pending_ == 0) continue;
+            if (!allocateGrid()) pending_ = 0;
         }
-        shown();
-        if (const int n = equalSlot()) {
-            frame_.focusChild(diagramUnit(n));
-            equalFocused();
-            return;
-        }
-        pending_ = freeSlot();
-        if (pending_ == 0) continue;
-        if (!allocateGrid()) pending_ = 0;
+        // A diagram whose hour cannot be read is not made. With no diagram
+        // open the dialog is shown again, so that leaving it ends the
+        // program as at the start.
+        if (createDiagram() || count_ > 0) return;
     }
-    createDiagram();
 }
 
 template <typename Settings>

@@ -245,6 +245,48 @@ TEST(Lumetra, AfterAnHourThatCannotBeReadTheFieldOfAnotherStepIsComputedAgain) {
         });
 }
 
+// A first diagram whose hour cannot be read leaves no diagram: the
+// parameter dialog is shown again, a readable hour then makes the first
+// diagram, and leaving the dialog instead ends the program.
+template <typename Program>
+void aFailedFirstDiagramShowsTheDialogAgain(const fs::path& dir, const std::string& argument) {
+    writeRoom(dir, 9);
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "left" : "shown");
+        MapRun run;
+        run.showDay(2, 20);  // day 2 at 9:00: not a number
+        if (leave)
+            run.leave();
+        else
+            run.showDay(1, 20);
+        Program program(run.frame);
+        run.frame.guard([&] { program.start({argument}); });
+        EXPECT_EQ(count(run.dialogs.shown, 101), 2);
+        ASSERT_FALSE(run.prompter.shown.empty());
+        EXPECT_EQ(run.prompter.shown.front().text.rfind("Error reading ", 0), 0u) << run.prompter.shown.front().text;
+        if (leave) {
+            EXPECT_TRUE(run.frame.exitRequested());
+            EXPECT_EQ(run.frame.exitCode(), 0);
+            EXPECT_EQ(program.diagramCount(), 0);
+        } else {
+            EXPECT_FALSE(run.frame.exitRequested());
+            ASSERT_EQ(program.diagramCount(), 1);
+            EXPECT_TRUE(program.slotInUse(1));
+            EXPECT_TRUE(run.frame.menuEnabled(Program::kNewDiagram, 0));
+        }
+    }
+}
+
+TEST(Ambiq, AFailedFirstDiagramLeavesTheParameterDialogUp) {
+    posttest::TempDir dir;
+    aFailedFirstDiagramShowsTheDialogAgain<Ambiq>(dir.path(), (dir / "Comfort").string());
+}
+
+TEST(Lumetra, AFailedFirstDiagramLeavesTheParameterDialogUp) {
+    posttest::TempDir dir;
+    aFailedFirstDiagramShowsTheDialogAgain<Lumetra>(dir.path(), dir.path().string());
+}
+
 TEST(Ambiq, NineDiagramsGreyNewDiagramAndDeletingTheLastAsksForANewOne) {
     posttest::TempDir dir;
     writeRoom(dir.path());
