@@ -5,6 +5,8 @@
 // illuminance table. The renders go to build/screenshots.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -285,6 +287,60 @@ TEST(Ambiq, AFailedFirstDiagramLeavesTheParameterDialogUp) {
 TEST(Lumetra, AFailedFirstDiagramLeavesTheParameterDialogUp) {
     posttest::TempDir dir;
     aFailedFirstDiagramShowsTheDialogAgain<Lumetra>(dir.path(), dir.path().string());
+}
+
+// While the field of a new diagram is computed, its window shows the bar
+// under the computation's text, filling from the left as the work goes on
+// (a probe of the frame's event loop looks at it); then the map replaces it.
+template <typename Program>
+void theBarFillsWhileTheFieldIsComputed(const fs::path& dir, const std::string& argument, post::Rgb colour,
+                                        const std::string& picture) {
+    writeRoom(dir);
+    MapRun run;
+    run.frame.window().resize(1000, 800);
+    run.showDay(1, 2);  // a grid point every second pixel: a long computation
+    Program program(run.frame);
+    std::vector<int> ends;
+    bool saved = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        post::ChildWindow* w = run.frame.child(diagramUnit(1));
+        if (!w || program.diagramCount() > 0) return;
+        const post::ScreenLayout& l = program.layout();
+        const post::Canvas& c = w->canvas();
+        const int y = (l.TEXT_ROWS / 2 + 1) * post::kCellH + post::kCellH / 2;
+        if (c.pixel(1, y) != colour) return;  // no bar (yet, or any more)
+        int end = 1;
+        while (end + 1 < c.width() && c.pixel(end + 1, y) == colour) ++end;
+        if (end == l.WIN_W) return;  // the outline's right side only once filled
+        ends.push_back(end);
+        if (!saved && end > l.WIN_W / 4 && end < 3 * l.WIN_W / 4) {
+            ASSERT_TRUE(c.savePng(posttest::screenshot(picture)));
+            saved = run.frame.window().grab().save(QString::fromStdString(posttest::screenshot(picture + "-frame").string()));
+        }
+    });
+    probe.start(1);
+    run.frame.guard([&] { program.start({argument}); });
+    probe.stop();
+    ASSERT_EQ(program.diagramCount(), 1);
+    ASSERT_FALSE(ends.empty());
+    EXPECT_TRUE(std::is_sorted(ends.begin(), ends.end()));
+    EXPECT_GT(ends.back(), ends.front());
+    EXPECT_TRUE(saved) << "no bar between a quarter and three quarters was seen; last " << ends.back();
+    // The map has replaced the bar.
+    EXPECT_GT(mapColours(run.canvas(21), program.layout()).size(), 2u);
+}
+
+TEST(Ambiq, TheProgressBarFillsInTheDiagramWindowWhileTheFieldIsComputed) {
+    posttest::TempDir dir;
+    theBarFillsWhileTheFieldIsComputed<Ambiq>(dir.path(), (dir / "Comfort").string(), post::rgb(255, 85, 0),
+                                              "Ambiq-computing");
+}
+
+TEST(Lumetra, TheProgressBarFillsInTheDiagramWindowWhileTheFieldIsComputed) {
+    posttest::TempDir dir;
+    theBarFillsWhileTheFieldIsComputed<Lumetra>(dir.path(), dir.path().string(), post::rgb(255, 0, 0),
+                                                "Lumetra-computing");
 }
 
 TEST(Ambiq, NineDiagramsGreyNewDiagramAndDeletingTheLastAsksForANewOne) {
