@@ -546,6 +546,7 @@ OutdoorListDialog::OutdoorListDialog(shell::ShellContext& context, QWidget* pare
 
 bool OutdoorListDialog::load() {
     const AppState& s = context_.state;
+    if (!CaseIsOpen(s, context_.prompter)) return false;
     try {
         runner::writeGeometryForView({s.CurProjectDir, s.CurCaseDir, s.CurCaseText, s.AccuracyLevel});
     } catch (const std::exception& e) {

@@ -269,7 +269,8 @@ TEST(SettingsDialog, NonAsciiProjectsRootIsCreatedOnceAndFoundAgain) {
     for (const auto& e : fs::directory_iterator(dir.path())) entries += e.path().filename() != "Zomar";
     EXPECT_EQ(entries, 1) << "one folder for the typed name";
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, "Data path " + expected.string() + " is now created");
+    // Messages are Latin-1 text: the folder reads there as it was typed.
+    EXPECT_EQ(prompter.shown[0].text, "Data path " + dir.path().string() + "/M\xFC" "ller/projekte is now created");
 
     AppState next;
     readSettings(next, store, dir.path());
