@@ -19,6 +19,8 @@ constexpr int kMinBars[] = {1043, 1044, 1047}, kMinTexts[] = {1045, 1046, 1048};
 constexpr int kStepBars[] = {1049, 1050, 1051}, kStepTexts[] = {1052, 1053, 1054};
 constexpr int kStepPages[] = {100, 10, 100};
 
+static_assert(Ambiq::kDelete == kDeleteMenu && Ambiq::kNewDiagram == kNewDiagramMenu);
+
 }  // namespace
 
 Ambiq::Ambiq(post::Frame& frame)

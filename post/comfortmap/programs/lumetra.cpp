@@ -24,6 +24,8 @@ struct SplitBar {
     int maxThousands, thousandsPage;
 };
 
+static_assert(Lumetra::kDelete == kDeleteMenu && Lumetra::kNewDiagram == kNewDiagramMenu);
+
 }  // namespace
 
 Lumetra::Lumetra(post::Frame& frame)

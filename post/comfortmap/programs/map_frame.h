@@ -35,8 +35,8 @@ inline constexpr int diagramUnit(int slot) { return 20 + slot; }
 // The map geometry of a field on LAYOUT.
 MapGeometry mapGeometry(const post::ScreenLayout& layout);
 
-// The menus both programs have, by their number.
-inline constexpr int kExitMenu = 1, kDeleteMenu = 2, kSaveMenu = 3, kNewDiagramMenu = 4;
+// The numbers of the menus the frame acts on ("Exit " is 1, "Save " 3).
+inline constexpr int kDeleteMenu = 2, kNewDiagramMenu = 4;
 
 // What tells the two programs apart where the frame is the same.
 struct MapProgramTraits {
