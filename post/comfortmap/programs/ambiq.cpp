@@ -194,13 +194,8 @@ std::string Ambiq::diagramTitle() const {
 }
 
 void Ambiq::drawLegendAndScale(post::Canvas& c) {
-    AmbiqLegend legend;
-    legend.dateLabel = dateLabel(s_.dayIndex);
-    legend.hour = s_.hour;
-    legend.airTemp = hour_.airTemp;
-    legend.level = s_.level;
-    legend.step = s_.step;
-    legend.person = person();
+    const AmbiqLegend legend{.dateLabel = dateLabel(s_.dayIndex), .hour = s_.hour, .airTemp = hour_.airTemp,
+                             .level = s_.level, .step = s_.step, .person = person()};
     drawLegend(c, {room_.title, diagramTitle(), ambiqLegendLine3(legend), ambiqLegendLine4(legend)});
     const int quantity = quantityOf(s_.valueIndex);
     drawAmbiqScaleBar(c, layout_, palette_, quantity, scaleInUse(quantity));

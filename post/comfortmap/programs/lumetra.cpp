@@ -180,20 +180,19 @@ void Lumetra::drawLegendAndScale(post::Canvas& c) {
     const DaylightFactors f = factors(s_);
     const double top = (f.direct * field_.patchMax(d) + f.kd * field_.rangeHigh(d)) * f.tvf;
     luxLimits_ = luxLimits(s_.valueScale, top, s_.ownScale);
-    LumetraLegend legend;
-    legend.kind = room_.kindOfValue[static_cast<std::size_t>(d)];
-    legend.dateLabel = dateLabel(s_.dayIndex);
-    legend.hour = s_.hour;
-    legend.directRad = hour_.directRad;
-    legend.clearLevel = s_.clearLevel;
-    legend.directEfficacy = s_.directEfficacy;
-    legend.kd = f.kd;
-    legend.tvf = f.tvf;
-    legend.level = s_.level;
-    legend.step = s_.step;
-    legend.pixelSize = layout_.PIXEL_SIZE;
-    legend.grid = s_.grid;
-    legend.gridDistance = s_.gridDistance;
+    const LumetraLegend legend{.kind = room_.kindOfValue[static_cast<std::size_t>(d)],
+                               .dateLabel = dateLabel(s_.dayIndex),
+                               .hour = s_.hour,
+                               .directRad = hour_.directRad,
+                               .clearLevel = s_.clearLevel,
+                               .directEfficacy = s_.directEfficacy,
+                               .kd = f.kd,
+                               .tvf = f.tvf,
+                               .level = s_.level,
+                               .step = s_.step,
+                               .pixelSize = layout_.PIXEL_SIZE,
+                               .grid = s_.grid,
+                               .gridDistance = s_.gridDistance};
     drawLegend(c, {room_.title, lumetraLegendLine2(legend), lumetraLegendLine3(legend), lumetraLegendLine4(legend)});
     drawLumetraScaleBar(c, layout_, palette_, luxLimits_);
 }
@@ -231,25 +230,13 @@ void Lumetra::saveLuxTable() {
                                               zomar::Icon::Question, zomar::Answer::No) == zomar::Answer::Yes;
         if (go) {
             const LumetraSettings& t = tableSettings_;
-            LuxTableInput in;
-            in.title = room_.title;
-            in.valueIndex = t.valueIndex;
-            in.level = t.level;
-            in.dateLabel = dateLabel(t.dayIndex);
-            in.hour = t.hour;
-            in.directRad = hour_.directRad;
-            in.clearLevel = t.clearLevel;
-            in.directEfficacy = t.directEfficacy;
-            in.clearDiffuseEfficacy = t.clearDiffuseEfficacy;
-            in.cloudyDiffuseEfficacy = t.cloudyDiffuseEfficacy;
-            in.tvisTsol = t.tvisTsol;
-            in.step = t.step;
-            in.grid = t.grid;
-            in.gridDistance = t.gridDistance;
-            in.lx = room_.lx;
-            in.ly = room_.ly;
-            in.rotated = room_.rotated;
-            in.scale = layout_.SCALE;
+            const LuxTableInput in{.title = room_.title, .valueIndex = t.valueIndex, .level = t.level,
+                                   .dateLabel = dateLabel(t.dayIndex), .hour = t.hour, .directRad = hour_.directRad,
+                                   .clearLevel = t.clearLevel, .directEfficacy = t.directEfficacy,
+                                   .clearDiffuseEfficacy = t.clearDiffuseEfficacy,
+                                   .cloudyDiffuseEfficacy = t.cloudyDiffuseEfficacy, .tvisTsol = t.tvisTsol,
+                                   .step = t.step, .grid = t.grid, .gridDistance = t.gridDistance, .lx = room_.lx,
+                                   .ly = room_.ly, .rotated = room_.rotated, .scale = layout_.SCALE};
             const DaylightFactors f = factors(t);
             const int d = std::clamp(t.valueIndex, 1, 6);
             try {
