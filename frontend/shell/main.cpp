@@ -15,6 +15,7 @@
 #include "frontend/shell/qt_desktop.h"
 #include "frontend/shell/qt_program_starter.h"
 #include "frontend/shell/qt_settings_store.h"
+#include "platform/number_text.h"
 #include "platform/qt/qt_prompter.h"
 #include "platform/qt/qt_text.h"
 
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
 
     using namespace zomar::shell;
     Application app(argc, argv);
+    // Qt took the whole C locale from the environment; numbers in files stay
+    // with a point, the user's separator is still known to QLocale.
+    platform::useClassicNumericLocale();
     zomar::AppState state;
     QtSettingsStore store;
     QtPrompter prompter;
