@@ -275,10 +275,10 @@ DirectionView viewAlong(const ShadeModel& m, const Target& t, Vec3 d) {
     if (t.hasHole) occ.push_back(&t.hole);
     for (const Polygon2& p : v.projection.polys) occ.push_back(&p);
     const std::size_t offset = t.hasHole ? 1 : 0;
-    v.target = XQV_SUNHIT(t.poly, occ, 0, occ.size(), budget, m.diag);
+    v.target = XQV_SUNHIT(t.poly, occ, 0, occ.size());
     v.visible.resize(v.projection.polys.size());
     for (std::size_t j = 0; j < v.projection.polys.size(); ++j)
-        v.visible[j] = XQV_SUNHIT(v.projection.polys[j], occ, 0, offset + j, budget, m.diag);
+        v.visible[j] = XQV_SUNHIT(v.projection.polys[j], occ, 0, offset + j);
     return v;
 }
 

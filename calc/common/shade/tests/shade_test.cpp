@@ -153,7 +153,9 @@ TEST(ShadeModel, FacingSquaresViewEachOtherAsTheClosedFormSays) {
         // Face 1 (A, towards +x) and face 3 (B, towards -x) see each other.
         EXPECT_NEAR(entry(m, 1, 3), f, 0.01) << "distance " << c;
         EXPECT_NEAR(entry(m, 3, 1), f, 0.01) << "distance " << c;
-        EXPECT_DOUBLE_EQ(entry(m, 1, 3), entry(m, 3, 1));  // the pair's mean serves both
+        // The pair's mean serves both (each face's normalisation differs
+        // from the other's by rounding only).
+        EXPECT_NEAR(entry(m, 1, 3), entry(m, 3, 1), 1e-12);
         for (int i : {1, 3}) {
             EXPECT_NEAR(factorSum(m, i), 1.0, 1e-9) << "face " << i << ", distance " << c;
             // The other square lies symmetric about the face's mid-height.
@@ -302,6 +304,100 @@ TEST(Projection, NearerPolygonComesFirst) {
         EXPECT_NEAR(v.visible[0], 1.0, 1e-9);
         EXPECT_NEAR(v.visible[1], 0.0, 1e-9);
     }
+}
+
+// A facade of 10 x 3 m facing +x (face 1, its back to zone 1) with N fins
+// of depth 0.5 m and its height standing out from it: fin k (faces 2k+1
+// and 2k+2) in the plane y = FIRST + (k - 1) SPACING, from x = 0 to 0.5.
+// In the facade's frame x runs along y, y up and the height along x.
+constexpr double kFinDepth = 0.5, kFacadeHeight = 3.0;
+SurfaceData finRow(int n, double first, double spacing) {
+    std::vector<ElementInput> e{vertical("FACADE", 0, 0, 0, 0, 10, kFacadeHeight, 0, 1, 1)};
+    for (int k = 1; k <= n; ++k)
+        e.push_back(vertical("FIN" + std::to_string(k), 90, kFinDepth, first + (k - 1) * spacing, 0, kFinDepth,
+                             kFacadeHeight));
+    return dataOf(e);
+}
+
+// The visible area of a polygon behind the ones before it in the order, by
+// the inclusion-exclusion over their intersections (XQV_POLCUT):
+// Visible(P; Q_i..) = Area(P) - sum over i of Visible(P cut Q_i; Q_i+1..).
+double recursiveVisible(const ShadeModel& m, const Polygon2& p, const std::vector<const Polygon2*>& q,
+                        std::size_t first, std::size_t last) {
+    double a = XQV_POLAREA(p);
+    for (std::size_t i = first; i < last; ++i) {
+        Polygon2 r;
+        const CutResult c = XQV_POLCUT(p, *q[i], r, m.diag);
+        if (c.kind == Cut::First) return 0.0;
+        if (c.kind == Cut::Second) a -= recursiveVisible(m, *q[i], q, i + 1, last);
+        if (c.kind == Cut::New) a -= recursiveVisible(m, r, q, i + 1, last);
+    }
+    return std::max(a, 0.0);
+}
+
+TEST(FinRow, SixteenFinsLeaveTheFacadeAndEachOtherWhatAHandCountGives) {
+    // Fins at y = 1.0, 1.5, ..., 8.5. Looking out along a direction at the
+    // angle theta from the facade's normal, turned along the facade, a fin
+    // covers a strip of width w = 0.5 tan(theta) beside its foot; from the
+    // facade one sees the first fin that the ray meets, so each fin shows
+    // the part of its strip up to the fin before it: min(w, 0.5), and the
+    // end fin on the open side w. Looking also up or down by the slope b
+    // (rise per unit of height) shears the strips; a strip then covers
+    // w (3 - 0.5 |b| / 2) of the facade while the strips stay apart.
+    const ShadeModel m = modelOf(finRow(16, 1.0, 0.5));
+    const Target t = XQV_SURFSYST(m, 1);
+    ASSERT_EQ(t.shading.size(), 32u);
+    struct Case {
+        double a, b;  // the direction (a, b, 1) in the facade's frame, before its norm
+    };
+    for (const Case c : {Case{2.0, 0.0}, Case{-2.0, 0.0}, Case{0.5, 0.0}, Case{-0.5, 0.0}, Case{0.8, 3.0},
+                         Case{-0.8, -3.0}, Case{6.0, 0.0}}) {
+        SCOPED_TRACE(testing::Message() << "direction (" << c.a << ", " << c.b << ", 1)");
+        const double len = std::sqrt(c.a * c.a + c.b * c.b + 1);
+        const DirectionView v = viewAlong(m, t, {c.a / len, c.b / len, 1 / len});
+        const double w = kFinDepth * std::fabs(c.a);
+        const double h = kFacadeHeight - kFinDepth * std::fabs(c.b) / 2;
+        ASSERT_EQ(v.visible.size(), 16u);
+        // The strips reach from the first fin's foot by w to the open side.
+        const double end = c.a > 0 ? 1.0 : 10.0 - 8.5;  // room beyond the end fin
+        double covered = 0, seen = 0;
+        for (std::size_t j = 0; j < 16; ++j) {
+            const int fin = (v.projection.polys[j].source - 1) / 2;  // 1 to 16
+            const bool open = c.a > 0 ? fin == 1 : fin == 16;
+            const double width = open ? std::min(w, end) : std::min(w, 0.5);
+            EXPECT_NEAR(v.visible[j], width * h, 1e-6) << "fin " << fin;
+            covered += width * h;
+            seen += v.visible[j];
+        }
+        // (A corner within 1e-6 of an edge counts as on it: some 3e-6 m2
+        // along a 3 m edge.)
+        EXPECT_NEAR(v.target, 30.0 - covered, 1e-5);
+        EXPECT_NEAR(v.target + seen, 30.0, 1e-5);  // what the facade sees: the sky or a fin
+    }
+}
+
+TEST(FinRow, FourFinsAgreeWithTheInclusionExclusionInEverySampledDirection) {
+    // Fins 0.8 m apart: their strips overlap where the direction turns more
+    // than 58 degrees along the facade, and all four overlap near grazing.
+    const ShadeModel m = modelOf(finRow(4, 2.0, 0.8));
+    const Target t = XQV_SURFSYST(m, 1);
+    int overlapping = 0;
+    for (int it = 0; it < kPolarSteps; ++it)
+        for (int ip = 0; ip < kAzimuthSteps; ++ip) {
+            const double theta = (2.5 + 5.0 * it) * M_PI / 180, phi = (2.5 + 5.0 * ip) * M_PI / 180;
+            const Vec3 d{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+            const DirectionView v = viewAlong(m, t, d);
+            std::vector<const Polygon2*> occ;
+            for (const Polygon2& p : v.projection.polys) occ.push_back(&p);
+            for (std::size_t i = 0; i + 1 < occ.size(); ++i) {
+                Polygon2 r;
+                if (XQV_POLCUT(*occ[i], *occ[i + 1], r, m.diag).kind != Cut::Empty) ++overlapping;
+            }
+            EXPECT_NEAR(v.target, recursiveVisible(m, t.poly, occ, 0, occ.size()), 1e-6) << theta << " " << phi;
+            for (std::size_t j = 0; j < occ.size(); ++j)
+                EXPECT_NEAR(v.visible[j], recursiveVisible(m, *occ[j], occ, 0, j), 1e-6) << theta << " " << phi;
+        }
+    EXPECT_GT(overlapping, 100);
 }
 
 TEST(ShadeModel, PairListCapacityStopsWithTheLimitCode) {
