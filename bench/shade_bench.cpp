@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     std::vector<std::array<double, 24>> sunlit(d.faces.size());
     for (auto& r : sunlit) r.fill(20.0);
     bench::run("diffuse radiation of one hour", [&] {
-        zc::shade::XQV_SHADE_HOUR(m, 12, sunlit, 30.0, 200.0, 0.6, 0.2);
+        zc::shade::XQV_SHADE_HOUR(m, 12, sunlit, 30.0, 200.0, {0.8, 0.0, 0.6}, 0.2);
     });
     return 0;
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -131,7 +135,7 @@ TEST(ShadeModel, UnobstructedVerticalWallReceivesHalfTheSkyAndHalfTheGround) {
         double dhi, dni, cosz, rho;
     };
     for (const Case c : {Case{30.0, 200.0, 0.6, 0.2}, Case{50.0, 0.0, 0.0, 0.7}, Case{0.0, 250.0, 0.9, 0.25}}) {
-        XQV_SHADE_HOUR(m, 12, sunlit, c.dhi, c.dni, c.cosz, c.rho);
+        XQV_SHADE_HOUR(m, 12, sunlit, c.dhi, c.dni, {std::sqrt(1 - c.cosz * c.cosz), 0, c.cosz}, c.rho);
         const double expected = c.dhi / 2.0 + c.rho * (c.dni * c.cosz + c.dhi) / 2.0;
         EXPECT_NEAR(XQV_SHADE_INS(m, 1), expected, 1e-7 * (1 + expected)) << c.dhi << " " << c.dni;
         EXPECT_EQ(XQV_SHADE_INS(m, 2), 0.0);  // the face towards the zone
@@ -239,7 +243,7 @@ TEST(ShadeModel, ReflectionOfAFacingScreenAddsToTheDiffuse) {
     std::vector<std::array<double, 24>> sunlit(4);
     for (auto& r : sunlit) r.fill(0.0);
     const double dhi = 100.0;
-    XQV_SHADE_HOUR(m, 5, sunlit, dhi, 0.0, 0.0, 0.0);
+    XQV_SHADE_HOUR(m, 5, sunlit, dhi, 0.0, {0, 0, 0}, 0.0);
     // By hand: each facing face gets dhi (1 - F) / 2 from the sky and
     // reflects 0.7 of it, of which the fraction F reaches the other.
     const double f = parallelAF(0, 1, 0, 1, 0, 1, 0, 1, 1);
@@ -247,6 +251,72 @@ TEST(ShadeModel, ReflectionOfAFacingScreenAddsToTheDiffuse) {
     // (Screens are no sides of the caller: the faces' values are read directly.)
     EXPECT_NEAR(m.incident[0], expected, 0.01 * expected);
     EXPECT_NEAR(m.incident[2], expected, 0.01 * expected);
+}
+
+TEST(ShadeModel, ABlindPassesTheBeamItScattersToTheWindowBehindIt) {
+    // A window of 1 x 1 m facing +x (its back to zone 1); 0.2 m before it a
+    // screen of the same size carrying a white venetian blind (slats 25 mm
+    // wide, 20 mm apart at 45 degrees, reflectance 0.7); below the blind's
+    // outer face a plate of 1 x 1 m facing up. The sun stands at 70 degrees
+    // in the vertical plane of the blind's normal: all of the blind's outer
+    // face is lit and no beam passes the slats, so the window gets only what
+    // the slats pass on scattered (tau_s = 0.348) and the plate what they
+    // reflect (rho_b = 0.2075), as diffuse light.
+    const std::filesystem::path lib =
+        std::filesystem::temp_directory_path() / ("shade-test-" + std::to_string(::getpid()) + "-kivaret.lib");
+    {
+        std::ofstream out(lib);
+        out << "1 2 'White blind' 85 70 25 20 45\r\n";
+    }
+    DeviceLibrary devices(lib);
+    SurfaceSources src;
+    src.shadingProduct = true;
+    src.devices = &devices;
+    ElementInput blind = vertical("BLIND", 0, 0.2, 0, 0, 1, 1);
+    blind.key = 1;
+    ElementInput plate;
+    plate.name = "PLATE";
+    plate.tilt = 0;
+    plate.x0 = 1.2;
+    plate.d[0] = 1;
+    plate.d[1] = 1;
+    plate.back = 1;
+    plate.kind = 1;
+    plate.p = plate.q = 0.6;
+    plate.emis1 = plate.emis2 = 0.9;
+    SurfaceData d;
+    d.title = "BLIND";
+    for (const ElementInput& e : {vertical("WINDOW", 0, 0, 0, 0, 1, 1, 0, 1, 1), blind, plate})
+        SPEC_SURFDATA(d, e, false, src);
+    std::filesystem::remove(lib);
+    ShadeModel m = modelOf(d);
+    ASSERT_EQ(m.faces(), 6);
+    ASSERT_EQ(m.data.faces[2].device, 1);  // the blind's outer face (3); its inner face is 4
+
+    const double alt = 70 * M_PI / 180;
+    const Vec3 sun{std::cos(alt), 0, std::sin(alt)};
+    const DirectOptics slats = GET_SHDIR(m.data, 3, sun);
+    EXPECT_EQ(slats.tdd, 0.0);
+    EXPECT_NEAR(slats.tds, 0.348, 5e-4);
+    EXPECT_NEAR(slats.refl, 0.2075, 5e-4);
+
+    // The lit outer face: 1 m2 at the cosine cos(70) (ft2 in the solar data).
+    std::vector<std::array<double, 24>> sunlit(6);
+    for (auto& r : sunlit) r.fill(0.0);
+    sunlit[2][11] = std::cos(alt) * 10.764;
+    const double dni = 800;
+    XQV_SHADE_HOUR(m, 12, sunlit, 0.0, dni, sun, 0.0);
+    const double beam = dni * 0.0929 * sunlit[2][11];  // on the blind, W
+    // By hand: the blind's inner face sends beam x tau_s, of which the
+    // parallel-squares share at 0.2 m reaches the window; the outer face
+    // sends beam x rho_b, of which the perpendicular-squares share falls on
+    // the plate.
+    const double toWindow = beam * 0.348 * parallelAF(0, 1, 0, 1, 0, 1, 0, 1, 0.2);
+    const double toPlate = beam * 0.2075 * perpendicularF(1, 1);
+    EXPECT_NEAR(XQV_SHADE_INS(m, 1), toWindow, 0.02 * toWindow);
+    EXPECT_NEAR(m.incident[4], toPlate, 0.02 * toPlate);
+    // Nothing else reaches them, and the blind's faces take no part of it.
+    EXPECT_EQ(m.incident[2], 0.0);
 }
 
 TEST(ShadeModel, ScreensAreNoSidesOfTheCaller) {
@@ -258,7 +328,7 @@ TEST(ShadeModel, ScreensAreNoSidesOfTheCaller) {
     EXPECT_EQ(m.sideFace[1], 4);
     EXPECT_THROW(XQV_SHADE_INS(m, 3), FatalError);
     std::vector<std::array<double, 24>> sunlit(5);
-    EXPECT_THROW(XQV_SHADE_HOUR(m, 1, sunlit, 1, 1, 1, 0.2), FatalError);  // fewer rows than faces
+    EXPECT_THROW(XQV_SHADE_HOUR(m, 1, sunlit, 1, 1, {0, 0, 1}, 0.2), FatalError);  // fewer rows than faces
 }
 
 TEST(Projection, SurfacesBehindOrBesideTheTargetPlane) {
