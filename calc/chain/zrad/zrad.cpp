@@ -97,9 +97,8 @@ void removeOldResults(const zc::ChainRun& run) {
     }
     const auto& records = base->records();
     if (base->position() == records.size()) return;
-    platform::writeLinesAtomic(base->path(),
-                               std::vector<std::string>(records.begin(), records.begin() +
-                                                                             static_cast<std::ptrdiff_t>(base->position())));
+    const auto end = records.begin() + static_cast<std::ptrdiff_t>(base->position());
+    platform::writeLinesAtomic(base->path(), std::vector<std::string>(records.begin(), end));
 }
 
 }  // namespace

@@ -39,14 +39,18 @@ Dat9Hourly readHourly(UnfRecordIn r) {
 void checkSunlit(const Dat9Hourly& v, const std::filesystem::path& file, int record) {
     for (std::size_t h = 0; h < v.size(); ++h)
         if (v[h] < 0.0f)
-            bad(file, record, "item " + std::to_string(h + 1) + ": a sunlit area of " + geometry_checks::floatText(v[h]) + " ft2");
+            bad(file, record,
+                geometry_checks::itemsText(static_cast<int>(h + 1)) + ": a sunlit area of " +
+                    geometry_checks::floatText(v[h]) + " ft2");
 }
 
 // A cosine of incidence lies from -1 to 1.
 void checkCosines(const Dat9Hourly& v, const std::filesystem::path& file, int record) {
     for (std::size_t h = 0; h < v.size(); ++h)
         if (!(std::fabs(v[h]) <= 1.0 + geometry_checks::kUnitTolerance))
-            bad(file, record, "item " + std::to_string(h + 1) + ": a cosine of incidence of " + geometry_checks::floatText(v[h]));
+            bad(file, record,
+                geometry_checks::itemsText(static_cast<int>(h + 1)) + ": a cosine of incidence of " +
+                    geometry_checks::floatText(v[h]));
 }
 
 std::string dateText(float year, int month, float day) {
@@ -209,11 +213,13 @@ Dat9 readDat9(const std::filesystem::path& file) {
                 for (std::size_t h = 0; h < p.sun.size(); ++h) {
                     const Dat9Vector& v = p.sun[h];
                     if (v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f) continue;
-                    const std::string what = "items " + std::to_string(3 * h + 1) + " to " + std::to_string(3 * h + 3) +
-                                             ": the sun vector of hour " + std::to_string(h + 1);
-                    if (!(v[2] > 0.0f)) bad(file, in.recordNumber(), what + " " + geometry_checks::vectorText(v.data()) +
-                                                                      " points below the horizon");
-                    geometry_checks::checkUnit(v.data(), file, in.recordNumber(), what);
+                    const int first = static_cast<int>(3 * h + 1);
+                    const std::string what = "the sun vector of hour " + std::to_string(h + 1);
+                    if (!(v[2] > 0.0f))
+                        bad(file, in.recordNumber(),
+                            geometry_checks::itemsText(first, 3) + ": " + what + " " +
+                                geometry_checks::vectorText(v.data()) + " points below the horizon");
+                    geometry_checks::checkUnit(v.data(), file, in.recordNumber(), first, what);
                 }
             }
             p.cosInc.resize(p.sunlit.size());
@@ -226,7 +232,7 @@ Dat9 readDat9(const std::filesystem::path& file) {
             for (std::size_t k = 0; k < p.normals.size(); ++k) {
                 auto r = in.next();
                 for (float& c : p.normals[k]) c = r.r();
-                geometry_checks::checkUnit(p.normals[k].data(), file, in.recordNumber(),
+                geometry_checks::checkUnit(p.normals[k].data(), file, in.recordNumber(), 1,
                                            "the normal of non-screen surface " + std::to_string(k + 1));
             }
             month.parts.push_back(std::move(p));

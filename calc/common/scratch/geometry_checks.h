@@ -38,44 +38,56 @@ inline std::string vectorText(const float* v) {
     throw FormatError(file.filename().string() + " record " + std::to_string(record) + ": " + what);
 }
 
-// V, named WHAT ("the normal of surface 3"), is a unit vector.
-inline void checkUnit(const float* v, const std::filesystem::path& file, int record, const std::string& what) {
-    const double len = std::sqrt(dot3(v, v));
-    if (!(std::fabs(len - 1.0) <= kUnitTolerance))
-        refuse(file, record, what + " " + vectorText(v) + " is not a unit vector (length " + floatText(float(len)) + ")");
+// "item 5" or "items 7 to 9": the COUNT items of a record from FIRST.
+inline std::string itemsText(int first, int count = 1) {
+    if (count == 1) return "item " + std::to_string(first);
+    return "items " + std::to_string(first) + " to " + std::to_string(first + count - 1);
 }
 
-// The frame of SURFACE (1-based), its two in-plane axes and its normal row
-// by row: unit vectors at right angles to each other.
+// V, items FIRST to FIRST + 2 of the record, named WHAT ("the normal of
+// element 3"), is a unit vector.
+inline void checkUnit(const float* v, const std::filesystem::path& file, int record, int first,
+                      const std::string& what) {
+    const double len = std::sqrt(dot3(v, v));
+    if (!(std::fabs(len - 1.0) <= kUnitTolerance))
+        refuse(file, record,
+               itemsText(first, 3) + ": " + what + " " + vectorText(v) + " is not a unit vector (length " +
+                   floatText(float(len)) + ")");
+}
+
+// The frame record of SURFACE (1-based), its two in-plane axes and its
+// normal row by row: unit vectors at right angles to each other.
 inline void checkFrame(const float* frame, int surface, const std::filesystem::path& file, int record) {
     const std::string of = " of surface " + std::to_string(surface);
     static const char* const rows[3] = {"the first axis", "the second axis", "the normal"};
-    for (int k = 0; k < 3; ++k) checkUnit(frame + 3 * k, file, record, rows[k] + of);
+    for (int k = 0; k < 3; ++k) checkUnit(frame + 3 * k, file, record, 3 * k + 1, rows[k] + of);
     for (int a = 0; a < 3; ++a)
         for (int b = a + 1; b < 3; ++b) {
             const double c = dot3(frame + 3 * a, frame + 3 * b);
             if (!(std::fabs(c) <= kUnitTolerance))
                 refuse(file, record,
-                       std::string(rows[a]) + " and " + rows[b] + of + " are not at right angles (cosine " +
-                           floatText(float(c)) + ")");
+                       itemsText(3 * a + 1, 3) + " and " + std::to_string(3 * b + 1) + " to " +
+                           std::to_string(3 * b + 3) + ": " + rows[a] + " and " + rows[b] + of +
+                           " are not at right angles (cosine " + floatText(float(c)) + ")");
         }
 }
 
-// The plane normal of SURFACE (not of unit length) points along the unit
-// normal of its frame.
+// The plane normal of SURFACE (items 1 to 3 of its surface record, not of
+// unit length) points along the unit normal of its frame.
 inline void checkAlong(const float* raw, const float* unit, int surface, const std::filesystem::path& file,
                        int record) {
     const double len = std::sqrt(dot3(raw, raw));
     if (!(len > 0.0) || !(dot3(raw, unit) >= (1.0 - kUnitTolerance) * len))
         refuse(file, record,
-               "the plane normal " + vectorText(raw) + " of surface " + std::to_string(surface) +
+               itemsText(1, 3) + ": the plane normal " + vectorText(raw) + " of surface " + std::to_string(surface) +
                    " does not point along the normal " + vectorText(unit) + " of its frame");
 }
 
-// An area (or area per grid point) of SURFACE is not negative.
-inline void checkArea(float a, const std::string& what, int surface, const std::filesystem::path& file, int record) {
-    if (!(a >= 0.0))
-        refuse(file, record, what + " " + floatText(float(a)) + " of surface " + std::to_string(surface) + " is negative");
+// A size that cannot be negative (an area, a volume), item ITEM of the
+// record, named WHAT ("the area of surface 2").
+inline void checkNotNegative(float v, const std::string& what, const std::filesystem::path& file, int record,
+                             int item) {
+    if (!(v >= 0.0f)) refuse(file, record, itemsText(item) + ": " + what + " is negative (" + floatText(v) + ")");
 }
 
 }  // namespace zc::geometry_checks

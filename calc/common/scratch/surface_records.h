@@ -49,17 +49,17 @@ void readOriginsAndFrames(UnfReader& in, std::vector<Surface>& surfaces, const s
 }
 
 // The surface record of each surface: its plane normal along its frame's
-// normal, its area and area per grid point not negative. RECORDS holds the
-// number of each surface's record.
+// normal, its area per grid point (item 5 in both files) and its area (item
+// 8) not negative. RECORDS holds the number of each surface's record.
 template <typename Surface>
 void checkSurfaceRecords(const std::vector<Surface>& surfaces, const std::vector<int>& records,
                          const std::filesystem::path& file) {
     for (std::size_t k = 0; k < surfaces.size(); ++k) {
         const auto& s = surfaces[k];
-        const int n = static_cast<int>(k + 1);
-        geometry_checks::checkAlong(s.normal, s.frame + 6, n, file, records[k]);
-        geometry_checks::checkArea(s.area, "the area", n, file, records[k]);
-        geometry_checks::checkArea(s.weight, "the area per grid point", n, file, records[k]);
+        const std::string of = " of surface " + std::to_string(k + 1);
+        geometry_checks::checkAlong(s.normal, s.frame + 6, static_cast<int>(k + 1), file, records[k]);
+        geometry_checks::checkNotNegative(s.weight, "the area per grid point" + of, file, records[k], 5);
+        geometry_checks::checkNotNegative(s.area, "the area" + of, file, records[k], 8);
     }
 }
 

@@ -308,7 +308,7 @@ TEST(ZradRun, InputThatIsMissingUnreadableOrBeyondTheTablesStopsWith502) {
              d.surfaces[0].frame[6] = 2;
              c.dat7(d);
          },
-         "7.DAT record 27: the normal of surface 1 (2, 0, 0) is not a unit vector (length 2)"},
+         "7.DAT record 27: items 7 to 9: the normal of surface 1 (2, 0, 0) is not a unit vector (length 2)"},
         {"no 7.DAT", [](CaseFolder&) {}, "7.DAT"},
         {"no dat3.dat",
          [&](CaseFolder& c) {

@@ -88,18 +88,19 @@ TEST(Geometry, SevenDatRefusesWhatNoSurfaceHas) {
         {"a NaN in a surface normal", [](zc::Dat7& d) { d.surfaces[1].frame[8] = kNaN; },
          "7.DAT record 8: item 9 is not a finite number (NaN)"},
         {"a normal twice as long", [](zc::Dat7& d) { d.surfaces[0].frame[8] = 2; },
-         "7.DAT record 7: the normal of surface 1 (0, 0, 2) is not a unit vector (length 2)"},
+         "7.DAT record 7: items 7 to 9: the normal of surface 1 (0, 0, 2) is not a unit vector (length 2)"},
         {"axes that are not at right angles",
          [](zc::Dat7& d) {
              d.surfaces[0].frame[3] = 0.6f;
              d.surfaces[0].frame[4] = 0.8f;
          },
-         "7.DAT record 7: the first axis and the second axis of surface 1 are not at right angles (cosine 0.6)"},
+         "7.DAT record 7: items 1 to 3 and 4 to 6: the first axis and the second axis of surface 1 are not at "
+         "right angles (cosine 0.6)"},
         {"a plane normal against the frame's", [](zc::Dat7& d) { d.surfaces[0].normal[2] = -4; },
-         "7.DAT record 3: the plane normal (0, 0, -4) of surface 1 does not point along the normal (0, 0, 1) of "
-         "its frame"},
+         "7.DAT record 3: items 1 to 3: the plane normal (0, 0, -4) of surface 1 does not point along the normal "
+         "(0, 0, 1) of its frame"},
         {"a negative area", [](zc::Dat7& d) { d.surfaces[1].area = -4; },
-         "7.DAT record 4: the area -4 of surface 2 is negative"},
+         "7.DAT record 4: item 8: the area of surface 2 is negative (-4)"},
         {"an infinite grid point", [](zc::Dat7& d) { d.surfaces[1].grid[3] = kInf; },
          "7.DAT record 11: item 4 is not a finite number (infinity)"},
         {"a NaN origin", [](zc::Dat7& d) { d.surfaces[0].origin[1] = kNaN; },
@@ -148,7 +149,7 @@ TEST(Geometry, FiveDatRefusesFramesAndValuesThatNoSurfaceHas) {
     const fs::path bad = tempFile("5.DAT");
     zc::writeDat5(bad, tilted);
     EXPECT_NE(refusal([&] { zc::readDat5(bad); })
-                  .find("5.DAT record 7: the first axis of surface 2 (0.8, 1, 0) is not a unit vector"),
+                  .find("5.DAT record 7: items 1 to 3: the first axis of surface 2 (0.8, 1, 0) is not a unit vector"),
               std::string::npos)
         << refusal([&] { zc::readDat5(bad); });
 
@@ -187,7 +188,8 @@ TEST(Geometry, SixAndEightDatRefuseNormalsAndValuesThatNoElementHas) {
     zc::Dat6 longNormal = d;
     longNormal.elements[0].normal[2] = 2;
     EXPECT_NE(refusal([&] { zc::readDat6(write6(longNormal)); })
-                  .find("6.DAT record 11: the normal of element 1 (0, 0, 2) is not a unit vector (length 2)"),
+                  .find("6.DAT record 11: items 2 to 4: the normal of element 1 (0, 0, 2) is not a unit vector "
+                        "(length 2)"),
               std::string::npos);
     zc::Dat6 nanFactor = d;
     nanFactor.zones[0].radf[1].first = kNaN;
@@ -253,7 +255,8 @@ TEST(Geometry, NineDatRefusesCosinesNormalsAndSunsThatCannotBe) {
         {"a cosine beyond 1", [](zc::Dat9Part& p) { p.cosInc[0][12] = 1.5f; },
          "9.DAT record 9: item 13: a cosine of incidence of 1.5"},
         {"a normal twice as long", [](zc::Dat9Part& p) { p.normals[0] = {2, 0, 0}; },
-         "9.DAT record 11: the normal of non-screen surface 1 (2, 0, 0) is not a unit vector (length 2)"},
+         "9.DAT record 11: items 1 to 3: the normal of non-screen surface 1 (2, 0, 0) is not a unit vector "
+         "(length 2)"},
         {"a sun below the horizon", [](zc::Dat9Part& p) { p.sun[2] = {0.6f, 0, -0.8f}; },
          "9.DAT record 8: items 7 to 9: the sun vector of hour 3 (0.6, 0, -0.8) points below the horizon"},
         {"a sun vector that is not a unit vector", [](zc::Dat9Part& p) { p.sun[11] = {0.5f, 0, 0.5f}; },
