@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "platform/files.h"
+#include "platform/prompt.h"
 
 namespace zomar {
 

@@ -14,9 +14,9 @@
 #include "frontend/shell/main_window.h"
 #include "frontend/shell/qt_desktop.h"
 #include "frontend/shell/qt_program_starter.h"
-#include "frontend/shell/qt_prompter.h"
 #include "frontend/shell/qt_settings_store.h"
-#include "frontend/shell/qt_text.h"
+#include "platform/qt/qt_prompter.h"
+#include "platform/qt/qt_text.h"
 
 namespace {
 
@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     zomar::AppState state;
     QtSettingsStore store;
     QtPrompter prompter;
+    prompter.setEmptyTitle(zomar::kAppTitle);
     QtProgramStarter starter;
     ShellContext context{state,
                          store,

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "frontend/shell/qt_prompter.h"
+#include "platform/qt/qt_prompter.h"
 #include "post/common/qt_dialog.h"
 
 namespace post {
