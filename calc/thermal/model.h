@@ -198,6 +198,22 @@ struct Network {
     std::vector<double> tnode, tb, ta, tprev, src, ratio;  // 1..kMaxNodes
 };
 
+// The hour's iteration ends when no node moves more than this (F) in a pass:
+// at half of it the period's loads of the example change by less than 0.01 %.
+inline constexpr double kTolerance = 1e-4;
+// Passes of an hour step; an hour that needs more diverges.
+inline constexpr int kMaxHourPasses = 50;
+
+// The iterates of the last passes of an hour step and what each pass made of
+// them, for the mixing of the passes (network.cpp).
+struct Mixing {
+    static constexpr int kDepth = 4;  // differences of passes combined
+    std::array<std::vector<double>, kDepth + 1> input, change;  // ring, nodes 1..nnode
+    int count = 0, newest = -1;
+    std::vector<double> pass;  // the input of the pass under way
+    std::array<int, kMaxZones + 1> control{};  // every zone's control state in the last pass
+};
+
 struct Solution {
     int solmode = 0, sollevel = 3;
     double tolt = 0.25, tolr = 1e-5;
@@ -207,6 +223,9 @@ struct Solution {
     int nconv = 0;
     double rsum = 0, rmean = 0;
     bool accflag = false;
+    double tolerance = kTolerance;  // F
+    double maxChange = 0;           // the largest change of a node in the last pass, F
+    Mixing mixing;
 };
 
 // /QVTIME/ and the day tables.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/common/core/matrix.h"
 #include "calc/common/core/numeric.h"
 #include "calc/thermal/input.h"
 #include "calc/thermal/summaries.h"
@@ -396,10 +397,14 @@ void BCOND(Qv& q) {
 
 void RATCAL(Qv& q) {
     Solution& s = q.sol;
+    s.maxChange = 0;
     for (int n = 1; n <= q.net.nnode; ++n) {
         const auto un = ix(n);
         const double t = q.net.tnode[un], tb = q.net.tb[un], ta = q.net.ta[un];
-        if (std::abs(t - tb) > s.tolt) s.notconv = true;
+        const double change = std::abs(t - tb);
+        if (change > s.tolt) s.notconv = true;
+        // A change that is not a number counts as the largest.
+        if (!(change <= s.maxChange)) s.maxChange = change;
         const double r = std::abs(tb - ta) > 0.000001 ? (t - tb) / (tb - ta) : 0.0;
         if (std::abs(q.net.ratio[un] - r) <= s.tolr && r >= 0.01) {
             s.rsum += r;
@@ -425,12 +430,129 @@ void ACCAL(Qv& q) {
     }
 }
 
+namespace {
+
+// The passes of the ratio extrapolation before the passes are mixed.
+constexpr int kFirstPasses = 10;
+
+// The control state of zone Z after a pass: 0 floating, 1 heated to its set
+// point, 2 heated at full capacity, 3 cooled to its set point, 4 cooled at
+// full capacity.
+int controlState(const Qv& q, int z) {
+    const auto uz = ix(z);
+    if (q.zs.qheat[uz] > 0) return q.zs.qheat[uz] >= q.hr.hcap[uz] ? 2 : 1;
+    if (q.zs.qcool[uz] < 0) return -q.zs.qcool[uz] >= q.hr.ccap[uz] ? 4 : 3;
+    return 0;
+}
+
+void startMixing(Qv& q) {
+    Mixing& m = q.sol.mixing;
+    m.count = 0;
+    m.newest = -1;
+    for (int z = 1; z <= q.zn.nzone; ++z) m.control[ix(z)] = controlState(q, z);
+}
+
+// After a pass whose input is in MIXING.pass and whose result is in TNODE:
+// the next input, the result less the combination of the last passes'
+// differences that best cancels the pass's change (Anderson's mixing). The
+// mixing is a secant over the passes: the network is linear within an hour
+// except where a zone's control changes, so the history starts again when a
+// control state changes, and the next input goes no further than the set
+// point that an air temperature would cross.
+void mixPasses(Qv& q) {
+    Mixing& m = q.sol.mixing;
+    const int nn = q.net.nnode;
+    auto& t = q.net.tnode;
+    bool changed = false;
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        const int c = controlState(q, z);
+        changed = changed || c != m.control[ix(z)];
+        m.control[ix(z)] = c;
+    }
+    if (changed) m.count = 0;
+    // The pass in the ring.
+    constexpr int slots = Mixing::kDepth + 1;
+    m.newest = (m.newest + 1) % slots;
+    auto& in = m.input[ix(m.newest)];
+    auto& ch = m.change[ix(m.newest)];
+    in.resize(ix(nn + 1));
+    ch.resize(ix(nn + 1));
+    for (int i = 1; i <= nn; ++i) {
+        in[ix(i)] = m.pass[ix(i)];
+        ch[ix(i)] = t[ix(i)] - m.pass[ix(i)];
+    }
+    m.count = std::min(m.count + 1, slots);
+    const int d = m.count - 1;  // differences
+    if (d >= 1) {
+        // Slot of the k-th entry, oldest first.
+        auto slot = [&](int k) { return ix((m.newest - (m.count - 1 - k) + slots) % slots); };
+        // Normal equations of min |change - sum_j gamma_j (change_j+1 - change_j)|.
+        zc::Matrix a(d);
+        std::vector<double> rhs(ix(d), 0.0);
+        double trace = 0;
+        for (int j = 0; j < d; ++j) {
+            const auto& c0 = m.change[slot(j)];
+            const auto& c1 = m.change[slot(j + 1)];
+            for (int k = 0; k <= j; ++k) {
+                const auto& e0 = m.change[slot(k)];
+                const auto& e1 = m.change[slot(k + 1)];
+                double v = 0;
+                for (int i = 1; i <= nn; ++i) v += (c1[ix(i)] - c0[ix(i)]) * (e1[ix(i)] - e0[ix(i)]);
+                a(j, k) = a(k, j) = v;
+            }
+            trace += a(j, j);
+            double v = 0;
+            for (int i = 1; i <= nn; ++i) v += (c1[ix(i)] - c0[ix(i)]) * ch[ix(i)];
+            rhs[ix(j)] = v;
+        }
+        std::vector<double> gamma;
+        if (trace > 0 && std::isfinite(trace)) {
+            for (int j = 0; j < d; ++j) a(j, j) += 1e-12 * trace;
+            try {
+                gamma = zc::solveLinear(a, rhs);
+            } catch (const std::domain_error&) {
+                m.count = 1;
+            }
+        }
+        if (!gamma.empty()) {
+            // The result of the pass, kept for the step back to a set point
+            // (in place of the pass's input, which is in the ring).
+            std::vector<double>& result = m.pass;
+            for (int i = 1; i <= nn; ++i) result[ix(i)] = t[ix(i)];
+            for (int j = 0; j < d; ++j) {
+                const auto& x0 = m.input[slot(j)];
+                const auto& x1 = m.input[slot(j + 1)];
+                const auto& c0 = m.change[slot(j)];
+                const auto& c1 = m.change[slot(j + 1)];
+                for (int i = 1; i <= nn; ++i)
+                    t[ix(i)] -= gamma[ix(j)] * (x1[ix(i)] - x0[ix(i)] + c1[ix(i)] - c0[ix(i)]);
+            }
+            double share = 1.0;
+            for (int z = 1; z <= q.zn.nzone; ++z) {
+                const double from = result[ix(z)], to = t[ix(z)];
+                for (double set : {q.hr.hset[ix(z)], q.hr.cset[ix(z)]})
+                    if ((from - set) * (to - set) < 0) share = std::min(share, (set - from) / (to - from));
+            }
+            if (share < 1.0)
+                for (int i = 1; i <= nn; ++i) t[ix(i)] = result[ix(i)] + share * (t[ix(i)] - result[ix(i)]);
+        }
+    }
+    for (int i = 1; i <= nn; ++i) q.net.tb[ix(i)] = q.net.ta[ix(i)] = t[ix(i)];
+}
+
+}  // namespace
+
 void RCSOLN(Qv& q, int ih, int its, int npass, int ipass) {
     Solution& s = q.sol;
     for (int n = 1; n <= q.net.nnode; ++n) q.net.ratio[ix(n)] = 100.0;
     s.kiter = 0;
+    // The passes start as the ratio extrapolation; from its end (its own
+    // test passed, its extrapolation made, or its first passes done) the
+    // passes are mixed until no node moves more than the tolerance.
+    bool mixing = false;
     for (;;) {
         ++s.kiter;
+        if (mixing) s.mixing.pass.assign(q.net.tnode.begin(), q.net.tnode.begin() + q.net.nnode + 1);
         BCOND(q);
         SPACE(q);
         s.rsum = 0;
@@ -440,17 +562,27 @@ void RCSOLN(Qv& q, int ih, int its, int npass, int ipass) {
             regenerate(q, ih, its <= 3 || s.sollevel != 2);
         }
         RATCAL(q);
-        if (!s.notconv) break;
-        if (s.kiter > 50)
+        const bool mixed = mixing;
+        if (!mixing && (!s.notconv || s.kiter >= kFirstPasses)) {
+            mixing = true;
+            startMixing(q);
+        }
+        if (mixing && s.maxChange <= s.tolerance) break;
+        if (s.kiter > kMaxHourPasses)
             throw zc::CalcError(kNotConverged,
                                 "The heat balance did not converge in hour " + std::to_string(ih) + " of " +
                                     std::to_string(q.tm.year) + "-" + std::to_string(q.tm.month) + "-" +
                                     std::to_string(q.tm.day),
                                 true);
+        if (mixing) {
+            if (mixed) mixPasses(q);
+            continue;
+        }
         if (s.nconv < 10) continue;
         s.rmean = s.rsum / s.nconv;
         ACCAL(q);
-        if (!s.accflag) break;
+        mixing = true;
+        startMixing(q);
     }
     // The very first step of the run only settles the initial state.
     if (ipass >= npass && its > 1) QSUM(q);

@@ -79,8 +79,13 @@ zc::ProgramInfo programInfo() {
     return info;
 }
 
-void run(zc::ChainRun& run) {
+Settings defaultSettings() { return Settings{kTolerance}; }
+
+void run(zc::ChainRun& run) { runWith(run, defaultSettings()); }
+
+void runWith(zc::ChainRun& run, const Settings& settings) {
     auto q = std::make_unique<Qv>(run);
+    q->sol.tolerance = settings.tolerance;
     try {
         runBody(*q);
     } catch (const zc::FormatError& e) {

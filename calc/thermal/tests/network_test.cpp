@@ -117,6 +117,62 @@ TEST(ZqvNetwork, FreeAirDecaysTowardTheOutdoorsByTheExactIntegration) {
     }
 }
 
+// The period's heating of every zone (kWh) from the listing's yearly summary.
+std::vector<double> periodHeating(const CaseFixture& f) {
+    std::vector<double> out;
+    const auto lis = f.listing();
+    for (int i = findLine(lis, "YEARLY SUMMARY"); i >= 0 && i < static_cast<int>(lis.size()); ++i) {
+        const std::string& l = lis[static_cast<std::size_t>(i)];
+        const auto h = l.find("HEATING=");
+        if (l.find("VOLUME") != std::string::npos && h != std::string::npos) out.push_back(std::stod(l.substr(h + 8, 10)));
+        if (l.find("MIN AND MAX") != std::string::npos) break;
+    }
+    return out;
+}
+
+TEST(ZqvNetwork, AHeldZoneWithASetBackConvergesWithEveryOutputType) {
+    // A glazed box of light walls heated to 17 C at night and 20 C by day
+    // with at most 3 kW, and an interior coefficient of 100 W/m2K that ties
+    // its air closely to its walls: the passes of an hour shrink slowly, and
+    // the zone goes from holding its set point to full power and back every
+    // morning and evening. Every hour converges, and the printed day of
+    // output type 1 gives the period's heating of output type 2.
+    std::vector<double> heating[2];
+    for (int type = 1; type <= 2; ++type) {
+        CaseFixture f;
+        f.walls = {zqvtest::wallFromLayers({{0.012, 0.13, 0.45, 500}, {0.15, 0.04, 0.24, 30}, {0.013, 0.25, 0.3, 900}})};
+        f.addBox(8, 6, 2.7, 1, true);
+        f.addWindow(0, 6, 2);
+        f.record7 = "1.87 11.0 100 .2";
+        f.iskyx = 0;
+        f.npass1 = 10;
+        f.iouttype = type;
+        f.d2 = 10;
+        f.climate = [](int, int, int d, int h) {
+            zqvtest::ClimateHour c;
+            c.t = 6 + 3 * std::sin((h - 9) * 3.14159 / 12) + 0.1 * d;
+            c.sky = c.t - 15;
+            return c;
+        };
+        f.setSchedule(1, [](int, int h, int v) {
+            switch (v) {
+            case 1: return 3000.0;
+            case 2: return h <= 6 ? 17.0 : 20.0;
+            case 3: return 2500.0;
+            case 4: return 25.0;
+            case 5: return 100.0;
+            default: return 0.0;
+            }
+        });
+        f.write();
+        ASSERT_EQ(f.run(), 0) << "output type " << type << ": " << f.status().message;
+        heating[type - 1] = periodHeating(f);
+        ASSERT_EQ(heating[type - 1].size(), 1u);
+    }
+    EXPECT_GT(heating[0][0], 100.0);
+    EXPECT_NEAR(heating[0][0], heating[1][0], 0.001 * heating[1][0]);
+}
+
 // A run of the network routines on a hand-made model.
 struct NetRun {
     zc::ChainRun run;
