@@ -483,10 +483,17 @@ void OPTION(Qv& q, int z, int fluid) {
         for (int i = z + 1; i <= q.zn.nzone1; ++i) {
             double cap = 500.0 * kLitrePerCfm;
             if (mode != 1) cap = fixedReal(in, "(F10.2)");
-            if (fluid == 3 && i == q.zn.nzone1)
+            if (fluid == 3 && i == q.zn.nzone1) {
                 list(q, zc::fmt("(5X,'The fan connecting the rockbed (space',I3,') and the outside (space',I3,"
                                 "') has the capacity of',F6.0,A4)",
                                 z, i, cap, std::string(" L/S")));
+                // A rock bed takes no outdoor air and gives none: its air
+                // comes from the volumes it serves and goes back to them.
+                if (cap != 0)
+                    badInput("DAT4.DAT line " + s(in.lineNumber()) + ": the fan of " + zc::fmt("(F0.2)", std::abs(cap)).front() +
+                             " l/s " + (cap > 0 ? "from the outdoors into volume " + s(z) : "from volume " + s(z) + " to the outdoors") +
+                             ", a rock bed, is refused: a rock bed exchanges air only with the volumes it serves");
+            }
             q.fans.fancap[static_cast<std::size_t>(pairOf(z, i, q.zn.nzone1))] = cap / kLitrePerCfm * 60.0;
         }
     }
@@ -618,14 +625,21 @@ void INTCND(Qv& q) {
     q.tm.outmean = 68.0;
     for (int z = 1; z <= q.zn.nzone; ++z) {
         const auto uz = static_cast<std::size_t>(z);
-        q.zs.xeq[uz] = q.zs.xeqold[uz] = q.zs.tfurn[uz] = q.zs.tfurnold[uz] = 68.0;
+        q.zs.xeq[uz] = q.zs.xeqold[uz] = q.zs.tfurn[uz] = q.zs.tfurnold[uz] = q.zs.xfree[uz] = 68.0;
         q.zs.qheat[uz] = q.zs.qcool[uz] = 0.0;
     }
     const int n1 = q.zn.nzone1;
+    auto rocks = [&](int z) { return z <= q.zn.nzone && q.zn.fluid[static_cast<std::size_t>(z)] == 3; };
     for (int z = 1; z <= q.zn.nzone; ++z)
         for (int i = z + 1; i <= n1; ++i) {
             double& cap = q.fans.fancap[static_cast<std::size_t>(pairOf(z, i, n1))];
-            if (cap >= 0) {
+            if (i <= q.zn.nzone && (rocks(z) || rocks(i))) {
+                // A rock bed's fan circulates the other volume's air through
+                // the store and back, whichever way it is given.
+                cap = std::abs(cap);
+                q.fans.fanflow[static_cast<std::size_t>(z)][static_cast<std::size_t>(i)] = cap;
+                q.fans.fanflow[static_cast<std::size_t>(i)][static_cast<std::size_t>(z)] = cap;
+            } else if (cap >= 0) {
                 q.fans.fanflow[static_cast<std::size_t>(z)][static_cast<std::size_t>(i)] = cap;
             } else {
                 q.fans.fanflow[static_cast<std::size_t>(i)][static_cast<std::size_t>(z)] = -cap;

@@ -274,6 +274,9 @@ struct ZoneState {
     std::array<double, kMaxZones + 1> xeq{}, xeqold{}, tfurn{}, tfurnold{};
     std::array<double, kMaxZones + 1> qheat{}, qcool{}, tsupply{};
     std::array<double, kMaxZones + 1> afac{}, bfac{}, sumk{};
+    // The air node's equivalent temperature of the last pass with the heat
+    // recovered but without the loads, F.
+    std::array<double, kMaxZones + 1> xfree{};
     ZoneMatrix advk{};
     std::array<double, kMaxZones + 1> vinf{};  // ft3/h from outdoors through leaks and windows
     double texh = 0, exhfac = 0;

@@ -159,13 +159,13 @@ void SHIFTS(Qv& q) {
 
 // ------------------------------------------------------------ air handling
 
-double RCKRST(const Qv& q, double mode, int icool, int z, int c, double tz, double tsrc) {
+double RCKRST(const Qv& q, double mode, int icool, int z, int c, double tz, double tsrc, double sumk) {
     double tset = -1;
     if (mode > 0) tset = q.hr.hset[ix(z)];
     if (icool > 0) tset = q.hr.cset[ix(z)];
     if (tset < 0) return 0.0;
     const double kmax = q.fans.fancap[ix(c)] * kAirHeat;
-    const double n = (tset - tz) * q.zs.sumk[ix(z)];
+    const double n = (tset - tz) * sumk;
     const double d = q.zs.afac[ix(z)] * tsrc + q.zs.bfac[ix(z)] - tset;
     if (std::abs(d) < 0.001) return 1.0;
     if (!(kmax > 0)) return 0.0;
@@ -181,15 +181,25 @@ void ROCKBD(Qv& q) {
         const double tr = q.net.tnode[ix(r)];
         for (int z = 1; z <= q.zn.nzone; ++z) {
             if (z == r) continue;
-            const double hs = q.hr.hset[ix(z)], cs = q.hr.cset[ix(z)];
+            const auto uz = ix(z);
+            const double hs = q.hr.hset[uz], cs = q.hr.cset[uz];
             if (cs > 1000 && hs < -1000) continue;
-            const double tz = q.net.tnode[ix(z)];
+            // The zone as it would be without this store's air and without its
+            // own heating or cooling: its conductances less the store's, its
+            // equivalent temperature of the last pass less the store's air.
+            double kr = q.zs.advk[uz][ix(r)];
+            if (q.adv.advflag == 1) kr = std::max(0.0, kr - ADVNV(q, z, r) * kAirHeat);
+            const double sumk = q.zs.sumk[uz] - kr;
+            double tz = q.net.tnode[uz];
+            if (q.zs.afac[uz] > 0 && sumk > 0)
+                tz = q.zs.afac[uz] * (q.zs.sumk[uz] * q.zs.xfree[uz] - kr * tr) / sumk + q.zs.bfac[uz];
             if (tr > hs + 1 && tz < hs + 1) h = 1.0;
             const int cool = (tr < tz && tz > cs) ? 1 : 0;
             const int c = pairOf(r, z, n1);
             double f = 1.0;
-            if (q.fans.fancap[ix(c)] >= 0.001 && q.zn.fluid[ix(z)] <= 1) f = RCKRST(q, h, cool, z, c, tz, tr);
-            q.fans.flowm[ix(r)][ix(z)] = f * q.fans.fancap[ix(c)];
+            if (q.fans.fancap[ix(c)] >= 0.001 && q.zn.fluid[uz] <= 1) f = RCKRST(q, h, cool, z, c, tz, tr, sumk);
+            // The zone's air passes the store and comes back.
+            q.fans.flowm[ix(r)][uz] = q.fans.flowm[uz][ix(r)] = f * q.fans.fancap[ix(c)];
         }
         q.fans.flowm[ix(r)][ix(n1)] = 0.0;
     }
@@ -280,6 +290,7 @@ void SPACE(Qv& q) {
         const double kv = q.fans.flowm[uz][ix(q.zn.nzone1)] * kAirHeat;
         const double qr = water ? 0.0 : (ts - tout) * kv;
         const double t1 = qr / g + tf;
+        q.zs.xfree[uz] = x + qr / sumk;
         const double hset = q.hr.hset[uz], cset = q.hr.cset[uz];
         double t2 = t1;
         if (bypass) {

@@ -28,7 +28,10 @@ double CONVCT(double cosn, double ts, double tair, double hin);
 // Air handling.
 void XADGEN(Qv& q);
 void ROCKBD(Qv& q);
-double RCKRST(const Qv& q, double mode, int icool, int z, int c, double tz, double tsrc);
+// RCKRST: the share of connection C's fan capacity that brings zone Z, whose
+// free temperature is TZ with the conductance SUMK, to its set point with
+// air from TSRC.
+double RCKRST(const Qv& q, double mode, int icool, int z, int c, double tz, double tsrc, double sumk);
 double ADVNV(const Qv& q, int i, int j);
 
 // The air node.

@@ -173,6 +173,77 @@ TEST(ZqvNetwork, AHeldZoneWithASetBackConvergesWithEveryOutputType) {
     EXPECT_NEAR(heating[0][0], heating[1][0], 0.001 * heating[1][0]);
 }
 
+// A room heated to 20 C and a rock bed charged with 400 W (its internal load),
+// each a box of its own, with a fan of FAN l/s between them (given as a fan
+// from the store into the room) and FANOUT l/s from the outdoors into the
+// store. Output type 1: the 4th of January is printed.
+void storeCase(CaseFixture& f, double fan, double fanOut = 0) {
+    f.walls = {zqvtest::wallFromLayers(kLayers)};
+    f.addBox(5, 4, 3, 1);
+    f.addBox(2, 2, 2, 1, false, 0, 10);
+    f.zones[1].fluid = 3;
+    f.ifixt = 1;
+    f.tfix = 0;
+    f.record7 = "1.0 15.0 3.0 .2";
+    f.iouttype = 1;
+    f.d2 = 7;
+    f.setSchedule(2, [](int z, int, int v) {
+        switch (v) {
+        case 1: return z == 1 ? 1e20 : 0.0;
+        case 2: return z == 1 ? 20.0 : -100.0;
+        case 3: return 0.0;
+        case 4: return 1000.0;
+        case 5: return z == 1 ? 0.0 : 400.0;
+        default: return 0.0;
+        }
+    });
+    f.options = {"     -1.00", "      0.00", CaseFixture::field(fan, 10, 1), "        0.", "      0.00",
+                 CaseFixture::field(fanOut, 10, 1)};
+}
+
+TEST(ZqvNetwork, ARockBedWarmsTheRoomItServes) {
+    // The room is held at 20 C with or without the store, so its walls go
+    // the same way and the heat the store's air brings in is the heating it
+    // saves, hour by hour; the store gives what the room receives.
+    CaseFixture without, with;
+    storeCase(without, 0);
+    storeCase(with, 100);
+    for (CaseFixture* f : {&without, &with}) {
+        f->write();
+        ASSERT_EQ(f->run(), 0) << f->status().message;
+    }
+    const auto a = without.listing(), b = with.listing();
+    double delivered = 0;
+    for (int h = 1; h <= 24; ++h) {
+        using zqvtest::spaceBalance;
+        const double toRoom = spaceBalance(b, 1, h, "AIR EXCHANGE WITH SPACE  2");
+        const double toStore = spaceBalance(b, 2, h, "AIR EXCHANGE WITH SPACE  1");
+        EXPECT_NEAR(toRoom, -toStore, 0.2) << "hour " << h;
+        const double saved = spaceBalance(a, 1, h, "AUXILIARY HEATING") - spaceBalance(b, 1, h, "AUXILIARY HEATING");
+        EXPECT_NEAR(saved, toRoom, 0.01 * std::abs(toRoom) + 0.5) << "hour " << h;
+        EXPECT_EQ(spaceBalance(a, 1, h, "AIR EXCHANGE WITH SPACE  2"), 0.0);
+        delivered += toRoom;
+    }
+    EXPECT_GT(delivered, 24 * 100.0);
+    const double heatA = periodHeating(without)[0], heatB = periodHeating(with)[0];
+    EXPECT_LT(heatB, heatA - 20.0);
+}
+
+TEST(ZqvNetwork, ARockBedTakesNoOutdoorAir) {
+    for (double fan : {30.0, -30.0}) {
+        CaseFixture f;
+        storeCase(f, 100, fan);
+        f.write();
+        EXPECT_NE(f.run(), 0);
+        const zc::RunStatus st = f.status();
+        EXPECT_EQ(st.code, -607);
+        const std::string what = fan > 0 ? "the fan of 30.00 l/s from the outdoors into volume 2, a rock bed, is refused"
+                                         : "the fan of 30.00 l/s from volume 2 to the outdoors, a rock bed, is refused";
+        EXPECT_NE(st.message.find(what), std::string::npos) << st.message;
+        EXPECT_EQ(st.flag, 1);
+    }
+}
+
 // A run of the network routines on a hand-made model.
 struct NetRun {
     zc::ChainRun run;

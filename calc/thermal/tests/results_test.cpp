@@ -158,11 +158,6 @@ std::vector<std::array<double, 8>> surfaceRows(const std::vector<std::string>& l
     return rows;
 }
 
-double netStored(const std::vector<std::string>& lis, int z, int h, const char* what) {
-    const std::string head = zc::fmt("(1X,'ENERGY BALANCE FOR VOL',I2,' HR',F3.0)", z, static_cast<double>(h)).front();
-    const int at = findLine(lis, what, findLine(lis, head));
-    return std::stod(lis[static_cast<std::size_t>(at)].substr(37));
-}
 
 TEST(ZqvResults, BalancesOfThePrintedDay) {
     // A day that repeats: outdoor temperature and diffuse sun by the hour,
@@ -225,8 +220,8 @@ TEST(ZqvResults, BalancesOfThePrintedDay) {
             if (f.elements[j].etype != 1) continue;
             EXPECT_LE(std::abs(rows[j][6]), 0.01 * htot[j] * 0.29307 + 0.1) << "hour " << h << " side " << j + 1;
         }
-        heatIn += netStored(lis, 1, h, "AUXILIARY HEATING") + netStored(lis, 1, h, "INTERNAL HEAT");
-        stored += netStored(lis, 1, h, "NET STORED");
+        heatIn += zqvtest::spaceBalance(lis, 1, h, "AUXILIARY HEATING") + zqvtest::spaceBalance(lis, 1, h, "INTERNAL HEAT");
+        stored += zqvtest::spaceBalance(lis, 1, h, "NET STORED");
     }
     EXPECT_GT(heatIn, 1000.0);
     EXPECT_LE(std::abs(stored), 0.01 * heatIn);
