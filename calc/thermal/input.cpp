@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/chain/zcon/wallresp.h"
 #include "calc/common/comfort/zqv_section.h"
 #include "calc/common/core/list_output.h"
 #include "calc/common/core/numeric.h"
@@ -672,7 +673,35 @@ int CHKFAN(Qv& q) {
     return 0;
 }
 
+namespace {
+
+// The response of wall W whose front surface lies behind the extra
+// resistance F (h ft2 F/Btu): the first conductance of its node chain in
+// series with F, the step matrices of the chain made anew.
+Wall insulatedWall(const Wall& w, double f) {
+    const int n = w.order;
+    zcon::NodeChain chain;
+    for (int j = 1; j <= n + 1; ++j) chain.wa1.push_back(w.wa1[static_cast<std::size_t>(j)]);
+    for (int j = 1; j <= n; ++j) chain.wa2.push_back(w.wa2[static_cast<std::size_t>(j)]);
+    chain.wa1[0] = 1.0 / (f + 1.0 / chain.wa1[0]);
+    const zcon::StepMatrices st = zcon::PMATRX(chain);
+    Wall out = w;
+    out.wa1[1] = chain.wa1[0];
+    for (int k = 1; k <= n; ++k) {
+        const auto uk = static_cast<std::size_t>(k);
+        for (int j = 1; j <= n; ++j) out.wa3[uk][static_cast<std::size_t>(j)] = st.wa3(k - 1, j - 1);
+        for (std::size_t c = 1; c <= 2; ++c) {
+            out.wb1[uk][c] = st.wb1[(uk - 1) * 2 + c - 1];
+            out.wb2[uk][c] = st.wb2[(uk - 1) * 2 + c - 1];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void KGEN(Qv& q) {
+    q.mi.insulated.assign(static_cast<std::size_t>(q.el.nelem + 1), Wall{});
     for (int m = 1; m <= 2; ++m)
         for (int p = 1; p <= q.el.nelem; ++p) {
             const auto up = static_cast<std::size_t>(p);
@@ -688,6 +717,9 @@ void KGEN(Qv& q) {
                 const Wall& w = q.walls[static_cast<std::size_t>(q.el.wallno[up])];
                 h = 1.0 / (f + 1.0 / w.wa1[1]);
                 g = w.wa1[static_cast<std::size_t>(w.order + 1)];
+                // The inner nodes see the front surface through the
+                // insulation too.
+                if (f > 0) q.mi.insulated[up] = insulatedWall(w, f);
             } else {
                 h = g = q.el.eu[up] > 0 ? 1.0 / (f + 1.0 / q.el.eu[up]) : 0.0;
             }

@@ -185,6 +185,9 @@ struct Fans {
 
 struct MovableInsulation {
     std::vector<double> miemis, mitrans, mires, micond;  // per element
+    // Per massive element with insulation: its wall's response with the
+    // insulation's resistance in series before the first inner node.
+    std::vector<Wall> insulated;
 };
 
 struct Furniture {

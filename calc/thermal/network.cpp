@@ -337,8 +337,13 @@ WindowFilms QRTWDW_TEMP(Qv& q, int p) {
     return f;
 }
 
+const Wall& responseOf(const Qv& q, int p) {
+    if (q.hr.mistate == 2 && ix(p) < q.mi.insulated.size() && q.mi.insulated[ix(p)].order > 0) return q.mi.insulated[ix(p)];
+    return q.walls[ix(q.el.wallno[ix(p)])];
+}
+
 void INOD(Qv& q, int p, double a1, double b1, double a2, double b2) {
-    const Wall& w = q.walls[ix(q.el.wallno[ix(p)])];
+    const Wall& w = responseOf(q, p);
     const int n = w.order;
     const auto& node = q.el.wnode[ix(p)];
     const int sf = q.sf.snode[ix(2 * p - 1)], sb = q.sf.snode[ix(2 * p)];

@@ -44,6 +44,9 @@ void BCOND(Qv& q);
 // INOD: the inner and surface nodes of massive element P from the surface
 // equations T(front) = A1 + B1 T(first), T(back) = A2 + B2 T(last).
 void INOD(Qv& q, int p, double a1, double b1, double a2, double b2);
+// The response data of massive element P in the hour's state of its movable
+// insulation.
+const Wall& responseOf(const Qv& q, int p);
 void RATCAL(Qv& q);
 void ACCAL(Qv& q);
 

@@ -38,6 +38,42 @@ TEST(ZqvNetwork, SteadyHeatLossMatchesTheSeriesConductance) {
     for (double t : volLoadColumn(f, 7)) EXPECT_NEAR(t, 20.0, 0.051);
 }
 
+TEST(ZqvNetwork, MovableInsulationAddsItsResistanceToTheWall) {
+    // The steady box with movable insulation of 0.5 m2K/W in place on the
+    // outer side of every element (the insulation's state of the night, the
+    // only one without sun): it adds in series to the films and the wall.
+    CaseFixture f;
+    zqvtest::steadyBox(f);
+    for (auto& e : f.elements) e.hasmi = 1;
+    f.tail = {"      0.00", "0.3 0.5 0"};
+    f.iouttype = 2;
+    f.outputSelection = {"     1    -1", "12"};
+    f.comfortLine = "100000000";
+    f.d2 = 2;
+    f.write();
+    ASSERT_EQ(f.run(), 0) << f.status().message;
+    const double area = 2 * (5 * 4 + 5 * 3 + 4 * 3);
+    const double r = 1.0 / 3.0 + 0.1 / 1.7 + 0.1 / 0.04 + 0.5 + 1.0 / 15.0;
+    const double expected = area * 25.0 / r;  // 679 W
+    const auto heating = volLoadColumn(f, 8);
+    ASSERT_EQ(heating.size(), 48u);
+    for (std::size_t h = 0; h < heating.size(); ++h) EXPECT_NEAR(heating[h], expected, 0.01 * expected) << "hour " << h + 1;
+    // The outer surfaces lie outside the insulation, warmer than the air by
+    // the flux over the outer film.
+    const double outer = -5.0 + 25.0 / r / 15.0;
+    const auto rows = f.lines("OuterSurf_tmp.TXT");
+    ASSERT_EQ(rows.size(), 3u + 48u);
+    for (std::size_t i = 3; i < rows.size(); ++i) {
+        std::stringstream line(rows[i]);
+        std::string field;
+        std::vector<double> v;
+        while (std::getline(line, field, '\t'))
+            if (!field.empty()) v.push_back(std::stod(field));
+        ASSERT_EQ(v.size(), 4u + 6u) << rows[i];
+        for (std::size_t k = 4; k < v.size(); ++k) EXPECT_NEAR(v[k], outer, 0.051) << rows[i];
+    }
+}
+
 TEST(ZqvNetwork, SteadyHeatLossWithTheSkyInTheBalance) {
     // The steady box with long-wave sky radiation: -5 C air, a sky of -25 C,
     // no interior long-wave exchange (inner emittance 0). Each outer surface
