@@ -280,6 +280,8 @@ struct ZoneState {
     // The air node's equivalent temperature of the last pass with the heat
     // recovered but without the loads, F.
     std::array<double, kMaxZones + 1> xfree{};
+    // The heat the exchanger gives the zone's supply air in the last pass, Btu/h.
+    std::array<double, kMaxZones + 1> qrecovered{};
     ZoneMatrix advk{};
     std::array<double, kMaxZones + 1> vinf{};  // ft3/h from outdoors through leaks and windows
     double texh = 0, exhfac = 0;

@@ -306,6 +306,8 @@ void SPACE(Qv& q) {
         const double load = qh + qc;
         q.net.tnode[uz] = t2 + load / g;
         q.zs.xeq[uz] = x + qr / sumk + (t2 - t1) * g / sumk + load / sumk;
+        // The exchanger's heat as the zone takes it, the bypass included.
+        q.zs.qrecovered[uz] = qr + (t2 - t1) * g;
         // Degrees C as the unit conversion of the library forms them.
         q.zs.tsupply[uz] = zc::SORTCONV("C", !water && kv != 0 ? load / kv + ts : 1.0e6);
     }
