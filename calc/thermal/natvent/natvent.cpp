@@ -344,13 +344,15 @@ void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
         out.flowm[a][N] = qsup[a] / perFt3h;
         out.vinf[a] = (pass.leakIn[a] + pass.winIn[a]) / perFt3h;
         out.netInflow[a] = pass.res[a];
+        // The forced flows with the zone's fans from and to the outdoors.
+        const double fanIn = zc::SORTCONV("m3/s", in.fanFlows[a][N]), fanOut = zc::SORTCONV("m3/s", in.fanFlows[N][a]);
         ZoneFlows& f = out.zones[a];
         f.pressure = state.pressure[a];
-        f.inForced = qsup[a];
+        f.inForced = qsup[a] + fanIn;
         f.inWindow = pass.winIn[a];
         f.inLeak = pass.leakIn[a];
-        f.inTotal = pass.qin[a];
-        f.outForced = qsup[a] - qnet[a];
+        f.inTotal = pass.qin[a] + fanIn;
+        f.outForced = qsup[a] - qnet[a] + fanOut;
         f.outWindow = pass.winOut[a];
         f.outLeak = pass.leakOut[a];
         f.outTotal = f.outForced + f.outWindow + f.outLeak;

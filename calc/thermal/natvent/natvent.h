@@ -77,7 +77,9 @@ struct Input {
     FlowMatrix fanFlows{};
 };
 
-// Flows of one zone (or of all zones together) for the air-flow table.
+// Flows of one zone (or of all zones together) for the air-flow table; the
+// forced flows are the supply and exhaust of the schedules and the fans from
+// and to the outdoors.
 struct ZoneFlows {
     double pressure = 0;  // Pa above 1 bar (zones only)
     double inTotal = 0, inForced = 0, inWindow = 0, inLeak = 0;      // from outdoors, m3/s

@@ -283,6 +283,14 @@ TEST(NaturalVentilation, FlowMatrixCarriesSupplyAndFanFlows) {
     EXPECT_NEAR(r.flowm[1][0], fan, 1e-3 * fan);          // the fan flow from 1 into 2 is kept
     EXPECT_NEAR(r.flowm[0][1], 0.0, 1e-3 * fan);
     EXPECT_EQ(r.flowm[2][1], 0.0);  // the outdoor row is no zone's
+    // The air-flow table counts the fans from and to the outdoors as forced.
+    EXPECT_NEAR(r.zones[0].inForced, 0.060, 1e-7);
+    EXPECT_NEAR(r.zones[0].outForced, 0.0, 1e-12);
+    EXPECT_NEAR(r.zones[1].inForced, 0.0, 1e-12);
+    EXPECT_NEAR(r.zones[1].outForced, 0.060, 1e-7);
+    EXPECT_NEAR(r.total.inTotal, r.total.outTotal, 1e-5 * r.total.inTotal);
+    EXPECT_NEAR(r.exchange, 3.6 * r.total.inTotal / 100.0, 1e-12);
+    EXPECT_GT(r.total.inTotal, 0.060);
 }
 
 TEST(NaturalVentilation, PairsBeyondTheScheduleColumnsHaveNoOpening) {
