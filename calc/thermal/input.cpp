@@ -41,6 +41,37 @@ double fixedReal(zc::RecordReader& in, const char* format) {
 
 std::string s(int v) { return std::to_string(v); }
 
+// Wall type W's response data as the wall-response program makes them: its
+// conductances and capacities above 0, and every inner node's new
+// temperature a weighted mean (weights of 0 or more summing to 1) of its
+// old temperatures and the surfaces', so that a uniform temperature stays.
+void checkWall(const Wall& w, int number) {
+    const std::string what = "8.DAT damaged, wall type " + s(number) + ": ";
+    const std::string again = "; run Zcon again";
+    const auto un = static_cast<std::size_t>(w.order);
+    for (std::size_t j = 1; j <= un + 1 && w.order > 0; ++j)
+        if (!(w.wa1[j] > 0 && std::isfinite(w.wa1[j])) || (j <= un && !(w.wa2[j] > 0 && std::isfinite(w.wa2[j]))))
+            badInput(what + "segment " + s(static_cast<int>(j)) + " has a conductance or capacity not above 0" + again);
+    for (std::size_t k = 1; k <= un; ++k) {
+        double sum = 0;
+        bool negative = false;
+        auto add = [&](double v) {
+            if (!std::isfinite(v) || v < -1e-6) negative = true;
+            sum += v;
+        };
+        for (std::size_t j = 1; j <= un; ++j) add(w.wa3[k][j]);
+        for (std::size_t c = 1; c <= 2; ++c) {
+            add(w.wb1[k][c]);
+            add(w.wb2[k][c]);
+        }
+        const std::string node = "inner node " + s(static_cast<int>(k));
+        if (negative) badInput(what + node + " has a weight below 0 or not a number" + again);
+        if (!(std::abs(sum - 1.0) <= 1e-3))
+            badInput(what + "the weights of " + node + " sum to " +
+                     (std::abs(sum) < 1e6 ? zc::fmt("(F0.4)", sum).front() : std::string("over 1E6")) + ", not 1" + again);
+    }
+}
+
 }  // namespace
 
 int pairOf(int i, int j, int n) {
@@ -245,6 +276,7 @@ void INDAT2(Qv& q) {
                 wl.wb2[i + 1][c + 1] = dw.wb2[i * 2 + c];
             }
         }
+        checkWall(wl, static_cast<int>(w + 1));
     }
 
     // 7: surfaces.

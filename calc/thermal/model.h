@@ -53,6 +53,7 @@ inline constexpr int kClimateEnded = -604;
 inline constexpr int kLoadFileError = -605;
 inline constexpr int kNotConverged = -606;
 inline constexpr int kBadInput = -607;
+inline constexpr int kClimateDamaged = -608;  // a climate record inside the period cannot be used
 
 // Unit factors of the thermal core.
 inline constexpr double kWattPerBtuh = 0.29307;     // Btu/h to W

@@ -47,7 +47,49 @@ const ConvRow& convRow(double dt) {
     return kConv[4];
 }
 
+std::string hourText(const Qv& q, int ih) {
+    return "hour " + std::to_string(ih) + " of " + std::to_string(q.tm.year) + "-" + std::to_string(q.tm.month) + "-" +
+           std::to_string(q.tm.day);
+}
+
+// The hour of the step under way.
+int currentHour(const Qv& q) { return static_cast<int>(std::lround(q.tm.time)); }
+
+// What node N is: a volume's air, or a surface or inner node of an element
+// with the volumes on its sides.
+std::string nodeText(const Qv& q, int n) {
+    if (n >= 1 && n <= q.zn.nzone) return "Volume " + std::to_string(n);
+    auto sides = [&](int p) {
+        std::string t;
+        for (int k : {2 * p - 1, 2 * p}) {
+            const int z = q.sf.szone[ix(k)];
+            if (z >= 1) t += (t.empty() ? " (volume " : " and ") + std::to_string(z);
+        }
+        return t.empty() ? t : t + ")";
+    };
+    for (int p = 1; p <= q.el.nelem; ++p) {
+        bool mine = q.sf.snode[ix(2 * p - 1)] == n || q.sf.snode[ix(2 * p)] == n;
+        if (q.el.etype[ix(p)] == 1)
+            for (int j = 1; j <= kMaxOrder; ++j) mine = mine || q.el.wnode[ix(p)][ix(j)] == n;
+        if (mine) return "Element " + std::to_string(p) + sides(p);
+    }
+    return "Node " + std::to_string(n);
+}
+
+// Stops the run: the temperature of node N is no longer a number in hour IH.
+[[noreturn]] void diverged(const Qv& q, int n, int ih) {
+    throw zc::CalcError(kNotConverged,
+                        nodeText(q, n) + " has a temperature that is not a number in " + hourText(q, ih) +
+                            ": the heat balance diverged",
+                        true);
+}
+
 }  // namespace
+
+void checkTemperatures(const Qv& q, int ih) {
+    for (int n = 1; n <= q.net.nnode; ++n)
+        if (!std::isfinite(q.net.tnode[ix(n)])) diverged(q, n, ih);
+}
 
 // ------------------------------------------------------------ coefficients
 
@@ -396,6 +438,7 @@ void BCOND(Qv& q) {
             INOD(q, p, a[0], b[0], a[1], b[1]);
         } else if (isGlazed(t)) {
             const WindowFilms f = QRTWDW_TEMP(q, p);
+            if (!std::isfinite(f.hout + f.hin + f.qout + f.qin)) diverged(q, n1, currentHour(q));
             const win::SurfaceTemps st = win::XQVWDW_TEMP(q.winlib, p, f.hout, f.hin, f.qout, f.qin);
             q.net.tnode[ix(n1)] = st.outer;
             q.net.tnode[ix(n2)] = st.inner;
@@ -573,6 +616,7 @@ void RCSOLN(Qv& q, int ih, int its, int npass, int ipass) {
         if (mixing) s.mixing.pass.assign(q.net.tnode.begin(), q.net.tnode.begin() + q.net.nnode + 1);
         BCOND(q);
         SPACE(q);
+        checkTemperatures(q, ih);
         s.rsum = 0;
         s.nconv = 0;
         s.notconv = false;
@@ -587,11 +631,7 @@ void RCSOLN(Qv& q, int ih, int its, int npass, int ipass) {
         }
         if (mixing && s.maxChange <= s.tolerance) break;
         if (s.kiter > kMaxHourPasses)
-            throw zc::CalcError(kNotConverged,
-                                "The heat balance did not converge in hour " + std::to_string(ih) + " of " +
-                                    std::to_string(q.tm.year) + "-" + std::to_string(q.tm.month) + "-" +
-                                    std::to_string(q.tm.day),
-                                true);
+            throw zc::CalcError(kNotConverged, "The heat balance did not converge in " + hourText(q, ih), true);
         if (mixing) {
             if (mixed) mixPasses(q);
             continue;

@@ -48,6 +48,9 @@ void INOD(Qv& q, int p, double a1, double b1, double a2, double b2);
 // insulation.
 const Wall& responseOf(const Qv& q, int p);
 void RATCAL(Qv& q);
+// Stops the run with kNotConverged, naming the node's volume or element and
+// the hour IH, when a node's temperature is not a number.
+void checkTemperatures(const Qv& q, int ih);
 void ACCAL(Qv& q);
 
 // QRTWDW_TEMP: film conductances and sources of window element P.

@@ -465,10 +465,14 @@ TEST(ZqvNetwork, ClimateFileFaults) {
     };
     const Case cases[] = {
         {"cut mid-period", [](std::vector<std::string>& l) { l.resize(2 + 24 * 10 + 5); }, -604, "ends before hour 6"},
-        {"one hour removed mid-period", [](std::vector<std::string>& l) { l.erase(l.begin() + 2 + 24 * 5 + 7); }, -603,
-         "hour 9 in line"},
+        {"one hour removed mid-period", [](std::vector<std::string>& l) { l.erase(l.begin() + 2 + 24 * 5 + 7); }, -608,
+         "Hour 8 of 2009-01-06 is missing from the climate file: line 130 holds 2009-01-06 hour 9"},
         {"a day out of place", [](std::vector<std::string>& l) { l.erase(l.begin() + 2 + 24 * 3, l.begin() + 2 + 24 * 4); },
-         -603, "2009-01-04 is expected"},
+         -608, "Hour 1 of 2009-01-04 is missing from the climate file: line 75 holds 2009-01-05 hour 1"},
+        {"an unreadable record", [](std::vector<std::string>& l) { l[2 + 24 * 2 + 4] = "2009 1 3 5 x 0 0 0 0 0 0"; }, -608,
+         "Climate line 55 cannot be read, item 5: "},
+        {"a last record cut short", [](std::vector<std::string>& l) { l.resize(2 + 24 * 10 + 5); l.back() = "2009 1 11 5 1.0"; },
+         -604, "The climate file ends inside hour 5 of 2009-01-11"},
         {"a period before the file", [](std::vector<std::string>& l) { l.erase(l.begin() + 2, l.begin() + 2 + 48); }, -603,
          "first day"},
     };
