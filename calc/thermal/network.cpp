@@ -357,6 +357,28 @@ void SPACE(Qv& q) {
 
 // ------------------------------------------------------------ the solution
 
+namespace {
+
+// The long-wave emission E(T) = e sigma A T^4 of outdoor side K of element
+// P (T in R) as G T - SOURCE about the side's present temperature T0 (F):
+// G = 4 e sigma A T0^3 and SOURCE = G T0 - E(T0), the emission's change
+// taken into the surface's balance instead of the previous pass's value.
+struct LongWave {
+    double g = 0, source = 0;
+};
+LongWave emission(const Qv& q, int p, int k, double emittance) {
+    const double t0 = nodeT(q, k);
+    const double r = t0 + kRankine;
+    const double c = q.el.earea[ix(p)] * emittance * kSigma;
+    LongWave e;
+    e.g = 4.0 * c * r * r * r;
+    e.source = e.g * t0 - c * pow4(r);
+    return e;
+}
+LongWave emission(const Qv& q, int p, int k) { return emission(q, p, k, q.sf.semis[ix(k)]); }
+
+}  // namespace
+
 WindowFilms QRTWDW_TEMP(Qv& q, int p) {
     const int k1 = 2 * p - 1, k2 = 2 * p;
     const int z1 = q.sf.szone[ix(k1)], z2 = q.sf.szone[ix(k2)];
@@ -370,8 +392,13 @@ WindowFilms QRTWDW_TEMP(Qv& q, int p) {
         f.qout = hc1 * q.net.tnode[ix(z1)] + r1.gt;
     } else if (z1 == 0) {
         f.qout = q.hr.tout * hc1;
-        if (q.opt.iskyx == 0)
-            f.qout -= e * kSigma * pow4(nodeT(q, k1) + kRankine) * q.el.earea[ix(p)];
+        if (q.opt.iskyx == 0) {
+            // The emission to the sky, linear about the outer pane's present
+            // temperature.
+            const LongWave lw = emission(q, p, k1, e);
+            f.hout += lw.g;
+            f.qout += lw.source;
+        }
     } else {
         f.qout = hc1 * q.net.tnode[ix(q.net.nnode2)];
     }
@@ -423,15 +450,19 @@ void BCOND(Qv& q) {
             const int node = q.sf.snode[ix(k)];
             if (!(htot > 0)) continue;
             double v = 0;
+            double h = htot;  // the surface's total conductance in this pass
             if (z > 0) {
                 const RadSum r = radiationTo(q, k);
                 v = (q.sf.hc[ix(k)] * q.net.tnode[ix(z)] + r.gt) / htot;
             } else if (z == 0 && q.opt.iskyx == 0) {
-                v = -(q.el.earea[ix(p)] * q.sf.semis[ix(k)] * kSigma * pow4(q.net.tb[ix(node)] + kRankine)) /
-                    htot;
+                // The surface's emission to the sky, linear about its
+                // temperature of the last pass: its slope is a conductance.
+                const LongWave e = emission(q, p, k);
+                h = htot + e.g;
+                v = e.source / h;
             }
-            a[s] = v + q.net.src[ix(node)];
-            b[s] = q.sf.ksurf[q.hr.mistate][ix(k)] / htot;
+            a[s] = v + q.net.src[ix(node)] * htot / h;
+            b[s] = q.sf.ksurf[q.hr.mistate][ix(k)] / h;
         }
         const int n1 = q.sf.snode[ix(2 * p - 1)], n2 = q.sf.snode[ix(2 * p)];
         if (t == 1) {

@@ -116,6 +116,65 @@ TEST(ZqvNetwork, SteadyHeatLossWithTheSkyInTheBalance) {
     for (std::size_t h = 0; h < heating.size(); ++h) EXPECT_NEAR(heating[h], expected, 0.01 * expected) << "hour " << h + 1;
 }
 
+TEST(ZqvNetwork, AHotRoofUnderTheLowestExteriorCoefficient) {
+    // A box of insulated light walls held at 20 C under a sun at the zenith
+    // (900 W/m2 on the roof, nothing else), 30 C air, a sky of 10 C and the
+    // exterior coefficient at 7 W/m2K. The roof's emission changes faster
+    // with its temperature than its film and wall conduct; each outer
+    // surface's balance solved here by Newton's method gives the cooling.
+    for (const char* hout : {"7.0", "8.0", "11.0"}) {
+        CaseFixture f;
+        const std::vector<zqvtest::LayerSpec> layers = {{0.1, 0.04, 0.24, 50}, {0.013, 0.25, 0.3, 900}};
+        f.walls = {zqvtest::wallFromLayers(layers)};
+        f.addBox(5, 4, 3, 1);
+        for (auto& e : f.elements) {
+            e.emis[1] = 0;  // no long-wave exchange inside
+            e.abs[0] = 0.9;
+        }
+        f.nosolar = 0;
+        f.iskyx = 0;
+        f.ifixt = 0;
+        f.record7 = std::string("1.0 ") + hout + " 3.0 0";
+        f.npass1 = 30;
+        f.d2 = 2;
+        f.iouttype = 2;
+        f.outputSelection = {"     1    -1", "3"};
+        f.climate = [](int, int, int, int) {
+            zqvtest::ClimateHour c;
+            c.t = 30;
+            c.sky = 10;
+            c.direct = 900;
+            return c;
+        };
+        f.sun = [](int, int, int) { return std::array<double, 3>{0, 0, 1}; };
+        const int roof = 2 * 4 + 1;  // the outer side of the fifth element
+        const double roofArea = f.elements[4].area;
+        f.sunlit = [=](int, int, int, int side) { return side == roof ? roofArea : 0.0; };
+        f.cosinc = [=](int, int, int, int side) { return side == roof ? 1.0 : 0.0; };
+        f.setSchedule(1, [](int, int, int v) { return v == 2 || v == 4 ? 20.0 : (v <= 4 ? 1e20 : 0.0); });
+        f.write();
+        ASSERT_EQ(f.run(), 0) << hout << ": " << f.status().message;
+        const double sigma = 5.6704e-8, e = 0.9, h = std::stod(hout);
+        const double u = 1.0 / (1.0 / 3.0 + 0.1 / 0.04 + 0.013 / 0.25);  // outer surface to the room's air
+        const double ta = 303.15, ts = 283.15, room = 293.15;
+        auto gain = [&](double area, double sky, double sun) {
+            const double received = e * sigma * ((sky + 0.1 * (1 - sky)) * std::pow(ts, 4) + (1 - sky) * 0.9 * std::pow(ta, 4));
+            double t = ta;
+            for (int i = 0; i < 50; ++i) {
+                const double r = 0.9 * sun + received - e * sigma * std::pow(t, 4) + h * (ta - t) - u * (t - room);
+                t -= r / (-4 * e * sigma * std::pow(t, 3) - h - u);
+            }
+            return area * u * (t - room);
+        };
+        const double walls = 2 * (5 * 3 + 4 * 3), top = 5 * 4;
+        const double expected = gain(walls, 0.5, 0) + gain(top, 1.0, 900) + gain(top, 0.0, 0);
+        const auto cooling = volLoadColumn(f, 7);
+        ASSERT_EQ(cooling.size(), 48u);
+        for (std::size_t k = 0; k < cooling.size(); ++k)
+            EXPECT_NEAR(-cooling[k], expected, 0.01 * expected) << hout << " W/m2K, hour " << k + 1;
+    }
+}
+
 TEST(ZqvNetwork, FreeAirDecaysTowardTheOutdoorsByTheExactIntegration) {
     CaseFixture f;
     f.walls = {zqvtest::wallFromLayers(kLayers)};
