@@ -214,7 +214,7 @@ bool ElementEditor::open() {
     const fs::path file = platform::resolveFile(state_.CurCaseDir, kSurfaceFile);
     if (SurfaceFileIsOldForm(state_.CurCaseDir)) {
         prompter_.message(kAppTitle,
-                          file.string() + " is still in the form of version 1.2 (no leakage). Convert the project "
+                          platform::pathText(file) + " is still in the form of version 1.2 (no leakage). Convert the project "
                                           "first (File, Conversion v1.2 to V2.0).",
                           Buttons::Ok, Icon::Warning);
         return false;

@@ -11,14 +11,14 @@ namespace zomar::runner {
 
 namespace {
 
-std::string inCase(const PrepareContext& ctx) { return " (case " + ctx.caseDir.string() + ")"; }
+std::string inCase(const PrepareContext& ctx) { return " (case " + platform::pathText(ctx.caseDir) + ")"; }
 
 // Reads the case into MODEL; refuses a case whose inputs could not be read
 // whole. WHOLECASE: every input counts; otherwise only those of the geometry.
 void readCase(const PrepareContext& ctx, zomar::CaseModel& model, bool wholeCase) {
     const zomar::CaseReadResults read = zomar::ReadCaseModel(ctx.projectDir, ctx.caseDir, ctx.caseText, model);
     if (!read.zonesFit)
-        throw PrepareError("An element of case " + ctx.caseDir.string() + " names a zone above " +
+        throw PrepareError("An element of case " + platform::pathText(ctx.caseDir) + " names a zone above " +
                            std::to_string(zomar::kMaxZones) + "; a case has at most " +
                            std::to_string(zomar::kMaxZones) + " zones");
     for (const zomar::ReadResult& r : read.all) {
@@ -45,7 +45,7 @@ void writeFile(const fs::path& caseDir, const char* name, const std::vector<std:
 void prepareCase(const PrepareContext& context) {
     std::error_code ec;
     if (!fs::is_directory(context.caseDir, ec))
-        throw PrepareError("The case folder " + context.caseDir.string() + " does not exist");
+        throw PrepareError("The case folder " + platform::pathText(context.caseDir) + " does not exist");
     auto model = std::make_unique<zomar::CaseModel>();
     readCase(context, *model, true);
     std::vector<std::string> dat1, dat2, dat3, dat4;

@@ -142,7 +142,7 @@ ErrorText composeRunError(const fs::path& errorFile, int code, const std::string
     }
     shown.title = "Error " + zomar::SignedNumberText(code) + " in module " + module;
     if (messageFlag != 1 && !own.empty() && own != "TOM") shown.text = own + "\r\n";
-    shown.text += "No text for this error code in " + errorFile.string();
+    shown.text += "No text for this error code in " + platform::pathText(errorFile);
     return shown;
 }
 

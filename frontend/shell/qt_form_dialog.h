@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::shell {
 

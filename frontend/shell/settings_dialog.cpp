@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <string>
 
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::shell {
 

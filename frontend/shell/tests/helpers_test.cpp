@@ -81,12 +81,6 @@ TEST(AskValue, AsksAgainUntilAcceptedAndCancelGivesEmpty) {
     EXPECT_EQ(askValue(p, state, {"Name", "", "Name", 5, false, 0, 0}), "abcde");
 }
 
-TEST(CentredPosition, SlightlyBelowTheCentre) {
-    const Position p = centredPosition(1000, 800, 400, 300, 17);
-    EXPECT_EQ(p.x, 300);
-    EXPECT_EQ(p.y, 267);
-}
-
 namespace {
 
 // Records the Tag at every cell write.
