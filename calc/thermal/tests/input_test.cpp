@@ -425,9 +425,15 @@ TEST(ZqvInput, StopsWithTheirCodes) {
              f.write();
          },
          -607, "row 7"},
-        {"a damaged wall coefficient",
+        {"a wall coefficient that is not a number",
          [](CaseFixture& f) {
              f.walls[0].wa3[0] = std::nanf("");
+             f.write();
+         },
+         -607, "8.DAT record 6: item 1 is not a finite number"},
+        {"a negative wall coefficient",
+         [](CaseFixture& f) {
+             f.walls[0].wa3[0] = -0.25f;
              f.write();
          },
          -607, "8.DAT damaged, wall type 1: inner node 1 has a weight below 0 or not a number; run Zcon again"},
