@@ -669,99 +669,6 @@ constexpr std::uint64_t kPow10[19] = {1ULL,
                                       100000000000000000ULL,
                                       1000000000000000000ULL};
 
-// W asterisks as the field OUT.
-void starsTo(std::string& out, int w) { out.assign(static_cast<std::size_t>(w < 0 ? 0 : w), '*'); }
-
-// editInteger into OUT.
-void integerTo(std::string& out, long long v, int w, int m) {
-    char rev[24];
-    int n = 0;
-    if (!(m == 0 && v == 0)) {
-        unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-        do {
-            rev[n++] = static_cast<char>('0' + mag % 10);
-            mag /= 10;
-        } while (mag != 0);
-    }
-    const std::size_t zeros = m > n ? static_cast<std::size_t>(m - n) : 0;
-    const std::size_t len = (v < 0 ? 1 : 0) + zeros + static_cast<std::size_t>(n);
-    out.clear();
-    if (w != 0) {
-        if (len > static_cast<std::size_t>(w)) return starsTo(out, w);
-        out.append(static_cast<std::size_t>(w) - len, ' ');
-    }
-    if (v < 0) out += '-';
-    out.append(zeros, '0');
-    while (n > 0) out += rev[--n];
-}
-
-// editFixed into OUT: the same exact digits, rounded half away from zero,
-// from the 128-bit product of the value's mantissa and a power of ten.
-void fixedTo(std::string& out, double v, int w, int d) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const double a = std::fabs(v);
-    if (biased == 0x7FF || d > 17 || !(a < 1e15)) {
-        out = editFixed(v, w, d);
-        return;
-    }
-    // A = m 2^e exactly.
-    std::uint64_t m = bits & ((1ULL << 52) - 1);
-    int e = -1074;
-    if (biased != 0) {
-        m |= 1ULL << 52;
-        e = biased - 1075;
-    }
-    // floor(A 10^(d+1)); the last digit decides the rounding.
-    unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[d + 1];
-    if (e >= 0) p <<= e;
-    else p = -e >= 128 ? 0 : p >> -e;
-    char rev[48];
-    int n = 0;
-    if ((p >> 64) == 0) {
-        std::uint64_t q = static_cast<std::uint64_t>(p);
-        const bool up = q % 10 >= 5;
-        q = q / 10 + (up ? 1 : 0);
-        p = q;
-        do {
-            rev[n++] = static_cast<char>('0' + q % 10);
-            q /= 10;
-        } while (q != 0);
-    } else {
-        const bool up = static_cast<unsigned>(p % 10) >= 5;
-        p /= 10;
-        if (up) ++p;
-        unsigned __int128 q = p;
-        do {
-            rev[n++] = static_cast<char>('0' + static_cast<int>(q % 10));
-            q /= 10;
-        } while (q != 0);
-    }
-    const bool zero = p == 0;
-    while (n < d + 1) rev[n++] = '0';
-    // Digits rev[n-1] ... rev[0]; the integer part without leading zeros but one.
-    int lead = n - 1;
-    while (lead - d > 0 && rev[lead] == '0') --lead;
-    int intLen = lead + 1 - d;
-    const bool neg = std::signbit(v) && !zero;
-    std::size_t len = (neg ? 1 : 0) + static_cast<std::size_t>(intLen) + 1 + static_cast<std::size_t>(d);
-    // The leading zero of a value below 1 is dropped when the field is too narrow for it.
-    if (w != 0 && len > static_cast<std::size_t>(w) && intLen == 1 && rev[lead] == '0') {
-        intLen = 0;
-        --len;
-    }
-    out.clear();
-    if (w != 0) {
-        if (len > static_cast<std::size_t>(w)) return starsTo(out, w);
-        out.append(static_cast<std::size_t>(w) - len, ' ');
-    }
-    if (neg) out += '-';
-    for (int k = intLen; k-- > 0;) out += rev[d + k];
-    out += '.';
-    for (int k = d; k-- > 0;) out += rev[k];
-}
-
 }  // namespace
 
 CompiledFormat::CompiledFormat(std::string_view format) : text_(format) {
@@ -798,6 +705,106 @@ void RecordWriter::put(std::string_view s) {
         buf_.replace(at, std::min(s.size(), buf_.size() - at), s);
     }
     col_ += s.size();
+}
+
+char* RecordWriter::slot(std::size_t n) {
+    const std::size_t at = recordStart_ + col_;
+    if (buf_.size() < at + n) buf_.resize(at + n, ' ');
+    col_ += n;
+    return buf_.data() + at;
+}
+
+void RecordWriter::putStars(int w) {
+    const std::size_t n = static_cast<std::size_t>(w < 0 ? 0 : w);
+    std::memset(slot(n), '*', n);
+}
+
+// editInteger in place.
+void RecordWriter::putInteger(long long v, int w, int m) {
+    char rev[24];
+    int n = 0;
+    if (!(m == 0 && v == 0)) {
+        unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        do {
+            rev[n++] = static_cast<char>('0' + mag % 10);
+            mag /= 10;
+        } while (mag != 0);
+    }
+    const std::size_t zeros = m > n ? static_cast<std::size_t>(m - n) : 0;
+    const std::size_t len = (v < 0 ? 1 : 0) + zeros + static_cast<std::size_t>(n);
+    if (w != 0 && len > static_cast<std::size_t>(w)) return putStars(w);
+    const std::size_t field = w != 0 ? static_cast<std::size_t>(w) : len;
+    char* out = slot(field);
+    const std::size_t blanks = field - len;
+    std::memset(out, ' ', blanks);
+    out += blanks;
+    if (v < 0) *out++ = '-';
+    std::memset(out, '0', zeros);
+    out += zeros;
+    while (n > 0) *out++ = rev[--n];
+}
+
+// editFixed in place: the same exact digits, rounded half away from zero,
+// from the 128-bit product of the value's mantissa and a power of ten.
+void RecordWriter::putFixed(double v, int w, int d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0x7FF || d > 17 || !(std::fabs(v) < 1e15)) return put(editFixed(v, w, d));
+    // |v| = m 2^e exactly.
+    std::uint64_t m = bits & ((1ULL << 52) - 1);
+    int e = -1074;
+    if (biased != 0) {
+        m |= 1ULL << 52;
+        e = biased - 1075;
+    }
+    // floor(|v| 10^(d+1)); the last digit decides the rounding.
+    unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[d + 1];
+    if (e >= 0) p <<= e;
+    else p = -e >= 128 ? 0 : p >> -e;
+    char rev[48];
+    int n = 0;
+    bool zero;
+    if ((p >> 64) == 0) {
+        std::uint64_t q = static_cast<std::uint64_t>(p);
+        q = q / 10 + (q % 10 >= 5 ? 1 : 0);
+        zero = q == 0;
+        do {
+            rev[n++] = static_cast<char>('0' + q % 10);
+            q /= 10;
+        } while (q != 0);
+    } else {
+        const bool up = static_cast<unsigned>(p % 10) >= 5;
+        p /= 10;
+        if (up) ++p;
+        zero = p == 0;
+        do {
+            rev[n++] = static_cast<char>('0' + static_cast<int>(p % 10));
+            p /= 10;
+        } while (p != 0);
+    }
+    while (n < d + 1) rev[n++] = '0';
+    // Digits rev[n-1] ... rev[0]; the integer part without leading zeros but one.
+    int lead = n - 1;
+    while (lead - d > 0 && rev[lead] == '0') --lead;
+    int intLen = lead + 1 - d;
+    const bool neg = std::signbit(v) && !zero;
+    std::size_t len = (neg ? 1 : 0) + static_cast<std::size_t>(intLen) + 1 + static_cast<std::size_t>(d);
+    // The leading zero of a value below 1 is dropped when the field is too narrow for it.
+    if (w != 0 && len > static_cast<std::size_t>(w) && intLen == 1 && rev[lead] == '0') {
+        intLen = 0;
+        --len;
+    }
+    if (w != 0 && len > static_cast<std::size_t>(w)) return putStars(w);
+    const std::size_t field = w != 0 ? static_cast<std::size_t>(w) : len;
+    char* out = slot(field);
+    const std::size_t blanks = field - len;
+    std::memset(out, ' ', blanks);
+    out += blanks;
+    if (neg) *out++ = '-';
+    for (int k = intLen; k-- > 0;) *out++ = rev[d + k];
+    *out++ = '.';
+    for (int k = d; k-- > 0;) *out++ = rev[k];
 }
 
 // Runs the steps up to the next field. With a value waiting, the format
@@ -861,11 +868,10 @@ FormatError RecordWriter::mismatch(const CompiledFormat::Step& s, const char* wh
 RecordWriter& RecordWriter::operator<<(long long v) {
     using Step = CompiledFormat::Step;
     const Step& s = nextField();
-    if (s.kind == Step::I) integerTo(field_, v, s.w, s.d);
-    else if (s.kind == Step::F) fixedTo(field_, static_cast<double>(v), s.w, s.d);
-    else if (s.kind == Step::E) field_ = editExponent(static_cast<double>(v), s.w, s.d);
+    if (s.kind == Step::I) putInteger(v, s.w, s.d);
+    else if (s.kind == Step::F) putFixed(static_cast<double>(v), s.w, s.d);
+    else if (s.kind == Step::E) put(editExponent(static_cast<double>(v), s.w, s.d));
     else throw mismatch(s, "number");
-    put(field_);
     return *this;
 }
 
@@ -873,16 +879,15 @@ RecordWriter& RecordWriter::operator<<(double v) {
     using Step = CompiledFormat::Step;
     const Step& s = nextField();
     if (s.kind == Step::F) {
-        fixedTo(field_, v, s.w, s.d);
+        putFixed(v, s.w, s.d);
     } else if (s.kind == Step::I) {
-        if (!std::isfinite(v) || std::fabs(v) > 9.2e18) starsTo(field_, s.w);
-        else integerTo(field_, std::llround(v), s.w, s.d);
+        if (!std::isfinite(v) || std::fabs(v) > 9.2e18) putStars(s.w);
+        else putInteger(std::llround(v), s.w, s.d);
     } else if (s.kind == Step::E) {
-        field_ = editExponent(v, s.w, s.d);
+        put(editExponent(v, s.w, s.d));
     } else {
         throw mismatch(s, "number");
     }
-    put(field_);
     return *this;
 }
 
@@ -897,9 +902,9 @@ RecordWriter& RecordWriter::operator<<(std::string_view text) {
         if (text.size() >= w) {
             put(text.substr(0, w));
         } else {
-            field_.assign(w - text.size(), ' ');
-            field_.append(text);
-            put(field_);
+            char* out = slot(w);
+            std::memset(out, ' ', w - text.size());
+            std::memcpy(out + (w - text.size()), text.data(), text.size());
         }
     }
     return *this;

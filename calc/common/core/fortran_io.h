@@ -199,6 +199,11 @@ private:
     bool advance(bool valueWaiting);
     const CompiledFormat::Step& nextField();
     void put(std::string_view s);
+    // N characters at the current column, for a field written in place.
+    char* slot(std::size_t n);
+    void putStars(int w);
+    void putInteger(long long v, int w, int m);
+    void putFixed(double v, int w, int d);
     void newRecord();
     FormatError mismatch(const CompiledFormat::Step& s, const char* what) const;
 
@@ -209,7 +214,6 @@ private:
     std::vector<std::size_t> ends_;  // the end of each record in buf_
     std::size_t recordStart_ = 0;     // the current record in buf_
     std::size_t col_ = 0;             // the column of the next output
-    std::string field_;               // the field being edited
 };
 
 // Fixed-column input of one record with a format of I, F, E, A and X items

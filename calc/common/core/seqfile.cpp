@@ -32,9 +32,9 @@ SeqTextFile::~SeqTextFile() {
     }
 }
 
-void SeqTextFile::write(const std::string& rec) {
+void SeqTextFile::write(std::string_view rec) {
     reader_.lines_.resize(reader_.next_);
-    reader_.lines_.push_back(rec);
+    reader_.lines_.emplace_back(rec);
     reader_.next_ = reader_.lines_.size();
     dirty_ = true;
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/common/core/fortran_io.h"
@@ -38,7 +39,7 @@ public:
 
     // Writes REC at the position: the records after it are dropped and the
     // position is after REC, at the end of the file.
-    void write(const std::string& rec);
+    void write(std::string_view rec);
     void writeAll(const std::vector<std::string>& recs);
 
     const std::vector<std::string>& records() const { return reader_.lines_; }
