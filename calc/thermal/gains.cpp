@@ -250,9 +250,13 @@ void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
         }
     }
     if ((npass == 1 && its > 1) || (npass > 1 && ipass == npass)) {
-        zc::Zqv2Hour rec{ih, q.ikomf, q.hr.dirn * 3.155, {}};
+        zc::Zqv2Hour& rec = q.komfortHour;
+        rec.hour = ih;
+        rec.zone = q.ikomf;
+        rec.directNormal = q.hr.dirn * 3.155;
+        rec.power.clear();
         for (int i = 1; i <= g.comfortCount; ++i) rec.power.push_back(g.comfrad[ix(i)] * 0.2932);
-        q.komfort->write(zc::zqv2HourRecord(rec));
+        q.komfort->write(zc::zqv2HourRecord(rec, q.komfortWriter));
     }
 }
 

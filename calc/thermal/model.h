@@ -15,8 +15,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "calc/common/comfort/surf_tmp.h"
+#include "calc/common/comfort/zqv_section.h"
 #include "calc/common/core/calendar.h"
 #include "calc/common/core/climate.h"
 #include "calc/common/core/constants.h"
@@ -346,8 +350,12 @@ public:
     ~ResultFile();
     void open(const std::filesystem::path& dir, const std::string& name);
     bool isOpen() const { return out_.is_open(); }
-    void line(const std::string& record);
+    void line(std::string_view record);
     void lines(const std::vector<std::string>& records);
+    // The writer of the table's rows and a line to build a row in, both kept
+    // from row to row.
+    zc::RecordWriter& writer() { return writer_; }
+    std::string& row() { return row_; }
     // Closes the file and gives it its name.
     void commit();
     // Closes and removes the file.
@@ -357,6 +365,8 @@ private:
     std::filesystem::path dir_, temp_;
     std::string name_;
     std::ofstream out_;
+    zc::RecordWriter writer_;
+    std::string row_;
 };
 
 // Everything a run of the thermal program owns.
@@ -394,6 +404,10 @@ struct Qv {
     zc::shade::ShadeModel shade;
     std::unique_ptr<zc::shade::DeviceLibrary> devices;
     natvent::State ventState;
+    // The air-flow network's input, its zones and elements set at the first
+    // hour and converted once (ventNetwork); each hour brings its own values.
+    natvent::Input ventInput;
+    std::optional<natvent::Network> ventNetwork;
 
     std::optional<zc::RecordReader> dat4;     // the prepared input
     std::optional<zc::RecordReader> climate;  // the climate file
@@ -401,6 +415,14 @@ struct Qv {
     std::optional<zc::RecordReader> loads;    // the internal-load file
 
     ResultFile monthly, volLoad, surfTmp, outerSurf, airFlows;
+    // The columns of the zone-load table, (zone, variable), set with its head.
+    std::vector<std::pair<int, int>> volLoadColumns;
+    // The writer of the listing's hourly lines and the rows built with it.
+    zc::RecordWriter lisWriter;
+    std::string lisLine;
+    zc::SurfTmpRow surfRow;
+    zc::RecordWriter komfortWriter;
+    zc::Zqv2Hour komfortHour;
 
     // The radiation pair of local sides a and b of zone z (1-based).
     int pairIndex(int z, int a, int b) const;

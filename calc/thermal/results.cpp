@@ -24,9 +24,10 @@ void ResultFile::open(const fs::path& dir, const std::string& name) {
     if (!out_) throw std::runtime_error("Cannot create " + temp_.string());
 }
 
-void ResultFile::line(const std::string& record) {
+void ResultFile::line(std::string_view record) {
     if (!out_.is_open()) return;
-    out_ << record << "\r\n";
+    out_.write(record.data(), static_cast<std::streamsize>(record.size()));
+    out_.write("\r\n", 2);
 }
 
 void ResultFile::lines(const std::vector<std::string>& records) {
@@ -306,6 +307,7 @@ std::vector<std::pair<int, int>> volLoadColumns(const Qv& q) {
 
 void writeVolLoadHead(Qv& q) {
     const zc::Period& p = q.tm.period;
+    q.volLoadColumns = volLoadColumns(q);
     if (q.opt.ivlfirst >= 1) {
         std::vector<zc::FValue> vals = {static_cast<long long>(p.startMonth), static_cast<long long>(p.startDay),
                                         static_cast<long long>(p.endMonth), static_cast<long long>(p.endDay)};
@@ -319,7 +321,7 @@ void writeVolLoadHead(Qv& q) {
                          " 5     Insolation transmitted into the volume", " 6     Insolation absorbed in the volume"});
         const char t = kTab;
         std::string line = std::string("Year") + t + "Month" + t + "Day" + t + "Hour" + t + "Seq." + t;
-        for (const auto& [z, d] : volLoadColumns(q)) {
+        for (const auto& [z, d] : q.volLoadColumns) {
             const std::string title = z == 0 ? std::string(d == 1 ? "O_Temperature" : "Igl")
                                              : "Vol" + std::to_string(z) + "_" + kVarName[d];
             line += zc::textField(title, 20) + t;
@@ -339,9 +341,10 @@ double globalIrradiance(const Qv& q, int hour) {
 void writeVolLoadRow(Qv& q, int hour) {
     ++q.tm.vlSequence;
     if (q.opt.ivlfirst < 1 || !q.volLoad.isOpen()) return;
-    std::vector<zc::FValue> v;
-    for (int x : {q.tm.year, q.tm.month, q.tm.day, hour, q.tm.vlSequence}) v.emplace_back(static_cast<long long>(x));
-    for (const auto& [z, d] : volLoadColumns(q)) {
+    static const zc::CompiledFormat kRow("(5(I5,'\t'),50(F10.1,'\t'))");
+    zc::RecordWriter& w = q.volLoad.writer();
+    w.start(kRow) << q.tm.year << q.tm.month << q.tm.day << hour << q.tm.vlSequence;
+    for (const auto& [z, d] : q.volLoadColumns) {
         double x = 0;
         const auto uz = ix(z);
         if (z == 0) x = d == 1 ? toCelsius(q.net.tnode[ix(q.net.nnode + 1)]) : globalIrradiance(q, hour);
@@ -351,9 +354,9 @@ void writeVolLoadRow(Qv& q, int hour) {
         else if (d == 4) x = q.gains.solout[uz];
         else if (d == 5) x = q.gains.solin[uz];
         else x = q.gains.solabsz[uz];
-        v.emplace_back(x);
+        w << x;
     }
-    q.volLoad.line(zc::formatRecords("(5(I5,'\t'),50(F10.1,'\t'))", v).front());
+    q.volLoad.line(w.finish().front());
 }
 
 // ------------------------------------------------------------ surface tables
@@ -374,64 +377,56 @@ ZoneTemps VOLVAR2(const Qv& q, int z) {
 
 void writeSurfRows(Qv& q, int hour) {
     if (!q.surfTmp.isOpen()) return;
+    zc::SurfTmpRow& row = q.surfRow;
     for (int z = 1; z <= q.zn.nzone; ++z) {
         if (q.opt.isurfout[ix(z)] == 0) continue;
         const ZoneTemps zt = VOLVAR2(q, z);
-        zc::SurfTmpRow row;
         row.year = q.tm.year;
         row.month = q.tm.month;
         row.day = q.tm.day;
         row.hour = hour;
         row.zone = z;
+        row.surfaces.clear();
         for (int s : q.zn.list[ix(z)]) row.surfaces.push_back(toCelsius(q.net.tnode[ix(q.sf.snode[ix(s)])]));
         row.air = toCelsius(zt.tair);
         row.operative = toCelsius(zt.top);
         row.outdoor = toCelsius(q.net.tnode[ix(q.net.nnode + 1)]);
-        q.surfTmp.line(zc::surfTmpRow(row, kTab));
+        zc::surfTmpRow(row, kTab, q.surfTmp.writer(), q.surfTmp.row());
+        q.surfTmp.line(q.surfTmp.row());
     }
 }
 
-namespace {
-
-// The date and hour that start a row of the outer-surface and air-flow tables.
-void rowStart(const Qv& q, int hour, std::vector<zc::FValue>& v) {
-    for (int x : {q.tm.year, q.tm.month, q.tm.day, hour}) v.emplace_back(static_cast<long long>(x));
-}
-
-}  // namespace
-
-std::string TEMP_OUTERSURF(const Qv& q, int hour) {
-    std::vector<zc::FValue> v;
-    rowStart(q, hour, v);
+void TEMP_OUTERSURF(Qv& q, int hour) {
+    static const zc::CompiledFormat kRow("(3(I4,'\t'),I3,'\t',200(F5.1,'\t'))");
+    zc::RecordWriter& w = q.outerSurf.writer();
+    w.start(kRow) << q.tm.year << q.tm.month << q.tm.day << hour;
     for (int p = 1; p <= q.el.nelem; ++p) {
         const auto k = ix(2 * p - 1);
         if (q.sf.szone[k] != 0) continue;
-        v.emplace_back(toCelsius(q.net.tnode[ix(q.sf.snode[k])]));
+        w << toCelsius(q.net.tnode[ix(q.sf.snode[k])]);
     }
-    return zc::formatRecords("(3(I4,'\t'),I3,'\t',200(F5.1,'\t'))", v).front();
+    q.outerSurf.line(w.finish().front());
 }
 
-std::string WRITE_AIR_FLOWS(const Qv& q, int hour) {
-    std::vector<zc::FValue> v;
-    rowStart(q, hour, v);
-    auto f = [&](double x) { v.emplace_back(x); };
+void WRITE_AIR_FLOWS(Qv& q, int hour) {
+    static const zc::CompiledFormat kRow("(3(I4,'\t'),I3,'\t',11(F7.2,'\t'),9(10(F7.2,'\t'),A))");
+    zc::RecordWriter& w = q.airFlows.writer();
+    w.start(kRow) << q.tm.year << q.tm.month << q.tm.day << hour;
     const AirFlows& a = q.air;
-    f(a.windSpeed);
-    f(a.windDir);
-    f(a.hasAch ? a.achFactor * 1000.0 : 0.0);
+    w << a.windSpeed << a.windDir << (a.hasAch ? a.achFactor * 1000.0 : 0.0);
     for (double x : {a.all.inTotal, a.all.inForced, a.all.inWindow, a.all.inLeak, a.all.outTotal, a.all.outForced,
                      a.all.outWindow, a.all.outLeak})
-        f(x * 1000.0);
+        w << x * 1000.0;
     for (int z = 1; z <= q.zn.nzone; ++z) {
         const AirFlows::Zone& zz = a.zone[ix(z)];
-        f(zz.pressure);
+        w << zz.pressure;
         for (double x : {zz.inTotal, zz.inForced, zz.inWindow, zz.inLeak, zz.outTotal, zz.outForced, zz.outWindow,
                          zz.outLeak})
-            f(x * 1000.0);
-        f(q.zs.tsupply[ix(z)]);
-        v.emplace_back(std::string(" "));  // each zone's block ends with a blank
+            w << x * 1000.0;
+        w << q.zs.tsupply[ix(z)];
+        w << " ";  // each zone's block ends with a blank
     }
-    return zc::formatRecords("(3(I4,'\t'),I3,'\t',11(F7.2,'\t'),9(10(F7.2,'\t'),A))", v).front();
+    q.airFlows.line(w.finish().front());
 }
 
 // ------------------------------------------------------------ monthly summary

@@ -47,8 +47,8 @@ void writeVolLoadHead(Qv& q);
 // The hour's rows of the tables (output type 2).
 void writeVolLoadRow(Qv& q, int hour);
 void writeSurfRows(Qv& q, int hour);
-std::string TEMP_OUTERSURF(const Qv& q, int hour);
-std::string WRITE_AIR_FLOWS(const Qv& q, int hour);
+void TEMP_OUTERSURF(Qv& q, int hour);
+void WRITE_AIR_FLOWS(Qv& q, int hour);
 
 // The month's and the period's rows of "MonthlySummary.TXT".
 void writeMonthRow(Qv& q, int month);

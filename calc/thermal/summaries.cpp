@@ -107,28 +107,30 @@ void STASUM(Qv& q) {
 void QPRINT(Qv& q, int mode, int arg) {
     zc::Listing& lis = q.lis();
     if (mode == 1) {
-        lis.lines(zc::fmt("(' ',/,/,3X,'Month',I3,'    Day',I4,/,3X,'Hour Ambient   Solar',"
-                          "2('   Temp   Heating   Cooling'),/,3X,15X,'(Igl)',2(7X,6X,'(Wh)',6X,'(Wh)'))",
-                          q.tm.month, q.tm.day));
+        static const zc::CompiledFormat kDay(
+            "(' ',/,/,3X,'Month',I3,'    Day',I4,/,3X,'Hour Ambient   Solar',"
+            "2('   Temp   Heating   Cooling'),/,3X,15X,'(Igl)',2(7X,6X,'(Wh)',6X,'(Wh)'))");
+        lis.lines(q.lisWriter.write(kDay, q.tm.month, q.tm.day));
     } else if (mode == 2) {
         const int ih = arg;
-        std::string line = zc::fmt("(3X,I2,4X,F5.1,3X,F6.1)", ih, toCelsius(q.net.tnode[ix(q.net.nnode + 1)]),
-                                   globalIrradiance(q, ih))
-                               .front();
+        static const zc::CompiledFormat kHour("(3X,I2,4X,F5.1,3X,F6.1)"), kZone("(2X,F5.1,2F10.0)");
+        zc::RecordWriter& w = q.lisWriter;
+        std::string& line = q.lisLine;
+        line.assign(w.write(kHour, ih, toCelsius(q.net.tnode[ix(q.net.nnode + 1)]), globalIrradiance(q, ih)).front());
         for (int z = 1; z <= q.zn.nzone; ++z) {
             if (z > 2 && z % 2 == 1) {
                 lis.line(line);
-                line = std::string(23, ' ');
+                line.assign(23, ' ');
             }
-            line += zc::fmt("(2X,F5.1,2F10.0)", toCelsius(q.net.tnode[ix(z)]), q.zs.qheat[ix(z)] * kWattPerBtuh,
-                            q.zs.qcool[ix(z)] * kWattPerBtuh)
-                        .front();
+            line.append(w.write(kZone, toCelsius(q.net.tnode[ix(z)]), q.zs.qheat[ix(z)] * kWattPerBtuh,
+                                q.zs.qcool[ix(z)] * kWattPerBtuh)
+                            .front());
         }
         lis.line(line);
         writeVolLoadRow(q, ih);
         writeSurfRows(q, ih);
-        if (q.outerSurf.isOpen()) q.outerSurf.line(TEMP_OUTERSURF(q, ih));
-        if (q.airFlows.isOpen()) q.airFlows.line(WRITE_AIR_FLOWS(q, ih));
+        if (q.outerSurf.isOpen()) TEMP_OUTERSURF(q, ih);
+        if (q.airFlows.isOpen()) WRITE_AIR_FLOWS(q, ih);
     } else if (mode == 3) {
         SpanSums& s = q.sums.month;
         energySummary(q, zc::fmt("(/,3X,' SUMMARY MONTH ',I2,' :')", arg), s);

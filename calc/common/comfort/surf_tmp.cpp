@@ -1,5 +1,6 @@
 #include "calc/common/comfort/surf_tmp.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "calc/common/core/list_output.h"
@@ -104,19 +105,40 @@ SurfTmpHead readSurfTmpHead(RecordReader& in) {
     return head;
 }
 
-std::string surfTmpRow(const SurfTmpRow& row, char tab) {
+namespace {
+
+constexpr const char* kDatePattern = "(3(I5,*))";
+constexpr const char* kBlockPattern = "(I2.2,*,I2.2,*,I1,*,30(F5.1,*))";
+
+}  // namespace
+
+void surfTmpRow(const SurfTmpRow& row, char tab, RecordWriter& writer, std::string& line) {
     if (row.surfaces.size() + 3 > static_cast<std::size_t>(kSurfTmpMaxValues))
         throw std::invalid_argument("a row of Surf_tmp.TXT holds at most " + std::to_string(kSurfTmpMaxValues - 3) +
                                     " surfaces, not " + std::to_string(row.surfaces.size()));
-    const std::string date =
-        fmt(withSeparator("(3(I5,*))", tab), row.year, row.month, row.day).front();
-    std::vector<FValue> v = {static_cast<long long>(row.hour), static_cast<long long>(row.zone),
-                             static_cast<long long>(row.index)};
-    for (double t : row.surfaces) v.emplace_back(t);
-    for (double t : {row.air, row.operative, row.outdoor}) v.emplace_back(t);
-    std::string block = formatRecords(withSeparator("(I2.2,*,I2.2,*,I1,*,30(F5.1,*))", tab), v).front();
-    block.resize(kBlockWidth, ' ');
-    return date + block;
+    // The table's own separator has its formats made once; another is made for the row.
+    static const CompiledFormat kDateTab(withSeparator(kDatePattern, '\t'));
+    static const CompiledFormat kBlockTab(withSeparator(kBlockPattern, '\t'));
+    std::optional<CompiledFormat> otherDate, otherBlock;
+    if (tab != '\t') {
+        otherDate.emplace(withSeparator(kDatePattern, tab));
+        otherBlock.emplace(withSeparator(kBlockPattern, tab));
+    }
+    writer.write(otherDate ? *otherDate : kDateTab, row.year, row.month, row.day);
+    line.assign(writer.front());
+    writer.start(otherBlock ? *otherBlock : kBlockTab) << row.hour << row.zone << row.index;
+    for (double t : row.surfaces) writer << t;
+    writer << row.air << row.operative << row.outdoor;
+    const std::size_t block = line.size();
+    line.append(writer.finish().front());
+    line.resize(block + kBlockWidth, ' ');
+}
+
+std::string surfTmpRow(const SurfTmpRow& row, char tab) {
+    RecordWriter writer;
+    std::string line;
+    surfTmpRow(row, tab, writer, line);
+    return line;
 }
 
 SurfTmpRow readSurfTmpRowHead(const std::string& rec, int line) {

@@ -56,6 +56,9 @@ struct SurfTmpRow {
 // The row of ROW; throws std::invalid_argument for more surfaces than a row
 // holds.
 std::string surfTmpRow(const SurfTmpRow& row, char tab);
+// The same row written into LINE through WRITER, both kept by the caller
+// from row to row so that a table's rows allocate nothing.
+void surfTmpRow(const SurfTmpRow& row, char tab, RecordWriter& writer, std::string& line);
 // The date, hour, zone and record index of the row REC (free format);
 // LINE names it in errors.
 SurfTmpRow readSurfTmpRowHead(const std::string& rec, int line);

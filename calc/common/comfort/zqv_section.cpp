@@ -28,14 +28,19 @@ Zqv1Surface readZqv1SurfaceRecord(ListRead read) {
     return s;
 }
 
-std::string zqv2HourRecord(const Zqv2Hour& h) {
+std::string_view zqv2HourRecord(const Zqv2Hour& h, RecordWriter& writer) {
     if (h.power.size() > static_cast<std::size_t>(kZqv2MaxValues))
         throw std::invalid_argument("a ZQV2 record holds at most " + std::to_string(kZqv2MaxValues) + " values, not " +
                                     std::to_string(h.power.size()));
-    std::vector<FValue> v = {static_cast<long long>(h.hour), static_cast<long long>(h.zone), h.directNormal,
-                             static_cast<long long>(h.power.size())};
-    for (double p : h.power) v.emplace_back(p);
-    return formatRecords(kZqv2Format, v).front();
+    static const CompiledFormat kRecord(kZqv2Format);
+    writer.start(kRecord) << h.hour << h.zone << h.directNormal << h.power.size();
+    for (double p : h.power) writer << p;
+    return writer.finish().front();
+}
+
+std::string zqv2HourRecord(const Zqv2Hour& h) {
+    RecordWriter writer;
+    return std::string(zqv2HourRecord(h, writer));
 }
 
 Zqv2Hour readZqv2HourRecord(const std::string& rec, int line) {

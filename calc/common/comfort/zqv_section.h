@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/common/core/fortran_io.h"
@@ -46,6 +47,9 @@ struct Zqv2Hour {
 // The hour record; throws std::invalid_argument for more than
 // kZqv2MaxValues values, which one record cannot hold.
 std::string zqv2HourRecord(const Zqv2Hour& h);
+// The same record written through WRITER (kept by the caller from hour to
+// hour); the record is WRITER's first.
+std::string_view zqv2HourRecord(const Zqv2Hour& h, RecordWriter& writer);
 // An hour record REC in its fixed columns, with as many values as its count
 // says; LINE names it in errors. A count outside 0 to kZqv2MaxValues throws
 // FormatError.
