@@ -3,19 +3,20 @@
 
 namespace zqv {
 
-void NATURLIGVENTILATION(Qv& q, int ih) {
+namespace {
+
+// The fan flows, zone a at index a - 1 and the outdoors at index nz.
+std::size_t fanSlot(const Qv& q, int a) { return a == q.zn.nzone1 ? ix(q.zn.nzone) : ix(a - 1); }
+
+// The network's zones and elements, the fans and the terrain: the same in every hour.
+void setNetwork(Qv& q) {
     const int nz = q.zn.nzone, n1 = q.zn.nzone1;
-    natvent::Input in;
+    natvent::Input& in = q.ventInput;
     in.nzone = nz;
     for (int z = 1; z <= nz; ++z) {
         in.zoneHeight[ix(z - 1)] = q.zn.zref[ix(z)][3];
         in.zoneVolume[ix(z - 1)] = q.zn.zvol[ix(z)];
-        in.zoneTemp[ix(z - 1)] = q.net.tnode[ix(z)];
-        in.supply[ix(z - 1)] = q.sched.op(6, z, ih);
-        in.exhaust[ix(z - 1)] = q.sched.op(7, z, ih);
-        in.windowOpening[ix(z - 1)] = q.sched.op(8, z, ih);
     }
-    for (int c = 1; c <= natvent::kPairColumns; ++c) in.pairOpening[ix(c - 1)] = q.sched.opening(c, ih);
     in.elements.resize(ix(q.el.nelem));
     for (int p = 1; p <= q.el.nelem; ++p) {
         natvent::Element& e = in.elements[ix(p - 1)];
@@ -29,6 +30,32 @@ void NATURLIGVENTILATION(Qv& q, int ih) {
         e.leak = q.el.leak[up];
         e.form = q.el.form[up];
         e.sill = q.el.sill[up];
+    }
+    in.terrain = q.climopt.terrain;
+    for (int a = 1; a <= n1; ++a)
+        for (int b = 1; b <= n1; ++b) in.fanFlows[fanSlot(q, a)][fanSlot(q, b)] = q.fans.fanflow[ix(a)][ix(b)];
+    q.ventNetwork = natvent::prepareNetwork(in);
+}
+
+}  // namespace
+
+void NATURLIGVENTILATION(Qv& q, int ih) {
+    const int nz = q.zn.nzone, n1 = q.zn.nzone1;
+    // The flows need the zones' temperatures of the hour.
+    checkTemperatures(q, ih);
+    if (!q.ventNetwork) setNetwork(q);
+    natvent::Input& in = q.ventInput;
+    for (int z = 1; z <= nz; ++z) {
+        in.zoneTemp[ix(z - 1)] = q.net.tnode[ix(z)];
+        in.supply[ix(z - 1)] = q.sched.op(6, z, ih);
+        in.exhaust[ix(z - 1)] = q.sched.op(7, z, ih);
+        in.windowOpening[ix(z - 1)] = q.sched.op(8, z, ih);
+    }
+    for (int c = 1; c <= natvent::kPairColumns; ++c) in.pairOpening[ix(c - 1)] = q.sched.opening(c, ih);
+    // The normals of the month part's solar data.
+    for (int p = 1; p <= q.el.nelem; ++p) {
+        natvent::Element& e = in.elements[ix(p - 1)];
+        e.normal = {};
         if (ix(2 * p - 1) < q.solar.sidenorm.size())
             for (int c = 0; c < 3; ++c) e.normal[ix(c)] = q.solar.sidenorm[ix(2 * p - 1)][ix(c + 1)];
     }
@@ -37,17 +64,11 @@ void NATURLIGVENTILATION(Qv& q, int ih) {
     in.windDirection = q.hr.windDir;
     in.outdoorTemp = q.hr.tout;
     in.outdoorMean = q.tm.outmean;
-    in.terrain = q.climopt.terrain;
-    // The fan flows, zone a at index a - 1 and the outdoors at index nz.
-    auto slot = [&](int a) { return a == n1 ? ix(nz) : ix(a - 1); };
-    for (int a = 1; a <= n1; ++a)
-        for (int b = 1; b <= n1; ++b) in.fanFlows[slot(a)][slot(b)] = q.fans.fanflow[ix(a)][ix(b)];
+    auto slot = [&](int a) { return fanSlot(q, a); };
 
     natvent::Result r;
-    // The flows need the zones' temperatures of the hour.
-    checkTemperatures(q, ih);
     try {
-        natvent::NATURLIGVENTILATION(in, q.ventState, r);
+        natvent::NATURLIGVENTILATION(in, *q.ventNetwork, q.ventState, r);
     } catch (const std::domain_error&) {
         throw zc::CalcError(kNotConverged, "The air flows between the volumes cannot be solved in hour " +
                                                std::to_string(ih) + " of " + std::to_string(q.tm.year) + "-" +

@@ -27,9 +27,30 @@ struct Flow {
     double q = 0, dq = 0;  // m3/s and its derivative by the pressure difference
 };
 
-// Through an opening of area A at the pressure difference DP.
-Flow orifice(double a, double dp, double rhom) {
-    const double k = kCd * std::sqrt(2.0 / rhom) * a;
+// The unit conversions of the network, looked up once.
+const zc::SortconvUnit& metres() {
+    static const zc::SortconvUnit u("m");
+    return u;
+}
+const zc::SortconvUnit& cubicMetres() {
+    static const zc::SortconvUnit u("m3");
+    return u;
+}
+const zc::SortconvUnit& celsius() {
+    static const zc::SortconvUnit u("C");
+    return u;
+}
+const zc::SortconvUnit& cubicMetresPerSecond() {
+    static const zc::SortconvUnit u("m3/s");
+    return u;
+}
+
+double toMetres(double ft) { return zc::SORTCONV(metres(), ft); }
+
+// Through an opening at the pressure difference DP: K is Cd sqrt(2 / rhom)
+// of the opening, A its area.
+Flow orifice(double kr, double a, double dp, double rhom) {
+    const double k = kr * a;
     if (std::fabs(dp) < kLinear) return {dp * k * kSqrtInvLinear, k * kSqrtInvLinear};
     return {std::copysign(kCd * a * std::sqrt(2.0 * std::fabs(dp) / rhom), dp), 0.5 * k / std::sqrt(std::fabs(dp))};
 }
@@ -45,11 +66,12 @@ Flow leakage(double c, double a, double dp) {
 // The parts of an opening of area A and height H (slope S) below and above
 // its neutral plane, with the pressure difference U at its bottom and the
 // stack gradient D: the area and the difference at each part's mid-height.
+// DHS is D H S.
 struct Part {
     double area = 0, dp = 0;
 };
-std::array<Part, 2> parts(double u, double d, double h, double s, double a) {
-    const double top = u - d * h * s;
+std::array<Part, 2> parts(double u, double d, double dhs, double h, double s, double a) {
+    const double top = u - dhs;
     double c = 1.0;
     if (std::fabs(u - top) > 1e-5 && ((u > 0 && top < 0) || (u < 0 && top > 0))) c = u / (u - top);
     return {Part{c * a, u - c * (d / 2.0) * h * s}, Part{(1.0 - c) * a, u - (c + 1.0) * (d / 2.0) * h * s}};
@@ -62,11 +84,9 @@ struct Pass {
     std::array<double, kMaxZones> leakNet{}, leakIn{}, leakOut{}, winNet{}, winIn{}, winOut{};
     std::array<std::array<double, kMaxZones>, kMaxZones> jac{};
     std::array<std::array<double, kMaxZones + 1>, kMaxZones + 1> qzz{};
-    std::array<std::array<bool, kMaxZones>, kMaxZones> connected{};
-    std::array<bool, kMaxZones> outdoorPath{};
 
     // A flow Q (positive from side 1 to side 2) between zones A and B (0-based).
-    void between(int a, int b, const Flow& f) {
+    void between(std::size_t a, std::size_t b, const Flow& f) {
         res[a] -= f.q;
         res[b] += f.q;
         gross[a] += std::fabs(f.q);
@@ -81,7 +101,7 @@ struct Pass {
             qzz[a][b] -= f.q;
     }
     // A flow from the outdoors into zone Z (0-based) through a leak or a window.
-    void fromOutdoors(int z, const Flow& f, bool window) {
+    void fromOutdoors(std::size_t z, const Flow& f, bool window) {
         res[z] += f.q;
         gross[z] += std::fabs(f.q);
         jac[z][z] -= f.dq;
@@ -95,13 +115,23 @@ struct Pass {
     }
 };
 
-double toMetres(double ft) { return zc::SORTCONV("m", ft); }
+// What a path carries in the hour, for every pass: its opening, the stack
+// gradient, the pressure terms that do not change from pass to pass.
+struct HourPath {
+    double area;       // of the opening or the leak, m2
+    double rhom, kr;   // mean density, Cd sqrt(2 / rhom)
+    double D, dhs;     // stack gradient and its difference over the height
+    double pa, pb;     // between zones: the static terms of both sides; from outdoors: the outdoor term and the zone's
+    double sillDrop;   // a window's sill: its part of the difference
+    double winArea, winDhs;  // an open window from the outdoors
+    bool open;         // an open window from the outdoors
+};
 
 }  // namespace
 
 std::string noOutdoorPathMessage(int zone) { return zc::fmt("(A,I3)", "Volume number is : ", zone).front(); }
 
-void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
+Network prepareNetwork(const Input& in) {
     const int n = in.nzone;
     if (n < 1 || n > kMaxZones)
         throw zc::FatalError("Natural ventilation: " + std::to_string(n) + " zones (1 to " +
@@ -114,50 +144,14 @@ void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
                                  std::to_string(e.zone1) + " and " + std::to_string(e.zone2) + " of a case of " +
                                  std::to_string(n) + " zones");
     }
-    out = Result{};
+    Network net;
+    net.nzone = n;
+    net.elements = ne;
     const std::size_t N = static_cast<std::size_t>(n);
-
-    // 1. Operation values of the hour (l/s to m3/s, percent to fractions).
-    std::array<double, kMaxZones> qsup{}, qnet{}, fopen{};
     for (std::size_t z = 0; z < N; ++z) {
-        qsup[z] = in.supply[z] / 1000.0;
-        qnet[z] = (in.supply[z] - in.exhaust[z]) / 1000.0;
-        fopen[z] = in.windowOpening[z] / 100.0;
+        net.zh[z] = toMetres(in.zoneHeight[z]);
+        net.vol[z] = zc::SORTCONV(cubicMetres(), in.zoneVolume[z]);
     }
-
-    // 2. The heat exchanger's exhaust data: the outdoor air that the forced
-    // supply and the fans bring in, the zone air that the forced exhaust and
-    // the fans take out.
-    double S = 0, E = 0, TE = 0;
-    for (std::size_t z = 0; z < N; ++z) {
-        const double exhaust = (qsup[z] - qnet[z]) + zc::SORTCONV("m3/s", in.fanFlows[N][z]);
-        S += qsup[z] + zc::SORTCONV("m3/s", in.fanFlows[z][N]);
-        E += exhaust;
-        TE += exhaust * in.zoneTemp[z];
-    }
-    if (S > 0) {
-        out.exhfac = std::min(1.0, E / S);
-        if (E > 0) out.texh = TE / E;
-    }
-
-    // 3. Openings of the zone pairs; pairs beyond the schedule's columns stay shut.
-    std::array<std::array<double, kMaxZones>, kMaxZones> fpair{};
-    {
-        int column = 0;
-        for (std::size_t i = 0; i < N; ++i)
-            for (std::size_t j = i + 1; j < N; ++j, ++column)
-                if (column < kPairColumns) fpair[i][j] = fpair[j][i] = in.pairOpening[column] / 100.0;
-    }
-
-    // Zones and elements in SI.
-    std::array<double, kMaxZones> zh{}, vol{}, tz{}, rho{};
-    for (std::size_t z = 0; z < N; ++z) {
-        zh[z] = toMetres(in.zoneHeight[z]);
-        vol[z] = zc::SORTCONV("m3", in.zoneVolume[z]);
-        tz[z] = zc::SORTCONV("C", in.zoneTemp[z]);
-        rho[z] = zc::AIRDENS(tz[z]);
-    }
-    const double tout = zc::SORTCONV("C", in.outdoorTemp), tmean = zc::SORTCONV("C", in.outdoorMean);
     // The element after a form-3 element describes its window and is no path itself.
     std::vector<bool> isWindowOf(static_cast<std::size_t>(ne), false), hasWindow(static_cast<std::size_t>(ne), false);
     for (int p = 0; p + 1 < ne; ++p) {
@@ -168,7 +162,7 @@ void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
         }
     }
 
-    // 4. Reference height of the building: the highest corner and the height
+    // Reference height of the building: the highest corner and the height
     // of its element above it (of the elements with that corner, the
     // highest, so that their order does not matter).
     double href = 0;
@@ -186,27 +180,24 @@ void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
             }
         }
     }
-
-    // 5. Wind at the building.
-    double wind = in.windSpeed;
+    // The wind at the building: the climate's wind times this factor.
     {
         static constexpr double K[5] = {1.0, 0.448, 0.717, 1.0, 1.557};
         static constexpr double A[5] = {0.0, 0.33, 0.22, 0.14, 0.10};
-        if (in.terrain >= 1 && in.terrain <= 4)
-            wind = K[in.terrain] * std::pow(std::max(href, 0.0) / 10.0, A[in.terrain]) * in.windSpeed;
+        if (in.terrain >= 1 && in.terrain <= 4) {
+            net.windAtHeight = true;
+            net.windFactor = K[in.terrain] * std::pow(std::max(href, 0.0) / 10.0, A[in.terrain]);
+        }
     }
-    const double angle = zc::RADIANER(in.windDirection + in.rotation - 180.0);
-    const double wx = std::cos(angle), wy = -std::sin(angle);
 
     // Zones whose pressure no element ties to the outdoors, directly or
     // through other zones, have no defined pressure: they keep theirs.
-    std::array<bool, kMaxZones> touched{}, anchored{};
     for (int p = 0; p < ne; ++p) {
         if (isWindowOf[static_cast<std::size_t>(p)]) continue;
         const Element& e = in.elements[static_cast<std::size_t>(p)];
-        if (e.zone1 >= 1) touched[static_cast<std::size_t>(e.zone1 - 1)] = true;
-        if (e.zone2 >= 1) touched[static_cast<std::size_t>(e.zone2 - 1)] = true;
-        if (e.zone1 <= 0 && e.zone2 >= 1) anchored[static_cast<std::size_t>(e.zone2 - 1)] = true;
+        if (e.zone1 >= 1) net.touched[static_cast<std::size_t>(e.zone1 - 1)] = true;
+        if (e.zone2 >= 1) net.touched[static_cast<std::size_t>(e.zone2 - 1)] = true;
+        if (e.zone1 <= 0 && e.zone2 >= 1) net.anchored[static_cast<std::size_t>(e.zone2 - 1)] = true;
     }
     for (bool grown = true; grown;) {
         grown = false;
@@ -214,13 +205,171 @@ void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
             if (isWindowOf[static_cast<std::size_t>(p)]) continue;
             const Element& e = in.elements[static_cast<std::size_t>(p)];
             if (e.zone1 < 1) continue;
-            bool& a = anchored[static_cast<std::size_t>(e.zone1 - 1)];
-            bool& b = anchored[static_cast<std::size_t>(e.zone2 - 1)];
+            bool& a = net.anchored[static_cast<std::size_t>(e.zone1 - 1)];
+            bool& b = net.anchored[static_cast<std::size_t>(e.zone2 - 1)];
             if (a != b) {
                 a = b = true;
                 grown = true;
             }
         }
+    }
+
+    for (int p = 0; p < ne; ++p) {
+        const std::size_t pi = static_cast<std::size_t>(p);
+        if (isWindowOf[pi]) continue;
+        const Element& e = in.elements[pi];
+        if (e.zone1 < 1 && e.zone2 < 1) continue;  // outdoors on both sides: no path of a zone
+        const Element* win = hasWindow[pi] ? &in.elements[pi + 1] : nullptr;
+        Network::Path path;
+        path.element = p;
+        path.zbot = toMetres(e.cornerHeight);
+        path.s = std::sin(e.tilt);
+        path.window = win != nullptr;
+        if (win) {
+            path.winArea = toMetres(win->width) * toMetres(win->height);
+            path.winH = toMetres(win->height);
+            path.sill = toMetres(win->sill);
+        }
+        path.b = static_cast<std::size_t>(e.zone2 - 1);
+        if (e.zone1 >= 1) {
+            path.between = true;
+            path.a = static_cast<std::size_t>(e.zone1 - 1);
+            path.area = e.leak;
+            path.h = win ? path.winH : toMetres(e.height);
+        } else {
+            path.ground = e.zone1 == -1;
+            path.leak = e.leak / 1000.0;
+            path.leakPath = !(path.leak < kMinLeak);
+            if (!path.leakPath) path.leak = kMinLeak;
+            path.area = toMetres(e.width) * toMetres(e.height);
+            path.h = toMetres(e.height);
+        }
+        net.paths.push_back(path);
+    }
+    return net;
+}
+
+void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
+    NATURLIGVENTILATION(in, prepareNetwork(in), state, out);
+}
+
+void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Result& out) {
+    const int n = net.nzone;
+    out = Result{};
+    const std::size_t N = static_cast<std::size_t>(n);
+
+    // 1. Operation values of the hour (l/s to m3/s, percent to fractions).
+    std::array<double, kMaxZones> qsup{}, qnet{}, fopen{};
+    for (std::size_t z = 0; z < N; ++z) {
+        qsup[z] = in.supply[z] / 1000.0;
+        qnet[z] = (in.supply[z] - in.exhaust[z]) / 1000.0;
+        fopen[z] = in.windowOpening[z] / 100.0;
+    }
+
+    // 2. The heat exchanger's exhaust data: the outdoor air that the forced
+    // supply and the fans bring in, the zone air that the forced exhaust and
+    // the fans take out.
+    const zc::SortconvUnit& perSecond = cubicMetresPerSecond();
+    double S = 0, E = 0, TE = 0;
+    for (std::size_t z = 0; z < N; ++z) {
+        const double exhaust = (qsup[z] - qnet[z]) + zc::SORTCONV(perSecond, in.fanFlows[N][z]);
+        S += qsup[z] + zc::SORTCONV(perSecond, in.fanFlows[z][N]);
+        E += exhaust;
+        TE += exhaust * in.zoneTemp[z];
+    }
+    if (S > 0) {
+        out.exhfac = std::min(1.0, E / S);
+        if (E > 0) out.texh = TE / E;
+    }
+
+    // 3. Openings of the zone pairs; pairs beyond the schedule's columns stay shut.
+    std::array<std::array<double, kMaxZones>, kMaxZones> fpair{};
+    {
+        int column = 0;
+        for (std::size_t i = 0; i < N; ++i)
+            for (std::size_t j = i + 1; j < N; ++j, ++column)
+                if (column < kPairColumns) fpair[i][j] = fpair[j][i] = in.pairOpening[column] / 100.0;
+    }
+
+    // The zones' air of the hour.
+    const auto& zh = net.zh;
+    std::array<double, kMaxZones> tz{}, rho{};
+    for (std::size_t z = 0; z < N; ++z) {
+        tz[z] = zc::SORTCONV(celsius(), in.zoneTemp[z]);
+        rho[z] = zc::AIRDENS(tz[z]);
+    }
+    const double tout = zc::SORTCONV(celsius(), in.outdoorTemp), tmean = zc::SORTCONV(celsius(), in.outdoorMean);
+
+    // 5. Wind at the building.
+    const double wind = net.windAtHeight ? net.windFactor * in.windSpeed : in.windSpeed;
+    const double angle = zc::RADIANER(in.windDirection + in.rotation - 180.0);
+    const double wx = std::cos(angle), wy = -std::sin(angle);
+
+    // What every path carries in the hour, the same in each pass; the zones
+    // it connects and the outdoor paths it gives.
+    std::array<HourPath, 64> onStack;
+    std::vector<HourPath> onHeap;
+    HourPath* hourPaths = onStack.data();
+    if (net.paths.size() > onStack.size()) {
+        onHeap.resize(net.paths.size());
+        hourPaths = onHeap.data();
+    }
+    std::array<std::array<bool, kMaxZones>, kMaxZones> connected{};
+    std::array<bool, kMaxZones> outdoorPath{};
+    for (std::size_t i = 0; i < net.paths.size(); ++i) {
+        const Network::Path& p = net.paths[i];
+        HourPath& h = hourPaths[i];
+        h = HourPath{};
+        if (p.between) {
+            const std::size_t a = p.a, b = p.b;
+            double area = p.area;
+            if (p.window) area = std::max(p.area, p.winArea * fpair[a][b]);
+            if (area < kMinArea)
+                area = kMinArea;
+            else
+                connected[a][b] = connected[b][a] = true;
+            h.area = area;
+            h.rhom = 0.5 * (rho[a] + rho[b]);
+            const double tm = 0.5 * (tz[a] + tz[b]);
+            h.D = h.rhom * kG * (tz[b] - tz[a]) / (tm + 273.15);
+            h.pa = (zh[a] - p.zbot) * rho[a] * kG;
+            h.pb = (zh[b] - p.zbot) * rho[b] * kG;
+            if (p.window) h.sillDrop = p.sill * h.D * p.s;
+        } else {
+            const std::size_t z = p.b;
+            const double to = p.ground ? tmean : tout;
+            const double rhoOut = zc::AIRDENS(to);
+            if (p.leakPath) outdoorPath[z] = true;
+            const auto& normal = in.elements[static_cast<std::size_t>(p.element)].normal;
+            const double d = normal[0] * wx + normal[1] * wy;
+            double cp = 0.65 * d * std::fabs(d);
+            if (std::fabs(cp) < 1e-5) cp = 0.0;
+            h.area = p.area;
+            h.rhom = 0.5 * (rhoOut + rho[z]);
+            const double tm = 0.5 * (to + tz[z]);
+            h.D = h.rhom * kG * (tz[z] - to) / (tm + 273.15);
+            h.pa = 0.5 * rhoOut * wind * wind * cp + kReference - p.zbot * rhoOut * kG;
+            h.pb = (zh[z] - p.zbot) * rho[z] * kG;
+            if (p.window && fopen[z] > 0) {
+                outdoorPath[z] = true;
+                h.open = true;
+                h.winArea = p.winArea * fopen[z];
+                h.sillDrop = p.sill * h.D * p.s;
+                h.winDhs = h.D * p.winH * p.s;
+            }
+        }
+        h.kr = kCd * std::sqrt(2.0 / h.rhom);
+        h.dhs = h.D * p.h * p.s;
+    }
+    // Outdoor paths through the connected zones.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (std::size_t a = 0; a < N; ++a)
+            for (std::size_t b = 0; b < N; ++b)
+                if (connected[a][b] && outdoorPath[b] && !outdoorPath[a]) {
+                    outdoorPath[a] = true;
+                    grown = true;
+                }
     }
 
     // 6, 7. The passes.
@@ -239,98 +388,53 @@ void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
         }
         if (passes == 1)
             for (std::size_t z = 0; z < N; ++z)
-                if (touched[z]) state.pressure[z] = kReference - rho[z] * kG * zh[z];
-        for (int p = 0; p < ne; ++p) {
-            const std::size_t pi = static_cast<std::size_t>(p);
-            if (isWindowOf[pi]) continue;
-            const Element& e = in.elements[pi];
-            if (e.zone1 < 1 && e.zone2 < 1) continue;  // outdoors on both sides: no path of a zone
-            const Element* win = hasWindow[pi] ? &in.elements[pi + 1] : nullptr;
-            const double zbot = toMetres(e.cornerHeight);
-            const double s = std::sin(e.tilt);
-            if (e.zone1 >= 1) {
+                if (net.touched[z]) state.pressure[z] = kReference - rho[z] * kG * zh[z];
+        for (std::size_t i = 0; i < net.paths.size(); ++i) {
+            const Network::Path& p = net.paths[i];
+            const HourPath& h = hourPaths[i];
+            if (p.between) {
                 // Between two zones.
-                const std::size_t a = static_cast<std::size_t>(e.zone1 - 1), b = static_cast<std::size_t>(e.zone2 - 1);
-                double area = e.leak, h = toMetres(e.height);
-                if (win) {
-                    area = std::max(e.leak, toMetres(win->width) * toMetres(win->height) * fpair[a][b]);
-                    h = toMetres(win->height);
-                }
-                if (area < kMinArea)
-                    area = kMinArea;
-                else
-                    pass.connected[a][b] = pass.connected[b][a] = true;
-                const double rhom = 0.5 * (rho[a] + rho[b]), tm = 0.5 * (tz[a] + tz[b]);
-                const double D = rhom * kG * (tz[b] - tz[a]) / (tm + 273.15);
-                double u = ((zh[a] - zbot) * rho[a] * kG + state.pressure[a]) -
-                           ((zh[b] - zbot) * rho[b] * kG + state.pressure[b]);
-                if (win) u -= toMetres(win->sill) * D * s;
-                for (const Part& part : parts(u, D, h, s, area))
-                    if (part.area > 0)
-                        pass.between(static_cast<int>(a), static_cast<int>(b), orifice(part.area, part.dp, rhom));
+                double u = (h.pa + state.pressure[p.a]) - (h.pb + state.pressure[p.b]);
+                if (p.window) u -= h.sillDrop;
+                for (const Part& part : parts(u, h.D, h.dhs, p.h, p.s, h.area))
+                    if (part.area > 0) pass.between(p.a, p.b, orifice(h.kr, part.area, part.dp, h.rhom));
             } else {
                 // Between the outdoors (or the ground side) and zone z.
-                const std::size_t z = static_cast<std::size_t>(e.zone2 - 1);
-                const double to = e.zone1 == -1 ? tmean : tout;
-                const double rhoOut = zc::AIRDENS(to);
-                double c = e.leak / 1000.0;
-                if (c < kMinLeak)
-                    c = kMinLeak;
-                else
-                    pass.outdoorPath[z] = true;
-                const double d = e.normal[0] * wx + e.normal[1] * wy;
-                double cp = 0.65 * d * std::fabs(d);
-                if (std::fabs(cp) < 1e-5) cp = 0.0;
-                const double area = toMetres(e.width) * toMetres(e.height), h = toMetres(e.height);
-                const double rhom = 0.5 * (rhoOut + rho[z]), tm = 0.5 * (to + tz[z]);
-                const double D = rhom * kG * (tz[z] - to) / (tm + 273.15);
-                double u = 0.5 * rhoOut * wind * wind * cp + kReference - zbot * rhoOut * kG -
-                           ((zh[z] - zbot) * rho[z] * kG + state.pressure[z]);
+                const std::size_t z = p.b;
+                double u = h.pa - (h.pb + state.pressure[z]);
                 if (std::fabs(u) < 1e-10) u = std::copysign(1e-10, u);
-                for (const Part& part : parts(u, D, h, s, area))
-                    if (part.area > 0) pass.fromOutdoors(static_cast<int>(z), leakage(c, part.area, part.dp), false);
-                if (win && fopen[z] > 0) {
-                    pass.outdoorPath[z] = true;
-                    const double wa = toMetres(win->width) * toMetres(win->height) * fopen[z];
-                    const double uw = u - toMetres(win->sill) * D * s;
-                    for (const Part& part : parts(uw, D, toMetres(win->height), s, wa))
-                        if (part.area > 0)
-                            pass.fromOutdoors(static_cast<int>(z), orifice(part.area, part.dp, rhom), true);
+                for (const Part& part : parts(u, h.D, h.dhs, p.h, p.s, h.area))
+                    if (part.area > 0) pass.fromOutdoors(z, leakage(p.leak, part.area, part.dp), false);
+                if (h.open) {
+                    const double uw = u - h.sillDrop;
+                    for (const Part& part : parts(uw, h.D, h.winDhs, p.winH, p.s, h.winArea))
+                        if (part.area > 0) pass.fromOutdoors(z, orifice(h.kr, part.area, part.dp, h.rhom), true);
                 }
             }
         }
-        // Outdoor paths through the connected zones.
-        for (bool grown = true; grown;) {
-            grown = false;
-            for (std::size_t a = 0; a < N; ++a)
-                for (std::size_t b = 0; b < N; ++b)
-                    if (pass.connected[a][b] && pass.outdoorPath[b] && !pass.outdoorPath[a]) {
-                        pass.outdoorPath[a] = true;
-                        grown = true;
-                    }
-        }
         for (std::size_t z = 0; z < N; ++z)
-            if (qnet[z] != 0.0 && !pass.outdoorPath[z])
+            if (qnet[z] != 0.0 && !outdoorPath[z])
                 throw zc::CalcError(kNoOutdoorPath, noOutdoorPathMessage(static_cast<int>(z) + 1));
         // The Newton step: J x = -RES, the pressures moved by 2/3 of it.
-        std::vector<double> a(N * N, 0.0), rhs(N, 0.0), x(N, 0.0);
+        std::array<double, kMaxZones * kMaxZones> a{};
+        std::array<double, kMaxZones> rhs{}, x{};
         for (std::size_t i = 0; i < N; ++i) {
             conv[i] = std::fabs(pass.res[i]) / std::max(pass.gross[i], kFlowFloor);
-            if (!anchored[i]) {
+            if (!net.anchored[i]) {
                 a[i * N + i] = 1.0;
                 conv[i] = 0.0;
                 continue;
             }
             rhs[i] = -pass.res[i];
-            for (std::size_t j = 0; j < N; ++j) a[j * N + i] = anchored[j] ? pass.jac[i][j] : 0.0;
+            for (std::size_t j = 0; j < N; ++j) a[j * N + i] = net.anchored[j] ? pass.jac[i][j] : 0.0;
         }
         zc::MATRIXSOLV(a, rhs, n, x);
         for (std::size_t z = 0; z < N; ++z)
-            if (anchored[z]) state.pressure[z] += kDamping * x[z];
+            if (net.anchored[z]) state.pressure[z] += kDamping * x[z];
     }
 
     // 8. The results.
-    const double perFt3h = zc::SORTCONV("m3/s", 1.0);  // m3/s of 1 ft3/h
+    const double perFt3h = zc::SORTCONV(perSecond, 1.0);  // m3/s of 1 ft3/h
     out.passes = passes;
     out.convergence = largest();
     out.windSpeed = wind;
@@ -345,7 +449,7 @@ void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
         out.vinf[a] = (pass.leakIn[a] + pass.winIn[a]) / perFt3h;
         out.netInflow[a] = pass.res[a];
         // The forced flows with the zone's fans from and to the outdoors.
-        const double fanIn = zc::SORTCONV("m3/s", in.fanFlows[a][N]), fanOut = zc::SORTCONV("m3/s", in.fanFlows[N][a]);
+        const double fanIn = zc::SORTCONV(perSecond, in.fanFlows[a][N]), fanOut = zc::SORTCONV(perSecond, in.fanFlows[N][a]);
         ZoneFlows& f = out.zones[a];
         f.pressure = state.pressure[a];
         f.inForced = qsup[a] + fanIn;
@@ -364,7 +468,7 @@ void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
         out.total.outForced += f.outForced;
         out.total.outWindow += f.outWindow;
         out.total.outLeak += f.outLeak;
-        totalVolume += vol[a];
+        totalVolume += net.vol[a];
     }
     if (totalVolume > 0) {
         out.hasExchange = true;

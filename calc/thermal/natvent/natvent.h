@@ -116,11 +116,46 @@ struct State {
 // The message of status -601 for ZONE.
 std::string noOutdoorPathMessage(int zone);
 
+// What the hour's calculation needs of the zones and elements, in SI,
+// worked out once: valid for every Input with the same zones (count,
+// heights, volumes), elements (normals apart) and terrain class.
+struct Network {
+    int nzone = 0;
+    int elements = 0;
+    std::array<double, kMaxZones> zh{}, vol{};  // reference height (m) and volume (m3)
+    // Zones that an element touches, and those that an element ties to the
+    // outdoors directly or through other zones (the others keep their pressure).
+    std::array<bool, kMaxZones> touched{}, anchored{};
+    // Each element that is a flow path (not the window of the element
+    // before it, not outdoors on both sides).
+    struct Path {
+        int element = 0;        // 0-based, for its normal
+        bool between = false;   // between zones a and b; else from the outdoors into zone b
+        bool ground = false;    // from the ground side: the daily mean outdoor temperature
+        std::size_t a = 0, b = 0;
+        double zbot = 0, s = 0;  // corner height (m), sine of the tilt
+        double h = 0;            // height (m)
+        double area = 0;         // between zones: the leak; from outdoors: width x height (m2)
+        double leak = 0;         // from outdoors: the leakage coefficient, at least the minimum
+        bool leakPath = false;   // from outdoors: the leak is an outdoor path (not raised to the minimum)
+        bool window = false;     // an openable window: the next element
+        double winArea = 0, winH = 0, sill = 0;  // its width x height (m2), height and sill (m)
+    };
+    std::vector<Path> paths;
+    bool windAtHeight = false;  // a terrain class of 1 to 4
+    double windFactor = 1;      // the climate's wind to the wind at the reference height
+};
+
+// The network of IN. Throws zc::FatalError as NATURLIGVENTILATION does.
+Network prepareNetwork(const Input& in);
+
 // NATURLIGVENTILATION: the hour's air flows. Throws zc::CalcError with
 // kNoOutdoorPath and noOutdoorPathMessage() for a zone whose supply and
 // exhaust differ and that has no air path to the outdoors, and
 // zc::FatalError for a zone count outside 1 to 9 or an element that names a
 // zone beyond it.
 void NATURLIGVENTILATION(const Input& in, State& state, Result& out);
+// The same with the network of IN prepared beforehand.
+void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Result& out);
 
 }  // namespace zqv::natvent
