@@ -1,5 +1,6 @@
 #include "calc/common/core/matrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -69,21 +70,24 @@ bool usable(double pivot, double minPivot) { return pivot != 0.0 && std::abs(piv
 
 }  // namespace
 
-bool luDecompose(Matrix& a, std::vector<int>& pivots, double minPivot) {
-    if (a.rows() != a.cols()) throw std::invalid_argument("luDecompose: the matrix is not square");
-    const int n = a.rows();
-    pivots.assign(static_cast<std::size_t>(n), 0);
+bool luDecompose(std::span<double> m, int n, std::span<int> pivots, double minPivot) {
+    if (n < 0 || m.size() < static_cast<std::size_t>(n) * static_cast<std::size_t>(n) ||
+        pivots.size() < static_cast<std::size_t>(n))
+        throw std::invalid_argument("luDecompose: arrays shorter than the order " + std::to_string(n));
+    const std::size_t N = static_cast<std::size_t>(n);
+    auto a = [&](int r, int c) -> double& { return m[static_cast<std::size_t>(r) * N + static_cast<std::size_t>(c)]; };
+    std::fill(pivots.begin(), pivots.begin() + n, 0);
     if (n == 0) return true;
     bool ok = true;
     int sign = 1;
     for (int k = 0; k < n - 1; ++k) {
-        int m = k;
+        int mx = k;
         for (int i = k + 1; i < n; ++i)
-            if (std::abs(a(i, k)) > std::abs(a(m, k))) m = i;
-        pivots[static_cast<std::size_t>(k)] = m;
-        if (m != k) sign = -sign;
-        const double t = a(m, k);
-        a(m, k) = a(k, k);
+            if (std::abs(a(i, k)) > std::abs(a(mx, k))) mx = i;
+        pivots[static_cast<std::size_t>(k)] = mx;
+        if (mx != k) sign = -sign;
+        const double t = a(mx, k);
+        a(mx, k) = a(k, k);
         a(k, k) = t;
         if (!usable(t, minPivot)) {
             ok = false;
@@ -91,8 +95,8 @@ bool luDecompose(Matrix& a, std::vector<int>& pivots, double minPivot) {
         }
         for (int i = k + 1; i < n; ++i) a(i, k) = -a(i, k) / t;
         for (int j = k + 1; j < n; ++j) {
-            const double s = a(m, j);
-            a(m, j) = a(k, j);
+            const double s = a(mx, j);
+            a(mx, j) = a(k, j);
             a(k, j) = s;
             if (s != 0.0)
                 for (int i = k + 1; i < n; ++i) a(i, j) += a(i, k) * s;
@@ -103,19 +107,35 @@ bool luDecompose(Matrix& a, std::vector<int>& pivots, double minPivot) {
     return ok;
 }
 
-void luSolve(const Matrix& a, const std::vector<int>& pivots, std::span<double> b) {
-    const int n = a.rows();
-    if (static_cast<int>(b.size()) < n || static_cast<int>(pivots.size()) < n)
+void luSolve(std::span<const double> m, int n, std::span<const int> pivots, std::span<double> b) {
+    if (static_cast<int>(b.size()) < n || static_cast<int>(pivots.size()) < n ||
+        m.size() < static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
         throw std::invalid_argument("luSolve: vectors shorter than the order " + std::to_string(n));
+    const std::size_t N = static_cast<std::size_t>(n);
+    auto a = [&](int r, int c) { return m[static_cast<std::size_t>(r) * N + static_cast<std::size_t>(c)]; };
     for (int k = 0; k < n - 1; ++k) {
-        const int m = pivots[static_cast<std::size_t>(k)];
-        std::swap(b[static_cast<std::size_t>(m)], b[static_cast<std::size_t>(k)]);
+        const int mx = pivots[static_cast<std::size_t>(k)];
+        std::swap(b[static_cast<std::size_t>(mx)], b[static_cast<std::size_t>(k)]);
         for (int i = k + 1; i < n; ++i) b[static_cast<std::size_t>(i)] += a(i, k) * b[static_cast<std::size_t>(k)];
     }
     for (int k = n - 1; k >= 0; --k) {
         b[static_cast<std::size_t>(k)] /= a(k, k);
         for (int i = 0; i < k; ++i) b[static_cast<std::size_t>(i)] -= a(i, k) * b[static_cast<std::size_t>(k)];
     }
+}
+
+bool luDecompose(Matrix& a, std::vector<int>& pivots, double minPivot) {
+    if (a.rows() != a.cols()) throw std::invalid_argument("luDecompose: the matrix is not square");
+    const int n = a.rows();
+    pivots.assign(static_cast<std::size_t>(n), 0);
+    return luDecompose(std::span<double>(a.data(), a.values().size()), n, pivots, minPivot);
+}
+
+void luSolve(const Matrix& a, const std::vector<int>& pivots, std::span<double> b) {
+    const int n = a.rows();
+    if (static_cast<int>(b.size()) < n || static_cast<int>(pivots.size()) < n)
+        throw std::invalid_argument("luSolve: vectors shorter than the order " + std::to_string(n));
+    luSolve(std::span<const double>(a.data(), a.values().size()), n, pivots, b);
 }
 
 std::vector<double> solveLinear(Matrix a, std::vector<double> b, double minPivot) {

@@ -26,6 +26,8 @@ public:
     double operator()(int r, int c) const { return a_[index(r, c)]; }
     // The entries row by row.
     const std::vector<double>& values() const { return a_; }
+    double* data() { return a_.data(); }
+    const double* data() const { return a_.data(); }
 
     Matrix operator*(const Matrix& b) const;
     bool operator==(const Matrix& b) const = default;
@@ -57,6 +59,12 @@ bool luDecompose(Matrix& a, std::vector<int>& pivots, double minPivot = 0.0);
 // Forward and back substitution after luDecompose: B (the order's length)
 // becomes the solution of A x = B.
 void luSolve(const Matrix& lu, const std::vector<int>& pivots, std::span<double> b);
+
+// The same decomposition and substitution of a square matrix of order N
+// held row by row in its first N x N entries A, for small systems kept by
+// the caller (on the stack): PIVOTS holds at least N entries.
+bool luDecompose(std::span<double> a, int n, std::span<int> pivots, double minPivot = 0.0);
+void luSolve(std::span<const double> a, int n, std::span<const int> pivots, std::span<double> b);
 
 // The solution x of A x = B; throws std::domain_error when A is singular
 // (see luDecompose) and std::invalid_argument when the sizes do not agree.

@@ -22,16 +22,29 @@ std::string trimRight(std::string_view s) {
 
 void MATRIXSOLV(std::span<const double> a, std::span<const double> b, int n, std::span<double> x) {
     if (n < 1) throw std::invalid_argument("MATRIXSOLV: order below 1");
-    const std::size_t nn = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
-    if (a.size() < nn || b.size() < static_cast<std::size_t>(n) || x.size() < static_cast<std::size_t>(n))
+    const std::size_t N = static_cast<std::size_t>(n), nn = N * N;
+    if (a.size() < nn || b.size() < N || x.size() < N)
         throw std::invalid_argument("MATRIXSOLV: arrays shorter than the order " + std::to_string(n));
-    Matrix m(n);
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) m(i, j) = a[static_cast<std::size_t>(j) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i)];
-    std::vector<int> pivots;
-    if (!luDecompose(m, pivots)) throw std::domain_error("MATRIXSOLV: the matrix is singular");
+    // The work arrays of the small systems are on the stack.
+    constexpr std::size_t kSmall = 10;
+    std::array<double, kSmall * kSmall> onStack;
+    std::array<int, kSmall> pivotsOnStack;
+    std::vector<double> onHeap;
+    std::vector<int> pivotsOnHeap;
+    std::span<double> m(onStack);
+    std::span<int> pivots(pivotsOnStack);
+    if (N > kSmall) {
+        onHeap.resize(nn);
+        pivotsOnHeap.resize(N);
+        m = onHeap;
+        pivots = pivotsOnHeap;
+    }
+    // Row by row from the matrix given column by column.
+    for (std::size_t j = 0; j < N; ++j)
+        for (std::size_t i = 0; i < N; ++i) m[i * N + j] = a[j * N + i];
+    if (!luDecompose(m, n, pivots)) throw std::domain_error("MATRIXSOLV: the matrix is singular");
     std::copy(b.begin(), b.begin() + n, x.begin());
-    luSolve(m, pivots, x.first(static_cast<std::size_t>(n)));
+    luSolve(m, n, pivots, x.first(N));
 }
 
 namespace {
