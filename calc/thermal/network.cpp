@@ -578,9 +578,11 @@ void mixPasses(Qv& q) {
     if (d >= 1) {
         // Slot of the k-th entry, oldest first.
         auto slot = [&](int k) { return ix((m.newest - (m.count - 1 - k) + slots) % slots); };
-        // Normal equations of min |change - sum_j gamma_j (change_j+1 - change_j)|.
-        zc::Matrix a(d);
-        std::vector<double> rhs(ix(d), 0.0);
+        // Normal equations of min |change - sum_j gamma_j (change_j+1 - change_j)|,
+        // row by row on the stack.
+        std::array<double, Mixing::kDepth * Mixing::kDepth> am{};
+        std::array<double, Mixing::kDepth> rhs{};
+        auto a = [&](int r, int c) -> double& { return am[ix(r) * ix(d) + ix(c)]; };
         double trace = 0;
         for (int j = 0; j < d; ++j) {
             const auto& c0 = m.change[slot(j)];
@@ -597,16 +599,19 @@ void mixPasses(Qv& q) {
             for (int i = 1; i <= nn; ++i) v += (c1[ix(i)] - c0[ix(i)]) * ch[ix(i)];
             rhs[ix(j)] = v;
         }
-        std::vector<double> gamma;
+        bool solved = false;
+        const std::array<double, Mixing::kDepth>& gamma = rhs;
         if (trace > 0 && std::isfinite(trace)) {
             for (int j = 0; j < d; ++j) a(j, j) += 1e-12 * trace;
-            try {
-                gamma = zc::solveLinear(a, rhs);
-            } catch (const std::domain_error&) {
+            std::array<int, Mixing::kDepth> pivots{};
+            if (zc::luDecompose(am, d, pivots)) {
+                zc::luSolve(am, d, pivots, std::span<double>(rhs.data(), ix(d)));
+                solved = true;
+            } else {
                 m.count = 1;
             }
         }
-        if (!gamma.empty()) {
+        if (solved) {
             // The result of the pass, kept for the step back to a set point
             // (in place of the pass's input, which is in the ring).
             std::vector<double>& result = m.pass;

@@ -274,8 +274,11 @@ SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, doubl
         if (ins) link[n - 2] = w.insConductance;
     }
 
-    zc::Matrix a(n);
-    std::vector<double> b(static_cast<std::size_t>(n), 0.0);
+    // The layers' balance, row by row on the stack.
+    std::array<double, kMaxLayers * kMaxLayers> m{};
+    std::array<double, kMaxLayers> b{};
+    const std::size_t N = static_cast<std::size_t>(n);
+    auto a = [&](int r, int c) -> double& { return m[static_cast<std::size_t>(r) * N + static_cast<std::size_t>(c)]; };
     a(0, 0) = hOut;
     a(n - 1, n - 1) += hIn;
     for (int k = 0; k + 1 < n; ++k) {
@@ -288,10 +291,10 @@ SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, doubl
     b[n - 1] += srcIn;
 
     // A pivot below 1e-8 counts as singular.
-    std::vector<int> pivots;
-    if (!zc::luDecompose(a, pivots, 1e-8))
+    std::array<int, kMaxLayers> pivots{};
+    if (!zc::luDecompose(m, n, pivots, 1e-8))
         windowError(lib, "Window " + std::to_string(number) + ": the layer heat balance is singular");
-    zc::luSolve(a, pivots, b);
+    zc::luSolve(m, n, pivots, std::span<double>(b.data(), N));
     for (int l = 0; l < n; ++l)
         if (!std::isfinite(b[l]))
             windowError(lib, "Window " + std::to_string(number) + ": layer temperature is not a finite number");
