@@ -87,6 +87,7 @@ Model buildModel(const zc::Dat7& d7, int badInput) {
 
 void findShaders(Model& m) {
     const std::size_t n = m.surfaces.size();
+    for (Surface& s : m.surfaces) s.extent = geom::extentOf(s.plane);
     m.shaders.assign(n, {});
     for (std::size_t s = 0; s < n; ++s)
         for (std::size_t w = 0; w < n; ++w) {
@@ -151,15 +152,16 @@ std::vector<ComfortFace> SOLEXP(const HourContext& ctx, int h, const SunPosition
             continue;
         }
         // The surfaces lit from behind that may stand in front of s.
-        std::vector<int> shaders;
+        std::vector<int>& shaders = day.shaders;
+        shaders.clear();
         for (int w : m.shaders[s])
             if (day.cosInc[w][hi] < -kGrazing) shaders.push_back(w);
         double lit = 0;
         for (const Vec3& point : surf.points) {
             double t = 1;
             for (int w : shaders) {
-                const geom::LineCrossing c = geom::crossSurface(m.surfaces[w].plane, point, dir);
-                if (!c.meetsPlane || !c.inside || c.lambda < kMinShadeDistance) continue;
+                const Surface& front = m.surfaces[w];
+                if (!geom::meetsBeyond(front.plane, front.extent, point, dir, kMinShadeDistance)) continue;
                 const Element& by = m.elementOf(static_cast<std::size_t>(w));
                 const bool passes = by.kind >= 2 || (by.kind == 0 && ctx.shading->defined(w + 1));
                 t = passes ? t * day.trans[m.surfaces[w].element - 1][hi] : 0.0;

@@ -19,6 +19,7 @@ using zc::geom::Vec3;
 
 struct Surface {
     zc::geom::PlaneSurface plane;  // origin, frame (n the unit normal) and corners
+    zc::geom::Extent extent;       // of the corners (set with the shaders)
     std::vector<Vec3> points;      // sample points in building coordinates
     double weight = 0;             // area per sample point, ft2
     double area = 0;               // ft2
@@ -89,6 +90,7 @@ struct DayResults {
     std::vector<std::array<double, 24>> cosInc;    // per surface
     std::vector<std::array<double, 24>> sunlit;    // per surface, ft2
     std::vector<std::array<double, 24>> trans;     // per element
+    std::vector<int> shaders;                      // work list of an hour's surface
 
     explicit DayResults(const Model& m = Model());
 };

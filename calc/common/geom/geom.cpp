@@ -61,6 +61,39 @@ LineCrossing crossSurface(const PlaneSurface& t, Vec3 p, Vec3 dir) {
     return c;
 }
 
+bool meetsBeyond(const PlaneSurface& t, Vec3 p, Vec3 dir, double minLambda) {
+    const double along = dot(t.n, dir);
+    if (along == 0.0) return false;
+    const double lambda = dot(t.n, t.origin - p) / along;
+    if (lambda < minLambda) return false;
+    const Vec3 local = t.toLocal(p + lambda * dir);
+    return INTER(local.x, local.y, t.u, t.v) == 1;
+}
+
+Extent extentOf(const PlaneSurface& t) {
+    Extent e;
+    if (t.u.empty()) return e;
+    e.umin = *std::min_element(t.u.begin(), t.u.end());
+    e.umax = *std::max_element(t.u.begin(), t.u.end());
+    e.vmin = *std::min_element(t.v.begin(), t.v.end());
+    e.vmax = *std::max_element(t.v.begin(), t.v.end());
+    return e;
+}
+
+bool meetsBeyond(const PlaneSurface& t, const Extent& e, Vec3 p, Vec3 dir, double minLambda) {
+    const double along = dot(t.n, dir);
+    if (along == 0.0) return false;
+    const double lambda = dot(t.n, t.origin - p) / along;
+    if (lambda < minLambda) return false;
+    const Vec3 local = t.toLocal(p + lambda * dir);
+    // Above or below every corner no edge spans the crossing; to the side
+    // of every corner by more than the edge tolerance it crosses an even
+    // number of edges or none: INTER gives 0 in both cases.
+    constexpr double margin = 2 * kEdgeTolerance;
+    if (local.y < e.vmin || local.y > e.vmax || local.x < e.umin - margin || local.x > e.umax + margin) return false;
+    return INTER(local.x, local.y, t.u, t.v) == 1;
+}
+
 int NOWUCE(const PlaneSurface& t, Vec3 p, Vec3 dir) {
     const LineCrossing c = crossSurface(t, p, dir);
     return c.meetsPlane && c.inside ? 0 : 1;

@@ -87,6 +87,21 @@ struct LineCrossing {
 };
 LineCrossing crossSurface(const PlaneSurface& t, Vec3 p, Vec3 dir);
 
+// Whether the line from P along DIR meets the polygon of T at least
+// MINLAMBDA along DIR: crossSurface's crossing meets the plane, lies inside
+// and has a lambda that is not below MINLAMBDA. A nearer crossing is not
+// looked for in the polygon.
+bool meetsBeyond(const PlaneSurface& t, Vec3 p, Vec3 dir, double minLambda);
+
+// The local extent of a surface's corners, for testing many lines against
+// it: a crossing beyond it is outside the polygon without the edge test.
+struct Extent {
+    double umin = 0, umax = 0, vmin = 0, vmax = 0;
+};
+Extent extentOf(const PlaneSurface& t);
+// meetsBeyond for the surface T of extent E.
+bool meetsBeyond(const PlaneSurface& t, const Extent& e, Vec3 p, Vec3 dir, double minLambda);
+
 // 0 when the line through P along DIR meets the polygon of T, 1 otherwise
 // (also when it runs parallel to the plane of T). Both senses of the line
 // count.

@@ -152,5 +152,59 @@ TEST(Nowuce, LineAgainstSurface) {
     EXPECT_DOUBLE_EQ(hit.v, 1.0);
 }
 
+// The line tests of the shading programs: from points on a grid around a
+// wall with a window slit and a triangle, towards many directions, the
+// crossing beyond the minimum distance and inside the polygon is found with
+// and without the surface's extent exactly as crossSurface finds it, also
+// for lines through corners and along edges.
+TEST(MeetsBeyond, AgreesWithTheCrossingOfTheLine) {
+    std::vector<PlaneSurface> surfaces;
+    PlaneSurface wall;
+    wall.origin = {1, 2, 3};
+    wall.e1 = {0, 1, 0};
+    wall.e2 = {0, 0, 1};
+    wall.n = {1, 0, 0};
+    const Polygon outline = wallWithHole();
+    wall.u = outline.u;
+    wall.v = outline.v;
+    wall.w.assign(outline.u.size(), 0.0);
+    surfaces.push_back(wall);
+    PlaneSurface triangle = wall;
+    triangle.u = {0, 4, 0};
+    triangle.v = {0, 0, 4};
+    triangle.w = {0, 0, 0};
+    surfaces.push_back(triangle);
+    int inside = 0, outside = 0;
+    for (const PlaneSurface& t : surfaces) {
+        const Extent e = extentOf(t);
+        // Crossings on a grid through the corners and edges, and just beside
+        // the extent by less and by more than the edge tolerance.
+        std::vector<double> at;
+        for (double x = -3; x <= 13; x += 0.5)
+            for (double d : {0.0, 1e-5, -1e-5, 2.1e-5, -2.1e-5}) at.push_back(x + d);
+        for (double y : at)
+            for (double z : at)
+                for (const Vec3 dir : {Vec3{1, 0, 0}, Vec3{0.8, 0.6, 0}, Vec3{0.6, -0.3, 0.742}, Vec3{-1, 0, 0},
+                                       Vec3{0, 1, 0}, Vec3{0.5, 0.5, 0.70710678}}) {
+                    // Three units before the wall's plane along DIR (behind it for -x,
+                    // in it for a line parallel to it).
+                    const Vec3 p{1 - 3 * dir.x, y + 2 - 3 * dir.y, z + 3 - 3 * dir.z};
+                    const LineCrossing c = crossSurface(t, p, dir);
+                    const bool expected = c.meetsPlane && c.inside && !(c.lambda < 1e-4);
+                    ASSERT_EQ(meetsBeyond(t, p, dir, 1e-4), expected) << y << " " << z;
+                    ASSERT_EQ(meetsBeyond(t, e, p, dir, 1e-4), expected) << y << " " << z;
+                    (expected ? inside : outside) += 1;
+                }
+    }
+    // Both outcomes were met.
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(outside, 100);
+    const Extent e = extentOf(wall);
+    EXPECT_EQ(e.umin, 0);
+    EXPECT_EQ(e.umax, 10);
+    EXPECT_EQ(e.vmin, 0);
+    EXPECT_EQ(e.vmax, 8);
+}
+
 }  // namespace
 }  // namespace zc::geom
