@@ -14,12 +14,6 @@ constexpr const char* kAreaUnit = "M. ";  // "FT." in a listing in feet
 // A surface whose hourly areas sum to less than this gets no sun at all.
 constexpr double kNoSun = 0.0001;
 
-std::vector<zc::FValue> hours(const std::array<double, 24>& v, int from, int to) {
-    std::vector<zc::FValue> out;
-    for (int h = from; h < to; ++h) out.emplace_back(v[h]);
-    return out;
-}
-
 }  // namespace
 
 zc::Dat9Part dayBlock(const Model& m, const DayResults& day, double rotation) {
@@ -47,6 +41,7 @@ zc::Dat9Part dayBlock(const Model& m, const DayResults& day, double rotation) {
 std::vector<std::string> sunlitReport(const Model& m, const DayResults& day, const std::vector<double>& volumes) {
     std::vector<std::string> out;
     auto add = [&](const std::vector<std::string>& recs) { zc::appendRecords(out, recs); };
+    zc::RecordWriter w;
     for (int v = 0; v <= m.nz; ++v) {
         if (v == 0) {
             add(zc::fmt("(/,2X,A,A,/,2X,A)", " THE  INSTANTANEOUS EFFECTVIE AREA", " OF INSOLATAION",
@@ -74,13 +69,19 @@ std::vector<std::string> sunlitReport(const Model& m, const DayResults& day, con
                 add(zc::fmt("(1X,'WALL',I3,' DOES NOT RECEIVE SUN AT ALL',/)", surf.element));
                 continue;
             }
-            std::vector<zc::FValue> first{static_cast<long long>(surf.element)};
-            for (auto& x : hours(a, 0, 6)) first.push_back(x);
-            add(zc::formatRecords("(1X,'WALL',I3,7X,6F8.1)", first));
-            std::vector<zc::FValue> second{area};
-            for (auto& x : hours(a, 6, 12)) second.push_back(x);
-            add(zc::formatRecords("(1X,'AREA',F8.1,2X,6F8.1)", second));
-            add(zc::formatRecords("(15X,6F8.1)", hours(a, 12, 24)));
+            static const zc::CompiledFormat kFirst("(1X,'WALL',I3,7X,6F8.1)"), kSecond("(1X,'AREA',F8.1,2X,6F8.1)"),
+                kRest("(15X,6F8.1)");
+            auto hours = [&](int from, int to) {
+                for (int h = from; h < to; ++h) w << a[h];
+                w.finish();
+                for (std::size_t r = 0; r < w.size(); ++r) out.emplace_back(w[r]);
+            };
+            w.start(kFirst) << surf.element;
+            hours(0, 6);
+            w.start(kSecond) << area;
+            hours(6, 12);
+            w.start(kRest);
+            hours(12, 24);
         }
         add(zc::fmt("(/,/,5X,'THIS VOLUME HAS ',F8.1,' SQ. ',A3,' OF THERMALLY',' ACTIVE WALLS FACING INTO IT',"
                     "/,5X,'THE EFFECTIVE AREA OF INSTANTANEOUS INSOLATION ',"
@@ -89,8 +90,9 @@ std::vector<std::string> sunlitReport(const Model& m, const DayResults& day, con
         // A zone without surfaces has no area to take a share of.
         auto percent = [&](double a) { return total > 0 ? 100.0 * a / total : 0.0; };
         double mean = 0;
+        static const zc::CompiledFormat kHour("(5X,I4,3X,F6.0,3X,F6.0,' %')");
         for (int h = 0; h < 24; ++h) {
-            add(zc::fmt("(5X,I4,3X,F6.0,3X,F6.0,' %')", h + 1, zoneSun[h], percent(zoneSun[h])));
+            out.emplace_back(w.write(kHour, h + 1, zoneSun[h], percent(zoneSun[h])).front());
             mean += zoneSun[h] / 24.0;
         }
         add(zc::fmt("(5X,'AND AN EFFECTIVE 24-HR AVERAGE AREA OF',1X,F8.2,/,5X,'OR AN AVERAGE AREA %',F8.2,/,1X)",

@@ -229,6 +229,7 @@ void run(zc::ChainRun& run) {
     ctx.comfortZone = comfortZone;
 
     std::vector<float> states{0.0f};
+    zc::RecordWriter records;  // the section's records, one after another
     for (int j = 1; j <= parts.nmon; ++j) {
         if (insulated)
             states = readInput([&] {
@@ -255,9 +256,10 @@ void run(zc::ChainRun& run) {
             for (int h = 1; h <= 24; ++h) {
                 ctx.insulationClosed = (states.size() == 24 ? states[h - 1] : states[0]) != 0.0f;
                 const SunPosition sun = SOLAR(FINDTIME(h, dayOfYear, head.latitude), dayOfYear, head.latitude);
-                section.push_back(zc::zradHourRecord(h, sun.cosZenith, sun.south, sun.east));
+                section.emplace_back(zc::zradHourRecord(records, h, sun.cosZenith, sun.south, sun.east));
                 for (const ComfortFace& f : SOLEXP(ctx, h, sun, day))
-                    section.push_back(zc::zradFaceRecord(h, f.kind, f.surface, f.cosInc, f.angle, f.trans));
+                    section.emplace_back(
+                        zc::zradFaceRecord(records, h, f.kind, f.surface, f.cosInc, f.angle, f.trans));
             }
             zc::writeDat9Part(out9, dayBlock(model, day, head.rotation));
             if (firstDay) lis.lines(sunlitReport(model, day, volumes));

@@ -17,12 +17,25 @@ std::string zradPartRecord(int month, int dayOfYear) {
     return listRecord({month, static_cast<double>(dayOfYear)});
 }
 
+std::string_view zradHourRecord(RecordWriter& writer, int hour, double cosZenith, double south, double east) {
+    static const CompiledFormat kRecord("(I4,A,3F10.3)");
+    return writer.write(kRecord, hour, " 0", cosZenith, south, east).front();
+}
+
+std::string_view zradFaceRecord(RecordWriter& writer, int hour, int kind, int surface, double cosInc, double angle,
+                                double trans) {
+    static const CompiledFormat kRecord("(I4,A,2I4,3F10.3)");
+    return writer.write(kRecord, hour, " 1", kind, surface, cosInc, angle, trans).front();
+}
+
 std::string zradHourRecord(int hour, double cosZenith, double south, double east) {
-    return fmt("(I4,A,3F10.3)", hour, " 0", cosZenith, south, east).front();
+    RecordWriter writer;
+    return std::string(zradHourRecord(writer, hour, cosZenith, south, east));
 }
 
 std::string zradFaceRecord(int hour, int kind, int surface, double cosInc, double angle, double trans) {
-    return fmt("(I4,A,2I4,3F10.3)", hour, " 1", kind, surface, cosInc, angle, trans).front();
+    RecordWriter writer;
+    return std::string(zradFaceRecord(writer, hour, kind, surface, cosInc, angle, trans));
 }
 
 std::string zradSectionEnd() { return komfortMarker("ZRAD", false); }

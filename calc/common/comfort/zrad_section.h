@@ -19,6 +19,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/common/core/fortran_io.h"
@@ -31,6 +32,10 @@ std::vector<std::string> zradSectionHead(int comfortZone, double rotation, const
 std::string zradPartRecord(int month, int dayOfYear);
 std::string zradHourRecord(int hour, double cosZenith, double south, double east);
 std::string zradFaceRecord(int hour, int kind, int surface, double cosInc, double angle, double trans);
+// The same records through WRITER (kept by the caller from record to record).
+std::string_view zradHourRecord(RecordWriter& writer, int hour, double cosZenith, double south, double east);
+std::string_view zradFaceRecord(RecordWriter& writer, int hour, int kind, int surface, double cosInc, double angle,
+                                double trans);
 // The end marker.
 std::string zradSectionEnd();
 

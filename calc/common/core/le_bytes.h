@@ -29,7 +29,9 @@ template <LeValue T>
 void putLE(std::string& out, T v) {
     using U = typename detail::LeBits<sizeof(T)>::type;
     const auto u = std::bit_cast<U>(v);
-    for (std::size_t k = 0; k < sizeof(T); ++k) out += static_cast<char>((u >> (CHAR_BIT * k)) & 0xFFu);
+    char bytes[sizeof(T)];
+    for (std::size_t k = 0; k < sizeof(T); ++k) bytes[k] = static_cast<char>((u >> (CHAR_BIT * k)) & 0xFFu);
+    out.append(bytes, sizeof(T));
 }
 
 // The value whose sizeof(T) bytes, lowest first, start at pos; the caller
