@@ -79,45 +79,87 @@ std::string joinCrLf(const std::vector<std::string>& lines) {
     return out;
 }
 
-void atomicWrite(const fs::path& file, const std::string& bytes) {
+AtomicFileWriter::AtomicFileWriter(const fs::path& file) : file_(file) {
     fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::string tmpName = ".";
     tmpName.append(file.filename().string()).append(".tmpXXXXXX");
     std::string pattern = (dir / tmpName).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) throw std::runtime_error("Cannot write " + pathText(file));
-    fs::path tmp(name.data());
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+    fd_ = ::mkstemp(name.data());
+    if (fd_ < 0) throw std::runtime_error("Cannot write " + pathText(file));
+    tmp_ = fs::path(name.data());
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    std::error_code ec;
+    fs::remove(tmp_, ec);
+}
+
+void AtomicFileWriter::writeOut(const char* p, std::size_t left) {
+    while (!failed_ && left > 0) {
+        const ssize_t n = ::write(fd_, p, left);
         if (n <= 0) {
-            ok = false;
+            failed_ = true;
             break;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
+    if (failed_) throw std::runtime_error("Cannot write " + pathText(file_));
+}
+
+void AtomicFileWriter::flush() {
+    writeOut(buffer_.data(), buffer_.size());
+    buffer_.clear();
+}
+
+void AtomicFileWriter::write(std::string_view bytes) {
+    if (fd_ < 0) throw std::runtime_error("Cannot write " + pathText(file_));
+    constexpr std::size_t kBuffer = 1u << 16;
+    if (buffer_.size() + bytes.size() < kBuffer) {
+        buffer_.append(bytes);
+        return;
+    }
+    flush();
+    if (bytes.size() < kBuffer) buffer_.append(bytes);
+    else writeOut(bytes.data(), bytes.size());
+}
+
+void AtomicFileWriter::commit() {
+    if (fd_ < 0) throw std::runtime_error("Cannot write " + pathText(file_));
+    bool ok = true;
+    try {
+        flush();
+    } catch (const std::runtime_error&) {
+        ok = false;
+    }
+    if (ok && ::fsync(fd_) != 0) ok = false;
+    if (::close(fd_) != 0) ok = false;
+    fd_ = -1;
     std::error_code ec;
     if (ok) {
         // Keep the permissions of a file that is written over.
-        auto st = fs::status(file, ec);
-        if (!ec && fs::exists(st)) fs::permissions(tmp, st.permissions(), ec);
-        else fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write |
-                                      fs::perms::group_read | fs::perms::others_read, ec);
+        auto st = fs::status(file_, ec);
+        if (!ec && fs::exists(st)) fs::permissions(tmp_, st.permissions(), ec);
+        else fs::permissions(tmp_, fs::perms::owner_read | fs::perms::owner_write |
+                                       fs::perms::group_read | fs::perms::others_read, ec);
         ec.clear();
-        fs::rename(tmp, file, ec);
+        fs::rename(tmp_, file_, ec);
         if (ec) ok = false;
     }
     if (!ok) {
-        fs::remove(tmp, ec);
-        throw std::runtime_error("Cannot write " + pathText(file));
+        fs::remove(tmp_, ec);
+        throw std::runtime_error("Cannot write " + pathText(file_));
     }
+}
+
+void atomicWrite(const fs::path& file, const std::string& bytes) {
+    AtomicFileWriter out(file);
+    out.write(bytes);
+    out.commit();
 }
 
 void writeLinesAtomic(const fs::path& file, const std::vector<std::string>& lines) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -43,6 +44,31 @@ void atomicWrite(const fs::path& file, const std::string& bytes);
 
 // atomicWrite of joinCrLf(lines).
 void writeLinesAtomic(const fs::path& file, const std::vector<std::string>& lines);
+
+// An atomic rewrite written piece by piece: the bytes go to a temporary file
+// in FILE's directory, and commit() puts it over FILE (synced, with the old
+// file's permissions) as atomicWrite does. A writer destroyed without a
+// commit removes its temporary file and leaves FILE as it was. Methods throw
+// std::runtime_error naming FILE on failure.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const fs::path& file);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    void write(std::string_view bytes);
+    void commit();
+    // The temporary file (for reading back what was written; call flush first).
+    const fs::path& temporary() const { return tmp_; }
+    void flush();
+
+private:
+    void writeOut(const char* p, std::size_t n);
+    fs::path file_, tmp_;
+    int fd_ = -1;
+    std::string buffer_;
+    bool failed_ = false;
+};
 
 // Latin-1 <-> UTF-8 conversion at the boundary to Qt or the terminal.
 std::string latin1ToUtf8(const std::string& latin1);

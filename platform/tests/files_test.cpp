@@ -120,6 +120,32 @@ TEST_F(Files, AtomicWriteFailureKeepsTheOldFileAndNamesIt) {
     EXPECT_EQ(platform::readBytes(dir_ / "keep.txt"), "old");
 }
 
+// Written piece by piece (more than its buffer holds): the old file stays
+// whole until the commit; a writer given up leaves it and no temporary file.
+TEST_F(Files, AtomicFileWriterPutsItsPiecesInPlaceOnlyOnCommit) {
+    touch("Kmfrtbas.DAT", "old\r\n");
+    std::string expected;
+    {
+        platform::AtomicFileWriter out(dir_ / "Kmfrtbas.DAT");
+        for (int k = 0; k < 20000; ++k) {
+            const std::string line = "record " + std::to_string(k) + "\r\n";
+            out.write(line);
+            expected += line;
+        }
+        out.flush();
+        EXPECT_EQ(platform::readBytes(out.temporary()), expected);
+        EXPECT_EQ(platform::readBytes(dir_ / "Kmfrtbas.DAT"), "old\r\n");
+        out.commit();
+    }
+    EXPECT_EQ(platform::readBytes(dir_ / "Kmfrtbas.DAT"), expected);
+    {
+        platform::AtomicFileWriter out(dir_ / "Kmfrtbas.DAT");
+        out.write("given up");
+    }
+    EXPECT_EQ(platform::readBytes(dir_ / "Kmfrtbas.DAT"), expected);
+    EXPECT_EQ(entries(), std::vector<std::string>{"Kmfrtbas.DAT"});
+}
+
 TEST(Latin1, ConversionAtTheBoundary) {
     struct Case {
         std::string latin1;
