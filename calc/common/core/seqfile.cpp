@@ -6,23 +6,35 @@
 
 namespace zc {
 
-namespace {
-
-std::vector<std::string> loadIfPresent(const std::filesystem::path& file, bool& existed) {
+SeqTextFile::SeqTextFile(const std::filesystem::path& file) : path_(file), reader_({}, file.string()) {
     std::error_code ec;
-    existed = std::filesystem::exists(file, ec);
-    if (!existed) return {};
-    try {
-        return platform::readLines(file);
-    } catch (const std::exception&) {
-        throw FormatError("Cannot read " + file.string());
-    }
+    existed_ = std::filesystem::exists(file, ec);
+    if (!existed_) return;
+    source_ = std::make_unique<std::ifstream>(file, std::ios::binary);
+    if (!*source_) throw FormatError("Cannot read " + file.string());
 }
 
-}  // namespace
+bool SeqTextFile::pull() {
+    if (!source_) return false;
+    std::string line;
+    if (!std::getline(*source_, line)) {
+        const bool failed = source_->bad();
+        source_.reset();
+        if (failed) throw FormatError("Cannot read " + path_.string());
+        return false;
+    }
+    // Lines end with CR LF or LF.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    reader_.lines_.push_back(std::move(line));
+    return true;
+}
 
-SeqTextFile::SeqTextFile(const std::filesystem::path& file)
-    : path_(file), reader_(loadIfPresent(file, existed_), file.string()) {}
+ListRead SeqTextFile::list() {
+    // A free-format read may go on over any number of records.
+    while (pull()) {
+    }
+    return reader_.list();
+}
 
 SeqTextFile::~SeqTextFile() {
     try {
@@ -32,11 +44,72 @@ SeqTextFile::~SeqTextFile() {
     }
 }
 
+void SeqTextFile::spill() {
+    if (!spilled_) {
+        spilled_ = std::make_unique<platform::AtomicFileWriter>(path_);
+        if (kept_ > 0) {
+            // The records kept in the file by an earlier save come first.
+            std::size_t n = 0;
+            for (const std::string& r : platform::readLines(path_)) {
+                if (n++ == kept_) break;
+                spilled_->write(r);
+                spilled_->write("\r\n");
+            }
+        }
+    }
+    std::vector<std::string>& lines = reader_.lines_;
+    for (const std::string& r : lines) {
+        spilled_->write(r);
+        spilled_->write("\r\n");
+    }
+    kept_ += lines.size();
+    lines.clear();
+    reader_.next_ = 0;
+}
+
+void SeqTextFile::bringBack() {
+    if (kept_ == 0) return;
+    std::vector<std::string> all;
+    if (spilled_) {
+        spilled_->flush();
+        all = platform::readLines(spilled_->temporary());
+        spilled_.reset();
+    } else {
+        all = platform::readLines(path_);
+    }
+    all.resize(kept_);
+    std::vector<std::string>& lines = reader_.lines_;
+    all.insert(all.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    lines = std::move(all);
+    reader_.next_ += kept_;
+    kept_ = 0;
+}
+
+void SeqTextFile::backspace() {
+    if (reader_.next_ == 0) bringBack();
+    reader_.backspace();
+}
+
+void SeqTextFile::rewind() {
+    bringBack();
+    reader_.next_ = 0;
+}
+
+const std::vector<std::string>& SeqTextFile::records() {
+    while (pull()) {
+    }
+    bringBack();
+    return reader_.lines_;
+}
+
 void SeqTextFile::write(std::string_view rec) {
-    reader_.lines_.resize(reader_.next_);
-    reader_.lines_.emplace_back(rec);
-    reader_.next_ = reader_.lines_.size();
+    source_.reset();  // the records after the position are dropped unread
+    std::vector<std::string>& lines = reader_.lines_;
+    lines.resize(reader_.next_);
+    lines.emplace_back(rec);
+    reader_.next_ = lines.size();
     dirty_ = true;
+    if (lines.size() >= kSpillRecords) spill();
 }
 
 void SeqTextFile::writeAll(const std::vector<std::string>& recs) {
@@ -45,7 +118,13 @@ void SeqTextFile::writeAll(const std::vector<std::string>& recs) {
 
 void SeqTextFile::save() {
     if (!dirty_) return;
-    platform::writeLinesAtomic(path_, reader_.lines_);
+    if (spilled_ || kept_ > 0) {
+        spill();
+        spilled_->commit();
+        spilled_.reset();
+    } else {
+        platform::writeLinesAtomic(path_, reader_.lines_);
+    }
     dirty_ = false;
 }
 

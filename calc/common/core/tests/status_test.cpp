@@ -124,6 +124,67 @@ TEST_F(SeqText, WritingARecordMakesItTheLast) {
     EXPECT_EQ(platform::readLines(f), std::vector<std::string>{"only"});
 }
 
+// A section of many thousand records, as the thermal program writes one per
+// hour: the records go to the file's replacement as they come, and the file
+// holds the records before the position, the section, and nothing of the
+// long section an earlier run left after it; reading back, stepping back
+// over the written records and writing again work on the whole file.
+TEST_F(SeqText, LongSectionsAfterThePositionAreWrittenWhole) {
+    std::filesystem::path f = dir_ / "Kmfrtbas.DAT";
+    std::vector<std::string> old = {"C***ZRAD-S", "2", "C***ZRAD-E", "C***ZQV2-S"};
+    for (int k = 0; k < 20000; ++k) old.push_back("old " + std::to_string(k));
+    old.push_back("C***ZQV2-E");
+    platform::writeLinesAtomic(f, old);
+    std::vector<std::string> expected = {"C***ZRAD-S", "2", "C***ZRAD-E", "C***ZQV2-S"};
+    {
+        zc::SeqTextFile s(f);
+        for (int k = 0; k < 4; ++k) s.read();
+        EXPECT_EQ(s.position(), 4u);
+        for (int k = 0; k < 5000; ++k) {
+            s.write("hour " + std::to_string(k));
+            expected.push_back("hour " + std::to_string(k));
+            if (k == 1019) {
+                // Back over the records that went to the replacement.
+                s.backspace();
+                EXPECT_EQ(s.position(), 1023u);
+                EXPECT_EQ(s.read(), "hour 1019");
+            }
+        }
+        EXPECT_TRUE(s.atEnd());
+        EXPECT_EQ(s.position(), 5004u);
+        // Two records back, the last written is read again; writing there
+        // drops it.
+        s.backspace();
+        s.backspace();
+        EXPECT_EQ(s.position(), 5002u);
+        EXPECT_EQ(s.read(), "hour 4998");
+        s.write("C***ZQV2-E");
+        expected.back() = "C***ZQV2-E";
+        s.save();
+        EXPECT_EQ(platform::readLines(f), expected);
+        // Written again after the save: the saved records stay before them.
+        for (int k = 0; k < 3000; ++k) {
+            s.write("more " + std::to_string(k));
+            expected.push_back("more " + std::to_string(k));
+        }
+    }  // saved on destruction
+    EXPECT_EQ(platform::readLines(f), expected);
+    // Read from the start, every record comes back in order.
+    zc::SeqTextFile again(f);
+    for (const std::string& r : expected) ASSERT_EQ(again.read(), r);
+    EXPECT_TRUE(again.atEnd());
+    again.rewind();
+    EXPECT_EQ(again.read(), "C***ZRAD-S");
+    EXPECT_EQ(again.records(), expected);
+    // No temporary file is left beside it.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
 TEST_F(SeqText, MissingFileStartsEmptyAndIsCreatedOnlyByWriting) {
     std::filesystem::path f = dir_ / "new.DAT";
     {
