@@ -1,6 +1,8 @@
 #include "calc/thermal/timeloop.h"
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 
 #include "calc/common/core/numeric.h"
 #include "calc/common/scratch/dat9.h"
@@ -279,14 +281,21 @@ void DAYLY(Qv& q, int ndays) {
 
 void MNTHLY(Qv& q) {
     q.sums.period.startLoads();
-    zc::Dat9 d9;
+    // The solar file is checked whole before the run, then read again a
+    // month at a time as the run goes on, so that only one month of it is
+    // held however long the period.
+    const std::filesystem::path solarFile = q.run.casePath("9.DAT");
+    std::optional<zc::Dat9Reader> d9;
     try {
-        d9 = zc::readDat9(q.run.casePath("9.DAT"));
+        zc::Dat9Reader check(solarFile);
+        for (int j = 1; j <= check.months(); ++j) check.next();
+        check.finish();
+        d9.emplace(solarFile);
     } catch (const zc::FormatError& e) {
         badInput(e.what());
     }
     TimeLoop& t = q.tm;
-    t.period = d9.header.period();
+    t.period = d9->header().period();
     const zc::CalendarDate start = zc::dateOf(t.period.startYear, t.period.startMonth, t.period.startDay);
     t.nday = start.dayNumber - 1;
     if (zc::WTAPE(*q.climate, t.period.startYear, t.period.startMonth, t.period.startDay, q.climopt) > 0)
@@ -313,14 +322,19 @@ void MNTHLY(Qv& q) {
     t.idayp = 0;
     t.its = 0;
     t.ldgetFirst = true;
-    if (static_cast<int>(d9.months.size()) < t.mparts.nmon)
-        badInput("9.DAT holds " + std::to_string(d9.months.size()) + " months; the period has " +
+    if (d9->months() < t.mparts.nmon)
+        badInput("9.DAT holds " + std::to_string(d9->months()) + " months; the period has " +
                  std::to_string(t.mparts.nmon));
 
     for (int j = 1; j <= t.mparts.nmon; ++j) {
         const int month = (t.period.startMonth + j - 2) % 12 + 1;
         q.sums.month.startLoads();
-        const zc::Dat9Month& dm = d9.months[ix(j - 1)];
+        zc::Dat9Month dm;
+        try {
+            dm = d9->next();
+        } catch (const zc::FormatError& e) {
+            badInput(e.what());
+        }
         q.solar.nmi = static_cast<int>(dm.insulation.size());
         q.solar.misched.fill(0.0);
         for (int i = 1; i <= q.solar.nmi && i <= 24; ++i) q.solar.misched[ix(i)] = dm.insulation[ix(i - 1)];

@@ -1,9 +1,9 @@
 #include "calc/common/core/unformatted.h"
 
 #include <cmath>
-#include <limits>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 #include "calc/common/core/le_bytes.h"
@@ -113,11 +113,32 @@ std::string UnfRecordIn::text(std::size_t width) {
 }
 
 UnfReader::UnfReader(const std::filesystem::path& file) : name_(file.string()), fileName_(file.filename().string()) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        in_.open(file, std::ios::binary);
+        const auto size = std::filesystem::file_size(file, ec);
+        if (in_ && !ec) {
+            size_ = static_cast<std::size_t>(size);
+            return;
+        }
+        throw FormatError("Cannot read " + name_);
+    }
     try {
         data_ = platform::readBytes(file);
     } catch (const std::exception&) {
         throw FormatError("Cannot read " + name_);
     }
+    whole_ = true;
+    size_ = data_.size();
+}
+
+void UnfReader::take(char* out, std::size_t n) {
+    if (whole_) {
+        std::memcpy(out, data_.data() + pos_, n);
+    } else if (!in_.read(out, static_cast<std::streamsize>(n))) {
+        throw FormatError("Cannot read " + name_);
+    }
+    pos_ += n;
 }
 
 UnfRecordIn UnfReader::next() {
@@ -125,13 +146,16 @@ UnfRecordIn UnfReader::next() {
     // in the case folder, and the status file keeps a short message.
     std::string where = fileName_ + " record " + std::to_string(count_ + 1);
     if (atEnd()) throw FormatError(fileName_ + ": end of file after record " + std::to_string(count_));
-    if (data_.size() - pos_ < 8) throw FormatError(where + ": bad record frame");
-    std::uint32_t len = getLE<std::uint32_t>(data_, pos_);
-    if (len > data_.size() - pos_ - 8) throw FormatError(where + ": bad record frame");
-    std::uint32_t tail = getLE<std::uint32_t>(data_, pos_ + 4 + len);
+    if (size_ - pos_ < 8) throw FormatError(where + ": bad record frame");
+    char frame[4];
+    take(frame, 4);
+    const std::uint32_t len = getLE<std::uint32_t>(std::string_view(frame, 4), 0);
+    if (len > size_ - pos_ - 4) throw FormatError(where + ": bad record frame");
+    std::string payload(len, '\0');
+    take(payload.data(), len);
+    take(frame, 4);
+    const std::uint32_t tail = getLE<std::uint32_t>(std::string_view(frame, 4), 0);
     if (tail != len) throw FormatError(where + ": bad record frame");
-    std::string payload = data_.substr(pos_ + 4, len);
-    pos_ += 8 + static_cast<std::size_t>(len);
     ++count_;
     return UnfRecordIn(std::move(payload), where, count_);
 }

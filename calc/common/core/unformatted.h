@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,17 +64,22 @@ private:
 class UnfReader {
 public:
     // Opens an existing file; throws FormatError naming it when missing or unreadable.
+    // Records are read from the file as they are asked for.
     explicit UnfReader(const std::filesystem::path& file);
-    bool atEnd() const { return pos_ >= data_.size(); }
+    bool atEnd() const { return pos_ >= size_; }
     // The next record; throws FormatError at end of file or on a bad frame.
     UnfRecordIn next();
     int recordNumber() const { return count_; }
 
 private:
+    // N bytes at the position into OUT; throws FormatError when the file cannot be read.
+    void take(char* out, std::size_t n);
     std::string name_;      // the path, for a file that cannot be read
     std::string fileName_;  // the name, for faults within the file
-    std::string data_;
-    std::size_t pos_ = 0;
+    std::ifstream in_;      // a regular file
+    std::string data_;      // any other file, read whole
+    bool whole_ = false;
+    std::size_t size_ = 0, pos_ = 0;
     int count_ = 0;
 };
 

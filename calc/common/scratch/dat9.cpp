@@ -124,122 +124,134 @@ void writeDat9(const std::filesystem::path& file, const Dat9& d) {
     w.close();
 }
 
-Dat9 readDat9(const std::filesystem::path& file) {
-    UnfReader in(file);
-    Dat9 d;
+Dat9Reader::Dat9Reader(const std::filesystem::path& file) : file_(file), in_(file) {
+    {
+        auto r = in_.next();
+        header_.startYear = r.r();
+        header_.startMonth = r.i();
+        header_.startDay = r.r();
+        header_.endYear = r.r();
+        header_.endMonth = r.i();
+        header_.endDay = r.r();
+        header_.months = r.i();
+    }
+    period_ = header_.period();
+    try {
+        parts_ = MONTH_PARTS(kMonthLengths, period_, kDat9PartsPerMonth);
+    } catch (const FatalError&) {
+        bad(file, 1, "the period " + dateText(header_.startYear, header_.startMonth, header_.startDay) + " to " +
+                         dateText(header_.endYear, header_.endMonth, header_.endDay) + " is outside the calendar");
+    }
+    if (header_.months != parts_.nmon)
+        bad(file, 1, "the header counts " + std::to_string(header_.months) + " months, the period has " +
+                         std::to_string(parts_.nmon));
+}
+
+Dat9Month Dat9Reader::next() {
+    const std::filesystem::path& file = file_;
+    UnfReader& in = in_;
+    Period& period = period_;
+    MonthParts& parts = parts_;
+    int& nb = nb_;
+    const int j = ++month_;
+    Dat9Month month;
+    const int count = in.next().i();
+    if (count != 1 && count != kDat9Hours)
+        bad(file, in.recordNumber(),
+            "month " + std::to_string(j) + " has " + std::to_string(count) + " insulation states, not 1 or 24");
     {
         auto r = in.next();
-        d.header.startYear = r.r();
-        d.header.startMonth = r.i();
-        d.header.startDay = r.r();
-        d.header.endYear = r.r();
-        d.header.endMonth = r.i();
-        d.header.endDay = r.r();
-        d.header.months = r.i();
+        month.insulation.resize(static_cast<std::size_t>(count));
+        for (float& s : month.insulation) s = r.r();
     }
-    Period period = d.header.period();
-    MonthParts parts;
-    try {
-        parts = MONTH_PARTS(kMonthLengths, period, kDat9PartsPerMonth);
-    } catch (const FatalError&) {
-        bad(file, 1, "the period " + dateText(d.header.startYear, d.header.startMonth, d.header.startDay) +
-                         " to " + dateText(d.header.endYear, d.header.endMonth, d.header.endDay) +
-                         " is outside the calendar");
-    }
-    if (d.header.months != parts.nmon)
-        bad(file, 1, "the header counts " + std::to_string(d.header.months) + " months, the period has " +
-                         std::to_string(parts.nmon));
+    for (int k = 1; k <= kDat9PartsPerMonth; ++k) {
+        int ierr = 0;
+        if (!INT_SIMP(parts, period, j, k, ierr)) continue;
+        Dat9Part p;
+        p.monthIndex = j;
+        p.part = k;
+        p.firstDay = parts.first(j, k);
+        p.lastDay = parts.last(j, k);
+        const CalendarDate first = dateOfDayNumber(p.firstDay);
+        p.month = first.month;
+        p.dayOfYear = DAYNROF_YEAR(parts, j, k);
 
-    int nb = -1;  // non-screen surfaces, the same in every part
-    for (int j = 1; j <= parts.nmon; ++j) {
-        Dat9Month month;
-        const int count = in.next().i();
-        if (count != 1 && count != kDat9Hours)
+        // The non-screen list runs up to the one-integer record of NS.
+        for (;;) {
+            auto r = in.next();
+            if (r.remaining() == kHourlyBytes) {
+                if (static_cast<int>(p.sunlit.size()) == kDat9MaxSurfaces)
+                    bad(file, in.recordNumber(),
+                        "more than " + std::to_string(kDat9MaxSurfaces) + " non-screen surfaces");
+                p.sunlit.push_back(readHourly(std::move(r)));
+                checkSunlit(p.sunlit.back(), file, in.recordNumber());
+                continue;
+            }
+            const int ns = r.i();
+            if (ns < 0 || ns > kDat9MaxSurfaces)
+                bad(file, in.recordNumber(),
+                    "surface count " + std::to_string(ns) + " outside 0 to " + std::to_string(kDat9MaxSurfaces));
+            if (static_cast<int>(p.sunlit.size()) > ns)
+                bad(file, in.recordNumber(),
+                    std::to_string(p.sunlit.size()) + " non-screen surfaces of " + std::to_string(ns));
+            p.sunlitAll.resize(static_cast<std::size_t>(ns));
+            break;
+        }
+        const int here = static_cast<int>(p.sunlit.size());
+        if (nb >= 0 && here != nb)
             bad(file, in.recordNumber(),
-                "month " + std::to_string(j) + " has " + std::to_string(count) + " insulation states, not 1 or 24");
+                std::to_string(here) + " non-screen surfaces, the first part has " + std::to_string(nb));
+        nb = here;
+        for (auto& v : p.sunlitAll) {
+            v = readHourly(in.next());
+            checkSunlit(v, file, in.recordNumber());
+        }
         {
             auto r = in.next();
-            month.insulation.resize(static_cast<std::size_t>(count));
-            for (float& s : month.insulation) s = r.r();
-        }
-        for (int k = 1; k <= kDat9PartsPerMonth; ++k) {
-            int ierr = 0;
-            if (!INT_SIMP(parts, period, j, k, ierr)) continue;
-            Dat9Part p;
-            p.monthIndex = j;
-            p.part = k;
-            p.firstDay = parts.first(j, k);
-            p.lastDay = parts.last(j, k);
-            const CalendarDate first = dateOfDayNumber(p.firstDay);
-            p.month = first.month;
-            p.dayOfYear = DAYNROF_YEAR(parts, j, k);
-
-            // The non-screen list runs up to the one-integer record of NS.
-            for (;;) {
-                auto r = in.next();
-                if (r.remaining() == kHourlyBytes) {
-                    if (static_cast<int>(p.sunlit.size()) == kDat9MaxSurfaces)
-                        bad(file, in.recordNumber(),
-                            "more than " + std::to_string(kDat9MaxSurfaces) + " non-screen surfaces");
-                    p.sunlit.push_back(readHourly(std::move(r)));
-                    checkSunlit(p.sunlit.back(), file, in.recordNumber());
-                    continue;
-                }
-                const int ns = r.i();
-                if (ns < 0 || ns > kDat9MaxSurfaces)
+            for (auto& h : p.sun)
+                for (float& c : h) c = r.r();
+            // By night the sun vector is 0 0 0, by day a unit vector
+            // above the horizon.
+            for (std::size_t h = 0; h < p.sun.size(); ++h) {
+                const Dat9Vector& v = p.sun[h];
+                if (v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f) continue;
+                const int first = static_cast<int>(3 * h + 1);
+                const std::string what = "the sun vector of hour " + std::to_string(h + 1);
+                if (!(v[2] > 0.0f))
                     bad(file, in.recordNumber(),
-                        "surface count " + std::to_string(ns) + " outside 0 to " + std::to_string(kDat9MaxSurfaces));
-                if (static_cast<int>(p.sunlit.size()) > ns)
-                    bad(file, in.recordNumber(),
-                        std::to_string(p.sunlit.size()) + " non-screen surfaces of " + std::to_string(ns));
-                p.sunlitAll.resize(static_cast<std::size_t>(ns));
-                break;
+                        geometry_checks::itemsText(first, 3) + ": " + what + " " +
+                            geometry_checks::vectorText(v.data()) + " points below the horizon");
+                geometry_checks::checkUnit(v.data(), file, in.recordNumber(), first, what);
             }
-            const int here = static_cast<int>(p.sunlit.size());
-            if (nb >= 0 && here != nb)
-                bad(file, in.recordNumber(),
-                    std::to_string(here) + " non-screen surfaces, the first part has " + std::to_string(nb));
-            nb = here;
-            for (auto& v : p.sunlitAll) {
-                v = readHourly(in.next());
-                checkSunlit(v, file, in.recordNumber());
-            }
-            {
-                auto r = in.next();
-                for (auto& h : p.sun)
-                    for (float& c : h) c = r.r();
-                // By night the sun vector is 0 0 0, by day a unit vector
-                // above the horizon.
-                for (std::size_t h = 0; h < p.sun.size(); ++h) {
-                    const Dat9Vector& v = p.sun[h];
-                    if (v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f) continue;
-                    const int first = static_cast<int>(3 * h + 1);
-                    const std::string what = "the sun vector of hour " + std::to_string(h + 1);
-                    if (!(v[2] > 0.0f))
-                        bad(file, in.recordNumber(),
-                            geometry_checks::itemsText(first, 3) + ": " + what + " " +
-                                geometry_checks::vectorText(v.data()) + " points below the horizon");
-                    geometry_checks::checkUnit(v.data(), file, in.recordNumber(), first, what);
-                }
-            }
-            p.cosInc.resize(p.sunlit.size());
-            for (auto& v : p.cosInc) {
-                v = readHourly(in.next());
-                checkCosines(v, file, in.recordNumber());
-            }
-            p.rotation = in.next().r();
-            p.normals.resize(p.sunlit.size());
-            for (std::size_t k = 0; k < p.normals.size(); ++k) {
-                auto r = in.next();
-                for (float& c : p.normals[k]) c = r.r();
-                geometry_checks::checkUnit(p.normals[k].data(), file, in.recordNumber(), 1,
-                                           "the normal of non-screen surface " + std::to_string(k + 1));
-            }
-            month.parts.push_back(std::move(p));
         }
-        d.months.push_back(std::move(month));
+        p.cosInc.resize(p.sunlit.size());
+        for (auto& v : p.cosInc) {
+            v = readHourly(in.next());
+            checkCosines(v, file, in.recordNumber());
+        }
+        p.rotation = in.next().r();
+        p.normals.resize(p.sunlit.size());
+        for (std::size_t k = 0; k < p.normals.size(); ++k) {
+            auto r = in.next();
+            for (float& c : p.normals[k]) c = r.r();
+            geometry_checks::checkUnit(p.normals[k].data(), file, in.recordNumber(), 1,
+                                       "the normal of non-screen surface " + std::to_string(k + 1));
+        }
+        month.parts.push_back(std::move(p));
     }
-    if (!in.atEnd()) bad(file, in.recordNumber() + 1, "records follow the last month part");
+    return month;
+}
+
+void Dat9Reader::finish() {
+    if (!in_.atEnd()) bad(file_, in_.recordNumber() + 1, "records follow the last month part");
+}
+
+Dat9 readDat9(const std::filesystem::path& file) {
+    Dat9Reader in(file);
+    Dat9 d;
+    d.header = in.header();
+    for (int j = 1; j <= in.months(); ++j) d.months.push_back(in.next());
+    in.finish();
     return d;
 }
 

@@ -96,6 +96,28 @@ void writeDat9(const std::filesystem::path& file, const Dat9& d);
 // surface count beyond kDat9MaxSurfaces.
 Dat9 readDat9(const std::filesystem::path& file);
 
+// The same reading month by month, for a reader that takes the months in
+// order and keeps one at a time: the constructor reads the header, next()
+// each month, finish() checks that nothing follows the last. Each throws
+// where readDat9 would.
+class Dat9Reader {
+public:
+    explicit Dat9Reader(const std::filesystem::path& file);
+    const Dat9Header& header() const { return header_; }
+    int months() const { return parts_.nmon; }
+    Dat9Month next();
+    void finish();
+
+private:
+    std::filesystem::path file_;
+    UnfReader in_;
+    Dat9Header header_;
+    Period period_;
+    MonthParts parts_;
+    int month_ = 0;
+    int nb_ = -1;  // non-screen surfaces, the same in every part
+};
+
 // Text dump of the file's contents, for users and tests.
 std::vector<std::string> dumpDat9(const Dat9& d);
 
