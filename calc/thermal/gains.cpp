@@ -12,13 +12,7 @@ namespace win = zc::window;
 
 namespace {
 
-// The emittance, absorptance and reflectance of side K for the distribution
-// inside a zone: a window's diffuse values on its front or back, an opaque
-// side's own.
-struct SideOptics {
-    double e = 0, a = 0, rho = 0;
-    bool glazed = false;
-};
+using SideOptics = Gains::SideOptics;
 SideOptics sideOptics(const Qv& q, int k) {
     SideOptics o;
     const int p = elementOf(k);
@@ -204,7 +198,8 @@ void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
     const bool comfortZone = q.ikomf >= 1 && q.ikomf <= q.zn.nzone;
     g.comfortCount = comfortZone ? q.zn.nsz[ix(q.ikomf)] : 0;
     // The optics of every side for the hour.
-    std::vector<SideOptics> optics(ix(sf.nsurf + 1));
+    std::vector<SideOptics>& optics = g.optics;
+    optics.assign(ix(sf.nsurf + 1), SideOptics{});
     for (int k = 1; k <= sf.nsurf; ++k)
         if (q.el.etype[ix(elementOf(k))] != 0) optics[ix(k)] = sideOptics(q, k);
     for (int k = 1; k <= sf.nsurf; ++k) {

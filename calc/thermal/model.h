@@ -311,6 +311,14 @@ struct Gains {
     std::array<double, kMaxZones + 1> solout{}, solin{}, solabsz{};  // W
     std::array<double, kMaxZoneSurfaces + 1> comfrad{};
     int comfortCount = 0;
+    // The emittance, absorptance and reflectance of side K for the
+    // distribution inside a zone: a window's diffuse values on its front or
+    // back, an opaque side's own; kept per side for the hour.
+    struct SideOptics {
+        double e = 0, a = 0, rho = 0;
+        bool glazed = false;
+    };
+    std::vector<SideOptics> optics;
 };
 
 // The sums of one span of the simulation, the month or the whole period.

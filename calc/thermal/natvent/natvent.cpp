@@ -85,6 +85,16 @@ struct Pass {
     std::array<std::array<double, kMaxZones>, kMaxZones> jac{};
     std::array<std::array<double, kMaxZones + 1>, kMaxZones + 1> qzz{};
 
+    // The sums of the first N zones from 0 (the others stay as they are).
+    void clear(std::size_t n) {
+        for (auto* v : {&res, &qin, &gross, &leakNet, &leakIn, &leakOut, &winNet, &winIn, &winOut})
+            std::fill(v->begin(), v->begin() + n, 0.0);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::fill(jac[i].begin(), jac[i].begin() + n, 0.0);
+            std::fill(qzz[i].begin(), qzz[i].begin() + n, 0.0);
+        }
+    }
+
     // A flow Q (positive from side 1 to side 2) between zones A and B (0-based).
     void between(std::size_t a, std::size_t b, const Flow& f) {
         res[a] -= f.q;
@@ -380,7 +390,7 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
     auto largest = [&] { return *std::max_element(conv.begin(), conv.begin() + n); };
     while (largest() > kConvergence && passes < kMaxPasses) {
         ++passes;
-        pass = Pass{};
+        pass.clear(N);
         for (std::size_t z = 0; z < N; ++z) {
             pass.res[z] = qnet[z];
             pass.qin[z] = qsup[z];
@@ -416,8 +426,10 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
             if (qnet[z] != 0.0 && !outdoorPath[z])
                 throw zc::CalcError(kNoOutdoorPath, noOutdoorPathMessage(static_cast<int>(z) + 1));
         // The Newton step: J x = -RES, the pressures moved by 2/3 of it.
-        std::array<double, kMaxZones * kMaxZones> a{};
-        std::array<double, kMaxZones> rhs{}, x{};
+        std::array<double, kMaxZones * kMaxZones> a;
+        std::array<double, kMaxZones> rhs, x;
+        std::fill(a.begin(), a.begin() + N * N, 0.0);
+        std::fill(rhs.begin(), rhs.begin() + N, 0.0);
         for (std::size_t i = 0; i < N; ++i) {
             conv[i] = std::fabs(pass.res[i]) / std::max(pass.gross[i], kFlowFloor);
             if (!net.anchored[i]) {
