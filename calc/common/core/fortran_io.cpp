@@ -683,7 +683,7 @@ RecordWriter& RecordWriter::start(const CompiledFormat& format) {
     format_ = &format;
     step_ = 0;
     values_ = 0;
-    buf_.clear();
+    len_ = 0;
     ends_.clear();
     recordStart_ = 0;
     col_ = 0;
@@ -691,32 +691,44 @@ RecordWriter& RecordWriter::start(const CompiledFormat& format) {
 }
 
 void RecordWriter::newRecord() {
-    ends_.push_back(buf_.size());
-    recordStart_ = buf_.size();
+    ends_.push_back(len_);
+    recordStart_ = len_;
     col_ = 0;
 }
 
-void RecordWriter::put(std::string_view s) {
-    const std::size_t at = recordStart_ + col_;
-    if (at == buf_.size()) {
-        buf_.append(s);
-    } else {
-        if (buf_.size() < at) buf_.resize(at, ' ');
-        buf_.replace(at, std::min(s.size(), buf_.size() - at), s);
+namespace {
+
+// N characters from S to D: most fields and literals are short.
+inline void copyChars(char* d, const char* s, std::size_t n) {
+    if (n > 16) {
+        std::memcpy(d, s, n);
+        return;
     }
-    col_ += s.size();
+    for (std::size_t i = 0; i < n; ++i) d[i] = s[i];
 }
 
+inline void fillChars(char* d, char c, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) d[i] = c;
+}
+
+}  // namespace
+
+// The record goes on where the column is: blanks fill a gap after its end,
+// characters within it are written over.
 char* RecordWriter::slot(std::size_t n) {
     const std::size_t at = recordStart_ + col_;
-    if (buf_.size() < at + n) buf_.resize(at + n, ' ');
+    if (buf_.size() < at + n) buf_.resize(std::max(at + n, 2 * buf_.size()));
+    if (at > len_) fillChars(buf_.data() + len_, ' ', at - len_);
+    len_ = std::max(len_, at + n);
     col_ += n;
     return buf_.data() + at;
 }
 
+void RecordWriter::put(std::string_view s) { copyChars(slot(s.size()), s.data(), s.size()); }
+
 void RecordWriter::putStars(int w) {
     const std::size_t n = static_cast<std::size_t>(w < 0 ? 0 : w);
-    std::memset(slot(n), '*', n);
+    fillChars(slot(n), '*', n);
 }
 
 // editInteger in place.
@@ -736,10 +748,10 @@ void RecordWriter::putInteger(long long v, int w, int m) {
     const std::size_t field = w != 0 ? static_cast<std::size_t>(w) : len;
     char* out = slot(field);
     const std::size_t blanks = field - len;
-    std::memset(out, ' ', blanks);
+    fillChars(out, ' ', blanks);
     out += blanks;
     if (v < 0) *out++ = '-';
-    std::memset(out, '0', zeros);
+    fillChars(out, '0', zeros);
     out += zeros;
     while (n > 0) *out++ = rev[--n];
 }
@@ -799,7 +811,7 @@ void RecordWriter::putFixed(double v, int w, int d) {
     const std::size_t field = w != 0 ? static_cast<std::size_t>(w) : len;
     char* out = slot(field);
     const std::size_t blanks = field - len;
-    std::memset(out, ' ', blanks);
+    fillChars(out, ' ', blanks);
     out += blanks;
     if (neg) *out++ = '-';
     for (int k = intLen; k-- > 0;) *out++ = rev[d + k];
@@ -903,8 +915,8 @@ RecordWriter& RecordWriter::operator<<(std::string_view text) {
             put(text.substr(0, w));
         } else {
             char* out = slot(w);
-            std::memset(out, ' ', w - text.size());
-            std::memcpy(out + (w - text.size()), text.data(), text.size());
+            fillChars(out, ' ', w - text.size());
+            copyChars(out + (w - text.size()), text.data(), text.size());
         }
     }
     return *this;

@@ -189,7 +189,7 @@ public:
     std::size_t size() const { return ends_.size(); }
     std::string_view operator[](std::size_t i) const {
         const std::size_t b = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(buf_).substr(b, ends_[i] - b);
+        return std::string_view(buf_.data() + b, ends_[i] - b);
     }
     std::string_view front() const { return (*this)[0]; }
     // The records as formatRecords returns them.
@@ -210,7 +210,8 @@ private:
     const CompiledFormat* format_ = nullptr;
     std::size_t step_ = 0;
     std::size_t values_ = 0;
-    std::string buf_;                 // the records one after another
+    std::string buf_;                 // the records one after another in its first len_ characters
+    std::size_t len_ = 0;
     std::vector<std::size_t> ends_;  // the end of each record in buf_
     std::size_t recordStart_ = 0;     // the current record in buf_
     std::size_t col_ = 0;             // the column of the next output
