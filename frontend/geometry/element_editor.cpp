@@ -213,10 +213,7 @@ void ElementEditor::fillLists() {
 bool ElementEditor::open() {
     const fs::path file = platform::resolveFile(state_.CurCaseDir, kSurfaceFile);
     if (SurfaceFileIsOldForm(state_.CurCaseDir)) {
-        prompter_.message(kAppTitle,
-                          file.string() + " is still in the form of version 1.2 (no leakage). Convert the project "
-                                          "first (File, Conversion v1.2 to V2.0).",
-                          Buttons::Ok, Icon::Warning);
+        prompter_.message(kAppTitle, OldFormSurfaceText(file), Buttons::Ok, Icon::Warning);
         return false;
     }
     const ReadResult read = ReadSurfaces(state_.CurCaseDir, *table_);

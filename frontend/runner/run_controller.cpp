@@ -1,5 +1,6 @@
 #include "frontend/runner/run_controller.h"
 
+#include "frontend/model/elements.h"
 #include "frontend/model/registers.h"
 #include "frontend/model/text_helpers.h"
 
@@ -182,6 +183,10 @@ RunResult RunController::runMarked() {
                 return fail(rowEvent, kCalculationTitle, e.what());
             }
         }
+        // An element file of version 1.2 gives no zone count to go by.
+        if (zomar::SurfaceFileIsOldForm(ctx.caseDir))
+            return fail(rowEvent, kCalculationTitle,
+                        zomar::OldFormSurfaceText(platform::resolveFile(ctx.caseDir, zomar::kSurfaceFile)));
         zomar::ReadResult surfaces;
         if (caseZoneCount(ctx.caseDir, &surfaces) == 0) {
             // A file that cannot be read is no case without zones.

@@ -28,8 +28,6 @@ std::string surfaceFile() {
                               "0", "70", "20", "90", "90", "", "", "", "", "", "", "", "", "", ""};
     std::string text = "Wall1\r\n";
     for (int k = 0; k < 29; ++k) {
-        text += 'F';
-        text += std::to_string(k + 1);
         text += '\t';
         text += fields[k];
         text += "\r\n";
