@@ -146,7 +146,9 @@ TEST(CalcForm, AFailedProgramIsRedShowsItsErrorClearsTheMarksAndWritesNoFlags) {
     ASSERT_EQ(f.starter.calls().size(), 5u);
     EXPECT_EQ(f.starter.calls()[4].program, fs::path(f.state.WzomarPath) / "zrad");
     EXPECT_EQ(f.starter.calls()[4].args, std::vector<std::string>{(f.project / "case1").string() + "/"});
-    for (int c = 3; c <= 6; ++c) EXPECT_EQ(f.text(form, 0, c), "> <") << c;
+    // Columns 2 to 8 are cleared, the marks of the programs that ran too;
+    // the failed cell stays red.
+    for (int c : {2, 3, 4, 5, 6, 8}) EXPECT_EQ(f.text(form, 0, c), "") << c;
     EXPECT_EQ(f.text(form, 0, 7), " ");
     EXPECT_EQ(form.grid()->item(0, 7)->background().color(), QColor(250, 0, 0));
     EXPECT_EQ(form.grid()->currentRow(), 0);
