@@ -25,7 +25,11 @@ WindowRater libraryRater(zomar1::WindowRatingLibrary& library) {
         outcome.uValue = r.values.uValue;
         outcome.gValue = r.values.gValue;
         outcome.directTrans = r.values.directTrans;
-        if (!r.ok()) outcome.message = std::string(zomar1::statusText(r.status)) + (r.message.empty() ? "" : ": " + r.message);
+        if (!r.ok()) {
+            // The status in words, then the library's own text when it has one.
+            const std::string status = zomar1::statusText(r.status);
+            outcome.message = r.message.empty() || r.message == status ? status : status + ": " + r.message;
+        }
         return outcome;
     };
 }

@@ -181,3 +181,35 @@ TEST_F(Dialogs, TheMainWindowsGlazingItemsOpenTheEditors) {
 }
 
 }  // namespace
+
+// A rating that the library refuses says why in the library's own words
+// (file, line and item), after the status in words, each once.
+TEST_F(Dialogs, ARefusedRatingGivesTheLibrarysOwnText) {
+    std::vector<std::string> gases = platform::readLines(project() / "Gastp.INP");
+    ASSERT_FALSE(gases.empty());
+    // A hand-edited slope without a number before its exponent.
+    std::vector<std::string> fields;
+    for (std::string rest = gases[0]; !rest.empty();) {
+        const std::size_t tab = rest.find('\t');
+        fields.push_back(rest.substr(0, tab));
+        rest = tab == std::string::npos ? "" : rest.substr(tab + 1);
+    }
+    ASSERT_GE(fields.size(), 9u);
+    fields[2] = "e+5";
+    gases[0].clear();
+    for (const std::string& f : fields) gases[0] += f + "\t";
+    platform::writeLinesAtomic(project() / "Gastp.INP", gases);
+
+    zomar1::WindowRatingLibrary library(ZOMAR1_LIBRARY);
+    WindowTypesDialog dialog(context, libraryRater(library));
+    ASSERT_TRUE(dialog.load());
+    click(child<QListWidget>(dialog, "List1"), 0);
+    ASSERT_FALSE(messages().empty());
+    const std::string told = messages().back();
+    const std::string status = "The window library Wndw.Lib is missing or cannot be read";
+    EXPECT_EQ(told.rfind("Message|The window type cannot be rated: " + status + ": ", 0), 0u) << told;
+    EXPECT_EQ(told.find(status), told.rfind(status)) << "the status once: " << told;
+    EXPECT_NE(told.find("\"e+5\""), std::string::npos) << told;
+    EXPECT_NE(told.find("line"), std::string::npos) << told;
+    EXPECT_EQ(child<QLineEdit>(dialog, "UValue")->text().toStdString(), "");
+}
