@@ -355,8 +355,12 @@ bool WallsEditor::pick(int index) {
     }
     storeLayerGrid();
     changed_ = true;
-    // The twentieth layer closes the list without a save.
-    if (rows_.size() >= static_cast<size_t>(kWallLayers)) endPicking();
+    // The twentieth layer closes the list without a save; the wall is shown
+    // again, with the U-value of its twenty layers.
+    if (rows_.size() >= static_cast<size_t>(kWallLayers)) {
+        displayWallLayers(shown_);
+        endPicking();
+    }
     return true;
 }
 
