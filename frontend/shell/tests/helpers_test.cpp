@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <regex>
+#include <set>
 
 #include "frontend/shell/dialogs.h"
 #include "frontend/shell/grid.h"
@@ -310,8 +312,36 @@ TEST(Help, PagesByTopicNumberAndAMissingPageIsNamed) {
     EXPECT_NE(p.shown[1].text.find("could not be opened"), std::string::npos);
 }
 
-TEST(Help, TheFrontEndsOwnTopicsHaveAPage) {
-    for (int topic : {kHelpMainWindow, kHelpMainForm, kHelpCalculation, kHelpSettings})
+// Every help topic that a window of the front end asks for has its page in
+// the folder installed as Help_English. The topics are the named constants
+// kHelp... of the sources, and every call of help() takes one of them (or
+// the topic a caller passes on), so a new Help button cannot miss its page.
+TEST(Help, EveryTopicTheFrontEndAsksForHasItsPage) {
+    std::set<int> topics;
+    std::vector<std::string> calls;
+    const std::regex constant(R"(kHelp\w*\s*=\s*(\d+))"), call(R"(\.help\(([^()]*)\))");
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(ZOMAR_SOURCE_DIR) / "frontend")) {
+        const fs::path& file = entry.path();
+        if (file.parent_path().filename() == "tests" || (file.extension() != ".cpp" && file.extension() != ".h"))
+            continue;
+        const std::string text = shelltest::readFile(file);
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), constant); m != std::sregex_iterator(); ++m)
+            topics.insert(std::stoi((*m)[1].str()));
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), call); m != std::sregex_iterator(); ++m) {
+            const std::string argument = (*m)[1].str();
+            if (!std::regex_match(argument, std::regex(R"(kHelp\w+|topic|helpTopic)")))
+                ADD_FAILURE() << file.filename().string() << " asks for help " << argument;
+            calls.push_back(argument);
+        }
+    }
+    EXPECT_GE(calls.size(), 20u) << "the help calls were not found";
+    // The topics of the front end's windows, the pane dialog's aside (it has
+    // no Help button).
+    for (int topic : {12000, 12001, 12002, 12003, 12004, 12005, 12006, 12030, 12050, 12100, 12110, 12111, 12112,
+                      12113, 12114, 12120, 12130, 12131, 12132, 12163, 12164, 12165, 12166, 12167, 12168, 12169,
+                      12170, 12410, 12411})
+        EXPECT_TRUE(topics.count(topic)) << topic << " is asked for by no window";
+    for (int topic : topics)
         EXPECT_TRUE(fs::is_regular_file(fs::path(ZOMAR_SHELL_HELP_DIR) / (std::to_string(topic) + ".html")))
-            << topic;
+            << "no page for help topic " << topic;
 }
