@@ -279,8 +279,8 @@ void WallsEditor::deleteWall() {
                           Icon::Warning);
         return;
     }
-    if (prompter_.message("Delete wall", "Do you want to delete the wall type " + std::to_string(n) + "?",
-                          Buttons::YesNo, Icon::Warning) == Answer::Yes) {
+    if (prompter_.ask("Delete wall", "Do you want to delete the wall type " + std::to_string(n) + "?",
+                      Buttons::YesNo, Icon::Warning, Answer::No) == Answer::Yes) {
         walls_[static_cast<size_t>(n)] = Wall{};
         listWalls();
         selected_ = -1;

@@ -135,8 +135,7 @@ TEST_F(Walls, NoToTheDeleteQuestionStillSavesAndMarks) {
     writeLines("WALLS.LIB", {"1\tA", "\t1\t100"});
     registerCases({"case1"});
     ASSERT_TRUE(editor.load());
-    prompter.answers = {Answer::No};
-    editor.deleteWall();
+    editor.deleteWall();  // no answer: the question's default, No
     EXPECT_EQ(editor.entries().size(), 1u);
     EXPECT_EQ(flags("case1"), "XXXXXX");
 }

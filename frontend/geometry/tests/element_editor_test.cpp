@@ -108,8 +108,7 @@ TEST(ElementEditor, AddShowsANewElementAndNamesMustDiffer) {
     EXPECT_EQ(e.elementItems(), (std::vector<std::string>{"1  | Wall1", "2  | New", "3  | Wall2"}));
     EXPECT_EQ(e.table().ElementData[2][1], "0");  // cleared: shape, x, y, z "0"
     EXPECT_EQ(e.table().ElementData[2][4], "0");
-    // Delete asks; No keeps it.
-    c.prompter.answers = {Answer::No};
+    // Delete asks; No, its default, keeps it.
     EXPECT_FALSE(e.deleteElement());
     EXPECT_EQ(c.lastMessage(), "Do you want to delete the surface 2  | New  ?");
     c.prompter.answers = {Answer::Yes};

@@ -2,10 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <regex>
 #include <set>
 
 #include "frontend/shell/dialogs.h"
+#include "frontend/shell/editor_support.h"
+#include "frontend/shell/qt_prompter.h"
 #include "frontend/shell/grid.h"
 #include "frontend/shell/help.h"
 #include "frontend/shell/hvac_check.h"
@@ -24,6 +30,49 @@ TEST(AskSaveChanges, QuestionAloneOrAfterTheText) {
     EXPECT_EQ(p.shown[0].title, "Save");
     EXPECT_EQ(p.shown[0].text, "Do you want to save changes ?");
     EXPECT_EQ(p.shown[1].text, "The walls have changed.\r\rDo you want to save changes ?");
+}
+
+// Enter at a question whose Yes destroys something answers No: the box
+// preselects the answer that changes nothing. A plain message box keeps Qt's
+// own default.
+TEST(QtPrompter, EnterAtAQuestionGivesItsSafeAnswer) {
+    shelltest::app();
+    QtPrompter prompter;
+    auto pressEnter = [](QMessageBox::StandardButton* preselected) {
+        QTimer::singleShot(0, [preselected] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    *preselected = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(box, &enter);
+                    if (box->isVisible()) box->done(QMessageBox::Cancel);
+                }
+        });
+    };
+    QMessageBox::StandardButton preselected = QMessageBox::NoButton;
+    pressEnter(&preselected);
+    EXPECT_EQ(prompter.ask("Delete wall", "Do you want to delete the wall type 3?", Buttons::YesNo, Icon::Warning,
+                           Answer::No),
+              Answer::No);
+    EXPECT_EQ(preselected, QMessageBox::No);
+    pressEnter(&preselected);
+    EXPECT_EQ(prompter.ask("Save", "Write it?", Buttons::YesNo, Icon::Warning, Answer::Yes), Answer::Yes);
+    EXPECT_EQ(preselected, QMessageBox::Yes);
+}
+
+// Saving a file whose reading left lines out asks first, No by default.
+TEST(ConfirmDroppingSkipped, AsksWithNoAsItsDefault) {
+    ScriptedPrompter p;
+    ReadResult read;
+    EXPECT_TRUE(confirmDroppingSkipped(p, read, "Forced ventilation"));
+    EXPECT_TRUE(p.shown.empty());
+    read.outcome = ReadOutcome::Skipped;
+    read.file = "/case/FORCEVEN.INP";
+    EXPECT_FALSE(confirmDroppingSkipped(p, read, "Forced ventilation"));
+    ASSERT_EQ(p.shown.size(), 1u);
+    EXPECT_NE(p.shown[0].text.find("Save without them ?"), std::string::npos);
+    p.answers = {Answer::Yes};
+    EXPECT_TRUE(confirmDroppingSkipped(p, read, "Forced ventilation"));
 }
 
 TEST(ShowWrongValue, Message) {
