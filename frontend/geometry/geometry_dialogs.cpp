@@ -12,6 +12,7 @@
 #include "frontend/runner/prepare.h"
 #include "frontend/shell/menu_state.h"
 #include "frontend/shell/qt_center.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
 
@@ -286,6 +287,7 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(bottom);
+    shell::tabInLayoutOrder(this);
 }
 
 SurfaceForm::~SurfaceForm() {
@@ -435,6 +437,7 @@ VolumeSurfacesDialog::VolumeSurfacesDialog(const std::vector<ZoneCount>& rows, Q
     row->addStretch();
     row->addWidget(close);
     layout->addLayout(row);
+    shell::tabInLayoutOrder(this);
 }
 
 // ---- yttershape ------------------------------------------------------------------
@@ -562,6 +565,7 @@ OutdoorListDialog::OutdoorListDialog(shell::ShellContext& context, QWidget* pare
     layout->addLayout(top);
     layout->addWidget(grid_);
     layout->addLayout(buttons);
+    shell::tabInLayoutOrder(this);
 }
 
 bool OutdoorListDialog::load() {

@@ -8,6 +8,7 @@
 
 #include "frontend/glazing/gas_dialog.h"
 #include "frontend/glazing/glass_dialog.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_table.h"
 #include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
@@ -90,6 +91,7 @@ PaneDialog::PaneDialog(WindowTypesEditor& editor, PaneMode mode, QWidget* parent
     layout->addLayout(grid);
     layout->addSpacing(8);
     layout->addLayout(buttons);
+    shell::tabInLayoutOrder(this);
 }
 
 void PaneDialog::showReversed() {
@@ -217,6 +219,7 @@ WindowTypesDialog::WindowTypesDialog(shell::ShellContext& context, WindowRater r
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    shell::tabInLayoutOrder(this);
 }
 
 bool WindowTypesDialog::load() {

@@ -16,6 +16,7 @@
 
 #include "frontend/hvac/qt_hvac_dialogs.h"
 #include "frontend/shell/qt_modal.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
 
@@ -320,6 +321,7 @@ void HvacForm::build() {
         connect(grid(id), &QTableWidget::currentCellChanged, this, [this, id] {
             if (!refreshing_) editor_.userMovedCell(id);
         });
+    shell::tabInLayoutOrder(this);
 }
 
 void HvacForm::layOutGrids() {

@@ -8,6 +8,7 @@
 
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/qt_modal.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
 #include "frontend/site/genpars_dialog.h"
@@ -208,6 +209,7 @@ SiteDialog::SiteDialog(shell::ShellContext& context, QWidget* parent)
     layout->addSpacing(8);
     layout->addLayout(buttons);
     resize(880, 560);
+    shell::tabInLayoutOrder(this);
 }
 
 bool SiteDialog::load() {

@@ -10,6 +10,7 @@
 #include "frontend/runner/flags.h"
 #include "frontend/shell/tests/support.h"
 #include "platform/files.h"
+#include "frontend/shell/tests/focus_support.h"
 
 using namespace zomar;
 using namespace zomar::geometry;
@@ -297,4 +298,22 @@ TEST(SurfaceForm, KeepsItsSizeAndAClickSelectsTheText) {
     click(x, x->rect().center());
     EXPECT_TRUE(x->hasFocus());
     EXPECT_EQ(x->selectedText(), QStringLiteral("90"));
+}
+
+// The keyboard: the element list has the focus, and Tab follows the layout:
+// the list and its commands, the geometry, the main wall, the leakage, then
+// the foot row from "Surfaces" on the left to Help on the right.
+TEST(SurfaceForm, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
+    Front f;
+    using V = std::vector<std::string>;
+    SurfaceForm form(f.context);
+    ASSERT_TRUE(form.load());
+    shelltest::expectKeyboard(form, "SurfList",
+                              V{"SurfList", "Command3D1", "Command3D2", "Command3D3", "Command3D4", "Command3D5",
+                                "Shape", "QShapes", "Zenith", "Azimuth", "X", "Y", "Z", "front", "back", "A", "B",
+                                "M_Wall", "M_AbsF", "M_AbsB", "M_EmmF", "M_EmmB", "Leakage", "Command4", "Excl",
+                                "CheckSurfaces", "Command1", "Command2", "Command3"});
+    OutdoorListDialog list(f.context);
+    ASSERT_TRUE(list.load());
+    shelltest::expectKeyboard(list, "Grid1", V{"Option1_0", "Option1_1", "Option1_2", "TN", "NS", "Grid1", "Command1", "OK"});
 }

@@ -13,6 +13,7 @@
 #include "frontend/shell/err_form.h"
 #include "frontend/shell/qt_program_starter.h"
 #include "support.h"
+#include "frontend/shell/tests/focus_support.h"
 
 using namespace zomar;
 using namespace zomar::shell;
@@ -285,4 +286,21 @@ TEST(CalcForm, AnUnreadableCaseRegisterIsNamed) {
     EXPECT_FALSE(form.load());
     ASSERT_EQ(f.prompter.shown.size(), 1u);
     EXPECT_NE(f.prompter.shown[0].text.find((f.project / "CASES.LIB").string()), std::string::npos);
+}
+#include "frontend/shell/err_form.h"
+#include "frontend/shell/settings_dialog.h"
+
+// The keyboard in the calculation form, the error display and the settings:
+// the first input has the focus, and Tab follows the layout.
+TEST(CalcForm, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
+    shelltest::app();
+    FormFixture f;
+    using V = std::vector<std::string>;
+    CalcForm form(f.context);
+    ASSERT_TRUE(form.load());
+    shelltest::expectKeyboard(form, "ThermGrid", V{"ThermGrid", "Command4", "Command5", "Command1", "Command3", "Command2"});
+    ErrForm err;
+    shelltest::expectKeyboard(err, "Command1", V{"Command1"});
+    SettingsDialog settings(f.context);
+    shelltest::expectKeyboard(settings, "SysPath", V{"SysPath", "Dir2", "LocalPath", "Dir3", "Command1", "Command2", "Command3"});
 }
