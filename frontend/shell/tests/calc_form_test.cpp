@@ -155,6 +155,7 @@ TEST(CalcForm, AFailedProgramIsRedShowsItsErrorClearsTheMarksAndWritesNoFlags) {
     EXPECT_EQ(form.grid()->currentRow(), 0);
     EXPECT_EQ(form.grid()->currentColumn(), 7);
     EXPECT_EQ(f.marks(form), 0);
+    shelltest::saveScreenshot(form, "RededArev-failed");
 
     ASSERT_EQ(f.errors.size(), 1u);
     EXPECT_TRUE(f.prompter.shown.empty());  // the error is shown once, in Errform
