@@ -48,10 +48,10 @@ fs::path resolveFile(const fs::path& dir, const std::string& name) {
 
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot open " + file.string());
+    if (!in) throw std::runtime_error("Cannot open " + pathText(file));
     std::ostringstream ss;
     ss << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("Cannot read " + file.string());
+    if (in.bad()) throw std::runtime_error("Cannot read " + pathText(file));
     return ss.str();
 }
 
@@ -91,9 +91,9 @@ void atomicWrite(const fs::path& file, const std::string& bytes) {
     // The rename would replace a file that its owner made read-only: such a
     // file is refused like one in a read-only folder.
     if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
-        throw std::runtime_error("Cannot write " + file.string() + ": the file is read-only");
+        throw std::runtime_error("Cannot write " + pathText(file) + ": the file is read-only");
     int fd = ::mkstemp(name.data());
-    if (fd < 0) throw std::runtime_error("Cannot write " + file.string() + ": " + std::strerror(errno));
+    if (fd < 0) throw std::runtime_error("Cannot write " + pathText(file) + ": " + std::strerror(errno));
     fs::path tmp(name.data());
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -122,7 +122,7 @@ void atomicWrite(const fs::path& file, const std::string& bytes) {
     }
     if (!ok) {
         fs::remove(tmp, ec);
-        throw std::runtime_error("Cannot write " + file.string());
+        throw std::runtime_error("Cannot write " + pathText(file));
     }
 }
 
@@ -164,5 +164,41 @@ std::string utf8ToLatin1(const std::string& utf8) {
     }
     return out;
 }
+
+std::string systemTextToLatin1(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const auto continuation = [&](std::size_t k) { return k < bytes.size() && (byte(k) & 0xC0) == 0x80; };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char c = byte(i);
+        // The length of a well-formed sequence starting here, 0 when none.
+        std::size_t len = 0;
+        char32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF && continuation(i + 1)) {
+            len = 2;
+            cp = ((c & 0x1Fu) << 6) | (byte(i + 1) & 0x3Fu);
+        } else if (c >= 0xE0 && c <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
+            len = 3;
+            cp = ((c & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) len = 0;  // overlong or a surrogate
+        } else if (c >= 0xF0 && c <= 0xF4 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
+            len = 4;
+            cp = ((c & 0x07u) << 18) | ((byte(i + 1) & 0x3Fu) << 12) | ((byte(i + 2) & 0x3Fu) << 6) |
+                 (byte(i + 3) & 0x3Fu);
+            if (cp < 0x10000 || cp > 0x10FFFF) len = 0;
+        }
+        if (c < 0x80 || len == 0) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        out += cp <= 0xFF ? static_cast<char>(cp) : '?';
+        i += len;
+    }
+    return out;
+}
+
+std::string pathText(const fs::path& path) { return systemTextToLatin1(path.string()); }
 
 }  // namespace platform

@@ -49,4 +49,16 @@ std::string latin1ToUtf8(const std::string& latin1);
 // Characters outside Latin-1 become '?'.
 std::string utf8ToLatin1(const std::string& utf8);
 
+// Text in the system's encoding (a file name, a command-line argument) as
+// Latin-1 text, the encoding of every message and file of the system: each
+// well-formed UTF-8 sequence becomes its character, one beyond Latin-1
+// becomes '?', and a byte outside a well-formed sequence (a name made with
+// Latin-1 bytes) stands for itself.
+std::string systemTextToLatin1(const std::string& bytes);
+
+// PATH as the text of a message: systemTextToLatin1 of its bytes. For
+// display only; a path is never formed from such a text. Every message that
+// names a file or folder names it through this.
+std::string pathText(const fs::path& path);
+
 }  // namespace platform

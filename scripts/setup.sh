@@ -9,6 +9,9 @@ dpkg -s libgtest-dev >/dev/null 2>&1 || need+=(libgtest-dev)
 dpkg -s qt6-base-dev >/dev/null 2>&1 || need+=(qt6-base-dev)
 dpkg -s libgl-dev >/dev/null 2>&1 || need+=(libgl-dev)
 dpkg -s fonts-dejavu-core >/dev/null 2>&1 || need+=(fonts-dejavu-core)
+# The locale sources from which the tests compile de_DE.UTF-8 with localedef
+# when it is not installed: numbers are tested under a decimal comma.
+dpkg -s locales >/dev/null 2>&1 || need+=(locales)
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   SUDO=""

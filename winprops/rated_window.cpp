@@ -355,7 +355,16 @@ double RatedWindow::gapConductance(int gap, int J, double& through) const {
     return (hc + hr) * kSiToWindow * height_ * width_;
 }
 
-double RatedWindow::temp(double hout, double hin, double hcin, double houtTout, double hinTin, double hcinTin) {
+// The share of a film's radiation that passes the shading layer to the layer
+// beyond it: through / (face + through) of the exchange factors, 0 when the
+// layer neither emits nor passes long-wave radiation on that side.
+double RatedWindow::throughShare(double face) const {
+    const double sum = face + exchange_[2];
+    return sum > 0.0 ? exchange_[2] / sum : 0.0;
+}
+
+double RatedWindow::temp(double hout, double hin, double hcout, double hcin, double houtTout, double hinTin,
+                         double hcoutTout, double hcinTin) {
     const int P = panes_;
     const int S = shaded() ? position_ : 0;
     const int N = layers();
@@ -385,10 +394,24 @@ double RatedWindow::temp(double hout, double hin, double hcin, double houtTout, 
         A(J, J) += h;
         A(J - 1, J) = A(J, J - 1) = -h;
     }
+    double outer1 = houtTout;
+    if (S == 1) {
+        // The outdoor air reaches the pane behind an outside shading layer
+        // through it, as the room does behind an inside one: the film's
+        // radiation through the layer and the convection between open slats
+        // are the pane's.
+        const double F = throughShare(exchange_[0]);
+        const double Xo = (hout - hcout) * F + (kind_ == 1 ? slatCosine() * hcout : 0.0);
+        A(0, 0) -= Xo;
+        A(1, 1) += Xo;
+        const double toBehind = (houtTout - hcoutTout) * F + (kind_ == 1 ? slatCosine() * hcoutTout : 0.0);
+        b[1] += toBehind;
+        outer1 = houtTout - toBehind;
+    }
     double innerN = hinTin;
     if (S >= 1 && S == N) {
         // The room reaches the layer behind an inside shading layer through it.
-        const double F = exchange_[2] / (exchange_[1] + exchange_[2]);
+        const double F = throughShare(exchange_[1]);
         X = (hin - hcin) * F + (kind_ == 1 ? slatCosine() * hcin : 0.0);
         A(N - 2, N - 2) += X;
         A(N - 1, N - 1) += hin - X;
@@ -404,7 +427,7 @@ double RatedWindow::temp(double hout, double hin, double hcin, double houtTout, 
         A(S, S) += through;
     }
     for (int l = 0; l < N; ++l) b[static_cast<std::size_t>(l)] += solar_[static_cast<std::size_t>(l)];
-    b[0] += houtTout;
+    b[0] += outer1;
     b[static_cast<std::size_t>(N - 1)] += innerN;
     std::vector<int> pivots;
     if (!zc::luDecompose(A, pivots, 1e-8)) fail("the heat balance of the rated window is singular");

@@ -67,11 +67,15 @@ public:
     void hour2(double outside, double inside);
     void hour3(double heat);
     // XQVWDW_TEMP: one solution of the layer temperatures. HOUT, HIN the
-    // film coefficients, HCIN the indoor convective part, and the products
-    // of each with its air temperature. Returns the room coupling X of the
-    // layer behind an inside shading layer (0 without one). Throws
-    // zc::FatalError when the system is singular or not finite.
-    double temp(double hout, double hin, double hcin, double houtTout, double hinTin, double hcinTin);
+    // film coefficients, HCOUT, HCIN their convective parts, and the
+    // products of each with its air temperature. A shading layer outside or
+    // inside passes part of its film to the pane next to it: the radiation
+    // through it and, for a blind, cos(slat angle) of the convection.
+    // Returns the room coupling X of the pane in front of an inside shading
+    // layer (0 without one). Throws zc::FatalError when the system is
+    // singular or not finite.
+    double temp(double hout, double hin, double hcout, double hcin, double houtTout, double hinTin, double hcoutTout,
+                double hcinTin);
 
     const std::array<double, zc::window::kMaxLayers>& temps() const { return temp_; }
     const std::array<double, 3>& exchange() const { return exchange_; }  // front, back, through
@@ -83,6 +87,7 @@ private:
     void EFFEPS();
     void BLIND_COMBI();
     double slatCosine() const;
+    double throughShare(double face) const;
     double gapConductance(int gap, int j, double& through) const;
 
     const zc::window::WinLib& lib_;

@@ -71,7 +71,7 @@ double roomHeatFlow(RatedWindow& w, const Conditions& c, double direct, double e
     w.hour2(0.0, 0.0);
     w.hour3(0.0);
     const int n = w.layers();
-    const double hcin = c.hcIn * kConductance;
+    const double hcout = c.hcOut * kConductance, hcin = c.hcIn * kConductance;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         const auto& t = w.temps();
         const double before = t[static_cast<std::size_t>(n - 1)];
@@ -79,7 +79,7 @@ double roomHeatFlow(RatedWindow& w, const Conditions& c, double direct, double e
         const double hin = film(t[static_cast<std::size_t>(n - 1)], c.tIn, emitIn, c.hcIn);
         if (!std::isfinite(hout) || !std::isfinite(hin))
             throw RatingError(RatingStatus::NotFinite, "the film coefficients are not finite numbers");
-        const double X = w.temp(hout, hin, hcin, hout * c.tOut, hin * c.tIn, hcin * c.tIn);
+        const double X = w.temp(hout, hin, hcout, hcin, hout * c.tOut, hin * c.tIn, hcout * c.tOut, hcin * c.tIn);
         if (std::abs(t[static_cast<std::size_t>(n - 1)] - before) <= kTolerance) {
             const double behind = n >= 2 ? t[static_cast<std::size_t>(n - 2)] : 0.0;
             return X * (c.tIn - behind) + (hin - X) * (c.tIn - t[static_cast<std::size_t>(n - 1)]);

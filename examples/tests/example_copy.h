@@ -53,6 +53,12 @@ inline void prepareCase(const fs::path& project, const fs::path& caseDir) {
     zomar::runner::resetRunStatus(caseDir);
 }
 
+// Writes the DAT1.DAT of the case CASEDIR of PROJECT as the 3-D view does
+// before it starts the viewer.
+inline void writeViewGeometry(const fs::path& project, const fs::path& caseDir) {
+    zomar::runner::writeGeometryForView({project, caseDir, "Two-zone house", "2"});
+}
+
 // Runs one chain program on CASEDIR exactly as the calculation form starts
 // it (the folder with its closing "/" as the argument and the working
 // directory) and returns the status it left.

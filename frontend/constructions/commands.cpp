@@ -3,7 +3,7 @@
 #include "frontend/constructions/curtains_dialog.h"
 #include "frontend/constructions/opaque_dialog.h"
 #include "frontend/constructions/walls_dialog.h"
-#include "frontend/shell/qt_modal.h"
+#include "platform/qt/qt_modal.h"
 
 namespace zomar::constructions {
 

@@ -16,8 +16,8 @@
 
 #include "frontend/constructions/curtains_editor.h"
 #include "frontend/shell/qt_form_dialog.h"
-#include "frontend/shell/qt_modal.h"
 #include "frontend/shell/shell_context.h"
+#include "platform/qt/qt_modal.h"
 
 namespace zomar::constructions {
 

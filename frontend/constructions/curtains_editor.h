@@ -21,9 +21,9 @@
 #include "frontend/constructions/numbered_rows.h"
 #include "frontend/model/app_state.h"
 #include "frontend/model/case_inputs.h"
-#include "frontend/model/prompt.h"
 #include "frontend/model/read_outcome.h"
 #include "frontend/shell/editor_form.h"
+#include "platform/prompt.h"
 
 namespace zomar::constructions {
 

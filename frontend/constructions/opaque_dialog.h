@@ -11,8 +11,8 @@
 
 #include "frontend/constructions/opaque_editor.h"
 #include "frontend/shell/qt_form_dialog.h"
-#include "frontend/shell/qt_modal.h"
 #include "frontend/shell/shell_context.h"
+#include "platform/qt/qt_modal.h"
 
 namespace zomar::constructions {
 

@@ -8,8 +8,8 @@
 #include "frontend/constructions/opaque_dialog.h"
 #include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_table.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::constructions {
 

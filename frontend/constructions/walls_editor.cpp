@@ -1,7 +1,6 @@
 #include "frontend/constructions/walls_editor.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "frontend/model/element_use.h"
 #include "frontend/model/elements.h"
@@ -9,6 +8,7 @@
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
+#include "platform/number_text.h"
 
 namespace zomar::constructions {
 
@@ -43,9 +43,7 @@ std::string wallUValueText(const std::vector<LayerRow>& rows, bool comma) {
         r += static_cast<float>(LeadingNumber(TrimBlanks(row[1]))) / (1000.0f * lambda);
     }
     if (!(r > 0.0f)) return "None";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(1.0f / r));
-    std::string u = text;
+    std::string u = platform::fixedText(static_cast<double>(1.0f / r), 3);
     if (comma) std::replace(u.begin(), u.end(), '.', ',');
     return u;
 }

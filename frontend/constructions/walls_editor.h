@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "frontend/model/read_outcome.h"
+#include "platform/prompt.h"
 
 namespace zomar::constructions {
 

@@ -24,7 +24,14 @@ int whole(const std::string& field) { return static_cast<int>(std::floor(Leading
 
 }  // namespace
 
+bool CaseIsOpen(const AppState& state, Prompter& prompter) {
+    if (!state.CurCaseDir.empty()) return true;
+    prompter.message(kViewTitle, kNoCaseMessage, Buttons::Ok, Icon::Warning);
+    return false;
+}
+
 bool ShowBuildingIn3D(const AppState& state, Prompter& prompter, platform::ProgramStarter& starter) {
+    if (!CaseIsOpen(state, prompter)) return false;
     const fs::path caseDir = state.CurCaseDir;
     try {
         runner::writeGeometryForView({state.CurProjectDir, caseDir, state.CurCaseText, state.AccuracyLevel});
@@ -41,7 +48,7 @@ bool ShowBuildingIn3D(const AppState& state, Prompter& prompter, platform::Progr
     }
     if (outcome.exitCode != 0) {
         prompter.message(kViewTitle,
-                         "The 3-D viewer " + viewer.string() + " " + runner::caseArgument(caseDir) +
+                         "The 3-D viewer " + platform::pathText(viewer) + " " + platform::pathText(runner::caseArgument(caseDir)) +
                              " ended with the exit status " + std::to_string(outcome.exitCode),
                          Buttons::Ok, Icon::Warning);
         return false;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "platform/process.h"
+#include "platform/prompt.h"
 
 namespace zomar::geometry {
 
@@ -18,8 +18,15 @@ namespace fs = std::filesystem;
 
 inline constexpr const char* kViewTitle = "View of building";
 inline constexpr const char* kViewerProgram = "vistor";
+inline constexpr const char* kNoCaseMessage = "No Case has been opened";
 
-// The 3-D view: writes DAT1.DAT of the current case, then starts
+// True when a case is current; otherwise tells kNoCaseMessage. Both views
+// need one: without it DAT1.DAT would go into the front end's working
+// folder and the viewer would be started on "/".
+bool CaseIsOpen(const AppState& state, Prompter& prompter);
+
+// The 3-D view (refused without a current case): writes DAT1.DAT of the
+// current case, then starts
 // WZOMAR/vistor with the case folder (ending in "/") as its argument and
 // working folder, and waits until it ends. A geometry that cannot be written,
 // a viewer that cannot start, crashes or ends with a status other than 0 is

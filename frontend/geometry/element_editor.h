@@ -24,7 +24,7 @@
 
 #include "frontend/model/app_state.h"
 #include "frontend/model/elements.h"
-#include "frontend/model/prompt.h"
+#include "platform/prompt.h"
 
 namespace zomar::geometry {
 

@@ -11,10 +11,10 @@
 #include "frontend/model/text_helpers.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/shell/menu_state.h"
-#include "frontend/shell/qt_center.h"
 #include "frontend/shell/qt_tab_order.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
+#include "platform/qt/qt_center.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::geometry {
 
@@ -570,6 +570,7 @@ OutdoorListDialog::OutdoorListDialog(shell::ShellContext& context, QWidget* pare
 
 bool OutdoorListDialog::load() {
     const AppState& s = context_.state;
+    if (!CaseIsOpen(s, context_.prompter)) return false;
     try {
         runner::writeGeometryForView({s.CurProjectDir, s.CurCaseDir, s.CurCaseText, s.AccuracyLevel});
     } catch (const std::exception& e) {

@@ -3,7 +3,7 @@
 #include "frontend/glazing/gas_dialog.h"
 #include "frontend/glazing/glass_dialog.h"
 #include "frontend/glazing/window_types_dialog.h"
-#include "frontend/shell/qt_modal.h"
+#include "platform/qt/qt_modal.h"
 #include "winprops/client/window_rating_client.h"
 
 namespace zomar::glazing {

@@ -8,8 +8,8 @@
 #include "frontend/glazing/type_names.h"
 #include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_table.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::glazing {
 

@@ -19,9 +19,9 @@
 #include "frontend/glazing/row_mode.h"
 #include "frontend/model/app_state.h"
 #include "frontend/model/libraries.h"
-#include "frontend/model/prompt.h"
 #include "frontend/model/read_outcome.h"
 #include "frontend/shell/editor_form.h"
+#include "platform/prompt.h"
 
 namespace zomar::glazing {
 

@@ -10,8 +10,8 @@
 #include "frontend/glazing/glass_dialog.h"
 #include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_table.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
+#include "platform/qt/qt_text.h"
 #include "winprops/client/window_rating_client.h"
 
 namespace zomar::glazing {

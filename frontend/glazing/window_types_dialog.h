@@ -13,8 +13,8 @@
 #include <QTableWidget>
 
 #include "frontend/glazing/window_types_editor.h"
-#include "frontend/shell/qt_modal.h"
 #include "frontend/shell/shell_context.h"
+#include "platform/qt/qt_modal.h"
 
 namespace zomar1 {
 class WindowRatingLibrary;

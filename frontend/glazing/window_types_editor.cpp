@@ -1,7 +1,6 @@
 #include "frontend/glazing/window_types_editor.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "frontend/glazing/type_names.h"
 #include "frontend/model/element_use.h"
@@ -10,6 +9,7 @@
 #include "frontend/runner/window_library.h"
 #include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
+#include "platform/number_text.h"
 
 namespace zomar::glazing {
 
@@ -21,9 +21,7 @@ constexpr int kWindowNameLength = 30;
 int paneCount(const std::string& field) { return std::clamp(LeadingInteger(TrimBlanks(field)), 0, kMaxPanes); }
 
 std::string decimals(double value, int places, bool comma) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", places, value);
-    std::string s = text;
+    std::string s = platform::fixedText(value, places);
     if (comma) std::replace(s.begin(), s.end(), '.', ',');
     return s;
 }

@@ -20,8 +20,8 @@
 #include "frontend/hvac/grid_keys.h"
 #include "frontend/model/app_state.h"
 #include "frontend/model/schedule_model.h"
-#include "frontend/model/prompt.h"
 #include "frontend/shell/grid.h"
+#include "platform/prompt.h"
 
 namespace zomar::hvac {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frontend/hvac/hvac_editor.h"
-#include "frontend/model/prompt.h"
+#include "platform/prompt.h"
 
 namespace zomar::hvac {
 

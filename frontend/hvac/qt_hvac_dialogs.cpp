@@ -9,10 +9,10 @@
 
 #include "frontend/hvac/schedule_dialogs.h"
 #include "frontend/model/text_helpers.h"
-#include "frontend/shell/qt_modal.h"
 #include "frontend/shell/qt_tab_order.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
+#include "platform/qt/qt_modal.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::hvac {
 

@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 
 #include "frontend/hvac/qt_hvac_dialogs.h"
-#include "frontend/shell/qt_modal.h"
 #include "frontend/shell/qt_tab_order.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
+#include "platform/qt/qt_modal.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::hvac {
 

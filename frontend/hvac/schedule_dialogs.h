@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "frontend/model/prompt.h"
+#include "platform/prompt.h"
 
 namespace zomar::hvac {
 

@@ -3,6 +3,7 @@
 #include "frontend/model/elements.h"
 #include "frontend/model/registers.h"
 #include "frontend/model/text_helpers.h"
+#include "platform/files.h"
 
 #include <memory>
 
@@ -20,7 +21,7 @@ ElementUse FindElementUse(const fs::path& projectDir, std::initializer_list<int>
     ElementUse use;
     const CaseRegister reg = ReadCaseRegisterFile(projectDir);
     if (reg.outcome == ReadOutcome::Unreadable) {
-        use.unreadable = reg.file.string();
+        use.unreadable = platform::pathText(reg.file);
         return use;
     }
     auto table = std::make_unique<ElementTable>();
@@ -29,7 +30,7 @@ ElementUse FindElementUse(const fs::path& projectDir, std::initializer_list<int>
         if (!caseDir) continue;
         const ReadResult read = ReadSurfaces(*caseDir, *table);
         if (read.outcome == ReadOutcome::Unreadable) {
-            use.unreadable = read.file.string();
+            use.unreadable = platform::pathText(read.file);
             return use;
         }
         for (int i = 1; i <= table->ElementCount; ++i)

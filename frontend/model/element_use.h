@@ -16,8 +16,9 @@ struct ElementUse {
     bool used = false;       // an element names the item
     std::string caseName;    // where: the case and the element's name
     std::string element;
-    // A register or SURFACE.INP that is there but cannot be read: whether
-    // the item is used is then unknown, and the caller must not delete it.
+    // A register or SURFACE.INP that is there but cannot be read (named as
+    // message text): whether the item is used is then unknown, and the
+    // caller must not delete it.
     std::string unreadable;
     bool known() const { return unreadable.empty(); }
 };

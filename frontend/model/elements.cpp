@@ -110,7 +110,7 @@ bool SurfaceFileIsOldForm(const fs::path& caseDir) {
 }
 
 std::string OldFormSurfaceText(const fs::path& file) {
-    return file.string() +
+    return platform::pathText(file) +
            " is still in the form of version 1.2 (no leakage). Convert the project first (File, Conversion v1.2 "
            "to V2.0).";
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files.h"
+
 namespace zomar {
 
 enum class ReadOutcome {
@@ -32,9 +34,9 @@ struct ReadResult {
 // What the user is told of a failed read: "Cannot read FILE" or
 // "FILE, line N: PROBLEM"; "" when nothing failed.
 inline std::string ReadProblemText(const ReadResult& r) {
-    if (r.outcome == ReadOutcome::Unreadable) return "Cannot read " + r.file.string();
+    if (r.outcome == ReadOutcome::Unreadable) return "Cannot read " + platform::pathText(r.file);
     if (r.outcome != ReadOutcome::Skipped) return "";
-    std::string text = r.file.string();
+    std::string text = platform::pathText(r.file);
     if (r.line > 0) text += ", line " + std::to_string(r.line);
     return text + ": " + r.problem;
 }

@@ -4,9 +4,9 @@
 #include <functional>
 #include <system_error>
 
-#include "frontend/model/prompt.h"
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
+#include "platform/prompt.h"
 
 namespace zomar {
 
@@ -51,6 +51,26 @@ bool replaceRegister(const fs::path& dir, const fs::path& registerPath, const ch
     return true;
 }
 
+// The lines of a register as read: Missing when there is none, Unreadable
+// when it is there but cannot be read (no permission, a folder in its
+// place). A register that cannot be read is never taken for an empty one:
+// writing it anew would lose every line it holds.
+struct RegisterLines {
+    ReadOutcome outcome = ReadOutcome::Missing;
+    fs::path file;
+    std::vector<std::string> lines;
+};
+RegisterLines readRegisterLines(const fs::path& dir, const char* registerName) {
+    RegisterLines reg;
+    ReadResult read;
+    auto file = OpenForReading(platform::resolveFile(dir, registerName), read);
+    reg.outcome = read.outcome;
+    reg.file = read.file;
+    if (file)
+        while (!file->atEnd()) reg.lines.push_back(file->nextLine());
+    return reg;
+}
+
 enum class Rewrite { Missing, Done, Failed };
 
 // The register rewrite shared by removal and renaming: each trimmed line is
@@ -58,35 +78,27 @@ enum class Rewrite { Missing, Done, Failed };
 Rewrite rewriteRegister(const fs::path& dir, const char* registerName, const char* tempName,
                         const std::function<std::optional<std::string>(const std::string&)>& edit) {
     if (dir.empty()) return Rewrite::Missing;
-    fs::path registerPath = platform::resolveFile(dir, registerName);
-    if (!FileExists(registerPath)) return Rewrite::Missing;
-    std::vector<std::string> lines;
-    try {
-        lines = platform::readLines(registerPath);
-    } catch (const std::exception&) {
-        return Rewrite::Failed;
-    }
+    const RegisterLines reg = readRegisterLines(dir, registerName);
+    if (reg.outcome == ReadOutcome::Missing) return Rewrite::Missing;
+    if (reg.outcome != ReadOutcome::Read) return Rewrite::Failed;
     std::vector<std::string> kept;
-    for (const auto& raw : lines)
+    for (const auto& raw : reg.lines)
         if (auto line = edit(TrimBlanks(raw))) kept.push_back(*line);
-    return replaceRegister(dir, registerPath, tempName, kept) ? Rewrite::Done : Rewrite::Failed;
+    return replaceRegister(dir, reg.file, tempName, kept) ? Rewrite::Done : Rewrite::Failed;
 }
 
 // Appends LINE to the register (created when absent) through the same copy.
 bool appendToRegister(const fs::path& dir, const char* registerName, const char* tempName,
                       const std::string& line) {
     if (dir.empty()) return false;
-    fs::path registerPath = platform::resolveFile(dir, registerName);
-    std::vector<std::string> lines;
-    if (FileExists(registerPath)) {
-        try {
-            lines = platform::readLines(registerPath);
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    lines.push_back(line);
-    return replaceRegister(dir, registerPath, tempName, lines);
+    RegisterLines reg = readRegisterLines(dir, registerName);
+    if (reg.outcome != ReadOutcome::Read && reg.outcome != ReadOutcome::Missing) return false;
+    reg.lines.push_back(line);
+    return replaceRegister(dir, reg.file, tempName, reg.lines);
+}
+
+bool registerUnreadable(const fs::path& dir, const char* registerName) {
+    return !dir.empty() && readRegisterLines(dir, registerName).outcome == ReadOutcome::Unreadable;
 }
 
 fs::path withoutTrailingSeparator(std::string dir) {
@@ -156,10 +168,13 @@ Rewrite dropCaseLine(const AppState& state, const std::string& key) {
 }
 
 // The tree deletion shared by every delete path: ROOT/DIR checked, found
-// without regard to letter case, removed and verified.
-DeleteResult deleteChildTree(const std::string& root, const std::string& dir) {
+// without regard to letter case, removed and verified. Nothing is removed
+// while the register of ROOT (REGISTERNAME) cannot be read: its line could
+// not be dropped after.
+DeleteResult deleteChildTree(const std::string& root, const std::string& dir, const char* registerName) {
     if (root.empty() || !IsDirectChild(root, withoutTrailingSeparator(dir)))
         return DeleteResult::Refused;
+    if (registerUnreadable(root, registerName)) return DeleteResult::RegisterUnreadable;
     fs::path target = resolveEntry(withoutTrailingSeparator(dir));
     if (!isDirectoryEntry(target)) return DeleteResult::NoDirectory;
     return DeleteDirTree(target) ? DeleteResult::Deleted : DeleteResult::Failed;
@@ -174,17 +189,29 @@ DeleteResult afterRegister(DeleteResult tree, Rewrite rewrite) {
 
 // ---- reading the registers ---------------------------------------------------
 
-std::vector<ProjectRecord> ReadProjectRegister(const fs::path& localPath) {
-    std::vector<ProjectRecord> records;
-    auto file = TextFile::open(platform::resolveFile(localPath, kProjectsRegister));
-    if (!file) return records;
-    while (!file->atEnd()) {
-        std::string line = ReadTrimmedLine(*file);
-        if (line.empty()) continue;
-        records.push_back({projectKey(line), TrimBlanks(StrAfter(line, kTabText)), line});
+ProjectRegister ReadProjectRegisterFile(const fs::path& localPath) {
+    ProjectRegister reg;
+    if (localPath.empty()) return reg;
+    const RegisterLines read = readRegisterLines(localPath, kProjectsRegister);
+    reg.outcome = read.outcome;
+    reg.file = read.file;
+    for (const std::string& raw : read.lines) {
+        const std::string line = TrimBlanks(raw);
+        if (!line.empty()) reg.records.push_back({projectKey(line), TrimBlanks(StrAfter(line, kTabText)), line});
     }
-    return records;
+    return reg;
 }
+
+std::vector<ProjectRecord> ReadProjectRegister(const fs::path& localPath) {
+    return ReadProjectRegisterFile(localPath).records;
+}
+
+std::string UnreadableRegisterText(const fs::path& file, bool isProjectRegister) {
+    return std::string("Cannot read the ") + (isProjectRegister ? "project" : "case") + " register " +
+           platform::pathText(file);
+}
+
+std::string FolderName(const std::string& name) { return platform::latin1ToUtf8(ToLowerText(TrimBlanks(name))); }
 
 CaseRecord ParseCaseLine(const std::string& raw) {
     const std::string line = TrimBlanks(raw);
@@ -195,13 +222,11 @@ CaseRecord ParseCaseLine(const std::string& raw) {
 CaseRegister ReadCaseRegisterFile(const fs::path& projectDir) {
     CaseRegister reg;
     if (projectDir.empty()) return reg;
-    ReadResult read;
-    auto file = OpenForReading(platform::resolveFile(projectDir, kCasesRegister), read);
+    const RegisterLines read = readRegisterLines(projectDir, kCasesRegister);
     reg.outcome = read.outcome;
     reg.file = read.file;
-    if (!file) return reg;
-    while (!file->atEnd()) {
-        std::string line = ReadTrimmedLine(*file);
+    for (const std::string& raw : read.lines) {
+        const std::string line = TrimBlanks(raw);
         if (!line.empty()) reg.records.push_back(ParseCaseLine(line));
     }
     return reg;
@@ -221,8 +246,12 @@ std::optional<fs::path> ProjectDirectory(const fs::path& localPath, const Projec
 std::optional<fs::path> CaseDirectory(const fs::path& projectDir, const std::string& name) {
     std::string n = TrimBlanks(name);
     if (projectDir.empty() || !IsSafeEntryName(n)) return std::nullopt;
-    if (auto found = platform::findFile(projectDir, n)) return *found;
-    return projectDir / ToLowerText(n);
+    const std::string folder = FolderName(n);
+    if (auto found = platform::findFile(projectDir, folder)) return *found;
+    // A folder made with the name's Latin-1 bytes, before folders were UTF-8.
+    if (folder != n)
+        if (auto found = platform::findFile(projectDir, n)) return *found;
+    return projectDir / folder;
 }
 
 // ---- adding --------------------------------------------------------------------
@@ -230,7 +259,7 @@ std::optional<fs::path> CaseDirectory(const fs::path& projectDir, const std::str
 bool AppendProjectRecord(const fs::path& localPath, const std::string& name) {
     const std::string lower = ToLowerText(TrimBlanks(name));
     if (!IsSafeEntryName(lower)) return false;
-    return appendToRegister(localPath, kProjectsRegister, kProjectsTemp, lower + kTabText + lower);
+    return appendToRegister(localPath, kProjectsRegister, kProjectsTemp, lower + kTabText + FolderName(lower));
 }
 
 bool AppendCaseRecord(const fs::path& projectDir, const std::string& name, const std::string& headline) {
@@ -247,11 +276,13 @@ bool AddNewProject(AppState& state, const std::string& name, const std::string& 
         if (state.LocalPath.empty()) return false;
         dir = fs::path(state.LocalPath) / lower;
     }
-    // A directory that exists in another letter case is the project's own.
-    if (auto found = platform::findFile(dir.parent_path(), ToLowerText(dir.filename().string())))
+    // The last part names the project's folder; one that exists in another
+    // letter case is the project's own.
+    const std::string folder = FolderName(platform::pathText(dir.filename()));
+    if (auto found = platform::findFile(dir.parent_path(), folder))
         dir = *found;
     else
-        dir = dir.parent_path() / ToLowerText(dir.filename().string());
+        dir = dir.parent_path() / folder;
 
     bool ok = AppendProjectRecord(state.LocalPath, lower);
     std::error_code ec;
@@ -329,10 +360,14 @@ bool DeleteDirectory(const fs::path& dir) { return DeleteDirTree(dir); }
 DeleteResult DeleteProjectOrCase(AppState& state, Prompter& prompter, const std::string& dir,
                                  const std::string& name, bool isProject) {
     std::string key = TrimBlanks(name);
-    DeleteResult tree = key.empty() ? DeleteResult::Refused
-                                    : deleteChildTree(isProject ? state.LocalPath
-                                                                : state.CurProjectDir,
-                                                      dir);
+    const std::string& root = isProject ? state.LocalPath : state.CurProjectDir;
+    const char* registerName = isProject ? kProjectsRegister : kCasesRegister;
+    DeleteResult tree = key.empty() ? DeleteResult::Refused : deleteChildTree(root, dir, registerName);
+    if (tree == DeleteResult::RegisterUnreadable) {
+        prompter.message(kAppTitle, UnreadableRegisterText(platform::resolveFile(root, registerName), isProject),
+                         Buttons::Ok, Icon::Warning);
+        return tree;
+    }
     if (tree != DeleteResult::Deleted) {
         showDeleteFailure(prompter);
         return tree;
@@ -346,8 +381,9 @@ DeleteResult DeleteProjectOrCase(AppState& state, Prompter& prompter, const std:
 DeleteResult DeleteProject(AppState& state, const std::string& name, const std::string& dir) {
     std::string key = TrimBlanks(name);
     if (key.empty()) return DeleteResult::Refused;
-    DeleteResult tree = deleteChildTree(state.LocalPath, dir);
-    if (tree == DeleteResult::Refused || tree == DeleteResult::Failed) return tree;
+    DeleteResult tree = deleteChildTree(state.LocalPath, dir, kProjectsRegister);
+    if (tree == DeleteResult::Refused || tree == DeleteResult::Failed || tree == DeleteResult::RegisterUnreadable)
+        return tree;
     return afterRegister(tree, dropProjectLine(state, key));
 }
 
@@ -355,8 +391,9 @@ DeleteResult DeleteCase(AppState& state, const std::string& name) {
     std::string key = TrimBlanks(name);
     auto dir = CaseDirectory(state.CurProjectDir, key);
     if (!dir) return DeleteResult::Refused;
-    DeleteResult tree = deleteChildTree(state.CurProjectDir, dir->string());
-    if (tree == DeleteResult::Refused || tree == DeleteResult::Failed) return tree;
+    DeleteResult tree = deleteChildTree(state.CurProjectDir, dir->string(), kCasesRegister);
+    if (tree == DeleteResult::Refused || tree == DeleteResult::Failed || tree == DeleteResult::RegisterUnreadable)
+        return tree;
     return afterRegister(tree, dropCaseLine(state, key));
 }
 
@@ -366,7 +403,7 @@ bool RenameCaseRecord(AppState& state, const std::string& oldName, const std::st
                       const std::string& oldHeadline, const std::string& newHeadline,
                       bool keepDir) {
     const fs::path projectDir = state.CurProjectDir;
-    if (projectDir.empty() || !FileExists(platform::resolveFile(projectDir, kCasesRegister)))
+    if (projectDir.empty() || readRegisterLines(projectDir, kCasesRegister).outcome != ReadOutcome::Read)
         return false;
     const std::string oldKey = TrimBlanks(oldName);
     const std::string newKey = ToLowerText(TrimBlanks(newName));
@@ -380,12 +417,12 @@ bool RenameCaseRecord(AppState& state, const std::string& oldName, const std::st
         auto src = CaseDirectory(projectDir, oldKey);
         if (!src || !isDirectoryEntry(*src)) return false;
         from = *src;
-        to = projectDir / newKey;
+        to = projectDir / FolderName(newKey);
         if (from.filename() != to.filename()) {
             std::error_code ec;
             // Another case's directory under the new name, in any letter case.
-            auto clash = platform::findFile(projectDir, newKey);
-            if (clash && !fs::equivalent(from, *clash, ec)) return false;
+            auto clash = CaseDirectory(projectDir, newKey);
+            if (clash && entryExists(*clash) && !fs::equivalent(from, *clash, ec)) return false;
             fs::rename(from, to, ec);
             if (ec) return false;
             moved = true;

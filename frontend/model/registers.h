@@ -66,10 +66,30 @@ struct CaseRegister {
 };
 CaseRegister ReadCaseRegisterFile(const fs::path& projectDir);
 
+// The project register of the projects root as read, in the same way.
+struct ProjectRegister {
+    ReadOutcome outcome = ReadOutcome::Missing;
+    fs::path file;
+    std::vector<ProjectRecord> records;
+};
+ProjectRegister ReadProjectRegisterFile(const fs::path& localPath);
+
 // The records in file order; none when the register is missing (or cannot
-// be read: ReadCaseRegisterFile tells that apart).
+// be read: the ...File readers tell that apart, and every action that would
+// write a register stops on an unreadable one).
 std::vector<ProjectRecord> ReadProjectRegister(const fs::path& localPath);
 std::vector<CaseRecord> ReadCaseRegister(const fs::path& projectDir);
+
+// What the user is told of a register that is there but cannot be read:
+// "Cannot read the project register FILE" (or "the case register").
+std::string UnreadableRegisterText(const fs::path& file, bool isProjectRegister);
+
+// The folder of a project or case NAME (Latin-1 text, as the registers and
+// the application state hold names): the name in lower case, in the file
+// system's encoding (UTF-8), so that every other program shows the folder
+// as the name reads. PROJECTS.LIB keeps this folder as its field 2, byte
+// for byte.
+std::string FolderName(const std::string& name);
 
 // The directory of a project record: the projects root and field 2, the
 // entry being found without regard to letter case. Nothing when field 2 is
@@ -77,23 +97,25 @@ std::vector<CaseRecord> ReadCaseRegister(const fs::path& projectDir);
 std::optional<fs::path> ProjectDirectory(const fs::path& localPath, const ProjectRecord& record);
 
 // The directory of case NAME in PROJECTDIR, found without regard to letter
-// case (the lower-case spelling when none exists yet). Nothing when NAME is
+// case: its FolderName, or else a folder made earlier with the name's
+// Latin-1 bytes; the FolderName when none exists yet. Nothing when NAME is
 // not a safe entry name.
 std::optional<fs::path> CaseDirectory(const fs::path& projectDir, const std::string& name);
 
 // ---- adding --------------------------------------------------------------------
 
-// The register lines alone: "name TAB name" (lower case) appended to
-// PROJECTS.LIB of LOCALPATH, and "name - headline" (name in lower case, line
-// breaks of the headline made blanks) to CASES.LIB of PROJECTDIR; a missing
-// register is created. False when the register cannot be written; it is then
-// left as it was. The dialogs make the folders first and register after.
+// The register lines alone: "name TAB folder" (the name in lower case, the
+// folder its FolderName) appended to PROJECTS.LIB of LOCALPATH, and
+// "name - headline" (name in lower case, line breaks of the headline made
+// blanks) to CASES.LIB of PROJECTDIR; a missing register is created. False
+// when the register is there but cannot be read, or cannot be written; it is
+// then left as it was. The dialogs make the folders first and register after.
 bool AppendProjectRecord(const fs::path& localPath, const std::string& name);
 bool AppendCaseRecord(const fs::path& projectDir, const std::string& name, const std::string& headline);
 
-// Appends "name TAB name" (lower case) to PROJECTS.LIB in LocalPath (created
-// when absent), creates the project directory (DIRECTORY without a trailing
-// "/", its last part in lower case), makes the project current (no case) and
+// Appends the project's line to PROJECTS.LIB in LocalPath (created when
+// absent), creates the project directory (DIRECTORY without a trailing "/",
+// its last part the FolderName), makes the project current (no case) and
 // sets the caption. Every step that fails is passed over and the next one
 // runs; the result is false when a step failed. A NAME that is not a safe
 // entry name is refused at once (false, nothing changed).
@@ -101,7 +123,7 @@ bool AddNewProject(AppState& state, const std::string& name, const std::string& 
 
 // Appends "name - headline" (name in lower case) to CASES.LIB of the current
 // project, makes the case current, sets the caption, creates the case
-// directory in lower case and writes its THERMAL.INP with "XXXXXX". Steps
+// directory (its FolderName) and writes its THERMAL.INP with "XXXXXX". Steps
 // that fail are passed over; false when one failed. An unsafe NAME or no
 // open project is refused at once.
 bool AddNewCase(AppState& state, const std::string& name, const std::string& headline);
@@ -114,18 +136,21 @@ enum class DeleteResult {
     Refused,      // not a direct child with a safe name: nothing touched
     Failed,       // the directory could not be removed: register unchanged
     RegisterFailed,  // the directory is gone but the register could not be rewritten
+    RegisterUnreadable,  // the register is there but cannot be read: nothing touched
 };
 
 // The delete button of the project and case deletion dialogs. DIR must be a
 // direct child of LocalPath (IS_PROJECT) or of CurProjectDir. A missing DIR
 // shows kCantDeleteMessage and kSomeErrorMessage (OK, no icon, kAppTitle)
 // and leaves the register; so does a directory that could not be removed.
+// A register that cannot be read is named and nothing is deleted.
 DeleteResult DeleteProjectOrCase(AppState& state, Prompter& prompter, const std::string& dir,
                                  const std::string& name, bool isProject);
 
 // The double-click paths: delete the tree (no messages), then drop the line.
 // A directory that was already missing still has its line dropped; one that
-// could not be removed keeps it.
+// could not be removed keeps it. Nothing is deleted while the register
+// cannot be read.
 DeleteResult DeleteProject(AppState& state, const std::string& name, const std::string& dir);
 DeleteResult DeleteCase(AppState& state, const std::string& name);
 
@@ -145,10 +170,10 @@ bool IsDirectChild(const fs::path& root, const fs::path& dir);
 // Rewrites the CASES.LIB line whose key equals OLDNAME and whose headline
 // equals OLDHEADLINE as "newname - newheadline" (name in lower case);
 // updates CurCaseName/CurCaseText when the old case was current; unless
-// KEEPDIR, first renames the case directory to the new name in lower case.
-// Nothing is changed and false returned when the register is missing, the
-// new name is unsafe, the directory rename fails or the target exists; a
-// failed register rewrite moves the directory back.
+// KEEPDIR, first renames the case directory to the new name's FolderName.
+// Nothing is changed and false returned when the register is missing or
+// cannot be read, the new name is unsafe, the directory rename fails or the
+// target exists; a failed register rewrite moves the directory back.
 bool RenameCaseRecord(AppState& state, const std::string& oldName, const std::string& newName,
                       const std::string& oldHeadline, const std::string& newHeadline,
                       bool keepDir);

@@ -10,8 +10,9 @@
 #include <system_error>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
+#include "platform/prompt.h"
 
 namespace zomar {
 
@@ -161,14 +162,8 @@ double LeadingNumber(const std::string& text) {
         while (j < n && isDigit(text[j])) ++j, ++expDigits;
         if (expDigits > 0) end = j;
     }
-    // from_chars reads a "." whatever the locale; it takes no "+".
-    const char* first = text.data() + start;
-    const char* last = text.data() + end;
-    if (*first == '+') ++first;
-    double v = 0.0;
-    const auto res = std::from_chars(first, last, v);
-    if (res.ec != std::errc() || !std::isfinite(v)) return 0.0;
-    return v;
+    const std::optional<double> v = platform::parseDecimal(std::string_view(text).substr(start, end - start));
+    return v ? *v : 0.0;
 }
 
 int LeadingInteger(const std::string& text) {

@@ -39,7 +39,7 @@ void dropTemps(const std::vector<Pending>& pending) {
 std::vector<std::string> convertSurface(std::vector<std::string> lines, const fs::path& file) {
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     if (lines.size() % 29 != 0)
-        throw std::runtime_error(file.string() + ": its last element has fewer than 29 lines");
+        throw std::runtime_error(platform::pathText(file) + ": its last element has fewer than 29 lines");
     std::vector<std::string> out;
     for (size_t b = 0; b < lines.size(); b += 29) {
         out.insert(out.end(), lines.begin() + static_cast<long>(b), lines.begin() + static_cast<long>(b + 29));
@@ -88,6 +88,10 @@ std::vector<std::string> ConverterCases(const fs::path& localPath, const Project
     status.clear();
     const std::optional<fs::path> project = projectFolder(localPath, record);
     const CaseRegister reg = project ? ReadCaseRegisterFile(*project) : CaseRegister{};
+    if (reg.outcome == ReadOutcome::Unreadable) {
+        status = UnreadableRegisterText(reg.file, false);
+        return names;
+    }
     if (reg.outcome != ReadOutcome::Read) {
         status = "Can't find file Cases.lib";
         return names;
@@ -133,14 +137,14 @@ ConversionReport ConvertProject(const fs::path& localPath, const ProjectRecord& 
             for (const Pending& p : pending) {
                 std::error_code ec;
                 fs::rename(p.temp, p.target, ec);
-                if (ec) throw std::runtime_error("Cannot rename " + p.temp.string() + ": " + ec.message());
+                if (ec) throw std::runtime_error("Cannot rename " + platform::pathText(p.temp) + ": " + ec.message());
             }
             pending.clear();
             for (const char* old : {"FORCEVEN.INP", "HVAC_Cal.Inp"})
                 if (const std::optional<fs::path> f = platform::findFile(*caseDir, old)) {
                     std::error_code ec;
                     fs::remove(*f, ec);
-                    if (ec) throw std::runtime_error("Cannot delete " + f->string() + ": " + ec.message());
+                    if (ec) throw std::runtime_error("Cannot delete " + platform::pathText(*f) + ": " + ec.message());
                 }
         } catch (const std::exception& e) {
             dropTemps(pending);
@@ -159,7 +163,7 @@ ConversionReport ConvertProject(const fs::path& localPath, const ProjectRecord& 
                 fs::rename(p.temp, p.target, ec);
                 if (ec) {
                     dropTemps({p});
-                    throw std::runtime_error("Cannot rename " + p.temp.string() + ": " + ec.message());
+                    throw std::runtime_error("Cannot rename " + platform::pathText(p.temp) + ": " + ec.message());
                 }
             }
         } catch (const std::exception& e) {

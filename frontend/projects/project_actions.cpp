@@ -1,5 +1,6 @@
 #include "frontend/projects/project_actions.h"
 
+#include <cstdio>
 #include <exception>
 #include <system_error>
 
@@ -38,7 +39,7 @@ void removeMadeFolder(const fs::path& root, const fs::path& dir) {
 std::string copyFolder(const fs::path& source, const fs::path& target) {
     std::error_code ec;
     fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-    if (ec) return "Cannot copy " + source.string() + " to " + target.string() + ": " + ec.message();
+    if (ec) return "Cannot copy " + platform::pathText(source) + " to " + platform::pathText(target) + ": " + ec.message();
     return "";
 }
 
@@ -48,19 +49,49 @@ bool validCaseName(const std::string& typed) {
            IsValidCaseName(upper);
 }
 
-// A registered case of the current project, or a folder, under LOWER in any
-// letter case (EXCEPT, the case being renamed, does not count).
-bool caseNameTaken(const AppState& state, const std::string& lower, const std::string& except = "") {
-    if (lower == except) return false;
-    for (const CaseRecord& r : ReadCaseRegister(state.CurProjectDir))
-        if (ToLowerText(r.name) == lower) return true;
-    return !state.CurProjectDir.empty() && platform::findFile(state.CurProjectDir, lower).has_value();
+// Two folder names that are the same entry for the letter-case resolver.
+bool sameEntryName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
 }
 
-bool projectNameTaken(const AppState& state, const std::string& lower) {
-    for (const ProjectRecord& r : ReadProjectRegister(state.LocalPath))
-        if (ToLowerText(r.name) == lower || ToLowerText(TrimBlanks(r.directory)) == lower) return true;
-    return platform::findFile(state.LocalPath, lower).has_value();
+// The folder of name LOWER below ROOT in any letter case: its FolderName, or
+// one made earlier with the name's Latin-1 bytes.
+bool folderExists(const std::string& root, const std::string& lower) {
+    if (root.empty()) return false;
+    return platform::findFile(root, FolderName(lower)).has_value() || platform::findFile(root, lower).has_value();
+}
+
+// A register that is there but cannot be read stops the action before
+// anything is written: taken for an empty one, it would be written anew
+// with one line and lose every other.
+bool refuseUnreadable(Prompter& prompter, ReadOutcome outcome, const fs::path& file, bool isProjectRegister) {
+    if (outcome != ReadOutcome::Unreadable) return false;
+    prompter.message(kErrorTitle, UnreadableRegisterText(file, isProjectRegister), Buttons::Ok, Icon::Warning);
+    return true;
+}
+
+// A registered case of REG, or a folder of the current project, under LOWER
+// in any letter case (EXCEPT, the case being renamed, does not count).
+bool caseNameTaken(const AppState& state, const CaseRegister& reg, const std::string& lower,
+                   const std::string& except = "") {
+    if (lower == except) return false;
+    for (const CaseRecord& r : reg.records)
+        if (ToLowerText(r.name) == lower) return true;
+    return folderExists(state.CurProjectDir, lower);
+}
+
+bool projectNameTaken(const AppState& state, const ProjectRegister& reg, const std::string& lower) {
+    for (const ProjectRecord& r : reg.records) {
+        const std::string dir = TrimBlanks(r.directory);
+        if (ToLowerText(r.name) == lower || sameEntryName(dir, FolderName(lower)) || sameEntryName(dir, lower))
+            return true;
+    }
+    return folderExists(state.LocalPath, lower);
 }
 
 constexpr const char* kItemSeparator = " - ";
@@ -87,18 +118,29 @@ const std::vector<const char*>& masterLibraries() {
 
 void RunAtOnce(const std::function<void()>& work) { work(); }
 
-std::vector<ProjectItem> ProjectItems(const AppState& state) {
+std::vector<ProjectItem> ProjectItems(const AppState& state, Prompter& prompter) {
     std::vector<ProjectItem> items;
-    for (const ProjectRecord& r : ReadProjectRegister(state.LocalPath))
-        items.push_back({r, ToLowerText(r.name) + kItemSeparator + ToLowerText(TrimBlanks(r.directory))});
+    const ProjectRegister reg = ReadProjectRegisterFile(state.LocalPath);
+    if (refuseUnreadable(prompter, reg.outcome, reg.file, true)) return items;
+    for (const ProjectRecord& r : reg.records)
+        items.push_back(
+            {r, ToLowerText(r.name) + kItemSeparator + ToLowerText(platform::pathText(TrimBlanks(r.directory)))});
     return items;
 }
 
-std::vector<CaseItem> CaseItems(const AppState& state) {
+std::vector<CaseItem> CaseItems(const AppState& state, Prompter& prompter) {
     std::vector<CaseItem> items;
-    for (const CaseRecord& r : ReadCaseRegister(state.CurProjectDir))
-        items.push_back({r, ToLowerText(r.name) + kItemSeparator + r.headline});
+    const CaseRegister reg = ReadCaseRegisterFile(state.CurProjectDir);
+    if (refuseUnreadable(prompter, reg.outcome, reg.file, false)) return items;
+    for (const CaseRecord& r : reg.records) items.push_back({r, ToLowerText(r.name) + kItemSeparator + r.headline});
     return items;
+}
+
+std::string NotLatin1Message(const std::string& field, char32_t character) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+    return "The " + field + " holds the character " + code +
+           ", which the project files cannot store: they hold Latin-1 text only";
 }
 
 // ---- projects ------------------------------------------------------------------
@@ -115,7 +157,7 @@ bool CreateProject(AppState& state, Prompter& prompter, const std::string& typed
         return false;
     }
     const std::string lower = ToLowerText(name);
-    const fs::path dir = fs::path(state.LocalPath) / lower;
+    const fs::path dir = fs::path(state.LocalPath) / FolderName(lower);
     const std::string target = normalLower(dir.string());
     if (name.empty() || name == "." || name == ".." || target == normalLower(state.LocalPath) ||
         target == normalLower(state.MwzomarPath) || target == normalLower(state.WzomarPath)) {
@@ -126,7 +168,9 @@ bool CreateProject(AppState& state, Prompter& prompter, const std::string& typed
         refuse(prompter, folderNameMessage(name));
         return false;
     }
-    if (projectNameTaken(state, lower)) {
+    const ProjectRegister reg = ReadProjectRegisterFile(state.LocalPath);
+    if (refuseUnreadable(prompter, reg.outcome, reg.file, true)) return false;
+    if (projectNameTaken(state, reg, lower)) {
         refuse(prompter, "A project with the same name or path already exists");
         return false;
     }
@@ -134,27 +178,28 @@ bool CreateProject(AppState& state, Prompter& prompter, const std::string& typed
     // The folder with its libraries first, the register line after.
     std::error_code ec;
     if (!fs::create_directory(dir, ec) || ec) {
-        refuse(prompter, "The project folder " + dir.string() + " could not be made: " + ec.message());
+        refuse(prompter, "The project folder " + platform::pathText(dir) + " could not be made: " + ec.message());
         return false;
     }
     for (const char* lib : masterLibraries()) {
         const std::optional<fs::path> master = platform::findFile(state.MwzomarPath, lib);
         if (!master || !FileExists(*master)) {
             removeMadeFolder(state.LocalPath, dir);
-            refuse(prompter, std::string("The master library ") + lib + " is missing in " + state.MwzomarPath);
+            refuse(prompter,
+                   std::string("The master library ") + lib + " is missing in " + platform::pathText(state.MwzomarPath));
             return false;
         }
         fs::copy_file(*master, dir / lib, fs::copy_options::overwrite_existing, ec);
         if (ec) {
             removeMadeFolder(state.LocalPath, dir);
-            refuse(prompter, "Cannot copy " + master->string() + " to " + dir.string() + ": " + ec.message());
+            refuse(prompter, "Cannot copy " + platform::pathText(*master) + " to " + platform::pathText(dir) + ": " +
+                                 ec.message());
             return false;
         }
     }
     if (!AppendProjectRecord(state.LocalPath, lower)) {
         removeMadeFolder(state.LocalPath, dir);
-        refuse(prompter, "The project register " + platform::resolveFile(state.LocalPath, kProjectsRegister).string() +
-                             " could not be written");
+        refuse(prompter, "The project register " + platform::pathText(reg.file) + " could not be written");
         return false;
     }
     state.CurProjectName = lower;
@@ -194,7 +239,9 @@ bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source,
         return false;
     }
     const std::string lower = ToLowerText(name);
-    if (projectNameTaken(state, lower)) {
+    const ProjectRegister reg = ReadProjectRegisterFile(state.LocalPath);
+    if (refuseUnreadable(prompter, reg.outcome, reg.file, true)) return false;
+    if (projectNameTaken(state, reg, lower)) {
         refuse(prompter, "A project with the same name or path already exists");
         return false;
     }
@@ -204,7 +251,11 @@ bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source,
         refuse(prompter, "The folder of project " + source.text + " does not exist");
         return false;
     }
-    const fs::path target = fs::path(state.LocalPath) / lower;
+    // The copy finds its cases through its register: one that cannot be read
+    // would leave their result files in the copy.
+    const CaseRegister cases = ReadCaseRegisterFile(*from);
+    if (refuseUnreadable(prompter, cases.outcome, cases.file, false)) return false;
+    const fs::path target = fs::path(state.LocalPath) / FolderName(lower);
     std::string failure;
     run([&] {
         failure = copyFolder(*from, target);
@@ -222,8 +273,7 @@ bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source,
     }
     if (!AppendProjectRecord(state.LocalPath, lower)) {
         removeMadeFolder(state.LocalPath, target);
-        refuse(prompter, "The project register " + platform::resolveFile(state.LocalPath, kProjectsRegister).string() +
-                             " could not be written");
+        refuse(prompter, "The project register " + platform::pathText(reg.file) + " could not be written");
         return false;
     }
     state.CurProjectName = lower;
@@ -235,6 +285,8 @@ bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source,
 
 ProjectDeletion DeleteProjectItem(AppState& state, Prompter& prompter, const ProjectItem& item) {
     ProjectDeletion done;
+    const ProjectRegister reg = ReadProjectRegisterFile(state.LocalPath);
+    if (refuseUnreadable(prompter, reg.outcome, reg.file, true)) return done;
     const std::string lower = ToLowerText(TrimBlanks(item.record.name));
     const bool current = !lower.empty() && lower == state.CurProjectName;
     const std::string question = current ? "Do you really want to delete the CURRENT project\r" + lower + " ?"
@@ -255,10 +307,10 @@ ProjectDeletion DeleteProjectItem(AppState& state, Prompter& prompter, const Pro
         state.MainCaption.clear();
     }
     // The register goes only when it holds no project any more.
-    const fs::path reg = platform::resolveFile(state.LocalPath, kProjectsRegister);
-    if (FileExists(reg) && ReadProjectRegister(state.LocalPath).empty()) {
+    const ProjectRegister left = ReadProjectRegisterFile(state.LocalPath);
+    if (left.outcome == ReadOutcome::Read && left.records.empty()) {
         std::error_code ec;
-        done.registerRemoved = fs::remove(reg, ec);
+        done.registerRemoved = fs::remove(left.file, ec);
     }
     return done;
 }
@@ -280,15 +332,17 @@ bool CreateCase(AppState& state, Prompter& prompter, const std::string& typedNam
         return false;
     }
     const std::string lower = ToLowerText(typedName);
-    if (caseNameTaken(state, lower)) {
+    const CaseRegister reg = ReadCaseRegisterFile(state.CurProjectDir);
+    if (refuseUnreadable(prompter, reg.outcome, reg.file, false)) return false;
+    if (caseNameTaken(state, reg, lower)) {
         refuse(prompter, "A case with the same name already exists");
         return false;
     }
     const std::string text = cutHeadline(headline);
-    const fs::path dir = fs::path(state.CurProjectDir) / lower;
+    const fs::path dir = fs::path(state.CurProjectDir) / FolderName(lower);
     std::error_code ec;
     if (!fs::create_directory(dir, ec) || ec) {
-        refuse(prompter, "The case folder " + dir.string() + " could not be made: " + ec.message());
+        refuse(prompter, "The case folder " + platform::pathText(dir) + " could not be made: " + ec.message());
         return false;
     }
     try {
@@ -300,8 +354,7 @@ bool CreateCase(AppState& state, Prompter& prompter, const std::string& typedNam
     }
     if (!AppendCaseRecord(state.CurProjectDir, lower, text)) {
         removeMadeFolder(state.CurProjectDir, dir);
-        refuse(prompter, "The case register " + platform::resolveFile(state.CurProjectDir, kCasesRegister).string() +
-                             " could not be written");
+        refuse(prompter, "The case register " + platform::pathText(reg.file) + " could not be written");
         return false;
     }
     state.CurCaseName = lower;
@@ -335,7 +388,9 @@ bool CopyCase(AppState& state, Prompter& prompter, const CaseItem& source, const
         return false;
     }
     const std::string lower = ToLowerText(typedName);
-    if (caseNameTaken(state, lower)) {
+    const CaseRegister reg = ReadCaseRegisterFile(state.CurProjectDir);
+    if (refuseUnreadable(prompter, reg.outcome, reg.file, false)) return false;
+    if (caseNameTaken(state, reg, lower)) {
         refuse(prompter, "A case with the same name already exists");
         return false;
     }
@@ -345,7 +400,7 @@ bool CopyCase(AppState& state, Prompter& prompter, const CaseItem& source, const
         refuse(prompter, "The folder of case " + source.text + " does not exist");
         return false;
     }
-    const fs::path target = fs::path(state.CurProjectDir) / lower;
+    const fs::path target = fs::path(state.CurProjectDir) / FolderName(lower);
     std::string failure;
     run([&] {
         failure = copyFolder(*from, target);
@@ -368,8 +423,7 @@ bool CopyCase(AppState& state, Prompter& prompter, const CaseItem& source, const
     const std::string text = cutHeadline(headline);
     if (!AppendCaseRecord(state.CurProjectDir, lower, text)) {
         removeMadeFolder(state.CurProjectDir, target);
-        refuse(prompter, "The case register " + platform::resolveFile(state.CurProjectDir, kCasesRegister).string() +
-                             " could not be written");
+        refuse(prompter, "The case register " + platform::pathText(reg.file) + " could not be written");
         return false;
     }
     state.CurCaseName = lower;
@@ -381,6 +435,8 @@ bool CopyCase(AppState& state, Prompter& prompter, const CaseItem& source, const
 
 CaseDeletion DeleteCaseItem(AppState& state, Prompter& prompter, const CaseItem& item, bool byDoubleClick) {
     CaseDeletion done;
+    const CaseRegister reg = ReadCaseRegisterFile(state.CurProjectDir);
+    if (refuseUnreadable(prompter, reg.outcome, reg.file, false)) return done;
     const std::string lower = ToLowerText(TrimBlanks(item.record.name));
     const bool current = !lower.empty() && lower == state.CurCaseName;
     const std::string question = current ? "Do you really want to delete the CURRENT case\r" + lower + " ?"
@@ -393,7 +449,9 @@ CaseDeletion DeleteCaseItem(AppState& state, Prompter& prompter, const CaseItem&
         result = DeleteCase(state, item.record.name);
         // The double click removes the line of a folder that was already gone.
         done.deleted = result == DeleteResult::Deleted || result == DeleteResult::NoDirectory;
-        if (result == DeleteResult::Failed || result == DeleteResult::RegisterFailed || result == DeleteResult::Refused)
+        if (result == DeleteResult::RegisterUnreadable)
+            refuse(prompter, UnreadableRegisterText(reg.file, false));
+        else if (!done.deleted)
             refuse(prompter, "The case " + lower + " could not be deleted");
     } else {
         const std::optional<fs::path> dir = CaseDirectory(state.CurProjectDir, item.record.name);
@@ -401,10 +459,10 @@ CaseDeletion DeleteCaseItem(AppState& state, Prompter& prompter, const CaseItem&
         done.deleted = result == DeleteResult::Deleted;
     }
     if (!done.deleted) return done;
-    const fs::path reg = platform::resolveFile(state.CurProjectDir, kCasesRegister);
-    if (FileExists(reg) && ReadCaseRegister(state.CurProjectDir).empty()) {
+    const CaseRegister left = ReadCaseRegisterFile(state.CurProjectDir);
+    if (left.outcome == ReadOutcome::Read && left.records.empty()) {
         std::error_code ec;
-        fs::remove(reg, ec);
+        fs::remove(left.file, ec);
         done.noCaseLeft = true;
     }
     if (current || done.noCaseLeft) {
@@ -438,12 +496,14 @@ RenameOutcome RenameCase(AppState& state, Prompter& prompter, const CaseItem* it
     const std::string oldLower = ToLowerText(oldName);
     const bool current = oldLower == state.CurCaseName;
     const bool keepDir = oldLower == newName;
+    const CaseRegister reg = ReadCaseRegisterFile(state.CurProjectDir);
+    if (refuseUnreadable(prompter, reg.outcome, reg.file, false)) return RenameOutcome::StayOpen;
     if (!keepDir) {
-        if (ReadCaseRegisterFile(state.CurProjectDir).outcome == ReadOutcome::Missing) {
+        if (reg.outcome == ReadOutcome::Missing) {
             refuse(prompter, "Casefile does not exist");
             return RenameOutcome::StayOpen;
         }
-        if (caseNameTaken(state, newName, oldLower)) {
+        if (caseNameTaken(state, reg, newName, oldLower)) {
             refuse(prompter, "A case with the same name already exists");
             return RenameOutcome::StayOpen;
         }

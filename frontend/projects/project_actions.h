@@ -16,6 +16,11 @@
 //   CaseDirectory), never from a list item's text.
 // - New and copied projects and cases refuse a folder that exists in any
 //   letter case; folders are made in lower case.
+// - A register that is there but cannot be read stops every action that
+//   reads or writes it, with a message naming it; nothing is written.
+// - Names are Latin-1 text, as the registers keep them; a folder is made
+//   from its name in the file system's encoding (FolderName, UTF-8), and
+//   one made earlier with the name's Latin-1 bytes is still found.
 #pragma once
 
 #include <filesystem>
@@ -25,8 +30,8 @@
 #include <vector>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "frontend/model/registers.h"
+#include "platform/prompt.h"
 
 namespace zomar::projects {
 
@@ -46,7 +51,9 @@ struct ProjectItem {
     ProjectRecord record;
     std::string text;
 };
-std::vector<ProjectItem> ProjectItems(const AppState& state);
+// A register that is there but cannot be read gives no item and is named
+// through PROMPTER (an empty list without a word would hide it).
+std::vector<ProjectItem> ProjectItems(const AppState& state, Prompter& prompter);
 
 // One list item of the case dialogs: the register record and its text (name
 // in lower case, " - ", headline).
@@ -54,7 +61,13 @@ struct CaseItem {
     CaseRecord record;
     std::string text;
 };
-std::vector<CaseItem> CaseItems(const AppState& state);
+std::vector<CaseItem> CaseItems(const AppState& state, Prompter& prompter);
+
+// The message for a typed text that holds CHARACTER, which Latin-1 (the
+// encoding of the registers and of every case file) cannot hold; FIELD is
+// what was typed ("name", "headline"). Such a text is refused, never stored
+// with a stand-in.
+std::string NotLatin1Message(const std::string& field, char32_t character);
 
 // Runs the long file work of a copy. The dialogs pass one that waits through
 // the event loop; the default runs it at once.

@@ -3,14 +3,15 @@
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "frontend/model/text_helpers.h"
-#include "frontend/shell/qt_center.h"
 #include "frontend/shell/qt_program_starter.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
 #include "frontend/shell/startup.h"
 #include "platform/files.h"
+#include "platform/qt/qt_center.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::projects {
 
@@ -26,9 +27,22 @@ constexpr int kHelpNewProject = 12165, kHelpOpenProject = 12163, kHelpCopyProjec
               kHelpDelProject = 12167, kHelpNewCase = 12166, kHelpOpenCase = 12170, kHelpCopyCase = 12169,
               kHelpDelCase = 12002, kHelpRenCase = 12001, kHelpConverter = 12410;
 
-// " ( projects root )" in lower case, after a list heading.
+// " ( projects root )" in lower case, after a list heading: the folder's
+// name is lower-cased as text, never as its bytes.
 QString rootSuffix(const AppState& state) {
-    return qs(" ( ") + qpath(ToLowerText(state.LocalPath)) + qs(" )");
+    return qs(" ( ") + qpath(state.LocalPath).toLower() + qs(" )");
+}
+
+// The text typed into BOX (FIELD names it in a message) as Latin-1, the
+// encoding of the registers; nothing, after the message, when it holds a
+// character that Latin-1 cannot hold.
+std::optional<std::string> typedText(Prompter& prompter, const QLineEdit* box, const char* field) {
+    const QString text = box->text();
+    if (const char32_t c = shell::firstBeyondLatin1(text)) {
+        prompter.message(kErrorTitle, NotLatin1Message(field, c), Buttons::Ok, Icon::Warning);
+        return std::nullopt;
+    }
+    return latin1(text);
 }
 
 template <typename Item>
@@ -69,6 +83,7 @@ ListDialog::ListDialog(shell::ShellContext& context, QWidget* parent, const char
     connect(help_, &QPushButton::clicked, this, [this, helpTopic] { context_.help(helpTopic); });
 
     auto* buttons = shell::buttonRow({action_, close_}, {help_});
+    buttons_ = {action_, close_, help_};
     boxes_ = new QVBoxLayout;
     below_ = new QVBoxLayout;
     auto* layout = new QVBoxLayout(this);
@@ -77,6 +92,7 @@ ListDialog::ListDialog(shell::ShellContext& context, QWidget* parent, const char
     layout->addWidget(list_);
     layout->addLayout(below_);
     layout->addLayout(buttons);
+    orderFocus();
 }
 
 int ListDialog::chosenRow() const {
@@ -96,7 +112,21 @@ QLineEdit* ListDialog::addBox(const char* labelName, const char* caption, const 
     QVBoxLayout* where = belowList ? below_ : boxes_;
     where->addWidget(label);
     where->addWidget(box);
+    (belowList ? belowBoxes_ : aboveBoxes_).push_back(box);
+    orderFocus();
     return box;
+}
+
+void ListDialog::orderFocus() {
+    std::vector<QWidget*> chain(aboveBoxes_.begin(), aboveBoxes_.end());
+    chain.push_back(list_);
+    chain.insert(chain.end(), belowBoxes_.begin(), belowBoxes_.end());
+    chain.insert(chain.end(), buttons_.begin(), buttons_.end());
+    for (size_t i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
+    QWidget* first = !aboveBoxes_.empty() ? aboveBoxes_.front()
+                     : !belowBoxes_.empty() ? belowBoxes_.front()
+                                            : static_cast<QWidget*>(list_);
+    first->setFocus();
 }
 
 // ---- projects ------------------------------------------------------------------
@@ -107,13 +137,14 @@ NewProjectDialog::NewProjectDialog(shell::ShellContext& context, QWidget* parent
     listLabel_->setObjectName(QStringLiteral("Label2"));
     listLabel_->setText(QStringLiteral("Existing projects") + rootSuffix(context.state));
     // The list is for reference only.
-    fillList(list_, ProjectItems(context.state));
+    fillList(list_, ProjectItems(context.state, context.prompter));
     action_->setDefault(true);
     connect(action_, &QPushButton::clicked, this, [this] { create(); });
 }
 
 bool NewProjectDialog::create() {
-    created_ = CreateProject(context_.state, context_.prompter, latin1(name_->text()));
+    const std::optional<std::string> name = typedText(context_.prompter, name_, "name");
+    created_ = name && CreateProject(context_.state, context_.prompter, *name);
     // One press of New closes the dialog, whatever the outcome.
     if (created_) accept();
     else reject();
@@ -125,7 +156,7 @@ OpenProjectDialog::OpenProjectDialog(shell::ShellContext& context, QWidget* pare
                  kHelpOpenProject) {
     listLabel_->setObjectName(QStringLiteral("Label1"));
     listLabel_->setText(QStringLiteral("Existing projects") + rootSuffix(context.state));
-    rows_ = ProjectItems(context.state);
+    rows_ = ProjectItems(context.state, context.prompter);
     fillList(list_, rows_);
     action_->setDefault(true);
     connect(action_, &QPushButton::clicked, this, [this] { openChosen(); });
@@ -150,7 +181,7 @@ CopyProjectDialog::CopyProjectDialog(shell::ShellContext& context, QWidget* pare
     listLabel_->setText(QStringLiteral("Source projects") + rootSuffix(context.state));
     // Below the list: choose the source, then name the copy.
     name_ = addBox("Label1", "Name of the copy", "ProjectName", kMaxNameLength, true);
-    rows_ = ProjectItems(context.state);
+    rows_ = ProjectItems(context.state, context.prompter);
     fillList(list_, rows_);
     connect(list_, &QListWidget::itemClicked, this, [this] {
         name_->clear();
@@ -163,15 +194,20 @@ bool CopyProjectDialog::copy() {
     const int row = chosenRow();
     if (row < 0) return false;
     const ProjectItem source = rows_[static_cast<size_t>(row)];
+    const std::optional<std::string> name = typedText(context_.prompter, name_, "name");
+    if (!name) return false;
     for (QPushButton* b : {action_, close_, help_}) b->setEnabled(false);
-    const bool copied = CopyProject(context_.state, context_.prompter, source, latin1(name_->text()), run_);
+    const bool copied = CopyProject(context_.state, context_.prompter, source, *name, run_);
     for (QPushButton* b : {action_, close_, help_}) b->setEnabled(true);
     if (copied) {
-        // The copy can itself be the source of a further copy.
-        const std::string name = context_.state.CurProjectName;
-        ProjectRecord record{name, name, name + "\t" + name};
-        rows_.push_back({record, name + " - " + name});
-        list_->addItem(qs(rows_.back().text));
+        // The copy can itself be the source of a further copy: its item as
+        // the register now holds it.
+        for (const ProjectItem& item : ProjectItems(context_.state, context_.prompter))
+            if (ToLowerText(item.record.name) == context_.state.CurProjectName) {
+                rows_.push_back(item);
+                list_->addItem(qs(item.text));
+                break;
+            }
         if (onCopied_) onCopied_();
     }
     return copied;
@@ -182,7 +218,7 @@ DelProjectDialog::DelProjectDialog(shell::ShellContext& context, QWidget* parent
                  kHelpDelProject) {
     listLabel_->setObjectName(QStringLiteral("Label1"));
     listLabel_->setText(QStringLiteral("Existing projects") + rootSuffix(context.state));
-    rows_ = ProjectItems(context.state);
+    rows_ = ProjectItems(context.state, context.prompter);
     fillList(list_, rows_);
     action_->setDefault(true);
     action_->setEnabled(!rows_.empty());
@@ -214,13 +250,15 @@ NewCaseDialog::NewCaseDialog(shell::ShellContext& context, QWidget* parent)
     headline_ = addBox("Label3", "Headline", "Headline", kMaxHeadlineLength);
     listLabel_->setObjectName(QStringLiteral("Label2"));
     listLabel_->setText(QStringLiteral("Existing cases"));
-    fillList(list_, CaseItems(context.state));
+    fillList(list_, CaseItems(context.state, context.prompter));
     action_->setDefault(true);
     connect(action_, &QPushButton::clicked, this, [this] { create(); });
 }
 
 bool NewCaseDialog::create() {
-    created_ = CreateCase(context_.state, context_.prompter, latin1(name_->text()), latin1(headline_->text()));
+    const std::optional<std::string> name = typedText(context_.prompter, name_, "name");
+    const std::optional<std::string> headline = name ? typedText(context_.prompter, headline_, "headline") : name;
+    created_ = headline && CreateCase(context_.state, context_.prompter, *name, *headline);
     if (created_) accept();
     else name_->setFocus();
     return created_;
@@ -230,7 +268,7 @@ OpenCaseDialog::OpenCaseDialog(shell::ShellContext& context, QWidget* parent)
     : ListDialog(context, parent, "OpenCase", "Open Case", "CaseList", "&Open", "&Close", kHelpOpenCase) {
     listLabel_->setObjectName(QStringLiteral("Label1"));
     listLabel_->setText(QStringLiteral("Existing cases"));
-    rows_ = CaseItems(context.state);
+    rows_ = CaseItems(context.state, context.prompter);
     fillList(list_, rows_);
     action_->setDefault(true);
     action_->setEnabled(!rows_.empty());
@@ -257,7 +295,7 @@ NamedCaseDialog::NamedCaseDialog(shell::ShellContext& context, QWidget* parent, 
     listLabel_->setText(QString::fromLatin1(listTitle));
     name_ = addBox("Label1", nameCaption, "CaseName", kMaxNameLength, true);
     headline_ = addBox("Label3", headlineCaption, "Headline", kMaxHeadlineLength, true);
-    rows_ = CaseItems(context.state);
+    rows_ = CaseItems(context.state, context.prompter);
     fillList(list_, rows_);
     action_->setEnabled(!rows_.empty());
     if (!rows_.empty()) choose(0);
@@ -291,10 +329,11 @@ CopyCaseDialog::CopyCaseDialog(shell::ShellContext& context, QWidget* parent, Wo
 bool CopyCaseDialog::copy() {
     const CaseItem* source = chosen();
     bool copied = false;
-    if (source) {
+    const std::optional<std::string> name = source ? typedText(context_.prompter, name_, "name") : std::nullopt;
+    const std::optional<std::string> headline = name ? typedText(context_.prompter, headline_, "headline") : name;
+    if (headline) {
         for (QPushButton* b : {action_, close_, help_}) b->setEnabled(false);
-        copied = CopyCase(context_.state, context_.prompter, *source, latin1(name_->text()),
-                          latin1(headline_->text()), run_);
+        copied = CopyCase(context_.state, context_.prompter, *source, *name, *headline, run_);
         for (QPushButton* b : {action_, close_, help_}) b->setEnabled(true);
     }
     // The dialog closes after every press of Copy.
@@ -312,7 +351,7 @@ DelCaseDialog::DelCaseDialog(shell::ShellContext& context, QWidget* parent,
     auto* ok = makeButton(this, "Command4", "Ok");
     ok->hide();
     connect(ok, &QPushButton::clicked, this, &QDialog::reject);
-    rows_ = CaseItems(context.state);
+    rows_ = CaseItems(context.state, context.prompter);
     fillList(list_, rows_);
     action_->setDefault(true);
     action_->setEnabled(!rows_.empty());
@@ -346,8 +385,10 @@ RenCaseDialog::RenCaseDialog(shell::ShellContext& context, QWidget* parent)
 }
 
 RenameOutcome RenCaseDialog::rename() {
-    const RenameOutcome outcome =
-        RenameCase(context_.state, context_.prompter, chosen(), latin1(name_->text()), latin1(headline_->text()));
+    const std::optional<std::string> name = typedText(context_.prompter, name_, "name");
+    const std::optional<std::string> headline = name ? typedText(context_.prompter, headline_, "headline") : name;
+    const RenameOutcome outcome = headline ? RenameCase(context_.state, context_.prompter, chosen(), *name, *headline)
+                                           : RenameOutcome::StayOpen;
     if (outcome == RenameOutcome::StayOpen) {
         name_->selectAll();
         name_->setFocus();
@@ -410,6 +451,11 @@ ConverterDialog::ConverterDialog(shell::ShellContext& context, QWidget* parent)
     layout->addLayout(statusRow);
     layout->addLayout(buttons);
 
+    // The tab order follows the layout; the project list has the focus.
+    const std::vector<QWidget*> chain = {ep_, ec_, cc_, ncc_, convertButton, closeButton, helpButton};
+    for (size_t i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
+    ep_->setFocus();
+
     connect(ep_, &QListWidget::itemClicked, this, [this] { chooseProject(ep_->currentRow()); });
     connect(convertButton, &QPushButton::clicked, this, [this] { convert(); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -417,12 +463,16 @@ ConverterDialog::ConverterDialog(shell::ShellContext& context, QWidget* parent)
 
     // The projects of the register.
     setStatus("", false);
-    const fs::path reg = platform::resolveFile(context.state.LocalPath, kProjectsRegister);
-    if (context.state.LocalPath.empty() || !FileExists(reg)) {
+    const ProjectRegister reg = ReadProjectRegisterFile(context.state.LocalPath);
+    if (reg.outcome == ReadOutcome::Unreadable) {
+        setStatus(UnreadableRegisterText(reg.file, true), true);
+        return;
+    }
+    if (reg.outcome != ReadOutcome::Read) {
         setStatus("Can't find file Projects.lib", true);
         return;
     }
-    rows_ = ReadProjectRegister(context.state.LocalPath);
+    rows_ = reg.records;
     for (const ProjectRecord& r : rows_) ep_->addItem(qs(ToLowerText(r.name)));
     if (rows_.empty()) setStatus("There are no projects", true);
 }

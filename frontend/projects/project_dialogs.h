@@ -41,6 +41,10 @@ protected:
     QLineEdit* addBox(const char* labelName, const char* caption, const char* boxName, int maxLength,
                       bool belowList = false);
     QLabel* listLabel() const { return listLabel_; }
+    // The tab order follows the layout (the boxes above the list, the list,
+    // the boxes below it, the buttons); the first box, else the list, has the
+    // focus when the dialog opens, so that typing goes where it belongs.
+    void orderFocus();
 
     shell::ShellContext& context_;
     QListWidget* list_;
@@ -50,6 +54,7 @@ protected:
     QPushButton* help_;
     QVBoxLayout* boxes_;
     QVBoxLayout* below_;
+    std::vector<QWidget*> aboveBoxes_, belowBoxes_, buttons_;
 };
 
 class NewProjectDialog : public ListDialog {

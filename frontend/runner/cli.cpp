@@ -1,13 +1,13 @@
-#include "frontend/runner/cli.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/runner/cli.h"
 
 #include <cctype>
 #include <ostream>
 
-#include "frontend/model/prompt.h"
 #include "frontend/runner/example_project.h"
 #include "frontend/runner/run_controller.h"
 #include "platform/files.h"
+#include "platform/prompt.h"
 
 namespace zomar::runner {
 
@@ -18,11 +18,13 @@ const char* const kUsage =
     "  mwzomar --run PROJECTDIR CASE [--root INSTALLROOT] [--accuracy 2|4]\n"
     "      prepares the case, runs the six chain programs of INSTALLROOT/WZOMAR on it\n"
     "      and prints the outcome of each; exit status 0 only when all succeed.\n"
-    "  mwzomar --activate-example INSTALLROOT\n"
-    "      activates the example project shipped in INSTALLROOT/ZOMARPROJ and prints\n"
-    "      the projects root to use.\n";
+    "  mwzomar --activate-example WORKDIR\n"
+    "      activates the example project in WORKDIR/ZOMARPROJ (the installation root,\n"
+    "      or a folder that holds a copy of its ZOMARPROJ) and prints the projects\n"
+    "      root to use.\n";
 
 std::string shown(const std::string& latin1) { return zomar::TerminalText(latin1); }
+std::string shownPath(const fs::path& path) { return shown(platform::pathText(path)); }
 
 // The installation root: the folder of the running program.
 fs::path programFolder() {
@@ -62,13 +64,16 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::error_code ec;
     fs::path projectDir = fs::absolute(positional[0], ec);
     if (!fs::is_directory(projectDir, ec)) {
-        err << "mwzomar: no project folder " << positional[0] << "\n";
+        err << "mwzomar: no project folder " << shownPath(positional[0]) << "\n";
         return 1;
     }
     RunSettings settings;
     settings.projectDir = projectDir;
-    settings.projectName = projectDir.filename().string();
-    settings.currentCaseName = zomar::ToLowerText(positional[1]);
+    // Names are Latin-1 text, as the case register holds them; the command
+    // line gives them in the system's encoding.
+    const std::string caseName = platform::systemTextToLatin1(positional[1]);
+    settings.projectName = platform::pathText(projectDir.filename());
+    settings.currentCaseName = zomar::ToLowerText(caseName);
     settings.wzomarDir = root / "WZOMAR";
     settings.errorTextFile = root / "ErrorCodesZomar" / "ErrorsZomar.err";
     settings.accuracyLevel = accuracy;
@@ -79,15 +84,15 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     switch (controller.loadCases()) {
     case LoadResult::Loaded: break;
     case LoadResult::ProjectEmpty:
-        err << "mwzomar: Project is empty (no CASES.LIB in " << shown(projectDir.string()) << ")\n";
+        err << "mwzomar: Project is empty (no CASES.LIB in " << shownPath(projectDir) << ")\n";
         return 1;
     case LoadResult::Unreadable:
         err << "mwzomar: " << shown(controller.loadProblem()) << "\n";
         return 1;
     }
-    const int row = controller.findRow(positional[1]);
+    const int row = controller.findRow(caseName);
     if (row < 0) {
-        err << "mwzomar: case " << positional[1] << " is not in CASES.LIB of " << projectDir.string() << "\n";
+        err << "mwzomar: case " << shown(caseName) << " is not in CASES.LIB of " << shownPath(projectDir) << "\n";
         return 1;
     }
     controller.clear();
@@ -95,8 +100,8 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     controller.click(row, kColumnInclude);
     for (int c = kFirstProgramColumn; c < kColumnCount; ++c) controller.click(row, c);
 
-    out << "Project " << shown(projectDir.string()) << ", case " << shown(controller.rows()[static_cast<size_t>(row)].caseText())
-        << "\nChain programs from " << shown(settings.wzomarDir.string()) << "\n";
+    out << "Project " << shownPath(projectDir) << ", case " << shown(controller.rows()[static_cast<size_t>(row)].caseText())
+        << "\nChain programs from " << shownPath(settings.wzomarDir) << "\n";
     bool allSucceeded = true;
     bool notPrepared = false;
     int succeeded = 0;
@@ -142,7 +147,7 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 1;
     }
     out << "Run complete: all 6 programs succeeded; flags "
-        << controller.rows()[static_cast<size_t>(row)].caseName << "/THERMAL.INP updated.\n";
+        << shown(controller.rows()[static_cast<size_t>(row)].caseName) << "/THERMAL.INP updated.\n";
     return 0;
 }
 
@@ -155,7 +160,7 @@ int activate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << "[" << kExampleTitle << "] " << a.message << "\n";
     if (!a.detail.empty()) out << "  " << shown(a.detail) << "\n";
     if (a.kind == ExampleActivation::Kind::Activated || a.kind == ExampleActivation::Kind::AlreadyActive) {
-        out << "Projects root: " << shown(a.projectsRoot.string()) << "\n";
+        out << "Projects root: " << shownPath(a.projectsRoot) << "\n";
         return 0;
     }
     return 1;

@@ -35,10 +35,10 @@ ExampleActivation activateExample(const fs::path& givenRoot) {
     };
     const fs::path climatePath = projects / climate;
     fs::rename(climateTemp, climatePath, ec);
-    if (ec) return fail("Cannot rename " + climateTemp.string() + ": " + ec.message());
+    if (ec) return fail("Cannot rename " + platform::pathText(climateTemp) + ": " + ec.message());
 
     std::optional<fs::path> project = platform::findFile(projects, "Example");
-    if (!project) return fail("No folder Example in " + projects.string());
+    if (!project) return fail("No folder Example in " + platform::pathText(projects));
     if (std::optional<fs::path> caseDir = platform::findFile(*project, "Case1")) {
         if (std::optional<fs::path> site = platform::findFile(*caseDir, "Site.inp")) {
             try {
@@ -57,7 +57,7 @@ ExampleActivation activateExample(const fs::path& givenRoot) {
     for (const char* name : {"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "WNDTP.LIB"}) {
         const fs::path from = *project / (std::string(name) + "_Temp");
         fs::rename(from, *project / name, ec);
-        if (ec) return fail("Cannot rename " + from.string() + ": " + ec.message());
+        if (ec) return fail("Cannot rename " + platform::pathText(from) + ": " + ec.message());
     }
     result.kind = ExampleActivation::Kind::Activated;
     result.message = "The demo project is successfully activated";

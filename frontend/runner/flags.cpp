@@ -54,7 +54,7 @@ bool markModulesToRerun(const std::string& target, const fs::path& projectDir,
                         const ModuleMarks& marks, std::string* problem) {
     if (target != "ALL") return markCaseModules(target, marks, problem);
     const CaseRegister reg = ReadCaseRegisterFile(projectDir);
-    if (reg.outcome == ReadOutcome::Unreadable) return fail(problem, "Cannot read " + reg.file.string());
+    if (reg.outcome == ReadOutcome::Unreadable) return fail(problem, UnreadableRegisterText(reg.file, false));
     bool ok = true;
     for (const CaseRecord& r : reg.records) {
         // A name that would lead out of the project folder names no case.

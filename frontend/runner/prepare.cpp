@@ -13,7 +13,7 @@ namespace zomar::runner {
 
 namespace {
 
-std::string inCase(const PrepareContext& ctx) { return " (case " + ctx.caseDir.string() + ")"; }
+std::string inCase(const PrepareContext& ctx) { return " (case " + platform::pathText(ctx.caseDir) + ")"; }
 
 // Reads the case into MODEL; refuses a case whose inputs could not be read
 // whole. WHOLECASE: every input counts; otherwise only those of the geometry.
@@ -24,7 +24,7 @@ void readCase(const PrepareContext& ctx, zomar::CaseModel& model, bool wholeCase
         throw PrepareError(zomar::OldFormSurfaceText(platform::resolveFile(ctx.caseDir, zomar::kSurfaceFile)));
     const zomar::CaseReadResults read = zomar::ReadCaseModel(ctx.projectDir, ctx.caseDir, ctx.caseText, model);
     if (!read.zonesFit)
-        throw PrepareError("An element of case " + ctx.caseDir.string() + " names a zone above " +
+        throw PrepareError("An element of case " + platform::pathText(ctx.caseDir) + " names a zone above " +
                            std::to_string(zomar::kMaxZones) + "; a case has at most " +
                            std::to_string(zomar::kMaxZones) + " zones");
     for (const zomar::ReadResult& r : read.all) {
@@ -51,7 +51,7 @@ void writeFile(const fs::path& caseDir, const char* name, const std::vector<std:
 void prepareCase(const PrepareContext& context) {
     std::error_code ec;
     if (!fs::is_directory(context.caseDir, ec))
-        throw PrepareError("The case folder " + context.caseDir.string() + " does not exist");
+        throw PrepareError("The case folder " + platform::pathText(context.caseDir) + " does not exist");
     // A case of one zone has no forced ventilation: its only connection is
     // from the outdoors, which no fan can balance. Its FORCEVEN.INP goes
     // before the case is read.
@@ -62,7 +62,7 @@ void prepareCase(const PrepareContext& context) {
             std::error_code removed;
             fs::remove(*flows, removed);
             if (removed)
-                throw PrepareError("Cannot delete " + flows->string() + " of the one-zone case: " + removed.message());
+                throw PrepareError("Cannot delete " + platform::pathText(*flows) + " of the one-zone case: " + removed.message());
         }
     }
     auto model = std::make_unique<zomar::CaseModel>();

@@ -49,7 +49,7 @@ LoadResult RunController::loadCases() {
     const zomar::CaseRegister reg = zomar::ReadCaseRegisterFile(settings_.projectDir);
     if (reg.outcome == zomar::ReadOutcome::Missing) return LoadResult::ProjectEmpty;
     if (reg.outcome == zomar::ReadOutcome::Unreadable) {
-        loadProblem_ = "Cannot read the case register " + reg.file.string();
+        loadProblem_ = zomar::UnreadableRegisterText(reg.file, false);
         return LoadResult::Unreadable;
     }
     const std::string current = zomar::ToLowerText(zomar::TrimBlanks(settings_.currentCaseName));
@@ -174,7 +174,7 @@ RunResult RunController::runMarked() {
         if (!r.include && !r.prepare) continue;
         PrepareContext ctx;
         ctx.projectDir = settings_.projectDir;
-        ctx.caseDir = platform::resolveFile(settings_.projectDir, r.caseName);
+        ctx.caseDir = zomar::CaseDirectory(settings_.projectDir, r.caseName).value_or(fs::path());
         ctx.caseText = zomar::TrimBlanks(r.headline);
         ctx.accuracyLevel = settings_.accuracyLevel;
         CellOutcome rowEvent;
@@ -197,9 +197,9 @@ RunResult RunController::runMarked() {
             // A file that cannot be read is no case without zones.
             if (surfaces.failed())
                 return fail(rowEvent, kCalculationTitle,
-                            zomar::ReadProblemText(surfaces) + " (case " + ctx.caseDir.string() + ")");
+                            zomar::ReadProblemText(surfaces) + " (case " + platform::pathText(ctx.caseDir) + ")");
             rowEvent.state = CellState::Skipped;
-            rowEvent.text = "There are no volumes for case : " + ctx.caseDir.string();
+            rowEvent.text = "There are no volumes for case : " + platform::pathText(ctx.caseDir);
             report(rowEvent);
             prompter_.message(kCalculationTitle, rowEvent.text, Buttons::Ok, Icon::Warning);
             continue;
@@ -214,7 +214,7 @@ RunResult RunController::runMarked() {
         {
             CellOutcome prepared = rowEvent;
             prepared.state = CellState::Succeeded;
-            prepared.text = "Prepared DAT1.DAT to DAT4.DAT in " + ctx.caseDir.string();
+            prepared.text = "Prepared DAT1.DAT to DAT4.DAT in " + platform::pathText(ctx.caseDir);
             report(prepared);
         }
         for (int p = 0; p < kChainPrograms; ++p) {
@@ -286,7 +286,8 @@ RunResult RunController::runMarked() {
             any = any || done[p];
         }
         std::string problem;
-        if (any && !markModulesDone(platform::resolveFile(settings_.projectDir, r.caseName), done, &problem)) {
+        const fs::path caseDir = zomar::CaseDirectory(settings_.projectDir, r.caseName).value_or(fs::path());
+        if (any && !markModulesDone(caseDir, done, &problem)) {
             prompter_.message(kCalculationTitle,
                               "The recalculation flags of case " + r.caseName +
                                   " could not be written.\r\n" + problem,

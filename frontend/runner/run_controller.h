@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/model/prompt.h"
 #include "frontend/runner/run_status.h"
 #include "platform/process.h"
+#include "platform/prompt.h"
 
 namespace zomar::runner {
 

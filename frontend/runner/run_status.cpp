@@ -148,7 +148,7 @@ ErrorText composeRunError(const fs::path& errorFile, int code, const std::string
         return shown;
     }
     shown.title = "Error " + zomar::SignedNumberText(code) + " in module " + module;
-    shown.text += "No text for this error code in " + errorFile.string();
+    shown.text += "No text for this error code in " + platform::pathText(errorFile);
     return shown;
 }
 

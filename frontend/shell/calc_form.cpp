@@ -11,8 +11,8 @@
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/qt_grid.h"
 #include "frontend/shell/qt_tab_order.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::shell {
 

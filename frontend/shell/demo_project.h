@@ -4,8 +4,8 @@
 #pragma once
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "frontend/shell/settings_store.h"
+#include "platform/prompt.h"
 
 namespace zomar::shell {
 

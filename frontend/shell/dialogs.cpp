@@ -49,8 +49,4 @@ std::string askValue(Prompter& prompter, AppState& state, const ValueRequest& re
     }
 }
 
-Position centredPosition(int screenWidth, int screenHeight, int width, int height, int offset) {
-    return {(screenWidth - width) / 2, (screenHeight + 2 * offset - height) / 2};
-}
-
 }  // namespace zomar::shell

@@ -1,13 +1,13 @@
 // Small dialog rules shared by every editor: the save question, the
-// wrong-value message, the value input with its check, and the centring of a
-// window on the screen. They talk to the user through the one Prompter.
+// wrong-value message and the value input with its check. They talk to the
+// user through the one Prompter.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
+#include "platform/prompt.h"
 
 namespace zomar::shell {
 
@@ -38,12 +38,5 @@ struct ValueRequest {
 // typed (not trimmed, cut to the maximum length), "" after Cancel, and keeps
 // it in STATE.InpBoxValue with the request's numeric flag and bounds.
 std::string askValue(Prompter& prompter, AppState& state, const ValueRequest& request);
-
-// The top-left corner that centres a window of the given size on a screen,
-// OFFSET below the exact centre.
-struct Position {
-    int x, y;
-};
-Position centredPosition(int screenWidth, int screenHeight, int width, int height, int offset);
 
 }  // namespace zomar::shell

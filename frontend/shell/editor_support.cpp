@@ -44,7 +44,7 @@ bool writeCaseFile(Prompter& prompter, const std::filesystem::path& dir, const s
         platform::writeLinesAtomic(file, lines);
         return true;
     } catch (const std::exception&) {
-        prompter.message(title, "The file " + file.string() + " could not be written; nothing was saved.",
+        prompter.message(title, "The file " + platform::pathText(file) + " could not be written; nothing was saved.",
                          Buttons::Ok, Icon::Warning);
         return false;
     }

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "frontend/model/read_outcome.h"
 #include "frontend/runner/flags.h"
 #include "frontend/shell/editor_form.h"
+#include "platform/prompt.h"
 
 namespace zomar::shell {
 

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "frontend/shell/qt_tab_order.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::shell {
 

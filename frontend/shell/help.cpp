@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace zomar::shell {
 
 std::filesystem::path helpPagePath(const std::filesystem::path& programFolder, int topic) {
@@ -13,12 +15,12 @@ void showHelpTopic(const std::filesystem::path& programFolder, int topic,
     const auto page = helpPagePath(programFolder, topic);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(page, ec)) {
-        prompter.message("Help", "The help page " + page.string() + " does not exist.",
+        prompter.message("Help", "The help page " + platform::pathText(page) + " does not exist.",
                          Buttons::Ok, Icon::Warning);
         return;
     }
     if (!opener(page.string()))
-        prompter.message("Help", "The help page " + page.string() + " could not be opened.",
+        prompter.message("Help", "The help page " + platform::pathText(page) + " could not be opened.",
                          Buttons::Ok, Icon::Warning);
 }
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "frontend/model/prompt.h"
 #include "frontend/shell/grid.h"
+#include "platform/prompt.h"
 
 namespace zomar::shell {
 

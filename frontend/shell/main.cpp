@@ -14,9 +14,10 @@
 #include "frontend/shell/main_window.h"
 #include "frontend/shell/qt_desktop.h"
 #include "frontend/shell/qt_program_starter.h"
-#include "frontend/shell/qt_prompter.h"
 #include "frontend/shell/qt_settings_store.h"
-#include "frontend/shell/qt_text.h"
+#include "platform/number_text.h"
+#include "platform/qt/qt_prompter.h"
+#include "platform/qt/qt_text.h"
 
 namespace {
 
@@ -60,9 +61,13 @@ int main(int argc, char** argv) {
 
     using namespace zomar::shell;
     Application app(argc, argv);
+    // Qt took the whole C locale from the environment; numbers in files stay
+    // with a point, the user's separator is still known to QLocale.
+    platform::useClassicNumericLocale();
     zomar::AppState state;
     QtSettingsStore store;
     QtPrompter prompter;
+    prompter.setEmptyTitle(zomar::kAppTitle);
     QtProgramStarter starter;
     ShellContext context{state,
                          store,

@@ -15,11 +15,11 @@
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/calc_form.h"
 #include "frontend/shell/demo_project.h"
-#include "frontend/shell/qt_center.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/settings_dialog.h"
 #include "frontend/shell/startup.h"
 #include "platform/files.h"
+#include "platform/qt/qt_center.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::shell {
 

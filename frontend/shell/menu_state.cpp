@@ -178,6 +178,17 @@ void applyMenuLayout(MenuState& state) {
 // The items that an opened case turns on.
 static void applyCaseItems(MenuState& s) { applyMenuAction(s, MenuAction::CaseOpened, true, false); }
 
+// The commands that work on the current case's results and building: the
+// diagrams, the comfort maps, the 3-D view and the element list, as menu
+// items and as panel labels. Without a case they would write DAT1.DAT into
+// the front end's working folder and start their programs on "/".
+static void switchCaseCommands(MenuState& s, bool on) {
+    for (const std::string& n : {std::string("M_Diagram"), std::string("M_Comfort"), std::string("M_VComfort"),
+                                 std::string("M_ViewOfBuilding"), kListOfBuildingElements, std::string("RDL"),
+                                 std::string("RC"), std::string("MV"), std::string("LoBe")})
+        switchControl(s, n, on);
+}
+
 void updateMenuState(MenuState& state, const MenuFacts& facts) {
     state.setVisible("Label2", false);
     // The error branch may have switched the project menu off; a reachable
@@ -185,16 +196,12 @@ void updateMenuState(MenuState& state, const MenuFacts& facts) {
     state.setEnabled("M_Project", true);
     switchAll(state, {"M_OpenProject", "M_CopyProject", "M_DeleteProject", "LPO", "LPC", "LPD"},
               facts.projectRegister);
-    if (facts.projectOpen) {
-        switchAll(state, {"M_Outsp_Calc", "M_ThermalLoads", "M_Result", "ss", "RT", "RDL", "RC"}, true);
-    } else {
-        switchAll(state, {"M_Outsp_Calc", "M_ThermalLoads", "M_Result"}, false);
-        switchAll(state, {"ss", "RT", "RDL", "RC", "MV", "LoBe"}, false);
-    }
+    switchAll(state, {"M_Outsp_Calc", "M_ThermalLoads", "M_Result", "ss", "RT"}, facts.projectOpen);
     switchAll(state, {"M_Case", "LCN", "LCO", "LCC", "LCD", "LCR"}, facts.caseOpen);
     switchAll(state, {"M_Library", "Om", "LW", "LWi", "LCu"}, false);
     switchAll(state, {"M_Model", "MBS", "MBG", "MBB", "MBF", "MBC", "MHS", "MHF"}, false);
     switchAll(state, {"M_Output", "OUtput"}, false);
+    switchCaseCommands(state, false);
     if (facts.caseOpen) applyCaseItems(state);
 }
 
@@ -238,6 +245,7 @@ void applyInaccessibleRoot(MenuState& state) {
     for (const char* n : {"M_Project", "M_Case", "M_Library", "M_Model", "M_Output",
                           "M_ThermalLoads", "M_Result"})
         switchMenuOff(state, n);
+    switchCaseCommands(state, false);
 }
 
 void applySettingsSaved(MenuState& state, const MenuFacts& facts) {
@@ -251,6 +259,7 @@ void applySettingsSaved(MenuState& state, const MenuFacts& facts) {
                           "M_Output"})
         switchMenuOff(state, n);
     state.setEnabled("M_Outsp_Calc", false);
+    switchCaseCommands(state, false);
     // A project or case that the application still holds keeps its commands.
     if (facts.projectOpen) applyMenuAction(state, MenuAction::ProjectOpened, false, false);
     if (facts.caseOpen) applyCaseItems(state);

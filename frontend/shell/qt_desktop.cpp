@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "frontend/shell/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::shell {
 

@@ -4,7 +4,7 @@
 #include <QItemSelectionModel>
 #include <QVariant>
 
-#include "frontend/shell/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::shell {
 

@@ -7,6 +7,8 @@
 #include <exception>
 #include <thread>
 
+#include "platform/files.h"
+
 namespace zomar::shell {
 
 namespace {
@@ -74,7 +76,7 @@ platform::StartOutcome QtProgramStarter::runAndWait(const std::filesystem::path&
     if (busy_) {
         platform::StartOutcome refused;
         refused.kind = platform::StartOutcome::Kind::FailedToStart;
-        refused.message = "Cannot start " + platform::absoluteProgram(program).string() +
+        refused.message = "Cannot start " + platform::pathText(platform::absoluteProgram(program)) +
                           ": another program of the system is still running";
         return refused;
     }

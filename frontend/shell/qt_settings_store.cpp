@@ -1,6 +1,6 @@
 #include "frontend/shell/qt_settings_store.h"
 
-#include "frontend/shell/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::shell {
 

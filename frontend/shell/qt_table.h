@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "frontend/shell/qt_grid.h"
-#include "frontend/shell/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::shell {
 

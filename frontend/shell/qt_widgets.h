@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <string>
 
-#include "frontend/shell/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::shell {
 

@@ -54,11 +54,11 @@ bool validateSettings(const SettingsForm& form, Prompter& prompter) {
     std::error_code ec;
     if (!local.empty() && fs::path(local).is_absolute() && fs::is_directory(local, ec)) return true;
     if (!createFolderPath(local)) {
-        prompter.message("Message", "You may not create this data path : " + local + " !",
+        prompter.message("Message", "You may not create this data path : " + platform::pathText(local) + " !",
                          Buttons::Ok, Icon::Warning);
         return false;
     }
-    prompter.message("Message", "Data path " + local + " is now created", Buttons::Ok,
+    prompter.message("Message", "Data path " + platform::pathText(local) + " is now created", Buttons::Ok,
                      Icon::Information);
     return true;
 }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "frontend/shell/settings_store.h"
+#include "platform/prompt.h"
 
 namespace zomar::shell {
 

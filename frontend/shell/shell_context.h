@@ -8,11 +8,11 @@
 #include <functional>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "frontend/runner/run_status.h"
 #include "frontend/shell/help.h"
 #include "frontend/shell/settings_store.h"
 #include "platform/process.h"
+#include "platform/prompt.h"
 
 namespace zomar::shell {
 

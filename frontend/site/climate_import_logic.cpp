@@ -76,7 +76,7 @@ ImportReport ClimateImporter::copy() {
         if (existing) {
             const Answer a = prompter_.ask(
                 "Move message",
-                "The file " + existing->filename().string() + " already exists in " + target->string() +
+                "The file " + platform::pathText(existing->filename()) + " already exists in " + platform::pathText(*target) +
                     ".\r\rDo you want to replace it with " + name + " ?",
                 Buttons::YesNo, Icon::Question, Answer::No);
             if (a != Answer::Yes) {
@@ -96,7 +96,7 @@ ImportReport ClimateImporter::copy() {
 }
 
 void ClimateImporter::tell(const ImportReport& report, const fs::path& target) {
-    const std::string lists = listed("Copied to " + target.string() + ":", report.copied) +
+    const std::string lists = listed("Copied to " + platform::pathText(target) + ":", report.copied) +
                               listed("Kept as they were (not replaced):", report.notReplaced) +
                               listed("Not copied:", report.failed);
     if (report.failed.empty()) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "frontend/site/site_logic.h"
+#include "platform/prompt.h"
 
 namespace zomar::site {
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "frontend/shell/qt_modal.h"
 #include "frontend/site/climate_import_dialog.h"
 #include "frontend/site/fluidadv_dialog.h"
 #include "frontend/site/forcevent_dialog.h"
@@ -10,6 +9,7 @@
 #include "frontend/site/output_dialog.h"
 #include "frontend/site/results_dialog.h"
 #include "frontend/site/site_dialog.h"
+#include "platform/qt/qt_modal.h"
 
 namespace zomar::site {
 

@@ -16,9 +16,9 @@
 
 #include "frontend/model/app_state.h"
 #include "frontend/model/case_inputs.h"
-#include "frontend/model/prompt.h"
 #include "frontend/shell/grid.h"
 #include "frontend/site/value_grid_keys.h"
+#include "platform/prompt.h"
 
 namespace zomar::site {
 

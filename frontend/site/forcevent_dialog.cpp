@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frontend/shell/qt_center.h"
 #include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "frontend/site/value_grid_qt.h"
+#include "platform/qt/qt_center.h"
 
 namespace zomar::site {
 

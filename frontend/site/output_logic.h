@@ -9,7 +9,7 @@
 
 #include "frontend/model/app_state.h"
 #include "frontend/model/case_inputs.h"
-#include "frontend/model/prompt.h"
+#include "platform/prompt.h"
 
 namespace zomar::site {
 

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frontend/shell/qt_center.h"
 #include "frontend/shell/qt_tab_order.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
+#include "platform/qt/qt_center.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::site {
 

@@ -53,7 +53,7 @@ fs::path ListingCopies::write(const fs::path& listing, bool decimalComma, std::s
         if (folder_.empty()) {
             std::string name = (fs::temp_directory_path() / "zomar-listings-XXXXXX").string();
             if (!::mkdtemp(name.data()))
-                throw std::runtime_error("Cannot create a folder in " + fs::temp_directory_path().string());
+                throw std::runtime_error("Cannot create a folder in " + platform::pathText(fs::temp_directory_path()));
             folder_ = name;
         }
         const fs::path caseDir = listing.parent_path();
@@ -74,7 +74,7 @@ bool ResultViewer::load() {
     type_ = ResultType::Tables;
     const CaseRegister reg = ReadCaseRegisterFile(state_.CurProjectDir);
     if (reg.outcome == ReadOutcome::Unreadable) {
-        prompter_.message(kResultsCaption, "Cannot read " + reg.file.string(), Buttons::Ok, Icon::Warning);
+        prompter_.message(kResultsCaption, UnreadableRegisterText(reg.file, false), Buttons::Ok, Icon::Warning);
         return false;
     }
     FillCaseList(state_, cases_);
@@ -118,14 +118,14 @@ bool ResultViewer::open(const std::string& name) {
     const fs::path file = folder_ / name;
     if (type_ == ResultType::Tables) {
         if (opener_(file.string())) return true;
-        prompter_.message(kResultsCaption, "The desktop has no program to open " + file.string(), Buttons::Ok,
+        prompter_.message(kResultsCaption, "The desktop has no program to open " + platform::pathText(file), Buttons::Ok,
                           Icon::Warning);
         return false;
     }
     std::string problem;
     const fs::path copy = copies_.write(file, state_.DecimalComma, problem);
     if (copy.empty()) {
-        prompter_.message(kResultsCaption, "The listing " + file.string() + " could not be converted for display: " +
+        prompter_.message(kResultsCaption, "The listing " + platform::pathText(file) + " could not be converted for display: " +
                                                problem, Buttons::Ok, Icon::Warning);
         return false;
     }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "frontend/shell/help.h"
+#include "platform/prompt.h"
 
 namespace zomar::site {
 

@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 #include "frontend/model/text_helpers.h"
-#include "frontend/shell/qt_modal.h"
 #include "frontend/shell/qt_tab_order.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/qt_widgets.h"
 #include "frontend/site/genpars_dialog.h"
+#include "platform/qt/qt_modal.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::site {
 

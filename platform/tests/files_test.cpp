@@ -139,4 +139,26 @@ TEST(Latin1, ConversionAtTheBoundary) {
     EXPECT_EQ(platform::utf8ToLatin1("a\xE2\x82\xAC" "b\xF0\x9F\x98\x80" "c"), "a?b?c");
 }
 
+// A file name as message text: folders are UTF-8, older ones may hold
+// Latin-1 bytes, and neither may come out as two characters per letter.
+TEST(Latin1, PathsAsMessageText) {
+    struct Case {
+        std::string bytes, text;
+    };
+    const Case cases[] = {
+        {"/home/a/b\xC3\xBCro", "/home/a/b\xFCro"},        // UTF-8 "Büro"
+        {"/home/a/b\xFCro", "/home/a/b\xFCro"},             // the Latin-1 byte of an older folder
+        {"r\xC3\xA4ume/b\xFCro", "r\xE4ume/b\xFCro"},       // both in one path
+        {"\xE2\x82\xAC\xC5\x82o\xC5\x9B", "??o?"},         // beyond Latin-1: euro sign, l and s with marks
+        {"\xF0\x9F\x98\x80!", "?!"},                       // four bytes
+        {"a\xC3", "a\xC3"},                                  // a sequence cut off at the end
+        {"\xC0\xAF", "\xC0\xAF"},                           // an overlong "/" is no character
+        {"\xE0\x80\xAF", "\xE0\x80\xAF"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::pathText(fs::path(c.bytes)), c.text) << c.bytes;
+        EXPECT_EQ(platform::systemTextToLatin1(c.bytes), c.text) << c.bytes;
+    }
+}
+
 }  // namespace

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "frontend/shell/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 namespace post {
 

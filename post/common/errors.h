@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/model/prompt.h"
+#include "platform/prompt.h"
 
 namespace post {
 

@@ -24,7 +24,7 @@
 #include <iostream>
 #include <thread>
 
-#include "frontend/shell/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 namespace post {
 

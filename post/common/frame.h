@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/model/prompt.h"
+#include "platform/prompt.h"
 #include "post/common/canvas.h"
 #include "post/common/dialog.h"
 #include "post/common/errors.h"

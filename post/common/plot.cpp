@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 
+#include "platform/number_text.h"
 #include "post/common/text_routines.h"
 
 namespace post {
@@ -315,9 +315,7 @@ void Plotter::drawAxis(const AxisRecord& axis) {
         else
             pageLine(line + away * from, pos, line + away * to, pos, 1);
         if (!mark.major) continue;
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%10.*f", std::clamp(axis.decimals, 0, 20), mark.value);
-        const std::string label = trimBoth(buffer);
+        const std::string label = platform::fixedText(mark.value, std::clamp(axis.decimals, 0, 20));
         const double w = static_cast<double>(label.size()) * labelFont.width * unitsPerPixelX();
         const double h = labelFont.height * unitsPerPixelY();
         double x = 0, y = 0;

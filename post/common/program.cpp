@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "frontend/shell/qt_prompter.h"
+#include "platform/number_text.h"
+#include "platform/qt/qt_prompter.h"
 #include "post/common/qt_dialog.h"
 
 namespace post {
@@ -19,6 +20,9 @@ std::string executableFolder() {
 int runProgram(int argc, char** argv, const std::string& title, const ProgramStart& start) {
     try {
         QApplication app(argc, argv);
+        // Qt took the whole C locale from the environment; the numbers of
+        // files and drawings keep their point.
+        platform::useClassicNumericLocale();
         if (!loadFonts())
             std::cerr << title << ": the font " << kFontFamily << " is not installed; texts use "
                       << resolvedTextFamily() << '\n';

@@ -13,8 +13,8 @@
 #include <exception>
 #include <map>
 
+#include "platform/qt/qt_text.h"
 #include "post/common/canvas.h"
-#include "frontend/shell/qt_text.h"
 #include "post/common/frame.h"
 
 namespace post {

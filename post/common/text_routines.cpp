@@ -1,7 +1,8 @@
 #include "post/common/text_routines.h"
 
-#include <cstdio>
 #include <string>
+
+#include "platform/number_text.h"
 
 namespace post {
 
@@ -24,9 +25,7 @@ void APPEND_INT(std::string& buffer, int n, long long value) {
 }
 
 std::string realText(double value, int d) {
-    char text[512];
-    std::snprintf(text, sizeof text, "%.*f", d < 0 ? 0 : d, value);
-    std::string s = text;
+    std::string s = platform::fixedText(value, d < 0 ? 0 : d);
     // The fixed-point field may begin with a bare point; it reads as 0.
     if (!s.empty() && s[0] == '.') s.insert(0, "0");
     if (s.size() > 1 && s[0] == '-' && s[1] == '.') s.insert(1, "0");

@@ -58,4 +58,14 @@ private:
     std::filesystem::path root_, dir_;
 };
 
+// Writes the stored shading state temporar/WSState.Dat and the shading
+// library Kivaret.lib of project P; an empty text writes no file.
+inline void writeShadingState(const Project& p, const std::string& state, const std::string& library) {
+    if (!state.empty()) {
+        std::filesystem::create_directories(p.dir() / "temporar");
+        platform::atomicWrite(p.dir() / "temporar" / "WSState.Dat", state);
+    }
+    if (!library.empty()) platform::atomicWrite(p.dir() / "Kivaret.lib", library);
+}
+
 }  // namespace zomar1::test

@@ -14,16 +14,8 @@
 namespace zomar1 {
 namespace {
 
-namespace fs = std::filesystem;
 using test::Project;
-
-void writeState(const Project& p, const std::string& state, const std::string& library) {
-    if (!state.empty()) {
-        fs::create_directories(p.dir() / "temporar");
-        platform::atomicWrite(p.dir() / "temporar" / "WSState.Dat", state);
-    }
-    if (!library.empty()) platform::atomicWrite(p.dir() / "Kivaret.lib", library);
-}
+using test::writeShadingState;
 
 // Library records: category, an integer, type, model kind, an integer, name,
 // count, values. Type 7: the worked-example blind (geometry, then per face
@@ -58,7 +50,7 @@ TEST(ShadingState, SlotsGapsAndTheSelection) {
     };
     for (const auto& c : cases) {
         const Project p;
-        writeState(p, c.state, kLibrary);
+        writeShadingState(p, c.state, kLibrary);
         const ShadingState st = readShadingState(p.dir());
         EXPECT_EQ(st.storedWindowType, c.type) << c.what;
         EXPECT_EQ(st.kind, c.kind) << c.what;
@@ -66,7 +58,7 @@ TEST(ShadingState, SlotsGapsAndTheSelection) {
     }
     // The records read and kept without a part in the rating.
     const Project p;
-    writeState(p, "20 2 4 5\n21 1 2 3 4\n", "");
+    writeShadingState(p, "20 2 4 5\n21 1 2 3 4\n", "");
     const ShadingState st = readShadingState(p.dir());
     EXPECT_EQ(st.mode, 2);
     EXPECT_EQ(st.modeB, 5);
@@ -76,7 +68,7 @@ TEST(ShadingState, SlotsGapsAndTheSelection) {
 
 TEST(ShadingState, TheProductsData) {
     const Project p;
-    writeState(p, "1 2 2\n2 0 2 7 1\n", kLibrary);
+    writeShadingState(p, "1 2 2\n2 0 2 7 1\n", kLibrary);
     const ShadingState blind = readShadingState(p.dir());
     EXPECT_EQ(blind.slots[1].name, "Example blind");
     EXPECT_EQ(blind.blind.geometry, (std::array<double, 4>{30, 25, 20, 2}));
@@ -85,7 +77,7 @@ TEST(ShadingState, TheProductsData) {
     EXPECT_NEAR(blind.blind.thermal[1], 0.10, 1e-12);
     EXPECT_NEAR(blind.blind.thermal[5], 0.90, 1e-12);
 
-    writeState(p, "1 2 2\n2 0 3 8 0\n", kLibrary);
+    writeShadingState(p, "1 2 2\n2 0 3 8 0\n", kLibrary);
     const ShadingState fabric = readShadingState(p.dir());
     // The same ten fractions at every incidence step; diffuse values are the
     // sums of direct and scattered parts.
@@ -98,7 +90,7 @@ TEST(ShadingState, TheProductsData) {
     EXPECT_NEAR(fabric.fabric.longwave[2], 0.80, 1e-12);
 
     // Category 4 in slot 2 (selector 104): the kind and the name, no data.
-    writeState(p, "1 2 2\n2 0 2 9 1\n", kLibrary);
+    writeShadingState(p, "1 2 2\n2 0 2 9 1\n", kLibrary);
     const ShadingState none = readShadingState(p.dir());
     EXPECT_EQ(none.slots[1].modelKind, 1);
     EXPECT_EQ(none.slots[1].name, "No data");
@@ -116,7 +108,7 @@ TEST(ShadingState, UnreadableFilesNameThemselves) {
     };
     for (const auto& c : cases) {
         const Project p;
-        writeState(p, c.state, c.library);
+        writeShadingState(p, c.state, c.library);
         try {
             readShadingState(p.dir());
             ADD_FAILURE() << c.state << c.library;
@@ -202,13 +194,13 @@ TEST(ShadedRating, AgainstTheUnshadedWindow) {
     ASSERT_TRUE(plain.ok());
 
     // A fully transparent fabric inside: the window's own optics.
-    writeState(p, "1 2 2\n2 0 3 8 0\n", "5 0 8 2 0 Clear 16  100 0 0 0 0  100 0 0  100 0 0 0 0  100 0 0\n");
+    writeShadingState(p, "1 2 2\n2 0 3 8 0\n", "5 0 8 2 0 Clear 16  100 0 0 0 0  100 0 0  100 0 0 0 0  100 0 0\n");
     const RatingResult clear = rateWindowType(p.dir(), 1, kUseStoredShading);
     ASSERT_TRUE(clear.ok()) << clear.message;
     EXPECT_NEAR(clear.values.directTrans, plain.values.directTrans, 1e-9);
 
     // An opaque inside blind: closed, non-transmitting slats.
-    writeState(p, "1 2 2\n2 0 3 7 0\n",
+    writeShadingState(p, "1 2 2\n2 0 3 7 0\n",
                "3 0 7 1 0 'Closed blind' 20 90 25 20 0  0 0 0 60 40  0 10 90  0 0 0 60 40  0 10 90\n");
     const RatingResult opaque = rateWindowType(p.dir(), 1, kUseStoredShading);
     ASSERT_TRUE(opaque.ok()) << opaque.message;
@@ -218,7 +210,7 @@ TEST(ShadedRating, AgainstTheUnshadedWindow) {
     EXPECT_LT(opaque.values.uValue, plain.values.uValue);
 
     // The worked-example blind between the panes.
-    writeState(p, "1 2 2\n2 0 2 7 1\n", kLibrary);
+    writeShadingState(p, "1 2 2\n2 0 2 7 1\n", kLibrary);
     const RatingResult between = rateWindowType(p.dir(), 1, kUseStoredShading);
     ASSERT_TRUE(between.ok()) << between.message;
     EXPECT_LT(between.values.directTrans, plain.values.directTrans);
@@ -227,11 +219,11 @@ TEST(ShadedRating, AgainstTheUnshadedWindow) {
 
     // A state that selects nothing rates the stored type unshaded; the flag
     // 0 reads no shading file at all.
-    writeState(p, "1 2 2\n2 0 3 42 0\n", kLibrary);
+    writeShadingState(p, "1 2 2\n2 0 3 42 0\n", kLibrary);
     const RatingResult unselected = rateWindowType(p.dir(), 1, kUseStoredShading);
     ASSERT_TRUE(unselected.ok()) << unselected.message;
     EXPECT_EQ(unselected.values.uValue, plain.values.uValue);
-    writeState(p, "1 x\n", "");
+    writeShadingState(p, "1 x\n", "");
     EXPECT_EQ(rateWindowType(p.dir(), 2).values.uValue, plain.values.uValue);
     EXPECT_EQ(rateWindowType(p.dir(), 2, kUseStoredShading).status, RatingStatus::ShadingStateUnreadable);
 }
@@ -249,7 +241,7 @@ TEST(ShadedRating, InvalidStatesAreRefused) {
     };
     for (const auto& c : cases) {
         const Project p;
-        writeState(p, c.state, c.library);
+        writeShadingState(p, c.state, c.library);
         const RatingResult r = rateWindowType(p.dir(), 1, kUseStoredShading);
         EXPECT_EQ(r.status, RatingStatus::ShadingStateUnreadable) << c.what << ": " << r.message;
     }

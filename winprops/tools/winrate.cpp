@@ -15,6 +15,7 @@
 #include "calc/common/core/frame.h"
 #include "calc/common/window/winlib.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 #include "winprops/rating.h"
 
 int main(int argc, char** argv) {
@@ -54,8 +55,8 @@ int main(int argc, char** argv) {
             std::printf("%-4d %-16s %s: %s\n", t, name.c_str(), zomar1::statusText(r.status), r.message.c_str());
             continue;
         }
-        std::printf("%-4d %-16s %8.2f %8.3f %8.3f\n", t, name.c_str(), r.values.uValue, r.values.gValue,
-                    r.values.directTrans);
+        std::printf("%-4d %-16s %8s %8s %8s\n", t, name.c_str(), platform::fixedText(r.values.uValue, 2).c_str(),
+                    platform::fixedText(r.values.gValue, 3).c_str(), platform::fixedText(r.values.directTrans, 3).c_str());
     }
     return failures == 0 ? 0 : 1;
 }

@@ -16,6 +16,8 @@ const cd kOnePlusJ(1.0, 1.0);
 
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
+bool isfinite(cd z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+
 }  // namespace
 
 Layer MTBANK(int index, double thicknessFt, int material, const Material& mat, std::vector<std::string>& listing) {
@@ -83,6 +85,23 @@ Periodic periodicResponse(const std::vector<Layer>& layers) {
     const cd C1 = W2 / S, C2 = -W1 / S;
     p.z = C1 * E + C2 / E;
 
+    // The same coefficients give the wall between its two surfaces. With
+    // q = -k dT/dx, the heat flowing inward, (T, q) at the outer surface is
+    // S0 (a1, b1), at the inner surface Sn (an, bn), and (an, bn) = P (a1, b1):
+    // G = Sn P S0^-1 maps (To, qo) to (Ti, qi).
+    const Layer& first = layers.front();
+    const cd k1 = first.k * first.m * kOnePlusJ, kn = last.k * last.m * kOnePlusJ;
+    // S0^-1 = [[k1, -1], [k1, 1]] / (2 k1).
+    const cd I11 = 0.5, I12 = -1.0 / (2.0 * k1), I21 = 0.5, I22 = 1.0 / (2.0 * k1);
+    const cd Q11 = P11 * I11 + P12 * I21, Q12 = P11 * I12 + P12 * I22;
+    const cd Q21 = P21 * I11 + P22 * I21, Q22 = P21 * I12 + P22 * I22;
+    // Sn = [[E, 1/E], [-kn E, kn / E]].
+    const cd G11 = E * Q11 + Q21 / E, G12 = E * Q12 + Q22 / E;
+    const cd G21 = -kn * E * Q11 + kn / E * Q21, G22 = -kn * E * Q12 + kn / E * Q22;
+    p.surfaces.innerAdmittance = -G22 / G12;
+    p.surfaces.outerAdmittance = -G11 / G12;
+    p.surfaces.transmittance = -(G11 * G22 - G12 * G21) / G12;
+
     p.attenuation = std::abs(p.z) / p.v;
     double phi = std::atan(p.z.imag() / p.z.real());
     if (p.z.real() < 0.0)
@@ -127,18 +146,16 @@ double SEARCH(double A, double q) {
     return g;
 }
 
-double nodeError(double b) {
-    const double b2 = 2.0 * b * b;
-    const double re = (std::cos(b) * 2.0 * std::cosh(b) - 2.0) / b2;
-    const double im = (std::sin(b) * 2.0 * std::sinh(b) - b2) / b2;
-    return 100.0 * std::sqrt(re * re + im * im);
-}
-
-NodeCount NNODES(double g, std::vector<std::string>& listing) {
+NodeCount NNODES(double g, const std::vector<Layer>& layers, const SurfaceResponse& wall,
+                 std::vector<std::string>& listing) {
     NodeCount nc;
     for (int n = 1; n <= kMaxNodes; ++n) {
+        // The node model of N nodes as the wall type would get it; its own
+        // listing lines follow for the N chosen.
+        std::vector<std::string> scratch;
+        const NodeChain chain = EFFEC(0, layers, TAMKJ(layers, n, scratch), n, scratch);
         nc.n = n;
-        nc.error = nodeError(g / n);
+        nc.error = responseError(chainResponse(chain), wall);
         zc::appendRecords(listing, zc::fmt("(1X,' WITH',I2,' NODES THE ERROR IS',F10.3)", n, nc.error));
         if (nc.error <= kNodeErrorLimit) break;
     }
@@ -215,6 +232,35 @@ NodeChain EFFEC(int w, const std::vector<Layer>& layers, const Tam& tam, int n, 
         zc::appendRecords(listing, zc::fmt("(1X,'HEAT CAPACITANCE, WALL TYPE',I2,' NODE',I2,' (CM)=',F8.3,A17)", w, j + 1,
                                 chain.wa2[ix(j)] * kConductanceSI, " WATT HR/(DC SQM)"));
     return chain;
+}
+
+SurfaceResponse chainResponse(const NodeChain& chain) {
+    // The 24-hour angular frequency, 2 pi / 24 per hour, as the penetration
+    // scale of the layers takes it (m = sqrt(omega rho c / (2 k))).
+    const double omega = 2.0 * kPenetration * kPenetration;
+    // (To, qo) = M (Ti, qi): a segment of conductance h is [[1, 1/h], [0, 1]],
+    // a node of capacity C is [[1, 0], [j omega C, 1]].
+    cd A(1.0), B(1.0 / chain.wa1[0]), C(0.0), D(1.0);
+    for (std::size_t j = 0; j < chain.wa2.size(); ++j) {
+        const cd y(0.0, omega * chain.wa2[j]);
+        A += B * y;  // times the node
+        C += D * y;
+        const double r = 1.0 / chain.wa1[j + 1];
+        B += A * r;  // times the next segment
+        D += C * r;
+    }
+    SurfaceResponse s;
+    s.innerAdmittance = A / B;
+    s.outerAdmittance = D / B;
+    s.transmittance = 1.0 / B;
+    return s;
+}
+
+double responseError(const SurfaceResponse& model, const SurfaceResponse& wall) {
+    const auto rel = [](cd a, cd b) { return std::abs(a - b) / std::abs(b); };
+    return 100.0 * std::max({rel(model.innerAdmittance, wall.innerAdmittance),
+                             rel(model.outerAdmittance, wall.outerAdmittance),
+                             rel(model.transmittance, wall.transmittance)});
 }
 
 StepMatrices PMATRX(const NodeChain& chain) {
@@ -299,8 +345,10 @@ WallType computeWallType(int w, const std::vector<LayerInput>& input, const std:
     // A layer far thicker or denser than any wall's damps the swing beyond
     // what the numbers can hold: the response is no number at all, and the
     // wall would pass for a massless one.
+    const SurfaceResponse& sr = wt.periodic.surfaces;
     if (!std::isfinite(wt.periodic.R) || !std::isfinite(wt.periodic.attenuation) ||
-        !std::isfinite(wt.periodic.phase))
+        !std::isfinite(wt.periodic.phase) || !isfinite(sr.innerAdmittance) || !isfinite(sr.outerAdmittance) ||
+        !isfinite(sr.transmittance) || sr.transmittance == 0.0)
         throw zc::CalcError(code::kResponse,
                             "Wall type " + std::to_string(w) + ": its response to the daily temperature swing is not a "
                             "finite number (attenuation " + zc::numberText(wt.periodic.attenuation) +
@@ -320,7 +368,7 @@ WallType computeWallType(int w, const std::vector<LayerInput>& input, const std:
         wt.order = 0;
         return wt;
     }
-    const NodeCount nc = NNODES(wt.gamma, listing);
+    const NodeCount nc = NNODES(wt.gamma, wt.layers, wt.periodic.surfaces, listing);
     wt.order = nc.n;
     const Tam tam = TAMKJ(wt.layers, nc.n, listing);
     wt.chain = EFFEC(w, wt.layers, tam, nc.n, listing);

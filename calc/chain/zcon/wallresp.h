@@ -64,8 +64,19 @@ struct Layer {
 // layer's listing line (layer number INDEX, 1-based).
 Layer MTBANK(int index, double thicknessFt, int material, const Material& mat, std::vector<std::string>& listing);
 
+// Response of a wall between its two surface temperatures (no films) to a
+// swing of 24 hours, Btu/(h ft2 F): the heat flowing in at the inner
+// (outer) surface per unit swing of that surface while the other surface is
+// held, and the heat flowing out at the inner surface per unit swing of the
+// outer surface while the inner one is held. The three fix the wall's whole
+// periodic response, whatever films its surfaces get.
+struct SurfaceResponse {
+    std::complex<double> innerAdmittance, outerAdmittance, transmittance;
+};
+
 // Periodic response of a layered wall to a unit outer temperature swing of
-// 24 hours, the inner surface losing heat through the film conductance 2.
+// 24 hours, the inner surface losing heat through the film conductance 2,
+// and the layered wall's surface response.
 struct Periodic {
     std::complex<double> z;  // complex inner surface temperature
     double R = 0.0;          // sum of L/k, h ft2 F/Btu
@@ -73,6 +84,7 @@ struct Periodic {
     double attenuation = 0.0;  // |z| / v
     double phase = 0.0;        // radians, in (-2 pi, 0]
     double timeLag = 0.0;      // hours
+    SurfaceResponse surfaces;
 };
 Periodic periodicResponse(const std::vector<Layer>& layers);
 
@@ -89,15 +101,16 @@ Homogeneous GGAMA(double q, double g);
 // halvings).
 double SEARCH(double A, double q);
 
-// Percentage error of the node model with thermal depth B per node.
-double nodeError(double b);
-// Node count for effective gamma G: the first N (1..8) with an error of at
-// most 10 percent, else 8. Appends the listing lines.
+// Node count of a wall type: the first N (1..8) whose node model (TAMKJ,
+// EFFEC) reproduces the layered wall's surface response WALL within 10
+// percent, else 8. G, the effective gamma, goes to the listing. Appends the
+// listing lines.
 struct NodeCount {
     int n = 0;
-    double error = 0.0;
+    double error = 0.0;  // percent
 };
-NodeCount NNODES(double g, std::vector<std::string>& listing);
+NodeCount NNODES(double g, const std::vector<Layer>& layers, const SurfaceResponse& wall,
+                 std::vector<std::string>& listing);
 
 // Division of the layers over the N+1 node segments, made in thermal depth:
 // tam[i][j] is the thickness (ft) of layer i within segment j (0-based, j =
@@ -110,6 +123,15 @@ struct NodeChain {
     std::vector<double> wa1, wa2;
 };
 NodeChain EFFEC(int w, const std::vector<Layer>& layers, const Tam& tam, int n, std::vector<std::string>& listing);
+
+// Surface response of the node chain (segment conductances and node
+// capacities between the two surfaces) to a swing of 24 hours.
+SurfaceResponse chainResponse(const NodeChain& chain);
+// Percentage error of MODEL against WALL: the largest of the complex
+// deviations of the two admittances and the transmittance, each relative to
+// the wall's value. It bounds the relative error of each magnitude, and the
+// sine of each phase error.
+double responseError(const SurfaceResponse& model, const SurfaceResponse& wall);
 
 // Exact one-hour step of the node chain with surface temperatures changing
 // linearly over the hour: T(new) = WA3 T(old) + WB1 (To, Ti)(new) + WB2 (To, Ti)(old).

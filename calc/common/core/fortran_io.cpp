@@ -6,13 +6,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/files.h"
+#include "platform/number_text.h"
 
 namespace zc {
 
@@ -329,13 +330,14 @@ std::string editExponent(double v, int w, int d) {
     if (v == 0.0) {
         digits.assign(static_cast<std::size_t>(d), '0');
     } else {
-        char buf[128];
-        std::snprintf(buf, sizeof buf, "%.*e", d + kGuardDigits, std::fabs(v));
-        std::string s = buf;
-        std::size_t e = s.find('e');
+        // The decimal expansion to the guard digits, "d.ddd...e+xx", the
+        // same in every locale.
+        const std::string s = platform::scientificText(std::fabs(v), d + kGuardDigits);
+        const std::size_t e = s.find('e');
         for (std::size_t i = 0; i < e; ++i)
             if (std::isdigit(static_cast<unsigned char>(s[i]))) digits += s[i];
-        exp = std::atoi(s.c_str() + e + 1) + 1;
+        std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exp);
+        exp += 1;
         if (roundDigits(digits, static_cast<std::size_t>(d))) {
             digits.pop_back();
             ++exp;
@@ -552,11 +554,10 @@ bool parseReal(const std::string& t, int implied, double& out) {
     }
     std::string s = mant;
     if (!exp.empty()) s += "e" + exp;
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size()) return false;
     // A value beyond the range of a real (1E999) is a read error, not an infinity.
-    if (!std::isfinite(v)) return false;
+    const std::optional<double> parsed = platform::parseDecimal(s);
+    if (!parsed) return false;
+    double v = *parsed;
     if (!point && implied > 0) v /= std::pow(10.0, implied);
     out = v;
     return true;
@@ -839,8 +840,8 @@ bool ListRead::token(std::string& out, bool& quoted) {
         while (k < rest_.size() && std::isdigit(static_cast<unsigned char>(rest_[k]))) ++k;
         int repeat = 1;
         if (k > 0 && k < rest_.size() && rest_[k] == '*') {
-            repeat = std::atoi(rest_.substr(0, k).c_str());
-            if (repeat < 1) throw FormatError(where() + ": bad repeat count");
+            const auto count = std::from_chars(rest_.data(), rest_.data() + k, repeat);
+            if (count.ec != std::errc() || repeat < 1) throw FormatError(where() + ": bad repeat count");
             rest_.erase(0, k + 1);
         }
         bool isNull = false;

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 #include "calc/common/core/frame.h"
 #include "calc/common/core/fortran_io.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 
 namespace zc::window {
 
@@ -127,8 +129,10 @@ bool parseReal(const std::string& t, double& value) {
         if (exp == 0) return false;
     }
     if (i != s.size()) return false;
-    value = std::strtod(s.c_str(), nullptr);
-    return std::isfinite(value);
+    const std::optional<double> v = platform::parseDecimal(s);
+    if (!v) return false;
+    value = *v;
+    return true;
 }
 
 }  // namespace

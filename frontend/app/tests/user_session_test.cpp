@@ -4,7 +4,9 @@
 // parameters, outputs and schedule, the run of the chain; then every editor
 // opened again and closed with OK (nothing may change), and the case and the
 // project copied, renamed and deleted, each copy running again. The folders
-// hold blanks and non-ASCII letters.
+// hold blanks and non-ASCII letters, and so do the names of the project
+// ("B\xFCro") and its cases ("R\xE4ume"): names are Latin-1 text, their
+// folders UTF-8.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -104,12 +106,15 @@ struct Session {
         return all;
     }
 
-    // "mwzomar --run" on the current case: the output when every program succeeded.
-    void runChain() {
+    // "mwzomar --run" on the current case, its name typed in the terminal's
+    // UTF-8: the output when every program succeeded.
+    std::string runChain() {
         std::ostringstream out, err;
         const int status = runner::runCommandLine(
-            {"--run", state.CurProjectDir, state.CurCaseName, "--root", install.string()}, out, err);
+            {"--run", state.CurProjectDir, platform::latin1ToUtf8(state.CurCaseName), "--root", install.string()},
+            out, err);
         EXPECT_EQ(status, 0) << out.str() << err.str();
+        return out.str();
     }
 
     // The case inputs and the project's wall library, by file name.
@@ -164,8 +169,12 @@ TEST(UserSession, FromTheFirstStartThroughTheChainAndBackWithNothingLost) {
     shell::SettingsForm settings = shell::settingsFormFrom(state);
     settings.localPath = (s.base / "Projekt \xC3\x96").string();
     ASSERT_TRUE(shell::saveSettings(settings, state, s.store, p)) << s.told();
-    ASSERT_TRUE(projects::CreateProject(state, p, "House")) << s.told();
-    ASSERT_TRUE(projects::CreateCase(state, p, "Base", "Base case")) << s.told();
+    const fs::path root = s.base / "Projekt \xC3\x96";
+    ASSERT_TRUE(projects::CreateProject(state, p, "B\xFCro")) << s.told();
+    ASSERT_TRUE(projects::CreateCase(state, p, "R\xE4ume", "Base case")) << s.told();
+    EXPECT_EQ(shelltest::readFile(root / "PROJECTS.LIB"), "b\xFCro\tb\xC3\xBCro\r\n");
+    EXPECT_EQ(shelltest::readFile(root / "b\xC3\xBCro" / "CASES.LIB"), "r\xE4ume - Base case\r\n");
+    EXPECT_EQ(state.CurCaseDir, (root / "b\xC3\xBCro" / "r\xC3\xA4ume").string());
 
     // Walls, floor and roof.
     {
@@ -255,7 +264,10 @@ TEST(UserSession, FromTheFirstStartThroughTheChainAndBackWithNothingLost) {
         ASSERT_TRUE(h.editor.clickOk()) << s.told();
     }
 
-    s.runChain();
+    const std::string output = s.runChain();
+    EXPECT_NE(output.find("Project " + (root / "b\xC3\xBCro").string() + ", case r\xC3\xA4ume - Base case"),
+              std::string::npos)
+        << output;
     // From the inputs: one zone and six elements; the terrain class is the
     // index + 1 with the wind on; zone 1 asks for all six quantities and is
     // the comfort zone.
@@ -305,29 +317,42 @@ TEST(UserSession, FromTheFirstStartThroughTheChainAndBackWithNothingLost) {
     // A copy of the case under a new name and headline runs; the original
     // is deleted; the register holds the copy alone.
     const fs::path original = s.caseDir();
-    ASSERT_TRUE(projects::CopyCase(state, p, projects::CaseItems(state).at(0), "Var1", "Variant")) << s.told();
-    auto cases = projects::CaseItems(state);
+    ASSERT_TRUE(projects::CopyCase(state, p, projects::CaseItems(state, p).at(0), "Var1", "Variant")) << s.told();
+    auto cases = projects::CaseItems(state, p);
     ASSERT_EQ(cases.size(), 2u);
-    EXPECT_EQ(projects::RenameCase(state, p, &cases[1], "Var2", "Second variant"), projects::RenameOutcome::Renamed)
+    EXPECT_EQ(cases[0].text, "r\xE4ume - Base case");
+    EXPECT_EQ(projects::RenameCase(state, p, &cases[1], "R\xE4ume2", "Second variant"),
+              projects::RenameOutcome::Renamed)
         << s.told();
+    EXPECT_EQ(state.CurCaseDir, (root / "b\xC3\xBCro" / "r\xC3\xA4ume2").string());
     EXPECT_EQ(s.inputs(), before);
     EXPECT_FALSE(fs::exists(s.caseDir() / "Zqv.lis"));
     s.runChain();
     EXPECT_EQ(s.file("DAT1.DAT").substr(0, 16), "Second variant\r\n");
     p.answers = {Answer::Yes};
-    EXPECT_TRUE(projects::DeleteCaseItem(state, p, projects::CaseItems(state).at(0), false).deleted) << s.told();
+    EXPECT_TRUE(projects::DeleteCaseItem(state, p, projects::CaseItems(state, p).at(0), false).deleted) << s.told();
     EXPECT_FALSE(fs::exists(original));
-    cases = projects::CaseItems(state);
+    cases = projects::CaseItems(state, p);
     ASSERT_EQ(cases.size(), 1u);
-    EXPECT_EQ(cases[0].text, "var2 - Second variant");
+    EXPECT_EQ(cases[0].text, "r\xE4ume2 - Second variant");
 
     // A copy of the project, opened afresh, holds the case's inputs and runs.
-    ASSERT_TRUE(projects::CopyProject(state, p, projects::ProjectItems(state).at(0), "House2")) << s.told();
+    ASSERT_TRUE(projects::CopyProject(state, p, projects::ProjectItems(state, p).at(0), "B\xFCro2")) << s.told();
+    EXPECT_EQ(projects::ProjectItems(state, p).at(1).text, "b\xFCro2 - b\xFCro2");
     bool hasCases = false;
-    ASSERT_TRUE(projects::OpenProject(state, p, projects::ProjectItems(state).at(1), hasCases)) << s.told();
+    ASSERT_TRUE(projects::OpenProject(state, p, projects::ProjectItems(state, p).at(1), hasCases)) << s.told();
     EXPECT_TRUE(hasCases);
-    ASSERT_TRUE(projects::OpenCase(state, p, projects::CaseItems(state).at(0))) << s.told();
-    EXPECT_EQ(state.CurCaseDir, (s.base / "Projekt \xC3\x96" / "house2" / "var2").string());
+    ASSERT_TRUE(projects::OpenCase(state, p, projects::CaseItems(state, p).at(0))) << s.told();
+    EXPECT_EQ(state.CurCaseDir, (root / "b\xC3\xBCro2" / "r\xC3\xA4ume2").string());
     EXPECT_EQ(s.inputs(), before);
     s.runChain();
+
+    // Both projects deleted: their folders go, and the register with the last line.
+    for (int i = 0; i < 2; ++i) {
+        p.answers = {Answer::Yes};
+        EXPECT_TRUE(projects::DeleteProjectItem(state, p, projects::ProjectItems(state, p).at(0)).deleted) << s.told();
+    }
+    EXPECT_FALSE(fs::exists(root / "b\xC3\xBCro"));
+    EXPECT_FALSE(fs::exists(root / "b\xC3\xBCro2"));
+    EXPECT_FALSE(fs::exists(root / "PROJECTS.LIB"));
 }

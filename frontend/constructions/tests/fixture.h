@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "frontend/model/app_state.h"
-#include "frontend/model/prompt.h"
 #include "frontend/shell/tests/support.h"
 #include "platform/files.h"
+#include "platform/prompt.h"
 
 namespace constructiontest {
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "frontend/geometry/element_editor.h"
-#include "frontend/geometry/tests/as_user.h"
 #include "frontend/runner/flags.h"
 #include "frontend/shell/tests/support.h"
+#include "platform/testing/normal_user.h"
 
 using namespace zomar;
 using namespace zomar::geometry;
@@ -586,7 +586,8 @@ TEST(ElementEditor, OkRefusesAReadOnlyElementFile) {
     const std::string before = readFile(file);
     writeFile(c.caseDir / "THERMAL.INP", "------\r\n");
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const std::string outcome = geometrytest::asNormalUser({c.project}, [&]() -> std::string {
+    platform::testing::giveToNormalUser(c.project);
+    const platform::testing::ChildReport outcome = platform::testing::runAsNormalUser([&]() -> std::string {
         ElementEditor e(c.state, c.prompter);
         if (!e.open()) return "not opened: " + c.lastMessage();
         e.editBox("Zenith", "45");
@@ -596,7 +597,8 @@ TEST(ElementEditor, OkRefusesAReadOnlyElementFile) {
         if (!e.modified()) return "the edit was dropped";
         return {};
     });
-    EXPECT_EQ(outcome, "");
+    EXPECT_TRUE(outcome.ran) << outcome.text;
+    EXPECT_EQ(outcome.text, "");
     EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "frontend/hvac/hvac_editor.h"
-#include "frontend/model/prompt.h"
 #include "frontend/shell/grid.h"
 #include "frontend/shell/tests/support.h"
 #include "hvac_fixture.h"
+#include "platform/prompt.h"
 
 namespace hvactest {
 

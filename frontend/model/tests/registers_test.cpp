@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/model/prompt.h"
 #include "frontend/model/registers.h"
 #include "model_fixture.h"
+#include "platform/prompt.h"
+#include "platform/testing/normal_user.h"
 
 namespace {
 
@@ -429,6 +430,42 @@ TEST_F(Registers, OneRuleForACaseLineAndAnUnreadableRegister) {
     const CaseRegister reg = ReadCaseRegisterFile(projectDir());
     EXPECT_EQ(reg.outcome, ReadOutcome::Unreadable);
     EXPECT_EQ(reg.file, projectDir() / "cases.lib");
+}
+
+// The register operations themselves never take a register that is there
+// but cannot be read (mode 000, seen as a normal user) for a missing one:
+// nothing is appended, renamed or deleted, and the register keeps its lines.
+TEST_F(Registers, AnUnreadableRegisterIsNeverWrittenAnew) {
+    openProject("p");
+    writeLines(root_ / "PROJECTS.LIB", {"p\tp", "q\tq"});
+    writeLines(projectDir() / "CASES.LIB", {"a - One", "b - Two"});
+    fs::create_directories(projectDir() / "a");
+    fs::create_directories(root_ / "q");
+    platform::testing::giveToNormalUser(dir_);
+    for (const char* name : {"PROJECTS.LIB", "CASES.LIB"})
+        fs::permissions(name == std::string("CASES.LIB") ? projectDir() / name : root_ / name, fs::perms::none);
+    const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&] {
+        std::string seen;
+        seen += ReadProjectRegisterFile(root_).outcome == ReadOutcome::Unreadable ? "U" : "-";
+        seen += AppendProjectRecord(root_, "zz") ? "A" : "-";
+        seen += AppendCaseRecord(projectDir(), "zz", "New") ? "A" : "-";
+        seen += AddNewCase(state_, "yy", "") ? "A" : "-";
+        seen += RenameCaseRecord(state_, "a", "c", "One", "One", false) ? "R" : "-";
+        seen += DeleteProjectOrCase(state_, prompter_, (projectDir() / "a").string(), "a", false) ==
+                        DeleteResult::RegisterUnreadable
+                    ? "U"
+                    : "-";
+        seen += DeleteProject(state_, "q", (root_ / "q").string()) == DeleteResult::RegisterUnreadable ? "U" : "-";
+        return seen + " " + prompter_.shown.back().text;
+    });
+    ASSERT_TRUE(child.ran) << child.text;
+    // The delete button names the register; the double click tells nothing.
+    EXPECT_EQ(child.text, "U----UU Cannot read the case register " + (projectDir() / "CASES.LIB").string());
+    EXPECT_EQ(read(root_ / "PROJECTS.LIB"), "p\tp\r\nq\tq\r\n");
+    EXPECT_EQ(read(projectDir() / "CASES.LIB"), "a - One\r\nb - Two\r\n");
+    EXPECT_TRUE(fs::is_directory(projectDir() / "a"));
+    EXPECT_TRUE(fs::is_directory(root_ / "q"));
+    EXPECT_FALSE(fs::exists(projectDir() / "c"));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/model/prompt.h"
 #include "frontend/model/text_helpers.h"
 #include "model_fixture.h"
+#include "platform/prompt.h"
 
 namespace {
 

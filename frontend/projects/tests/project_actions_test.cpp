@@ -3,13 +3,16 @@
 // project or loses a register.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "frontend/model/elements.h"
+#include "frontend/projects/converter.h"
 #include "frontend/projects/project_actions.h"
 #include "frontend/runner/flags.h"
 #include "frontend/shell/tests/support.h"
 #include "platform/files.h"
+#include "platform/testing/normal_user.h"
 
 using namespace zomar;
 using namespace zomar::projects;
@@ -23,7 +26,8 @@ namespace {
 struct Fixture {
     TempDir dir;
     AppState state;
-    ScriptedPrompter prompter;
+    // The item lookups below tell through it too.
+    mutable ScriptedPrompter prompter;
     fs::path root = dir / "projects";
 
     Fixture() {
@@ -43,13 +47,13 @@ struct Fixture {
     }
     std::string lastMessage() const { return prompter.shown.empty() ? "" : prompter.shown.back().text; }
     ProjectItem projectItem(const std::string& name) const {
-        for (const ProjectItem& item : ProjectItems(state))
+        for (const ProjectItem& item : ProjectItems(state, prompter))
             if (item.record.name == name) return item;
         ADD_FAILURE() << "no project " << name;
         return {};
     }
     CaseItem caseItem(const std::string& name) const {
-        for (const CaseItem& item : CaseItems(state))
+        for (const CaseItem& item : CaseItems(state, prompter))
             if (item.record.name == name) return item;
         ADD_FAILURE() << "no case " << name;
         return {};
@@ -125,7 +129,7 @@ TEST(OpenProject, RecordGivesTheFolderAndARecordWithoutOneIsRefused) {
     writeFile(f.root / "alpha_dir" / "CASES.LIB", "c1 - x\r\n");
     f.state.CurCaseName = "c9";
     bool hasCases = false;
-    const std::vector<ProjectItem> items = ProjectItems(f.state);
+    const std::vector<ProjectItem> items = ProjectItems(f.state, f.prompter);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].text, "alpha - alpha_dir");
     ASSERT_TRUE(OpenProject(f.state, f.prompter, items[0], hasCases));
@@ -304,7 +308,7 @@ TEST(DeleteCase, ABlankOrLeadingOutLineNeverMakesTheProjectATarget) {
     const fs::path p = f.root / "alpha";
     writeFile(p / "CASES.LIB", "   \r\n - headline only\r\n.. - up\r\nc1 - one\r\n");
     fs::create_directories(p / "c1");
-    const std::vector<CaseItem> items = CaseItems(f.state);
+    const std::vector<CaseItem> items = CaseItems(f.state, f.prompter);
     ASSERT_EQ(items.size(), 3u);  // the blank line is no case
     // The Delete button: neither line names a folder it may delete.
     for (size_t i = 0; i < 2; ++i) {
@@ -388,4 +392,130 @@ TEST(RenameCase, NameAndHeadline) {
     f.state.CurCaseDir.clear();
     EXPECT_EQ(RenameCase(f.state, f.prompter, &xyz, "new", "Office"), RenameOutcome::Closed);
     EXPECT_EQ(f.lastMessage(), "No Case has been opened");
+}
+
+// A register that is there but cannot be read (mode 000, as a normal user
+// sees it; the suite may run as root, who reads it) stops every action that
+// reads or writes it: the message names it, and the register and the
+// folders stay as they were. Taken for a missing register, it was written
+// anew with the one new line and every other project or case was lost.
+TEST(UnreadableRegister, StopsEveryActionThatReadsOrWritesIt) {
+    struct Action {
+        const char* what;
+        bool projectRegister;  // PROJECTS.LIB, else the CASES.LIB of project alpha
+        std::function<bool(Fixture&, const ProjectItem&, const CaseItem&)> run;  // true: it went ahead
+    };
+    const std::vector<Action> actions = {
+        {"new project", true, [](Fixture& f, auto&, auto&) { return CreateProject(f.state, f.prompter, "zz"); }},
+        {"copy project", true,
+         [](Fixture& f, const ProjectItem& p, auto&) { return CopyProject(f.state, f.prompter, p, "zz"); }},
+        {"open project", true, [](Fixture& f, auto&, auto&) { return !ProjectItems(f.state, f.prompter).empty(); }},
+        {"delete project", true,
+         [](Fixture& f, const ProjectItem& p, auto&) { return DeleteProjectItem(f.state, f.prompter, p).asked; }},
+        {"new case", false, [](Fixture& f, auto&, auto&) { return CreateCase(f.state, f.prompter, "zz", "New"); }},
+        {"copy case", false,
+         [](Fixture& f, auto&, const CaseItem& c) { return CopyCase(f.state, f.prompter, c, "zz", "Copy"); }},
+        {"copy project", false,
+         [](Fixture& f, const ProjectItem& p, auto&) { return CopyProject(f.state, f.prompter, p, "zz"); }},
+        {"open case", false, [](Fixture& f, auto&, auto&) { return !CaseItems(f.state, f.prompter).empty(); }},
+        {"rename case", false,
+         [](Fixture& f, auto&, const CaseItem& c) {
+             CaseItem item = c;
+             return RenameCase(f.state, f.prompter, &item, "zz", "Renamed") != RenameOutcome::StayOpen;
+         }},
+        {"delete case", false,
+         [](Fixture& f, auto&, const CaseItem& c) { return DeleteCaseItem(f.state, f.prompter, c, false).asked; }},
+        {"delete case by double click", false,
+         [](Fixture& f, auto&, const CaseItem& c) { return DeleteCaseItem(f.state, f.prompter, c, true).asked; }},
+        {"list the cases to convert", false,
+         [](Fixture& f, const ProjectItem& p, auto&) {
+             std::string status;  // the converter's status line
+             const bool listed = !ConverterCases(f.state.LocalPath, p.record, status).empty();
+             f.prompter.message("", status, Buttons::Ok, Icon::None);
+             return listed;
+         }},
+    };
+    for (const Action& a : actions) {
+        Fixture f;
+        ASSERT_TRUE(CreateProject(f.state, f.prompter, "alpha"));
+        ASSERT_TRUE(CreateCase(f.state, f.prompter, "c1", "One"));
+        ASSERT_TRUE(CreateCase(f.state, f.prompter, "c2", "Two"));
+        ASSERT_TRUE(CreateProject(f.state, f.prompter, "beta"));
+        bool hasCases = false;
+        const ProjectItem alpha = f.projectItem("alpha");
+        ASSERT_TRUE(OpenProject(f.state, f.prompter, alpha, hasCases));
+        const CaseItem c1 = f.caseItem("c1");
+        ASSERT_TRUE(OpenCase(f.state, f.prompter, c1));
+        const fs::path reg = a.projectRegister ? f.root / "PROJECTS.LIB" : f.root / "alpha" / "CASES.LIB";
+        const std::string before = readFile(reg);
+        const auto rootEntries = f.entries(f.root);
+        const auto projectEntries = f.entries(f.root / "alpha");
+        platform::testing::giveToNormalUser(f.dir.path());
+        fs::permissions(reg, fs::perms::none);
+        f.prompter.answers = {Answer::Yes};
+
+        const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&] {
+            const bool wentAhead = a.run(f, alpha, c1);
+            return std::string(wentAhead ? "went ahead" : "stopped") + ": " + f.lastMessage();
+        });
+        ASSERT_TRUE(child.ran) << a.what << ": " << child.text;
+        EXPECT_EQ(child.text, "stopped: Cannot read the " + std::string(a.projectRegister ? "project" : "case") +
+                                  " register " + reg.string())
+            << a.what;
+        EXPECT_EQ(fs::status(reg).permissions(), fs::perms::none) << a.what << ": the register was replaced";
+        EXPECT_EQ(readFile(reg), before) << a.what;
+        EXPECT_EQ(f.entries(f.root), rootEntries) << a.what;
+        EXPECT_EQ(f.entries(f.root / "alpha"), projectEntries) << a.what;
+    }
+}
+
+// Names are Latin-1 text, as the dialogs hand them on and the registers keep
+// them; a folder is the name in lower case in the file system's UTF-8, which
+// PROJECTS.LIB keeps byte for byte. Folders made earlier with the name's
+// Latin-1 bytes are still found, and still count as taken.
+TEST(NonAsciiNames, FoldersAreUtf8AndOlderLatin1FoldersAreStillFound) {
+    Fixture f;
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "B\xFCro")) << f.lastMessage();  // "Büro"
+    EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), "b\xFCro\tb\xC3\xBCro\r\n");
+    EXPECT_EQ(f.entries(f.root), (std::set<std::string>{"PROJECTS.LIB", "b\xC3\xBCro"}));
+    EXPECT_EQ(f.state.CurProjectName, "b\xFCro");
+    EXPECT_EQ(f.state.CurProjectDir, (f.root / "b\xC3\xBCro").string());
+    EXPECT_EQ(f.projectItem("b\xFCro").text, "b\xFCro - b\xFCro");
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "R\xE4ume", "Gro\xDF")) << f.lastMessage();  // "Räume", "Groß"
+    EXPECT_EQ(readFile(f.root / "b\xC3\xBCro" / "CASES.LIB"), "r\xE4ume - Gro\xDF\r\n");
+    EXPECT_EQ(f.state.CurCaseDir, (f.root / "b\xC3\xBCro" / "r\xC3\xA4ume").string());
+    EXPECT_EQ(readFile(f.root / "b\xC3\xBCro" / "r\xC3\xA4ume" / "THERMAL.INP"), "XXXXXX\r\n");
+    // The same names in capitals are taken.
+    EXPECT_FALSE(CreateCase(f.state, f.prompter, "R\xC4UME", ""));
+    EXPECT_EQ(f.lastMessage(), "A case with the same name already exists");
+    EXPECT_FALSE(CreateProject(f.state, f.prompter, "B\xDCRO"));
+    EXPECT_EQ(f.lastMessage(), "A project with the same name or path already exists");
+
+    // A project and a case of an earlier version, their folders in Latin-1 bytes.
+    writeFile(f.root / "PROJECTS.LIB", "b\xFCro\tb\xC3\xBCro\r\nm\xFCller\tm\xFCller\r\n");
+    writeFile(f.root / "m\xFCller" / "CASES.LIB", "\xE4lt - Old\r\n");
+    writeFile(f.root / "m\xFCller" / "\xE4lt" / "SURFACE.INP", "old");
+    bool hasCases = false;
+    ASSERT_TRUE(OpenProject(f.state, f.prompter, f.projectItem("m\xFCller"), hasCases));
+    EXPECT_TRUE(hasCases);
+    EXPECT_EQ(f.state.CurProjectDir, (f.root / "m\xFCller").string());
+    ASSERT_TRUE(OpenCase(f.state, f.prompter, f.caseItem("\xE4lt")));
+    EXPECT_EQ(f.state.CurCaseDir, (f.root / "m\xFCller" / "\xE4lt").string());
+    EXPECT_FALSE(CreateCase(f.state, f.prompter, "\xC4LT", ""));
+    EXPECT_EQ(f.lastMessage(), "A case with the same name already exists");
+    EXPECT_FALSE(CreateProject(f.state, f.prompter, "M\xFCller"));
+    EXPECT_EQ(f.lastMessage(), "A project with the same name or path already exists");
+    // Its copy gets a UTF-8 folder; the old one is renamed to one.
+    ASSERT_TRUE(CopyCase(f.state, f.prompter, f.caseItem("\xE4lt"), "\xE4lt2", "Copy")) << f.lastMessage();
+    EXPECT_EQ(readFile(f.root / "m\xFCller" / "\xC3\xA4lt2" / "SURFACE.INP"), "old");
+    CaseItem old = f.caseItem("\xE4lt");
+    ASSERT_EQ(RenameCase(f.state, f.prompter, &old, "\xF6ld", "Old"), RenameOutcome::Renamed) << f.lastMessage();
+    EXPECT_EQ(f.entries(f.root / "m\xFCller"), (std::set<std::string>{"CASES.LIB", "\xC3\xA4lt2", "\xC3\xB6ld"}));
+}
+
+// A character that Latin-1 cannot hold is named in the message by its code.
+TEST(NonAsciiNames, TheMessageForACharacterBeyondLatin1) {
+    EXPECT_EQ(NotLatin1Message("headline", U'\u20AC'),
+              "The headline holds the character U+20AC, which the project files cannot store: they hold Latin-1 "
+              "text only");
 }

@@ -3,11 +3,17 @@
 // from nothing to a case in the calculation form.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "frontend/model/text_helpers.h"
 #include "frontend/projects/project_dialogs.h"
 #include "frontend/shell/calc_form.h"
+#include "platform/qt/qt_prompter.h"
 #include "frontend/shell/startup.h"
 #include "frontend/shell/tests/support.h"
 
@@ -211,4 +217,179 @@ TEST(ProjectDialogs, AUserStartsFromNothing) {
     ASSERT_EQ(form.grid()->rowCount(), 1);
     EXPECT_EQ(form.grid()->item(0, 0)->text(), QStringLiteral("case1 - My house"));
     EXPECT_EQ(form.grid()->item(0, 2)->text(), QStringLiteral("X"));  // the current case, preselected
+}
+
+namespace {
+
+// The widgets that Tab reaches, in order, from the dialog's focus widget on.
+QStringList tabChain(QDialog& dialog) {
+    QStringList names;
+    QWidget* start = dialog.focusWidget();
+    if (!start) return names;
+    QWidget* w = start;
+    do {
+        if (w->isVisibleTo(&dialog) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == &dialog)
+            names << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w && w != start);
+    return names;
+}
+
+void type(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+void pressEnter(QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+}  // namespace
+
+// Every project and case dialog opens with the focus in its first box (the
+// list where it has none), and Tab follows the layout.
+TEST(ProjectDialogs, TheFocusStartsInTheFirstBoxAndTabFollowsTheLayout) {
+    Front f;
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "alpha"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "case1", "One"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "case2", "Two"));
+    struct Expected {
+        std::function<std::unique_ptr<QDialog>()> make;
+        QStringList chain;  // from the focus widget on
+    };
+    const QString c1 = QStringLiteral("Command1"), c2 = QStringLiteral("Command2"), c3 = QStringLiteral("Command3");
+    const QString pl = QStringLiteral("ProjectList"), pn = QStringLiteral("ProjectName");
+    const QString cl = QStringLiteral("CaseList"), cn = QStringLiteral("CaseName"), hl = QStringLiteral("Headline");
+    const std::vector<Expected> dialogs = {
+        {[&] { return std::make_unique<NewProjectDialog>(f.context); }, {pn, pl, c1, c2, c3}},
+        {[&] { return std::make_unique<OpenProjectDialog>(f.context); }, {pl, c1, c2, c3}},
+        {[&] { return std::make_unique<CopyProjectDialog>(f.context); }, {pn, c1, c2, c3, pl}},
+        {[&] { return std::make_unique<DelProjectDialog>(f.context); }, {pl, c1, c2, c3}},
+        {[&] { return std::make_unique<NewCaseDialog>(f.context); }, {cn, hl, cl, c1, c2, c3}},
+        {[&] { return std::make_unique<OpenCaseDialog>(f.context); }, {cl, c1, c2, c3}},
+        {[&] { return std::make_unique<CopyCaseDialog>(f.context, nullptr, RunAtOnce); }, {cn, hl, c1, c2, c3, cl}},
+        {[&] { return std::make_unique<DelCaseDialog>(f.context); }, {cl, c1, c2, c3}},
+        {[&] { return std::make_unique<RenCaseDialog>(f.context); }, {cn, hl, c1, c2, c3, cl}},
+        {[&] { return std::make_unique<ConverterDialog>(f.context); },
+         {QStringLiteral("EP"), QStringLiteral("EC"), QStringLiteral("CC"), QStringLiteral("NCC"),
+          QStringLiteral("C_Convert"), QStringLiteral("C_Close"), c1}},
+    };
+    for (const Expected& e : dialogs) {
+        std::unique_ptr<QDialog> dialog = e.make();
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_EQ(tabChain(*dialog).join(QLatin1Char(' ')).toStdString(), e.chain.join(QLatin1Char(' ')).toStdString())
+            << dialog->objectName().toStdString();
+    }
+}
+
+// Typed at once: the name goes into the name box, Enter creates.
+TEST(ProjectDialogs, TypingAtOnceNamesTheNewProjectAndCase) {
+    Front f;
+    NewProjectDialog project(f.context);
+    project.show();
+    QApplication::processEvents();
+    type(project.focusWidget(), QStringLiteral("alpha"));
+    pressEnter(project.focusWidget());
+    EXPECT_TRUE(project.created()) << (f.prompter.shown.empty() ? "" : f.prompter.shown.back().text);
+    EXPECT_EQ(f.state.CurProjectName, "alpha");
+    NewCaseDialog newCase(f.context);
+    newCase.show();
+    QApplication::processEvents();
+    type(newCase.focusWidget(), QStringLiteral("c1"));
+    pressEnter(newCase.focusWidget());
+    EXPECT_TRUE(newCase.created());
+    EXPECT_EQ(readFile(f.root / "alpha" / "CASES.LIB"), "c1 - \r\n");
+}
+
+// A name or headline holding a character that Latin-1 cannot hold is
+// refused with the character named; nothing is written. Names Latin-1 can
+// hold make UTF-8 folders, and the heading shows the projects root
+// lower-cased as text.
+TEST(ProjectDialogs, NamesAndHeadlinesOutsideLatin1AreRefused) {
+    Front f;
+    f.state.LocalPath = (f.dir / "Projekt \xC3\x96").string();  // UTF-8 "Projekt Ö"
+    fs::create_directories(f.state.LocalPath);
+    {
+        NewProjectDialog dialog(f.context);
+        EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text().endsWith(
+            QStringLiteral("/projekt \u00F6 )")))
+            << dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text().toStdString();
+        f.box(dialog, "ProjectName")->setText(QStringLiteral("B\u00FCro"));
+        ASSERT_TRUE(dialog.create()) << f.prompter.shown.back().text;
+        shelltest::saveScreenshot(dialog, "NewProject-utf8");
+    }
+    const fs::path project = fs::path(f.state.LocalPath) / "b\xC3\xBCro";
+    EXPECT_EQ(f.state.CurProjectDir, project.string());
+    struct Typed {
+        QString name, headline;
+        std::string message;
+    };
+    const std::vector<Typed> refused = {
+        {QStringLiteral("\u0142o\u015B"), QStringLiteral("Forest"),
+         "The name holds the character U+0142, which the project files cannot store: they hold Latin-1 text only"},
+        {QStringLiteral("euro"), QStringLiteral("Price in \u20AC"),
+         "The headline holds the character U+20AC, which the project files cannot store: they hold Latin-1 text "
+         "only"},
+    };
+    for (const Typed& t : refused) {
+        NewCaseDialog dialog(f.context);
+        f.box(dialog, "CaseName")->setText(t.name);
+        f.box(dialog, "Headline")->setText(t.headline);
+        EXPECT_FALSE(dialog.create());
+        EXPECT_EQ(f.prompter.shown.back().text, t.message);
+        EXPECT_EQ(f.prompter.shown.back().title, "Error message");
+        EXPECT_FALSE(fs::exists(project / "CASES.LIB"));
+        EXPECT_EQ(f.state.CurCaseName, "");
+    }
+    NewCaseDialog dialog(f.context);
+    f.box(dialog, "CaseName")->setText(QStringLiteral("R\u00E4ume"));
+    f.box(dialog, "Headline")->setText(QStringLiteral("Gro\u00DFraum"));
+    ASSERT_TRUE(dialog.create());
+    EXPECT_EQ(readFile(project / "CASES.LIB"), "r\xE4ume - Gro\xDFraum\r\n");
+    EXPECT_TRUE(fs::is_directory(project / "r\xC3\xA4ume"));
+    RenCaseDialog ren(f.context);
+    EXPECT_EQ(f.box(ren, "CaseName")->text(), QStringLiteral("r\u00E4ume"));
+    f.box(ren, "Headline")->setText(QStringLiteral("\u20AC"));
+    EXPECT_EQ(ren.rename(), RenameOutcome::StayOpen);
+    EXPECT_EQ(readFile(project / "CASES.LIB"), "r\xE4ume - Gro\xDFraum\r\n");
+}
+
+// Enter at the question of a deletion answers No: nothing is deleted.
+TEST(ProjectDialogs, EnterAtADeleteQuestionDeletesNothing) {
+    Front f;
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "alpha"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "case1", "One"));
+    shell::QtPrompter boxes;
+    shell::ShellContext context{f.state, f.store, boxes, f.starter, [](const std::string&) { return true; },
+                                f.install, f.dir.path(), {}};
+    int asked = 0;
+    // Presses Enter in the question box once it is open, after noting its default button.
+    const auto answerWithEnter = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            ++asked;
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No)) << box->text().toStdString();
+            shelltest::saveScreenshot(*box, "DeleteQuestion");
+            pressEnter(box->focusWidget() ? box->focusWidget() : box);
+        });
+    };
+    {
+        DelProjectDialog dialog(context);
+        answerWithEnter();
+        EXPECT_FALSE(dialog.deleteChosen().asked);
+    }
+    for (const bool byDoubleClick : {false, true}) {
+        DelCaseDialog dialog(context);
+        answerWithEnter();
+        EXPECT_FALSE(dialog.deleteChosen(byDoubleClick).asked);
+    }
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(fs::is_directory(f.root / "alpha" / "case1"));
+    EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), "alpha\talpha\r\n");
+    EXPECT_EQ(readFile(f.root / "alpha" / "CASES.LIB"), "case1 - One\r\n");
 }

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <sstream>
 
-#include "frontend/model/prompt.h"
 #include "frontend/runner/cli.h"
 #include "frontend/runner/flags.h"
 #include "frontend/runner/tests/test_support.h"
+#include "platform/prompt.h"
 
 using namespace runner_test;
 using zomar::runner::isCommandLineMode;
@@ -219,4 +219,21 @@ TEST(CommandLine, ActivatesTheShippedExampleOnce) {
     TempDir empty;
     EXPECT_EQ(runCommandLine({"--activate-example", empty.path.string()}, none, err), 1);
     EXPECT_NE(none.str().find("No demo project found"), std::string::npos);
+}
+
+// The help and the README name the arguments alike: each form that --help
+// prints is the one the README describes.
+TEST(CommandLine, TheHelpAndTheReadmeNameTheArgumentsAlike) {
+    std::ostringstream out, err;
+    ASSERT_EQ(runCommandLine({"--help"}, out, err), 0);
+    const std::string readme = readRaw(fs::path(ZOMAR_SOURCE_DIR) / "README.md");
+    std::istringstream lines(out.str());
+    int forms = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find("mwzomar --");
+        if (at == std::string::npos) continue;
+        ++forms;
+        EXPECT_NE(readme.find("`" + line.substr(at) + "`"), std::string::npos) << line.substr(at);
+    }
+    EXPECT_EQ(forms, 2);
 }

@@ -3,24 +3,19 @@
 // the comment beside it says where its values come from.
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <locale>
 
 #include "frontend/runner/prepare.h"
 #include "platform/files.h"
 #include "frontend/runner/tests/test_support.h"
+#include "platform/tests/support/comma_locale.h"
 
 using namespace runner_test;
 using zomar::runner::prepareCase;
 using zomar::runner::PrepareContext;
 using zomar::runner::PrepareError;
 
-// glibc keeps the locale search path that LOCPATH gives for the life of the
-// process; the leak checker is told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\nleak:_nl_find_locale\n"; }
+extern "C" const char* __lsan_default_suppressions() { return testlocale::kLocaleLeakSuppressions; }
 
 namespace {
 
@@ -189,33 +184,11 @@ TEST(PreparedFiles, DecimalCommaLocaleGivesTheSameBytes) {
     prepareCase(f.context());
     std::string plain[4];
     for (int i = 0; i < 4; ++i) plain[i] = readRaw(f.caseDir / ("DAT" + std::to_string(i + 1) + ".DAT"));
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    std::string saved = old ? old : "C";
-    auto tryComma = [] {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "sv_SE.UTF-8", "fr_FR.UTF-8"})
-            if (std::setlocale(LC_ALL, name)) return true;
-        return false;
-    };
-    bool comma = tryComma();
-    TempDir locales("loc");
-    if (!comma) {
-        // No such locale installed: compile one into a private folder.
-        const std::string cmd = "localedef -i de_DE -f UTF-8 '" + (locales.path / "de_DE.UTF-8").string() +
-                                "' >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) == 0) {
-            ::setenv("LOCPATH", locales.path.c_str(), 1);
-            comma = tryComma();
-        }
+    {
+        testlocale::CommaLocale comma;
+        ASSERT_TRUE(comma.ready()) << comma.problem();
+        prepareCase(f.context());
     }
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is available";
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
-    ASSERT_STREQ(probe, "0,5") << "the locale in use writes no decimal comma";
-    std::locale::global(std::locale(std::setlocale(LC_ALL, nullptr)));
-    prepareCase(f.context());
-    std::setlocale(LC_ALL, saved.c_str());
-    std::locale::global(std::locale::classic());
-    ::unsetenv("LOCPATH");
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(readRaw(f.caseDir / ("DAT" + std::to_string(i + 1) + ".DAT")), plain[i]) << "DAT" << i + 1;
 }

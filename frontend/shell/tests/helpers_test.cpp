@@ -11,11 +11,11 @@
 
 #include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
-#include "frontend/shell/qt_prompter.h"
 #include "frontend/shell/grid.h"
 #include "frontend/shell/help.h"
 #include "frontend/shell/hvac_check.h"
 #include "frontend/shell/qt_grid.h"
+#include "platform/qt/qt_prompter.h"
 #include "support.h"
 
 using namespace zomar;
@@ -130,12 +130,6 @@ TEST(AskValue, AsksAgainUntilAcceptedAndCancelGivesEmpty) {
 
     p.values = {std::string("abcdefgh")};
     EXPECT_EQ(askValue(p, state, {"Name", "", "Name", 5, false, 0, 0}), "abcde");
-}
-
-TEST(CentredPosition, SlightlyBelowTheCentre) {
-    const Position p = centredPosition(1000, 800, 400, 300, 17);
-    EXPECT_EQ(p.x, 300);
-    EXPECT_EQ(p.y, 267);
 }
 
 namespace {

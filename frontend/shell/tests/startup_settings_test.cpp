@@ -8,9 +8,9 @@
 
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/qt_settings_store.h"
-#include "frontend/shell/qt_text.h"
 #include "frontend/shell/settings_dialog.h"
 #include "frontend/shell/startup.h"
+#include "platform/qt/qt_text.h"
 #include "support.h"
 
 using namespace zomar;
@@ -269,7 +269,8 @@ TEST(SettingsDialog, NonAsciiProjectsRootIsCreatedOnceAndFoundAgain) {
     for (const auto& e : fs::directory_iterator(dir.path())) entries += e.path().filename() != "Zomar";
     EXPECT_EQ(entries, 1) << "one folder for the typed name";
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, "Data path " + expected.string() + " is now created");
+    // Messages are Latin-1 text: the folder reads there as it was typed.
+    EXPECT_EQ(prompter.shown[0].text, "Data path " + dir.path().string() + "/M\xFC" "ller/projekte is now created");
 
     AppState next;
     readSettings(next, store, dir.path());

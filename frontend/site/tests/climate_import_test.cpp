@@ -2,9 +2,9 @@
 // what it reports.
 #include <gtest/gtest.h>
 
-#include "frontend/model/prompt.h"
 #include "frontend/site/climate_import_logic.h"
 #include "frontend/site/tests/site_support.h"
+#include "platform/prompt.h"
 
 using namespace zomar;
 using namespace zomar::site;

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/model/prompt.h"
 #include "frontend/shell/settings_store.h"
 #include "frontend/shell/shell_context.h"
 #include "frontend/shell/tests/support.h"
 #include "frontend/site/tests/site_support.h"
+#include "platform/prompt.h"
 
 namespace sitetest {
 

@@ -3,10 +3,10 @@
 // the answers of its Cancel.
 #include <gtest/gtest.h>
 
-#include "frontend/model/prompt.h"
 #include "frontend/shell/grid.h"
 #include "frontend/site/fluidadv_logic.h"
 #include "frontend/site/tests/zone_case.h"
+#include "platform/prompt.h"
 
 using namespace zomar;
 using namespace zomar::site;

@@ -2,10 +2,10 @@
 // flow range, the balance of every zone, the file it writes and its Cancel.
 #include <gtest/gtest.h>
 
-#include "frontend/model/prompt.h"
 #include "frontend/shell/grid.h"
 #include "frontend/site/forcevent_logic.h"
 #include "frontend/site/tests/zone_case.h"
+#include "platform/prompt.h"
 
 using namespace zomar;
 using namespace zomar::site;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "frontend/model/prompt.h"
 #include "frontend/site/genpars_logic.h"
 #include "frontend/site/output_logic.h"
 #include "frontend/site/tests/site_support.h"
+#include "platform/prompt.h"
 
 using namespace zomar;
 using namespace zomar::site;

@@ -2,9 +2,9 @@
 // opens as converted copies while the case's files stay as they are.
 #include <gtest/gtest.h>
 
-#include "frontend/model/prompt.h"
 #include "frontend/site/results_logic.h"
 #include "frontend/site/tests/zone_case.h"
+#include "platform/prompt.h"
 
 using namespace zomar;
 using namespace zomar::site;

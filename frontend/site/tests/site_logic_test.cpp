@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "frontend/model/prompt.h"
 #include "frontend/site/site_logic.h"
 #include "frontend/site/tests/site_support.h"
+#include "platform/prompt.h"
 
 using namespace zomar;
 using namespace zomar::site;

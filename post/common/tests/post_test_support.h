@@ -1,6 +1,6 @@
-// Helpers of the post-processing programs' tests: those of the front end's
-// shell tests (the QApplication, temporary folders named after the test,
-// small files), a frame run by a scripted user and the pictures folder
+// Helpers of the post-processing programs' tests: those of every Qt test
+// program (the QApplication, temporary folders named after the test, small
+// files), a frame run by a scripted user and the pictures folder
 // build/screenshots.
 #pragma once
 
@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "frontend/model/prompt.h"
-#include "frontend/shell/tests/support.h"
+#include "platform/prompt.h"
+#include "platform/qt/tests/qt_test_support.h"
 #include "post/common/canvas.h"
 #include "post/common/dialog.h"
 #include "post/common/frame.h"
@@ -17,13 +17,13 @@
 namespace posttest {
 
 namespace fs = std::filesystem;
-using shelltest::readFile;
-using shelltest::TempDir;
-using shelltest::writeFile;
+using qttest::readFile;
+using qttest::TempDir;
+using qttest::writeFile;
 
 // The one QApplication of the test program, with the text fonts loaded.
 inline QApplication& app() {
-    QApplication& application = shelltest::app();
+    QApplication& application = qttest::app();
     post::loadFonts();
     return application;
 }

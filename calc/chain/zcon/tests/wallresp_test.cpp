@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
+
+#include "calc/chain/zcon/tests/layered_reference.h"
 
 namespace {
 
 using namespace zcon;
+namespace ref = layered_reference;
 
 // A material as dat2.dat describes it (SI).
 Material mat(const std::string& name, double k, double c, double rho) {
@@ -125,24 +130,106 @@ TEST(Search, FindsTheGammaOfATargetAttenuation) {
     }
 }
 
-TEST(Nodes, CountIsTheFirstWithinTenPercentAndAtMostEight) {
-    for (double g : {0.12, 0.5, 0.9, 1.7, 2.8, 4.0, 5.5}) {
-        std::vector<std::string> listing;
-        NodeCount nc = NNODES(g, listing);
-        EXPECT_LE(nodeError(g / nc.n), 10.0) << g;
-        if (nc.n > 1) {
-            EXPECT_GT(nodeError(g / (nc.n - 1)), 10.0) << g;
-        }
-        EXPECT_EQ(listing.size(), static_cast<std::size_t>(nc.n) + 3) << g;  // one line per N, then three
+// The reference slabs of a wall given as (cm, material) pairs of the fixture.
+std::vector<ref::Slab> slabs(const Fixture& f, const std::vector<std::pair<double, int>>& cmLayers) {
+    std::vector<ref::Slab> out;
+    for (auto [cm, m] : cmLayers) {
+        const Material& mt = f.table[static_cast<std::size_t>(m)];
+        out.push_back(m == kAirSpace ? ref::airSpace(cm) : ref::fromSI(cm, mt.k, mt.c, mt.rho));
     }
-    std::vector<std::string> listing;
-    NodeCount heavy = NNODES(12.0, listing);
-    EXPECT_EQ(heavy.n, 8);
-    EXPECT_GT(heavy.error, 10.0);
-    EXPECT_EQ(listing[8], " THIS WALL WITH A GAMA OF   12.000");
-    EXPECT_EQ(listing[9].substr(0, 15), " NEEDS  8 NODES");
-    // Small b: the error grows as 100 b^2 / 6.
-    EXPECT_NEAR(nodeError(0.01), 100 * 0.0001 / 6, 1e-6);
+    return out;
+}
+
+TEST(SurfaceResponse, LayeredWallMatchesTheLayersTransferMatrices) {
+    Fixture f;
+    const std::vector<std::vector<std::pair<double, int>>> walls{
+        {{20.0, 1}},                          // one layer, computed as two halves
+        {{11.0, 3}, {10.0, 2}, {15.0, 1}},    // brick, wool, concrete
+        {{11.0, 3}, {4.0, 7}, {10.0, 3}},     // cavity wall with its air space
+        {{0.9, 4}, {6.6, 2}, {1.2, 5}},       // timber, wool, gypsum: a light wall
+        {{40.0, 8}, {5.0, 2}, {1.3, 5}},
+    };
+    for (const auto& layers : walls) {
+        const WallType w = f.wall(layers);
+        const ref::Response exact = ref::exact(slabs(f, layers));
+        const SurfaceResponse& s = w.periodic.surfaces;
+        // The program's 24-hour frequency (from 0.361801) and 2 pi / 24 agree to 2e-6.
+        EXPECT_LT(ref::deviation(s.innerAdmittance, exact.inner), 1e-5) << layers.size();
+        EXPECT_LT(ref::deviation(s.outerAdmittance, exact.outer), 1e-5) << layers.size();
+        EXPECT_LT(ref::deviation(s.transmittance, exact.transmittance), 1e-5) << layers.size();
+    }
+}
+
+TEST(SurfaceResponse, OneNodeChainHasItsClosedForm) {
+    // One node C between conductances h1 (outside) and h2 (inside): with the
+    // outer surface held, the inner surface sees h2 in series with h1 || j w C;
+    // the heat reaching a held inner surface is h1 h2 / (h1 + h2 + j w C).
+    struct Case {
+        double h1, h2, C;
+    } cases[] = {{1.2, 0.8, 6.0}, {5.0, 5.0, 2.0}, {0.3, 2.0, 40.0}, {0.1, 0.1, 1e-9}};
+    for (const auto& c : cases) {
+        NodeChain chain;
+        chain.wa1 = {c.h1, c.h2};
+        chain.wa2 = {c.C};
+        const SurfaceResponse s = chainResponse(chain);
+        const std::complex<double> y(0.0, ref::kOmega * c.C);
+        const std::complex<double> sum = c.h1 + c.h2 + y;
+        EXPECT_LT(ref::deviation(s.innerAdmittance, c.h2 * (c.h1 + y) / sum), 1e-5) << c.C;
+        EXPECT_LT(ref::deviation(s.outerAdmittance, c.h1 * (c.h2 + y) / sum), 1e-5) << c.C;
+        EXPECT_LT(ref::deviation(s.transmittance, c.h1 * c.h2 / sum), 1e-5) << c.C;
+    }
+}
+
+// The figure of each " WITH n NODES THE ERROR IS" line.
+std::vector<double> listedErrors(const std::vector<std::string>& listing) {
+    std::vector<double> out;
+    for (const auto& l : listing)
+        if (l.rfind("  WITH", 0) == 0) out.push_back(std::stod(l.substr(l.find("IS") + 2)));
+    return out;
+}
+
+TEST(Nodes, CountIsTheFirstWhoseModelFollowsTheLayeredWallWithinTenPercent) {
+    Fixture f;
+    const std::vector<std::vector<std::pair<double, int>>> walls{
+        {{20.0, 1}}, {{7.5, 1}}, {{36.0, 3}}, {{2.5, 4}},
+        {{0.9, 4}, {6.6, 2}, {1.2, 5}},       // the mass of the gypsum behind the wool with one node
+        {{11.0, 3}, {10.0, 2}, {15.0, 1}},
+        {{11.0, 3}, {4.0, 7}, {10.0, 3}},
+        {{15.0, 2}, {10.0, 1}, {1.5, 4}},     // wool outside concrete: no count up to 8 reaches 10 %
+    };
+    bool someBeyondEight = false;
+    for (const auto& layers : walls) {
+        std::vector<std::string> listing;
+        const WallType w = f.wall(layers, &listing);
+        ASSERT_GT(w.order, 0);
+        const ref::Response exact = ref::exact(slabs(f, layers));
+        // Every listed figure is the error of that node count's model against
+        // the layered wall, computed here from its chain.
+        const std::vector<double> listed = listedErrors(listing);
+        ASSERT_EQ(listed.size(), static_cast<std::size_t>(w.order)) << layers.size();
+        for (int n = 1; n <= w.order; ++n) {
+            std::vector<std::string> scratch;
+            const NodeChain chain = EFFEC(1, w.layers, TAMKJ(w.layers, n, scratch), n, scratch);
+            const double e = ref::percentError(ref::nodeChain(chain.wa1, chain.wa2), exact);
+            EXPECT_NEAR(listed[static_cast<std::size_t>(n - 1)], e, 1e-3 + 1e-4 * e) << "N " << n;
+            if (n < w.order) {
+                EXPECT_GT(e, 10.0) << "N " << n;
+            }
+        }
+        if (listed.back() > 10.0) {
+            EXPECT_EQ(w.order, 8);
+            someBeyondEight = true;
+        }
+        // The wall's own model is the chosen count's.
+        EXPECT_LT(std::abs(ref::percentError(ref::nodeChain(w.chain.wa1, w.chain.wa2), exact) - listed.back()),
+                  1e-3 + 1e-4 * listed.back());
+        char needs[80];
+        std::snprintf(needs, sizeof needs, " NEEDS%3d NODES TO HAVE AN ERROR OF%10.3f PERCENT", w.order, listed.back());
+        EXPECT_NE(std::find(listing.begin(), listing.end(), needs), listing.end()) << needs;
+    }
+    EXPECT_TRUE(someBeyondEight);
+    // A very heavy wall gets 8 nodes.
+    EXPECT_EQ(f.wall({{60.0, 8}, {60.0, 8}}).order, 8);
 }
 
 TEST(Division, SegmentsSplitTheWallInThermalDepth) {

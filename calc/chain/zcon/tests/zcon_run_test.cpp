@@ -1,13 +1,17 @@
 // End-to-end runs of the built zcon on small cases in temporary directories.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <complex>
 #include <filesystem>
 #include <unistd.h>
 
 #include "calc/chain/zcon/dat2in.h"
+#include "calc/chain/zcon/tests/layered_reference.h"
 #include "calc/chain/zcon/zcon.h"
+#include "calc/common/core/constants.h"
 #include "calc/common/core/status.h"
 #include "calc/common/scratch/dat3.h"
 #include "calc/common/scratch/dat8.h"
@@ -225,6 +229,114 @@ TEST(ZconRun, DetectedFaultsAreRecordedWithTheirCode) {
         EXPECT_EQ(st.flag, 1) << f.what;
         EXPECT_NE(c.listing().find(f.message), std::string::npos) << f.what;
     }
+}
+
+// The lines of the listing that start with PREFIX.
+std::vector<std::string> linesStarting(const std::string& listing, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < listing.size()) {
+        const std::size_t end = listing.find('\n', at);
+        const std::string line = listing.substr(at, end - at);
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return out;
+}
+
+// A light wall (12 mm plasterboard, 66 mm glass fibre, 9 mm timber) and a
+// light roof (10 mm plasterboard, 112 mm glass fibre, 19 mm deck), outside
+// first in dat2.dat, with the properties of the master OPAQUE.LIB: Softwood
+// (5), Glass wool (11), Gypsum board (8). One node each, placed inside the
+// glass fibre, misses the plasterboard's mass; the node model that 8.DAT
+// holds must follow the layered wall within the error the listing gives,
+// which is at most 10 %.
+TEST(ZconRun, LightWallAndRoofFollowTheLayeredWallWithinTheListedError) {
+    namespace ref = layered_reference;
+    Case c;
+    c.write({"LIGHT     ", count(2),
+             count(3), layer(0.9, 5), "Softwood  ", "0.14 0.44 500", layer(6.6, 11), "Glass wool", "0.037 0.23 20",
+             layer(1.2, 8), "Gypsum boa", "0.22 0.30 900",
+             count(3), layer(1.9, 5), layer(11.2, 11), layer(1.0, 8)},
+            [] {
+                zc::Dat3 d;
+                d.title = "LIGHT     ";
+                d.walls = {element(1, 1), element(1, 2)};
+                d.walls[1].movIns = 0;
+                return d;
+            }());
+    ASSERT_EQ(c.run(), 0);
+    const zc::Dat8 d = zc::readDat8(c.dir / "8.DAT");
+    ASSERT_EQ(d.walls.size(), 2u);
+    const std::string lis = c.listing();
+    const auto needs = linesStarting(lis, " NEEDS");
+    const auto oneNode = linesStarting(lis, "  WITH 1 NODES THE ERROR IS");
+    ASSERT_EQ(needs.size(), 2u);
+    ASSERT_EQ(oneNode.size(), 2u);
+
+    const std::vector<std::vector<ref::Slab>> walls{
+        {ref::fromSI(0.9, 0.14, 0.44, 500), ref::fromSI(6.6, 0.037, 0.23, 20), ref::fromSI(1.2, 0.22, 0.30, 900)},
+        {ref::fromSI(1.9, 0.14, 0.44, 500), ref::fromSI(11.2, 0.037, 0.23, 20), ref::fromSI(1.0, 0.22, 0.30, 900)},
+    };
+    for (std::size_t w = 0; w < 2; ++w) {
+        // " NEEDS  n NODES TO HAVE AN ERROR OF     x PERCENT"
+        const int n = std::stoi(needs[w].substr(6, 3));
+        const double listed = std::stod(needs[w].substr(needs[w].find(" OF") + 3));
+        EXPECT_EQ(d.walls[w].order, n);
+        EXPECT_LE(listed, 10.0) << w;
+        // One node, as the wall got before, is far off.
+        EXPECT_GT(std::stod(oneNode[w].substr(27)), 30.0) << w;
+
+        const ref::Response exact = ref::exact(walls[w]);
+        const std::vector<double> wa1(d.walls[w].wa1.begin(), d.walls[w].wa1.end());
+        const std::vector<double> wa2(d.walls[w].wa2.begin(), d.walls[w].wa2.end());
+        const ref::Response model = ref::nodeChain(wa1, wa2);
+        // The figure printed to three decimals, of a model held in 32-bit reals.
+        const double bound = listed / 100.0 + 1e-5;
+        struct Pair {
+            const char* what;
+            std::complex<double> model, exact;
+        } pairs[] = {{"inner admittance", model.inner, exact.inner},
+                     {"outer admittance", model.outer, exact.outer},
+                     {"transmittance", model.transmittance, exact.transmittance}};
+        double worst = 0.0;
+        for (const auto& p : pairs) {
+            const double dev = ref::deviation(p.model, p.exact);
+            worst = std::max(worst, dev);
+            EXPECT_LE(dev, bound) << w << " " << p.what;
+            EXPECT_LE(std::abs(std::abs(p.model) - std::abs(p.exact)) / std::abs(p.exact), bound) << w << " " << p.what;
+            EXPECT_LE(std::abs(std::arg(p.model / p.exact)), std::asin(bound)) << w << " " << p.what;
+        }
+        // The listing's figure is the largest of the three.
+        EXPECT_NEAR(100.0 * worst, listed, 2e-3) << w;
+    }
+}
+
+// Every element a wall type of 8 nodes: the 200 elements a case may hold
+// give 1600 nodes inside the walls, within zcon's 2000, and the thermal
+// network (a node per zone, two surface nodes per element, the wall
+// nodes, the outdoor air and the ground) stays within its 2409 nodes.
+TEST(ZconRun, TwoHundredWallsOfEightNodesStayWithinTheNodeLimits) {
+    Case c;
+    zc::Dat3 d3;
+    d3.title = "HEAVY     ";
+    d3.walls.assign(zcon::kMaxElements, element(1, 1));
+    c.write({"HEAVY     ", count(1), count(1), layer(100.0, 1), "CONCRETE  ", "1.7 0.25 2300"}, d3);
+    ASSERT_EQ(c.run(), 0);
+    const zc::Dat8 d = zc::readDat8(c.dir / "8.DAT");
+    ASSERT_EQ(d.walls.size(), 1u);
+    EXPECT_EQ(d.walls[0].order, zcon::kMaxNodes);
+    ASSERT_EQ(d.elements.size(), static_cast<std::size_t>(zcon::kMaxElements));
+    int network = zc::limits::kMaxZones + 2;
+    for (const auto& e : d.elements) {
+        EXPECT_EQ(e.etype, 1);
+        network += 2 + d.walls[static_cast<std::size_t>(e.wallno - 1)].order;
+    }
+    EXPECT_EQ(network, 2011);
+    EXPECT_LE(network, zc::limits::kSystemNodes);
+    // No warning about the wall nodes.
+    EXPECT_EQ(c.listing().find("W A R N I N G"), std::string::npos);
 }
 
 // A missing input is the program's read error, named in its message; the

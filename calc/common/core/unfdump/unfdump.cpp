@@ -2,6 +2,7 @@
 // count, then each 4-byte word as a 32-bit integer and a 32-bit real side by
 // side, and the text of its bytes.
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -30,8 +31,12 @@ int main(int argc, char** argv) {
                     const auto c = static_cast<unsigned char>(bytes[4 * w + k]);
                     text += (c >= 32 && c < 127) ? static_cast<char>(c) : '.';
                 }
-                std::printf("%6zu %12d %15.7g  %s\n", w + 1, zc::getLE<std::int32_t>(bytes, 4 * w),
-                            static_cast<double>(zc::getLE<float>(bytes, 4 * w)), text.c_str());
+                // The real with 7 significant digits ("%.7g"), a point in every locale.
+                char real[32];
+                char* end = std::to_chars(real, real + sizeof real, static_cast<double>(zc::getLE<float>(bytes, 4 * w)),
+                                                std::chars_format::general, 7).ptr;
+                std::printf("%6zu %12d %15s  %s\n", w + 1, zc::getLE<std::int32_t>(bytes, 4 * w),
+                            std::string(real, static_cast<std::size_t>(end - real)).c_str(), text.c_str());
             }
             if (size % 4 != 0) {
                 std::printf("%6s", "+");

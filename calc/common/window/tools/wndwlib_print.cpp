@@ -7,20 +7,27 @@
 //
 // Exit status 0 after printing, 1 when the library cannot be read (the
 // reader's message on standard error), 2 for a wrong command line.
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "calc/common/window/winlib.h"
+#include "platform/number_text.h"
 
 using namespace zc::window;
 
 namespace {
 
-std::string num(double v, int decimals = 4) {
+std::string num(double v, int decimals = 4) { return platform::fixedText(v, decimals); }
+
+// V with at most DIGITS significant digits (printf's "%.*g"), with a "+"
+// before a value that is not negative when PLUS.
+std::string general(double v, int digits, bool plus = false) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
+    const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits).ptr;
+    return (plus && !std::signbit(v) ? "+" : "") + std::string(buf, static_cast<std::size_t>(end - buf));
 }
 
 void printGlass(const WinLib& lib, int i, const GlassType& g) {
@@ -72,11 +79,8 @@ void printType(const WinLib& lib, int i, const WindowType& wt) {
     std::printf("      emittance  outer %s  inner %s\n", num(typeOuterEmittance(lib, i), 3).c_str(),
                 num(typeInnerEmittance(lib, i), 3).c_str());
     for (int p = 0; p + 1 < wt.panes; ++p)
-        std::printf("      gap %d      radiative factor %s W/m2K4\n", p + 1, [&] {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%.4e", wt.gap[p].radFactor);
-            return std::string(buf);
-        }().c_str());
+        std::printf("      gap %d      radiative factor %s W/m2K4\n", p + 1,
+                    platform::scientificText(wt.gap[p].radFactor, 4).c_str());
 }
 
 }  // namespace
@@ -99,8 +103,10 @@ int main(int argc, char** argv) {
     std::printf("Gas types: %d\n", static_cast<int>(lib.gas.size()));
     for (std::size_t i = 0; i < lib.gas.size(); ++i) {
         const GasType& g = lib.gas[i];
-        std::printf("  %2d %-16s k %.5g%+.3g*t  mu %.5g%+.3g*t  rho %.5g%+.3g*t  Pr %.5g%+.3g*t\n",
-                    static_cast<int>(i) + 1, g.name.c_str(), g.k, g.dk, g.mu, g.dmu, g.rho, g.drho, g.pr, g.dpr);
+        std::printf("  %2d %-16s k %s%s*t  mu %s%s*t  rho %s%s*t  Pr %s%s*t\n", static_cast<int>(i) + 1,
+                    g.name.c_str(), general(g.k, 5).c_str(), general(g.dk, 3, true).c_str(), general(g.mu, 5).c_str(),
+                    general(g.dmu, 3, true).c_str(), general(g.rho, 5).c_str(), general(g.drho, 3, true).c_str(),
+                    general(g.pr, 5).c_str(), general(g.dpr, 3, true).c_str());
     }
     std::printf("Window types: %d\n", static_cast<int>(lib.types.size()));
     for (std::size_t i = 0; i < lib.types.size(); ++i) printType(lib, static_cast<int>(i) + 1, lib.types[i]);

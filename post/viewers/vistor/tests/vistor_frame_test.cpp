@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "examples/tests/example_copy.h"
-#include "frontend/runner/prepare.h"
 #include "platform/files.h"
 #include "post/common/qt_dialog.h"
 #include "post/common/tests/post_test_support.h"
@@ -40,7 +39,7 @@ struct ViewerRun : posttest::FrameRun {
 struct ExampleHouse {
     example_test::TempCopy copy;
     fs::path caseDir = copy.project / "case1";
-    ExampleHouse() { zomar::runner::writeGeometryForView({copy.project, caseDir, "Two-zone house", "2"}); }
+    ExampleHouse() { example_test::writeViewGeometry(copy.project, caseDir); }
     std::vector<std::string> args() const { return {caseDir.string() + "/"}; }
 };
 

@@ -24,6 +24,15 @@ inline std::string latin1(const QString& text) {
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+// The first character of TEXT that Latin-1 cannot hold (latin1() would
+// store a "?" in its place), or 0 when every one fits. A typed text that
+// holds one is refused, never stored with a stand-in.
+inline char32_t firstBeyondLatin1(const QString& text) {
+    for (const char32_t c : text.toUcs4())
+        if (c > 0xFF) return c;
+    return 0;
+}
+
 // A file name (the operating system's bytes) for a Qt widget or call.
 inline QString qpath(const std::string& bytes) {
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));

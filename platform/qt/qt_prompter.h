@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "frontend/model/prompt.h"
+#include "platform/prompt.h"
 
 namespace zomar::shell {
 
@@ -15,7 +15,7 @@ class QtPrompter : public Prompter {
 public:
     explicit QtPrompter(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
-    // The title of boxes that have none (the program's name).
+    // The title of boxes that have none (the program's name; none until set).
     void setEmptyTitle(const std::string& title) { emptyTitle_ = title; }
 
     Answer message(const std::string& title, const std::string& text, Buttons buttons,

@@ -6,9 +6,16 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "frontend/shell/dialogs.h"
-
 namespace zomar::shell {
+
+// The top-left corner that centres a window of the given size on a screen,
+// OFFSET below the exact centre.
+struct Position {
+    int x, y;
+};
+inline Position centredPosition(int screenWidth, int screenHeight, int width, int height, int offset) {
+    return {(screenWidth - width) / 2, (screenHeight + 2 * offset - height) / 2};
+}
 
 inline void centerForm(QWidget* form) {
     QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();

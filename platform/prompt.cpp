@@ -1,4 +1,4 @@
-#include "frontend/model/prompt.h"
+#include "platform/prompt.h"
 
 #include <ostream>
 

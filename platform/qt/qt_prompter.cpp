@@ -1,12 +1,11 @@
-#include "frontend/shell/qt_prompter.h"
+#include "platform/qt/qt_prompter.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include "frontend/model/app_state.h"
-#include "frontend/shell/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 namespace zomar::shell {
 
@@ -31,8 +30,7 @@ Answer QtPrompter::ask(const std::string& title, const std::string& text, Button
 Answer QtPrompter::show(const std::string& title, const std::string& text, Buttons buttons, Icon icon,
                         const Answer* safe) {
     QMessageBox box(owner());
-    const std::string untitled = emptyTitle_.empty() ? std::string(kAppTitle) : emptyTitle_;
-    box.setWindowTitle(qs(title.empty() ? untitled : title));
+    box.setWindowTitle(qs(title.empty() ? emptyTitle_ : title));
     box.setText(displayText(text));
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <utility>
 
-#include "frontend/shell/qt_center.h"
+#include "platform/qt/qt_center.h"
 
 namespace zomar::shell {
 

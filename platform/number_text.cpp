@@ -1,0 +1,101 @@
+#include "platform/number_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The decimal exponent m of a number whose text passed the syntax check,
+// written as 0.d... x 10^m with d the first non-zero digit. Only its sign
+// matters (a number out of range either overflows or underflows), so the
+// exponent is clamped.
+long decimalMagnitude(std::string_view t) {
+    std::size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    long lead = 0;             // digits before the point from the first non-zero one
+    long zerosAfterPoint = 0;  // zeros after the point before the first non-zero digit
+    bool seen = false, afterPoint = false;
+    for (; i < t.size() && t[i] != 'e' && t[i] != 'E'; ++i) {
+        if (t[i] == '.') {
+            afterPoint = true;
+        } else if (!afterPoint) {
+            if (seen || t[i] != '0') {
+                seen = true;
+                ++lead;
+            }
+        } else if (!seen) {
+            if (t[i] == '0') ++zerosAfterPoint;
+            else seen = true;
+        }
+    }
+    long e = 0;
+    if (i < t.size()) {
+        ++i;
+        bool neg = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+        for (; i < t.size(); ++i) e = std::min(e * 10 + (t[i] - '0'), 100000L);
+        if (neg) e = -e;
+    }
+    return (lead > 0 ? lead : -zerosAfterPoint) + e;
+}
+
+}  // namespace
+
+std::optional<double> parseDecimal(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < n && isDigit(text[i])) ++i, ++digits;
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && isDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        std::size_t expDigits = 0;
+        while (i < n && isDigit(text[i])) ++i, ++expDigits;
+        if (expDigits == 0) return std::nullopt;
+    }
+    if (i != n) return std::nullopt;
+
+    // from_chars reads a "." whatever the locale; it takes no "+".
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    const char* last = text.data() + n;
+    double v = 0.0;
+    const auto res = std::from_chars(first, last, v, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        if (decimalMagnitude(text) > 0) return std::nullopt;
+        return text[0] == '-' ? -0.0 : 0.0;
+    }
+    if (res.ec != std::errc() || res.ptr != last || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::string fixedText(double value, int decimals) {
+    decimals = std::max(decimals, 0);
+    std::string s(static_cast<std::size_t>(decimals) + 330, '\0');
+    const auto res = std::to_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed, decimals);
+    s.resize(static_cast<std::size_t>(res.ptr - s.data()));
+    return s;
+}
+
+std::string scientificText(double value, int decimals) {
+    decimals = std::max(decimals, 0);
+    std::string s(static_cast<std::size_t>(decimals) + 32, '\0');
+    const auto res = std::to_chars(s.data(), s.data() + s.size(), value, std::chars_format::scientific, decimals);
+    s.resize(static_cast<std::size_t>(res.ptr - s.data()));
+    return s;
+}
+
+void useClassicNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+
+}  // namespace platform

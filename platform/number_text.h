@@ -1,0 +1,38 @@
+// Numbers as text, the same in every locale: the one parser and the one pair
+// of printers that every library and program uses for the numbers of its
+// files, records and drawings. They never look at the C library's locale, so
+// a program whose locale writes a decimal comma (a Qt program takes its
+// locale from the environment) still reads and writes "0.84", and a library
+// gives the same results in whichever host loads it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The value of TEXT read whole as a decimal number with a "." as its point:
+// an optional sign ("+" or "-"), digits with an optional point (".5" and "5."
+// included), and an optional exponent: "e" or "E", an optional sign and
+// digits. Nothing else: no blanks, no hexadecimal, no "inf" or "nan", no ",".
+// A value beyond the range of a double gives nothing; a value too small for
+// it reads as zero with its sign (as the C library reads it in the "C"
+// locale).
+std::optional<double> parseDecimal(std::string_view text);
+
+// VALUE with DECIMALS digits after the point (at least 0), rounded as printf's
+// "%.*f" rounds it in the C locale, and with the same text: "-0.50", "3",
+// "inf", "nan".
+std::string fixedText(double value, int decimals);
+
+// VALUE in scientific form with DECIMALS digits after the point, as printf's
+// "%.*e" writes it in the C locale: "1.2346e+03", "-5.0e-324".
+std::string scientificText(double value, int decimals);
+
+// Sets the C library's numeric locale to "C". A Qt program calls it right
+// after constructing its QApplication, which takes the whole locale from the
+// environment; the user's own separator stays known to QLocale.
+void useClassicNumericLocale();
+
+}  // namespace platform
