@@ -349,6 +349,28 @@ TEST(RunController, APreparationErrorIsAMessageOfTheRunNotAProgramError) {
 }
 
 // A SURFACE.INP that cannot be read is named: it is no case without zones.
+// An element file of version 1.2, read as the new form, names no zone here:
+// it is refused naming the converter, not taken for a case without zones.
+TEST(RunController, AnOldFormElementFileIsRefusedNamingTheConverter) {
+    Project p;
+    std::vector<std::string> old;
+    for (const char* name : {"Wall", "Roof"}) {
+        old.push_back(name);
+        for (int k = 1; k <= 28; ++k) old.push_back("\t");
+    }
+    writeLines(p.dir / "a" / "SURFACE.INP", old);
+    ScriptedProgramStarter starter(chain());
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings(), starter, prompter);
+    rc.loadCases();
+    EXPECT_EQ(rc.run(), RunResult::Failed);
+    EXPECT_TRUE(starter.calls().empty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_NE(prompter.shown[0].text.find("version 1.2"), std::string::npos) << prompter.shown[0].text;
+    EXPECT_NE(prompter.shown[0].text.find("Conversion v1.2 to V2.0"), std::string::npos);
+    EXPECT_EQ(prompter.shown[0].text.find("no volumes"), std::string::npos);
+}
+
 TEST(RunController, AnUnreadableElementFileIsNamedNotTakenForNoZones) {
     Project p;
     fs::remove(p.dir / "a" / "SURFACE.INP");
