@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "examples/tests/box_case.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/runner/run_status.h"
 #include "frontend/runner/window_library.h"
@@ -64,10 +65,7 @@ struct Project {
             fs::copy_file(source / "master" / lib, project / lib);
         climate = root / "QuorlinW(QL).cli";
         fs::copy_file(fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli", climate);
-        // A lightweight wall: plywood, mineral wool, gypsum board.
-        auto walls = platform::readLines(project / "WALLS.LIB");
-        walls.insert(walls.end(), {"6\tLight wall", "\t9\t12", "\t6\t150", "\t8\t13"});
-        platform::writeLinesAtomic(project / "WALLS.LIB", walls);
+        box_case::addLightWall(project);
         std::string problem;
         if (!zomar::runner::createWindowLibrary(project, problem)) std::fprintf(stderr, "%s\n", problem.c_str());
     }
@@ -76,18 +74,10 @@ struct Project {
         fs::remove_all(root, ec);
     }
 
-    // A case of the project: a copy of the example's inputs, with the
-    // elements of ELEMENTS (SURFACE.INP records) when given.
-    fs::path makeCase(const std::string& name, const std::vector<std::string>& elements) {
+    // A case of the project: the example's own, or the box made from it.
+    fs::path makeCase(const std::string& name, bool box) {
         const fs::path dir = project / name;
-        if (name == "case1") return dir;
-        fs::copy(project / "case1", dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        if (!elements.empty()) {
-            platform::writeLinesAtomic(dir / "SURFACE.INP", elements);
-            platform::writeLinesAtomic(dir / "FLUIDS.INP", {"1\t1"});
-            platform::writeLinesAtomic(dir / "ADVCONN.INP", {});
-            platform::writeLinesAtomic(dir / "FORCEVEN.INP", {"0\t1\t0"});
-        }
+        if (box) box_case::makeCase(project / "case1", dir);
         return dir;
     }
 
@@ -107,35 +97,6 @@ struct Project {
     }
 };
 
-// One element record of SURFACE.INP: the name, then 29 fields each on a
-// line of its own after a TAB.
-std::vector<std::string> element(const std::string& name, const std::vector<std::string>& fields) {
-    std::vector<std::string> out = {name};
-    for (int i = 0; i < 29; ++i) out.push_back("\t" + (i < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(i)] : ""));
-    return out;
-}
-
-// A box of 8 m (south facade) x 6 m x 2.7 m with a south window of 6 m x 2 m.
-std::vector<std::string> boxElements() {
-    std::vector<std::string> all;
-    auto add = [&](const std::vector<std::string>& e) { all.insert(all.end(), e.begin(), e.end()); };
-    // shape, zenith, azimuth, x, y, z, front, back, A..F, wall, abs f, abs b, emis f, emis b,
-    // window type, curtain, hole wall, hole abs f, abs b, emis f, emis b, hole window type, hole curtain, leakage
-    add(element("South", {"2", "90", "0", "6", "0", "0", "0", "1", "8", "2.7", "0.4", "1", "2.4", "7", "6", "70", "40",
-                          "90", "90", "", "", "", "", "", "", "", "2", "", "0.5"}));
-    add(element("North", {"0", "90", "180", "0", "8", "0", "0", "1", "8", "2.7", "", "", "", "", "6", "70", "40", "90", "90",
-                          "", "", "", "", "", "", "", "", "", "0.5"}));
-    add(element("East", {"0", "90", "90", "6", "8", "0", "0", "1", "6", "2.7", "", "", "", "", "6", "70", "40", "90", "90",
-                         "", "", "", "", "", "", "", "", "", "0.5"}));
-    add(element("West", {"0", "90", "270", "0", "0", "0", "0", "1", "6", "2.7", "", "", "", "", "6", "70", "40", "90", "90",
-                         "", "", "", "", "", "", "", "", "", "0.5"}));
-    add(element("Roof", {"0", "0", "0", "6", "0", "2.7", "0", "1", "8", "6", "", "", "", "", "2", "85", "40", "90", "90", "",
-                         "", "", "", "", "", "", "", "", "0.3"}));
-    add(element("Floor", {"0", "180", "0", "0", "0", "0", "-1", "1", "8", "6", "", "", "", "", "3", "70", "50", "90", "90",
-                          "", "", "", "", "", "", "", "", "", "0"}));
-    return all;
-}
-
 void setPeriodEnd(const fs::path& dir, int month, int day) {
     auto dat3 = platform::readLines(dir / "DAT3.DAT");
     dat3[7] = std::to_string(month) + ".000";
@@ -153,8 +114,8 @@ int main() {
     sched_setaffinity(0, sizeof one, &one);
 
     Project p;
-    const fs::path example = p.makeCase("case1", {});
-    const fs::path box = p.makeCase("box", boxElements());
+    const fs::path example = p.makeCase("case1", false);
+    const fs::path box = p.makeCase("box", true);
     for (const fs::path& dir : {example, box}) {
         p.prepare(dir);
         if (!p.programs(dir)) return 1;

@@ -44,7 +44,16 @@ void NATURLIGVENTILATION(Qv& q, int ih) {
         for (int b = 1; b <= n1; ++b) in.fanFlows[slot(a)][slot(b)] = q.fans.fanflow[ix(a)][ix(b)];
 
     natvent::Result r;
-    natvent::NATURLIGVENTILATION(in, q.ventState, r);
+    // The flows need the zones' temperatures of the hour.
+    checkTemperatures(q, ih);
+    try {
+        natvent::NATURLIGVENTILATION(in, q.ventState, r);
+    } catch (const std::domain_error&) {
+        throw zc::CalcError(kNotConverged, "The air flows between the volumes cannot be solved in hour " +
+                                               std::to_string(ih) + " of " + std::to_string(q.tm.year) + "-" +
+                                               std::to_string(q.tm.month) + "-" + std::to_string(q.tm.day),
+                            true);
+    }
 
     // The flows into each zone: from the other zones (fans included), and
     // from the outdoors the forced supply and the fans that blow outdoor

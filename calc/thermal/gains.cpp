@@ -70,7 +70,9 @@ void QSORCE(Qv& q, int ih, double& dirncopy) {
     Hour& hr = q.hr;
     dirncopy = hr.dirn;
     const double sinalt = q.solar.sinalt(ih);
-    zc::shade::XQV_SHADE_HOUR(q.shade, ih, q.solar.shadesun, sinalt * hr.difh, hr.dirn, sinalt, q.opt.grefl);
+    const auto& sun = q.solar.sunpos[ix(ih)];
+    zc::shade::XQV_SHADE_HOUR(q.shade, ih, q.solar.shadesun, sinalt * hr.difh, hr.dirn, {sun[1], sun[2], sun[3]},
+                              q.opt.grefl);
     if (q.winlibRead) win::XQVWDW_MION(q.winlib, hr.mifac == 1.0 ? 1 : 0);
     Gains& g = q.gains;
     g.solout.fill(0.0);

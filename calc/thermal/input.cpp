@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/chain/zcon/wallresp.h"
 #include "calc/common/comfort/zqv_section.h"
 #include "calc/common/core/list_output.h"
 #include "calc/common/core/numeric.h"
@@ -39,6 +40,37 @@ double fixedReal(zc::RecordReader& in, const char* format) {
 }
 
 std::string s(int v) { return std::to_string(v); }
+
+// Wall type W's response data as the wall-response program makes them: its
+// conductances and capacities above 0, and every inner node's new
+// temperature a weighted mean (weights of 0 or more summing to 1) of its
+// old temperatures and the surfaces', so that a uniform temperature stays.
+void checkWall(const Wall& w, int number) {
+    const std::string what = "8.DAT damaged, wall type " + s(number) + ": ";
+    const std::string again = "; run Zcon again";
+    const auto un = static_cast<std::size_t>(w.order);
+    for (std::size_t j = 1; j <= un + 1 && w.order > 0; ++j)
+        if (!(w.wa1[j] > 0 && std::isfinite(w.wa1[j])) || (j <= un && !(w.wa2[j] > 0 && std::isfinite(w.wa2[j]))))
+            badInput(what + "segment " + s(static_cast<int>(j)) + " has a conductance or capacity not above 0" + again);
+    for (std::size_t k = 1; k <= un; ++k) {
+        double sum = 0;
+        bool negative = false;
+        auto add = [&](double v) {
+            if (!std::isfinite(v) || v < -1e-6) negative = true;
+            sum += v;
+        };
+        for (std::size_t j = 1; j <= un; ++j) add(w.wa3[k][j]);
+        for (std::size_t c = 1; c <= 2; ++c) {
+            add(w.wb1[k][c]);
+            add(w.wb2[k][c]);
+        }
+        const std::string node = "inner node " + s(static_cast<int>(k));
+        if (negative) badInput(what + node + " has a weight below 0 or not a number" + again);
+        if (!(std::abs(sum - 1.0) <= 1e-3))
+            badInput(what + "the weights of " + node + " sum to " +
+                     (std::abs(sum) < 1e6 ? zc::fmt("(F0.4)", sum).front() : std::string("over 1E6")) + ", not 1" + again);
+    }
+}
 
 }  // namespace
 
@@ -244,6 +276,7 @@ void INDAT2(Qv& q) {
                 wl.wb2[i + 1][c + 1] = dw.wb2[i * 2 + c];
             }
         }
+        checkWall(wl, static_cast<int>(w + 1));
     }
 
     // 7: surfaces.
@@ -483,10 +516,17 @@ void OPTION(Qv& q, int z, int fluid) {
         for (int i = z + 1; i <= q.zn.nzone1; ++i) {
             double cap = 500.0 * kLitrePerCfm;
             if (mode != 1) cap = fixedReal(in, "(F10.2)");
-            if (fluid == 3 && i == q.zn.nzone1)
+            if (fluid == 3 && i == q.zn.nzone1) {
                 list(q, zc::fmt("(5X,'The fan connecting the rockbed (space',I3,') and the outside (space',I3,"
                                 "') has the capacity of',F6.0,A4)",
                                 z, i, cap, std::string(" L/S")));
+                // A rock bed takes no outdoor air and gives none: its air
+                // comes from the volumes it serves and goes back to them.
+                if (cap != 0)
+                    badInput("DAT4.DAT line " + s(in.lineNumber()) + ": the fan of " + zc::fmt("(F0.2)", std::abs(cap)).front() +
+                             " l/s " + (cap > 0 ? "from the outdoors into volume " + s(z) : "from volume " + s(z) + " to the outdoors") +
+                             ", a rock bed, is refused: a rock bed exchanges air only with the volumes it serves");
+            }
             q.fans.fancap[static_cast<std::size_t>(pairOf(z, i, q.zn.nzone1))] = cap / kLitrePerCfm * 60.0;
         }
     }
@@ -618,14 +658,21 @@ void INTCND(Qv& q) {
     q.tm.outmean = 68.0;
     for (int z = 1; z <= q.zn.nzone; ++z) {
         const auto uz = static_cast<std::size_t>(z);
-        q.zs.xeq[uz] = q.zs.xeqold[uz] = q.zs.tfurn[uz] = q.zs.tfurnold[uz] = 68.0;
+        q.zs.xeq[uz] = q.zs.xeqold[uz] = q.zs.tfurn[uz] = q.zs.tfurnold[uz] = q.zs.xfree[uz] = 68.0;
         q.zs.qheat[uz] = q.zs.qcool[uz] = 0.0;
     }
     const int n1 = q.zn.nzone1;
+    auto rocks = [&](int z) { return z <= q.zn.nzone && q.zn.fluid[static_cast<std::size_t>(z)] == 3; };
     for (int z = 1; z <= q.zn.nzone; ++z)
         for (int i = z + 1; i <= n1; ++i) {
             double& cap = q.fans.fancap[static_cast<std::size_t>(pairOf(z, i, n1))];
-            if (cap >= 0) {
+            if (i <= q.zn.nzone && (rocks(z) || rocks(i))) {
+                // A rock bed's fan circulates the other volume's air through
+                // the store and back, whichever way it is given.
+                cap = std::abs(cap);
+                q.fans.fanflow[static_cast<std::size_t>(z)][static_cast<std::size_t>(i)] = cap;
+                q.fans.fanflow[static_cast<std::size_t>(i)][static_cast<std::size_t>(z)] = cap;
+            } else if (cap >= 0) {
                 q.fans.fanflow[static_cast<std::size_t>(z)][static_cast<std::size_t>(i)] = cap;
             } else {
                 q.fans.fanflow[static_cast<std::size_t>(i)][static_cast<std::size_t>(z)] = -cap;
@@ -658,7 +705,35 @@ int CHKFAN(Qv& q) {
     return 0;
 }
 
+namespace {
+
+// The response of wall W whose front surface lies behind the extra
+// resistance F (h ft2 F/Btu): the first conductance of its node chain in
+// series with F, the step matrices of the chain made anew.
+Wall insulatedWall(const Wall& w, double f) {
+    const int n = w.order;
+    zcon::NodeChain chain;
+    for (int j = 1; j <= n + 1; ++j) chain.wa1.push_back(w.wa1[static_cast<std::size_t>(j)]);
+    for (int j = 1; j <= n; ++j) chain.wa2.push_back(w.wa2[static_cast<std::size_t>(j)]);
+    chain.wa1[0] = 1.0 / (f + 1.0 / chain.wa1[0]);
+    const zcon::StepMatrices st = zcon::PMATRX(chain);
+    Wall out = w;
+    out.wa1[1] = chain.wa1[0];
+    for (int k = 1; k <= n; ++k) {
+        const auto uk = static_cast<std::size_t>(k);
+        for (int j = 1; j <= n; ++j) out.wa3[uk][static_cast<std::size_t>(j)] = st.wa3(k - 1, j - 1);
+        for (std::size_t c = 1; c <= 2; ++c) {
+            out.wb1[uk][c] = st.wb1[(uk - 1) * 2 + c - 1];
+            out.wb2[uk][c] = st.wb2[(uk - 1) * 2 + c - 1];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void KGEN(Qv& q) {
+    q.mi.insulated.assign(static_cast<std::size_t>(q.el.nelem + 1), Wall{});
     for (int m = 1; m <= 2; ++m)
         for (int p = 1; p <= q.el.nelem; ++p) {
             const auto up = static_cast<std::size_t>(p);
@@ -674,6 +749,9 @@ void KGEN(Qv& q) {
                 const Wall& w = q.walls[static_cast<std::size_t>(q.el.wallno[up])];
                 h = 1.0 / (f + 1.0 / w.wa1[1]);
                 g = w.wa1[static_cast<std::size_t>(w.order + 1)];
+                // The inner nodes see the front surface through the
+                // insulation too.
+                if (f > 0) q.mi.insulated[up] = insulatedWall(w, f);
             } else {
                 h = g = q.el.eu[up] > 0 ? 1.0 / (f + 1.0 / q.el.eu[up]) : 0.0;
             }

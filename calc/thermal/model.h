@@ -53,6 +53,7 @@ inline constexpr int kClimateEnded = -604;
 inline constexpr int kLoadFileError = -605;
 inline constexpr int kNotConverged = -606;
 inline constexpr int kBadInput = -607;
+inline constexpr int kClimateDamaged = -608;  // a climate record inside the period cannot be used
 
 // Unit factors of the thermal core.
 inline constexpr double kWattPerBtuh = 0.29307;     // Btu/h to W
@@ -185,6 +186,9 @@ struct Fans {
 
 struct MovableInsulation {
     std::vector<double> miemis, mitrans, mires, micond;  // per element
+    // Per massive element with insulation: its wall's response with the
+    // insulation's resistance in series before the first inner node.
+    std::vector<Wall> insulated;
 };
 
 struct Furniture {
@@ -198,6 +202,22 @@ struct Network {
     std::vector<double> tnode, tb, ta, tprev, src, ratio;  // 1..kMaxNodes
 };
 
+// The hour's iteration ends when no node moves more than this (F) in a pass:
+// at half of it the period's loads of the example change by less than 0.01 %.
+inline constexpr double kTolerance = 1e-4;
+// Passes of an hour step; an hour that needs more diverges.
+inline constexpr int kMaxHourPasses = 50;
+
+// The iterates of the last passes of an hour step and what each pass made of
+// them, for the mixing of the passes (network.cpp).
+struct Mixing {
+    static constexpr int kDepth = 4;  // differences of passes combined
+    std::array<std::vector<double>, kDepth + 1> input, change;  // ring, nodes 1..nnode
+    int count = 0, newest = -1;
+    std::vector<double> pass;  // the input of the pass under way
+    std::array<int, kMaxZones + 1> control{};  // every zone's control state in the last pass
+};
+
 struct Solution {
     int solmode = 0, sollevel = 3;
     double tolt = 0.25, tolr = 1e-5;
@@ -207,6 +227,9 @@ struct Solution {
     int nconv = 0;
     double rsum = 0, rmean = 0;
     bool accflag = false;
+    double tolerance = kTolerance;  // F
+    double maxChange = 0;           // the largest change of a node in the last pass, F
+    Mixing mixing;
 };
 
 // /QVTIME/ and the day tables.
@@ -255,6 +278,11 @@ struct ZoneState {
     std::array<double, kMaxZones + 1> xeq{}, xeqold{}, tfurn{}, tfurnold{};
     std::array<double, kMaxZones + 1> qheat{}, qcool{}, tsupply{};
     std::array<double, kMaxZones + 1> afac{}, bfac{}, sumk{};
+    // The air node's equivalent temperature of the last pass with the heat
+    // recovered but without the loads, F.
+    std::array<double, kMaxZones + 1> xfree{};
+    // The heat the exchanger gives the zone's supply air in the last pass, Btu/h.
+    std::array<double, kMaxZones + 1> qrecovered{};
     ZoneMatrix advk{};
     std::array<double, kMaxZones + 1> vinf{};  // ft3/h from outdoors through leaks and windows
     double texh = 0, exhfac = 0;

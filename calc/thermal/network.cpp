@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/common/core/matrix.h"
 #include "calc/common/core/numeric.h"
 #include "calc/thermal/input.h"
 #include "calc/thermal/summaries.h"
@@ -46,7 +47,49 @@ const ConvRow& convRow(double dt) {
     return kConv[4];
 }
 
+std::string hourText(const Qv& q, int ih) {
+    return "hour " + std::to_string(ih) + " of " + std::to_string(q.tm.year) + "-" + std::to_string(q.tm.month) + "-" +
+           std::to_string(q.tm.day);
+}
+
+// The hour of the step under way.
+int currentHour(const Qv& q) { return static_cast<int>(std::lround(q.tm.time)); }
+
+// What node N is: a volume's air, or a surface or inner node of an element
+// with the volumes on its sides.
+std::string nodeText(const Qv& q, int n) {
+    if (n >= 1 && n <= q.zn.nzone) return "Volume " + std::to_string(n);
+    auto sides = [&](int p) {
+        std::string t;
+        for (int k : {2 * p - 1, 2 * p}) {
+            const int z = q.sf.szone[ix(k)];
+            if (z >= 1) t += (t.empty() ? " (volume " : " and ") + std::to_string(z);
+        }
+        return t.empty() ? t : t + ")";
+    };
+    for (int p = 1; p <= q.el.nelem; ++p) {
+        bool mine = q.sf.snode[ix(2 * p - 1)] == n || q.sf.snode[ix(2 * p)] == n;
+        if (q.el.etype[ix(p)] == 1)
+            for (int j = 1; j <= kMaxOrder; ++j) mine = mine || q.el.wnode[ix(p)][ix(j)] == n;
+        if (mine) return "Element " + std::to_string(p) + sides(p);
+    }
+    return "Node " + std::to_string(n);
+}
+
+// Stops the run: the temperature of node N is no longer a number in hour IH.
+[[noreturn]] void diverged(const Qv& q, int n, int ih) {
+    throw zc::CalcError(kNotConverged,
+                        nodeText(q, n) + " has a temperature that is not a number in " + hourText(q, ih) +
+                            ": the heat balance diverged",
+                        true);
+}
+
 }  // namespace
+
+void checkTemperatures(const Qv& q, int ih) {
+    for (int n = 1; n <= q.net.nnode; ++n)
+        if (!std::isfinite(q.net.tnode[ix(n)])) diverged(q, n, ih);
+}
 
 // ------------------------------------------------------------ coefficients
 
@@ -158,13 +201,13 @@ void SHIFTS(Qv& q) {
 
 // ------------------------------------------------------------ air handling
 
-double RCKRST(const Qv& q, double mode, int icool, int z, int c, double tz, double tsrc) {
+double RCKRST(const Qv& q, double mode, int icool, int z, int c, double tz, double tsrc, double sumk) {
     double tset = -1;
     if (mode > 0) tset = q.hr.hset[ix(z)];
     if (icool > 0) tset = q.hr.cset[ix(z)];
     if (tset < 0) return 0.0;
     const double kmax = q.fans.fancap[ix(c)] * kAirHeat;
-    const double n = (tset - tz) * q.zs.sumk[ix(z)];
+    const double n = (tset - tz) * sumk;
     const double d = q.zs.afac[ix(z)] * tsrc + q.zs.bfac[ix(z)] - tset;
     if (std::abs(d) < 0.001) return 1.0;
     if (!(kmax > 0)) return 0.0;
@@ -180,15 +223,25 @@ void ROCKBD(Qv& q) {
         const double tr = q.net.tnode[ix(r)];
         for (int z = 1; z <= q.zn.nzone; ++z) {
             if (z == r) continue;
-            const double hs = q.hr.hset[ix(z)], cs = q.hr.cset[ix(z)];
+            const auto uz = ix(z);
+            const double hs = q.hr.hset[uz], cs = q.hr.cset[uz];
             if (cs > 1000 && hs < -1000) continue;
-            const double tz = q.net.tnode[ix(z)];
+            // The zone as it would be without this store's air and without its
+            // own heating or cooling: its conductances less the store's, its
+            // equivalent temperature of the last pass less the store's air.
+            double kr = q.zs.advk[uz][ix(r)];
+            if (q.adv.advflag == 1) kr = std::max(0.0, kr - ADVNV(q, z, r) * kAirHeat);
+            const double sumk = q.zs.sumk[uz] - kr;
+            double tz = q.net.tnode[uz];
+            if (q.zs.afac[uz] > 0 && sumk > 0)
+                tz = q.zs.afac[uz] * (q.zs.sumk[uz] * q.zs.xfree[uz] - kr * tr) / sumk + q.zs.bfac[uz];
             if (tr > hs + 1 && tz < hs + 1) h = 1.0;
             const int cool = (tr < tz && tz > cs) ? 1 : 0;
             const int c = pairOf(r, z, n1);
             double f = 1.0;
-            if (q.fans.fancap[ix(c)] >= 0.001 && q.zn.fluid[ix(z)] <= 1) f = RCKRST(q, h, cool, z, c, tz, tr);
-            q.fans.flowm[ix(r)][ix(z)] = f * q.fans.fancap[ix(c)];
+            if (q.fans.fancap[ix(c)] >= 0.001 && q.zn.fluid[uz] <= 1) f = RCKRST(q, h, cool, z, c, tz, tr, sumk);
+            // The zone's air passes the store and comes back.
+            q.fans.flowm[ix(r)][uz] = q.fans.flowm[uz][ix(r)] = f * q.fans.fancap[ix(c)];
         }
         q.fans.flowm[ix(r)][ix(n1)] = 0.0;
     }
@@ -279,6 +332,7 @@ void SPACE(Qv& q) {
         const double kv = q.fans.flowm[uz][ix(q.zn.nzone1)] * kAirHeat;
         const double qr = water ? 0.0 : (ts - tout) * kv;
         const double t1 = qr / g + tf;
+        q.zs.xfree[uz] = x + qr / sumk;
         const double hset = q.hr.hset[uz], cset = q.hr.cset[uz];
         double t2 = t1;
         if (bypass) {
@@ -294,12 +348,36 @@ void SPACE(Qv& q) {
         const double load = qh + qc;
         q.net.tnode[uz] = t2 + load / g;
         q.zs.xeq[uz] = x + qr / sumk + (t2 - t1) * g / sumk + load / sumk;
+        // The exchanger's heat as the zone takes it, the bypass included.
+        q.zs.qrecovered[uz] = qr + (t2 - t1) * g;
         // Degrees C as the unit conversion of the library forms them.
         q.zs.tsupply[uz] = zc::SORTCONV("C", !water && kv != 0 ? load / kv + ts : 1.0e6);
     }
 }
 
 // ------------------------------------------------------------ the solution
+
+namespace {
+
+// The long-wave emission E(T) = e sigma A T^4 of outdoor side K of element
+// P (T in R) as G T - SOURCE about the side's present temperature T0 (F):
+// G = 4 e sigma A T0^3 and SOURCE = G T0 - E(T0), the emission's change
+// taken into the surface's balance instead of the previous pass's value.
+struct LongWave {
+    double g = 0, source = 0;
+};
+LongWave emission(const Qv& q, int p, int k, double emittance) {
+    const double t0 = nodeT(q, k);
+    const double r = t0 + kRankine;
+    const double c = q.el.earea[ix(p)] * emittance * kSigma;
+    LongWave e;
+    e.g = 4.0 * c * r * r * r;
+    e.source = e.g * t0 - c * pow4(r);
+    return e;
+}
+LongWave emission(const Qv& q, int p, int k) { return emission(q, p, k, q.sf.semis[ix(k)]); }
+
+}  // namespace
 
 WindowFilms QRTWDW_TEMP(Qv& q, int p) {
     const int k1 = 2 * p - 1, k2 = 2 * p;
@@ -314,8 +392,13 @@ WindowFilms QRTWDW_TEMP(Qv& q, int p) {
         f.qout = hc1 * q.net.tnode[ix(z1)] + r1.gt;
     } else if (z1 == 0) {
         f.qout = q.hr.tout * hc1;
-        if (q.opt.iskyx == 0)
-            f.qout -= e * kSigma * pow4(nodeT(q, k1) + kRankine) * q.el.earea[ix(p)];
+        if (q.opt.iskyx == 0) {
+            // The emission to the sky, linear about the outer pane's present
+            // temperature.
+            const LongWave lw = emission(q, p, k1, e);
+            f.hout += lw.g;
+            f.qout += lw.source;
+        }
     } else {
         f.qout = hc1 * q.net.tnode[ix(q.net.nnode2)];
     }
@@ -325,8 +408,13 @@ WindowFilms QRTWDW_TEMP(Qv& q, int p) {
     return f;
 }
 
+const Wall& responseOf(const Qv& q, int p) {
+    if (q.hr.mistate == 2 && ix(p) < q.mi.insulated.size() && q.mi.insulated[ix(p)].order > 0) return q.mi.insulated[ix(p)];
+    return q.walls[ix(q.el.wallno[ix(p)])];
+}
+
 void INOD(Qv& q, int p, double a1, double b1, double a2, double b2) {
-    const Wall& w = q.walls[ix(q.el.wallno[ix(p)])];
+    const Wall& w = responseOf(q, p);
     const int n = w.order;
     const auto& node = q.el.wnode[ix(p)];
     const int sf = q.sf.snode[ix(2 * p - 1)], sb = q.sf.snode[ix(2 * p)];
@@ -362,21 +450,26 @@ void BCOND(Qv& q) {
             const int node = q.sf.snode[ix(k)];
             if (!(htot > 0)) continue;
             double v = 0;
+            double h = htot;  // the surface's total conductance in this pass
             if (z > 0) {
                 const RadSum r = radiationTo(q, k);
                 v = (q.sf.hc[ix(k)] * q.net.tnode[ix(z)] + r.gt) / htot;
             } else if (z == 0 && q.opt.iskyx == 0) {
-                v = -(q.el.earea[ix(p)] * q.sf.semis[ix(k)] * kSigma * pow4(q.net.tb[ix(node)] + kRankine)) /
-                    htot;
+                // The surface's emission to the sky, linear about its
+                // temperature of the last pass: its slope is a conductance.
+                const LongWave e = emission(q, p, k);
+                h = htot + e.g;
+                v = e.source / h;
             }
-            a[s] = v + q.net.src[ix(node)];
-            b[s] = q.sf.ksurf[q.hr.mistate][ix(k)] / htot;
+            a[s] = v + q.net.src[ix(node)] * htot / h;
+            b[s] = q.sf.ksurf[q.hr.mistate][ix(k)] / h;
         }
         const int n1 = q.sf.snode[ix(2 * p - 1)], n2 = q.sf.snode[ix(2 * p)];
         if (t == 1) {
             INOD(q, p, a[0], b[0], a[1], b[1]);
         } else if (isGlazed(t)) {
             const WindowFilms f = QRTWDW_TEMP(q, p);
+            if (!std::isfinite(f.hout + f.hin + f.qout + f.qin)) diverged(q, n1, currentHour(q));
             const win::SurfaceTemps st = win::XQVWDW_TEMP(q.winlib, p, f.hout, f.hin, f.qout, f.qin);
             q.net.tnode[ix(n1)] = st.outer;
             q.net.tnode[ix(n2)] = st.inner;
@@ -396,10 +489,14 @@ void BCOND(Qv& q) {
 
 void RATCAL(Qv& q) {
     Solution& s = q.sol;
+    s.maxChange = 0;
     for (int n = 1; n <= q.net.nnode; ++n) {
         const auto un = ix(n);
         const double t = q.net.tnode[un], tb = q.net.tb[un], ta = q.net.ta[un];
-        if (std::abs(t - tb) > s.tolt) s.notconv = true;
+        const double change = std::abs(t - tb);
+        if (change > s.tolt) s.notconv = true;
+        // A change that is not a number counts as the largest.
+        if (!(change <= s.maxChange)) s.maxChange = change;
         const double r = std::abs(tb - ta) > 0.000001 ? (t - tb) / (tb - ta) : 0.0;
         if (std::abs(q.net.ratio[un] - r) <= s.tolr && r >= 0.01) {
             s.rsum += r;
@@ -425,14 +522,132 @@ void ACCAL(Qv& q) {
     }
 }
 
+namespace {
+
+// The passes of the ratio extrapolation before the passes are mixed.
+constexpr int kFirstPasses = 10;
+
+// The control state of zone Z after a pass: 0 floating, 1 heated to its set
+// point, 2 heated at full capacity, 3 cooled to its set point, 4 cooled at
+// full capacity.
+int controlState(const Qv& q, int z) {
+    const auto uz = ix(z);
+    if (q.zs.qheat[uz] > 0) return q.zs.qheat[uz] >= q.hr.hcap[uz] ? 2 : 1;
+    if (q.zs.qcool[uz] < 0) return -q.zs.qcool[uz] >= q.hr.ccap[uz] ? 4 : 3;
+    return 0;
+}
+
+void startMixing(Qv& q) {
+    Mixing& m = q.sol.mixing;
+    m.count = 0;
+    m.newest = -1;
+    for (int z = 1; z <= q.zn.nzone; ++z) m.control[ix(z)] = controlState(q, z);
+}
+
+// After a pass whose input is in MIXING.pass and whose result is in TNODE:
+// the next input, the result less the combination of the last passes'
+// differences that best cancels the pass's change (Anderson's mixing). The
+// mixing is a secant over the passes: the network is linear within an hour
+// except where a zone's control changes, so the history starts again when a
+// control state changes, and the next input goes no further than the set
+// point that an air temperature would cross.
+void mixPasses(Qv& q) {
+    Mixing& m = q.sol.mixing;
+    const int nn = q.net.nnode;
+    auto& t = q.net.tnode;
+    bool changed = false;
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        const int c = controlState(q, z);
+        changed = changed || c != m.control[ix(z)];
+        m.control[ix(z)] = c;
+    }
+    if (changed) m.count = 0;
+    // The pass in the ring.
+    constexpr int slots = Mixing::kDepth + 1;
+    m.newest = (m.newest + 1) % slots;
+    auto& in = m.input[ix(m.newest)];
+    auto& ch = m.change[ix(m.newest)];
+    in.resize(ix(nn + 1));
+    ch.resize(ix(nn + 1));
+    for (int i = 1; i <= nn; ++i) {
+        in[ix(i)] = m.pass[ix(i)];
+        ch[ix(i)] = t[ix(i)] - m.pass[ix(i)];
+    }
+    m.count = std::min(m.count + 1, slots);
+    const int d = m.count - 1;  // differences
+    if (d >= 1) {
+        // Slot of the k-th entry, oldest first.
+        auto slot = [&](int k) { return ix((m.newest - (m.count - 1 - k) + slots) % slots); };
+        // Normal equations of min |change - sum_j gamma_j (change_j+1 - change_j)|.
+        zc::Matrix a(d);
+        std::vector<double> rhs(ix(d), 0.0);
+        double trace = 0;
+        for (int j = 0; j < d; ++j) {
+            const auto& c0 = m.change[slot(j)];
+            const auto& c1 = m.change[slot(j + 1)];
+            for (int k = 0; k <= j; ++k) {
+                const auto& e0 = m.change[slot(k)];
+                const auto& e1 = m.change[slot(k + 1)];
+                double v = 0;
+                for (int i = 1; i <= nn; ++i) v += (c1[ix(i)] - c0[ix(i)]) * (e1[ix(i)] - e0[ix(i)]);
+                a(j, k) = a(k, j) = v;
+            }
+            trace += a(j, j);
+            double v = 0;
+            for (int i = 1; i <= nn; ++i) v += (c1[ix(i)] - c0[ix(i)]) * ch[ix(i)];
+            rhs[ix(j)] = v;
+        }
+        std::vector<double> gamma;
+        if (trace > 0 && std::isfinite(trace)) {
+            for (int j = 0; j < d; ++j) a(j, j) += 1e-12 * trace;
+            try {
+                gamma = zc::solveLinear(a, rhs);
+            } catch (const std::domain_error&) {
+                m.count = 1;
+            }
+        }
+        if (!gamma.empty()) {
+            // The result of the pass, kept for the step back to a set point
+            // (in place of the pass's input, which is in the ring).
+            std::vector<double>& result = m.pass;
+            for (int i = 1; i <= nn; ++i) result[ix(i)] = t[ix(i)];
+            for (int j = 0; j < d; ++j) {
+                const auto& x0 = m.input[slot(j)];
+                const auto& x1 = m.input[slot(j + 1)];
+                const auto& c0 = m.change[slot(j)];
+                const auto& c1 = m.change[slot(j + 1)];
+                for (int i = 1; i <= nn; ++i)
+                    t[ix(i)] -= gamma[ix(j)] * (x1[ix(i)] - x0[ix(i)] + c1[ix(i)] - c0[ix(i)]);
+            }
+            double share = 1.0;
+            for (int z = 1; z <= q.zn.nzone; ++z) {
+                const double from = result[ix(z)], to = t[ix(z)];
+                for (double set : {q.hr.hset[ix(z)], q.hr.cset[ix(z)]})
+                    if ((from - set) * (to - set) < 0) share = std::min(share, (set - from) / (to - from));
+            }
+            if (share < 1.0)
+                for (int i = 1; i <= nn; ++i) t[ix(i)] = result[ix(i)] + share * (t[ix(i)] - result[ix(i)]);
+        }
+    }
+    for (int i = 1; i <= nn; ++i) q.net.tb[ix(i)] = q.net.ta[ix(i)] = t[ix(i)];
+}
+
+}  // namespace
+
 void RCSOLN(Qv& q, int ih, int its, int npass, int ipass) {
     Solution& s = q.sol;
     for (int n = 1; n <= q.net.nnode; ++n) q.net.ratio[ix(n)] = 100.0;
     s.kiter = 0;
+    // The passes start as the ratio extrapolation; from its end (its own
+    // test passed, its extrapolation made, or its first passes done) the
+    // passes are mixed until no node moves more than the tolerance.
+    bool mixing = false;
     for (;;) {
         ++s.kiter;
+        if (mixing) s.mixing.pass.assign(q.net.tnode.begin(), q.net.tnode.begin() + q.net.nnode + 1);
         BCOND(q);
         SPACE(q);
+        checkTemperatures(q, ih);
         s.rsum = 0;
         s.nconv = 0;
         s.notconv = false;
@@ -440,17 +655,23 @@ void RCSOLN(Qv& q, int ih, int its, int npass, int ipass) {
             regenerate(q, ih, its <= 3 || s.sollevel != 2);
         }
         RATCAL(q);
-        if (!s.notconv) break;
-        if (s.kiter > 50)
-            throw zc::CalcError(kNotConverged,
-                                "The heat balance did not converge in hour " + std::to_string(ih) + " of " +
-                                    std::to_string(q.tm.year) + "-" + std::to_string(q.tm.month) + "-" +
-                                    std::to_string(q.tm.day),
-                                true);
+        const bool mixed = mixing;
+        if (!mixing && (!s.notconv || s.kiter >= kFirstPasses)) {
+            mixing = true;
+            startMixing(q);
+        }
+        if (mixing && s.maxChange <= s.tolerance) break;
+        if (s.kiter > kMaxHourPasses)
+            throw zc::CalcError(kNotConverged, "The heat balance did not converge in " + hourText(q, ih), true);
+        if (mixing) {
+            if (mixed) mixPasses(q);
+            continue;
+        }
         if (s.nconv < 10) continue;
         s.rmean = s.rsum / s.nconv;
         ACCAL(q);
-        if (!s.accflag) break;
+        mixing = true;
+        startMixing(q);
     }
     // The very first step of the run only settles the initial state.
     if (ipass >= npass && its > 1) QSUM(q);

@@ -28,7 +28,10 @@ double CONVCT(double cosn, double ts, double tair, double hin);
 // Air handling.
 void XADGEN(Qv& q);
 void ROCKBD(Qv& q);
-double RCKRST(const Qv& q, double mode, int icool, int z, int c, double tz, double tsrc);
+// RCKRST: the share of connection C's fan capacity that brings zone Z, whose
+// free temperature is TZ with the conductance SUMK, to its set point with
+// air from TSRC.
+double RCKRST(const Qv& q, double mode, int icool, int z, int c, double tz, double tsrc, double sumk);
 double ADVNV(const Qv& q, int i, int j);
 
 // The air node.
@@ -41,7 +44,13 @@ void BCOND(Qv& q);
 // INOD: the inner and surface nodes of massive element P from the surface
 // equations T(front) = A1 + B1 T(first), T(back) = A2 + B2 T(last).
 void INOD(Qv& q, int p, double a1, double b1, double a2, double b2);
+// The response data of massive element P in the hour's state of its movable
+// insulation.
+const Wall& responseOf(const Qv& q, int p);
 void RATCAL(Qv& q);
+// Stops the run with kNotConverged, naming the node's volume or element and
+// the hour IH, when a node's temperature is not a number.
+void checkTemperatures(const Qv& q, int ih);
 void ACCAL(Qv& q);
 
 // QRTWDW_TEMP: film conductances and sources of window element P.

@@ -182,7 +182,8 @@ void QFLOW(Qv& q) {
         }
         for (auto& row : t.qair) row[ix(z)] = 0.0;
         if (q.zn.fluid[ix(z)] == 2) continue;
-        t.qair[ix(n1)][ix(z)] = (q.hr.tout - T[ix(z)]) * q.zs.advk[ix(z)][ix(n1)];
+        // The outdoor air with what the exchanger recovers from the exhaust.
+        t.qair[ix(n1)][ix(z)] = (q.hr.tout - T[ix(z)]) * q.zs.advk[ix(z)][ix(n1)] + q.zs.qrecovered[ix(z)];
         for (int i = 1; i <= q.zn.nzone; ++i)
             if (i != z && q.zn.fluid[ix(i)] != 2) t.qair[ix(i)][ix(z)] = (T[ix(i)] - T[ix(z)]) * q.zs.advk[ix(z)][ix(i)];
     }

@@ -49,9 +49,13 @@ void dayLoads(Qv& q) {
             }
         }
     } catch (const zc::FormatError& e) {
+        // What is wrong first: the whole text may be too long for the status.
+        std::string why = e.what();
+        if (e.cause() == zc::FormatError::Cause::EndOfFile) why = "the file ends";
+        else if (e.cause() == zc::FormatError::Cause::BadField) why = "record " + std::to_string(e.place().record) + ", " + e.inRecord();
         throw zc::CalcError(kLoadFileError,
-                            "The internal-load file " + q.opt.ildfile + " cannot be read for volume " + std::to_string(z) +
-                                " on day " + std::to_string(q.tm.idayp < 1 ? 1 : q.tm.idayp) + ": " + e.what(),
+                            "Internal loads of volume " + std::to_string(z) + ", day " +
+                                std::to_string(q.tm.idayp < 1 ? 1 : q.tm.idayp) + ": " + why + " (file " + q.opt.ildfile + ")",
                             true);
     }
 }
@@ -114,17 +118,26 @@ void INDTAW(Qv& q) {
             r >> y >> m >> d >> hr >> v[1] >> v[2] >> v[4] >> v[5] >> v[7];
             if (q.climopt.windData) r >> v[8] >> v[9];
         } catch (const zc::FormatError& e) {
-            throw zc::CalcError(kClimateNotPositioned, std::string("The climate file cannot be read: ") + e.what(), true);
+            if (e.cause() == zc::FormatError::Cause::EndOfFile)
+                throw zc::CalcError(kClimateEnded,
+                                    "The climate file ends inside hour " + std::to_string(h) + " of " +
+                                        dateText(t.year, t.month, t.day) + ", line " + std::to_string(line),
+                                    true);
+            throw zc::CalcError(kClimateDamaged,
+                                "Climate line " + std::to_string(e.place().record > 0 ? e.place().record : line) +
+                                    " cannot be read, " + e.inRecord() + " (hour " + std::to_string(h) + " of " +
+                                    dateText(t.year, t.month, t.day) + ")",
+                                true);
         }
         // The day starts with the expected date and its hours follow one
         // another (hours 1 to 24 or 0 to 23).
         const bool dateOk = h > 1 || (y == t.year && m == t.month && d == t.day);
         const bool hourOk = h == 1 || ((hr - previousHour - 1) % 24 + 24) % 24 == 0;
         if (!dateOk || !hourOk)
-            throw zc::CalcError(kClimateNotPositioned,
-                                "The climate file holds " + dateText(y, m, d) + " hour " + std::to_string(hr) +
-                                    " in line " + std::to_string(line) + " where hour " + std::to_string(h) + " of " +
-                                    dateText(t.year, t.month, t.day) + " is expected",
+            throw zc::CalcError(kClimateDamaged,
+                                "Hour " + std::to_string(h) + " of " + dateText(t.year, t.month, t.day) +
+                                    " is missing from the climate file: line " + std::to_string(line) + " holds " +
+                                    dateText(y, m, d) + " hour " + std::to_string(hr),
                                 true);
         previousHour = hr;
         v[1] = toFahrenheit(v[1]);

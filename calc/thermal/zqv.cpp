@@ -43,8 +43,7 @@ void runBody(Qv& q) {
         // The record just read names the file: the message repeats it.
         q.dat4->backspace();
         const std::string named = trimmed(q.dat4->nextRecord());
-        throw zc::CalcError(kNoClimateFile, "The climate file " + named + " named in DAT4.DAT does not exist",
-                            true);
+        throw zc::CalcError(kNoClimateFile, "The climate file named in DAT4.DAT does not exist: " + named, true);
     }
     q.climate.emplace(std::move(*climate));
     q.climatePath = q.climate->name();
@@ -79,8 +78,13 @@ zc::ProgramInfo programInfo() {
     return info;
 }
 
-void run(zc::ChainRun& run) {
+Settings defaultSettings() { return Settings{kTolerance}; }
+
+void run(zc::ChainRun& run) { runWith(run, defaultSettings()); }
+
+void runWith(zc::ChainRun& run, const Settings& settings) {
     auto q = std::make_unique<Qv>(run);
+    q->sol.tolerance = settings.tolerance;
     try {
         runBody(*q);
     } catch (const zc::FormatError& e) {

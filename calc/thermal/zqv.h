@@ -9,7 +9,14 @@ namespace zqv {
 // The program as the chain frame runs it.
 zc::ProgramInfo programInfo();
 
+// Settings of a run that no input file holds (the tests change them).
+struct Settings {
+    double tolerance;  // F: the hour's iteration ends when no node moves more in a pass
+};
+Settings defaultSettings();
+
 // The body of the program, run inside the chain frame.
 void run(zc::ChainRun& run);
+void runWith(zc::ChainRun& run, const Settings& settings);
 
 }  // namespace zqv

@@ -123,6 +123,36 @@ TEST_F(ExampleThermal, WithoutSolarRadiationEverySolarTermIsZero) {
     EXPECT_EQ(records, 31 * 24);
 }
 
+TEST_F(ExampleThermal, AirFlowsShowTheFansAndBalance) {
+    // The example's fans blow 30 l/s from the outdoors into volume 1, from 1
+    // into 2 and from 2 to the outdoors; leaks add a little.
+    runChain();
+    const auto lines = platform::readLines(caseDir_ / "Air_flows.TXT");
+    ASSERT_EQ(lines.size(), 15u + 31u * 24u);
+    for (std::size_t i = 15; i < lines.size(); ++i) {
+        std::stringstream s(lines[i]);
+        std::string field;
+        std::vector<double> v;
+        while (std::getline(s, field, '\t')) {
+            if (field.find('*') != std::string::npos) field = "0";  // the supply temperature without supply
+            if (field != " ") v.push_back(std::stod(field));
+        }
+        ASSERT_EQ(v.size(), 15u + 2u * 10u) << lines[i];
+        const double in = v[7], inForced = v[8], inLeak = v[10], out = v[11], outForced = v[12];
+        EXPECT_EQ(inForced, 30.0) << lines[i];
+        EXPECT_EQ(outForced, 30.0) << lines[i];
+        EXPECT_NEAR(in, out, 0.021) << lines[i];  // the building's air balances
+        // 216 m3 of the two rooms.
+        EXPECT_NEAR(v[6], (30.0 + inLeak) * 3.6 / 216.0, 0.006) << lines[i];
+        EXPECT_GT(v[6], 0.5);
+        // Volume 1 takes the fan's outdoor air, volume 2 blows it out.
+        EXPECT_EQ(v[17], 30.0);
+        EXPECT_EQ(v[21], 0.0);
+        EXPECT_EQ(v[27], 0.0);
+        EXPECT_EQ(v[31], 30.0);
+    }
+}
+
 TEST_F(ExampleThermal, APartitionWithoutEmittanceGivesFiniteResults) {
     edit("DAT1.DAT", [](std::vector<std::string>& l) {
         auto at = std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("Partition", 0) == 0; });

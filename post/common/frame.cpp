@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressBar>
 #include <QScreen>
 #include <QLayout>
 #include <QScrollArea>
@@ -205,10 +204,6 @@ Frame::Frame(std::string programTitle, zomar::Prompter& prompter, DialogRunner& 
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     window_->setCentralWidget(mdi_);
-    progress_ = new QProgressBar;
-    progress_->setRange(0, 1000);
-    progress_->setVisible(false);
-    window_->statusBar()->addPermanentWidget(progress_);
     window_->resize(1024, 720);
     printSetup = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, window_.get());
@@ -546,30 +541,26 @@ void Frame::post(std::function<void()> callback) {
     QTimer::singleShot(0, window_.get(), [this, callback = std::move(callback)] { guard(callback); });
 }
 
-void Frame::runBusy(const std::function<void(const std::function<void(double)>&)>& work) {
+void Frame::runBusy(const std::function<void(const std::function<void(long)>&)>& work,
+                    const std::function<void(long)>& show) {
     std::vector<bool> states;
     for (const Menu& m : menus_) states.push_back(m.action->isEnabled());
     setMenusEnabled(false);
-    progress_->setValue(0);
-    progress_->setVisible(true);
-    window_->statusBar()->setVisible(true);
 
-    std::atomic<int> permille{0};
+    std::atomic<long> reached{0};
     std::atomic<bool> done{false};
     std::exception_ptr failure;
     QEventLoop loop;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
-        progress_->setValue(permille.load());
+        if (show) show(reached.load());
         refreshAll();
         if (done.load()) loop.quit();
     });
     ticker.start(30);
     std::thread worker([&] {
         try {
-            work([&](double fraction) {
-                permille.store(static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 1000.0));
-            });
+            work([&](long value) { reached.store(value); });
         } catch (...) {
             failure = std::current_exception();
         }
@@ -578,8 +569,8 @@ void Frame::runBusy(const std::function<void(const std::function<void(double)>&)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
     ticker.stop();
-    progress_->setValue(1000);
-    progress_->setVisible(false);
+    if (show && !failure) show(reached.load());
+    refreshAll();
     for (std::size_t i = 0; i < menus_.size() && i < states.size(); ++i) menus_[i].action->setEnabled(states[i]);
     if (failure) std::rethrow_exception(failure);
 }

@@ -28,7 +28,6 @@ class QMdiSubWindow;
 class QMenu;
 class QAction;
 class QPrinter;
-class QProgressBar;
 class QScrollArea;
 
 namespace post {
@@ -169,10 +168,14 @@ public:
     void guard(const std::function<void()>& callback);
     // Runs CALLBACK guarded from the event loop, after what is pending.
     void post(std::function<void()> callback);
-    // Runs WORK on a worker thread while the frame stays painted, its menus
-    // disabled and its progress bar following the fraction (0 to 1) WORK
-    // reports. Exceptions of WORK are thrown on from here.
-    void runBusy(const std::function<void(const std::function<void(double)>& progress)>& work);
+    // Runs WORK on a worker thread while the frame stays painted and its
+    // menus disabled. WORK reports how far it has come as a number of its
+    // own; SHOW, when given, gets the number last reported on the frame's
+    // thread every few milliseconds while WORK runs and once when it has
+    // ended, before the windows are shown again (a window can so draw the
+    // progress). Exceptions of WORK are thrown on from here.
+    void runBusy(const std::function<void(const std::function<void(long)>& report)>& work,
+                 const std::function<void(long)>& show = {});
 
     // Keys pressed in the frame or its child windows.
     void setKeyHandler(std::function<void(const Key&)> handler) { keyHandler_ = std::move(handler); }
@@ -204,7 +207,6 @@ private:
     DialogRunner* dialogs_;
     std::unique_ptr<QMainWindow> window_;
     QMdiArea* mdi_ = nullptr;
-    QProgressBar* progress_ = nullptr;
     std::vector<Menu> menus_;
     std::map<int, std::unique_ptr<ChildWindow>> children_;
     std::string about_;

@@ -171,7 +171,14 @@ void run(zc::ChainRun& run) {
     zc::UnfWriter out6(run.casePath("6.DAT"));
     zc::writeDat6ZonePart(out6, d6);
 
-    const zc::Dat5 d5 = zc::readDat5(run.casePath("5.DAT"));
+    // A 5.DAT that cannot be read, or holds values that no geometry has, is
+    // refused with the program's code and the reader's message.
+    zc::Dat5 d5;
+    try {
+        d5 = zc::readDat5(run.casePath("5.DAT"));
+    } catch (const zc::FormatError& e) {
+        badInput(e.what());
+    }
     checkLimits(d2, d5);
     const int nsurf = static_cast<int>(d5.surfaces.size());
     const int nelem = nsurf / 2;

@@ -16,7 +16,8 @@ using zc::limits::kMaxZoneSurfaces;
 inline constexpr int kMaxPacked = zc::limits::kMaxFactors;
 
 // Status codes: -301 a failed energy check; -302 input beyond a table size,
-// inconsistent between 2.DAT and 5.DAT, or a window without a window type.
+// inconsistent between 2.DAT and 5.DAT, a window without a window type, or a
+// 5.DAT that cannot be read or holds values that no geometry has.
 inline constexpr int kEnergyCheckFailed = -301;
 inline constexpr int kBadInput = -302;
 

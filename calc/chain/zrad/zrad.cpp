@@ -1,7 +1,10 @@
 #include "calc/chain/zrad/zrad.h"
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "calc/chain/zrad/dat3in.h"
@@ -36,6 +39,66 @@ auto readInput(F&& read) -> decltype(read()) {
     } catch (const zc::FormatError& e) {
         throw zc::CalcError(kBadInput, e.what(), true);
     }
+}
+
+constexpr const char* kSolarFileName = "9.DAT";
+
+// The solar file of a run: written under a temporary name beside 9.DAT and
+// renamed to 9.DAT only by commit(); a run that stops before leaves none.
+class SolarFile {
+public:
+    explicit SolarFile(const zc::ChainRun& run)
+        : target_(run.casePath(kSolarFileName)), temp_(target_.string() + ".tmp") {
+        out_.emplace(temp_);
+    }
+    ~SolarFile() {
+        if (!out_) return;
+        try {
+            out_.reset();
+        } catch (...) {
+            // The file is removed below in any case.
+        }
+        std::error_code ec;
+        std::filesystem::remove(temp_, ec);
+    }
+    SolarFile(const SolarFile&) = delete;
+    SolarFile& operator=(const SolarFile&) = delete;
+
+    zc::UnfWriter& out() { return *out_; }
+    const std::filesystem::path& path() const { return target_; }
+    void commit() {
+        out_->close();
+        out_.reset();
+        std::filesystem::rename(temp_, target_);
+    }
+
+private:
+    std::filesystem::path target_, temp_;
+    std::optional<zc::UnfWriter> out_;
+};
+
+// The results of an earlier run go before anything else is done, so that a
+// run that stops leaves none that a later program could take as its own:
+// 9.DAT (and a temporary one left behind), and in the comfort base file the
+// ZRAD section and those after it (the base file then ends with the section
+// before, as a stop of this run leaves it). A base file without that section
+// is left as it is; positioning on it stops the run later.
+void removeOldResults(const zc::ChainRun& run) {
+    std::error_code ec;
+    const std::filesystem::path solar = run.casePath(kSolarFileName);
+    std::filesystem::remove(solar, ec);
+    std::filesystem::remove(solar.string() + ".tmp", ec);
+    if (!std::filesystem::exists(run.casePath(zc::kComfortBaseFileName), ec)) return;
+    std::unique_ptr<zc::SeqTextFile> base;
+    try {
+        base = zc::XJ_KOMFORT_POS(run, zc::komfortMarker("ZKF", false), 0);
+    } catch (const zc::FatalError&) {
+        return;
+    }
+    const auto& records = base->records();
+    if (base->position() == records.size()) return;
+    const auto end = records.begin() + static_cast<std::ptrdiff_t>(base->position());
+    platform::writeLinesAtomic(base->path(), std::vector<std::string>(records.begin(), end));
 }
 
 }  // namespace
@@ -78,6 +141,7 @@ std::unique_ptr<ShadingDefinitions> READ_SURFDATA(zc::ChainRun& run, const win::
 
 void run(zc::ChainRun& run) {
     zc::Listing& lis = run.listing;
+    removeOldResults(run);
     const zc::Dat7 d7 = readInput([&] { return zc::readDat7(run.casePath("7.DAT")); });
     run.caseTitle = d7.title;
     zc::PAGE0(lis, "Zrad", "2.0    ", d7.title, run.kivaret);
@@ -132,14 +196,17 @@ void run(zc::ChainRun& run) {
         READ_SURFDATA(run, lib, static_cast<int>(model.surfaces.size()));
     const std::vector<double> volumes = VOLUME(model);
 
-    // The comfort section holds the integer parts of the dates, as used here.
+    // The comfort section holds the integer parts of the dates, as used
+    // here. Its records are gathered while the run goes on and written to
+    // the base file at the end, so a stop leaves no open section.
     auto comfort = zc::XJ_KOMFORT_POS(run, zc::komfortMarker("ZKF", false), 0);
     const double dates[6] = {double(period.startYear), double(period.startMonth), double(period.startDay),
                              double(period.endYear),   double(period.endMonth),   double(period.endDay)};
-    comfort->writeAll(zc::zradSectionHead(comfortZone, head.rotation, dates));
+    std::vector<std::string> section = zc::zradSectionHead(comfortZone, head.rotation, dates);
 
     const zc::MonthParts parts = zc::MONTH_PARTS(zc::kMonthLengths, period, kPartsPerMonth);
-    zc::UnfWriter out9(run.casePath("9.DAT"));
+    SolarFile solar(run);
+    zc::UnfWriter& out9 = solar.out();
     zc::Dat9Header header;
     header.startYear = float(period.startYear);
     header.startMonth = period.startMonth;
@@ -180,7 +247,7 @@ void run(zc::ChainRun& run) {
             if (!zc::INT_SIMP(parts, period, j, k, ierr)) continue;
             const int dayOfYear = zc::DAYNROF_YEAR(parts, j, k);
             const int month = zc::dateOfDayNumber(parts.first(j, k)).month;
-            comfort->write(zc::zradPartRecord(month, dayOfYear));
+            section.push_back(zc::zradPartRecord(month, dayOfYear));
             if (firstDay)
                 lis.lines(zc::fmt("(1X,/,/,3X,A,I3,A,F5.0,/)", " SIMULATION MONTH", month, "  JULIAN DAY=",
                                   double(dayOfYear)));
@@ -188,18 +255,26 @@ void run(zc::ChainRun& run) {
             for (int h = 1; h <= 24; ++h) {
                 ctx.insulationClosed = (states.size() == 24 ? states[h - 1] : states[0]) != 0.0f;
                 const SunPosition sun = SOLAR(FINDTIME(h, dayOfYear, head.latitude), dayOfYear, head.latitude);
-                comfort->write(zc::zradHourRecord(h, sun.cosZenith, sun.south, sun.east));
+                section.push_back(zc::zradHourRecord(h, sun.cosZenith, sun.south, sun.east));
                 for (const ComfortFace& f : SOLEXP(ctx, h, sun, day))
-                    comfort->write(zc::zradFaceRecord(h, f.kind, f.surface, f.cosInc, f.angle, f.trans));
+                    section.push_back(zc::zradFaceRecord(h, f.kind, f.surface, f.cosInc, f.angle, f.trans));
             }
             zc::writeDat9Part(out9, dayBlock(model, day, head.rotation));
             if (firstDay) lis.lines(sunlitReport(model, day, volumes));
             firstDay = false;
         }
     }
-    out9.close();
-    comfort->write(zc::zradSectionEnd());
-    comfort->save();
+    // A normal end: the solar file under its name, then the whole section.
+    solar.commit();
+    section.push_back(zc::zradSectionEnd());
+    comfort->writeAll(section);
+    try {
+        comfort->save();
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove(solar.path(), ec);
+        throw;
+    }
 }
 
 }  // namespace zrad

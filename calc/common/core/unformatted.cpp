@@ -77,13 +77,14 @@ UnfWriter::~UnfWriter() {
     }
 }
 
-UnfRecordIn::UnfRecordIn(std::string payload, std::string where)
-    : payload_(std::move(payload)), where_(std::move(where)) {}
+UnfRecordIn::UnfRecordIn(std::string payload, std::string where, int record)
+    : payload_(std::move(payload)), where_(std::move(where)), record_(record) {}
 
 std::int32_t UnfRecordIn::i() {
     if (remaining() < 4) throw FormatError(where_ + ": record holds no further item");
     const auto v = getLE<std::int32_t>(payload_, pos_);
     pos_ += 4;
+    ++items_;
     return v;
 }
 
@@ -91,6 +92,15 @@ float UnfRecordIn::r() {
     if (remaining() < 4) throw FormatError(where_ + ": record holds no further item");
     const auto v = getLE<float>(payload_, pos_);
     pos_ += 4;
+    ++items_;
+    if (!std::isfinite(v)) {
+        const std::string detail = std::string("not a finite number (") + (std::isnan(v) ? "NaN" : "infinity") + ")";
+        FormatError::Place place;
+        place.record = record_;
+        place.item = items_;
+        throw FormatError(where_ + ": item " + std::to_string(items_) + " is " + detail,
+                          FormatError::Cause::BadField, place, detail);
+    }
     return v;
 }
 
@@ -98,10 +108,11 @@ std::string UnfRecordIn::text(std::size_t width) {
     if (remaining() < width) throw FormatError(where_ + ": record holds no further text");
     std::string t = payload_.substr(pos_, width);
     pos_ += width;
+    ++items_;
     return t;
 }
 
-UnfReader::UnfReader(const std::filesystem::path& file) : name_(file.string()) {
+UnfReader::UnfReader(const std::filesystem::path& file) : name_(file.string()), fileName_(file.filename().string()) {
     try {
         data_ = platform::readBytes(file);
     } catch (const std::exception&) {
@@ -110,8 +121,10 @@ UnfReader::UnfReader(const std::filesystem::path& file) : name_(file.string()) {
 }
 
 UnfRecordIn UnfReader::next() {
-    std::string where = name_ + " record " + std::to_string(count_ + 1);
-    if (atEnd()) throw FormatError(name_ + ": end of file after record " + std::to_string(count_));
+    // Messages within the file name it by its name: the scratch files all lie
+    // in the case folder, and the status file keeps a short message.
+    std::string where = fileName_ + " record " + std::to_string(count_ + 1);
+    if (atEnd()) throw FormatError(fileName_ + ": end of file after record " + std::to_string(count_));
     if (data_.size() - pos_ < 8) throw FormatError(where + ": bad record frame");
     std::uint32_t len = getLE<std::uint32_t>(data_, pos_);
     if (len > data_.size() - pos_ - 8) throw FormatError(where + ": bad record frame");
@@ -120,7 +133,7 @@ UnfRecordIn UnfReader::next() {
     std::string payload = data_.substr(pos_ + 4, len);
     pos_ += 8 + static_cast<std::size_t>(len);
     ++count_;
-    return UnfRecordIn(std::move(payload), where);
+    return UnfRecordIn(std::move(payload), where, count_);
 }
 
 }  // namespace zc

@@ -44,8 +44,10 @@ private:
 // items than the record holds; taking more throws FormatError.
 class UnfRecordIn {
 public:
-    explicit UnfRecordIn(std::string payload, std::string where);
+    explicit UnfRecordIn(std::string payload, std::string where, int record = 0);
     std::int32_t i();
+    // A real; an infinity or NaN throws FormatError naming the record and
+    // the item (no file of the programs holds one).
     float r();
     std::string text(std::size_t width);
     std::size_t remaining() const { return payload_.size() - pos_; }
@@ -54,6 +56,8 @@ private:
     std::string payload_;
     std::size_t pos_ = 0;
     std::string where_;
+    int record_ = 0;
+    int items_ = 0;  // items taken so far
 };
 
 class UnfReader {
@@ -66,7 +70,8 @@ public:
     int recordNumber() const { return count_; }
 
 private:
-    std::string name_;
+    std::string name_;      // the path, for a file that cannot be read
+    std::string fileName_;  // the name, for faults within the file
     std::string data_;
     std::size_t pos_ = 0;
     int count_ = 0;

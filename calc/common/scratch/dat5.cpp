@@ -35,8 +35,10 @@ Dat5 readDat5(const std::filesystem::path& file) {
     const int nsurf = counted(head.i(), 0, kDat5MaxSurfaces, "surface count", file, in.recordNumber());
     d.gridSize = head.i();
     d.surfaces.resize(static_cast<std::size_t>(nsurf));
+    std::vector<int> records;
     for (auto& s : d.surfaces) {
         auto r = in.next();
+        records.push_back(in.recordNumber());
         for (float& v : s.normal) v = r.r();
         s.corners = counted(r.i(), 0, kDat5MaxCorners, "corner count", file, in.recordNumber());
         s.weight = r.r();
@@ -46,8 +48,10 @@ Dat5 readDat5(const std::filesystem::path& file) {
         s.zone = r.i();
         s.position = r.i();
     }
-    surface_records::readOriginsAndFrames(in, d.surfaces);
-    const int nzones = counted(in.next().i(), 0, kDat5MaxZones, "zone count", file, in.recordNumber());
+    surface_records::readOriginsAndFrames(in, d.surfaces, file);
+    surface_records::checkSurfaceRecords(d.surfaces, records, file);
+    auto zoneCount = in.next();
+    const int nzones = counted(zoneCount.i(), 0, kDat5MaxZones, "zone count", file, in.recordNumber());
     d.zones.resize(static_cast<std::size_t>(nzones));
     for (auto& z : d.zones) {
         auto c = in.next();

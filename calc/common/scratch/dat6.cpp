@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "calc/common/core/fortran_io.h"
+#include "calc/common/scratch/geometry_checks.h"
 
 namespace zc {
 
@@ -61,6 +62,8 @@ Dat6 readDat6(const std::filesystem::path& file) {
         auto r = in.next();
         for (float& v : zone.ref) v = r.r();
         zone.volume = r.r();
+        geometry_checks::checkNotNegative(zone.volume, "the volume of zone " + std::to_string(z + 1), file,
+                                          in.recordNumber(), 4);
         auto h = in.next();
         zone.offset = h.i();
         const int nsv = h.i();
@@ -79,6 +82,9 @@ Dat6 readDat6(const std::filesystem::path& file) {
         auto r = in.next();
         el.area = r.r();
         for (float& v : el.normal) v = r.r();
+        const std::string of = " of element " + std::to_string(e + 1);
+        geometry_checks::checkNotNegative(el.area, "the area" + of, file, in.recordNumber(), 1);
+        geometry_checks::checkUnit(el.normal, file, in.recordNumber(), 2, "the normal" + of);
         auto p = in.next();
         while (p.remaining() >= 4) el.props.push_back(p.r());
         d.elements.push_back(std::move(el));

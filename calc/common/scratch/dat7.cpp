@@ -33,10 +33,13 @@ Dat7 readDat7(const std::filesystem::path& file) {
     UnfReader in(file);
     Dat7 d;
     d.title = in.next().text(10);
-    const int nsurf = counted(in.next().i(), 0, kDat5MaxSurfaces, "surface count", file, in.recordNumber());
+    auto count = in.next();
+    const int nsurf = counted(count.i(), 0, kDat5MaxSurfaces, "surface count", file, in.recordNumber());
     d.surfaces.resize(static_cast<std::size_t>(nsurf));
+    std::vector<int> records;
     for (auto& s : d.surfaces) {
         auto r = in.next();
+        records.push_back(in.recordNumber());
         for (float& v : s.normal) v = r.r();
         s.corners = counted(r.i(), 0, kDat5MaxCorners, "corner count", file, in.recordNumber());
         s.weight = r.r();
@@ -44,7 +47,8 @@ Dat7 readDat7(const std::filesystem::path& file) {
         s.ng = counted(r.i(), 0, kDat5MaxGridPoints, "grid point count", file, in.recordNumber());
         s.area = r.r();
     }
-    surface_records::readOriginsAndFrames(in, d.surfaces);
+    surface_records::readOriginsAndFrames(in, d.surfaces, file);
+    surface_records::checkSurfaceRecords(d.surfaces, records, file);
     d.nz = in.next().i();
     surface_records::readGridsAndCorners(in, d.surfaces);
     d.elements.resize(d.surfaces.size() / 2);

@@ -5,6 +5,7 @@
 
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/frame.h"
+#include "calc/common/scratch/geometry_checks.h"
 
 namespace zc {
 
@@ -32,6 +33,24 @@ Dat9Hourly readHourly(UnfRecordIn r) {
 
 [[noreturn]] void bad(const std::filesystem::path& file, int record, const std::string& what) {
     throw FormatError(file.filename().string() + " record " + std::to_string(record) + ": " + what);
+}
+
+// Sunlit areas are not negative.
+void checkSunlit(const Dat9Hourly& v, const std::filesystem::path& file, int record) {
+    for (std::size_t h = 0; h < v.size(); ++h)
+        if (v[h] < 0.0f)
+            bad(file, record,
+                geometry_checks::itemsText(static_cast<int>(h + 1)) + ": a sunlit area of " +
+                    geometry_checks::floatText(v[h]) + " ft2");
+}
+
+// A cosine of incidence lies from -1 to 1.
+void checkCosines(const Dat9Hourly& v, const std::filesystem::path& file, int record) {
+    for (std::size_t h = 0; h < v.size(); ++h)
+        if (!(std::fabs(v[h]) <= 1.0 + geometry_checks::kUnitTolerance))
+            bad(file, record,
+                geometry_checks::itemsText(static_cast<int>(h + 1)) + ": a cosine of incidence of " +
+                    geometry_checks::floatText(v[h]));
 }
 
 std::string dateText(float year, int month, float day) {
@@ -163,6 +182,7 @@ Dat9 readDat9(const std::filesystem::path& file) {
                         bad(file, in.recordNumber(),
                             "more than " + std::to_string(kDat9MaxSurfaces) + " non-screen surfaces");
                     p.sunlit.push_back(readHourly(std::move(r)));
+                    checkSunlit(p.sunlit.back(), file, in.recordNumber());
                     continue;
                 }
                 const int ns = r.i();
@@ -180,19 +200,40 @@ Dat9 readDat9(const std::filesystem::path& file) {
                 bad(file, in.recordNumber(),
                     std::to_string(here) + " non-screen surfaces, the first part has " + std::to_string(nb));
             nb = here;
-            for (auto& v : p.sunlitAll) v = readHourly(in.next());
+            for (auto& v : p.sunlitAll) {
+                v = readHourly(in.next());
+                checkSunlit(v, file, in.recordNumber());
+            }
             {
                 auto r = in.next();
                 for (auto& h : p.sun)
                     for (float& c : h) c = r.r();
+                // By night the sun vector is 0 0 0, by day a unit vector
+                // above the horizon.
+                for (std::size_t h = 0; h < p.sun.size(); ++h) {
+                    const Dat9Vector& v = p.sun[h];
+                    if (v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f) continue;
+                    const int first = static_cast<int>(3 * h + 1);
+                    const std::string what = "the sun vector of hour " + std::to_string(h + 1);
+                    if (!(v[2] > 0.0f))
+                        bad(file, in.recordNumber(),
+                            geometry_checks::itemsText(first, 3) + ": " + what + " " +
+                                geometry_checks::vectorText(v.data()) + " points below the horizon");
+                    geometry_checks::checkUnit(v.data(), file, in.recordNumber(), first, what);
+                }
             }
             p.cosInc.resize(p.sunlit.size());
-            for (auto& v : p.cosInc) v = readHourly(in.next());
+            for (auto& v : p.cosInc) {
+                v = readHourly(in.next());
+                checkCosines(v, file, in.recordNumber());
+            }
             p.rotation = in.next().r();
             p.normals.resize(p.sunlit.size());
-            for (auto& n : p.normals) {
+            for (std::size_t k = 0; k < p.normals.size(); ++k) {
                 auto r = in.next();
-                for (float& c : n) c = r.r();
+                for (float& c : p.normals[k]) c = r.r();
+                geometry_checks::checkUnit(p.normals[k].data(), file, in.recordNumber(), 1,
+                                           "the normal of non-screen surface " + std::to_string(k + 1));
             }
             month.parts.push_back(std::move(p));
         }

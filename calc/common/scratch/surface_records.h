@@ -1,6 +1,7 @@
 // Records that 5.DAT and 7.DAT share: per surface its origin, its frame and
 // its grid points with corners, in the same order and layout in both files,
 // and the count check that every reader applies before it sizes anything.
+// The readers refuse a frame that is not orthonormal.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/unformatted.h"
+#include "calc/common/scratch/geometry_checks.h"
 
 namespace zc::surface_records {
 
@@ -34,14 +36,30 @@ void writeOriginsAndFrames(UnfWriter& w, const std::vector<Surface>& surfaces) {
 }
 
 template <typename Surface>
-void readOriginsAndFrames(UnfReader& in, std::vector<Surface>& surfaces) {
+void readOriginsAndFrames(UnfReader& in, std::vector<Surface>& surfaces, const std::filesystem::path& file) {
     for (auto& s : surfaces) {
         auto r = in.next();
         for (float& v : s.origin) v = r.r();
     }
-    for (auto& s : surfaces) {
+    for (std::size_t k = 0; k < surfaces.size(); ++k) {
         auto r = in.next();
-        for (float& v : s.frame) v = r.r();
+        for (float& v : surfaces[k].frame) v = r.r();
+        geometry_checks::checkFrame(surfaces[k].frame, static_cast<int>(k + 1), file, in.recordNumber());
+    }
+}
+
+// The surface record of each surface: its plane normal along its frame's
+// normal, its area per grid point (item 5 in both files) and its area (item
+// 8) not negative. RECORDS holds the number of each surface's record.
+template <typename Surface>
+void checkSurfaceRecords(const std::vector<Surface>& surfaces, const std::vector<int>& records,
+                         const std::filesystem::path& file) {
+    for (std::size_t k = 0; k < surfaces.size(); ++k) {
+        const auto& s = surfaces[k];
+        const std::string of = " of surface " + std::to_string(k + 1);
+        geometry_checks::checkAlong(s.normal, s.frame + 6, static_cast<int>(k + 1), file, records[k]);
+        geometry_checks::checkNotNegative(s.weight, "the area per grid point" + of, file, records[k], 5);
+        geometry_checks::checkNotNegative(s.area, "the area" + of, file, records[k], 8);
     }
 }
 

@@ -16,6 +16,14 @@ void checkPercent(const std::string& where, const std::string& item, double v) {
         throw FatalError(where + ": " + item + " " + std::to_string(v) + " is not a percentage from 0 to 100");
 }
 
+// The values a record of KIND holds after its number and kind: the name and
+// three percentages, a blind two slat sizes and its angle more, a kind other
+// than 1 its openness more.
+int valuesOfKind(int kind) {
+    if (kind == 2 || kind == 4) return 6;
+    return kind == 1 ? 4 : 5;
+}
+
 }  // namespace
 
 std::optional<Device> DeviceLibrary::find(int number) {
@@ -27,25 +35,26 @@ std::optional<Device> DeviceLibrary::find(int number) {
         }
         loaded_ = true;
     }
-    RecordReader in(lines_, file_.string());
-    while (!in.atEnd()) {
+    // One record per device, each read from its own line: a short record
+    // never takes values from the next one.
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].find_first_not_of(" \t\r") == std::string::npos) continue;  // no record
+        RecordReader head({lines_[i]}, file_.string());
         int n = 0, kind = 0;
         try {
-            auto r = in.list();
+            auto r = head.list();
             r >> n >> kind;
             if (r.ended()) return std::nullopt;
         } catch (const FormatError&) {
             return std::nullopt;  // the search cannot go past this record
         }
         if (n != number) continue;
-        // Read the record again, whole, by its kind.
-        in.backspace();
-        const int line = in.lineNumber() + 1;
-        const std::string where = file_.string() + " line " + std::to_string(line) + ", device " +
+        const std::string where = file_.string() + " line " + std::to_string(i + 1) + ", device " +
                                   std::to_string(number);
         Device d;
+        RecordReader record({lines_[i]}, file_.string());
         try {
-            auto r = in.list();
+            auto r = record.list();
             r >> d.number >> d.kind >> d.name >> d.a >> d.b >> d.c;
             if (d.isBlind())
                 r >> d.d >> d.e;
@@ -53,6 +62,11 @@ std::optional<Device> DeviceLibrary::find(int number) {
                 r >> d.openness;
             if (r.ended()) throw FormatError("the record ends early");
         } catch (const FormatError& e) {
+            if (e.cause() == FormatError::Cause::EndOfFile)
+                throw FatalError(where + (d.name.empty() ? "" : " (" + d.name + ")") +
+                                 ": the record ends before the values of a device of kind " +
+                                 std::to_string(d.kind) + " (" + std::to_string(valuesOfKind(d.kind)) +
+                                 " after the number and the kind)");
             throw FatalError(where + ": " + e.what());
         }
         if (d.name.size() > 32) d.name.resize(32);

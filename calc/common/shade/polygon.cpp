@@ -13,35 +13,58 @@ namespace {
 constexpr double kOutside = 1e-6;   // distance beyond an edge that puts a corner outside
 constexpr double kOverlap = 0.001;  // least overlap of two boxes
 
+// The line through an edge from A to B, its length taken once:
+// dist(P) is XQV_PL_DIST(P, A, B).
+struct EdgeLine {
+    Point2 a;
+    double dx, dy, len;
+    EdgeLine(Point2 from, Point2 to) : a(from), dx(to.x - from.x), dy(to.y - from.y), len(std::hypot(dx, dy)) {}
+    double dist(Point2 p) const { return len == 0.0 ? 0.0 : ((a.y - p.y) * dx - (a.x - p.x) * dy) / len; }
+};
+
+// The part of the polygon P on one side of LINE: OUTSIDE false keeps the
+// corners within kOutside of its inner side, OUTSIDE true the others; the
+// crossings of the line belong to both parts, so together they cover P. D
+// holds the distances of P's corners from the line.
+void clipHalf(const std::vector<Point2>& p, const std::vector<double>& d, bool outside, std::vector<Point2>& out) {
+    out.clear();
+    const std::size_t m = p.size();
+    for (std::size_t i = 0; i < m; ++i) {
+        const std::size_t j = i + 1 == m ? 0 : i + 1;
+        const Point2 s = p[i], t = p[j];
+        const double ds = d[i], dt = d[j];
+        const bool sIn = ds <= kOutside, tIn = dt <= kOutside;
+        if (sIn != outside) out.push_back(s);
+        if (sIn != tIn) {
+            const double u = ds / (ds - dt);
+            out.push_back({s.x + u * (t.x - s.x), s.y + u * (t.y - s.y)});
+        }
+    }
+}
+
 // The corners of P that lie within the polygon C (counter-clockwise, taken
 // as convex), clipped edge by edge.
 std::vector<Point2> clipConvex(const std::vector<Point2>& p, const Polygon2& c) {
-    std::vector<Point2> out = p;
+    std::vector<Point2> out = p, in;
+    std::vector<double> d;
     const std::size_t n = c.pts.size();
     for (std::size_t e = 0; e < n && !out.empty(); ++e) {
-        const Point2 a = c.pts[e], b = c.pts[(e + 1) % n];
-        std::vector<Point2> in;
+        const EdgeLine line(c.pts[e], c.pts[(e + 1) % n]);
         in.swap(out);
-        const std::size_t m = in.size();
-        for (std::size_t i = 0; i < m; ++i) {
-            const Point2 s = in[i], t = in[(i + 1) % m];
-            const double ds = XQV_PL_DIST(s, a, b), dt = XQV_PL_DIST(t, a, b);
-            const bool sIn = ds <= kOutside, tIn = dt <= kOutside;
-            if (sIn) out.push_back(s);
-            if (sIn != tIn) {
-                const double u = ds / (ds - dt);
-                out.push_back({s.x + u * (t.x - s.x), s.y + u * (t.y - s.y)});
-            }
-        }
+        d.resize(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) d[i] = line.dist(in[i]);
+        clipHalf(in, d, false, out);
     }
     return out;
 }
 
 bool anyCornerOutside(const Polygon2& p, const Polygon2& c) {
     const std::size_t n = c.pts.size();
-    for (const Point2& q : p.pts)
-        for (std::size_t e = 0; e < n; ++e)
-            if (XQV_PL_DIST(q, c.pts[e], c.pts[(e + 1) % n]) > kOutside) return true;
+    for (std::size_t e = 0; e < n; ++e) {
+        const EdgeLine line(c.pts[e], c.pts[(e + 1) % n]);
+        for (const Point2& q : p.pts)
+            if (line.dist(q) > kOutside) return true;
+    }
     return false;
 }
 
@@ -165,24 +188,153 @@ CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, Polygon2& out, cons
     return {Cut::New, a};
 }
 
-double XQV_SUNHIT(const Polygon2& p, const std::vector<const Polygon2*>& q, std::size_t first, std::size_t last,
-                  PolygonBudget& budget, const ShadeDiagnostics& diag) {
-    double a = XQV_POLAREA(p);
-    for (std::size_t i = first; i < last; ++i) {
-        Polygon2 r;
-        const CutResult c = XQV_POLCUT(p, *q[i], r, diag);
-        switch (c.kind) {
-        case Cut::Empty: break;
-        case Cut::First: return 0.0;
-        case Cut::Second: a -= XQV_SUNHIT(*q[i], q, i + 1, last, budget, diag); break;
-        case Cut::New:
-            budget.take(r);
-            a -= XQV_SUNHIT(r, q, i + 1, last, budget, diag);
-            budget.give(r);
-            break;
+namespace {
+
+// Whether the triangle A B C (counter-clockwise) holds Q, its boundary
+// included.
+bool inTriangle(Point2 q, Point2 a, Point2 b, Point2 c) {
+    auto side = [](Point2 o, Point2 p, Point2 r) { return (p.x - o.x) * (r.y - o.y) - (p.y - o.y) * (r.x - o.x); };
+    return side(a, b, q) >= 0 && side(b, c, q) >= 0 && side(c, a, q) >= 0;
+}
+
+// A polygon that is not convex as convex parts that cover it: the
+// triangles of its ears. A polygon whose ears cannot be found (one that
+// crosses itself or turns clockwise) stays whole and is taken as convex, as
+// XQV_POLCUT takes it.
+std::vector<Polygon2> convexParts(const Polygon2& q) {
+    std::vector<Point2> rest = q.pts;
+    std::vector<Polygon2> parts;
+    while (rest.size() > 3) {
+        const std::size_t n = rest.size();
+        bool cut = false;
+        for (std::size_t i = 0; i < n && !cut; ++i) {
+            const Point2 a = rest[(i + n - 1) % n], b = rest[i], c = rest[(i + 1) % n];
+            const double turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+            if (turn <= 1e-12) continue;  // a reflex or straight corner is no ear
+            bool empty = true;
+            for (std::size_t k = 0; k < n && empty; ++k) {
+                if (k == i || k == (i + 1) % n || k == (i + n - 1) % n) continue;
+                if (inTriangle(rest[k], a, b, c)) empty = false;
+            }
+            if (!empty) continue;
+            Polygon2 ear;
+            ear.pts = {a, b, c};
+            ear.bound();
+            parts.push_back(std::move(ear));
+            rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+            cut = true;
+        }
+        if (!cut) return {q};
+    }
+    Polygon2 last;
+    last.pts = std::move(rest);
+    last.bound();
+    parts.push_back(std::move(last));
+    return parts;
+}
+
+bool boxesOverlap(const Polygon2& a, const Polygon2& b, double by) {
+    return std::min(a.xmax, b.xmax) - std::max(a.xmin, b.xmin) > by &&
+           std::min(a.ymax, b.ymax) - std::max(a.ymin, b.ymin) > by;
+}
+
+// Removes corners that repeat the one before them (an edge clipped at its
+// end gives its corner twice).
+void dropRepeated(std::vector<Point2>& p) {
+    std::vector<Point2> out;
+    out.reserve(p.size());
+    for (const Point2& q : p) {
+        const Point2& prev = out.empty() ? p.back() : out.back();
+        if (std::fabs(q.x - prev.x) + std::fabs(q.y - prev.y) > 1e-12) out.push_back(q);
+    }
+    p.swap(out);
+}
+
+// The visible part of a polygon: pieces that together cover what none of
+// the occluders taken so far covers.
+class VisibleParts {
+public:
+    explicit VisibleParts(const Polygon2& p) { pieces_.push_back(p); }
+
+    bool empty() const { return pieces_.empty(); }
+
+    // Takes away the convex polygon C: each piece that C overlaps gives way
+    // to its parts beyond the edges of C, cut off edge by edge; what is left
+    // after the last edge lies inside C.
+    void remove(const Polygon2& c) {
+        std::vector<Polygon2> next;
+        next.reserve(pieces_.size());
+        std::vector<Point2> rest, beyond, within;
+        std::vector<double> d;
+        const std::size_t n = c.pts.size();
+        for (Polygon2& k : pieces_) {
+            if (!boxesOverlap(k, c, 0.0)) {
+                next.push_back(std::move(k));
+                continue;
+            }
+            if (!anyCornerOutside(k, c)) continue;  // wholly covered
+            rest = k.pts;
+            bool split = false, untouched = false;
+            for (std::size_t e = 0; e < n && rest.size() >= 3; ++e) {
+                const EdgeLine line(c.pts[e], c.pts[(e + 1) % n]);
+                d.resize(rest.size());
+                bool anyIn = false, anyOut = false;
+                for (std::size_t i = 0; i < rest.size(); ++i) {
+                    d[i] = line.dist(rest[i]);
+                    (d[i] <= kOutside ? anyIn : anyOut) = true;
+                }
+                if (!anyOut) continue;  // this edge leaves the rest whole
+                if (!anyIn) {
+                    // The rest lies beyond this edge, so C does not reach it.
+                    if (split) add(next, rest);
+                    else untouched = true;
+                    break;
+                }
+                clipHalf(rest, d, true, beyond);
+                add(next, beyond);
+                clipHalf(rest, d, false, within);
+                rest.swap(within);
+                split = true;
+            }
+            if (untouched) next.push_back(std::move(k));
+        }
+        pieces_.swap(next);
+    }
+
+    double area() const {
+        double a = 0;
+        for (const Polygon2& k : pieces_) a += XQV_POLAREA(k);
+        return a;
+    }
+
+private:
+    // Adds the corners PTS as a new piece unless they enclose no area.
+    static void add(std::vector<Polygon2>& to, std::vector<Point2>& pts) {
+        Polygon2 k;
+        k.pts = pts;
+        dropRepeated(k.pts);
+        if (k.pts.size() < 3 || !(XQV_POLAREA(k) > 0.0)) return;
+        k.bound();
+        to.push_back(std::move(k));
+    }
+
+    std::vector<Polygon2> pieces_;
+};
+
+}  // namespace
+
+double XQV_SUNHIT(const Polygon2& p, const std::vector<const Polygon2*>& q, std::size_t first, std::size_t last) {
+    VisibleParts visible(p);
+    for (std::size_t i = first; i < last && !visible.empty(); ++i) {
+        const Polygon2& c = *q[i];
+        if (!boxesOverlap(p, c, kOverlap)) continue;
+        if (isConvex(c)) {
+            visible.remove(c);
+        } else {
+            for (const Polygon2& part : convexParts(c)) visible.remove(part);
         }
     }
-    return std::max(a, 0.0);
+    return std::max(visible.area(), 0.0);
 }
 
 }  // namespace zc::shade

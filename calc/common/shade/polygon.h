@@ -90,11 +90,15 @@ struct CutResult {
 // more than 0.001 on either axis give Empty.
 CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, Polygon2& out, const ShadeDiagnostics& diag);
 
-// XQV_SUNHIT: the area of P not covered by the polygons Q[FIRST..LAST)
-// (front to back): Area(P) - sum over i of Visible(P intersect Q[i];
-// Q[i+1..LAST)), a covering polygon making it 0 and a negative remainder 0.
-// The intermediate intersections are held in BUDGET.
-double XQV_SUNHIT(const Polygon2& p, const std::vector<const Polygon2*>& q, std::size_t first, std::size_t last,
-                  PolygonBudget& budget, const ShadeDiagnostics& diag);
+// XQV_SUNHIT: the area of P not covered by any of the polygons
+// Q[FIRST..LAST), the same as Area(P) - sum over i of Visible(P intersect
+// Q[i]; Q[i+1..LAST)). The visible part is kept as pieces, and each piece
+// that a polygon overlaps gives way to its parts beyond that polygon's edges
+// (a polygon that is not convex is taken as its ear triangles), so the work
+// grows with the number of pieces, not with the subsets of overlapping
+// polygons. The tolerances are XQV_POLCUT's: boxes that overlap by 0.001 or
+// less do not meet, a corner within 1e-6 of an edge lies on its inner side,
+// and corners within 0.001 of each other are one.
+double XQV_SUNHIT(const Polygon2& p, const std::vector<const Polygon2*>& q, std::size_t first, std::size_t last);
 
 }  // namespace zc::shade

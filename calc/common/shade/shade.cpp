@@ -275,10 +275,10 @@ DirectionView viewAlong(const ShadeModel& m, const Target& t, Vec3 d) {
     if (t.hasHole) occ.push_back(&t.hole);
     for (const Polygon2& p : v.projection.polys) occ.push_back(&p);
     const std::size_t offset = t.hasHole ? 1 : 0;
-    v.target = XQV_SUNHIT(t.poly, occ, 0, occ.size(), budget, m.diag);
+    v.target = XQV_SUNHIT(t.poly, occ, 0, occ.size());
     v.visible.resize(v.projection.polys.size());
     for (std::size_t j = 0; j < v.projection.polys.size(); ++j)
-        v.visible[j] = XQV_SUNHIT(v.projection.polys[j], occ, 0, offset + j, budget, m.diag);
+        v.visible[j] = XQV_SUNHIT(v.projection.polys[j], occ, 0, offset + j);
     return v;
 }
 
@@ -400,8 +400,22 @@ void XQV_SHADE_INIT(ShadeModel& m, const std::filesystem::path& dat1, const Surf
     initShadeModel(m, std::move(data), std::move(diag));
 }
 
+namespace {
+
+// The direct values of face I for the sun's unit vector S: a venetian
+// blind's follow from the sun's position (GET_SHDIR); every other face keeps
+// its stored ones (a glazed face passes its beam on as beam and reflects it
+// as its diffuse reflectance).
+DirectOptics beamOptics(const ShadeModel& m, int i, Vec3 s) {
+    const Face& f = face(m, i);
+    if (f.kind == 0 && f.device > 0) return GET_SHDIR(m.data, i, s);
+    return {f.tdd, f.tds, f.rdir, f.adir};
+}
+
+}  // namespace
+
 void XQV_SHADE_HOUR(ShadeModel& m, int hour, const std::vector<std::array<double, 24>>& sunlit, double dhi,
-                    double dni, double cosZenith, double groundRefl) {
+                    double dni, Vec3 sun, double groundRefl) {
     const int n = m.faces();
     if (static_cast<int>(sunlit.size()) < n)
         throw FatalError("The solar data hold sunlit areas of " + std::to_string(sunlit.size()) +
@@ -413,19 +427,22 @@ void XQV_SHADE_HOUR(ShadeModel& m, int hour, const std::vector<std::array<double
         m.incident[ix] = 0.0;
         if (face(m, i).excluded) continue;
         D[ix] = dni * kSqFtToSqM * sunlit[ix][static_cast<std::size_t>(hour - 1)];
-        F[ix] = dhi * m.skyArea[ix] + (dni * cosZenith + dhi) * groundRefl * m.groundArea[ix];
+        F[ix] = dhi * m.skyArea[ix] + (dni * sun.z + dhi) * groundRefl * m.groundArea[ix];
         m.incident[ix] = F[ix];
     }
     for (int k = 1; k + 1 <= n; k += 2) {
         const std::size_t a = static_cast<std::size_t>(k - 1), b = a + 1;
         const Face& fa = face(m, k);
         const Face& fb = face(m, k + 1);
-        if (!fa.excluded) L[a] = D[a] * fa.rdir + F[a] * fa.rdif;
-        if (!fb.excluded) L[b] = D[b] * fb.rdir + F[b] * fb.rdif;
+        // The beam on each face: what it reflects, and what it lets through
+        // scattered, which leaves the other face as diffuse light.
+        const DirectOptics oa = D[a] > 0.0 ? beamOptics(m, k, sun) : DirectOptics{};
+        const DirectOptics ob = D[b] > 0.0 ? beamOptics(m, k + 1, sun) : DirectOptics{};
+        if (!fa.excluded) L[a] = D[a] * oa.refl + F[a] * fa.rdif;
+        if (!fb.excluded) L[b] = D[b] * ob.refl + F[b] * fb.rdif;
         if (!fa.excluded && !fb.excluded) {
-            // What one face lets through in scattered form leaves the other.
-            L[a] += D[b] * fb.tds + F[b] * fb.tdif;
-            L[b] += D[a] * fa.tds + F[a] * fa.tdif;
+            L[a] += D[b] * ob.tds + F[b] * fb.tdif;
+            L[b] += D[a] * oa.tds + F[a] * fa.tdif;
         }
     }
     for (const ViewEntry& e : m.entries)

@@ -130,11 +130,14 @@ void XQV_SHADE_INIT(ShadeModel& m, const std::filesystem::path& dat1, const Surf
 
 // XQV_SHADE_HOUR: the diffuse irradiance of every face for hour HOUR (1-24)
 // from the sunlit areas of the faces (one row of 24 hours per face, ft2),
-// the diffuse horizontal and direct normal irradiance, the cosine of the
-// zenith angle and the ground reflectance. Throws zc::FatalError when SUNLIT
-// holds fewer rows than the model has faces.
+// the diffuse horizontal and direct normal irradiance, the sun's unit
+// vector in building axes (its vertical component the cosine of the zenith
+// angle; 0 0 0 at night) and the ground reflectance. The beam on a face is
+// reflected, and let through scattered, by the face's direct values; a
+// venetian blind's follow from the sun's position. Throws zc::FatalError
+// when SUNLIT holds fewer rows than the model has faces.
 void XQV_SHADE_HOUR(ShadeModel& m, int hour, const std::vector<std::array<double, 24>>& sunlit, double dhi,
-                    double dni, double cosZenith, double groundRefl);
+                    double dni, Vec3 sun, double groundRefl);
 
 // XQV_SHADE_INS: the diffuse irradiance of the hour on the caller's side K
 // (1-based; 0 for a side whose face is excluded).

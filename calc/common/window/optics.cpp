@@ -34,6 +34,8 @@ PaneOptics XQV_FRESNEL(double thickness, double index, double absorption, double
 }
 
 double XQV_INTPOL(const double* t, int n, double x) {
+    // A cosine or angle that is no number gives no number, never an index.
+    if (std::isnan(x)) return x;
     if (x <= 0.0 || n <= 0) return t[0];
     if (x >= 1.0) return t[n];
     const double nx = n * x;

@@ -236,7 +236,8 @@ struct PaneOptics {
 };
 PaneOptics XQV_FRESNEL(double thickness, double index, double absorption, double cosine);
 
-// Linear look-up in a table of INTERVALS + 1 points spread over 0 <= x <= 1.
+// Linear look-up in a table of INTERVALS + 1 points spread over 0 <= x <= 1;
+// X beyond the ends takes the end value, a NaN X gives NaN.
 double XQV_INTPOL(const double* table, int intervals, double x);
 
 // Hemispherical integral of values X(j) on the angle grid (j*90/steps

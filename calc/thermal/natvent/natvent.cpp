@@ -58,6 +58,7 @@ std::array<Part, 2> parts(double u, double d, double h, double s, double a) {
 // The sums of one pass.
 struct Pass {
     std::array<double, kMaxZones> res{}, qin{};
+    std::array<double, kMaxZones> gross{};  // the sum of the magnitudes of each zone's flows
     std::array<double, kMaxZones> leakNet{}, leakIn{}, leakOut{}, winNet{}, winIn{}, winOut{};
     std::array<std::array<double, kMaxZones>, kMaxZones> jac{};
     std::array<std::array<double, kMaxZones + 1>, kMaxZones + 1> qzz{};
@@ -68,6 +69,8 @@ struct Pass {
     void between(int a, int b, const Flow& f) {
         res[a] -= f.q;
         res[b] += f.q;
+        gross[a] += std::fabs(f.q);
+        gross[b] += std::fabs(f.q);
         jac[a][a] -= f.dq;
         jac[b][b] -= f.dq;
         jac[a][b] += f.dq;
@@ -80,6 +83,7 @@ struct Pass {
     // A flow from the outdoors into zone Z (0-based) through a leak or a window.
     void fromOutdoors(int z, const Flow& f, bool window) {
         res[z] += f.q;
+        gross[z] += std::fabs(f.q);
         jac[z][z] -= f.dq;
         (window ? winNet : leakNet)[z] += f.q;
         if (f.q > 0) {
@@ -164,22 +168,22 @@ void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
         }
     }
 
-    // 4. Reference height of the building.
+    // 4. Reference height of the building: the highest corner and the height
+    // of its element above it (of the elements with that corner, the
+    // highest, so that their order does not matter).
     double href = 0;
     {
-        int top = -1;
+        bool found = false;
         double zmax = 0;
         for (int p = 0; p < ne; ++p) {
             if (isWindowOf[static_cast<std::size_t>(p)]) continue;
-            const double z = toMetres(in.elements[static_cast<std::size_t>(p)].cornerHeight);
-            if (top < 0 || z > zmax) {
-                top = p;
+            const Element& e = in.elements[static_cast<std::size_t>(p)];
+            const double z = toMetres(e.cornerHeight), top = z + toMetres(e.height) * std::sin(e.tilt);
+            if (!found || z > zmax || (z == zmax && top > href)) {
+                found = true;
                 zmax = z;
+                href = top;
             }
-        }
-        if (top >= 0) {
-            const Element& e = in.elements[static_cast<std::size_t>(top)];
-            href = zmax + toMetres(e.height) * std::sin(e.tilt);
         }
     }
 
@@ -231,6 +235,7 @@ void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
         for (std::size_t z = 0; z < N; ++z) {
             pass.res[z] = qnet[z];
             pass.qin[z] = qsup[z];
+            pass.gross[z] = qsup[z] + std::fabs(qsup[z] - qnet[z]);
         }
         if (passes == 1)
             for (std::size_t z = 0; z < N; ++z)
@@ -310,7 +315,7 @@ void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
         // The Newton step: J x = -RES, the pressures moved by 2/3 of it.
         std::vector<double> a(N * N, 0.0), rhs(N, 0.0), x(N, 0.0);
         for (std::size_t i = 0; i < N; ++i) {
-            conv[i] = std::fabs(pass.res[i]) / (vol[i] > 0 ? vol[i] : 1.0);
+            conv[i] = std::fabs(pass.res[i]) / std::max(pass.gross[i], kFlowFloor);
             if (!anchored[i]) {
                 a[i * N + i] = 1.0;
                 conv[i] = 0.0;
@@ -339,13 +344,15 @@ void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
         out.flowm[a][N] = qsup[a] / perFt3h;
         out.vinf[a] = (pass.leakIn[a] + pass.winIn[a]) / perFt3h;
         out.netInflow[a] = pass.res[a];
+        // The forced flows with the zone's fans from and to the outdoors.
+        const double fanIn = zc::SORTCONV("m3/s", in.fanFlows[a][N]), fanOut = zc::SORTCONV("m3/s", in.fanFlows[N][a]);
         ZoneFlows& f = out.zones[a];
         f.pressure = state.pressure[a];
-        f.inForced = qsup[a];
+        f.inForced = qsup[a] + fanIn;
         f.inWindow = pass.winIn[a];
         f.inLeak = pass.leakIn[a];
-        f.inTotal = pass.qin[a];
-        f.outForced = qsup[a] - qnet[a];
+        f.inTotal = pass.qin[a] + fanIn;
+        f.outForced = qsup[a] - qnet[a] + fanOut;
         f.outWindow = pass.winOut[a];
         f.outLeak = pass.leakOut[a];
         f.outTotal = f.outForced + f.outWindow + f.outLeak;

@@ -28,7 +28,11 @@ inline constexpr int kMaxZones = 9;
 // zones. Pairs beyond them have no opening.
 inline constexpr int kPairColumns = 28;
 inline constexpr int kMaxPasses = 300;
-inline constexpr double kConvergence = 2.77e-6;  // largest |net inflow| / volume, 1/s
+// The passes end when every zone's net inflow is at most this share of the
+// flows through the zone (the sum of their magnitudes, forced flows included).
+inline constexpr double kConvergence = 1e-6;
+// m3/s: the flows of a zone counted as at least this much.
+inline constexpr double kFlowFloor = 1e-6;
 // Status code of a zone whose forced flows differ and that has no air path
 // to the outdoors.
 inline constexpr int kNoOutdoorPath = -601;
@@ -73,7 +77,9 @@ struct Input {
     FlowMatrix fanFlows{};
 };
 
-// Flows of one zone (or of all zones together) for the air-flow table.
+// Flows of one zone (or of all zones together) for the air-flow table; the
+// forced flows are the supply and exhaust of the schedules and the fans from
+// and to the outdoors.
 struct ZoneFlows {
     double pressure = 0;  // Pa above 1 bar (zones only)
     double inTotal = 0, inForced = 0, inWindow = 0, inLeak = 0;      // from outdoors, m3/s
@@ -98,7 +104,7 @@ struct Result {
     double exchange = 0;       // 3.6 x total inflow / total volume (m3); x 1000 gives 1/h
     // The iteration.
     int passes = 0;
-    double convergence = 0;  // largest |net inflow| / volume of the last pass
+    double convergence = 0;  // largest |net inflow| / the zone's flows, of the last pass
     std::array<double, kMaxZones> netInflow{};  // net inflow of each zone in the last pass, m3/s
 };
 

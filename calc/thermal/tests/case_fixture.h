@@ -19,6 +19,7 @@
 
 #include "calc/chain/zcon/wallresp.h"
 #include "calc/common/core/calendar.h"
+#include "calc/common/core/fortran_io.h"
 #include "calc/common/core/frame.h"
 #include "calc/common/core/status.h"
 #include "calc/common/scratch/dat6.h"
@@ -548,6 +549,17 @@ inline int findLine(const std::vector<std::string>& lines, const std::string& te
     for (int i = from; i < static_cast<int>(lines.size()); ++i)
         if (lines[static_cast<std::size_t>(i)].find(text) != std::string::npos) return i;
     return -1;
+}
+
+// A line of zone Z's space balance at hour H of the printed day in the
+// listing LIS (its value in W): WHAT is its text, e.g. "NET STORED".
+inline double spaceBalance(const std::vector<std::string>& lis, int z, int h, const std::string& what) {
+    const std::string head = zc::fmt("(1X,'ENERGY BALANCE FOR VOL',I2,' HR',F3.0)", z, static_cast<double>(h)).front();
+    const int start = findLine(lis, head);
+    EXPECT_GE(start, 0) << head;
+    const int at = findLine(lis, what, start < 0 ? static_cast<int>(lis.size()) : start);
+    EXPECT_GE(at, 0) << what << " of volume " << z << " at hour " << h;
+    return at < 0 ? 0.0 : std::stod(lis[static_cast<std::size_t>(at)].substr(37));
 }
 
 }  // namespace zqvtest

@@ -385,7 +385,7 @@ TEST(ZqvInput, StopsWithTheirCodes) {
     };
     const Case cases[] = {
         {"climate file renamed away", [](CaseFixture& f) { fs::rename(f.project / f.climateName, f.project / "x.cli"); },
-         -602, "climate file"},
+         -602, "The climate file named in DAT4.DAT does not exist: "},
         {"missing internal-load file",
          [](CaseFixture& f) {
              f.record10 = " 1\t 0\t 0\t 0\t";
@@ -393,6 +393,25 @@ TEST(ZqvInput, StopsWithTheirCodes) {
              f.write();
          },
          -605, "loads.txt"},
+        {"an internal-load file that ends on day 2",
+         [](CaseFixture& f) {
+             f.record10 = " 1\t 0\t 0\t 0\t";
+             f.loadFileName = "loads.txt";
+             f.write();
+             // The first day's block only.
+             std::string loads;
+             for (int h = 0; h < 24; ++h) loads += " 100";
+             platform::writeLinesAtomic(f.caseDir / "loads.txt", {"1", loads});
+         },
+         -605, "Internal loads of volume 1, day 2: the file ends (file loads.txt)"},
+        {"an internal load that is no number",
+         [](CaseFixture& f) {
+             f.record10 = " 1\t 0\t 0\t 0\t";
+             f.loadFileName = "loads.txt";
+             f.write();
+             platform::writeLinesAtomic(f.caseDir / "loads.txt", {"1", "100 x"});
+         },
+         -605, "Internal loads of volume 1, day 1: record 2, item 2: \"x\" is not a number (file loads.txt)"},
         {"a zone beyond 27 surfaces",
          [](CaseFixture& f) {
              for (int i = 0; i < 22; ++i) f.elements.push_back(f.elements[0]);
@@ -406,6 +425,31 @@ TEST(ZqvInput, StopsWithTheirCodes) {
              f.write();
          },
          -607, "row 7"},
+        {"a wall coefficient that is not a number",
+         [](CaseFixture& f) {
+             f.walls[0].wa3[0] = std::nanf("");
+             f.write();
+         },
+         -607, "8.DAT record 6: item 1 is not a finite number"},
+        {"a negative wall coefficient",
+         [](CaseFixture& f) {
+             f.walls[0].wa3[0] = -0.25f;
+             f.write();
+         },
+         -607, "8.DAT damaged, wall type 1: inner node 1 has a weight below 0 or not a number; run Zcon again"},
+        {"a wall whose weights do not keep a uniform temperature",
+         [](CaseFixture& f) {
+             f.walls[0].wb1[0] += 0.5f;
+             f.write();
+         },
+         -607, "8.DAT damaged, wall type 1: the weights of inner node 1 sum to 1.5000, not 1"},
+        {"a heat balance that runs away",
+         [](CaseFixture& f) {
+             f.iskyx = 0;
+             f.setSchedule(1, [](int, int h, int v) { return v == 5 && h == 3 ? 1e300 : 0.0; });
+             f.write();
+         },
+         -606, "Volume 1 has a temperature that is not a number in hour 3 of 2009-1-1: the heat balance diverged"},
         {"a terrain class beyond 4",
          [](CaseFixture& f) {
              f.terrain = 5;

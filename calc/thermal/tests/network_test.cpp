@@ -38,6 +38,42 @@ TEST(ZqvNetwork, SteadyHeatLossMatchesTheSeriesConductance) {
     for (double t : volLoadColumn(f, 7)) EXPECT_NEAR(t, 20.0, 0.051);
 }
 
+TEST(ZqvNetwork, MovableInsulationAddsItsResistanceToTheWall) {
+    // The steady box with movable insulation of 0.5 m2K/W in place on the
+    // outer side of every element (the insulation's state of the night, the
+    // only one without sun): it adds in series to the films and the wall.
+    CaseFixture f;
+    zqvtest::steadyBox(f);
+    for (auto& e : f.elements) e.hasmi = 1;
+    f.tail = {"      0.00", "0.3 0.5 0"};
+    f.iouttype = 2;
+    f.outputSelection = {"     1    -1", "12"};
+    f.comfortLine = "100000000";
+    f.d2 = 2;
+    f.write();
+    ASSERT_EQ(f.run(), 0) << f.status().message;
+    const double area = 2 * (5 * 4 + 5 * 3 + 4 * 3);
+    const double r = 1.0 / 3.0 + 0.1 / 1.7 + 0.1 / 0.04 + 0.5 + 1.0 / 15.0;
+    const double expected = area * 25.0 / r;  // 679 W
+    const auto heating = volLoadColumn(f, 8);
+    ASSERT_EQ(heating.size(), 48u);
+    for (std::size_t h = 0; h < heating.size(); ++h) EXPECT_NEAR(heating[h], expected, 0.01 * expected) << "hour " << h + 1;
+    // The outer surfaces lie outside the insulation, warmer than the air by
+    // the flux over the outer film.
+    const double outer = -5.0 + 25.0 / r / 15.0;
+    const auto rows = f.lines("OuterSurf_tmp.TXT");
+    ASSERT_EQ(rows.size(), 3u + 48u);
+    for (std::size_t i = 3; i < rows.size(); ++i) {
+        std::stringstream line(rows[i]);
+        std::string field;
+        std::vector<double> v;
+        while (std::getline(line, field, '\t'))
+            if (!field.empty()) v.push_back(std::stod(field));
+        ASSERT_EQ(v.size(), 4u + 6u) << rows[i];
+        for (std::size_t k = 4; k < v.size(); ++k) EXPECT_NEAR(v[k], outer, 0.051) << rows[i];
+    }
+}
+
 TEST(ZqvNetwork, SteadyHeatLossWithTheSkyInTheBalance) {
     // The steady box with long-wave sky radiation: -5 C air, a sky of -25 C,
     // no interior long-wave exchange (inner emittance 0). Each outer surface
@@ -80,6 +116,65 @@ TEST(ZqvNetwork, SteadyHeatLossWithTheSkyInTheBalance) {
     for (std::size_t h = 0; h < heating.size(); ++h) EXPECT_NEAR(heating[h], expected, 0.01 * expected) << "hour " << h + 1;
 }
 
+TEST(ZqvNetwork, AHotRoofUnderTheLowestExteriorCoefficient) {
+    // A box of insulated light walls held at 20 C under a sun at the zenith
+    // (900 W/m2 on the roof, nothing else), 30 C air, a sky of 10 C and the
+    // exterior coefficient at 7 W/m2K. The roof's emission changes faster
+    // with its temperature than its film and wall conduct; each outer
+    // surface's balance solved here by Newton's method gives the cooling.
+    for (const char* hout : {"7.0", "8.0", "11.0"}) {
+        CaseFixture f;
+        const std::vector<zqvtest::LayerSpec> layers = {{0.1, 0.04, 0.24, 50}, {0.013, 0.25, 0.3, 900}};
+        f.walls = {zqvtest::wallFromLayers(layers)};
+        f.addBox(5, 4, 3, 1);
+        for (auto& e : f.elements) {
+            e.emis[1] = 0;  // no long-wave exchange inside
+            e.abs[0] = 0.9;
+        }
+        f.nosolar = 0;
+        f.iskyx = 0;
+        f.ifixt = 0;
+        f.record7 = std::string("1.0 ") + hout + " 3.0 0";
+        f.npass1 = 30;
+        f.d2 = 2;
+        f.iouttype = 2;
+        f.outputSelection = {"     1    -1", "3"};
+        f.climate = [](int, int, int, int) {
+            zqvtest::ClimateHour c;
+            c.t = 30;
+            c.sky = 10;
+            c.direct = 900;
+            return c;
+        };
+        f.sun = [](int, int, int) { return std::array<double, 3>{0, 0, 1}; };
+        const int roof = 2 * 4 + 1;  // the outer side of the fifth element
+        const double roofArea = f.elements[4].area;
+        f.sunlit = [=](int, int, int, int side) { return side == roof ? roofArea : 0.0; };
+        f.cosinc = [=](int, int, int, int side) { return side == roof ? 1.0 : 0.0; };
+        f.setSchedule(1, [](int, int, int v) { return v == 2 || v == 4 ? 20.0 : (v <= 4 ? 1e20 : 0.0); });
+        f.write();
+        ASSERT_EQ(f.run(), 0) << hout << ": " << f.status().message;
+        const double sigma = 5.6704e-8, e = 0.9, h = std::stod(hout);
+        const double u = 1.0 / (1.0 / 3.0 + 0.1 / 0.04 + 0.013 / 0.25);  // outer surface to the room's air
+        const double ta = 303.15, ts = 283.15, room = 293.15;
+        auto gain = [&](double area, double sky, double sun) {
+            const double received = e * sigma * ((sky + 0.1 * (1 - sky)) * std::pow(ts, 4) + (1 - sky) * 0.9 * std::pow(ta, 4));
+            double t = ta;
+            for (int i = 0; i < 50; ++i) {
+                const double r = 0.9 * sun + received - e * sigma * std::pow(t, 4) + h * (ta - t) - u * (t - room);
+                t -= r / (-4 * e * sigma * std::pow(t, 3) - h - u);
+            }
+            return area * u * (t - room);
+        };
+        const double walls = 2 * (5 * 3 + 4 * 3), top = 5 * 4;
+        const double expected = gain(walls, 0.5, 0) + gain(top, 1.0, 900) + gain(top, 0.0, 0);
+        const auto cooling = volLoadColumn(f, 7);
+        ASSERT_EQ(cooling.size(), 48u);
+        for (std::size_t k = 0; k < cooling.size(); ++k)
+            EXPECT_NEAR(-cooling[k], expected, 0.01 * expected) << hout << " W/m2K, hour " << k + 1;
+    }
+}
+
 TEST(ZqvNetwork, FreeAirDecaysTowardTheOutdoorsByTheExactIntegration) {
     CaseFixture f;
     f.walls = {zqvtest::wallFromLayers(kLayers)};
@@ -114,6 +209,133 @@ TEST(ZqvNetwork, FreeAirDecaysTowardTheOutdoorsByTheExactIntegration) {
     for (std::size_t h = 0; h < 24; ++h) {
         EXPECT_NEAR(temps[h], t, 0.06) << "hour " << h + 1;
         t *= e;
+    }
+}
+
+// The period's heating of every zone (kWh) from the listing's yearly summary.
+std::vector<double> periodHeating(const CaseFixture& f) {
+    std::vector<double> out;
+    const auto lis = f.listing();
+    for (int i = findLine(lis, "YEARLY SUMMARY"); i >= 0 && i < static_cast<int>(lis.size()); ++i) {
+        const std::string& l = lis[static_cast<std::size_t>(i)];
+        const auto h = l.find("HEATING=");
+        if (l.find("VOLUME") != std::string::npos && h != std::string::npos) out.push_back(std::stod(l.substr(h + 8, 10)));
+        if (l.find("MIN AND MAX") != std::string::npos) break;
+    }
+    return out;
+}
+
+TEST(ZqvNetwork, AHeldZoneWithASetBackConvergesWithEveryOutputType) {
+    // A glazed box of light walls heated to 17 C at night and 20 C by day
+    // with at most 3 kW, and an interior coefficient of 100 W/m2K that ties
+    // its air closely to its walls: the passes of an hour shrink slowly, and
+    // the zone goes from holding its set point to full power and back every
+    // morning and evening. Every hour converges, and the printed day of
+    // output type 1 gives the period's heating of output type 2.
+    std::vector<double> heating[2];
+    for (int type = 1; type <= 2; ++type) {
+        CaseFixture f;
+        f.walls = {zqvtest::wallFromLayers({{0.012, 0.13, 0.45, 500}, {0.15, 0.04, 0.24, 30}, {0.013, 0.25, 0.3, 900}})};
+        f.addBox(8, 6, 2.7, 1, true);
+        f.addWindow(0, 6, 2);
+        f.record7 = "1.87 11.0 100 .2";
+        f.iskyx = 0;
+        f.npass1 = 10;
+        f.iouttype = type;
+        f.d2 = 10;
+        f.climate = [](int, int, int d, int h) {
+            zqvtest::ClimateHour c;
+            c.t = 6 + 3 * std::sin((h - 9) * 3.14159 / 12) + 0.1 * d;
+            c.sky = c.t - 15;
+            return c;
+        };
+        f.setSchedule(1, [](int, int h, int v) {
+            switch (v) {
+            case 1: return 3000.0;
+            case 2: return h <= 6 ? 17.0 : 20.0;
+            case 3: return 2500.0;
+            case 4: return 25.0;
+            case 5: return 100.0;
+            default: return 0.0;
+            }
+        });
+        f.write();
+        ASSERT_EQ(f.run(), 0) << "output type " << type << ": " << f.status().message;
+        heating[type - 1] = periodHeating(f);
+        ASSERT_EQ(heating[type - 1].size(), 1u);
+    }
+    EXPECT_GT(heating[0][0], 100.0);
+    EXPECT_NEAR(heating[0][0], heating[1][0], 0.001 * heating[1][0]);
+}
+
+// A room heated to 20 C and a rock bed charged with 400 W (its internal load),
+// each a box of its own, with a fan of FAN l/s between them (given as a fan
+// from the store into the room) and FANOUT l/s from the outdoors into the
+// store. Output type 1: the 4th of January is printed.
+void storeCase(CaseFixture& f, double fan, double fanOut = 0) {
+    f.walls = {zqvtest::wallFromLayers(kLayers)};
+    f.addBox(5, 4, 3, 1);
+    f.addBox(2, 2, 2, 1, false, 0, 10);
+    f.zones[1].fluid = 3;
+    f.ifixt = 1;
+    f.tfix = 0;
+    f.record7 = "1.0 15.0 3.0 .2";
+    f.iouttype = 1;
+    f.d2 = 7;
+    f.setSchedule(2, [](int z, int, int v) {
+        switch (v) {
+        case 1: return z == 1 ? 1e20 : 0.0;
+        case 2: return z == 1 ? 20.0 : -100.0;
+        case 3: return 0.0;
+        case 4: return 1000.0;
+        case 5: return z == 1 ? 0.0 : 400.0;
+        default: return 0.0;
+        }
+    });
+    f.options = {"     -1.00", "      0.00", CaseFixture::field(fan, 10, 1), "        0.", "      0.00",
+                 CaseFixture::field(fanOut, 10, 1)};
+}
+
+TEST(ZqvNetwork, ARockBedWarmsTheRoomItServes) {
+    // The room is held at 20 C with or without the store, so its walls go
+    // the same way and the heat the store's air brings in is the heating it
+    // saves, hour by hour; the store gives what the room receives.
+    CaseFixture without, with;
+    storeCase(without, 0);
+    storeCase(with, 100);
+    for (CaseFixture* f : {&without, &with}) {
+        f->write();
+        ASSERT_EQ(f->run(), 0) << f->status().message;
+    }
+    const auto a = without.listing(), b = with.listing();
+    double delivered = 0;
+    for (int h = 1; h <= 24; ++h) {
+        using zqvtest::spaceBalance;
+        const double toRoom = spaceBalance(b, 1, h, "AIR EXCHANGE WITH SPACE  2");
+        const double toStore = spaceBalance(b, 2, h, "AIR EXCHANGE WITH SPACE  1");
+        EXPECT_NEAR(toRoom, -toStore, 0.2) << "hour " << h;
+        const double saved = spaceBalance(a, 1, h, "AUXILIARY HEATING") - spaceBalance(b, 1, h, "AUXILIARY HEATING");
+        EXPECT_NEAR(saved, toRoom, 0.01 * std::abs(toRoom) + 0.5) << "hour " << h;
+        EXPECT_EQ(spaceBalance(a, 1, h, "AIR EXCHANGE WITH SPACE  2"), 0.0);
+        delivered += toRoom;
+    }
+    EXPECT_GT(delivered, 24 * 100.0);
+    const double heatA = periodHeating(without)[0], heatB = periodHeating(with)[0];
+    EXPECT_LT(heatB, heatA - 20.0);
+}
+
+TEST(ZqvNetwork, ARockBedTakesNoOutdoorAir) {
+    for (double fan : {30.0, -30.0}) {
+        CaseFixture f;
+        storeCase(f, 100, fan);
+        f.write();
+        EXPECT_NE(f.run(), 0);
+        const zc::RunStatus st = f.status();
+        EXPECT_EQ(st.code, -607);
+        const std::string what = fan > 0 ? "the fan of 30.00 l/s from the outdoors into volume 2, a rock bed, is refused"
+                                         : "the fan of 30.00 l/s from volume 2 to the outdoors, a rock bed, is refused";
+        EXPECT_NE(st.message.find(what), std::string::npos) << st.message;
+        EXPECT_EQ(st.flag, 1);
     }
 }
 
@@ -302,10 +524,14 @@ TEST(ZqvNetwork, ClimateFileFaults) {
     };
     const Case cases[] = {
         {"cut mid-period", [](std::vector<std::string>& l) { l.resize(2 + 24 * 10 + 5); }, -604, "ends before hour 6"},
-        {"one hour removed mid-period", [](std::vector<std::string>& l) { l.erase(l.begin() + 2 + 24 * 5 + 7); }, -603,
-         "hour 9 in line"},
+        {"one hour removed mid-period", [](std::vector<std::string>& l) { l.erase(l.begin() + 2 + 24 * 5 + 7); }, -608,
+         "Hour 8 of 2009-01-06 is missing from the climate file: line 130 holds 2009-01-06 hour 9"},
         {"a day out of place", [](std::vector<std::string>& l) { l.erase(l.begin() + 2 + 24 * 3, l.begin() + 2 + 24 * 4); },
-         -603, "2009-01-04 is expected"},
+         -608, "Hour 1 of 2009-01-04 is missing from the climate file: line 75 holds 2009-01-05 hour 1"},
+        {"an unreadable record", [](std::vector<std::string>& l) { l[2 + 24 * 2 + 4] = "2009 1 3 5 x 0 0 0 0 0 0"; }, -608,
+         "Climate line 55 cannot be read, item 5: "},
+        {"a last record cut short", [](std::vector<std::string>& l) { l.resize(2 + 24 * 10 + 5); l.back() = "2009 1 11 5 1.0"; },
+         -604, "The climate file ends inside hour 5 of 2009-01-11"},
         {"a period before the file", [](std::vector<std::string>& l) { l.erase(l.begin() + 2, l.begin() + 2 + 48); }, -603,
          "first day"},
     };

@@ -158,11 +158,6 @@ std::vector<std::array<double, 8>> surfaceRows(const std::vector<std::string>& l
     return rows;
 }
 
-double netStored(const std::vector<std::string>& lis, int z, int h, const char* what) {
-    const std::string head = zc::fmt("(1X,'ENERGY BALANCE FOR VOL',I2,' HR',F3.0)", z, static_cast<double>(h)).front();
-    const int at = findLine(lis, what, findLine(lis, head));
-    return std::stod(lis[static_cast<std::size_t>(at)].substr(37));
-}
 
 TEST(ZqvResults, BalancesOfThePrintedDay) {
     // A day that repeats: outdoor temperature and diffuse sun by the hour,
@@ -225,13 +220,49 @@ TEST(ZqvResults, BalancesOfThePrintedDay) {
             if (f.elements[j].etype != 1) continue;
             EXPECT_LE(std::abs(rows[j][6]), 0.01 * htot[j] * 0.29307 + 0.1) << "hour " << h << " side " << j + 1;
         }
-        heatIn += netStored(lis, 1, h, "AUXILIARY HEATING") + netStored(lis, 1, h, "INTERNAL HEAT");
-        stored += netStored(lis, 1, h, "NET STORED");
+        heatIn += zqvtest::spaceBalance(lis, 1, h, "AUXILIARY HEATING") + zqvtest::spaceBalance(lis, 1, h, "INTERNAL HEAT");
+        stored += zqvtest::spaceBalance(lis, 1, h, "NET STORED");
     }
     EXPECT_GT(heatIn, 1000.0);
     EXPECT_LE(std::abs(stored), 0.01 * heatIn);
     // Output type 1 writes no rows to the tables.
     EXPECT_EQ(f.lines("Vol_load.txt").size(), 1u);
+}
+
+TEST(ZqvResults, ThePrintedDaysBalanceHoldsWithTheHeatExchanger) {
+    // The steady box held at 20 C with 30 l/s of balanced supply and exhaust
+    // through an exchanger of 80 %: the heat it recovers enters with the
+    // outdoor air, so nothing is left over as stored heat.
+    for (const char* bypass : {"0", "1"}) {
+        CaseFixture f;
+        steadyBox(f);
+        f.record10 = std::string(" 0\t 1\t 80\t ") + bypass + "\t";
+        f.iouttype = 1;
+        f.d2 = 7;
+        f.setSchedule(1, [](int, int, int v) {
+            switch (v) {
+            case 1: return 1e20;
+            case 2: return 20.0;
+            case 3: return 1e20;
+            case 4: return 1e20;
+            case 6:
+            case 7: return 30.0;
+            default: return 0.0;
+            }
+        });
+        f.write();
+        ASSERT_EQ(f.run(), 0) << f.status().message;
+        const auto lis = f.listing();
+        // The ventilation's loss: the supply at 0.8 of the way from -5 C to 20 C.
+        const double vent = 0.030 * 1.2071 * 1000 * 25.0 * 0.2;
+        for (int h = 1; h <= 24; ++h) {
+            const double heating = zqvtest::spaceBalance(lis, 1, h, "AUXILIARY HEATING");
+            EXPECT_GT(heating, 500.0);
+            EXPECT_LE(std::abs(zqvtest::spaceBalance(lis, 1, h, "NET STORED")), 0.01 * heating) << "hour " << h;
+            EXPECT_NEAR(zqvtest::spaceBalance(lis, 1, h, "AIR EXCHANGE WITH THE OUTSIDE"), -vent, 0.01 * vent)
+                << "hour " << h << ", bypass " << bypass;
+        }
+    }
 }
 
 }  // namespace

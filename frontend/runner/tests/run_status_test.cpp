@@ -131,7 +131,7 @@ TEST(ErrorTexts, ShippedFileHasAnEntryForEveryReportedCode) {
     for (int c = 301; c <= 302; ++c) codes.push_back({c, "Zpix"});
     for (int c = 401; c <= 411; ++c) codes.push_back({c, "Zcon"});
     for (int c = 501; c <= 502; ++c) codes.push_back({c, "Zrad"});
-    for (int c = 601; c <= 607; ++c) codes.push_back({c, "Zqv"});
+    for (int c = 601; c <= 608; ++c) codes.push_back({c, "Zqv"});
     codes.push_back({701, "Comfort"});
     for (const Code& c : codes) {
         std::optional<ErrorText> e = lookupErrorText(file, c.code);

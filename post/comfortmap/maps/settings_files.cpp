@@ -159,6 +159,11 @@ bool decodeAmbiqSettings(const std::string& bytes, const SettingsLimits& limits,
     r.get(read.ownScalesSet);
     for (int& v : read.ownMin) r.get(v);
     for (int& v : read.ownStep) r.get(v);
+    // A step below the smallest holds no own scale (such records were
+    // written after OK in the own-scales dialog before the first diagram):
+    // the first computed diagram gives them the default scales.
+    if (std::any_of(read.ownStep.begin(), read.ownStep.end(), [](int step) { return step < 1; }))
+        read.ownScalesSet = false;
     clampAmbiqSettings(read, limits);
     s = read;
     return true;

@@ -68,7 +68,7 @@ AmbiqSettings defaultAmbiqSettings(const SettingsLimits& limits);
 void clampAmbiqSettings(AmbiqSettings& s, const SettingsLimits& limits);
 std::string encodeAmbiqSettings(const AmbiqSettings& s);
 // False when BYTES hold less than a whole record; otherwise S is the record
-// brought into range.
+// brought into range. Own scales with a step below 0.01 count as not set.
 bool decodeAmbiqSettings(const std::string& bytes, const SettingsLimits& limits, AmbiqSettings& s);
 
 // ---- Lumetra ("daylight.inp") --------------------------------------------------

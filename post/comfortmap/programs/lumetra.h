@@ -7,98 +7,75 @@
 // diagram can be saved as a table of lux values.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "post/comfortmap/core/daylight.h"
-#include "post/comfortmap/core/room.h"
 #include "post/comfortmap/maps/colour_scales.h"
 #include "post/comfortmap/maps/settings_files.h"
-#include "post/comfortmap/programs/frame_support.h"
-#include "post/common/errors.h"
+#include "post/comfortmap/programs/map_frame.h"
 #include "post/common/frame.h"
-#include "post/common/layout.h"
 
 namespace comfortmap {
 
-class Lumetra {
+class Lumetra : public MapFrame<LumetraSettings> {
 public:
     enum Menu { kExit = 1, kDelete, kSave, kNewDiagram, kWindow, kAbout };
     enum SaveItem { kAsBitmap = 1, kAsTable = 2 };
 
     explicit Lumetra(post::Frame& frame);
-    ~Lumetra();
+    ~Lumetra() override;
 
-    // Builds the menus, reads the case of ARGS[0] (or of the comfort file the
-    // user chooses) and asks for the first diagram. A fatal error ends the
-    // program (post::ProgramExit).
-    void start(const std::vector<std::string>& args);
-
-    void newDiagram();
-    void deleteDiagram();
+    // The menu routine "As &Table".
     void saveLuxTable();
 
-    int diagramCount() const { return count_; }
-    bool slotInUse(int slot) const { return slots_[static_cast<std::size_t>(slot - 1)].used; }
-    const LumetraSettings& settings() const { return s_; }
-    LumetraSettings& settings() { return s_; }
-    const post::ScreenLayout& layout() const { return layout_; }
-    const ComfortRoom& room() const { return room_; }
     const fs::path& caseDir() const { return caseDir_; }
     const LuxLimits& limitsInUse() const { return luxLimits_; }
-    int computations() const { return computations_; }
 
 private:
     struct Slot {
-        bool used = false;
         LumetraSettings s;
         Palette palette{};
     };
-    struct Computed {
-        int day = -1, hour = -1, level = -1, step = -1;
-        bool operator==(const Computed&) const = default;
-    };
 
-    void buildMenus();
-    void startUp(const std::vector<std::string>& args);
+    void addSaveMenu() override;
+    std::pair<fs::path, fs::path> inputFiles(const std::vector<std::string>& args) override;
+    void readSettings() override;
+    void allocateField(int step) override { field_.allocate(mapGeometry(layout_), step); }
+    post::DialogSpec parameterSpec() const override;
+    std::vector<SettingBar> ownBars() override;
+    void bindOwnControls(post::Dialog& d, const post::Dialog::Callback& changed) override;
+    void ownControlChanged(post::Dialog& d, int control) override;
+    int& scaleSelection() override { return s_.scaleSelection; }
+    void scaleSelectionChanged(post::Dialog& d) override;
+    void shown() override;
+    bool equalsSlot(int slot) const override;
+    void equalFocused() override;
+    std::vector<int> fieldParameters() const override { return {s_.dayIndex, s_.hour, s_.level, s_.step}; }
+    void computeField(const std::function<void(int)>& fillTo) override;
+    std::string diagramTitle() const override;
+    void drawLegendAndScale(post::Canvas& canvas) override;
+    void drawMap(post::Canvas& canvas) override;
+    void storeSlot(int slot) override;
+    void diagramMade() override { tableSettings_ = s_; }
+    std::string deleteQuestion() const override { return "Want to delete focused diagram ?"; }
+
     void writeSettingsFile();
-    int runParameterDialog();
-    void fillParameterDialog(post::Dialog& d);
-    void parameterChanged(post::Dialog& d, int control);
     void ownScaleDialog();
-    bool equalsSlot(const Slot& slot) const;
-    void createDiagram();
-    void menusAfterChange();
-    DaylightParams daylightParams(const LumetraSettings& s) const;
-    std::string dateLabel(int day) const;
+    int side() const { return std::clamp(s_.valueIndex, 1, 6); }
+    DaylightFactors factors(const LumetraSettings& s) const;
 
-    post::Frame& frame_;
-    post::TextLines startLog_;
-    post::ErrorReport errors_;
     fs::path caseDir_;
-    ComfortRoom room_;
-    std::unique_ptr<HourFile> hours_;
-    post::ScreenLayout layout_;
-    SettingsLimits limits_;
-    int levelPage_ = 1;
-    int dayPage_ = 1;
-    LumetraSettings s_;
     Palette palette_{};
     DaylightField field_;
-    ComfortHour hour_;
-    int gridStep_ = -1;
-    Computed last_;
-    int computations_ = 0;
     LuxLimits luxLimits_{};
     // The parameters of the diagram whose field is in memory, for the table.
     LumetraSettings tableSettings_;
-    std::array<Slot, comfortmap::kMaxDiagrams> slots_{};
-    int count_ = 0;
-    int pending_ = 0;
-    post::WindowConfig diagramConfig_;
+    std::array<Slot, kMaxDiagrams> slots_{};
 };
 
 }  // namespace comfortmap

@@ -219,6 +219,14 @@ void drawProgressFrame(Canvas& c, int textRows, int winW, const std::vector<std:
     c.rectangle(false, 1, (row + 1) * kCh, winW, (row + 2) * kCh);
 }
 
+void fillProgressBar(Canvas& c, int textRows, int from, int to, post::Rgb colour) {
+    c.resetViewport();
+    c.setLineStyle(post::kSolid);
+    const int row = textRows / 2;
+    c.setColorRGB(colour);
+    c.rectangle(true, from, (row + 1) * kCh, to, (row + 2) * kCh);
+}
+
 void drawScalePreview(Canvas& c, const Palette& palette, int first, int last, bool lumetra) {
     c.resetViewport();
     c.setLineStyle(post::kSolid);

@@ -53,10 +53,13 @@ void drawNorthArrow(post::Canvas& canvas, const post::ScreenLayout& layout, doub
 // The four legend lines centred on text rows 1 to 4.
 void drawLegend(post::Canvas& canvas, const std::array<std::string, 4>& lines);
 
-// A bar of the computation's progress under TEXT (the lines centred on the
-// rows above it), as the window shows it while a field is computed.
+// The bar of a computation's progress: under TEXT (the lines centred on the
+// rows above it) its outline from x = 1 to WINW between the pixel rows of
+// text rows TEXTROWS / 2 + 1 and + 2, in COLOUR; then filled from x = FROM
+// to x = TO as the computation goes on.
 void drawProgressFrame(post::Canvas& canvas, int textRows, int winW, const std::vector<std::string>& text,
                        post::Rgb colour);
+void fillProgressBar(post::Canvas& canvas, int textRows, int from, int to, post::Rgb colour);
 
 // The preview of a colour set being edited: the boxes of levels FIRST to
 // LAST, level 10 at the top. Ambiq's boxes stand two cells in and from the

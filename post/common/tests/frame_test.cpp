@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -254,20 +255,31 @@ TEST(Frame, BusyWorkKeepsTheFramePaintedWithItsMenusDisabled) {
         if (!demo.frame.menuEnabled(demo.viewMenu, 0)) sawDisabled = true;
     });
     probe.start(5);
-    double last = -1;
-    demo.frame.runBusy([&](const std::function<void(double)>& progress) {
-        for (int i = 0; i <= 20; ++i) {
-            progress(i / 20.0);
-            last = i / 20.0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
+    // What the work reports reaches the frame's thread, rising, and the last
+    // value once more after the work.
+    std::vector<long> shown;
+    const std::thread::id frameThread = std::this_thread::get_id();
+    bool onFrameThread = true;
+    demo.frame.runBusy(
+        [&](const std::function<void(long)>& report) {
+            for (long i = 0; i <= 20; ++i) {
+                report(i);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        },
+        [&](long value) {
+            shown.push_back(value);
+            onFrameThread = onFrameThread && std::this_thread::get_id() == frameThread;
+        });
     probe.stop();
-    EXPECT_DOUBLE_EQ(last, 1.0);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 20);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_TRUE(onFrameThread);
     EXPECT_TRUE(sawDisabled);
     EXPECT_GT(ticks.load(), 3);
     EXPECT_TRUE(demo.frame.menuEnabled(demo.viewMenu, 0));
-    EXPECT_THROW(demo.frame.runBusy([](const std::function<void(double)>&) { throw std::runtime_error("x"); }),
+    EXPECT_THROW(demo.frame.runBusy([](const std::function<void(long)>&) { throw std::runtime_error("x"); }),
                  std::runtime_error);
     EXPECT_TRUE(demo.frame.menuEnabled(demo.fileMenu, 0));
     (void)c;

@@ -42,6 +42,18 @@ constexpr int kPage = 10;
 // page of 10 days.
 void setDayBar(post::Dialog& d, int id, int ndays, int position) { post::setScrollValue(d, id, 1, ndays, kPage, position); }
 
+// Says in the middle of the graph GRAPH that the table holds no row in the
+// chosen days, in the title's font and the frame's colour.
+void sayNoRows(post::Canvas& c, const post::GraphRecord& graph, const std::string& text) {
+    const post::PlotFont f = post::plotFont(graph.titleFont);
+    c.resetViewport();
+    c.setFont(f.height, f.width);
+    c.setColor(graph.frameColor);
+    c.setTextUpwards(false);
+    c.moveTo((graph.left + graph.right - c.textExtent(text)) / 2, (graph.top + graph.bottom - f.height) / 2);
+    c.outGText(text);
+}
+
 }  // namespace
 
 void Curvix::start(const std::vector<std::string>& args) {
@@ -139,6 +151,7 @@ void Curvix::DRAW_DIAGRAM() {
     canvas.resetViewport();
     canvas.clear();
     curve_ = PREPARE_PERIOD(input_, H1, H2, selectedColumn, DATE1, DATE2);
+    notice_.clear();
 
     post::Plotter plot(canvas);
     post::GraphRecord graph;
@@ -152,8 +165,10 @@ void Curvix::DRAW_DIAGRAM() {
     const int n = static_cast<int>(curve_.points.size());
     post::SeriesRecord series;
     if (plot.SERIES_DEFAULTS(graph, n, curve_.points, series) != post::kPlotOk) {
-        // No row of the table lies in the chosen days: the empty graph.
+        // No row of the table lies in the chosen days: the graph says so.
         plot.PLOT_GRAPH(graph, 0, {});
+        notice_ = "The table holds no rows in this period";
+        sayNoRows(canvas, graph, notice_);
         drawRequest = false;
         return;
     }

@@ -34,6 +34,8 @@ public:
 
     const DiagramInput& input() const { return input_; }
     const Curve& curve() const { return curve_; }
+    // What the diagram says instead of a curve (nothing when it has one).
+    const std::string& notice() const { return notice_; }
     int H1 = 1, H2 = 1;
     std::string DATE1, DATE2;
     int selectedColumn = 1;
@@ -45,6 +47,7 @@ private:
     post::Frame& frame_;
     DiagramInput input_;
     Curve curve_;
+    std::string notice_;
 };
 
 // The program's start function for runProgram.

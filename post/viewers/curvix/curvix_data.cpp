@@ -96,16 +96,29 @@ int readRows(const fs::path& file, DiagramInput& input, std::string& detail) {
         for (int i = 0; i < 9; ++i) in.nextRecord();
         buildColumns(input);
         const int lastHour = 24 * input.NDAYS;
+        const int perRow = 5 + input.NCOL;
         while (!in.atEnd()) {
-            auto read = in.list();
+            const std::string lineNo = "line " + std::to_string(in.lineNumber() + 1);
+            // A row is one line: a value missing from it is never taken from
+            // the next row.
+            zc::RecordReader row({in.nextRecord()});
             int year = 0, month = 0, day = 0, hour = 0, sequence = 0;
-            read >> year >> month >> day >> hour >> sequence;
             std::vector<float> values(static_cast<std::size_t>(input.NCOL));
-            for (float& v : values) read >> v;
+            try {
+                auto read = row.list();
+                read >> year >> month >> day >> hour >> sequence;
+                for (float& v : values) read >> v;
+                if (read.ended()) throw zc::FormatError("", zc::FormatError::Cause::EndOfFile, {}, "");
+            } catch (const zc::FormatError& e) {
+                if (e.cause() == zc::FormatError::Cause::EndOfFile)
+                    throw zc::FormatError(lineNo + ": the row holds fewer than its " + std::to_string(perRow) +
+                                          " values (year, month, day, hour, number and " + std::to_string(input.NCOL) +
+                                          " columns)");
+                throw zc::FormatError(lineNo + ": " + e.inRecord());
+            }
             ++input.NREC;
             const zc::CalendarDate date = zc::dateOf(year, month, day);
-            if (hour < 1 || hour > 24)
-                throw zc::FormatError("line " + std::to_string(in.lineNumber()) + ": hour " + std::to_string(hour));
+            if (hour < 1 || hour > 24) throw zc::FormatError(lineNo + ": hour " + std::to_string(hour));
             const long long h = 24LL * (date.dayNumber - input.START_DAY_NO) + hour;
             if (h >= 1 && h <= lastHour) input.hours[static_cast<int>(h)] = std::move(values);
         }

@@ -157,7 +157,11 @@ std::vector<Pt2> walk(const std::vector<Pt2>& pi, const std::vector<Pt2>& pj) {
     std::vector<Pt2> out{at};
     const Pt2 start = at;
     const std::size_t limit = pi.size() + pj.size() + 2;
-    while (true) {
+    // Every step reaches a corner or switches polygons; a walk that goes on
+    // longer than twice round both without closing never closes.
+    const std::size_t stepLimit = 2 * limit;
+    for (std::size_t steps = 0;; ++steps) {
+        if (steps > stepLimit) throw WalkError{"close error in polcut"};
         const std::vector<Pt2>& here = *poly[cur];
         const std::vector<Pt2>& other = *poly[1 - cur];
         const Pt2& target = here[vertex];
@@ -171,6 +175,12 @@ std::vector<Pt2> walk(const std::vector<Pt2>& pi, const std::vector<Pt2>& pj) {
             next = target;
             vertex = (vertex + 1) % here.size();
         }
+        // A step of no length only changes the polygon walked along: where
+        // faces share a corner, the way from it along one face leaves the
+        // other face at once (or reaches that same corner), and the walk
+        // goes on along the other face from there. It neither closes the
+        // walk nor adds the point again.
+        if (dist2(next, at) <= 1e-12) continue;
         if (dist2(next, start) <= 1e-8) break;
         if (out.size() >= limit) throw WalkError{"close error in polcut"};
         out.push_back(next);

@@ -221,7 +221,7 @@ std::string encodeSettings(const Settings& s) {
 bool decodeSettings(const std::string& bytes, int siteCount, const ViewWindow& defaultView, Settings& s) {
     s = Settings{};
     s.view = defaultView;
-    if (static_cast<int>(bytes.size()) < kIniBytes) return false;
+    if (static_cast<int>(bytes.size()) < kIniBytesWithoutSite) return false;
     RecordIn in(bytes);
     for (bool& inc : s.included) inc = in.logical();
     s.EYE_ALT = in.integer();
@@ -240,7 +240,7 @@ bool decodeSettings(const std::string& bytes, int siteCount, const ViewWindow& d
     v.bottom = in.real();
     v.width = in.real();
     v.height = in.real();
-    s.SITE = in.integer();
+    s.SITE = static_cast<int>(bytes.size()) >= kIniBytes ? in.integer() : 1;
     // What the keys and dialogs keep in range is brought into it.
     s.EYE_ALT = std::clamp(s.EYE_ALT, -180, 180);
     s.EYE_AZ = ((s.EYE_AZ % 360) + 360) % 360;

@@ -13,6 +13,8 @@ namespace vistor {
 
 inline constexpr int kMaxSurfaces = 400;
 inline constexpr int kIniBytes = 1680;
+// The record without its last field, the site (read on its own).
+inline constexpr int kIniBytesWithoutSite = 1676;
 
 // A stop of the viewer: the message it shows before it ends.
 class ViewerStop : public std::runtime_error {
@@ -73,10 +75,12 @@ std::vector<Surface> readGeometry(const std::filesystem::path& dat1, std::string
 
 // The settings record, 1680 bytes, little-endian.
 std::string encodeSettings(const Settings& s);
-// Reads a record of SITE_COUNT sites: false (and the initial settings) for a
-// record shorter than 1680 bytes; values outside their ranges are brought
-// into them (month, day, half hour, site; a view window that is not finite
-// and of positive size is the DEFAULT_VIEW).
+// Reads a record of SITE_COUNT sites: the fields up to the view window, then
+// the site on its own, which is 1 when the record ends before it. False (and
+// the initial settings) for a record shorter than its 1676 bytes before the
+// site. Values outside their ranges are brought into them (month, day, half
+// hour, site; a view window that is not finite and of positive size is the
+// DEFAULT_VIEW).
 bool decodeSettings(const std::string& bytes, int siteCount, const ViewWindow& defaultView, Settings& s);
 
 // The sun's declination and equation of time (radians) on day N of a year of

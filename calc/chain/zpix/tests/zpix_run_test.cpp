@@ -62,7 +62,8 @@ protected:
         return w;
     }
 
-    // One surface of 5.DAT facing ZONE at POSITION, with the given area and normal.
+    // One surface of 5.DAT facing ZONE at POSITION, with the given area and
+    // normal (along an axis other than x); its frame's first axis is x.
     static zc::Dat5Surface surface(int zone, int position, float area, float nx, float ny, float nz) {
         zc::Dat5Surface s;
         s.normal[0] = nx;
@@ -74,6 +75,9 @@ protected:
         s.area = area;
         s.zone = zone;
         s.position = position;
+        s.frame[0] = 1;  // the second axis n x (1, 0, 0) = (0, nz, -ny)
+        s.frame[4] = nz;
+        s.frame[5] = -ny;
         s.frame[6] = nx;
         s.frame[7] = ny;
         s.frame[8] = nz;
@@ -401,9 +405,12 @@ TEST_F(ZpixRun, ZoneOfTwentySevenSurfacesPassesTheEnergyCheck) {
 // names the limit: a zone of 28 surfaces (refused by the 5.DAT reader, the
 // status keeps the start code) and a case of 10 zones.
 TEST_F(ZpixRun, TableLimitsAreRefusedOnReading) {
+    // A count of 5.DAT beyond the tables is refused by its reader, with the
+    // program's code and the reader's message.
     writeZoneCase({28});
     EXPECT_NE(runZpix(), 0);
-    EXPECT_EQ(status()[0], "   -1       Zpix");
+    EXPECT_EQ(status()[0], " -302       Zpix");
+    EXPECT_NE(status()[1].find("zone surface count 28 outside 0 to 27"), std::string::npos) << status()[1];
     EXPECT_NE(platform::readBytes(caseDir_ / "Zpix.lis").find("zone surface count 28 outside 0 to 27"),
               std::string::npos)
         << platform::readBytes(caseDir_ / "Zpix.lis");

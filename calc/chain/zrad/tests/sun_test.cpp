@@ -33,8 +33,7 @@ TEST(Sun, NoonZenithAngleIsLatitudeMinusDeclination) {
 
 TEST(Sun, MidsummerAtFiftyDegreesAndSixInTheMorning) {
     // Day 172 at latitude 50: cos(50 - 23.49) = 0.8949 at noon; at 6 the
-    // hour angle is 90 degrees from noon. (The program's pi of 3.14159 moves
-    // the values by a few parts in ten million.)
+    // hour angle is 90 degrees from noon.
     const double d = zrad::declination(172);
     EXPECT_NEAR(zrad::SOLAR(12.0, 172, 50).cosZenith, 0.8949, 5e-5);
     const zrad::SunPosition six = zrad::SOLAR(6.0, 172, 50);
@@ -87,6 +86,20 @@ TEST(Sun, FirstHourWithSunHoldsTheSunriseAndIsEvaluatedAfterIt) {
             EXPECT_FALSE(zrad::SOLAR(zrad::FINDTIME(h, c.day, c.latitude), c.day, c.latitude).up()) << h;
         if (sunrise < first - 0.5) {
             EXPECT_NEAR(t, first - 0.5, 1e-4);
+        }
+    }
+}
+
+TEST(Sun, AtTheEquatorTheSunSetsAtSixAndNoLaterHourHasSun) {
+    // At latitude 0 the sun rises at 6 and sets at 18 on every day of the
+    // year (cos ws = -tan L tan d = 0): the hour ending at 18 is evaluated
+    // at its middle, the hours after it and before 6 have no sun at all.
+    for (int day = 1; day <= 365; ++day) {
+        SCOPED_TRACE(testing::Message() << "day " << day);
+        EXPECT_NEAR(zrad::FINDTIME(18, day, 0.0), 17.5, 1e-4);
+        for (int h : {1, 2, 3, 4, 5, 19, 20, 21, 22, 23, 24}) {
+            const zrad::SunPosition s = zrad::SOLAR(zrad::FINDTIME(h, day, 0.0), day, 0.0);
+            EXPECT_FALSE(s.up()) << "hour " << h << ", cos Z " << s.cosZenith;
         }
     }
 }

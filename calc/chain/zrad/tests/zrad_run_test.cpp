@@ -208,6 +208,58 @@ TEST(ZradRun, APeriodOfMoreThanTwelveCalendarMonthsStopsWith501) {
     EXPECT_EQ(platform::readLines(c.caseDir / "Kmfrtbas.DAT").back(), "C***ZKF-E");
 }
 
+TEST(ZradRun, AStoppedRunLeavesNoSolarFileAndNoOpenComfortSection) {
+    // Each stop follows a run that ended normally, whose 9.DAT and ZRAD
+    // section (and a thermal section after it) are there to be taken as
+    // current: a stop in the middle of the months (the curtain states of
+    // March unreadable, after January's and February's parts were written),
+    // a wrong period, and a 7.DAT that cannot be read.
+    struct Case {
+        const char* what;
+        std::function<void(const CaseFolder&)> spoil;
+        const char* status;  // first status record, trimmed
+    };
+    // January to April: January's curtains closed by hour, February all
+    // day, March's mode MARCH, April open.
+    const auto curtains = [](const char* march) {
+        return std::vector<std::string>{"2", " 0 0 0 0 0 0 0 0 0 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0", "1", march, "0"};
+    };
+    const Case cases[] = {
+        {"a stop in the middle of the months",
+         [&](const CaseFolder& c) { c.site(0, 50, 2009, 1, 1, 2009, 4, 30, curtains("x")); }, "-502       Zrad"},
+        {"a wrong period", [](const CaseFolder& c) { c.site(0, 50, 2009, 3, 15, 2010, 3, 14); }, "-501       Zrad"},
+        {"an unreadable 7.DAT", [](const CaseFolder& c) { c.write("7.DAT", {"not a record"}); }, "-502       Zrad"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CaseFolder c;
+        c.windowLibrary(zrad_test::kOnePaneLibrary);
+        auto walls = zrad_test::box(20, 12, 9);
+        walls[0].kind = 6;
+        walls[0].glass = 1;
+        walls[0].movins = 1;
+        c.dat7(zrad_test::makeDat7(walls, 1));
+        c.site(0, 50, 2009, 1, 1, 2009, 4, 30, curtains("0"));
+        ASSERT_EQ(runZrad(c), 0) << platform::readBytes(c.caseDir / "Zrad.lis");
+        ASSERT_TRUE(fs::exists(c.caseDir / "9.DAT"));
+        auto base = platform::readLines(c.caseDir / "Kmfrtbas.DAT");
+        ASSERT_EQ(base.back(), "C***ZRAD-E");
+        base.insert(base.end(), {"C***ZQV1-S", " 1", "C***ZQV1-E"});
+        c.write("Kmfrtbas.DAT", base);
+
+        c.write("ECM.Dat", {"    0 Start     ", "TOM", "0"});
+        k.spoil(c);
+        EXPECT_NE(runZrad(c), 0);
+        EXPECT_EQ(trim(c.status().at(0)), k.status);
+        // Neither the old solar file nor a part of the new one.
+        for (const auto& entry : fs::directory_iterator(c.caseDir))
+            EXPECT_NE(entry.path().filename().string().rfind("9.DAT", 0), 0u) << entry.path();
+        // The comfort base file ends with the section before ZRAD's.
+        const auto after = platform::readLines(c.caseDir / "Kmfrtbas.DAT");
+        EXPECT_EQ(after, std::vector<std::string>(base.begin(), base.begin() + 6));
+    }
+}
+
 TEST(ZradRun, InputThatIsMissingUnreadableOrBeyondTheTablesStopsWith502) {
     struct Case {
         const char* what;
@@ -237,6 +289,26 @@ TEST(ZradRun, InputThatIsMissingUnreadableOrBeyondTheTablesStopsWith502) {
              c.dat7(zrad_test::makeDat7(walls, 1));
          },
          "grid point count 81 outside 0 to 64"},
+        // The box's 12 surfaces: records 3 to 14 of 7.DAT hold their sizes,
+        // 15 to 26 their origins, 27 to 38 their frames.
+        {"a NaN in the normal of a window",
+         [&](CaseFolder& c) {
+             c.windowLibrary(zrad_test::kOnePaneLibrary);
+             auto walls = box();
+             walls[0].kind = 6;
+             walls[0].glass = 1;
+             auto d = zrad_test::makeDat7(walls, 1);
+             d.surfaces[0].frame[6] = std::nanf("");
+             c.dat7(d);
+         },
+         "7.DAT record 27: item 7 is not a finite number (NaN)"},
+        {"a normal twice as long",
+         [&](CaseFolder& c) {
+             auto d = zrad_test::makeDat7(box(), 1);
+             d.surfaces[0].frame[6] = 2;
+             c.dat7(d);
+         },
+         "7.DAT record 27: items 7 to 9: the normal of surface 1 (2, 0, 0) is not a unit vector (length 2)"},
         {"no 7.DAT", [](CaseFolder&) {}, "7.DAT"},
         {"no dat3.dat",
          [&](CaseFolder& c) {

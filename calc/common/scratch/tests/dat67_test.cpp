@@ -71,7 +71,7 @@ TEST(Dat7, SurfacesAndElementsReadBackEqual) {
     s.zone = 1;
     s.ng = 2;
     s.area = 1;
-    s.frame[8] = 1;
+    s.frame[0] = s.frame[4] = s.frame[8] = 1;  // the axes x, y and the normal z
     s.grid = {0.1f, 0.2f, 0.3f, 0.4f};
     s.local = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     zc::Dat7Surface b = s;
@@ -184,7 +184,8 @@ TEST(Dat7, DumpShowsEveryField) {
     EXPECT_EQ(lines[13], "  optics  0.1000  0.2000  0.3000  0.4000  0.5000  0.6000  0.7000  0.8000");
 }
 
-// Counts of a damaged 7.DAT are refused before anything is sized by them.
+// Counts of a damaged 7.DAT are refused before anything is sized by them,
+// naming the record that holds them.
 TEST(Dat7, CountsBeyondTheTablesAreAFormatError) {
     const fs::path file = tempFile("7.DAT");
     auto write = [&](int nsurf, int corners, int ng) {
@@ -198,11 +199,11 @@ TEST(Dat7, CountsBeyondTheTablesAreAFormatError) {
         int nsurf, corners, ng;
         const char* message;
     } cases[] = {
-        {-1, 3, 1, "surface count -1 outside 0 to 400"},
-        {401, 3, 1, "surface count 401 outside 0 to 400"},
-        {1, 2000000000, 1, "corner count 2000000000 outside 0 to 10"},
-        {1, 3, -5, "grid point count -5 outside 0 to 64"},
-        {1, 3, 100000000, "grid point count 100000000 outside 0 to 64"},
+        {-1, 3, 1, "7.DAT: record 2: surface count -1 outside 0 to 400"},
+        {401, 3, 1, "7.DAT: record 2: surface count 401 outside 0 to 400"},
+        {1, 2000000000, 1, "7.DAT: record 3: corner count 2000000000 outside 0 to 10"},
+        {1, 3, -5, "7.DAT: record 3: grid point count -5 outside 0 to 64"},
+        {1, 3, 100000000, "7.DAT: record 3: grid point count 100000000 outside 0 to 64"},
     };
     for (const auto& c : cases) {
         write(c.nsurf, c.corners, c.ng);

@@ -2,6 +2,7 @@
 // period; inconsistent files are refused with the record named.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,7 +18,9 @@ namespace {
 using scratch_test::tempFile;
 
 // A part whose every value tells where it stands: surface s, hour h of part
-// number n carries n * 1000 + s * 30 + h (areas), and so on.
+// number n carries n * 1000 + s * 30 + h (areas), and so on; the normals and
+// the sun (hours 5 to 24, night before) are unit vectors that change with
+// s, n and h.
 zc::Dat9Part makePart(int n, int nb, int ns) {
     zc::Dat9Part p;
     for (int s = 0; s < ns; ++s) {
@@ -33,9 +36,14 @@ zc::Dat9Part makePart(int n, int nb, int ns) {
         }
         p.sunlit.push_back(a);
         p.cosInc.push_back(c);
-        p.normals.push_back({float(s), float(n), -1.0f});
+        const double len = std::sqrt(double(s) * s + double(n) * n + 1.0);
+        p.normals.push_back({float(s / len), float(n / len), float(-1 / len)});
     }
-    for (int h = 0; h < 24; ++h) p.sun[h] = {float(h) * 0.01f, -float(h) * 0.02f, float(n) * 0.001f};
+    for (int h = 4; h < 24; ++h) {
+        const double zenith = 0.03 * h + 0.002 * n, azimuth = 0.25 * h;
+        p.sun[h] = {float(std::sin(zenith) * std::cos(azimuth)), float(std::sin(zenith) * std::sin(azimuth)),
+                    float(std::cos(zenith))};
+    }
     p.rotation = float(n) * 1.5f;
     return p;
 }

@@ -140,7 +140,6 @@ TEST(PolygonCut, ContainmentAndDisjointCases) {
 }
 
 TEST(SunHit, VisibleAreaBehindOrderedPolygons) {
-    ShadeDiagnostics diag;
     const Polygon2 target = rect(0, 0, 2, 2);
     const Polygon2 quarter = rect(1, 1, 3, 3);
     const Polygon2 insideQuarter = rect(1.2, 1.2, 1.8, 1.8);
@@ -164,10 +163,140 @@ TEST(SunHit, VisibleAreaBehindOrderedPolygons) {
         {"overlapping halves", {&leftHalf, &bottomHalf}, 1.0},
         {"a hole and a quarter that overlaps it", {&hole, &quarter}, 4.0 - 1.0 - 1.0 + 0.25},
     };
-    for (const auto& c : cases) {
-        PolygonBudget budget(diag);
-        EXPECT_NEAR(XQV_SUNHIT(target, c.q, 0, c.q.size(), budget, diag), c.visible, 1e-9) << c.what;
-        EXPECT_EQ(budget.polygons(), 0) << c.what;  // every intermediate polygon given back
+    for (const auto& c : cases) EXPECT_NEAR(XQV_SUNHIT(target, c.q, 0, c.q.size()), c.visible, 1e-9) << c.what;
+}
+
+// ---- test-only references of the visible area.
+//
+// The inclusion-exclusion over the ordered polygons, depth first:
+// Visible(P; Q_i..) = Area(P) - sum over i of Visible(P cut Q_i; Q_i+1..),
+// with the intersections of XQV_POLCUT; its cost doubles with each
+// overlapping polygon, so it serves small sets only.
+double recursiveVisible(const Polygon2& p, const std::vector<const Polygon2*>& q, std::size_t first,
+                        std::size_t last) {
+    const ShadeDiagnostics diag;
+    double a = XQV_POLAREA(p);
+    for (std::size_t i = first; i < last; ++i) {
+        Polygon2 r;
+        const CutResult c = XQV_POLCUT(p, *q[i], r, diag);
+        if (c.kind == Cut::First) return 0.0;
+        if (c.kind == Cut::Second) a -= recursiveVisible(*q[i], q, i + 1, last);
+        if (c.kind == Cut::New) a -= recursiveVisible(r, q, i + 1, last);
+    }
+    return std::max(a, 0.0);
+}
+
+// The y intervals of a vertical line at X inside polygon P (even-odd rule).
+std::vector<std::pair<double, double>> verticalCut(const Polygon2& p, double x) {
+    std::vector<double> ys;
+    const std::size_t n = p.pts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point2 a = p.pts[i], b = p.pts[(i + 1) % n];
+        if ((a.x <= x) == (b.x <= x)) continue;
+        ys.push_back(a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x));
+    }
+    std::sort(ys.begin(), ys.end());
+    std::vector<std::pair<double, double>> out;
+    for (std::size_t i = 0; i + 1 < ys.size(); i += 2) out.push_back({ys[i], ys[i + 1]});
+    return out;
+}
+
+// The area of P outside all of Q, integrated across x exactly: on each
+// vertical line the length of P's intervals less the union of Q's is linear
+// in x between the x of the corners and of the edge crossings, so the
+// midpoint of each such span gives its integral.
+double scanlineVisible(const Polygon2& p, const std::vector<const Polygon2*>& q) {
+    std::vector<const Polygon2*> all{&p};
+    all.insert(all.end(), q.begin(), q.end());
+    std::vector<double> xs;
+    for (const Polygon2* a : all)
+        for (const Point2& c : a->pts) xs.push_back(c.x);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            const auto& a = all[i]->pts;
+            const auto& b = all[j]->pts;
+            for (std::size_t e = 0; e < a.size(); ++e)
+                for (std::size_t f = 0; f < b.size(); ++f) {
+                    const Point2 p0 = a[e], r{a[(e + 1) % a.size()].x - p0.x, a[(e + 1) % a.size()].y - p0.y};
+                    const Point2 q0 = b[f], t{b[(f + 1) % b.size()].x - q0.x, b[(f + 1) % b.size()].y - q0.y};
+                    const double den = r.x * t.y - r.y * t.x;
+                    if (std::fabs(den) < 1e-15) continue;
+                    const double u = ((q0.x - p0.x) * t.y - (q0.y - p0.y) * t.x) / den;
+                    const double v = ((q0.x - p0.x) * r.y - (q0.y - p0.y) * r.x) / den;
+                    if (u >= 0 && u <= 1 && v >= 0 && v <= 1) xs.push_back(p0.x + u * r.x);
+                }
+        }
+    std::sort(xs.begin(), xs.end());
+    double sum = 0;
+    for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
+        const double w = xs[k + 1] - xs[k];
+        if (w <= 0 || xs[k] < p.xmin || xs[k + 1] > p.xmax) continue;
+        const double x = 0.5 * (xs[k] + xs[k + 1]);
+        std::vector<std::pair<double, double>> cover;
+        for (const Polygon2* c : q)
+            for (const auto& iv : verticalCut(*c, x)) cover.push_back(iv);
+        std::sort(cover.begin(), cover.end());
+        for (const auto& [lo, hi] : verticalCut(p, x)) {
+            double seen = hi - lo, at = lo;
+            for (const auto& [clo, chi] : cover) {
+                const double from = std::max(clo, at), to = std::min(chi, hi);
+                if (to > from) {
+                    seen -= to - from;
+                    at = to;
+                }
+            }
+            sum += seen * w;
+        }
+    }
+    return sum;
+}
+
+TEST(SunHit, RandomConvexSetsAgreeWithTheInclusionExclusionAndTheScanLine) {
+    // The inclusion-exclusion drops the slivers of intersections whose boxes
+    // overlap by 0.001 or less, so it agrees to that scale; the scan line
+    // integrates the area exactly.
+    std::mt19937 rng(2024);
+    const Polygon2 target = rect(-2, -2, 2, 2);
+    int covered = 0;
+    for (int k = 0; k < 300; ++k) {
+        std::vector<Polygon2> polys(1 + k % 6);
+        for (Polygon2& p : polys) p = poly(randomConvex(rng));
+        std::vector<const Polygon2*> q;
+        for (const Polygon2& p : polys) q.push_back(&p);
+        const double visible = XQV_SUNHIT(target, q, 0, q.size());
+        if (visible < 16.0 - 0.1) ++covered;
+        EXPECT_NEAR(visible, recursiveVisible(target, q, 0, q.size()), 1e-3) << "set " << k;
+        EXPECT_NEAR(visible, scanlineVisible(target, q), 1e-6) << "set " << k;
+        // The visible part of each polygon behind those before it.
+        for (std::size_t j = 0; j < q.size(); ++j)
+            EXPECT_NEAR(XQV_SUNHIT(*q[j], q, 0, j), recursiveVisible(*q[j], q, 0, j), 1e-3) << "set " << k;
+    }
+    EXPECT_GT(covered, 200);
+}
+
+TEST(SunHit, PolygonsThatAreNotConvexAreCoveredByWhatTheyHold) {
+    // Darts (one corner turned inwards) and squares over a rectangle and
+    // over an L-shaped target, against the exact scan-line integral. Darts that
+    // overlap each other are where the clipping of one polygon by another
+    // taken as convex goes wrong.
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<double> u(0, 1);
+    const Polygon2 box = rect(0, 0, 4, 3);
+    const Polygon2 ell = poly({{0, 0}, {4, 0}, {4, 1}, {1.5, 1}, {1.5, 3}, {0, 3}});
+    for (int k = 0; k < 12; ++k) {
+        std::vector<Polygon2> polys;
+        for (int i = 0; i < 5; ++i) {
+            const double x = 4 * u(rng), y = 3 * u(rng), s = 0.5 + 1.5 * u(rng);
+            if (i % 2 == 0)
+                polys.push_back(poly({{x, y}, {x + 2 * s, y + s}, {x, y + 2 * s}, {x + 0.5 * s, y + s}}));
+            else
+                polys.push_back(rect(x, y, x + s, y + s));
+        }
+        std::vector<const Polygon2*> q;
+        for (const Polygon2& p : polys) q.push_back(&p);
+        for (const Polygon2* target : {&box, &ell})
+            EXPECT_NEAR(XQV_SUNHIT(*target, q, 0, q.size()), scanlineVisible(*target, q), 1e-6)
+                << "set " << k << (target == &ell ? ", L-shaped target" : "");
     }
 }
 

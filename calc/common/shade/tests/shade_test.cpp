@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -131,7 +135,7 @@ TEST(ShadeModel, UnobstructedVerticalWallReceivesHalfTheSkyAndHalfTheGround) {
         double dhi, dni, cosz, rho;
     };
     for (const Case c : {Case{30.0, 200.0, 0.6, 0.2}, Case{50.0, 0.0, 0.0, 0.7}, Case{0.0, 250.0, 0.9, 0.25}}) {
-        XQV_SHADE_HOUR(m, 12, sunlit, c.dhi, c.dni, c.cosz, c.rho);
+        XQV_SHADE_HOUR(m, 12, sunlit, c.dhi, c.dni, {std::sqrt(1 - c.cosz * c.cosz), 0, c.cosz}, c.rho);
         const double expected = c.dhi / 2.0 + c.rho * (c.dni * c.cosz + c.dhi) / 2.0;
         EXPECT_NEAR(XQV_SHADE_INS(m, 1), expected, 1e-7 * (1 + expected)) << c.dhi << " " << c.dni;
         EXPECT_EQ(XQV_SHADE_INS(m, 2), 0.0);  // the face towards the zone
@@ -153,7 +157,9 @@ TEST(ShadeModel, FacingSquaresViewEachOtherAsTheClosedFormSays) {
         // Face 1 (A, towards +x) and face 3 (B, towards -x) see each other.
         EXPECT_NEAR(entry(m, 1, 3), f, 0.01) << "distance " << c;
         EXPECT_NEAR(entry(m, 3, 1), f, 0.01) << "distance " << c;
-        EXPECT_DOUBLE_EQ(entry(m, 1, 3), entry(m, 3, 1));  // the pair's mean serves both
+        // The pair's mean serves both (each face's normalisation differs
+        // from the other's by rounding only).
+        EXPECT_NEAR(entry(m, 1, 3), entry(m, 3, 1), 1e-12);
         for (int i : {1, 3}) {
             EXPECT_NEAR(factorSum(m, i), 1.0, 1e-9) << "face " << i << ", distance " << c;
             // The other square lies symmetric about the face's mid-height.
@@ -237,7 +243,7 @@ TEST(ShadeModel, ReflectionOfAFacingScreenAddsToTheDiffuse) {
     std::vector<std::array<double, 24>> sunlit(4);
     for (auto& r : sunlit) r.fill(0.0);
     const double dhi = 100.0;
-    XQV_SHADE_HOUR(m, 5, sunlit, dhi, 0.0, 0.0, 0.0);
+    XQV_SHADE_HOUR(m, 5, sunlit, dhi, 0.0, {0, 0, 0}, 0.0);
     // By hand: each facing face gets dhi (1 - F) / 2 from the sky and
     // reflects 0.7 of it, of which the fraction F reaches the other.
     const double f = parallelAF(0, 1, 0, 1, 0, 1, 0, 1, 1);
@@ -245,6 +251,72 @@ TEST(ShadeModel, ReflectionOfAFacingScreenAddsToTheDiffuse) {
     // (Screens are no sides of the caller: the faces' values are read directly.)
     EXPECT_NEAR(m.incident[0], expected, 0.01 * expected);
     EXPECT_NEAR(m.incident[2], expected, 0.01 * expected);
+}
+
+TEST(ShadeModel, ABlindPassesTheBeamItScattersToTheWindowBehindIt) {
+    // A window of 1 x 1 m facing +x (its back to zone 1); 0.2 m before it a
+    // screen of the same size carrying a white venetian blind (slats 25 mm
+    // wide, 20 mm apart at 45 degrees, reflectance 0.7); below the blind's
+    // outer face a plate of 1 x 1 m facing up. The sun stands at 70 degrees
+    // in the vertical plane of the blind's normal: all of the blind's outer
+    // face is lit and no beam passes the slats, so the window gets only what
+    // the slats pass on scattered (tau_s = 0.348) and the plate what they
+    // reflect (rho_b = 0.2075), as diffuse light.
+    const std::filesystem::path lib =
+        std::filesystem::temp_directory_path() / ("shade-test-" + std::to_string(::getpid()) + "-kivaret.lib");
+    {
+        std::ofstream out(lib);
+        out << "1 2 'White blind' 85 70 25 20 45\r\n";
+    }
+    DeviceLibrary devices(lib);
+    SurfaceSources src;
+    src.shadingProduct = true;
+    src.devices = &devices;
+    ElementInput blind = vertical("BLIND", 0, 0.2, 0, 0, 1, 1);
+    blind.key = 1;
+    ElementInput plate;
+    plate.name = "PLATE";
+    plate.tilt = 0;
+    plate.x0 = 1.2;
+    plate.d[0] = 1;
+    plate.d[1] = 1;
+    plate.back = 1;
+    plate.kind = 1;
+    plate.p = plate.q = 0.6;
+    plate.emis1 = plate.emis2 = 0.9;
+    SurfaceData d;
+    d.title = "BLIND";
+    for (const ElementInput& e : {vertical("WINDOW", 0, 0, 0, 0, 1, 1, 0, 1, 1), blind, plate})
+        SPEC_SURFDATA(d, e, false, src);
+    std::filesystem::remove(lib);
+    ShadeModel m = modelOf(d);
+    ASSERT_EQ(m.faces(), 6);
+    ASSERT_EQ(m.data.faces[2].device, 1);  // the blind's outer face (3); its inner face is 4
+
+    const double alt = 70 * M_PI / 180;
+    const Vec3 sun{std::cos(alt), 0, std::sin(alt)};
+    const DirectOptics slats = GET_SHDIR(m.data, 3, sun);
+    EXPECT_EQ(slats.tdd, 0.0);
+    EXPECT_NEAR(slats.tds, 0.348, 5e-4);
+    EXPECT_NEAR(slats.refl, 0.2075, 5e-4);
+
+    // The lit outer face: 1 m2 at the cosine cos(70) (ft2 in the solar data).
+    std::vector<std::array<double, 24>> sunlit(6);
+    for (auto& r : sunlit) r.fill(0.0);
+    sunlit[2][11] = std::cos(alt) * 10.764;
+    const double dni = 800;
+    XQV_SHADE_HOUR(m, 12, sunlit, 0.0, dni, sun, 0.0);
+    const double beam = dni * 0.0929 * sunlit[2][11];  // on the blind, W
+    // By hand: the blind's inner face sends beam x tau_s, of which the
+    // parallel-squares share at 0.2 m reaches the window; the outer face
+    // sends beam x rho_b, of which the perpendicular-squares share falls on
+    // the plate.
+    const double toWindow = beam * 0.348 * parallelAF(0, 1, 0, 1, 0, 1, 0, 1, 0.2);
+    const double toPlate = beam * 0.2075 * perpendicularF(1, 1);
+    EXPECT_NEAR(XQV_SHADE_INS(m, 1), toWindow, 0.02 * toWindow);
+    EXPECT_NEAR(m.incident[4], toPlate, 0.02 * toPlate);
+    // Nothing else reaches them, and the blind's faces take no part of it.
+    EXPECT_EQ(m.incident[2], 0.0);
 }
 
 TEST(ShadeModel, ScreensAreNoSidesOfTheCaller) {
@@ -256,7 +328,7 @@ TEST(ShadeModel, ScreensAreNoSidesOfTheCaller) {
     EXPECT_EQ(m.sideFace[1], 4);
     EXPECT_THROW(XQV_SHADE_INS(m, 3), FatalError);
     std::vector<std::array<double, 24>> sunlit(5);
-    EXPECT_THROW(XQV_SHADE_HOUR(m, 1, sunlit, 1, 1, 1, 0.2), FatalError);  // fewer rows than faces
+    EXPECT_THROW(XQV_SHADE_HOUR(m, 1, sunlit, 1, 1, {0, 0, 1}, 0.2), FatalError);  // fewer rows than faces
 }
 
 TEST(Projection, SurfacesBehindOrBesideTheTargetPlane) {
@@ -302,6 +374,100 @@ TEST(Projection, NearerPolygonComesFirst) {
         EXPECT_NEAR(v.visible[0], 1.0, 1e-9);
         EXPECT_NEAR(v.visible[1], 0.0, 1e-9);
     }
+}
+
+// A facade of 10 x 3 m facing +x (face 1, its back to zone 1) with N fins
+// of depth 0.5 m and its height standing out from it: fin k (faces 2k+1
+// and 2k+2) in the plane y = FIRST + (k - 1) SPACING, from x = 0 to 0.5.
+// In the facade's frame x runs along y, y up and the height along x.
+constexpr double kFinDepth = 0.5, kFacadeHeight = 3.0;
+SurfaceData finRow(int n, double first, double spacing) {
+    std::vector<ElementInput> e{vertical("FACADE", 0, 0, 0, 0, 10, kFacadeHeight, 0, 1, 1)};
+    for (int k = 1; k <= n; ++k)
+        e.push_back(vertical("FIN" + std::to_string(k), 90, kFinDepth, first + (k - 1) * spacing, 0, kFinDepth,
+                             kFacadeHeight));
+    return dataOf(e);
+}
+
+// The visible area of a polygon behind the ones before it in the order, by
+// the inclusion-exclusion over their intersections (XQV_POLCUT):
+// Visible(P; Q_i..) = Area(P) - sum over i of Visible(P cut Q_i; Q_i+1..).
+double recursiveVisible(const ShadeModel& m, const Polygon2& p, const std::vector<const Polygon2*>& q,
+                        std::size_t first, std::size_t last) {
+    double a = XQV_POLAREA(p);
+    for (std::size_t i = first; i < last; ++i) {
+        Polygon2 r;
+        const CutResult c = XQV_POLCUT(p, *q[i], r, m.diag);
+        if (c.kind == Cut::First) return 0.0;
+        if (c.kind == Cut::Second) a -= recursiveVisible(m, *q[i], q, i + 1, last);
+        if (c.kind == Cut::New) a -= recursiveVisible(m, r, q, i + 1, last);
+    }
+    return std::max(a, 0.0);
+}
+
+TEST(FinRow, SixteenFinsLeaveTheFacadeAndEachOtherWhatAHandCountGives) {
+    // Fins at y = 1.0, 1.5, ..., 8.5. Looking out along a direction at the
+    // angle theta from the facade's normal, turned along the facade, a fin
+    // covers a strip of width w = 0.5 tan(theta) beside its foot; from the
+    // facade one sees the first fin that the ray meets, so each fin shows
+    // the part of its strip up to the fin before it: min(w, 0.5), and the
+    // end fin on the open side w. Looking also up or down by the slope b
+    // (rise per unit of height) shears the strips; a strip then covers
+    // w (3 - 0.5 |b| / 2) of the facade while the strips stay apart.
+    const ShadeModel m = modelOf(finRow(16, 1.0, 0.5));
+    const Target t = XQV_SURFSYST(m, 1);
+    ASSERT_EQ(t.shading.size(), 32u);
+    struct Case {
+        double a, b;  // the direction (a, b, 1) in the facade's frame, before its norm
+    };
+    for (const Case c : {Case{2.0, 0.0}, Case{-2.0, 0.0}, Case{0.5, 0.0}, Case{-0.5, 0.0}, Case{0.8, 3.0},
+                         Case{-0.8, -3.0}, Case{6.0, 0.0}}) {
+        SCOPED_TRACE(testing::Message() << "direction (" << c.a << ", " << c.b << ", 1)");
+        const double len = std::sqrt(c.a * c.a + c.b * c.b + 1);
+        const DirectionView v = viewAlong(m, t, {c.a / len, c.b / len, 1 / len});
+        const double w = kFinDepth * std::fabs(c.a);
+        const double h = kFacadeHeight - kFinDepth * std::fabs(c.b) / 2;
+        ASSERT_EQ(v.visible.size(), 16u);
+        // The strips reach from the first fin's foot by w to the open side.
+        const double end = c.a > 0 ? 1.0 : 10.0 - 8.5;  // room beyond the end fin
+        double covered = 0, seen = 0;
+        for (std::size_t j = 0; j < 16; ++j) {
+            const int fin = (v.projection.polys[j].source - 1) / 2;  // 1 to 16
+            const bool open = c.a > 0 ? fin == 1 : fin == 16;
+            const double width = open ? std::min(w, end) : std::min(w, 0.5);
+            EXPECT_NEAR(v.visible[j], width * h, 1e-6) << "fin " << fin;
+            covered += width * h;
+            seen += v.visible[j];
+        }
+        // (A corner within 1e-6 of an edge counts as on it: some 3e-6 m2
+        // along a 3 m edge.)
+        EXPECT_NEAR(v.target, 30.0 - covered, 1e-5);
+        EXPECT_NEAR(v.target + seen, 30.0, 1e-5);  // what the facade sees: the sky or a fin
+    }
+}
+
+TEST(FinRow, FourFinsAgreeWithTheInclusionExclusionInEverySampledDirection) {
+    // Fins 0.8 m apart: their strips overlap where the direction turns more
+    // than 58 degrees along the facade, and all four overlap near grazing.
+    const ShadeModel m = modelOf(finRow(4, 2.0, 0.8));
+    const Target t = XQV_SURFSYST(m, 1);
+    int overlapping = 0;
+    for (int it = 0; it < kPolarSteps; ++it)
+        for (int ip = 0; ip < kAzimuthSteps; ++ip) {
+            const double theta = (2.5 + 5.0 * it) * M_PI / 180, phi = (2.5 + 5.0 * ip) * M_PI / 180;
+            const Vec3 d{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+            const DirectionView v = viewAlong(m, t, d);
+            std::vector<const Polygon2*> occ;
+            for (const Polygon2& p : v.projection.polys) occ.push_back(&p);
+            for (std::size_t i = 0; i + 1 < occ.size(); ++i) {
+                Polygon2 r;
+                if (XQV_POLCUT(*occ[i], *occ[i + 1], r, m.diag).kind != Cut::Empty) ++overlapping;
+            }
+            EXPECT_NEAR(v.target, recursiveVisible(m, t.poly, occ, 0, occ.size()), 1e-6) << theta << " " << phi;
+            for (std::size_t j = 0; j < occ.size(); ++j)
+                EXPECT_NEAR(v.visible[j], recursiveVisible(m, *occ[j], occ, 0, j), 1e-6) << theta << " " << phi;
+        }
+    EXPECT_GT(overlapping, 100);
 }
 
 TEST(ShadeModel, PairListCapacityStopsWithTheLimitCode) {

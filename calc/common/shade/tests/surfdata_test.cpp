@@ -210,6 +210,41 @@ TEST(SurfaceData, DevicesOfTheLibraryByKind) {
     EXPECT_NEAR(o2.tdd, o.tdd, 1e-12);
 }
 
+TEST(SurfaceData, AShortDeviceRecordIsRefusedNamingTheDevice) {
+    // Each device's values come from its own record: a fabric (kind 3)
+    // whose record lacks its openness does not take the next device's
+    // number for it, a blind lacking its angle the same.
+    struct Case {
+        int key;
+        std::string message;  // part of the stop's text
+    };
+    const std::vector<std::string> library = {"1 3 'Fabric 30' 88 40 20", "2 1 'Grey screen' 90 20 10",
+                                              "3 2 'White blind' 85 70 25 20", "4 3 'Fabric 10' 88 40 20 10"};
+    const std::vector<Case> cases = {
+        {1, "kivaret.lib line 1, device 1 (Fabric 30): the record ends before the values of a device of kind 3"},
+        {3, "kivaret.lib line 3, device 3 (White blind): the record ends before the values of a device of kind 2"},
+    };
+    CaseDir dir;
+    dir.write("kivaret.lib", library);
+    for (const Case& c : cases) {
+        dir.write("DAT1.DAT", withMode(screenCase(c.key).dat1()));
+        Reader r;
+        DeviceLibrary lib(dir.dir() / "kivaret.lib");
+        try {
+            READ_SURFDATA(dir.dir() / "DAT1.DAT", r.sources(true, &lib));
+            ADD_FAILURE() << "device " << c.key << ": no stop";
+        } catch (const FatalError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // The records after a short one are still found whole.
+    dir.write("DAT1.DAT", withMode(screenCase(4).dat1()));
+    Reader r;
+    DeviceLibrary lib(dir.dir() / "kivaret.lib");
+    const SurfaceData d = READ_SURFDATA(dir.dir() / "DAT1.DAT", r.sources(true, &lib));
+    EXPECT_NEAR(d.faces[0].tdd, 0.10, 1e-12);  // its own openness of 10 %
+}
+
 TEST(SurfaceData, StopsOfTheSurfaceData) {
     CaseDir dir;
     dir.write("kivaret.lib", kLibrary);

@@ -83,6 +83,8 @@ TEST(Interpolation, TableLookUp) {
     } cases[] = {{4, -1.0, 0.0}, {4, 0.0, 0.0}, {4, 1.0, 16.0}, {4, 2.0, 16.0}, {4, 0.25, 1.0},
                  {4, 0.375, 2.5}, {4, 0.9, 13.2}, {2, 0.5, 1.0}, {2, 0.75, 2.5}, {0, 0.5, 0.0}};
     for (const auto& c : cases) EXPECT_NEAR(XQV_INTPOL(t, c.intervals, c.x), c.expected, 1e-12) << c.x;
+    // A cosine that is no number is no index into the table.
+    EXPECT_TRUE(std::isnan(XQV_INTPOL(t, 4, std::nan(""))));
 }
 
 TEST(Hemispherical, IntegralOfAConstant) {

@@ -123,21 +123,25 @@ TEST(NaturalVentilation, EveryZonesBalanceClosesWithinTheLimit) {
     for (int z = 0; z < in.nzone; ++z) {
         const ZoneFlows& f = r.zones[z];
         // From the results alone: outdoor in minus out, plus what comes in
-        // from the other zones and minus what leaves to them.
-        double net = f.inTotal - f.outTotal;
+        // from the other zones and minus what leaves to them, against all
+        // that passes through the zone.
+        double net = f.inTotal - f.outTotal, through = f.inTotal + f.outTotal;
         for (int j = 0; j < in.nzone; ++j) {
             if (j == z) continue;
             net += (r.flowm[z][j] - r.flowm[j][z]) * m3s;
+            through += (r.flowm[z][j] + r.flowm[j][z]) * m3s;
         }
         EXPECT_NEAR(f.inTotal, f.inForced + f.inWindow + f.inLeak, 1e-15);
-        EXPECT_LE(std::fabs(net) / 50.0, kConvergence) << "zone " << z + 1 << ": " << net;
+        EXPECT_GT(through, 0.01);
+        EXPECT_LE(std::fabs(net), kConvergence * through * (1 + 1e-9)) << "zone " << z + 1 << ": " << net;
         EXPECT_NEAR(r.vinf[z], (f.inWindow + f.inLeak) * perM3s(), 1e-9 * (1 + r.vinf[z]));
     }
     // Air moves between the zones in both directions through the door.
     EXPECT_GT(r.flowm[0][1], 0.0);
     EXPECT_GT(r.flowm[1][0], 0.0);
-    // The sums over the zones.
+    // The sums over the zones; what comes in from the outdoors goes out.
     EXPECT_NEAR(r.total.inTotal, r.zones[0].inTotal + r.zones[1].inTotal, 1e-15);
+    EXPECT_NEAR(r.total.inTotal, r.total.outTotal, 1e-5 * r.total.inTotal);
     EXPECT_NEAR(r.total.outLeak, r.zones[0].outLeak + r.zones[1].outLeak, 1e-15);
     ASSERT_TRUE(r.hasExchange);
     EXPECT_NEAR(r.exchange, 3.6 * r.total.inTotal / 100.0, 1e-12);
@@ -151,11 +155,11 @@ TEST(NaturalVentilation, ElementOrderDoesNotChangeTheFlows) {
                          in.elements[2], in.elements[1], in.elements[0]};
     const Result a = run(in), b = run(shuffled);
     // The iteration stops once the balance is within its limit, so the two
-    // agree to within twice the flow that the limit allows (50 m3 zones).
-    const double tol = 2 * kConvergence * 50.0 * perM3s();
+    // agree to within a small share of the flows.
     for (int i = 0; i <= in.nzone; ++i)
-        for (int j = 0; j <= in.nzone; ++j) EXPECT_NEAR(a.flowm[i][j], b.flowm[i][j], tol);
-    for (int z = 0; z < in.nzone; ++z) EXPECT_NEAR(a.zones[z].pressure, b.zones[z].pressure, 0.01);
+        for (int j = 0; j <= in.nzone; ++j)
+            EXPECT_NEAR(a.flowm[i][j], b.flowm[i][j], 1e-5 * (a.flowm[i][j] + b.flowm[i][j]) + 1e-3);
+    for (int z = 0; z < in.nzone; ++z) EXPECT_NEAR(a.zones[z].pressure, b.zones[z].pressure, 1e-4);
 }
 
 TEST(NaturalVentilation, ForcedFlowsWithoutAnOutdoorPathStop) {
@@ -279,6 +283,14 @@ TEST(NaturalVentilation, FlowMatrixCarriesSupplyAndFanFlows) {
     EXPECT_NEAR(r.flowm[1][0], fan, 1e-3 * fan);          // the fan flow from 1 into 2 is kept
     EXPECT_NEAR(r.flowm[0][1], 0.0, 1e-3 * fan);
     EXPECT_EQ(r.flowm[2][1], 0.0);  // the outdoor row is no zone's
+    // The air-flow table counts the fans from and to the outdoors as forced.
+    EXPECT_NEAR(r.zones[0].inForced, 0.060, 1e-7);
+    EXPECT_NEAR(r.zones[0].outForced, 0.0, 1e-12);
+    EXPECT_NEAR(r.zones[1].inForced, 0.0, 1e-12);
+    EXPECT_NEAR(r.zones[1].outForced, 0.060, 1e-7);
+    EXPECT_NEAR(r.total.inTotal, r.total.outTotal, 1e-5 * r.total.inTotal);
+    EXPECT_NEAR(r.exchange, 3.6 * r.total.inTotal / 100.0, 1e-12);
+    EXPECT_GT(r.total.inTotal, 0.060);
 }
 
 TEST(NaturalVentilation, PairsBeyondTheScheduleColumnsHaveNoOpening) {

@@ -105,6 +105,9 @@ TEST(SettingsFiles, AmbiqSettingsAre23ItemsWithLogicalsByTheirLowestBit) {
     EXPECT_EQ(back.ownStep[0], 1);
     EXPECT_EQ(back.ownMin[2], 10000);
     EXPECT_EQ(back.met, 8);
+    // An own step of 0 holds no own scale: the first diagram sets them.
+    EXPECT_FALSE(back.ownScalesSet);
+    EXPECT_TRUE(s.ownScalesSet);
     EXPECT_FALSE(decodeAmbiqSettings(bytes.substr(0, 91), kLimits, back));
 }
 

@@ -5,6 +5,8 @@
 // illuminance table. The renders go to build/screenshots.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -245,6 +247,102 @@ TEST(Lumetra, AfterAnHourThatCannotBeReadTheFieldOfAnotherStepIsComputedAgain) {
         });
 }
 
+// A first diagram whose hour cannot be read leaves no diagram: the
+// parameter dialog is shown again, a readable hour then makes the first
+// diagram, and leaving the dialog instead ends the program.
+template <typename Program>
+void aFailedFirstDiagramShowsTheDialogAgain(const fs::path& dir, const std::string& argument) {
+    writeRoom(dir, 9);
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "left" : "shown");
+        MapRun run;
+        run.showDay(2, 20);  // day 2 at 9:00: not a number
+        if (leave)
+            run.leave();
+        else
+            run.showDay(1, 20);
+        Program program(run.frame);
+        run.frame.guard([&] { program.start({argument}); });
+        EXPECT_EQ(count(run.dialogs.shown, 101), 2);
+        ASSERT_FALSE(run.prompter.shown.empty());
+        EXPECT_EQ(run.prompter.shown.front().text.rfind("Error reading ", 0), 0u) << run.prompter.shown.front().text;
+        if (leave) {
+            EXPECT_TRUE(run.frame.exitRequested());
+            EXPECT_EQ(run.frame.exitCode(), 0);
+            EXPECT_EQ(program.diagramCount(), 0);
+        } else {
+            EXPECT_FALSE(run.frame.exitRequested());
+            ASSERT_EQ(program.diagramCount(), 1);
+            EXPECT_TRUE(program.slotInUse(1));
+            EXPECT_TRUE(run.frame.menuEnabled(Program::kNewDiagram, 0));
+        }
+    }
+}
+
+TEST(Ambiq, AFailedFirstDiagramLeavesTheParameterDialogUp) {
+    posttest::TempDir dir;
+    aFailedFirstDiagramShowsTheDialogAgain<Ambiq>(dir.path(), (dir / "Comfort").string());
+}
+
+TEST(Lumetra, AFailedFirstDiagramLeavesTheParameterDialogUp) {
+    posttest::TempDir dir;
+    aFailedFirstDiagramShowsTheDialogAgain<Lumetra>(dir.path(), dir.path().string());
+}
+
+// While the field of a new diagram is computed, its window shows the bar
+// under the computation's text, filling from the left as the work goes on
+// (a probe of the frame's event loop looks at it); then the map replaces it.
+template <typename Program>
+void theBarFillsWhileTheFieldIsComputed(const fs::path& dir, const std::string& argument, post::Rgb colour,
+                                        const std::string& picture) {
+    writeRoom(dir);
+    MapRun run;
+    run.frame.window().resize(1000, 800);
+    run.showDay(1, 2);  // a grid point every second pixel: a long computation
+    Program program(run.frame);
+    std::vector<int> ends;
+    bool saved = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        post::ChildWindow* w = run.frame.child(diagramUnit(1));
+        if (!w || program.diagramCount() > 0) return;
+        const post::ScreenLayout& l = program.layout();
+        const post::Canvas& c = w->canvas();
+        const int y = (l.TEXT_ROWS / 2 + 1) * post::kCellH + post::kCellH / 2;
+        if (c.pixel(1, y) != colour) return;  // no bar (yet, or any more)
+        int end = 1;
+        while (end + 1 < c.width() && c.pixel(end + 1, y) == colour) ++end;
+        if (end == l.WIN_W) return;  // the outline's right side only once filled
+        ends.push_back(end);
+        if (!saved && end > l.WIN_W / 4 && end < 3 * l.WIN_W / 4) {
+            ASSERT_TRUE(c.savePng(posttest::screenshot(picture)));
+            saved = run.frame.window().grab().save(QString::fromStdString(posttest::screenshot(picture + "-frame").string()));
+        }
+    });
+    probe.start(1);
+    run.frame.guard([&] { program.start({argument}); });
+    probe.stop();
+    ASSERT_EQ(program.diagramCount(), 1);
+    ASSERT_FALSE(ends.empty());
+    EXPECT_TRUE(std::is_sorted(ends.begin(), ends.end()));
+    EXPECT_GT(ends.back(), ends.front());
+    EXPECT_TRUE(saved) << "no bar between a quarter and three quarters was seen; last " << ends.back();
+    // The map has replaced the bar.
+    EXPECT_GT(mapColours(run.canvas(21), program.layout()).size(), 2u);
+}
+
+TEST(Ambiq, TheProgressBarFillsInTheDiagramWindowWhileTheFieldIsComputed) {
+    posttest::TempDir dir;
+    theBarFillsWhileTheFieldIsComputed<Ambiq>(dir.path(), (dir / "Comfort").string(), post::rgb(255, 85, 0),
+                                              "Ambiq-computing");
+}
+
+TEST(Lumetra, TheProgressBarFillsInTheDiagramWindowWhileTheFieldIsComputed) {
+    posttest::TempDir dir;
+    theBarFillsWhileTheFieldIsComputed<Lumetra>(dir.path(), dir.path().string(), post::rgb(255, 0, 0),
+                                                "Lumetra-computing");
+}
+
 TEST(Ambiq, NineDiagramsGreyNewDiagramAndDeletingTheLastAsksForANewOne) {
     posttest::TempDir dir;
     writeRoom(dir.path());
@@ -302,7 +400,13 @@ TEST(Ambiq, DeletingTheOnlyDiagramShowsTheDialogAndLeavingItEndsTheProgram) {
     EXPECT_EQ(run.frame.exitCode(), 0);
 }
 
-TEST(Ambiq, SettingsComeBackInTheNextRunAndOwnScalesSetEarlyAreKept) {
+// Without own scales in the settings file they are zero until the first
+// diagram is computed, which gives them the default scales, also when they
+// were set in dialog 105 before. Dialog 105 shows what its bars hold, every
+// step at least its smallest (0.01); the settings file never gets a step
+// below that. Own scales set after the first diagram are kept, also in the
+// next run.
+TEST(Ambiq, OwnScalesBeforeTheFirstDiagramBecomeItsDefaultScalesAndLaterOnesAreKept) {
     posttest::TempDir dir;
     writeRoom(dir.path());
     {
@@ -310,33 +414,66 @@ TEST(Ambiq, SettingsComeBackInTheNextRunAndOwnScalesSetEarlyAreKept) {
         run.show([](Dialog& d) {
             d.userSetValue(1048, 16);  // 1.5 clo
             d.userCheck(1036);         // use own scales
-            d.userClick(1037);         // set them: a PMV minimum of -1.00 in steps of 0.20
+            d.userClick(1037);         // set them before the first diagram
         });
         run.dialogs.scripts.push_back([](Dialog& d) {
             EXPECT_EQ(d.resource().id, 105);
             post::saveDialogPicture(d, posttest::screenshot("Ambiq-105"));
-            d.userSetValue(1044, -100 + 1500 + 1);
+            for (int text : {1045, 1046, 1048}) EXPECT_EQ(d.text(text), "0.00") << text;
+            for (int text : {1052, 1053, 1054}) EXPECT_EQ(d.text(text), "0.01") << text;
+            // Each step's bar stands at its smallest step, in its range.
+            for (int bar : {1049, 1050, 1051}) EXPECT_EQ(d.value(bar), 1) << bar;
+            EXPECT_EQ(d.value(1044), 1500 + 1);  // a PMV minimum of 0.00
+            d.userSetValue(1044, -100 + 1500 + 1);  // a PMV minimum of -1.00 in steps of 0.20
             d.userSetValue(1050, 20);
-            EXPECT_EQ(d.text(1046), "-1.00");
             d.userClick(post::kDialogOk);
         });
         Ambiq ambiq(run.frame);
         run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
         ASSERT_EQ(ambiq.diagramCount(), 1);
+        // The first field's default scales are the own scales now.
+        const auto& defaults = ambiq.defaultScales();
+        for (int q = 1; q <= 3; ++q) {
+            EXPECT_EQ(ambiq.scaleInUse(q), defaults[static_cast<std::size_t>(q - 1)]) << q;
+            EXPECT_GE(ambiq.scaleInUse(q).step, 1) << q;
+        }
+        EXPECT_NE(ambiq.scaleInUse(2), (ValueScale{-100, 20}));
+        EXPECT_TRUE(ambiq.settings().ownScalesSet);
+        // The map drawn with them has more than one colour.
+        EXPECT_GT(mapColours(run.canvas(21), ambiq.layout()).size(), 2u);
+        AmbiqSettings stored;
+        ASSERT_TRUE(decodeAmbiqSettings(posttest::readFile(dir / "Comfort.inp"), ambiq.limits(), stored));
+        EXPECT_TRUE(stored.ownScalesSet);
+        EXPECT_EQ(stored.ownStep, ambiq.settings().ownStep);
+
+        // Set after the first diagram, they are used at once.
+        run.show([](Dialog& d) {
+            d.userCheck(1007);  // PMV
+            d.userClick(1037);
+        });
+        run.dialogs.scripts.push_back([](Dialog& d) {
+            d.userSetValue(1044, -100 + 1500 + 1);
+            d.userSetValue(1050, 20);
+            EXPECT_EQ(d.text(1046), "-1.00");
+            d.userClick(post::kDialogOk);
+        });
+        run.frame.trigger(Ambiq::kNewDiagram, 0);
+        EXPECT_EQ(ambiq.diagramCount(), 2);
         EXPECT_EQ(ambiq.scaleInUse(2), (ValueScale{-100, 20}));
     }
+    // The next run starts with them; its first diagram keeps them.
     MapRun again;
-    again.leave();
     again.dialogs.onShow = [](Dialog& d) {
+        if (d.resource().id != 101) return;
         EXPECT_EQ(d.text(1051), "Clothing:  1.5 clo");
         EXPECT_TRUE(d.checked(1036));
         EXPECT_TRUE(d.enabled(1037));
     };
+    again.show();
     Ambiq second(again.frame);
     again.frame.guard([&] { second.start({(dir / "Comfort").string()}); });
-    EXPECT_EQ(second.settings().ownMin[1], -100);
-    EXPECT_EQ(second.settings().ownStep[1], 20);
-    EXPECT_EQ(again.frame.exitCode(), 0);  // left without a diagram
+    ASSERT_EQ(second.diagramCount(), 1);
+    EXPECT_EQ(second.scaleInUse(2), (ValueScale{-100, 20}));
 }
 
 TEST(Ambiq, OwnColoursChangeThePaletteAndTheColourFile) {

@@ -113,6 +113,56 @@ TEST(CurvixInput, MissingOrUnreadableInputHasItsStatus) {
     }
 }
 
+// A row must hold its date, hour, number and every column on its own line:
+// a row cut short is refused with its line, never filled from the next row.
+TEST(CurvixInput, AShortRowIsRefusedWithItsLine) {
+    posttest::TempDir dir;
+    writeCase(dir / "good", 2, sample);
+    const std::string goodDat3 = posttest::readFile(dir / "good" / "DAT3.DAT");
+    std::vector<std::string> lines;
+    {
+        const std::string table = posttest::readFile(dir / "good" / "Vol_load.txt");
+        for (std::size_t at = 0; at < table.size();) {
+            const std::size_t end = table.find("\r\n", at);
+            lines.push_back(table.substr(at, end - at));
+            at = end + 2;
+        }
+    }
+    ASSERT_EQ(lines.size(), 10u + 48u);
+    auto joined = [](const std::vector<std::string>& l) {
+        std::string s;
+        for (const std::string& line : l) s += line + "\r\n";
+        return s;
+    };
+    // Hour 20 (file line 30) cut back to its five integers; the last row cut
+    // inside its values; a slash ending a row early.
+    struct Case {
+        const char* what;
+        std::size_t index;   // 0-based line
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"five integers only", 29, lines[29].substr(0, 30),
+         "line 30: the row holds fewer than its 11 values (year, month, day, hour, number and 6 columns)"},
+        {"the last row cut short", 57, lines[57].substr(0, 52), "line 58: the row holds fewer than its 11 values"},
+        {"a slash in a row", 11, lines[11].substr(0, 52) + " /" + lines[11].substr(52),
+         "line 12: the row holds fewer than its 11 values"},
+        {"text in a row", 40, lines[40].substr(0, 42) + "x" + lines[40].substr(43), "line 41: item 7: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> l = lines;
+        l[c.index] = c.text;
+        const auto caseDir = dir / c.what;
+        posttest::writeFile(caseDir / "DAT3.DAT", goodDat3);
+        posttest::writeFile(caseDir / "Vol_load.txt", joined(l));
+        DiagramInput in;
+        std::string detail;
+        EXPECT_EQ(READ_DIAGRAM_INPUT(caseDir, in, detail), kInputBad);
+        EXPECT_NE(detail.find((caseDir / "Vol_load.txt").string() + ": " + c.expected), std::string::npos) << detail;
+    }
+}
+
 TEST(CurvixInput, RowsAreTakenByTheirOwnDatesAlsoOverAYear) {
     posttest::TempDir dir;
     // 400 days from 1 January 2021; the table holds only three rows, one of

@@ -177,16 +177,48 @@ TEST(Curvix, AZeroHeatingColumnIsAFlatLineOnMinusOneToOne) {
     EXPECT_NE(c.pixel((x25 + x72) / 2, row - 3), post::paletteColor(10));
 }
 
+// Days that hold no row of the table: the graph with its title says so
+// instead of standing empty.
+TEST(Curvix, DaysWithoutRowsAreSaidToHoldNone) {
+    posttest::app();
+    posttest::TempDir dir;
+    curvixtest::writeCase(dir.path(), 5, heating);
+    // The table ends with day 2.
+    const std::string t = posttest::readFile(dir / "Vol_load.txt");
+    posttest::writeFile(dir / "Vol_load.txt", t.substr(0, t.find(" 2021\t    1\t    3\t")));
+    ProgramRun run;
+    run.dialogs.scripts.push_back(choose(4, 5, 3));
+    run.dialogs.scripts.push_back(choose(1, 2, 3));
+    run.program.start({dir.path().string() + "/"});
+    ASSERT_FALSE(run.frame.exitRequested());
+    EXPECT_TRUE(run.program.curve().points.empty());
+    EXPECT_EQ(run.program.notice(), "The table holds no rows in this period");
+    post::Canvas& c = run.canvas();
+    // The text stands in the frame's colour in the middle of the grey panel.
+    const int midY = static_cast<int>(std::lround(0.85 * c.height())) / 2;
+    int written = 0;
+    for (int y = midY - 10; y <= midY + 10; ++y)
+        for (int x = 0; x < c.width(); ++x) written += c.pixel(x, y) == post::paletteColor(15);
+    EXPECT_GT(written, 100);
+    ASSERT_TRUE(c.savePng(posttest::screenshot("Curvix-no-rows")));
+    // Days with rows draw their curve and say nothing.
+    run.frame.trigger(2, 0);
+    EXPECT_EQ(run.program.curve().points.size(), 48u);
+    EXPECT_TRUE(run.program.notice().empty());
+}
+
 TEST(Curvix, WithoutInputTheProgramSaysSoAndStops) {
     posttest::app();
     struct Case {
         const char* what;
         bool table, rows;
         std::vector<std::string> args;
+        std::string said = {};  // on standard error
     } cases[] = {
         {"a missing table", false, false, {}},
         {"a head-only table", true, false, {}},
         {"no argument", true, true, {"-"}},
+        {"a row cut back to its five integers", true, true, {}, "Vol_load.txt: line 30: the row holds fewer than its 11 values"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,10 +229,23 @@ TEST(Curvix, WithoutInputTheProgramSaysSoAndStops) {
             const std::string t = posttest::readFile(dir / "Vol_load.txt");
             posttest::writeFile(dir / "Vol_load.txt", t.substr(0, t.find(" 2021\t")));
         }
+        if (!c.said.empty()) {
+            std::string t = posttest::readFile(dir / "Vol_load.txt");
+            // Hour 20 of 1 January is line 30: only its five integers stay.
+            const std::size_t row = t.find(" 2021\t    1\t    1\t   20\t");
+            ASSERT_NE(row, std::string::npos);
+            t.erase(row + 30, t.find("\r\n", row) - (row + 30));
+            posttest::writeFile(dir / "Vol_load.txt", t);
+        }
         ProgramRun run;
         const std::vector<std::string> args =
             c.args.empty() ? std::vector<std::string>{dir.path().string() + "/"} : std::vector<std::string>{};
+        testing::internal::CaptureStderr();
         run.frame.guard([&] { run.program.start(args); });
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (!c.said.empty()) {
+            EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        }
         EXPECT_TRUE(run.frame.exitRequested());
         EXPECT_EQ(run.frame.exitCode(), 1);
         ASSERT_EQ(run.prompter.shown.size(), 1u);

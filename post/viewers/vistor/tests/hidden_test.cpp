@@ -209,3 +209,116 @@ TEST(Scene, TheColoursOfTheFaces) {
         EXPECT_EQ(faceColour(s, c.highlighted), c.colour) << c.kind << " " << c.zone;
     }
 }
+
+namespace {
+
+// POLY started at its corner K (the same polygon, another first corner).
+std::vector<Pt2> rotated(const std::vector<Pt2>& poly, std::size_t k) {
+    std::vector<Pt2> out;
+    for (std::size_t i = 0; i < poly.size(); ++i) out.push_back(poly[(k + i) % poly.size()]);
+    return out;
+}
+
+}  // namespace
+
+// Faces of a building meet at their corners and edges. Every pair below
+// shares at least one corner; the overlap must be the same whichever face
+// comes first and whichever corner each face starts at.
+TEST(Polcut, FacesThatShareCornersOrEdgesOverlapAlikeInBothOrdersAndEveryStart) {
+    struct Pair {
+        const char* what;
+        std::vector<Pt2> a, b;
+    };
+    const Pair pairs[] = {
+        // The gable and the roof of a house seen from an eye: the triangle's
+        // left edge is the quad's top edge, and the triangle reaches beyond
+        // the quad's right edge.
+        {"quad and triangle on a common edge", {{0, 7.5}, {0, 2}, {3, 3.5}, {3, 9}}, {{0, 7.5}, {6, 7.5}, {3, 9}}},
+        {"squares on a common corner, one over the other", square(0, 0, 2), {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"a triangle fanned out from a square's corner", square(0, 0, 2), {{0, 0}, {3, 1}, {1, 3}}},
+        {"a triangle on a square's edge reaching beyond it", square(0, 0, 2), {{0, 0}, {2, 0}, {1, 3}}},
+        {"two triangles on one corner, crossing", {{0, 0}, {4, 1}, {1, 2}}, {{0, 0}, {2, 1}, {1, 4}}},
+        {"a quad and a square sharing two corners", square(0, 0, 2), {{0, 0}, {2, 0}, {3, 1}, {1, 3}}},
+        {"a wall and the same wall", square(0, 0, 2), square(0, 0, 2)},
+        {"a pentagon and a square on a common edge", {{0, 0}, {2, 0}, {3, 1}, {1, 3}, {-1, 1}}, square(0, 0, 2)},
+    };
+    std::ostringstream notes;
+    for (const Pair& pair : pairs) {
+        const double expected = area(clipReference(pair.a, pair.b));
+        ASSERT_GT(expected, 0.1) << pair.what;
+        for (bool swapped : {false, true}) {
+            const std::vector<Pt2>& first = swapped ? pair.b : pair.a;
+            const std::vector<Pt2>& second = swapped ? pair.a : pair.b;
+            for (std::size_t i = 0; i < first.size(); ++i)
+                for (std::size_t j = 0; j < second.size(); ++j) {
+                    const Overlap o = polcut(faceOf(rotated(first, i)), faceOf(rotated(second, j)), notes);
+                    ASSERT_TRUE(o.overlaps) << pair.what << ", swapped " << swapped << ", starts " << i << " " << j;
+                    EXPECT_NEAR(area(o.corners), expected, 1e-9)
+                        << pair.what << ", swapped " << swapped << ", starts " << i << " " << j;
+                }
+        }
+    }
+    // The pair in numbers: the overlap is the triangle (0, 7.5),
+    // (3, 7.5), (3, 9) of area 2.25.
+    EXPECT_NEAR(area(clipReference(pairs[0].a, pairs[0].b)), 2.25, 1e-12);
+    EXPECT_TRUE(notes.str().empty()) << notes.str();
+
+    // Faces that only touch along an edge or at a corner do not overlap,
+    // whichever corner they start at.
+    const std::vector<Pt2> left = square(0, 0, 1), right = square(1, 0, 1), diagonal = square(1, 1, 1);
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t j = 0; j < 4; ++j) {
+            EXPECT_FALSE(polcut(faceOf(rotated(left, i)), faceOf(rotated(right, j)), notes).overlaps) << i << j;
+            EXPECT_FALSE(polcut(faceOf(rotated(diagonal, i)), faceOf(rotated(left, j)), notes).overlaps) << i << j;
+        }
+}
+
+// Random convex pairs moved so that one corner of each coincides, and
+// triangles standing on an edge of a convex face, against the reference
+// clip in both orders and every start corner.
+TEST(Polcut, RandomPairsThatShareACornerOrAnEdgeAgreeWithTheReferenceClip) {
+    std::mt19937 rng(815);
+    std::uniform_real_distribution<double> offset(-1.5, 1.5), along(0.0, 1.0), height(-2.0, 2.0);
+    std::uniform_int_distribution<int> corners(3, 6);
+    std::ostringstream notes;
+    int compared = 0;
+    auto compare = [&](const std::vector<Pt2>& a, const std::vector<Pt2>& b, int trial) {
+        if (std::fabs(area(a)) < 1e-3 || std::fabs(area(b)) < 1e-3) return;
+        const std::vector<Pt2> reference = clipReference(a, b);
+        // Overlap corners closer than 0.002 may merge either way (as above).
+        for (std::size_t k = 0; k < reference.size(); ++k) {
+            const Pt2& p = reference[k];
+            const Pt2& q = reference[(k + 1) % reference.size()];
+            if (std::hypot(p.x - q.x, p.y - q.y) < 2e-3) return;
+        }
+        const double expected = reference.size() < 3 ? 0.0 : area(reference);
+        if (expected <= 1e-3) return;
+        ++compared;
+        for (bool swapped : {false, true})
+            for (std::size_t i = 0; i < a.size(); ++i)
+                for (std::size_t j = 0; j < b.size(); ++j) {
+                    const Overlap o = swapped ? polcut(faceOf(rotated(b, j)), faceOf(rotated(a, i)), notes)
+                                              : polcut(faceOf(rotated(a, i)), faceOf(rotated(b, j)), notes);
+                    ASSERT_TRUE(o.overlaps) << trial << " " << swapped << " " << i << " " << j;
+                    ASSERT_NEAR(area(o.corners), expected, 1e-9) << trial << " " << swapped << " " << i << " " << j;
+                }
+    };
+    for (int trial = 0; trial < 2000; ++trial) {
+        const auto a = convex(rng, 0, 0, corners(rng));
+        auto b = convex(rng, offset(rng), offset(rng), corners(rng));
+        // A corner in common.
+        const Pt2 ca = a[static_cast<std::size_t>(trial) % a.size()], cb = b[static_cast<std::size_t>(trial) % b.size()];
+        for (Pt2& p : b) p = {p.x + ca.x - cb.x, p.y + ca.y - cb.y};
+        compare(a, b, trial);
+        // An edge in common: a triangle on edge k of A, its apex on the inner
+        // side (the triangle then runs counter-clockwise too).
+        const std::size_t k = static_cast<std::size_t>(trial) % a.size();
+        const Pt2 p = a[k], q = a[(k + 1) % a.size()];
+        const double t = along(rng), h = std::fabs(height(rng)) + 0.05;
+        const double len = std::hypot(q.x - p.x, q.y - p.y);
+        const Pt2 apex{p.x + t * (q.x - p.x) - h * (q.y - p.y) / len, p.y + t * (q.y - p.y) + h * (q.x - p.x) / len};
+        compare(a, {p, q, apex}, trial);
+    }
+    EXPECT_GT(compared, 400) << compared;
+    EXPECT_TRUE(notes.str().empty()) << notes.str();
+}

@@ -173,8 +173,19 @@ TEST(VistorSettings, TheRecordRoundTripsAndBadValuesAreBroughtIntoRange) {
         ASSERT_TRUE(decodeSettings(b, c.siteCount, def, r));
         EXPECT_TRUE(c.check(r));
     }
+    // A record that ends before the site keeps what it holds; the site is 1.
+    Settings noSite;
+    ASSERT_TRUE(decodeSettings(bytes.substr(0, 1676), 4, def, noSite));
+    EXPECT_EQ(noSite.SITE, 1);
+    noSite.SITE = s.SITE;
+    EXPECT_EQ(encodeSettings(noSite), bytes);
+    Settings partSite;
+    ASSERT_TRUE(decodeSettings(bytes.substr(0, 1679), 4, def, partSite));
+    EXPECT_EQ(partSite.SITE, 1);
+    EXPECT_TRUE(partSite.SOLAR_VIEW);
+    // Shorter than that: the initial settings.
     Settings initial;
-    EXPECT_FALSE(decodeSettings(bytes.substr(0, 1679), 4, def, initial));
+    EXPECT_FALSE(decodeSettings(bytes.substr(0, 1675), 4, def, initial));
     EXPECT_EQ(initial.EYE_ALT, 45);
     EXPECT_EQ(initial.EYE_AZ, 180);
     EXPECT_EQ(initial.MONTH, 3);

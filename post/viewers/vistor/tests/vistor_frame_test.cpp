@@ -357,3 +357,36 @@ TEST(Vistor, ASettingsFileOfTheWrongSizeGivesTheInitialView) {
     EXPECT_EQ(fs::file_size(dir / "vistor.ini"), 1680u);
     EXPECT_FALSE(fs::exists(dir / "VISTOR.INI") && !fs::equivalent(dir / "VISTOR.INI", dir / "vistor.ini"));
 }
+
+TEST(Vistor, ASettingsFileWithoutItsSiteKeepsItsViewOnTheUsersSite) {
+    posttest::app();
+    posttest::TempDir dir;
+    posttest::writeFile(dir / "DAT1.DAT", vistortest::dat1("Box", 1, {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1}}));
+    Settings kept;
+    kept.SOLAR_VIEW = true;
+    kept.MONTH = 6;
+    kept.DAY = 21;
+    kept.HALF_HOUR = 30;
+    kept.EYE_AZ = 90;
+    kept.BUILDING_ROT = 30;
+    kept.included[1] = false;
+    kept.view = {-2, -1.5, 4.5, 3};
+    kept.SITE = 1;
+    const std::string record = encodeSettings(kept);
+    posttest::writeFile(dir / "VISTOR.INI", record.substr(0, 1676));
+    ViewerRun run;
+    run.program.start({dir.path().string() + "/"});
+    ASSERT_FALSE(run.program.stopped);
+    const Settings& s = run.program.settings;
+    EXPECT_TRUE(s.SOLAR_VIEW);
+    EXPECT_EQ(s.MONTH, 6);
+    EXPECT_EQ(s.DAY, 21);
+    EXPECT_EQ(s.HALF_HOUR, 30);
+    EXPECT_EQ(s.BUILDING_ROT, 30);
+    EXPECT_FALSE(s.included[1]);
+    EXPECT_EQ(s.view.width, 4.5);
+    EXPECT_EQ(s.SITE, 1);
+    // Solar view: "EyeView" stays on; the record is written back whole.
+    EXPECT_TRUE(run.frame.menuEnabled(kEyeMenu, 0));
+    EXPECT_EQ(platform::readBytes(dir / "VISTOR.INI"), record);
+}

@@ -1,0 +1,191 @@
+// The post-processing programs as a user gets them: the build is installed
+// with "cmake --install" into a fresh root, the installed front end prepares
+// the shipped example and runs the installed chain on it, the installed
+// comfort program writes its comfort files, and then each windowed post
+// program is started from its installation folder on the example, on the
+// offscreen platform, as the front end starts it. Each must still be running
+// a few seconds later (at its first dialog or view), with nothing on its
+// standard error but the platform's own notes and the lines of its start-up
+// log, and it is ended with SIGTERM. So a program that an installation
+// leaves without a font, a resource, a library or a file beside it is caught.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder for the installation, removed at the end.
+struct TempRoot {
+    fs::path path;
+    TempRoot() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("zomar-installed-" + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~TempRoot() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// Runs PROGRAM with ARGS in WORKDIR and waits; it must exit with 0.
+void runToTheEnd(const fs::path& program, const std::vector<std::string>& args, const fs::path& workdir) {
+    platform::RealProgramStarter starter;
+    const platform::StartOutcome outcome = starter.runAndWait(program, args, workdir);
+    ASSERT_TRUE(outcome.ok()) << program << ": " << outcome.message;
+    ASSERT_EQ(outcome.exitCode, 0) << program;
+}
+
+// A windowed program started in its own process, its standard error going
+// to a file.
+struct Running {
+    std::string name;
+    pid_t pid = -1;
+    fs::path stderrFile;
+    bool ended = false;
+    int status = 0;
+
+    // Whether it has ended (without waiting).
+    bool hasEnded() {
+        if (!ended && ::waitpid(pid, &status, WNOHANG) == pid) ended = true;
+        return ended;
+    }
+};
+
+Running startWindowed(const std::string& name, const fs::path& program, const std::vector<std::string>& args,
+                      const fs::path& workdir, const fs::path& stderrFile) {
+    Running r;
+    r.name = name;
+    r.stderrFile = stderrFile;
+    std::vector<std::string> words{program.string()};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    // The test's environment on the offscreen platform.
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) vars.emplace_back(*e);
+    vars.emplace_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> envp;
+    for (std::string& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    const std::string errPath = stderrFile.string(), dir = workdir.string();
+    r.pid = ::fork();
+    if (r.pid == 0) {
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = ::open("/dev/null", O_WRONLY);
+        if (err < 0 || out < 0 || ::dup2(err, 2) < 0 || ::dup2(out, 1) < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    return r;
+}
+
+// What the offscreen platform and Qt write on their own, whatever the
+// program does.
+bool platformNote(const std::string& line) {
+    for (const char* note : {"QStandardPaths: ", "This plugin does not support", "qt.qpa."})
+        if (line.rfind(note, 0) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(InstalledPrograms, EachPostProgramStartsOnTheExampleAndEndsOnSigterm) {
+    TempRoot temp;
+    const fs::path root = temp.path / "install";
+    runToTheEnd(ZOMAR_CMAKE_COMMAND, {"--install", ZOMAR_BINARY_DIR, "--prefix", root.string()}, temp.path);
+
+    // The example as the installed front end runs it.
+    const fs::path work = temp.path / "work";
+    fs::create_directories(work);
+    fs::copy(root / "ZOMARPROJ", work / "ZOMARPROJ", fs::copy_options::recursive);
+    runToTheEnd(root / "mwzomar", {"--activate-example", work.string()}, work);
+    const fs::path project = work / "ZOMARPROJ" / "example";
+    runToTheEnd(root / "mwzomar", {"--run", project.string(), "case1", "--root", root.string()}, work);
+    const fs::path caseDir = project / "case1";
+    const std::string caseArg = caseDir.string() + "/";
+
+    // The comfort program runs to its end and leaves both comfort files.
+    runToTheEnd(root / "COMFORT" / "comfort", {caseArg}, caseDir);
+    ASSERT_TRUE(platform::findFile(caseDir, "Comfort.GGG"));
+    ASSERT_TRUE(platform::findFile(caseDir, "Comfort.DDD"));
+
+    // The windowed programs with the arguments the front end gives them.
+    struct Program {
+        std::string name;
+        fs::path executable;
+        std::vector<std::string> args;
+        std::vector<std::string> ownLines;  // what its start-up log writes
+    };
+    const std::vector<std::string> checking = {"", " Checking data - may take some time"};
+    const Program programs[] = {
+        {"ambiq", root / "COMFORT" / "ambiq", {caseDir.string() + "/Comfort"}, checking},
+        {"lumetra", root / "COMFORT" / "lumetra", {caseDir.string()}, checking},
+        {"curvix", root / "DIAGRAM" / "curvix", {caseArg}, {}},
+        {"vistor", root / "WZOMAR" / "vistor", {caseArg}, {}},
+    };
+    std::vector<Running> running;
+    for (const Program& p : programs) {
+        ASSERT_TRUE(fs::is_regular_file(p.executable)) << p.executable;
+        running.push_back(startWindowed(p.name, p.executable, p.args, caseDir, temp.path / (p.name + ".err")));
+        ASSERT_GT(running.back().pid, 0) << p.name;
+    }
+
+    // A few seconds for each to get to its first dialog or view: none may
+    // end by itself meanwhile.
+    for (int tenth = 0; tenth < 30; ++tenth) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (Running& r : running) r.hasEnded();
+    }
+    for (Running& r : running) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(r.hasEnded()) << "ended by itself with status " << r.status << ":\n"
+                                   << platform::readBytes(r.stderrFile);
+        if (!r.ended) ::kill(r.pid, SIGTERM);
+    }
+    for (Running& r : running) {
+        SCOPED_TRACE(r.name);
+        // SIGTERM ends it; should it not, it is killed rather than waited on.
+        for (int tenth = 0; tenth < 300 && !r.hasEnded(); ++tenth)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!r.hasEnded()) {
+            ::kill(r.pid, SIGKILL);
+            ::waitpid(r.pid, &r.status, 0);
+            ADD_FAILURE() << "did not end on SIGTERM";
+        }
+    }
+    for (std::size_t k = 0; k < running.size(); ++k) {
+        SCOPED_TRACE(running[k].name);
+        const int status = running[k].status;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+        const std::string err = platform::readBytes(running[k].stderrFile);
+        std::size_t at = 0;
+        while (at < err.size()) {
+            const std::size_t end = err.find('\n', at);
+            const std::string line = err.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            at = end == std::string::npos ? err.size() : end + 1;
+            const auto& own = programs[k].ownLines;
+            const bool expected = platformNote(line) || std::find(own.begin(), own.end(), line) != own.end();
+            EXPECT_TRUE(expected) << "on standard error: \"" << line << "\"\n" << err;
+        }
+    }
+}
