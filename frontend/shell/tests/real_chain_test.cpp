@@ -116,15 +116,15 @@ TEST(RealChain, TheExampleCaseRunsThroughTheBuiltPrograms) {
     EXPECT_TRUE(fs::exists(x.caseDir / "DAT1.DAT"));
 }
 
-// A full disk while Zrad writes 9.DAT (the file is a link to /dev/full,
-// where every write fails with "No space left on device"): Zrad stops
-// without an error number of its own, and the error display says what it
-// could not write, not only the text of its status.
+// Zrad cannot write its solar file (a folder, with a file in it, stands
+// where the file is written first, as a full disk or a folder the user may
+// not write would stop it): Zrad stops without an error number of its own,
+// and the error display says what it could not write, not only the text of
+// its status.
 TEST(RealChain, AProgramThatCannotWriteItsFileSaysSoInTheErrorDisplay) {
     ExampleInstallation x;
     if (x.built < 5) GTEST_SKIP() << "zrad is not built in " << ZOMAR_BINARY_DIR;
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    fs::create_symlink("/dev/full", x.caseDir / "9.DAT");
+    shelltest::writeFile(x.caseDir / "9.DAT.tmp" / "in-the-way", "");
     CalcForm form(x.context);
     ASSERT_TRUE(form.load());
     x.mark(form, 5);
@@ -132,7 +132,7 @@ TEST(RealChain, AProgramThatCannotWriteItsFileSaysSoInTheErrorDisplay) {
     ASSERT_EQ(x.errors.size(), 1u);
     const std::string& text = x.errors[0].text;
     EXPECT_NE(text.find("Last lines of Zrad:"), std::string::npos) << text;
-    EXPECT_NE(text.find("Cannot write " + (x.caseDir / "9.DAT").string()), std::string::npos) << text;
+    EXPECT_NE(text.find((x.caseDir / "9.DAT.tmp").string()), std::string::npos) << text;
     EXPECT_EQ(form.failedCells(), (std::set<std::pair<int, int>>{{1, runner::kFirstProgramColumn + 4}}));
     // The marks of the programs that ran are cleared with the others.
     for (int c = runner::kColumnInclude; c < runner::kColumnCount; ++c)
