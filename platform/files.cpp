@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace platform {
@@ -86,8 +88,12 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& file) : file_(file) {
     std::string pattern = (dir / tmpName).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    // The rename would replace a file that its owner made read-only: such a
+    // file is refused like one in a read-only folder.
+    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
+        throw std::runtime_error("Cannot write " + pathText(file) + ": the file is read-only");
     fd_ = ::mkstemp(name.data());
-    if (fd_ < 0) throw std::runtime_error("Cannot write " + pathText(file));
+    if (fd_ < 0) throw std::runtime_error("Cannot write " + pathText(file) + ": " + std::strerror(errno));
     tmp_ = fs::path(name.data());
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,57 @@ std::filesystem::path absoluteProgram(const std::filesystem::path& program) {
     std::filesystem::path p = std::filesystem::absolute(program, ec);
     return ec ? program : p.lexically_normal();
 }
+
+namespace {
+
+// Passes what arrives on FD on to our standard error and keeps its end in
+// KEPT, until the child PID has ended; returns the child's wait status. A
+// process the child left behind that holds the pipe open does not keep the
+// wait from ending.
+int waitKeepingErrorOutput(pid_t pid, int fd, std::string& kept) {
+    auto take = [&](const char* data, std::size_t size) {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t w = ::write(STDERR_FILENO, data + done, size - done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) break;
+            done += static_cast<std::size_t>(w);
+        }
+        kept.append(data, size);
+        if (kept.size() > StartOutcome::kErrorOutputKept) kept.erase(0, kept.size() - StartOutcome::kErrorOutputKept);
+    };
+    char buffer[4096];
+    int status = 0;
+    bool open = true;
+    for (;;) {
+        if (open) {
+            pollfd p{fd, POLLIN, 0};
+            const int ready = ::poll(&p, 1, 100);
+            if (ready > 0) {
+                const ssize_t r = ::read(fd, buffer, sizeof buffer);
+                if (r > 0) {
+                    take(buffer, static_cast<std::size_t>(r));
+                    continue;
+                }
+                if (r == 0 || errno != EINTR) open = false;
+            } else if (ready < 0 && errno != EINTR) {
+                open = false;
+            }
+        }
+        const pid_t done = ::waitpid(pid, &status, open ? WNOHANG : 0);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) break;
+    }
+    // What the child wrote just before it ended.
+    if (open) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        ssize_t r;
+        while ((r = ::read(fd, buffer, sizeof buffer)) > 0) take(buffer, static_cast<std::size_t>(r));
+    }
+    return status;
+}
+
+}  // namespace
 
 StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program,
                                             const std::vector<std::string>& args,
@@ -32,23 +84,33 @@ StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program
     argv.push_back(nullptr);
     const std::string dir = workdir.string();
 
-    // The child reports a failed chdir or exec through a close-on-exec pipe.
+    // The child reports a failed chdir or exec through a close-on-exec pipe,
+    // and writes its standard error into a second pipe that is read here.
     int pipefd[2];
+    int errfd[2];
     if (::pipe2(pipefd, O_CLOEXEC) != 0) {
         out.kind = StartOutcome::Kind::FailedToStart;
         out.message = "Cannot start " + prog + ": " + std::strerror(errno);
         return out;
     }
-    pid_t pid = ::fork();
-    if (pid < 0) {
+    if (::pipe2(errfd, O_CLOEXEC) != 0) {
         ::close(pipefd[0]);
         ::close(pipefd[1]);
         out.kind = StartOutcome::Kind::FailedToStart;
         out.message = "Cannot start " + prog + ": " + std::strerror(errno);
         return out;
     }
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        for (int fd : {pipefd[0], pipefd[1], errfd[0], errfd[1]}) ::close(fd);
+        out.kind = StartOutcome::Kind::FailedToStart;
+        out.message = "Cannot start " + prog + ": " + std::strerror(errno);
+        return out;
+    }
     if (pid == 0) {
         ::close(pipefd[0]);
+        ::close(errfd[0]);
+        ::dup2(errfd[1], STDERR_FILENO);
         int err = 0;
         if (!dir.empty() && ::chdir(dir.c_str()) != 0) {
             err = errno;
@@ -61,15 +123,15 @@ StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program
         ::_exit(127);
     }
     ::close(pipefd[1]);
+    ::close(errfd[1]);
     int childErr = 0;
     ssize_t n;
     do {
         n = ::read(pipefd[0], &childErr, sizeof childErr);
     } while (n < 0 && errno == EINTR);
     ::close(pipefd[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = waitKeepingErrorOutput(pid, errfd[0], out.errorOutput);
+    ::close(errfd[0]);
     if (n == static_cast<ssize_t>(sizeof childErr)) {
         out.kind = StartOutcome::Kind::FailedToStart;
         out.message = "Cannot start " + prog + " in " + dir + ": " + std::strerror(childErr);

@@ -18,6 +18,11 @@ struct StartOutcome {
     Kind kind = Kind::Exited;
     int exitCode = 0;     // exit status for Exited, signal number for Crashed
     std::string message;  // for FailedToStart and Crashed: what happened, naming the command
+    // The end of what the program wrote to its standard error (at most the
+    // last kErrorOutputKept bytes), which the starter also passes on to its
+    // own standard error: a program that stops tells why there.
+    std::string errorOutput;
+    static constexpr std::size_t kErrorOutputKept = 4096;
 
     bool ok() const { return kind == Kind::Exited; }
 };

@@ -22,6 +22,15 @@ int GETWINDOWPROPERTIES(const int16_t* unit, const int16_t* windowType, float* u
 typedef int (*GetWindowPropertiesFn)(const int16_t*, const int16_t*, float*, float*, float*, const int16_t*,
                                      const char*, int32_t);
 
+// What went wrong in the last call of GETWINDOWPROPERTIES of this process
+// (empty after a rating that succeeded): the library's own text, for a
+// window library that cannot be read its file, line and item. Copies at most
+// SIZE - 1 bytes and a NUL into TEXT (nothing when TEXT is null or SIZE < 1)
+// and returns the length of the whole message.
+int32_t GETWINDOWMESSAGE(char* text, int32_t size);
+
+typedef int32_t (*GetWindowMessageFn)(char*, int32_t);
+
 #ifdef __cplusplus
 }
 #endif

@@ -22,12 +22,23 @@ constexpr int kComfortError = 701;
 // Starts PROGRAM of the COMFORT folder on the case, its argument the case
 // folder and SUFFIX; false, after a message naming the command, when it
 // could not be started or did not end normally.
-bool start(shell::ShellContext& context, const char* program, const fs::path& caseDir, const std::string& suffix) {
+bool start(shell::ShellContext& context, const char* program, const fs::path& caseDir, const std::string& suffix,
+           platform::StartOutcome* ran = nullptr) {
     const platform::StartOutcome outcome =
         programs::startCaseProgram(context.starter, context.state.ComfortPath, program, caseDir, suffix);
+    if (ran) *ran = outcome;
     if (outcome.kind == platform::StartOutcome::Kind::Exited) return true;
     context.prompter.message("Comfort", outcome.message, Buttons::Ok, Icon::Warning);
     return false;
+}
+
+// Why the comfort program made no comfort files: what it wrote last to its
+// standard error, or its exit status when it wrote nothing.
+std::string whyNoComfort(const platform::StartOutcome& ran) {
+    std::string why;
+    for (const std::string& line : runner::lastErrorLines(ran.errorOutput)) why += "\r" + line;
+    if (why.empty() && ran.exitCode != 0) why = "\rThe comfort program ended with the exit status " + std::to_string(ran.exitCode) + ".";
+    return why;
 }
 
 }  // namespace
@@ -53,9 +64,10 @@ void runComfortMaps(shell::ShellContext& context, ComfortMaps maps) {
     }
     // A comfort program that cannot be started leaves old comfort files
     // behind: no maps are drawn from them.
-    if (!start(context, "comfort", caseDir, "/")) return;
-    if (!platform::findFile(caseDir, "Comfort.GGG")) {
-        context.prompter.message("Comfort", noComfort, Buttons::Ok, Icon::Warning);
+    platform::StartOutcome ran;
+    if (!start(context, "comfort", caseDir, "/", &ran)) return;
+    if (ran.exitCode != 0 || !platform::findFile(caseDir, "Comfort.GGG")) {
+        context.prompter.message("Comfort", noComfort + whyNoComfort(ran), Buttons::Ok, Icon::Warning);
         return;
     }
     if (maps == ComfortMaps::Thermal)

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "frontend/model/text_helpers.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_table.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
@@ -70,6 +71,7 @@ MoveInsDialog::MoveInsDialog(shell::ShellContext& context, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(grid_);
     layout->addLayout(bottom);
+    shell::tabInLayoutOrder(this);
 }
 
 bool MoveInsDialog::load() {
@@ -213,6 +215,7 @@ MISchedDialog::MISchedDialog(shell::ShellContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    shell::tabInLayoutOrder(this);
 }
 
 bool MISchedDialog::load() {

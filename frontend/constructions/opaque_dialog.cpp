@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/qt_table.h"
 #include "frontend/shell/qt_widgets.h"
@@ -61,6 +62,7 @@ OpaqueMtrlDialog::OpaqueMtrlDialog(shell::ShellContext& context, QWidget* parent
     layout->addWidget(label);
     layout->addWidget(grid_);
     layout->addLayout(buttons);
+    shell::tabInLayoutOrder(this);
 }
 
 bool OpaqueMtrlDialog::load() {

@@ -120,8 +120,8 @@ bool OpaqueEditor::deleteCurrent() {
                           Icon::Warning);
         return false;
     }
-    if (prompter_.message("Delete ", "Do you want to delete the material type " + number + "  ?", Buttons::YesNo,
-                          Icon::Question) != Answer::Yes)
+    if (prompter_.ask("Delete ", "Do you want to delete the material type " + number + "  ?", Buttons::YesNo,
+                      Icon::Question, Answer::No) != Answer::Yes)
         return false;
     list_.removeCurrent();
     state_.NumOpaqueLib = list_.count();

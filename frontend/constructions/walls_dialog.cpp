@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "frontend/constructions/opaque_dialog.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_table.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
@@ -124,6 +125,7 @@ WallsDialog::WallsDialog(shell::ShellContext& context, QWidget* parent)
     layout->addLayout(layerButtons);
     layout->addSpacing(8);
     layout->addLayout(closeButtons);
+    shell::tabInLayoutOrder(this);
 }
 
 bool WallsDialog::load() {

@@ -277,8 +277,8 @@ void WallsEditor::deleteWall() {
                           Icon::Warning);
         return;
     }
-    if (prompter_.message("Delete wall", "Do you want to delete the wall type " + std::to_string(n) + "?",
-                          Buttons::YesNo, Icon::Warning) == Answer::Yes) {
+    if (prompter_.ask("Delete wall", "Do you want to delete the wall type " + std::to_string(n) + "?",
+                      Buttons::YesNo, Icon::Warning, Answer::No) == Answer::Yes) {
         walls_[static_cast<size_t>(n)] = Wall{};
         listWalls();
         selected_ = -1;
@@ -353,8 +353,12 @@ bool WallsEditor::pick(int index) {
     }
     storeLayerGrid();
     changed_ = true;
-    // The twentieth layer closes the list without a save.
-    if (rows_.size() >= static_cast<size_t>(kWallLayers)) endPicking();
+    // The twentieth layer closes the list without a save; the wall is shown
+    // again, with the U-value of its twenty layers.
+    if (rows_.size() >= static_cast<size_t>(kWallLayers)) {
+        displayWallLayers(shown_);
+        endPicking();
+    }
     return true;
 }
 

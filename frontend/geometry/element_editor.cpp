@@ -213,10 +213,7 @@ void ElementEditor::fillLists() {
 bool ElementEditor::open() {
     const fs::path file = platform::resolveFile(state_.CurCaseDir, kSurfaceFile);
     if (SurfaceFileIsOldForm(state_.CurCaseDir)) {
-        prompter_.message(kAppTitle,
-                          platform::pathText(file) + " is still in the form of version 1.2 (no leakage). Convert the project "
-                                          "first (File, Conversion v1.2 to V2.0).",
-                          Buttons::Ok, Icon::Warning);
+        prompter_.message(kAppTitle, OldFormSurfaceText(file), Buttons::Ok, Icon::Warning);
         return false;
     }
     const ReadResult read = ReadSurfaces(state_.CurCaseDir, *table_);
@@ -265,14 +262,28 @@ int ElementEditor::indexOfKey(const std::string& listName, const std::string& ke
     const auto& list = items(listName);
     for (size_t i = 0; i < list.size(); ++i)
         if (sameKey(list[i].key, key)) return static_cast<int>(i);
-    // A key its library no longer holds: told, shown as none, kept in the
-    // element until the user chooses another.
-    prompter_.message(kAppTitle,
-                      "The " + what + " " + trimmed(key) + " of element " +
-                          trimmed(table_->ElementNames[static_cast<size_t>(current_)]) +
-                          " is not in the library; the element keeps it until another is chosen.",
-                      Buttons::Ok, Icon::Warning);
+    // A key its library no longer holds: told once, shown as none, kept in
+    // the element until the user chooses another.
+    const std::string element = trimmed(table_->ElementNames[static_cast<size_t>(current_)]);
+    if (toldMissing_.insert(element + "\t" + listName + "\t" + trimmed(key)).second) {
+        const char* library = listName == "M_Wind" || listName == "H_Wind" ? "WNDTP.LIB"
+                              : listName == "M_MovIns" || listName == "H_MovIns" ? "MOVEINS.LIB"
+                                                                                   : "WALLS.LIB";
+        prompter_.message(kAppTitle,
+                          "The " + what + " " + trimmed(key) + " of element " + element + " is not in " + library +
+                              "; the element keeps it until another is chosen.",
+                          Buttons::Ok, Icon::Warning);
+    }
     return 0;
+}
+
+bool ElementEditor::holdsMissingKey(const std::string& listName, int field) const {
+    if (current_ < 1) return false;
+    const std::string key = trimmed(table_->ElementData[static_cast<size_t>(current_)][static_cast<size_t>(field)]);
+    if (key.empty()) return false;
+    for (const ListItem& i : items(listName))
+        if (sameKey(i.key, key)) return false;
+    return true;
 }
 
 void ElementEditor::show(int slot) {
@@ -478,15 +489,17 @@ void ElementEditor::frontOptics() {
 }
 
 void ElementEditor::screenCaptions() {
+    const bool wasScreen = caption("Label22") == "Absorptance:";
     if (choice("M_Wall").index == 1) {
         captions_["Label22"] = "Absorptance:";
         captions_["Label23"] = " % Trans:";
-        // A screen has no leakage: what the box shows is what is kept.
+        // A screen shows no leakage; the element keeps what it holds, so
+        // passing the screen on the way to another wall changes nothing.
         boxRef("Leakage").text = "0";
-        store(29, "0");
     } else {
         captions_["Label22"] = "Absorptance front:";
         captions_["Label23"] = " %  back:";
+        if (wasScreen && current_ >= 1) boxRef("Leakage").text = trimmed(fieldOf(kFieldLeakage));
     }
 }
 
@@ -658,14 +671,19 @@ CheckResult ElementEditor::checkElement() {
             }
             return true;
         };
+        // A corner coordinate of a shape may be 0 or negative; it must
+        // still be a number the prepared geometry can hold, as X, Y and Z.
+        auto coordinate = [&](const char* d) { range(d, std::string(d) + head, -999999, 999999); };
         switch (shape) {
         case 0: dim("A"); dim("B"); break;
-        case 1: dim("A"); dim("C"); break;
+        case 1: dim("A"); coordinate("B"); dim("C"); break;
         case 2: {
             dim("A");
             dim("B");
             dim("C", 0.01f, false);
             dim("D", 0.01f, false);
+            coordinate("E");
+            coordinate("F");
             const float a = value(box("A").text), b = value(box("B").text), c = value(box("C").text),
                         d = value(box("D").text), e = value(box("E").text), f = value(box("F").text);
             const std::string hundredth = SignedNumberText(0.01f);
@@ -675,11 +693,14 @@ CheckResult ElementEditor::checkElement() {
             if (!(d < f)) fail("D must be < F ", "D");
             break;
         }
-        case 3: dim("A"); dim("B"); dim("C"); dim("E"); break;
+        case 3: dim("A"); dim("B"); dim("C"); coordinate("D"); dim("E"); break;
         case 4:
             dim("A");
             dim("B");
+            coordinate("C");
+            coordinate("D");
             dim("E");
+            coordinate("F");
             if (!(value(box("E").text) < value(box("F").text))) fail("F - E must be > " + SignedNumberText(0), "E");
             break;
         default: break;
@@ -695,7 +716,9 @@ CheckResult ElementEditor::checkElement() {
         range(names[3], "Emittance must be a value (", 1, 100);
     };
     if (frames_["MainWallFrame"]) {
-        if (choice("M_Wall").index < 1) {
+        // An element that holds a wall its library lacks keeps it (it was
+        // told when shown): no wall is missing from the element.
+        if (choice("M_Wall").index < 1 && !holdsMissingKey("M_Wall", kFieldMainWall)) {
             fail("A wall (main) must be selected", "M_Wall");
         } else {
             optics(kMainOptics);
@@ -705,15 +728,17 @@ CheckResult ElementEditor::checkElement() {
         }
     }
     if (frames_["HoleWallFrame"]) {
-        if (choice("H_Wall").index < 1) {
+        if (choice("H_Wall").index < 1 && !holdsMissingKey("H_Wall", kFieldHoleWall)) {
             fail("A wall (hole) must be selected", "H_Wall");
         } else {
             optics(kHoleOptics);
             emittances(kHoleOptics);
         }
     }
-    if (frames_["MainWinFrame"] && choice("M_Wind").index == 0) fail("A  window (main) must be selected", "M_Wind");
-    if (frames_["HoleWinFrame"] && choice("H_Wind").index == 0) fail("A  window (hole) must be selected", "H_Wind");
+    if (frames_["MainWinFrame"] && choice("M_Wind").index == 0 && !holdsMissingKey("M_Wind", kFieldMainWindow))
+        fail("A  window (main) must be selected", "M_Wind");
+    if (frames_["HoleWinFrame"] && choice("H_Wind").index == 0 && !holdsMissingKey("H_Wind", kFieldHoleWindow))
+        fail("A  window (hole) must be selected", "H_Wind");
 
     BoxState& leak = boxRef("Leakage");
     if (trimmed(leak.text).empty()) {

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,8 @@ private:
     void show(int slot);
     void fillLists();
     int indexOfKey(const std::string& listName, const std::string& key, const std::string& what);
+    // The shown element holds in FIELD a key that list LISTNAME lacks.
+    bool holdsMissingKey(const std::string& listName, int field) const;
     std::string keyOf(const std::string& listName) const;
     void clearElementFields();
     void setElementFieldsEnabled(bool on);
@@ -185,6 +188,7 @@ private:
     bool leakageVisible_ = false, assignVisible_ = false, excludeFloors_ = true;
     std::string title_ = "Building element";
     CheckResult lastCheck_;
+    std::set<std::string> toldMissing_;  // element, list and key of each missing key told
 };
 
 // "1  | Name": the slot number in three columns, "| ", the name.

@@ -5,11 +5,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "frontend/model/text_helpers.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/shell/menu_state.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_center.h"
 #include "platform/qt/qt_text.h"
@@ -29,7 +31,8 @@ constexpr int kHelpSurface = 12110, kHelpOutdoorList = 12411;
 // ---- Surface -----------------------------------------------------------------
 
 QLineEdit* SurfaceForm::addBox(QWidget* parent, const char* name, int width) {
-    auto* box = new QLineEdit(parent);
+    // A click selects the whole text, as tabbing in does.
+    auto* box = new shell::SelectAllLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setFixedWidth(width);
     const std::string key = name;
@@ -99,7 +102,11 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (updating_ || row < 0) return;
         commitFocused();
-        afterCheck(editor_.select(row));
+        const bool shown = editor_.select(row);
+        afterCheck(shown);
+        // A click selects its item after this signal: the element still
+        // shown gets the highlight back once the click is done.
+        if (!shown) QTimer::singleShot(0, this, [this] { refresh(); });
     });
 
     // The geometry.
@@ -225,6 +232,12 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
     auto* text1 = new QLineEdit(this);
     text1->setObjectName(QStringLiteral("Text1"));
     text1->hide();
+    // The leakage row comes and goes with the sides; the form keeps its size.
+    for (QWidget* w : std::initializer_list<QWidget*>{leak_, leakage, leakP_, label45_, assign, excl_, label46_}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     leakRow->addWidget(leak_, 0, 0);
     leakRow->addWidget(leakage, 0, 1);
     leakRow->addWidget(leakP_, 0, 2);
@@ -274,6 +287,15 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(bottom);
+    shell::tabInLayoutOrder(this);
+}
+
+SurfaceForm::~SurfaceForm() {
+    // A form closed while shown hides its controls after the editor is gone:
+    // the box that loses the focus then must not reach the editor.
+    for (auto& [name, box] : boxes_) disconnect(box, nullptr, this, nullptr);
+    for (auto& [name, combo] : combos_) disconnect(combo, nullptr, this, nullptr);
+    disconnect(list_, nullptr, this, nullptr);
 }
 
 bool SurfaceForm::load() {
@@ -415,6 +437,7 @@ VolumeSurfacesDialog::VolumeSurfacesDialog(const std::vector<ZoneCount>& rows, Q
     row->addStretch();
     row->addWidget(close);
     layout->addLayout(row);
+    shell::tabInLayoutOrder(this);
 }
 
 // ---- yttershape ------------------------------------------------------------------
@@ -542,6 +565,7 @@ OutdoorListDialog::OutdoorListDialog(shell::ShellContext& context, QWidget* pare
     layout->addLayout(top);
     layout->addWidget(grid_);
     layout->addLayout(buttons);
+    shell::tabInLayoutOrder(this);
 }
 
 bool OutdoorListDialog::load() {

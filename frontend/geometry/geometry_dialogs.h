@@ -30,6 +30,7 @@ class SurfaceForm : public QDialog {
     Q_OBJECT
 public:
     SurfaceForm(shell::ShellContext& context, QWidget* parent = nullptr);
+    ~SurfaceForm() override;
     // Reads the case; false (with a message) when its element file cannot be
     // used: the form is not to be shown.
     bool load();

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "frontend/glazing/type_names.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_table.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
@@ -74,6 +75,7 @@ GasesDialog::GasesDialog(shell::ShellContext& context, QWidget* parent)
     layout->addWidget(label);
     layout->addWidget(grid_);
     layout->addLayout(buttons);
+    shell::tabInLayoutOrder(this);
 }
 
 bool GasesDialog::load() {

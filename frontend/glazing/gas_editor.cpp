@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "calc/common/window/winlib.h"
 #include "frontend/glazing/type_names.h"
 #include "frontend/model/libraries.h"
 #include "frontend/model/text_helpers.h"
@@ -36,7 +37,11 @@ GasCheck checkGas(const GasForm& form, const std::vector<std::string>& others) {
     for (int i = 1; i < kGasFieldCount; i += 2) {
         const auto value = static_cast<GasField>(i), slope = static_cast<GasField>(i + 1);
         const std::string a = TrimBlanks(form[value]), b = TrimBlanks(form[slope]);
-        const bool aOk = IsRealNumberText(a), bOk = IsRealNumberText(b);
+        // A value must be a number both for the editor's rule and for the
+        // reader of the window library, which needs a digit before the
+        // exponent ("e+5" is no number there).
+        auto number = [](const std::string& t) { return IsRealNumberText(t) && zc::window::isLibraryReal(t); };
+        const bool aOk = number(a), bOk = number(b);
         if (!aOk) fail(value, std::string(gasValueName(value)) + " must be a real or integer number");
         if (!bOk) fail(slope, std::string(gasValueName(slope)) + " must be a real or integer number");
         // Conductivity, viscosity, density and Prandtl number stay above 0

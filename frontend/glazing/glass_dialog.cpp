@@ -8,6 +8,7 @@
 
 #include "frontend/model/text_helpers.h"
 
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_table.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
@@ -179,6 +180,7 @@ GlassTypesDialog::GlassTypesDialog(shell::ShellContext& context, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    shell::tabInLayoutOrder(this);
 }
 
 bool GlassTypesDialog::load() {

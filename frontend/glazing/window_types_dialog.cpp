@@ -8,6 +8,7 @@
 
 #include "frontend/glazing/gas_dialog.h"
 #include "frontend/glazing/glass_dialog.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_table.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
@@ -25,7 +26,11 @@ WindowRater libraryRater(zomar1::WindowRatingLibrary& library) {
         outcome.uValue = r.values.uValue;
         outcome.gValue = r.values.gValue;
         outcome.directTrans = r.values.directTrans;
-        if (!r.ok()) outcome.message = std::string(zomar1::statusText(r.status)) + (r.message.empty() ? "" : ": " + r.message);
+        if (!r.ok()) {
+            // The status in words, then the library's own text when it has one.
+            const std::string status = zomar1::statusText(r.status);
+            outcome.message = r.message.empty() || r.message == status ? status : status + ": " + r.message;
+        }
         return outcome;
     };
 }
@@ -86,6 +91,7 @@ PaneDialog::PaneDialog(WindowTypesEditor& editor, PaneMode mode, QWidget* parent
     layout->addLayout(grid);
     layout->addSpacing(8);
     layout->addLayout(buttons);
+    shell::tabInLayoutOrder(this);
 }
 
 void PaneDialog::showReversed() {
@@ -213,6 +219,7 @@ WindowTypesDialog::WindowTypesDialog(shell::ShellContext& context, WindowRater r
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    shell::tabInLayoutOrder(this);
 }
 
 bool WindowTypesDialog::load() {

@@ -249,8 +249,9 @@ void WindowTypesEditor::deleteType() {
                           Icon::Warning);
         return;
     }
-    if (prompter_.message("DELETE WINDOW", "Do you want to delete the window type" + SignedNumberText(n) + "?",
-                          Buttons::YesNo, Icon::Question) == Answer::Yes) {
+    // Enter at the question keeps the type: No is its default.
+    if (prompter_.ask("DELETE WINDOW", "Do you want to delete the window type" + SignedNumberText(n) + "?",
+                      Buttons::YesNo, Icon::Question, Answer::No) == Answer::Yes) {
         table_->cell[static_cast<size_t>(n)].fill("");
         items_.erase(items_.begin() + current_);
         clearGrid();

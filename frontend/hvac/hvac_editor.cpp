@@ -679,10 +679,9 @@ void HvacEditor::deleteSchedule(int k) {
 
 void HvacEditor::clickSDcmb() {
     if (model_->Number_Schedules == 0 || CurrentSchedule < 1) return;
-    if (prompter_.message(kEditorTitle,
-                          "Do you want to delete the schedule " + TrimBlanks(model_->schedule(CurrentSchedule).name) +
-                              " ?",
-                          Buttons::YesNo, Icon::Question) != Answer::Yes)
+    if (prompter_.ask(kEditorTitle,
+                      "Do you want to delete the schedule " + TrimBlanks(model_->schedule(CurrentSchedule).name) + " ?",
+                      Buttons::YesNo, Icon::Question, Answer::No) != Answer::Yes)
         return;
     // The table on screen belongs to the deleted schedule and is dropped.
     deleteSchedule(CurrentSchedule);

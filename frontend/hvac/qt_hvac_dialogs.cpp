@@ -9,6 +9,7 @@
 
 #include "frontend/hvac/schedule_dialogs.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_modal.h"
 #include "platform/qt/qt_text.h"
@@ -68,6 +69,7 @@ ScheduleNameDialog::ScheduleNameDialog(Kind kind, Prompter& prompter, QWidget* p
         buttons(this, layout, "HSAO", "Ok", "HSAC", "Cancel", [this] { ok(); });
     else
         buttons(this, layout, "Command1", "&Ok", "Command2", "&Cancel", [this] { ok(); });
+    shell::tabInLayoutOrder(this);
 }
 
 void ScheduleNameDialog::ok() {
@@ -96,6 +98,7 @@ ScheduleCopyDialog::ScheduleCopyDialog(const std::string& source, Prompter& prom
     layout->addWidget(target_);
     buttons(this, layout, "Ok", "&Ok", "Cancel", "Cancel", [this] { ok(); });
     target_->setFocus();
+    shell::tabInLayoutOrder(this);
 }
 
 void ScheduleCopyDialog::ok() {
@@ -116,6 +119,7 @@ VolumeCopyDialog::VolumeCopyDialog(int volumes, int current, Prompter& prompter,
     list_->setCurrentIndex(0);
     layout->addWidget(list_);
     buttons(this, layout, "Command1", "&Ok", "Command2", "&Cancel", [this] { ok(); });
+    shell::tabInLayoutOrder(this);
 }
 
 void VolumeCopyDialog::ok() {
@@ -168,6 +172,7 @@ DailyPeriodDialog::DailyPeriodDialog(const DailyRequest& request, Prompter& prom
         });
     }
     refresh();
+    shell::tabInLayoutOrder(this);
 }
 
 void DailyPeriodDialog::showText(QLineEdit* b, const std::string& text) {
@@ -232,6 +237,7 @@ MonthlyPeriodDialog::MonthlyPeriodDialog(const MonthlyRequest& request, Prompter
         refresh();
     });
     refresh();
+    shell::tabInLayoutOrder(this);
 }
 
 void MonthlyPeriodDialog::refresh() {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "frontend/hvac/qt_hvac_dialogs.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_modal.h"
 #include "platform/qt/qt_text.h"
@@ -320,6 +321,7 @@ void HvacForm::build() {
         connect(grid(id), &QTableWidget::currentCellChanged, this, [this, id] {
             if (!refreshing_) editor_.userMovedCell(id);
         });
+    shell::tabInLayoutOrder(this);
 }
 
 void HvacForm::layOutGrids() {

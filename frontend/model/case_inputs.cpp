@@ -151,6 +151,39 @@ ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
     return result;
 }
 
+namespace {
+
+bool isWater(const FluidTable& fluids, int zone) { return TrimBlanks(fluids[static_cast<std::size_t>(zone)][2]) == "2"; }
+
+// The flows (not 0) of TABLE from or to ZONE.
+std::vector<std::string> flowsOf(const ForcedVentTable& table, int zone) {
+    std::vector<std::string> out;
+    const std::string z = std::to_string(zone);
+    for (int k = 1; k <= table.count; ++k) {
+        const auto& row = table.row[static_cast<std::size_t>(k)];
+        const std::string flow = TrimBlanks(row[3]);
+        if ((TrimBlanks(row[1]) == z || TrimBlanks(row[2]) == z) && !flow.empty() && LeadingNumber(flow) != 0.0)
+            out.push_back(TrimBlanks(row[1]) + kConnectionArrow + TrimBlanks(row[2]) + ": " + flow + " l/s");
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string WaterZoneFlowsText(const FluidTable& fluids, int zoneCount, const ForcedVentTable& table) {
+    std::string text;
+    for (int z = 1; z <= zoneCount && z <= kMaxZones; ++z) {
+        if (!isWater(fluids, z)) continue;
+        const std::vector<std::string> flows = flowsOf(table, z);
+        if (flows.empty()) continue;
+        std::string list;
+        for (const std::string& f : flows) list += (list.empty() ? "" : ", ") + f;
+        text += (text.empty() ? "" : "\r") + std::string("Volume ") + std::to_string(z) + " is filled with water, but " +
+                kForceVenFile + " gives it forced ventilation: " + list;
+    }
+    return text;
+}
+
 ReadResult ReadSiteInp(const fs::path& caseDir, SiteData& site) {
     ReadResult result;
     auto file = openCaseFile(caseDir, kSiteFile, result);

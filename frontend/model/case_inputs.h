@@ -100,6 +100,14 @@ ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount)
 ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
                           const ConnectionList& connections);
 
+// The thermal program keeps no air balance for a zone filled with water: a
+// forced-ventilation flow to or from one leaves its fans unbalanced and stops
+// the run. The flows (not 0) of TABLE that reach a water zone of FLUIDS
+// (zones 1..ZONECOUNT): "Volume 2 is filled with water, but FORCEVEN.INP
+// gives it forced ventilation: 0 -> 2: 35 l/s", one line (ended by a
+// carriage return between lines) per such zone; "" when there is none.
+std::string WaterZoneFlowsText(const FluidTable& fluids, int zoneCount, const ForcedVentTable& table);
+
 // The first 14 lines of SITE.INP, trimmed (lines the file lacks become "").
 // A missing file leaves SITE as it was.
 ReadResult ReadSiteInp(const fs::path& caseDir, SiteData& site);

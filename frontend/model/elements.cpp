@@ -109,6 +109,12 @@ bool SurfaceFileIsOldForm(const fs::path& caseDir) {
     }
 }
 
+std::string OldFormSurfaceText(const fs::path& file) {
+    return platform::pathText(file) +
+           " is still in the form of version 1.2 (no leakage). Convert the project first (File, Conversion v1.2 "
+           "to V2.0).";
+}
+
 std::vector<std::string> SurfaceFileLines(const ElementTable& table) {
     std::vector<std::string> lines;
     int last = table.ElementCount < kMaxElements ? table.ElementCount : kMaxElements;

@@ -64,6 +64,8 @@ ReadResult ReadElementSides(const fs::path& caseDir, ElementSides& sides);
 bool SurfaceLinesAreOldForm(const std::vector<std::string>& lines);
 // The same for SURFACE.INP of CASEDIR (false when it is missing or unreadable).
 bool SurfaceFileIsOldForm(const fs::path& caseDir);
+// What the user is told of such a FILE: it names the converter.
+std::string OldFormSurfaceText(const fs::path& file);
 
 // Writes slots 1..ElementCount with a non-empty name to SURFACE.INP of
 // CASEDIR (the existing entry matched without regard to letter case),

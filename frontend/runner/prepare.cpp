@@ -1,8 +1,10 @@
 #include "frontend/runner/prepare.h"
 
 #include <memory>
+#include <optional>
 
 #include "frontend/model/case_model.h"
+#include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
 #include "frontend/runner/case_files.h"
 #include "platform/files.h"
@@ -16,6 +18,10 @@ std::string inCase(const PrepareContext& ctx) { return " (case " + platform::pat
 // Reads the case into MODEL; refuses a case whose inputs could not be read
 // whole. WHOLECASE: every input counts; otherwise only those of the geometry.
 void readCase(const PrepareContext& ctx, zomar::CaseModel& model, bool wholeCase) {
+    // An element file of version 1.2 would be read 30 lines to an element
+    // where it has 29: every element after the first misread.
+    if (zomar::SurfaceFileIsOldForm(ctx.caseDir))
+        throw PrepareError(zomar::OldFormSurfaceText(platform::resolveFile(ctx.caseDir, zomar::kSurfaceFile)));
     const zomar::CaseReadResults read = zomar::ReadCaseModel(ctx.projectDir, ctx.caseDir, ctx.caseText, model);
     if (!read.zonesFit)
         throw PrepareError("An element of case " + platform::pathText(ctx.caseDir) + " names a zone above " +
@@ -46,8 +52,25 @@ void prepareCase(const PrepareContext& context) {
     std::error_code ec;
     if (!fs::is_directory(context.caseDir, ec))
         throw PrepareError("The case folder " + platform::pathText(context.caseDir) + " does not exist");
+    // A case of one zone has no forced ventilation: its only connection is
+    // from the outdoors, which no fan can balance. Its FORCEVEN.INP goes
+    // before the case is read.
+    if (zomar::SurfaceFileIsOldForm(context.caseDir))
+        throw PrepareError(zomar::OldFormSurfaceText(platform::resolveFile(context.caseDir, zomar::kSurfaceFile)));
+    if (caseZoneCount(context.caseDir) == 1) {
+        if (const std::optional<fs::path> flows = platform::findFile(context.caseDir, zomar::kForceVenFile)) {
+            std::error_code removed;
+            fs::remove(*flows, removed);
+            if (removed)
+                throw PrepareError("Cannot delete " + platform::pathText(*flows) + " of the one-zone case: " + removed.message());
+        }
+    }
     auto model = std::make_unique<zomar::CaseModel>();
     readCase(context, *model, true);
+    const std::string waterFlows = zomar::WaterZoneFlowsText(model->fluids, model->zoneCount(), model->forcedVent);
+    if (!waterFlows.empty())
+        throw PrepareError(waterFlows + "\rA volume filled with water takes no air: set its flows to 0 in the "
+                                        "forced-ventilation editor, or fill it with air." + inCase(context));
     std::vector<std::string> dat1, dat2, dat3, dat4;
     try {
         // Every file is made before any is written, so bad input leaves the

@@ -1,5 +1,6 @@
 #include "frontend/runner/run_controller.h"
 
+#include "frontend/model/elements.h"
 #include "frontend/model/registers.h"
 #include "frontend/model/text_helpers.h"
 
@@ -154,10 +155,15 @@ RunResult RunController::runMarked() {
             runError_(ErrorText{title, text});
         else
             prompter_.message(title, text, Buttons::Ok, Icon::Warning);
+        // Columns 2 to 8 of every row are cleared, the marks of the programs
+        // that ran too; the failed cell keeps its colour.
         for (size_t r = 0; r < rows_.size(); ++r) {
             rows_[r].include = false;
-            for (size_t p = 0; p < kChainPrograms; ++p)
-                if (rows_[r].programs[p] == CellState::Marked) setCell(static_cast<int>(r), static_cast<int>(p), CellState::Empty);
+            for (size_t p = 0; p < kChainPrograms; ++p) {
+                const CellState c = rows_[r].programs[p];
+                if (c != CellState::Empty && c != CellState::Failed)
+                    setCell(static_cast<int>(r), static_cast<int>(p), CellState::Empty);
+            }
         }
         return RunResult::Failed;
     };
@@ -182,6 +188,10 @@ RunResult RunController::runMarked() {
                 return fail(rowEvent, kCalculationTitle, e.what());
             }
         }
+        // An element file of version 1.2 gives no zone count to go by.
+        if (zomar::SurfaceFileIsOldForm(ctx.caseDir))
+            return fail(rowEvent, kCalculationTitle,
+                        zomar::OldFormSurfaceText(platform::resolveFile(ctx.caseDir, zomar::kSurfaceFile)));
         zomar::ReadResult surfaces;
         if (caseZoneCount(ctx.caseDir, &surfaces) == 0) {
             // A file that cannot be read is no case without zones.
@@ -224,15 +234,23 @@ RunResult RunController::runMarked() {
             }
             setCell(row, p, CellState::Started);
             out.start = startChainProgram(starter_, settings_.wzomarDir, p, ctx.caseDir);
+            // What the program said last, when it stopped without a message
+            // of its own in ECM.Dat.
+            auto lastLines = [&] {
+                std::string text;
+                for (const std::string& line : lastLinesOf(ctx.caseDir, prog.name, out.start.errorOutput))
+                    text += "\r\n  " + line;
+                return text.empty() ? text : "\r\nLast lines of " + std::string(prog.name) + ":" + text;
+            };
             if (!out.start.ok()) {
                 // A program that cannot be started, or that crashes, fails its
                 // step whatever the status file still says.
                 readRunStatus(ctx.caseDir, out.status);
-                std::string what = out.start.kind == platform::StartOutcome::Kind::FailedToStart
-                                       ? std::string("Module ") + prog.name + " could not be started"
-                                       : std::string("Module ") + prog.name + " crashed";
+                const bool started = out.start.kind != platform::StartOutcome::Kind::FailedToStart;
+                std::string what = started ? std::string("Module ") + prog.name + " crashed"
+                                           : std::string("Module ") + prog.name + " could not be started";
                 return fail(out, std::string("Error in module ") + prog.name,
-                            what + "\r\n" + out.start.message);
+                            what + "\r\n" + out.start.message + (started ? lastLines() : std::string()));
             }
             bool good = readRunStatus(ctx.caseDir, out.status);
             if (good && !sameName(out.status.module, prog.name)) {
@@ -240,12 +258,15 @@ RunResult RunController::runMarked() {
                 return fail(out, std::string("Error in module ") + prog.name,
                             std::string("Module ") + prog.name +
                                 " ended without recording its run in ECM.Dat (exit status " +
-                                std::to_string(out.start.exitCode) + ")");
+                                std::to_string(out.start.exitCode) + ")" + lastLines());
             }
             if (!good) {
-                ErrorText shown = composeRunError(settings_.errorTextFile, out.status.code,
-                                                  out.status.module, out.status.message,
-                                                  out.status.messageFlag);
+                const std::string own = zomar::TrimBlanks(out.status.message);
+                const std::vector<std::string> words =
+                    own.empty() || own == "TOM" ? lastLinesOf(ctx.caseDir, prog.name, out.start.errorOutput)
+                                                : std::vector<std::string>{};
+                ErrorText shown = composeRunError(settings_.errorTextFile, out.status.code, prog.name,
+                                                  out.status.message, out.status.messageFlag, words);
                 return fail(out, shown.title, shown.text);
             }
             out.state = CellState::Succeeded;

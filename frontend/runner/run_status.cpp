@@ -131,19 +131,67 @@ std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code) {
 }
 
 ErrorText composeRunError(const fs::path& errorFile, int code, const std::string& module,
-                          const std::string& message, int messageFlag) {
+                          const std::string& message, int messageFlag,
+                          const std::vector<std::string>& lastLines) {
     ErrorText shown;
-    std::string own = rtrim(message);
-    if (messageFlag == 1) shown.text = own + "\r\n";
+    // The program's own words come first: its message, also one it did not
+    // flag for the user, is what it knew of the fault.
+    const std::string own = zomar::TrimBlanks(message);
+    if (messageFlag == 1 || (!own.empty() && own != "TOM")) shown.text = rtrim(message) + "\r\n";
+    if (!lastLines.empty()) {
+        shown.text += "Last lines of " + module + ":\r\n";
+        for (const std::string& line : lastLines) shown.text += "  " + line + "\r\n";
+    }
     if (std::optional<ErrorText> entry = lookupErrorText(errorFile, code)) {
         shown.title = entry->title;
         shown.text += entry->text;
         return shown;
     }
     shown.title = "Error " + zomar::SignedNumberText(code) + " in module " + module;
-    if (messageFlag != 1 && !own.empty() && own != "TOM") shown.text = own + "\r\n";
     shown.text += "No text for this error code in " + platform::pathText(errorFile);
     return shown;
+}
+
+namespace {
+
+constexpr std::size_t kLastLines = 4;
+
+std::string cleanLine(std::string t) {
+    while (!t.empty() && (t.back() == '\r' || t.back() == '\t')) t.pop_back();
+    return zomar::TrimBlanks(t);
+}
+
+}  // namespace
+
+std::vector<std::string> lastErrorLines(const std::string& errorOutput) {
+    std::vector<std::string> words;
+    const std::vector<std::string> err = platform::splitLines(errorOutput);
+    for (auto it = err.rbegin(); it != err.rend() && words.size() < kLastLines; ++it)
+        if (!cleanLine(*it).empty()) words.insert(words.begin(), cleanLine(*it));
+    return words;
+}
+
+std::vector<std::string> lastLinesOf(const fs::path& caseDir, const std::string& program,
+                                     const std::string& errorOutput) {
+    constexpr std::size_t kLines = kLastLines;
+    auto clean = cleanLine;
+    // Standard error holds what the program meant for its window.
+    std::vector<std::string> words = lastErrorLines(errorOutput);
+    if (!words.empty()) return words;
+    // Without it, the last paragraph of the listing.
+    const std::optional<fs::path> listing = platform::findFile(caseDir, program + ".lis");
+    if (!listing) return words;
+    std::vector<std::string> lines;
+    try {
+        lines = platform::readLines(*listing);
+    } catch (const std::exception&) {
+        return words;
+    }
+    auto it = lines.rbegin();
+    while (it != lines.rend() && clean(*it).empty()) ++it;
+    for (; it != lines.rend() && !clean(*it).empty() && words.size() < kLines; ++it)
+        words.insert(words.begin(), clean(*it));
+    return words;
 }
 
 std::string caseArgument(const fs::path& caseDir) {

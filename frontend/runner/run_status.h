@@ -61,12 +61,24 @@ struct ErrorText {
 std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code);
 
 // What the error display shows for a failed program: the title and the text.
-// With MESSAGEFLAG 1 the program's message (right-trimmed) and CR LF come
-// first. When the file has no entry for the code, the title still reads
-// "Error <code> in module <module>" and the program's message is shown, so a
-// failure is never silent.
+// The program's message (right-trimmed, unless it is "TOM") and CR LF come
+// first, then, when LASTLINES holds any, "Last lines of <module>:" and those
+// lines, then the error text of the code. When the file has no entry for the
+// code, the title still reads "Error <code> in module <module>", so a failure
+// is never silent.
 ErrorText composeRunError(const fs::path& errorFile, int code, const std::string& module,
-                          const std::string& message, int messageFlag);
+                          const std::string& message, int messageFlag,
+                          const std::vector<std::string>& lastLines = {});
+
+// What a chain program that stopped without a message of its own last said:
+// the last lines (at most four that are not blank, each trimmed) of
+// ERROROUTPUT, its standard error, where it writes what it means for its
+// window; when that is empty, the last paragraph of its listing
+// (CASEDIR/<PROGRAM>.lis, at most its last four lines).
+std::vector<std::string> lastLinesOf(const fs::path& caseDir, const std::string& program,
+                                     const std::string& errorOutput);
+// The last lines of ERROROUTPUT alone (at most four that are not blank).
+std::vector<std::string> lastErrorLines(const std::string& errorOutput);
 
 // Starts chain program INDEX (0..5) of WZOMARDIR on CASEDIR: the argument is
 // the case directory ending in "/", the working directory the case directory.

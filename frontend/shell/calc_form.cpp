@@ -10,6 +10,7 @@
 
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/qt_grid.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
 
@@ -127,6 +128,7 @@ CalcForm::CalcForm(ShellContext& context, QWidget* parent)
         else
             context_.prompter.message(error.title, error.text, Buttons::Ok, Icon::Warning);
     });
+    tabInLayoutOrder(this);
 }
 
 CalcForm::~CalcForm() = default;

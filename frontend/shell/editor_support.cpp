@@ -32,10 +32,9 @@ bool acceptReadResult(Prompter& prompter, const ReadResult& read, const std::str
 
 bool confirmDroppingSkipped(Prompter& prompter, const ReadResult& read, const std::string& title) {
     if (read.outcome != ReadOutcome::Skipped) return true;
-    return prompter.message(title,
-                            ReadProblemText(read) +
-                                "\rThe lines left out on opening will be lost. Save without them ?",
-                            Buttons::YesNo, Icon::Question) == Answer::Yes;
+    return prompter.ask(title,
+                        ReadProblemText(read) + "\rThe lines left out on opening will be lost. Save without them ?",
+                        Buttons::YesNo, Icon::Question, Answer::No) == Answer::Yes;
 }
 
 bool writeCaseFile(Prompter& prompter, const std::filesystem::path& dir, const std::string& name,

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
 
@@ -27,6 +28,7 @@ ErrForm::ErrForm(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_, 1);
     layout->addLayout(buttons);
+    tabInLayoutOrder(this);
 }
 
 void ErrForm::setError(const runner::ErrorText& error) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
 
@@ -85,6 +86,7 @@ public:
         outer->addLayout(grid);
         outer->addSpacing(8);
         outer->addLayout(buttons);
+        tabInLayoutOrder(this);
     }
 
     // The text box of the field with INDEX.

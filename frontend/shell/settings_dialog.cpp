@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <string>
 
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
 
@@ -82,6 +83,7 @@ SettingsDialog::SettingsDialog(ShellContext& context, QWidget* parent)
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpSettings); });
+    tabInLayoutOrder(this);
 }
 
 void SettingsDialog::choose(QLineEdit* box, const char* title) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
 
@@ -66,6 +67,7 @@ ClimateImportDialog::ClimateImportDialog(shell::ShellContext& context, const fs:
     connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpClimateImport); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     openFolder(start);
+    shell::tabInLayoutOrder(this);
 }
 
 void ClimateImportDialog::openFolder(const fs::path& folder) {

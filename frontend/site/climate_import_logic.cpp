@@ -74,11 +74,11 @@ ImportReport ClimateImporter::copy() {
     for (const std::string& name : listing_.files) {
         const auto existing = platform::findFile(*target, name);
         if (existing) {
-            const Answer a = prompter_.message(
+            const Answer a = prompter_.ask(
                 "Move message",
                 "The file " + platform::pathText(existing->filename()) + " already exists in " + platform::pathText(*target) +
                     ".\r\rDo you want to replace it with " + name + " ?",
-                Buttons::YesNo, Icon::Question);
+                Buttons::YesNo, Icon::Question, Answer::No);
             if (a != Answer::Yes) {
                 report.notReplaced.push_back(name);
                 continue;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "frontend/site/value_grid_qt.h"
 
@@ -59,6 +60,7 @@ FluidAdvDialog::FluidAdvDialog(shell::ShellContext& context, QWidget* parent)
     new ValueGridKeyFilter(adv_, [this](GridKey key, char digit) { return editor_.key(key, digit); });
     connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    shell::tabInLayoutOrder(this);
 }
 
 bool FluidAdvDialog::load() {

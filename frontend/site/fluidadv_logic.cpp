@@ -54,6 +54,7 @@ bool FluidAdvEditor::load() {
     if (!BuildVolumeList(volumes, sides))
         notes.push_back("A building element names a volume above 8; only volumes 1 to 8 are shown.");
     zones_ = volumes.count;
+    volumes_ = volumes;
     if (zones_ == 0) {
         prompter_.message("MESSAGE", "There are no volumes", Buttons::Ok, Icon::Warning);
         return false;
@@ -140,7 +141,30 @@ bool FluidAdvEditor::save() {
     if (!fluidsWritten) return false;
     fluidsRead_ = ReadResult{};
     modified_ = false;
+    warnOfWaterZoneFlows();
     return true;
+}
+
+void FluidAdvEditor::warnOfWaterZoneFlows() {
+    FluidTable fluids{};
+    for (int r = 1; r < fluids_.rowCount(); ++r) {
+        const int zone = LeadingInteger(TrimBlanks(shell::getGridText(fluids_, r, 0)));
+        if (zone < 1 || zone > kMaxZones) continue;
+        fluids[static_cast<size_t>(zone)][1] = std::to_string(zone);
+        fluids[static_cast<size_t>(zone)][2] = TrimBlanks(shell::getGridText(fluids_, r, 2)) == "X" ? "2" : "1";
+    }
+    ConnectionList connections;
+    BuildConnectionList(volumes_, connections, true);
+    ForcedVentTable flows;
+    // A file that cannot be read is named by the forced-ventilation editor
+    // and the preparation.
+    if (ReadForceVent(state_.CurCaseDir, flows, connections).failed()) return;
+    const std::string text = WaterZoneFlowsText(fluids, zones_, flows);
+    if (!text.empty())
+        prompter_.message(kCaption,
+                          text + "\rThe calculation refuses the case until these flows are 0: set them in the "
+                                 "forced-ventilation editor.",
+                          Buttons::Ok, Icon::Warning);
 }
 
 bool FluidAdvEditor::ok() {

@@ -69,7 +69,9 @@ public:
     // The first failing cell is told, made current and selected.
     bool checkAdvConn();
     // Both files, then all six programs of the case marked. False when a
-    // file could not be written (told by name).
+    // file could not be written (told by name). A volume now filled with
+    // water while FORCEVEN.INP still gives it a flow is told (the
+    // calculation refuses such a case).
     bool save();
 
     // OK: the check, then the save. True when the editor closes.
@@ -79,12 +81,15 @@ public:
     bool cancel();
 
 private:
+    void warnOfWaterZoneFlows();
+
     AppState& state_;
     Prompter& prompter_;
     shell::Grid& fluids_;
     shell::Grid& adv_;
     ValueGridTyping typing_{1, 2, false};
     int zones_ = 0;
+    VolumeList volumes_;
     int pairs_ = 0;
     bool modified_ = false;
     ReadResult fluidsRead_, advRead_;  // what the readers left out, asked about before a save

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "frontend/site/value_grid_qt.h"
 #include "platform/qt/qt_center.h"
@@ -50,6 +51,7 @@ ForceVentDialog::ForceVentDialog(shell::ShellContext& context, QWidget* parent)
     new ValueGridKeyFilter(grid_, [this](GridKey key, char digit) { return editor_.key(key, digit); });
     connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    shell::tabInLayoutOrder(this);
 }
 
 bool ForceVentDialog::load() {

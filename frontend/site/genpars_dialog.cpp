@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
 
@@ -90,6 +91,7 @@ GenParsDialog::GenParsDialog(shell::ShellContext& context, QWidget* parent)
     layout->addLayout(grid);
     layout->addSpacing(8);
     layout->addLayout(buttons);
+    shell::tabInLayoutOrder(this);
 }
 
 bool GenParsDialog::load() {

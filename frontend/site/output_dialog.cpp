@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
 
@@ -137,6 +138,7 @@ bool OutputDialog::load() {
     layout->addLayout(top);
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
+    shell::tabInLayoutOrder(this);
     refresh();
     return true;
 }

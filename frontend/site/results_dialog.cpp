@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_center.h"
 #include "platform/qt/qt_text.h"
@@ -77,6 +78,7 @@ ResultsDialog::ResultsDialog(shell::ShellContext& context, ListingCopies& copies
             [this](QListWidgetItem* item) { viewer_.open(shell::pathBytes(item->text())); });
     connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpResults); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    shell::tabInLayoutOrder(this);
 }
 
 bool ResultsDialog::load() {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "frontend/model/text_helpers.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "frontend/site/genpars_dialog.h"
 #include "platform/qt/qt_modal.h"
@@ -208,6 +209,7 @@ SiteDialog::SiteDialog(shell::ShellContext& context, QWidget* parent)
     layout->addSpacing(8);
     layout->addLayout(buttons);
     resize(880, 560);
+    shell::tabInLayoutOrder(this);
 }
 
 bool SiteDialog::load() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -117,3 +118,24 @@ TEST(Clock, LocalNowIsAValidDateAndTime) {
 }
 
 }  // namespace
+
+// What a program writes to its standard error is passed on and its end kept,
+// also when it is more than the pipe holds and when the program has left a
+// process behind that keeps the pipe open.
+TEST_F(Starter, TheEndOfTheStandardErrorIsKept) {
+    auto out = starter_.runAndWait("/bin/sh", {"-c", "echo first >&2; echo 'cannot write 9.DAT' >&2; exit 1"}, dir_);
+    ASSERT_TRUE(out.ok()) << out.message;
+    EXPECT_EQ(out.exitCode, 1);
+    EXPECT_EQ(out.errorOutput, "first\ncannot write 9.DAT\n");
+
+    auto much = starter_.runAndWait("/bin/sh", {"-c", "i=0; while [ $i -lt 3000 ]; do echo line $i >&2; i=$((i+1)); done"},
+                                    dir_);
+    ASSERT_TRUE(much.ok()) << much.message;
+    EXPECT_EQ(much.errorOutput.size(), platform::StartOutcome::kErrorOutputKept);
+    EXPECT_TRUE(much.errorOutput.ends_with("line 2998\nline 2999\n"));
+
+    const auto started = std::chrono::steady_clock::now();
+    auto behind = starter_.runAndWait("/bin/sh", {"-c", "sleep 10 & echo gone >&2"}, dir_);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+    EXPECT_EQ(behind.errorOutput, "gone\n");
+}

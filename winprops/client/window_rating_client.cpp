@@ -103,7 +103,20 @@ bool WindowRatingLibrary::load(std::string& problem) {
         problem = file_.string() + " has no function GETWINDOWPROPERTIES";
         return false;
     }
+    message_ = ::dlsym(handle_, "GETWINDOWMESSAGE");
     return true;
+}
+
+std::string WindowRatingLibrary::libraryMessage() const {
+    if (!message_) return {};
+    GetWindowMessageFn fn = nullptr;
+    static_assert(sizeof(fn) == sizeof(message_));
+    std::memcpy(&fn, &message_, sizeof fn);
+    const int32_t length = fn(nullptr, 0);
+    if (length <= 0) return {};
+    std::vector<char> text(static_cast<std::size_t>(length) + 1);
+    fn(text.data(), static_cast<int32_t>(text.size()));
+    return std::string(text.data());
 }
 
 RatingResult WindowRatingLibrary::rate(const fs::path& projectDir, int windowType) {
@@ -130,8 +143,12 @@ RatingResult WindowRatingLibrary::rate(const fs::path& projectDir, int windowTyp
         const int status = fn(&unit, &type, &u, &g, &t, &flag, path.data(), static_cast<int32_t>(path.size()));
         r.status = status >= 0 && status <= static_cast<int>(RatingStatus::Failed) ? static_cast<RatingStatus>(status)
                                                                                    : RatingStatus::Failed;
-        if (r.ok()) r.values = WindowProperties{u, g, t};
-        else r.message = statusText(r.status);
+        if (r.ok()) {
+            r.values = WindowProperties{u, g, t};
+        } else {
+            r.message = libraryMessage();
+            if (r.message.empty()) r.message = statusText(r.status);
+        }
     } catch (const std::exception& e) {
         r.status = RatingStatus::PathFileNotWritten;
         r.message = e.what();

@@ -31,7 +31,10 @@ public:
 
     // Rates window type WINDOWTYPE (1-based) of PROJECTDIR's Wndw.Lib, which
     // the caller has written just before, without a shading device. The
-    // result's status tells a failure; its values are set only on success.
+    // result's status tells a failure, its message the library's own text of
+    // it (file, line and item of a window library it cannot read; the
+    // status's text when the library gives none); its values are set only on
+    // success.
     RatingResult rate(const std::filesystem::path& projectDir, int windowType);
 
     // True once the library is loaded.
@@ -39,9 +42,11 @@ public:
 
 private:
     bool load(std::string& problem);
+    std::string libraryMessage() const;  // the text of the last failed call
     std::filesystem::path file_;
     void* handle_ = nullptr;
     void* entry_ = nullptr;
+    void* message_ = nullptr;  // GETWINDOWMESSAGE, when the library has it
 };
 
 }  // namespace zomar1

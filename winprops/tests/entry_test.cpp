@@ -39,10 +39,11 @@ Call call(const std::string& pathFile, int type, int flag = 0) {
     return c;
 }
 
-TEST(Entry, OnlyTheRatingFunctionIsExported) {
+TEST(Entry, OnlyTheRatingFunctionAndItsMessageAreExported) {
     void* handle = dlopen(ZOMAR1_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
     EXPECT_NE(dlsym(handle, "GETWINDOWPROPERTIES"), nullptr);
+    EXPECT_NE(dlsym(handle, "GETWINDOWMESSAGE"), nullptr);
     EXPECT_EQ(dlsym(handle, "_ZN2zc6window6XQVWDWERNS0_6WinLibERKNSt10filesystem7__cxx114pathE"), nullptr);
 }
 
@@ -111,10 +112,34 @@ TEST(Client, RatesThroughTheLibraryAndLeavesNoPathFile) {
     EXPECT_NEAR(r.values.directTrans, direct.values.directTrans, 1e-6);
     EXPECT_TRUE(fs::is_empty(runtime));
 
+    // A failure comes with the library's own text of it.
     const RatingResult bad = library.rate(p.dir(), 9);
     EXPECT_EQ(bad.status, RatingStatus::WindowTypeOutOfRange);
-    EXPECT_EQ(bad.message, statusText(RatingStatus::WindowTypeOutOfRange));
+    EXPECT_EQ(bad.message, rateWindowType(p.dir(), 9).message);
+    EXPECT_NE(bad.message.find("window type 9"), std::string::npos) << bad.message;
     EXPECT_TRUE(fs::is_empty(runtime));
+    // A window library the reader refuses: its file, line and item.
+    std::string text = test::kLibrary;
+    const std::string air = "AIR 0.02496 0 ";
+    ASSERT_NE(text.find(air), std::string::npos);
+    text.replace(text.find(air), air.size(), "AIR 0.02496 e+5 ");
+    const Project broken(text);
+    const RatingResult unread = library.rate(broken.dir(), 1);
+    EXPECT_EQ(unread.status, RatingStatus::LibraryUnreadable);
+    EXPECT_EQ(unread.message, rateWindowType(broken.dir(), 1).message);
+    EXPECT_NE(unread.message.find("Wndw.Lib"), std::string::npos) << unread.message;
+    EXPECT_NE(unread.message.find("\"e+5\""), std::string::npos) << unread.message;
+    EXPECT_NE(unread.message.find(statusText(RatingStatus::LibraryUnreadable)), 0u) << "the text is the library's own";
+    // A short buffer takes the start of the text; after a rating that
+    // succeeds there is no message left.
+    void* handle = dlopen(ZOMAR1_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    auto message = reinterpret_cast<GetWindowMessageFn>(dlsym(handle, "GETWINDOWMESSAGE"));
+    ASSERT_NE(message, nullptr);
+    char start[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(message(start, 4), static_cast<int32_t>(unread.message.size()));
+    EXPECT_EQ(std::string(start), unread.message.substr(0, 3));
+    ASSERT_TRUE(library.rate(p.dir(), 2).ok());
+    EXPECT_EQ(message(nullptr, 0), 0);
 
     WindowRatingLibrary missing(p.root() / "libnone.so");
     EXPECT_EQ(missing.rate(p.dir(), 1).status, RatingStatus::LibraryNotLoaded);

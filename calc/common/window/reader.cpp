@@ -137,6 +137,11 @@ bool parseReal(const std::string& t, double& value) {
 
 }  // namespace
 
+bool isLibraryReal(const std::string& token) {
+    double value = 0;
+    return parseReal(token, value);
+}
+
 int TokenReader::nextInt(const std::string& what) {
     std::string token = next(what);
     long long v = 0;

@@ -207,6 +207,11 @@ private:
 // 196, 214 to a-z, 229, 228, 246; Upper maps a-z to A-Z.
 std::string foldName(const std::string& token, NameCase nameCase);
 
+// True when TOKEN is a real number as the library's reader takes it: a sign,
+// digits with an optional point (at least one digit), an optional exponent
+// with E or D and its digits. The front end's editors hold their values to it.
+bool isLibraryReal(const std::string& token);
+
 // XQV_IN_CA: 1-based index of the first entry equal to NAME, 0 when none.
 int XQV_IN_CA(const std::vector<std::string>& list, const std::string& name);
 

@@ -45,9 +45,11 @@ struct ExampleCase {
     shell::MemorySettingsStore store;
     ScriptedPrompter prompter;
     bool comfortWrites = true;  // the comfort program leaves Comfort.GGG
+    platform::StartOutcome comfortEnds;  // how it ends
     platform::ScriptedProgramStarter starter{[this](const platform::ScriptedProgramStarter::Call& c) {
-        if (c.program.filename() == "comfort" && comfortWrites) shelltest::writeFile(c.workdir / "Comfort.GGG", "x");
-        return platform::StartOutcome{};
+        if (c.program.filename() != "comfort") return platform::StartOutcome{};
+        if (comfortWrites) shelltest::writeFile(c.workdir / "Comfort.GGG", "x");
+        return comfortEnds;
     }};
     std::vector<runner::ErrorText> runErrors;
     shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
@@ -144,4 +146,28 @@ TEST(ComfortCommands, TheMainWindowOffersBoth) {
     EXPECT_TRUE(window.menus().isConnected("M_VComfort"));
     window.runCommand("M_VComfort");
     EXPECT_EQ(ex.starter.calls().size(), 2u);
+}
+
+// When the comfort program makes no comfort files, the message says why: what
+// it wrote last to its standard error, or its exit status.
+TEST(ComfortCommands, AFailedComfortProgramTellsWhy) {
+    const std::string told = "No Comfort calculations has been done";
+    ExampleCase ex;
+    ex.comfortWrites = false;
+    ex.comfortEnds.exitCode = 1;
+    ex.comfortEnds.errorOutput = "comfort: reading Kmfrtbas.DAT\ncomfort: the section C***ZQV2-S is missing\n";
+    app::runComfortMaps(ex.context, app::ComfortMaps::Thermal);
+    EXPECT_EQ(ex.commands().size(), 1u);  // no maps
+    ASSERT_EQ(ex.prompter.shown.size(), 1u);
+    EXPECT_EQ(ex.prompter.shown[0].text,
+              told + "\rcomfort: reading Kmfrtbas.DAT\rcomfort: the section C***ZQV2-S is missing");
+    // An old Comfort.GGG is no comfort of this run; without words, the status.
+    ExampleCase old;
+    shelltest::writeFile(old.caseDir() / "Comfort.GGG", "x");
+    old.comfortWrites = false;
+    old.comfortEnds.exitCode = 2;
+    app::runComfortMaps(old.context, app::ComfortMaps::Visual);
+    EXPECT_EQ(old.commands().size(), 1u);
+    ASSERT_EQ(old.prompter.shown.size(), 1u);
+    EXPECT_EQ(old.prompter.shown[0].text, told + "\rThe comfort program ended with the exit status 2.");
 }

@@ -17,6 +17,7 @@
 #include "frontend/constructions/opaque_dialog.h"
 #include "frontend/constructions/walls_dialog.h"
 #include "frontend/shell/main_window.h"
+#include "frontend/shell/tests/focus_support.h"
 
 using namespace zomar;
 using namespace zomar::constructions;
@@ -190,3 +191,44 @@ TEST_F(Dialogs, TheMainWindowsLibraryItemsOpenTheEditors) {
 }
 
 }  // namespace
+
+// The keyboard in the construction editors: the list or grid has the focus
+// (an add dialog: its first text box), and Tab follows the layout.
+TEST_F(Dialogs, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
+    writeLines("OPAQUE.LIB", constructiontest::standardMaterials());
+    writeLines("WALLS.LIB", {"1\tOuter", "\t3\t120"});
+    using V = std::vector<std::string>;
+    {
+        OpaqueMtrlDialog x(context);
+        ASSERT_TRUE(x.load());
+        shelltest::expectKeyboard(x, "OpaqueList", V{"OpaqueList", "Command3D1", "Command1", "Command2", "Command3"});
+        bool added = false;
+        x.runModal = [&](QDialog& d) {
+            added = true;
+            shelltest::expectKeyboard(d, "Mtrl", V{"Mtrl", "Conduct", "Heat", "Density", "Command1", "Command2"});
+            return 0;
+        };
+        child(x, "Command3D1")->click();
+        EXPECT_TRUE(added);
+    }
+    {
+        WallsDialog x(context);
+        ASSERT_TRUE(x.load());
+        shelltest::expectKeyboard(x, "WallList",
+                                  V{"WallList", "Command3D1", "Command3D4", "Command3D6", "Command3D7", "Command5",
+                                    "WallLayerList", "Command3D2", "Command3D3", "Command3D5", "Command3D9", "Command1",
+                                    "Command2", "Command3"});
+    }
+    {
+        MoveInsDialog x(context);
+        ASSERT_TRUE(x.load());
+        shelltest::expectKeyboard(x, "MoveInsList", V{"Command3D1", "Command3", "MoveInsList", "Command1", "Command2"});
+    }
+    {
+        MISchedDialog x(context);
+        ASSERT_TRUE(x.load());
+        shelltest::expectKeyboard(x, "MonthList",
+                                  V{"MonthList", "Option3D1(0)", "Option3D1(1)", "Option3D1(2)", "Command3D3",
+                                    "Command1", "Command2", "Command3"});
+    }
+}

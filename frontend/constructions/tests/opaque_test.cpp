@@ -126,8 +126,7 @@ TEST_F(Opaque, AMaterialOfASavedOrAnOpenWallCannotBeDeleted) {
     }
     prompter.shown.clear();
     editor.setCurrentRow(rowOf("51"));
-    prompter.answers = {Answer::No};
-    EXPECT_FALSE(editor.deleteCurrent());
+    EXPECT_FALSE(editor.deleteCurrent());  // no answer: the question's default, No
     EXPECT_EQ(messages(), std::vector<std::string>{"Delete |Do you want to delete the material type 51  ?"});
     prompter.answers = {Answer::Yes};
     ASSERT_TRUE(editor.deleteCurrent());

@@ -135,8 +135,7 @@ TEST_F(Walls, NoToTheDeleteQuestionStillSavesAndMarks) {
     writeLines("WALLS.LIB", {"1\tA", "\t1\t100"});
     registerCases({"case1"});
     ASSERT_TRUE(editor.load());
-    prompter.answers = {Answer::No};
-    editor.deleteWall();
+    editor.deleteWall();  // no answer: the question's default, No
     EXPECT_EQ(editor.entries().size(), 1u);
     EXPECT_EQ(flags("case1"), "XXXXXX");
 }
@@ -227,6 +226,10 @@ TEST_F(Walls, TheTwentiethLayerClosesTheListAndCopiesKeepTheLimit) {
     EXPECT_FALSE(editor.buttons().insertLayer);
     EXPECT_TRUE(editor.buttons().deleteLayer);
     EXPECT_EQ(editor.layerRows().size(), 20u);
+    // The U-value is that of the twenty layers: 1 / (0.17 + 0.15 / 1.7 + 19 x
+    // 0.01 / 0.04) = 0.1997. The list closed without a save.
+    EXPECT_EQ(editor.uValue(), "0.200");
+    EXPECT_EQ(read("WALLS.LIB"), "1\tOuter\r\n\t1\t150\r\n");
     type({"Copy"});
     editor.copyWall();
     ASSERT_EQ(editor.shownWall(), 2);

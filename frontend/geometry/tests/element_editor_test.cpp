@@ -6,6 +6,7 @@
 #include "frontend/geometry/element_editor.h"
 #include "frontend/runner/flags.h"
 #include "frontend/shell/tests/support.h"
+#include "platform/testing/normal_user.h"
 
 using namespace zomar;
 using namespace zomar::geometry;
@@ -107,8 +108,7 @@ TEST(ElementEditor, AddShowsANewElementAndNamesMustDiffer) {
     EXPECT_EQ(e.elementItems(), (std::vector<std::string>{"1  | Wall1", "2  | New", "3  | Wall2"}));
     EXPECT_EQ(e.table().ElementData[2][1], "0");  // cleared: shape, x, y, z "0"
     EXPECT_EQ(e.table().ElementData[2][4], "0");
-    // Delete asks; No keeps it.
-    c.prompter.answers = {Answer::No};
+    // Delete asks; No, its default, keeps it.
     EXPECT_FALSE(e.deleteElement());
     EXPECT_EQ(c.lastMessage(), "Do you want to delete the surface 2  | New  ?");
     c.prompter.answers = {Answer::Yes};
@@ -430,7 +430,7 @@ TEST(ElementEditor, OkWritesTheFileAndMarksTheFlagsCancelAsksAfterAnEdit) {
     writeFile(c.project / "WALLS.LIB", "2\tRoof\r\n");
     ElementEditor again(c.state, c.prompter);
     ASSERT_TRUE(again.open());
-    EXPECT_NE(c.lastMessage().find("The wall 1 of element Wall1 is not in the library"), std::string::npos)
+    EXPECT_NE(c.lastMessage().find("The wall 1 of element Wall1 is not in WALLS.LIB"), std::string::npos)
         << c.lastMessage();
     EXPECT_EQ(again.choice("M_Wall").index, 0);
     EXPECT_EQ(again.table().ElementData[1][15], "1");
@@ -465,4 +465,142 @@ TEST(ElementEditor, FilesItCannotUseAreRefusedAndMoreThan100ElementsAreTold) {
     c.prompter.answers = {Answer::No};
     EXPECT_FALSE(e.ok());
     EXPECT_EQ(readFile(c.caseDir / "SURFACE.INP"), many);
+}
+
+// The corner coordinates of the triangle (B), shape 4 (D) and shape 5 (C, D,
+// F), and shape 3's hole ends (E, F), are numbers like X, Y and Z: 0 and
+// negative values pass, a decimal comma or a text never reaches the
+// prepared geometry as 2.00 or 0.00.
+TEST(ElementEditor, CornerCoordinatesOfTheShapesAreNumbers) {
+    struct Corner {
+        int shape;
+        std::map<std::string, std::string> boxes;
+        const char* box;
+        const char* text;
+        bool passes;
+    };
+    const std::map<std::string, std::string> four = {{"C", "2"}, {"E", "2"}};
+    const std::map<std::string, std::string> five = {{"C", "1"}, {"D", "0.5"}, {"E", "2"}, {"F", "3"}};
+    const std::map<std::string, std::string> hole = {{"C", "0.5"}, {"D", "0.5"}, {"E", "1.5"}, {"F", "2"}};
+    const std::vector<Corner> corners = {
+        {1, {{"C", "2"}}, "B", "2,5", false}, {1, {{"C", "2"}}, "B", "abc", false},
+        {1, {{"C", "2"}}, "B", "-1.5", true}, {1, {{"C", "2"}}, "B", "0", true},
+        {1, {{"C", "2"}}, "B", "1000000", false},
+        {3, four, "D", "2,5", false},         {3, four, "D", "", false},
+        {3, four, "D", "-0.5", true},
+        {4, five, "C", "2,5", false},         {4, five, "C", "x", false},
+        {4, five, "C", "-1", true},           {4, five, "D", "0,5", false},
+        {4, five, "F", "3,5", false},
+        {2, hole, "E", "1,5", false},         {2, hole, "F", "2,0", false},
+    };
+    for (const Corner& k : corners) {
+        Case c;
+        ElementEditor e(c.state, c.prompter);
+        ASSERT_TRUE(e.open());
+        makeWall(c, e, "W");
+        e.choose("Shape", k.shape);
+        if (k.shape == 2) e.choose("H_Wind", indexOf(e, "H_Wind", "1"));
+        for (const auto& [box, text] : k.boxes) e.editBox(box, text);
+        e.editBox(k.box, k.text);
+        const CheckResult r = e.checkElement();
+        const std::string what = std::to_string(k.shape + 1) + " " + k.box + " \"" + k.text + "\"";
+        const std::string line = std::string(k.box) + " must be a value (-999999 -  999999)\r";
+        if (k.passes) {
+            EXPECT_TRUE(r.ok) << what << ": " << r.message;
+        } else {
+            EXPECT_NE(r.message.find(line), std::string::npos) << what << ": " << r.message;
+            EXPECT_EQ(r.focus, k.box) << what;
+        }
+    }
+}
+
+// Moving through "0  | Shading screen" (as the arrow keys of the list do)
+// stores no leakage: the box shows 0 for the screen and the element's own
+// value again afterwards.
+TEST(ElementEditor, PassingTheShadingScreenKeepsTheLeakage) {
+    Case c;
+    ElementEditor e(c.state, c.prompter);
+    ASSERT_TRUE(e.open());
+    makeWall(c, e, "W");
+    e.editBox("Leakage", "0.6");
+    for (const int index : {1, indexOf(e, "M_Wall", "2"), 1, indexOf(e, "M_Wall", "1")}) {
+        e.choose("M_Wall", index);
+        EXPECT_EQ(e.box("Leakage").text, index == 1 ? "0" : "0.6") << index;
+        EXPECT_EQ(e.table().ElementData[1][kFieldLeakage], "0.6") << index;
+    }
+    EXPECT_TRUE(e.checkElement().ok) << c.lastMessage();
+    ASSERT_TRUE(e.ok()) << c.lastMessage();
+    EXPECT_NE(readFile(c.caseDir / "SURFACE.INP").find("\t0.6\r\n"), std::string::npos);
+}
+
+// A wall or window type that its library no longer holds is told once, by
+// its key; the element keeps it, and leaving the element is not refused as
+// if none were chosen.
+TEST(ElementEditor, AKeyMissingFromItsLibraryIsToldOnceAndKept) {
+    Case c;
+    {
+        ElementEditor e(c.state, c.prompter);
+        ASSERT_TRUE(e.open());
+        makeWall(c, e, "Wall1");
+        makeWall(c, e, "Wall2");
+        e.choose("M_Wall", 0);
+        e.choose("M_Wind", indexOf(e, "M_Wind", "2"));
+        ASSERT_TRUE(e.ok()) << c.lastMessage();
+    }
+    writeFile(c.project / "WALLS.LIB", "2\tRoof\r\n\t3\t50\r\n");
+    writeFile(c.project / "WNDTP.LIB", "1\tDouble\t2\tG\tNo\t12\tAir\tG\tNo\r\n");
+    c.prompter.shown.clear();
+    ElementEditor e(c.state, c.prompter);
+    ASSERT_TRUE(e.open());
+    ASSERT_EQ(c.prompter.shown.size(), 1u);
+    EXPECT_EQ(c.lastMessage(), "The wall 1 of element Wall1 is not in WALLS.LIB; the element keeps it until another "
+                               "is chosen.");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(e.select(1)) << c.lastMessage();
+        ASSERT_TRUE(e.select(0)) << c.lastMessage();
+    }
+    std::vector<std::string> told;
+    for (const auto& shown : c.prompter.shown) told.push_back(shown.text);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "The wall 1 of element Wall1 is not in WALLS.LIB; the element keeps it until another is chosen.",
+                        "The window type 2 of element Wall2 is not in WNDTP.LIB; the element keeps it until another "
+                        "is chosen."}));
+    EXPECT_EQ(e.choice("M_Wall").index, 0);
+    EXPECT_EQ(e.table().ElementData[1][kFieldMainWall], "1");
+    // Choosing the blank item takes the wall away: now one must be chosen.
+    e.choose("M_Wall", 0);
+    EXPECT_EQ(e.checkElement().message.rfind("A wall (main) must be selected\r", 0), 0u) << c.lastMessage();
+}
+
+// OK replaces no SURFACE.INP that the user made read-only: the file is
+// named, nothing is written, the editor stays open.
+TEST(ElementEditor, OkRefusesAReadOnlyElementFile) {
+    Case c;
+    {
+        ElementEditor e(c.state, c.prompter);
+        ASSERT_TRUE(e.open());
+        makeWall(c, e, "Wall1");
+        ASSERT_TRUE(e.ok()) << c.lastMessage();
+    }
+    const fs::path file = c.caseDir / "SURFACE.INP";
+    const std::string before = readFile(file);
+    writeFile(c.caseDir / "THERMAL.INP", "------\r\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    platform::testing::giveToNormalUser(c.project);
+    const platform::testing::ChildReport outcome = platform::testing::runAsNormalUser([&]() -> std::string {
+        ElementEditor e(c.state, c.prompter);
+        if (!e.open()) return "not opened: " + c.lastMessage();
+        e.editBox("Zenith", "45");
+        if (e.ok()) return "OK wrote over the read-only file";
+        if (c.lastMessage() != "Cannot write " + file.string() + ": the file is read-only")
+            return "told: " + c.lastMessage();
+        if (!e.modified()) return "the edit was dropped";
+        return {};
+    });
+    EXPECT_TRUE(outcome.ran) << outcome.text;
+    EXPECT_EQ(outcome.text, "");
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(zomar::runner::readFlags(c.caseDir), "------");
 }

@@ -3,10 +3,14 @@
 // scripted starter, and the list of elements facing outdoors.
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
+#include <QWindow>
+
 #include "frontend/geometry/geometry_dialogs.h"
 #include "frontend/runner/flags.h"
 #include "frontend/shell/tests/support.h"
 #include "platform/files.h"
+#include "frontend/shell/tests/focus_support.h"
 
 using namespace zomar;
 using namespace zomar::geometry;
@@ -83,6 +87,19 @@ void type(SurfaceForm& form, const char* name, const char* text) {
     box->setText(QString::fromLatin1(text));
     emit box->textEdited(QString::fromLatin1(text));
     emit box->editingFinished();
+}
+
+// A click of the left mouse button at POINT of WIDGET, pressed and released,
+// given to its window as the user's click is (which also moves the focus).
+void click(QWidget* widget, QPoint point) {
+    QWidget* top = widget->window();
+    const QPointF at = widget->mapTo(top, QPointF(point));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, top->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(top->windowHandle(), &event);
+    }
+    QApplication::processEvents();
 }
 
 }  // namespace
@@ -231,4 +248,72 @@ TEST(BuildingViews, ElementsFacingOutdoorsByOrientation) {
     EXPECT_EQ(dialog.grid()->item(0, 7)->text(), QStringLiteral("-1"));
     dialog.showView(Orientation::Tilted);
     EXPECT_FALSE(dialog.grid()->isVisibleTo(&dialog));
+}
+
+// A click on another element while the shown one is wrong: the message, and
+// the list highlights the element that stays shown, not the one clicked.
+TEST(SurfaceForm, ARefusedClickLeavesTheShownElementHighlighted) {
+    Front f;
+    SurfaceForm form(f.context);
+    ASSERT_TRUE(form.load());
+    form.show();
+    QApplication::processEvents();
+    type(form, "Zenith", "abc");
+    auto* list = find<QListWidget>(form, "SurfList");
+    click(list->viewport(), list->visualItemRect(list->item(2)).center());
+    ASSERT_FALSE(f.prompter.shown.empty());
+    EXPECT_EQ(f.prompter.shown.back().title, "Surface form check");
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Building element (Wall)"));
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(list->item(0)->isSelected());
+    EXPECT_FALSE(list->item(2)->isSelected());
+    // Put right, the click shows the element.
+    type(form, "Zenith", "90");
+    click(list->viewport(), list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Building element (Floor)"));
+    EXPECT_TRUE(list->item(2)->isSelected());
+    EXPECT_FALSE(list->item(0)->isSelected());
+}
+
+// The leakage row comes and goes with the sides; the form keeps its size.
+// A click into a box selects its text, as tabbing in does.
+TEST(SurfaceForm, KeepsItsSizeAndAClickSelectsTheText) {
+    Front f;
+    SurfaceForm form(f.context);
+    ASSERT_TRUE(form.load());
+    form.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(find<QLineEdit>(form, "Leakage")->isVisible());
+    const QSize shown = form.size(), hint = form.sizeHint();
+    choose(form, "front", 3);  // Volume 1 in front, outdoors behind: no leakage input
+    choose(form, "back", 1);
+    QApplication::processEvents();
+    ASSERT_FALSE(find<QLineEdit>(form, "Leakage")->isVisible());
+    EXPECT_EQ(form.size(), shown);
+    EXPECT_EQ(form.sizeHint(), hint);
+    shelltest::saveScreenshot(form, "Surface-noleakage");
+
+    auto* x = find<QLineEdit>(form, "Azimuth");
+    ASSERT_EQ(x->text(), QStringLiteral("90"));
+    click(x, x->rect().center());
+    EXPECT_TRUE(x->hasFocus());
+    EXPECT_EQ(x->selectedText(), QStringLiteral("90"));
+}
+
+// The keyboard: the element list has the focus, and Tab follows the layout:
+// the list and its commands, the geometry, the main wall, the leakage, then
+// the foot row from "Surfaces" on the left to Help on the right.
+TEST(SurfaceForm, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
+    Front f;
+    using V = std::vector<std::string>;
+    SurfaceForm form(f.context);
+    ASSERT_TRUE(form.load());
+    shelltest::expectKeyboard(form, "SurfList",
+                              V{"SurfList", "Command3D1", "Command3D2", "Command3D3", "Command3D4", "Command3D5",
+                                "Shape", "QShapes", "Zenith", "Azimuth", "X", "Y", "Z", "front", "back", "A", "B",
+                                "M_Wall", "M_AbsF", "M_AbsB", "M_EmmF", "M_EmmB", "Leakage", "Command4", "Excl",
+                                "CheckSurfaces", "Command1", "Command2", "Command3"});
+    OutdoorListDialog list(f.context);
+    ASSERT_TRUE(list.load());
+    shelltest::expectKeyboard(list, "Grid1", V{"Option1_0", "Option1_1", "Option1_2", "TN", "NS", "Grid1", "Command1", "OK"});
 }

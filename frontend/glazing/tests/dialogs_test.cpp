@@ -19,6 +19,7 @@
 #include "frontend/glazing/window_types_dialog.h"
 #include "frontend/model/text_helpers.h"
 #include "winprops/client/window_rating_client.h"
+#include "frontend/shell/tests/focus_support.h"
 
 using namespace zomar;
 using namespace zomar::glazing;
@@ -181,3 +182,69 @@ TEST_F(Dialogs, TheMainWindowsGlazingItemsOpenTheEditors) {
 }
 
 }  // namespace
+
+// A rating that the library refuses says why in the library's own words
+// (file, line and item), after the status in words, each once.
+TEST_F(Dialogs, ARefusedRatingGivesTheLibrarysOwnText) {
+    std::vector<std::string> gases = platform::readLines(project() / "Gastp.INP");
+    ASSERT_FALSE(gases.empty());
+    // A hand-edited slope without a number before its exponent.
+    std::vector<std::string> fields;
+    for (std::string rest = gases[0]; !rest.empty();) {
+        const std::size_t tab = rest.find('\t');
+        fields.push_back(rest.substr(0, tab));
+        rest = tab == std::string::npos ? "" : rest.substr(tab + 1);
+    }
+    ASSERT_GE(fields.size(), 9u);
+    fields[2] = "e+5";
+    gases[0].clear();
+    for (const std::string& f : fields) gases[0] += f + "\t";
+    platform::writeLinesAtomic(project() / "Gastp.INP", gases);
+
+    zomar1::WindowRatingLibrary library(ZOMAR1_LIBRARY);
+    WindowTypesDialog dialog(context, libraryRater(library));
+    ASSERT_TRUE(dialog.load());
+    click(child<QListWidget>(dialog, "List1"), 0);
+    ASSERT_FALSE(messages().empty());
+    const std::string told = messages().back();
+    const std::string status = "The window library Wndw.Lib is missing or cannot be read";
+    EXPECT_EQ(told.rfind("Message|The window type cannot be rated: " + status + ": ", 0), 0u) << told;
+    EXPECT_EQ(told.find(status), told.rfind(status)) << "the status once: " << told;
+    EXPECT_NE(told.find("\"e+5\""), std::string::npos) << told;
+    EXPECT_NE(told.find("line"), std::string::npos) << told;
+    EXPECT_EQ(child<QLineEdit>(dialog, "UValue")->text().toStdString(), "");
+}
+
+// The keyboard in the glazing editors: the list or grid has the focus (the
+// pane dialog: its glass), and Tab follows the layout.
+TEST_F(Dialogs, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
+    using V = std::vector<std::string>;
+    {
+        GlassTypesDialog x(context);
+        ASSERT_TRUE(x.load());
+        shelltest::expectKeyboard(x, "List1",
+                                  V{"List1", "Command1", "Command2", "text1", "Text2", "Combo1", "Text3", "Text4",
+                                    "Command3", "Command8", "Command9"});
+    }
+    {
+        GasesDialog x(context);
+        ASSERT_TRUE(x.load());
+        shelltest::expectKeyboard(x, "Grid1",
+                                  V{"Grid1", "Command4", "Command7", "Command5", "Command6", "Command1", "Command2",
+                                    "Command3"});
+    }
+    zomar1::WindowRatingLibrary library(ZOMAR1_LIBRARY);
+    WindowTypesDialog x(context, libraryRater(library));
+    ASSERT_TRUE(x.load());
+    shelltest::expectKeyboard(x, "List1",
+                              V{"List1", "Command1", "Command2", "Command10", "Command11", "Grid1", "Command6",
+                                "Command7", "Command8", "Command9", "Command3", "Command4", "Command5"});
+    bool paneShown = false;
+    x.runModal = [&](QDialog& d) {
+        paneShown = true;
+        shelltest::expectKeyboard(d, "Combo1", V{"Combo1", "Combo2", "Text1", "Check1", "Command1", "Command2"});
+        return 0;
+    };
+    child(x, "Command6")->click();
+    EXPECT_TRUE(paneShown);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/constructions/tests/fixture.h"
+#include "calc/common/window/winlib.h"
 #include "frontend/glazing/gas_editor.h"
 
 using namespace zomar;
@@ -49,6 +50,36 @@ TEST(GasCheck, EveryValueAndThePhysicsOfItsTemperatureLine) {
               "D must be a real or integer number\rdD/dT must be a real or integer number\r"
               "P must be a real or integer number\rdP/dT must be a real or integer number\r");
     EXPECT_EQ(eight.focus, GasField::dp);
+}
+
+// A value the editor takes is one the window library's reader takes: an
+// exponent needs a number before it ("e+5" passes the editor's own text rule
+// but stops every rating and run once it is in Wndw.Lib).
+TEST(GasCheck, AValueIsANumberForTheWindowLibraryToo) {
+    struct Text {
+        const char* text;
+        bool taken;
+    };
+    for (const Text& t : {Text{"e+5", false}, Text{"-e-5", false}, Text{".e+5", false}, Text{"1e+5.5", false},
+                          Text{"1.e-9", true}, Text{"-2.5e-9", true}, Text{"+.5e-9", true}, Text{"0", true}}) {
+        for (int field = 2; field <= 8; field += 2) {  // the slopes, where any sign is physical
+            GasForm f = gas("Neon");
+            f.text[static_cast<size_t>(field)] = t.text;
+            const GasCheck check = checkGas(f, {});
+            EXPECT_EQ(check.message.empty(), t.taken) << t.text << " in field " << field << ": " << check.message;
+            if (!t.taken) {
+                EXPECT_EQ(check.message, std::string(gasValueName(static_cast<GasField>(field))) +
+                                             " must be a real or integer number\r");
+            }
+        }
+        // What the editor takes, the library reads.
+        if (t.taken) {
+            zc::window::WinLib lib;
+            const std::string library = std::string("0 ! glass\n1 ! gas\nNeon 0.024 ") + t.text +
+                                        " 1.7e-5 4.7e-8 1.29 -0.0044 0.71 0\n0 ! windows\n";
+            EXPECT_NO_THROW(zc::window::readWindowLibrary(lib, library, "Wndw.Lib")) << t.text;
+        }
+    }
 }
 
 class Gas : public constructiontest::Project {

@@ -103,10 +103,10 @@ TEST_F(WindowTypes, ATypeUsedByAnyElementCannotBeDeletedAndNoStillWrites) {
     }
     editor.selectItem(2);
     shelltest::writeFile(project() / "case1" / "THERMAL.INP", "------\r\n");
-    prompter.answers = {Answer::No};
     prompter.shown.clear();
-    editor.deleteType();
+    editor.deleteType();  // no answer: the question's default, No
     EXPECT_EQ(messages(), std::vector<std::string>{"DELETE WINDOW|Do you want to delete the window type 3?"});
+    EXPECT_EQ(editor.items().size(), 3u);
     EXPECT_EQ(flags("case1"), "XXXXXX") << "No still writes the library and marks every case";
     prompter.answers = {Answer::Yes};
     editor.deleteType();

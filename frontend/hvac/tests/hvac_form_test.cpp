@@ -17,6 +17,7 @@
 #include "frontend/hvac/qt_hvac_dialogs.h"
 #include "frontend/hvac/qt_hvac_form.h"
 #include "frontend/shell/settings_store.h"
+#include "frontend/shell/tests/focus_support.h"
 
 using namespace zomar::hvac;
 using hvactest::CaseFolder;
@@ -333,4 +334,39 @@ TEST(HvacForm, TheMainWindowsCommandOpensTheEditorOnTheCurrentCase) {
     window.runCommand("M_IHCI");
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, "There are no volumes ");
+}
+
+// The keyboard in the schedule editor and its small dialogs: the first input
+// has the focus, and Tab follows the layout.
+TEST(HvacForm, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
+    using V = std::vector<std::string>;
+    example_test::TempCopy copy;
+    Form f(copy.project / "case1");
+    ASSERT_TRUE(f.form.load());
+    shelltest::expectKeyboard(f.form, "Combo1",
+                              V{"Combo1", "SAcmb", "SDcmb", "Sccmb", "Rename", "Combo3", "CopyVolume", "Combo4",
+                                "Combo5", "HVACGRID1", "HVACGRID1_Fill", "Fill_Option", "HVACGRID_Clear", "IDLcheck",
+                                "ILDName", "Option2_1", "Option2_0", "Lval", "Option3_1", "Option3_0", "Option1_1",
+                                "Command1", "Scmd1", "Scmd2"});
+    zomar::ScriptedPrompter prompter;
+    {
+        DailyPeriodDialog d({{{301, 531}}, ""}, prompter);
+        shelltest::expectKeyboard(d, "Text1", V{"Text1", "Text2", "Text3", "Text4", "Dop_cmnd1", "Dop_cmnd2"});
+    }
+    {
+        MonthlyPeriodDialog d({{"1-3"}, -1}, prompter);
+        shelltest::expectKeyboard(d, "MonthStart", V{"MonthStart", "MonthEnd", "Ok", "Cancel"});
+    }
+    {
+        ScheduleNameDialog d(ScheduleNameDialog::Add, prompter);
+        shelltest::expectKeyboard(d, "Text1", V{"Text1", "HSAO", "HSAC"});
+    }
+    {
+        ScheduleCopyDialog d("Office", prompter);
+        shelltest::expectKeyboard(d, "Text2", V{"Text1", "Text2", "Ok", "Cancel"});
+    }
+    {
+        VolumeCopyDialog d(3, 1, prompter);
+        shelltest::expectKeyboard(d, "Combo1", V{"Combo1", "Command1", "Command2"});
+    }
 }

@@ -162,14 +162,18 @@ TEST(HvacScheduleCommands, AddCopyRenameDelete) {
     EXPECT_EQ(e.editor.listItems("Combo1"),
               (std::vector<std::string>{"Office", "Copy", "Third", "Fourth-b"}));
 
-    // Deleting asks; the last schedule goes, then schedule 1 of the three
-    // left: the others move down and the last is current.
+    // Deleting asks, No by default; the last schedule goes, then schedule 1
+    // of the three left: the others move down and the last is current.
     e.prompter.answers = {zomar::Answer::No};
     e.editor.clickSDcmb();
     EXPECT_EQ(e.editor.model().Number_Schedules, 4);
+    e.editor.clickSDcmb();  // no answer given: the default, No
+    EXPECT_EQ(e.editor.model().Number_Schedules, 4);
+    e.prompter.answers = {zomar::Answer::Yes};
     e.editor.clickSDcmb();
     EXPECT_EQ(e.prompter.shown.back().text, "Do you want to delete the schedule Fourth-b ?");
     e.editor.clickCombo1(0);
+    e.prompter.answers = {zomar::Answer::Yes};
     e.editor.clickSDcmb();
     EXPECT_EQ(e.editor.listItems("Combo1"), (std::vector<std::string>{"Copy", "Third"}));
     EXPECT_EQ(e.editor.currentSchedule(), 2);
@@ -178,6 +182,7 @@ TEST(HvacScheduleCommands, AddCopyRenameDelete) {
     EXPECT_EQ(e.editor.model().schedule(3).name, " ");
     EXPECT_EQ(cell(e, 3, 1, kWeekendSlot, 2, 1), " ");
     // Deleting every schedule turns the editing controls off.
+    e.prompter.answers = {zomar::Answer::Yes, zomar::Answer::Yes};
     for (int k = 0; k < 2; ++k) e.editor.clickSDcmb();
     EXPECT_EQ(e.editor.model().Number_Schedules, 0);
     EXPECT_EQ(e.editor.currentSchedule(), 0);

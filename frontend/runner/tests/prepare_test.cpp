@@ -193,20 +193,75 @@ TEST(PreparedFiles, DecimalCommaLocaleGivesTheSameBytes) {
         EXPECT_EQ(readRaw(f.caseDir / ("DAT" + std::to_string(i + 1) + ".DAT")), plain[i]) << "DAT" << i + 1;
 }
 
-TEST(PreparedFiles, OneZoneCaseKeepsItsForcedVentilation) {
+// A case of one zone has only the connection from the outdoors, which no
+// fan can balance: its FORCEVEN.INP goes at every preparation and DAT4.DAT
+// gets the zero flow. A case of two zones keeps its file.
+TEST(PreparedFiles, OneZoneCaseLosesItsForcedVentilation) {
     TempDir tmp("one");
     fs::path project = tmp.path / "p", caseDir = project / "c";
     writeLines(project / "WALLS.LIB", {"1\tW", "\t6\t100"});
     writeLines(project / "OPAQUE.LIB", {"6\tWool\t0.04\t0.24\t50"});
     writeLines(caseDir / "SURFACE.INP",
                element("Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "", "", "1", "70", "70", "90", "90"}));
-    writeLines(caseDir / "FORCEVEN.INP", {"0\t1\t35"});
+    writeLines(caseDir / "forceven.inp", {"0\t1\t35"});  // found in any letter case
     writeLines(caseDir / "SITE.INP", siteInput());
     prepareCase({project, caseDir, "One", "2"});
-    EXPECT_TRUE(fs::exists(caseDir / "FORCEVEN.INP"));
+    EXPECT_FALSE(fs::exists(caseDir / "forceven.inp"));
     std::string dat4 = readRaw(caseDir / "DAT4.DAT");
     // The one zone's block ends the file: no furniture, capacities, outdoors -> 1.
-    EXPECT_TRUE(dat4.ends_with("     -1.00\r\n      0.00\r\n       35.\r\n")) << dat4.substr(dat4.size() - 60);
+    EXPECT_TRUE(dat4.ends_with("     -1.00\r\n      0.00\r\n        0.\r\n")) << dat4.substr(dat4.size() - 60);
+    // Without a file nothing happens; two zones keep theirs.
+    prepareCase({project, caseDir, "One", "2"});
+    Fixture two;
+    prepareCase(two.context());
+    EXPECT_TRUE(fs::exists(two.caseDir / "FORCEVEN.INP"));
+}
+
+// The thermal program keeps no air balance for a water zone: a forced flow
+// to or from one is refused by name, and nothing is prepared.
+TEST(PreparedFiles, AWaterZoneWithAForcedFlowIsRefused) {
+    Fixture f;
+    writeLines(f.caseDir / "FLUIDS.INP", {"1\t1", "2\t2"});
+    try {
+        prepareCase(f.context());
+        FAIL() << "a water zone with forced ventilation was prepared";
+    } catch (const PrepareError& e) {
+        EXPECT_NE(std::string(e.what()).find("Volume 2 is filled with water, but FORCEVEN.INP gives it forced "
+                                             "ventilation: 1 -> 2: 25 l/s, 0 -> 2: -12.5 l/s"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT"));
+    // Its flows at 0, the water zone is prepared.
+    writeLines(f.caseDir / "FORCEVEN.INP", {"1\t2\t0", "0\t1\t0", "0\t2\t0"});
+    prepareCase(f.context());
+    EXPECT_TRUE(fs::exists(f.caseDir / "DAT4.DAT"));
+}
+
+// An element file of version 1.2 (29 lines to an element) is refused with
+// the converter named, whatever it would give when read as the new form:
+// one element that loses its leakage, or sides naming zones above 8.
+TEST(PreparedFiles, AnOldFormElementFileIsRefusedNamingTheConverter) {
+    const std::vector<std::string> old = {"Box", "\t0", "\t90", "\t0", "\t0", "\t0", "\t0", "\t0", "\t1", "\t3",
+                                          "\t2", "\t", "\t", "\t", "\t", "\t1", "\t70", "\t70", "\t90", "\t90",
+                                          "\t", "\t", "\t", "\t", "\t", "\t", "\t", "\t", "\t"};
+    ASSERT_EQ(old.size(), 29u);
+    std::vector<std::string> two = old;
+    two.insert(two.end(), old.begin(), old.end());
+    for (const auto& lines : {old, two}) {
+        Fixture f;
+        writeLines(f.caseDir / "SURFACE.INP", lines);
+        try {
+            prepareCase(f.context());
+            FAIL() << lines.size() << " lines of an old element file were prepared";
+        } catch (const PrepareError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("SURFACE.INP is still in the form of version 1.2"), std::string::npos) << text;
+            EXPECT_NE(text.find("Conversion v1.2 to V2.0"), std::string::npos) << text;
+        }
+        EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT"));
+        EXPECT_TRUE(fs::exists(f.caseDir / "FORCEVEN.INP"));
+    }
 }
 
 TEST(PreparedFiles, CaseWithoutSurfacesGivesCountsZeroAndNothingMore) {

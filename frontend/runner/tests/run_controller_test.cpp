@@ -194,7 +194,7 @@ TEST(RunController, MissingOrCrashingProgramIsAFailureOfItsStep) {
         rc.loadCases();
         EXPECT_EQ(rc.run(), RunResult::Failed);
         EXPECT_EQ(starter.calls().size(), 2u);
-        EXPECT_EQ(rc.rows()[0].programs[0], CellState::Succeeded);
+        EXPECT_EQ(rc.rows()[0].programs[0], CellState::Empty);  // cleared after the failure
         EXPECT_EQ(rc.rows()[0].programs[1], CellState::Failed);
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].title, "Error in module Zkf");
@@ -286,6 +286,48 @@ TEST(RunController, TheErrorOfAFailedProgramGoesToTheRunErrorDisplay) {
     EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text;
 }
 
+// A program that stops without a message of its own (its status left at
+// -1) is shown with what it wrote last: the end of its standard error, or
+// without one the last paragraph of its listing. A crash is shown so too.
+TEST(RunController, AProgramThatStopsIsShownWithItsLastLines) {
+    struct Stop {
+        bool crash, errorOutput;
+        std::string lines;  // after "Last lines of Zrad:"
+    };
+    for (const Stop& stop : {Stop{false, true, "  Sunlit area   12.5\r\n  Error: Cannot write 9.DAT"},
+                             Stop{true, true, "  Sunlit area   12.5\r\n  Error: Cannot write 9.DAT"},
+                             Stop{false, false, "  Zone 2\r\n  Sunlit area   12.5"}}) {
+        Project p;
+        writeLines(p.tmp.path / "ErrorsZomar.err", {"1 a chain program", "The program stopped.", ""});
+        ScriptedProgramStarter starter(chain([&stop](const std::string& name, const ScriptedProgramStarter::Call& call) {
+            StartOutcome o;
+            if (name != "Zrad") return o;
+            writeStatus(call.workdir, -1, name);
+            writeLines(call.workdir / "zrad.lis", {"   Month  1", " ", "   Zone 2", "   Sunlit area   12.5", " ", ""});
+            o.kind = stop.crash ? StartOutcome::Kind::Crashed : StartOutcome::Kind::Exited;
+            o.exitCode = stop.crash ? 11 : 1;
+            o.message = stop.crash ? "zrad was ended by signal 11 (Segmentation fault)" : "";
+            if (stop.errorOutput) o.errorOutput = "   Sunlit area   12.5\n\n Error: Cannot write 9.DAT\n";
+            return o;
+        }));
+        zomar::ScriptedPrompter prompter;
+        RunController rc(p.settings(), starter, prompter);
+        rc.loadCases();  // the current case "a" with its six programs
+        std::vector<ErrorText> shown;
+        rc.onRunError([&](const ErrorText& e) { shown.push_back(e); });
+        EXPECT_EQ(rc.run(), RunResult::Failed);
+        ASSERT_EQ(shown.size(), 1u) << stop.lines;
+        const std::string lines = "Last lines of Zrad:\r\n" + stop.lines;
+        if (stop.crash) {
+            EXPECT_EQ(shown[0].title, "Error in module Zrad");
+            EXPECT_EQ(shown[0].text, "Module Zrad crashed\r\nzrad was ended by signal 11 (Segmentation fault)\r\n" + lines);
+        } else {
+            EXPECT_EQ(shown[0].title, "Error  1 in module a chain program");
+            EXPECT_EQ(shown[0].text, lines + "\r\nThe program stopped. ");
+        }
+    }
+}
+
 TEST(RunController, APreparationErrorIsAMessageOfTheRunNotAProgramError) {
     Project p;
     writeLines(p.dir / "OPAQUE.LIB", {"7\tBrick\t0.6\t0.24\t1700"});  // the wall's material 6 is gone
@@ -307,6 +349,28 @@ TEST(RunController, APreparationErrorIsAMessageOfTheRunNotAProgramError) {
 }
 
 // A SURFACE.INP that cannot be read is named: it is no case without zones.
+// An element file of version 1.2, read as the new form, names no zone here:
+// it is refused naming the converter, not taken for a case without zones.
+TEST(RunController, AnOldFormElementFileIsRefusedNamingTheConverter) {
+    Project p;
+    std::vector<std::string> old;
+    for (const char* name : {"Wall", "Roof"}) {
+        old.push_back(name);
+        for (int k = 1; k <= 28; ++k) old.push_back("\t");
+    }
+    writeLines(p.dir / "a" / "SURFACE.INP", old);
+    ScriptedProgramStarter starter(chain());
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings(), starter, prompter);
+    rc.loadCases();
+    EXPECT_EQ(rc.run(), RunResult::Failed);
+    EXPECT_TRUE(starter.calls().empty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_NE(prompter.shown[0].text.find("version 1.2"), std::string::npos) << prompter.shown[0].text;
+    EXPECT_NE(prompter.shown[0].text.find("Conversion v1.2 to V2.0"), std::string::npos);
+    EXPECT_EQ(prompter.shown[0].text.find("no volumes"), std::string::npos);
+}
+
 TEST(RunController, AnUnreadableElementFileIsNamedNotTakenForNoZones) {
     Project p;
     fs::remove(p.dir / "a" / "SURFACE.INP");

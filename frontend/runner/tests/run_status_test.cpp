@@ -98,7 +98,13 @@ TEST(ErrorTexts, LookupByCode) {
     ErrorText shown = composeRunError(file, 101, "Znod", "Value of container is :   4   ", 1);
     EXPECT_EQ(shown.title, "Error  101 in module Znod");
     EXPECT_EQ(shown.text, "Value of container is :   4\r\nFirst line of 101. Second line. ");
-    EXPECT_EQ(composeRunError(file, 101, "Znod", "ignored", 0).text, "First line of 101. Second line. ");
+    // A message the program did not flag is its own word all the same;
+    // "TOM" is no message.
+    EXPECT_EQ(composeRunError(file, 101, "Znod", "not flagged", 0).text,
+              "not flagged\r\nFirst line of 101. Second line. ");
+    EXPECT_EQ(composeRunError(file, 101, "Znod", "TOM", 0).text, "First line of 101. Second line. ");
+    EXPECT_EQ(composeRunError(file, 101, "Znod", "TOM", 0, {"Error: Cannot write 9.DAT"}).text,
+              "Last lines of Znod:\r\n  Error: Cannot write 9.DAT\r\nFirst line of 101. Second line. ");
     // Without an entry the failure is still shown, with the program's message.
     shown = composeRunError(file, 999, "Zqv", "Volume number is :   3", 1);
     EXPECT_EQ(shown.title, "Error  999 in module Zqv");

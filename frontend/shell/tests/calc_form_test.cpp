@@ -13,6 +13,7 @@
 #include "frontend/shell/err_form.h"
 #include "frontend/shell/qt_program_starter.h"
 #include "support.h"
+#include "frontend/shell/tests/focus_support.h"
 
 using namespace zomar;
 using namespace zomar::shell;
@@ -28,8 +29,6 @@ std::string surfaceFile() {
                               "0", "70", "20", "90", "90", "", "", "", "", "", "", "", "", "", ""};
     std::string text = "Wall1\r\n";
     for (int k = 0; k < 29; ++k) {
-        text += 'F';
-        text += std::to_string(k + 1);
         text += '\t';
         text += fields[k];
         text += "\r\n";
@@ -148,12 +147,15 @@ TEST(CalcForm, AFailedProgramIsRedShowsItsErrorClearsTheMarksAndWritesNoFlags) {
     ASSERT_EQ(f.starter.calls().size(), 5u);
     EXPECT_EQ(f.starter.calls()[4].program, fs::path(f.state.WzomarPath) / "zrad");
     EXPECT_EQ(f.starter.calls()[4].args, std::vector<std::string>{(f.project / "case1").string() + "/"});
-    for (int c = 3; c <= 6; ++c) EXPECT_EQ(f.text(form, 0, c), "> <") << c;
+    // Columns 2 to 8 are cleared, the marks of the programs that ran too;
+    // the failed cell stays red.
+    for (int c : {2, 3, 4, 5, 6, 8}) EXPECT_EQ(f.text(form, 0, c), "") << c;
     EXPECT_EQ(f.text(form, 0, 7), " ");
     EXPECT_EQ(form.grid()->item(0, 7)->background().color(), QColor(250, 0, 0));
     EXPECT_EQ(form.grid()->currentRow(), 0);
     EXPECT_EQ(form.grid()->currentColumn(), 7);
     EXPECT_EQ(f.marks(form), 0);
+    shelltest::saveScreenshot(form, "RededArev-failed");
 
     ASSERT_EQ(f.errors.size(), 1u);
     EXPECT_TRUE(f.prompter.shown.empty());  // the error is shown once, in Errform
@@ -285,4 +287,21 @@ TEST(CalcForm, AnUnreadableCaseRegisterIsNamed) {
     EXPECT_FALSE(form.load());
     ASSERT_EQ(f.prompter.shown.size(), 1u);
     EXPECT_NE(f.prompter.shown[0].text.find((f.project / "CASES.LIB").string()), std::string::npos);
+}
+#include "frontend/shell/err_form.h"
+#include "frontend/shell/settings_dialog.h"
+
+// The keyboard in the calculation form, the error display and the settings:
+// the first input has the focus, and Tab follows the layout.
+TEST(CalcForm, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
+    shelltest::app();
+    FormFixture f;
+    using V = std::vector<std::string>;
+    CalcForm form(f.context);
+    ASSERT_TRUE(form.load());
+    shelltest::expectKeyboard(form, "ThermGrid", V{"ThermGrid", "Command4", "Command5", "Command1", "Command3", "Command2"});
+    ErrForm err;
+    shelltest::expectKeyboard(err, "Command1", V{"Command1"});
+    SettingsDialog settings(f.context);
+    shelltest::expectKeyboard(settings, "SysPath", V{"SysPath", "Dir2", "LocalPath", "Dir3", "Command1", "Command2", "Command3"});
 }

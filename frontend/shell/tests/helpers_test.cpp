@@ -2,12 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <regex>
+#include <set>
 
 #include "frontend/shell/dialogs.h"
+#include "frontend/shell/editor_support.h"
 #include "frontend/shell/grid.h"
 #include "frontend/shell/help.h"
 #include "frontend/shell/hvac_check.h"
 #include "frontend/shell/qt_grid.h"
+#include "platform/qt/qt_prompter.h"
 #include "support.h"
 
 using namespace zomar;
@@ -22,6 +30,49 @@ TEST(AskSaveChanges, QuestionAloneOrAfterTheText) {
     EXPECT_EQ(p.shown[0].title, "Save");
     EXPECT_EQ(p.shown[0].text, "Do you want to save changes ?");
     EXPECT_EQ(p.shown[1].text, "The walls have changed.\r\rDo you want to save changes ?");
+}
+
+// Enter at a question whose Yes destroys something answers No: the box
+// preselects the answer that changes nothing. A plain message box keeps Qt's
+// own default.
+TEST(QtPrompter, EnterAtAQuestionGivesItsSafeAnswer) {
+    shelltest::app();
+    QtPrompter prompter;
+    auto pressEnter = [](QMessageBox::StandardButton* preselected) {
+        QTimer::singleShot(0, [preselected] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    *preselected = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(box, &enter);
+                    if (box->isVisible()) box->done(QMessageBox::Cancel);
+                }
+        });
+    };
+    QMessageBox::StandardButton preselected = QMessageBox::NoButton;
+    pressEnter(&preselected);
+    EXPECT_EQ(prompter.ask("Delete wall", "Do you want to delete the wall type 3?", Buttons::YesNo, Icon::Warning,
+                           Answer::No),
+              Answer::No);
+    EXPECT_EQ(preselected, QMessageBox::No);
+    pressEnter(&preselected);
+    EXPECT_EQ(prompter.ask("Save", "Write it?", Buttons::YesNo, Icon::Warning, Answer::Yes), Answer::Yes);
+    EXPECT_EQ(preselected, QMessageBox::Yes);
+}
+
+// Saving a file whose reading left lines out asks first, No by default.
+TEST(ConfirmDroppingSkipped, AsksWithNoAsItsDefault) {
+    ScriptedPrompter p;
+    ReadResult read;
+    EXPECT_TRUE(confirmDroppingSkipped(p, read, "Forced ventilation"));
+    EXPECT_TRUE(p.shown.empty());
+    read.outcome = ReadOutcome::Skipped;
+    read.file = "/case/FORCEVEN.INP";
+    EXPECT_FALSE(confirmDroppingSkipped(p, read, "Forced ventilation"));
+    ASSERT_EQ(p.shown.size(), 1u);
+    EXPECT_NE(p.shown[0].text.find("Save without them ?"), std::string::npos);
+    p.answers = {Answer::Yes};
+    EXPECT_TRUE(confirmDroppingSkipped(p, read, "Forced ventilation"));
 }
 
 TEST(ShowWrongValue, Message) {
@@ -304,8 +355,36 @@ TEST(Help, PagesByTopicNumberAndAMissingPageIsNamed) {
     EXPECT_NE(p.shown[1].text.find("could not be opened"), std::string::npos);
 }
 
-TEST(Help, TheFrontEndsOwnTopicsHaveAPage) {
-    for (int topic : {kHelpMainWindow, kHelpMainForm, kHelpCalculation, kHelpSettings})
+// Every help topic that a window of the front end asks for has its page in
+// the folder installed as Help_English. The topics are the named constants
+// kHelp... of the sources, and every call of help() takes one of them (or
+// the topic a caller passes on), so a new Help button cannot miss its page.
+TEST(Help, EveryTopicTheFrontEndAsksForHasItsPage) {
+    std::set<int> topics;
+    std::vector<std::string> calls;
+    const std::regex constant(R"(kHelp\w*\s*=\s*(\d+))"), call(R"(\.help\(([^()]*)\))");
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(ZOMAR_SOURCE_DIR) / "frontend")) {
+        const fs::path& file = entry.path();
+        if (file.parent_path().filename() == "tests" || (file.extension() != ".cpp" && file.extension() != ".h"))
+            continue;
+        const std::string text = shelltest::readFile(file);
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), constant); m != std::sregex_iterator(); ++m)
+            topics.insert(std::stoi((*m)[1].str()));
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), call); m != std::sregex_iterator(); ++m) {
+            const std::string argument = (*m)[1].str();
+            if (!std::regex_match(argument, std::regex(R"(kHelp\w+|topic|helpTopic)")))
+                ADD_FAILURE() << file.filename().string() << " asks for help " << argument;
+            calls.push_back(argument);
+        }
+    }
+    EXPECT_GE(calls.size(), 20u) << "the help calls were not found";
+    // The topics of the front end's windows, the pane dialog's aside (it has
+    // no Help button).
+    for (int topic : {12000, 12001, 12002, 12003, 12004, 12005, 12006, 12030, 12050, 12100, 12110, 12111, 12112,
+                      12113, 12114, 12120, 12130, 12131, 12132, 12163, 12164, 12165, 12166, 12167, 12168, 12169,
+                      12170, 12410, 12411})
+        EXPECT_TRUE(topics.count(topic)) << topic << " is asked for by no window";
+    for (int topic : topics)
         EXPECT_TRUE(fs::is_regular_file(fs::path(ZOMAR_SHELL_HELP_DIR) / (std::to_string(topic) + ".html")))
-            << topic;
+            << "no page for help topic " << topic;
 }

@@ -19,6 +19,10 @@
 #include "frontend/site/results_dialog.h"
 #include "frontend/site/tests/dialog_support.h"
 #include "frontend/site/tests/zone_case.h"
+#include "frontend/shell/tests/focus_support.h"
+#include "frontend/site/genpars_dialog.h"
+#include "frontend/site/output_dialog.h"
+#include "frontend/site/site_dialog.h"
 
 using namespace zomar;
 using namespace zomar::site;
@@ -182,4 +186,56 @@ TEST(AirDialogs, TheMainWindowOffersTheFourCommands) {
     connectSiteCommands(window, d.context);
     for (const char* name : {"M_FluidAdvConn", "M_ForcedVent", "M_Copyclimaticdatafiles", "M_Textfiles"})
         EXPECT_TRUE(window.menus().isConnected(name)) << name;
+}
+
+// The keyboard in every editor of the site and the air: the first input has
+// the focus, and Tab follows the layout (the general parameters' IR options
+// come first, the site editor's climate lists before its right-hand column).
+TEST(AirDialogs, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
+    DialogCase d(airtest::Sides{{"1", "2"}, {"3", "1"}, {"2", "0"}, {"3", "-1"}});
+    sitetest::CaseFixture::write(d.fixture.projectDir() / "CASES.LIB", "case1 - The case\r\n");
+    using V = std::vector<std::string>;
+    {
+        SiteDialog x(d.context);
+        ASSERT_TRUE(x.load());
+        shelltest::expectKeyboard(x, "Latitude",
+                                  V{"Latitude", "Longitude", "Timem", "Rotation", "FDYear", "FDMonth", "FDDay",
+                                    "LDYear", "LDMonth", "LDDay", "Climate", "Dir1", "File1", "Option1", "Option2",
+                                    "Option3", "Option4", "T_T", "Wind", "Command4", "Command1", "Command2",
+                                    "Command3"});
+    }
+    {
+        GenParsDialog x(d.context);
+        ASSERT_TRUE(x.load());
+        shelltest::expectKeyboard(x, "Reflect",
+                                  V{"Option1(0)", "Option1(1)", "Reflect", "RSoil", "Exter", "Option2", "Option3", "Loops",
+                                    "Command1", "Command2", "Command3"});
+    }
+    {
+        OutputDialog x(d.context);
+        ASSERT_TRUE(x.load());
+        shelltest::expectKeyboard(
+            x, "Option3D1(0)", V{"Option3D1(0)", "Option3D1(1)", "Option3D1(2)", "Command1", "Command2", "Command3"});
+    }
+    {
+        FluidAdvDialog x(d.context);
+        ASSERT_TRUE(x.load());
+        shelltest::expectKeyboard(x, "FluidList", V{"FluidList", "AdvConnList", "Command1", "Command2"});
+    }
+    {
+        ForceVentDialog x(d.context);
+        ASSERT_TRUE(x.load());
+        shelltest::expectKeyboard(x, "Grid1", V{"Grid1", "Command1", "Command2"});
+    }
+    {
+        ClimateImportDialog x(d.context, d.fixture.base());
+        shelltest::expectKeyboard(x, "Dir1", V{"Dir1", "File1", "Selecteddirectory", "Copy", "Help", "Ok"});
+    }
+    {
+        ListingCopies copies;
+        ResultsDialog x(d.context, copies);
+        ASSERT_TRUE(x.load());
+        shelltest::expectKeyboard(x, "CaseList",
+                                  V{"CaseList", "Option1(0)", "Option1(1)", "File1", "Command3", "Command1"});
+    }
 }

@@ -68,7 +68,7 @@ TEST(ClimateImport, AFileOfTheSameNameIsReplacedOnlyWhenTheUserAgrees) {
         t.sourceFile("Quorlin.cli", "new\r\n");
         t.sourceFile("other.cli", "other\r\n");
         t.importer.setFolder(t.source());
-        t.prompter.answers = {answer};
+        if (answer == Answer::Yes) t.prompter.answers = {answer};  // No is the question's default
         const ImportReport report = t.importer.copy();
         ASSERT_EQ(t.prompter.shown.size(), 2u);
         EXPECT_EQ(t.prompter.shown[0].title, "Move message");

@@ -243,3 +243,28 @@ TEST(FluidAdv, AFileThatCannotBeWrittenIsNamedAndTheEditorStaysOpen) {
     EXPECT_EQ(zc.flags(), "------\r\n");
     EXPECT_TRUE(e.editor.modified());
 }
+
+// A volume filled with water takes no forced ventilation: when FORCEVEN.INP
+// still gives one a flow, the save says which volume and which flow (the
+// calculation refuses the case); the files are written all the same.
+TEST(FluidAdv, AWaterVolumeWithAForcedFlowIsTold) {
+    airtest::ZoneCase zc({{"1", "2"}, {"0", "1"}, {"0", "2"}});
+    zc.write("FORCEVEN.INP", "1\t2\t0\r\n0\t1\t0\r\n0\t2\t-20\r\n");
+    {
+        Editor e(zc);
+        ASSERT_TRUE(e.editor.load());
+        e.editor.chooseFluid(1, 2);  // volume 1 water: none of its flows is set
+        ASSERT_TRUE(e.editor.ok());
+        EXPECT_TRUE(e.prompter.shown.empty()) << e.lastMessage();
+    }
+    Editor e(zc);
+    ASSERT_TRUE(e.editor.load());
+    e.editor.chooseFluid(1, 1);
+    e.editor.chooseFluid(2, 2);  // volume 2 water, exhausted by 20 l/s
+    ASSERT_TRUE(e.editor.ok());
+    EXPECT_EQ(e.lastMessage(),
+              "Volume 2 is filled with water, but FORCEVEN.INP gives it forced ventilation: 0 -> 2: -20 l/s\r"
+              "The calculation refuses the case until these flows are 0: set them in the forced-ventilation "
+              "editor.");
+    EXPECT_EQ(zc.read("FLUIDS.INP"), "1\t1\r\n2\t2\r\n");
+}
