@@ -419,10 +419,14 @@ void INOD(Qv& q, int p, double a1, double b1, double a2, double b2) {
     const auto& node = q.el.wnode[ix(p)];
     const int sf = q.sf.snode[ix(2 * p - 1)], sb = q.sf.snode[ix(2 * p)];
     const auto& tp = q.net.tprev;
-    std::array<double, kMaxOrder + 1> d{};
+    // The inner nodes' temperatures of the last step, in node order.
+    std::array<double, kMaxOrder + 1> inner;
+    for (int j = 1; j <= n; ++j) inner[ix(j)] = tp[ix(node[ix(j)])];
+    std::array<double, kMaxOrder + 1> d;
     for (int k = 1; k <= n; ++k) {
         double v = w.wb1[ix(k)][1] * a1 + w.wb1[ix(k)][2] * a2 + w.wb2[ix(k)][1] * tp[ix(sf)] + w.wb2[ix(k)][2] * tp[ix(sb)];
-        for (int j = 1; j <= n; ++j) v += w.wa3[ix(k)][ix(j)] * tp[ix(node[ix(j)])];
+        const double* row = w.wa3[ix(k)].data();
+        for (int j = 1; j <= n; ++j) v += row[j] * inner[ix(j)];
         d[ix(k)] = v;
     }
     const double f1 = 1.0 - b1 * w.wb1[1][1], f2 = 1.0 - b2 * w.wb1[ix(n)][2];

@@ -715,7 +715,7 @@ inline void fillChars(char* d, char c, std::size_t n) {
 
 // The record goes on where the column is: blanks fill a gap after its end,
 // characters within it are written over.
-char* RecordWriter::slot(std::size_t n) {
+char* RecordWriter::slotGrowing(std::size_t n) {
     const std::size_t at = recordStart_ + col_;
     if (buf_.size() < at + n) buf_.resize(std::max(at + n, 2 * buf_.size()));
     if (at > len_) fillChars(buf_.data() + len_, ' ', at - len_);
@@ -862,12 +862,6 @@ bool RecordWriter::advance(bool valueWaiting) {
         }
         ++step_;
     }
-}
-
-const CompiledFormat::Step& RecordWriter::nextField() {
-    advance(true);
-    ++values_;
-    return format_->steps_[step_++];
 }
 
 FormatError RecordWriter::mismatch(const CompiledFormat::Step& s, const char* what) const {

@@ -197,10 +197,23 @@ public:
 
 private:
     bool advance(bool valueWaiting);
-    const CompiledFormat::Step& nextField();
+    // The field the next value goes to (and the steps before it).
+    const CompiledFormat::Step& nextField() {
+        const auto& steps = format_->steps_;
+        if (step_ >= steps.size() || steps[step_].kind > CompiledFormat::Step::A) advance(true);
+        ++values_;
+        return steps[step_++];
+    }
     void put(std::string_view s);
     // N characters at the current column, for a field written in place.
-    char* slot(std::size_t n);
+    char* slot(std::size_t n) {
+        const std::size_t at = recordStart_ + col_;
+        if (at > len_ || at + n > buf_.size()) return slotGrowing(n);
+        if (at + n > len_) len_ = at + n;
+        col_ += n;
+        return buf_.data() + at;
+    }
+    char* slotGrowing(std::size_t n);
     void putStars(int w);
     void putInteger(long long v, int w, int m);
     void putFixed(double v, int w, int d);
