@@ -351,7 +351,8 @@ void SPACE(Qv& q) {
         // The exchanger's heat as the zone takes it, the bypass included.
         q.zs.qrecovered[uz] = qr + (t2 - t1) * g;
         // Degrees C as the unit conversion of the library forms them.
-        q.zs.tsupply[uz] = zc::SORTCONV("C", !water && kv != 0 ? load / kv + ts : 1.0e6);
+        static const zc::SortconvUnit kCelsius("C");
+        q.zs.tsupply[uz] = zc::SORTCONV(kCelsius, !water && kv != 0 ? load / kv + ts : 1.0e6);
     }
 }
 

@@ -147,6 +147,42 @@ TEST(NaturalVentilation, EveryZonesBalanceClosesWithinTheLimit) {
     EXPECT_NEAR(r.exchange, 3.6 * r.total.inTotal / 100.0, 1e-12);
 }
 
+// The network of a case is worked out once for the run: hour after hour
+// with other temperatures, wind, normals, rotation, openings and forced
+// flows, it gives what a call that works the network out anew gives, to the
+// last digit, and keeps the zone pressures from hour to hour alike.
+TEST(NaturalVentilation, APreparedNetworkServesEveryHour) {
+    Input in = twoZones();
+    const Network net = prepareNetwork(in);
+    State fresh, prepared;
+    for (int hour = 0; hour < 6; ++hour) {
+        in.zoneTemp = {fahrenheit(18.0 + hour), fahrenheit(25.0 - 2.0 * hour)};
+        in.outdoorTemp = fahrenheit(-5.0 + 4.0 * hour);
+        in.outdoorMean = fahrenheit(2.0);
+        in.windSpeed = 1.5 * hour;
+        in.windDirection = 40.0 * hour;
+        in.rotation = 10.0 + hour;
+        for (Element& e : in.elements) e.normal = {e.normal[1], -e.normal[0], e.normal[2]};
+        in.windowOpening[1] = 20.0 * (hour % 3);
+        in.pairOpening[0] = 10.0 * hour;
+        in.supply = {40.0 - 5.0 * hour, 0.0};
+        Result a, b;
+        NATURLIGVENTILATION(in, fresh, a);
+        NATURLIGVENTILATION(in, net, prepared, b);
+        EXPECT_EQ(a.passes, b.passes) << hour;
+        for (int i = 0; i <= in.nzone; ++i)
+            for (int j = 0; j <= in.nzone; ++j) EXPECT_EQ(a.flowm[i][j], b.flowm[i][j]) << hour;
+        for (int z = 0; z < in.nzone; ++z) {
+            EXPECT_EQ(a.vinf[z], b.vinf[z]) << hour;
+            EXPECT_EQ(a.zones[z].pressure, b.zones[z].pressure) << hour;
+            EXPECT_EQ(a.zones[z].inWindow, b.zones[z].inWindow) << hour;
+            EXPECT_EQ(fresh.pressure[z], prepared.pressure[z]) << hour;
+        }
+        EXPECT_EQ(a.windSpeed, b.windSpeed) << hour;
+        EXPECT_EQ(a.texh, b.texh) << hour;
+    }
+}
+
 TEST(NaturalVentilation, ElementOrderDoesNotChangeTheFlows) {
     const Input in = twoZones();
     Input shuffled = in;
