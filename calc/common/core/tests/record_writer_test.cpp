@@ -23,6 +23,8 @@ using zc::RecordWriter;
 // The output formats of the programs, as their sources write them (a TAB
 // where they put the separator).
 const char* const kProgramFormats[] = {
+    "(F0.2)",
+    "(F0.4)",
     "('  F',12F8.4)",
     "('  corner',9F9.4)",
     "('  frame ',9F9.4)",
