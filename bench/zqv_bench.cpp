@@ -3,7 +3,7 @@
 // one-zone box (8 x 6 x 2.7 m with 12 m2 of south glazing and lightweight
 // walls), the thermal program alone over a day and a year of the box (its
 // time per simulated hour and its memory), and the preparation. Run by hand:
-//   build/release/bench/zqv_bench [--runs N] [--other DIR] [--keep DIR]
+//   build/release/bench/zqv_bench [--runs N] [--other DIR] [--keep DIR] [--cpu N]
 // --other DIR times a second build in the same run, alternating with this
 // one (the machine is shared, so only figures taken side by side compare),
 // prints both medians and their ratio, and then runs both builds' six
@@ -12,7 +12,7 @@
 // DIR is an installation root (WZOMAR, COMFORT) or a build folder
 // (build/release of another worktree). --keep DIR leaves the project with
 // its cases in a new folder under DIR (for profiles); --runs sets the runs
-// of each figure (default 7).
+// of each figure (default 7); --cpu the one core used (default 0).
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -332,26 +332,27 @@ void printFigure(const Figure& f, bool withOther, const char* unit, double scale
 }  // namespace
 
 int main(int argc, char** argv) {
-    // One core for the benchmark and the programs it starts.
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(0, &one);
-    sched_setaffinity(0, sizeof one, &one);
-    Starter programStarter;
-    starter = &programStarter;
-
-    int runs = 7;
+    int runs = 7, cpu = 0;
     fs::path otherDir, keep;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--other" && i + 1 < argc) otherDir = argv[++i];
         else if (a == "--keep" && i + 1 < argc) keep = fs::absolute(argv[++i]);
+        else if (a == "--cpu" && i + 1 < argc) cpu = std::max(0, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--other DIR] [--keep DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--other DIR] [--keep DIR] [--cpu N]\n", argv[0]);
             return 2;
         }
     }
+    // One core for the benchmark and the programs it starts.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) std::fprintf(stderr, "core %d cannot be used\n", cpu);
+    Starter programStarter;
+    starter = &programStarter;
+
     std::vector<Build> builds = {thisBuild()};
     if (!otherDir.empty()) {
         builds.push_back(otherBuild(otherDir));
