@@ -144,27 +144,6 @@ std::string latin1ToUtf8(const std::string& latin1) {
     return out;
 }
 
-std::string utf8ToLatin1(const std::string& utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        int len = (c >= 0xF0) ? 4 : (c >= 0xE0) ? 3 : (c >= 0xC0) ? 2 : 1;
-        if (len == 2 && i + 1 < utf8.size()) {
-            unsigned cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
-            out += cp <= 0xFF ? static_cast<char>(cp) : '?';
-        } else {
-            out += '?';
-        }
-        i += static_cast<std::size_t>(len);
-    }
-    return out;
-}
-
 std::string systemTextToLatin1(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size());

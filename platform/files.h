@@ -44,10 +44,9 @@ void atomicWrite(const fs::path& file, const std::string& bytes);
 // atomicWrite of joinCrLf(lines).
 void writeLinesAtomic(const fs::path& file, const std::vector<std::string>& lines);
 
-// Latin-1 <-> UTF-8 conversion at the boundary to Qt or the terminal.
+// Latin-1 text as UTF-8, at the boundary to the terminal and the file
+// system; systemTextToLatin1 is the way back.
 std::string latin1ToUtf8(const std::string& latin1);
-// Characters outside Latin-1 become '?'.
-std::string utf8ToLatin1(const std::string& utf8);
 
 // Text in the system's encoding (a file name, a command-line argument) as
 // Latin-1 text, the encoding of every message and file of the system: each
