@@ -11,6 +11,10 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
+// Two entry names that are equal without regard to ASCII letter case, as
+// the resolver compares them (whatever the C library's locale).
+bool sameNameIgnoringCase(const std::string& a, const std::string& b);
+
 // Finds NAME in DIR: the entry with exactly that name, or else the first entry
 // (in sorted order) whose name matches without regard to ASCII letter case.
 // Returns nothing when no entry matches.

@@ -49,16 +49,6 @@ bool validCaseName(const std::string& typed) {
            IsValidCaseName(upper);
 }
 
-// Two folder names that are the same entry for the letter-case resolver.
-bool sameEntryName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
-
 // The folder of name LOWER below ROOT in any letter case: its FolderName, or
 // one made earlier with the name's Latin-1 bytes.
 bool folderExists(const std::string& root, const std::string& lower) {
@@ -88,7 +78,8 @@ bool caseNameTaken(const AppState& state, const CaseRegister& reg, const std::st
 bool projectNameTaken(const AppState& state, const ProjectRegister& reg, const std::string& lower) {
     for (const ProjectRecord& r : reg.records) {
         const std::string dir = TrimBlanks(r.directory);
-        if (ToLowerText(r.name) == lower || sameEntryName(dir, FolderName(lower)) || sameEntryName(dir, lower))
+        if (ToLowerText(r.name) == lower || platform::sameNameIgnoringCase(dir, FolderName(lower)) ||
+            platform::sameNameIgnoringCase(dir, lower))
             return true;
     }
     return folderExists(state.LocalPath, lower);
