@@ -109,23 +109,42 @@ const std::vector<const char*>& masterLibraries() {
 
 void RunAtOnce(const std::function<void()>& work) { work(); }
 
-std::vector<ProjectItem> ProjectItems(const AppState& state, Prompter& prompter) {
+namespace {
+
+// The items of REG (none when it could not be read).
+std::vector<ProjectItem> itemsOf(const ProjectRegister& reg) {
     std::vector<ProjectItem> items;
-    const ProjectRegister reg = ReadProjectRegisterFile(state.LocalPath);
-    if (refuseUnreadable(prompter, reg.outcome, reg.file, true)) return items;
     for (const ProjectRecord& r : reg.records)
         items.push_back(
             {r, ToLowerText(r.name) + kItemSeparator + ToLowerText(platform::pathText(TrimBlanks(r.directory)))});
     return items;
 }
 
-std::vector<CaseItem> CaseItems(const AppState& state, Prompter& prompter) {
+std::vector<CaseItem> itemsOf(const CaseRegister& reg) {
     std::vector<CaseItem> items;
-    const CaseRegister reg = ReadCaseRegisterFile(state.CurProjectDir);
-    if (refuseUnreadable(prompter, reg.outcome, reg.file, false)) return items;
     for (const CaseRecord& r : reg.records) items.push_back({r, ToLowerText(r.name) + kItemSeparator + r.headline});
     return items;
 }
+
+}  // namespace
+
+std::vector<ProjectItem> ProjectItems(const AppState& state, Prompter& prompter) {
+    const ProjectRegister reg = ReadProjectRegisterFile(state.LocalPath);
+    if (refuseUnreadable(prompter, reg.outcome, reg.file, true)) return {};
+    return itemsOf(reg);
+}
+
+std::vector<ProjectItem> ProjectItems(const AppState& state) {
+    return itemsOf(ReadProjectRegisterFile(state.LocalPath));
+}
+
+std::vector<CaseItem> CaseItems(const AppState& state, Prompter& prompter) {
+    const CaseRegister reg = ReadCaseRegisterFile(state.CurProjectDir);
+    if (refuseUnreadable(prompter, reg.outcome, reg.file, false)) return {};
+    return itemsOf(reg);
+}
+
+std::vector<CaseItem> CaseItems(const AppState& state) { return itemsOf(ReadCaseRegisterFile(state.CurProjectDir)); }
 
 std::string NotLatin1Message(const std::string& field, char32_t character) {
     char code[16];

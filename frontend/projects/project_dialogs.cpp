@@ -135,8 +135,9 @@ NewProjectDialog::NewProjectDialog(shell::ShellContext& context, QWidget* parent
     name_ = addBox("Label1", "Name", "ProjectName", kMaxNameLength);
     listLabel_->setObjectName(QStringLiteral("Label2"));
     listLabel_->setText(QStringLiteral("Existing projects") + rootSuffix(context.state));
-    // The list is for reference only.
-    fillList(list_, ProjectItems(context.state, context.prompter));
+    // The list is for reference only: a register that cannot be read is
+    // named once, by New, which refuses it.
+    fillList(list_, ProjectItems(context.state));
     action_->setDefault(true);
     connect(action_, &QPushButton::clicked, this, [this] { create(); });
 }
@@ -249,7 +250,8 @@ NewCaseDialog::NewCaseDialog(shell::ShellContext& context, QWidget* parent)
     headline_ = addBox("Label3", "Headline", "Headline", kMaxHeadlineLength);
     listLabel_->setObjectName(QStringLiteral("Label2"));
     listLabel_->setText(QStringLiteral("Existing cases"));
-    fillList(list_, CaseItems(context.state, context.prompter));
+    // For reference, as in New Project.
+    fillList(list_, CaseItems(context.state));
     action_->setDefault(true);
     connect(action_, &QPushButton::clicked, this, [this] { create(); });
 }
