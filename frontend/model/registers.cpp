@@ -202,10 +202,6 @@ ProjectRegister ReadProjectRegisterFile(const fs::path& localPath) {
     return reg;
 }
 
-std::vector<ProjectRecord> ReadProjectRegister(const fs::path& localPath) {
-    return ReadProjectRegisterFile(localPath).records;
-}
-
 std::string UnreadableRegisterText(const fs::path& file, bool isProjectRegister) {
     return std::string("Cannot read the ") + (isProjectRegister ? "project" : "case") + " register " +
            platform::pathText(file);

@@ -74,10 +74,9 @@ struct ProjectRegister {
 };
 ProjectRegister ReadProjectRegisterFile(const fs::path& localPath);
 
-// The records in file order; none when the register is missing (or cannot
-// be read: the ...File readers tell that apart, and every action that would
-// write a register stops on an unreadable one).
-std::vector<ProjectRecord> ReadProjectRegister(const fs::path& localPath);
+// The case records in file order; none when the register is missing (or
+// cannot be read: ReadCaseRegisterFile tells that apart, and every action
+// that would write a register stops on an unreadable one).
 std::vector<CaseRecord> ReadCaseRegister(const fs::path& projectDir);
 
 // What the user is told of a register that is there but cannot be read:
