@@ -11,7 +11,6 @@
 
 #include <QImage>
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -35,12 +34,7 @@ class GermanDesktop : public ::testing::Environment {
 public:
     void SetUp() override {
         std::string problem;
-        const std::string name = testlocale::commaLocaleName(problem);
-        ASSERT_FALSE(name.empty()) << problem;
-        for (const char* v : {"LC_ALL", "LC_NUMERIC", "LC_CTYPE", "LC_COLLATE", "LC_TIME", "LC_MONETARY",
-                              "LC_MESSAGES", "LANGUAGE"})
-            ::unsetenv(v);
-        ::setenv("LANG", name.c_str(), 1);
+        ASSERT_TRUE(testlocale::setCommaDesktopEnvironment(problem)) << problem;
         posttest::app();
         printfAfterQt = testlocale::printfHalf();
     }
