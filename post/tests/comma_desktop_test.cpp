@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -22,6 +21,7 @@
 #include "post/comfortmap/programs/lumetra.h"
 #include "post/common/tests/post_test_support.h"
 #include "post/viewers/curvix/curvix.h"
+#include "post/viewers/curvix/tests/curvix_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -147,42 +147,26 @@ TEST_F(OnTheDesktop, LumetraReadsTheComfortDataAndDrawsTheIlluminance) {
 TEST_F(OnTheDesktop, CurvixReadsItsInputsAndDrawsAWeekOfZoneTemperatures) {
     sameInBothLocales("Curvix", [] {
         const fs::path& caseDir = example().caseDir;
-        curvix::DiagramInput input;
-        std::string detail;
-        EXPECT_EQ(curvix::READ_DIAGRAM_INPUT(caseDir, input, detail), curvix::kInputOk) << detail;
-        const auto at = std::find(input.labels.begin(), input.labels.end(), "Vol1_Temperature");
-        EXPECT_NE(at, input.labels.end());
-        if (at == input.labels.end()) return QImage();
-        const int column = static_cast<int>(at - input.labels.begin()) + 1;
-
-        zomar::ScriptedPrompter prompter;
-        post::ScriptedDialogRunner dialogs;
-        post::Frame frame("Curvix", prompter, dialogs);
-        frame.window().resize(1000, 720);
-        frame.window().show();
-        curvix::Curvix program(frame);
-        dialogs.scripts.push_back([&](post::Dialog& d) {
-            d.userSetValue(1001, 14);  // 14 January
-            d.userSetValue(1000, 8);   // 8 January
-            d.userSelect(1002, {column});
-            d.userClick(1);
-        });
-        program.start({caseDir.string() + "/"});
-        EXPECT_FALSE(frame.exitRequested()) << (prompter.shown.empty() ? "" : prompter.shown[0].text);
+        const int column = curvixtest::columnOf(caseDir, "Vol1_Temperature");
+        if (column == 0) return QImage();
+        curvixtest::ProgramRun run;
+        run.dialogs.scripts.push_back(curvixtest::choose(8, 14, column));  // 8 to 14 January
+        run.program.start({caseDir.string() + "/"});
+        EXPECT_FALSE(run.frame.exitRequested()) << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
         // 8 to 14 January of a period that starts on 1 January 2009: hours
         // 24 x 7 + 1 to 24 x 14, one point per hour, the thermostat keeping
         // the zone between 17 and 25 degrees C.
-        const auto& points = program.curve().points;
+        const auto& points = run.program.curve().points;
         EXPECT_EQ(points.size(), 7u * 24u);
         if (points.empty()) return QImage();
         EXPECT_EQ(points.front().x, 24.0 * 7 + 1);
         EXPECT_EQ(points.back().x, 24.0 * 14);
-        EXPECT_EQ(program.DATE1, "2009-01-08");
+        EXPECT_EQ(run.program.DATE1, "2009-01-08");
         for (const auto& p : points) {
             EXPECT_GE(p.y, 17.0 - 0.05) << "hour " << p.x;
             EXPECT_LE(p.y, 25.0 + 0.05) << "hour " << p.x;
         }
-        return frame.child(curvix::kDiagramUnit)->canvas().image();
+        return run.canvas().image();
     });
 }
 
