@@ -23,16 +23,9 @@ class ExampleFaults : public testing::Test {
 protected:
     void SetUp() override {
         example_test::prepareCase(project_, caseDir_);
-        // January only (the period ends in lines 7 to 9 of DAT3.DAT), with the
-        // example's climate beside the case.
-        auto dat3 = platform::readLines(caseDir_ / "DAT3.DAT");
-        dat3.at(7) = "     1.000";
-        dat3.at(8) = "    31.000";
-        platform::writeLinesAtomic(caseDir_ / "DAT3.DAT", dat3);
-        fs::copy_file(example_test::builtClimate(), caseDir_ / "quorlin.cli");
-        auto dat4 = platform::readLines(caseDir_ / "DAT4.DAT");
-        dat4.at(1) = "quorlin.cli";
-        platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4);
+        // January only, with the example's climate beside the case.
+        example_test::endInJanuary(caseDir_);
+        example_test::useBuiltClimate(caseDir_, caseDir_ / "quorlin.cli", "quorlin.cli");
     }
 
     // Runs PROGRAM after a fresh status and returns the status it left.

@@ -19,6 +19,7 @@
 #include "platform/tests/support/comma_locale.h"
 #include "post/comfortmap/programs/ambiq.h"
 #include "post/comfortmap/programs/lumetra.h"
+#include "post/comfortmap/programs/tests/noon_run.h"
 #include "post/common/tests/post_test_support.h"
 #include "post/viewers/curvix/curvix.h"
 #include "post/viewers/curvix/tests/curvix_fixture.h"
@@ -58,21 +59,10 @@ struct ExampleRun {
         }
         zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
         zomar::runner::resetRunStatus(caseDir);
-        auto dat3 = platform::readLines(caseDir / "DAT3.DAT");
-        dat3.at(7) = "     1.000";  // January 1 to 31
-        dat3.at(8) = "    31.000";
-        platform::writeLinesAtomic(caseDir / "DAT3.DAT", dat3);
-        auto dat4 = platform::readLines(caseDir / "DAT4.DAT");
-        dat4.at(1) = example_test::builtClimate().string();
-        platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4);
-        for (const char* exe : {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE, COMFORT_EXE}) {
-            platform::RealProgramStarter starter;
-            const auto outcome = starter.runAndWait(exe, {caseDir.string() + "/"}, caseDir);
-            if (!outcome.ok() || outcome.exitCode != 0) {
-                problem = std::string(exe) + ": " + outcome.message + " " + platform::readBytes(caseDir / "ECM.Dat");
-                return;
-            }
-        }
+        example_test::endInJanuary(caseDir);
+        example_test::useBuiltClimate(caseDir, copy.path / "QuorlinW(QL).cli");
+        problem = example_test::runUntilFailure(
+            caseDir, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE, COMFORT_EXE});
     }
 };
 
@@ -104,14 +94,7 @@ protected:
     }
 };
 
-struct MapRun : posttest::FrameRun {
-    MapRun() : FrameRun("Map") {
-        dialogs.scripts.push_back([](post::Dialog& d) {
-            d.userSetValue(1022, 12);  // noon
-            d.userClick(post::kDialogOk);
-        });
-    }
-};
+using MapRun = comfortmaptest::NoonRun;
 
 TEST_F(OnTheDesktop, AmbiqReadsTheComfortDataAndDrawsTheComfortZone) {
     sameInBothLocales("Ambiq", [] {
