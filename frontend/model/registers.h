@@ -101,6 +101,11 @@ std::optional<fs::path> ProjectDirectory(const fs::path& localPath, const Projec
 // not a safe entry name.
 std::optional<fs::path> CaseDirectory(const fs::path& projectDir, const std::string& name);
 
+// The folder of the project or case NAME below ROOT, found without regard to
+// letter case: its FolderName, or else one made earlier with the name's
+// Latin-1 bytes. Nothing when neither exists (or ROOT is empty).
+std::optional<fs::path> FindNamedFolder(const fs::path& root, const std::string& name);
+
 // ---- adding --------------------------------------------------------------------
 
 // The register lines alone: "name TAB folder" (the name in lower case, the

@@ -49,13 +49,6 @@ bool validCaseName(const std::string& typed) {
            IsValidCaseName(upper);
 }
 
-// The folder of name LOWER below ROOT in any letter case: its FolderName, or
-// one made earlier with the name's Latin-1 bytes.
-bool folderExists(const std::string& root, const std::string& lower) {
-    if (root.empty()) return false;
-    return platform::findFile(root, FolderName(lower)).has_value() || platform::findFile(root, lower).has_value();
-}
-
 // A register that is there but cannot be read stops the action before
 // anything is written: taken for an empty one, it would be written anew
 // with one line and lose every other.
@@ -72,7 +65,7 @@ bool caseNameTaken(const AppState& state, const CaseRegister& reg, const std::st
     if (lower == except) return false;
     for (const CaseRecord& r : reg.records)
         if (ToLowerText(r.name) == lower) return true;
-    return folderExists(state.CurProjectDir, lower);
+    return FindNamedFolder(state.CurProjectDir, lower).has_value();
 }
 
 bool projectNameTaken(const AppState& state, const ProjectRegister& reg, const std::string& lower) {
@@ -82,7 +75,7 @@ bool projectNameTaken(const AppState& state, const ProjectRegister& reg, const s
             platform::sameNameIgnoringCase(dir, lower))
             return true;
     }
-    return folderExists(state.LocalPath, lower);
+    return FindNamedFolder(state.LocalPath, lower).has_value();
 }
 
 constexpr const char* kItemSeparator = " - ";
