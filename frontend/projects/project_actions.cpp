@@ -479,7 +479,7 @@ CaseDeletion DeleteCaseItem(AppState& state, Prompter& prompter, const CaseItem&
 RenameOutcome RenameCase(AppState& state, Prompter& prompter, const CaseItem* item, const std::string& typedName,
                          const std::string& typedHeadline) {
     if (state.CurCaseDir.empty()) {
-        refuse(prompter, "No Case has been opened");
+        refuse(prompter, kNoCaseMessage);
         return RenameOutcome::Closed;
     }
     if (!item) return RenameOutcome::Closed;
