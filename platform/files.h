@@ -12,6 +12,10 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
+// Two entry names that are equal without regard to ASCII letter case, as
+// the resolver compares them (whatever the C library's locale).
+bool sameNameIgnoringCase(const std::string& a, const std::string& b);
+
 // Finds NAME in DIR: the entry with exactly that name, or else the first entry
 // (in sorted order) whose name matches without regard to ASCII letter case.
 // Returns nothing when no entry matches.
@@ -70,10 +74,9 @@ private:
     bool failed_ = false;
 };
 
-// Latin-1 <-> UTF-8 conversion at the boundary to Qt or the terminal.
+// Latin-1 text as UTF-8, at the boundary to the terminal and the file
+// system; systemTextToLatin1 is the way back.
 std::string latin1ToUtf8(const std::string& latin1);
-// Characters outside Latin-1 become '?'.
-std::string utf8ToLatin1(const std::string& utf8);
 
 // Text in the system's encoding (a file name, a command-line argument) as
 // Latin-1 text, the encoding of every message and file of the system: each

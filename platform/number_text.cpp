@@ -47,7 +47,7 @@ long decimalMagnitude(std::string_view t) {
 
 }  // namespace
 
-std::optional<double> parseDecimal(std::string_view text) {
+std::size_t decimalPrefixLength(std::string_view text) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
@@ -57,15 +57,20 @@ std::optional<double> parseDecimal(std::string_view text) {
         ++i;
         while (i < n && isDigit(text[i])) ++i, ++digits;
     }
-    if (digits == 0) return std::nullopt;
+    if (digits == 0) return 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        std::size_t j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
         std::size_t expDigits = 0;
-        while (i < n && isDigit(text[i])) ++i, ++expDigits;
-        if (expDigits == 0) return std::nullopt;
+        while (j < n && isDigit(text[j])) ++j, ++expDigits;
+        if (expDigits > 0) i = j;
     }
-    if (i != n) return std::nullopt;
+    return i;
+}
+
+std::optional<double> parseDecimal(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n == 0 || decimalPrefixLength(text) != n) return std::nullopt;
 
     // from_chars reads a "." whatever the locale; it takes no "+".
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);

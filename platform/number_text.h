@@ -6,6 +6,7 @@
 // gives the same results in whichever host loads it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ namespace platform {
 // it reads as zero with its sign (as the C library reads it in the "C"
 // locale).
 std::optional<double> parseDecimal(std::string_view text);
+
+// The length of the longest number in that form that TEXT starts with, 0
+// when it starts with none; an exponent without digits is not part of it
+// ("2e+" gives 1).
+std::size_t decimalPrefixLength(std::string_view text);
 
 // VALUE with DECIMALS digits after the point (at least 0), rounded as printf's
 // "%.*f" rounds it in the C locale, and with the same text: "-0.50", "3",

@@ -1,6 +1,8 @@
-// Modal interaction of the front end, behind one interface: the Qt shell
-// implements it with message boxes and dialogs; tests use the scripted one,
-// so no test ever waits on a modal box. Texts are Latin-1 as in the files.
+// Modal interaction of the front end and the post-processing programs,
+// behind one interface: the Qt layer (platform/qt/qt_prompter.h) implements
+// it with message boxes and dialogs, the window-less modes with the terminal
+// prompter; tests use the scripted one, so no test ever waits on a modal
+// box. Texts are Latin-1 as in the files.
 #pragma once
 
 #include <deque>

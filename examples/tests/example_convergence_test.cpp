@@ -27,11 +27,7 @@ protected:
         ASSERT_EQ(dat3[8], "    31.000");
         if (januaryOnly) dat3[7] = "     1.000";
         platform::writeLinesAtomic(caseDir_ / "DAT3.DAT", dat3);
-        const fs::path climate = copy_.path / "QuorlinW(QL).cli";
-        fs::copy_file(example_test::builtClimate(), climate);
-        auto dat4 = platform::readLines(caseDir_ / "DAT4.DAT");
-        dat4[1] = climate.string();
-        platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4);
+        example_test::useBuiltClimate(caseDir_, copy_.path / "QuorlinW(QL).cli");
         example_test::runPrograms(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE});
     }
 

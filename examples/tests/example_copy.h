@@ -53,6 +53,25 @@ inline void prepareCase(const fs::path& project, const fs::path& caseDir) {
     zomar::runner::resetRunStatus(caseDir);
 }
 
+// Cuts the period of the prepared case CASEDIR to January: its end, lines 8
+// and 9 of DAT3.DAT (month and day; the year is line 7), becomes 31 January.
+inline void endInJanuary(const fs::path& caseDir) {
+    auto dat3 = platform::readLines(caseDir / "DAT3.DAT");
+    dat3.at(7) = "     1.000";
+    dat3.at(8) = "    31.000";
+    platform::writeLinesAtomic(caseDir / "DAT3.DAT", dat3);
+}
+
+// Gives the prepared case CASEDIR the example's synthetic climate for the
+// thermal program: builtClimate() copied to CLIMATE, which line 2 of
+// DAT4.DAT names as NAMED (CLIMATE's whole path when NAMED is empty).
+inline void useBuiltClimate(const fs::path& caseDir, const fs::path& climate, const std::string& named = "") {
+    fs::copy_file(builtClimate(), climate);
+    auto dat4 = platform::readLines(caseDir / "DAT4.DAT");
+    dat4.at(1) = named.empty() ? climate.string() : named;
+    platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4);
+}
+
 // Writes the DAT1.DAT of the case CASEDIR of PROJECT as the 3-D view does
 // before it starts the viewer.
 inline void writeViewGeometry(const fs::path& project, const fs::path& caseDir) {
@@ -76,6 +95,22 @@ inline zomar::runner::RunStatus runProgram(const char* program, const fs::path& 
 inline void runPrograms(const fs::path& caseDir, std::initializer_list<const char*> programs) {
     for (const char* exe : programs)
         ASSERT_EQ(runProgram(exe, caseDir).code, 0) << exe << ": " << platform::readBytes(caseDir / "ECM.Dat");
+}
+
+// Runs PROGRAMS on CASEDIR one after another, started as runProgram starts
+// them, and tells what stopped the first that did not end with the exit
+// status 0, with the status file's text ("" when all did). For a chain that
+// ends with a program that writes no status file (comfort).
+inline std::string runUntilFailure(const fs::path& caseDir, std::initializer_list<const char*> programs) {
+    for (const char* exe : programs) {
+        platform::RealProgramStarter starter;
+        const auto outcome = starter.runAndWait(exe, {caseDir.string() + "/"}, caseDir);
+        if (!outcome.ok() || outcome.exitCode != 0)
+            return std::string(exe) + ": " +
+                   (outcome.ok() ? "exit status " + std::to_string(outcome.exitCode) : outcome.message) + "; " +
+                   platform::readBytes(caseDir / "ECM.Dat");
+    }
+    return "";
 }
 
 }  // namespace example_test

@@ -23,22 +23,24 @@ class ExampleFaults : public testing::Test {
 protected:
     void SetUp() override {
         example_test::prepareCase(project_, caseDir_);
-        // January only (the period ends in lines 7 to 9 of DAT3.DAT), with the
-        // example's climate beside the case.
-        auto dat3 = platform::readLines(caseDir_ / "DAT3.DAT");
-        dat3.at(7) = "     1.000";
-        dat3.at(8) = "    31.000";
-        platform::writeLinesAtomic(caseDir_ / "DAT3.DAT", dat3);
-        fs::copy_file(example_test::builtClimate(), caseDir_ / "quorlin.cli");
-        auto dat4 = platform::readLines(caseDir_ / "DAT4.DAT");
-        dat4.at(1) = "quorlin.cli";
-        platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4);
+        // January only, with the example's climate beside the case.
+        example_test::endInJanuary(caseDir_);
+        example_test::useBuiltClimate(caseDir_, caseDir_ / "quorlin.cli", "quorlin.cli");
     }
 
     // Runs PROGRAM after a fresh status and returns the status it left.
     zomar::runner::RunStatus runAfresh(const char* program) {
         zomar::runner::resetRunStatus(caseDir_);
         return example_test::runProgram(program, caseDir_);
+    }
+
+    // PROGRAM, run after a fresh status, stops with CODE and MODULE, and its
+    // message holds TEXT.
+    void expectStop(const char* program, int code, const char* module, const std::string& text) {
+        const zomar::runner::RunStatus status = runAfresh(program);
+        EXPECT_EQ(status.code, code) << program;
+        EXPECT_EQ(status.module, module);
+        EXPECT_NE(status.message.find(text), std::string::npos) << status.message;
     }
 
     example_test::TempCopy copy_;
@@ -61,14 +63,9 @@ TEST_F(ExampleFaults, ANaNNormalOrCosineStopsTheReaderWithItsCode) {
     ASSERT_GT(part.sun[11][2], 0.0f);
     part.cosInc[2][11] = std::nanf("");
     zc::writeDat9(caseDir_ / "9.DAT", d9);
-    auto status = runAfresh(ZQV_EXE);
-    EXPECT_EQ(status.code, 607);
-    EXPECT_EQ(status.module, "Zqv");
     const int cosineRecord = 3 + nb + 1 + ns + 1 + 3;
-    EXPECT_NE(status.message.find("9.DAT record " + std::to_string(cosineRecord) +
-                                  ": item 12 is not a finite number (NaN)"),
-              std::string::npos)
-        << status.message;
+    expectStop(ZQV_EXE, 607, "Zqv",
+               "9.DAT record " + std::to_string(cosineRecord) + ": item 12 is not a finite number (NaN)");
 
     // With the file as the solar program wrote it the thermal program runs.
     platform::atomicWrite(caseDir_ / "9.DAT", good9);
@@ -85,26 +82,16 @@ TEST_F(ExampleFaults, ANaNNormalOrCosineStopsTheReaderWithItsCode) {
         zc::writeDat7Body(w, d7);
         w.close();
     }
-    status = runAfresh(ZRAD_EXE);
-    EXPECT_EQ(status.code, 502);
-    EXPECT_EQ(status.module, "Zrad");
-    EXPECT_NE(status.message.find("7.DAT record " + std::to_string(2 + 2 * ns + 3) +
-                                  ": item 7 is not a finite number (NaN)"),
-              std::string::npos)
-        << status.message;
+    expectStop(ZRAD_EXE, 502, "Zrad",
+               "7.DAT record " + std::to_string(2 + 2 * ns + 3) + ": item 7 is not a finite number (NaN)");
     EXPECT_FALSE(fs::exists(caseDir_ / "9.DAT"));  // none to take as this run's
 
     // 5.DAT: the head, NS surface records, NS origins, then the frames.
     zc::Dat5 d5 = zc::readDat5(caseDir_ / "5.DAT");
     d5.surfaces[2].frame[7] = std::nanf("");
     zc::writeDat5(caseDir_ / "5.DAT", d5);
-    status = runAfresh(ZPIX_EXE);
-    EXPECT_EQ(status.code, 302);
-    EXPECT_EQ(status.module, "Zpix");
-    EXPECT_NE(status.message.find("5.DAT record " + std::to_string(1 + 2 * ns + 3) +
-                                  ": item 8 is not a finite number (NaN)"),
-              std::string::npos)
-        << status.message;
+    expectStop(ZPIX_EXE, 302, "Zpix",
+               "5.DAT record " + std::to_string(1 + 2 * ns + 3) + ": item 8 is not a finite number (NaN)");
 }
 
 }  // namespace

@@ -64,12 +64,7 @@ protected:
     zomar::runner::RunStatus run(const char* program) { return example_test::runProgram(program, caseDir_); }
 
     // The thermal program with the example's climate beside the case.
-    void useExampleClimate() {
-        fs::copy_file(example_test::builtClimate(), caseDir_ / "quorlin.cli");
-        auto dat4 = platform::readLines(caseDir_ / "DAT4.DAT");
-        dat4.at(1) = "quorlin.cli";
-        platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4);
-    }
+    void useExampleClimate() { example_test::useBuiltClimate(caseDir_, caseDir_ / "quorlin.cli", "quorlin.cli"); }
 
     // The solar absorptance of the devices in percent: the first of the
     // mode's two numbers in record 2 of DAT1.DAT.

@@ -18,17 +18,11 @@ class ExampleThermal : public testing::Test {
 protected:
     void SetUp() override {
         example_test::prepareCase(project_, caseDir_);
-        // January only (the period ends in lines 7 to 9 of DAT3.DAT), and
-        // every zone-load variable of both zones.
-        edit("DAT3.DAT", [](std::vector<std::string>& l) {
-            l[7] = "     1.000";
-            l[8] = "    31.000";
-        });
-        // The example's synthetic climate file, as the build makes it.
-        const fs::path climate = copy_.path / "QuorlinW(QL).cli";
-        fs::copy_file(example_test::builtClimate(), climate);
+        // January only, with the example's synthetic climate, and every
+        // zone-load variable of both zones.
+        example_test::endInJanuary(caseDir_);
+        example_test::useBuiltClimate(caseDir_, copy_.path / "QuorlinW(QL).cli");
         edit("DAT4.DAT", [&](std::vector<std::string>& l) {
-            l[1] = climate.string();
             ASSERT_EQ(l[7], "     1    -2");
             l[8] = l[9] = "123456";
         });

@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 inline constexpr const char* kViewTitle = "View of building";
 inline constexpr const char* kViewerProgram = "vistor";
-inline constexpr const char* kNoCaseMessage = "No Case has been opened";
 
 // True when a case is current; otherwise tells kNoCaseMessage. Both views
 // need one: without it DAT1.DAT would go into the front end's working

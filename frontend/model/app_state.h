@@ -15,6 +15,9 @@ namespace zomar {
 // The title of message boxes that have no title of their own.
 inline constexpr const char* kAppTitle = "Mwzomar";
 
+// What a command that needs the current case says when there is none.
+inline constexpr const char* kNoCaseMessage = "No Case has been opened";
+
 inline constexpr const char* kMwzomarFolder = "MWZOMAR";
 inline constexpr const char* kWzomarFolder = "WZOMAR";
 inline constexpr const char* kComfortFolder = "COMFORT";

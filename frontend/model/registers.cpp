@@ -202,10 +202,6 @@ ProjectRegister ReadProjectRegisterFile(const fs::path& localPath) {
     return reg;
 }
 
-std::vector<ProjectRecord> ReadProjectRegister(const fs::path& localPath) {
-    return ReadProjectRegisterFile(localPath).records;
-}
-
 std::string UnreadableRegisterText(const fs::path& file, bool isProjectRegister) {
     return std::string("Cannot read the ") + (isProjectRegister ? "project" : "case") + " register " +
            platform::pathText(file);
@@ -246,12 +242,17 @@ std::optional<fs::path> ProjectDirectory(const fs::path& localPath, const Projec
 std::optional<fs::path> CaseDirectory(const fs::path& projectDir, const std::string& name) {
     std::string n = TrimBlanks(name);
     if (projectDir.empty() || !IsSafeEntryName(n)) return std::nullopt;
-    const std::string folder = FolderName(n);
-    if (auto found = platform::findFile(projectDir, folder)) return *found;
+    if (auto found = FindNamedFolder(projectDir, n)) return *found;
+    return projectDir / FolderName(n);
+}
+
+std::optional<fs::path> FindNamedFolder(const fs::path& root, const std::string& name) {
+    if (root.empty()) return std::nullopt;
+    const std::string folder = FolderName(name);
+    if (auto found = platform::findFile(root, folder)) return found;
     // A folder made with the name's Latin-1 bytes, before folders were UTF-8.
-    if (folder != n)
-        if (auto found = platform::findFile(projectDir, n)) return *found;
-    return projectDir / folder;
+    if (folder != name) return platform::findFile(root, name);
+    return std::nullopt;
 }
 
 // ---- adding --------------------------------------------------------------------

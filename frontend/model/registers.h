@@ -74,10 +74,9 @@ struct ProjectRegister {
 };
 ProjectRegister ReadProjectRegisterFile(const fs::path& localPath);
 
-// The records in file order; none when the register is missing (or cannot
-// be read: the ...File readers tell that apart, and every action that would
-// write a register stops on an unreadable one).
-std::vector<ProjectRecord> ReadProjectRegister(const fs::path& localPath);
+// The case records in file order; none when the register is missing (or
+// cannot be read: ReadCaseRegisterFile tells that apart, and every action
+// that would write a register stops on an unreadable one).
 std::vector<CaseRecord> ReadCaseRegister(const fs::path& projectDir);
 
 // What the user is told of a register that is there but cannot be read:
@@ -101,6 +100,11 @@ std::optional<fs::path> ProjectDirectory(const fs::path& localPath, const Projec
 // Latin-1 bytes; the FolderName when none exists yet. Nothing when NAME is
 // not a safe entry name.
 std::optional<fs::path> CaseDirectory(const fs::path& projectDir, const std::string& name);
+
+// The folder of the project or case NAME below ROOT, found without regard to
+// letter case: its FolderName, or else one made earlier with the name's
+// Latin-1 bytes. Nothing when neither exists (or ROOT is empty).
+std::optional<fs::path> FindNamedFolder(const fs::path& root, const std::string& name);
 
 // ---- adding --------------------------------------------------------------------
 

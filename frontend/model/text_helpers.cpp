@@ -143,26 +143,10 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 double LeadingNumber(const std::string& text) {
-    std::size_t i = 0, n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-    std::size_t start = i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < n && isDigit(text[i])) ++i, ++digits;
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (i < n && isDigit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0) return 0.0;
-    std::size_t end = i;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
-        std::size_t expDigits = 0;
-        while (j < n && isDigit(text[j])) ++j, ++expDigits;
-        if (expDigits > 0) end = j;
-    }
-    const std::optional<double> v = platform::parseDecimal(std::string_view(text).substr(start, end - start));
+    std::size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    const std::string_view rest = std::string_view(text).substr(start);
+    const std::optional<double> v = platform::parseDecimal(rest.substr(0, platform::decimalPrefixLength(rest)));
     return v ? *v : 0.0;
 }
 

@@ -49,23 +49,6 @@ bool validCaseName(const std::string& typed) {
            IsValidCaseName(upper);
 }
 
-// Two folder names that are the same entry for the letter-case resolver.
-bool sameEntryName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
-
-// The folder of name LOWER below ROOT in any letter case: its FolderName, or
-// one made earlier with the name's Latin-1 bytes.
-bool folderExists(const std::string& root, const std::string& lower) {
-    if (root.empty()) return false;
-    return platform::findFile(root, FolderName(lower)).has_value() || platform::findFile(root, lower).has_value();
-}
-
 // A register that is there but cannot be read stops the action before
 // anything is written: taken for an empty one, it would be written anew
 // with one line and lose every other.
@@ -82,16 +65,17 @@ bool caseNameTaken(const AppState& state, const CaseRegister& reg, const std::st
     if (lower == except) return false;
     for (const CaseRecord& r : reg.records)
         if (ToLowerText(r.name) == lower) return true;
-    return folderExists(state.CurProjectDir, lower);
+    return FindNamedFolder(state.CurProjectDir, lower).has_value();
 }
 
 bool projectNameTaken(const AppState& state, const ProjectRegister& reg, const std::string& lower) {
     for (const ProjectRecord& r : reg.records) {
         const std::string dir = TrimBlanks(r.directory);
-        if (ToLowerText(r.name) == lower || sameEntryName(dir, FolderName(lower)) || sameEntryName(dir, lower))
+        if (ToLowerText(r.name) == lower || platform::sameNameIgnoringCase(dir, FolderName(lower)) ||
+            platform::sameNameIgnoringCase(dir, lower))
             return true;
     }
-    return folderExists(state.LocalPath, lower);
+    return FindNamedFolder(state.LocalPath, lower).has_value();
 }
 
 constexpr const char* kItemSeparator = " - ";
@@ -118,23 +102,42 @@ const std::vector<const char*>& masterLibraries() {
 
 void RunAtOnce(const std::function<void()>& work) { work(); }
 
-std::vector<ProjectItem> ProjectItems(const AppState& state, Prompter& prompter) {
+namespace {
+
+// The items of REG (none when it could not be read).
+std::vector<ProjectItem> itemsOf(const ProjectRegister& reg) {
     std::vector<ProjectItem> items;
-    const ProjectRegister reg = ReadProjectRegisterFile(state.LocalPath);
-    if (refuseUnreadable(prompter, reg.outcome, reg.file, true)) return items;
     for (const ProjectRecord& r : reg.records)
         items.push_back(
             {r, ToLowerText(r.name) + kItemSeparator + ToLowerText(platform::pathText(TrimBlanks(r.directory)))});
     return items;
 }
 
-std::vector<CaseItem> CaseItems(const AppState& state, Prompter& prompter) {
+std::vector<CaseItem> itemsOf(const CaseRegister& reg) {
     std::vector<CaseItem> items;
-    const CaseRegister reg = ReadCaseRegisterFile(state.CurProjectDir);
-    if (refuseUnreadable(prompter, reg.outcome, reg.file, false)) return items;
     for (const CaseRecord& r : reg.records) items.push_back({r, ToLowerText(r.name) + kItemSeparator + r.headline});
     return items;
 }
+
+}  // namespace
+
+std::vector<ProjectItem> ProjectItems(const AppState& state, Prompter& prompter) {
+    const ProjectRegister reg = ReadProjectRegisterFile(state.LocalPath);
+    if (refuseUnreadable(prompter, reg.outcome, reg.file, true)) return {};
+    return itemsOf(reg);
+}
+
+std::vector<ProjectItem> ProjectItems(const AppState& state) {
+    return itemsOf(ReadProjectRegisterFile(state.LocalPath));
+}
+
+std::vector<CaseItem> CaseItems(const AppState& state, Prompter& prompter) {
+    const CaseRegister reg = ReadCaseRegisterFile(state.CurProjectDir);
+    if (refuseUnreadable(prompter, reg.outcome, reg.file, false)) return {};
+    return itemsOf(reg);
+}
+
+std::vector<CaseItem> CaseItems(const AppState& state) { return itemsOf(ReadCaseRegisterFile(state.CurProjectDir)); }
 
 std::string NotLatin1Message(const std::string& field, char32_t character) {
     char code[16];
@@ -476,7 +479,7 @@ CaseDeletion DeleteCaseItem(AppState& state, Prompter& prompter, const CaseItem&
 RenameOutcome RenameCase(AppState& state, Prompter& prompter, const CaseItem* item, const std::string& typedName,
                          const std::string& typedHeadline) {
     if (state.CurCaseDir.empty()) {
-        refuse(prompter, "No Case has been opened");
+        refuse(prompter, kNoCaseMessage);
         return RenameOutcome::Closed;
     }
     if (!item) return RenameOutcome::Closed;

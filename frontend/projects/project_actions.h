@@ -52,8 +52,11 @@ struct ProjectItem {
     std::string text;
 };
 // A register that is there but cannot be read gives no item and is named
-// through PROMPTER (an empty list without a word would hide it).
+// through PROMPTER (an empty list without a word would hide it). Without a
+// PROMPTER it gives no item and no word: the New dialogs, whose list is for
+// reference only, leave that to New, which refuses such a register.
 std::vector<ProjectItem> ProjectItems(const AppState& state, Prompter& prompter);
+std::vector<ProjectItem> ProjectItems(const AppState& state);
 
 // One list item of the case dialogs: the register record and its text (name
 // in lower case, " - ", headline).
@@ -61,7 +64,9 @@ struct CaseItem {
     CaseRecord record;
     std::string text;
 };
+// The same for the case register of the current project.
 std::vector<CaseItem> CaseItems(const AppState& state, Prompter& prompter);
+std::vector<CaseItem> CaseItems(const AppState& state);
 
 // The message for a typed text that holds CHARACTER, which Latin-1 (the
 // encoding of the registers and of every case file) cannot hold; FIELD is

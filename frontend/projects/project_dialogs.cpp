@@ -7,6 +7,7 @@
 
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/qt_program_starter.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "frontend/shell/startup.h"
 #include "platform/files.h"
@@ -83,7 +84,6 @@ ListDialog::ListDialog(shell::ShellContext& context, QWidget* parent, const char
     connect(help_, &QPushButton::clicked, this, [this, helpTopic] { context_.help(helpTopic); });
 
     auto* buttons = shell::buttonRow({action_, close_}, {help_});
-    buttons_ = {action_, close_, help_};
     boxes_ = new QVBoxLayout;
     below_ = new QVBoxLayout;
     auto* layout = new QVBoxLayout(this);
@@ -112,21 +112,20 @@ QLineEdit* ListDialog::addBox(const char* labelName, const char* caption, const 
     QVBoxLayout* where = belowList ? below_ : boxes_;
     where->addWidget(label);
     where->addWidget(box);
-    (belowList ? belowBoxes_ : aboveBoxes_).push_back(box);
     orderFocus();
     return box;
 }
 
 void ListDialog::orderFocus() {
-    std::vector<QWidget*> chain(aboveBoxes_.begin(), aboveBoxes_.end());
-    chain.push_back(list_);
-    chain.insert(chain.end(), belowBoxes_.begin(), belowBoxes_.end());
-    chain.insert(chain.end(), buttons_.begin(), buttons_.end());
-    for (size_t i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
-    QWidget* first = !aboveBoxes_.empty() ? aboveBoxes_.front()
-                     : !belowBoxes_.empty() ? belowBoxes_.front()
-                                            : static_cast<QWidget*>(list_);
-    first->setFocus();
+    shell::setTabOrderFromLayout(this);
+    // The first box above the list, else below it, else the list.
+    for (QVBoxLayout* boxes : {boxes_, below_})
+        for (int i = 0; i < boxes->count(); ++i)
+            if (auto* box = qobject_cast<QLineEdit*>(boxes->itemAt(i)->widget())) {
+                box->setFocus();
+                return;
+            }
+    list_->setFocus();
 }
 
 // ---- projects ------------------------------------------------------------------
@@ -136,8 +135,9 @@ NewProjectDialog::NewProjectDialog(shell::ShellContext& context, QWidget* parent
     name_ = addBox("Label1", "Name", "ProjectName", kMaxNameLength);
     listLabel_->setObjectName(QStringLiteral("Label2"));
     listLabel_->setText(QStringLiteral("Existing projects") + rootSuffix(context.state));
-    // The list is for reference only.
-    fillList(list_, ProjectItems(context.state, context.prompter));
+    // The list is for reference only: a register that cannot be read is
+    // named once, by New, which refuses it.
+    fillList(list_, ProjectItems(context.state));
     action_->setDefault(true);
     connect(action_, &QPushButton::clicked, this, [this] { create(); });
 }
@@ -250,7 +250,8 @@ NewCaseDialog::NewCaseDialog(shell::ShellContext& context, QWidget* parent)
     headline_ = addBox("Label3", "Headline", "Headline", kMaxHeadlineLength);
     listLabel_->setObjectName(QStringLiteral("Label2"));
     listLabel_->setText(QStringLiteral("Existing cases"));
-    fillList(list_, CaseItems(context.state, context.prompter));
+    // For reference, as in New Project.
+    fillList(list_, CaseItems(context.state));
     action_->setDefault(true);
     connect(action_, &QPushButton::clicked, this, [this] { create(); });
 }
@@ -452,9 +453,7 @@ ConverterDialog::ConverterDialog(shell::ShellContext& context, QWidget* parent)
     layout->addLayout(buttons);
 
     // The tab order follows the layout; the project list has the focus.
-    const std::vector<QWidget*> chain = {ep_, ec_, cc_, ncc_, convertButton, closeButton, helpButton};
-    for (size_t i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
-    ep_->setFocus();
+    shell::tabInLayoutOrder(this);
 
     connect(ep_, &QListWidget::itemClicked, this, [this] { chooseProject(ep_->currentRow()); });
     connect(convertButton, &QPushButton::clicked, this, [this] { convert(); });

@@ -54,7 +54,6 @@ protected:
     QPushButton* help_;
     QVBoxLayout* boxes_;
     QVBoxLayout* below_;
-    std::vector<QWidget*> aboveBoxes_, belowBoxes_, buttons_;
 };
 
 class NewProjectDialog : public ListDialog {

@@ -15,13 +15,17 @@ namespace {
 
 std::string inCase(const PrepareContext& ctx) { return " (case " + platform::pathText(ctx.caseDir) + ")"; }
 
+// Refuses an element file of version 1.2, naming the converter: read as
+// the new form, 30 lines to an element where it has 29, every element after
+// the first would be misread. Each entry checks it before it reads the case.
+void refuseOldForm(const fs::path& caseDir) {
+    if (zomar::SurfaceFileIsOldForm(caseDir))
+        throw PrepareError(zomar::OldFormSurfaceText(platform::resolveFile(caseDir, zomar::kSurfaceFile)));
+}
+
 // Reads the case into MODEL; refuses a case whose inputs could not be read
 // whole. WHOLECASE: every input counts; otherwise only those of the geometry.
 void readCase(const PrepareContext& ctx, zomar::CaseModel& model, bool wholeCase) {
-    // An element file of version 1.2 would be read 30 lines to an element
-    // where it has 29: every element after the first misread.
-    if (zomar::SurfaceFileIsOldForm(ctx.caseDir))
-        throw PrepareError(zomar::OldFormSurfaceText(platform::resolveFile(ctx.caseDir, zomar::kSurfaceFile)));
     const zomar::CaseReadResults read = zomar::ReadCaseModel(ctx.projectDir, ctx.caseDir, ctx.caseText, model);
     if (!read.zonesFit)
         throw PrepareError("An element of case " + platform::pathText(ctx.caseDir) + " names a zone above " +
@@ -52,11 +56,10 @@ void prepareCase(const PrepareContext& context) {
     std::error_code ec;
     if (!fs::is_directory(context.caseDir, ec))
         throw PrepareError("The case folder " + platform::pathText(context.caseDir) + " does not exist");
+    refuseOldForm(context.caseDir);
     // A case of one zone has no forced ventilation: its only connection is
     // from the outdoors, which no fan can balance. Its FORCEVEN.INP goes
     // before the case is read.
-    if (zomar::SurfaceFileIsOldForm(context.caseDir))
-        throw PrepareError(zomar::OldFormSurfaceText(platform::resolveFile(context.caseDir, zomar::kSurfaceFile)));
     if (caseZoneCount(context.caseDir) == 1) {
         if (const std::optional<fs::path> flows = platform::findFile(context.caseDir, zomar::kForceVenFile)) {
             std::error_code removed;
@@ -98,6 +101,7 @@ int caseZoneCount(const fs::path& caseDir, zomar::ReadResult* read) {
 }
 
 void writeGeometryForView(const PrepareContext& context) {
+    refuseOldForm(context.caseDir);
     auto model = std::make_unique<zomar::CaseModel>();
     readCase(context, *model, false);
     std::vector<std::string> dat1;

@@ -237,10 +237,8 @@ RunResult RunController::runMarked() {
             // What the program said last, when it stopped without a message
             // of its own in ECM.Dat.
             auto lastLines = [&] {
-                std::string text;
-                for (const std::string& line : lastLinesOf(ctx.caseDir, prog.name, out.start.errorOutput))
-                    text += "\r\n  " + line;
-                return text.empty() ? text : "\r\nLast lines of " + std::string(prog.name) + ":" + text;
+                const std::vector<std::string> lines = lastLinesOf(ctx.caseDir, prog.name, out.start.errorOutput);
+                return lines.empty() ? std::string() : "\r\n" + lastLinesText(prog.name, lines);
             };
             if (!out.start.ok()) {
                 // A program that cannot be started, or that crashes, fails its
@@ -261,10 +259,9 @@ RunResult RunController::runMarked() {
                                 std::to_string(out.start.exitCode) + ")" + lastLines());
             }
             if (!good) {
-                const std::string own = zomar::TrimBlanks(out.status.message);
                 const std::vector<std::string> words =
-                    own.empty() || own == "TOM" ? lastLinesOf(ctx.caseDir, prog.name, out.start.errorOutput)
-                                                : std::vector<std::string>{};
+                    isOwnMessage(out.status.message) ? std::vector<std::string>{}
+                                                     : lastLinesOf(ctx.caseDir, prog.name, out.start.errorOutput);
                 ErrorText shown = composeRunError(settings_.errorTextFile, out.status.code, prog.name,
                                                   out.status.message, out.status.messageFlag, words);
                 return fail(out, shown.title, shown.text);

@@ -136,12 +136,8 @@ ErrorText composeRunError(const fs::path& errorFile, int code, const std::string
     ErrorText shown;
     // The program's own words come first: its message, also one it did not
     // flag for the user, is what it knew of the fault.
-    const std::string own = zomar::TrimBlanks(message);
-    if (messageFlag == 1 || (!own.empty() && own != "TOM")) shown.text = rtrim(message) + "\r\n";
-    if (!lastLines.empty()) {
-        shown.text += "Last lines of " + module + ":\r\n";
-        for (const std::string& line : lastLines) shown.text += "  " + line + "\r\n";
-    }
+    if (messageFlag == 1 || isOwnMessage(message)) shown.text = rtrim(message) + "\r\n";
+    if (!lastLines.empty()) shown.text += lastLinesText(module, lastLines) + "\r\n";
     if (std::optional<ErrorText> entry = lookupErrorText(errorFile, code)) {
         shown.title = entry->title;
         shown.text += entry->text;
@@ -173,8 +169,6 @@ std::vector<std::string> lastErrorLines(const std::string& errorOutput) {
 
 std::vector<std::string> lastLinesOf(const fs::path& caseDir, const std::string& program,
                                      const std::string& errorOutput) {
-    constexpr std::size_t kLines = kLastLines;
-    auto clean = cleanLine;
     // Standard error holds what the program meant for its window.
     std::vector<std::string> words = lastErrorLines(errorOutput);
     if (!words.empty()) return words;
@@ -188,10 +182,21 @@ std::vector<std::string> lastLinesOf(const fs::path& caseDir, const std::string&
         return words;
     }
     auto it = lines.rbegin();
-    while (it != lines.rend() && clean(*it).empty()) ++it;
-    for (; it != lines.rend() && !clean(*it).empty() && words.size() < kLines; ++it)
-        words.insert(words.begin(), clean(*it));
+    while (it != lines.rend() && cleanLine(*it).empty()) ++it;
+    for (; it != lines.rend() && !cleanLine(*it).empty() && words.size() < kLastLines; ++it)
+        words.insert(words.begin(), cleanLine(*it));
     return words;
+}
+
+bool isOwnMessage(const std::string& message) {
+    const std::string own = zomar::TrimBlanks(message);
+    return !own.empty() && own != "TOM";
+}
+
+std::string lastLinesText(const std::string& module, const std::vector<std::string>& lines) {
+    std::string text = "Last lines of " + module + ":";
+    for (const std::string& line : lines) text += "\r\n  " + line;
+    return text;
 }
 
 std::string caseArgument(const fs::path& caseDir) {

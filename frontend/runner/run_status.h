@@ -80,6 +80,14 @@ std::vector<std::string> lastLinesOf(const fs::path& caseDir, const std::string&
 // The last lines of ERROROUTPUT alone (at most four that are not blank).
 std::vector<std::string> lastErrorLines(const std::string& errorOutput);
 
+// Whether MESSAGE, the status file's message, holds the program's own words:
+// it is not blank and not "TOM", which a program leaves when it has none.
+bool isOwnMessage(const std::string& message);
+
+// "Last lines of <MODULE>:" and LINES, each on a line of its own after two
+// blanks (lines separated by CR LF, none after the last).
+std::string lastLinesText(const std::string& module, const std::vector<std::string>& lines);
+
 // Starts chain program INDEX (0..5) of WZOMARDIR on CASEDIR: the argument is
 // the case directory ending in "/", the working directory the case directory.
 platform::StartOutcome startChainProgram(platform::ProgramStarter& starter,

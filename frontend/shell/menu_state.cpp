@@ -178,15 +178,16 @@ void applyMenuLayout(MenuState& state) {
 // The items that an opened case turns on.
 static void applyCaseItems(MenuState& s) { applyMenuAction(s, MenuAction::CaseOpened, true, false); }
 
-// The commands that work on the current case's results and building: the
-// diagrams, the comfort maps, the 3-D view and the element list, as menu
-// items and as panel labels. Without a case they would write DAT1.DAT into
-// the front end's working folder and start their programs on "/".
-static void switchCaseCommands(MenuState& s, bool on) {
+// Switches off the commands that work on the current case's results and
+// building: the diagrams, the comfort maps, the 3-D view and the element
+// list, as menu items and as panel labels. Without a case they would write
+// DAT1.DAT into the front end's working folder and start their programs on
+// "/"; an opened case turns them on with its other items.
+static void switchCaseCommandsOff(MenuState& s) {
     for (const std::string& n : {std::string("M_Diagram"), std::string("M_Comfort"), std::string("M_VComfort"),
                                  std::string("M_ViewOfBuilding"), kListOfBuildingElements, std::string("RDL"),
                                  std::string("RC"), std::string("MV"), std::string("LoBe")})
-        switchControl(s, n, on);
+        switchControl(s, n, false);
 }
 
 void updateMenuState(MenuState& state, const MenuFacts& facts) {
@@ -201,7 +202,7 @@ void updateMenuState(MenuState& state, const MenuFacts& facts) {
     switchAll(state, {"M_Library", "Om", "LW", "LWi", "LCu"}, false);
     switchAll(state, {"M_Model", "MBS", "MBG", "MBB", "MBF", "MBC", "MHS", "MHF"}, false);
     switchAll(state, {"M_Output", "OUtput"}, false);
-    switchCaseCommands(state, false);
+    switchCaseCommandsOff(state);
     if (facts.caseOpen) applyCaseItems(state);
 }
 
@@ -245,7 +246,7 @@ void applyInaccessibleRoot(MenuState& state) {
     for (const char* n : {"M_Project", "M_Case", "M_Library", "M_Model", "M_Output",
                           "M_ThermalLoads", "M_Result"})
         switchMenuOff(state, n);
-    switchCaseCommands(state, false);
+    switchCaseCommandsOff(state);
 }
 
 void applySettingsSaved(MenuState& state, const MenuFacts& facts) {
@@ -259,7 +260,7 @@ void applySettingsSaved(MenuState& state, const MenuFacts& facts) {
                           "M_Output"})
         switchMenuOff(state, n);
     state.setEnabled("M_Outsp_Calc", false);
-    switchCaseCommands(state, false);
+    switchCaseCommandsOff(state);
     // A project or case that the application still holds keeps its commands.
     if (facts.projectOpen) applyMenuAction(state, MenuAction::ProjectOpened, false, false);
     if (facts.caseOpen) applyCaseItems(state);

@@ -98,12 +98,18 @@ inline void focusFirstInput(QWidget* window) {
         }
 }
 
-// Sets the Tab order of WINDOW's controls to the order of its layout; when
-// WINDOW is first shown, its first input gets the focus (focusFirstInput).
-inline void tabInLayoutOrder(QWidget* window) {
+// Sets the Tab order of WINDOW's controls to the order of its layout, as it
+// stands now.
+inline void setTabOrderFromLayout(QWidget* window) {
     std::vector<QWidget*> controls;
     if (window->layout()) detail::controlsInLayout(window->layout(), controls);
     for (std::size_t i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
+// Sets the Tab order of WINDOW's controls to the order of its layout; when
+// WINDOW is first shown, its first input gets the focus (focusFirstInput).
+inline void tabInLayoutOrder(QWidget* window) {
+    setTabOrderFromLayout(window);
     new detail::FocusOnShow(window);
 }
 

@@ -50,24 +50,21 @@ bool FluidAdvEditor::load() {
     ElementSides sides;
     if (!shell::acceptReadResult(prompter_, ReadElementSides(dir, sides), kCaption)) return false;
     std::vector<std::string> notes;
-    VolumeList volumes;
-    if (!BuildVolumeList(volumes, sides))
+    if (!BuildVolumeList(volumes_, sides))
         notes.push_back("A building element names a volume above 8; only volumes 1 to 8 are shown.");
-    zones_ = volumes.count;
-    volumes_ = volumes;
-    if (zones_ == 0) {
+    if (zoneCount() == 0) {
         prompter_.message("MESSAGE", "There are no volumes", Buttons::Ok, Icon::Warning);
         return false;
     }
     FluidTable fluids;
-    fluidsRead_ = ReadFluids(dir, fluids, zones_);
+    fluidsRead_ = ReadFluids(dir, fluids, zoneCount());
     if (!shell::acceptReadResult(prompter_, fluidsRead_, kCaption)) return false;
     AdvConnTable table;
     advRead_ = ReadAdvConn(dir, table, sides);
     if (!shell::acceptReadResult(prompter_, advRead_, kCaption)) return false;
 
     for (int c = 0; c < 4; ++c) shell::setGridCell(fluids_, 0, c, kFluidHeadings[c]);
-    for (int i = 1; i <= zones_; ++i) {
+    for (int i = 1; i <= zoneCount(); ++i) {
         const std::string& code = fluids[i][2];
         int column = code == "2" ? 2 : code == "3" ? 3 : 1;
         if (code != "1" && column == 1)
@@ -146,20 +143,17 @@ bool FluidAdvEditor::save() {
 }
 
 void FluidAdvEditor::warnOfWaterZoneFlows() {
-    FluidTable fluids{};
-    for (int r = 1; r < fluids_.rowCount(); ++r) {
-        const int zone = LeadingInteger(TrimBlanks(shell::getGridText(fluids_, r, 0)));
-        if (zone < 1 || zone > kMaxZones) continue;
-        fluids[static_cast<size_t>(zone)][1] = std::to_string(zone);
-        fluids[static_cast<size_t>(zone)][2] = TrimBlanks(shell::getGridText(fluids_, r, 2)) == "X" ? "2" : "1";
-    }
+    // The fluids as just written, the flows as the forced-ventilation editor
+    // left them; a file that cannot be read is named by its editor and the
+    // preparation.
+    const fs::path dir = state_.CurCaseDir;
+    FluidTable fluids;
+    if (ReadFluids(dir, fluids, zoneCount()).failed()) return;
     ConnectionList connections;
     BuildConnectionList(volumes_, connections, true);
     ForcedVentTable flows;
-    // A file that cannot be read is named by the forced-ventilation editor
-    // and the preparation.
-    if (ReadForceVent(state_.CurCaseDir, flows, connections).failed()) return;
-    const std::string text = WaterZoneFlowsText(fluids, zones_, flows);
+    if (ReadForceVent(dir, flows, connections).failed()) return;
+    const std::string text = WaterZoneFlowsText(fluids, zoneCount(), flows);
     if (!text.empty())
         prompter_.message(kCaption,
                           text + "\rThe calculation refuses the case until these flows are 0: set them in the "

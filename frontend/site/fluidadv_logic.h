@@ -53,7 +53,7 @@ public:
     // read; the message has been shown and the dialog closes at once.
     bool load();
 
-    int zoneCount() const { return zones_; }
+    int zoneCount() const { return volumes_.count; }
     int pairCount() const { return pairs_; }
     bool modified() const { return modified_; }
     bool replaceMode() const { return typing_.replaceMode(); }
@@ -88,8 +88,7 @@ private:
     shell::Grid& fluids_;
     shell::Grid& adv_;
     ValueGridTyping typing_{1, 2, false};
-    int zones_ = 0;
-    VolumeList volumes_;
+    VolumeList volumes_;  // of the elements, as loaded
     int pairs_ = 0;
     bool modified_ = false;
     ReadResult fluidsRead_, advRead_;  // what the readers left out, asked about before a save

@@ -159,10 +159,10 @@ TEST(Latin1, ConversionAtTheBoundary) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::latin1ToUtf8(c.latin1), c.utf8);
-        EXPECT_EQ(platform::utf8ToLatin1(c.utf8), c.latin1);
+        EXPECT_EQ(platform::systemTextToLatin1(c.utf8), c.latin1);
     }
     // Characters outside Latin-1 become '?': the euro sign and an emoji.
-    EXPECT_EQ(platform::utf8ToLatin1("a\xE2\x82\xAC" "b\xF0\x9F\x98\x80" "c"), "a?b?c");
+    EXPECT_EQ(platform::systemTextToLatin1("a\xE2\x82\xAC" "b\xF0\x9F\x98\x80" "c"), "a?b?c");
 }
 
 // A file name as message text: folders are UTF-8, older ones may hold

@@ -60,6 +60,27 @@ TEST(ParseDecimal, TakesTheFormsOfTheRecordsAndNothingElse) {
         EXPECT_FALSE(parseDecimal(bad)) << '"' << bad << '"';
 }
 
+// The number a text starts with, as the front end's conversions take it:
+// the longest start in the parser's form, an exponent only with its digits.
+TEST(ParseDecimal, ThePrefixThatIsANumber) {
+    struct Case {
+        const char* text;
+        std::size_t length;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"12.5 m", 4},
+                                                     {"-.5e3x", 5},
+                                                     {"2e+", 1},
+                                                     {"2E-07,1", 5},
+                                                     {"3.5.1", 3},
+                                                     {"7d2", 1},
+                                                     {"0,84", 1},
+                                                     {"+.", 0},
+                                                     {"e5", 0},
+                                                     {" 1", 0},
+                                                     {"", 0}})
+        EXPECT_EQ(platform::decimalPrefixLength(c.text), c.length) << '"' << c.text << '"';
+}
+
 TEST(ParseDecimal, RefusesAnOverflowAndReadsAnUnderflowAsASignedZero) {
     for (const char* big : {"1e400", "-1e400", "1.7976931348623159e308", "0.00001e99999", "123456789e99999999999"})
         EXPECT_FALSE(parseDecimal(big)) << big;

@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -21,8 +19,10 @@
 #include "platform/tests/support/comma_locale.h"
 #include "post/comfortmap/programs/ambiq.h"
 #include "post/comfortmap/programs/lumetra.h"
+#include "post/comfortmap/programs/tests/noon_run.h"
 #include "post/common/tests/post_test_support.h"
 #include "post/viewers/curvix/curvix.h"
+#include "post/viewers/curvix/tests/curvix_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -35,12 +35,7 @@ class GermanDesktop : public ::testing::Environment {
 public:
     void SetUp() override {
         std::string problem;
-        const std::string name = testlocale::commaLocaleName(problem);
-        ASSERT_FALSE(name.empty()) << problem;
-        for (const char* v : {"LC_ALL", "LC_NUMERIC", "LC_CTYPE", "LC_COLLATE", "LC_TIME", "LC_MONETARY",
-                              "LC_MESSAGES", "LANGUAGE"})
-            ::unsetenv(v);
-        ::setenv("LANG", name.c_str(), 1);
+        ASSERT_TRUE(testlocale::setCommaDesktopEnvironment(problem)) << problem;
         posttest::app();
         printfAfterQt = testlocale::printfHalf();
     }
@@ -64,21 +59,10 @@ struct ExampleRun {
         }
         zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
         zomar::runner::resetRunStatus(caseDir);
-        auto dat3 = platform::readLines(caseDir / "DAT3.DAT");
-        dat3.at(7) = "     1.000";  // January 1 to 31
-        dat3.at(8) = "    31.000";
-        platform::writeLinesAtomic(caseDir / "DAT3.DAT", dat3);
-        auto dat4 = platform::readLines(caseDir / "DAT4.DAT");
-        dat4.at(1) = example_test::builtClimate().string();
-        platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4);
-        for (const char* exe : {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE, COMFORT_EXE}) {
-            platform::RealProgramStarter starter;
-            const auto outcome = starter.runAndWait(exe, {caseDir.string() + "/"}, caseDir);
-            if (!outcome.ok() || outcome.exitCode != 0) {
-                problem = std::string(exe) + ": " + outcome.message + " " + platform::readBytes(caseDir / "ECM.Dat");
-                return;
-            }
-        }
+        example_test::endInJanuary(caseDir);
+        example_test::useBuiltClimate(caseDir, copy.path / "QuorlinW(QL).cli");
+        problem = example_test::runUntilFailure(
+            caseDir, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE, COMFORT_EXE});
     }
 };
 
@@ -110,14 +94,7 @@ protected:
     }
 };
 
-struct MapRun : posttest::FrameRun {
-    MapRun() : FrameRun("Map") {
-        dialogs.scripts.push_back([](post::Dialog& d) {
-            d.userSetValue(1022, 12);  // noon
-            d.userClick(post::kDialogOk);
-        });
-    }
-};
+using MapRun = comfortmaptest::NoonRun;
 
 TEST_F(OnTheDesktop, AmbiqReadsTheComfortDataAndDrawsTheComfortZone) {
     sameInBothLocales("Ambiq", [] {
@@ -153,42 +130,26 @@ TEST_F(OnTheDesktop, LumetraReadsTheComfortDataAndDrawsTheIlluminance) {
 TEST_F(OnTheDesktop, CurvixReadsItsInputsAndDrawsAWeekOfZoneTemperatures) {
     sameInBothLocales("Curvix", [] {
         const fs::path& caseDir = example().caseDir;
-        curvix::DiagramInput input;
-        std::string detail;
-        EXPECT_EQ(curvix::READ_DIAGRAM_INPUT(caseDir, input, detail), curvix::kInputOk) << detail;
-        const auto at = std::find(input.labels.begin(), input.labels.end(), "Vol1_Temperature");
-        EXPECT_NE(at, input.labels.end());
-        if (at == input.labels.end()) return QImage();
-        const int column = static_cast<int>(at - input.labels.begin()) + 1;
-
-        zomar::ScriptedPrompter prompter;
-        post::ScriptedDialogRunner dialogs;
-        post::Frame frame("Curvix", prompter, dialogs);
-        frame.window().resize(1000, 720);
-        frame.window().show();
-        curvix::Curvix program(frame);
-        dialogs.scripts.push_back([&](post::Dialog& d) {
-            d.userSetValue(1001, 14);  // 14 January
-            d.userSetValue(1000, 8);   // 8 January
-            d.userSelect(1002, {column});
-            d.userClick(1);
-        });
-        program.start({caseDir.string() + "/"});
-        EXPECT_FALSE(frame.exitRequested()) << (prompter.shown.empty() ? "" : prompter.shown[0].text);
+        const int column = curvixtest::columnOf(caseDir, "Vol1_Temperature");
+        if (column == 0) return QImage();
+        curvixtest::ProgramRun run;
+        run.dialogs.scripts.push_back(curvixtest::choose(8, 14, column));  // 8 to 14 January
+        run.program.start({caseDir.string() + "/"});
+        EXPECT_FALSE(run.frame.exitRequested()) << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
         // 8 to 14 January of a period that starts on 1 January 2009: hours
         // 24 x 7 + 1 to 24 x 14, one point per hour, the thermostat keeping
         // the zone between 17 and 25 degrees C.
-        const auto& points = program.curve().points;
+        const auto& points = run.program.curve().points;
         EXPECT_EQ(points.size(), 7u * 24u);
         if (points.empty()) return QImage();
         EXPECT_EQ(points.front().x, 24.0 * 7 + 1);
         EXPECT_EQ(points.back().x, 24.0 * 14);
-        EXPECT_EQ(program.DATE1, "2009-01-08");
+        EXPECT_EQ(run.program.DATE1, "2009-01-08");
         for (const auto& p : points) {
             EXPECT_GE(p.y, 17.0 - 0.05) << "hour " << p.x;
             EXPECT_LE(p.y, 25.0 + 0.05) << "hour " << p.x;
         }
-        return frame.child(curvix::kDiagramUnit)->canvas().image();
+        return run.canvas().image();
     });
 }
 

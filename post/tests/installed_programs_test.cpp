@@ -178,12 +178,8 @@ TEST(InstalledPrograms, EachPostProgramStartsOnTheExampleAndEndsOnSigterm) {
         const int status = running[k].status;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
         const std::string err = platform::readBytes(running[k].stderrFile);
-        std::size_t at = 0;
-        while (at < err.size()) {
-            const std::size_t end = err.find('\n', at);
-            const std::string line = err.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            at = end == std::string::npos ? err.size() : end + 1;
-            const auto& own = programs[k].ownLines;
+        const auto& own = programs[k].ownLines;
+        for (const std::string& line : platform::splitLines(err)) {
             const bool expected = platformNote(line) || std::find(own.begin(), own.end(), line) != own.end();
             EXPECT_TRUE(expected) << "on standard error: \"" << line << "\"\n" << err;
         }

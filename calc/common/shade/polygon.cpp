@@ -13,8 +13,9 @@ namespace {
 constexpr double kOutside = 1e-6;   // distance beyond an edge that puts a corner outside
 constexpr double kOverlap = 0.001;  // least overlap of two boxes
 
-// The line through an edge from A to B, its length taken once:
-// dist(P) is XQV_PL_DIST(P, A, B).
+// The line through an edge from A to B, its length taken once for the
+// distances of many points: dist(P) is the signed distance of P, positive
+// to the right of A -> B (XQV_PL_DIST is one such distance).
 struct EdgeLine {
     Point2 a;
     double dx, dy, len;
@@ -116,11 +117,6 @@ void PolygonBudget::take(const Polygon2& p) {
     corners_ += n;
 }
 
-void PolygonBudget::give(const Polygon2& p) {
-    --polygons_;
-    corners_ -= static_cast<int>(p.pts.size());
-}
-
 double XQV_POLAREA(const Polygon2& p) {
     const std::size_t n = p.pts.size();
     double a = 0;
@@ -131,11 +127,7 @@ double XQV_POLAREA(const Polygon2& p) {
     return 0.5 * a;
 }
 
-double XQV_PL_DIST(Point2 p, Point2 a, Point2 b) {
-    const double len = std::hypot(b.x - a.x, b.y - a.y);
-    if (len == 0.0) return 0.0;
-    return ((a.y - p.y) * (b.x - a.x) - (a.x - p.x) * (b.y - a.y)) / len;
-}
+double XQV_PL_DIST(Point2 p, Point2 a, Point2 b) { return EdgeLine(a, b).dist(p); }
 
 int XQV_POLCHK2(std::vector<Point2>& p) {
     int removed = 0;

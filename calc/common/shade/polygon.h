@@ -49,7 +49,6 @@ class PolygonBudget {
 public:
     explicit PolygonBudget(const ShadeDiagnostics& diag) : diag_(diag) {}
     void take(const Polygon2& p);
-    void give(const Polygon2& p);
     int polygons() const { return polygons_; }
     int corners() const { return corners_; }
 

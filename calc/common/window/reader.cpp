@@ -110,25 +110,9 @@ bool parseInt(const std::string& t, long long& value) {
 // A real in free form: sign, digits with an optional point, an optional
 // exponent with E or D. The whole token counts (a number is never cut).
 bool parseReal(const std::string& t, double& value) {
+    // The decimal parser takes the exponent letter E; a D is the same.
     std::string s = t;
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && isDigit(s[i])) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-        s[i] = 'e';
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        std::size_t exp = 0;
-        while (i < s.size() && isDigit(s[i])) ++i, ++exp;
-        if (exp == 0) return false;
-    }
-    if (i != s.size()) return false;
+    if (const std::size_t d = s.find_first_of("dD"); d != std::string::npos) s[d] = 'e';
     const std::optional<double> v = platform::parseDecimal(s);
     if (!v) return false;
     value = *v;

@@ -126,7 +126,7 @@ TEST_F(Registers, ReadingRecordsAndTheirDirectories) {
     writeLines(root_ / "PROJECTS.LIB",
                {"  alpha\talpha  ", "", "notab", "up\t..", "deep\ta/b", "beta\tOther Dir"});
     fs::create_directories(root_ / "ALPHA");
-    auto records = ReadProjectRegister(root_);
+    auto records = ReadProjectRegisterFile(root_).records;
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[0].name, "alpha");
     EXPECT_EQ(*ProjectDirectory(root_, records[0]), root_ / "ALPHA");
@@ -245,7 +245,7 @@ TEST_F(Registers, RegisterLinesFindDirectoriesInAnotherLetterCase) {
     FillCaseList(state_, list);
     EXPECT_EQ(list, Strings{"case2 - y"});
 
-    auto records = ReadProjectRegister(root_);
+    auto records = ReadProjectRegisterFile(root_).records;
     ASSERT_EQ(records.size(), 2u);
     auto dir = ProjectDirectory(root_, records[0]);
     ASSERT_TRUE(dir);
@@ -373,7 +373,7 @@ TEST_F(Registers, AddNewProjectUsesADirectoryThatExistsInAnotherLetterCase) {
     EXPECT_EQ(state_.CurProjectDir, (root_ / "MY PROJ").string());
     EXPECT_FALSE(fs::exists(root_ / "my proj"));
     EXPECT_EQ(lines(root_ / "PROJECTS.LIB"), Strings{"my proj\tmy proj"});
-    auto records = ReadProjectRegister(root_);
+    auto records = ReadProjectRegisterFile(root_).records;
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(*ProjectDirectory(root_, records[0]), root_ / "MY PROJ");
 }

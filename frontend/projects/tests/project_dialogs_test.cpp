@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -79,6 +80,49 @@ TEST(ProjectDialogs, NewProjectThroughItsControls) {
     EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), "alpha\talpha\r\n");
     EXPECT_TRUE(fs::exists(f.root / "alpha" / "Wndtp.LIB"));
     EXPECT_EQ(f.state.MainCaption, "Project : alpha");
+}
+
+// A register that cannot be read (a folder in its place) is named once by
+// New Project and New Case: when New is pressed, which refuses it and
+// writes nothing; their lists, for reference only, open empty without a
+// word.
+TEST(ProjectDialogs, NewNamesAnUnreadableRegisterOnceWhenPressed) {
+    Front f;
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "alpha"));
+    const fs::path projects = f.root / "PROJECTS.LIB", cases = f.root / "alpha" / "CASES.LIB";
+    fs::remove(projects);
+    fs::create_directories(projects);
+    fs::create_directories(cases);
+    const auto entries = [](const fs::path& dir) {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::recursive_directory_iterator(dir)) found.push_back(e.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<fs::path> before = entries(f.root);
+    f.prompter.shown.clear();
+    {
+        NewProjectDialog dialog(f.context);
+        EXPECT_TRUE(f.prompter.shown.empty()) << f.prompter.shown.front().text;
+        EXPECT_EQ(dialog.list()->count(), 0);
+        f.box(dialog, "ProjectName")->setText(QStringLiteral("zz"));
+        f.button(dialog, "Command1")->click();
+        EXPECT_FALSE(dialog.created());
+        ASSERT_EQ(f.prompter.shown.size(), 1u);
+        EXPECT_EQ(f.prompter.shown[0].text, "Cannot read the project register " + projects.string());
+    }
+    f.prompter.shown.clear();
+    {
+        NewCaseDialog dialog(f.context);
+        EXPECT_TRUE(f.prompter.shown.empty()) << f.prompter.shown.front().text;
+        EXPECT_EQ(dialog.list()->count(), 0);
+        f.box(dialog, "CaseName")->setText(QStringLiteral("c1"));
+        f.button(dialog, "Command1")->click();
+        EXPECT_FALSE(dialog.created());
+        ASSERT_EQ(f.prompter.shown.size(), 1u);
+        EXPECT_EQ(f.prompter.shown[0].text, "Cannot read the case register " + cases.string());
+    }
+    EXPECT_EQ(entries(f.root), before);
 }
 
 // Every dialog binds its designer names; the screenshots show them on a

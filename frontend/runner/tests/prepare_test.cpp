@@ -248,20 +248,23 @@ TEST(PreparedFiles, AnOldFormElementFileIsRefusedNamingTheConverter) {
     ASSERT_EQ(old.size(), 29u);
     std::vector<std::string> two = old;
     two.insert(two.end(), old.begin(), old.end());
-    for (const auto& lines : {old, two}) {
-        Fixture f;
-        writeLines(f.caseDir / "SURFACE.INP", lines);
-        try {
-            prepareCase(f.context());
-            FAIL() << lines.size() << " lines of an old element file were prepared";
-        } catch (const PrepareError& e) {
-            const std::string text = e.what();
-            EXPECT_NE(text.find("SURFACE.INP is still in the form of version 1.2"), std::string::npos) << text;
-            EXPECT_NE(text.find("Conversion v1.2 to V2.0"), std::string::npos) << text;
+    // The preparation, and the geometry that the 3-D view and the element
+    // list have written before they start.
+    for (void (*prepare)(const PrepareContext&) : {zomar::runner::prepareCase, zomar::runner::writeGeometryForView})
+        for (const auto& lines : {old, two}) {
+            Fixture f;
+            writeLines(f.caseDir / "SURFACE.INP", lines);
+            try {
+                prepare(f.context());
+                ADD_FAILURE() << lines.size() << " lines of an old element file were prepared";
+            } catch (const PrepareError& e) {
+                const std::string text = e.what();
+                EXPECT_NE(text.find("SURFACE.INP is still in the form of version 1.2"), std::string::npos) << text;
+                EXPECT_NE(text.find("Conversion v1.2 to V2.0"), std::string::npos) << text;
+            }
+            EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT"));
+            EXPECT_TRUE(fs::exists(f.caseDir / "FORCEVEN.INP"));
         }
-        EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT"));
-        EXPECT_TRUE(fs::exists(f.caseDir / "FORCEVEN.INP"));
-    }
 }
 
 TEST(PreparedFiles, CaseWithoutSurfacesGivesCountsZeroAndNothingMore) {

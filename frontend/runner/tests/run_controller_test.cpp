@@ -86,6 +86,19 @@ ScriptedProgramStarter::Script chainWhereZpixFails() {
     });
 }
 
+// Runs the current case "a" of P, which must end with RESULT before any
+// program is started and with one message: its text.
+std::string messageOfARefusedRun(const Project& p, RunResult result) {
+    ScriptedProgramStarter starter(chain());
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings(), starter, prompter);
+    rc.loadCases();
+    EXPECT_EQ(rc.run(), result);
+    EXPECT_TRUE(starter.calls().empty());
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    return prompter.shown.empty() ? std::string() : prompter.shown.front().text;
+}
+
 }  // namespace
 
 TEST(RunController, LoadingMarksTheCurrentCaseWithFlags) {
@@ -254,15 +267,9 @@ TEST(RunController, WindowLibraryErrorStartsNothing) {
     Project p;
     writeLines(p.dir / "GLASSTP.INP", {"Clear\t84\t84\t3\t82\t8\t\t 0\t", "\t", "\t", "\t"});
     writeLines(p.dir / "WNDTP.LIB", {"1\tNo panes\t0\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
-    ScriptedProgramStarter starter(chain());
-    zomar::ScriptedPrompter prompter;
-    RunController rc(p.settings(), starter, prompter);
-    rc.loadCases();
-    EXPECT_EQ(rc.run(), RunResult::WindowLibraryError);
-    EXPECT_TRUE(starter.calls().empty());
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text.rfind("Some error in window library ", 0), 0u);
-    EXPECT_NE(prompter.shown[0].text.find("No panes"), std::string::npos) << prompter.shown[0].text;
+    const std::string text = messageOfARefusedRun(p, RunResult::WindowLibraryError);
+    EXPECT_EQ(text.rfind("Some error in window library ", 0), 0u) << text;
+    EXPECT_NE(text.find("No panes"), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(p.dir / "a" / "DAT1.DAT"));
 }
 
@@ -348,43 +355,45 @@ TEST(RunController, APreparationErrorIsAMessageOfTheRunNotAProgramError) {
     EXPECT_EQ(readFlags(p.dir / "a"), "XXXXXX");
 }
 
-// A SURFACE.INP that cannot be read is named: it is no case without zones.
-// An element file of version 1.2, read as the new form, names no zone here:
-// it is refused naming the converter, not taken for a case without zones.
-TEST(RunController, AnOldFormElementFileIsRefusedNamingTheConverter) {
-    Project p;
-    std::vector<std::string> old;
-    for (const char* name : {"Wall", "Roof"}) {
-        old.push_back(name);
-        for (int k = 1; k <= 28; ++k) old.push_back("\t");
+// A SURFACE.INP that the run cannot use stops it before any program, with
+// the file's fault named; it is no case without zones. One that cannot be
+// read, and one of version 1.2, which read as the new form names no zone
+// and is refused naming the converter.
+TEST(RunController, AnElementFileThatCannotBeUsedIsNamedNotTakenForNoZones) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& file)> make;
+        std::vector<std::string> told;  // parts of the message, FILE the file's path
+    };
+    const std::vector<Case> cases = {
+        {"a folder in its place",
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_directories(file / "in-the-way");
+         },
+         {"Cannot read FILE"}},
+        {"version 1.2",
+         [](const fs::path& file) {
+             std::vector<std::string> old;
+             for (const char* name : {"Wall", "Roof"}) {
+                 old.push_back(name);
+                 for (int k = 1; k <= 28; ++k) old.push_back("\t");
+             }
+             writeLines(file, old);
+         },
+         {"FILE is still in the form of version 1.2", "Conversion v1.2 to V2.0"}},
+    };
+    for (const Case& c : cases) {
+        Project p;
+        const fs::path file = p.dir / "a" / "SURFACE.INP";
+        c.make(file);
+        const std::string text = messageOfARefusedRun(p, RunResult::Failed);
+        for (std::string part : c.told) {
+            if (const std::size_t at = part.find("FILE"); at != std::string::npos) part.replace(at, 4, file.string());
+            EXPECT_NE(text.find(part), std::string::npos) << c.what << ": " << text;
+        }
+        EXPECT_EQ(text.find("no volumes"), std::string::npos) << c.what;
     }
-    writeLines(p.dir / "a" / "SURFACE.INP", old);
-    ScriptedProgramStarter starter(chain());
-    zomar::ScriptedPrompter prompter;
-    RunController rc(p.settings(), starter, prompter);
-    rc.loadCases();
-    EXPECT_EQ(rc.run(), RunResult::Failed);
-    EXPECT_TRUE(starter.calls().empty());
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_NE(prompter.shown[0].text.find("version 1.2"), std::string::npos) << prompter.shown[0].text;
-    EXPECT_NE(prompter.shown[0].text.find("Conversion v1.2 to V2.0"), std::string::npos);
-    EXPECT_EQ(prompter.shown[0].text.find("no volumes"), std::string::npos);
-}
-
-TEST(RunController, AnUnreadableElementFileIsNamedNotTakenForNoZones) {
-    Project p;
-    fs::remove(p.dir / "a" / "SURFACE.INP");
-    fs::create_directories(p.dir / "a" / "SURFACE.INP" / "in-the-way");
-    ScriptedProgramStarter starter(chain());
-    zomar::ScriptedPrompter prompter;
-    RunController rc(p.settings(), starter, prompter);
-    rc.loadCases();
-    EXPECT_EQ(rc.run(), RunResult::Failed);
-    EXPECT_TRUE(starter.calls().empty());
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_NE(prompter.shown[0].text.find("Cannot read " + (p.dir / "a" / "SURFACE.INP").string()), std::string::npos)
-        << prompter.shown[0].text;
-    EXPECT_EQ(prompter.shown[0].text.find("no volumes"), std::string::npos);
 }
 
 TEST(RunController, RegisterLinesThatLeadOutOfTheProjectNameNoCase) {

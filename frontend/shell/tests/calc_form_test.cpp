@@ -12,8 +12,9 @@
 #include "frontend/shell/calc_form.h"
 #include "frontend/shell/err_form.h"
 #include "frontend/shell/qt_program_starter.h"
-#include "support.h"
+#include "frontend/shell/settings_dialog.h"
 #include "frontend/shell/tests/focus_support.h"
+#include "support.h"
 
 using namespace zomar;
 using namespace zomar::shell;
@@ -288,8 +289,6 @@ TEST(CalcForm, AnUnreadableCaseRegisterIsNamed) {
     ASSERT_EQ(f.prompter.shown.size(), 1u);
     EXPECT_NE(f.prompter.shown[0].text.find((f.project / "CASES.LIB").string()), std::string::npos);
 }
-#include "frontend/shell/err_form.h"
-#include "frontend/shell/settings_dialog.h"
 
 // The keyboard in the calculation form, the error display and the settings:
 // the first input has the focus, and Tab follows the layout.

@@ -3,6 +3,8 @@
 // designer name.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QWidget>
@@ -45,10 +47,6 @@ inline std::string firstFocus(QWidget& window) {
     QApplication::processEvents();
     return designerName(QApplication::focusWidget(), &window);
 }
-
-}  // namespace shelltest
-
-namespace shelltest {
 
 // WINDOW opens with the focus on FIRST, and Tab visits ORDER.
 inline void expectKeyboard(QWidget& window, const std::string& first, const std::vector<std::string>& order) {

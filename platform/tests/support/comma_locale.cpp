@@ -67,6 +67,16 @@ std::string commaLocaleName(std::string& problem) {
     return found.name;
 }
 
+bool setCommaDesktopEnvironment(std::string& problem) {
+    const std::string name = commaLocaleName(problem);
+    if (name.empty()) return false;
+    for (const char* v : {"LC_ALL", "LC_NUMERIC", "LC_CTYPE", "LC_COLLATE", "LC_TIME", "LC_MONETARY", "LC_MESSAGES",
+                          "LANGUAGE"})
+        ::unsetenv(v);
+    ::setenv("LANG", name.c_str(), 1);
+    return true;
+}
+
 std::string printfHalf() {
     char text[16];
     std::snprintf(text, sizeof text, "%.1f", 0.5);

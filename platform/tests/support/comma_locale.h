@@ -16,6 +16,12 @@ namespace testlocale {
 // cannot be had.
 std::string commaLocaleName(std::string& problem);
 
+// The environment of a German desktop, for a test program that makes its one
+// QApplication after it (Qt takes the whole C locale from the environment):
+// LANG is the comma locale, and no LC_ variable or LANGUAGE overrides it.
+// False, with PROBLEM saying why, when the locale cannot be had.
+bool setCommaDesktopEnvironment(std::string& problem);
+
 // For its lifetime, the C library's locale (all categories, as a Qt program
 // sets it from the environment) and the C++ global locale are the comma
 // locale; both are restored at its end. ready() tells that the locale is in

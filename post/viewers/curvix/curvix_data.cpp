@@ -104,18 +104,20 @@ int readRows(const fs::path& file, DiagramInput& input, std::string& detail) {
             zc::RecordReader row({in.nextRecord()});
             int year = 0, month = 0, day = 0, hour = 0, sequence = 0;
             std::vector<float> values(static_cast<std::size_t>(input.NCOL));
+            bool whole = true;  // every value was there, before the line ended or a "/"
             try {
                 auto read = row.list();
                 read >> year >> month >> day >> hour >> sequence;
                 for (float& v : values) read >> v;
-                if (read.ended()) throw zc::FormatError("", zc::FormatError::Cause::EndOfFile, {}, "");
+                whole = !read.ended();
             } catch (const zc::FormatError& e) {
-                if (e.cause() == zc::FormatError::Cause::EndOfFile)
-                    throw zc::FormatError(lineNo + ": the row holds fewer than its " + std::to_string(perRow) +
-                                          " values (year, month, day, hour, number and " + std::to_string(input.NCOL) +
-                                          " columns)");
-                throw zc::FormatError(lineNo + ": " + e.inRecord());
+                if (e.cause() != zc::FormatError::Cause::EndOfFile) throw zc::FormatError(lineNo + ": " + e.inRecord());
+                whole = false;
             }
+            if (!whole)
+                throw zc::FormatError(lineNo + ": the row holds fewer than its " + std::to_string(perRow) +
+                                      " values (year, month, day, hour, number and " + std::to_string(input.NCOL) +
+                                      " columns)");
             ++input.NREC;
             const zc::CalendarDate date = zc::dateOf(year, month, day);
             if (hour < 1 || hour > 24) throw zc::FormatError(lineNo + ": hour " + std::to_string(hour));

@@ -48,6 +48,17 @@ std::vector<std::string> zradSection(const CaseFolder& c) {
     return {start, end + 1};
 }
 
+// The box of 20 x 12 x 9 ft as the 7.DAT of C, its first wall (+x) a window
+// of the one-pane library's type 1 with a curtain.
+void boxWithACurtainedWindow(const CaseFolder& c) {
+    c.windowLibrary(zrad_test::kOnePaneLibrary);
+    auto elements = zrad_test::box(20, 12, 9);
+    elements[0].kind = 6;
+    elements[0].glass = 1;
+    elements[0].movins = 1;
+    c.dat7(zrad_test::makeDat7(elements, 1));
+}
+
 // A box of 20 x 12 x 9 ft as elements 2 to 7, behind a shading screen as
 // element 1 that lies flat 100 ft below it, where it can shade nothing.
 std::vector<ElementSpec> boxBehindAScreen() {
@@ -136,12 +147,7 @@ TEST(ZradRun, CurtainMonthsWriteTheirStatesAndCloseTheWindowInTheirClosedHours) 
     // December: open; January: closed from 10 to 14 h; February: closed
     // all day by hour.
     CaseFolder c;
-    c.windowLibrary(zrad_test::kOnePaneLibrary);
-    auto elements = zrad_test::box(20, 12, 9);
-    elements[0].kind = 6;
-    elements[0].glass = 1;
-    elements[0].movins = 1;
-    c.dat7(zrad_test::makeDat7(elements, 1));
+    boxWithACurtainedWindow(c);
     std::string january, february;
     for (int h = 1; h <= 24; ++h) {
         january += (h >= 10 && h <= 14) ? " 1" : " 0";
@@ -233,12 +239,7 @@ TEST(ZradRun, AStoppedRunLeavesNoSolarFileAndNoOpenComfortSection) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         CaseFolder c;
-        c.windowLibrary(zrad_test::kOnePaneLibrary);
-        auto walls = zrad_test::box(20, 12, 9);
-        walls[0].kind = 6;
-        walls[0].glass = 1;
-        walls[0].movins = 1;
-        c.dat7(zrad_test::makeDat7(walls, 1));
+        boxWithACurtainedWindow(c);
         c.site(0, 50, 2009, 1, 1, 2009, 4, 30, curtains("0"));
         ASSERT_EQ(runZrad(c), 0) << platform::readBytes(c.caseDir / "Zrad.lis");
         ASSERT_TRUE(fs::exists(c.caseDir / "9.DAT"));

@@ -66,7 +66,9 @@ TEST(TokenReader, BadNumbersAreRefusedWithTheLine) {
         const char* text;
         bool integer;
     } cases[] = {{"abc", false}, {"1.5", true}, {"1e", false}, {"0x10", false},
-                 {"inf", false}, {"nan", false}, {"1,5", false}, {"--1", true}};
+                 {"inf", false}, {"nan", false}, {"1,5", false}, {"--1", true},
+                 // One exponent, E or D, after a mantissa.
+                 {"d5", false}, {"1.5d", false}, {"1e2d3", false}, {"1d2d", false}};
     for (const auto& c : cases) {
         TokenReader tr(std::string("\n") + c.text + "\n", "t.lib");
         try {

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <cstdlib>
 
 #include "examples/tests/example_copy.h"
 #include "frontend/constructions/walls_dialog.h"
@@ -38,12 +37,7 @@ class GermanDesktop : public ::testing::Environment {
 public:
     void SetUp() override {
         std::string problem;
-        const std::string name = testlocale::commaLocaleName(problem);
-        ASSERT_FALSE(name.empty()) << problem;
-        for (const char* v : {"LC_ALL", "LC_NUMERIC", "LC_CTYPE", "LC_COLLATE", "LC_TIME", "LC_MONETARY",
-                              "LC_MESSAGES", "LANGUAGE"})
-            ::unsetenv(v);
-        ::setenv("LANG", name.c_str(), 1);
+        ASSERT_TRUE(testlocale::setCommaDesktopEnvironment(problem)) << problem;
         shelltest::app();
         printfAfterQt = testlocale::printfHalf();
         platform::useClassicNumericLocale();

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "post/comfortmap/programs/ambiq.h"
 #include "post/comfortmap/programs/lumetra.h"
+#include "post/comfortmap/programs/tests/noon_run.h"
 #include "post/common/tests/post_test_support.h"
 
 namespace fs = std::filesystem;
@@ -18,26 +19,12 @@ protected:
     void SetUp() override {
         example_test::prepareCase(project_, caseDir_);
         // January only, with the example's synthetic climate.
-        edit("DAT3.DAT", [](std::vector<std::string>& l) {
-            l[7] = "     1.000";
-            l[8] = "    31.000";
-        });
-        const fs::path climate = copy_.path / "QuorlinW(QL).cli";
-        fs::copy_file(fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli", climate);
-        edit("DAT4.DAT", [&](std::vector<std::string>& l) { l[1] = climate.string(); });
-        for (const char* exe : {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE, COMFORT_EXE}) {
-            platform::RealProgramStarter starter;
-            const auto outcome = starter.runAndWait(exe, {caseDir_.string() + "/"}, caseDir_);
-            ASSERT_TRUE(outcome.ok()) << exe << ": " << outcome.message;
-            ASSERT_EQ(outcome.exitCode, 0) << exe;
-        }
+        example_test::endInJanuary(caseDir_);
+        example_test::useBuiltClimate(caseDir_, copy_.path / "QuorlinW(QL).cli");
+        ASSERT_EQ(example_test::runUntilFailure(
+                      caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE, COMFORT_EXE}),
+                  "");
         ASSERT_TRUE(platform::findFile(caseDir_, "Comfort.GGG"));
-    }
-
-    void edit(const char* name, const std::function<void(std::vector<std::string>&)>& change) {
-        auto lines = platform::readLines(caseDir_ / name);
-        change(lines);
-        platform::writeLinesAtomic(caseDir_ / name, lines);
     }
 
     example_test::TempCopy copy_;
@@ -45,14 +32,7 @@ protected:
     const fs::path caseDir_ = project_ / "case1";
 };
 
-struct MapRun : posttest::FrameRun {
-    MapRun() : FrameRun("Map") {
-        dialogs.scripts.push_back([](post::Dialog& d) {
-            d.userSetValue(1022, 12);  // noon
-            d.userClick(post::kDialogOk);
-        });
-    }
-};
+using MapRun = comfortmaptest::NoonRun;
 
 }  // namespace
 

@@ -4,12 +4,9 @@
 // thermal simulation's hourly zone-load table is read back and drawn.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
+#include "curvix_fixture.h"
 #include "examples/tests/example_copy.h"
 #include "platform/files.h"
-#include "post/common/tests/post_test_support.h"
-#include "post/viewers/curvix/curvix.h"
 
 namespace fs = std::filesystem;
 
@@ -30,34 +27,19 @@ TEST(CurvixExample, TheZoneTemperaturesOfTheExampleHouseOverASummerWeek) {
         const auto status = example_test::runProgram(program, caseDir);
         ASSERT_EQ(status.code, 0) << program << ": " << platform::readBytes(caseDir / "ECM.Dat");
     }
-    curvix::DiagramInput input;
-    std::string detail;
-    ASSERT_EQ(curvix::READ_DIAGRAM_INPUT(caseDir, input, detail), curvix::kInputOk) << detail;
-    const auto at = std::find(input.labels.begin(), input.labels.end(), "Vol1_Temperature");
-    ASSERT_NE(at, input.labels.end());
-    const int column = static_cast<int>(at - input.labels.begin()) + 1;
-
-    zomar::ScriptedPrompter prompter;
-    post::ScriptedDialogRunner dialogs;
-    post::Frame frame("Curvix", prompter, dialogs);
-    frame.window().resize(1000, 720);
-    frame.window().show();
-    curvix::Curvix program(frame);
-    dialogs.scripts.push_back([&](post::Dialog& d) {
-        d.userSetValue(1001, 188);  // 7 July
-        d.userSetValue(1000, 182);  // 1 July
-        d.userSelect(1002, {column});
-        d.userClick(1);
-    });
-    program.start({caseDir.string() + "/"});
-    ASSERT_FALSE(frame.exitRequested());
+    const int column = curvixtest::columnOf(caseDir, "Vol1_Temperature");
+    ASSERT_GT(column, 0);
+    curvixtest::ProgramRun run;
+    run.dialogs.scripts.push_back(curvixtest::choose(182, 188, column));  // 1 to 7 July
+    run.program.start({caseDir.string() + "/"});
+    ASSERT_FALSE(run.frame.exitRequested());
     // 1 to 7 July of a period that starts on 1 January 2009: days 182 to
     // 188, hours 24 x 181 + 1 to 24 x 188, one point per hour.
-    const auto& points = program.curve().points;
+    const auto& points = run.program.curve().points;
     ASSERT_EQ(points.size(), 7u * 24u);
     EXPECT_EQ(points.front().x, 24.0 * 181 + 1);
     EXPECT_EQ(points.back().x, 24.0 * 188);
-    EXPECT_EQ(program.DATE1, "2009-07-01");
+    EXPECT_EQ(run.program.DATE1, "2009-07-01");
     // The thermostat keeps the zone between 17 and 25 degrees C (the lowest
     // heating and the cooling set point of the example's HVAC input), to
     // the table's 0.1.
@@ -65,6 +47,6 @@ TEST(CurvixExample, TheZoneTemperaturesOfTheExampleHouseOverASummerWeek) {
         EXPECT_GE(p.y, 17.0 - 0.05) << "hour " << p.x;
         EXPECT_LE(p.y, 25.0 + 0.05) << "hour " << p.x;
     }
-    ASSERT_TRUE(frame.child(curvix::kDiagramUnit)->canvas().savePng(posttest::screenshot("Curvix")));
+    ASSERT_TRUE(run.canvas().savePng(posttest::screenshot("Curvix")));
 #endif
 }

@@ -1,9 +1,12 @@
 // A small case for the diagram program: DAT3.DAT as the case preparation
 // writes it (numbers in ten columns with three decimals) and vol_load.txt in
 // the thermal program's layout (a period line with the zones' code words,
-// the nine legend and title lines, then one TAB-separated row per hour).
+// the nine legend and title lines, then one TAB-separated row per hour);
+// and the program on a frame of a fixed size, with the user's choice in its
+// dialog.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "calc/common/core/calendar.h"
 #include "post/common/tests/post_test_support.h"
+#include "post/viewers/curvix/curvix.h"
 
 namespace curvixtest {
 
@@ -95,6 +99,37 @@ inline void writeCase(const posttest::fs::path& dir, int days,
         }
     }
     posttest::writeFile(dir / "Vol_load.txt", table);
+}
+
+// Curvix on a frame built in process, 1000 x 720 pixels and shown.
+struct ProgramRun : posttest::FrameRun {
+    curvix::Curvix program{frame};
+    ProgramRun() : FrameRun("Curvix") {
+        frame.window().resize(1000, 720);
+        frame.window().show();
+    }
+    post::Canvas& canvas() { return frame.child(curvix::kDiagramUnit)->canvas(); }
+};
+
+// The user's choice in dialog 101: the days FIRST to LAST and the column.
+inline post::ScriptedDialogRunner::Script choose(int first, int last, int column) {
+    return [=](post::Dialog& d) {
+        d.userSetValue(1000, first);
+        d.userSetValue(1001, last);
+        d.userSelect(1002, {column});
+        d.userClick(1);
+    };
+}
+
+// The place in the dialog's column list (from 1) of the table column TITLE
+// of the case CASEDIR; 0, with a test failure, when it has none.
+inline int columnOf(const posttest::fs::path& caseDir, const std::string& title) {
+    curvix::DiagramInput input;
+    std::string detail;
+    EXPECT_EQ(curvix::READ_DIAGRAM_INPUT(caseDir, input, detail), curvix::kInputOk) << detail;
+    const auto at = std::find(input.labels.begin(), input.labels.end(), title);
+    EXPECT_NE(at, input.labels.end()) << title;
+    return at == input.labels.end() ? 0 : static_cast<int>(at - input.labels.begin()) + 1;
 }
 
 }  // namespace curvixtest

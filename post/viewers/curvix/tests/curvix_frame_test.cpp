@@ -15,24 +15,8 @@ using namespace curvix;
 
 namespace {
 
-struct ProgramRun : posttest::FrameRun {
-    Curvix program{frame};
-    ProgramRun() : FrameRun("Curvix") {
-        frame.window().resize(1000, 720);
-        frame.window().show();
-    }
-    post::Canvas& canvas() { return frame.child(kDiagramUnit)->canvas(); }
-};
-
-// The user's choice in dialog 101: the days FIRST to LAST and the column.
-post::ScriptedDialogRunner::Script choose(int first, int last, int column) {
-    return [=](post::Dialog& d) {
-        d.userSetValue(1000, first);
-        d.userSetValue(1001, last);
-        d.userSelect(1002, {column});
-        d.userClick(1);
-    };
-}
+using curvixtest::choose;
+using curvixtest::ProgramRun;
 
 // The number of pixels of COLOR in the canvas.
 int count(const post::Canvas& c, post::Rgb color) {
