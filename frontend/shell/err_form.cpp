@@ -1,5 +1,6 @@
 #include "frontend/shell/err_form.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,12 +15,17 @@ ErrForm::ErrForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Errform"));
     setWindowTitle(QStringLiteral("Error"));
     setFixedSize(371, 254);
-    label_ = new QLabel(this);
+    // A read-only text rather than a label: a path longer than the form is
+    // wide wraps inside itself instead of being cut at the edge, a long text
+    // scrolls, and the user can select the text and copy it, e.g. into a
+    // report.
+    label_ = new QPlainTextEdit(this);
     label_->setObjectName(QStringLiteral("Label1"));
-    label_->setWordWrap(true);
-    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The user can select the text and copy it, e.g. into a report.
-    label_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label_->setReadOnly(true);
+    label_->setFrameShape(QFrame::NoFrame);
+    label_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    label_->setFocusPolicy(Qt::ClickFocus);
+    label_->viewport()->setAutoFillBackground(false);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("Command1"));
     close->setDefault(true);
@@ -33,7 +39,7 @@ ErrForm::ErrForm(QWidget* parent) : QDialog(parent) {
 
 void ErrForm::setError(const runner::ErrorText& error) {
     setWindowTitle(qs(error.title));
-    label_->setText(displayText(error.text));
+    label_->setPlainText(displayText(error.text));
 }
 
 void showRunErrorDialog(QWidget* parent, const runner::ErrorText& error) {

@@ -1,9 +1,9 @@
 // Errform: the error display of a failed program, its heading as the title
-// and the program's message and the error text in one label.
+// and the program's message and the error text in one read-only text.
 #pragma once
 
 #include <QDialog>
-#include <QLabel>
+#include <QPlainTextEdit>
 
 #include "frontend/runner/run_status.h"
 
@@ -14,10 +14,9 @@ class ErrForm : public QDialog {
 public:
     explicit ErrForm(QWidget* parent = nullptr);
     void setError(const runner::ErrorText& error);
-    QLabel* label() const { return label_; }
 
 private:
-    QLabel* label_;
+    QPlainTextEdit* label_;
 };
 
 // Shows ERROR in Errform modally.
