@@ -179,32 +179,41 @@ std::string latin1ToUtf8(const std::string& latin1) {
     return out;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence that starts at byte I of
+// BYTES (its character in CP), or 0 when none starts there: an ASCII byte, a
+// lone Latin-1 byte, an overlong form, a surrogate or a cut-off sequence.
+std::size_t utf8SequenceAt(const std::string& bytes, std::size_t i, char32_t& cp) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const auto continuation = [&](std::size_t k) { return k < bytes.size() && (byte(k) & 0xC0) == 0x80; };
+    const unsigned char c = byte(i);
+    if (c >= 0xC2 && c <= 0xDF && continuation(i + 1)) {
+        cp = ((c & 0x1Fu) << 6) | (byte(i + 1) & 0x3Fu);
+        return 2;
+    }
+    if (c >= 0xE0 && c <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
+        cp = ((c & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
+        return cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) ? 0 : 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
+        cp = ((c & 0x07u) << 18) | ((byte(i + 1) & 0x3Fu) << 12) | ((byte(i + 2) & 0x3Fu) << 6) |
+             (byte(i + 3) & 0x3Fu);
+        return cp < 0x10000 || cp > 0x10FFFF ? 0 : 4;
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::string systemTextToLatin1(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size());
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    const auto continuation = [&](std::size_t k) { return k < bytes.size() && (byte(k) & 0xC0) == 0x80; };
     for (std::size_t i = 0; i < bytes.size();) {
-        const unsigned char c = byte(i);
-        // The length of a well-formed sequence starting here, 0 when none.
-        std::size_t len = 0;
         char32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF && continuation(i + 1)) {
-            len = 2;
-            cp = ((c & 0x1Fu) << 6) | (byte(i + 1) & 0x3Fu);
-        } else if (c >= 0xE0 && c <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
-            len = 3;
-            cp = ((c & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) len = 0;  // overlong or a surrogate
-        } else if (c >= 0xF0 && c <= 0xF4 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
-            len = 4;
-            cp = ((c & 0x07u) << 18) | ((byte(i + 1) & 0x3Fu) << 12) | ((byte(i + 2) & 0x3Fu) << 6) |
-                 (byte(i + 3) & 0x3Fu);
-            if (cp < 0x10000 || cp > 0x10FFFF) len = 0;
-        }
-        if (c < 0x80 || len == 0) {
-            out += static_cast<char>(c);
-            ++i;
+        const std::size_t len = utf8SequenceAt(bytes, i, cp);
+        if (len == 0) {
+            out += bytes[i++];
             continue;
         }
         out += cp <= 0xFF ? static_cast<char>(cp) : '?';
@@ -213,6 +222,22 @@ std::string systemTextToLatin1(const std::string& bytes) {
     return out;
 }
 
-std::string pathText(const fs::path& path) { return systemTextToLatin1(path.string()); }
+std::string systemTextToUtf8(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (std::size_t i = 0; i < bytes.size();) {
+        char32_t cp = 0;
+        const std::size_t len = utf8SequenceAt(bytes, i, cp);
+        if (len == 0) {
+            out += latin1ToUtf8(std::string(1, bytes[i++]));
+            continue;
+        }
+        out.append(bytes, i, len);
+        i += len;
+    }
+    return out;
+}
+
+std::string pathText(const fs::path& path) { return path.string(); }
 
 }  // namespace platform

@@ -79,15 +79,26 @@ private:
 std::string latin1ToUtf8(const std::string& latin1);
 
 // Text in the system's encoding (a file name, a command-line argument) as
-// Latin-1 text, the encoding of every message and file of the system: each
-// well-formed UTF-8 sequence becomes its character, one beyond Latin-1
-// becomes '?', and a byte outside a well-formed sequence (a name made with
-// Latin-1 bytes) stands for itself.
+// Latin-1 text, the encoding of the system's files: each well-formed UTF-8
+// sequence becomes its character, one beyond Latin-1 becomes '?', and a byte
+// outside a well-formed sequence (a name made with Latin-1 bytes) stands for
+// itself.
 std::string systemTextToLatin1(const std::string& bytes);
 
-// PATH as the text of a message: systemTextToLatin1 of its bytes. For
-// display only; a path is never formed from such a text. Every message that
-// names a file or folder names it through this.
+// Message text. Every message of the system (what a box shows, what a program
+// writes to standard error and to the status file's message field) is a
+// string of bytes read one way: a well-formed UTF-8 sequence stands for its
+// character, every other byte for its Latin-1 character. So a path goes into
+// a message as its bytes, unchanged, and a Latin-1 text of the system's files
+// (a name, a headline, a listing text) goes in as it is; both are converted
+// once, where the message is shown.
+//
+// MESSAGE as UTF-8 for a terminal or a Qt string.
+std::string systemTextToUtf8(const std::string& message);
+
+// PATH as the text of a message: its bytes. For display only; a path is never
+// formed from such a text. Every message that names a file or folder names it
+// through this.
 std::string pathText(const fs::path& path);
 
 }  // namespace platform

@@ -65,10 +65,10 @@ Answer AnswerThatChangesNothing(Buttons buttons) {
     return Answer::Cancel;
 }
 
-std::string TerminalText(const std::string& latin1) {
+std::string TerminalText(const std::string& message) {
     // CR LF and a lone CR both separate lines.
     std::string lines;
-    const std::string utf8 = platform::latin1ToUtf8(latin1);
+    const std::string utf8 = platform::systemTextToUtf8(message);
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (utf8[i] == '\r') {
             if (i + 1 >= utf8.size() || utf8[i + 1] != '\n') lines += '\n';

@@ -2,7 +2,9 @@
 // behind one interface: the Qt layer (platform/qt/qt_prompter.h) implements
 // it with message boxes and dialogs, the window-less modes with the terminal
 // prompter; tests use the scripted one, so no test ever waits on a modal
-// box. Texts are Latin-1 as in the files.
+// box. Titles and texts are messages (platform::systemTextToUtf8): the paths
+// they name are their bytes, their other text Latin-1 as in the files; an
+// input value is Latin-1 and a chosen file or folder its bytes.
 #pragma once
 
 #include <deque>
@@ -96,7 +98,8 @@ private:
 // The choice of a box with BUTTONS that changes nothing: Ok, No or Cancel.
 Answer AnswerThatChangesNothing(Buttons buttons);
 
-// A Latin-1 message text for a terminal: UTF-8, line breaks as LF.
-std::string TerminalText(const std::string& latin1);
+// A message for a terminal (platform::systemTextToUtf8): UTF-8, line breaks
+// as LF.
+std::string TerminalText(const std::string& message);
 
 }  // namespace zomar

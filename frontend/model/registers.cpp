@@ -279,7 +279,7 @@ bool AddNewProject(AppState& state, const std::string& name, const std::string& 
     }
     // The last part names the project's folder; one that exists in another
     // letter case is the project's own.
-    const std::string folder = FolderName(platform::pathText(dir.filename()));
+    const std::string folder = FolderName(platform::systemTextToLatin1(dir.filename().string()));
     if (auto found = platform::findFile(dir.parent_path(), folder))
         dir = *found;
     else

@@ -109,7 +109,7 @@ std::vector<ProjectItem> itemsOf(const ProjectRegister& reg) {
     std::vector<ProjectItem> items;
     for (const ProjectRecord& r : reg.records)
         items.push_back(
-            {r, ToLowerText(r.name) + kItemSeparator + ToLowerText(platform::pathText(TrimBlanks(r.directory)))});
+            {r, ToLowerText(r.name) + kItemSeparator + ToLowerText(platform::systemTextToLatin1(TrimBlanks(r.directory)))});
     return items;
 }
 

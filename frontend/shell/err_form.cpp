@@ -38,7 +38,7 @@ ErrForm::ErrForm(QWidget* parent) : QDialog(parent) {
 }
 
 void ErrForm::setError(const runner::ErrorText& error) {
-    setWindowTitle(qs(error.title));
+    setWindowTitle(messageText(error.title));
     label_->setPlainText(displayText(error.text));
 }
 

@@ -30,7 +30,7 @@ Answer QtPrompter::ask(const std::string& title, const std::string& text, Button
 Answer QtPrompter::show(const std::string& title, const std::string& text, Buttons buttons, Icon icon,
                         const Answer* safe) {
     QMessageBox box(owner());
-    box.setWindowTitle(qs(title.empty() ? emptyTitle_ : title));
+    box.setWindowTitle(messageText(title.empty() ? emptyTitle_ : title));
     box.setText(displayText(text));
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -66,7 +66,7 @@ Answer QtPrompter::show(const std::string& title, const std::string& text, Butto
 std::optional<std::string> QtPrompter::input(const std::string& title, const std::string& prompt,
                                              const std::string& initial) {
     bool ok = false;
-    const QString value = QInputDialog::getText(owner(), qs(title), displayText(prompt),
+    const QString value = QInputDialog::getText(owner(), messageText(title), displayText(prompt),
                                                 QLineEdit::Normal, qs(initial), &ok);
     if (!ok) return std::nullopt;
     return latin1(value);

@@ -1,8 +1,9 @@
 // Texts and file names cross between plain C++ and Qt here, and only here.
 //
-// Two kinds of text cross: the contents of the system's files (names,
-// headlines, values, messages), which are Latin-1 and go through qs() and
-// latin1(); and file names, which are the operating system's bytes and go
+// Three kinds of text cross: the contents of the system's files (names,
+// headlines, values), which are Latin-1 and go through qs() and latin1();
+// messages, which name paths by their bytes and go through messageText()
+// and displayText(); and file names, which are the operating system's bytes and go
 // through qpath() and pathBytes() (QFile's file-name codec). A path is never
 // converted with the Latin-1 codec: a folder "Müller" typed in a dialog must
 // become the same bytes that the file system and every other program use.
@@ -12,6 +13,8 @@
 #include <QString>
 #include <filesystem>
 #include <string>
+
+#include "platform/files.h"
 
 namespace zomar::shell {
 
@@ -45,10 +48,17 @@ inline std::string pathBytes(const QString& name) {
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-// A message text for display: the carriage returns that separate its lines
+// A message (platform::systemTextToUtf8 says how its bytes are read: the
+// paths it names are their bytes, its other text Latin-1) as a Qt string.
+inline QString messageText(const std::string& message) {
+    const std::string utf8 = platform::systemTextToUtf8(message);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// A message for display: the carriage returns that separate its lines
 // become line breaks.
-inline QString displayText(const std::string& latin1Text) {
-    QString t = qs(latin1Text);
+inline QString displayText(const std::string& message) {
+    QString t = messageText(message);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;

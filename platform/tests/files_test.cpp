@@ -165,9 +165,10 @@ TEST(Latin1, ConversionAtTheBoundary) {
     EXPECT_EQ(platform::systemTextToLatin1("a\xE2\x82\xAC" "b\xF0\x9F\x98\x80" "c"), "a?b?c");
 }
 
-// A file name as message text: folders are UTF-8, older ones may hold
-// Latin-1 bytes, and neither may come out as two characters per letter.
-TEST(Latin1, PathsAsMessageText) {
+// A file name in the system's encoding as Latin-1 text (a name typed on the
+// command line): folders are UTF-8, older ones may hold Latin-1 bytes, and
+// neither may come out as two characters per letter.
+TEST(Latin1, SystemTextAsLatin1) {
     struct Case {
         std::string bytes, text;
     };
@@ -181,10 +182,29 @@ TEST(Latin1, PathsAsMessageText) {
         {"\xC0\xAF", "\xC0\xAF"},                           // an overlong "/" is no character
         {"\xE0\x80\xAF", "\xE0\x80\xAF"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(platform::pathText(fs::path(c.bytes)), c.text) << c.bytes;
-        EXPECT_EQ(platform::systemTextToLatin1(c.bytes), c.text) << c.bytes;
-    }
+    for (const auto& c : cases) EXPECT_EQ(platform::systemTextToLatin1(c.bytes), c.text) << c.bytes;
+}
+
+// A message names a path by its bytes and holds the Latin-1 texts of the
+// files as they are; shown, each is converted once: the UTF-8 of a path is
+// never encoded a second time, and a Latin-1 byte becomes its character.
+TEST(Latin1, MessagesAsUtf8) {
+    struct Case {
+        std::string message, utf8;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"/home/a/b\xC3\xBCro", "/home/a/b\xC3\xBCro"},                   // a UTF-8 folder stays
+        {"/home/a/b\xFCro", "/home/a/b\xC3\xBCro"},                        // an older Latin-1 folder
+        {"r\xC3\xA4ume: 20 \xB0" "C", "r\xC3\xA4ume: 20 \xC2\xB0" "C"},     // a path and a Latin-1 text
+        {"\xE2\x82\xAC \xF0\x9F\x98\x80", "\xE2\x82\xAC \xF0\x9F\x98\x80"},  // beyond Latin-1, kept whole
+        {"a\xC3", "a\xC3\x83"},                                          // a cut-off sequence is a Latin-1 byte
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                                 // so is an overlong form
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},                     // and a surrogate
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::systemTextToUtf8(c.message), c.utf8) << c.message;
+    // A path is put into a message as its bytes.
+    EXPECT_EQ(platform::pathText(fs::path("/home/a/b\xC3\xBCro/\xE2\x82\xAC")), "/home/a/b\xC3\xBCro/\xE2\x82\xAC");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace post {
 class TextOutput {
 public:
     virtual ~TextOutput() = default;
-    virtual void writeLine(const std::string& latin1) = 0;
+    virtual void writeLine(const std::string& message) = 0;  // a message (platform::systemTextToUtf8)
 };
 
 // Thrown to end the program with CODE; the layer catches it at every callback

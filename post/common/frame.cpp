@@ -172,8 +172,10 @@ void ChildWindow::fillFrame() {
     view_->update();
 }
 
-void ChildWindow::writeLine(const std::string& latin1) {
-    std::cerr << latin1 << '\n';
+void ChildWindow::writeLine(const std::string& message) {
+    std::cerr << platform::systemTextToUtf8(message) << '\n';
+    // The text window draws one Latin-1 character per cell.
+    const std::string latin1 = platform::systemTextToLatin1(message);
     const int rows = std::max(1, canvas_->textRows());
     if (nextRow_ > rows) {
         canvas_->scrollTextUp(nextRow_ - rows);

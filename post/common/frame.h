@@ -62,7 +62,7 @@ public:
     void fillFrame();
     // A text line: written on the next text row of the window (scrolling at
     // the last row) and to standard error.
-    void writeLine(const std::string& latin1) override;
+    void writeLine(const std::string& message) override;
     // Shows what was drawn since the last refresh.
     void refresh();
     QMdiSubWindow* subWindow() { return sub_; }

@@ -269,8 +269,10 @@ TEST(SettingsDialog, NonAsciiProjectsRootIsCreatedOnceAndFoundAgain) {
     for (const auto& e : fs::directory_iterator(dir.path())) entries += e.path().filename() != "Zomar";
     EXPECT_EQ(entries, 1) << "one folder for the typed name";
     ASSERT_EQ(prompter.shown.size(), 1u);
-    // Messages are Latin-1 text: the folder reads there as it was typed.
-    EXPECT_EQ(prompter.shown[0].text, "Data path " + dir.path().string() + "/M\xFC" "ller/projekte is now created");
+    // A message names the folder by its bytes, and the box shows it as it
+    // was typed: converted once, never twice.
+    EXPECT_EQ(prompter.shown[0].text, "Data path " + dir.path().string() + "/M\xC3\xBC" "ller/projekte is now created");
+    EXPECT_EQ(messageText(prompter.shown[0].text), QStringLiteral("Data path ") + typed + QStringLiteral(" is now created"));
 
     AppState next;
     readSettings(next, store, dir.path());
