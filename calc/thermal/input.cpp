@@ -1,5 +1,7 @@
 #include "calc/thermal/input.h"
 
+#include "platform/number_text.h"
+
 #include <cmath>
 
 #include "calc/chain/zcon/wallresp.h"
@@ -680,13 +682,23 @@ void INTCND(Qv& q) {
             }
         }
     q.fans.flowm = q.fans.fanflow;
-    if (CHKFAN(q) != 0) {
+    FanImbalance bad;
+    if (CHKFAN(q, &bad) != 0) {
+        // The listing keeps the check's own lines; the user is told the space
+        // and both sums in l/s, in the listing, on standard error and in the
+        // status file.
+        const auto litres = [](double ft3h) { return platform::fixedText(ft3h * kLitrePerCfm / 60.0, 2); };
+        const std::string space = bad.space == q.zn.nzone1 ? std::string("the outdoors")
+                                                           : "volume " + std::to_string(bad.space);
+        const std::string why = "The fan flows of " + space + " do not balance: " + litres(bad.in) +
+                                " l/s flow in and " + litres(bad.out) +
+                                " l/s flow out. Balance them in the forced ventilation of the case";
         q.lis().line(" ");
-        throw zc::FatalError(" ** Program QV Stops ... ");
+        throw zc::FatalError(" " + why + "\n ** Program QV Stops ... ", why);
     }
 }
 
-int CHKFAN(Qv& q) {
+int CHKFAN(Qv& q, FanImbalance* found) {
     const int n1 = q.zn.nzone1;
     for (int k = 1; k <= n1; ++k) {
         double in = 0, out = 0;
@@ -699,6 +711,7 @@ int CHKFAN(Qv& q) {
             q.lis().line(" ** Error in inputdata for fancapacities ! ");
             q.lis().line(" " + std::string("   ii, sum1, sum2 ") + zc::listRecord({k, in, out}));
             q.lis().line(" ");
+            if (found) *found = FanImbalance{k, in, out};
             return 1;
         }
     }

@@ -39,9 +39,16 @@ void NIVEL(Qv& q, int phase, int its);
 // not balance.
 void INTCND(Qv& q);
 
+// The first space whose fan flows do not balance: its number (NZONE1 for
+// the outdoors) and its inflow and outflow in ft3/h.
+struct FanImbalance {
+    int space = 0;
+    double in = 0, out = 0;
+};
+
 // CHKFAN: 0 when the fan flows of every space balance within 0.5 ft3/h,
-// else 1 after the listing lines.
-int CHKFAN(Qv& q);
+// else 1 after the listing lines, with the space in FOUND when given.
+int CHKFAN(Qv& q, FanImbalance* found = nullptr);
 
 // KGEN: surface conductances with movable insulation off and in place.
 void KGEN(Qv& q);

@@ -24,6 +24,10 @@ constexpr double kBeamLimit = 439.0;
 
 std::string dateText(int y, int m, int d) { return zc::fmt("(I4,'-',I2.2,'-',I2.2)", y, m, d).front(); }
 
+// The climate file at the end of a message about it, after the cause, which
+// the status file's 100 columns keep.
+std::string climateNamed(const Qv& q) { return " (climate file " + q.climatePath + ")"; }
+
 // The internal loads of one day: from the schedules, or from the load file
 // (per zone a switch record and, when it is 1 or more, 24 loads in W).
 void dayLoads(Qv& q) {
@@ -109,7 +113,7 @@ void INDTAW(Qv& q) {
         if (in.atEnd())
             throw zc::CalcError(kClimateEnded,
                                 "The climate file ends before hour " + std::to_string(h) + " of " +
-                                    dateText(t.year, t.month, t.day),
+                                    dateText(t.year, t.month, t.day) + climateNamed(q),
                                 true);
         const int line = in.lineNumber() + 1;
         int y = 0, m = 0, d = 0, hr = 0;
@@ -123,12 +127,13 @@ void INDTAW(Qv& q) {
             if (e.cause() == zc::FormatError::Cause::EndOfFile)
                 throw zc::CalcError(kClimateEnded,
                                     "The climate file ends inside hour " + std::to_string(h) + " of " +
-                                        dateText(t.year, t.month, t.day) + ", line " + std::to_string(line),
+                                        dateText(t.year, t.month, t.day) + ", line " + std::to_string(line) +
+                                        climateNamed(q),
                                     true);
             throw zc::CalcError(kClimateDamaged,
                                 "Climate line " + std::to_string(e.place().record > 0 ? e.place().record : line) +
                                     " cannot be read, " + e.inRecord() + " (hour " + std::to_string(h) + " of " +
-                                    dateText(t.year, t.month, t.day) + ")",
+                                    dateText(t.year, t.month, t.day) + ")" + climateNamed(q),
                                 true);
         }
         // The day starts with the expected date and its hours follow one
@@ -139,7 +144,7 @@ void INDTAW(Qv& q) {
             throw zc::CalcError(kClimateDamaged,
                                 "Hour " + std::to_string(h) + " of " + dateText(t.year, t.month, t.day) +
                                     " is missing from the climate file: line " + std::to_string(line) + " holds " +
-                                    dateText(y, m, d) + " hour " + std::to_string(hr),
+                                    dateText(y, m, d) + " hour " + std::to_string(hr) + climateNamed(q),
                                 true);
         previousHour = hr;
         v[1] = toFahrenheit(v[1]);
@@ -301,7 +306,8 @@ void MNTHLY(Qv& q) {
     if (zc::WTAPE(*q.climate, t.period.startYear, t.period.startMonth, t.period.startDay, q.climopt) > 0)
         throw zc::CalcError(kClimateNotPositioned,
                             "The climate file does not reach the first day " +
-                                dateText(t.period.startYear, t.period.startMonth, t.period.startDay),
+                                dateText(t.period.startYear, t.period.startMonth, t.period.startDay) +
+                                climateNamed(q),
                             true);
     zc::Listing& lis = q.lis();
     lis.line();

@@ -31,9 +31,11 @@ void runBody(Qv& q) {
     q.komfort->writeAll(zc::zqv1SectionHead(q.ikomf));
 
     try {
-        q.dat4.emplace(zc::RecordReader::fromFile(run.casePath("dat4.dat").string()));
+        // Named by its name: a message says what is wrong before where, and
+        // the case folder is the one the run is in.
+        q.dat4.emplace(zc::RecordReader::fromFile(run.casePath("dat4.dat").string(), "DAT4.DAT"));
     } catch (const zc::FormatError&) {
-        badInput("The prepared input DAT4.DAT is missing or cannot be read");
+        badInput("The prepared input DAT4.DAT is missing or cannot be read: " + run.casePath("dat4.dat").string());
     }
     readRunOptions(q);
 

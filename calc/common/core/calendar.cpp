@@ -18,7 +18,14 @@ const std::array<int, 13>& cumulative(int year) { return isLeapYear(year) ? kCum
 [[noreturn]] void argumentError(int mode, int daynr, int doy, int wd, int y, int m, int d) {
     std::string text = " **** Otill\x86tet argument till CALEND\n\n";
     text += fmt("(1X,7I10)", mode, daynr, doy, wd, y, m, d).front();
-    throw FatalError(text);
+    // The listing keeps the line as it stands, with the code-page byte of
+    // its "å"; the user reads it with the Latin-1 "å" and the arguments named.
+    const std::string message =
+        "**** Otill\xE5tet argument till CALEND (a date the calendar cannot use, 1901 to 2099): mode " +
+        std::to_string(mode) + ", day number " + std::to_string(daynr) + ", day of the year " + std::to_string(doy) +
+        ", weekday " + std::to_string(wd) + ", year " + std::to_string(y) + ", month " + std::to_string(m) +
+        ", day " + std::to_string(d);
+    throw FatalError(text, message);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ bool isLeapYear(int year);  // every fourth year: exact for 1901-2099
 // given, the rest returned. An argument outside the calendar throws
 // FatalError whose message is the listing text: the line
 // " **** Otillåtet argument till CALEND" (å as the byte 0x86), an empty line
-// and the arguments as they were on entry.
+// and the arguments as they were on entry; its message for the user is that
+// line with a Latin-1 "å" and the arguments named.
 void CALEND(int mode, int& daynr, int& dayOfYear, int& weekday, int& year, int& month, int& day,
             int& daysInMonth, int& week);
 

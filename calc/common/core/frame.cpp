@@ -41,6 +41,19 @@ std::vector<std::string> splitMessage(const std::string& text) {
     return out;
 }
 
+// A listing text of several lines as one message line: its lines trimmed and
+// joined with one blank, the empty ones left out.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (const auto& l : splitMessage(text)) {
+        const std::string t = trimBoth(l);
+        if (t.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += t;
+    }
+    return out;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -71,7 +84,9 @@ void Listing::lines(const RecordWriter& records) {
 
 void Listing::echo(const std::string& record) {
     line(record);
-    std::cerr << platform::latin1ToUtf8(record) << '\n';
+    // The record's path bytes stay as they are; only its Latin-1 characters
+    // become UTF-8 for the terminal.
+    std::cerr << platform::systemTextToUtf8(record) << '\n';
 }
 
 void Listing::flush() {
@@ -171,6 +186,16 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
     auto openListing = [&] {
         if (!run.listing.isOpen()) run.listing.open(run.casePath(info.name + ".lis"));
     };
+    // A stop without an error number of its own keeps the start code -1 and
+    // says why beside it, so the status file tells what the listing tells.
+    auto recordStop = [&](const std::string& why) {
+        if (trimBoth(why).empty()) return;
+        try {
+            ERRORCHECKMODULES(run.statusPath(), info.name, -1, trimBoth(why), 1);
+        } catch (const std::exception& w) {
+            std::cerr << info.name << ": " << w.what() << '\n';
+        }
+    };
     auto openListingQuietly = [&] {
         try {
             openListing();
@@ -209,18 +234,27 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
         return 1;
     } catch (const FatalError& e) {
         openListingQuietly();
-        for (const auto& l : splitMessage(e.what())) run.listing.echo(l);
+        if (e.message().empty()) {
+            for (const auto& l : splitMessage(e.what())) run.listing.echo(l);
+        } else {
+            for (const auto& l : splitMessage(e.what())) run.listing.line(l);
+            std::cerr << platform::systemTextToUtf8(" " + e.message()) << '\n';
+        }
         run.listing.flush();
+        recordStop(e.message().empty() ? oneLine(e.what()) : e.message());
         return 1;
     } catch (const std::exception& e) {
         openListingQuietly();
         run.listing.echo(std::string(" Error: ") + e.what());
         run.listing.flush();
+        recordStop(std::string("Error: ") + e.what());
         return 1;
     } catch (...) {
         openListingQuietly();
-        run.listing.echo(" Error: the program stopped on an unknown failure");
+        const std::string what = "Error: the program stopped on an unknown failure";
+        run.listing.echo(" " + what);
         run.listing.flush();
+        recordStop(what);
         return 1;
     }
     run.listing.flush();

@@ -33,11 +33,21 @@ private:
     bool shown_;
 };
 
-// A fatal input error found by the library: the program writes the message to
-// its listing and standard error and stops, leaving its start code -1.
+// A fatal input error found by the library: the program writes the text to
+// its listing and stops, leaving its start code -1. The message that tells
+// the user why (on standard error and in the status file, beside the -1) is
+// the text itself unless one is given: a text whose listing form is fixed
+// (the calendar's, with its code-page byte) says it in the user's words.
 class FatalError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FatalError(const std::string& text) : std::runtime_error(text) {}
+    FatalError(const std::string& text, std::string message)
+        : std::runtime_error(text), message_(std::move(message)) {}
+    // The message for the user; empty when it is the listing text itself.
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // The listing of a program (text, CR LF line ends). What would go to the
@@ -127,9 +137,9 @@ std::string readCaseTitle(const ChainRun& run);
 // at once unless the previous code was 0, sets the shading-product mode,
 // opens the listing, reads the case title, writes the banner and calls BODY.
 // A CalcError is recorded with its code and message; a FatalError or any
-// other exception leaves the start code -1 and is written to the listing
-// (except a failed shading-product check of a program that names its
-// dat1ReadErrorCode).
+// other exception leaves the start code -1, now with its message and the
+// flag 1, and is written to the listing and standard error (except a failed
+// shading-product check of a program that names its dat1ReadErrorCode).
 // Returns the process exit status (0 only after a normal end).
 int runChainProgram(int argc, char** argv, const ProgramInfo& info,
                     const std::function<void(ChainRun&)>& body);

@@ -2,6 +2,8 @@
 // zone options, node numbering, initial state and fan check.
 #include <gtest/gtest.h>
 
+#include "platform/number_text.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -306,7 +308,9 @@ TEST(ZqvInput, FanCheck) {
         f.addBox(3, 3, 3, 1, false, 0, 5);
         f.options = fanOptions(c.c12, c.c1o, c.c2o);
         f.write();
+        testing::internal::CaptureStderr();
         const int rc = f.run();
+        const std::string err = testing::internal::GetCapturedStderr();
         const auto lis = f.listing();
         if (c.ok) {
             EXPECT_EQ(rc, 0) << c.what;
@@ -327,6 +331,17 @@ TEST(ZqvInput, FanCheck) {
         EXPECT_NEAR(in, c.in, 0.05) << c.what;
         EXPECT_NEAR(out, c.out, 0.05) << c.what;
         EXPECT_GE(findLine(lis, " ** Program QV Stops ... ", at), 0) << c.what;
+        // The user is told the volume and both sums in l/s (100 l/s is the
+        // fan of the case, 0 the missing exhaust): on standard error and
+        // beside the -1 of the status file.
+        const std::string why = "The fan flows of volume " + std::to_string(c.zone) +
+                                " do not balance: " + platform::fixedText(c.in * 0.47195 / 60, 2) +
+                                " l/s flow in and " + platform::fixedText(c.out * 0.47195 / 60, 2) + " l/s flow out";
+        EXPECT_EQ(platform::fixedText(c.in * 0.47195 / 60, 2), "100.00") << c.what;
+        EXPECT_NE(err.find(why), std::string::npos) << err;
+        const zc::RunStatus st = f.status();
+        EXPECT_EQ(st.flag, 1) << c.what;
+        EXPECT_NE(st.message.find(why), std::string::npos) << st.message;
     }
 }
 

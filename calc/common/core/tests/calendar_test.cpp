@@ -75,6 +75,11 @@ TEST(Calendar, ArgumentsOutsideTheCalendarStopWithTheListingText) {
                 line += std::string(10 - t.size(), ' ') + t;
             }
             EXPECT_EQ(std::string(e.what()), std::string(" **** Otill\x86tet argument till CALEND\n\n") + line);
+            // The user's message has the Latin-1 letter and names the date it got.
+            EXPECT_EQ(e.message().rfind("**** Otill\xE5tet argument till CALEND", 0), 0u) << e.message();
+            const std::string date = "year " + std::to_string(c.values[4]) + ", month " + std::to_string(c.values[5]) +
+                                     ", day " + std::to_string(c.values[6]);
+            EXPECT_NE(e.message().find(date), std::string::npos) << e.message();
         }
     }
 }
