@@ -72,7 +72,7 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // Names are Latin-1 text, as the case register holds them; the command
     // line gives them in the system's encoding.
     const std::string caseName = platform::systemTextToLatin1(positional[1]);
-    settings.projectName = platform::pathText(projectDir.filename());
+    settings.projectName = platform::systemTextToLatin1(projectDir.filename().string());
     settings.currentCaseName = zomar::ToLowerText(caseName);
     settings.wzomarDir = root / "WZOMAR";
     settings.errorTextFile = root / "ErrorCodesZomar" / "ErrorsZomar.err";

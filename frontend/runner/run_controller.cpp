@@ -259,11 +259,17 @@ RunResult RunController::runMarked() {
                                 std::to_string(out.start.exitCode) + ")" + lastLines());
             }
             if (!good) {
+                // ECM.Dat holds 100 columns of the message; standard error
+                // holds it whole. Its last lines are shown beside it only
+                // where they say more.
+                const bool own = isOwnMessage(out.status.message);
+                const std::string message =
+                    own ? wholeMessage(out.status.message, out.start.errorOutput) : out.status.message;
                 const std::vector<std::string> words =
-                    isOwnMessage(out.status.message) ? std::vector<std::string>{}
-                                                     : lastLinesOf(ctx.caseDir, prog.name, out.start.errorOutput);
-                ErrorText shown = composeRunError(settings_.errorTextFile, out.status.code, prog.name,
-                                                  out.status.message, out.status.messageFlag, words);
+                    own ? linesBesides(lastErrorLines(out.start.errorOutput), message)
+                        : lastLinesOf(ctx.caseDir, prog.name, out.start.errorOutput);
+                ErrorText shown = composeRunError(settings_.errorTextFile, out.status.code, prog.name, message,
+                                                  out.status.messageFlag, words);
                 return fail(out, shown.title, shown.text);
             }
             out.state = CellState::Succeeded;

@@ -1,6 +1,7 @@
 #include "frontend/runner/run_status.h"
 #include "frontend/model/text_helpers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -130,17 +131,91 @@ std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code) {
     return std::nullopt;
 }
 
+namespace {
+
+// The words of TEXT of four letters or more, in lower case.
+std::vector<std::string> longWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string w;
+    auto flush = [&] {
+        if (w.size() >= 4) words.push_back(w);
+        w.clear();
+    };
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalpha(u) || u >= 0x80)
+            w += static_cast<char>(u < 0x80 ? std::tolower(u) : u);
+        else
+            flush();
+    }
+    flush();
+    return words;
+}
+
+}  // namespace
+
+std::string sentencesNotIn(const std::string& text, const std::string& message) {
+    std::vector<std::string> said = longWords(message);
+    std::sort(said.begin(), said.end());
+    std::string kept;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        // A sentence ends at ". " before a capital letter, or with the text.
+        std::size_t end = start;
+        for (;;) {
+            end = text.find(". ", end);
+            if (end == std::string::npos || (end + 2 < text.size() && std::isupper(static_cast<unsigned char>(text[end + 2]))))
+                break;
+            end += 2;
+        }
+        const std::size_t next = end == std::string::npos ? text.size() : end + 2;
+        const std::string sentence = text.substr(start, next - start);
+        const std::vector<std::string> words = longWords(sentence);
+        std::size_t found = 0;
+        for (const std::string& w : words) found += std::binary_search(said.begin(), said.end(), w) ? 1 : 0;
+        if (words.size() < 3 || 3 * found < 2 * words.size()) kept += sentence;
+        start = next;
+    }
+    return kept;
+}
+
+std::string wholeMessage(const std::string& statusMessage, const std::string& errorOutput) {
+    const std::string cut = zomar::TrimBlanks(rtrim(statusMessage));
+    if (cut.empty()) return cut;
+    // Standard error holds the message as shown (UTF-8), the status file its
+    // bytes: both are compared as shown.
+    const std::string shown = platform::systemTextToUtf8(cut);
+    // A message of several lines stands in the status file as its lines
+    // joined with a blank.
+    std::vector<std::string> lines;
+    for (std::string line : platform::splitLines(errorOutput)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\t')) line.pop_back();
+        line = zomar::TrimBlanks(line);
+        if (!line.empty()) lines.push_back(line);
+    }
+    std::string joined;
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (it->size() >= shown.size() && it->compare(0, shown.size(), shown) == 0) return *it;
+        joined = joined.empty() ? *it : *it + " " + joined;
+        if (joined.size() >= shown.size() && joined.compare(0, shown.size(), shown) == 0) return joined;
+    }
+    return cut;
+}
+
 ErrorText composeRunError(const fs::path& errorFile, int code, const std::string& module,
                           const std::string& message, int messageFlag,
                           const std::vector<std::string>& lastLines) {
     ErrorText shown;
     // The program's own words come first: its message, also one it did not
     // flag for the user, is what it knew of the fault.
-    if (messageFlag == 1 || isOwnMessage(message)) shown.text = rtrim(message) + "\r\n";
+    const bool ownWords = messageFlag == 1 || isOwnMessage(message);
+    if (ownWords) shown.text = rtrim(message) + "\r\n";
     if (!lastLines.empty()) shown.text += lastLinesText(module, lastLines) + "\r\n";
     if (std::optional<ErrorText> entry = lookupErrorText(errorFile, code)) {
-        shown.title = entry->title;
-        shown.text += entry->text;
+        shown.title = code == kStoppedCode ? "Error " + zomar::SignedNumberText(code) + " in module " + module
+                                           : entry->title;
+        // What the program said is not said again.
+        shown.text += ownWords ? sentencesNotIn(entry->text, message) : entry->text;
         return shown;
     }
     shown.title = "Error " + zomar::SignedNumberText(code) + " in module " + module;
@@ -165,6 +240,16 @@ std::vector<std::string> lastErrorLines(const std::string& errorOutput) {
     for (auto it = err.rbegin(); it != err.rend() && words.size() < kLastLines; ++it)
         if (!cleanLine(*it).empty()) words.insert(words.begin(), cleanLine(*it));
     return words;
+}
+
+std::vector<std::string> linesBesides(const std::vector<std::string>& lines, const std::string& message) {
+    const std::string said = platform::systemTextToUtf8(zomar::TrimBlanks(rtrim(message)));
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+        const std::string t = platform::systemTextToUtf8(zomar::TrimBlanks(line));
+        if (!t.empty() && said.find(t) == std::string::npos) kept.push_back(line);
+    }
+    return kept;
 }
 
 std::vector<std::string> lastLinesOf(const fs::path& caseDir, const std::string& program,

@@ -60,15 +60,34 @@ struct ErrorText {
 // missing or holds no entry for the code.
 std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code);
 
+// The code of a program that stopped without an error number of its own:
+// it leaves its start code -1, now with its message beside it.
+inline constexpr int kStoppedCode = 1;
+
 // What the error display shows for a failed program: the title and the text.
 // The program's message (right-trimmed, unless it is "TOM") and CR LF come
 // first, then, when LASTLINES holds any, "Last lines of <module>:" and those
-// lines, then the error text of the code. When the file has no entry for the
-// code, the title still reads "Error <code> in module <module>", so a failure
-// is never silent.
+// lines, then the error text of the code: with a message of the program's
+// own, only the sentences of the text that the message does not say already.
+// The title is "Error <code> in module <module>": the entry's heading names
+// its program, and MODULE names the one that stopped for the entry that
+// stands for every program (kStoppedCode) and when the file has no entry for
+// the code, so a failure is never silent.
 ErrorText composeRunError(const fs::path& errorFile, int code, const std::string& module,
                           const std::string& message, int messageFlag,
                           const std::vector<std::string>& lastLines = {});
+
+// The sentences of TEXT, an entry of the error-text file, that MESSAGE does
+// not say already: a sentence goes when two thirds or more of its words of
+// four letters or more (and at least three of them) stand in the message.
+std::string sentencesNotIn(const std::string& text, const std::string& message);
+
+// The program's whole message. The status file holds at most 100 columns of
+// it, cut after a word; standard error (ERROROUTPUT) holds it whole, on a line
+// of its own (or on its last lines, which the status file joins with a blank)
+// that starts with what the status file holds. That text, when there is one,
+// else STATUSMESSAGE (both trimmed).
+std::string wholeMessage(const std::string& statusMessage, const std::string& errorOutput);
 
 // What a chain program that stopped without a message of its own last said:
 // the last lines (at most four that are not blank, each trimmed) of
@@ -79,6 +98,8 @@ std::vector<std::string> lastLinesOf(const fs::path& caseDir, const std::string&
                                      const std::string& errorOutput);
 // The last lines of ERROROUTPUT alone (at most four that are not blank).
 std::vector<std::string> lastErrorLines(const std::string& errorOutput);
+// LINES without those that MESSAGE holds already (compared as shown).
+std::vector<std::string> linesBesides(const std::vector<std::string>& lines, const std::string& message);
 
 // Whether MESSAGE, the status file's message, holds the program's own words:
 // it is not blank and not "TOM", which a program leaves when it has none.

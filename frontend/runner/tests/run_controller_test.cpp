@@ -329,7 +329,7 @@ TEST(RunController, AProgramThatStopsIsShownWithItsLastLines) {
             EXPECT_EQ(shown[0].title, "Error in module Zrad");
             EXPECT_EQ(shown[0].text, "Module Zrad crashed\r\nzrad was ended by signal 11 (Segmentation fault)\r\n" + lines);
         } else {
-            EXPECT_EQ(shown[0].title, "Error  1 in module a chain program");
+            EXPECT_EQ(shown[0].title, "Error  1 in module Zrad");  // the program that stopped
             EXPECT_EQ(shown[0].text, lines + "\r\nThe program stopped. ");
         }
     }

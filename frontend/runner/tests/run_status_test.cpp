@@ -145,6 +145,69 @@ TEST(ErrorTexts, ShippedFileHasAnEntryForEveryReportedCode) {
     }
 }
 
+// The status file holds 100 columns of a message, cut after a word; the
+// whole message is the line of the program's standard error that starts
+// with them (standard error has the message's Latin-1 letters as UTF-8).
+TEST(ErrorTexts, TheWholeMessageComesFromStandardError) {
+    const std::string path = "/home/user/" + std::string(90, 'x') + "/quorlin.cli";
+    struct Case {
+        const char* what;
+        std::string status, errorOutput, whole;
+    };
+    const std::vector<Case> cases{
+        {"cut at the path", "The climate file named in DAT4.DAT does not exist:",
+         "zqv started\n The climate file named in DAT4.DAT does not exist: " + path + "\n",
+         "The climate file named in DAT4.DAT does not exist: " + path},
+        {"a Latin-1 letter", "**** Otill\xE5tet argument till CALEND",
+         " **** Otill\xC3\xA5tet argument till CALEND (a date): year 2200\n",
+         "**** Otill\xC3\xA5tet argument till CALEND (a date): year 2200"},
+        {"a message of two lines, joined", "----- STOP 601 ----- THE VOLUME",
+         "  ----- STOP 601 -----\n\n  THE VOLUME OF FURNITURE\n", "----- STOP 601 ----- THE VOLUME OF FURNITURE"},
+        {"whole already", "Volume number is :   3", " Volume number is :   3\n", "Volume number is :   3"},
+        {"nothing on standard error", "The climate file ends", "", "The climate file ends"},
+        {"another text", "The climate file ends", " The heat balance did not converge\n", "The climate file ends"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wholeMessage(c.status, c.errorOutput), c.whole) << c.what;
+    // Lines that the message holds are not shown again beside it.
+    EXPECT_EQ(linesBesides({"Checking data", "THE VOLUME OF FURNITURE", "----- STOP 601 -----"},
+                           "----- STOP 601 ----- THE VOLUME OF FURNITURE"),
+              std::vector<std::string>{"Checking data"});
+}
+
+// The error text says what the program's message does not: a sentence that
+// the message says already is left out, one it does not say stays.
+TEST(ErrorTexts, TheErrorTextAddsOnlyWhatTheMessageDoesNotSay) {
+    const fs::path file = fs::path(ZOMAR_SOURCE_DIR) / "frontend/runner/ErrorsZomar.err";
+    struct Case {
+        int code;
+        std::string message, text;
+    };
+    const std::vector<Case> cases{
+        {602, "The climate file named in DAT4.DAT does not exist: /a/b.cli",
+         "The climate file named in DAT4.DAT does not exist: /a/b.cli\r\nChoose the climate file again in the site "
+         "editor. "},
+        // The Part's message names the volume, not the cause: the text keeps it.
+        {601, "Volume number is :   3",
+         "Volume number is :   3\r\nA zone whose forced supply and exhaust flows differ has no air path to the "
+         "outdoors. Give the zone named in the message leakage to the outdoors, an opening to a zone that has one, or "
+         "balanced flows. "},
+        {604, "The climate file ends before hour 1 of 2009-12-01 (climate file /a/b.cli)",
+         // "the simulation period" is more than the message says: kept.
+         "The climate file ends before hour 1 of 2009-12-01 (climate file /a/b.cli)\r\nThe climate file ends before "
+         "the simulation period does. Choose a period inside the climate file, or another climate file. "},
+    };
+    for (const Case& c : cases) {
+        const ErrorText shown = composeRunError(file, c.code, "Zqv", c.message, 1);
+        EXPECT_EQ(shown.title, "Error  " + std::to_string(c.code) + " in module Zqv");
+        EXPECT_EQ(shown.text, c.text) << c.code;
+    }
+    // Without a message of its own the whole text is shown; the entry for
+    // every program is headed with the one that stopped.
+    const ErrorText stopped = composeRunError(file, kStoppedCode, "Zqv", "TOM", 0, {"Error: x"});
+    EXPECT_EQ(stopped.title, "Error  1 in module Zqv");
+    EXPECT_NE(stopped.text.find("The program stopped before it finished"), std::string::npos) << stopped.text;
+}
+
 TEST(ChainStart, RealProcessInACaseFolderWithABlank) {
     TempDir tmp;
     const fs::path wzomar = tmp.path / "WZOMAR";

@@ -131,8 +131,10 @@ TEST(RealChain, AProgramThatCannotWriteItsFileSaysSoInTheErrorDisplay) {
     EXPECT_EQ(form.simulate(), runner::RunResult::Failed);
     ASSERT_EQ(x.errors.size(), 1u);
     const std::string& text = x.errors[0].text;
-    EXPECT_NE(text.find("Last lines of Zrad:"), std::string::npos) << text;
-    EXPECT_NE(text.find((x.caseDir / "9.DAT.tmp").string()), std::string::npos) << text;
+    EXPECT_EQ(x.errors[0].title, "Error  1 in module Zrad");
+    // The whole message, cause and file, though the status file holds only
+    // its first 100 columns.
+    EXPECT_EQ(text.rfind("Error: Cannot create " + (x.caseDir / "9.DAT.tmp").string() + "\r\n", 0), 0u) << text;
     EXPECT_EQ(form.failedCells(), (std::set<std::pair<int, int>>{{1, runner::kFirstProgramColumn + 4}}));
     // The marks of the programs that ran are cleared with the others.
     for (int c = runner::kColumnInclude; c < runner::kColumnCount; ++c)
