@@ -45,7 +45,9 @@ void runBody(Qv& q) {
         // The record just read names the file: the message repeats it.
         q.dat4->backspace();
         const std::string named = trimmed(q.dat4->nextRecord());
-        throw zc::CalcError(kNoClimateFile, "The climate file named in DAT4.DAT does not exist: " + named, true);
+        // Nothing is listed yet: an earlier listing of the case stays as it was.
+        throw zc::CalcError(kNoClimateFile, "The climate file named in DAT4.DAT does not exist: " + named, true,
+                            false);
     }
     q.climate.emplace(std::move(*climate));
     q.climatePath = q.climate->name();

@@ -64,12 +64,20 @@ Listing::Listing(const std::filesystem::path& file) { open(file); }
 void Listing::open(const std::filesystem::path& file) {
     if (out_.is_open()) out_.close();
     out_.clear();
-    out_.open(file, std::ios::binary | std::ios::trunc);
-    if (!out_) throw std::runtime_error("Cannot create the listing " + file.string());
+    file_ = file;
+}
+
+void Listing::start() {
+    out_.open(file_, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        out_.clear();
+        throw std::runtime_error("Cannot create the listing " + file_.string());
+    }
 }
 
 void Listing::line(std::string_view record) {
-    if (!out_.is_open()) return;
+    if (file_.empty()) return;
+    if (!out_.is_open()) start();
     out_.write(record.data(), static_cast<std::streamsize>(record.size()));
     out_.write("\r\n", 2);
 }
@@ -83,10 +91,11 @@ void Listing::lines(const RecordWriter& records) {
 }
 
 void Listing::echo(const std::string& record) {
-    line(record);
     // The record's path bytes stay as they are; only its Latin-1 characters
-    // become UTF-8 for the terminal.
+    // become UTF-8 for the terminal. Standard error first: it has the record
+    // also when the listing cannot be written.
     std::cerr << platform::systemTextToUtf8(record) << '\n';
+    line(record);
 }
 
 void Listing::flush() {
@@ -204,13 +213,32 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
         }
     };
 
+    // What the frame writes when the program stops never throws: a listing
+    // that cannot be written is told on standard error once.
+    bool listingFailed = false;
+    auto quietly = [&](const std::function<void()>& write) {
+        if (listingFailed) return;
+        try {
+            write();
+        } catch (const std::exception& e) {
+            listingFailed = true;
+            std::cerr << info.name << ": " << e.what() << '\n';
+        }
+    };
+    auto list = [&](const std::string& record) { quietly([&] { run.listing.line(record); }); };
+    auto tell = [&](const std::string& record) {
+        if (listingFailed) std::cerr << platform::systemTextToUtf8(record) << '\n';
+        else quietly([&] { run.listing.echo(record); });
+    };
+    auto flushQuietly = [&] { quietly([&] { run.listing.flush(); }); };
+
     try {
         try {
             kivaret_check(run.caseDir, run.kivaret);
         } catch (const KivaretError& e) {
             if (info.dat1ReadErrorCode == 0) throw;
             openListingQuietly();
-            for (const auto& l : splitMessage(e.what())) run.listing.echo(l);
+            for (const auto& l : splitMessage(e.what())) tell(l);
             throw CalcError(info.dat1ReadErrorCode, e.brief());
         }
         openListing();
@@ -223,8 +251,9 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
         openListingQuietly();
         std::string msg = e.message();
         bool hasMessage = !msg.empty() && trimRight(msg) != kNoMessage;
-        if (hasMessage) run.listing.echo(" " + trimRight(msg));
-        run.listing.flush();
+        if (hasMessage && e.listed()) tell(" " + trimRight(msg));
+        else if (hasMessage) std::cerr << platform::systemTextToUtf8(" " + trimRight(msg)) << '\n';
+        flushQuietly();
         try {
             ERRORCHECKMODULES(run.statusPath(), info.name, e.code(), hasMessage ? msg : std::string(kNoMessage),
                               hasMessage && e.shown() ? 1 : 0);
@@ -235,25 +264,25 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
     } catch (const FatalError& e) {
         openListingQuietly();
         if (e.message().empty()) {
-            for (const auto& l : splitMessage(e.what())) run.listing.echo(l);
+            for (const auto& l : splitMessage(e.what())) tell(l);
         } else {
-            for (const auto& l : splitMessage(e.what())) run.listing.line(l);
+            for (const auto& l : splitMessage(e.what())) list(l);
             std::cerr << platform::systemTextToUtf8(" " + e.message()) << '\n';
         }
-        run.listing.flush();
+        flushQuietly();
         recordStop(e.message().empty() ? oneLine(e.what()) : e.message());
         return 1;
     } catch (const std::exception& e) {
         openListingQuietly();
-        run.listing.echo(std::string(" Error: ") + e.what());
-        run.listing.flush();
+        tell(std::string(" Error: ") + e.what());
+        flushQuietly();
         recordStop(std::string("Error: ") + e.what());
         return 1;
     } catch (...) {
         openListingQuietly();
         const std::string what = "Error: the program stopped on an unknown failure";
-        run.listing.echo(" " + what);
-        run.listing.flush();
+        tell(" " + what);
+        flushQuietly();
         recordStop(what);
         return 1;
     }

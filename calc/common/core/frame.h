@@ -19,18 +19,22 @@ class RecordWriter;
 // A detected error of a calculation program: the status code written to
 // ECM.Dat (negative), the message of record 2 and whether the front end shows
 // it (flag of record 3).
+// LISTED false: the error comes before the program has written its listing,
+// which keeps an earlier run's (the message goes to standard error only).
 class CalcError : public std::runtime_error {
 public:
-    CalcError(int code, std::string message, bool shown = true)
-        : std::runtime_error(message), code_(code), message_(std::move(message)), shown_(shown) {}
+    CalcError(int code, std::string message, bool shown = true, bool listed = true)
+        : std::runtime_error(message), code_(code), message_(std::move(message)), shown_(shown), listed_(listed) {}
     int code() const { return code_; }
     const std::string& message() const { return message_; }
     bool shown() const { return shown_; }
+    bool listed() const { return listed_; }
 
 private:
     int code_;
     std::string message_;
     bool shown_;
+    bool listed_;
 };
 
 // A fatal input error found by the library: the program writes the text to
@@ -51,13 +55,15 @@ private:
 };
 
 // The listing of a program (text, CR LF line ends). What would go to the
-// program's window is also copied to standard error through echo().
+// program's window is also copied to standard error through echo(). The file
+// is made (an earlier one replaced) with the first record written, so a
+// program that stops before it writes any leaves an earlier listing whole.
 class Listing {
 public:
     Listing() = default;
     explicit Listing(const std::filesystem::path& file);
     void open(const std::filesystem::path& file);
-    bool isOpen() const { return out_.is_open(); }
+    bool isOpen() const { return !file_.empty(); }
     void line(std::string_view record = {});
     void lines(const std::vector<std::string>& records);
     void lines(const RecordWriter& records);
@@ -65,6 +71,8 @@ public:
     void flush();
 
 private:
+    void start();
+    std::filesystem::path file_;
     std::ofstream out_;
 };
 

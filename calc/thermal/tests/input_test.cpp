@@ -477,14 +477,16 @@ TEST(ZqvInput, StopsWithTheirCodes) {
         oneBox(f);
         f.write();
         c.change(f);
+        const std::vector<std::string> earlier{"the listing of an earlier run"};
+        platform::writeLinesAtomic(f.caseDir / "Zqv.lis", earlier);
         EXPECT_NE(f.run(), 0) << c.what;
         const zc::RunStatus st = f.status();
         EXPECT_EQ(st.code, c.code) << c.what;
         EXPECT_NE(st.message.find(c.message), std::string::npos) << c.what << ": " << st.message;
-        if (c.code == -602) {
-            EXPECT_EQ(findLine(f.listing(), "This run of"), -1);
-            EXPECT_NE(findLine(f.listing(), f.climateName), -1);
-        }
+        // Without a climate file the program lists nothing, and an earlier
+        // listing of the case keeps what it holds; the others list the stop.
+        if (c.code == -602) EXPECT_EQ(f.listing(), earlier);
+        else EXPECT_NE(f.listing(), earlier) << c.what;
     }
 }
 

@@ -130,11 +130,12 @@ TEST_F(ClimateFile, SiteEchoAndNodeCountLines) {
               (std::vector<std::string>{"", "     Latitude :   59.35 deg", "", "     Rotation about x-axis :  -12.50 deg",
                                         "", "     Total number of nodes=   123, Maximum number of nodes=  2000"}));
     std::filesystem::remove(dir_ / "DAT3.DAT");
+    std::filesystem::remove(dir_ / "out.lis");
     {
         zc::Listing lis(dir_ / "out.lis");
         zc::WRITE_SITE_DATA(run, lis);
     }
-    EXPECT_EQ(platform::readBytes(dir_ / "out.lis"), "");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out.lis"));  // nothing written
 }
 
 }  // namespace

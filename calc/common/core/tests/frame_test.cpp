@@ -174,7 +174,39 @@ TEST_F(FrameProbe, FatalAndOtherFailuresLeaveMinusOneWithTheMessageInTheListing)
         EXPECT_EQ(status().at(0), kProbeRunning);
         EXPECT_EQ(listing().back(), c.listed);
         EXPECT_NE(platform::readBytes(root_ / "stderr.txt").find(c.listed), std::string::npos);
+        // The status says why beside its -1, flagged for the user.
+        const std::string said = std::string(c.listed).substr(c.listed[0] == ' ' ? 1 : 0);
+        EXPECT_EQ(status().at(1), std::string(100 - said.size(), ' ') + said);
+        EXPECT_EQ(status().at(2), "1");
     }
+}
+
+// An error found before the program lists anything leaves an earlier
+// listing of the case whole; its message goes to standard error and the
+// status file.
+TEST_F(FrameProbe, AnErrorBeforeTheListingKeepsTheEarlierListing) {
+    write("Probe.lis", {"the listing of an earlier run"});
+    write("ECM.Dat", frontEndStatus());
+    writeDat1("   2.00   5.00");
+    write("probe.inp", {"early -602 The climate file named in DAT4.DAT does not exist: /a/b.cli"});
+    EXPECT_EQ(runOnCase(), 1);
+    EXPECT_EQ(listing(), std::vector<std::string>{"the listing of an earlier run"});
+    EXPECT_EQ(status().at(0), " -602      Probe");
+    EXPECT_NE(platform::readBytes(root_ / "stderr.txt").find(" The climate file named in DAT4.DAT does not exist: /a/b.cli"),
+              std::string::npos);
+}
+
+// A listing that cannot be made: the program says so on standard error and
+// stops with the start code and the reason, and nothing leaves its main.
+TEST_F(FrameProbe, AListingThatCannotBeMadeIsAStopThatSaysWhy) {
+    fs::create_directories(caseDir_ / "Probe.lis" / "in-the-way");
+    write("ECM.Dat", frontEndStatus());
+    writeDat1("   2.00   5.00");
+    EXPECT_EQ(runOnCase(), 1);
+    EXPECT_EQ(status().at(0), kProbeRunning);
+    const std::string err = platform::readBytes(root_ / "stderr.txt");
+    EXPECT_NE(err.find("Cannot create the listing " + (caseDir_ / "Probe.lis").string()), std::string::npos) << err;
+    EXPECT_NE(status().at(1).find("Error: Cannot create the listing"), std::string::npos) << status().at(1);
 }
 
 TEST_F(FrameProbe, MissingDat1StopsWithTheShadingCheckMessage) {

@@ -1,7 +1,8 @@
 // A minimal chain program on the shared frame. Its body writes one listing
 // line and, when the case holds "probe.inp", acts on its first record:
 // "error CODE MESSAGE" reports a detected error, "fatal MESSAGE" stops with a
-// fatal input error, "throw MESSAGE" fails with an ordinary exception.
+// fatal input error, "throw MESSAGE" fails with an ordinary exception;
+// "early CODE MESSAGE" reports a detected error before that line.
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -12,17 +13,27 @@
 int main(int argc, char** argv) {
     zc::ProgramInfo info;
     info.name = "Probe";
-    return zc::runChainProgram(argc, argv, info, [](zc::ChainRun& run) {
-        run.listing.line(" Probe body ran");
+    // The body writes the banner, after the early error it may report.
+    info.frameWritesBanner = false;
+    return zc::runChainProgram(argc, argv, info, [&info](zc::ChainRun& run) {
         std::error_code ec;
         auto input = run.casePath("probe.inp");
-        if (!std::filesystem::exists(input, ec)) return;
-        auto lines = platform::readLines(input);
-        if (lines.empty()) return;
-        std::istringstream in(lines.front());
+        std::vector<std::string> lines;
+        if (std::filesystem::exists(input, ec)) lines = platform::readLines(input);
+        std::istringstream in(lines.empty() ? std::string() : lines.front());
         std::string what;
         in >> what;
         std::string rest;
+        if (what == "early") {
+            // "early CODE MESSAGE": a detected error before anything is listed.
+            int code = 0;
+            in >> code;
+            std::getline(in >> std::ws, rest);
+            throw zc::CalcError(code, rest, true, false);
+        }
+        zc::PAGE0(run.listing, info.name, info.version, run.caseTitle, run.kivaret);
+        run.listing.line(" Probe body ran");
+        if (lines.empty()) return;
         if (what == "error") {
             int code = 0;
             in >> code;
