@@ -4,10 +4,13 @@
 // built yet.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <sstream>
 
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/calc_form.h"
+#include "frontend/runner/cli.h"
 #include "frontend/shell/err_form.h"
 #include "platform/files.h"
 #include "support.h"
@@ -40,8 +43,10 @@ std::optional<fs::path> findBuilt(const std::string& name, bool executable) {
 struct ExampleInstallation {
     shelltest::TempDir dir;
     int built = 0;
-    fs::path project = dir / "projects" / "example";
-    fs::path caseDir = project / "case1";
+    // The projects root (below the temporary folder) and the example in it.
+    std::string root;
+    fs::path project = dir / root / "example";
+    fs::path caseDir;
     AppState state;
     MemorySettingsStore store;
     ScriptedPrompter prompter;
@@ -51,7 +56,9 @@ struct ExampleInstallation {
                          dir / "install", dir.path(),
                          [this](const runner::ErrorText& e) { errors.push_back(e); }};
 
-    ExampleInstallation() {
+    explicit ExampleInstallation(std::string projectsRoot = "projects") : root(std::move(projectsRoot)) {
+        project = dir / root / "example";
+        caseDir = project / "case1";
         shelltest::app();
         const fs::path wzomar = dir / "install" / "WZOMAR";
         fs::create_directories(wzomar);
@@ -85,6 +92,34 @@ struct ExampleInstallation {
         state.AccuracyLevel = "2";
         state.CurProjectName = "example";
         state.CurProjectDir = project.string();
+    }
+
+    // Line 5 of the site input names the climate file: NAMED from now on.
+    void nameClimate(const fs::path& named) {
+        auto site = platform::readLines(caseDir / "SITE.INP");
+        site.at(4) = named.string();
+        platform::writeLinesAtomic(caseDir / "SITE.INP", site);
+    }
+
+    // Runs the whole chain on the case from the calculation form: the error
+    // display it showed (one is expected).
+    runner::ErrorText runInTheForm() {
+        errors.clear();
+        CalcForm form(context);
+        EXPECT_TRUE(form.load());
+        mark(form, runner::kChainPrograms);
+        EXPECT_EQ(form.simulate(), runner::RunResult::Failed);
+        EXPECT_EQ(errors.size(), 1u);
+        return errors.empty() ? runner::ErrorText{} : errors.front();
+    }
+
+    // "mwzomar --run" on the case: what it printed.
+    std::string runOnTheCommandLine() {
+        std::ostringstream out, err;
+        EXPECT_EQ(runner::runCommandLine({"--run", project.string(), "case1", "--root", (dir / "install").string()},
+                                         out, err),
+                  1);
+        return out.str() + err.str();
     }
 
     // Marks "Include case" and the first COUNT programs of the case's row.
@@ -142,4 +177,160 @@ TEST(RealChain, AProgramThatCannotWriteItsFileSaysSoInTheErrorDisplay) {
     ErrForm err;
     err.setError(x.errors[0]);
     shelltest::saveScreenshot(err, "Errform-lastlines");
+}
+
+namespace {
+
+// A projects root more than 100 columns deep, the width of the status
+// file's message field.
+const std::string kLongRoot = "projects of the building physics group with long names/"
+                              "the office building at the harbour, second design/projects";
+
+// The built climate file, its first LINES lines only (all with -1), copied
+// to FILE; EDIT changes the lines first.
+void copyClimate(const fs::path& file, int lines = -1,
+                 const std::function<void(std::vector<std::string>&)>& edit = {}) {
+    auto climate = platform::readLines(*findBuilt("quorlin.cli", false));
+    if (lines >= 0) climate.resize(static_cast<size_t>(lines));
+    if (edit) edit(climate);
+    platform::writeLinesAtomic(file, climate);
+}
+
+// The line of the built climate file that holds hour HOUR of DAY January.
+size_t januaryLine(const std::vector<std::string>& climate, int day, int hour) {
+    for (size_t i = 0; i < climate.size(); ++i) {
+        std::istringstream in(climate[i]);
+        int y = 0, m = 0, d = 0, h = 0;
+        if (in >> y >> m >> d >> h && y == 2009 && m == 1 && d == day && h == hour) return i;
+    }
+    ADD_FAILURE() << "no line for January " << day << ", hour " << hour;
+    return 0;
+}
+
+}  // namespace
+
+// Each cause of a stop of the thermal program on a case whose path is
+// longer than the status file's message field: the error display of the
+// calculation form and "mwzomar --run" both show the whole message, the cause
+// and the file it names, and the error text adds only what the message does
+// not say.
+TEST(RealChain, ALongCasePathKeepsTheCauseOfEachStop) {
+    ExampleInstallation x(kLongRoot);
+    if (x.built < runner::kChainPrograms || !findBuilt("quorlin.cli", false))
+        GTEST_SKIP() << "the chain is not built in " << ZOMAR_BINARY_DIR;
+    ASSERT_GT(x.caseDir.string().size(), 100u);
+    struct Cause {
+        const char* what;
+        std::function<void(ExampleInstallation&)> make;
+        int code;
+        std::function<std::string(const ExampleInstallation&)> message;  // the whole message
+    };
+    const fs::path climate = x.caseDir / "quorlin-copy.cli";
+    int damagedLine = 0;
+    const std::vector<Cause> causes{
+        {"no climate file",
+         [&](ExampleInstallation& i) { i.nameClimate(i.caseDir / "nowhere.cli"); }, 602,
+         [](const ExampleInstallation& i) {
+             return "The climate file named in DAT4.DAT does not exist: " + (i.caseDir / "nowhere.cli").string();
+         }},
+        {"a climate file that starts in February",
+         [&](ExampleInstallation& i) {
+             copyClimate(climate, -1, [](std::vector<std::string>& c) {
+                 const size_t first = januaryLine(c, 1, 1);
+                 c.erase(c.begin() + static_cast<long>(first), c.begin() + static_cast<long>(first + 31 * 24));
+             });
+             i.nameClimate(climate);
+         },
+         603,
+         [&](const ExampleInstallation&) {
+             return "The climate file does not reach the first day 2009-01-01 (climate file " + climate.string() + ")";
+         }},
+        {"a climate file that ends with January",
+         [&](ExampleInstallation& i) {
+             copyClimate(climate, -1, [](std::vector<std::string>& c) { c.resize(januaryLine(c, 31, 24) + 1); });
+             i.nameClimate(climate);
+         },
+         604,
+         [&](const ExampleInstallation&) {
+             return "The climate file ends before hour 1 of 2009-02-01 (climate file " + climate.string() + ")";
+         }},
+        {"a damaged climate record",
+         [&](ExampleInstallation& i) {
+             copyClimate(climate, -1, [&](std::vector<std::string>& c) {
+                 const size_t at = januaryLine(c, 2, 5);
+                 c.at(at) = "2009 1 2 5 x";
+                 damagedLine = static_cast<int>(at) + 1;
+             });
+             i.nameClimate(climate);
+         },
+         608,
+         [&](const ExampleInstallation&) {
+             return "Climate line " + std::to_string(damagedLine) +
+                    " cannot be read, item 5: \"x\" is not a number (hour 5 of 2009-01-02) (climate file " +
+                    climate.string() + ")";
+         }},
+    };
+    for (const Cause& c : causes) {
+        SCOPED_TRACE(c.what);
+        c.make(x);
+        const std::string whole = c.message(x);
+        const runner::ErrorText shown = x.runInTheForm();
+        EXPECT_EQ(shown.title, "Error  " + std::to_string(c.code) + " in module Zqv");
+        EXPECT_NE(shown.text.find(whole + "\r\n"), std::string::npos) << shown.text;
+        // The status file itself keeps the cause in its 100 columns.
+        runner::RunStatus status;
+        runner::readRunStatus(x.caseDir, status);
+        EXPECT_LE(status.message.size(), 100u);
+        const std::string cause = whole.substr(0, whole.find(" (climate file"));
+        EXPECT_EQ(whole.rfind(status.message, 0), 0u) << status.message;
+        EXPECT_GE(status.message.size(), std::min<size_t>(cause.size(), 50)) << status.message;
+        if (c.code == 602) {
+            ErrForm err;
+            err.setError(shown);
+            shelltest::saveScreenshot(err, "Errform-longpath");
+        }
+        const std::string printed = x.runOnTheCommandLine();
+        EXPECT_NE(printed.find(zomar::TerminalText(whole)), std::string::npos) << printed;
+    }
+}
+
+// Fans that do not balance stop the thermal program without an error number
+// of its own: the error display names the volume and both sums in l/s.
+TEST(RealChain, FansThatDoNotBalanceAreNamedInTheErrorDisplay) {
+    ExampleInstallation x;
+    if (x.built < runner::kChainPrograms) GTEST_SKIP() << "zqv is not built in " << ZOMAR_BINARY_DIR;
+    // 30 l/s from the outdoors into volume 1 and on into volume 2, but only
+    // 10 l/s out of volume 2.
+    platform::writeLinesAtomic(x.caseDir / "FORCEVEN.INP", {"1\t2\t30", "0\t1\t30", "0\t2\t-10"});
+    const runner::ErrorText shown = x.runInTheForm();
+    EXPECT_EQ(shown.title, "Error  1 in module Zqv");
+    const std::string why = "The fan flows of volume 2 do not balance: 30.00 l/s flow in and 10.00 l/s flow out";
+    EXPECT_EQ(shown.text.rfind(why, 0), 0u) << shown.text;
+    EXPECT_EQ(shown.text.find("Last lines of"), std::string::npos) << shown.text;  // nothing more to say
+    ErrForm err;
+    err.setError(shown);
+    shelltest::saveScreenshot(err, "Errform-fans");
+    EXPECT_NE(x.runOnTheCommandLine().find(why), std::string::npos);
+}
+
+// A project under a folder with an umlaut: the failing program names its
+// path by the folder's bytes, and the error display and the terminal show it
+// once converted, as the user typed it.
+TEST(RealChain, AnUmlautProjectShowsItsPathOnce) {
+    ExampleInstallation x("B\xC3\xBCro Gr\xC3\xB6\xC3\x9F" "e/projekte");
+    if (x.built < runner::kChainPrograms) GTEST_SKIP() << "zqv is not built in " << ZOMAR_BINARY_DIR;
+    x.nameClimate(x.caseDir / "Kl\xC3\xA4rwerk.cli");
+    const runner::ErrorText shown = x.runInTheForm();
+    const std::string missing = (x.caseDir / "Kl\xC3\xA4rwerk.cli").string();
+    EXPECT_NE(shown.text.find("does not exist: " + missing + "\r\n"), std::string::npos) << shown.text;
+    ErrForm err;
+    err.setError(shown);
+    const QString text = err.findChild<QPlainTextEdit*>(QStringLiteral("Label1"))->toPlainText();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("B\u00fcro Gr\u00f6\u00dfe/projekte/example/case1/Kl\u00e4rwerk.cli")))
+        << text.toStdString();
+    shelltest::saveScreenshot(err, "Errform-umlaut");
+    // The terminal gets the same bytes: UTF-8 once.
+    const std::string printed = x.runOnTheCommandLine();
+    EXPECT_NE(printed.find("does not exist: " + missing), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("B\xC3\x83\xC2\xBC"), std::string::npos) << printed;
 }
