@@ -213,7 +213,7 @@ void MainWindow::connectCommands() {
         form.exec();
     });
     connectCommand("M_ActivetaDemo", [this] {
-        if (activateDemoProject(context_.state, context_.store, context_.prompter)) settingsSaved();
+        if (activateDemoProject(context_.state, context_.store, context_.prompter, context_.home)) settingsSaved();
     });
     connectCommand("M_Downloadclimaticdatafiles", [this] {
         const std::string page =
