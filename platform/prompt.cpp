@@ -1,5 +1,8 @@
 #include "platform/prompt.h"
 
+#include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <ostream>
 
 #include "platform/files.h"
@@ -53,6 +56,34 @@ std::optional<std::string> ScriptedPrompter::chooseFolder(const std::string& tit
                                                           const std::string& startDir) {
     shown.push_back({"folder", title, startDir});
     return takeValue(values);
+}
+
+std::string NotLatin1Message(const std::string& field, char32_t character) {
+    // The character itself, in the message's UTF-8, and its code point.
+    std::string utf8;
+    const auto c = static_cast<std::uint32_t>(character);
+    if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (c >> 6));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (c >> 12));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (c >> 18));
+        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    char hex[16];
+    const auto [end, ec] = std::to_chars(hex, hex + sizeof hex, c, 16);
+    std::string code(hex, ec == std::errc() ? end : hex);
+    for (char& h : code) h = static_cast<char>(std::toupper(static_cast<unsigned char>(h)));
+    if (code.size() < 4) code.insert(0, 4 - code.size(), '0');
+    return "The " + field + " holds the character \"" + utf8 + "\" (U+" + code +
+           "), which the project files cannot store: they hold Latin-1 text only.";
 }
 
 Answer AnswerThatChangesNothing(Buttons buttons) {

@@ -95,6 +95,13 @@ private:
     std::ostream& out_;
 };
 
+// The one message for a typed text that holds CHARACTER, which Latin-1 (the
+// encoding of the project files) cannot hold; FIELD says what was typed
+// ("name", "headline"): 'The name holds the character "€" (U+20AC), which the
+// project files cannot store: they hold Latin-1 text only.' Such a text is
+// refused, never stored with a stand-in.
+std::string NotLatin1Message(const std::string& field, char32_t character);
+
 // The choice of a box with BUTTONS that changes nothing: Ok, No or Cancel.
 Answer AnswerThatChangesNothing(Buttons buttons);
 

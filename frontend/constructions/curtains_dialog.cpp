@@ -17,12 +17,13 @@ namespace zomar::constructions {
 using shell::qs;
 
 std::unique_ptr<shell::FormDialog> makeAddMoveInsDialog(const std::string& caption, const std::string& label4,
-                                                        const CurtainForm& form, CurtainRule rule, QWidget* parent) {
+                                                        const CurtainForm& form, CurtainRule rule, Prompter& prompter,
+                                                        QWidget* parent) {
     auto field = [&](CurtainField f, const char* label, int length, int width) {
         return shell::FormField{static_cast<int>(f), curtainFieldName(f), label, length, width, form[f]};
     };
     return std::make_unique<shell::FormDialog>(
-        shell::FormLayout{"AddMoveIns", caption, label4, "Label4"},
+        shell::FormLayout{"AddMoveIns", caption, label4, "Label4", "Command1", false, &prompter},
         std::vector<shell::FormField>{
             field(CurtainField::NAmeMI, "Name", kCurtainNameLength, 130),
             field(CurtainField::Solar, "Solar radiation transmittance (%):", kCurtainValueLength, 60),
@@ -98,7 +99,7 @@ void MoveInsDialog::add() {
                                        [this, number](const CurtainForm& f, std::optional<CurtainField>* focus) {
                                            return editor_.confirmAdd(number, f, focus);
                                        },
-                                       this);
+                                       context_.prompter, this);
     runModal(*dialog);
     refresh();
     grid_->setFocus();
@@ -111,7 +112,7 @@ void MoveInsDialog::edit() {
                                        [this](const CurtainForm& f, std::optional<CurtainField>* focus) {
                                            return editor_.confirmEdit(f, focus);
                                        },
-                                       this);
+                                       context_.prompter, this);
     runModal(*dialog);
     refresh();
     grid_->setFocus();

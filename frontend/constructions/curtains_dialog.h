@@ -26,7 +26,8 @@ namespace zomar::constructions {
 // and the number edited; its OK is RULE of the editor.
 using CurtainRule = std::function<bool(const CurtainForm&, std::optional<CurtainField>*)>;
 std::unique_ptr<shell::FormDialog> makeAddMoveInsDialog(const std::string& caption, const std::string& label4,
-                                                        const CurtainForm& form, CurtainRule rule, QWidget* parent);
+                                                        const CurtainForm& form, CurtainRule rule, Prompter& prompter,
+                                                        QWidget* parent);
 
 class MoveInsDialog : public QDialog {
     Q_OBJECT

@@ -15,12 +15,14 @@ namespace zomar::constructions {
 using shell::qs;
 
 std::unique_ptr<shell::FormDialog> makeAddOpaqueDialog(const std::string& caption, int number,
-                                                       const OpaqueForm& form, OpaqueRule rule, QWidget* parent) {
+                                                       const OpaqueForm& form, OpaqueRule rule, Prompter& prompter,
+                                                       QWidget* parent) {
     auto field = [&](OpaqueField f, const char* label, int length, int width) {
         return shell::FormField{static_cast<int>(f), opaqueFieldName(f), label, length, width, form[f]};
     };
     return std::make_unique<shell::FormDialog>(
-        shell::FormLayout{"AddOpaque", caption, "Material no: " + std::to_string(number), "Label5", "Command1", true},
+        shell::FormLayout{"AddOpaque", caption, "Material no: " + std::to_string(number), "Label5", "Command1", true,
+                          &prompter},
         std::vector<shell::FormField>{field(OpaqueField::Mtrl, "Name:", kMaterialNameLength, 220),
                                       field(OpaqueField::Conduct, "Conduct. (W/m,K):", 32767, 90),
                                       field(OpaqueField::Heat, "Sp. heat (Wh/kg,K):", 32767, 90),
@@ -92,7 +94,7 @@ void OpaqueMtrlDialog::add() {
                                       [this, n = *number](const OpaqueForm& f, std::optional<OpaqueField>* focus) {
                                           return editor_.confirmAdd(n, f, focus);
                                       },
-                                      this);
+                                      context_.prompter, this);
     runModal(*dialog);
     refresh();
     grid_->setFocus();
@@ -105,7 +107,7 @@ void OpaqueMtrlDialog::edit() {
                                       [this](const OpaqueForm& f, std::optional<OpaqueField>* focus) {
                                           return editor_.confirmEdit(f, focus);
                                       },
-                                      this);
+                                      context_.prompter, this);
     runModal(*dialog);
     refresh();
     grid_->setFocus();

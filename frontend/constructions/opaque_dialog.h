@@ -21,7 +21,8 @@ namespace zomar::constructions {
 // of the editor (confirmAdd or confirmEdit).
 using OpaqueRule = std::function<bool(const OpaqueForm&, std::optional<OpaqueField>*)>;
 std::unique_ptr<shell::FormDialog> makeAddOpaqueDialog(const std::string& caption, int number,
-                                                       const OpaqueForm& form, OpaqueRule rule, QWidget* parent);
+                                                       const OpaqueForm& form, OpaqueRule rule, Prompter& prompter,
+                                                       QWidget* parent);
 
 class OpaqueMtrlDialog : public QDialog {
     Q_OBJECT

@@ -16,7 +16,7 @@ namespace zomar::glazing {
 using shell::qs;
 
 std::unique_ptr<shell::FormDialog> makeAddGasDialog(GasMode mode, const GasForm& form, GasesEditor& editor,
-                                                    QWidget* parent) {
+                                                    Prompter& prompter, QWidget* parent) {
     struct Row {
         GasField field;
         const char* label;
@@ -34,7 +34,7 @@ std::unique_ptr<shell::FormDialog> makeAddGasDialog(GasMode mode, const GasForm&
                           name ? kGasNameLength : kGasValueLength, 100, form[r.field], r.unit});
     }
     return std::make_unique<shell::FormDialog>(
-        shell::FormLayout{"Addgas", rowModeCaption(mode), "", "", "OK", true}, fields,
+        shell::FormLayout{"Addgas", rowModeCaption(mode), "", "", "OK", true, &prompter}, fields,
         shell::formConfirm<GasForm, GasField>([&editor, mode](const GasForm& f, std::optional<GasField>* focus) {
             return editor.confirm(mode, f, focus);
         }),
@@ -94,7 +94,8 @@ void GasesDialog::refresh() {
 
 void GasesDialog::open(GasMode mode) {
     if (!editor_.startDialog(mode)) return;
-    auto dialog = makeAddGasDialog(mode, mode == GasMode::Edit ? editor_.currentForm() : GasForm{}, editor_, this);
+    auto dialog = makeAddGasDialog(mode, mode == GasMode::Edit ? editor_.currentForm() : GasForm{}, editor_,
+                                   context_.prompter, this);
     runModal(*dialog);
     refresh();
 }

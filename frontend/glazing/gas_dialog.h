@@ -15,7 +15,7 @@ namespace zomar::glazing {
 
 // Addgas in MODE with the texts of FORM; its OK is the editor's confirm.
 std::unique_ptr<shell::FormDialog> makeAddGasDialog(GasMode mode, const GasForm& form, GasesEditor& editor,
-                                                    QWidget* parent);
+                                                    Prompter& prompter, QWidget* parent);
 
 class GasesDialog : public QDialog {
     Q_OBJECT

@@ -39,12 +39,12 @@ const Arrangement& arrangementFor(const std::string& type) {
 }  // namespace
 
 std::unique_ptr<shell::FormDialog> makeAddAngleDialog(AngleMode mode, const AngleForm& form,
-                                                      GlassTypesEditor& editor, QWidget* parent) {
+                                                      GlassTypesEditor& editor, Prompter& prompter, QWidget* parent) {
     auto field = [&](AngleField f, const char* label) {
         return shell::FormField{static_cast<int>(f), angleFieldName(f), label, 32767, 70, form[f]};
     };
     return std::make_unique<shell::FormDialog>(
-        shell::FormLayout{"AddAngle", rowModeCaption(mode), "", "", "OK", true},
+        shell::FormLayout{"AddAngle", rowModeCaption(mode), "", "", "OK", true, &prompter},
         std::vector<shell::FormField>{field(AngleField::transm, "Transmission :"),
                                       field(AngleField::Absf, "Reflect. front : "),
                                       field(AngleField::Absb, "Reflect. back :")},
@@ -257,7 +257,8 @@ void GlassTypesDialog::selectEntry(int index) {
 
 void GlassTypesDialog::angle(AngleMode mode) {
     if (!editor_.startAngle(mode)) return;
-    auto dialog = makeAddAngleDialog(mode, mode == AngleMode::Edit ? editor_.currentAngle() : AngleForm{}, editor_, this);
+    auto dialog = makeAddAngleDialog(mode, mode == AngleMode::Edit ? editor_.currentAngle() : AngleForm{}, editor_,
+                                     context_.prompter, this);
     runModal(*dialog);
     refresh();
 }

@@ -21,7 +21,7 @@ namespace zomar::glazing {
 
 // AddAngle in MODE with the texts of FORM; its OK is the editor's confirmAngle.
 std::unique_ptr<shell::FormDialog> makeAddAngleDialog(AngleMode mode, const AngleForm& form,
-                                                      GlassTypesEditor& editor, QWidget* parent);
+                                                      GlassTypesEditor& editor, Prompter& prompter, QWidget* parent);
 
 class GlassTypesDialog : public QDialog {
     Q_OBJECT

@@ -73,7 +73,8 @@ ScheduleNameDialog::ScheduleNameDialog(Kind kind, Prompter& prompter, QWidget* p
 }
 
 void ScheduleNameDialog::ok() {
-    if (checkScheduleName(latin1(text_->text()), prompter_))
+    const std::optional<std::string> typed = shell::typedLatin1(prompter_, latin1(windowTitle()), text_->text(), "name");
+    if (typed && checkScheduleName(*typed, prompter_))
         accept();
     else
         focusAll(text_);
@@ -102,7 +103,9 @@ ScheduleCopyDialog::ScheduleCopyDialog(const std::string& source, Prompter& prom
 }
 
 void ScheduleCopyDialog::ok() {
-    if (checkCopyTarget(latin1(target_->text()), prompter_)) accept();
+    const std::optional<std::string> typed =
+        shell::typedLatin1(prompter_, latin1(windowTitle()), target_->text(), "name");
+    if (typed && checkCopyTarget(*typed, prompter_)) accept();
 }
 
 std::string ScheduleCopyDialog::name() const { return TrimBlanks(latin1(target_->text())); }

@@ -139,13 +139,6 @@ std::vector<CaseItem> CaseItems(const AppState& state, Prompter& prompter) {
 
 std::vector<CaseItem> CaseItems(const AppState& state) { return itemsOf(ReadCaseRegisterFile(state.CurProjectDir)); }
 
-std::string NotLatin1Message(const std::string& field, char32_t character) {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-    return "The " + field + " holds the character " + code +
-           ", which the project files cannot store: they hold Latin-1 text only";
-}
-
 // ---- projects ------------------------------------------------------------------
 
 bool CreateProject(AppState& state, Prompter& prompter, const std::string& typed) {

@@ -68,12 +68,6 @@ struct CaseItem {
 std::vector<CaseItem> CaseItems(const AppState& state, Prompter& prompter);
 std::vector<CaseItem> CaseItems(const AppState& state);
 
-// The message for a typed text that holds CHARACTER, which Latin-1 (the
-// encoding of the registers and of every case file) cannot hold; FIELD is
-// what was typed ("name", "headline"). Such a text is refused, never stored
-// with a stand-in.
-std::string NotLatin1Message(const std::string& field, char32_t character);
-
 // Runs the long file work of a copy. The dialogs pass one that waits through
 // the event loop; the default runs it at once.
 using WorkRunner = std::function<void(const std::function<void()>&)>;

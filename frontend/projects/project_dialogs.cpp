@@ -38,12 +38,7 @@ QString rootSuffix(const AppState& state) {
 // encoding of the registers; nothing, after the message, when it holds a
 // character that Latin-1 cannot hold.
 std::optional<std::string> typedText(Prompter& prompter, const QLineEdit* box, const char* field) {
-    const QString text = box->text();
-    if (const char32_t c = shell::firstBeyondLatin1(text)) {
-        prompter.message(kErrorTitle, NotLatin1Message(field, c), Buttons::Ok, Icon::Warning);
-        return std::nullopt;
-    }
-    return latin1(text);
+    return shell::typedLatin1(prompter, kErrorTitle, box->text(), field);
 }
 
 template <typename Item>

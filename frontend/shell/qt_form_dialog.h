@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ struct FormLayout {
     const char* noteName = "";  // the designer name of that line
     const char* okName = "Command1";
     bool disabledHelp = false;  // a "&Help" button (Command3) shown but disabled
+    // Refuses, at OK, a text with a character that Latin-1 cannot hold.
+    Prompter* prompter = nullptr;
 };
 
 class FormDialog : public QDialog {
@@ -49,7 +52,7 @@ public:
 
     FormDialog(const FormLayout& layout, const std::vector<FormField>& fields, Confirm confirm,
                QWidget* parent = nullptr)
-        : QDialog(parent), confirm_(std::move(confirm)) {
+        : QDialog(parent), confirm_(std::move(confirm)), prompter_(layout.prompter), caption_(layout.caption) {
         setObjectName(QString::fromLatin1(layout.name));
         setWindowTitle(qs(layout.caption));
         auto* grid = new QGridLayout;
@@ -65,6 +68,8 @@ public:
             if (!f.unit.empty()) grid->addWidget(new QLabel(qs(f.unit), this), row, 2);
             ++row;
             boxes_.at(static_cast<size_t>(f.index)) = box;
+            labels_.resize(boxes_.size());
+            labels_.at(static_cast<size_t>(f.index)) = fieldWord(f.label);
         }
         auto* ok = makeButton(this, layout.okName, "&OK");
         ok->setDefault(true);
@@ -98,6 +103,13 @@ public:
     }
     bool pressOk() {
         int focus = -1;
+        // A character the files cannot hold is refused before the rule sees
+        // the text, which would hold a stand-in for it.
+        for (size_t i = 0; prompter_ && i < boxes_.size(); ++i)
+            if (!typedLatin1(*prompter_, caption_, boxes_[i]->text(), labels_[i])) {
+                boxes_[i]->setFocus();
+                return false;
+            }
         if (!confirm_(texts(), &focus)) {
             if (focus >= 0 && focus < static_cast<int>(boxes_.size())) {
                 field(focus)->setFocus();
@@ -110,8 +122,20 @@ public:
     }
 
 private:
+    // A field's caption as a word of a message: "Name:" becomes "name".
+    static std::string fieldWord(std::string label) {
+        while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
+        if (label.size() > 1 && std::isupper(static_cast<unsigned char>(label[0])) &&
+            !std::isupper(static_cast<unsigned char>(label[1])))
+            label[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(label[0])));
+        return label;
+    }
+
     Confirm confirm_;
+    Prompter* prompter_;
+    std::string caption_;
     std::vector<QLineEdit*> boxes_;
+    std::vector<std::string> labels_;
 };
 
 // A CONFIRM for FormDialog over an editor's rule RULE(form, &focus) on the

@@ -65,11 +65,21 @@ Answer QtPrompter::show(const std::string& title, const std::string& text, Butto
 
 std::optional<std::string> QtPrompter::input(const std::string& title, const std::string& prompt,
                                              const std::string& initial) {
-    bool ok = false;
-    const QString value = QInputDialog::getText(owner(), messageText(title), displayText(prompt),
-                                                QLineEdit::Normal, qs(initial), &ok);
-    if (!ok) return std::nullopt;
-    return latin1(value);
+    // A value that Latin-1 cannot hold is refused with its character named,
+    // and asked again as it was typed.
+    const std::string field = QString::fromLatin1(prompt.data(), static_cast<qsizetype>(prompt.size()))
+                                      .contains(QStringLiteral("name"), Qt::CaseInsensitive)
+                                  ? "name"
+                                  : "text";
+    QString shown = qs(initial);
+    for (;;) {
+        bool ok = false;
+        const QString value = QInputDialog::getText(owner(), messageText(title), displayText(prompt),
+                                                    QLineEdit::Normal, shown, &ok);
+        if (!ok) return std::nullopt;
+        if (std::optional<std::string> typed = typedLatin1(*this, title, value, field)) return typed;
+        shown = value;
+    }
 }
 
 std::optional<std::string> QtPrompter::chooseFile(const std::string& title,

@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QString>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/prompt.h"
 
 namespace zomar::shell {
 
@@ -34,6 +36,18 @@ inline char32_t firstBeyondLatin1(const QString& text) {
     for (const char32_t c : text.toUcs4())
         if (c > 0xFF) return c;
     return 0;
+}
+
+// TEXT, typed for FIELD ("name"), as Latin-1; nothing, after PROMPTER has
+// shown NotLatin1Message under TITLE, when it holds a character that
+// Latin-1 cannot hold. Every box whose text goes into a file passes here.
+inline std::optional<std::string> typedLatin1(Prompter& prompter, const std::string& title, const QString& text,
+                                              const std::string& field) {
+    if (const char32_t c = firstBeyondLatin1(text)) {
+        prompter.message(title, NotLatin1Message(field, c), Buttons::Ok, Icon::Warning);
+        return std::nullopt;
+    }
+    return latin1(text);
 }
 
 // A file name (the operating system's bytes) for a Qt widget or call.

@@ -18,6 +18,7 @@
 #include "frontend/constructions/walls_dialog.h"
 #include "frontend/shell/main_window.h"
 #include "frontend/shell/tests/focus_support.h"
+#include "platform/qt/qt_prompter.h"
 
 using namespace zomar;
 using namespace zomar::constructions;
@@ -230,5 +231,77 @@ TEST_F(Dialogs, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
         shelltest::expectKeyboard(x, "MonthList",
                                   V{"MonthList", "Option3D1(0)", "Option3D1(1)", "Option3D1(2)", "Command3D3",
                                     "Command1", "Command2", "Command3"});
+    }
+}
+
+namespace {
+
+// "5€/m²": the euro sign is beyond Latin-1, the superscript two within it.
+const QString kEuroName = QString::fromUtf8("5\u20AC/m\u00B2");
+const std::string kEuroRefused =
+    "The name holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files cannot store: they hold Latin-1 "
+    "text only.";
+
+}  // namespace
+
+// Each construction library refuses a name with a character that its file
+// cannot hold, with the one message that shows the character, and takes the
+// name once it is mended: nothing is stored with a "?" in its place. Names
+// typed in an editor's form, and those asked in an input box.
+TEST_F(Dialogs, TheConstructionLibrariesRefuseACharacterBeyondLatin1) {
+    writeLines("OPAQUE.LIB", constructiontest::standardMaterials());
+    {
+        OpaqueMtrlDialog dialog(context);
+        ASSERT_TRUE(dialog.load());
+        dialog.runModal = [&](QDialog& d) {
+            auto& add = dynamic_cast<shell::FormDialog&>(d);
+            child<QLineEdit>(add, "Mtrl")->setText(kEuroName);
+            child<QLineEdit>(add, "Conduct")->setText(QStringLiteral("0.04"));
+            child<QLineEdit>(add, "Heat")->setText(QStringLiteral("0.45"));
+            child<QLineEdit>(add, "Density")->setText(QStringLiteral("40"));
+            child(add, "Command1")->click();
+            EXPECT_NE(add.result(), QDialog::Accepted);
+            EXPECT_EQ(prompter.shown.back().text, kEuroRefused);
+            EXPECT_TRUE(child<QLineEdit>(add, "Mtrl")->hasFocus() || !add.isVisible());
+            child<QLineEdit>(add, "Mtrl")->setText(QString::fromUtf8("5 EUR/m\u00B2"));
+            child(add, "Command1")->click();
+            return add.result();
+        };
+        child(dialog, "Command3D1")->click();
+        child(dialog, "Command1")->click();
+        EXPECT_EQ(platform::readLines(project() / "OPAQUE.LIB").back(), "48\t5 EUR/m\xB2\t0.04\t0.45\t40");
+    }
+    {
+        writeLines("MOVEINS.LIB", {"1\tRoller blind\t15\t30\t0.12"});
+        MoveInsDialog dialog(context);
+        ASSERT_TRUE(dialog.load());
+        dialog.runModal = [&](QDialog& d) {
+            auto& add = dynamic_cast<shell::FormDialog&>(d);
+            child<QLineEdit>(add, "NAmeMI")->setText(kEuroName);
+            child<QLineEdit>(add, "Solar")->setText(QStringLiteral("20"));
+            child<QLineEdit>(add, "Absorp")->setText(QStringLiteral("35"));
+            child<QLineEdit>(add, "RValue")->setText(QStringLiteral("0.05"));
+            child(add, "Command1")->click();
+            EXPECT_NE(add.result(), QDialog::Accepted);
+            EXPECT_EQ(prompter.shown.back().text, kEuroRefused);
+            return static_cast<int>(QDialog::Rejected);
+        };
+        child(dialog, "Command3D1")->click();
+        EXPECT_EQ(child<QTableWidget>(dialog, "MoveInsList")->rowCount(), 1);
+    }
+    {
+        // The walls take their names from an input box.
+        shell::QtPrompter boxes;
+        shell::ShellContext withBoxes{state, store, boxes, starter, [](const std::string&) { return true; },
+                                      dir.path(), dir.path(), {}};
+        WallsDialog dialog(withBoxes);
+        ASSERT_TRUE(dialog.load());
+        shelltest::QtBoxAnswers answers({kEuroName, QStringLiteral("Cork wall")});
+        child(dialog, "Command3D1")->click();
+        ASSERT_FALSE(answers.messages.empty());
+        EXPECT_EQ(answers.messages.front(), kEuroRefused);
+        QListWidget* walls = child<QListWidget>(dialog, "WallList");
+        ASSERT_EQ(walls->count(), 1);
+        EXPECT_EQ(walls->item(0)->text().toStdString(), "01| Cork wall");
     }
 }

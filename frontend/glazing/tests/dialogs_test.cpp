@@ -20,6 +20,7 @@
 #include "frontend/model/text_helpers.h"
 #include "winprops/client/window_rating_client.h"
 #include "frontend/shell/tests/focus_support.h"
+#include "platform/qt/qt_prompter.h"
 
 using namespace zomar;
 using namespace zomar::glazing;
@@ -247,4 +248,59 @@ TEST_F(Dialogs, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
     };
     child(x, "Command6")->click();
     EXPECT_TRUE(paneShown);
+}
+
+// Each glazing library refuses a name with a character that its file cannot
+// hold, with the one message that shows the character: the gases in their
+// form, the glass and window types in the input box that asks their names.
+TEST_F(Dialogs, TheGlazingLibrariesRefuseACharacterBeyondLatin1) {
+    const QString euro = QString::fromUtf8("Low\u20ACE");
+    const std::string refused = "The name holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files "
+                                "cannot store: they hold Latin-1 text only.";
+    const std::string gasesBefore = read("Gastp.INP");
+    {
+        GasesDialog dialog(context);
+        ASSERT_TRUE(dialog.load());
+        dialog.runModal = [&](QDialog& d) {
+            auto& add = dynamic_cast<shell::FormDialog&>(d);
+            const char* values[] = {"", "0.0052", "1.6e-5", "2.26e-5", "7.6e-8", "5.89", "-0.0216", "0.66", "0"};
+            for (int i = 0; i < kGasFieldCount; ++i) add.field(i)->setText(QString::fromLatin1(values[i]));
+            add.field(static_cast<int>(GasField::namegas))->setText(euro);
+            child(add, "OK")->click();
+            EXPECT_NE(add.result(), QDialog::Accepted);
+            EXPECT_EQ(messages().back(), "Insert data|" + refused);
+            return static_cast<int>(QDialog::Rejected);
+        };
+        child<QTableWidget>(dialog, "Grid1")->setCurrentCell(1, 0);
+        child(dialog, "Command7")->click();
+        EXPECT_EQ(cell(child<QTableWidget>(dialog, "Grid1"), 1, 0), "Argon");
+    }
+    EXPECT_EQ(read("Gastp.INP"), gasesBefore);
+
+    shell::QtPrompter boxes;
+    shell::ShellContext withBoxes{state, store, boxes, starter, [](const std::string&) { return true; },
+                                  dir.path(), dir.path(), {}};
+    {
+        GlassTypesDialog dialog(withBoxes);
+        ASSERT_TRUE(dialog.load());
+        shelltest::QtBoxAnswers answers({euro, QStringLiteral("LowE")});
+        child(dialog, "Command1")->click();
+        ASSERT_FALSE(answers.messages.empty());
+        EXPECT_EQ(answers.messages.front(), refused);
+        auto* list = child<QListWidget>(dialog, "List1");
+        ASSERT_EQ(list->count(), 4);
+        EXPECT_NE(list->item(3)->text().toStdString().find("LowE"), std::string::npos) << list->item(3)->text().toStdString();
+    }
+    {
+        zomar1::WindowRatingLibrary library(ZOMAR1_LIBRARY);
+        WindowTypesDialog dialog(withBoxes, libraryRater(library));
+        ASSERT_TRUE(dialog.load());
+        shelltest::QtBoxAnswers answers({euro, QStringLiteral("Triple")});
+        child(dialog, "Command1")->click();
+        ASSERT_FALSE(answers.messages.empty());
+        EXPECT_EQ(answers.messages.front(), refused);
+        auto* list = child<QListWidget>(dialog, "List1");
+        ASSERT_EQ(list->count(), 4);
+        EXPECT_NE(list->item(3)->text().toStdString().find("Triple"), std::string::npos) << list->item(3)->text().toStdString();
+    }
 }

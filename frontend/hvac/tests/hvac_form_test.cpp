@@ -254,6 +254,28 @@ TEST(HvacDialogs, PeriodDialogsCheckAndHandBackTheirDates) {
     }
 }
 
+// A schedule's name with a character that HVAC_Cal.Inp cannot hold is
+// refused with the one message that shows it, when added, renamed or copied.
+TEST(HvacDialogs, ScheduleNamesRefuseACharacterBeyondLatin1) {
+    shelltest::app();
+    zomar::ScriptedPrompter prompter;
+    const std::string refused = "The name holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files "
+                                "cannot store: they hold Latin-1 text only.";
+    for (const auto kind : {ScheduleNameDialog::Add, ScheduleNameDialog::Rename}) {
+        ScheduleNameDialog d(kind, prompter);
+        child<QLineEdit>(d, "Text1")->setText(QString::fromUtf8("Night \u20AC"));
+        click(d, kind == ScheduleNameDialog::Add ? "HSAO" : "Command1");
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        ASSERT_FALSE(prompter.shown.empty());
+        EXPECT_EQ(prompter.shown.back().text, refused);
+    }
+    ScheduleCopyDialog d("Office", prompter);
+    child<QLineEdit>(d, "Text2")->setText(QString::fromUtf8("Office \u20AC"));
+    click(d, "Ok");
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(prompter.shown.back().text, refused);
+}
+
 TEST(HvacDialogs, ScheduleAndVolumeDialogs) {
     shelltest::app();
     zomar::ScriptedPrompter prompter;

@@ -513,9 +513,21 @@ TEST(NonAsciiNames, FoldersAreUtf8AndOlderLatin1FoldersAreStillFound) {
     EXPECT_EQ(f.entries(f.root / "m\xFCller"), (std::set<std::string>{"CASES.LIB", "\xC3\xA4lt2", "\xC3\xB6ld"}));
 }
 
-// A character that Latin-1 cannot hold is named in the message by its code.
+// A character that Latin-1 cannot hold is named in the message, itself (in
+// the message's UTF-8) and by its code point.
 TEST(NonAsciiNames, TheMessageForACharacterBeyondLatin1) {
-    EXPECT_EQ(NotLatin1Message("headline", U'\u20AC'),
-              "The headline holds the character U+20AC, which the project files cannot store: they hold Latin-1 "
-              "text only");
+    struct Case {
+        const char* field;
+        char32_t character;
+        std::string shown;  // the character and its code point as the message has them
+    };
+    const Case cases[] = {
+        {"headline", U'\u20AC', "\"\xE2\x82\xAC\" (U+20AC)"},
+        {"name", U'\u0142', "\"\xC5\x82\" (U+0142)"},
+        {"name", U'\U0001F600', "\"\xF0\x9F\x98\x80\" (U+1F600)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NotLatin1Message(c.field, c.character),
+                  std::string("The ") + c.field + " holds the character " + c.shown +
+                      ", which the project files cannot store: they hold Latin-1 text only.");
 }

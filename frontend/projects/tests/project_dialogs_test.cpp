@@ -374,10 +374,11 @@ TEST(ProjectDialogs, NamesAndHeadlinesOutsideLatin1AreRefused) {
     };
     const std::vector<Typed> refused = {
         {QStringLiteral("\u0142o\u015B"), QStringLiteral("Forest"),
-         "The name holds the character U+0142, which the project files cannot store: they hold Latin-1 text only"},
+         "The name holds the character \"\xC5\x82\" (U+0142), which the project files cannot store: they hold "
+         "Latin-1 text only."},
         {QStringLiteral("euro"), QStringLiteral("Price in \u20AC"),
-         "The headline holds the character U+20AC, which the project files cannot store: they hold Latin-1 text "
-         "only"},
+         "The headline holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files cannot store: they "
+         "hold Latin-1 text only."},
     };
     for (const Typed& t : refused) {
         NewCaseDialog dialog(f.context);

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/prompt.h"
 #include "platform/qt/tests/qt_test_support.h"
@@ -28,6 +33,39 @@ inline fs::path makeInstallation(const fs::path& root) {
     fs::create_directories(root / "WZOMAR");
     return root;
 }
+
+// Answers the modal boxes that a real Qt prompter opens while a test drives
+// a dialog: each input box gets the next text of TYPED and OK (Cancel when
+// none is left); each message box is noted, its text as shown, and closed
+// with its default button. Ends with its scope.
+class QtBoxAnswers {
+public:
+    explicit QtBoxAnswers(std::vector<QString> typed) : typed_(std::move(typed)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start(5);
+    }
+    std::vector<std::string> messages;  // UTF-8, as the boxes showed them
+
+private:
+    void answer() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* input = qobject_cast<QInputDialog*>(w)) {
+            if (next_ < typed_.size()) {
+                input->setTextValue(typed_[next_++]);
+                input->accept();
+            } else {
+                input->reject();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            messages.push_back(box->text().toStdString());
+            if (QPushButton* b = box->defaultButton()) b->click();
+            else box->accept();
+        }
+    }
+    std::vector<QString> typed_;
+    size_t next_ = 0;
+    QTimer timer_;
+};
 
 // Answers every message with ON_MESSAGE (which sees title and text).
 class CallbackPrompter : public zomar::ScriptedPrompter {
