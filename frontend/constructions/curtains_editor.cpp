@@ -20,7 +20,7 @@ const char* curtainFieldName(CurtainField field) {
 }
 
 CurtainCheck checkCurtain(const CurtainForm& form) {
-    CurtainCheck check;
+    CurtainCheck check(form);
     auto fail = [&](CurtainField f, const std::string& line) { check.fail(f, line); };
     const std::string solar = TrimBlanks(form[CurtainField::Solar]);
     const std::string absorp = TrimBlanks(form[CurtainField::Absorp]);

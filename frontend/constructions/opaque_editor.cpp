@@ -20,7 +20,7 @@ const char* opaqueFieldName(OpaqueField field) {
 }
 
 OpaqueCheck checkOpaque(const OpaqueForm& form) {
-    OpaqueCheck check;
+    OpaqueCheck check(form);
     auto fail = [&](OpaqueField f, const std::string& line) { check.fail(f, line); };
     const std::string name = TrimBlanks(form[OpaqueField::Mtrl]);
     if (name.empty()) fail(OpaqueField::Mtrl, "Name must be set");

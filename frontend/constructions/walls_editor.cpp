@@ -50,7 +50,7 @@ std::string wallUValueText(const std::vector<LayerRow>& rows, bool comma) {
 
 std::string checkThickness(const std::string& text) {
     const std::string t = TrimBlanks(text);
-    if (!IsNumberText(t)) return "Thickness must be a value\r";
+    if (!IsNumberText(t)) return "Thickness must be a value" + DecimalPointNote(t) + "\r";
     if (!shell::inSingleRange(t, 1, 99999))
         return "Thickness value (Min: " + SignedNumberText(1) + ", Max: " + SignedNumberText(99999) + ")\r";
     return "";

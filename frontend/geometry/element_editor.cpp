@@ -628,7 +628,7 @@ CheckResult ElementEditor::checkElement() {
     };
     auto range = [&](const std::string& boxName, const std::string& head, float lo, float hi, bool above = false) {
         if (inRange(box(boxName).text, lo, hi, above)) return true;
-        fail(rangeLine(head, lo, hi), boxName);
+        fail(rangeLine(head, lo, hi) + DecimalPointNote(box(boxName).text), boxName);
         return false;
     };
 
@@ -751,11 +751,11 @@ CheckResult ElementEditor::checkElement() {
         const double area = elementArea();
         if (!IsNumberText(t) || v < 0 || static_cast<float>(v) > static_cast<float>(area))
             fail("Leakage area must be a value (" + SignedNumberText(0, kDoubleDigits) + " - " +
-                     SignedNumberText(static_cast<float>(area)) + ")",
+                     SignedNumberText(static_cast<float>(area)) + ")" + DecimalPointNote(t),
                  "Leakage");
     } else if (!IsNumberText(t) || v < 0 || v > 10 || !HasMaxTwoDecimals(t)) {
         fail("Leakage flow must be a value (" + SignedNumberText(0, kDoubleDigits) + " - " +
-                 SignedNumberText(10, kDoubleDigits) + ") with max two decimals.",
+                 SignedNumberText(10, kDoubleDigits) + ") with max two decimals." + DecimalPointNote(t),
              "Leakage");
     }
 
@@ -893,7 +893,8 @@ bool ElementEditor::assignLeakage() {
     if (!IsNumberText(text) || v < 0 || v > 10 || !HasMaxTwoDecimals(text)) {
         prompter_.message(kCheckTitle,
                           "Leakage flow must be a value (" + SignedNumberText(0, kDoubleDigits) + " - " +
-                              SignedNumberText(10, kDoubleDigits) + ") with max two decimals.\r",
+                              SignedNumberText(10, kDoubleDigits) + ") with max two decimals." +
+                              DecimalPointNote(text) + "\r",
                           Buttons::Ok, Icon::Warning);
         return false;
     }

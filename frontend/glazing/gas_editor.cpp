@@ -21,9 +21,9 @@ const char* gasValueName(GasField field) {
 }
 
 GasCheck checkGas(const GasForm& form, const std::vector<std::string>& others) {
-    GasCheck check;
+    GasCheck check(form);
     auto fail = [&](GasField f, const std::string& line) {
-        check.message += line + "\r";
+        check.message += line + check.noteFor(f) + "\r";
         if (!check.focus || static_cast<int>(f) > static_cast<int>(*check.focus)) check.focus = f;
     };
     const std::string name = TrimBlanks(form[GasField::namegas]);

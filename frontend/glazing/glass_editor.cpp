@@ -24,8 +24,21 @@ std::string openRange() { return "> 0 - < 100)"; }
 
 GlassCheck checkGlassType(const GlassForm& form) {
     GlassCheck check;
+    // The texts of the number fields, for the note on a decimal comma (once
+    // per field).
+    std::vector<std::pair<GlassFocus, std::string>> numbers{{GlassFocus::Front, form.front},
+                                                            {GlassFocus::Back, form.back},
+                                                            {GlassFocus::Text3, form.property[0]},
+                                                            {GlassFocus::Text4, form.property[1]},
+                                                            {GlassFocus::Text5, form.property[2]}};
     auto fail = [&](std::optional<GlassFocus> focus, const std::string& line) {
-        check.message += line + "\r";
+        std::string note;
+        for (auto& [f, text] : numbers)
+            if (focus == f) {
+                note = DecimalPointNote(text);
+                text.clear();
+            }
+        check.message += line + note + "\r";
         check.focus = focus;  // the field of the last failing line
     };
     const std::string front = TrimBlanks(form.front), back = TrimBlanks(form.back);
@@ -84,9 +97,9 @@ const char* angleFieldName(AngleField field) {
 }
 
 AngleCheck checkAngleRow(const AngleForm& form) {
-    AngleCheck check;
+    AngleCheck check(form);
     auto fail = [&](AngleField f, const std::string& line) {
-        check.message += line + "\r";
+        check.message += line + check.noteFor(f) + "\r";
         check.focus = f;  // the field of the last line
     };
     const std::string t = TrimBlanks(form[AngleField::transm]), f = TrimBlanks(form[AngleField::Absf]),

@@ -329,7 +329,7 @@ bool WindowTypesEditor::confirmPane(PaneMode mode, const PaneForm& form, std::op
     std::optional<PaneField> field;
     if (paneAsksGap(mode)) {
         if (!shell::inSingleRange(TrimBlanks(form.gap), 0.1, 100)) {
-            message += shell::rangeLine("Thickness must be a value (", 0.1, 100) + "\r";
+            message += shell::rangeLine("Thickness must be a value (", 0.1, 100) + DecimalPointNote(form.gap) + "\r";
             field = PaneField::Text1;
         }
         // A gas is picked from the list of the library.

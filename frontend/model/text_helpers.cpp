@@ -1,5 +1,6 @@
 #include "frontend/model/text_helpers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -285,6 +286,12 @@ bool IsNumberText(const std::string& text) {
         }
     }
     return true;
+}
+
+std::string DecimalPointNote(const std::string& text) {
+    const std::string t = TrimBlanks(text);
+    if (std::count(t.begin(), t.end(), ',') != 1) return {};
+    return IsNumberText(FirstCommaToPoint(t)) ? " - use a decimal point, not a comma" : std::string();
 }
 
 int CharClassIndex(const CharClasses& classes, int cls, int count) {

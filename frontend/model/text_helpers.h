@@ -155,6 +155,12 @@ std::string PadText(const std::string& text, int width, const std::string& align
 // or "-"; not empty and not a lone "-", "." or "+". "5." and "-." pass.
 bool IsNumberText(const std::string& text);
 
+// The rule the user sees for a number typed with a decimal comma where a
+// field takes a point only: " - use a decimal point, not a comma" when TEXT
+// (trimmed) is a number text but for its one comma, else "". Appended to the
+// field's refusal.
+std::string DecimalPointNote(const std::string& text);
+
 // Character classes of IsRealNumberText: 0..9 the digits, 11 "+", 12 "-",
 // 13 ".", 14 "e", 15 anything else.
 struct CharClasses {

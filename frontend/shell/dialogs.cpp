@@ -18,7 +18,7 @@ std::optional<std::string> checkInputValue(const std::string& text, bool numeric
                                            float max) {
     if (!numeric) return std::nullopt;
     const std::string t = TrimBlanks(text);
-    if (!IsNumberText(t)) return std::string("Input must be a value\r");
+    if (!IsNumberText(t)) return "Input must be a value" + DecimalPointNote(t) + "\r";
     const float value = static_cast<float>(LeadingNumber(t));
     if (value < min || value > max)
         return "Input value (Min: " + SignedNumberText(min) + ", Max: " + SignedNumberText(max) + ")";

@@ -25,7 +25,7 @@ GenParsCheck checkGenPars(const GenParsForm& f) {
         {GenParsField::Inter, "Interior coeff. must be a value (", 0.01, 999},
         {GenParsField::Loops, "Loops must be a value (", 1, 99},
     };
-    GenParsCheck check;
+    GenParsCheck check(std::vector<std::string>(std::begin(f.text), std::end(f.text)));
     for (const Rule& r : rules) {
         const std::string text = TrimBlanks(f[r.field]);
         if (shell::inSingleRange(text, r.min, r.max)) continue;

@@ -73,7 +73,7 @@ int lastDayOf(const SiteForm& f, SiteField year, SiteField month) {
 const char* siteFieldName(SiteField field) { return kFieldNames[static_cast<int>(field)]; }
 
 SiteCheck checkSiteFields(const SiteForm& f, const fs::path& caseDir) {
-    SiteCheck check;
+    SiteCheck check(std::vector<std::string>(std::begin(f.text), std::end(f.text)));
     auto range = [&](SiteField field, const char* head, double min, double max) {
         if (!inSingleRange(TrimBlanks(f[field]), min, max)) check.fail(field, rangeLine(head, min, max));
     };

@@ -109,7 +109,8 @@ TEST_F(Curtains, TheFieldChecks) {
     const std::vector<Case> cases = {
         {curtain("A", "100", "0"), "", std::nullopt},
         {curtain("A", "101"), "Transmittance must be a value ( 0 -  100)\r", CurtainField::Solar},
-        {curtain("A", "0,5"), "Transmittance must be a value ( 0 -  100)\r", CurtainField::Solar},
+        {curtain("A", "0,5"), "Transmittance must be a value ( 0 -  100) - use a decimal point, not a comma\r",
+         CurtainField::Solar},
         {curtain("A", "10", "-1"), "Absorptions must be a value ( 0 -  100)\r", CurtainField::Absorp},
         {curtain("A", "60", "50"), "Transmittance + Absorptions must be a value ( 0 -  100)\r", CurtainField::Solar},
         {curtain("A", "10", "20", "0"), "R-value must be a value (>  0 -  1000000)\r", CurtainField::RValue},

@@ -144,7 +144,10 @@ TEST_F(Opaque, TheFieldChecksListEveryFailureWithTheRangeInSignedNumberForm) {
         const OpaqueCheck check = checkOpaque(form("Brick", k, "0.23", "1700"));
         EXPECT_EQ(check.passed(), passes) << k;
         if (!passes) {
-            EXPECT_EQ(check.message, conductLine) << k;
+            // The comma is refused with the rule the user can follow.
+            const std::string line = k == "0,5" ? "Conduct must be a value ( .01 -  500) - use a decimal point, not a comma\r"
+                                                : conductLine;
+            EXPECT_EQ(check.message, line) << k;
             EXPECT_EQ(check.focus, OpaqueField::Conduct);
         }
     }

@@ -504,7 +504,10 @@ TEST(ElementEditor, CornerCoordinatesOfTheShapesAreNumbers) {
         e.editBox(k.box, k.text);
         const CheckResult r = e.checkElement();
         const std::string what = std::to_string(k.shape + 1) + " " + k.box + " \"" + k.text + "\"";
-        const std::string line = std::string(k.box) + " must be a value (-999999 -  999999)\r";
+        // A number typed with a decimal comma is told to take a point.
+        const bool comma = std::string(k.text).find(',') != std::string::npos;
+        const std::string line = std::string(k.box) + " must be a value (-999999 -  999999)" +
+                                 (comma ? " - use a decimal point, not a comma" : "") + "\r";
         if (k.passes) {
             EXPECT_TRUE(r.ok) << what << ": " << r.message;
         } else {

@@ -83,7 +83,8 @@ TEST(AngleRowCheck, EachValueAndTheSumsOfTransmittanceAndReflectance) {
     EXPECT_EQ(sum.message, "Transmission + Reflection front must be a value  ( 0 -  100)\r");
     EXPECT_EQ(sum.focus, AngleField::transm);
     const AngleCheck empty = checkAngleRow(angles("", "8", "8,5"));
-    EXPECT_EQ(empty.message, "Transmission must be a value  ( 0 -  100)\rReflection back must be a value  ( 0 -  100)\r");
+    EXPECT_EQ(empty.message, "Transmission must be a value  ( 0 -  100)\rReflection back must be a value  ( 0 -  100) - "
+                             "use a decimal point, not a comma\r");
     EXPECT_EQ(empty.focus, AngleField::Absb) << "the field of the last line";
 }
 

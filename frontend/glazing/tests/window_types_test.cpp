@@ -168,7 +168,10 @@ TEST_F(WindowTypes, TheFirstPaneAsksNoGapAndTheGapMustLieFromATenthToAHundredMil
         prompter.shown.clear();
         std::optional<PaneField> focus;
         EXPECT_FALSE(editor.confirmPane(PaneMode::Add, pane("Clear4", "Air", gap), &focus)) << gap;
-        EXPECT_EQ(messages(), std::vector<std::string>{gapLine}) << gap;
+        const std::string line = std::string(gap) == "0,5"
+                                     ? "MESSAGE|Thickness must be a value ( .1 -  100) - use a decimal point, not a comma\r"
+                                     : gapLine;
+        EXPECT_EQ(messages(), std::vector<std::string>{line}) << gap;
         EXPECT_EQ(focus, PaneField::Text1);
     }
     prompter.shown.clear();

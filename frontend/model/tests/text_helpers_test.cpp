@@ -280,3 +280,15 @@ TEST(NameChecks, IsSafeEntryName) {
 }
 
 }  // namespace
+
+// A number typed with a decimal comma gets the note that says to take a
+// point; anything else that is no number gets none (it is simply refused).
+TEST(TextHelpers, TheDecimalPointNoteIsForANumberWithItsComma) {
+    const std::string note = " - use a decimal point, not a comma";
+    const std::pair<const char*, bool> cases[] = {
+        {"0,5", true}, {" -2,0 ", true}, {"5,", true}, {",5", true},
+        {"0.5", false}, {"1,5,3", false}, {"abc", false}, {",", false}, {"1,x", false}, {"", false},
+    };
+    for (const auto& [text, noted] : cases)
+        EXPECT_EQ(zomar::DecimalPointNote(text), noted ? note : std::string()) << text;
+}
