@@ -32,12 +32,59 @@ std::vector<std::string> filesWithExtension(const fs::path& folder, const std::s
     return names;
 }
 
+namespace {
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// Where, in the word TEXT[FIRST, LAST), a number of the listing stands whose
+// decimal separator is FROM: after opening marks ("(", "=", ...), an
+// optional sign, digits, FROM, digits and an optional exponent (E or D,
+// optional sign, digits), before closing marks (")", ",", ";", ":", "%",
+// ...). The position of its separator, or npos when the word is no such
+// number (a path, a name, a date with two points).
+std::size_t separatorOfNumber(const std::string& text, std::size_t first, std::size_t last, char from) {
+    static const std::string opening = "([{<=:", closing = ")]}>,;:%=";
+    std::size_t b = first, e = last;
+    while (b < e && opening.find(text[b]) != std::string::npos) ++b;
+    while (e > b && text[e - 1] != from && closing.find(text[e - 1]) != std::string::npos) --e;
+    std::size_t i = b;
+    if (i < e && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t intStart = i;
+    while (i < e && digit(text[i])) ++i;
+    if (i == intStart || i >= e || text[i] != from) return std::string::npos;
+    const std::size_t separator = i++;
+    const std::size_t fracStart = i;
+    while (i < e && digit(text[i])) ++i;
+    if (i == fracStart) return std::string::npos;
+    if (i < e && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        ++i;
+        if (i < e && (text[i] == '+' || text[i] == '-')) ++i;
+        const std::size_t expStart = i;
+        while (i < e && digit(text[i])) ++i;
+        if (i == expStart) return std::string::npos;
+    }
+    return i == e ? separator : std::string::npos;
+}
+
+}  // namespace
+
 std::string convertedListing(const std::string& bytes, bool decimalComma) {
     const char from = decimalComma ? '.' : ',', to = decimalComma ? ',' : '.';
     std::vector<std::string> lines = platform::splitLines(bytes);
     for (std::string& line : lines) {
-        line = TrimBlanks(line);
-        std::replace(line.begin(), line.end(), from, to);
+        // Word by word: only the separator of a number changes; names, paths,
+        // dates and every blank stay as they are, so the columns keep lining up.
+        for (std::size_t w = 0; w < line.size();) {
+            if (line[w] == ' ' || line[w] == '\t') {
+                ++w;
+                continue;
+            }
+            std::size_t end = line.find_first_of(" \t", w);
+            if (end == std::string::npos) end = line.size();
+            const std::size_t at = separatorOfNumber(line, w, end, from);
+            if (at != std::string::npos) line[at] = to;
+            w = end;
+        }
     }
     return platform::joinCrLf(lines);
 }

@@ -29,9 +29,12 @@ const char* resultExtension(ResultType type);  // "LIS" or "TXT"
 // regard to letter case, sorted without regard to letter case.
 std::vector<std::string> filesWithExtension(const fs::path& folder, const std::string& extension);
 
-// A listing for display: every line with its blanks at both ends removed,
-// every "," turned into "." (or, with DECIMALCOMMA, every "." into ","),
-// lines ended by CR LF.
+// A listing for display with the user's decimal separator: the decimal
+// comma of every number turned into a point (or, with DECIMALCOMMA, the
+// point into a comma), a number being a word of digits, the separator and
+// digits (with an optional sign and exponent, and marks such as "(" or ","
+// around it). Every other character and every blank stays as it is; lines
+// end with CR LF.
 std::string convertedListing(const std::string& bytes, bool decimalComma);
 
 // The folder of the converted listings: created (readable by its user only)

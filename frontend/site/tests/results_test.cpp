@@ -61,8 +61,8 @@ TEST(Results, AListingOpensAsAConvertedCopyAndTheOriginalStays) {
         const char* listing;
         const char* shown;
     } cases[] = {
-        {false, "  Load 1,5 and 2,5  \r\n\tnext 3.5\n", "Load 1.5 and 2.5\r\n\tnext 3.5\r\n"},
-        {true, "   Load 1.5\r\n", "Load 1,5\r\n"},
+        {false, "  Load 1,5 and 2,5  \r\n\tnext 3.5\n", "  Load 1.5 and 2.5  \r\n\tnext 3.5\r\n"},
+        {true, "   Load 1.5\r\n", "   Load 1,5\r\n"},
     };
     for (const Case& k : cases) {
         Viewer v;
@@ -81,6 +81,29 @@ TEST(Results, AListingOpensAsAConvertedCopyAndTheOriginalStays) {
         EXPECT_EQ(copy.string().rfind(fs::temp_directory_path().string(), 0), 0u);
         EXPECT_EQ((fs::status(v.copies.folder()).permissions() & fs::perms::all), fs::perms::owner_all);
         EXPECT_TRUE(v.prompter.shown.empty());
+    }
+}
+
+// Under a decimal comma only the separators of numbers change: a path's
+// points, a date, names and every blank stay, so the columns line up and the
+// climate file named is the one that exists.
+TEST(Results, TheCommaCopyChangesOnlyTheNumbers) {
+    struct Case {
+        std::string line, shown;
+    };
+    const Case cases[] = {
+        {"     Climatic data file used : /home/anna/Zomar 2.0/ZOMARPROJ/QuorlinW(QL).cli",
+         "     Climatic data file used : /home/anna/Zomar 2.0/ZOMARPROJ/QuorlinW(QL).cli"},
+        {"                                                Version 2.0    ", "                                                Version 2,0    "},
+        {"     Latitude :   59.35 deg", "     Latitude :   59,35 deg"},
+        {"    1      17.5    -3.25  0.1234E+02 (12.5) 25.0;", "    1      17,5    -3,25  0,1234E+02 (12,5) 25,0;"},
+        {"   Date 2009.01.01  2009-01-01  12.x  .5  5.  1.2.3", "   Date 2009.01.01  2009-01-01  12.x  .5  5.  1.2.3"},
+        {"\t1.5\t\t2.5\t", "\t1,5\t\t2,5\t"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(convertedListing(c.line + "\r\n", true), c.shown + "\r\n") << c.line;
+        // The point locale's copy of the shown line gives the line back.
+        EXPECT_EQ(convertedListing(c.shown + "\r\n", false), c.line + "\r\n") << c.shown;
     }
 }
 

@@ -132,7 +132,7 @@ TEST_F(ExampleOnTheDesktop, TheResultViewersCopyOfAListingHasTheUsersSeparator) 
     std::string problem;
     const fs::path copied = copies.write(listing, state.DecimalComma, problem);
     ASSERT_FALSE(copied.empty()) << problem;
-    EXPECT_EQ(platform::readLines(copied), (std::vector<std::string>{"Volume  1 Min =  17,0 Max =  25,0", "2,5"}));
+    EXPECT_EQ(platform::readLines(copied), (std::vector<std::string>{"   Volume  1 Min =  17,0 Max =  25,0", "   2,5"}));
     EXPECT_EQ(platform::readLines(listing).at(0), "   Volume  1 Min =  17.0 Max =  25.0") << "the listing stays";
 }
 
