@@ -59,7 +59,12 @@ void runComfortMaps(shell::ShellContext& context, ComfortMaps maps) {
     }
     const std::string noComfort = "No Comfort calculations has been done";
     if (site::storedOutputType(state, context.prompter) != kHourlyValues) {
-        context.prompter.message("Comfort", noComfort, Buttons::Ok, Icon::Warning);
+        // Comfort data of an earlier hourly run may well exist: what is
+        // missing is the output type of this case and a run with it.
+        context.prompter.message("Comfort",
+                                 "Comfort maps need the output type \"Hourly values\" and a run of the case: choose "
+                                 "it under Output and run the case again.",
+                                 Buttons::Ok, Icon::Warning);
         return;
     }
     // A comfort program that cannot be started leaves old comfort files

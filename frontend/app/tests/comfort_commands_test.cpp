@@ -104,11 +104,19 @@ TEST(ComfortCommands, NoHourlyValuesOrNoComfortFileIsTold) {
     {
         ExampleCase ex;
         shelltest::writeFile(ex.caseDir() / "OUTPUT.INP", "0\r\n0 \r\n0 \r\n");
-        app::runComfortMaps(ex.context, app::ComfortMaps::Thermal);
-        EXPECT_TRUE(ex.starter.calls().empty());
-        ASSERT_EQ(ex.prompter.shown.size(), 1u);
-        EXPECT_EQ(ex.prompter.shown[0].title, "Comfort");
-        EXPECT_EQ(ex.prompter.shown[0].text, told);
+        // Comfort files of an earlier hourly run do not make it true that
+        // none were computed: the message says what the maps need.
+        shelltest::writeFile(ex.caseDir() / "Comfort.GGG", "an earlier run's");
+        for (const auto maps : {app::ComfortMaps::Thermal, app::ComfortMaps::Visual}) {
+            ex.prompter.shown.clear();
+            app::runComfortMaps(ex.context, maps);
+            EXPECT_TRUE(ex.starter.calls().empty());
+            ASSERT_EQ(ex.prompter.shown.size(), 1u);
+            EXPECT_EQ(ex.prompter.shown[0].title, "Comfort");
+            EXPECT_EQ(ex.prompter.shown[0].text,
+                      "Comfort maps need the output type \"Hourly values\" and a run of the case: choose it under "
+                      "Output and run the case again.");
+        }
     }
     {
         ExampleCase ex;
