@@ -32,6 +32,16 @@ bool start(shell::ShellContext& context, const char* program, const fs::path& ca
     return false;
 }
 
+// Starts the map program PROGRAM (NAME) and tells an end that was not normal,
+// with what the program said last.
+void startMaps(shell::ShellContext& context, const char* program, const char* name, const fs::path& caseDir,
+               const std::string& suffix) {
+    platform::StartOutcome ran;
+    if (!start(context, program, caseDir, suffix, &ran)) return;
+    const std::string text = programs::programEndText(name, ran);
+    if (!text.empty()) context.prompter.message("Comfort", text, Buttons::Ok, Icon::Warning);
+}
+
 // Why the comfort program made no comfort files: what it wrote last to its
 // standard error, or its exit status when it wrote nothing.
 std::string whyNoComfort(const platform::StartOutcome& ran) {
@@ -76,9 +86,9 @@ void runComfortMaps(shell::ShellContext& context, ComfortMaps maps) {
         return;
     }
     if (maps == ComfortMaps::Thermal)
-        start(context, "ambiq", caseDir, "/Comfort");
+        startMaps(context, "ambiq", "Ambiq", caseDir, "/Comfort");
     else
-        start(context, "lumetra", caseDir, "");
+        startMaps(context, "lumetra", "Lumetra", caseDir, "");
 }
 
 void connectComfortCommands(shell::MainWindow& window, shell::ShellContext& context) {

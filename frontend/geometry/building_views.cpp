@@ -47,9 +47,11 @@ bool ShowBuildingIn3D(const AppState& state, Prompter& prompter, platform::Progr
         return false;
     }
     if (outcome.exitCode != 0) {
+        const std::vector<std::string> lines = runner::lastErrorLines(outcome.errorOutput);
         prompter.message(kViewTitle,
                          "The 3-D viewer " + platform::pathText(viewer) + " " + platform::pathText(runner::caseArgument(caseDir)) +
-                             " ended with the exit status " + std::to_string(outcome.exitCode),
+                             " ended with the exit status " + std::to_string(outcome.exitCode) +
+                             (lines.empty() ? std::string() : "\r\n" + runner::lastLinesText("Vistor", lines)),
                          Buttons::Ok, Icon::Warning);
         return false;
     }

@@ -6,10 +6,12 @@ namespace zomar::programs {
 
 namespace {
 
-// A program that cannot be started, or that crashed, is named in a message;
-// its own exit status is its own business (it shows its own messages).
-void reportFailure(shell::ShellContext& context, const platform::StartOutcome& outcome) {
-    if (!outcome.ok()) context.prompter.message(kAppTitle, outcome.message, Buttons::Ok, Icon::Warning);
+// A program that cannot be started, that crashed or that ended with an exit
+// status other than 0 is named in a message, with what it said last on its
+// standard error.
+void reportFailure(shell::ShellContext& context, const std::string& name, const platform::StartOutcome& outcome) {
+    const std::string text = programEndText(name, outcome);
+    if (!text.empty()) context.prompter.message(kAppTitle, text, Buttons::Ok, Icon::Warning);
 }
 
 }  // namespace
@@ -17,7 +19,7 @@ void reportFailure(shell::ShellContext& context, const platform::StartOutcome& o
 void connectProgramCommands(shell::MainWindow& window, shell::ShellContext& context) {
     window.connectCommand("M_Line", [&context] {
         if (context.state.CurCaseDir.empty()) return;
-        reportFailure(context, startDiagramProgram(context.state, context.starter));
+        reportFailure(context, "Curvix", startDiagramProgram(context.state, context.starter));
     });
 }
 

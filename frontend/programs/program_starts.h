@@ -19,6 +19,12 @@ platform::StartOutcome startCaseProgram(platform::ProgramStarter& starter, const
                                         const std::string& executable, const std::filesystem::path& caseDir,
                                         const std::string& suffix = "/");
 
+// What the user is told of the end of the post program NAME: nothing ("")
+// after a normal end; a start that failed or a crash as the starter said;
+// else "NAME ended with the exit status N." and the last lines of its
+// standard error, where it says why.
+std::string programEndText(const std::string& name, const platform::StartOutcome& outcome);
+
 // The diagram program: DIAGRAM/curvix on the current case.
 platform::StartOutcome startDiagramProgram(const AppState& state, platform::ProgramStarter& starter);
 

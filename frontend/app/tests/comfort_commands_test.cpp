@@ -46,8 +46,9 @@ struct ExampleCase {
     ScriptedPrompter prompter;
     bool comfortWrites = true;  // the comfort program leaves Comfort.GGG
     platform::StartOutcome comfortEnds;  // how it ends
+    platform::StartOutcome mapsEnd;      // how Ambiq and Lumetra end
     platform::ScriptedProgramStarter starter{[this](const platform::ScriptedProgramStarter::Call& c) {
-        if (c.program.filename() != "comfort") return platform::StartOutcome{};
+        if (c.program.filename() != "comfort") return mapsEnd;
         if (comfortWrites) shelltest::writeFile(c.workdir / "Comfort.GGG", "x");
         return comfortEnds;
     }};
@@ -178,4 +179,19 @@ TEST(ComfortCommands, AFailedComfortProgramTellsWhy) {
     EXPECT_EQ(old.commands().size(), 1u);
     ASSERT_EQ(old.prompter.shown.size(), 1u);
     EXPECT_EQ(old.prompter.shown[0].text, told + "\rThe comfort program ended with the exit status 2.");
+}
+
+// A map program that stops on its data is named with its exit status and
+// what it said last on its standard error.
+TEST(ComfortCommands, AMapProgramThatStopsTellsWhy) {
+    for (const auto& [maps, name] : {std::pair{app::ComfortMaps::Thermal, "Ambiq"}, std::pair{app::ComfortMaps::Visual, "Lumetra"}}) {
+        ExampleCase ex;
+        ex.mapsEnd.exitCode = 1;
+        ex.mapsEnd.errorOutput = std::string(name) + ": Comfort.DDD record 5, item 3: the air temperature 1e+300 C lies outside -100 to 200 C\n";
+        app::runComfortMaps(ex.context, maps);
+        ASSERT_EQ(ex.prompter.shown.size(), 1u) << name;
+        EXPECT_EQ(ex.prompter.shown[0].title, "Comfort");
+        EXPECT_EQ(ex.prompter.shown[0].text, std::string(name) + " ended with the exit status 1.\r\nLast lines of " + name +
+                                                 ":\r\n  " + ex.mapsEnd.errorOutput.substr(0, ex.mapsEnd.errorOutput.size() - 1));
+    }
 }

@@ -53,10 +53,25 @@ TEST(ProgramCommands, TheDiagramCommandStartsCurvixOnTheOpenCase) {
     ASSERT_EQ(s.prompter.shown.size(), 1u);
     EXPECT_EQ(s.prompter.shown[0].text, s.outcome.message);
 
+    // A program that ends with an exit status other than 0 is named with
+    // the status and what it said last on its standard error.
+    s.outcome = {};
+    s.outcome.exitCode = 1;
+    s.outcome.errorOutput = "Curvix: Vol_load.txt: line 208: item 1: \".\" is not an integer (/p/c/Vol_load.txt)\n";
+    window.runCommand("M_Line");
+    ASSERT_EQ(s.prompter.shown.size(), 2u);
+    EXPECT_EQ(s.prompter.shown[1].text,
+              "Curvix ended with the exit status 1.\r\nLast lines of Curvix:\r\n  Curvix: Vol_load.txt: line 208: item 1: "
+              "\".\" is not an integer (/p/c/Vol_load.txt)");
+    // A normal end says nothing.
+    s.outcome = {};
+    window.runCommand("M_Line");
+    EXPECT_EQ(s.prompter.shown.size(), 2u);
+
     // Without an open case nothing starts.
     s.state.CurCaseDir.clear();
     window.runCommand("M_Line");
-    EXPECT_EQ(s.starter.calls().size(), 2u);
+    EXPECT_EQ(s.starter.calls().size(), 4u);
 }
 
 TEST(ProgramStarts, ARelativeCaseFolderIsMadeAbsoluteAndTheProgramFoundInAnyLetterCase) {

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/files.h"
 #include "post/common/plot.h"
 #include "post/common/text_routines.h"
 
@@ -69,11 +70,16 @@ void Curvix::start(const std::vector<std::string>& args) {
     std::string detail;
     // The case directory is the one argument; without it no file name can
     // be formed and the input counts as missing.
-    const int status = args.size() == 1 ? READ_DIAGRAM_INPUT(args[0], input_, detail)
+    bool missing = true;
+    const int status = args.size() == 1 ? READ_DIAGRAM_INPUT(args[0], input_, detail, &missing)
                                         : (detail = "no case directory given", kInputMissing);
     if (status != kInputOk) {
-        std::cerr << "Curvix: " << detail << '\n';
-        frame_.prompter().message("Diagram - message", "No input data exists \rProgram will stop",
+        std::cerr << "Curvix: " << platform::systemTextToUtf8(detail) << '\n';
+        // A file that is not there has no data; one that is there but cannot
+        // be used says why.
+        frame_.prompter().message("Diagram - message",
+                                  missing ? std::string("No input data exists \rProgram will stop")
+                                          : "The input data cannot be used:\r" + detail + "\rProgram will stop",
                                   zomar::Buttons::Ok, zomar::Icon::Critical);
         throw post::ProgramExit(1, detail);
     }

@@ -26,9 +26,16 @@ int wholeNumber(zc::RecordReader& in) {
     return static_cast<int>(std::trunc(v));
 }
 
+// What is wrong with FILE, its name and the cause first, its path last.
+std::string fault(const fs::path& file, const std::string& cause) {
+    const std::string name = file.filename().string();
+    const bool named = cause.rfind(name + ": ", 0) == 0 || cause.rfind(name + " ", 0) == 0;
+    return (named ? cause : name + ": " + cause) + " (" + platform::pathText(file) + ")";
+}
+
 int readPeriod(const fs::path& file, DiagramInput& input, std::string& detail) {
     try {
-        zc::RecordReader in = zc::RecordReader::fromFile(file.string());
+        zc::RecordReader in(platform::readLines(file), file.filename().string());
         for (int i = 0; i < 3; ++i) in.nextRecord();
         input.startYear = wholeNumber(in);
         input.startMonth = wholeNumber(in);
@@ -39,12 +46,12 @@ int readPeriod(const fs::path& file, DiagramInput& input, std::string& detail) {
         input.START_DAY_NO = zc::dateOf(input.startYear, input.startMonth, input.startDay).dayNumber;
         input.END_DAY_NO = zc::dateOf(input.endYear, input.endMonth, input.endDay).dayNumber;
     } catch (const std::exception& e) {
-        detail = file.string() + ": " + e.what();
+        detail = fault(file, e.what());
         return kInputMissing;
     }
     input.NDAYS = input.END_DAY_NO - input.START_DAY_NO + 1;
     if (input.NDAYS < 1) {
-        detail = file.string() + ": the period ends before it starts";
+        detail = fault(file, "the period ends before it starts");
         return kInputMissing;
     }
     return kInputOk;
@@ -90,7 +97,7 @@ int readRows(const fs::path& file, DiagramInput& input, std::string& detail) {
         std::vector<std::string> lines = platform::readLines(file);
         // Empty lines at the end are not rows.
         while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos) lines.pop_back();
-        zc::RecordReader in(std::move(lines), file.string());
+        zc::RecordReader in(std::move(lines), file.filename().string());
         if (in.atEnd()) throw zc::FormatError("the file is empty");
         readZoneCodes(in.nextRecord(), input);
         for (int i = 0; i < 9; ++i) in.nextRecord();
@@ -125,11 +132,11 @@ int readRows(const fs::path& file, DiagramInput& input, std::string& detail) {
             if (h >= 1 && h <= lastHour) input.hours[static_cast<int>(h)] = std::move(values);
         }
     } catch (const std::exception& e) {
-        detail = file.string() + ": " + e.what();
+        detail = fault(file, e.what());
         return kInputBad;
     }
     if (input.NREC == 0) {
-        detail = file.string() + ": the table has no rows (its output type writes only the head)";
+        detail = fault(file, "the table has no rows (its output type writes only the head)");
         return kInputBad;
     }
     return kInputOk;
@@ -137,12 +144,14 @@ int readRows(const fs::path& file, DiagramInput& input, std::string& detail) {
 
 }  // namespace
 
-int READ_DIAGRAM_INPUT(const fs::path& caseDir, DiagramInput& input, std::string& detail) {
+int READ_DIAGRAM_INPUT(const fs::path& caseDir, DiagramInput& input, std::string& detail, bool* missing) {
     input = DiagramInput{};
     const auto dat3 = platform::findFile(caseDir, "DAT3.DAT");
     const auto table = platform::findFile(caseDir, "vol_load.txt");
+    if (missing) *missing = !dat3 || !table;
     if (!dat3 || !table) {
-        detail = (caseDir / (dat3 ? "vol_load.txt" : "DAT3.DAT")).string() + " does not exist";
+        const fs::path absent = caseDir / (dat3 ? "vol_load.txt" : "DAT3.DAT");
+        detail = absent.filename().string() + " does not exist (" + platform::pathText(absent) + ")";
         return kInputMissing;
     }
     if (int status = readPeriod(*dat3, input, detail); status != kInputOk) return status;

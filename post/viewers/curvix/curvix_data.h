@@ -39,8 +39,12 @@ inline constexpr int kInputMissing = 1;  // a file missing, or DAT3.DAT unreadab
 inline constexpr int kInputBad = 2;      // vol_load.txt unreadable or without rows
 
 // Reads DAT3.DAT and vol_load.txt of CASE_DIR (names matched without regard
-// to letter case). DETAIL says what was wrong when the status is not 0.
-int READ_DIAGRAM_INPUT(const std::filesystem::path& caseDir, DiagramInput& input, std::string& detail);
+// to letter case). DETAIL says what was wrong when the status is not 0: the
+// file's name and the cause ("Vol_load.txt: line 208: item 1: ..."), then its
+// path. MISSING, when given, tells a file that does not exist from one that
+// cannot be used.
+int READ_DIAGRAM_INPUT(const std::filesystem::path& caseDir, DiagramInput& input, std::string& detail,
+                       bool* missing = nullptr);
 
 // The date of the day at position P of the period (1 = the start date) as
 // YYYY-MM-DD.

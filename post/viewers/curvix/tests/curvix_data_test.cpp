@@ -108,8 +108,11 @@ TEST(CurvixInput, MissingOrUnreadableInputHasItsStatus) {
         if (!c.table.empty()) posttest::writeFile(caseDir / "VOL_LOAD.TXT", c.table);
         DiagramInput in;
         std::string detail;
-        EXPECT_EQ(READ_DIAGRAM_INPUT(caseDir, in, detail), c.status);
+        bool missing = false;
+        EXPECT_EQ(READ_DIAGRAM_INPUT(caseDir, in, detail, &missing), c.status);
         EXPECT_FALSE(detail.empty());
+        // A file that is not there is told apart from one that cannot be used.
+        EXPECT_EQ(missing, c.dat3.empty() || c.table.empty());
     }
 }
 
@@ -159,7 +162,9 @@ TEST(CurvixInput, AShortRowIsRefusedWithItsLine) {
         DiagramInput in;
         std::string detail;
         EXPECT_EQ(READ_DIAGRAM_INPUT(caseDir, in, detail), kInputBad);
-        EXPECT_NE(detail.find((caseDir / "Vol_load.txt").string() + ": " + c.expected), std::string::npos) << detail;
+        // The file's name and the cause first, its path last.
+        EXPECT_EQ(detail.rfind("Vol_load.txt: " + c.expected, 0), 0u) << detail;
+        EXPECT_NE(detail.find(" (" + (caseDir / "Vol_load.txt").string() + ")"), std::string::npos) << detail;
     }
 }
 

@@ -200,7 +200,7 @@ TEST(Curvix, WithoutInputTheProgramSaysSoAndStops) {
         std::string said = {};  // on standard error
     } cases[] = {
         {"a missing table", false, false, {}},
-        {"a head-only table", true, false, {}},
+        {"a head-only table", true, false, {}, "Vol_load.txt: the table has no rows"},
         {"no argument", true, true, {"-"}},
         {"a row cut back to its five integers", true, true, {}, "Vol_load.txt: line 30: the row holds fewer than its 11 values"},
     };
@@ -213,7 +213,7 @@ TEST(Curvix, WithoutInputTheProgramSaysSoAndStops) {
             const std::string t = posttest::readFile(dir / "Vol_load.txt");
             posttest::writeFile(dir / "Vol_load.txt", t.substr(0, t.find(" 2021\t")));
         }
-        if (!c.said.empty()) {
+        if (!c.said.empty() && c.rows) {
             std::string t = posttest::readFile(dir / "Vol_load.txt");
             // Hour 20 of 1 January is line 30: only its five integers stay.
             const std::size_t row = t.find(" 2021\t    1\t    1\t   20\t");
@@ -234,7 +234,16 @@ TEST(Curvix, WithoutInputTheProgramSaysSoAndStops) {
         EXPECT_EQ(run.frame.exitCode(), 1);
         ASSERT_EQ(run.prompter.shown.size(), 1u);
         EXPECT_EQ(run.prompter.shown[0].title, "Diagram - message");
-        EXPECT_EQ(run.prompter.shown[0].text, "No input data exists \rProgram will stop");
+        if (c.said.empty()) {
+            // No file, no data: the program's own words.
+            EXPECT_EQ(run.prompter.shown[0].text, "No input data exists \rProgram will stop");
+        } else {
+            // A file that is there but cannot be used: its cause, file and line.
+            const std::string& text = run.prompter.shown[0].text;
+            EXPECT_EQ(text.rfind("The input data cannot be used:\r" + c.said, 0), 0u) << text;
+            EXPECT_NE(text.find("(" + (dir / "Vol_load.txt").string() + ")\rProgram will stop"), std::string::npos)
+                << text;
+        }
         EXPECT_TRUE(run.dialogs.shown.empty());
     }
 }
