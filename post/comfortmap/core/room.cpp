@@ -4,6 +4,7 @@
 #include <limits>
 #include <system_error>
 
+#include "calc/common/core/fortran_io.h"
 #include "platform/files.h"
 
 namespace comfortmap {
@@ -14,13 +15,48 @@ constexpr double kHuge = std::numeric_limits<double>::max();
 
 bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
-bool allFinite(const ComfortHour& h) {
-    if (!std::isfinite(h.airTemp) || !std::isfinite(h.directRad)) return false;
-    for (double v : h.sun)
-        if (!std::isfinite(v)) return false;
-    for (const auto& s : h.surfaces)
-        if (!std::isfinite(s.swRad) || !std::isfinite(s.temperature) || !std::isfinite(s.directFactor)) return false;
-    return true;
+// The temperatures a room can have, degC, and the least radiation and
+// direct factor that count as 0 (the file holds rounded sums).
+constexpr double kLowestTemperature = -100.0, kHighestTemperature = 200.0;
+constexpr double kNoRadiation = -1e-6;
+
+// What no physics allows in the record H (items in file order: month, day,
+// hour, air temperature, direct radiation, the sun's three components, then
+// per surface its short-wave radiation, temperature and direct factor): the
+// first such item and why, or "" when every value can be. Temperatures are
+// checked where PROGRAM uses them (Ambiq).
+std::string outsidePhysics(const ComfortHour& h, Program program) {
+    auto value = [](double v) { return zc::numberText(v); };
+    auto item = [](int k, const std::string& why) { return "item " + std::to_string(k) + ": " + why; };
+    auto temperature = [&](int k, const std::string& what, double t) -> std::string {
+        if (!std::isfinite(t)) return item(k, what + " is not a finite number");
+        if (program == Program::Ambiq && (t < kLowestTemperature || t > kHighestTemperature))
+            return item(k, what + ", " + value(t) + " C, lies outside -100 to 200 C");
+        return {};
+    };
+    auto radiation = [&](int k, const std::string& what, double r) -> std::string {
+        if (!std::isfinite(r)) return item(k, what + " is not a finite number");
+        if (r < kNoRadiation) return item(k, what + ", " + value(r) + " W/m2, is negative");
+        return {};
+    };
+    if (std::string why = temperature(4, "the air temperature", h.airTemp); !why.empty()) return why;
+    if (std::string why = radiation(5, "the direct radiation", h.directRad); !why.empty()) return why;
+    for (int c = 0; c < 3; ++c)
+        if (!std::isfinite(h.sun[static_cast<std::size_t>(c)]))
+            return item(6 + c, "the sun's direction is not a finite number");
+    for (std::size_t k = 0; k < h.surfaces.size(); ++k) {
+        const auto& s = h.surfaces[k];
+        const int first = 9 + 3 * static_cast<int>(k);
+        const std::string surface = " of surface " + std::to_string(k + 1);
+        if (std::string why = radiation(first, "the short-wave radiation" + surface, s.swRad); !why.empty()) return why;
+        if (std::string why = temperature(first + 1, "the temperature" + surface, s.temperature); !why.empty())
+            return why;
+        if (!std::isfinite(s.directFactor))
+            return item(first + 2, "the direct factor" + surface + " is not a finite number");
+        if (s.directFactor < kNoRadiation)
+            return item(first + 2, "the direct factor" + surface + ", " + value(s.directFactor) + ", is negative");
+    }
+    return {};
 }
 
 void cantOpen(const std::string& name, Program program, const DataErrorSink& sink) {
@@ -39,8 +75,9 @@ std::filesystem::path resolveComfortFile(const std::filesystem::path& formed) {
 
 ComfortRoom readRoomFile(const std::filesystem::path& file, Program program, const DataErrorSink& sink) {
     ComfortRoom room;
-    const std::string name = file.string();
     const auto path = resolveComfortFile(file);
+    // Messages name the file as it is spelt on the disk.
+    const std::string name = platform::pathText(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         cantOpen(name, program, sink);
@@ -168,7 +205,7 @@ std::string dateLabel(int month, int day, Program program) {
 
 HourFile::HourFile(const std::filesystem::path& file, const ComfortRoom& room, Program program,
                    const DataErrorSink& sink)
-    : name_(file.string()) {
+    : name_(platform::pathText(resolveComfortFile(file))), program_(program) {
     const auto path = resolveComfortFile(file);
     try {
         reader_ = std::make_unique<zc::ComfortHourReader>(path, room.nsurf());
@@ -202,12 +239,15 @@ ComfortHour HourFile::readHour(int day, int hour) {
     if (!reader_ || day < 1 || day > static_cast<int>(labels_.size()) || hour < 1 || hour > 24)
         throw std::runtime_error(error);
     ComfortHour h;
+    const long record = zc::comfortHourRecordNumber(day, hour);
     try {
-        h = reader_->read(zc::comfortHourRecordNumber(day, hour));
+        h = reader_->read(record);
     } catch (const zc::FormatError&) {
         throw std::runtime_error(error);
     }
-    if (!allFinite(h)) throw std::runtime_error(error);
+    // A value that no room can have is refused, never drawn.
+    if (const std::string why = outsidePhysics(h, program_); !why.empty())
+        throw std::runtime_error(error + ": record " + std::to_string(record) + ", " + why);
     return h;
 }
 

@@ -89,11 +89,15 @@ public:
     const std::vector<std::string>& dateLabels() const { return labels_; }
     // The record of hour HOUR (1-24) of listed day DAY (1-based). Throws
     // std::runtime_error "Error reading " and the file name when the record
-    // cannot be read or holds a value that is not finite.
+    // cannot be read, and with the record and item named when it holds a
+    // value that no room can have: one that is not finite, a temperature
+    // outside -100 to 200 C (Ambiq, which uses them), negative radiation or
+    // a negative direct factor.
     ComfortHour readHour(int day, int hour);
 
 private:
-    std::string name_;  // the file name as formed, for messages
+    std::string name_;  // the file as spelt on the disk (as formed when missing), for messages
+    Program program_;
     std::unique_ptr<zc::ComfortHourReader> reader_;
     std::vector<std::string> labels_;
 };

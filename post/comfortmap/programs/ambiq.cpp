@@ -52,7 +52,7 @@ void Ambiq::addOwnMenus() {
 std::pair<fs::path, fs::path> Ambiq::inputFiles(const std::vector<std::string>& args) {
     if (args.empty() || args[0].empty()) errors_.FATAL_EXIT("Argument to AMBIQ missing");
     base_ = args[0];
-    return {file(".ggg"), file(".ddd")};
+    return {file(".GGG"), file(".DDD")};
 }
 
 // ---- the settings files ------------------------------------------------------------

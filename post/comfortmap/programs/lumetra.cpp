@@ -57,7 +57,7 @@ std::pair<fs::path, fs::path> Lumetra::inputFiles(const std::vector<std::string>
     } else {
         caseDir_ = fs::path(args[0]);
     }
-    return {caseDir_ / "comfort.ggg", caseDir_ / "comfort.ddd"};
+    return {caseDir_ / "Comfort.GGG", caseDir_ / "Comfort.DDD"};
 }
 
 void Lumetra::readSettings() {

@@ -1,6 +1,6 @@
 // Lumetra, the daylight maps of a room: started with the case directory
 // (or, without one, on the folder of a comfort file the user chooses), it
-// reads comfort.ggg and comfort.ddd there and shows up to nine diagrams of
+// reads Comfort.GGG and Comfort.DDD there and shows up to nine diagrams of
 // the illuminance on a small plane facing one of the six axis directions,
 // each asked for in the parameter dialog and drawn in its own window; its
 // settings are kept in daylight.inp of the case, and the field of the last

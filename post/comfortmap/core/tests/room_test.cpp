@@ -1,4 +1,5 @@
 // The comfort room and its hourly data as the mapping programs read them.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -235,7 +236,8 @@ TEST_F(HourData, DateLabelsAndHourRecords) {
 }
 
 TEST_F(HourData, FileOfTheWrongSizeOrWithBadValues) {
-    const std::string name = (dir_ / "comfort.ddd").string();
+    // The file is named as it is spelt on the disk.
+    const std::string name = (dir_ / "Comfort.DDD").string();
     // Two days where the room file says three: the days present are listed.
     cmtest::writeHourFile(dir_ / "Comfort.DDD", 6, days(2));
     EXPECT_EQ(open(Program::Ambiq), Errors{"Error reading " + name});
@@ -250,18 +252,79 @@ TEST_F(HourData, FileOfTheWrongSizeOrWithBadValues) {
     cmtest::writeHourFile(dir_ / "Comfort.DDD", 6, recs);
     EXPECT_EQ(open(Program::Ambiq), Errors{});
     EXPECT_NO_THROW(file_->readHour(2, 6));
-    for (int hour : {7, 8}) {
+    // Record 24 + hour of day 2; items: 4 the air temperature, 5 the direct
+    // radiation, 6-8 the sun, then three per surface from 9.
+    const std::pair<int, std::string> refused[] = {
+        {7, ": record 31, item 19: the temperature of surface 4 is not a finite number"},
+        {8, ": record 32, item 5: the direct radiation is not a finite number"},
+    };
+    for (const auto& [hour, why] : refused) {
         try {
             file_->readHour(2, hour);
             FAIL() << "hour " << hour;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "Error reading " + name);
+            EXPECT_EQ(std::string(e.what()), "Error reading " + name + why);
         }
     }
 
     std::filesystem::remove(dir_ / "Comfort.DDD");
-    EXPECT_EQ(open(Program::Ambiq), Errors{"Can't open " + name});
+    // A file that is not there keeps the name as the program formed it.
+    EXPECT_EQ(open(Program::Ambiq), Errors{"Can't open " + (dir_ / "comfort.ddd").string()});
     EXPECT_THROW(open(Program::Lumetra), comfortmap::FatalExit);
 }
 
 }  // namespace
+
+// Values that no room can have are refused with the file, the record and the
+// item, never drawn: temperatures outside -100 to 200 C where the program
+// uses them (Ambiq), negative radiation or direct factors in both. The
+// bounds and zero pass.
+TEST_F(HourData, ValuesOutsidePhysicsAreRefusedWithTheirRecordAndItem) {
+    struct Case {
+        const char* what;
+        std::function<void(zc::ComfortHourRecord&)> set;
+        std::string ambiq, lumetra;  // the refusal after "record 30, ", "" when the hour is taken
+    };
+    const std::vector<Case> cases{
+        {"an air temperature of 1e300 C", [](auto& r) { r.airTemp = 1e300; },
+         "item 4: the air temperature, 1e+300 C, lies outside -100 to 200 C", ""},
+        {"a surface at 250 C", [](auto& r) { r.surfaces[1].temperature = 250; },
+         "item 13: the temperature of surface 2, 250 C, lies outside -100 to 200 C", ""},
+        {"a surface at -150 C", [](auto& r) { r.surfaces[5].temperature = -150; },
+         "item 25: the temperature of surface 6, -150 C, lies outside -100 to 200 C", ""},
+        {"negative direct radiation", [](auto& r) { r.directRad = -5; },
+         "item 5: the direct radiation, -5 W/m2, is negative", "item 5: the direct radiation, -5 W/m2, is negative"},
+        {"negative short-wave radiation", [](auto& r) { r.surfaces[0].swRad = -1; },
+         "item 9: the short-wave radiation of surface 1, -1 W/m2, is negative",
+         "item 9: the short-wave radiation of surface 1, -1 W/m2, is negative"},
+        {"a negative direct factor", [](auto& r) { r.surfaces[2].directFactor = -0.5; },
+         "item 17: the direct factor of surface 3, -0.5, is negative",
+         "item 17: the direct factor of surface 3, -0.5, is negative"},
+        {"the bounds and zero", [](auto& r) {
+             r.airTemp = 200;
+             r.surfaces[0].temperature = -100;
+             r.directRad = 0;
+             r.surfaces[0].swRad = 0;
+             r.surfaces[0].directFactor = 0;
+         }, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto recs = days(3);
+        c.set(recs[24 + 5]);  // day 2, 6:00: record 30
+        cmtest::writeHourFile(dir_ / "Comfort.DDD", 6, recs);
+        for (const auto& [program, why] : {std::pair{Program::Ambiq, c.ambiq}, std::pair{Program::Lumetra, c.lumetra}}) {
+            EXPECT_EQ(open(program), Errors{});
+            if (why.empty()) {
+                EXPECT_NO_THROW(file_->readHour(2, 6));
+                continue;
+            }
+            try {
+                file_->readHour(2, 6);
+                ADD_FAILURE() << "taken";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()), "Error reading " + (dir_ / "Comfort.DDD").string() + ": record 30, " + why);
+            }
+        }
+    }
+}

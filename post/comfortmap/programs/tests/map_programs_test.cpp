@@ -231,7 +231,9 @@ TEST(Ambiq, AfterAnHourThatCannotBeReadTheFieldOfAnotherStepIsComputedAgain) {
     theFirstHourAfterAnHourThatCannotBeRead<Ambiq>(
         dir.path(), (dir / "Comfort").string(), [](Dialog& d) { d.userCheck(1007); },  // PMV
         [&](MapRun& run, Ambiq&) {
-            EXPECT_EQ(run.prompter.shown.back().text, "Error reading " + (dir / "Comfort.ddd").string());
+            // The file as it is spelt, the record (day 2, 9:00) and the item.
+            EXPECT_EQ(run.prompter.shown.back().text, "Error reading " + (dir / "Comfort.DDD").string() +
+                                                          ": record 33, item 4: the air temperature is not a finite number");
         });
 }
 
