@@ -104,22 +104,24 @@ inline double layersU(const std::vector<LayerSpec>& layers) {
 
 class CaseFixture {
 public:
-    CaseFixture() {
+    // The project lies in a fresh temporary folder, below FOLDERS when given
+    // (a case path as long as a user's may be).
+    explicit CaseFixture(const std::string& folders = "") {
         static std::atomic<int> counter{0};
-        project = fs::temp_directory_path() /
-                  ("zqv_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        root_ = fs::temp_directory_path() / ("zqv_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        project = folders.empty() ? root_ : root_ / folders;
         caseDir = project / "case1";
-        fs::remove_all(project);
+        fs::remove_all(root_);
         fs::create_directories(caseDir);
     }
     ~CaseFixture() {
         std::error_code ec;
-        fs::remove_all(project, ec);
+        fs::remove_all(root_, ec);
     }
     CaseFixture(const CaseFixture&) = delete;
     CaseFixture& operator=(const CaseFixture&) = delete;
 
-    fs::path project, caseDir;
+    fs::path root_, project, caseDir;
     std::vector<FZone> zones;
     std::vector<zc::Dat8Wall> walls;
     std::vector<FElem> elements;
