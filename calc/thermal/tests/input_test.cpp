@@ -479,31 +479,38 @@ TEST(ZqvInput, StopsWithTheirCodes) {
     const std::string deep = std::string(60, 'p') + "/" + std::string(60, 'q');
     for (const auto& c : cases)
         for (const std::string& folders : {std::string(), deep}) {
-        CaseFixture f(folders);
-        oneBox(f);
-        f.write();
-        c.change(f);
-        const std::vector<std::string> earlier{"the listing of an earlier run"};
-        platform::writeLinesAtomic(f.caseDir / "Zqv.lis", earlier);
-        testing::internal::CaptureStderr();
-        EXPECT_NE(f.run(), 0) << c.what;
-        const std::string err = "\n" + testing::internal::GetCapturedStderr();  // every line after a "\n"
-        const zc::RunStatus st = f.status();
-        EXPECT_EQ(st.code, c.code) << c.what;
-        std::string head = st.message;
-        head.erase(0, head.find_first_not_of(' '));
-        EXPECT_NE(err.find("\n " + head), std::string::npos) << c.what << ": " << head << "\n" << err;
-        const std::size_t line = err.find("\n " + head);
-        const std::string whole = line == std::string::npos ? std::string()
-                                                            : err.substr(line + 2, err.find('\n', line + 1) - line - 2);
-        EXPECT_NE(whole.find(c.message), std::string::npos) << c.what << ": " << whole;
-        if (folders.empty()) {
-            EXPECT_NE(st.message.find(c.message), std::string::npos) << c.what << ": " << st.message;
-        }
-        // Without a climate file the program lists nothing, and an earlier
-        // listing of the case keeps what it holds; the others list the stop.
-        if (c.code == -602) EXPECT_EQ(f.listing(), earlier);
-        else EXPECT_NE(f.listing(), earlier) << c.what;
+            CaseFixture f(folders);
+            oneBox(f);
+            f.write();
+            c.change(f);
+            const std::vector<std::string> earlier{"the listing of an earlier run"};
+            platform::writeLinesAtomic(f.caseDir / "Zqv.lis", earlier);
+            testing::internal::CaptureStderr();
+            EXPECT_NE(f.run(), 0) << c.what;
+            const std::string err =
+                "\n" + testing::internal::GetCapturedStderr();  // every line after a "\n"
+            const zc::RunStatus st = f.status();
+            EXPECT_EQ(st.code, c.code) << c.what;
+            std::string head = st.message;
+            head.erase(0, head.find_first_not_of(' '));
+            EXPECT_NE(err.find("\n " + head), std::string::npos) << c.what << ": " << head << "\n"
+                                                                 << err;
+            const std::size_t line = err.find("\n " + head);
+            const std::string whole =
+                line == std::string::npos
+                    ? std::string()
+                    : err.substr(line + 2, err.find('\n', line + 1) - line - 2);
+            EXPECT_NE(whole.find(c.message), std::string::npos) << c.what << ": " << whole;
+            if (folders.empty()) {
+                EXPECT_NE(st.message.find(c.message), std::string::npos)
+                    << c.what << ": " << st.message;
+            }
+            // Without a climate file the program lists nothing, and an earlier
+            // listing of the case keeps what it holds; the others list the stop.
+            if (c.code == -602)
+                EXPECT_EQ(f.listing(), earlier);
+            else
+                EXPECT_NE(f.listing(), earlier) << c.what;
         }
 }
 
