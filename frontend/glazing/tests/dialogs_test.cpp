@@ -280,27 +280,26 @@ TEST_F(Dialogs, TheGlazingLibrariesRefuseACharacterBeyondLatin1) {
     shell::QtPrompter boxes;
     shell::ShellContext withBoxes{state, store, boxes, starter, [](const std::string&) { return true; },
                                   dir.path(), dir.path(), {}};
-    {
-        GlassTypesDialog dialog(withBoxes);
-        ASSERT_TRUE(dialog.load());
-        shelltest::QtBoxAnswers answers({euro, QStringLiteral("LowE")});
+    // Add (Command1) asks the name: the euro sign is refused, the name typed
+    // then is the list's fourth entry.
+    auto addNamed = [&](QDialog& dialog, const QString& name) {
+        shelltest::QtBoxAnswers answers({euro, name});
         child(dialog, "Command1")->click();
         ASSERT_FALSE(answers.messages.empty());
         EXPECT_EQ(answers.messages.front(), refused);
         auto* list = child<QListWidget>(dialog, "List1");
         ASSERT_EQ(list->count(), 4);
-        EXPECT_NE(list->item(3)->text().toStdString().find("LowE"), std::string::npos) << list->item(3)->text().toStdString();
+        EXPECT_TRUE(list->item(3)->text().contains(name)) << list->item(3)->text().toStdString();
+    };
+    {
+        GlassTypesDialog dialog(withBoxes);
+        ASSERT_TRUE(dialog.load());
+        addNamed(dialog, QStringLiteral("LowE"));
     }
     {
         zomar1::WindowRatingLibrary library(ZOMAR1_LIBRARY);
         WindowTypesDialog dialog(withBoxes, libraryRater(library));
         ASSERT_TRUE(dialog.load());
-        shelltest::QtBoxAnswers answers({euro, QStringLiteral("Triple")});
-        child(dialog, "Command1")->click();
-        ASSERT_FALSE(answers.messages.empty());
-        EXPECT_EQ(answers.messages.front(), refused);
-        auto* list = child<QListWidget>(dialog, "List1");
-        ASSERT_EQ(list->count(), 4);
-        EXPECT_NE(list->item(3)->text().toStdString().find("Triple"), std::string::npos) << list->item(3)->text().toStdString();
+        addNamed(dialog, QStringLiteral("Triple"));
     }
 }
