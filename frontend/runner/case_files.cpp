@@ -7,6 +7,7 @@
 
 #include "frontend/model/hvac_file.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 
 namespace zomar::runner {
 
@@ -275,9 +276,8 @@ namespace {
 std::string monthLength(int month) {
     // February runs to day 29: the schedule is used in every year of the
     // period, so a period that ends in February covers the leap day too.
-    static const int days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) throw CaseDataError("HVAC_Cal.Inp names month " + std::to_string(month));
-    return std::to_string(days[month - 1]);
+    return std::to_string(zomar::LastDayOfMonth(month, true));
 }
 
 // A daily or weekend/weekday bound "day/month" as day, TAB, month.
