@@ -17,11 +17,16 @@ std::string boundText(double v) {
     return std::string(buf, res.ec == std::errc() ? res.ptr : buf);
 }
 
-// Digits with an optional sign, nothing else.
-bool isIntegerText(const std::string& t) {
-    const std::size_t start = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
-    return t.size() > start && std::all_of(t.begin() + static_cast<std::ptrdiff_t>(start), t.end(),
-                                           [](char c) { return c >= '0' && c <= '9'; });
+// A whole number as the editors write one: digits, a "-" before a negative
+// number, no "+" and no leading zero. The writers compare some of these as
+// text (a shape code "2" has a hole, "02" would not), so no other spelling
+// of the number passes.
+bool isIntegerText(const std::string& t, double value) {
+    const std::size_t start = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (t.size() <= start || !std::all_of(t.begin() + static_cast<std::ptrdiff_t>(start), t.end(),
+                                          [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    return std::fabs(value) < 1e18 && t == std::to_string(static_cast<long long>(value));
 }
 
 // What a value must be, in words: "a number from 0 to 100", "a whole number from 1 to 99".
@@ -72,7 +77,7 @@ std::optional<double> InputCheck::read(const ValuePlace& at, const std::string& 
             refuse(at, quoted + " is not " + wanted(range, kind));
         return std::nullopt;
     }
-    if ((kind == NumberKind::Whole && !isIntegerText(t)) || !range.holds(*v)) {
+    if ((kind == NumberKind::Whole && !isIntegerText(t, *v)) || !range.holds(*v)) {
         refuse(at, quoted + " is not " + wanted(range, kind));
         return std::nullopt;
     }

@@ -24,7 +24,7 @@ struct ValuePlace {
 
 enum class NumberKind {
     Real,   // any number
-    Whole,  // a whole number written as one: digits with an optional sign
+    Whole,  // a whole number written as one: digits, "-" before a negative one
 };
 
 // How many refusals a message shows before "and N more".

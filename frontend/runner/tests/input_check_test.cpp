@@ -21,7 +21,9 @@ TEST(InputCheck, AValueIsOneNumberWithinItsRangeAndNothingElse) {
         {"17.5", NumberKind::Real, nullptr},
         {"  17.5 ", NumberKind::Real, nullptr},  // blanks aside
         {"1e1", NumberKind::Real, nullptr},
-        {"+5", NumberKind::Whole, nullptr},
+        {"5", NumberKind::Whole, nullptr},
+        {"+5", NumberKind::Whole, "\"+5\" is not a whole number from 0 to 100"},
+        {"05", NumberKind::Whole, "\"05\" is not a whole number from 0 to 100"},
         {"100", NumberKind::Real, nullptr},  // the bounds pass
         {"17,5", NumberKind::Real, "\"17,5\" is not a number (use a decimal point)"},
         {"17,5,1", NumberKind::Real, "\"17,5,1\" is not a number from 0 to 100"},
