@@ -119,31 +119,13 @@ private:
         if (!shape) return;
         const int code = static_cast<int>(*shape);
         const bool dimsOk = dimensions(code);
-        const bool screen = f(15) == "0";
-        const bool opaque = !f(15).empty(), window = !f(20).empty();
-        if (opaque == window) {
-            check_.refuse(at(15, "main part"), opaque ? "it has both a wall (field 15) and a window (field 20)"
-                                                      : "it has neither a wall (field 15) nor a window (field 20)");
-        } else if (opaque) {
-            wallPart(15, "wall type", "");
-            if (!f(21).empty()) check_.refuse(at(21, "curtain"), "a curtain needs a window; the main part is a wall");
-        } else {
-            windowPart(20, "window type", "");
-        }
+        const bool screen = f(zomar::kFieldMainWall) == "0";
+        construction(zomar::kFieldMainWall, zomar::kFieldMainWindow, "main part", "");
         if (code == 2) {
-            const bool holeWall = !f(22).empty(), holeWindow = !f(27).empty();
-            if (screen && opaque) check_.refuse(at(1, "shape"), "a shading screen cannot have a hole");
-            if (holeWall == holeWindow) {
-                check_.refuse(at(22, "hole"), holeWall ? "it has both a wall (field 22) and a window (field 27)"
-                                                       : "it has neither a wall (field 22) nor a window (field 27)");
-            } else if (holeWall) {
-                wallPart(22, "wall type", "hole ");
-                if (!f(28).empty()) check_.refuse(at(28, "hole curtain"), "a curtain needs a window; the hole is a wall");
-            } else {
-                windowPart(27, "window type", "hole ");
-            }
+            if (screen) check_.refuse(at(1, "shape"), "a shading screen cannot have a hole");
+            construction(zomar::kFieldHoleWall, zomar::kFieldHoleWindow, "hole", "hole ");
         }
-        if (front && back) sides(static_cast<int>(*front), static_cast<int>(*back), screen && opaque);
+        if (front && back) sides(static_cast<int>(*front), static_cast<int>(*back), screen);
         leakage(code, dimsOk, front, back);
     }
 
@@ -194,6 +176,24 @@ private:
             ok = false;
         }
         return ok;
+    }
+
+    // The construction of the main part or of the hole: a wall (field
+    // WALL) or a window (field WINDOW, its curtain the next field), one of
+    // the two. PREFIX names the hole's items.
+    void construction(int wall, int window, const std::string& part, const std::string& prefix) {
+        const bool opaque = !f(wall).empty(), glazed = !f(window).empty();
+        if (opaque == glazed) {
+            const std::string fields = " (field " + std::to_string(wall) + ") " + (opaque ? "and" : "nor") +
+                                       " a window (field " + std::to_string(window) + ")";
+            check_.refuse(at(wall, part), opaque ? "it has both a wall" + fields : "it has neither a wall" + fields);
+        } else if (opaque) {
+            wallPart(wall, "wall type", prefix);
+            if (!f(window + 1).empty())
+                check_.refuse(at(window + 1, prefix + "curtain"), "a curtain needs a window; the " + part + " is a wall");
+        } else {
+            windowPart(window, "window type", prefix);
+        }
     }
 
     // The wall of the main part (field K 15) or of the hole (22), with its
