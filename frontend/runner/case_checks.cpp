@@ -52,28 +52,6 @@ bool oneOf(InputCheck& check, const ValuePlace& at, const std::string& text, std
 
 // ---------------------------------------------------------------- SURFACE.INP
 
-// Whether an element record has a curtained window, main part or hole, as
-// the site file's writer decides it.
-bool hasCurtainedWindow(const CaseModel& m) {
-    for (int e = 1; e <= std::min(m.elements.ElementCount, zomar::kMaxElements); ++e) {
-        const auto& d = m.elements.ElementData[static_cast<size_t>(e)];
-        auto f = [&](int k) { return TrimBlanks(d[static_cast<size_t>(k)]); };
-        if (!f(20).empty() && !f(21).empty()) return true;
-        if (f(1) == "2" && !f(27).empty() && !f(28).empty()) return true;
-    }
-    return false;
-}
-
-// The row of MOVEINS.LIB that a curtain key names, as the thermal-load
-// writer finds it: by number, or by line in a library without numbers.
-int curtainRow(const CaseModel& m, int key) {
-    int row = zomar::FindMoveInsByNumber(m.moveIns, std::to_string(key));
-    if (row == 0 && key >= 1 && key <= m.moveIns.NumMoveInsLib &&
-        TrimBlanks(m.moveIns.number[static_cast<size_t>(key)]).empty())
-        row = key;
-    return row;
-}
-
 class ElementCheck {
 public:
     ElementCheck(const CaseModel& m, InputCheck& check, std::set<int>& curtains)
