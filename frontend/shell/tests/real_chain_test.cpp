@@ -4,6 +4,7 @@
 // built yet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -295,13 +296,25 @@ TEST(RealChain, ALongCasePathKeepsTheCauseOfEachStop) {
 }
 
 // Fans that do not balance stop the thermal program without an error number
-// of its own: the error display names the volume and both sums in l/s.
+// of its own: the error display names the volume and both sums in l/s. The
+// preparation refuses such fans in FORCEVEN.INP, so the prepared DAT4.DAT is
+// changed before zqv starts, as a file changed behind the front end's back
+// would be: 30 l/s from the outdoors into volume 1 and on into volume 2,
+// but only 10 l/s out of volume 2.
 TEST(RealChain, FansThatDoNotBalanceAreNamedInTheErrorDisplay) {
     ExampleInstallation x;
     if (x.built < runner::kChainPrograms) GTEST_SKIP() << "zqv is not built in " << ZOMAR_BINARY_DIR;
-    // 30 l/s from the outdoors into volume 1 and on into volume 2, but only
-    // 10 l/s out of volume 2.
-    platform::writeLinesAtomic(x.caseDir / "FORCEVEN.INP", {"1\t2\t30", "0\t1\t30", "0\t2\t-10"});
+    // In the installation, zqv is started through a script that changes the
+    // last fan record of the prepared input (volume 2 to the outdoors, after
+    // volume 1's two) in its working folder, the case's.
+    const fs::path zqv = x.dir / "install" / "WZOMAR" / "zqv";
+    const fs::path real = fs::read_symlink(zqv);
+    fs::remove(zqv);
+    shelltest::writeFile(zqv, "#!/bin/sh\n"
+                              "n=$(grep -n -- '-30\\.' DAT4.DAT | tail -1 | cut -d: -f1)\n"
+                              "sed -i \"${n}s/.*/      -10.\\r/\" DAT4.DAT\n"
+                              "exec '" + real.string() + "' \"$@\"\n");
+    fs::permissions(zqv, fs::perms::owner_all);
     const runner::ErrorText shown = x.runInTheForm();
     EXPECT_EQ(shown.title, "Error  1 in module Zqv");
     const std::string why = "The fan flows of volume 2 do not balance: 30.00 l/s flow in and 10.00 l/s flow out";
