@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/testing/processes.h"
 
 namespace {
 
@@ -146,39 +147,13 @@ TEST_F(Starter, TheEndOfTheStandardErrorIsKept) {
 
 namespace {
 
-// The first line of FILE once a program has written it (a failure after a
-// minute: the program did not start).
-std::string awaitLine(const fs::path& file) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream in(file);
-        std::string line;
-        if (std::getline(in, line) && !line.empty() && in.good()) return line;
-        ::usleep(10000);
-    }
-    ADD_FAILURE() << "nothing written to " << file;
-    return "0";
-}
+using platform::testing::processRunning;
 
-// Whether process PID still runs (an ended one that nobody has waited for yet
-// does not).
-bool running(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const std::size_t close = line.rfind(')');
-    const char state = close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
-    return state != 'Z' && state != 'X';
-}
-
-// Waits until process PID has ended; false when it still runs after a minute.
-bool awaitEnd(pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (running(pid)) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        ::usleep(10000);
-    }
-    return true;
+// The process number that a started program wrote into FILE.
+pid_t awaitPid(const fs::path& file) {
+    const std::optional<std::string> line = platform::testing::awaitFileLine(file);
+    if (!line) ADD_FAILURE() << "nothing written to " << file;
+    return line ? std::stoi(*line) : 0;
 }
 
 // A program that tells its process number and then waits until it is ended.
@@ -205,12 +180,12 @@ TEST_F(Starter, ACrashIsToldFromAnEndFromOutside) {
 TEST_F(Starter, ProgramsStartedHereAreEndedOnRequest) {
     platform::StartOutcome outcome;
     std::thread waiting([&] { outcome = starter_.runAndWait("/bin/sh", waitingProgram(), dir_); });
-    const pid_t program = std::stoi(awaitLine(dir_ / "pid.txt"));
+    const pid_t program = awaitPid(dir_ / "pid.txt");
     platform::endStartedPrograms();
     waiting.join();
     EXPECT_EQ(outcome.kind, platform::StartOutcome::Kind::Crashed);
     EXPECT_EQ(outcome.exitCode, SIGTERM);
-    EXPECT_FALSE(running(program));
+    EXPECT_FALSE(processRunning(program));
     platform::endStartedPrograms();  // nothing runs: nothing happens
 }
 
@@ -229,18 +204,18 @@ TEST_F(Starter, AProgramEndsWithTheProcessThatStartedIt) {
             platform::RealProgramStarter().runAndWait("/bin/sh", waitingProgram(), dir_);
             ::_exit(0);
         }
-        const pid_t program = std::stoi(awaitLine(dir_ / "pid.txt"));
-        ASSERT_TRUE(running(program));
+        const pid_t program = awaitPid(dir_ / "pid.txt");
+        ASSERT_TRUE(processRunning(program));
         ::kill(starter, sig);
         int status = 0;
         ASSERT_EQ(::waitpid(starter, &status, 0), starter);
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), sig);
         if (sig == SIGKILL)
-            EXPECT_TRUE(awaitEnd(program));
+            EXPECT_TRUE(platform::testing::awaitProcessEnd(program));
         else
-            EXPECT_FALSE(running(program));  // ended before its starter was
-        if (running(program)) ::kill(program, SIGKILL);
+            EXPECT_FALSE(processRunning(program));  // ended before its starter was
+        if (processRunning(program)) ::kill(program, SIGKILL);
     }
 }
 
@@ -254,12 +229,12 @@ TEST_F(Starter, AnIgnoredSignalStaysIgnored) {
         platform::RealProgramStarter().runAndWait("/bin/sh", waitingProgram(), dir_);
         ::_exit(0);
     }
-    const pid_t program = std::stoi(awaitLine(dir_ / "pid.txt"));
+    const pid_t program = awaitPid(dir_ / "pid.txt");
     ::kill(starter, SIGHUP);
     ::kill(starter, SIGTERM);
     int status = 0;
     ASSERT_EQ(::waitpid(starter, &status, 0), starter);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
-    EXPECT_FALSE(running(program));
+    EXPECT_FALSE(processRunning(program));
 }
