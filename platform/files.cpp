@@ -187,12 +187,16 @@ void AtomicFileWriter::write(std::string_view bytes) {
     else writeOut(bytes.data(), bytes.size());
 }
 
-void AtomicFileWriter::putInPlace() {
-    // Keep the permissions of a file that is written over (not those of what
-    // a link in its place points to).
+unsigned AtomicFileWriter::keptMode() const {
+    // The permissions of a file that is written over (not those of what a
+    // link in its place points to); a new file's are read-write for its owner
+    // and readable for everyone.
     struct stat st {};
-    const mode_t mode = ::lstat(file_.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
-    if (::fchmod(fd_, mode) != 0) fail(errno);
+    return ::lstat(file_.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
+}
+
+void AtomicFileWriter::putInPlace() {
+    if (::fchmod(fd_, keptMode()) != 0) fail(errno);
     if (::rename(tmp_.c_str(), file_.c_str()) != 0) fail(errno);
 }
 
@@ -221,24 +225,18 @@ void AtomicFileWriter::commit() {
         error = error_ != 0 ? error_ : EIO;
     }
     if (error == 0 && !published_ && ::fsync(fd_) != 0) error = errno;
+    if (error == 0 && !published_ && ::fchmod(fd_, keptMode()) != 0) error = errno;
+    // A close that fails (a full disk of a network file system) is known
+    // before the file takes its name.
     if (::close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;
-    if (published_) {
-        if (error != 0) throw std::runtime_error(cannotWriteText(file_, error));
-        return;
-    }
-    if (error == 0) {
-        // The descriptor is closed: the mode is set on the name.
-        struct stat st {};
-        const mode_t mode = ::lstat(file_.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
-        if (::chmod(tmp_.c_str(), mode) != 0) error = errno;
-        else if (::rename(tmp_.c_str(), file_.c_str()) != 0) error = errno;
-    }
-    if (error != 0) {
+    if (error == 0 && !published_ && ::rename(tmp_.c_str(), file_.c_str()) != 0) error = errno;
+    if (error == 0) return;
+    if (!published_) {
         std::error_code ec;
         fs::remove(tmp_, ec);
-        throw std::runtime_error(cannotWriteText(file_, error));
     }
+    throw std::runtime_error(cannotWriteText(file_, error));
 }
 
 void atomicWrite(const fs::path& file, const std::string& bytes) {

@@ -82,6 +82,7 @@ public:
 private:
     void writeOut(const char* p, std::size_t n);
     [[noreturn]] void fail(int error);
+    unsigned keptMode() const;
     void putInPlace();
     fs::path file_, tmp_;
     int fd_ = -1;

@@ -371,8 +371,6 @@ public:
     void discard();
 
 private:
-    std::filesystem::path dir_;
-    std::string name_;
     // The table is written under a temporary name until commit().
     std::unique_ptr<platform::AtomicFileWriter> out_;
     zc::RecordWriter writer_;

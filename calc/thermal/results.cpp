@@ -15,9 +15,7 @@ namespace fs = std::filesystem;
 ResultFile::~ResultFile() = default;  // an uncommitted table is dropped
 
 void ResultFile::open(const fs::path& dir, const std::string& name) {
-    dir_ = dir;
-    name_ = name;
-    out_ = std::make_unique<platform::AtomicFileWriter>(platform::resolveFile(dir_, name_));
+    out_ = std::make_unique<platform::AtomicFileWriter>(platform::resolveFile(dir, name));
 }
 
 void ResultFile::line(std::string_view record) {

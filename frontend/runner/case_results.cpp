@@ -3,7 +3,9 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
+#include "calc/common/comfort/comfort_data.h"
 #include "calc/common/comfort/komfort.h"
 #include "platform/files.h"
 
@@ -26,7 +28,7 @@ const std::array<std::vector<const char*>, kChainPrograms>& scratchFiles() {
 
 constexpr const char* kResultTables[] = {"MonthlySummary.TXT", "Vol_load.txt", "Surf_tmp.TXT", "OuterSurf_tmp.TXT",
                                          "Air_flows.TXT"};
-constexpr const char* kComfortFiles[] = {"Comfort.GGG", "Comfort.DDD"};
+constexpr const char* kComfortFiles[] = {zc::kComfortTextFileName, zc::kComfortHourFileName};
 
 // The section of the comfort base file after which program P (chain order)
 // writes its own; nothing for a program that writes none there. Znod starts
@@ -46,24 +48,7 @@ void removeEntry(const fs::path& entry) {
     if (ec) throw std::runtime_error("Cannot delete the old result " + platform::pathText(entry) + ": " + ec.message());
 }
 
-}  // namespace
-
-platform::FolderLock lockCase(const fs::path& caseDir) { return platform::FolderLock::tryLock(caseDir); }
-
-std::string caseLockText(const platform::FolderLock& lock) {
-    const std::string folder = platform::pathText(lock.folder());
-    if (lock.state() == platform::FolderLock::State::Busy) {
-        std::string by;
-        if (lock.holderPid() > 0) {
-            by = " by process " + std::to_string(lock.holderPid());
-            if (!lock.holderName().empty()) by += " (" + platform::systemTextToLatin1(lock.holderName()) + ")";
-        }
-        return "The case " + folder + " is being calculated" + by +
-               ".\r\nIt can be calculated again when that run has ended.";
-    }
-    return "The case folder " + folder + " cannot be locked for the run: " + lock.problem();
-}
-
+// The files that the marked programs write whole (see removeRunResults).
 std::vector<std::string> runResultNames(const ProgramMarks& marks) {
     std::vector<std::string> names;
     bool any = false;
@@ -78,11 +63,26 @@ std::vector<std::string> runResultNames(const ProgramMarks& marks) {
     for (const char* c : kComfortFiles) names.push_back(c);
     // The temporary names that the programs of earlier builds wrote beside
     // their results and left when they were ended.
-    const std::size_t whole = names.size();
-    for (std::size_t i = 0; i < whole; ++i)
-        if (names[i].find(".lis") == std::string::npos) names.push_back(names[i] + ".tmp");
+    if (marks[4]) names.push_back("9.DAT.tmp");  // Zrad
+    for (const char* t : kResultTables) names.push_back(std::string(t) + ".tmp");
     for (const char* c : kComfortFiles) names.push_back(std::string(c) + ".new");
     return names;
+}
+
+}  // namespace
+
+std::string caseLockText(const platform::FolderLock& lock) {
+    const std::string folder = platform::pathText(lock.folder());
+    if (lock.state() == platform::FolderLock::State::Busy) {
+        std::string by;
+        if (lock.holderPid() > 0) {
+            by = " by process " + std::to_string(lock.holderPid());
+            if (!lock.holderName().empty()) by += " (" + platform::systemTextToLatin1(lock.holderName()) + ")";
+        }
+        return "The case " + folder + " is being calculated" + by +
+               ".\r\nIt can be calculated again when that run has ended.";
+    }
+    return "The case folder " + folder + " cannot be locked for the run: " + lock.problem();
 }
 
 void removeRunResults(const fs::path& caseDir, const ProgramMarks& marks) {

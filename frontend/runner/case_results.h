@@ -6,7 +6,6 @@
 #include <array>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "frontend/runner/run_status.h"
 #include "platform/folder_lock.h"
@@ -18,25 +17,19 @@ namespace fs = std::filesystem;
 // Which of the six chain programs (chain order) a run starts.
 using ProgramMarks = std::array<bool, kChainPrograms>;
 
-// Locks the case folder for the length of a run; see platform::FolderLock.
-platform::FolderLock lockCase(const fs::path& caseDir);
-
-// Why LOCK (not held) keeps a run from the case: the case is being
+// Why LOCK (the lock on a case folder, platform::FolderLock, not held) keeps
+// a run from the case: the case is being
 // calculated, by which process; or the folder could not be locked.
 std::string caseLockText(const platform::FolderLock& lock);
 
-// The files of CASEDIR that the marked programs write whole: the scratch
-// files and listings of those programs and, when any program is marked, the
-// result tables of the thermal program and the comfort data made from them
-// (also under the temporary names that earlier builds used). Kmfrtbas.DAT,
-// which the programs write section by section, is not among them.
-std::vector<std::string> runResultNames(const ProgramMarks& marks);
-
 // Removes from CASEDIR, after the preparation has passed and before the
-// first program starts, every result that the marked programs will make
-// (runResultNames, each in any letter case; the comfort base file from the
-// first section a marked program writes) and the temporary files that a
-// writer that was ended left there. So a run that stops leaves none of an
+// first program starts, every result that the marked programs will make and
+// the temporary files that a writer that was ended left there. The results
+// are the scratch files and listings of those programs and, when any program
+// is marked, the result tables of the thermal program and the comfort data
+// made from them (each in any letter case, also under the temporary names
+// that earlier builds used), and the comfort base file from the first
+// section a marked program writes. So a run that stops leaves none of an
 // earlier run's results, and no program after it takes one for current.
 // Folders are never removed. Throws std::runtime_error naming a file that
 // could not be removed.

@@ -143,7 +143,7 @@ RunResult RunController::runMarked() {
         const std::optional<fs::path> caseDir = zomar::CaseDirectory(settings_.projectDir, r.caseName);
         std::error_code ec;
         if (!caseDir || !fs::is_directory(*caseDir, ec)) continue;
-        platform::FolderLock lock = lockCase(*caseDir);
+        platform::FolderLock lock = platform::FolderLock::tryLock(*caseDir);
         if (!lock.held()) {
             prompter_.message(kCalculationTitle, caseLockText(lock), Buttons::Ok, Icon::Warning);
             return RunResult::CaseLocked;
