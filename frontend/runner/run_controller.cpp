@@ -197,13 +197,18 @@ RunResult RunController::runMarked() {
         CellOutcome rowEvent;
         rowEvent.row = row;
 
+        // A refused case shows every refusal; what the preparation did
+        // beside the four files is told.
+        auto prepare = [&] {
+            const PrepareResult prepared = prepareCase(ctx);
+            for (const std::string& notice : prepared.notices)
+                prompter_.message(kCalculationTitle, notice, Buttons::Ok, Icon::Information);
+            return prepared;
+        };
         std::error_code ec;
         if (r.prepare && fs::is_directory(ctx.caseDir, ec)) {
-            try {
-                prepareCase(ctx);
-            } catch (const std::exception& e) {
-                return fail(rowEvent, kCalculationTitle, e.what());
-            }
+            const PrepareResult prepared = prepare();
+            if (!prepared.prepared()) return fail(rowEvent, kCalculationTitle, prepared.refusalMessage());
         }
         // An element file of version 1.2 gives no zone count to go by.
         if (zomar::SurfaceFileIsOldForm(ctx.caseDir))
@@ -222,8 +227,9 @@ RunResult RunController::runMarked() {
             continue;
         }
         if (!r.include) continue;
+        const PrepareResult prepared = prepare();
+        if (!prepared.prepared()) return fail(rowEvent, kCalculationTitle, prepared.refusalMessage());
         try {
-            prepareCase(ctx);
             resetRunStatus(ctx.caseDir);
             // Nothing of an earlier run that these programs make again stays
             // to be taken for this run's.

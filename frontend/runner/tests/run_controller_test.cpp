@@ -353,7 +353,7 @@ TEST(RunController, APreparationErrorIsAMessageOfTheRunNotAProgramError) {
     EXPECT_TRUE(shown.empty());
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "RededArev - Calculation");
-    EXPECT_NE(prompter.shown[0].text.find("uses material 6, which is not in OPAQUE.LIB"), std::string::npos)
+    EXPECT_NE(prompter.shown[0].text.find("material 6 is not in OPAQUE.LIB"), std::string::npos)
         << prompter.shown[0].text;
     EXPECT_TRUE(rc.rows()[0].failed);
     EXPECT_EQ(readFlags(p.dir / "a"), "XXXXXX");
