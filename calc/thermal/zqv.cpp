@@ -45,8 +45,11 @@ void runBody(Qv& q) {
         // The record just read names the file: the message repeats it.
         q.dat4->backspace();
         const std::string named = trimmed(q.dat4->nextRecord());
+        const char* what = ierr == zc::kClimateNotRegular ? " is not a regular file: "
+                           : ierr == zc::kClimateUnreadable ? " cannot be read: "
+                                                            : " does not exist: ";
         // Nothing is listed yet: an earlier listing of the case stays as it was.
-        throw zc::CalcError(kNoClimateFile, "The climate file named in DAT4.DAT does not exist: " + named, true,
+        throw zc::CalcError(kNoClimateFile, std::string("The climate file named in DAT4.DAT") + what + named, true,
                             false);
     }
     q.climate.emplace(std::move(*climate));

@@ -157,6 +157,16 @@ std::vector<std::string> longWords(const std::string& text) {
 std::string sentencesNotIn(const std::string& text, const std::string& message) {
     std::vector<std::string> said = longWords(message);
     std::sort(said.begin(), said.end());
+    // What the message names as its cause: its words before the first ": "
+    // (after it come the file, the line, the value).
+    std::vector<std::string> cause = longWords(message.substr(0, message.find(": ")));
+    std::sort(cause.begin(), cause.end());
+    cause.erase(std::unique(cause.begin(), cause.end()), cause.end());
+    auto share = [](const std::vector<std::string>& words, const std::vector<std::string>& in) {
+        std::size_t found = 0;
+        for (const std::string& w : words) found += std::binary_search(in.begin(), in.end(), w) ? 1 : 0;
+        return found;
+    };
     std::string kept;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -170,10 +180,13 @@ std::string sentencesNotIn(const std::string& text, const std::string& message) 
         }
         const std::size_t next = end == std::string::npos ? text.size() : end + 2;
         const std::string sentence = text.substr(start, next - start);
-        const std::vector<std::string> words = longWords(sentence);
-        std::size_t found = 0;
-        for (const std::string& w : words) found += std::binary_search(said.begin(), said.end(), w) ? 1 : 0;
-        if (words.size() < 3 || 3 * found < 2 * words.size()) kept += sentence;
+        std::vector<std::string> words = longWords(sentence);
+        // Said already: two thirds of the sentence's words are in the
+        // message, or the sentence holds three quarters of the message's cause.
+        const bool repeats = words.size() >= 3 && 3 * share(words, said) >= 2 * words.size();
+        std::sort(words.begin(), words.end());
+        const bool names = cause.size() >= 3 && 4 * share(cause, words) >= 3 * cause.size();
+        if (!repeats && !names) kept += sentence;
         start = next;
     }
     return kept;

@@ -78,8 +78,10 @@ ErrorText composeRunError(const fs::path& errorFile, int code, const std::string
                           const std::vector<std::string>& lastLines = {});
 
 // The sentences of TEXT, an entry of the error-text file, that MESSAGE does
-// not say already: a sentence goes when two thirds or more of its words of
-// four letters or more (and at least three of them) stand in the message.
+// not say already. Counting words of four letters or more, a sentence goes
+// when two thirds of its words (at least three) stand in the message, or
+// when it holds three quarters of the words that name the message's cause
+// (at least three, before the message's first ": ").
 std::string sentencesNotIn(const std::string& text, const std::string& message);
 
 // The program's whole message. The status file holds at most 100 columns of

@@ -62,24 +62,32 @@ std::string oneLine(const std::string& text) {
 Listing::Listing(const std::filesystem::path& file) { open(file); }
 
 void Listing::open(const std::filesystem::path& file) {
-    if (out_.is_open()) out_.close();
-    out_.clear();
+    if (out_) close();
+    failure_.clear();
     file_ = file;
 }
 
 void Listing::start() {
-    out_.open(file_, std::ios::binary | std::ios::trunc);
-    if (!out_) {
-        out_.clear();
-        throw std::runtime_error("Cannot create the listing " + file_.string());
+    try {
+        auto out = std::make_unique<platform::AtomicFileWriter>(file_);
+        out->publish();
+        out_ = std::move(out);
+    } catch (const std::runtime_error& e) {
+        failure_ = e.what();
+        throw;
     }
 }
 
 void Listing::line(std::string_view record) {
-    if (file_.empty()) return;
-    if (!out_.is_open()) start();
-    out_.write(record.data(), static_cast<std::streamsize>(record.size()));
-    out_.write("\r\n", 2);
+    if (file_.empty() || !failure_.empty()) return;
+    try {
+        if (!out_) start();
+        out_->write(record);
+        out_->write("\r\n");
+    } catch (const std::runtime_error& e) {
+        failure_ = e.what();
+        throw;
+    }
 }
 
 void Listing::lines(const std::vector<std::string>& records) {
@@ -99,7 +107,25 @@ void Listing::echo(const std::string& record) {
 }
 
 void Listing::flush() {
-    if (out_.is_open()) out_.flush();
+    if (!out_ || !failure_.empty()) return;
+    try {
+        out_->flush();
+    } catch (const std::runtime_error& e) {
+        failure_ = e.what();
+        throw;
+    }
+}
+
+void Listing::close() {
+    file_.clear();
+    if (!out_) {
+        // Nothing was written: an earlier listing stays as it was.
+        if (!failure_.empty()) throw std::runtime_error(failure_);
+        return;
+    }
+    std::unique_ptr<platform::AtomicFileWriter> out = std::move(out_);
+    if (!failure_.empty()) throw std::runtime_error(failure_);
+    out->commit();
 }
 
 // ---------------------------------------------------------------------------
@@ -195,16 +221,6 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
     auto openListing = [&] {
         if (!run.listing.isOpen()) run.listing.open(run.casePath(info.name + ".lis"));
     };
-    // A stop without an error number of its own keeps the start code -1 and
-    // says why beside it, so the status file tells what the listing tells.
-    auto recordStop = [&](const std::string& why) {
-        if (trimBoth(why).empty()) return;
-        try {
-            ERRORCHECKMODULES(run.statusPath(), info.name, -1, trimBoth(why), 1);
-        } catch (const std::exception& w) {
-            std::cerr << info.name << ": " << w.what() << '\n';
-        }
-    };
     auto openListingQuietly = [&] {
         try {
             openListing();
@@ -212,25 +228,50 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
             std::cerr << info.name << ": " << e.what() << '\n';
         }
     };
-
-    // What the frame writes when the program stops never throws: a listing
-    // that cannot be written is told on standard error once.
-    bool listingFailed = false;
-    auto quietly = [&](const std::function<void()>& write) {
-        if (listingFailed) return;
+    // What the frame says when the program stops: to standard error and, as
+    // far as it can still be written, the listing. Never throws.
+    auto tell = [&](const std::string& record) {
         try {
-            write();
-        } catch (const std::exception& e) {
-            listingFailed = true;
-            std::cerr << info.name << ": " << e.what() << '\n';
+            run.listing.echo(record);
+        } catch (const std::exception&) {
+            // Standard error has it.
         }
     };
-    auto list = [&](const std::string& record) { quietly([&] { run.listing.line(record); }); };
-    auto tell = [&](const std::string& record) {
-        if (listingFailed) std::cerr << platform::systemTextToUtf8(record) << '\n';
-        else quietly([&] { run.listing.echo(record); });
+    // A record for the listing alone, as far as it can be written.
+    auto list = [&](const std::string& record) {
+        try {
+            run.listing.line(record);
+        } catch (const std::exception&) {
+            std::cerr << platform::systemTextToUtf8(record) << '\n';
+        }
     };
-    auto flushQuietly = [&] { quietly([&] { run.listing.flush(); }); };
+    std::string listingProblem;  // why the listing could not be written whole
+    auto closeListing = [&]() -> bool {
+        try {
+            run.listing.close();
+            return true;
+        } catch (const std::exception& e) {
+            std::cerr << info.name << ": " << e.what() << '\n';
+            listingProblem = e.what();
+            return false;
+        }
+    };
+    // Every stop records this program's own failure, whatever the file held
+    // meanwhile: -1 when it has no code of its own for it.
+    auto recordStop = [&](int code, const std::string& message, int flag) {
+        try {
+            ERRORCHECKMODULES(run.statusPath(), info.name, code, message, flag);
+        } catch (const std::exception& w) {
+            std::cerr << info.name << ": " << w.what() << '\n';
+        }
+        return 1;
+    };
+    // A stop without an error number of its own says why beside its -1,
+    // flagged for the user, so the status file tells what the listing tells.
+    auto stopMessage = [&](const std::string& why) {
+        const std::string said = trimBoth(why);
+        return said.empty() ? recordStop(-1, kNoMessage, 0) : recordStop(-1, said, 1);
+    };
 
     try {
         try {
@@ -251,16 +292,12 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
         openListingQuietly();
         std::string msg = e.message();
         bool hasMessage = !msg.empty() && trimRight(msg) != kNoMessage;
+        // An error found before anything is listed leaves an earlier listing
+        // whole: its message goes to standard error and the status file.
         if (hasMessage && e.listed()) tell(" " + trimRight(msg));
         else if (hasMessage) std::cerr << platform::systemTextToUtf8(" " + trimRight(msg)) << '\n';
-        flushQuietly();
-        try {
-            ERRORCHECKMODULES(run.statusPath(), info.name, e.code(), hasMessage ? msg : std::string(kNoMessage),
-                              hasMessage && e.shown() ? 1 : 0);
-        } catch (const std::exception& w) {
-            std::cerr << info.name << ": " << w.what() << '\n';
-        }
-        return 1;
+        closeListing();
+        return recordStop(e.code(), hasMessage ? msg : std::string(kNoMessage), hasMessage && e.shown() ? 1 : 0);
     } catch (const FatalError& e) {
         openListingQuietly();
         if (e.message().empty()) {
@@ -269,29 +306,27 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
             for (const auto& l : splitMessage(e.what())) list(l);
             std::cerr << platform::systemTextToUtf8(" " + e.message()) << '\n';
         }
-        flushQuietly();
-        recordStop(e.message().empty() ? oneLine(e.what()) : e.message());
-        return 1;
+        closeListing();
+        return stopMessage(e.message().empty() ? oneLine(e.what()) : e.message());
     } catch (const std::exception& e) {
         openListingQuietly();
         tell(std::string(" Error: ") + e.what());
-        flushQuietly();
-        recordStop(std::string("Error: ") + e.what());
-        return 1;
+        closeListing();
+        return stopMessage(std::string("Error: ") + e.what());
     } catch (...) {
         openListingQuietly();
         const std::string what = "Error: the program stopped on an unknown failure";
         tell(" " + what);
-        flushQuietly();
-        recordStop(what);
-        return 1;
+        closeListing();
+        return stopMessage(what);
     }
-    run.listing.flush();
+    // A listing that could not be written whole is no normal end.
+    if (!closeListing()) return stopMessage(listingProblem);
     try {
         ERRORCHECKMODULES(run.statusPath(), info.name, 0, kNoMessage, 0);
     } catch (const std::exception& e) {
         std::cerr << info.name << ": " << e.what() << '\n';
-        return 1;
+        return recordStop(-1, kNoMessage, 0);
     }
     return 0;
 }

@@ -4,13 +4,15 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace zc {
 
@@ -55,25 +57,34 @@ private:
 };
 
 // The listing of a program (text, CR LF line ends). What would go to the
-// program's window is also copied to standard error through echo(). The file
-// is made (an earlier one replaced) with the first record written, so a
-// program that stops before it writes any leaves an earlier listing whole.
+// program's window is also copied to standard error through echo(). The
+// listing is made new under its name with its first record (an entry of that
+// name, a link included, is replaced, never followed) and grows there, so
+// that a program that is ended leaves what it had written, and one that stops
+// before it writes any leaves an earlier listing whole.
 class Listing {
 public:
     Listing() = default;
     explicit Listing(const std::filesystem::path& file);
     void open(const std::filesystem::path& file);
     bool isOpen() const { return !file_.empty(); }
+    // Writes a record (the first one makes the file). The first write that
+    // fails throws std::runtime_error "Cannot write FILE: <reason>"; after it
+    // the listing takes nothing more (echo still reaches standard error).
     void line(std::string_view record = {});
     void lines(const std::vector<std::string>& records);
     void lines(const RecordWriter& records);
     void echo(const std::string& record);  // listing and standard error
     void flush();
+    // Flushes and closes; throws like line() when the listing could not be
+    // written whole.
+    void close();
 
 private:
     void start();
-    std::filesystem::path file_;
-    std::ofstream out_;
+    std::filesystem::path file_;  // the listing, once opened
+    std::unique_ptr<platform::AtomicFileWriter> out_;
+    std::string failure_;  // why the listing could not be written
 };
 
 // Shading-product mode of the case (set from DAT1.DAT at start).
@@ -145,9 +156,11 @@ std::string readCaseTitle(const ChainRun& run);
 // at once unless the previous code was 0, sets the shading-product mode,
 // opens the listing, reads the case title, writes the banner and calls BODY.
 // A CalcError is recorded with its code and message; a FatalError or any
-// other exception leaves the start code -1, now with its message and the
-// flag 1, and is written to the listing and standard error (except a failed
-// shading-product check of a program that names its dat1ReadErrorCode).
+// other exception, and a listing that could not be written whole, record the
+// code -1 again at the stop (so the file tells this program's failure even if
+// it was changed meanwhile), with the stop's message and the flag 1, and are
+// written to the listing and standard error (except a failed shading-product
+// check of a program that names its dat1ReadErrorCode).
 // Returns the process exit status (0 only after a normal end).
 int runChainProgram(int argc, char** argv, const ProgramInfo& info,
                     const std::function<void(ChainRun&)>& body);

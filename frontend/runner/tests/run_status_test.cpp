@@ -191,10 +191,13 @@ TEST(ErrorTexts, TheErrorTextAddsOnlyWhatTheMessageDoesNotSay) {
          "Volume number is :   3\r\nA zone whose forced supply and exhaust flows differ has no air path to the "
          "outdoors. Give the zone named in the message leakage to the outdoors, an opening to a zone that has one, or "
          "balanced flows. "},
+        // The entry's description holds what the message names as its cause.
         {604, "The climate file ends before hour 1 of 2009-12-01 (climate file /a/b.cli)",
-         // "the simulation period" is more than the message says: kept.
-         "The climate file ends before hour 1 of 2009-12-01 (climate file /a/b.cli)\r\nThe climate file ends before "
-         "the simulation period does. Choose a period inside the climate file, or another climate file. "},
+         "The climate file ends before hour 1 of 2009-12-01 (climate file /a/b.cli)\r\nChoose a period inside the "
+         "climate file, or another climate file. "},
+        {602, "The climate file named in DAT4.DAT is not a regular file: /a/b.cli",
+         "The climate file named in DAT4.DAT is not a regular file: /a/b.cli\r\nChoose the climate file again in the "
+         "site editor. "},
     };
     for (const Case& c : cases) {
         const ErrorText shown = composeRunError(file, c.code, "Zqv", c.message, 1);

@@ -3,15 +3,18 @@
 // built so far.
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 
 #include "frontend/runner/example_project.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/shell/calc_form.h"
 #include "frontend/shell/err_form.h"
+#include "frontend/shell/main_window.h"
 #include "frontend/shell/qt_program_starter.h"
 #include "frontend/shell/settings_dialog.h"
 #include "frontend/shell/tests/focus_support.h"
@@ -305,6 +308,45 @@ TEST(CalcForm, EventLoopIsServicedWhileAProgramRuns) {
     EXPECT_EQ(shelltest::readFile(f.project / "case1" / "THERMAL.INP"), "-XXXXX\r\n");
     click();  // the hold ends with the program
     EXPECT_EQ(elsewhereClicks, 1);
+}
+
+// Closing the main window while a program runs ends the program and then the
+// front end (here a stand-in for QCoreApplication::exit); a close of any
+// other window is still held off, and nothing is ended by it.
+TEST(CalcForm, ClosingTheMainWindowWhileAProgramRunsEndsIt) {
+    shelltest::app();
+    FormFixture f;
+    MainWindow window(f.context);
+    QWidget other;
+    QtProgramStarter starter;
+    int ended = 0;
+    starter.endProgramWhenClosed(&window, [&] { ++ended; });
+    bool otherClosed = true, mainClosed = true;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!fs::exists(f.dir / "pid.txt")) return;  // the program has not started yet
+        timer.stop();
+        QCloseEvent first;
+        QApplication::sendEvent(&other, &first);
+        otherClosed = first.isAccepted();
+        EXPECT_EQ(ended, 0);
+        QCloseEvent second;
+        QApplication::sendEvent(&window, &second);
+        mainClosed = second.isAccepted();
+    });
+    timer.start();
+    const platform::StartOutcome out =
+        starter.runAndWait("/bin/sh", {"-c", "echo $$ > pid.txt; exec sleep 600"}, f.dir.path());
+    EXPECT_FALSE(otherClosed);
+    EXPECT_FALSE(mainClosed);  // the front end ends through the callback
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(out.kind, platform::StartOutcome::Kind::Crashed);
+    EXPECT_EQ(out.exitCode, SIGTERM);
+    // Without a program the window closes as ever.
+    QCloseEvent idle;
+    QApplication::sendEvent(&window, &idle);
+    EXPECT_EQ(ended, 1);
 }
 
 TEST(CalcForm, AnUnreadableCaseRegisterIsNamed) {

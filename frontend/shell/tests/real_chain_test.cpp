@@ -153,14 +153,14 @@ TEST(RealChain, TheExampleCaseRunsThroughTheBuiltPrograms) {
 }
 
 // Zrad cannot write its solar file (a folder, with a file in it, stands
-// where the file is written first, as a full disk or a folder the user may
-// not write would stop it): Zrad stops without an error number of its own,
+// where the file is put, as a full disk or a folder the user may not write
+// would stop it): Zrad stops without an error number of its own,
 // and the error display says what it could not write, not only the text of
 // its status.
 TEST(RealChain, AProgramThatCannotWriteItsFileSaysSoInTheErrorDisplay) {
     ExampleInstallation x;
     if (x.built < 5) GTEST_SKIP() << "zrad is not built in " << ZOMAR_BINARY_DIR;
-    shelltest::writeFile(x.caseDir / "9.DAT.tmp" / "in-the-way", "");
+    shelltest::writeFile(x.caseDir / "9.DAT" / "in-the-way", "");
     CalcForm form(x.context);
     ASSERT_TRUE(form.load());
     x.mark(form, 5);
@@ -168,9 +168,10 @@ TEST(RealChain, AProgramThatCannotWriteItsFileSaysSoInTheErrorDisplay) {
     ASSERT_EQ(x.errors.size(), 1u);
     const std::string& text = x.errors[0].text;
     EXPECT_EQ(x.errors[0].title, "Error  1 in module Zrad");
-    // The whole message, cause and file, though the status file holds only
-    // its first 100 columns.
-    EXPECT_EQ(text.rfind("Error: Cannot create " + (x.caseDir / "9.DAT.tmp").string() + "\r\n", 0), 0u) << text;
+    // The whole message first, cause, file and the system's reason, though
+    // the status file holds only its first 100 columns.
+    const std::string first = text.substr(0, text.find("\r\n"));
+    EXPECT_NE(first.find((x.caseDir / "9.DAT").string() + ": Is a directory"), std::string::npos) << text;
     EXPECT_EQ(form.failedCells(), (std::set<std::pair<int, int>>{{1, runner::kFirstProgramColumn + 4}}));
     // The marks of the programs that ran are cleared with the others.
     for (int c = runner::kColumnInclude; c < runner::kColumnCount; ++c)

@@ -37,9 +37,9 @@ protected:
     }
     void writeDat1(const std::string& record2) { write("DAT1.DAT", {"Office A  more title", record2}); }
 
-    // Runs the probe program; returns its exit status.
-    int run(const std::vector<std::string>& args) {
-        std::string cmd = std::string(ZC_FRAME_PROBE);
+    // Runs the probe program (after the shell commands BEFORE); returns its exit status.
+    int run(const std::vector<std::string>& args, const std::string& before = "") {
+        std::string cmd = before + std::string(ZC_FRAME_PROBE);
         for (const auto& a : args) cmd += " '" + a + "'";
         cmd += " 2>" + (root_ / "stderr.txt").string();
         int rc = std::system(cmd.c_str());
@@ -205,8 +205,37 @@ TEST_F(FrameProbe, AListingThatCannotBeMadeIsAStopThatSaysWhy) {
     EXPECT_EQ(runOnCase(), 1);
     EXPECT_EQ(status().at(0), kProbeRunning);
     const std::string err = platform::readBytes(root_ / "stderr.txt");
-    EXPECT_NE(err.find("Cannot create the listing " + (caseDir_ / "Probe.lis").string()), std::string::npos) << err;
-    EXPECT_NE(status().at(1).find("Error: Cannot create the listing"), std::string::npos) << status().at(1);
+    EXPECT_NE(err.find("Cannot write " + (caseDir_ / "Probe.lis").string()), std::string::npos) << err;
+    EXPECT_NE(status().at(1).find("Cannot write"), std::string::npos) << status().at(1);
+    EXPECT_EQ(status().at(2), "1");
+}
+
+// Every stop records the program's own failure when it stops, so the status
+// file tells it even after another process wrote a fresh status meanwhile;
+// a listing that cannot be written whole (here a file size limit, as a full
+// disk) is such a stop, told with the system's reason.
+TEST_F(FrameProbe, EveryStopRecordsItsOwnFailureAtTheStop) {
+    const std::string listing = (caseDir_ / "Probe.lis").string();
+    struct Case {
+        const char* input;
+        std::string shell;  // before the program
+        std::string record1;
+        std::string told;   // on standard error
+    } cases[] = {
+        {"clobber fatal Bad record in dat4.dat", "", kProbeRunning, "Bad record in dat4.dat"},
+        {"clobber throw disk on fire", "", kProbeRunning, " Error: disk on fire"},
+        {"clobber error -404 Wall type 1 has no layer", "", " -404      Probe", " Wall type 1 has no layer"},
+        {"fill 2000", "ulimit -f 8; trap '' XFSZ; ", kProbeRunning, "Cannot write " + listing + ": File too large"},
+    };
+    for (const Case& c : cases) {
+        write("ECM.Dat", frontEndStatus());
+        writeDat1("   2.00   5.00");
+        write("probe.inp", {c.input});
+        EXPECT_EQ(run({caseDir_.string() + "/"}, c.shell), 1) << c.input;
+        EXPECT_EQ(status().at(0), c.record1) << c.input;
+        EXPECT_NE(platform::readBytes(root_ / "stderr.txt").find(c.told), std::string::npos)
+            << c.input << ": " << platform::readBytes(root_ / "stderr.txt");
+    }
 }
 
 TEST_F(FrameProbe, MissingDat1StopsWithTheShadingCheckMessage) {
