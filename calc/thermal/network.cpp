@@ -31,15 +31,24 @@ RadSum radiationTo(const Qv& q, int k) {
     return r;
 }
 
-// The convective coefficient tables: bound on dT (K), slope and intercept.
+// The convective coefficient tables: bound on dT (K), slope and intercept,
+// horizontal and vertical. The coefficient is continuous in dT: each row is
+// the line through its values at its bounds (0.58, 1.86, 2.79 and 4.2
+// W/(m2 K) horizontally at 0, 0.5, 2 and 7 K, 0.58, 1.63, 2.4 and 3.6
+// vertically) and the last rows go on from 7 K with their slopes. Rounded
+// to three decimals, the vertical row from 0.5 to 2 K (0.513, 1.374) and
+// the last rows' intercepts would step by up to 0.0005 W/(m2 K) at 0.5 and
+// 7 K: a surface whose balance falls on such a step has no temperature that
+// balances it, and the passes of its hour swing about the step without end.
 struct ConvRow {
     double bound, hs, hi, vs, vi;
 };
+constexpr double kVerticalSlope3 = (2.4 - 1.63) / 1.5;
 constexpr ConvRow kConv[5] = {{0.0, 0.0, 0.58, 0.0, 0.58},
                               {0.5, 2.56, 0.58, 2.1, 0.58},
-                              {2.0, 0.62, 1.55, 0.513, 1.374},
+                              {2.0, 0.62, 1.55, kVerticalSlope3, 1.63 - 0.5 * kVerticalSlope3},
                               {7.0, 0.282, 2.226, 0.24, 1.92},
-                              {1000.0, 0.104348, 3.46957, 0.0913, 2.961}};
+                              {1000.0, 0.104348, 4.2 - 7.0 * 0.104348, 0.0913, 3.6 - 7.0 * 0.0913}};
 
 const ConvRow& convRow(double dt) {
     for (const auto& r : kConv)

@@ -440,24 +440,33 @@ TEST(ZqvNetwork, MassiveElementAgainstADirectSolution) {
 }
 
 TEST(ZqvNetwork, ConvectiveCoefficient) {
-    // A vertical surface 1 F warmer than the air: 0.513 x 5/9 + 1.374.
-    EXPECT_NEAR(zqv::CONVCT(0.0, 69.0, 68.0, -1), 0.513 * 5.0 / 9.0 + 1.374, 1e-9);
+    // The tables at their bounds (K), reached from both sides: 0.58, 1.86,
+    // 2.79 and 4.2 W/m2K horizontally, 0.58, 1.63, 2.4 and 3.6 vertically,
+    // and on from 7 K with the last rows' slopes. A coefficient that steps
+    // at a bound leaves a surface on the step with no balance at all.
+    struct Point {
+        double dtK, horizontal, vertical;
+    } points[] = {{0.0, 0.58, 0.58},
+                  {0.5, 1.86, 1.63},
+                  {2.0, 2.79, 2.4},
+                  {7.0, 4.2, 3.6},
+                  {10.0, 4.2 + 3.0 * 0.104348, 3.6 + 3.0 * 0.0913}};
+    for (const auto& p : points)
+        for (double side : {-1e-9, 0.0, 1e-9}) {
+            const double ts = 68.0 + (p.dtK + side) * 9.0 / 5.0;
+            EXPECT_NEAR(zqv::CONVCT(1.0, ts, 68.0, -1), p.horizontal, 1e-8) << p.dtK << " K " << side;
+            EXPECT_NEAR(zqv::CONVCT(0.0, ts, 68.0, -1), p.vertical, 1e-8) << p.dtK << " K " << side;
+        }
+    // A vertical surface 1 F warmer than the air lies on the line from 1.63
+    // at 0.5 K to 2.4 at 2 K; a warm floor 10 F above its air on the
+    // horizontal line from 2.79 at 2 K to 4.2 at 7 K.
+    EXPECT_NEAR(zqv::CONVCT(0.0, 69.0, 68.0, -1), 1.63 + (5.0 / 9.0 - 0.5) * (2.4 - 1.63) / 1.5, 1e-9);
+    EXPECT_NEAR(zqv::CONVCT(1.0, 78.0, 68.0, -1), 2.79 + (50.0 / 9.0 - 2.0) * (4.2 - 2.79) / 5.0, 1e-9);
     // Stable layers: a warm ceiling over its zone, a cold floor under it.
     EXPECT_DOUBLE_EQ(zqv::CONVCT(-1.0, 80.0, 68.0, -1), 0.58);
     EXPECT_DOUBLE_EQ(zqv::CONVCT(1.0, 60.0, 68.0, -1), 0.58);
-    // A warm floor: the horizontal table at 10 F = 5.556 K.
-    EXPECT_NEAR(zqv::CONVCT(1.0, 78.0, 68.0, -1), 0.282 * 50.0 / 9.0 + 2.226, 1e-9);
     // A given interior coefficient wins.
     EXPECT_DOUBLE_EQ(zqv::CONVCT(0.5, 90.0, 68.0, 3.5), 3.5);
-    // Both tables are continuous at their bounds (within the rounding of
-    // their constants).
-    for (double k : {0.5, 2.0, 7.0})
-        for (double cosn : {0.0, 1.0}) {
-            const double dtF = k * 9.0 / 5.0;
-            const double below = zqv::CONVCT(cosn, 68.0 + dtF - 1e-7, 68.0, -1);
-            const double above = zqv::CONVCT(cosn, 68.0 + dtF + 1e-7, 68.0, -1);
-            EXPECT_NEAR(below, above, 1e-3) << k << " K, cos " << cosn;
-        }
     // Between the limits the blend lies between the two tables.
     const double hv = zqv::CONVCT(0.0, 75.0, 68.0, -1), hh = zqv::CONVCT(1.0, 75.0, 68.0, -1);
     const double mid = zqv::CONVCT(std::sin(3.14159 / 4), 75.0, 68.0, -1);
