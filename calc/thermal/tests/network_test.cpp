@@ -38,6 +38,37 @@ TEST(ZqvNetwork, SteadyHeatLossMatchesTheSeriesConductance) {
     for (double t : volLoadColumn(f, 7)) EXPECT_NEAR(t, 20.0, 0.051);
 }
 
+TEST(ZqvNetwork, ASteelSkinJoinsItsSurfaceAsTheWallsNodesDo) {
+    // The steady box with 2 mm of steel on the outer or the inner face of
+    // its walls: the steel's own segment conducts 25000 W/m2K, far above
+    // 100 Btu/(h ft2 F) (568 W/m2K). The heat loss is still the series
+    // conductance of films and layers.
+    const zqvtest::LayerSpec steel{0.002, 50.0, 0.13, 7800};
+    const std::vector<std::vector<zqvtest::LayerSpec>> walls{{steel, kLayers[0], kLayers[1]},
+                                                             {kLayers[0], kLayers[1], steel}};
+    for (const auto& layers : walls) {
+        CaseFixture f;
+        zqvtest::steadyBox(f);
+        f.walls = {zqvtest::wallFromLayers(layers)};
+        const auto& wa1 = f.walls[0].wa1;
+        ASSERT_GT(std::max(wa1.front(), wa1.back()), 100.0f);
+        f.iskyx = 1;
+        f.iouttype = 2;
+        f.outputSelection = {"     1    -1", "12"};
+        f.d2 = 2;
+        f.write();
+        ASSERT_EQ(f.run(), 0) << f.status().message;
+        const double area = 2 * (5 * 4 + 5 * 3 + 4 * 3);
+        double r = 1.0 / 3.0 + 1.0 / 15.0;
+        for (const auto& l : layers) r += l.m / l.k;
+        const double expected = area * 25.0 / r;
+        const auto heating = volLoadColumn(f, 8);
+        ASSERT_EQ(heating.size(), 48u);
+        for (std::size_t h = 24; h < heating.size(); ++h)
+            EXPECT_NEAR(heating[h], expected, 0.01 * expected) << "hour " << h + 1;
+    }
+}
+
 TEST(ZqvNetwork, MovableInsulationAddsItsResistanceToTheWall) {
     // The steady box with movable insulation of 0.5 m2K/W in place on the
     // outer side of every element (the insulation's state of the night, the
