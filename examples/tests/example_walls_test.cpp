@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
+#include <memory>
 
 #include "calc/chain/zcon/tests/layered_reference.h"
 #include "calc/chain/zcon/wallresp.h"
 #include "calc/common/scratch/dat8.h"
 #include "examples/tests/box_case.h"
 #include "examples/tests/example_copy.h"
+#include "frontend/model/libraries.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
@@ -22,43 +23,41 @@ namespace {
 
 namespace ref = layered_reference;
 
-// The fields of a TAB-separated line.
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> out;
-    std::stringstream s(line);
-    std::string f;
-    while (std::getline(s, f, '\t')) out.push_back(f);
-    return out;
-}
-
-// OPAQUE.LIB: number, name, conductivity W/(m K), specific heat Wh/(kg K), density kg/m3.
+// A material of OPAQUE.LIB (conductivity W/(m K), specific heat Wh/(kg K),
+// density kg/m3) and a construction of WALLS.LIB (material, thickness mm,
+// outside first), through the libraries' readers.
 struct Material {
     std::string name;
     double k = 0, c = 0, rho = 0;
 };
-std::map<int, Material> opaqueLibrary(const fs::path& file) {
+std::map<int, Material> opaqueLibrary(const fs::path& dir) {
+    auto lib = std::make_unique<zomar::OpaqueLib>();
+    EXPECT_FALSE(zomar::ReadOpaqueLib(dir, *lib).failed());
     std::map<int, Material> out;
-    for (const auto& line : platform::readLines(file)) {
-        const auto f = fields(line);
-        if (f.size() < 5) continue;
-        out[std::stoi(f[0])] = {f[1], std::stod(f[2]), std::stod(f[3]), std::stod(f[4])};
+    for (int r = 1; r <= lib->NumOpaqueLib; ++r) {
+        const auto& row = lib->cell[static_cast<std::size_t>(r)];
+        out[std::stoi(row[1])] = {row[2], std::stod(row[3]), std::stod(row[4]), std::stod(row[5])};
     }
     return out;
 }
 
-// WALLS.LIB: a header line "number TAB name", then a line "TAB material TAB
-// thickness (mm)" per layer, outside first.
 struct Construction {
     int number = 0;
     std::string name;
     std::vector<std::pair<int, double>> layers;  // material, mm
 };
-std::vector<Construction> wallsLibrary(const fs::path& file) {
+std::vector<Construction> wallsLibrary(const fs::path& dir) {
+    auto lib = std::make_unique<zomar::WallsLib>();
+    EXPECT_FALSE(zomar::ReadWallsLib(dir, *lib).failed());
     std::vector<Construction> out;
-    for (const auto& line : platform::readLines(file)) {
-        const auto f = fields(line);
-        if (f.size() >= 2 && !f[0].empty()) out.push_back({std::stoi(f[0]), f[1], {}});
-        else if (f.size() >= 3 && !out.empty()) out.back().layers.push_back({std::stoi(f[1]), std::stod(f[2])});
+    for (int w = 1; w <= lib->NumWalls; ++w) {
+        const auto uw = static_cast<std::size_t>(w);
+        Construction c{w, lib->WallNames[uw], {}};
+        for (int l = 1; l <= lib->WallLayerCount[uw]; ++l) {
+            const auto& layer = lib->WallLayers[uw][static_cast<std::size_t>(l)];
+            c.layers.push_back({std::stoi(layer[0]), std::stod(layer[1])});
+        }
+        if (!c.layers.empty()) out.push_back(c);
     }
     return out;
 }
@@ -89,8 +88,8 @@ TEST(ExampleWalls, EveryWallTypeFollowsItsLayersWithinTenPercent) {
     example_test::prepareCase(copy.project, caseDir);
     example_test::runPrograms(caseDir, {ZNOD_EXE, ZCON_EXE});
 
-    const auto lib = opaqueLibrary(copy.project / "OPAQUE.LIB");
-    const auto walls = wallsLibrary(copy.project / "WALLS.LIB");
+    const auto lib = opaqueLibrary(copy.project);
+    const auto walls = wallsLibrary(copy.project);
     const zc::Dat8 d8 = zc::readDat8(caseDir / "8.DAT");
     const auto listed = needs(platform::readLines(caseDir / "Zcon.lis"));
     ASSERT_EQ(walls.size(), 6u);
@@ -115,7 +114,7 @@ TEST(ExampleWalls, EveryWallTypeFollowsItsLayersWithinTenPercent) {
 // Walls of each material of the master library: 20 cm on its own, 10 cm
 // outside mineral wool and gypsum board, and 15 cm inside them.
 TEST(ExampleWalls, WallsOfEveryMasterMaterialFollowTheirLayersWithinTenPercent) {
-    const auto lib = opaqueLibrary(example_test::source() / "master" / "OPAQUE.LIB");
+    const auto lib = opaqueLibrary(example_test::source() / "master");
     ASSERT_GE(lib.size(), 30u);
     std::vector<zcon::Material> table(zcon::kMaxMaterials + 1);
     for (const auto& [m, mat] : lib) {

@@ -20,42 +20,21 @@ using zqvtest::volLoadColumn;
 const auto& kLayers = zqvtest::kTwoLayerWall;
 
 TEST(ZqvNetwork, SteadyHeatLossMatchesTheSeriesConductance) {
-    CaseFixture f;
-    zqvtest::steadyBox(f);
-    f.iskyx = 1;
-    f.iouttype = 2;
-    f.outputSelection = {"     1    -1", "12"};
-    f.d2 = 3;
-    f.write();
-    ASSERT_EQ(f.run(), 0) << f.status().message;
-    const double area = 2 * (5 * 4 + 5 * 3 + 4 * 3);
-    const double r = 0.1 / 1.7 + 0.1 / 0.04;
-    const double expected = area * 25.0 / (1.0 / 3.0 + r + 1.0 / 15.0);
-    const auto heating = volLoadColumn(f, 8);
-    ASSERT_EQ(heating.size(), 72u);
-    for (std::size_t h = 0; h < heating.size(); ++h) EXPECT_NEAR(heating[h], expected, 0.01 * expected) << "hour " << h + 1;
-    // The zone holds its set point.
-    for (double t : volLoadColumn(f, 7)) EXPECT_NEAR(t, 20.0, 0.051);
-}
-
-TEST(ZqvNetwork, ASteelSkinJoinsItsSurfaceAsTheWallsNodesDo) {
-    // The steady box with 2 mm of steel on the outer or the inner face of
-    // its walls: the steel's own segment conducts 25000 W/m2K, far above
-    // 100 Btu/(h ft2 F) (568 W/m2K). The heat loss is still the series
-    // conductance of films and layers.
+    // The steady box of the two-layer wall, and with 2 mm of steel on the
+    // outer or the inner face of its walls: the steel's own segment then
+    // conducts 25000 W/m2K, far above 100 Btu/(h ft2 F) (568 W/m2K), and its
+    // surface must join the wall's nodes as the nodes take it.
     const zqvtest::LayerSpec steel{0.002, 50.0, 0.13, 7800};
-    const std::vector<std::vector<zqvtest::LayerSpec>> walls{{steel, kLayers[0], kLayers[1]},
-                                                             {kLayers[0], kLayers[1], steel}};
+    const std::vector<std::vector<zqvtest::LayerSpec>> walls{
+        kLayers, {steel, kLayers[0], kLayers[1]}, {kLayers[0], kLayers[1], steel}};
     for (const auto& layers : walls) {
         CaseFixture f;
         zqvtest::steadyBox(f);
         f.walls = {zqvtest::wallFromLayers(layers)};
-        const auto& wa1 = f.walls[0].wa1;
-        ASSERT_GT(std::max(wa1.front(), wa1.back()), 100.0f);
         f.iskyx = 1;
         f.iouttype = 2;
         f.outputSelection = {"     1    -1", "12"};
-        f.d2 = 2;
+        f.d2 = 3;
         f.write();
         ASSERT_EQ(f.run(), 0) << f.status().message;
         const double area = 2 * (5 * 4 + 5 * 3 + 4 * 3);
@@ -63,10 +42,15 @@ TEST(ZqvNetwork, ASteelSkinJoinsItsSurfaceAsTheWallsNodesDo) {
         for (const auto& l : layers) r += l.m / l.k;
         const double expected = area * 25.0 / r;
         const auto heating = volLoadColumn(f, 8);
-        ASSERT_EQ(heating.size(), 48u);
-        for (std::size_t h = 24; h < heating.size(); ++h)
-            EXPECT_NEAR(heating[h], expected, 0.01 * expected) << "hour " << h + 1;
+        ASSERT_EQ(heating.size(), 72u);
+        for (std::size_t h = 0; h < heating.size(); ++h)
+            EXPECT_NEAR(heating[h], expected, 0.01 * expected) << layers.size() << " layers, hour " << h + 1;
+        // The zone holds its set point.
+        for (double t : volLoadColumn(f, 7)) EXPECT_NEAR(t, 20.0, 0.051);
     }
+    // The steel's segments are that conductive.
+    EXPECT_GT(zqvtest::wallFromLayers(walls[1]).wa1.front(), 100.0f);
+    EXPECT_GT(zqvtest::wallFromLayers(walls[2]).wa1.back(), 100.0f);
 }
 
 TEST(ZqvNetwork, MovableInsulationAddsItsResistanceToTheWall) {
