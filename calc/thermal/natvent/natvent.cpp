@@ -469,7 +469,7 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
             for (std::size_t j = 0; j < N; ++j) a[j * N + i] = net.anchored[j] ? pass.jac[i][j] : 0.0;
         }
         zc::MATRIXSOLV(a, rhs, n, x);
-        const double step = largest() <= kConvergence ? 1.0 : kDamping;
+        const double step = state.resume && largest() <= kConvergence ? 1.0 : kDamping;
         for (std::size_t z = 0; z < N; ++z)
             if (net.anchored[z]) state.pressure[z] += step * x[z];
     }
