@@ -2,9 +2,9 @@
 // year each, with the hour's iteration at several tolerances: the loads do
 // not depend on the tolerance at any interior coefficient the editor takes
 // (record 7 of DAT4.DAT) and at both accuracy levels (record 1), every hour
-// converges at the tightest tolerance (also with a printed day and with a
-// rock bed), strong forced ventilation needs few passes in any hour, and
-// heating rises with the interior coefficient.
+// converges at the tightest tolerance (also with a printed day), strong
+// forced ventilation needs few passes in any hour, and heating rises with
+// the interior coefficient. A rock bed's month is in the network tests.
 //
 // Each case is a test of its own, so that they run side by side.
 #include <gtest/gtest.h>
@@ -66,11 +66,6 @@ protected:
     // thermal program, for the year or for January only (the period ends in
     // lines 7 to 9 of DAT3.DAT).
     void prepare(bool box, const std::string& accuracy, bool januaryOnly = false, const std::string& flow = "") {
-        if (rockBed_) {
-            // Zone 2 a rock bed that a fan of 30 l/s from zone 1 serves.
-            platform::writeLinesAtomic(caseDir_ / "FLUIDS.INP", {"1\t1", "2\t3"});
-            platform::writeLinesAtomic(caseDir_ / "FORCEVEN.INP", {"1\t2\t30", "0\t1\t0", "0\t2\t0"});
-        }
         if (box) {
             box_case::addLightWall(copy_.project);
             caseDir_ = copy_.project / "box";
@@ -139,7 +134,6 @@ protected:
 
     example_test::TempCopy copy_;
     fs::path caseDir_ = copy_.project / "case1";
-    bool rockBed_ = false;
 };
 
 // The example at an interior coefficient (HIN, W/m2K, -1 calculated) and an
@@ -177,36 +171,30 @@ INSTANTIATE_TEST_SUITE_P(Hin, LoadsOfTheExample,
                                     "Accuracy" + info.param.accuracy;
                          });
 
-// The one-zone box, the example printing a day's balances (output type 1)
-// and the example with a rock bed, at an accuracy level.
-enum class Case { Box, ExamplePrintingADay, RockBed };
+// The one-zone box or the example printing a day's balances (output type
+// 1), at an accuracy level.
 struct Tight {
-    Case what;
+    bool box;
     const char* accuracy;
 };
-const char* caseName(Case c) {
-    return c == Case::Box ? "Box" : c == Case::RockBed ? "RockBed" : "ExamplePrintingADay";
-}
-void PrintTo(const Tight& t, std::ostream* os) { *os << caseName(t.what) << ", accuracy " << t.accuracy; }
+void PrintTo(const Tight& t, std::ostream* os) { *os << (t.box ? "box" : "example") << ", accuracy " << t.accuracy; }
 class TightestTolerance : public ThermalYear, public testing::WithParamInterface<Tight> {};
 
 TEST_P(TightestTolerance, EveryHourConvergesAndKeepsTheLoads) {
     const Tight t = GetParam();
-    rockBed_ = t.what == Case::RockBed;
-    prepare(t.what == Case::Box, t.accuracy);
+    prepare(t.box, t.accuracy);
     RunSetting normal, tightest;
-    normal.outputType = tightest.outputType = t.what == Case::ExamplePrintingADay ? 1 : 2;
+    normal.outputType = tightest.outputType = t.box ? 2 : 1;
     tightest.tolerance = 1e-6;
     const Loads a = run(normal), b = run(tightest);
-    expectSameLoads(a, b, std::string(caseName(t.what)) + ", accuracy " + t.accuracy);
+    expectSameLoads(a, b, std::string(t.box ? "box" : "example") + ", accuracy " + t.accuracy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TightestTolerance,
-                         testing::Values(Tight{Case::Box, "2"}, Tight{Case::Box, "4"},
-                                         Tight{Case::ExamplePrintingADay, "2"}, Tight{Case::ExamplePrintingADay, "4"},
-                                         Tight{Case::RockBed, "2"}, Tight{Case::RockBed, "4"}),
+                         testing::Values(Tight{true, "2"}, Tight{true, "4"}, Tight{false, "2"}, Tight{false, "4"}),
                          [](const testing::TestParamInfo<Tight>& info) {
-                             return std::string(caseName(info.param.what)) + "Accuracy" + info.param.accuracy;
+                             return std::string(info.param.box ? "Box" : "ExamplePrintingADay") + "Accuracy" +
+                                    info.param.accuracy;
                          });
 
 // The box with a forced supply and exhaust of up to 9999 l/s (the most the

@@ -339,6 +339,53 @@ TEST(ZqvNetwork, ARockBedWarmsTheRoomItServes) {
     EXPECT_LT(heatB, heatA - 20.0);
 }
 
+TEST(ZqvNetwork, ARockBedAndItsRoomConvergeAtTheTightestTolerance) {
+    // A room and a rock bed of 4 x 10 x 2.7 m side by side, both heated to
+    // 17 C at night and 20 C by day and cooled at 25 C, the room with its
+    // gains by day and served by a fan of 100 l/s through the store, under
+    // a mild daily swing of the outdoor air, a month at both accuracy
+    // levels: every hour converges at 1e-6 F, with the loads of the usual
+    // tolerance.
+    for (int soltype : {2, 4}) {
+        std::vector<double> heating;
+        for (double tolerance : {zqv::defaultSettings().tolerance, 1e-6}) {
+            CaseFixture f;
+            f.walls = {zqvtest::wallFromLayers(kLayers)};
+            f.addBox(4, 10, 2.7, 1);
+            f.addBox(4, 10, 2.7, 1, false, 4, 0);
+            f.zones[1].fluid = 3;
+            f.record7 = "1.87 11.0 -1 .2";
+            f.iouttype = 2;
+            f.d2 = 31;
+            f.soltype = soltype;
+            f.climate = [](int, int, int d, int h) {
+                zqvtest::ClimateHour c;
+                c.t = 22 + 6 * std::sin((h - 9) * 3.14159 / 12) + 0.1 * d;
+                c.sky = c.t - 10;
+                return c;
+            };
+            f.setSchedule(2, [](int, int h, int v) {
+                switch (v) {
+                case 1: return 3000.0;
+                case 2: return h <= 6 || h >= 23 ? 17.0 : 20.0;
+                case 3: return 2500.0;
+                case 4: return 25.0;
+                case 5: return h >= 9 && h <= 22 ? 400.0 : 100.0;
+                default: return 0.0;
+                }
+            });
+            f.options = {"     -1.00", "      0.00", CaseFixture::field(100, 10, 1), "        0.", "      0.00",
+                         CaseFixture::field(0, 10, 1)};
+            f.write();
+            zqv::Settings settings = zqv::defaultSettings();
+            settings.tolerance = tolerance;
+            ASSERT_EQ(f.run(settings), 0) << "accuracy " << soltype << ", " << tolerance << " F: " << f.status().message;
+            heating.push_back(periodHeating(f)[0]);
+        }
+        EXPECT_NEAR(heating[0], heating[1], std::max(0.001 * heating[1], 0.05)) << "accuracy " << soltype;
+    }
+}
+
 TEST(ZqvNetwork, ARockBedTakesNoOutdoorAir) {
     for (double fan : {30.0, -30.0}) {
         CaseFixture f;
