@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "frontend/constructions/opaque_dialog.h"
@@ -24,7 +25,11 @@ WallsDialog::WallsDialog(shell::ShellContext& context, QWidget* parent)
     wallList_->setObjectName(QStringLiteral("WallList"));
     wallList_->setFixedSize(260, 150);
     connect(wallList_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!refreshing_) selectEntry(row);
+        if (refreshing_ || row < 0) return;
+        // A click selects its item after this signal: when the wall shown
+        // stays (a refused change), it gets the highlight back once the
+        // click is done.
+        if (!selectEntry(row)) QTimer::singleShot(0, this, [this] { refresh(); });
     });
     addWall_ = shell::makeButton(this, "Command3D1", "&Add");
     deleteWall_ = shell::makeButton(this, "Command3D4", "De&lete");
@@ -175,9 +180,10 @@ void WallsDialog::refresh() {
     if (editor_.takeAddLayerFocus()) addLayer_->setFocus();
 }
 
-void WallsDialog::selectEntry(int index) {
-    editor_.selectEntry(index);
+bool WallsDialog::selectEntry(int index) {
+    const bool shown = editor_.selectEntry(index);
     refresh();
+    return shown;
 }
 
 void WallsDialog::pickMaterial(int index) {

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -64,7 +65,11 @@ GlassTypesDialog::GlassTypesDialog(shell::ShellContext& context, QWidget* parent
     list_->setObjectName(QStringLiteral("List1"));
     list_->setFixedSize(180, 250);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!refreshing_ && row >= 0) selectEntry(row);
+        if (refreshing_ || row < 0) return;
+        // A click selects its item after this signal: when the glass shown
+        // stays (a refused change), it gets the highlight back once the
+        // click is done.
+        if (!selectEntry(row)) QTimer::singleShot(0, this, [this] { refresh(); });
     });
     auto* add = shell::makeButton(this, "Command1", "&Add");
     auto* remove = shell::makeButton(this, "Command2", "Dele&te");
@@ -250,9 +255,10 @@ QLineEdit* GlassTypesDialog::focusField(GlassFocus focus) const {
     return nullptr;
 }
 
-void GlassTypesDialog::selectEntry(int index) {
-    editor_.selectEntry(index);
+bool GlassTypesDialog::selectEntry(int index) {
+    const bool shown = editor_.selectEntry(index);
     refresh();
+    return shown;
 }
 
 void GlassTypesDialog::angle(AngleMode mode) {

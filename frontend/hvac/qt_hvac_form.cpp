@@ -317,10 +317,16 @@ void HvacForm::build() {
     connect(ildName, &QLineEdit::textEdited, this,
             [this](const QString& text) { editor_.setLoadFileName(shell::pathBytes(text)); });
     connect(lval, &QLineEdit::textEdited, this, [this](const QString& text) { editor_.setEfficiency(latin1(text)); });
-    for (auto id : {HvacEditor::Loads, HvacEditor::Openings, HvacEditor::Fill})
+    // A move to a cell, by a key or a click, and a click into the current
+    // cell start a new entry there.
+    for (auto id : {HvacEditor::Loads, HvacEditor::Openings, HvacEditor::Fill}) {
         connect(grid(id), &QTableWidget::currentCellChanged, this, [this, id] {
             if (!refreshing_) editor_.userMovedCell(id);
         });
+        connect(grid(id), &QTableWidget::cellPressed, this, [this, id] {
+            if (!refreshing_) editor_.userMovedCell(id);
+        });
+    }
     shell::tabInLayoutOrder(this);
 }
 

@@ -18,6 +18,7 @@
 #include "frontend/constructions/walls_dialog.h"
 #include "frontend/shell/main_window.h"
 #include "frontend/shell/tests/focus_support.h"
+#include "frontend/shell/tests/mouse_support.h"
 
 using namespace zomar;
 using namespace zomar::constructions;
@@ -125,6 +126,43 @@ TEST_F(Dialogs, WallsShowTheLayersAndPickMaterialsFromTheList) {
         return static_cast<int>(QDialog::Rejected);
     };
     child(dialog, "Command5")->click();
+}
+
+// A click on another wall while the one shown has no layer: the message, and
+// the list highlights the wall that stays shown, which Rename and Delete
+// act on.
+TEST_F(Dialogs, ARefusedClickLeavesTheShownWallHighlighted) {
+    writeLines("OPAQUE.LIB", {"1\tConcrete\t1.7\t0.24\t2300"});
+    writeLines("WALLS.LIB", {"1\tOuter wall", "\t1\t150", "2\tRoof", "\t1\t200"});
+    WallsDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    dialog.show();
+    QApplication::processEvents();
+    prompter.values = {std::string("T2")};
+    child(dialog, "Command3D1")->click();
+    QListWidget* walls = child<QListWidget>(dialog, "WallList");
+    ASSERT_EQ(walls->count(), 3);
+    ASSERT_EQ(walls->item(2)->text().toStdString(), "03| T2");
+    ASSERT_TRUE(walls->item(2)->isSelected());
+
+    prompter.shown.clear();
+    shelltest::click(walls->viewport(), walls->visualItemRect(walls->item(1)).center());
+    EXPECT_EQ(messages(), std::vector<std::string>{"Walls / Floors / Roofs / Doors - Check|"
+                                                   "There must be at least one layer in the wall"});
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Walls / Floors / Roofs / Doors (T2)");
+    EXPECT_EQ(walls->currentRow(), 2);
+    EXPECT_TRUE(walls->item(2)->isSelected());
+    EXPECT_FALSE(walls->item(1)->isSelected()) << "Roof is not highlighted";
+
+    prompter.values = {std::string("T3")};
+    child(dialog, "Command3D7")->click();  // Rename
+    EXPECT_EQ(walls->item(2)->text().toStdString(), "03| T3");
+    EXPECT_EQ(walls->item(1)->text().toStdString(), "02| Roof");
+    prompter.shown.clear();
+    prompter.answers = {Answer::No};
+    child(dialog, "Command3D4")->click();
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown[0].text, "Do you want to delete the wall type 3?");
 }
 
 TEST_F(Dialogs, CurtainsAddACurtainThroughItsDialog) {

@@ -11,12 +11,14 @@
 #include "frontend/shell/tests/support.h"
 #include "platform/files.h"
 #include "frontend/shell/tests/focus_support.h"
+#include "frontend/shell/tests/mouse_support.h"
 
 using namespace zomar;
 using namespace zomar::geometry;
 using shelltest::readFile;
 using shelltest::TempDir;
 using shelltest::writeFile;
+using shelltest::click;
 
 namespace {
 
@@ -87,19 +89,6 @@ void type(SurfaceForm& form, const char* name, const char* text) {
     box->setText(QString::fromLatin1(text));
     emit box->textEdited(QString::fromLatin1(text));
     emit box->editingFinished();
-}
-
-// A click of the left mouse button at POINT of WIDGET, pressed and released,
-// given to its window as the user's click is (which also moves the focus).
-void click(QWidget* widget, QPoint point) {
-    QWidget* top = widget->window();
-    const QPointF at = widget->mapTo(top, QPointF(point));
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, top->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(top->windowHandle(), &event);
-    }
-    QApplication::processEvents();
 }
 
 }  // namespace

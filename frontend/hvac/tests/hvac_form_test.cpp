@@ -18,6 +18,7 @@
 #include "frontend/hvac/qt_hvac_form.h"
 #include "frontend/shell/settings_store.h"
 #include "frontend/shell/tests/focus_support.h"
+#include "frontend/shell/tests/mouse_support.h"
 
 using namespace zomar::hvac;
 using hvactest::CaseFolder;
@@ -113,7 +114,8 @@ TEST(HvacForm, TheExampleCaseWithItsWeekendTable) {
     // The openings view and back.
     click(form, "Option1_1");
     EXPECT_TRUE(shown(form, "HVACGRID2"));
-    EXPECT_FALSE(shown(form, "Scmd1"));
+    EXPECT_TRUE(shown(form, "Scmd1")) << "OK and Cancel stay in the openings view";
+    EXPECT_TRUE(shown(form, "Scmd2"));
     EXPECT_FALSE(child<QWidget>(form, "Combo1")->isEnabled());
     EXPECT_EQ(text(form.grid(HvacEditor::Openings), 0, 1), "1-2");
     EXPECT_EQ(text(form.grid(HvacEditor::Openings), 1, 1), "50");
@@ -129,6 +131,36 @@ TEST(HvacForm, TheExampleCaseWithItsWeekendTable) {
     EXPECT_TRUE(form.close());
     EXPECT_EQ(f.prompter.shown.size(), 2u);
     EXPECT_EQ(shelltest::readFile(copy.project / "case1" / "HVAC_Cal.Inp"), before);
+}
+
+// Typing into a cell the user clicks replaces its text, as in a spreadsheet,
+// also when the cell clicked is the current one.
+TEST(HvacForm, TypingIntoAClickedCellReplacesItsText) {
+    example_test::TempCopy copy;
+    Form f(copy.project / "case1");
+    ASSERT_TRUE(f.form.load());
+    HvacForm& form = f.form;
+    form.show();
+    QApplication::processEvents();
+    QTableWidget* loads = form.grid(HvacEditor::Loads);
+    auto clickCell = [&](int row, int column) {
+        shelltest::click(loads->viewport(), loads->visualItemRect(loads->item(row, column)).center());
+    };
+    auto typeText = [&](const char* keys) {
+        for (const char* k = keys; *k; ++k)
+            press(loads, *k == '.' ? Qt::Key_Period : Qt::Key_0 + (*k - '0'), QString(QChar(*k)));
+    };
+    clickCell(6, 2);
+    EXPECT_EQ(loads->currentRow(), 6);
+    typeText("20");
+    EXPECT_EQ(text(loads, 7, 2), "20");
+    clickCell(6, 2);
+    typeText("2.5");
+    EXPECT_EQ(text(loads, 7, 2), "2.5") << "the click into the current cell starts a new entry";
+    ASSERT_EQ(text(loads, 1, 1), "3000");
+    clickCell(0, 1);
+    typeText("25");
+    EXPECT_EQ(text(loads, 1, 1), "25");
 }
 
 TEST(HvacForm, DailyAndMonthlyPeriods) {
