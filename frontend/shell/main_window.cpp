@@ -264,10 +264,8 @@ void MainWindow::updateMenuState() {
 
 void MainWindow::settingsSaved() {
     applySettingsSaved(menus_, facts());
-    // The window keeps a title: the project and case still open, else the
-    // version text it starts with.
-    const std::string caption = ProjectCaption(context_.state);
-    setWindowTitle(qs(caption.empty() ? versionText() : caption));
+    // No project and case of the old root is named any more.
+    setWindowTitle(QString());
     showMenuState();
 }
 

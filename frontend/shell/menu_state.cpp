@@ -260,10 +260,9 @@ void applySettingsSaved(MenuState& state, const MenuFacts& facts) {
                           "M_Output"})
         switchMenuOff(state, n);
     state.setEnabled("M_Outsp_Calc", false);
+    // The project and case of the old projects root are not offered: the new
+    // root need not list them. The user opens one of the new root.
     switchCaseCommandsOff(state);
-    // A project or case that the application still holds keeps its commands.
-    if (facts.projectOpen) applyMenuAction(state, MenuAction::ProjectOpened, false, false);
-    if (facts.caseOpen) applyCaseItems(state);
 }
 
 namespace {

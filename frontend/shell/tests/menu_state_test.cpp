@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
+#include <QLineEdit>
 
 #include "frontend/shell/main_window.h"
 #include "support.h"
@@ -100,7 +102,9 @@ TEST(MenuState, UnreachableProjectsRootSwitchesTheWorkMenusOff) {
     expectEnabled(s, {"ss", "RT", "LCN", "MBB", "OUtput"}, false);
 }
 
-TEST(MenuState, SettingsSaveKeepsTheCommandsOfAProjectAndCaseStillOpen) {
+// A project and case still held are not offered after a save: the new
+// projects root need not list them.
+TEST(MenuState, SettingsSaveTurnsTheCommandsOfTheProjectAndCaseOff) {
     MenuState s = startedState({true, true, true});
     applySettingsSaved(s, {false, false, false});
     expectEnabled(s, {"M_Project", "M_NewProject"}, true);
@@ -110,9 +114,10 @@ TEST(MenuState, SettingsSaveKeepsTheCommandsOfAProjectAndCaseStillOpen) {
 
     s = startedState({true, true, true});
     applySettingsSaved(s, {true, true, true});
-    expectEnabled(s, {"M_OpenProject", "M_Outsp_Calc", "M_ThermalLoads", "M_Result", "M_Case", "M_Library",
-                      "M_Model", "M_Output", "MBB", "ss", "RT", "LCN", "OUtput"},
-                  true);
+    expectEnabled(s, {"M_Project", "M_NewProject", "M_OpenProject", "LPN", "LPO"}, true);
+    expectEnabled(s, {"M_Outsp_Calc", "M_ThermalLoads", "M_Result", "M_Case", "M_Library", "M_Model", "M_Output",
+                      "MBB", "ss", "RT", "LCN", "OUtput", "MV", "LoBe", "RDL", "RC"},
+                  false);
 }
 
 // What the project and case actions leave behind.
@@ -347,4 +352,45 @@ TEST(MainWindow, HelpAndDownloadOpenTheirPagesOnTheDesktop) {
     f.store.set(kKeyClimateDataPage, "https://climate.example.net/");
     window.action("M_Downloadclimaticdatafiles")->trigger();
     EXPECT_EQ(f.opened.back(), "https://climate.example.net/");
+}
+
+// Settings / Save with a case open, through the menu item: the new projects
+// root need not hold that project, so the caption names none and no case
+// command is offered; the project items follow the new root's register.
+TEST(MainWindow, SettingsSaveWithACaseOpenEmptiesTheCaptionAndTurnsTheCaseCommandsOff) {
+    shelltest::app();
+    WindowFixture f;
+    const auto root = shelltest::makeInstallation(f.dir / "Zomar");
+    shelltest::writeFile(f.dir / "old" / "PROJECTS.LIB", "villa\tvilla\r\n");
+    fs::create_directories(f.dir / "Mine");
+    f.store.set(kKeySystemPath, root.string());
+    f.store.set(kKeyLocalPath, (f.dir / "old").string());
+    MainWindow window(f.context);
+    for (const char* n : {"M_NewProject", "M_OpenProject", "M_NewCase", "M_OpenCase", "M_Surface", "M_Output"})
+        window.connectCommand(n, [] {});
+    window.startUp();
+    f.state.CurProjectName = "villa";
+    f.state.CurProjectDir = (f.dir / "old" / "villa").string();
+    f.state.CurCaseName = "case1";
+    f.state.CurCaseDir = (f.dir / "old" / "villa" / "case1").string();
+    window.actionDone(MenuAction::CaseOpened, true);
+    window.setWindowTitle(QString::fromStdString(ProjectCaption(f.state)));
+    ASSERT_TRUE(window.action("M_ThermalLoads")->isEnabled());
+    ASSERT_TRUE(window.label("MBB")->isEnabled());
+
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QLineEdit*>(QStringLiteral("LocalPath"))->setText(QString::fromStdString((f.dir / "Mine").string()));
+        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    window.action("M_EditSystemFile")->trigger();
+    EXPECT_EQ(f.state.LocalPath, (f.dir / "Mine").string());
+    EXPECT_EQ(window.windowTitle(), QString());
+    for (const char* n : {"M_Case", "M_ThermalLoads", "M_Result", "M_Library", "M_Model", "M_Output", "M_OpenProject"})
+        EXPECT_FALSE(window.menu(n) ? window.menu(n)->menuAction()->isEnabled() : window.action(n)->isEnabled()) << n;
+    for (const char* n : {"LCN", "LCO", "MBB", "MBS", "OUtput", "ss", "RT", "MV", "LoBe", "LPO"})
+        EXPECT_FALSE(window.label(n)->isEnabled()) << n;
+    EXPECT_TRUE(window.action("M_NewProject")->isEnabled());
+    EXPECT_TRUE(window.label("LPN")->isEnabled());
 }
