@@ -2,6 +2,7 @@
 // the project and case actions, and the Qt window that shows them.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 
 #include "frontend/shell/main_window.h"
+#include "frontend/shell/tests/mouse_support.h"
 #include "support.h"
 
 using namespace zomar;
@@ -393,4 +395,67 @@ TEST(MainWindow, SettingsSaveWithACaseOpenEmptiesTheCaptionAndTurnsTheCaseComman
         EXPECT_FALSE(window.label(n)->isEnabled()) << n;
     EXPECT_TRUE(window.action("M_NewProject")->isEnabled());
     EXPECT_TRUE(window.label("LPN")->isEnabled());
+}
+
+// Without a mouse: Tab reaches every enabled command label of the panel,
+// Enter or Space opens its command, and the label with the focus shows its
+// frame. The commands that only the panel offers are among them.
+TEST(MainWindow, EveryPanelCommandOpensFromTheKeyboard) {
+    shelltest::app();
+    WindowFixture f;
+    f.state.LocalPath = f.dir.path().string();
+    MainWindow window(f.context);
+    std::vector<std::string> ran;
+    std::set<std::string> commands;
+    for (const PanelLabel& l : panelLabels())
+        if (!l.command.empty()) {
+            commands.insert(l.command);
+            window.connectCommand(l.command, [&ran, c = l.command] { ran.push_back(c); });
+        }
+    for (const PanelLabel& l : panelLabels()) window.menus().setButton(l.name, !l.command.empty());
+    window.showMenuState();
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("LPN")) << "the first label has the focus";
+    const QImage before = window.grab().toImage();
+
+    std::set<std::string> reached;
+    std::vector<std::string> order;
+    for (int tab = 0; tab < 80 && reached.size() < commands.size(); ++tab) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_TRUE(w);
+        const std::string name = w->objectName().toStdString();
+        for (const PanelLabel& l : panelLabels())
+            if (l.name == name && !reached.count(l.command)) {
+                reached.insert(l.command);
+                order.push_back(name);
+                const size_t runs = ran.size();
+                shelltest::press(&window, reached.size() % 2 ? Qt::Key_Return : Qt::Key_Space,
+                                 reached.size() % 2 ? QString() : QStringLiteral(" "));
+                ASSERT_EQ(ran.size(), runs + 1) << name;
+                EXPECT_EQ(ran.back(), l.command) << name;
+            }
+        shelltest::press(&window, Qt::Key_Tab);
+    }
+    EXPECT_EQ(reached, commands);
+    for (const char* panelOnly : {"M_GeneralParameters", "M_FluidAdvConn", "M_ForcedVent", "M_OpaqueMaterial"})
+        EXPECT_TRUE(reached.count(panelOnly)) << panelOnly;
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], "LPN");
+    EXPECT_EQ(order[1], "LPO") << "Tab follows the panel's layout";
+
+    // The focus frame: the picture changes where the focused label stands.
+    window.label("MBG")->setFocus();
+    QApplication::processEvents();
+    const QImage framed = window.grab().toImage();
+    const QRect where(window.label("MBG")->mapTo(&window, QPoint(0, 0)), window.label("MBG")->size());
+    bool differs = false;
+    for (int y = where.top(); y <= where.bottom() && !differs; ++y)
+        for (int x = where.left(); x <= where.right() && !differs; ++x)
+            differs = framed.pixel(x * framed.width() / window.width(), y * framed.height() / window.height()) !=
+                      before.pixel(x * before.width() / window.width(), y * before.height() / window.height());
+    EXPECT_TRUE(differs) << "the focused label shows a frame";
+    shelltest::saveScreenshot(window, "StartForm-focus");
 }
