@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWindow>
 
 #include "frontend/geometry/geometry_dialogs.h"
@@ -181,6 +182,22 @@ TEST(SurfaceForm, CountPerZoneAndTheShapeOverview) {
     EXPECT_EQ(counts.grid()->item(2, 1)->text(), QStringLiteral(" 3"));
     EXPECT_EQ(counts.grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Number"));
     shelltest::saveScreenshot(counts, "VolumeSurfaces");
+    EXPECT_EQ(counts.windowTitle(), QStringLiteral("Surfaces of the volumes"));
+    // Every row shows whole, for the fewest and the most rows, whatever height
+    // the font and style give a row.
+    for (int zones : {0, 8}) {
+        std::vector<ZoneCount> rows = {{"Ground", " 1"}, {"Outdoors", " 2"}};
+        for (int z = 1; z <= zones; ++z) rows.push_back({" " + std::to_string(z), " 3"});
+        VolumeSurfacesDialog many(rows);
+        many.show();
+        QApplication::processEvents();
+        QTableWidget* grid = many.grid();
+        const QRect last = grid->visualItemRect(grid->item(grid->rowCount() - 1, 1));
+        EXPECT_LE(last.bottom(), grid->viewport()->rect().bottom()) << zones << " zones";
+        EXPECT_LE(grid->visualItemRect(grid->item(0, 1)).right(), grid->viewport()->rect().right());
+        EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0) << zones << " zones: nothing to scroll";
+        if (zones == 8) shelltest::saveScreenshot(many, "VolumeSurfaces-eight");
+    }
     ShapeOverview overview;
     EXPECT_EQ(overview.windowTitle(), QStringLiteral("Overview of shape indices "));
     shelltest::saveScreenshot(overview, "yttershape");
