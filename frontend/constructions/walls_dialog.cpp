@@ -2,9 +2,11 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "frontend/constructions/opaque_dialog.h"
 #include "frontend/shell/qt_tab_order.h"
@@ -15,6 +17,32 @@
 namespace zomar::constructions {
 
 using shell::qs;
+
+namespace {
+
+// The material list: a click on a material picks it, and so does Enter on
+// the current one, so that a layer can be picked without a mouse.
+class MaterialList : public QListWidget {
+public:
+    MaterialList(QWidget* parent, std::function<void(int)> pick) : QListWidget(parent), pick_(std::move(pick)) {
+        connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { pick_(row(item)); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+            event->accept();
+            pick_(currentRow());
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+
+private:
+    std::function<void(int)> pick_;
+};
+
+}  // namespace
 
 WallsDialog::WallsDialog(shell::ShellContext& context, QWidget* parent)
     : QDialog(parent), context_(context), editor_(context.state, context.prompter) {
@@ -87,15 +115,13 @@ WallsDialog::WallsDialog(shell::ShellContext& context, QWidget* parent)
     // The material list lies over the wall list and the grid while a
     // material is picked; it is shown in a fixed-pitch font so that its
     // columns line up.
-    materials_ = new QListWidget(this);
+    materials_ = new MaterialList(this, [this](int index) { pickMaterial(index); });
     materials_->setObjectName(QStringLiteral("MtrlList"));
     QFont courier(QStringLiteral("Courier"), 10);
     courier.setStyleHint(QFont::TypeWriter);
     courier.setPointSizeF(9.75);
     materials_->setFont(courier);
     materials_->hide();
-    connect(materials_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { pickMaterial(materials_->row(item)); });
 
     auto* wallButtons = new QVBoxLayout;
     for (QPushButton* b : {addWall_, deleteWall_, copyWall_, renameWall_}) wallButtons->addWidget(b);
@@ -172,8 +198,14 @@ void WallsDialog::refresh() {
         const int height = editor_.pickMode() == PickMode::Add ? 2200 : 2175;
         materials_->setGeometry(shell::twipsToPixels(120), shell::twipsToPixels(120), shell::twipsToPixels(8415),
                                 shell::twipsToPixels(height));
+        const bool opening = materials_->isHidden();
         materials_->show();
         materials_->raise();
+        // The list that opens takes the keys: the arrows choose, Enter picks.
+        if (opening && materials_->count() > 0) {
+            if (materials_->currentRow() < 0) materials_->setCurrentRow(0);
+            materials_->setFocus();
+        }
     } else {
         materials_->hide();
     }

@@ -165,6 +165,33 @@ TEST_F(Dialogs, ARefusedClickLeavesTheShownWallHighlighted) {
     EXPECT_EQ(prompter.shown[0].text, "Do you want to delete the wall type 3?");
 }
 
+// Without a mouse: the material list that opens has the focus, the arrows
+// choose a material and Enter picks it, as a click does.
+TEST_F(Dialogs, AWallLayerIsPickedByKeyboard) {
+    writeLines("OPAQUE.LIB", {"1\tConcrete\t1.7\t0.24\t2300", "6\tMineral wool\t0.04\t0.24\t50"});
+    writeLines("WALLS.LIB", {"1\tOuter wall", "\t1\t150"});
+    WallsDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    child(dialog, "Command3D2")->setFocus();
+    shelltest::press(&dialog, Qt::Key_Space, QStringLiteral(" "));  // A&dd, pressed from the keyboard
+    QListWidget* materials = child<QListWidget>(dialog, "MtrlList");
+    ASSERT_TRUE(materials->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), materials);
+    EXPECT_EQ(materials->currentRow(), 0);
+    shelltest::press(&dialog, Qt::Key_Down);
+    prompter.values = {std::string("100")};
+    shelltest::press(&dialog, Qt::Key_Return);
+    QTableWidget* layers = child<QTableWidget>(dialog, "WallLayerList");
+    ASSERT_EQ(layers->rowCount(), 2);
+    EXPECT_EQ(cell(layers, 1, 3), "Mineral wool");
+    EXPECT_EQ(cell(layers, 1, 1), "100");
+    EXPECT_TRUE(materials->isVisible()) << "the list stays open for the next pick";
+    EXPECT_EQ(QApplication::focusWidget(), materials);
+}
+
 TEST_F(Dialogs, CurtainsAddACurtainThroughItsDialog) {
     writeLines("MOVEINS.LIB", {"1\tRoller blind\t15\t30\t0.12", "3\tHeavy drape\t5\t40\t0.3"});
     MoveInsDialog dialog(context);
