@@ -180,7 +180,7 @@ bool OpenProjectDialog::openChosen() {
 
 CopyProjectDialog::CopyProjectDialog(shell::ShellContext& context, QWidget* parent, std::function<void()> onCopied,
                                      WorkRunner run)
-    : ListDialog(context, parent, "CopyProject", "Copy Project", "ProjectList", "&Copy", "&Close",
+    : ListDialog(context, parent, "CopyProject", "Copy Project", "ProjectList", "&Copy", "C&lose",
                  kHelpCopyProject),
       onCopied_(std::move(onCopied)),
       run_(eventLoopRunner(std::move(run))) {

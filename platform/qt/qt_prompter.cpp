@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
 
+#include "platform/qt/qt_center.h"
 #include "platform/qt/qt_text.h"
 
 namespace zomar::shell {
@@ -65,11 +68,19 @@ Answer QtPrompter::show(const std::string& title, const std::string& text, Butto
 
 std::optional<std::string> QtPrompter::input(const std::string& title, const std::string& prompt,
                                              const std::string& initial) {
-    bool ok = false;
-    const QString value = QInputDialog::getText(owner(), qs(title), displayText(prompt),
-                                                QLineEdit::Normal, qs(initial), &ok);
-    if (!ok) return std::nullopt;
-    return latin1(value);
+    QInputDialog dialog(owner());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(qs(title));
+    dialog.setLabelText(displayText(prompt));
+    dialog.setTextValue(qs(initial));
+    // A narrow box would cut its own title: its layout sizes the box from
+    // its contents, so the text box is made as wide as the title needs. Qt
+    // places the box over its owner.
+    fitTitle(&dialog);
+    if (auto* box = dialog.findChild<QLineEdit*>())
+        box->setMinimumWidth(dialog.minimumWidth() - 2 * dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return latin1(dialog.textValue());
 }
 
 std::optional<std::string> QtPrompter::chooseFile(const std::string& title,

@@ -183,6 +183,7 @@ TEST(SurfaceForm, CountPerZoneAndTheShapeOverview) {
     EXPECT_EQ(counts.grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Number"));
     shelltest::saveScreenshot(counts, "VolumeSurfaces");
     EXPECT_EQ(counts.windowTitle(), QStringLiteral("Surfaces of the volumes"));
+    shelltest::expectTitleShown(counts);
     // Every row shows whole, for the fewest and the most rows, whatever height
     // the font and style give a row.
     for (int zones : {0, 8}) {

@@ -120,6 +120,7 @@ TEST(HvacForm, TheExampleCaseWithItsWeekendTable) {
     EXPECT_EQ(text(form.grid(HvacEditor::Openings), 0, 1), "1-2");
     EXPECT_EQ(text(form.grid(HvacEditor::Openings), 1, 1), "50");
     shelltest::saveScreenshot(form, "HVAC-openings");
+    shelltest::expectUniqueAccessKeys(form, "openings");
     click(form, "Option1_0");
     EXPECT_TRUE(shown(form, "Scmd1"));
 
@@ -198,6 +199,7 @@ TEST(HvacForm, DailyAndMonthlyPeriods) {
     choose(form, "Combo2", 1);
     EXPECT_EQ(text(loads, 12, 3), "26");
     shelltest::saveScreenshot(form, "HVAC-daily");
+    shelltest::expectUniqueAccessKeys(form, "daily periods");
 
     choose(form, "Combo3", 1);
     choose(form, "Combo4", kMonthly);
@@ -208,6 +210,7 @@ TEST(HvacForm, DailyAndMonthlyPeriods) {
     EXPECT_EQ(child<QComboBox>(form, "Combo6")->currentText(), "4-9");
     EXPECT_FALSE(child<QWidget>(form, "Option1_1")->isEnabled());  // volume 2
     shelltest::saveScreenshot(form, "HVAC-monthly");
+    shelltest::expectUniqueAccessKeys(form, "monthly periods");
 
     click(form, "Scmd1");
     EXPECT_FALSE(form.isVisible());
@@ -332,6 +335,20 @@ TEST(HvacDialogs, ScheduleAndVolumeDialogs) {
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(d.target(), 3);
     }
+    // Each small dialog says what it is for, in a title it has room for.
+    ScheduleNameDialog add(ScheduleNameDialog::Add, prompter), rename(ScheduleNameDialog::Rename, prompter);
+    ScheduleCopyDialog copySchedule("Office", prompter);
+    VolumeCopyDialog copyVolume(3, 1, prompter);
+    DailyPeriodDialog daily({{{301, 531}}, ""}, prompter);
+    MonthlyPeriodDialog monthly({{"1-3"}, -1}, prompter);
+    for (QDialog* d : std::initializer_list<QDialog*>{&add, &rename, &copySchedule, &copyVolume, &daily, &monthly})
+        shelltest::expectTitleShown(*d);
+    EXPECT_EQ(add.windowTitle(), "Add schedule");
+    EXPECT_EQ(rename.windowTitle(), "Rename schedule");
+    EXPECT_EQ(copySchedule.windowTitle(), "Copy schedule");
+    EXPECT_EQ(copyVolume.windowTitle(), "Copy volume");
+    shelltest::saveScreenshot(monthly, "HVAC_Monthly_Add-titled");
+
     ASSERT_EQ(prompter.shown.size(), 3u);
     EXPECT_EQ(prompter.shown[0].text, "There should be no space in the name \r");
     EXPECT_EQ(prompter.shown[1].text, "You must give a name for the schedule \r");

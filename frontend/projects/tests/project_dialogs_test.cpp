@@ -16,6 +16,7 @@
 #include "frontend/shell/calc_form.h"
 #include "platform/qt/qt_prompter.h"
 #include "frontend/shell/startup.h"
+#include "frontend/shell/tests/focus_support.h"
 #include "frontend/shell/tests/support.h"
 
 using namespace zomar;
@@ -327,6 +328,7 @@ TEST(ProjectDialogs, TheFocusStartsInTheFirstBoxAndTabFollowsTheLayout) {
         QApplication::processEvents();
         EXPECT_EQ(tabChain(*dialog).join(QLatin1Char(' ')).toStdString(), e.chain.join(QLatin1Char(' ')).toStdString())
             << dialog->objectName().toStdString();
+        shelltest::expectUniqueAccessKeys(*dialog);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 
 #include "frontend/shell/main_window.h"
+#include "frontend/shell/tests/focus_support.h"
 #include "frontend/shell/tests/mouse_support.h"
 #include "support.h"
 
@@ -457,5 +458,11 @@ TEST(MainWindow, EveryPanelCommandOpensFromTheKeyboard) {
             differs = framed.pixel(x * framed.width() / window.width(), y * framed.height() / window.height()) !=
                       before.pixel(x * before.width() / window.width(), y * before.height() / window.height());
     EXPECT_TRUE(differs) << "the focused label shows a frame";
+    // Every menu of the layout shown: no access key twice, in the menu bar
+    // or in a menu.
+    applyMenuLayout(window.menus());
+    for (const auto& e : menuTree()) window.menus().setEnabled(e.name, true);
+    window.showMenuState();
+    shelltest::expectUniqueAccessKeys(window);
     shelltest::saveScreenshot(window, "StartForm-focus");
 }
