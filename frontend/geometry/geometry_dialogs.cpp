@@ -281,9 +281,12 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
     bottom->addWidget(ok);
     bottom->addWidget(cancel);
     bottom->addWidget(help);
+    // The element list's frame keeps the list's width; a wider form gives the
+    // room to the element's fields.
+    listBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* top = new QHBoxLayout;
     top->addWidget(listBox);
-    top->addLayout(right);
+    top->addLayout(right, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(bottom);

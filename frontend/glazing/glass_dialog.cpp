@@ -178,6 +178,32 @@ GlassTypesDialog::GlassTypesDialog(shell::ShellContext& context, QWidget* parent
     right->addLayout(angleRow);
     right->addStretch();
 
+    // The fields that come and go with the data type keep their room: the
+    // dialog has one size for every data type.
+    std::vector<QWidget*> changing{properties_, grid_};
+    for (QPushButton* b : angleButtons_) changing.push_back(b);
+    for (size_t i = 0; i < 3; ++i)
+        for (QWidget* w : {static_cast<QWidget*>(property_[i]), static_cast<QWidget*>(propertyCaption_[i]),
+                           static_cast<QWidget*>(propertyUnit_[i])})
+            changing.push_back(w);
+    for (QWidget* w : changing) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+    // The captions and units take the width of the longest of any data type.
+    int captionWidth = 0, unitWidth = 0;
+    for (const char* type : {"1", "2", "3"}) {
+        const Arrangement& a = arrangementFor(type);
+        for (size_t i = 0; i < 3; ++i) {
+            if (a.caption[i]) captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(QString::fromLatin1(a.caption[i])));
+            unitWidth = std::max(unitWidth, fontMetrics().horizontalAdvance(QString::fromLatin1(a.unit[i])));
+        }
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        propertyCaption_[i]->setMinimumWidth(captionWidth + 4);
+        propertyUnit_[i]->setMinimumWidth(unitWidth + 4);
+    }
     auto* top = new QHBoxLayout;
     top->addLayout(left);
     top->addLayout(right);

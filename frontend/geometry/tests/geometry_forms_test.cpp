@@ -300,6 +300,16 @@ TEST(SurfaceForm, KeepsItsSizeAndAClickSelectsTheText) {
     EXPECT_EQ(form.sizeHint(), hint);
     shelltest::saveScreenshot(form, "Surface-noleakage");
 
+    // A wider form widens the fields, not the element list's frame.
+    auto* list = find<QListWidget>(form, "SurfList");
+    const int frame = list->parentWidget()->width();
+    form.resize(form.width() + 200, form.height());
+    QApplication::processEvents();
+    EXPECT_EQ(list->parentWidget()->width(), frame);
+    EXPECT_LE(list->parentWidget()->width() - list->width(), 40) << "the frame hugs its list";
+    form.resize(shown);
+    QApplication::processEvents();
+
     auto* x = find<QLineEdit>(form, "Azimuth");
     ASSERT_EQ(x->text(), QStringLiteral("90"));
     click(x, x->rect().center());

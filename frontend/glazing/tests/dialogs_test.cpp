@@ -111,6 +111,22 @@ TEST_F(Dialogs, ARefusedClickLeavesTheShownGlassHighlighted) {
     EXPECT_EQ(list->item(1)->text().toStdString(), "LowE4");
 }
 
+// The dialog keeps one size whatever the data type of the glass shown.
+TEST_F(Dialogs, GlassTypesKeepTheirSizeForEveryDataType) {
+    GlassTypesDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    dialog.show();
+    QApplication::processEvents();
+    auto* list = child<QListWidget>(dialog, "List1");
+    const QSize size = dialog.size(), hint = dialog.sizeHint();
+    for (int row : {2, 1, 0, 2}) {  // data types 1, 2, 3, 1
+        list->setCurrentRow(row);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.size(), size) << row;
+        EXPECT_EQ(dialog.sizeHint(), hint) << row;
+    }
+}
+
 TEST_F(Dialogs, GasesAddAGasThroughItsDialog) {
     GasesDialog dialog(context);
     ASSERT_TRUE(dialog.load());
