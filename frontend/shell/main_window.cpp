@@ -88,13 +88,23 @@ const QColor kButtonBlue(0, 0, 200);
 MainWindow::MainWindow(ShellContext& context) : context_(context) {
     setObjectName(QStringLiteral("StartForm"));
     // Neither maximised nor resized: the window keeps the size of its panel.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // The hints are given exactly (no default buttons added), so the frame
+    // offers a minimise and a close button and no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildMenus();
     setCentralWidget(buildPanel());
     connectCommands();
     showMenuState();
     setFixedSize(sizeHint());
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A window manager that maximises all the same is undone: the panel has
+    // one size.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
 void MainWindow::buildMenus() {

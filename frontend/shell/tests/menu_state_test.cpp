@@ -281,6 +281,18 @@ TEST(MainWindow, StartUpShowsTheMenuStateOfTheProjectsRoot) {
     EXPECT_EQ(window.label("LPO")->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 200));
     EXPECT_FALSE(window.label("ss")->isEnabled());
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::CustomizeWindowHint) << "no default buttons are added";
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "one size";
+    // Maximised all the same (by a window manager that offers it anyway):
+    // the window keeps its size.
+    window.show();
+    QApplication::processEvents();
+    const QSize size = window.size();
+    window.setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window.size(), size);
 }
 
 TEST(MainWindow, ALabelRunsTheCommandOfItsMenuItem) {
