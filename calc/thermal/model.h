@@ -206,8 +206,9 @@ struct Network {
     std::vector<double> tnode, tb, ta, tprev, src, ratio;  // 1..kMaxNodes
 };
 
-// The hour's iteration ends when no node moves more than this (F) in a pass:
-// at half of it the period's loads of the example change by less than 0.01 %.
+// The hour's iteration ends when the error its last pass leaves is estimated
+// at most this (F): ten times tighter, the period's loads of the example
+// change by less than 0.01 % at every interior coefficient.
 inline constexpr double kTolerance = 1e-4;
 // Passes of an hour step; an hour that needs more diverges.
 inline constexpr int kMaxHourPasses = 50;
@@ -234,6 +235,7 @@ struct Solution {
     double tolerance = kTolerance;  // F
     double maxChange = 0;           // the largest change of a node in the last pass, F
     Mixing mixing;
+    struct PassCount* passCount = nullptr;  // counts the passes when set (zqv.h)
 };
 
 // /QVTIME/ and the day tables.
@@ -357,22 +359,22 @@ public:
     ResultFile& operator=(const ResultFile&) = delete;
     ~ResultFile();
     void open(const std::filesystem::path& dir, const std::string& name);
-    bool isOpen() const { return out_.is_open(); }
+    bool isOpen() const { return out_ != nullptr; }
     void line(std::string_view record);
     void lines(const std::vector<std::string>& records);
     // The writer of the table's rows and a line to build a row in, both kept
     // from row to row.
     zc::RecordWriter& writer() { return writer_; }
     std::string& row() { return row_; }
-    // Closes the file and gives it its name.
+    // Closes the file and gives it its name (over an entry of that name in
+    // any letter case; a link there is replaced, never followed).
     void commit();
     // Closes and removes the file.
     void discard();
 
 private:
-    std::filesystem::path dir_, temp_;
-    std::string name_;
-    std::ofstream out_;
+    // The table is written under a temporary name until commit().
+    std::unique_ptr<platform::AtomicFileWriter> out_;
     zc::RecordWriter writer_;
     std::string row_;
 };
