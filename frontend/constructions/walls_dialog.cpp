@@ -2,8 +2,11 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "frontend/constructions/opaque_dialog.h"
 #include "frontend/shell/qt_tab_order.h"
@@ -15,6 +18,32 @@ namespace zomar::constructions {
 
 using shell::qs;
 
+namespace {
+
+// The material list: a click on a material picks it, and so does Enter on
+// the current one, so that a layer can be picked without a mouse.
+class MaterialList : public QListWidget {
+public:
+    MaterialList(QWidget* parent, std::function<void(int)> pick) : QListWidget(parent), pick_(std::move(pick)) {
+        connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { pick_(row(item)); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+            event->accept();
+            pick_(currentRow());
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+
+private:
+    std::function<void(int)> pick_;
+};
+
+}  // namespace
+
 WallsDialog::WallsDialog(shell::ShellContext& context, QWidget* parent)
     : QDialog(parent), context_(context), editor_(context.state, context.prompter) {
     setObjectName(QStringLiteral("Walls"));
@@ -24,7 +53,11 @@ WallsDialog::WallsDialog(shell::ShellContext& context, QWidget* parent)
     wallList_->setObjectName(QStringLiteral("WallList"));
     wallList_->setFixedSize(260, 150);
     connect(wallList_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!refreshing_) selectEntry(row);
+        if (refreshing_ || row < 0) return;
+        // A click selects its item after this signal: when the wall shown
+        // stays (a refused change), it gets the highlight back once the
+        // click is done.
+        if (!selectEntry(row)) QTimer::singleShot(0, this, [this] { refresh(); });
     });
     addWall_ = shell::makeButton(this, "Command3D1", "&Add");
     deleteWall_ = shell::makeButton(this, "Command3D4", "De&lete");
@@ -82,15 +115,13 @@ WallsDialog::WallsDialog(shell::ShellContext& context, QWidget* parent)
     // The material list lies over the wall list and the grid while a
     // material is picked; it is shown in a fixed-pitch font so that its
     // columns line up.
-    materials_ = new QListWidget(this);
+    materials_ = new MaterialList(this, [this](int index) { pickMaterial(index); });
     materials_->setObjectName(QStringLiteral("MtrlList"));
     QFont courier(QStringLiteral("Courier"), 10);
     courier.setStyleHint(QFont::TypeWriter);
     courier.setPointSizeF(9.75);
     materials_->setFont(courier);
     materials_->hide();
-    connect(materials_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { pickMaterial(materials_->row(item)); });
 
     auto* wallButtons = new QVBoxLayout;
     for (QPushButton* b : {addWall_, deleteWall_, copyWall_, renameWall_}) wallButtons->addWidget(b);
@@ -167,17 +198,24 @@ void WallsDialog::refresh() {
         const int height = editor_.pickMode() == PickMode::Add ? 2200 : 2175;
         materials_->setGeometry(shell::twipsToPixels(120), shell::twipsToPixels(120), shell::twipsToPixels(8415),
                                 shell::twipsToPixels(height));
+        const bool opening = materials_->isHidden();
         materials_->show();
         materials_->raise();
+        // The list that opens takes the keys: the arrows choose, Enter picks.
+        if (opening && materials_->count() > 0) {
+            if (materials_->currentRow() < 0) materials_->setCurrentRow(0);
+            materials_->setFocus();
+        }
     } else {
         materials_->hide();
     }
     if (editor_.takeAddLayerFocus()) addLayer_->setFocus();
 }
 
-void WallsDialog::selectEntry(int index) {
-    editor_.selectEntry(index);
+bool WallsDialog::selectEntry(int index) {
+    const bool shown = editor_.selectEntry(index);
     refresh();
+    return shown;
 }
 
 void WallsDialog::pickMaterial(int index) {

@@ -26,7 +26,8 @@ public:
     // How the opaque-material editor is shown (a test drives it instead).
     shell::ModalRunner runModal = shell::runCentred;
 
-    void selectEntry(int index);
+    // Shows wall INDEX; false when the wall shown may not be left.
+    bool selectEntry(int index);
     void pickMaterial(int index);
     void openOpaqueMaterials();
     bool pressOk();

@@ -281,9 +281,12 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
     bottom->addWidget(ok);
     bottom->addWidget(cancel);
     bottom->addWidget(help);
+    // The element list's frame keeps the list's width; a wider form gives the
+    // room to the element's fields.
+    listBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* top = new QHBoxLayout;
     top->addWidget(listBox);
-    top->addLayout(right);
+    top->addLayout(right, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(bottom);
@@ -412,7 +415,7 @@ void SurfaceForm::reject() { cancelPressed(); }
 
 VolumeSurfacesDialog::VolumeSurfacesDialog(const std::vector<ZoneCount>& rows, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("VolumeSurfaces"));
-    setWindowTitle(QStringLiteral("VolumeSurfaces"));
+    setWindowTitle(QStringLiteral("Surfaces of the volumes"));
     auto* title = new QLabel(QStringLiteral("Number of surfaces facing a volume"), this);
     title->setObjectName(QStringLiteral("Rubrik"));
     grid_ = new QTableWidget(static_cast<int>(rows.size()), 2, this);
@@ -426,8 +429,14 @@ VolumeSurfacesDialog::VolumeSurfacesDialog(const std::vector<ZoneCount>& rows, Q
         grid_->setItem(static_cast<int>(r), 0, new QTableWidgetItem(qs(rows[r].volume)));
         grid_->setItem(static_cast<int>(r), 1, new QTableWidgetItem(qs(rows[r].number)));
     }
-    grid_->setFixedSize(172 + 2 * grid_->frameWidth(),
-                        grid_->horizontalHeader()->height() + (static_cast<int>(rows.size()) + 1) * 24);
+    // Every row is shown: the grid is as high as its title row and its rows
+    // as the font and style draw them, and never scrolls.
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int rowsHeight = 0;
+    for (int r = 0; r < grid_->rowCount(); ++r) rowsHeight += grid_->rowHeight(r);
+    grid_->setFixedSize(grid_->columnWidth(0) + grid_->columnWidth(1) + 2 * grid_->frameWidth(),
+                        grid_->horizontalHeader()->sizeHint().height() + rowsHeight + 2 * grid_->frameWidth());
     auto* close = makeButton(this, "Command1", "Cancel");
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -445,7 +454,7 @@ VolumeSurfacesDialog::VolumeSurfacesDialog(const std::vector<ZoneCount>& rows, Q
 ShapeOverview::ShapeOverview(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("yttershape"));
     setWindowTitle(QStringLiteral("Overview of shape indices "));
-    setFixedSize(900, 290);
+    setFixedSize(1000, 290);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
@@ -468,8 +477,12 @@ void ShapeOverview::paintEvent(QPaintEvent*) {
         {"1 Rectangle", {{0, 0}, {120, 0}, {120, 80}, {0, 80}}, {{{0, -14}, {120, -14}}, {{134, 0}, {134, 80}}}, {"A", "B"}, {}},
         {"2 Triangle", {{0, 0}, {120, 0}, {70, 90}}, {{{0, -14}, {120, -14}}, {{0, -28}, {70, -28}}, {{134, 0}, {134, 90}}},
          {"A", "B", "C"}, {}},
-        {"3 Rectangle with a hole", {{0, 0}, {130, 0}, {130, 90}, {0, 90}}, {{{0, -14}, {130, -14}}, {{144, 0}, {144, 90}}},
-         {"A", "B"}, {{40, 25}, {100, 25}, {100, 65}, {40, 65}}},
+        // The hole spans x from D to F and y from C to E, each measured from
+        // the lower left corner.
+        {"3 Rectangle with a hole", {{0, 0}, {130, 0}, {130, 90}, {0, 90}},
+         {{{0, -14}, {130, -14}}, {{144, 0}, {144, 90}}, {{0, -28}, {40, -28}}, {{0, -42}, {100, -42}},
+          {{-12, 0}, {-12, 25}}, {{-28, 0}, {-28, 65}}},
+         {"A", "B", "D", "F", "C", "E"}, {{40, 25}, {100, 25}, {100, 65}, {40, 65}}},
         {"4 4-sided polyg.", {{0, 0}, {120, 0}, {100, 80}, {15, 95}},
          {{{0, -14}, {120, -14}}, {{0, -28}, {100, -28}}, {{0, -42}, {15, -42}}, {{134, 0}, {134, 80}}, {{-8, 0}, {-8, 95}}},
          {"A", "B", "D", "C", "E"}, {}},
@@ -481,7 +494,7 @@ void ShapeOverview::paintEvent(QPaintEvent*) {
     const double cellWidth = width() / 5.0;
     for (size_t i = 0; i < shapes.size(); ++i) {
         const Shape& s = shapes[i];
-        const QPointF origin(cellWidth * static_cast<double>(i) + 20, height() - 70.0);
+        const QPointF origin(cellWidth * static_cast<double>(i) + 44, height() - 70.0);
         auto at = [&](QPointF p) { return QPointF(origin.x() + p.x(), origin.y() - p.y()); };
         QPolygonF poly;
         for (const QPointF& p : s.outline) poly << at(p);
@@ -490,12 +503,21 @@ void ShapeOverview::paintEvent(QPaintEvent*) {
             QPolygonF hole;
             for (const QPointF& p : s.hole) hole << at(p);
             painter.drawPolygon(hole);
-            painter.drawText(at({44, 30}), QStringLiteral("hole: C-E, D-F"));
+            // Thin guides from the hole's corner to its bars.
+            painter.save();
+            painter.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+            painter.drawLine(at(s.hole[0]), at({s.hole[0].x(), -28}));
+            painter.drawLine(at(s.hole[1]), at({s.hole[1].x(), -42}));
+            painter.drawLine(at(s.hole[0]), at({-12, s.hole[0].y()}));
+            painter.drawLine(at(s.hole[3]), at({-28, s.hole[3].y()}));
+            painter.restore();
         }
         for (size_t b = 0; b < s.bars.size(); ++b) {
             const QPointF a = at(s.bars[b].first), c = at(s.bars[b].second);
             painter.drawLine(a, c);
-            painter.drawText((a + c) / 2 + QPointF(4, -3), QString::fromLatin1(s.letters[b]));
+            // A bar well left of the outline has its letter on its left.
+            const QPointF offset = s.bars[b].first.x() < -10 ? QPointF(-11, 4) : QPointF(4, -3);
+            painter.drawText((a + c) / 2 + offset, QString::fromLatin1(s.letters[b]));
         }
         painter.setBrush(Qt::black);
         painter.drawEllipse(at({0, 0}), 3, 3);

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -64,7 +65,11 @@ GlassTypesDialog::GlassTypesDialog(shell::ShellContext& context, QWidget* parent
     list_->setObjectName(QStringLiteral("List1"));
     list_->setFixedSize(180, 250);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!refreshing_ && row >= 0) selectEntry(row);
+        if (refreshing_ || row < 0) return;
+        // A click selects its item after this signal: when the glass shown
+        // stays (a refused change), it gets the highlight back once the
+        // click is done.
+        if (!selectEntry(row)) QTimer::singleShot(0, this, [this] { refresh(); });
     });
     auto* add = shell::makeButton(this, "Command1", "&Add");
     auto* remove = shell::makeButton(this, "Command2", "Dele&te");
@@ -173,6 +178,32 @@ GlassTypesDialog::GlassTypesDialog(shell::ShellContext& context, QWidget* parent
     right->addLayout(angleRow);
     right->addStretch();
 
+    // The fields that come and go with the data type keep their room: the
+    // dialog has one size for every data type.
+    std::vector<QWidget*> changing{properties_, grid_};
+    for (QPushButton* b : angleButtons_) changing.push_back(b);
+    for (size_t i = 0; i < 3; ++i)
+        for (QWidget* w : {static_cast<QWidget*>(property_[i]), static_cast<QWidget*>(propertyCaption_[i]),
+                           static_cast<QWidget*>(propertyUnit_[i])})
+            changing.push_back(w);
+    for (QWidget* w : changing) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+    // The captions and units take the width of the longest of any data type.
+    int captionWidth = 0, unitWidth = 0;
+    for (const char* type : {"1", "2", "3"}) {
+        const Arrangement& a = arrangementFor(type);
+        for (size_t i = 0; i < 3; ++i) {
+            if (a.caption[i]) captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(QString::fromLatin1(a.caption[i])));
+            unitWidth = std::max(unitWidth, fontMetrics().horizontalAdvance(QString::fromLatin1(a.unit[i])));
+        }
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        propertyCaption_[i]->setMinimumWidth(captionWidth + 4);
+        propertyUnit_[i]->setMinimumWidth(unitWidth + 4);
+    }
     auto* top = new QHBoxLayout;
     top->addLayout(left);
     top->addLayout(right);
@@ -250,9 +281,10 @@ QLineEdit* GlassTypesDialog::focusField(GlassFocus focus) const {
     return nullptr;
 }
 
-void GlassTypesDialog::selectEntry(int index) {
-    editor_.selectEntry(index);
+bool GlassTypesDialog::selectEntry(int index) {
+    const bool shown = editor_.selectEntry(index);
     refresh();
+    return shown;
 }
 
 void GlassTypesDialog::angle(AngleMode mode) {

@@ -33,7 +33,8 @@ public:
     // How AddAngle is shown (a test drives it instead).
     shell::ModalRunner runModal = shell::runCentred;
 
-    void selectEntry(int index);
+    // Shows glass INDEX; false when the glass shown may not be left.
+    bool selectEntry(int index);
     void angle(AngleMode mode);
     bool pressOk();
 

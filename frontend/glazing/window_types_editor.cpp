@@ -196,6 +196,7 @@ void WindowTypesEditor::rate(int number) {
     }
     rating_ = {decimals(outcome.uValue, 2, state_.DecimalComma), decimals(outcome.gValue, 3, state_.DecimalComma),
                decimals(outcome.directTrans, 3, state_.DecimalComma)};
+    ratedType_ = number;
 }
 
 void WindowTypesEditor::addType() {
@@ -373,7 +374,23 @@ bool WindowTypesEditor::confirmPane(PaneMode mode, const PaneForm& form, std::op
         break;
     }
     setPanes(p, g);
+    panesChanged();
     return true;
+}
+
+const std::array<std::string, 3>& WindowTypesEditor::rating() const {
+    static const std::array<std::string, 3> none;
+    return ratedType_ != 0 && shownType() == ratedType_ ? rating_ : none;
+}
+
+int WindowTypesEditor::shownType() const {
+    return current_ >= 0 && current_ < static_cast<int>(items_.size())
+               ? windowTypeItemNumber(items_[static_cast<size_t>(current_)])
+               : 0;
+}
+
+void WindowTypesEditor::panesChanged() {
+    if (shownType() == ratedType_) ratedType_ = 0;
 }
 
 void WindowTypesEditor::finishPane() {
@@ -390,6 +407,7 @@ void WindowTypesEditor::deletePane() {
     // The gap before the pane goes with it; the first pane takes the gap after it.
     if (!g.empty()) g.erase(g.begin() + (at > 0 ? at - 1 : 0));
     setPanes(p, g);
+    panesChanged();
     finishPane();
 }
 

@@ -78,7 +78,9 @@ public:
     void setGridRow(int row);
     bool paneDeleteEnabled() const { return numPanes_ > 0; }
     // The three values of "Window properties", as shown.
-    const std::array<std::string, 3>& rating() const { return rating_; }
+    // U, g and Tsol of the type shown: those of its last rating, empty when
+    // another type was rated last or its panes changed since.
+    const std::array<std::string, 3>& rating() const;
     const WndTp& table() const { return *table_; }
 
     // A selection of the user in List1: the type shown before stored and the
@@ -118,6 +120,8 @@ private:
     int firstFreeNumber() const;
     bool isPaneRow(int row) const;
     void rate(int number);
+    int shownType() const;  // the number of the type shown; 0: none
+    void panesChanged();    // the panes of the type shown changed
     void setPanes(const std::vector<std::array<std::string, 2>>& panes,
                   const std::vector<std::array<std::string, 2>>& gaps);
     std::vector<std::array<std::string, 2>> panes() const;  // glass, reversed flag
@@ -133,6 +137,7 @@ private:
     int numPanes_ = 0;
     int gridRow_ = 0;
     std::array<std::string, 3> rating_;
+    int ratedType_ = 0;  // the type RATING_ belongs to; 0: none
     ReadResult read_;
 };
 

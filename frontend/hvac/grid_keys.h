@@ -34,8 +34,9 @@ struct KeyTarget {
 };
 
 // Applies KEY to the current cell of GRID. NEWENTRY (shared by the
-// editor's grids) is set by Left, Right and Escape; while it is set, the
-// next typed character replaces the cell's text instead of being appended.
+// editor's grids) is set by Left, Right and Escape, and by the editor when
+// the user moves to another cell; while it is set, the next typed character
+// replaces the cell's text instead of being appended.
 // Digits, "." and "-" are appended; "X" (fill row only) replaces the text;
 // Backspace removes the last character, Delete empties the cell; Page Up
 // and Page Down go to the first and the last row, Home and End to the

@@ -384,7 +384,11 @@ bool HvacEditor::keyDown(GridId id, KeyPress key) {
 }
 
 void HvacEditor::userMovedCell(GridId id) {
-    if (busy_ > 0 || id != Fill || !gridsTakeInput()) return;
+    if (busy_ > 0 || !gridsTakeInput()) return;
+    // A cell the user moves to, by a click or a key, takes a new entry: the
+    // next character typed replaces its text, as in a spreadsheet.
+    NewEntry = true;
+    if (id != Fill) return;
     // Choosing a fill cell starts a new entry there.
     shell::Grid& fill = grids_->fill;
     const int column = fill.currentColumn();
@@ -427,8 +431,8 @@ void HvacEditor::clickOption1(int element) {
     const bool loads = view_ == 0;
     setControl("Command1", loads, loads);
     for (const char* name : kSelectionControls) enable(name, loads);
-    for (const char* name : {"HVACGRID_Clear", "IDLcheck", "ILDName", "IDLChecktext", "Scmd1", "Scmd2", "SHlab1"})
-        show(name, loads);
+    // OK and Cancel stay in both views: the form can be closed from either.
+    for (const char* name : {"HVACGRID_Clear", "IDLcheck", "ILDName", "IDLChecktext", "SHlab1"}) show(name, loads);
     show("SHlab2", !loads);
     setControl("Option1_0", !loads, !loads);
     setControl("Option1_1", loads, loads);
@@ -495,7 +499,11 @@ bool HvacEditor::checkInput() {
                 message += "The ILD file " + name + " does not exist !\r";
         }
         if (!message.empty()) return refuse("ILDName");
-    } else if ((CurrentType == kDaily && periodItems(kDaily).empty()) ||
+        // With the loads from a file the time interval and the efficiency
+        // are not checked: the efficiency is written as it stands.
+        return true;
+    }
+    if ((CurrentType == kDaily && periodItems(kDaily).empty()) ||
                (CurrentType == kMonthly && periodItems(kMonthly).empty())) {
         message += "Time interval is missing\r";
         return refuse("Combo4");

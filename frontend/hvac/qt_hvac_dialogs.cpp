@@ -59,7 +59,7 @@ ScheduleNameDialog::ScheduleNameDialog(Kind kind, Prompter& prompter, QWidget* p
     : QDialog(parent), prompter_(prompter) {
     const char* name = kind == Add ? "HVAC_Schedule_Add" : "Hvac_Schedule_Rename";
     setObjectName(QString::fromLatin1(name));
-    setWindowTitle(QString::fromLatin1(name));
+    setWindowTitle(kind == Add ? QStringLiteral("Add schedule") : QStringLiteral("Rename schedule"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(kind == Add ? makeLabel(this, "HVAC_Sc_Delete", "Name of schedule") : makeLabel(this, "Label1", "New name"));
     text_ = box(this, "Text1", kScheduleNameLength);
@@ -85,7 +85,7 @@ std::string ScheduleNameDialog::name() const { return TrimBlanks(latin1(text_->t
 ScheduleCopyDialog::ScheduleCopyDialog(const std::string& source, Prompter& prompter, QWidget* parent)
     : QDialog(parent), prompter_(prompter) {
     setObjectName(QStringLiteral("HVAC_Schedule_Copy"));
-    setWindowTitle(QStringLiteral("HVAC_Schedule_Copy"));
+    setWindowTitle(QStringLiteral("Copy schedule"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeLabel(this, "Label1", "Source"));
     auto* sourceBox = box(this, "Text1", 0);
@@ -113,7 +113,7 @@ std::string ScheduleCopyDialog::name() const { return TrimBlanks(latin1(target_-
 VolumeCopyDialog::VolumeCopyDialog(int volumes, int current, Prompter& prompter, QWidget* parent)
     : QDialog(parent), prompter_(prompter), current_(current) {
     setObjectName(QStringLiteral("Hvac_Volume_Copy"));
-    setWindowTitle(QStringLiteral("Hvac_Volume_Copy"));
+    setWindowTitle(QStringLiteral("Copy volume"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeLabel(this, "Label1", "Target"));
     list_ = new QComboBox(this);

@@ -161,10 +161,10 @@ void HvacForm::build() {
     QComboBox* combos[6];
     combos[0] = combo("Combo1", 160);
     column({makeLabel(this, "Calender", "Schedules"), combos[0]},
-           row({button("SAcmb", "&Add"), button("SDcmb", "D&elete"), button("Sccmb", "&Copy"),
+           row({button("SAcmb", "&Add"), button("SDcmb", "D&elete"), button("Sccmb", "Co&py"),
                 button("Rename", "&Rename")}));
     combos[2] = combo("Combo3", 110);
-    column({makeLabel(this, "HVlab1", "Volume"), combos[2]}, row({button("CopyVolume", "C&opy")}));
+    column({makeLabel(this, "HVlab1", "Volume"), combos[2]}, row({button("CopyVolume", "Cop&y")}));
     combos[3] = combo("Combo4", 140);
     column({makeLabel(this, "TypeofSched", "Type of operating periods "), combos[3]});
     // The three period panels share one place: only the shown kind's is visible.
@@ -176,7 +176,9 @@ void HvacForm::build() {
     combos[1] = combo("Combo2", 130);
     combos[5] = combo("Combo6", 130);
     for (int k : {4, 1, 5}) periods->addWidget(combos[k], 1, 0, 1, 3);
-    const char* dailyButtons[][2] = {{"DAcmb", "&Add"}, {"DDcmb", "De&lete"}, {"DECmb", "Edit"}};
+    // Every access key of the form is its own: &Ok and &Cancel keep theirs,
+    // the copies and the daily Add take another letter of their caption.
+    const char* dailyButtons[][2] = {{"DAcmb", "A&dd"}, {"DDcmb", "De&lete"}, {"DECmb", "Edit"}};
     const char* monthlyButtons[][2] = {{"DAcmb6", "Add "}, {"DDCmb6", "Delete "}, {"DECmb6", "Edit"}};
     for (int k = 0; k < 3; ++k) {
         periods->addWidget(button(dailyButtons[k][0], dailyButtons[k][1]), 2, k);
@@ -317,10 +319,16 @@ void HvacForm::build() {
     connect(ildName, &QLineEdit::textEdited, this,
             [this](const QString& text) { editor_.setLoadFileName(shell::pathBytes(text)); });
     connect(lval, &QLineEdit::textEdited, this, [this](const QString& text) { editor_.setEfficiency(latin1(text)); });
-    for (auto id : {HvacEditor::Loads, HvacEditor::Openings, HvacEditor::Fill})
+    // A move to a cell, by a key or a click, and a click into the current
+    // cell start a new entry there.
+    for (auto id : {HvacEditor::Loads, HvacEditor::Openings, HvacEditor::Fill}) {
         connect(grid(id), &QTableWidget::currentCellChanged, this, [this, id] {
             if (!refreshing_) editor_.userMovedCell(id);
         });
+        connect(grid(id), &QTableWidget::cellPressed, this, [this, id] {
+            if (!refreshing_) editor_.userMovedCell(id);
+        });
+    }
     shell::tabInLayoutOrder(this);
 }
 

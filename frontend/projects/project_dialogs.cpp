@@ -28,10 +28,18 @@ constexpr int kHelpNewProject = 12165, kHelpOpenProject = 12163, kHelpCopyProjec
               kHelpDelProject = 12167, kHelpNewCase = 12166, kHelpOpenCase = 12170, kHelpCopyCase = 12169,
               kHelpDelCase = 12002, kHelpRenCase = 12001, kHelpConverter = 12410;
 
-// " ( projects root )" in lower case, after a list heading: the folder's
-// name is lower-cased as text, never as its bytes.
+// " ( projects root )" after a list heading: the folder as it is named, so
+// that the heading names a folder that exists.
 QString rootSuffix(const AppState& state) {
-    return qs(" ( ") + qpath(state.LocalPath).toLower() + qs(" )");
+    return qs(" ( ") + qpath(state.LocalPath) + qs(" )");
+}
+
+// After a refusal the dialog stays open with the text typed: the box gets
+// the focus back, so that the user corrects it there.
+void backToBox(QLineEdit* box) {
+    box->setFocus();
+    box->deselect();
+    box->end(false);
 }
 
 // The text typed into BOX (FIELD names it in a message) as Latin-1, the
@@ -140,9 +148,8 @@ NewProjectDialog::NewProjectDialog(shell::ShellContext& context, QWidget* parent
 bool NewProjectDialog::create() {
     const std::optional<std::string> name = typedText(context_.prompter, name_, "name");
     created_ = name && CreateProject(context_.state, context_.prompter, *name);
-    // One press of New closes the dialog, whatever the outcome.
     if (created_) accept();
-    else reject();
+    else backToBox(name_);
     return created_;
 }
 
@@ -168,7 +175,7 @@ bool OpenProjectDialog::openChosen() {
 
 CopyProjectDialog::CopyProjectDialog(shell::ShellContext& context, QWidget* parent, std::function<void()> onCopied,
                                      WorkRunner run)
-    : ListDialog(context, parent, "CopyProject", "Copy Project", "ProjectList", "&Copy", "&Close",
+    : ListDialog(context, parent, "CopyProject", "Copy Project", "ProjectList", "&Copy", "C&lose",
                  kHelpCopyProject),
       onCopied_(std::move(onCopied)),
       run_(eventLoopRunner(std::move(run))) {
@@ -190,10 +197,14 @@ bool CopyProjectDialog::copy() {
     if (row < 0) return false;
     const ProjectItem source = rows_[static_cast<size_t>(row)];
     const std::optional<std::string> name = typedText(context_.prompter, name_, "name");
-    if (!name) return false;
+    if (!name) {
+        backToBox(name_);
+        return false;
+    }
     for (QPushButton* b : {action_, close_, help_}) b->setEnabled(false);
     const bool copied = CopyProject(context_.state, context_.prompter, source, *name, run_);
     for (QPushButton* b : {action_, close_, help_}) b->setEnabled(true);
+    if (!copied) backToBox(name_);
     if (copied) {
         // The copy can itself be the source of a further copy: its item as
         // the register now holds it.
@@ -256,7 +267,7 @@ bool NewCaseDialog::create() {
     const std::optional<std::string> headline = name ? typedText(context_.prompter, headline_, "headline") : name;
     created_ = headline && CreateCase(context_.state, context_.prompter, *name, *headline);
     if (created_) accept();
-    else name_->setFocus();
+    else backToBox(name_);
     return created_;
 }
 
@@ -332,9 +343,8 @@ bool CopyCaseDialog::copy() {
         copied = CopyCase(context_.state, context_.prompter, *source, *name, *headline, run_);
         for (QPushButton* b : {action_, close_, help_}) b->setEnabled(true);
     }
-    // The dialog closes after every press of Copy.
     if (copied) accept();
-    else reject();
+    else backToBox(name_);
     return copied;
 }
 
@@ -370,7 +380,10 @@ CaseDeletion DelCaseDialog::deleteChosen(bool byDoubleClick) {
             if (onDeleted_) onDeleted_(done);
         }
     }
-    if (!byDoubleClick) accept();
+    // Delete closes the dialog once it has deleted; after No or a refusal
+    // the dialog stays open on its list.
+    if (!byDoubleClick && done.deleted) accept();
+    else list_->setFocus();
     return done;
 }
 

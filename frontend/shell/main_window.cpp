@@ -6,15 +6,19 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <system_error>
 
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/calc_form.h"
 #include "frontend/shell/demo_project.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/settings_dialog.h"
 #include "frontend/shell/startup.h"
 #include "platform/files.h"
@@ -27,16 +31,50 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A panel label that forwards a left click to its command.
+// A panel label that forwards a left click to its command. A command's
+// label is also a keyboard control: Tab reaches it (while it is enabled),
+// Enter or Space runs its command, and it shows a frame while it has the
+// focus. A title label takes neither.
 class PanelLabelWidget : public QLabel {
 public:
     PanelLabelWidget(const QString& text, QWidget* parent, std::function<void()> onClick)
-        : QLabel(text, parent), onClick_(std::move(onClick)) {}
+        : QLabel(text, parent), onClick_(std::move(onClick)) {
+        if (onClick_) setFocusPolicy(Qt::StrongFocus);
+    }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && isEnabled() && onClick_) onClick_();
         QLabel::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (onClick_ && isEnabled() && event->modifiers() == Qt::NoModifier &&
+            (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            event->accept();
+            onClick_();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QLabel::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QLabel::focusOutEvent(event);
+        update();
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (!hasFocus()) return;
+        // The focus frame: around the caption, in the highlight colour.
+        QPainter painter(this);
+        QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 2);
+        painter.setPen(pen);
+        const QRect text = contentsRect().adjusted(-5, 0, 0, 0);
+        const int width = fontMetrics().horizontalAdvance(this->text()) + 10;
+        painter.drawRect(QRect(text.left() + 1, 1, std::min(width, this->width() - text.left() - 2), height() - 2));
     }
 
 private:
@@ -50,13 +88,23 @@ const QColor kButtonBlue(0, 0, 200);
 MainWindow::MainWindow(ShellContext& context) : context_(context) {
     setObjectName(QStringLiteral("StartForm"));
     // Neither maximised nor resized: the window keeps the size of its panel.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // The hints are given exactly (no default buttons added), so the frame
+    // offers a minimise and a close button and no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildMenus();
     setCentralWidget(buildPanel());
     connectCommands();
     showMenuState();
     setFixedSize(sizeHint());
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A window manager that maximises all the same is undone: the panel has
+    // one size.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
 void MainWindow::buildMenus() {
@@ -176,6 +224,9 @@ QWidget* MainWindow::buildPanel() {
     inner->addLayout(bottom);
     auto* outer = new QVBoxLayout(picture1);
     outer->addWidget(picture2);
+    // Tab goes through the panel's labels as the frames show them, from the
+    // projects on the left to the results on the right.
+    tabInLayoutOrder(picture1);
     return picture1;
 }
 
@@ -264,10 +315,8 @@ void MainWindow::updateMenuState() {
 
 void MainWindow::settingsSaved() {
     applySettingsSaved(menus_, facts());
-    // The window keeps a title: the project and case still open, else the
-    // version text it starts with.
-    const std::string caption = ProjectCaption(context_.state);
-    setWindowTitle(qs(caption.empty() ? versionText() : caption));
+    // No project and case of the old root is named any more.
+    setWindowTitle(QString());
     showMenuState();
 }
 

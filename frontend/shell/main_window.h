@@ -48,6 +48,9 @@ public:
     QMenu* menu(const std::string& name) const;      // a submenu
     QLabel* label(const std::string& name) const;    // a panel label
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildMenus();
     QWidget* buildPanel();

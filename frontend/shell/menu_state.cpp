@@ -7,14 +7,16 @@ namespace zomar::shell {
 const std::string kListOfBuildingElements = "M_LIstOfBuild\xEDngElements";
 
 const std::vector<MenuEntry>& menuTree() {
-    // level, name, caption, hidden, disabled, layout
+    // level, name, caption, hidden, disabled, layout. Within a menu every
+    // access key is its own: the conversion and the schedules take the
+    // second letter of their caption.
     static const std::vector<MenuEntry> tree = {
         {1, "M_File", "&File", false, false, false},
         {2, "M_EditSystemFile", "&Settings", false, false, false},
         {2, "M_ClimaticDataFiles", "&Climatic data files", false, false, false},
         {3, "M_Downloadclimaticdatafiles", "&Download climatic data files (.zip format)", false, false, false},
         {3, "M_Copyclimaticdatafiles", "&Move climatic data files to ZOMAR-QJX (.Cli format)", false, false, false},
-        {2, "M_ConvertV20", "&Conversion v1.2 to V2.0", false, false, false},
+        {2, "M_ConvertV20", "C&onversion v1.2 to V2.0", false, false, false},
         {2, "M_ActivetaDemo", "&Activate the demo project", false, false, false},
         {2, "M_CloseZomar", "&Exit ZOMAR-QJX", false, false, false},
         {1, "M_Project", "&Project", false, false, true},
@@ -38,7 +40,7 @@ const std::vector<MenuEntry>& menuTree() {
         {2, "M_GeneralParameters", "&General Parameters", true, false, false},
         {2, "M_Building", "&Building", false, false, false},
         {3, "M_Surface", "B&uilding elements", false, false, false},
-        {2, "M_HVAC", "&Schedules", false, false, false},
+        {2, "M_HVAC", "S&chedules", false, false, false},
         {3, "M_IHCI", "&HVAC", false, false, false},
         {3, "M_MISchedule", "&Interior curtains ", false, false, false},
         {3, "M_ForcedVent", "&Forced Ventilation", true, true, false},
@@ -260,10 +262,9 @@ void applySettingsSaved(MenuState& state, const MenuFacts& facts) {
                           "M_Output"})
         switchMenuOff(state, n);
     state.setEnabled("M_Outsp_Calc", false);
+    // The project and case of the old projects root are not offered: the new
+    // root need not list them. The user opens one of the new root.
     switchCaseCommandsOff(state);
-    // A project or case that the application still holds keeps its commands.
-    if (facts.projectOpen) applyMenuAction(state, MenuAction::ProjectOpened, false, false);
-    if (facts.caseOpen) applyCaseItems(state);
 }
 
 namespace {

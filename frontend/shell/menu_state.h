@@ -92,7 +92,9 @@ extern const std::string kDataPathMessage;
 extern const std::string kDataPathTitle;
 void applyInaccessibleRoot(MenuState& state);
 
-// After the settings were saved.
+// After the settings were saved: the project items as the new root's
+// register allows; the case, library, model, output, simulation and result
+// commands off, also for a project and case still held.
 void applySettingsSaved(MenuState& state, const MenuFacts& facts);
 
 // What a project or case action leaves behind.

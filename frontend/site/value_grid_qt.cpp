@@ -32,6 +32,9 @@ GridKey gridKeyOf(int qtKey, char& digit) {
         return GridKey::Home;
     case Qt::Key_End:
         return GridKey::End;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return GridKey::Enter;
     default:
         return GridKey::Other;
     }
@@ -82,8 +85,6 @@ bool ValueGridKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Down:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
     case Qt::Key_Escape:
         return false;
     default:

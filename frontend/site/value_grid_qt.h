@@ -14,7 +14,7 @@ namespace zomar::site {
 
 // The grid key of a Qt key code (a digit of the main keyboard or the
 // numeric pad sets DIGIT). Keys the table itself must see (the up and down
-// arrows, Tab, Enter, Escape) and unknown keys give GridKey::Other.
+// arrows, Tab, Escape) and unknown keys give GridKey::Other.
 GridKey gridKeyOf(int qtKey, char& digit);
 
 // Cells are changed only by the editor; column widths in twips (15 to a
@@ -26,7 +26,8 @@ void dressGridTable(QTableWidget* table, Qt::Alignment values);
 
 // Hands every key pressed in TABLE to HANDLER; the table sees only the keys
 // that move its current cell by itself (Left and Right after the handler,
-// Up, Down, Tab) and the keys of the dialog (Enter, Escape).
+// Up, Down, Tab) and the dialog's Escape. Enter is the handler's: it moves
+// to the next cell and never presses the dialog's default button.
 class ValueGridKeyFilter : public QObject {
 public:
     using Handler = std::function<KeyEffect(GridKey, char)>;

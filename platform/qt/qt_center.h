@@ -1,7 +1,9 @@
 // Places a window in the middle of its screen, a little below the centre
-// (250 twips, about 17 pixels), as every dialog of the front end is shown.
+// (250 twips, about 17 pixels), as every dialog of the front end is shown,
+// and wide enough to show its title.
 #pragma once
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -17,7 +19,22 @@ inline Position centredPosition(int screenWidth, int screenHeight, int width, in
     return {(screenWidth - width) / 2, (screenHeight + 2 * offset - height) / 2};
 }
 
+// What a window frame's title bar takes beside the title itself: the
+// window's icon, the margins and the buttons, in pixels.
+inline constexpr int kTitleBarRoom = 140;
+
+// Makes WINDOW at least as wide as its title needs in the title bar (drawn
+// bold by most window managers), so that the title is not cut.
+inline void fitTitle(QWidget* window) {
+    QFont bold = window->font();
+    bold.setBold(true);
+    const int wanted = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + kTitleBarRoom;
+    if (window->minimumWidth() < wanted && window->maximumWidth() >= wanted) window->setMinimumWidth(wanted);
+}
+
+// Centres FORM on its screen, as wide as its title needs.
 inline void centerForm(QWidget* form) {
+    fitTitle(form);
     QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
 
+#include "platform/qt/qt_center.h"
 #include "platform/qt/qt_text.h"
 
 namespace zomar::shell {
@@ -73,10 +76,20 @@ std::optional<std::string> QtPrompter::input(const std::string& title, const std
                                   : "text";
     QString shown = qs(initial);
     for (;;) {
-        bool ok = false;
-        const QString value = QInputDialog::getText(owner(), messageText(title), displayText(prompt),
-                                                    QLineEdit::Normal, shown, &ok);
-        if (!ok) return std::nullopt;
+        QInputDialog dialog(owner());
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setWindowTitle(messageText(title));
+        dialog.setLabelText(displayText(prompt));
+        dialog.setTextValue(shown);
+        // A narrow box would cut its own title: its layout sizes the box from
+        // its contents, so the text box is made as wide as the title needs. Qt
+        // places the box over its owner.
+        fitTitle(&dialog);
+        if (auto* box = dialog.findChild<QLineEdit*>())
+            box->setMinimumWidth(dialog.minimumWidth() -
+                                 2 * dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QString value = dialog.textValue();
         if (std::optional<std::string> typed = typedLatin1(*this, title, value, field)) return typed;
         shown = value;
     }

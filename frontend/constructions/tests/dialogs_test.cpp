@@ -19,6 +19,7 @@
 #include "frontend/shell/main_window.h"
 #include "frontend/shell/tests/focus_support.h"
 #include "platform/qt/qt_prompter.h"
+#include "frontend/shell/tests/mouse_support.h"
 
 using namespace zomar;
 using namespace zomar::constructions;
@@ -126,6 +127,70 @@ TEST_F(Dialogs, WallsShowTheLayersAndPickMaterialsFromTheList) {
         return static_cast<int>(QDialog::Rejected);
     };
     child(dialog, "Command5")->click();
+}
+
+// A click on another wall while the one shown has no layer: the message, and
+// the list highlights the wall that stays shown, which Rename and Delete
+// act on.
+TEST_F(Dialogs, ARefusedClickLeavesTheShownWallHighlighted) {
+    writeLines("OPAQUE.LIB", {"1\tConcrete\t1.7\t0.24\t2300"});
+    writeLines("WALLS.LIB", {"1\tOuter wall", "\t1\t150", "2\tRoof", "\t1\t200"});
+    WallsDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    dialog.show();
+    QApplication::processEvents();
+    prompter.values = {std::string("T2")};
+    child(dialog, "Command3D1")->click();
+    QListWidget* walls = child<QListWidget>(dialog, "WallList");
+    ASSERT_EQ(walls->count(), 3);
+    ASSERT_EQ(walls->item(2)->text().toStdString(), "03| T2");
+    ASSERT_TRUE(walls->item(2)->isSelected());
+
+    prompter.shown.clear();
+    shelltest::click(walls->viewport(), walls->visualItemRect(walls->item(1)).center());
+    EXPECT_EQ(messages(), std::vector<std::string>{"Walls / Floors / Roofs / Doors - Check|"
+                                                   "There must be at least one layer in the wall"});
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Walls / Floors / Roofs / Doors (T2)");
+    EXPECT_EQ(walls->currentRow(), 2);
+    EXPECT_TRUE(walls->item(2)->isSelected());
+    EXPECT_FALSE(walls->item(1)->isSelected()) << "Roof is not highlighted";
+
+    prompter.values = {std::string("T3")};
+    child(dialog, "Command3D7")->click();  // Rename
+    EXPECT_EQ(walls->item(2)->text().toStdString(), "03| T3");
+    EXPECT_EQ(walls->item(1)->text().toStdString(), "02| Roof");
+    prompter.shown.clear();
+    prompter.answers = {Answer::No};
+    child(dialog, "Command3D4")->click();
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown[0].text, "Do you want to delete the wall type 3?");
+}
+
+// Without a mouse: the material list that opens has the focus, the arrows
+// choose a material and Enter picks it, as a click does.
+TEST_F(Dialogs, AWallLayerIsPickedByKeyboard) {
+    writeLines("OPAQUE.LIB", {"1\tConcrete\t1.7\t0.24\t2300", "6\tMineral wool\t0.04\t0.24\t50"});
+    writeLines("WALLS.LIB", {"1\tOuter wall", "\t1\t150"});
+    WallsDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    child(dialog, "Command3D2")->setFocus();
+    shelltest::press(&dialog, Qt::Key_Space, QStringLiteral(" "));  // A&dd, pressed from the keyboard
+    QListWidget* materials = child<QListWidget>(dialog, "MtrlList");
+    ASSERT_TRUE(materials->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), materials);
+    EXPECT_EQ(materials->currentRow(), 0);
+    shelltest::press(&dialog, Qt::Key_Down);
+    prompter.values = {std::string("100")};
+    shelltest::press(&dialog, Qt::Key_Return);
+    QTableWidget* layers = child<QTableWidget>(dialog, "WallLayerList");
+    ASSERT_EQ(layers->rowCount(), 2);
+    EXPECT_EQ(cell(layers, 1, 3), "Mineral wool");
+    EXPECT_EQ(cell(layers, 1, 1), "100");
+    EXPECT_TRUE(materials->isVisible()) << "the list stays open for the next pick";
+    EXPECT_EQ(QApplication::focusWidget(), materials);
 }
 
 TEST_F(Dialogs, CurtainsAddACurtainThroughItsDialog) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWindow>
 
 #include "frontend/geometry/geometry_dialogs.h"
@@ -11,12 +12,14 @@
 #include "frontend/shell/tests/support.h"
 #include "platform/files.h"
 #include "frontend/shell/tests/focus_support.h"
+#include "frontend/shell/tests/mouse_support.h"
 
 using namespace zomar;
 using namespace zomar::geometry;
 using shelltest::readFile;
 using shelltest::TempDir;
 using shelltest::writeFile;
+using shelltest::click;
 
 namespace {
 
@@ -87,19 +90,6 @@ void type(SurfaceForm& form, const char* name, const char* text) {
     box->setText(QString::fromLatin1(text));
     emit box->textEdited(QString::fromLatin1(text));
     emit box->editingFinished();
-}
-
-// A click of the left mouse button at POINT of WIDGET, pressed and released,
-// given to its window as the user's click is (which also moves the focus).
-void click(QWidget* widget, QPoint point) {
-    QWidget* top = widget->window();
-    const QPointF at = widget->mapTo(top, QPointF(point));
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, top->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(top->windowHandle(), &event);
-    }
-    QApplication::processEvents();
 }
 
 }  // namespace
@@ -192,6 +182,23 @@ TEST(SurfaceForm, CountPerZoneAndTheShapeOverview) {
     EXPECT_EQ(counts.grid()->item(2, 1)->text(), QStringLiteral(" 3"));
     EXPECT_EQ(counts.grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Number"));
     shelltest::saveScreenshot(counts, "VolumeSurfaces");
+    EXPECT_EQ(counts.windowTitle(), QStringLiteral("Surfaces of the volumes"));
+    shelltest::expectTitleShown(counts);
+    // Every row shows whole, for the fewest and the most rows, whatever height
+    // the font and style give a row.
+    for (int zones : {0, 8}) {
+        std::vector<ZoneCount> rows = {{"Ground", " 1"}, {"Outdoors", " 2"}};
+        for (int z = 1; z <= zones; ++z) rows.push_back({" " + std::to_string(z), " 3"});
+        VolumeSurfacesDialog many(rows);
+        many.show();
+        QApplication::processEvents();
+        QTableWidget* grid = many.grid();
+        const QRect last = grid->visualItemRect(grid->item(grid->rowCount() - 1, 1));
+        EXPECT_LE(last.bottom(), grid->viewport()->rect().bottom()) << zones << " zones";
+        EXPECT_LE(grid->visualItemRect(grid->item(0, 1)).right(), grid->viewport()->rect().right());
+        EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0) << zones << " zones: nothing to scroll";
+        if (zones == 8) shelltest::saveScreenshot(many, "VolumeSurfaces-eight");
+    }
     ShapeOverview overview;
     EXPECT_EQ(overview.windowTitle(), QStringLiteral("Overview of shape indices "));
     shelltest::saveScreenshot(overview, "yttershape");
@@ -292,6 +299,16 @@ TEST(SurfaceForm, KeepsItsSizeAndAClickSelectsTheText) {
     EXPECT_EQ(form.size(), shown);
     EXPECT_EQ(form.sizeHint(), hint);
     shelltest::saveScreenshot(form, "Surface-noleakage");
+
+    // A wider form widens the fields, not the element list's frame.
+    auto* list = find<QListWidget>(form, "SurfList");
+    const int frame = list->parentWidget()->width();
+    form.resize(form.width() + 200, form.height());
+    QApplication::processEvents();
+    EXPECT_EQ(list->parentWidget()->width(), frame);
+    EXPECT_LE(list->parentWidget()->width() - list->width(), 40) << "the frame hugs its list";
+    form.resize(shown);
+    QApplication::processEvents();
 
     auto* x = find<QLineEdit>(form, "Azimuth");
     ASSERT_EQ(x->text(), QStringLiteral("90"));

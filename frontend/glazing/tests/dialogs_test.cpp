@@ -21,6 +21,7 @@
 #include "winprops/client/window_rating_client.h"
 #include "frontend/shell/tests/focus_support.h"
 #include "platform/qt/qt_prompter.h"
+#include "frontend/shell/tests/mouse_support.h"
 
 using namespace zomar;
 using namespace zomar::glazing;
@@ -82,6 +83,51 @@ TEST_F(Dialogs, GlassTypesArrangeByDataTypeAndTakeAngleRowsFromTheirDialog) {
     EXPECT_EQ(platform::readLines(project() / "Glasstp.INP").at(12), "Tinted\t87\t87\t1\t\t\t\t 2\t");
 }
 
+// A click on another glass while the one shown is wrong: the message, and the
+// list highlights the glass that stays shown, which Delete removes.
+TEST_F(Dialogs, ARefusedClickLeavesTheShownGlassHighlighted) {
+    GlassTypesDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    dialog.show();
+    QApplication::processEvents();
+    auto* list = child<QListWidget>(dialog, "List1");
+    ASSERT_EQ(list->item(2)->text().toStdString(), "Clear4_table");
+    shelltest::click(list->viewport(), list->visualItemRect(list->item(2)).center());
+    ASSERT_TRUE(list->item(2)->isSelected());
+    auto* front = child<QLineEdit>(dialog, "text1");
+    front->setText(QStringLiteral("200"));
+    emit front->textEdited(front->text());
+
+    shelltest::click(list->viewport(), list->visualItemRect(list->item(1)).center());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].substr(0, 8), "MESSAGE|");
+    EXPECT_EQ(front->text().toStdString(), "200") << "Clear4_table stays shown";
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_TRUE(list->item(2)->isSelected());
+    EXPECT_FALSE(list->item(1)->isSelected()) << "LowE4 is not highlighted";
+
+    child(dialog, "Command2")->click();  // Delete
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text().toStdString(), "Clear4");
+    EXPECT_EQ(list->item(1)->text().toStdString(), "LowE4");
+}
+
+// The dialog keeps one size whatever the data type of the glass shown.
+TEST_F(Dialogs, GlassTypesKeepTheirSizeForEveryDataType) {
+    GlassTypesDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    dialog.show();
+    QApplication::processEvents();
+    auto* list = child<QListWidget>(dialog, "List1");
+    const QSize size = dialog.size(), hint = dialog.sizeHint();
+    for (int row : {2, 1, 0, 2}) {  // data types 1, 2, 3, 1
+        list->setCurrentRow(row);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.size(), size) << row;
+        EXPECT_EQ(dialog.sizeHint(), hint) << row;
+    }
+}
+
 TEST_F(Dialogs, GasesAddAGasThroughItsDialog) {
     GasesDialog dialog(context);
     ASSERT_TRUE(dialog.load());
@@ -141,13 +187,20 @@ TEST_F(Dialogs, WindowTypesEditPanesAndRateTheTypeTheUserChooses) {
     EXPECT_TRUE(fs::exists(project() / "Wndw.Lib"));
     shelltest::saveScreenshot(dialog, "Wind_Types-rated");
 
-    // A new type without panes stops every rating; the values stay.
+    // A new type without panes stops every rating. The values belong to the
+    // type rated: the new type and any other shown show none.
     prompter.values = {std::string("Empty")};
     child(dialog, "Command1")->click();
     ASSERT_EQ(list->count(), 4);
+    for (const char* name : {"UValue", "GVAlue", "Tsol"})
+        EXPECT_EQ(child<QLineEdit>(dialog, name)->text().toStdString(), "") << name << " after Add";
+    click(list, 0);
+    EXPECT_EQ(messages().back(), "Message|Panes are missing for one of the window types");
+    EXPECT_EQ(child<QLineEdit>(dialog, "UValue")->text().toStdString(), u) << "the rated type shown again";
     click(list, 2);
     EXPECT_EQ(messages().back(), "Message|Panes are missing for one of the window types");
-    EXPECT_EQ(child<QLineEdit>(dialog, "UValue")->text().toStdString(), u);
+    for (const char* name : {"UValue", "GVAlue", "Tsol"})
+        EXPECT_EQ(child<QLineEdit>(dialog, name)->text().toStdString(), "") << name << " of another type";
 
     // The new type gets its first pane through the pane dialog.
     click(list, 3);

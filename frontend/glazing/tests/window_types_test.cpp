@@ -2,6 +2,8 @@
 // commands, the file, and the rating of a selected type.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "frontend/constructions/tests/fixture.h"
 #include "frontend/glazing/window_types_editor.h"
 #include "frontend/model/elements.h"
@@ -221,9 +223,9 @@ TEST_F(WindowTypes, SelectingATypeSavesWritesTheWindowLibraryAndShowsItsRating) 
     EXPECT_NE(wndw.find("3 ! Number of window types"), std::string::npos);
     EXPECT_NE(wndw.find(" Dummy 1"), std::string::npos);
 
-    // A failed rating keeps the values shown.
+    // A failed rating of the type shown keeps its values.
     next = RatingOutcome{false, 0, 0, 0, "not converged"};
-    editor.selectItem(0);
+    editor.selectItem(1);
     EXPECT_EQ(editor.rating()[0], "2.88");
     EXPECT_EQ(messages().back(), "Message|The window type cannot be rated: not converged");
 
@@ -231,6 +233,40 @@ TEST_F(WindowTypes, SelectingATypeSavesWritesTheWindowLibraryAndShowsItsRating) 
     next = RatingOutcome{true, 5.88, 0.857, 0.82, ""};
     editor.selectItem(1);
     EXPECT_EQ(editor.rating(), (std::array<std::string, 3>{"5,88", "0,857", "0,820"}));
+}
+
+// U, g and Tsol belong to the type rated: whatever shows another type shows
+// none, the rated type shown again (its rating refused) shows its own, and a
+// change of its panes takes them away.
+TEST_F(WindowTypes, TheValuesShownBelongToTheTypeShown) {
+    writeLines("Wndtp.LIB", {"1\tDouble\t2\tClear4\tNo\t12\tAir\tClear4\tNo", "2\tSingle\t1\tLowE4\tNo"});
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* u;
+    };
+    const RatingOutcome triple{true, 5.8, 0.85, 0.82, ""}, refused{false, 0, 0, 0, "not converged"};
+    const std::vector<Step> steps = {
+        {"rate Double", [&] { editor.selectItem(0); }, "2.88"},
+        {"add a type: Triple shown", [&] { prompter.values = {std::string("Triple")}; editor.addType(); }, ""},
+        {"rate Triple", [&] { addPane("Clear4"); next = triple; editor.selectItem(2); }, "5.80"},
+        {"show Double, refused", [&] { next = refused; editor.selectItem(0); }, ""},
+        {"rate Double", [&] { next = RatingOutcome{true, 2.884, 0.7523, 0.6771, ""}; editor.selectItem(0); }, "2.88"},
+        {"Double again, refused", [&] { next = refused; editor.selectItem(0); }, "2.88"},
+        {"Triple shown, refused", [&] { editor.selectItem(2); }, ""},
+        {"Double shown again, refused", [&] { editor.selectItem(0); }, "2.88"},
+        {"a pane added to Double", [&] { addPane("Clear4", "Air", "12"); }, ""},
+        {"rate Double", [&] { next = RatingOutcome{true, 1.9, 0.6, 0.5, ""}; editor.selectItem(0); }, "1.90"},
+        {"delete Double: Single shown", [&] { prompter.answers = {Answer::Yes}; editor.deleteType(); }, ""},
+    };
+    ASSERT_TRUE(editor.load());
+    EXPECT_EQ(editor.rating()[0], "") << "opening shows without rating";
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(editor.rating()[0], step.u) << step.what;
+        EXPECT_EQ(editor.rating()[1].empty(), std::string(step.u).empty()) << step.what;
+        EXPECT_EQ(editor.rating()[2].empty(), std::string(step.u).empty()) << step.what;
+    }
 }
 
 TEST_F(WindowTypes, ATypeWithoutPanesStopsEveryRatingAndOk) {

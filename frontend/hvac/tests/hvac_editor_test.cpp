@@ -84,7 +84,7 @@ TEST(HvacEditorOpening, OpeningsComeFromElementsWithAHoleBetweenTwoVolumes) {
     EXPECT_EQ(e.editor.fillColumns(), 3);
     EXPECT_TRUE(e.editor.control("Option1_0").visible);
     EXPECT_FALSE(e.editor.control("Option1_1").visible);
-    EXPECT_FALSE(e.editor.control("Scmd1").visible);
+    EXPECT_TRUE(e.editor.control("Scmd1").visible) << "OK stays in the openings view";
     e.editor.clickOption1(0);
     EXPECT_EQ(e.loads->cell(0, 2), "Heating(\xB0" "C)");
     // Back in the loads view without a schedule, the editing controls stay off.
@@ -149,17 +149,23 @@ TEST(HvacEditorGrids, KeysBuildTheCellTextAndTheCheckJudgesIt) {
     }
 }
 
-TEST(HvacEditorGrids, TypingWithoutNewEntryAppendsToTheCell) {
+// A cell the user moves to takes a new entry: the first key replaces its
+// text, as in a spreadsheet ("20" and then "2.5" typed there gives 2.5, not
+// 202.5); the keys after it append.
+TEST(HvacEditorGrids, TypingReplacesTheTextOfTheCellMovedTo) {
     CaseFolder folder(hvactest::rowOfVolumes(2), officeFile(2));
     Editor e(folder.caseDir);
     ASSERT_TRUE(e.opened);
-    e.type(HvacEditor::Loads, 2, 1, "\x1b" "12");
-    // Down to the next row (the grid's own move): the text goes on.
+    e.type(HvacEditor::Loads, 2, 1, "12");
+    EXPECT_EQ(e.loads->cell(2, 1), "12");
     e.type(HvacEditor::Loads, 3, 1, "5");
-    EXPECT_EQ(e.loads->cell(3, 1), "10005");
-    // A free cell holds one blank; the digit goes after it, the store trims it.
+    EXPECT_EQ(e.loads->cell(3, 1), "5");
+    e.type(HvacEditor::Loads, 3, 2, "20");
+    e.type(HvacEditor::Loads, 3, 2, "2");
+    EXPECT_EQ(e.loads->cell(3, 2), "2") << "clicked again: replaced";
+    // A free cell holds one blank; the first key replaces it.
     e.type(HvacEditor::Loads, 3, 3, "7");
-    EXPECT_EQ(e.loads->cell(3, 3), " 7");
+    EXPECT_EQ(e.loads->cell(3, 3), "7");
     // Escape and Enter never reach the dialog; the arrows are the grid's.
     EXPECT_TRUE(e.editor.keyDown(HvacEditor::Loads, {GridKey::Escape}));
     EXPECT_TRUE(e.editor.keyDown(HvacEditor::Loads, {GridKey::Enter}));
@@ -170,7 +176,7 @@ TEST(HvacEditorGrids, TypingWithoutNewEntryAppendsToTheCell) {
     const auto model = std::make_unique<ScheduleModel>();
     readHvacCal(folder.caseDir, *model, 2, HvacReadRules::Editor);
     EXPECT_EQ(model->table(1, 1, kWeekendSlot).at(3, 3), "7");
-    EXPECT_EQ(model->table(1, 1, kWeekendSlot).at(3, 1), "10005");
+    EXPECT_EQ(model->table(1, 1, kWeekendSlot).at(3, 1), "5");
     EXPECT_EQ(model->table(1, 1, kWeekendSlot).at(2, 1), "12");
 }
 
@@ -294,7 +300,9 @@ TEST(HvacEditorSaving, InputChecksOfOk) {
         {true, "loads.txt", "85", {"No ILD type file given !\r"}},
         {true, "missing.ild", "85", {"The ILD file missing.ild does not exist !\r"}},
         {true, "week.ILD", "85", {}},           // any letter case, beside the case
-        {true, "week.ILD", "85.5", {"Efficiency hould be an integer value\r"}},  // also with a load file
+        {true, "week.ILD", "80.5", {}},         // loads from a file: the efficiency is not checked
+        {true, "week.ILD", "101", {}},
+        {false, "", "80.5", {"Efficiency hould be an integer value\r"}},
         {false, "", "", {}},                     // empty: written as 85
         {false, "", "101", {"Efficiency should be a value (0 - 100)\r"}},
         {false, "", "100", {}},
@@ -313,6 +321,11 @@ TEST(HvacEditorSaving, InputChecksOfOk) {
         e.editor.setEfficiency(c.efficiency);
         EXPECT_EQ(e.editor.clickOk(), c.messages.empty());
         EXPECT_EQ(e.messages(), c.messages);
+        if (c.messages.empty() && *c.efficiency) {
+            const auto model = std::make_unique<ScheduleModel>();
+            readHvacCal(folder.caseDir, *model, 2, HvacReadRules::Editor);
+            EXPECT_EQ(model->settings.efficiency, c.efficiency) << "written unchanged";
+        }
     }
     // A cancelled choice leaves the box unchecked and the name empty.
     CaseFolder folder(hvactest::rowOfVolumes(2), officeFile(2));

@@ -18,6 +18,7 @@
 #include "frontend/hvac/qt_hvac_form.h"
 #include "frontend/shell/settings_store.h"
 #include "frontend/shell/tests/focus_support.h"
+#include "frontend/shell/tests/mouse_support.h"
 
 using namespace zomar::hvac;
 using hvactest::CaseFolder;
@@ -113,11 +114,13 @@ TEST(HvacForm, TheExampleCaseWithItsWeekendTable) {
     // The openings view and back.
     click(form, "Option1_1");
     EXPECT_TRUE(shown(form, "HVACGRID2"));
-    EXPECT_FALSE(shown(form, "Scmd1"));
+    EXPECT_TRUE(shown(form, "Scmd1")) << "OK and Cancel stay in the openings view";
+    EXPECT_TRUE(shown(form, "Scmd2"));
     EXPECT_FALSE(child<QWidget>(form, "Combo1")->isEnabled());
     EXPECT_EQ(text(form.grid(HvacEditor::Openings), 0, 1), "1-2");
     EXPECT_EQ(text(form.grid(HvacEditor::Openings), 1, 1), "50");
     shelltest::saveScreenshot(form, "HVAC-openings");
+    shelltest::expectUniqueAccessKeys(form, "openings");
     click(form, "Option1_0");
     EXPECT_TRUE(shown(form, "Scmd1"));
 
@@ -129,6 +132,36 @@ TEST(HvacForm, TheExampleCaseWithItsWeekendTable) {
     EXPECT_TRUE(form.close());
     EXPECT_EQ(f.prompter.shown.size(), 2u);
     EXPECT_EQ(shelltest::readFile(copy.project / "case1" / "HVAC_Cal.Inp"), before);
+}
+
+// Typing into a cell the user clicks replaces its text, as in a spreadsheet,
+// also when the cell clicked is the current one.
+TEST(HvacForm, TypingIntoAClickedCellReplacesItsText) {
+    example_test::TempCopy copy;
+    Form f(copy.project / "case1");
+    ASSERT_TRUE(f.form.load());
+    HvacForm& form = f.form;
+    form.show();
+    QApplication::processEvents();
+    QTableWidget* loads = form.grid(HvacEditor::Loads);
+    auto clickCell = [&](int row, int column) {
+        shelltest::click(loads->viewport(), loads->visualItemRect(loads->item(row, column)).center());
+    };
+    auto typeText = [&](const char* keys) {
+        for (const char* k = keys; *k; ++k)
+            press(loads, *k == '.' ? Qt::Key_Period : Qt::Key_0 + (*k - '0'), QString(QChar(*k)));
+    };
+    clickCell(6, 2);
+    EXPECT_EQ(loads->currentRow(), 6);
+    typeText("20");
+    EXPECT_EQ(text(loads, 7, 2), "20");
+    clickCell(6, 2);
+    typeText("2.5");
+    EXPECT_EQ(text(loads, 7, 2), "2.5") << "the click into the current cell starts a new entry";
+    ASSERT_EQ(text(loads, 1, 1), "3000");
+    clickCell(0, 1);
+    typeText("25");
+    EXPECT_EQ(text(loads, 1, 1), "25");
 }
 
 TEST(HvacForm, DailyAndMonthlyPeriods) {
@@ -166,6 +199,7 @@ TEST(HvacForm, DailyAndMonthlyPeriods) {
     choose(form, "Combo2", 1);
     EXPECT_EQ(text(loads, 12, 3), "26");
     shelltest::saveScreenshot(form, "HVAC-daily");
+    shelltest::expectUniqueAccessKeys(form, "daily periods");
 
     choose(form, "Combo3", 1);
     choose(form, "Combo4", kMonthly);
@@ -176,6 +210,7 @@ TEST(HvacForm, DailyAndMonthlyPeriods) {
     EXPECT_EQ(child<QComboBox>(form, "Combo6")->currentText(), "4-9");
     EXPECT_FALSE(child<QWidget>(form, "Option1_1")->isEnabled());  // volume 2
     shelltest::saveScreenshot(form, "HVAC-monthly");
+    shelltest::expectUniqueAccessKeys(form, "monthly periods");
 
     click(form, "Scmd1");
     EXPECT_FALSE(form.isVisible());
@@ -322,6 +357,20 @@ TEST(HvacDialogs, ScheduleAndVolumeDialogs) {
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(d.target(), 3);
     }
+    // Each small dialog says what it is for, in a title it has room for.
+    ScheduleNameDialog add(ScheduleNameDialog::Add, prompter), rename(ScheduleNameDialog::Rename, prompter);
+    ScheduleCopyDialog copySchedule("Office", prompter);
+    VolumeCopyDialog copyVolume(3, 1, prompter);
+    DailyPeriodDialog daily({{{301, 531}}, ""}, prompter);
+    MonthlyPeriodDialog monthly({{"1-3"}, -1}, prompter);
+    for (QDialog* d : std::initializer_list<QDialog*>{&add, &rename, &copySchedule, &copyVolume, &daily, &monthly})
+        shelltest::expectTitleShown(*d);
+    EXPECT_EQ(add.windowTitle(), "Add schedule");
+    EXPECT_EQ(rename.windowTitle(), "Rename schedule");
+    EXPECT_EQ(copySchedule.windowTitle(), "Copy schedule");
+    EXPECT_EQ(copyVolume.windowTitle(), "Copy volume");
+    shelltest::saveScreenshot(monthly, "HVAC_Monthly_Add-titled");
+
     ASSERT_EQ(prompter.shown.size(), 3u);
     EXPECT_EQ(prompter.shown[0].text, "There should be no space in the name \r");
     EXPECT_EQ(prompter.shown[1].text, "You must give a name for the schedule \r");

@@ -16,6 +16,7 @@
 #include "frontend/shell/calc_form.h"
 #include "platform/qt/qt_prompter.h"
 #include "frontend/shell/startup.h"
+#include "frontend/shell/tests/focus_support.h"
 #include "frontend/shell/tests/support.h"
 
 using namespace zomar;
@@ -72,7 +73,7 @@ TEST(ProjectDialogs, NewProjectThroughItsControls) {
     ASSERT_TRUE(f.box(dialog, "ProjectName") && dialog.findChild<QListWidget*>(QStringLiteral("ProjectList")));
     EXPECT_EQ(f.box(dialog, "ProjectName")->maxLength(), 8);
     EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text().endsWith(
-        QString::fromStdString(" ( " + ToLowerText(f.root.string()) + " )")));
+        QString::fromStdString(" ( " + f.root.string() + " )")));
     f.box(dialog, "ProjectName")->setText(QStringLiteral("Alpha"));
     shelltest::saveScreenshot(dialog, "NewProject");
     f.button(dialog, "Command1")->click();
@@ -327,6 +328,7 @@ TEST(ProjectDialogs, TheFocusStartsInTheFirstBoxAndTabFollowsTheLayout) {
         QApplication::processEvents();
         EXPECT_EQ(tabChain(*dialog).join(QLatin1Char(' ')).toStdString(), e.chain.join(QLatin1Char(' ')).toStdString())
             << dialog->objectName().toStdString();
+        shelltest::expectUniqueAccessKeys(*dialog);
     }
 }
 
@@ -360,7 +362,7 @@ TEST(ProjectDialogs, NamesAndHeadlinesOutsideLatin1AreRefused) {
     {
         NewProjectDialog dialog(f.context);
         EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text().endsWith(
-            QStringLiteral("/projekt \u00F6 )")))
+            QStringLiteral("/Projekt \u00D6 )")))
             << dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text().toStdString();
         f.box(dialog, "ProjectName")->setText(QStringLiteral("B\u00FCro"));
         ASSERT_TRUE(dialog.create()) << f.prompter.shown.back().text;
@@ -401,6 +403,83 @@ TEST(ProjectDialogs, NamesAndHeadlinesOutsideLatin1AreRefused) {
     f.box(ren, "Headline")->setText(QStringLiteral("\u20AC"));
     EXPECT_EQ(ren.rename(), RenameOutcome::StayOpen);
     EXPECT_EQ(readFile(project / "CASES.LIB"), "r\xE4ume - Gro\xDFraum\r\n");
+}
+
+// A refusal leaves every project and case dialog open with the text typed,
+// the focus back in the name box; the headings name the projects root as its
+// folder is named.
+TEST(ProjectDialogs, ARefusalKeepsTheDialogOpenWithTheTextTyped) {
+    Front f;
+    f.state.LocalPath = (f.dir / "Mine").string();
+    fs::create_directories(f.state.LocalPath);
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "alpha"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "case1", "One"));
+    struct Typed {
+        const char* what;
+        std::function<std::unique_ptr<QDialog>()> open;
+        const char* name;      // typed into the name box
+        QString headline;      // typed into the headline box, when the dialog has one
+        std::string message;   // the refusal
+    };
+    const std::vector<Typed> typed = {
+        {"New Project, a name taken", [&] { return std::make_unique<NewProjectDialog>(f.context); }, "Alpha", {},
+         "A project with the same name or path already exists"},
+        {"New Project, a blank inside", [&] { return std::make_unique<NewProjectDialog>(f.context); }, "a b", {},
+         "Name must be <=  8 characters long and no spaces in the name !"},
+        {"Copy Project, a name taken", [&] { return std::make_unique<CopyProjectDialog>(f.context, nullptr, nullptr, RunAtOnce); },
+         "alpha", {}, "A project with the same name or path already exists"},
+        {"New Case, a name taken", [&] { return std::make_unique<NewCaseDialog>(f.context); }, "case1",
+         QStringLiteral("Again"), "A case with the same name already exists"},
+        {"Copy Case, a euro sign", [&] { return std::make_unique<CopyCaseDialog>(f.context, nullptr, RunAtOnce); },
+         "case2", QStringLiteral("Price in \u20AC"),
+         "The headline holds the character U+20AC, which the project files cannot store: they hold Latin-1 text "
+         "only"},
+        {"Copy Case, a name taken", [&] { return std::make_unique<CopyCaseDialog>(f.context, nullptr, RunAtOnce); },
+         "case1", QStringLiteral("Copy"), "A case with the same name already exists"},
+        {"Rename Case, a bad name", [&] { return std::make_unique<RenCaseDialog>(f.context); }, "a.b",
+         QStringLiteral("One"), ""},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.what);
+        std::unique_ptr<QDialog> dialog = t.open();
+        dialog->show();
+        dialog->activateWindow();
+        QApplication::processEvents();
+        QLineEdit* name = f.box(*dialog, "ProjectName") ? f.box(*dialog, "ProjectName") : f.box(*dialog, "CaseName");
+        ASSERT_TRUE(name);
+        name->setText(QString::fromLatin1(t.name));
+        if (QLineEdit* headline = f.box(*dialog, "Headline")) headline->setText(t.headline);
+        f.prompter.shown.clear();
+        f.button(*dialog, "Command1")->click();
+        ASSERT_EQ(f.prompter.shown.size(), 1u);
+        if (!t.message.empty()) {
+            EXPECT_EQ(f.prompter.shown[0].text, t.message);
+        }
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(name->text().toStdString(), t.name);
+        if (QLineEdit* headline = f.box(*dialog, "Headline")) {
+            EXPECT_EQ(headline->text(), t.headline);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), name);
+        auto* heading = dialog->findChild<QLabel*>(QStringLiteral("Label2"));
+        if (heading && std::string(t.what).find("Project") != std::string::npos) {
+            EXPECT_TRUE(heading->text().endsWith(QStringLiteral("/Mine )"))) << heading->text().toStdString();
+        }
+    }
+    EXPECT_EQ(f.state.CurCaseName, "case1");
+
+    // Delete Case: No keeps the dialog open, the case and its line.
+    DelCaseDialog del(f.context);
+    del.show();
+    f.prompter.answers = {Answer::No};
+    f.button(del, "Command1")->click();
+    EXPECT_TRUE(del.isVisible());
+    EXPECT_TRUE(fs::is_directory(fs::path(f.state.CurProjectDir) / "case1"));
+    f.prompter.answers = {Answer::Yes};
+    f.button(del, "Command1")->click();
+    EXPECT_EQ(del.result(), QDialog::Accepted) << "Delete closes once it has deleted";
+    EXPECT_FALSE(fs::exists(fs::path(f.state.CurProjectDir) / "case1"));
 }
 
 // Enter at the question of a deletion answers No: nothing is deleted.

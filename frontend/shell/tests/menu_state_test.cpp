@@ -2,14 +2,19 @@
 // the project and case actions, and the Qt window that shows them.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
+#include <QLineEdit>
 
 #include "frontend/shell/main_window.h"
+#include "frontend/shell/tests/focus_support.h"
+#include "frontend/shell/tests/mouse_support.h"
 #include "support.h"
 
 using namespace zomar;
@@ -100,7 +105,9 @@ TEST(MenuState, UnreachableProjectsRootSwitchesTheWorkMenusOff) {
     expectEnabled(s, {"ss", "RT", "LCN", "MBB", "OUtput"}, false);
 }
 
-TEST(MenuState, SettingsSaveKeepsTheCommandsOfAProjectAndCaseStillOpen) {
+// A project and case still held are not offered after a save: the new
+// projects root need not list them.
+TEST(MenuState, SettingsSaveTurnsTheCommandsOfTheProjectAndCaseOff) {
     MenuState s = startedState({true, true, true});
     applySettingsSaved(s, {false, false, false});
     expectEnabled(s, {"M_Project", "M_NewProject"}, true);
@@ -110,9 +117,10 @@ TEST(MenuState, SettingsSaveKeepsTheCommandsOfAProjectAndCaseStillOpen) {
 
     s = startedState({true, true, true});
     applySettingsSaved(s, {true, true, true});
-    expectEnabled(s, {"M_OpenProject", "M_Outsp_Calc", "M_ThermalLoads", "M_Result", "M_Case", "M_Library",
-                      "M_Model", "M_Output", "MBB", "ss", "RT", "LCN", "OUtput"},
-                  true);
+    expectEnabled(s, {"M_Project", "M_NewProject", "M_OpenProject", "LPN", "LPO"}, true);
+    expectEnabled(s, {"M_Outsp_Calc", "M_ThermalLoads", "M_Result", "M_Case", "M_Library", "M_Model", "M_Output",
+                      "MBB", "ss", "RT", "LCN", "OUtput", "MV", "LoBe", "RDL", "RC"},
+                  false);
 }
 
 // What the project and case actions leave behind.
@@ -273,6 +281,18 @@ TEST(MainWindow, StartUpShowsTheMenuStateOfTheProjectsRoot) {
     EXPECT_EQ(window.label("LPO")->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 200));
     EXPECT_FALSE(window.label("ss")->isEnabled());
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::CustomizeWindowHint) << "no default buttons are added";
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "one size";
+    // Maximised all the same (by a window manager that offers it anyway):
+    // the window keeps its size.
+    window.show();
+    QApplication::processEvents();
+    const QSize size = window.size();
+    window.setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window.size(), size);
 }
 
 TEST(MainWindow, ALabelRunsTheCommandOfItsMenuItem) {
@@ -347,4 +367,114 @@ TEST(MainWindow, HelpAndDownloadOpenTheirPagesOnTheDesktop) {
     f.store.set(kKeyClimateDataPage, "https://climate.example.net/");
     window.action("M_Downloadclimaticdatafiles")->trigger();
     EXPECT_EQ(f.opened.back(), "https://climate.example.net/");
+}
+
+// Settings / Save with a case open, through the menu item: the new projects
+// root need not hold that project, so the caption names none and no case
+// command is offered; the project items follow the new root's register.
+TEST(MainWindow, SettingsSaveWithACaseOpenEmptiesTheCaptionAndTurnsTheCaseCommandsOff) {
+    shelltest::app();
+    WindowFixture f;
+    const auto root = shelltest::makeInstallation(f.dir / "Zomar");
+    shelltest::writeFile(f.dir / "old" / "PROJECTS.LIB", "villa\tvilla\r\n");
+    fs::create_directories(f.dir / "Mine");
+    f.store.set(kKeySystemPath, root.string());
+    f.store.set(kKeyLocalPath, (f.dir / "old").string());
+    MainWindow window(f.context);
+    for (const char* n : {"M_NewProject", "M_OpenProject", "M_NewCase", "M_OpenCase", "M_Surface", "M_Output"})
+        window.connectCommand(n, [] {});
+    window.startUp();
+    f.state.CurProjectName = "villa";
+    f.state.CurProjectDir = (f.dir / "old" / "villa").string();
+    f.state.CurCaseName = "case1";
+    f.state.CurCaseDir = (f.dir / "old" / "villa" / "case1").string();
+    window.actionDone(MenuAction::CaseOpened, true);
+    window.setWindowTitle(QString::fromStdString(ProjectCaption(f.state)));
+    ASSERT_TRUE(window.action("M_ThermalLoads")->isEnabled());
+    ASSERT_TRUE(window.label("MBB")->isEnabled());
+
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QLineEdit*>(QStringLiteral("LocalPath"))->setText(QString::fromStdString((f.dir / "Mine").string()));
+        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    window.action("M_EditSystemFile")->trigger();
+    EXPECT_EQ(f.state.LocalPath, (f.dir / "Mine").string());
+    EXPECT_EQ(window.windowTitle(), QString());
+    for (const char* n : {"M_Case", "M_ThermalLoads", "M_Result", "M_Library", "M_Model", "M_Output", "M_OpenProject"})
+        EXPECT_FALSE(window.menu(n) ? window.menu(n)->menuAction()->isEnabled() : window.action(n)->isEnabled()) << n;
+    for (const char* n : {"LCN", "LCO", "MBB", "MBS", "OUtput", "ss", "RT", "MV", "LoBe", "LPO"})
+        EXPECT_FALSE(window.label(n)->isEnabled()) << n;
+    EXPECT_TRUE(window.action("M_NewProject")->isEnabled());
+    EXPECT_TRUE(window.label("LPN")->isEnabled());
+}
+
+// Without a mouse: Tab reaches every enabled command label of the panel,
+// Enter or Space opens its command, and the label with the focus shows its
+// frame. The commands that only the panel offers are among them.
+TEST(MainWindow, EveryPanelCommandOpensFromTheKeyboard) {
+    shelltest::app();
+    WindowFixture f;
+    f.state.LocalPath = f.dir.path().string();
+    MainWindow window(f.context);
+    std::vector<std::string> ran;
+    std::set<std::string> commands;
+    for (const PanelLabel& l : panelLabels())
+        if (!l.command.empty()) {
+            commands.insert(l.command);
+            window.connectCommand(l.command, [&ran, c = l.command] { ran.push_back(c); });
+        }
+    for (const PanelLabel& l : panelLabels()) window.menus().setButton(l.name, !l.command.empty());
+    window.showMenuState();
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("LPN")) << "the first label has the focus";
+    const QImage before = window.grab().toImage();
+
+    std::set<std::string> reached;
+    std::vector<std::string> order;
+    for (int tab = 0; tab < 80 && reached.size() < commands.size(); ++tab) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_TRUE(w);
+        const std::string name = w->objectName().toStdString();
+        for (const PanelLabel& l : panelLabels())
+            if (l.name == name && !reached.count(l.command)) {
+                reached.insert(l.command);
+                order.push_back(name);
+                const size_t runs = ran.size();
+                shelltest::press(&window, reached.size() % 2 ? Qt::Key_Return : Qt::Key_Space,
+                                 reached.size() % 2 ? QString() : QStringLiteral(" "));
+                ASSERT_EQ(ran.size(), runs + 1) << name;
+                EXPECT_EQ(ran.back(), l.command) << name;
+            }
+        shelltest::press(&window, Qt::Key_Tab);
+    }
+    EXPECT_EQ(reached, commands);
+    for (const char* panelOnly : {"M_GeneralParameters", "M_FluidAdvConn", "M_ForcedVent", "M_OpaqueMaterial"})
+        EXPECT_TRUE(reached.count(panelOnly)) << panelOnly;
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], "LPN");
+    EXPECT_EQ(order[1], "LPO") << "Tab follows the panel's layout";
+
+    // The focus frame: the picture changes where the focused label stands.
+    window.label("MBG")->setFocus();
+    QApplication::processEvents();
+    const QImage framed = window.grab().toImage();
+    const QRect where(window.label("MBG")->mapTo(&window, QPoint(0, 0)), window.label("MBG")->size());
+    bool differs = false;
+    for (int y = where.top(); y <= where.bottom() && !differs; ++y)
+        for (int x = where.left(); x <= where.right() && !differs; ++x)
+            differs = framed.pixel(x * framed.width() / window.width(), y * framed.height() / window.height()) !=
+                      before.pixel(x * before.width() / window.width(), y * before.height() / window.height());
+    EXPECT_TRUE(differs) << "the focused label shows a frame";
+    // Every menu of the layout shown: no access key twice, in the menu bar
+    // or in a menu.
+    applyMenuLayout(window.menus());
+    for (const auto& e : menuTree()) window.menus().setEnabled(e.name, true);
+    window.showMenuState();
+    shelltest::expectUniqueAccessKeys(window);
+    shelltest::saveScreenshot(window, "StartForm-focus");
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/prompt.h"
+#include "platform/qt/qt_center.h"
 #include "platform/qt/tests/qt_test_support.h"
 
 namespace shelltest {
@@ -81,6 +82,22 @@ public:
 }  // namespace shelltest
 
 namespace shelltest {
+
+// WINDOW, centred as the front end shows it, is wide enough for its title
+// in a bold title bar beside the bar's buttons, and the title is words, not
+// a designer name.
+inline void expectTitleShown(QWidget& window) {
+    zomar::shell::centerForm(&window);
+    window.show();
+    QApplication::processEvents();
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QString title = window.windowTitle();
+    EXPECT_GE(window.width(), QFontMetrics(bold).horizontalAdvance(title) + zomar::shell::kTitleBarRoom)
+        << title.toStdString();
+    EXPECT_FALSE(title.contains(QLatin1Char('_'))) << title.toStdString();
+    EXPECT_NE(title, window.objectName()) << title.toStdString();
+}
 
 // Saves a picture of WIDGET as screenshots/NAME.png beside the build tree,
 // for a reviewer to look at.

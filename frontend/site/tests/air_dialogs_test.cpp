@@ -96,6 +96,45 @@ TEST(AirDialogs, FluidAdvTakesClicksAndKeysAndAsksOnEscape) {
     EXPECT_EQ(d.fixture.read("FLUIDS.INP"), "1\t2\r\n2\t2\r\n3\t1\r\n");
 }
 
+// Enter in a value grid moves to the next cell and never presses OK: a
+// half-filled table is not saved.
+TEST(AirDialogs, EnterInAValueGridMovesOnAndDoesNotSave) {
+    DialogCase d(airtest::Sides{{"1", "2"}, {"2", "0"}, {"1", "0"}});
+    FluidAdvDialog dialog(d.context);
+    ASSERT_TRUE(dialog.load());
+    dialog.show();
+    QApplication::processEvents();
+    auto* adv = child<QTableWidget>(dialog, "AdvConnList");
+    ASSERT_EQ(adv->rowCount(), 1);
+    adv->setFocus();
+    adv->setCurrentCell(0, 1);
+    key(adv, Qt::Key_4);
+    key(adv, Qt::Key_Return);
+    EXPECT_EQ(adv->currentColumn(), 2) << "Enter goes to the area";
+    key(adv, Qt::Key_Enter);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(d.fixture.has("ADVCONN.INP"));
+    EXPECT_FALSE(d.fixture.has("FLUIDS.INP"));
+    key(adv, Qt::Key_7);
+    EXPECT_EQ(text(adv, 0, 1), "4");
+    EXPECT_EQ(text(adv, 0, 2), "7") << "the cell Enter moved to takes a new entry";
+
+    ForceVentDialog vent(d.context);
+    ASSERT_TRUE(vent.load());
+    vent.show();
+    QApplication::processEvents();
+    auto* grid = child<QTableWidget>(vent, "Grid1");
+    grid->setFocus();
+    grid->setCurrentCell(0, 1);
+    key(grid, Qt::Key_5);
+    key(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_TRUE(vent.isVisible());
+    EXPECT_TRUE(d.prompter.shown.empty()) << "no balance check: OK was not pressed";
+    EXPECT_FALSE(d.fixture.has("FORCEVEN.INP"));
+}
+
 TEST(AirDialogs, ForceVentTypesANegativeFlowAndRefusesAnUnbalancedZone) {
     DialogCase d(airtest::Sides{{"1", "2"}, {"1", "0"}, {"2", "0"}});
     ForceVentDialog dialog(d.context);

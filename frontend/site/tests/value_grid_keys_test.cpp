@@ -55,6 +55,10 @@ const KeyCase kKeys[] = {
     {"Page Down makes the last row current", false, false, 1, 1, GridKey::PageDown, 0, "12", true, 3, 1, false, false},
     {"Home makes the last column current", false, false, 2, 0, GridKey::Home, 0, "1 - 3", true, 2, 2, false, false},
     {"End makes column 0 current", false, false, 2, 2, GridKey::End, 0, "3,5", true, 2, 0, false, false},
+    {"Enter goes to the next value column", false, false, 2, 1, GridKey::Enter, 0, "12", true, 2, 2, false, false},
+    {"Enter at the row's end: the next row", false, false, 2, 2, GridKey::Enter, 0, "3,5", true, 3, 1, false, false},
+    {"Enter on the pair column: its value", false, false, 2, 0, GridKey::Enter, 0, "1 - 3", true, 2, 1, false, false},
+    {"Enter on the last cell stays", false, false, 3, 2, GridKey::Enter, 0, "3,5", false, 3, 2, false, false},
     {"other keys do nothing", false, false, 2, 1, GridKey::Other, 0, "12", false, 2, 1, false, false},
 };
 
