@@ -432,8 +432,8 @@ TEST(ProjectDialogs, ARefusalKeepsTheDialogOpenWithTheTextTyped) {
          QStringLiteral("Again"), "A case with the same name already exists"},
         {"Copy Case, a euro sign", [&] { return std::make_unique<CopyCaseDialog>(f.context, nullptr, RunAtOnce); },
          "case2", QStringLiteral("Price in \u20AC"),
-         "The headline holds the character U+20AC, which the project files cannot store: they hold Latin-1 text "
-         "only"},
+         "The headline holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files cannot store: they "
+         "hold Latin-1 text only."},
         {"Copy Case, a name taken", [&] { return std::make_unique<CopyCaseDialog>(f.context, nullptr, RunAtOnce); },
          "case1", QStringLiteral("Copy"), "A case with the same name already exists"},
         {"Rename Case, a bad name", [&] { return std::make_unique<RenCaseDialog>(f.context); }, "a.b",
