@@ -109,6 +109,25 @@ protected:
     }
 };
 
+// Tells the frame when the area that holds the child windows changes size.
+class AreaWatch : public QObject {
+public:
+    AreaWatch(Frame& frame, QObject* parent) : QObject(parent), frame_(frame) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && !frame_.resizePending_) {
+            // Once, after the sizes have settled.
+            frame_.resizePending_ = true;
+            QTimer::singleShot(0, frame_.window_.get(), [this] { frame_.areaResized(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Frame& frame_;
+};
+
 // ---------------------------------------------------------------- child
 
 ChildWindow::ChildWindow(Frame& frame, int unit, const WindowConfig& config)
@@ -144,32 +163,51 @@ void ChildWindow::setTitle(const std::string& latin1) {
 }
 
 void ChildWindow::place(int x, int y, int w, int h) {
+    placed_ = Placement{x, y, w, h, {}};
+    applyPlacement();
+}
+
+void ChildWindow::applyPlacement() {
+    const Placement& p = *placed_;
     // The frame around the canvas: what the sub-window's layout leaves
     // between its own size and that of the scroll area it holds.
     sub_->show();
-    sub_->resize(std::max(w, 64) + 64, std::max(h, 64) + 96);
+    sub_->resize(std::max(p.w, 64) + 64, std::max(p.h, 64) + 96);
     if (QLayout* layout = sub_->layout()) layout->activate();
     const QSize decoration = sub_->size() - scroll_->size();
-    QSize size(w + std::max(0, decoration.width()), h + std::max(0, decoration.height()));
+    QSize size(p.w + std::max(0, decoration.width()), p.h + std::max(0, decoration.height()));
     if (frame_->mdi_) {
         const QSize area = frame_->mdi_->viewport()->size();
         if (area.width() > 0 && area.height() > 0) size = size.boundedTo(area);
     }
-    sub_->setGeometry(x, y, size.width(), size.height());
+    sub_->setGeometry(p.x, p.y, size.width(), size.height());
+    placed_->geometry = sub_->geometry();
 }
 
 void ChildWindow::fillFrame() {
+    placed_.reset();
     sub_->showMaximized();
     if (QLayout* layout = sub_->layout()) layout->activate();
     const QSize size = scroll_->size();
     if (size.width() < 1 || size.height() < 1) return;
-    canvas_ = std::make_unique<Canvas>(size.width(), size.height());
-    config_.pixelsX = size.width();
-    config_.pixelsY = size.height();
-    config_.textCols = size.width() / kCellW;
-    config_.textRows = size.height() / kCellH;
-    view_->setFixedSize(size);
+    newCanvas(size.width(), size.height());
+}
+
+void ChildWindow::newCanvas(int w, int h) {
+    canvas_ = std::make_unique<Canvas>(std::max(1, w), std::max(1, h));
+    config_.pixelsX = canvas_->width();
+    config_.pixelsY = canvas_->height();
+    config_.textCols = config_.pixelsX / kCellW;
+    config_.textRows = config_.pixelsY / kCellH;
+    nextRow_ = 1;
+    view_->setFixedSize(canvas_->width(), canvas_->height());
     view_->update();
+}
+
+std::pair<int, int> ChildWindow::shownArea() const {
+    if (QLayout* layout = sub_->layout()) layout->activate();
+    const QSize size = scroll_->size();
+    return {size.width(), size.height()};
 }
 
 void ChildWindow::writeLine(const std::string& latin1) {
@@ -204,6 +242,7 @@ Frame::Frame(std::string programTitle, zomar::Prompter& prompter, DialogRunner& 
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     window_->setCentralWidget(mdi_);
+    mdi_->viewport()->installEventFilter(new AreaWatch(*this, mdi_));
     window_->resize(1024, 720);
     printSetup = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, window_.get());
@@ -220,7 +259,35 @@ Frame::~Frame() {
     children_.clear();
 }
 
-int Frame::runDialog(Dialog& dialog) { return dialogs_->run(dialog); }
+int Frame::runDialog(Dialog& dialog) {
+    struct Refocus {
+        Frame& frame;
+        ~Refocus() { frame.focusPicture(); }
+    } refocus{*this};
+    return dialogs_->run(dialog);
+}
+
+void Frame::focusPicture() {
+    if (closing_ || QApplication::activeModalWidget()) return;
+    if (ChildWindow* c = child(focusedUnit())) c->view_->setFocus();
+}
+
+void Frame::areaResized() {
+    resizePending_ = false;
+    if (closing_) return;
+    const QSize area = mdi_->viewport()->size();
+    if (area == lastArea_ || area.width() < 1 || area.height() < 1) return;
+    lastArea_ = area;
+    // The windows the program placed and the user left where they were.
+    for (auto& entry : children_) {
+        ChildWindow& c = *entry.second;
+        if (c.placed_ && c.sub_->geometry() == c.placed_->geometry && !c.sub_->isMaximized()) c.applyPlacement();
+    }
+    if (resizeHandler_) {
+        auto handler = resizeHandler_;
+        guard(handler);
+    }
+}
 
 // Menus.
 
@@ -347,6 +414,7 @@ ChildWindow& Frame::openChild(int unit, const WindowConfig& config) {
     ref.sub_->show();
     ref.place(0, 0, ref.canvas().width(), ref.canvas().height());
     mdi_->setActiveSubWindow(ref.sub_);
+    ref.view_->setFocus();
     return ref;
 }
 
@@ -535,6 +603,7 @@ void Frame::guard(const std::function<void()>& callback) {
         exit(1);
     }
     refreshAll();
+    if (guardDepth == 1) focusPicture();
 }
 
 void Frame::post(std::function<void()> callback) {

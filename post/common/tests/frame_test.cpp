@@ -284,3 +284,35 @@ TEST(Frame, BusyWorkKeepsTheFramePaintedWithItsMenusDisabled) {
     EXPECT_TRUE(demo.frame.menuEnabled(demo.fileMenu, 0));
     (void)c;
 }
+
+// A window placed by the program in a frame too small for it is cut; when
+// the frame grows it is placed again at its whole size, unless the user has
+// moved it meanwhile. The program hears of the new size.
+TEST(Frame, PlacedWindowsFollowTheFramesSizeUntilTheUserMovesThem) {
+    posttest::app();
+    Demo demo;
+    int resized = 0;
+    demo.frame.setResizeHandler([&] { ++resized; });
+    demo.frame.window().resize(340, 200);
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) posttest::app().processEvents();
+    };
+    settle();
+    const int before = resized;
+    ChildWindow& placed = demo.drawing(21, rgb(255, 193, 0));
+    placed.place(2 * kCellW, kCellH, 320, 200);
+    ChildWindow& moved = demo.drawing(22, rgb(0, 127, 255));
+    moved.place(0, 0, 320, 200);
+    settle();
+    EXPECT_LT(placed.shownArea().second, 200);  // cut by the frame
+    const QRect byUser(40, 30, 200, 150);
+    moved.subWindow()->setGeometry(byUser);
+
+    demo.frame.window().resize(1000, 800);
+    settle();
+    EXPECT_GT(resized, before);
+    EXPECT_EQ(placed.shownArea(), (std::pair<int, int>{320, 200}));
+    EXPECT_EQ(placed.subWindow()->geometry().topLeft(), QPoint(2 * kCellW, kCellH));
+    EXPECT_EQ(moved.subWindow()->geometry(), byUser);
+    demo.frame.window().grab().save(QString::fromStdString(posttest::screenshot("Frame-resized").string()));
+}

@@ -71,7 +71,8 @@ TEST(Curvix, TheChosenColumnOverDaysTwoAndThreeIsDrawnWithThePeriodAsTitle) {
     ASSERT_TRUE(run.canvas().savePng(posttest::screenshot("Curvix-fixture")));
     run.frame.window().grab().save(QString::fromStdString(posttest::screenshot("Curvix-frame").string()));
 
-    // Cancel leaves the diagram as it is.
+    // Cancel leaves the diagram as it is (once the frame has settled).
+    posttest::app().processEvents();
     const QImage before = run.canvas().image().copy();
     run.dialogs.scripts.push_back([](post::Dialog& d) { d.userClick(2); });
     run.frame.trigger(2, 0);
@@ -237,4 +238,37 @@ TEST(Curvix, WithoutInputTheProgramSaysSoAndStops) {
         EXPECT_EQ(run.prompter.shown[0].text, "No input data exists \rProgram will stop");
         EXPECT_TRUE(run.dialogs.shown.empty());
     }
+}
+
+// The frame takes another size after the diagram was drawn: the diagram
+// window fills it again, with the same curve drawn over the new size.
+TEST(Curvix, TheDiagramWindowFollowsTheFramesSize) {
+    posttest::app();
+    posttest::TempDir dir;
+    curvixtest::writeCase(dir.path(), 5, heating);
+    ProgramRun run;
+    run.dialogs.scripts.push_back(choose(2, 3, 3));
+    run.program.start({dir.path().string() + "/"});
+    for (int i = 0; i < 5; ++i) posttest::app().processEvents();
+    const auto fills = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto [w, h] = run.frame.child(kDiagramUnit)->shownArea();
+        EXPECT_EQ(run.canvas().width(), w);
+        EXPECT_EQ(run.canvas().height(), h);
+        const auto [areaW, areaH] = run.frame.windowArea();
+        EXPECT_GE(w, areaW - 40);
+        EXPECT_GE(h, areaH - 60);
+        EXPECT_LE(w, areaW);
+        EXPECT_LE(h, areaH);
+    };
+    fills("at the start");
+    const int width = run.canvas().width();
+    run.frame.window().resize(1300, 900);
+    for (int i = 0; i < 5; ++i) posttest::app().processEvents();
+    fills("after the resize");
+    EXPECT_GT(run.canvas().width(), width + 250);
+    // The curve of days 2 and 3 again, in light green on the dark grey graph.
+    EXPECT_EQ(run.program.curve().points.size(), 48u);
+    EXPECT_GT(count(run.canvas(), post::paletteColor(10)), 200);
+    EXPECT_GT(count(run.canvas(), post::paletteColor(8)), 150000);
 }

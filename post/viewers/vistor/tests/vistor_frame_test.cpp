@@ -4,6 +4,11 @@
 // and the stop on a missing geometry. The frame has a fixed size.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QMdiSubWindow>
+#include <array>
 #include <cmath>
 
 #include "examples/tests/example_copy.h"
@@ -389,4 +394,130 @@ TEST(Vistor, ASettingsFileWithoutItsSiteKeepsItsViewOnTheUsersSite) {
     // Solar view: "EyeView" stays on; the record is written back whole.
     EXPECT_TRUE(run.frame.menuEnabled(kEyeMenu, 0));
     EXPECT_EQ(platform::readBytes(dir / "VISTOR.INI"), record);
+}
+
+namespace {
+
+// Presses KEY as the keyboard does: to the widget with the focus in WINDOW
+// (the application's focus when WINDOW is active), else to WINDOW.
+void typeKey(QWidget& window, Qt::Key key) {
+    QWidget* target = window.focusWidget();
+    if (QApplication::activeWindow() == &window && QApplication::focusWidget()) target = QApplication::focusWidget();
+    if (!target) target = &window;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+}  // namespace
+
+TEST(Vistor, ArrowAndPageKeysReachTheViewerWithoutAClick) {
+    posttest::app();
+    ExampleHouse house;
+    ViewerRun run;
+    run.frame.window().activateWindow();
+    run.program.start(house.args());
+    posttest::app().processEvents();
+    typeKey(run.frame.window(), Qt::Key_Left);
+    EXPECT_EQ(run.program.settings.EYE_AZ, 175);
+    typeKey(run.frame.window(), Qt::Key_Down);
+    EXPECT_EQ(run.program.settings.EYE_ALT, 40);
+    typeKey(run.frame.window(), Qt::Key_PageUp);  // nothing in eye view
+    EXPECT_EQ(run.program.settings.EYE_AZ, 175);
+    EXPECT_EQ(run.program.settings.EYE_ALT, 40);
+}
+
+// The building-rotation dialog shown by the Qt runner and left with Esc:
+// the picture has the keys again.
+TEST(Vistor, AfterADialogTheKeysReachTheViewerAgain) {
+    posttest::app();
+    ExampleHouse house;
+    zomar::ScriptedPrompter prompter;
+    post::QtDialogRunner dialogs;
+    post::Frame frame("Vistor", prompter, dialogs);
+    dialogs.setParent(&frame.window());
+    Vistor program{frame, VISTOR_SOURCE_DIR, [] { return std::pair<int, int>{7, 1}; }};
+    frame.window().resize(1100, 800);
+    frame.window().show();
+    frame.window().activateWindow();
+    program.start(house.args());
+    posttest::app().processEvents();
+    // The dialog is left with Esc once it is shown (the timer waits for it).
+    QTimer esc;
+    bool shown = false;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            shown = true;
+            typeKey(*dialog, Qt::Key_Escape);
+        }
+    });
+    esc.start(10);
+    frame.trigger(kRotationMenu, 0);
+    esc.stop();
+    EXPECT_TRUE(shown);
+    posttest::app().processEvents();
+    typeKey(frame.window(), Qt::Key_Right);
+    EXPECT_EQ(program.settings.EYE_AZ, 185);
+    typeKey(frame.window(), Qt::Key_Escape);
+    EXPECT_TRUE(frame.exitRequested());
+}
+
+namespace {
+
+// The box of the pixels of the picture that are not white: left, top,
+// right, bottom.
+std::array<int, 4> drawnBox(const post::Canvas& c, int height) {
+    std::array<int, 4> box{c.width(), height, -1, -1};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (c.pixel(x, y) != post::kWhite) {
+                box[0] = std::min(box[0], x);
+                box[1] = std::min(box[1], y);
+                box[2] = std::max(box[2], x);
+                box[3] = std::max(box[3], y);
+            }
+    return box;
+}
+
+}  // namespace
+
+// The frame takes another size after the start (as when a window manager
+// maximises it late): the view window follows it, 80 % of the area in whole
+// cells and centred two rows above the middle, and the building keeps its
+// scale and shape.
+TEST(Vistor, TheViewWindowFollowsTheFramesSize) {
+    posttest::app();
+    ExampleHouse house;
+    ViewerRun run;
+    run.program.start(house.args());
+    for (int i = 0; i < 5; ++i) posttest::app().processEvents();
+    const auto expectLayout = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto [areaW, areaH] = run.frame.windowArea();
+        const int w = static_cast<int>(0.8 * areaW) / post::kCellW * post::kCellW;
+        const int h = static_cast<int>(0.8 * areaH) / post::kCellH * post::kCellH;
+        EXPECT_EQ(run.canvas().width(), w);
+        EXPECT_EQ(run.canvas().height(), h);
+        const QRect g = run.program.window().subWindow()->geometry();
+        EXPECT_NEAR(g.center().x(), areaW / 2, 20);
+        EXPECT_NEAR(g.center().y(), areaH / 2 - 2 * post::kCellH, 40);
+        EXPECT_LE(g.right(), areaW);
+        EXPECT_LE(g.bottom(), areaH);
+    };
+    expectLayout("at the start");
+    const auto before = drawnBox(run.canvas(), run.program.drawHeight());
+    const int heightBefore = run.program.drawHeight();
+
+    run.frame.window().resize(1400, 700);
+    for (int i = 0; i < 5; ++i) posttest::app().processEvents();
+    expectLayout("after the resize");
+    const auto after = drawnBox(run.canvas(), run.program.drawHeight());
+    // The picture scales with the drawing area's height, its shape kept.
+    const double scale = static_cast<double>(run.program.drawHeight()) / heightBefore;
+    EXPECT_NEAR(after[3] - after[1], scale * (before[3] - before[1]), 3);
+    EXPECT_NEAR(after[2] - after[0], scale * (before[2] - before[0]), 3);
+    EXPECT_EQ(run.program.computations, 1);  // the order is kept
+    EXPECT_EQ(run.program.informationTexts().first, "Eye view.   Altitude: 45   Azimute: 180");
+    run.frame.window().grab().save(QString::fromStdString(posttest::screenshot("Vistor-resized").string()));
 }
