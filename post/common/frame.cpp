@@ -128,6 +128,40 @@ private:
     Frame& frame_;
 };
 
+// While busy work runs, what the user does with mouse and keys is held
+// back; a request to close the program still arrives.
+class HoldUserInput : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::InputMethod: return true;
+        default: return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
 // ---------------------------------------------------------------- child
 
 ChildWindow::ChildWindow(Frame& frame, int unit, const WindowConfig& config)
@@ -562,6 +596,7 @@ void Frame::exit(int code) {
     exitRequested_ = true;
     exitCode_ = code;
     closing_ = true;
+    if (busyStop_) busyStop_->store(true);
     window_->close();
     // Only the program's own loop is left: outside it (tests) Qt would end
     // every event loop started later.
@@ -610,34 +645,54 @@ void Frame::post(std::function<void()> callback) {
     QTimer::singleShot(0, window_.get(), [this, callback = std::move(callback)] { guard(callback); });
 }
 
+namespace {
+// Ends busy work from inside its report when the program is to end.
+struct BusyStopped {};
+}  // namespace
+
 void Frame::runBusy(const std::function<void(const std::function<void(long)>&)>& work,
                     const std::function<void(long)>& show) {
+    if (exitRequested_) throw ProgramExit(exitCode_, "the program ends");
     std::vector<bool> states;
     for (const Menu& m : menus_) states.push_back(m.action->isEnabled());
     setMenusEnabled(false);
 
     std::atomic<long> reached{0};
     std::atomic<bool> done{false};
+    std::atomic<bool> stop{false};
+    busyStop_ = &stop;
     std::exception_ptr failure;
     QEventLoop loop;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
         if (show) show(reached.load());
         refreshAll();
-        if (done.load()) loop.quit();
+        if (done.load() || exitRequested_) loop.quit();
     });
     ticker.start(30);
+    // Mouse and keys wait until the work is done; a close request ends the
+    // program (exit() stops the work at its next report).
+    HoldUserInput hold;
+    QCoreApplication::instance()->installEventFilter(&hold);
     std::thread worker([&] {
         try {
-            work([&](long value) { reached.store(value); });
+            work([&](long value) {
+                reached.store(value);
+                if (stop.load()) throw BusyStopped{};
+            });
+        } catch (const BusyStopped&) {
         } catch (...) {
             failure = std::current_exception();
         }
         done.store(true);
     });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    while (!done.load() && !exitRequested_) loop.exec();
+    stop.store(true);
     worker.join();
+    busyStop_ = nullptr;
+    QCoreApplication::instance()->removeEventFilter(&hold);
     ticker.stop();
+    if (exitRequested_) throw ProgramExit(exitCode_, "the program ends");
     if (show && !failure) show(reached.load());
     refreshAll();
     for (std::size_t i = 0; i < menus_.size() && i < states.size(); ++i) menus_[i].action->setEnabled(states[i]);

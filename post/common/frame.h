@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 #include <QRect>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -184,11 +185,14 @@ public:
     // Runs CALLBACK guarded from the event loop, after what is pending.
     void post(std::function<void()> callback);
     // Runs WORK on a worker thread while the frame stays painted and its
-    // menus disabled. WORK reports how far it has come as a number of its
-    // own; SHOW, when given, gets the number last reported on the frame's
-    // thread every few milliseconds while WORK runs and once when it has
-    // ended, before the windows are shown again (a window can so draw the
-    // progress). Exceptions of WORK are thrown on from here.
+    // menus disabled; mouse and keys wait until it is done. WORK reports how
+    // far it has come as a number of its own; SHOW, when given, gets the
+    // number last reported on the frame's thread every few milliseconds
+    // while WORK runs and once when it has ended, before the windows are
+    // shown again (a window can so draw the progress). Exceptions of WORK
+    // are thrown on from here. When the program is to end meanwhile (the
+    // frame is closed), WORK is stopped at its next report and ProgramExit
+    // is thrown with the program's end code.
     void runBusy(const std::function<void(const std::function<void(long)>& report)>& work,
                  const std::function<void(long)>& show = {});
 
@@ -240,6 +244,8 @@ private:
     std::function<void()> resizeHandler_;
     bool resizePending_ = false;
     QSize lastArea_;
+    // While busy work runs: its stop flag, set when the program is to end.
+    std::atomic<bool>* busyStop_ = nullptr;
     std::unique_ptr<TextOutput> output_;
     std::vector<std::shared_ptr<void>> kept_;
     bool exitRequested_ = false;

@@ -4,6 +4,8 @@
 // while the frame stays painted.
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QTimer>
@@ -315,4 +317,37 @@ TEST(Frame, PlacedWindowsFollowTheFramesSizeUntilTheUserMovesThem) {
     EXPECT_EQ(placed.subWindow()->geometry().topLeft(), QPoint(2 * kCellW, kCellH));
     EXPECT_EQ(moved.subWindow()->geometry(), byUser);
     demo.frame.window().grab().save(QString::fromStdString(posttest::screenshot("Frame-resized").string()));
+}
+
+// A request to close the frame while busy work runs (the window manager's
+// close button) ends the work at its next report and the program with its
+// end code; keys pressed meanwhile reach nobody.
+TEST(Frame, ClosingTheFrameDuringBusyWorkEndsItAtItsNextReport) {
+    posttest::app();
+    Demo demo;
+    std::vector<Key> keys;
+    demo.frame.setKeyHandler([&](const Key& k) { keys.push_back(k); });
+    demo.drawing(21, kWhite);
+    constexpr long kRows = 4'000'000'000L;  // far more than the work can do before the close
+    std::atomic<long> rows{0};
+    QTimer::singleShot(0, &demo.frame.window(), [&] {
+        QApplication::postEvent(&demo.frame.window(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QApplication::postEvent(&demo.frame.window(), new QCloseEvent);
+    });
+    bool returned = false;
+    demo.frame.guard([&] {
+        demo.frame.runBusy([&](const std::function<void(long)>& report) {
+            for (long r = 1; r <= kRows; ++r) {
+                rows.store(r);
+                report(r);
+            }
+        });
+        returned = true;
+    });
+    EXPECT_FALSE(returned);
+    EXPECT_TRUE(demo.frame.exitRequested());
+    EXPECT_EQ(demo.frame.exitCode(), 0);
+    EXPECT_GT(rows.load(), 0);
+    EXPECT_LT(rows.load(), kRows);
+    EXPECT_TRUE(keys.empty());
 }

@@ -5,6 +5,8 @@
 // illuminance table. The renders go to build/screenshots.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -109,6 +111,31 @@ TEST(Ambiq, WithoutAnArgumentItStopsBeforeReadingAnything) {
     EXPECT_EQ(run.prompter.shown[0].title, "Error Exit");
     EXPECT_EQ(run.prompter.shown[0].text, "Argument to AMBIQ missing");
     EXPECT_TRUE(run.dialogs.shown.empty());
+}
+
+// The frame closed while the first map is computed (a close request that
+// waits in the event loop when "Show" starts the computation): the
+// computation ends before its map is finished, no diagram is made, and the
+// program ends as by "Exit ".
+TEST(Ambiq, ClosingTheFrameDuringTheComputationEndsItBeforeTheMapIsDone) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    run.showDay(1, 1, [&](Dialog&) { QApplication::postEvent(&run.frame.window(), new QCloseEvent); });
+    Ambiq ambiq(run.frame);
+    run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
+    EXPECT_TRUE(run.frame.exitRequested());
+    EXPECT_EQ(run.frame.exitCode(), 0);
+    EXPECT_EQ(ambiq.computations(), 0);
+    EXPECT_EQ(ambiq.diagramCount(), 0);
+    EXPECT_TRUE(run.prompter.shown.empty());
+    // The progress bar in the new window stopped short of its end.
+    ASSERT_NE(run.frame.child(21), nullptr);
+    const post::Canvas& c = run.canvas(21);
+    const int y = (ambiq.layout().TEXT_ROWS / 2 + 1) * post::kCellH + post::kCellH / 2;
+    int filled = 0;
+    for (int x = 0; x < c.width(); ++x) filled += c.pixel(x, y) == post::rgb(255, 85, 0);
+    EXPECT_LT(filled, ambiq.layout().WIN_W - 2);
 }
 
 TEST(Ambiq, MissingFilesAreListedAndTheProgramSaysSorry) {
