@@ -1,8 +1,10 @@
 // The Qt side of the one modal-interaction interface: message boxes, the
 // value input, and file and folder choosers. Every box belongs to the dialog
 // that is open (else the active window, else the main window), so it is
-// centred on it. Texts are Latin-1; the start folder and the chosen file or
-// folder are file names (the operating system's bytes).
+// centred on it, and is as wide as its title needs. A file chosen to save
+// to is not checked against an existing one: the caller asks about the
+// name it writes. Texts are Latin-1; the start folder and the chosen file
+// or folder are file names (the operating system's bytes).
 #pragma once
 
 #include <QWidget>

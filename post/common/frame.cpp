@@ -562,6 +562,11 @@ void Frame::saveActive() {
     std::string ext = std::filesystem::path(file).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
     if (ext != ".png") file += ".png";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) &&
+        prompter_->ask("", "Want to overwrite the old file?", zomar::Buttons::YesNo, zomar::Icon::Question,
+                       zomar::Answer::No) != zomar::Answer::Yes)
+        return;
     if (!saveChild(unit, file))
         prompter_->message("Save", "The picture could not be saved as " + file, zomar::Buttons::Ok,
                            zomar::Icon::Warning);

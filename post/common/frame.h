@@ -161,7 +161,8 @@ public:
     // The frame's commands.
     void setAboutText(const std::string& latin1) { about_ = latin1; }
     void about();
-    // Asks for a file name and saves the active child window's picture as PNG.
+    // Asks for a file name and saves the active child window's picture as PNG
+    // (".png" added when missing; an existing file only after a Yes).
     void saveActive();
     bool saveChild(int unit, const std::string& file);
     // Prints the active child window; the print set-up (a print dialog by

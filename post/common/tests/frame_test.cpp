@@ -128,6 +128,17 @@ TEST(Frame, SaveWritesTheActiveWindowAsPngAndPrintGoesThroughQtPrintSupport) {
     EXPECT_EQ(demo.prompter.shown.back().kind, "file");
     demo.frame.trigger(demo.fileMenu, 2);  // cancelled: nothing written
     EXPECT_FALSE(std::filesystem::exists(dir / ".png"));
+    // Onto the picture saved: asked once, about the name written; No keeps it.
+    demo.frame.focusChild(22);
+    const std::size_t asked = demo.prompter.shown.size();
+    for (auto [answer, colour] : {std::pair{zomar::Answer::No, rgb(255, 193, 0)}, std::pair{zomar::Answer::Yes, rgb(0, 127, 255)}}) {
+        demo.prompter.values.push_back((dir / "diagram").string());
+        demo.prompter.answers.push_back(answer);
+        demo.frame.trigger(demo.fileMenu, 2);
+        EXPECT_EQ(posttest::pixelOf(QImage(QString::fromStdString((dir / "diagram.png").string())), 100, 100), colour);
+    }
+    ASSERT_EQ(demo.prompter.shown.size(), asked + 4);
+    EXPECT_EQ(demo.prompter.shown[asked + 1].text, "Want to overwrite the old file?");
 
     const auto pdf = dir / "print.pdf";
     demo.frame.printSetup = [&](QPrinter& printer) {
