@@ -16,6 +16,7 @@
 #include "post/common/qt_dialog.h"
 #include "post/common/tests/post_test_support.h"
 #include "post/viewers/vistor/vistor.h"
+#include "annex_house.h"
 #include "vistor_fixture.h"
 
 using namespace vistor;
@@ -520,4 +521,94 @@ TEST(Vistor, TheViewWindowFollowsTheFramesSize) {
     EXPECT_EQ(run.program.computations, 1);  // the order is kept
     EXPECT_EQ(run.program.informationTexts().first, "Eye view.   Altitude: 45   Azimute: 180");
     run.frame.window().grab().save(QString::fromStdString(posttest::screenshot("Vistor-resized").string()));
+}
+
+// The house with its annex (a shed roof meeting the house's east wall) in
+// the view window, seen from the east at a low altitude: every pixel of the
+// picture away from the outlines has the colour of the nearest face that a
+// z-buffer computed here finds under it, so the annex roof covers the wall
+// behind it.
+TEST(Vistor, TheTJunctionOfAnAnnexRoofIsPaintedAsAZBufferSeesIt) {
+    posttest::app();
+    posttest::TempDir dir;
+    posttest::writeFile(dir / "DAT1.DAT", vistortest::dat1("Annex", 1, {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1}}));
+    ViewerRun run;
+    run.program.start({dir.path().string() + "/"});
+    ASSERT_FALSE(run.program.stopped);
+    // The building of the test in place of the one read.
+    Vistor& v = run.program;
+    v.surfaces = vistortest::houseWithAnnex();
+    v.settings.included.fill(true);
+    v.defaultView = DEFAULT_SCALE(v.surfaces, v.window().canvas().width(), v.drawHeight());
+    v.settings.view = v.defaultView;
+    v.settings.EYE_ALT = 10;
+    v.settings.EYE_AZ = 114;
+    v.recompute();
+
+    post::Canvas& c = run.canvas();
+    const Rotation r = SUN_POSITION(v.settings, chosenSite(v.settings, v.sites));
+    struct Projected {
+        std::vector<Pt2> corners;
+        double a, b, d;  // its plane: z = d - a x - b y
+        post::Rgb colour;
+        std::size_t surface;
+    };
+    // The annex roof's outer face and the house's east wall on the annex side.
+    constexpr std::size_t kAnnexRoof = 22, kWallToAnnex = 6;
+    ASSERT_EQ(v.surfaces[kAnnexRoof].zone, 0);
+    ASSERT_EQ(v.surfaces[kWallToAnnex].zone, 2);
+    std::vector<Projected> faces;  // those turned to the eye
+    for (const Surface& s : v.surfaces) {
+        std::vector<Vec3> rotated;
+        for (const Vec3& p : s.corners) rotated.push_back(vistortest::mul(r, p));
+        const Vec3 n = vistortest::newell(rotated);
+        if (!(n.z > 1e-6)) continue;
+        Projected f;
+        for (const Vec3& p : rotated) f.corners.push_back({p.x, p.y});
+        f.a = n.x / n.z;
+        f.b = n.y / n.z;
+        f.d = (n.x * rotated[0].x + n.y * rotated[0].y + n.z * rotated[0].z) / n.z;
+        const Colour rgb = faceColour(s, false);
+        f.colour = post::rgb(rgb[0], rgb[1], rgb[2]);
+        f.surface = static_cast<std::size_t>(&s - v.surfaces.data());
+        faces.push_back(f);
+    }
+    ASSERT_GT(faces.size(), 8u);
+    // Pixel (px, py) of the drawing area shows the world point below.
+    const ViewWindow& w = v.settings.view;
+    const double sx = (c.width() - 1) / w.width, sy = (v.drawHeight() - 1) / w.height;
+    int compared = 0, wrong = 0, roof = 0;
+    for (int py = 0; py < v.drawHeight(); ++py)
+        for (int px = 0; px < c.width(); ++px) {
+            const double x = w.left + px / sx, y = w.bottom + w.height - py / sy;
+            int nearest = -1;
+            bool wallUnder = false;
+            double depth = -1e30, edge = 1e30;
+            for (std::size_t k = 0; k < faces.size(); ++k) {
+                const Projected& f = faces[k];
+                bool in = true;
+                for (std::size_t e = 0; e < f.corners.size(); ++e) {
+                    const Pt2& p = f.corners[e];
+                    const Pt2& q = f.corners[(e + 1) % f.corners.size()];
+                    const double len = std::hypot(q.x - p.x, q.y - p.y);
+                    if (len == 0) continue;
+                    const double inside = ((q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x)) / len;
+                    edge = std::min(edge, std::fabs(inside) * sx);
+                    in = in && inside > 0;
+                }
+                if (!in) continue;
+                wallUnder = wallUnder || f.surface == kWallToAnnex;
+                const double z = f.d - f.a * x - f.b * y;
+                if (z > depth) depth = z, nearest = static_cast<int>(k);
+            }
+            if (nearest < 0 || edge < 2.5) continue;
+            ++compared;
+            const post::Rgb want = faces[static_cast<std::size_t>(nearest)].colour;
+            wrong += c.pixel(px, py) != want;
+            roof += faces[static_cast<std::size_t>(nearest)].surface == kAnnexRoof && wallUnder;
+        }
+    EXPECT_GT(compared, 20000);
+    EXPECT_GT(roof, 1000);  // where the roof lies in front of that wall
+    EXPECT_EQ(wrong, 0);
+    ASSERT_TRUE(c.savePng(posttest::screenshot("Vistor-T-junction")));
 }
