@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -251,7 +252,8 @@ struct Project {
     }
 
     void prepare(const fs::path& dir) {
-        zomar::runner::prepareCase({project, dir, "Bench", "2"});
+        const zomar::runner::PrepareResult prepared = zomar::runner::prepareCase({project, dir, "Bench", "2"});
+        if (!prepared.prepared()) throw std::runtime_error(prepared.refusalMessage());
         auto dat4 = platform::readLines(dir / "DAT4.DAT");
         dat4[1] = climate.string();
         platform::writeLinesAtomic(dir / "DAT4.DAT", dat4);

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -74,40 +76,98 @@ std::string joinCrLf(const std::vector<std::string>& lines) {
     return out;
 }
 
+std::string cannotWriteText(const fs::path& file, int error) {
+    return "Cannot write " + pathText(file) + ": " + std::strerror(error);
+}
+
+namespace {
+
+constexpr const char* kTemporaryMark = ".tmp";
+constexpr std::size_t kUniqueLength = 6;  // mkstemp's XXXXXX
+
+}  // namespace
+
+bool isTemporaryName(const std::string& name) {
+    const std::size_t tail = std::strlen(kTemporaryMark) + kUniqueLength;
+    // "." + at least one character of the file's name + ".tmp" + XXXXXX.
+    if (name.size() < 2 + tail || name[0] != '.') return false;
+    if (name.compare(name.size() - tail, std::strlen(kTemporaryMark), kTemporaryMark) != 0) return false;
+    for (std::size_t i = name.size() - kUniqueLength; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> removeTemporaryFiles(const fs::path& dir) {
+    std::vector<std::string> problems;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isTemporaryName(it->path().filename().string())) continue;
+        std::error_code sec;
+        const fs::file_status st = it->symlink_status(sec);
+        if (sec || !(fs::is_regular_file(st) || fs::is_symlink(st))) continue;
+        std::error_code rec;
+        fs::remove(it->path(), rec);
+        if (rec) problems.push_back("Cannot delete " + pathText(it->path()) + ": " + rec.message());
+    }
+    return problems;
+}
+
 AtomicFileWriter::AtomicFileWriter(const fs::path& file) : file_(file) {
     fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::string tmpName = ".";
-    tmpName.append(file.filename().string()).append(".tmpXXXXXX");
+    tmpName.append(file.filename().string()).append(kTemporaryMark).append(kUniqueLength, 'X');
     std::string pattern = (dir / tmpName).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     // The rename would replace a file that its owner made read-only: such a
-    // file is refused like one in a read-only folder.
-    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
+    // file is refused like one in a read-only folder. A link in its place is
+    // no such file: it is replaced, and what it points to is never looked at.
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), W_OK) != 0 &&
+        (errno == EACCES || errno == EROFS))
         throw std::runtime_error("Cannot write " + pathText(file) + ": the file is read-only");
-    fd_ = ::mkstemp(name.data());
-    if (fd_ < 0) throw std::runtime_error("Cannot write " + pathText(file) + ": " + std::strerror(errno));
+    // Created exclusively under a new name, so no entry that is there already
+    // (a link planted under a guessed name) is ever opened.
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) fail(errno);
     tmp_ = fs::path(name.data());
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
     if (fd_ < 0) return;
+    if (published_) {
+        // The file is in place already: what is still buffered goes after it.
+        try {
+            flush();
+        } catch (const std::exception&) {
+            // A destructor must not throw; commit() reports the failure.
+        }
+        ::close(fd_);
+        return;
+    }
     ::close(fd_);
     std::error_code ec;
     fs::remove(tmp_, ec);
 }
 
+void AtomicFileWriter::fail(int error) {
+    failed_ = true;
+    error_ = error;
+    throw std::runtime_error(cannotWriteText(file_, error));
+}
+
 void AtomicFileWriter::writeOut(const char* p, std::size_t left) {
-    while (!failed_ && left > 0) {
+    if (failed_) throw std::runtime_error(cannotWriteText(file_, error_));
+    while (left > 0) {
         const ssize_t n = ::write(fd_, p, left);
-        if (n <= 0) {
-            failed_ = true;
-            break;
-        }
+        if (n < 0 && errno == EINTR) continue;
+        // A write that takes nothing is a full disk.
+        if (n <= 0) fail(n < 0 ? errno : ENOSPC);
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (failed_) throw std::runtime_error("Cannot write " + pathText(file_));
 }
 
 void AtomicFileWriter::flush() {
@@ -116,7 +176,7 @@ void AtomicFileWriter::flush() {
 }
 
 void AtomicFileWriter::write(std::string_view bytes) {
-    if (fd_ < 0) throw std::runtime_error("Cannot write " + pathText(file_));
+    if (fd_ < 0) throw std::runtime_error("Cannot write " + pathText(file_) + ": the file is closed");
     constexpr std::size_t kBuffer = 1u << 16;
     if (buffer_.size() + bytes.size() < kBuffer) {
         buffer_.append(bytes);
@@ -127,32 +187,56 @@ void AtomicFileWriter::write(std::string_view bytes) {
     else writeOut(bytes.data(), bytes.size());
 }
 
-void AtomicFileWriter::commit() {
-    if (fd_ < 0) throw std::runtime_error("Cannot write " + pathText(file_));
-    bool ok = true;
+unsigned AtomicFileWriter::keptMode() const {
+    // The permissions of a file that is written over (not those of what a
+    // link in its place points to); a new file's are read-write for its owner
+    // and readable for everyone.
+    struct stat st {};
+    return ::lstat(file_.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
+}
+
+void AtomicFileWriter::putInPlace() {
+    if (::fchmod(fd_, keptMode()) != 0) fail(errno);
+    if (::rename(tmp_.c_str(), file_.c_str()) != 0) fail(errno);
+}
+
+void AtomicFileWriter::publish() {
+    if (fd_ < 0) throw std::runtime_error("Cannot write " + pathText(file_) + ": the file is closed");
+    if (published_) return;
     try {
         flush();
-    } catch (const std::runtime_error&) {
-        ok = false;
-    }
-    if (ok && ::fsync(fd_) != 0) ok = false;
-    if (::close(fd_) != 0) ok = false;
-    fd_ = -1;
-    std::error_code ec;
-    if (ok) {
-        // Keep the permissions of a file that is written over.
-        auto st = fs::status(file_, ec);
-        if (!ec && fs::exists(st)) fs::permissions(tmp_, st.permissions(), ec);
-        else fs::permissions(tmp_, fs::perms::owner_read | fs::perms::owner_write |
-                                       fs::perms::group_read | fs::perms::others_read, ec);
-        ec.clear();
-        fs::rename(tmp_, file_, ec);
-        if (ec) ok = false;
-    }
-    if (!ok) {
+        putInPlace();
+    } catch (const std::exception&) {
+        ::close(fd_);
+        fd_ = -1;
+        std::error_code ec;
         fs::remove(tmp_, ec);
-        throw std::runtime_error("Cannot write " + pathText(file_));
+        throw;
     }
+    published_ = true;
+}
+
+void AtomicFileWriter::commit() {
+    if (fd_ < 0) throw std::runtime_error("Cannot write " + pathText(file_) + ": the file is closed");
+    int error = 0;
+    try {
+        flush();
+    } catch (const std::exception&) {
+        error = error_ != 0 ? error_ : EIO;
+    }
+    if (error == 0 && !published_ && ::fsync(fd_) != 0) error = errno;
+    if (error == 0 && !published_ && ::fchmod(fd_, keptMode()) != 0) error = errno;
+    // A close that fails (a full disk of a network file system) is known
+    // before the file takes its name.
+    if (::close(fd_) != 0 && error == 0) error = errno;
+    fd_ = -1;
+    if (error == 0 && !published_ && ::rename(tmp_.c_str(), file_.c_str()) != 0) error = errno;
+    if (error == 0) return;
+    if (!published_) {
+        std::error_code ec;
+        fs::remove(tmp_, ec);
+    }
+    throw std::runtime_error(cannotWriteText(file_, error));
 }
 
 void atomicWrite(const fs::path& file, const std::string& bytes) {

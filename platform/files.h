@@ -49,11 +49,19 @@ void atomicWrite(const fs::path& file, const std::string& bytes);
 // atomicWrite of joinCrLf(lines).
 void writeLinesAtomic(const fs::path& file, const std::vector<std::string>& lines);
 
-// An atomic rewrite written piece by piece: the bytes go to a temporary file
-// in FILE's directory, and commit() puts it over FILE (synced, with the old
-// file's permissions) as atomicWrite does. A writer destroyed without a
-// commit removes its temporary file and leaves FILE as it was. Methods throw
-// std::runtime_error naming FILE on failure.
+// The one writer of every file the programs and the front end write: the
+// bytes go to a temporary file created exclusively (never through a link) in
+// FILE's directory, named by temporaryNameFor, and commit() puts it over FILE
+// with a rename (synced, with the old file's permissions), so FILE is never
+// seen half-written and an entry in its place, a symbolic link included, is
+// replaced and never followed. A writer destroyed without a commit removes
+// its temporary file and leaves FILE as it was.
+//
+// A file that is read while it grows (a listing) is published instead: the
+// temporary file takes FILE's name at once and the writing goes on there;
+// commit() then flushes and closes it.
+//
+// Methods throw std::runtime_error "Cannot write FILE: <the system's reason>".
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const fs::path& file);
@@ -62,17 +70,40 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
     void write(std::string_view bytes);
     void commit();
+    // Puts the file in place under its name now; what is written afterwards
+    // goes on at its end there.
+    void publish();
+    bool published() const { return published_; }
     // The temporary file (for reading back what was written; call flush first).
     const fs::path& temporary() const { return tmp_; }
+    const fs::path& file() const { return file_; }
     void flush();
 
 private:
     void writeOut(const char* p, std::size_t n);
+    [[noreturn]] void fail(int error);
+    unsigned keptMode() const;
+    void putInPlace();
     fs::path file_, tmp_;
     int fd_ = -1;
     std::string buffer_;
     bool failed_ = false;
+    int error_ = 0;  // the system's error of the failure
+    bool published_ = false;
 };
+
+// Whether NAME (an entry name, no folder) is one of the temporary files of
+// AtomicFileWriter: "." + the file's name + ".tmp" + six letters or digits.
+// Such a file is left only by a program that was ended while it wrote.
+bool isTemporaryName(const std::string& name);
+
+// Removes from DIR every regular file (or link) whose name isTemporaryName:
+// what writers that were ended left behind. Sub-folders are not entered.
+// Returns the entries that could not be removed, with the reason.
+std::vector<std::string> removeTemporaryFiles(const fs::path& dir);
+
+// "Cannot write FILE: REASON", REASON the system's text for ERROR.
+std::string cannotWriteText(const fs::path& file, int error);
 
 // Latin-1 text as UTF-8, at the boundary to the terminal and the file
 // system; systemTextToLatin1 is the way back.

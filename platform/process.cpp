@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +21,61 @@ std::filesystem::path absoluteProgram(const std::filesystem::path& program) {
     return ec ? program : p.lexically_normal();
 }
 
+bool StartOutcome::crashedOnItsOwn() const {
+    if (kind != Kind::Crashed) return false;
+    switch (exitCode) {
+        case SIGSEGV:
+        case SIGBUS:
+        case SIGFPE:
+        case SIGILL:
+        case SIGABRT:
+        case SIGTRAP:
+        case SIGSYS:
+            return true;
+        default:
+            return false;
+    }
+}
+
 namespace {
+
+// The programs started here that still run, for endStartedPrograms: a few
+// slots, one per program that runs at the same time (the front end runs one).
+constexpr int kRunningSlots = 16;
+std::atomic<pid_t> running[kRunningSlots];
+
+int rememberRunning(pid_t pid) {
+    for (int i = 0; i < kRunningSlots; ++i) {
+        pid_t none = 0;
+        if (running[i].compare_exchange_strong(none, pid)) return i;
+    }
+    return -1;
+}
+
+void forgetRunning(int slot) {
+    if (slot >= 0) running[slot].store(0);
+}
+
+// SIGTERM, SIGINT, SIGHUP: the started programs go first, then this process.
+void endOnSignal(int sig) {
+    const int saved = errno;
+    endStartedPrograms();
+    for (int i = 0; i < kRunningSlots; ++i) {
+        const pid_t pid = running[i].load();
+        if (pid <= 0) continue;
+        // Until it has ended; its status stays for the thread that waits for it.
+        siginfo_t info;
+        while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+        }
+    }
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+    // Delivered as soon as this handler returns and the signal is unblocked.
+    ::raise(sig);
+    errno = saved;
+}
 
 // Passes what arrives on FD on to our standard error and keeps its end in
 // KEPT, until the child PID has ended; returns the child's wait status. A
@@ -100,6 +157,7 @@ StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program
         out.message = "Cannot start " + prog + ": " + std::strerror(errno);
         return out;
     }
+    const pid_t parent = ::getpid();
     pid_t pid = ::fork();
     if (pid < 0) {
         for (int fd : {pipefd[0], pipefd[1], errfd[0], errfd[1]}) ::close(fd);
@@ -111,6 +169,20 @@ StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program
         ::close(pipefd[0]);
         ::close(errfd[0]);
         ::dup2(errfd[1], STDERR_FILENO);
+        // The program ends with the thread that started it, also when that
+        // thread's process is killed; when that has happened already, it
+        // does not start at all.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(127);
+        // The program starts with the ordinary dispositions of the signals
+        // that end it, whatever this process made of them.
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        sigemptyset(&dfl.sa_mask);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) ::sigaction(sig, &dfl, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         int err = 0;
         if (!dir.empty() && ::chdir(dir.c_str()) != 0) {
             err = errno;
@@ -122,6 +194,7 @@ StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program
         (void)ignored;
         ::_exit(127);
     }
+    const int slot = rememberRunning(pid);
     ::close(pipefd[1]);
     ::close(errfd[1]);
     int childErr = 0;
@@ -131,6 +204,7 @@ StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program
     } while (n < 0 && errno == EINTR);
     ::close(pipefd[0]);
     const int status = waitKeepingErrorOutput(pid, errfd[0], out.errorOutput);
+    forgetRunning(slot);
     ::close(errfd[0]);
     if (n == static_cast<ssize_t>(sizeof childErr)) {
         out.kind = StartOutcome::Kind::FailedToStart;
@@ -147,6 +221,26 @@ StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program
     out.kind = StartOutcome::Kind::Exited;
     out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;
+}
+
+void endStartedPrograms() {
+    for (int i = 0; i < kRunningSlots; ++i) {
+        const pid_t pid = running[i].load();
+        if (pid > 0) ::kill(pid, SIGTERM);
+    }
+}
+
+void endStartedProgramsOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = endOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, sig);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        // A signal the caller's starter made us ignore (nohup) stays ignored.
+        struct sigaction before {};
+        if (::sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        ::sigaction(sig, &action, nullptr);
+    }
 }
 
 StartOutcome ScriptedProgramStarter::runAndWait(const std::filesystem::path& program,

@@ -13,7 +13,7 @@ struct StartOutcome {
     enum class Kind {
         Exited,         // the program ran and exited; exitCode holds its status
         FailedToStart,  // the program could not be started (missing, not executable)
-        Crashed         // the program was ended by a signal
+        Crashed         // the program was ended by a signal (exitCode holds it)
     };
     Kind kind = Kind::Exited;
     int exitCode = 0;     // exit status for Exited, signal number for Crashed
@@ -25,6 +25,11 @@ struct StartOutcome {
     static constexpr std::size_t kErrorOutputKept = 4096;
 
     bool ok() const { return kind == Kind::Exited; }
+    // For Crashed: whether the signal is one that a fault of the program
+    // raises (a bad memory access, an abort, an arithmetic trap), rather than
+    // one that ends a program from outside (a user's or the system's kill, a
+    // hang-up, a resource limit).
+    bool crashedOnItsOwn() const;
 };
 
 // PROGRAM as an absolute path: a relative one is taken from the caller's
@@ -46,13 +51,26 @@ public:
                                     const std::filesystem::path& workdir) = 0;
 };
 
-// Forks and executes the program directly (no shell) and waits for it.
+// Forks and executes the program directly (no shell) and waits for it. The
+// program is ended when the thread that started it ends (so also when the
+// starting process is killed), and endStartedPrograms ends it on request.
 class RealProgramStarter : public ProgramStarter {
 public:
     StartOutcome runAndWait(const std::filesystem::path& program,
                             const std::vector<std::string>& args,
                             const std::filesystem::path& workdir) override;
 };
+
+// Ends (SIGTERM) every program that a RealProgramStarter of this process has
+// started and that still runs. Safe to call from a signal handler.
+void endStartedPrograms();
+
+// From now on, SIGTERM, SIGINT and SIGHUP to this process first end the
+// programs it started (and wait until they have ended), then end the process
+// as the signal would have. A signal that is ignored when this is called
+// (a start under nohup) stays ignored. Called once at the start of a program
+// that starts others.
+void endStartedProgramsOnSignals();
 
 // Runs a callback in place of a program; records every call.
 class ScriptedProgramStarter : public ProgramStarter {

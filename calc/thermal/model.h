@@ -357,22 +357,22 @@ public:
     ResultFile& operator=(const ResultFile&) = delete;
     ~ResultFile();
     void open(const std::filesystem::path& dir, const std::string& name);
-    bool isOpen() const { return out_.is_open(); }
+    bool isOpen() const { return out_ != nullptr; }
     void line(std::string_view record);
     void lines(const std::vector<std::string>& records);
     // The writer of the table's rows and a line to build a row in, both kept
     // from row to row.
     zc::RecordWriter& writer() { return writer_; }
     std::string& row() { return row_; }
-    // Closes the file and gives it its name.
+    // Closes the file and gives it its name (over an entry of that name in
+    // any letter case; a link there is replaced, never followed).
     void commit();
     // Closes and removes the file.
     void discard();
 
 private:
-    std::filesystem::path dir_, temp_;
-    std::string name_;
-    std::ofstream out_;
+    // The table is written under a temporary name until commit().
+    std::unique_ptr<platform::AtomicFileWriter> out_;
     zc::RecordWriter writer_;
     std::string row_;
 };

@@ -12,22 +12,16 @@ namespace fs = std::filesystem;
 
 // ------------------------------------------------------------ ResultFile
 
-ResultFile::~ResultFile() {
-    if (out_.is_open()) discard();
-}
+ResultFile::~ResultFile() = default;  // an uncommitted table is dropped
 
 void ResultFile::open(const fs::path& dir, const std::string& name) {
-    dir_ = dir;
-    name_ = name;
-    temp_ = dir / (name + ".tmp");
-    out_.open(temp_, std::ios::binary | std::ios::trunc);
-    if (!out_) throw std::runtime_error("Cannot create " + temp_.string());
+    out_ = std::make_unique<platform::AtomicFileWriter>(platform::resolveFile(dir, name));
 }
 
 void ResultFile::line(std::string_view record) {
-    if (!out_.is_open()) return;
-    out_.write(record.data(), static_cast<std::streamsize>(record.size()));
-    out_.write("\r\n", 2);
+    if (!out_) return;
+    out_->write(record);
+    out_->write("\r\n");
 }
 
 void ResultFile::lines(const std::vector<std::string>& records) {
@@ -35,19 +29,12 @@ void ResultFile::lines(const std::vector<std::string>& records) {
 }
 
 void ResultFile::commit() {
-    if (!out_.is_open()) return;
-    out_.close();
-    if (!out_) throw std::runtime_error("Cannot write " + temp_.string());
-    const fs::path target = platform::resolveFile(dir_, name_);
-    fs::rename(temp_, target);
+    if (!out_) return;
+    std::unique_ptr<platform::AtomicFileWriter> out = std::move(out_);
+    out->commit();
 }
 
-void ResultFile::discard() {
-    if (!out_.is_open()) return;
-    out_.close();
-    std::error_code ec;
-    fs::remove(temp_, ec);
-}
+void ResultFile::discard() { out_.reset(); }
 
 // ------------------------------------------------------------ lifecycle
 

@@ -43,7 +43,10 @@ void runBody(Qv& q) {
         // The record just read names the file: the message repeats it.
         q.dat4->backspace();
         const std::string named = trimmed(q.dat4->nextRecord());
-        throw zc::CalcError(kNoClimateFile, "The climate file named in DAT4.DAT does not exist: " + named, true);
+        const char* what = ierr == zc::kClimateNotRegular ? " is not a regular file: "
+                           : ierr == zc::kClimateUnreadable ? " cannot be read: "
+                                                            : " does not exist: ";
+        throw zc::CalcError(kNoClimateFile, std::string("The climate file named in DAT4.DAT") + what + named, true);
     }
     q.climate.emplace(std::move(*climate));
     q.climatePath = q.climate->name();

@@ -49,7 +49,8 @@ struct TempCopy {
 inline void prepareCase(const fs::path& project, const fs::path& caseDir) {
     std::string problem;
     ASSERT_TRUE(zomar::runner::createWindowLibrary(project, problem)) << problem;
-    zomar::runner::prepareCase({project, caseDir, "Two-zone house", "2"});
+    const zomar::runner::PrepareResult prepared = zomar::runner::prepareCase({project, caseDir, "Two-zone house", "2"});
+    ASSERT_TRUE(prepared.prepared()) << prepared.refusalMessage();
     zomar::runner::resetRunStatus(caseDir);
 }
 

@@ -69,7 +69,8 @@ TEST(ExampleCase, PreparesFromTheShippedFiles) {
     const fs::path caseDir = project / "case1";
     std::string problem;
     ASSERT_TRUE(zomar::runner::createWindowLibrary(project, problem)) << problem;
-    ASSERT_NO_THROW(zomar::runner::prepareCase({project, caseDir, "Two-zone house", "2"}));
+    const zomar::runner::PrepareResult prepared = zomar::runner::prepareCase({project, caseDir, "Two-zone house", "2"});
+    ASSERT_TRUE(prepared.prepared()) << prepared.refusalMessage();
     EXPECT_EQ(zomar::runner::caseZoneCount(caseDir), 2);
     std::vector<std::string> dat1 = platform::readLines(caseDir / "DAT1.DAT");
     EXPECT_EQ(dat1[1], "   2.00  13.00");

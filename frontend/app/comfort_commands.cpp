@@ -47,7 +47,9 @@ void runComfortMaps(shell::ShellContext& context, ComfortMaps maps) {
     const AppState& state = context.state;
     if (state.CurCaseDir.empty()) return;
     const fs::path caseDir = state.CurCaseDir;
-    if (maps == ComfortMaps::Thermal) {
+    // Both maps are drawn from the results of the case's last run, which
+    // must have ended well.
+    {
         runner::RunStatus status;
         if (!runner::readRunStatus(caseDir, status)) {
             const std::string text = "Previous calculation for this case has ended with en error " +

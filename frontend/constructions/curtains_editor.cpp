@@ -8,6 +8,7 @@
 #include "frontend/model/elements.h"
 #include "frontend/model/libraries.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 #include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
 #include "platform/files.h"
@@ -26,16 +27,15 @@ CurtainCheck checkCurtain(const CurtainForm& form) {
     const std::string absorp = TrimBlanks(form[CurtainField::Absorp]);
     const std::string r = TrimBlanks(form[CurtainField::RValue]);
     const std::string name = TrimBlanks(form[CurtainField::NAmeMI]);
-    const bool solarOk = shell::inSingleRange(solar, 0, 100), absorpOk = shell::inSingleRange(absorp, 0, 100);
-    if (!solarOk) fail(CurtainField::Solar, shell::rangeLine("Transmittance must be a value (", 0, 100));
-    if (!absorpOk) fail(CurtainField::Absorp, shell::rangeLine("Absorptions must be a value (", 0, 100));
+    const bool solarOk = shell::inSingleRange(solar, kPercentRange), absorpOk = shell::inSingleRange(absorp, kPercentRange);
+    if (!solarOk) fail(CurtainField::Solar, shell::rangeLine("Transmittance must be a value (", kPercentRange));
+    if (!absorpOk) fail(CurtainField::Absorp, shell::rangeLine("Absorptions must be a value (", kPercentRange));
     // What a curtain transmits and absorbs cannot exceed what falls on it.
     if (solarOk && absorpOk &&
         static_cast<float>(LeadingNumber(solar)) + static_cast<float>(LeadingNumber(absorp)) > 100.0f)
-        fail(CurtainField::Solar, shell::rangeLine("Transmittance + Absorptions must be a value (", 0, 100));
-    const float rv = static_cast<float>(LeadingNumber(r));
-    if (!IsNumberText(r) || !(rv > 0.0f) || rv > 1000000.0f)
-        fail(CurtainField::RValue, shell::rangeLine("R-value must be a value (> ", 0, 1000000));
+        fail(CurtainField::Solar, shell::rangeLine("Transmittance + Absorptions must be a value (", kPercentRange));
+    if (!shell::inSingleRange(r, kCurtainResistanceRange))
+        fail(CurtainField::RValue, shell::rangeLine("R-value must be a value (> ", kCurtainResistanceRange));
     if (name.empty()) {
         fail(CurtainField::NAmeMI, "Name is missing");
         check.focus = CurtainField::NAmeMI;

@@ -5,6 +5,7 @@
 #include "frontend/model/element_use.h"
 #include "frontend/model/libraries.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 #include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
 
@@ -28,12 +29,12 @@ OpaqueCheck checkOpaque(const OpaqueForm& form) {
     struct Rule {
         OpaqueField field;
         const char* head;
-        double max;
+        ValueRange range;
     };
-    for (const Rule& r : {Rule{OpaqueField::Conduct, "Conduct must be a value (", 500},
-                          Rule{OpaqueField::Heat, "Sp heat must be a value (", 5000},
-                          Rule{OpaqueField::Density, "Density must be a value (", 100000}})
-        if (!inSingleRange(TrimBlanks(form[r.field]), 0.01, r.max)) fail(r.field, rangeLine(r.head, 0.01, r.max));
+    for (const Rule& r : {Rule{OpaqueField::Conduct, "Conduct must be a value (", kConductivityRange},
+                          Rule{OpaqueField::Heat, "Sp heat must be a value (", kSpecificHeatRange},
+                          Rule{OpaqueField::Density, "Density must be a value (", kDensityRange}})
+        if (!inSingleRange(TrimBlanks(form[r.field]), r.range)) fail(r.field, rangeLine(r.head, r.range));
     return check;
 }
 

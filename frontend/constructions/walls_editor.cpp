@@ -6,6 +6,7 @@
 #include "frontend/model/elements.h"
 #include "frontend/model/libraries.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 #include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
 #include "platform/number_text.h"
@@ -51,8 +52,9 @@ std::string wallUValueText(const std::vector<LayerRow>& rows, bool comma) {
 std::string checkThickness(const std::string& text) {
     const std::string t = TrimBlanks(text);
     if (!IsNumberText(t)) return "Thickness must be a value\r";
-    if (!shell::inSingleRange(t, 1, 99999))
-        return "Thickness value (Min: " + SignedNumberText(1) + ", Max: " + SignedNumberText(99999) + ")\r";
+    if (!shell::inSingleRange(t, kLayerThicknessRange))
+        return "Thickness value (Min: " + SignedNumberText(kLayerThicknessRange.min) +
+               ", Max: " + SignedNumberText(kLayerThicknessRange.max) + ")\r";
     return "";
 }
 

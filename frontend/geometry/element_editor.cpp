@@ -7,6 +7,7 @@
 #include "frontend/model/libraries.h"
 #include "frontend/model/case_inputs.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 #include "frontend/runner/flags.h"
 #include "frontend/shell/dialogs.h"
 #include "platform/files.h"
@@ -53,6 +54,14 @@ float value(const std::string& text) { return static_cast<float>(LeadingNumber(t
 
 std::string rangeLine(const std::string& head, float lo, float hi) {
     return head + SignedNumberText(lo) + " - " + SignedNumberText(hi) + ")";
+}
+
+// The same for a range of the editors' table.
+bool inRange(const std::string& text, const ValueRange& r) {
+    return inRange(text, static_cast<float>(r.min), static_cast<float>(r.max), r.aboveMin);
+}
+std::string rangeLine(const std::string& head, const ValueRange& r) {
+    return rangeLine(head, static_cast<float>(r.min), static_cast<float>(r.max));
 }
 
 }  // namespace
@@ -600,24 +609,7 @@ void ElementEditor::setExcludeFloors(bool on) {
 
 double ElementEditor::elementArea() const {
     auto v = [&](const char* b) { return LeadingNumber(trimmed(box(b).text)); };
-    const double a = v("A"), b = v("B"), c = v("C"), d = v("D"), e = v("E"), f = v("F");
-    std::vector<std::pair<double, double>> corners;
-    switch (choice("Shape").index) {
-    case 0: return std::fabs(a * b);
-    case 2: return std::fabs((e - c) * (f - d));
-    case 1: corners = {{0, 0}, {a, 0}, {b, c}}; break;
-    case 3: corners = {{0, 0}, {a, 0}, {b, c}, {d, e}}; break;
-    case 4: corners = {{0, 0}, {b, 0}, {a, e}, {c, f}, {d, f}}; break;
-    default: return 0;
-    }
-    double twice = 0;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        const auto& p = corners[i];
-        const auto& q = corners[(i + 1) % corners.size()];
-        twice += p.first * q.second - q.first * p.second;
-    }
-    // Corners given clockwise give the same area.
-    return std::fabs(twice) / 2;
+    return zomar::ElementArea(choice("Shape").index, {v("A"), v("B"), v("C"), v("D"), v("E"), v("F")});
 }
 
 CheckResult ElementEditor::checkElement() {
@@ -631,15 +623,19 @@ CheckResult ElementEditor::checkElement() {
         fail(rangeLine(head, lo, hi), boxName);
         return false;
     };
+    auto within = [&](const std::string& boxName, const std::string& head, const ValueRange& r) {
+        return range(boxName, head, static_cast<float>(r.min), static_cast<float>(r.max), r.aboveMin);
+    };
 
     if (frames_["Frame3D1"]) {
-        range("Zenith", "Zenith must be a value (", -180, 180);
-        range("Azimuth", "Azimuth must be a value (", -360, 360);
-        for (const char* c : {"X", "Y", "Z"}) range(c, std::string(c) + " must be a value (", -999999, 999999);
-        const bool frontValid = inRange(caption("Label43"), -1, 8);
-        if (!frontValid) fail(rangeLine("Front must be a value (", -1, 8), "front");
-        const bool backValid = inRange(caption("Label44"), 0, 8);
-        if (!backValid) fail(rangeLine("Back must be a value (", 0, 8), "back");
+        within("Zenith", "Zenith must be a value (", kZenithRange);
+        within("Azimuth", "Azimuth must be a value (", kAzimuthRange);
+        for (const char* c : {"X", "Y", "Z"})
+            within(c, std::string(c) + " must be a value (", kPositionRange);
+        const bool frontValid = inRange(caption("Label43"), kFrontSideRange);
+        if (!frontValid) fail(rangeLine("Front must be a value (", kFrontSideRange), "front");
+        const bool backValid = inRange(caption("Label44"), kBackSideRange);
+        if (!backValid) fail(rangeLine("Back must be a value (", kBackSideRange), "back");
 
         const bool screen = choice("M_Wall").index == 1;
         const int shape = choice("Shape").index;
@@ -661,27 +657,28 @@ CheckResult ElementEditor::checkElement() {
         }
 
         const std::string head = " must be a value (";
-        auto dim = [&](const char* d, float lo = 0, bool above = true) {
-            if (!range(d, std::string(d) + head, lo, 999999, above)) return false;
+        const float dimMax = static_cast<float>(kDimensionRange.max);
+        auto dim = [&](const char* d, float lo = static_cast<float>(kDimensionRange.min), bool above = true) {
+            if (!range(d, std::string(d) + head, lo, dimMax, above)) return false;
             // The prepared geometry holds a dimension with two decimals: one
             // written as 0.00 has no length for the geometry program.
             if (above && LeadingNumber(FormatNumField(trimmed(box(d).text), 2, 7)) <= 0) {
-                fail(rangeLine(std::string(d) + head, lo, 999999), d);
+                fail(rangeLine(std::string(d) + head, lo, dimMax), d);
                 return false;
             }
             return true;
         };
         // A corner coordinate of a shape may be 0 or negative; it must
         // still be a number the prepared geometry can hold, as X, Y and Z.
-        auto coordinate = [&](const char* d) { range(d, std::string(d) + head, -999999, 999999); };
+        auto coordinate = [&](const char* d) { within(d, std::string(d) + head, kPositionRange); };
         switch (shape) {
         case 0: dim("A"); dim("B"); break;
         case 1: dim("A"); coordinate("B"); dim("C"); break;
         case 2: {
             dim("A");
             dim("B");
-            dim("C", 0.01f, false);
-            dim("D", 0.01f, false);
+            dim("C", static_cast<float>(kHoleCornerRange.min), false);
+            dim("D", static_cast<float>(kHoleCornerRange.min), false);
             coordinate("E");
             coordinate("F");
             const float a = value(box("A").text), b = value(box("B").text), c = value(box("C").text),
@@ -708,12 +705,12 @@ CheckResult ElementEditor::checkElement() {
     }
 
     auto optics = [&](const std::vector<std::string>& names) {
-        range(names[0], "Absorptance must be a value (", 0, 100);
-        range(names[1], "Absorptance must be a value (", 0, 100);
+        within(names[0], "Absorptance must be a value (", kPercentRange);
+        within(names[1], "Absorptance must be a value (", kPercentRange);
     };
     auto emittances = [&](const std::vector<std::string>& names) {
-        range(names[2], "Emittance must be a value (", 0, 100);
-        range(names[3], "Emittance must be a value (", 1, 100);
+        within(names[2], "Emittance must be a value (", kPercentRange);
+        within(names[3], "Emittance must be a value (", kBackEmittanceRange);
     };
     if (frames_["MainWallFrame"]) {
         // An element that holds a wall its library lacks keeps it (it was
@@ -753,9 +750,9 @@ CheckResult ElementEditor::checkElement() {
             fail("Leakage area must be a value (" + SignedNumberText(0, kDoubleDigits) + " - " +
                      SignedNumberText(static_cast<float>(area)) + ")",
                  "Leakage");
-    } else if (!IsNumberText(t) || v < 0 || v > 10 || !HasMaxTwoDecimals(t)) {
-        fail("Leakage flow must be a value (" + SignedNumberText(0, kDoubleDigits) + " - " +
-                 SignedNumberText(10, kDoubleDigits) + ") with max two decimals.",
+    } else if (!IsNumberText(t) || v < kLeakageFlowRange.min || v > kLeakageFlowRange.max || !HasMaxTwoDecimals(t)) {
+        fail("Leakage flow must be a value (" + SignedNumberText(kLeakageFlowRange.min, kDoubleDigits) + " - " +
+                 SignedNumberText(kLeakageFlowRange.max, kDoubleDigits) + ") with max two decimals.",
              "Leakage");
     }
 

@@ -5,6 +5,7 @@
 
 #include "frontend/glazing/type_names.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 #include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
 
@@ -29,10 +30,10 @@ GlassCheck checkGlassType(const GlassForm& form) {
         check.focus = focus;  // the field of the last failing line
     };
     const std::string front = TrimBlanks(form.front), back = TrimBlanks(form.back);
-    if (!shell::inSingleRange(front, 0, 100))
-        fail(GlassFocus::Front, shell::rangeLine("Emittance front must be a value  (", 0, 100));
-    if (!shell::inSingleRange(back, 1, 100))
-        fail(GlassFocus::Back, shell::rangeLine("Emittance back must be a value  (", 1, 100));
+    if (!shell::inSingleRange(front, kPercentRange))
+        fail(GlassFocus::Front, shell::rangeLine("Emittance front must be a value  (", kPercentRange));
+    if (!shell::inSingleRange(back, kBackEmittanceRange))
+        fail(GlassFocus::Back, shell::rangeLine("Emittance back must be a value  (", kBackEmittanceRange));
     // Every text is written into the TAB-separated file, whatever the data type.
     for (const std::string& p : form.property)
         if (shell::breaksTabLine(p)) {
@@ -45,23 +46,23 @@ GlassCheck checkGlassType(const GlassForm& form) {
     if (type == "2") {
         // A slab of no thickness has no optics; constants from 10000 on
         // would fill their field of the window library without a blank.
-        const float d = valueOf(t3);
-        if (!IsNumberText(t3) || !(d > 0.0f) || d > 100.0f)
-            fail(GlassFocus::Text3, "Thickness must be a value  (> 0 - " + SignedNumberText(100) + ")");
+        if (!shell::inSingleRange(t3, kGlassThicknessRange))
+            fail(GlassFocus::Text3, "Thickness must be a value  (> 0 - " + SignedNumberText(kGlassThicknessRange.max) + ")");
+        const float lo = static_cast<float>(kGlassConstantRange.min), hi = static_cast<float>(kGlassConstantRange.max);
         for (const auto& [text, head, focus] : {std::tuple{t4, "Refraction", GlassFocus::Text4},
                                                 std::tuple{t5, "Extinction", GlassFocus::Text5}}) {
-            if (!IsNumberText(text) || !(valueOf(text) > 1.0f))
-                fail(focus, std::string(head) + " must be a value > " + SignedNumberText(1));
-            else if (valueOf(text) > 9999.99f)
-                fail(focus, std::string(head) + " must be a value <= " + SignedNumberText(9999.99));
+            if (!IsNumberText(text) || !(valueOf(text) > lo))
+                fail(focus, std::string(head) + " must be a value > " + SignedNumberText(kGlassConstantRange.min));
+            else if (valueOf(text) > hi)
+                fail(focus, std::string(head) + " must be a value <= " + SignedNumberText(kGlassConstantRange.max));
         }
     } else if (type == "3") {
         const float t = valueOf(t3), r = valueOf(t4);
-        if (!IsNumberText(t3) || !(t > 0.0f && t < 100.0f))
+        if (!shell::inSingleRange(t3, kGlassNormalRange))
             fail(GlassFocus::Text3, "Transmission must be a value  (" + openRange());
-        if (!IsNumberText(t4) || !(r > 0.0f && r < 100.0f))
+        if (!shell::inSingleRange(t4, kGlassNormalRange))
             fail(GlassFocus::Text4, "Reflection must be a value  (" + openRange());
-        if (!(t + r > 0.0f && t + r < 100.0f))
+        if (!kGlassNormalRange.holds(t + r))
             fail(GlassFocus::Text4, "Transmission + Reflection must be a value  (" + openRange());
         if (t3.find('.') != std::string::npos) fail(GlassFocus::Text3, "Transmission : Only integer values allowed");
         if (t4.find('.') != std::string::npos) fail(GlassFocus::Text4, "Reflection : Only integer values allowed");
@@ -91,9 +92,9 @@ AngleCheck checkAngleRow(const AngleForm& form) {
     };
     const std::string t = TrimBlanks(form[AngleField::transm]), f = TrimBlanks(form[AngleField::Absf]),
                       b = TrimBlanks(form[AngleField::Absb]);
-    if (!shell::inSingleRange(t, 0, 100)) fail(AngleField::transm, shell::rangeLine("Transmission must be a value  (", 0, 100));
-    if (!shell::inSingleRange(f, 0, 100)) fail(AngleField::Absf, shell::rangeLine("Reflection front must be a value  (", 0, 100));
-    if (!shell::inSingleRange(b, 0, 100)) fail(AngleField::Absb, shell::rangeLine("Reflection back must be a value  (", 0, 100));
+    if (!shell::inSingleRange(t, kPercentRange)) fail(AngleField::transm, shell::rangeLine("Transmission must be a value  (", kPercentRange));
+    if (!shell::inSingleRange(f, kPercentRange)) fail(AngleField::Absf, shell::rangeLine("Reflection front must be a value  (", kPercentRange));
+    if (!shell::inSingleRange(b, kPercentRange)) fail(AngleField::Absb, shell::rangeLine("Reflection back must be a value  (", kPercentRange));
     // The sums take the values as read, also of a field that failed its own rule.
     const float sumFront = valueOf(t) + valueOf(f), sumBack = valueOf(t) + valueOf(b);
     if (sumFront < 0.0f || sumFront > 100.0f)

@@ -6,6 +6,7 @@
 #include "frontend/model/element_use.h"
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 #include "frontend/runner/window_library.h"
 #include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
@@ -328,8 +329,8 @@ bool WindowTypesEditor::confirmPane(PaneMode mode, const PaneForm& form, std::op
     std::string message;
     std::optional<PaneField> field;
     if (paneAsksGap(mode)) {
-        if (!shell::inSingleRange(TrimBlanks(form.gap), 0.1, 100)) {
-            message += shell::rangeLine("Thickness must be a value (", 0.1, 100) + "\r";
+        if (!shell::inSingleRange(TrimBlanks(form.gap), kGapRange)) {
+            message += shell::rangeLine("Thickness must be a value (", kGapRange) + "\r";
             field = PaneField::Text1;
         }
         // A gas is picked from the list of the library.

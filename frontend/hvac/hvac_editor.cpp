@@ -6,6 +6,7 @@
 #include "frontend/model/case_inputs.h"
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 #include "frontend/shell/editor_support.h"
 #include "frontend/shell/hvac_check.h"
 
@@ -502,7 +503,7 @@ bool HvacEditor::checkInput() {
     const std::string efficiency = TrimBlanks(set.efficiency);
     if (!IsDigitsOrEmpty(efficiency))
         message += "Efficiency hould be an integer value\r";
-    else if (!efficiency.empty() && LeadingNumber(efficiency) > 100)
+    else if (!efficiency.empty() && LeadingNumber(efficiency) > kEfficiencyRange.max)
         message += "Efficiency should be a value (0 - 100)\r";
     if (!message.empty()) return refuse("Lval");
     return true;

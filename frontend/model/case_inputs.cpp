@@ -1,6 +1,9 @@
 #include "frontend/model/case_inputs.h"
 
+#include <cmath>
+
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 #include "platform/files.h"
 
 namespace zomar {
@@ -55,7 +58,9 @@ void BuildConnectionList(const VolumeList& volumes, ConnectionList& connections,
     }
 }
 
-ReadResult ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const ElementSides& sides) {
+ReadResult ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const ElementSides& sides,
+                       RowLines<kMaxAdvPairs + 1>* lines) {
+    if (lines) lines->fill(0);
     bool skipped = false;
     table.count = 0;
     int count = sides.count < kMaxElements ? sides.count : kMaxElements;
@@ -91,13 +96,16 @@ ReadResult ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const Eleme
             if (TrimBlanks(StrBefore(row[1], "-")) == a && TrimBlanks(StrAfter(row[1], "-")) == b) {
                 row[2] = TrimBlanks(StrBetween(line, kTabText, kTabText));
                 row[3] = TrimBlanks(StrAfterNth(line, kTabText, 2));
+                if (lines) (*lines)[static_cast<std::size_t>(k)] = file->lineNumber();
             }
         }
     }
     return result;
 }
 
-ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount) {
+ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount,
+                      RowLines<kMaxZones + 1>* lines) {
+    if (lines) lines->fill(0);
     int n = zoneCount < kMaxZones ? zoneCount : kMaxZones;
     for (int i = 1; i <= n; ++i) {
         table[i][1] = std::to_string(i);
@@ -117,12 +125,14 @@ ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount)
         }
         table[r][1] = first;
         table[r][2] = TrimBlanks(StrAfter(line, kTabText));
+        if (lines) (*lines)[static_cast<std::size_t>(r)] = file->lineNumber();
     }
     return result;
 }
 
 ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
-                          const ConnectionList& connections) {
+                          const ConnectionList& connections, RowLines<kMaxConnections + 1>* lines) {
+    if (lines) lines->fill(0);
     table.count = 0;
     int n = connections.count < kMaxConnections ? connections.count : kMaxConnections;
     for (int c = 1; c <= n; ++c) {
@@ -144,6 +154,7 @@ ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
         for (int k = 1; k <= table.count; ++k) {
             if (table.row[k][1] == from && table.row[k][2] == to) {
                 table.row[k][3] = TrimBlanks(StrAfterNth(line, kTabText, 2));
+                if (lines) (*lines)[static_cast<std::size_t>(k)] = file->lineNumber();
                 break;
             }
         }
@@ -184,6 +195,23 @@ std::string WaterZoneFlowsText(const FluidTable& fluids, int zoneCount, const Fo
     return text;
 }
 
+std::string UnbalancedZonesText(const ForcedVentTable& table, const VolumeList& volumes) {
+    std::string message;
+    for (int z = 1; z <= volumes.count && z <= kMaxZones; ++z) {
+        const std::string& zone = volumes.zone[static_cast<std::size_t>(z)];
+        float sum = 0.0f;
+        for (int k = 1; k <= table.count && k <= kMaxConnections; ++k) {
+            const auto& row = table.row[static_cast<std::size_t>(k)];
+            const float flow = static_cast<float>(LeadingNumber(TrimBlanks(row[3])));
+            if (TrimBlanks(row[1]) == zone) sum += flow;
+            if (TrimBlanks(row[2]) == zone) sum -= flow;
+        }
+        if (std::fabs(sum) >= kFanBalanceTolerance)
+            message += "Volume " + zone + ": " + TrimBlanks(SignedNumberText(sum)) + "\r";
+    }
+    return message;
+}
+
 ReadResult ReadSiteInp(const fs::path& caseDir, SiteData& site) {
     ReadResult result;
     auto file = openCaseFile(caseDir, kSiteFile, result);
@@ -200,7 +228,8 @@ ReadResult ReadGenPars(const fs::path& caseDir, GenParsData& pars) {
     return result;
 }
 
-ReadResult ReadMISched(const fs::path& caseDir, MISchedTable& table) {
+ReadResult ReadMISched(const fs::path& caseDir, MISchedTable& table, KeyedLines<13>* lines) {
+    if (lines) *lines = KeyedLines<13>{};
     for (int m = 1; m <= 12; ++m) {
         table[m][1] = "0";
         table[m][2] = std::string(24, '0');
@@ -217,13 +246,19 @@ ReadResult ReadMISched(const fs::path& caseDir, MISchedTable& table) {
             return result;
         }
         ++month;
+        if (lines) {
+            lines->line[static_cast<std::size_t>(month)] = file->lineNumber();
+            lines->key[static_cast<std::size_t>(month)] = TrimBlanks(StrBefore(line, kTabText));
+        }
         table[month][1] = TrimBlanks(StrBetween(line, kTabText, kTabText));
         table[month][2] = TrimBlanks(StrAfterNth(line, kTabText, 2));
     }
     return result;
 }
 
-ReadResult ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputFlags& flags) {
+ReadResult ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputFlags& flags,
+                          KeyedLines<kMaxZones + 1>* lines) {
+    if (lines) *lines = KeyedLines<kMaxZones + 1>{};
     ReadResult result;
     auto file = openCaseFile(caseDir, kOutputFile, result);
     if (!file) return result;
@@ -238,6 +273,10 @@ ReadResult ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputF
             continue;
         }
         std::string rest = StrAfter(line, kTabText);
+        if (lines) {
+            lines->line[static_cast<std::size_t>(r)] = file->lineNumber();
+            lines->key[static_cast<std::size_t>(r)] = zone;
+        }
         for (int f = 1; f <= kOutputFlagsPerZone; ++f)
             flags[r][f] = TrimBlanks(NthField(rest, kTabText, f));
     }

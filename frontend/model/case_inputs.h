@@ -89,16 +89,28 @@ void BuildConnectionList(const VolumeList& volumes, ConnectionList& connections,
 // One row per pair of zones that share an element (smaller number first;
 // the same zone on both sides gives "n - n"), distance and area "0", then
 // the values of the pairs that ADVCONN.INP names.
-ReadResult ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const ElementSides& sides);
+// LINES, when given, receives the line of ADVCONN.INP that set each row.
+ReadResult ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const ElementSides& sides,
+                       RowLines<kMaxAdvPairs + 1>* lines = nullptr);
 
 // Zones 1..ZONECOUNT get their number and "1" (air); then each FLUIDS.INP
 // line sets the row of its zone (lines naming a zone outside 1..8 are left out).
-ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount);
+// LINES, when given, receives the line that set each zone's row.
+ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount,
+                      RowLines<kMaxZones + 1>* lines = nullptr);
 
 // One row per connection whose sides are not "-1" (from, to, "0"); then the
 // flows that FORCEVEN.INP gives for those rows.
+// LINES, when given, receives the line that set each row's flow.
 ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
-                          const ConnectionList& connections);
+                          const ConnectionList& connections, RowLines<kMaxConnections + 1>* lines = nullptr);
+
+// The zones 1..VOLUMES.count whose forced flows in TABLE do not balance
+// (what leaves a zone, less what enters it, is 0.005 l/s or more either
+// way), each as the forced-ventilation editor lists them: "Volume 2: -.005"
+// and a carriage return; "" when every zone balances. The flows are taken
+// in single precision.
+std::string UnbalancedZonesText(const ForcedVentTable& table, const VolumeList& volumes);
 
 // The thermal program keeps no air balance for a zone filled with water: a
 // forced-ventilation flow to or from one leaves its fans unbalanced and stops
@@ -118,11 +130,14 @@ ReadResult ReadGenPars(const fs::path& caseDir, GenParsData& pars);
 
 // Every month gets mode "0" and 24 zeros; then the k-th non-empty line of
 // MISCHED.INP fills month k (mode = field 2, mask = text after the second TAB).
-ReadResult ReadMISched(const fs::path& caseDir, MISchedTable& table);
+// LINES, when given, receives the line of each month and its first field.
+ReadResult ReadMISched(const fs::path& caseDir, MISchedTable& table, KeyedLines<13>* lines = nullptr);
 
 // Lines 1..3 of OUTPUT.INP into HEADER (lines the file lacks become ""), then
 // per zone line the seven flags, each the trimmed text before the next TAB.
 // A missing file leaves both as they were.
-ReadResult ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputFlags& flags);
+// LINES, when given, receives the line of each zone's flags and its zone field.
+ReadResult ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputFlags& flags,
+                          KeyedLines<kMaxZones + 1>* lines = nullptr);
 
 }  // namespace zomar

@@ -27,20 +27,39 @@ CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDi
     m.fluids = FluidTable{};
     m.walls = WallsLib{};
 
+    CaseSources& src = m.sources;
+    src = CaseSources{};
     results.surfaces = keep(ReadElementSides(caseDir, m.sides));
     results.zonesFit = BuildVolumeList(m.volumes, m.sides);
     BuildConnectionList(m.volumes, m.connections, true);
-    keep(ReadSurfaces(caseDir, m.elements));
-    keep(ReadAdvConn(caseDir, m.advConn, m.sides));
-    keep(ReadFluids(caseDir, m.fluids, m.volumes.count));
-    keep(ReadWallsLib(projectDir, m.walls));
+    keep(ReadSurfaces(caseDir, m.elements, &src.elements));
+    keep(ReadAdvConn(caseDir, m.advConn, m.sides, &src.advConn));
+    keep(ReadFluids(caseDir, m.fluids, m.volumes.count, &src.fluids));
+    keep(ReadWallsLib(projectDir, m.walls, &src.walls));
     results.site = keep(ReadSiteInp(caseDir, m.site));
-    keep(ReadMISched(caseDir, m.curtainSchedule));
-    keep(ReadGenPars(caseDir, m.genPars));
-    keep(ReadOutputSpec(caseDir, m.outputHeader, m.outputFlags));
-    keep(ReadForceVent(caseDir, m.forcedVent, m.connections));
-    keep(ReadOpaqueLib(projectDir, m.opaque));
-    keep(ReadMoveInsLib(projectDir, m.moveIns));
+    keep(ReadMISched(caseDir, m.curtainSchedule, &src.curtainSchedule));
+    results.genPars = keep(ReadGenPars(caseDir, m.genPars));
+    results.output = keep(ReadOutputSpec(caseDir, m.outputHeader, m.outputFlags, &src.outputFlags));
+    results.forcedVent = keep(ReadForceVent(caseDir, m.forcedVent, m.connections, &src.forcedVent));
+    keep(ReadOpaqueLib(projectDir, m.opaque, &src.opaque));
+    results.moveIns = keep(ReadMoveInsLib(projectDir, m.moveIns, &src.moveIns));
+    results.windowTypes = keep(ReadWindowTypes(projectDir, m.windowTypes, &src.windowTypes));
+    // The line counts of the files read line by line (a value past the end
+    // of a file is named as missing).
+    auto lineCount = [](const ReadResult& r) {
+        if (r.outcome != ReadOutcome::Read) return 0;
+        auto file = TextFile::open(r.file);
+        int n = 0;
+        if (file)
+            while (!file->atEnd()) {
+                file->nextLine();
+                ++n;
+            }
+        return n;
+    };
+    src.siteLines = lineCount(results.site);
+    src.genParsLines = lineCount(results.genPars);
+    src.outputLines = lineCount(results.output);
 
     ReadResult hvac;
     m.hvacLines.reset();
@@ -49,7 +68,7 @@ CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDi
         while (!file->atEnd()) lines.push_back(ReadTrimmedLine(*file));
         m.hvacLines = std::move(lines);
     }
-    keep(hvac);
+    results.hvac = keep(hvac);
     return results;
 }
 

@@ -21,6 +21,25 @@ namespace fs = std::filesystem;
 
 inline constexpr const char* kHvacFile = "HVAC_Cal.Inp";
 
+// Where the rows of the case model's tables came from in their files, as
+// the readers report it, so that a check of the values can name the line
+// of each.
+struct CaseSources {
+    SurfaceLines elements;
+    RowLines<kMaxAdvPairs + 1> advConn{};
+    RowLines<kMaxZones + 1> fluids{};
+    WallLines walls;
+    KeyedLines<13> curtainSchedule;
+    KeyedLines<kMaxZones + 1> outputFlags;
+    RowLines<kMaxConnections + 1> forcedVent{};
+    RowLines<kMaxOpaque + 1> opaque{};
+    RowLines<kMaxMoveIns + 1> moveIns{};
+    KeyedLines<kMaxWindowTypes + 1> windowTypes;
+    int siteLines = 0;     // the lines SITE.INP holds
+    int genParsLines = 0;  // the lines GENPARS.INP holds (0 when it is missing)
+    int outputLines = 0;   // the lines OUTPUT.INP holds (0 when it is missing)
+};
+
 struct CaseModel {
     std::string caseText;  // the headline (CurCaseText)
 
@@ -39,9 +58,12 @@ struct CaseModel {
     ForcedVentTable forcedVent;
     OpaqueLib opaque;
     MoveInsLib moveIns;
+    WndTp windowTypes;  // the project's window types, which the elements name
     // HVAC_Cal.Inp line by line, blanks trimmed (TABs kept); nothing when the
     // case has no such file.
     std::optional<std::vector<std::string>> hvacLines;
+
+    CaseSources sources;
 
     int zoneCount() const { return volumes.count; }
 };
@@ -50,6 +72,12 @@ struct CaseModel {
 struct CaseReadResults {
     ReadResult surfaces;  // SURFACE.INP (for the sides and the elements)
     ReadResult site;      // SITE.INP
+    ReadResult genPars;   // GENPARS.INP
+    ReadResult output;    // OUTPUT.INP
+    ReadResult forcedVent;   // FORCEVEN.INP
+    ReadResult moveIns;      // MOVEINS.LIB
+    ReadResult windowTypes;  // WNDTP.LIB
+    ReadResult hvac;         // HVAC_Cal.Inp
     std::vector<ReadResult> all;
     bool zonesFit = true;  // false when an element names a zone above 8
 
@@ -60,8 +88,9 @@ struct CaseReadResults {
 // Fills MODEL from the case CASEDIR of the project PROJECTDIR in the order
 // of the preparation: element sides, zone and connection lists, elements,
 // advection connections, fluids, walls, site, curtain schedule, general
-// parameters, outputs, forced ventilation, opaque materials, curtains and
-// the operation schedules. Every table is emptied first, so nothing of a
+// parameters, outputs, forced ventilation, opaque materials, curtains, the
+// window types and the operation schedules, with the lines of each row
+// (MODEL.sources). Every table is emptied first, so nothing of a
 // case read before remains. Nothing is written and nothing shown.
 CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDir,
                               const std::string& caseText, CaseModel& model);

@@ -1,6 +1,8 @@
 #include "frontend/model/elements.h"
 
+#include <cmath>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "frontend/model/text_helpers.h"
@@ -13,6 +15,9 @@ namespace {
 struct SurfaceRecord {
     std::string name;
     ElementRecord field;
+    int line = 0;             // the line of the name
+    int valueLines = 0;       // value lines the file holds
+    int firstWithoutTab = 0;  // the first value line without a TAB
 };
 
 // The one parser of SURFACE.INP, shared by ReadSurfaces and ReadElementSides.
@@ -33,9 +38,12 @@ std::vector<SurfaceRecord> parseSurfaceFile(TextFile& file, ReadResult& result) 
         }
         SurfaceRecord rec;
         rec.name = name;
+        rec.line = file.lineNumber();
         for (int f = 1; f <= kElementFields && !file.atEnd(); ++f) {
             std::string line = ReadTrimmedLine(file);
             rec.field[f] = TrimBlanks(StrAfter(line, kTabText));
+            rec.valueLines = f;
+            if (rec.firstWithoutTab == 0 && line.find(kTab) == std::string::npos) rec.firstWithoutTab = f;
         }
         records.push_back(std::move(rec));
     }
@@ -48,6 +56,26 @@ std::optional<TextFile> openSurfaceFile(const fs::path& caseDir, ReadResult& res
 
 }  // namespace
 
+double ElementArea(int shape, const std::array<double, 6>& dims) {
+    const double a = dims[0], b = dims[1], c = dims[2], d = dims[3], e = dims[4], f = dims[5];
+    std::vector<std::pair<double, double>> corners;
+    switch (shape) {
+    case 0: return std::fabs(a * b);
+    case 2: return std::fabs((e - c) * (f - d));
+    case 1: corners = {{0, 0}, {a, 0}, {b, c}}; break;
+    case 3: corners = {{0, 0}, {a, 0}, {b, c}, {d, e}}; break;
+    case 4: corners = {{0, 0}, {b, 0}, {a, e}, {c, f}, {d, f}}; break;
+    default: return 0;
+    }
+    double twice = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const auto& p = corners[i];
+        const auto& q = corners[(i + 1) % corners.size()];
+        twice += p.first * q.second - q.first * p.second;
+    }
+    return std::fabs(twice) / 2;
+}
+
 void ClearElement(std::array<ElementRecord, kMaxElements + 1>& data, int i) {
     if (i < 1 || i > kMaxElements) return;
     data[i].fill("");
@@ -57,7 +85,8 @@ void ClearElement(std::array<ElementRecord, kMaxElements + 1>& data, int i) {
     data[i][kFieldZ] = "0";
 }
 
-ReadResult ReadSurfaces(const fs::path& caseDir, ElementTable& table) {
+ReadResult ReadSurfaces(const fs::path& caseDir, ElementTable& table, SurfaceLines* lines) {
+    if (lines) *lines = SurfaceLines{};
     table.ElementCount = 0;
     for (int i = 0; i <= kMaxElements; ++i) {
         table.ElementNames[i].clear();
@@ -71,6 +100,11 @@ ReadResult ReadSurfaces(const fs::path& caseDir, ElementTable& table) {
     int slot = 0;
     for (auto& rec : records) {
         ++slot;
+        if (lines) {
+            lines->name[slot] = rec.line;
+            lines->valueLines[slot] = rec.valueLines;
+            lines->firstWithoutTab[slot] = rec.firstWithoutTab;
+        }
         table.ElementNames[slot] = std::move(rec.name);
         table.ElementData[slot] = std::move(rec.field);
     }

@@ -44,6 +44,24 @@ struct ElementSides {
     int count = 0;
 };
 
+// Where each element slot came from in SURFACE.INP: the line of its name,
+// how many of its 29 value lines the file holds (fewer when the file ends
+// inside the record) and the first of them (1..29) that holds no TAB, 0
+// when each holds one.
+struct SurfaceLines {
+    RowLines<kMaxElements + 1> name{};
+    RowLines<kMaxElements + 1> valueLines{};
+    RowLines<kMaxElements + 1> firstWithoutTab{};
+};
+
+// The area (m2) of an element of shape code SHAPE (0 rectangle, 1 triangle,
+// 2 rectangle with a hole, 3 four-sided and 4 five-sided polygon) with the
+// dimensions A..F (DIMS[0..5]): the rectangle A x B; the hole's rectangle
+// (E - C) x (F - D) for shape 2, which is what its leakage area is bounded
+// by; the polygons from their corners (0,0), (A,0), (B,C) for a triangle,
+// and so on; 0 for any other code. Corners given clockwise give the same area.
+double ElementArea(int shape, const std::array<double, 6>& dims);
+
 // Empties slot I of DATA, then sets shape, x, y and z ("0").
 void ClearElement(std::array<ElementRecord, kMaxElements + 1>& data, int i);
 
@@ -53,7 +71,8 @@ void ClearElement(std::array<ElementRecord, kMaxElements + 1>& data, int i);
 // f-th value line (empty without a TAB). Blank lines where a name is due are
 // passed over. A record cut short by the end of the file keeps empty fields.
 // More than 100 records: the rest is left out (Skipped, naming the 101st).
-ReadResult ReadSurfaces(const fs::path& caseDir, ElementTable& table);
+// LINES, when given, receives where each slot came from.
+ReadResult ReadSurfaces(const fs::path& caseDir, ElementTable& table, SurfaceLines* lines = nullptr);
 
 // The same file through the same parser, keeping fields 7 and 8 only.
 ReadResult ReadElementSides(const fs::path& caseDir, ElementSides& sides);

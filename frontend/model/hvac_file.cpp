@@ -1,6 +1,7 @@
 #include "frontend/model/hvac_file.h"
 
 #include <cmath>
+#include <optional>
 
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
@@ -28,7 +29,9 @@ std::string field(const std::vector<std::string>& fields, size_t n) {
 // The lines of the file with the number of the line being read.
 class LineReader {
 public:
-    explicit LineReader(const std::vector<std::string>& lines) : lines_(lines) {}
+    LineReader(const std::vector<std::string>& lines, bool strict) : lines_(lines), strict_(strict) {}
+    // The number of the line read last.
+    int line() const { return static_cast<int>(pos_); }
 
     std::string next(const std::string& what) {
         if (pos_ >= lines_.size())
@@ -39,17 +42,31 @@ public:
     [[noreturn]] void refuse(const std::string& what) const {
         throw HvacFileError(std::string(kHvacFile) + ", line " + std::to_string(pos_) + ": " + what);
     }
-    // The value of TEXT when it is a whole number from LOW to HIGH; else refused.
-    int whole(const std::string& text, int low, int high, const std::string& what) const {
+    // The value of TEXT when it is a whole number from LOW to HIGH; else
+    // refused. The strict reading asks the text to be that number and
+    // nothing else (EMPTY, when given, stands for an empty text).
+    int whole(const std::string& text, int low, int high, const std::string& what,
+              std::optional<int> empty = std::nullopt) const {
+        if (strict_) {
+            if (empty && TrimBlanks(text).empty()) return *empty;
+            const std::optional<double> v = StrictNumber(text);
+            if (!v || *v != std::floor(*v) || *v < low || *v > high)
+                throw HvacFileError(std::string(kHvacFile) + ", line " + std::to_string(pos_) + ", " + what + ": \"" +
+                                    TrimBlanks(text) + "\" is not a whole number from " + std::to_string(low) +
+                                    " to " + std::to_string(high));
+            return static_cast<int>(*v);
+        }
         const double v = LeadingNumber(text);
         if (v != std::floor(v) || v < low || v > high)
             refuse(what + " is " + TrimBlanks(text) + "; it must be a whole number from " +
                    std::to_string(low) + " to " + std::to_string(high));
         return static_cast<int>(v);
     }
+    bool strict() const { return strict_; }
 
 private:
     const std::vector<std::string>& lines_;
+    bool strict_ = false;
     size_t pos_ = 0;
 };
 
@@ -58,25 +75,33 @@ std::string volumeText(int s, int v) {
 }
 
 void readPeriods(LineReader& in, ScheduleModel& model, int s, int v, int fileVolumes,
-                 HvacReadRules rules) {
+                 HvacReadRules rules, HvacLines::Volume* where) {
     VolumeOperation& op = model.volume(s, v);
     const std::string kindLine = in.next("the kind of " + volumeText(s, v));
+    if (where) where->kind = in.line();
     op.PeriodType = in.whole(TrimBlanks(field(tabFields(kindLine), 1)), 0, 2,
                              "the kind of periods of " + volumeText(s, v));
     const int kind = op.PeriodType;
     const std::string countLine = in.next("the period count of " + volumeText(s, v));
+    if (where) where->count = in.line();
     const int count = in.whole(countLine, 0, kind == kWeekendWeekday ? 2 : kMaxPeriods,
                                "the number of periods of " + volumeText(s, v));
     op.PeriodCount[static_cast<size_t>(kind)] = count;
     for (int p = 1; p <= count; ++p) {
         const int slot = periodSlot(kind, p);
         const std::string bounds = in.next("period " + std::to_string(p) + " of " + volumeText(s, v));
+        if (where) where->bounds[static_cast<size_t>(slot)] = in.line();
         op.PeriodBounds[static_cast<size_t>(slot)][1] = TrimBlanks(StrBefore(bounds, kTabText));
         op.PeriodBounds[static_cast<size_t>(slot)][2] = TrimBlanks(StrAfter(bounds, kTabText));
         const std::string what = "the hour rows of period " + std::to_string(p) + " of " + volumeText(s, v);
         const std::string rowCount = in.next(what);
+        if (where) where->rowCount[static_cast<size_t>(slot)] = in.line();
         const int rows = rules == HvacReadRules::Editor ? in.whole(rowCount, kHours, kHours, "the number of " + what)
                                                          : in.whole(rowCount, 0, kHours, "the number of " + what);
+        if (where) {
+            where->firstRow[static_cast<size_t>(slot)] = in.line() + 1;
+            where->rows[static_cast<size_t>(slot)] = rows;
+        }
         HourTable& table = op.HourlyValues(slot);
         for (int h = 1; h <= rows; ++h) {
             const std::vector<std::string> f = tabFields(in.next(what));
@@ -91,17 +116,19 @@ void readPeriods(LineReader& in, ScheduleModel& model, int s, int v, int fileVol
 
 // A yes/no field: 0 or 1 (empty counts as 0).
 bool flag(const LineReader& in, const std::string& text, const std::string& what) {
-    return in.whole(text, 0, 1, what) == 1;
+    return in.whole(text, 0, 1, what, 0) == 1;
 }
 
 }  // namespace
 
 void readHvacLines(const std::vector<std::string>& lines, ScheduleModel& model, int caseVolumes,
-                   HvacReadRules rules) {
+                   HvacReadRules rules, HvacLines* where) {
     resetHvacData(model, caseVolumes);
-    LineReader in(lines);
+    if (where) *where = HvacLines{};
+    LineReader in(lines, rules == HvacReadRules::Preparation);
 
     const std::vector<std::string> l1 = tabFields(in.next("the settings line"));
+    if (where) where->settings = in.line();
     CaseSettings& set = model.settings;
     set.loadsFromFile = flag(in, field(l1, 1), "the internal-load flag");
     set.heatExchanger = flag(in, field(l1, 2), "the heat-exchanger flag");
@@ -111,23 +138,35 @@ void readHvacLines(const std::vector<std::string>& lines, ScheduleModel& model, 
     // The load-file name is the line's first field, or the whole line when
     // no TAB ends it.
     const std::string l2 = in.next("the internal-load file line");
+    if (where) where->loadFile = in.line();
     set.loadFile = l2.find(kTab) == std::string::npos ? l2 : StrBefore(l2, kTabText);
 
     const std::string l3 = in.next("the schedule count");
+    if (where) where->counts = in.line();
     const std::vector<std::string> counts = tabFields(l3);
-    const double schedules = LeadingNumber(field(counts, 1));
-    model.Number_Schedules = schedules > 0 ? in.whole(field(counts, 1), 0, kMaxSchedules, "the schedule count") : 0;
-    model.Active_Schedule = LeadingInteger(field(counts, 2));
+    int fileVolumes = caseVolumes;
     const std::string volumesText = StrAfterNth(l3, kTabText, 2);
-    int fileVolumes = LeadingNumber(volumesText) == 0
-                          ? caseVolumes
-                          : in.whole(volumesText, 0, kMaxVolumes, "the volume count");
+    if (in.strict()) {
+        model.Number_Schedules = in.whole(field(counts, 1), 0, kMaxSchedules, "the schedule count");
+        model.Active_Schedule = in.whole(field(counts, 2), 0, kMaxSchedules, "the selected schedule", 0);
+        const int given = in.whole(volumesText, 0, kMaxVolumes, "the volume count", 0);
+        if (given > 0) fileVolumes = given;
+    } else {
+        const double schedules = LeadingNumber(field(counts, 1));
+        model.Number_Schedules =
+            schedules > 0 ? in.whole(field(counts, 1), 0, kMaxSchedules, "the schedule count") : 0;
+        model.Active_Schedule = LeadingInteger(field(counts, 2));
+        if (LeadingNumber(volumesText) != 0) fileVolumes = in.whole(volumesText, 0, kMaxVolumes, "the volume count");
+    }
     if (fileVolumes > kMaxVolumes) fileVolumes = kMaxVolumes;
 
     if (model.Number_Schedules > 0 || rules == HvacReadRules::Preparation) {
         for (int s = 1; s <= kMaxSchedules; ++s) {
             model.schedule(s).name = in.next("the name of schedule " + std::to_string(s));
-            for (int v = 1; v <= kMaxVolumes; ++v) readPeriods(in, model, s, v, fileVolumes, rules);
+            if (where) where->name[static_cast<size_t>(s)] = in.line();
+            for (int v = 1; v <= kMaxVolumes; ++v)
+                readPeriods(in, model, s, v, fileVolumes, rules,
+                            where ? &where->volume[static_cast<size_t>(s)][static_cast<size_t>(v)] : nullptr);
         }
     }
     if (model.Number_Schedules == 0)

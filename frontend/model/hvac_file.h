@@ -39,14 +39,37 @@ enum class HvacReadRules {
     Preparation,
 };
 
+// Where the values of the file stand: the line (from 1) of each header line
+// and, per schedule and volume, of its kind and count lines and, per period
+// slot, of its bounds, of its row count and of its first hour row (the rows
+// follow one another); 0 where the file gave nothing.
+struct HvacLines {
+    struct Volume {
+        int kind = 0;
+        int count = 0;
+        std::array<int, kSlots + 1> bounds{};
+        std::array<int, kSlots + 1> rowCount{};
+        std::array<int, kSlots + 1> firstRow{};
+        std::array<int, kSlots + 1> rows{};  // hour rows the file gave
+    };
+    int settings = 0;
+    int loadFile = 0;
+    int counts = 0;
+    std::array<int, kMaxSchedules + 1> name{};
+    std::array<std::array<Volume, kMaxVolumes + 1>, kMaxSchedules + 1> volume{};
+};
+
 // Reads the lines of the file (trimmed of blanks at both ends, TABs kept)
 // into MODEL, which is reset first. The opening columns of the rows are
 // mapped by the volume count of line 3 (CASEVOLUMES when line 3 gives none)
 // and kept by volume pair. An active schedule of 0 or above the schedule
 // count becomes 1 when there are schedules. Afterwards Number_Volumes is
-// CASEVOLUMES. Throws HvacFileError.
+// CASEVOLUMES. The editor takes the numbers of the file's structure (flags,
+// kinds, counts) by their leading number; the preparation asks each to be a
+// whole number and nothing else. Throws HvacFileError. LINES, when given,
+// receives where the values stand.
 void readHvacLines(const std::vector<std::string>& lines, ScheduleModel& model, int caseVolumes,
-                   HvacReadRules rules);
+                   HvacReadRules rules, HvacLines* where = nullptr);
 
 // HVAC_Cal.Inp of CASEDIR (found without regard to letter case). Missing:
 // MODEL is reset and nothing else changes. Throws HvacFileError when the

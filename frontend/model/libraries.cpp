@@ -52,8 +52,9 @@ private:
 
 }  // namespace
 
-ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table) {
+ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table, RowLines<kMaxGlassTypes + 1>* lines) {
     table.NumGlassTypes = 0;
+    if (lines) lines->fill(0);
     ReadResult result;
     auto file = openLibrary(projectDir, "Glasstp.INP", result);
     if (!file) return result;
@@ -68,6 +69,7 @@ ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table) {
         int n = table.NumGlassTypes + 1;
         auto& row = table.cell[n];
         std::string first = ReadTrimmedLine(*file);
+        if (lines) (*lines)[static_cast<std::size_t>(n)] = file->lineNumber();
         for (int c = 1; c <= 8; ++c) row[c] = TrimBlanks(NthField(first, kTabText, c));
         for (int part = 0; part < 3; ++part) {
             std::string line = ReadTrimmedLine(*file);
@@ -83,8 +85,9 @@ ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table) {
     return result;
 }
 
-ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table) {
+ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table, RowLines<kMaxGasTypes + 1>* lines) {
     table.NumGasTypes = 0;
+    if (lines) lines->fill(0);
     ReadResult result;
     auto file = openLibrary(projectDir, "Gastp.INP", result);
     if (!file) return result;
@@ -97,13 +100,15 @@ ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table) {
             break;
         }
         auto& row = table.cell[++table.NumGasTypes];
+        if (lines) (*lines)[static_cast<std::size_t>(table.NumGasTypes)] = file->lineNumber();
         for (int c = 1; c <= 9; ++c) row[c] = TrimBlanks(NthField(line, kTabText, c));
     }
     return result;
 }
 
-ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table) {
+ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table, KeyedLines<kMaxWindowTypes + 1>* lines) {
     for (auto& row : table.cell) row.fill("");
+    if (lines) *lines = KeyedLines<kMaxWindowTypes + 1>{};
     ReadResult result;
     auto file = openLibrary(projectDir, "Wndtp.lib", result);
     if (!file) return result;
@@ -119,6 +124,10 @@ ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table) {
         }
         auto& row = table.cell[n];
         row.fill("");
+        if (lines) {
+            lines->line[static_cast<std::size_t>(n)] = file->lineNumber();
+            lines->key[static_cast<std::size_t>(n)] = TrimBlanks(f[0]);
+        }
         auto field = [&](std::size_t i) { return i < f.size() ? TrimBlanks(f[i]) : std::string(); };
         row[1] = field(1);
         row[2] = field(2);
@@ -173,8 +182,9 @@ std::vector<std::string> FillAngleColumn(int n) {
     return rows;
 }
 
-ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib) {
+ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib, RowLines<kMaxOpaque + 1>* lines) {
     lib.NumOpaqueLib = 0;
+    if (lines) lines->fill(0);
     ReadResult result;
     auto file = openLibrary(projectDir, "OPAQUE.LIB", result);
     if (!file) return result;
@@ -187,6 +197,7 @@ ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib) {
             return result;
         }
         auto& row = lib.cell[++lib.NumOpaqueLib];
+        if (lines) (*lines)[static_cast<std::size_t>(lib.NumOpaqueLib)] = file->lineNumber();
         FieldCursor cur(line);
         for (int c = 1; c <= 4; ++c) row[c] = cur.next();
         row[5] = cur.rest();
@@ -200,8 +211,9 @@ int FindOpaqueByNumber(const OpaqueLib& lib, const std::string& number) {
     return 0;
 }
 
-ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib) {
+ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib, WallLines* lines) {
     lib.NumWalls = 0;
+    if (lines) *lines = WallLines{};
     ReadResult result;
     auto file = openLibrary(projectDir, "WALLS.LIB", result);
     if (!file) return result;
@@ -221,6 +233,7 @@ ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib) {
                 continue;
             }
             int k = ++lib.WallLayerCount[wall];
+            if (lines) lines->layer[static_cast<std::size_t>(wall)][static_cast<std::size_t>(k)] = file->lineNumber();
             std::string rest = line.substr(1);
             lib.WallLayers[wall][k][0] = StrBefore(rest, kTabText);
             lib.WallLayers[wall][k][1] = StrAfter(rest, kTabText);
@@ -237,13 +250,18 @@ ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib) {
         wall = w;
         if (w > lib.NumWalls) lib.NumWalls = w;
         lib.WallNames[w] = TrimBlanks(StrAfter(line, kTabText));
+        if (lines) {
+            lines->header[static_cast<std::size_t>(w)] = file->lineNumber();
+            lines->number[static_cast<std::size_t>(w)] = TrimBlanks(first);
+        }
         lib.WallLayerCount[w] = 0;
     }
     return result;
 }
 
-ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib) {
+ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib, RowLines<kMaxMoveIns + 1>* lines) {
     lib.NumMoveInsLib = 0;
+    if (lines) lines->fill(0);
     ReadResult result;
     auto file = openLibrary(projectDir, "MOVEINS.LIB", result);
     if (!file) return result;
@@ -256,6 +274,7 @@ ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib) {
             return result;
         }
         int r = ++lib.NumMoveInsLib;
+        if (lines) (*lines)[static_cast<std::size_t>(r)] = file->lineNumber();
         FieldCursor cur(line);
         lib.number[r] = cur.next();
         lib.name[r] = cur.next();

@@ -68,14 +68,19 @@ struct GlazingTables {
     WndTp wnd;
 };
 
+// The readers below fill LINES, when it is given, with the line that set
+// each row.
+//
 // Sets NumGlassTypes to 0 and reads the glass types; a record whose name is
 // empty is dropped and the next record takes its row.
-ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table);
+// LINES, when given, receives the first line of each row's record (its
+// three value lines follow it).
+ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table, RowLines<kMaxGlassTypes + 1>* lines = nullptr);
 // Sets NumGasTypes to 0 and reads the gas types (lines without a name are
 // passed over).
-ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table);
+ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table, RowLines<kMaxGasTypes + 1>* lines = nullptr);
 // Clears every row, then reads the window types into the rows of their numbers.
-ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table);
+ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table, KeyedLines<kMaxWindowTypes + 1>* lines = nullptr);
 
 // Reloads TABLE from the project's window types, then: true when no window
 // type uses NAME, as the glass of one of its panes (KIND 1) or as the gas of
@@ -97,7 +102,7 @@ struct OpaqueLib {
     std::array<std::array<std::string, 6>, kMaxOpaque + 1> cell;
     int NumOpaqueLib = 0;
 };
-ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib);
+ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib, RowLines<kMaxOpaque + 1>* lines = nullptr);
 // The row of the material whose number (column 1) names NUMBER
 // (SameNumberText); 0 when none.
 int FindOpaqueByNumber(const OpaqueLib& lib, const std::string& number);
@@ -111,9 +116,16 @@ struct WallsLib {
         WallLayers;
     int NumWalls = 0;  // the highest wall number read
 };
+// Where the walls came from in WALLS.LIB: the line of each wall's header
+// and of each of its layers.
+struct WallLines {
+    RowLines<kMaxWalls + 1> header{};
+    std::array<std::string, kMaxWalls + 1> number{};  // the header's number field
+    std::array<RowLines<kMaxWallLayers + 1>, kMaxWalls + 1> layer{};
+};
 // Sets NumWalls to 0 and reads the walls over what the table holds (walls the
 // file does not name keep what the caller left in them).
-ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib);
+ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib, WallLines* lines = nullptr);
 
 // Movable insulation (curtain) types in file order ("MOVEINS.LIB"): columns
 // 1 solar transmittance (%), 2 solar absorptance (%), 3 R-value; the number
@@ -125,7 +137,7 @@ struct MoveInsLib {
     std::array<std::string, kMaxMoveIns + 1> name;
     int NumMoveInsLib = 0;
 };
-ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib);
+ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib, RowLines<kMaxMoveIns + 1>* lines = nullptr);
 // The row of the curtain whose number names NUMBER (SameNumberText); 0 when none.
 int FindMoveInsByNumber(const MoveInsLib& lib, const std::string& number);
 

@@ -1,6 +1,8 @@
 // What a reader of the case model found.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -29,6 +31,22 @@ struct ReadResult {
                                  // than 20 layers"
     operator ReadOutcome() const { return outcome; }
     bool failed() const { return outcome == ReadOutcome::Skipped || outcome == ReadOutcome::Unreadable; }
+};
+
+// Where the rows of a table came from: for each row the number (from 1) of
+// the line of its file that set it last; 0 for a row the file did not set.
+// A reader fills one when the caller gives it, so that a check of the values
+// can name the line of each.
+template <std::size_t Rows>
+using RowLines = std::array<int, Rows>;
+
+// The same for a table whose rows a field of each line chooses (a zone, a
+// month, a type number): the line of each row and that field's text as
+// the file gives it (the reader takes it by its leading number).
+template <std::size_t Rows>
+struct KeyedLines {
+    RowLines<Rows> line{};
+    std::array<std::string, Rows> key{};
 };
 
 // What the user is told of a failed read: "Cannot read FILE" or

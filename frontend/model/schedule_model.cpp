@@ -1,8 +1,36 @@
 #include "frontend/model/schedule_model.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "frontend/model/text_helpers.h"
+
 namespace zomar::hvac {
+
+std::string hvacRuleFailure(HvacRule rule, const std::string& cellText) {
+    const std::string t = TrimBlanks(cellText);
+    auto count = [&](char c) { return std::count(t.begin(), t.end(), c); };
+    const bool hasMinus = count('-') > 0, hasPoint = count('.') > 0;
+    switch (rule) {
+    case HvacRule::NonNegativeWhole:
+        if (!t.empty() && (hasMinus || hasPoint))
+            return "Number should be greater or equal 0 with no decimals. ";
+        return "";
+    case HvacRule::Whole:
+        if (t == "-" || t == "." || (!t.empty() && (hasPoint || (hasMinus && t.rfind('-') != 0))))
+            return "Number should have no decimals. ";
+        return "";
+    case HvacRule::ShortPositiveReal:
+        if (t.size() > 4 || count('.') > 1 || hasMinus)
+            return "Number should be a positive real number with max 4 digits (including the decimalpoint)";
+        return "";
+    case HvacRule::Percentage:
+        if (!t.empty() && (hasMinus || hasPoint || LeadingNumber(t) > 100))
+            return "Number should be greater or equal 0 and less or equal 100 with no decimals";
+        return "";
+    }
+    return "";
+}
 
 int periodSlot(int kind, int number) {
     if (number < 1) return 0;

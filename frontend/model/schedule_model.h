@@ -46,6 +46,35 @@ void forEachPair(int n, F f) {
         for (int b = a + 1; b <= n; ++b) f(a, b, ++k);
 }
 
+// The rules of the schedule editor's grids for the texts of the hourly
+// cells (an empty cell passes every rule):
+// - NonNegativeWhole: no "-" and no ".";
+// - Whole: no ".", and a "-" only as the first character (a lone "-" or "."
+//   fails);
+// - ShortPositiveReal: at most 4 characters, no "-", at most one ".";
+// - Percentage: no "-" and no ".", and a value of at most 100.
+// Other characters are not examined by the editor (it reads "abc" as 0);
+// the case preparation asks every cell to be a number first.
+enum class HvacRule { NonNegativeWhole, Whole, ShortPositiveReal, Percentage };
+
+// The message of a cell text that fails RULE, or "" when it passes.
+std::string hvacRuleFailure(HvacRule rule, const std::string& cellText);
+
+// The rule of each load column 1..8 (maximum heating power, heating set
+// point, maximum cooling power, cooling set point, internal loads, inflow,
+// outflow, window opening) and of every opening between two volumes.
+inline constexpr std::array<HvacRule, kLoadColumns + 1> kLoadColumnRules{
+    HvacRule::NonNegativeWhole,  // unused
+    HvacRule::NonNegativeWhole, HvacRule::Whole, HvacRule::NonNegativeWhole, HvacRule::Whole,
+    HvacRule::NonNegativeWhole, HvacRule::ShortPositiveReal, HvacRule::ShortPositiveReal, HvacRule::Percentage};
+inline constexpr HvacRule kOpeningRule = HvacRule::Percentage;
+// The names of the load columns 1..8 in messages.
+inline constexpr std::array<const char*, kLoadColumns + 1> kLoadColumnNames{
+    "",           "maximum heating power", "heating set point", "maximum cooling power", "cooling set point",
+    "internal loads", "inflow",            "outflow",           "window opening"};
+// The heating and the cooling set point columns: heating at most cooling.
+inline constexpr int kHeatingSetPointColumn = 2, kCoolingSetPointColumn = 4;
+
 // 24 hours by 36 columns of one period.
 class HourTable {
 public:

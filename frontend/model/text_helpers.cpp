@@ -150,6 +150,12 @@ double LeadingNumber(const std::string& text) {
     return v ? *v : 0.0;
 }
 
+std::optional<double> StrictNumber(const std::string& text) {
+    const std::string t = TrimBlanks(text);
+    if (t.empty()) return std::nullopt;
+    return platform::parseDecimal(t);
+}
+
 int LeadingInteger(const std::string& text) {
     double v = std::nearbyint(LeadingNumber(text));
     if (v > static_cast<double>(INT_MAX)) return INT_MAX;

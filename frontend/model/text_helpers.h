@@ -112,6 +112,15 @@ void SwapText(std::string& a, std::string& b);
 // locale.
 double LeadingNumber(const std::string& text);
 
+// The number TEXT holds when it holds one number and nothing else: blanks
+// around it aside, an optional sign, digits with an optional "." and an
+// optional exponent, as platform::parseDecimal reads it. Nothing for an
+// empty text, for one with anything beside the number (a decimal comma, a
+// trailing text, "nan", "inf") and for a number beyond the range of a
+// double. The preparation reads every value it hands on with this, where
+// the editors show a file by LeadingNumber.
+std::optional<double> StrictNumber(const std::string& text);
+
 // LeadingNumber rounded to the nearest whole number (halves to the even
 // number), limited to the range of a 32-bit integer.
 int LeadingInteger(const std::string& text);

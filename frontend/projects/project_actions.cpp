@@ -34,13 +34,53 @@ void removeMadeFolder(const fs::path& root, const fs::path& dir) {
     if (IsDirectChild(root, dir)) DeleteDirTree(dir);
 }
 
-// Copies the folder SOURCE to the new folder TARGET with everything in it;
-// links are copied as links. "" when done, else what failed.
-std::string copyFolder(const fs::path& source, const fs::path& target) {
+// Copies the folder SOURCE to the new folder TARGET with everything in it.
+// A symbolic link is copied as the file it points to when that file lies
+// inside WITHIN (the project the copy is made of), so the copy holds no link
+// through which a later write would leave it; a link that leads out of
+// WITHIN, to a folder or to nothing is refused, and so is an entry that is
+// no file or folder. "" when done, else what failed.
+std::string copyFolderTree(const fs::path& source, const fs::path& target, const fs::path& within) {
     std::error_code ec;
-    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-    if (ec) return "Cannot copy " + platform::pathText(source) + " to " + platform::pathText(target) + ": " + ec.message();
+    if (!fs::create_directory(target, ec) || ec)
+        return "Cannot make the folder " + platform::pathText(target) + (ec ? ": " + ec.message() : "");
+    for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path from = it->path();
+        const fs::path to = target / from.filename();
+        std::error_code sec;
+        const fs::file_status st = it->symlink_status(sec);
+        if (sec) return "Cannot read " + platform::pathText(from) + ": " + sec.message();
+        fs::path file = from;
+        if (fs::is_symlink(st)) {
+            const fs::path points = fs::canonical(from, sec);
+            if (sec) return "The link " + platform::pathText(from) + " points to nothing; it is not copied";
+            const fs::path rel = points.lexically_relative(within);
+            if (rel.empty() || *rel.begin() == "..")
+                return "The link " + platform::pathText(from) + " points out of the project, to " +
+                       platform::pathText(points) + "; a copy must not lead out of itself";
+            if (!fs::is_regular_file(points, sec))
+                return "The link " + platform::pathText(from) + " points to " + platform::pathText(points) +
+                       ", which is not a file; it is not copied";
+            file = points;
+        } else if (fs::is_directory(st)) {
+            const std::string inner = copyFolderTree(from, to, within);
+            if (!inner.empty()) return inner;
+            continue;
+        } else if (!fs::is_regular_file(st)) {
+            return "Cannot copy " + platform::pathText(from) + ": it is not a file or folder";
+        }
+        fs::copy_file(file, to, fs::copy_options::none, sec);
+        if (sec) return "Cannot copy " + platform::pathText(from) + " to " + platform::pathText(to) + ": " + sec.message();
+    }
+    if (ec) return "Cannot read " + platform::pathText(source) + ": " + ec.message();
     return "";
+}
+
+std::string copyFolder(const fs::path& source, const fs::path& target, const fs::path& within) {
+    std::error_code ec;
+    const fs::path root = fs::canonical(within, ec);
+    if (ec) return "Cannot read " + platform::pathText(within) + ": " + ec.message();
+    return copyFolderTree(source, target, root);
 }
 
 bool validCaseName(const std::string& typed) {
@@ -261,7 +301,7 @@ bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source,
     const fs::path target = fs::path(state.LocalPath) / FolderName(lower);
     std::string failure;
     run([&] {
-        failure = copyFolder(*from, target);
+        failure = copyFolder(*from, target, *from);
         if (!failure.empty()) return;
         // The result files of every case the copy's register names.
         for (const CaseRecord& r : ReadCaseRegister(target))
@@ -406,7 +446,7 @@ bool CopyCase(AppState& state, Prompter& prompter, const CaseItem& source, const
     const fs::path target = fs::path(state.CurProjectDir) / FolderName(lower);
     std::string failure;
     run([&] {
-        failure = copyFolder(*from, target);
+        failure = copyFolder(*from, target, state.CurProjectDir);
         if (!failure.empty()) return;
         if (!platform::findFile(target, kThermalFile)) {
             try {

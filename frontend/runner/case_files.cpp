@@ -7,6 +7,7 @@
 
 #include "frontend/model/hvac_file.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 
 namespace zomar::runner {
 
@@ -211,8 +212,6 @@ std::vector<std::string> wallLines(const CaseModel& m) {
 
 // ---------------------------------------------------------------- DAT3.DAT
 
-namespace {
-
 bool hasCurtainedWindow(const CaseModel& m) {
     for (int e = 1; e <= elementCount(m); ++e) {
         auto f = [&](int k) { return field(m, e, k); };
@@ -221,8 +220,6 @@ bool hasCurtainedWindow(const CaseModel& m) {
     }
     return false;
 }
-
-}  // namespace
 
 std::vector<std::string> siteLines(const CaseModel& m) {
     std::vector<std::string> out;
@@ -275,9 +272,8 @@ namespace {
 std::string monthLength(int month) {
     // February runs to day 29: the schedule is used in every year of the
     // period, so a period that ends in February covers the leap day too.
-    static const int days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) throw CaseDataError("HVAC_Cal.Inp names month " + std::to_string(month));
-    return std::to_string(days[month - 1]);
+    return std::to_string(zomar::LastDayOfMonth(month, true));
 }
 
 // A daily or weekend/weekday bound "day/month" as day, TAB, month.
@@ -365,6 +361,15 @@ std::vector<std::string> scheduleSectionLines(const CaseModel& m) {
     return out;
 }
 
+int curtainRow(const CaseModel& m, int key) {
+    // A library without numbers counts its lines from 1.
+    int row = zomar::FindMoveInsByNumber(m.moveIns, std::to_string(key));
+    if (row == 0 && key >= 1 && key <= m.moveIns.NumMoveInsLib &&
+        TrimBlanks(m.moveIns.number[static_cast<size_t>(key)]).empty())
+        row = key;
+    return row;
+}
+
 std::vector<std::string> thermalLoadLines(const CaseModel& m, const std::string& accuracyLevel) {
     std::vector<std::string> out;
     const int n = m.zoneCount();
@@ -444,12 +449,7 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m, const std::string&
             }
         }
     auto curtainLine = [&](int key, int e) {
-        // The curtain whose number is the key; a library without numbers
-        // counts its lines from 1.
-        int row = zomar::FindMoveInsByNumber(m.moveIns, std::to_string(key));
-        if (row == 0 && key >= 1 && key <= m.moveIns.NumMoveInsLib &&
-            TrimBlanks(m.moveIns.number[static_cast<size_t>(key)]).empty())
-            row = key;
+        const int row = curtainRow(m, key);
         if (row == 0)
             throw CaseDataError("The curtain of " + elementLabel(m, e) + " is number " + std::to_string(key) +
                                 ", which is not in MOVEINS.LIB");

@@ -36,4 +36,12 @@ std::vector<std::string> thermalLoadLines(const zomar::CaseModel& model,
 // The operation-schedule section of DAT4.DAT.
 std::vector<std::string> scheduleSectionLines(const zomar::CaseModel& model);
 
+// Whether an element has a window with a curtain, in its main part or in
+// its hole: DAT3.DAT then holds the curtain schedule.
+bool hasCurtainedWindow(const zomar::CaseModel& model);
+// The row of MOVEINS.LIB that the curtain key KEY of an element names: the
+// curtain of that number, or in a library without numbers the KEY-th; 0
+// when there is none.
+int curtainRow(const zomar::CaseModel& model, int key);
+
 }  // namespace zomar::runner

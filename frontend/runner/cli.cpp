@@ -127,6 +127,7 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     switch (result) {
         case RunResult::ProjectEmpty:
         case RunResult::WindowLibraryError:
+        case RunResult::CaseLocked:
             out << "Run not started.\n";
             return 1;
         case RunResult::Failed:

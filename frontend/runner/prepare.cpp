@@ -6,7 +6,9 @@
 #include "frontend/model/case_model.h"
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/runner/case_checks.h"
 #include "frontend/runner/case_files.h"
+#include "frontend/runner/input_check.h"
 #include "platform/files.h"
 
 namespace zomar::runner {
@@ -17,78 +19,108 @@ std::string inCase(const PrepareContext& ctx) { return " (case " + platform::pat
 
 // Refuses an element file of version 1.2, naming the converter: read as
 // the new form, 30 lines to an element where it has 29, every element after
-// the first would be misread. Each entry checks it before it reads the case.
-void refuseOldForm(const fs::path& caseDir) {
+// the first would be misread.
+std::optional<std::string> oldFormProblem(const fs::path& caseDir) {
     if (zomar::SurfaceFileIsOldForm(caseDir))
-        throw PrepareError(zomar::OldFormSurfaceText(platform::resolveFile(caseDir, zomar::kSurfaceFile)));
+        return zomar::OldFormSurfaceText(platform::resolveFile(caseDir, zomar::kSurfaceFile));
+    return std::nullopt;
 }
 
-// Reads the case into MODEL; refuses a case whose inputs could not be read
-// whole. WHOLECASE: every input counts; otherwise only those of the geometry.
-void readCase(const PrepareContext& ctx, zomar::CaseModel& model, bool wholeCase) {
+// What reading the case into MODEL found against it: an input that could
+// not be read whole, a zone beyond the data model, a missing SITE.INP.
+// WHOLECASE: every input counts; otherwise only those of the geometry.
+std::vector<std::string> readCase(const PrepareContext& ctx, zomar::CaseModel& model, bool wholeCase) {
+    std::vector<std::string> problems;
     const zomar::CaseReadResults read = zomar::ReadCaseModel(ctx.projectDir, ctx.caseDir, ctx.caseText, model);
     if (!read.zonesFit)
-        throw PrepareError("An element of case " + platform::pathText(ctx.caseDir) + " names a zone above " +
+        problems.push_back(std::string(zomar::kSurfaceFile) + ": an element names a zone above " +
                            std::to_string(zomar::kMaxZones) + "; a case has at most " +
                            std::to_string(zomar::kMaxZones) + " zones");
     for (const zomar::ReadResult& r : read.all) {
         if (!r.failed()) continue;
         const std::string name = zomar::ToUpperText(r.file.filename().string());
         const bool geometry = name == zomar::kSurfaceFile || name == zomar::kAdvConnFile || name == zomar::kFluidsFile;
-        if (wholeCase || geometry) throw PrepareError(zomar::ReadProblemText(r) + inCase(ctx));
+        if (wholeCase || geometry) problems.push_back(zomar::ReadProblemText(r));
     }
     if (wholeCase && read.site.outcome == zomar::ReadOutcome::Missing)
-        throw PrepareError("The case has no " + std::string(zomar::kSiteFile) + " (site, period and climate file): " +
-                           read.site.file.string());
+        problems.push_back("The case has no " + std::string(zomar::kSiteFile) + " (site, period and climate file): " +
+                           platform::pathText(read.site.file));
+    return problems;
 }
 
-void writeFile(const fs::path& caseDir, const char* name, const std::vector<std::string>& lines) {
+// Writes NAME in CASEDIR; the reason of a failure, or nothing.
+std::optional<std::string> writeFile(const fs::path& caseDir, const char* name, const std::vector<std::string>& lines) {
     try {
         platform::writeLinesAtomic(platform::resolveFile(caseDir, name), lines);
+        return std::nullopt;
     } catch (const std::exception& e) {
-        throw PrepareError(std::string("Cannot write ") + name + ": " + e.what());
+        return std::string("Cannot write ") + name + ": " + e.what();
     }
 }
 
 }  // namespace
 
-void prepareCase(const PrepareContext& context) {
+std::string PrepareResult::refusalMessage() const {
+    if (refusals.empty()) return "";
+    return "The case " + platform::pathText(caseDir) + " cannot be prepared; no program is started:\r\n" +
+           refusalText(refusals);
+}
+
+PrepareResult prepareCase(const PrepareContext& context) {
+    PrepareResult result;
+    result.caseDir = context.caseDir;
     std::error_code ec;
-    if (!fs::is_directory(context.caseDir, ec))
-        throw PrepareError("The case folder " + platform::pathText(context.caseDir) + " does not exist");
-    refuseOldForm(context.caseDir);
-    // A case of one zone has no forced ventilation: its only connection is
-    // from the outdoors, which no fan can balance. Its FORCEVEN.INP goes
-    // before the case is read.
-    if (caseZoneCount(context.caseDir) == 1) {
-        if (const std::optional<fs::path> flows = platform::findFile(context.caseDir, zomar::kForceVenFile)) {
-            std::error_code removed;
-            fs::remove(*flows, removed);
-            if (removed)
-                throw PrepareError("Cannot delete " + platform::pathText(*flows) + " of the one-zone case: " + removed.message());
-        }
+    if (!fs::is_directory(context.caseDir, ec)) {
+        result.refusals.push_back("The case folder " + platform::pathText(context.caseDir) + " does not exist");
+        return result;
+    }
+    if (const auto old = oldFormProblem(context.caseDir)) {
+        result.refusals.push_back(*old);
+        return result;
     }
     auto model = std::make_unique<zomar::CaseModel>();
-    readCase(context, *model, true);
-    const std::string waterFlows = zomar::WaterZoneFlowsText(model->fluids, model->zoneCount(), model->forcedVent);
-    if (!waterFlows.empty())
-        throw PrepareError(waterFlows + "\rA volume filled with water takes no air: set its flows to 0 in the "
-                                        "forced-ventilation editor, or fill it with air." + inCase(context));
+    result.refusals = readCase(context, *model, true);
+    InputCheck check;
+    checkCaseInputs(*model, context.caseDir, check);
+    result.refusals.insert(result.refusals.end(), check.refusals().begin(), check.refusals().end());
+    if (!result.prepared()) return result;
+
+    // A case of one zone has no forced ventilation: its only connection is
+    // from the outdoors, which no fan can balance.
+    const bool oneZone = model->zoneCount() == 1;
+    if (oneZone)
+        for (int k = 1; k <= model->forcedVent.count; ++k) model->forcedVent.row[static_cast<size_t>(k)][3] = "0";
     std::vector<std::string> dat1, dat2, dat3, dat4;
     try {
-        // Every file is made before any is written, so bad input leaves the
-        // prepared files of the last preparation as they were.
+        // Every file is made before any is written, so that bad input leaves
+        // the prepared files of the last preparation as they were.
         dat1 = geometryLines(*model);
         dat2 = wallLines(*model);
         dat3 = siteLines(*model);
         dat4 = thermalLoadLines(*model, context.accuracyLevel);
     } catch (const CaseDataError& e) {
-        throw PrepareError(std::string(e.what()) + inCase(context));
+        result.refusals.push_back(std::string(e.what()) + inCase(context));
+        return result;
     }
-    writeFile(context.caseDir, "DAT1.DAT", dat1);
-    writeFile(context.caseDir, "DAT2.DAT", dat2);
-    writeFile(context.caseDir, "DAT3.DAT", dat3);
-    writeFile(context.caseDir, "DAT4.DAT", dat4);
+    for (const auto& [name, lines] : {std::pair{"DAT1.DAT", &dat1}, std::pair{"DAT2.DAT", &dat2},
+                                      std::pair{"DAT3.DAT", &dat3}, std::pair{"DAT4.DAT", &dat4}})
+        if (const auto failed = writeFile(context.caseDir, name, *lines)) {
+            result.refusals.push_back(*failed);
+            return result;
+        }
+    // The case is read, accepted and prepared: only now does its FORCEVEN.INP go.
+    if (oneZone) {
+        if (const std::optional<fs::path> flows = platform::findFile(context.caseDir, zomar::kForceVenFile)) {
+            std::error_code removed;
+            fs::remove(*flows, removed);
+            if (removed)
+                result.refusals.push_back("Cannot delete " + platform::pathText(*flows) +
+                                          " of the one-zone case: " + removed.message());
+            else
+                result.notices.push_back(kForcedVentDeletedNotice);
+        }
+    }
+    return result;
 }
 
 int caseZoneCount(const fs::path& caseDir, zomar::ReadResult* read) {
@@ -101,16 +133,17 @@ int caseZoneCount(const fs::path& caseDir, zomar::ReadResult* read) {
 }
 
 void writeGeometryForView(const PrepareContext& context) {
-    refuseOldForm(context.caseDir);
+    if (const auto old = oldFormProblem(context.caseDir)) throw PrepareError(*old);
     auto model = std::make_unique<zomar::CaseModel>();
-    readCase(context, *model, false);
+    const std::vector<std::string> problems = readCase(context, *model, false);
+    if (!problems.empty()) throw PrepareError(problems.front() + inCase(context));
     std::vector<std::string> dat1;
     try {
         dat1 = geometryLines(*model, false);
     } catch (const CaseDataError& e) {
         throw PrepareError(std::string(e.what()) + inCase(context));
     }
-    writeFile(context.caseDir, "DAT1.DAT", dat1);
+    if (const auto failed = writeFile(context.caseDir, "DAT1.DAT", dat1)) throw PrepareError(*failed);
 }
 
 }  // namespace zomar::runner

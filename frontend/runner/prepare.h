@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "frontend/model/read_outcome.h"
 
@@ -20,20 +21,47 @@ struct PrepareContext {
     std::string accuracyLevel = "2";  // "2" or "4"
 };
 
-// A case that cannot be prepared into files the chain reads correctly: an
-// input that cannot be read, input beyond a table of the data model, a
-// missing SITE.INP, a wall layer whose material is not fully described in
-// OPAQUE.LIB, a file that cannot be written. The message names the file and
-// the item; when it is thrown, no prepared file has been written.
+// Geometry that cannot be written for the views: an input of the geometry
+// that cannot be read or passes a table. The message names the file and
+// the item; when it is thrown, no file has been written.
 class PrepareError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
+// What a preparation did. A case is refused when an input cannot be read or
+// passes a table of the data model, when SITE.INP is missing, or when a
+// value the prepared files would hold is not one number within the range
+// its editor enforces, is too wide for its field, is no date, names no
+// entry of its library, or leaves a zone's fans unbalanced; also when a
+// prepared file cannot be written. A refused case has no prepared file
+// written and keeps every input file.
+struct PrepareResult {
+    fs::path caseDir;
+    // Every refusal of the case, each naming the user's file, the line, the
+    // item, the value and what is allowed.
+    std::vector<std::string> refusals;
+    // What the preparation did beside writing the four files ("FORCEVEN.INP
+    // deleted: the case has one zone").
+    std::vector<std::string> notices;
+
+    bool prepared() const { return refusals.empty(); }
+    // The message of a refused case: a line naming the case, then the first
+    // refusals, one a line, and "and N more" when there are more.
+    std::string refusalMessage() const;
+};
+
 // Reads every input of the case and the project libraries afresh into the
-// case model and writes DAT1.DAT, DAT2.DAT, DAT3.DAT and DAT4.DAT in the
-// case directory. Throws PrepareError.
-void prepareCase(const PrepareContext& context);
+// case model, checks every value it hands on and every reference, and when
+// the case passes writes DAT1.DAT, DAT2.DAT, DAT3.DAT and DAT4.DAT in the
+// case directory. A case whose elements name one zone keeps no forced
+// ventilation: its DAT4.DAT has zero flows, and once the case is prepared
+// its FORCEVEN.INP is deleted (a notice says so). Never throws for what it
+// finds in the files.
+[[nodiscard]] PrepareResult prepareCase(const PrepareContext& context);
+
+// The notice of a deleted FORCEVEN.INP.
+inline constexpr const char* kForcedVentDeletedNotice = "FORCEVEN.INP deleted: the case has one zone";
 
 // The zone count of a case: the highest zone number named on the sides of
 // its elements (0 when SURFACE.INP is missing or names no zone). READ, when

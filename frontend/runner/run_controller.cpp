@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "frontend/runner/case_results.h"
 #include "frontend/runner/flags.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/runner/window_library.h"
@@ -134,6 +135,22 @@ RunResult RunController::runMarked() {
         prompter_.message(kCalculationTitle, "Project is empty ", Buttons::Ok, Icon::Warning);
         return RunResult::ProjectEmpty;
     }
+    // Every case the run will prepare or run is this run's until it ends:
+    // a case that another run holds stops this one before anything is written.
+    std::vector<platform::FolderLock> locks;
+    for (const CaseRow& r : rows_) {
+        if (!r.include && !r.prepare) continue;
+        const std::optional<fs::path> caseDir = zomar::CaseDirectory(settings_.projectDir, r.caseName);
+        std::error_code ec;
+        if (!caseDir || !fs::is_directory(*caseDir, ec)) continue;
+        platform::FolderLock lock = platform::FolderLock::tryLock(*caseDir);
+        if (!lock.held()) {
+            prompter_.message(kCalculationTitle, caseLockText(lock), Buttons::Ok, Icon::Warning);
+            return RunResult::CaseLocked;
+        }
+        locks.push_back(std::move(lock));
+    }
+
     std::string problem;
     if (!createWindowLibrary(settings_.projectDir, problem)) {
         std::string text = "Some error in window library ";
@@ -180,13 +197,18 @@ RunResult RunController::runMarked() {
         CellOutcome rowEvent;
         rowEvent.row = row;
 
+        // A refused case shows every refusal; what the preparation did
+        // beside the four files is told.
+        auto prepare = [&] {
+            const PrepareResult prepared = prepareCase(ctx);
+            for (const std::string& notice : prepared.notices)
+                prompter_.message(kCalculationTitle, notice, Buttons::Ok, Icon::Information);
+            return prepared;
+        };
         std::error_code ec;
         if (r.prepare && fs::is_directory(ctx.caseDir, ec)) {
-            try {
-                prepareCase(ctx);
-            } catch (const std::exception& e) {
-                return fail(rowEvent, kCalculationTitle, e.what());
-            }
+            const PrepareResult prepared = prepare();
+            if (!prepared.prepared()) return fail(rowEvent, kCalculationTitle, prepared.refusalMessage());
         }
         // An element file of version 1.2 gives no zone count to go by.
         if (zomar::SurfaceFileIsOldForm(ctx.caseDir))
@@ -205,9 +227,15 @@ RunResult RunController::runMarked() {
             continue;
         }
         if (!r.include) continue;
+        const PrepareResult prepared = prepare();
+        if (!prepared.prepared()) return fail(rowEvent, kCalculationTitle, prepared.refusalMessage());
         try {
-            prepareCase(ctx);
             resetRunStatus(ctx.caseDir);
+            // Nothing of an earlier run that these programs make again stays
+            // to be taken for this run's.
+            ProgramMarks marks{};
+            for (size_t p = 0; p < kChainPrograms; ++p) marks[p] = r.programs[p] == CellState::Marked;
+            removeRunResults(ctx.caseDir, marks);
         } catch (const std::exception& e) {
             return fail(rowEvent, kCalculationTitle, e.what());
         }
@@ -245,12 +273,21 @@ RunResult RunController::runMarked() {
                 // step whatever the status file still says.
                 readRunStatus(ctx.caseDir, out.status);
                 const bool started = out.start.kind != platform::StartOutcome::Kind::FailedToStart;
-                std::string what = started ? std::string("Module ") + prog.name + " crashed"
-                                           : std::string("Module ") + prog.name + " could not be started";
+                std::string what = !started ? std::string("Module ") + prog.name + " could not be started"
+                                   : out.start.crashedOnItsOwn() ? std::string("Module ") + prog.name + " crashed"
+                                                                 : std::string("Module ") + prog.name +
+                                                                       " was ended by a signal";
                 return fail(out, std::string("Error in module ") + prog.name,
                             what + "\r\n" + out.start.message + (started ? lastLines() : std::string()));
             }
             bool good = readRunStatus(ctx.caseDir, out.status);
+            if (good && out.start.exitCode != 0) {
+                // The status file is not the program's word alone: an exit
+                // status other than 0 is a failure whatever it reads.
+                return fail(out, std::string("Error in module ") + prog.name,
+                            std::string("Module ") + prog.name + " ended with the exit status " +
+                                std::to_string(out.start.exitCode) + ", although ECM.Dat reads 0" + lastLines());
+            }
             if (good && !sameName(out.status.module, prog.name)) {
                 // Status 0 left by the step before: the program never recorded its run.
                 return fail(out, std::string("Error in module ") + prog.name,

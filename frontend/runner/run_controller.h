@@ -80,6 +80,8 @@ enum class RunResult {
     WindowLibraryError,  // "Some error in window library " (or a name that breaks Wndw.Lib)
     Completed,           // every marked program ran; the flags were written
     Failed,              // a preparation or a program failed; marks cleared, no flag written
+    CaseLocked,          // a case of the run is being calculated by another run (or
+                         // cannot be locked): told through the prompter, nothing written
     FlagsNotWritten      // every marked program ran, but a case's THERMAL.INP
                          // could not be written (told through the prompter)
 };
@@ -127,9 +129,13 @@ public:
     void onOutcome(OutcomeReported callback) { outcome_ = std::move(callback); }
     void onRunError(RunErrorShown callback) { runError_ = std::move(callback); }
 
-    // Runs the marked work: writes Wndw.Lib once, then row by row prepares
-    // the case, resets its status and runs its marked programs in chain
-    // order with a status check before and after each. Messages go to the
+    // Runs the marked work: locks every case it will prepare or run (a case
+    // that another run holds refuses the whole run at once), writes Wndw.Lib
+    // once, then row by row prepares the case, resets its status, removes
+    // the results its marked programs will make and runs those programs in
+    // chain order with a status check before and after each; a program
+    // counts as successful only when it exits with 0 and leaves the status 0
+    // under its name. The locks are held until the run ends. Messages go to the
     // prompter with the form's titles, except the error of a failed program,
     // which goes to the run-error callback when there is one. A failed
     // program stops the whole run. Never throws: a file that cannot be read

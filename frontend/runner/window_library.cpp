@@ -9,6 +9,8 @@
 
 #include "calc/common/window/winlib.h"
 #include "frontend/model/libraries.h"
+#include "frontend/runner/case_checks.h"
+#include "frontend/runner/input_check.h"
 #include "platform/files.h"
 
 namespace zomar::runner {
@@ -153,15 +155,23 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
 bool createWindowLibrary(const fs::path& projectDir, std::string& problem) {
     problem.clear();
     auto tables = std::make_unique<zomar::GlazingTables>();
+    auto where = std::make_unique<GlazingLines>();
     // A library that cannot be read, or holds more than the tables take,
     // would give a window library without some of its types.
-    for (const zomar::ReadResult& r : {zomar::ReadGlassTypes(projectDir, tables->glass),
-                                       zomar::ReadGasTypes(projectDir, tables->gas),
-                                       zomar::ReadWindowTypes(projectDir, tables->wnd)})
+    for (const zomar::ReadResult& r : {zomar::ReadGlassTypes(projectDir, tables->glass, &where->glass),
+                                       zomar::ReadGasTypes(projectDir, tables->gas, &where->gas),
+                                       zomar::ReadWindowTypes(projectDir, tables->wnd, &where->windowTypes)})
         if (r.failed()) {
             problem = zomar::ReadProblemText(r);
             return false;
         }
+    // Every value the file hands on, all refusals at once.
+    InputCheck check;
+    checkGlazing(*tables, *where, check);
+    if (!check.passed()) {
+        problem = refusalText(check.refusals());
+        return false;
+    }
     bool ok = true;
     std::vector<std::string> lines;
     try {

@@ -13,10 +13,13 @@ namespace fs = std::filesystem;
 
 // Rewrites PROJECTDIR/Wndw.Lib from the project's glazing libraries.
 // Returns false, with PROBLEM saying why, when a defined window type has no
-// pane (the file is still written completely), or when a name or value would
-// break the token stream of the file (a blank or "!" in a name, an empty
-// value, more than five panes, a placeholder type without any glass type to
-// make it of): then nothing is written and the old file stays.
+// pane (the file is still written completely), or when a value is not one
+// number within the range its editor enforces (PROBLEM then lists every
+// such value with its file, line and item, as the preparation of a case
+// does) or a name or value would break the token stream of the file (a
+// blank or "!" in a name, an empty value, more than five panes, a
+// placeholder type without any glass type to make it of): then nothing is
+// written and the old file stays.
 bool createWindowLibrary(const fs::path& projectDir, std::string& problem);
 
 }  // namespace zomar::runner

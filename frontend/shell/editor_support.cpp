@@ -14,6 +14,12 @@ bool inSingleRange(const std::string& text, double min, double max) {
     return value >= static_cast<float>(min) && value <= static_cast<float>(max);
 }
 
+bool inSingleRange(const std::string& text, const ValueRange& range) {
+    return IsNumberText(text) && range.holds(LeadingNumber(text));
+}
+
+std::string rangeLine(const std::string& head, const ValueRange& range) { return rangeLine(head, range.min, range.max); }
+
 std::string rangeLine(const std::string& head, double min, double max) {
     return head + SignedNumberText(static_cast<float>(min)) + " - " +
            SignedNumberText(static_cast<float>(max)) + ")";

@@ -12,6 +12,7 @@
 
 #include "frontend/model/app_state.h"
 #include "frontend/model/read_outcome.h"
+#include "frontend/model/value_ranges.h"
 #include "frontend/runner/flags.h"
 #include "frontend/shell/editor_form.h"
 #include "platform/prompt.h"
@@ -21,11 +22,15 @@ namespace zomar::shell {
 // A number text (IsNumberText) whose value, taken in single precision, lies
 // within MIN..MAX (the bounds pass).
 bool inSingleRange(const std::string& trimmedText, double min, double max);
+// The same for a range of the editors' table (value_ranges.h), its open
+// bounds included.
+bool inSingleRange(const std::string& trimmedText, const ValueRange& range);
 
 // HEAD, the minimum, " - ", the maximum and ")", the bounds in the
 // signed-number form: "Latitude must be a value (" gives
 // "Latitude must be a value (-90 -  90)".
 std::string rangeLine(const std::string& head, double min, double max);
+std::string rangeLine(const std::string& head, const ValueRange& range);
 
 // The outcome of a form's checks as its OK takes it: true when CHECK passed;
 // else its message is shown under TITLE, FOCUS (when given) receives the

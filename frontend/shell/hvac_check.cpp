@@ -6,36 +6,6 @@
 
 namespace zomar::shell {
 
-namespace {
-
-long count(const std::string& s, char c) { return std::count(s.begin(), s.end(), c); }
-
-}  // namespace
-
-std::string hvacRuleFailure(HvacRule rule, const std::string& cellText) {
-    const std::string t = TrimBlanks(cellText);
-    const bool hasMinus = count(t, '-') > 0, hasPoint = count(t, '.') > 0;
-    switch (rule) {
-    case HvacRule::NonNegativeWhole:
-        if (!t.empty() && (hasMinus || hasPoint))
-            return "Number should be greater or equal 0 with no decimals. ";
-        return "";
-    case HvacRule::Whole:
-        if (t == "-" || t == "." || (!t.empty() && (hasPoint || (hasMinus && t.rfind('-') != 0))))
-            return "Number should have no decimals. ";
-        return "";
-    case HvacRule::ShortPositiveReal:
-        if (t.size() > 4 || count(t, '.') > 1 || hasMinus)
-            return "Number should be a positive real number with max 4 digits (including the decimalpoint)";
-        return "";
-    case HvacRule::Percentage:
-        if (!t.empty() && (hasMinus || hasPoint || LeadingNumber(t) > 100))
-            return "Number should be greater or equal 0 and less or equal 100 with no decimals";
-        return "";
-    }
-    return "";
-}
-
 bool checkHvacGridValue(Grid& grid, HvacGridKind kind, const HvacEditorView& editor,
                         Prompter& prompter) {
     grid.setCurrent(0, grid.currentColumn());
@@ -63,19 +33,23 @@ bool checkHvacGridValue(Grid& grid, HvacGridKind kind, const HvacEditorView& edi
 
     if (kind == HvacGridKind::Openings || kind == HvacGridKind::OpeningsFill) {
         for (int c = 2 - n; c <= 1 - n + editor.openingColumns; ++c)
-            if (!column(c, HvacRule::Percentage)) return false;
+            if (!column(c, hvac::kOpeningRule)) return false;
         return true;
     }
-    if (!column(2 - n, HvacRule::NonNegativeWhole) || !column(3 - n, HvacRule::Whole) ||
-        !column(4 - n, HvacRule::NonNegativeWhole) || !column(5 - n, HvacRule::Whole))
-        return false;
+    // Grid column c + 1 - n holds load column c; the set points are compared
+    // after the four columns of heating and cooling.
+    auto load = [&](int c) { return column(c + 1 - n, hvac::kLoadColumnRules[static_cast<size_t>(c)]); };
+    for (int c = 1; c <= hvac::kCoolingSetPointColumn; ++c)
+        if (!load(c)) return false;
+    const int heatColumn = hvac::kHeatingSetPointColumn + 1 - n, coolColumn = hvac::kCoolingSetPointColumn + 1 - n;
     for (int r = 1; r <= lastRow; ++r) {
-        const std::string heat = TrimBlanks(text(r, 3 - n)), cool = TrimBlanks(text(r, 5 - n));
+        const std::string heat = TrimBlanks(text(r, heatColumn)), cool = TrimBlanks(text(r, coolColumn));
         if (!heat.empty() && !cool.empty() && LeadingNumber(heat) > LeadingNumber(cool))
-            return fail(r, 5 - n, "Heating should be less or equal to Cooling.");
+            return fail(r, coolColumn, "Heating should be less or equal to Cooling.");
     }
-    return column(6 - n, HvacRule::NonNegativeWhole) && column(7 - n, HvacRule::ShortPositiveReal) &&
-           column(8 - n, HvacRule::ShortPositiveReal) && column(9 - n, HvacRule::Percentage);
+    for (int c = hvac::kCoolingSetPointColumn + 1; c <= hvac::kLoadColumns; ++c)
+        if (!load(c)) return false;
+    return true;
 }
 
 }  // namespace zomar::shell

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frontend/model/schedule_model.h"
 #include "frontend/shell/grid.h"
 #include "platform/prompt.h"
 
@@ -29,8 +30,8 @@ inline constexpr const char* kCheckTitle = "Check of input data";
 bool checkHvacGridValue(Grid& grid, HvacGridKind kind, const HvacEditorView& editor,
                         Prompter& prompter);
 
-// The message of a cell text that fails RULE, or "" when it passes.
-enum class HvacRule { NonNegativeWhole, Whole, ShortPositiveReal, Percentage };
-std::string hvacRuleFailure(HvacRule rule, const std::string& cellText);
+// The cell rules are the schedule model's.
+using hvac::HvacRule;
+using hvac::hvacRuleFailure;
 
 }  // namespace zomar::shell

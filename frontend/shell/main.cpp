@@ -16,6 +16,7 @@
 #include "frontend/shell/qt_program_starter.h"
 #include "frontend/shell/qt_settings_store.h"
 #include "platform/number_text.h"
+#include "platform/process.h"
 #include "platform/qt/qt_prompter.h"
 #include "platform/qt/qt_text.h"
 
@@ -48,6 +49,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Ended by a signal, the front end first ends the program it started, so
+    // that no chain program goes on writing in a case that nobody owns.
+    platform::endStartedProgramsOnSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (zomar::runner::isCommandLineMode(args)) {
         try {
@@ -78,6 +82,9 @@ int main(int argc, char** argv) {
                          pathBytes(QDir::homePath()),
                          {}};
     MainWindow window(context);
+    // Closing the main window while a program runs ends that program, then
+    // the front end.
+    starter.endProgramWhenClosed(&window, [] { QCoreApplication::exit(0); });
     zomar::app::connectEditorCommands(window, context);
     prompter.setParent(&window);
     context.showRunError = [&window](const zomar::runner::ErrorText& error) {

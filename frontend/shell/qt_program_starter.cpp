@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QObject>
+#include <QWidget>
 #include <exception>
 #include <thread>
 
@@ -14,9 +15,11 @@ namespace zomar::shell {
 namespace {
 
 // Drops the user's input to every window of the program while it is installed.
+// A close of ENDING (when given) ends the started programs and calls ENDED.
 class InputHold : public QObject {
 public:
-    InputHold() {
+    explicit InputHold(QObject* ending = nullptr, std::function<void()> ended = {})
+        : ending_(ending), ended_(std::move(ended)) {
         qApp->installEventFilter(this);
         QApplication::setOverrideCursor(Qt::BusyCursor);
     }
@@ -27,6 +30,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && ending_ != nullptr && watched == ending_) {
+            platform::endStartedPrograms();
+            if (ended_) ended_();
+            event->ignore();
+            return true;
+        }
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -45,14 +54,16 @@ protected:
             return QObject::eventFilter(watched, event);
         }
     }
+
+private:
+    QObject* ending_;
+    std::function<void()> ended_;
 };
 
-}  // namespace
-
-void waitThroughEventLoop(const std::function<void()>& work) {
+void waitHoldingInput(const std::function<void()>& work, QObject* ending, const std::function<void()>& ended) {
     std::exception_ptr failure;
     {
-        InputHold hold;
+        InputHold hold(ending, ended);
         QEventLoop loop;
         std::thread worker([&] {
             try {
@@ -70,6 +81,15 @@ void waitThroughEventLoop(const std::function<void()>& work) {
     if (failure) std::rethrow_exception(failure);
 }
 
+}  // namespace
+
+void waitThroughEventLoop(const std::function<void()>& work) { waitHoldingInput(work, nullptr, {}); }
+
+void QtProgramStarter::endProgramWhenClosed(QWidget* window, std::function<void()> ended) {
+    closing_ = window;
+    ended_ = std::move(ended);
+}
+
 platform::StartOutcome QtProgramStarter::runAndWait(const std::filesystem::path& program,
                                                     const std::vector<std::string>& args,
                                                     const std::filesystem::path& workdir) {
@@ -82,7 +102,8 @@ platform::StartOutcome QtProgramStarter::runAndWait(const std::filesystem::path&
     }
     busy_ = true;
     platform::StartOutcome outcome;
-    waitThroughEventLoop([&] { outcome = platform::RealProgramStarter().runAndWait(program, args, workdir); });
+    waitHoldingInput([&] { outcome = platform::RealProgramStarter().runAndWait(program, args, workdir); },
+                     closing_, ended_);
     busy_ = false;
     return outcome;
 }

@@ -7,8 +7,10 @@
 // While it waits, the user's input to the front end (mouse, keys, wheel,
 // closing a window) is held off and a busy cursor is shown: no command can
 // start a second program or close the form that waits. A second call while
-// one program runs is refused as a failed start. The command line keeps the
-// plain platform starter, which simply blocks.
+// one program runs is refused as a failed start. Closing the window named
+// by endProgramWhenClosed is the one exception: it ends the program and the
+// front end with it. The command line keeps the plain platform starter,
+// which simply blocks.
 //
 // The platform starter is used rather than QProcess because it passes the
 // program, its arguments and its working directory as the operating
@@ -19,6 +21,8 @@
 #include <functional>
 
 #include "platform/process.h"
+
+class QWidget;
 
 namespace zomar::shell {
 
@@ -35,9 +39,15 @@ public:
                                       const std::filesystem::path& workdir) override;
     // True while a program started here runs.
     bool busy() const { return busy_; }
+    // Closing WINDOW while a program started here runs ends the program
+    // (SIGTERM) and then calls ENDED (the front end ends itself there), in
+    // place of holding the close off.
+    void endProgramWhenClosed(QWidget* window, std::function<void()> ended);
 
 private:
     bool busy_ = false;
+    QWidget* closing_ = nullptr;
+    std::function<void()> ended_;
 };
 
 }  // namespace zomar::shell

@@ -1,5 +1,7 @@
 #include "frontend/site/fluidadv_logic.h"
 
+#include "frontend/model/value_ranges.h"
+
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/editor_support.h"
@@ -113,10 +115,10 @@ KeyEffect FluidAdvEditor::key(GridKey key, char digit) {
 bool FluidAdvEditor::checkAdvConn() {
     for (int r = 1; r <= pairs_; ++r) {
         for (int c = 1; c <= 2; ++c) {
-            if (shell::inSingleRange(shell::getGridText(adv_, r, c), 0.0, kAdvMax)) continue;
+            if (shell::inSingleRange(shell::getGridText(adv_, r, c), kAdvectionRange)) continue;
             prompter_.message("MESSAGE",
                               gridRangeMessage(c == 1 ? "Distance must be a value (" : "Area must be a value (",
-                                               0.0, kAdvMax),
+                                               kAdvectionRange.min, kAdvectionRange.max),
                               Buttons::Ok, Icon::Warning);
             shell::selectGridRow(adv_, r, c, kGridVisibleRows);
             return false;

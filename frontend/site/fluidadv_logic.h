@@ -23,7 +23,6 @@
 namespace zomar::site {
 
 inline constexpr const char* kFluidAdvTitle = "Fluid & advection connection";
-inline constexpr double kAdvMax = 1000000.0;  // largest distance (m) and area (m2)
 
 // The pairs of zones that share at least one element, sorted by their text,
 // with the distance and the area that ADVCONN.INP gives them ("0" without).

@@ -1,9 +1,11 @@
 #include "frontend/site/forcevent_logic.h"
 
 #include <cmath>
+#include <memory>
 
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 #include "frontend/shell/editor_support.h"
 
 namespace zomar::site {
@@ -30,20 +32,15 @@ std::vector<std::string> forcedVentLines(shell::Grid& grid) {
 }
 
 std::string unbalancedZones(shell::Grid& grid, const VolumeList& volumes) {
-    std::string message;
-    for (int z = 1; z <= volumes.count; ++z) {
-        const std::string& zone = volumes.zone[z];
-        float sum = 0.0f;
-        for (int r = 1; r < grid.rowCount(); ++r) {
-            const auto [from, to] = ends(grid, r);
-            const float flow = static_cast<float>(LeadingNumber(shell::getGridText(grid, r, 1)));
-            if (from == zone) sum += flow;
-            if (to == zone) sum -= flow;
-        }
-        if (std::fabs(sum) >= 0.005f)
-            message += "Volume " + zone + ": " + TrimBlanks(SignedNumberText(sum)) + "\r";
+    // The grid's rows as the file's table: the preparation checks the file
+    // by the same rule.
+    auto table = std::make_unique<ForcedVentTable>();
+    for (int r = 1; r < grid.rowCount() && table->count < kMaxConnections; ++r) {
+        const auto [from, to] = ends(grid, r);
+        auto& row = table->row[static_cast<size_t>(++table->count)];
+        row = {"", from, to, shell::getGridText(grid, r, 1)};
     }
-    return message;
+    return UnbalancedZonesText(*table, volumes);
 }
 
 bool ForceVentEditor::load() {
@@ -89,8 +86,9 @@ KeyEffect ForceVentEditor::key(GridKey key, char digit) {
 bool ForceVentEditor::checkFlows() {
     if (rows_ < 2) return true;
     for (int r = 1; r <= rows_; ++r) {
-        if (shell::inSingleRange(shell::getGridText(grid_, r, 1), -kFlowMax, kFlowMax)) continue;
-        prompter_.message("MESSAGE", gridRangeMessage("Litres/second must be a value (", -kFlowMax, kFlowMax),
+        if (shell::inSingleRange(shell::getGridText(grid_, r, 1), kFanFlowRange)) continue;
+        prompter_.message("MESSAGE",
+                          gridRangeMessage("Litres/second must be a value (", kFanFlowRange.min, kFanFlowRange.max),
                           Buttons::Ok, Icon::Warning);
         shell::selectGridRowAtTop(grid_, r, 1, kGridVisibleRows);
         return false;

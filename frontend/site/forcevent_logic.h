@@ -21,7 +21,6 @@
 namespace zomar::site {
 
 inline constexpr const char* kForceVentTitle = "Forced ventilation";
-inline constexpr double kFlowMax = 20000.0;  // l/s, either way
 
 // The lines of FORCEVEN.INP for the grid as it stands: from, TAB, to, TAB,
 // flow for every row (the flow trimmed, its first "," as ".").

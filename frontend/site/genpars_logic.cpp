@@ -2,6 +2,7 @@
 
 #include "frontend/model/case_inputs.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 #include "frontend/shell/editor_support.h"
 
 namespace zomar::site {
@@ -16,22 +17,22 @@ GenParsCheck checkGenPars(const GenParsForm& f) {
     struct Rule {
         GenParsField field;
         const char* head;
-        double min, max;
+        ValueRange range;
     };
     static const Rule rules[] = {
-        {GenParsField::Reflect, "Reflectivity must be a value (", 0, 100},
-        {GenParsField::RSoil, "R-soil must be a value (", 0.01, 999},
-        {GenParsField::Exter, "Exterior coeff. must be a value (", 0.01, 999},
-        {GenParsField::Inter, "Interior coeff. must be a value (", 0.01, 999},
-        {GenParsField::Loops, "Loops must be a value (", 1, 99},
+        {GenParsField::Reflect, "Reflectivity must be a value (", kReflectivityRange},
+        {GenParsField::RSoil, "R-soil must be a value (", kSoilResistanceRange},
+        {GenParsField::Exter, "Exterior coeff. must be a value (", kExteriorCoefficientRange},
+        {GenParsField::Inter, "Interior coeff. must be a value (", kInteriorCoefficientRange},
+        {GenParsField::Loops, "Loops must be a value (", kFirstDayLoopsRange},
     };
     GenParsCheck check;
     for (const Rule& r : rules) {
         const std::string text = TrimBlanks(f[r.field]);
-        if (shell::inSingleRange(text, r.min, r.max)) continue;
+        if (shell::inSingleRange(text, r.range)) continue;
         // A calculated interior coefficient is stored as -1.
         if (r.field == GenParsField::Inter && text == "-1" && f.calculate) continue;
-        check.fail(r.field, shell::rangeLine(r.head, r.min, r.max));
+        check.fail(r.field, shell::rangeLine(r.head, r.range));
     }
     return check;
 }

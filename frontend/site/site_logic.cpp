@@ -5,6 +5,7 @@
 
 #include "frontend/model/case_inputs.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 #include "frontend/runner/flags.h"
 #include "frontend/shell/editor_support.h"
 #include "platform/files.h"
@@ -60,12 +61,10 @@ std::optional<std::string> textAfterKey(const fs::path& file, const std::string&
 // year or the month is not valid, so that only their own checks fail.
 int lastDayOf(const SiteForm& f, SiteField year, SiteField month) {
     const std::string y = TrimBlanks(f[year]), m = TrimBlanks(f[month]);
-    if (!inSingleRange(y, 1901, 2099) || !inSingleRange(m, 1, 12)) return 31;
+    if (!inSingleRange(y, kYearRange) || !inSingleRange(m, kMonthRange)) return 31;
     const int mon = static_cast<int>(LeadingNumber(m));
     if (mon < 1 || mon > 12) return 31;
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = static_cast<int>(LeadingNumber(y)) % 4 == 0;
-    return mon == 2 && leap ? 29 : days[mon - 1];
+    return LastDayOfMonth(mon, IsLeapYear(static_cast<int>(LeadingNumber(y))));
 }
 
 }  // namespace
@@ -74,17 +73,20 @@ const char* siteFieldName(SiteField field) { return kFieldNames[static_cast<int>
 
 SiteCheck checkSiteFields(const SiteForm& f, const fs::path& caseDir) {
     SiteCheck check;
-    auto range = [&](SiteField field, const char* head, double min, double max) {
-        if (!inSingleRange(TrimBlanks(f[field]), min, max)) check.fail(field, rangeLine(head, min, max));
+    auto range = [&](SiteField field, const char* head, const ValueRange& r) {
+        if (!inSingleRange(TrimBlanks(f[field]), r)) check.fail(field, rangeLine(head, r));
     };
-    range(SiteField::Latitude, "Latitude must be a value (", -90, 90);
-    range(SiteField::Rotation, "Rotation must be a value (", -360, 360);
-    range(SiteField::FDYear, "Year must be a value (", 1901, 2099);
-    range(SiteField::FDMonth, "Month must be a value (", 1, 12);
-    range(SiteField::FDDay, "Day must be a value (", 1, lastDayOf(f, SiteField::FDYear, SiteField::FDMonth));
-    range(SiteField::LDYear, "Year must be a value (", 1901, 2099);
-    range(SiteField::LDMonth, "Month must be a value (", 1, 12);
-    range(SiteField::LDDay, "Day must be a value (", 1, lastDayOf(f, SiteField::LDYear, SiteField::LDMonth));
+    auto days = [&](SiteField year, SiteField month) {
+        return ValueRange{1, static_cast<double>(lastDayOf(f, year, month))};
+    };
+    range(SiteField::Latitude, "Latitude must be a value (", kLatitudeRange);
+    range(SiteField::Rotation, "Rotation must be a value (", kRotationRange);
+    range(SiteField::FDYear, "Year must be a value (", kYearRange);
+    range(SiteField::FDMonth, "Month must be a value (", kMonthRange);
+    range(SiteField::FDDay, "Day must be a value (", days(SiteField::FDYear, SiteField::FDMonth));
+    range(SiteField::LDYear, "Year must be a value (", kYearRange);
+    range(SiteField::LDMonth, "Month must be a value (", kMonthRange);
+    range(SiteField::LDDay, "Day must be a value (", days(SiteField::LDYear, SiteField::LDMonth));
     if (dateNumber(f, SiteField::FDYear, SiteField::FDMonth, SiteField::FDDay) >
         dateNumber(f, SiteField::LDYear, SiteField::LDMonth, SiteField::LDDay))
         check.fail(SiteField::FDYear, "Last date must be greater than First date");
@@ -93,11 +95,12 @@ SiteCheck checkSiteFields(const SiteForm& f, const fs::path& caseDir) {
     if (hasControlCharacter(climate) || !FileExists(climateFileOf(climate, caseDir)))
         check.fail(SiteField::Climate, "File does not exist, or has a control character in it");
     const std::string tt = TrimBlanks(f[SiteField::T_T]);
-    if (!tt.empty() && !(IsNumberText(tt) && LeadingNumber(tt) >= -70 && LeadingNumber(tt) <= 70))
-        check.fail(SiteField::T_T, rangeLine("Temperatur must be a value (", -70, 70));
+    if (!tt.empty() && !(IsNumberText(tt) && LeadingNumber(tt) >= kOutdoorTemperatureRange.min &&
+                         LeadingNumber(tt) <= kOutdoorTemperatureRange.max))
+        check.fail(SiteField::T_T, rangeLine("Temperatur must be a value (", kOutdoorTemperatureRange));
     if (tt.empty() && f.temperatureOption == 1) check.fail(SiteField::T_T, "No outdoor temparture set !");
-    range(SiteField::Longitude, "Longitude must be a value (", -180, 180);
-    range(SiteField::Timem, "Time meridian must be a value (", -180, 180);
+    range(SiteField::Longitude, "Longitude must be a value (", kLongitudeRange);
+    range(SiteField::Timem, "Time meridian must be a value (", kTimeMeridianRange);
     return check;
 }
 
@@ -113,7 +116,7 @@ std::vector<std::string> siteInpLines(const SiteForm& f) {
     lines.push_back(TrimBlanks(f.solarOption));
     lines.push_back(std::to_string(f.temperatureOption));
     const std::string tt = t(SiteField::T_T);
-    lines.push_back(tt.empty() ? "-1000" : tt);
+    lines.push_back(tt.empty() ? NumberText(kNoFixedTemperature) : tt);
     return lines;
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/testing/normal_user.h"
 
 namespace {
 
@@ -188,3 +193,151 @@ TEST(Latin1, PathsAsMessageText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The writers of every file, each writing BYTES to FILE.
+struct Writer {
+    const char* what;
+    std::function<void(const fs::path& file, const std::string& bytes)> write;
+};
+const Writer kWriters[] = {
+    {"atomicWrite", [](const fs::path& f, const std::string& b) { platform::atomicWrite(f, b); }},
+    {"AtomicFileWriter",
+     [](const fs::path& f, const std::string& b) {
+         platform::AtomicFileWriter out(f);
+         out.write(b);
+         out.commit();
+     }},
+    {"AtomicFileWriter published",
+     [](const fs::path& f, const std::string& b) {
+         platform::AtomicFileWriter out(f);
+         out.publish();
+         out.write(b);
+         out.commit();
+     }},
+};
+
+}  // namespace
+
+// A symbolic link where a file is written, pointing out of the folder, as a
+// received project may hold one: the link is replaced by the file, and what
+// it points to (a file of the user, or a name where none is yet) is never
+// written. Run as a normal user, who may write both.
+TEST_F(Files, ALinkWhereAFileIsWrittenIsReplacedNeverFollowed) {
+    fs::create_directories(dir_ / "case");
+    fs::create_directories(dir_ / "home");
+    touch("home/victim", "the user's own file\n");
+    platform::testing::giveToNormalUser(dir_);
+    for (const Writer& w : kWriters) {
+        const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&]() -> std::string {
+            std::string problems;
+            for (const char* target : {"victim", "not-yet"}) {
+                const fs::path link = dir_ / "case" / "Zqv.lis";
+                fs::remove(link);
+                fs::create_symlink(dir_ / "home" / target, link);
+                w.write(link, "listing\r\n");
+                if (fs::is_symlink(fs::symlink_status(link))) problems += std::string("the link to ") + target + " stayed; ";
+                if (platform::readBytes(link) != "listing\r\n") problems += "the file was not written; ";
+            }
+            return problems;
+        });
+        ASSERT_TRUE(child.ran) << w.what << ": " << child.text;
+        EXPECT_EQ(child.text, "") << w.what;
+        EXPECT_EQ(platform::readBytes(dir_ / "home" / "victim"), "the user's own file\n") << w.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "home" / "not-yet"))) << w.what;
+    }
+}
+
+// A write that fails says why, in the system's words: a folder the user may
+// not write, a folder where the file goes, a file size beyond the limit (as
+// a full disk stops a writer in the middle of its file).
+TEST_F(Files, AFailedWriteTellsTheSystemsReason) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& dir)> prepare;  // run as the normal user, before the write
+        const char* reason;
+    } cases[] = {
+        {"read-only folder", [](const fs::path& d) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); },
+         "Permission denied"},
+        {"folder in the file's place", [](const fs::path& d) { fs::create_directories(d / "Vol_load.txt" / "x"); },
+         "Is a directory"},
+        {"file size limit",
+         [](const fs::path&) {
+             ::signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{1000, 1000};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "File too large"},
+    };
+    const std::string bytes(200000, 'x');
+    for (const Case& c : cases) {
+        for (const Writer& w : kWriters) {
+            const fs::path dir = dir_ / (std::string(c.what) + " " + w.what);
+            fs::create_directories(dir);
+            platform::testing::giveToNormalUser(dir);
+            const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&]() -> std::string {
+                c.prepare(dir);
+                try {
+                    w.write(dir / "Vol_load.txt", bytes);
+                } catch (const std::runtime_error& e) {
+                    return e.what();
+                }
+                return "no error";
+            });
+            fs::permissions(dir, fs::perms::owner_all);
+            ASSERT_TRUE(child.ran) << c.what << ", " << w.what << ": " << child.text;
+            const std::string expected = "Cannot write " + (dir / "Vol_load.txt").string() + ": " + c.reason;
+            EXPECT_EQ(child.text, expected) << c.what << ", " << w.what;
+            // Nothing of the failed write is left behind.
+            for (const auto& e : fs::directory_iterator(dir))
+                EXPECT_FALSE(platform::isTemporaryName(e.path().filename().string())) << c.what << ", " << w.what;
+        }
+    }
+}
+
+// A published file is there under its name while it grows; a writer that
+// stops without its commit leaves what it had written.
+TEST_F(Files, APublishedFileGrowsUnderItsName) {
+    {
+        platform::AtomicFileWriter out(dir_ / "Zrad.lis");
+        out.publish();
+        EXPECT_TRUE(out.published());
+        out.write("banner\r\n");
+        out.flush();
+        EXPECT_EQ(platform::readBytes(dir_ / "Zrad.lis"), "banner\r\n");
+        out.write("stopped here\r\n");
+    }
+    EXPECT_EQ(platform::readBytes(dir_ / "Zrad.lis"), "banner\r\nstopped here\r\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"Zrad.lis"});
+}
+
+// The temporary files of the writer are known by their names, and only they
+// are removed as what an ended writer left.
+TEST_F(Files, TheWritersTemporaryFilesAreKnownByTheirNames) {
+    const struct {
+        const char* name;
+        bool temporary;
+    } names[] = {
+        {".Vol_load.txt.tmpAb12Cd", true}, {".Kmfrtbas.DAT.tmp000000", true}, {".9.DAT.tmpzzzzzz", true},
+        {"Vol_load.txt.tmp", false},       {".Vol_load.txt.tmpAb12C", false},  {".Vol_load.txt.tmpAb12C-", false},
+        {"Vol_load.txt.tmpAb12Cd", false}, {"..tmpAb12Cd", false},             {".x.tmpAb12Cd.old", false},
+        {"notes.tmp", false},
+    };
+    for (const auto& n : names) EXPECT_EQ(platform::isTemporaryName(n.name), n.temporary) << n.name;
+    {
+        // What the writer itself makes.
+        platform::AtomicFileWriter out(dir_ / "Surf_tmp.TXT");
+        EXPECT_TRUE(platform::isTemporaryName(out.temporary().filename().string())) << out.temporary();
+    }
+    for (const auto& n : names) touch(n.name);
+    fs::create_directories(dir_ / ".Air_flows.TXT.tmpAAAAAA");  // a folder: never removed
+    fs::create_symlink(dir_ / "notes.tmp", dir_ / ".ECM.Dat.tmpQQQQQQ");
+    EXPECT_TRUE(platform::removeTemporaryFiles(dir_).empty());
+    std::vector<std::string> left;
+    for (const auto& n : names)
+        if (!n.temporary) left.push_back(n.name);
+    left.push_back(".Air_flows.TXT.tmpAAAAAA");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(entries(), left);
+}

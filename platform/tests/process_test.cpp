@@ -6,10 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
 
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/testing/processes.h"
 
 namespace {
 
@@ -138,4 +143,98 @@ TEST_F(Starter, TheEndOfTheStandardErrorIsKept) {
     auto behind = starter_.runAndWait("/bin/sh", {"-c", "sleep 10 & echo gone >&2"}, dir_);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
     EXPECT_EQ(behind.errorOutput, "gone\n");
+}
+
+namespace {
+
+using platform::testing::processRunning;
+
+// The process number that a started program wrote into FILE.
+pid_t awaitPid(const fs::path& file) {
+    const std::optional<std::string> line = platform::testing::awaitFileLine(file);
+    if (!line) ADD_FAILURE() << "nothing written to " << file;
+    return line ? std::stoi(*line) : 0;
+}
+
+// A program that tells its process number and then waits until it is ended.
+std::vector<std::string> waitingProgram() { return {"-c", "echo $$ > pid.txt; exec sleep 600"}; }
+
+}  // namespace
+
+// The signal that ended a program tells whether it crashed on its own or was
+// ended from outside (the user, the system, a resource limit).
+TEST_F(Starter, ACrashIsToldFromAnEndFromOutside) {
+    const struct {
+        const char* signal;
+        bool crash;
+    } cases[] = {{"SEGV", true}, {"ABRT", true}, {"FPE", true}, {"BUS", true},
+                 {"TERM", false}, {"KILL", false}, {"INT", false}, {"HUP", false}, {"XFSZ", false}};
+    for (const auto& c : cases) {
+        const auto out = starter_.runAndWait("/bin/sh", {"-c", std::string("kill -") + c.signal + " $$"}, dir_);
+        ASSERT_EQ(out.kind, platform::StartOutcome::Kind::Crashed) << c.signal;
+        EXPECT_EQ(out.crashedOnItsOwn(), c.crash) << c.signal;
+    }
+    EXPECT_FALSE(starter_.runAndWait("/bin/sh", {"-c", "exit 1"}, dir_).crashedOnItsOwn());
+}
+
+TEST_F(Starter, ProgramsStartedHereAreEndedOnRequest) {
+    platform::StartOutcome outcome;
+    std::thread waiting([&] { outcome = starter_.runAndWait("/bin/sh", waitingProgram(), dir_); });
+    const pid_t program = awaitPid(dir_ / "pid.txt");
+    platform::endStartedPrograms();
+    waiting.join();
+    EXPECT_EQ(outcome.kind, platform::StartOutcome::Kind::Crashed);
+    EXPECT_EQ(outcome.exitCode, SIGTERM);
+    EXPECT_FALSE(processRunning(program));
+    platform::endStartedPrograms();  // nothing runs: nothing happens
+}
+
+// A process that starts a program and is then ended by a signal ends the
+// program first (SIGTERM, SIGINT, SIGHUP: before it goes itself) or has it
+// ended by the system (SIGKILL, which no process can act on), and itself
+// ends as the signal would end it.
+TEST_F(Starter, AProgramEndsWithTheProcessThatStartedIt) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+        SCOPED_TRACE(strsignal(sig));
+        fs::remove(dir_ / "pid.txt");
+        const pid_t starter = ::fork();
+        ASSERT_GE(starter, 0);
+        if (starter == 0) {
+            platform::endStartedProgramsOnSignals();
+            platform::RealProgramStarter().runAndWait("/bin/sh", waitingProgram(), dir_);
+            ::_exit(0);
+        }
+        const pid_t program = awaitPid(dir_ / "pid.txt");
+        ASSERT_TRUE(processRunning(program));
+        ::kill(starter, sig);
+        int status = 0;
+        ASSERT_EQ(::waitpid(starter, &status, 0), starter);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), sig);
+        if (sig == SIGKILL)
+            EXPECT_TRUE(platform::testing::awaitProcessEnd(program));
+        else
+            EXPECT_FALSE(processRunning(program));  // ended before its starter was
+        if (processRunning(program)) ::kill(program, SIGKILL);
+    }
+}
+
+// Started under nohup, the process keeps ignoring the hang-up.
+TEST_F(Starter, AnIgnoredSignalStaysIgnored) {
+    const pid_t starter = ::fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+        ::signal(SIGHUP, SIG_IGN);
+        platform::endStartedProgramsOnSignals();
+        platform::RealProgramStarter().runAndWait("/bin/sh", waitingProgram(), dir_);
+        ::_exit(0);
+    }
+    const pid_t program = awaitPid(dir_ / "pid.txt");
+    ::kill(starter, SIGHUP);
+    ::kill(starter, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(starter, &status, 0), starter);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_FALSE(processRunning(program));
 }

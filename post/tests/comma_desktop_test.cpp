@@ -57,7 +57,12 @@ struct ExampleRun {
             problem = libraryProblem;
             return;
         }
-        zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
+        const zomar::runner::PrepareResult prepared =
+            zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
+        if (!prepared.prepared()) {
+            problem = prepared.refusalMessage();
+            return;
+        }
         zomar::runner::resetRunStatus(caseDir);
         example_test::endInJanuary(caseDir);
         example_test::useBuiltClimate(caseDir, copy.path / "QuorlinW(QL).cli");

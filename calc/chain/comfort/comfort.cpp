@@ -29,12 +29,7 @@ int run(const std::string& caseDir, std::ostream& err) {
     chain.program = "Comfort";
     chain.caseDir = caseDir;
     const fs::path dir = caseDir.empty() ? fs::path(".") : fs::path(caseDir);
-    const fs::path gggNew = dir / (std::string(zc::kComfortTextFileName) + ".new");
-    const fs::path dddNew = dir / (std::string(zc::kComfortHourFileName) + ".new");
     auto removeAll = [&] {
-        std::error_code ec;
-        fs::remove(gggNew, ec);
-        fs::remove(dddNew, ec);
         removeFile(dir, zc::kComfortTextFileName);
         removeFile(dir, zc::kComfortHourFileName);
     };
@@ -46,14 +41,18 @@ int run(const std::string& caseDir, std::ostream& err) {
                 << "): " << (made.reason.empty() ? zc::komfortCreateMeaning(made.ierr) : made.reason) << "\n";
             return 1;
         }
-        platform::writeLinesAtomic(gggNew, made.records);
-        const zc::KomfortDaccResult converted = zc::XJ_KOMFORT_DACC(gggNew, dddNew);
+        // The text form stays under its temporary name until the hourly
+        // file has been made from it, so the two are put in place together.
+        platform::AtomicFileWriter text(platform::resolveFile(dir, zc::kComfortTextFileName));
+        text.write(platform::joinCrLf(made.records));
+        text.flush();
+        const zc::KomfortDaccResult converted =
+            zc::XJ_KOMFORT_DACC(text.temporary(), platform::resolveFile(dir, zc::kComfortHourFileName));
         const long hours = 24L * made.ndays;
         if (converted.records != hours)
             throw std::runtime_error(std::to_string(converted.records) + " hourly records converted of " +
                                      std::to_string(hours));
-        fs::rename(gggNew, platform::resolveFile(dir, zc::kComfortTextFileName));
-        fs::rename(dddNew, platform::resolveFile(dir, zc::kComfortHourFileName));
+        text.commit();
         return 0;
     } catch (const std::exception& e) {
         removeAll();

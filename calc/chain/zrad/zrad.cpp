@@ -43,23 +43,13 @@ auto readInput(F&& read) -> decltype(read()) {
 
 constexpr const char* kSolarFileName = "9.DAT";
 
-// The solar file of a run: written under a temporary name beside 9.DAT and
-// renamed to 9.DAT only by commit(); a run that stops before leaves none.
+// The solar file of a run: the writer keeps it under a temporary name beside
+// 9.DAT until commit(); a run that stops before leaves none.
 class SolarFile {
 public:
-    explicit SolarFile(const zc::ChainRun& run)
-        : target_(run.casePath(kSolarFileName)), temp_(target_.string() + ".tmp") {
-        out_.emplace(temp_);
-    }
+    explicit SolarFile(const zc::ChainRun& run) : target_(run.casePath(kSolarFileName)) { out_.emplace(target_); }
     ~SolarFile() {
-        if (!out_) return;
-        try {
-            out_.reset();
-        } catch (...) {
-            // The file is removed below in any case.
-        }
-        std::error_code ec;
-        std::filesystem::remove(temp_, ec);
+        if (out_) out_->discard();
     }
     SolarFile(const SolarFile&) = delete;
     SolarFile& operator=(const SolarFile&) = delete;
@@ -69,11 +59,10 @@ public:
     void commit() {
         out_->close();
         out_.reset();
-        std::filesystem::rename(temp_, target_);
     }
 
 private:
-    std::filesystem::path target_, temp_;
+    std::filesystem::path target_;
     std::optional<zc::UnfWriter> out_;
 };
 

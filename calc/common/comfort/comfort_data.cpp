@@ -149,21 +149,14 @@ ComfortHourRecord decodeComfortHour(std::string_view bytes, int nsurf) {
 }
 
 ComfortHourWriter::ComfortHourWriter(const std::filesystem::path& file, int nsurf)
-    : path_(file), nsurf_(nsurf), out_(file, std::ios::binary | std::ios::trunc) {
-    if (!out_) throw std::runtime_error("Cannot create " + path_.string());
-}
+    : path_(file), nsurf_(nsurf), out_(file) {}
 
 void ComfortHourWriter::write(const ComfortHourRecord& rec) {
-    const std::string bytes = encodeComfortHour(rec, nsurf_);
-    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out_) throw std::runtime_error("Cannot write " + path_.string());
+    out_.write(encodeComfortHour(rec, nsurf_));
     ++records_;
 }
 
-void ComfortHourWriter::close() {
-    out_.close();
-    if (!out_) throw std::runtime_error("Cannot write " + path_.string());
-}
+void ComfortHourWriter::close() { out_.commit(); }
 
 ComfortHourReader::ComfortHourReader(const std::filesystem::path& file, int nsurf)
     : path_(file), nsurf_(std::max(nsurf, 0)) {

@@ -15,6 +15,8 @@
 
 #include "calc/common/core/fortran_io.h"
 
+#include "platform/files.h"
+
 namespace zc {
 
 inline constexpr const char* kComfortTextFileName = "Comfort.GGG";
@@ -124,20 +126,22 @@ std::string encodeComfortHour(const ComfortHourRecord& rec, int nsurf);
 // The record back from exactly comfortHourRecordLength(NSURF) bytes.
 ComfortHourRecord decodeComfortHour(std::string_view bytes, int nsurf);
 
-// Writes Comfort.DDD (or a file standing in for it) record by record.
+// Writes Comfort.DDD (or a file standing in for it) record by record, under
+// a temporary name beside it until close().
 class ComfortHourWriter {
 public:
-    // Creates or truncates FILE; throws std::runtime_error naming it on failure.
+    // Starts FILE; throws std::runtime_error "Cannot write FILE: reason".
     ComfortHourWriter(const std::filesystem::path& file, int nsurf);
     void write(const ComfortHourRecord& rec);
     long records() const { return records_; }
-    // Flushes and closes; throws std::runtime_error naming the file on a write error.
+    // Puts the file in place; throws std::runtime_error naming it on a write
+    // error. A writer destroyed without close() leaves no file.
     void close();
 
 private:
     std::filesystem::path path_;
     int nsurf_;
-    std::ofstream out_;
+    platform::AtomicFileWriter out_;
     long records_ = 0;
 };
 

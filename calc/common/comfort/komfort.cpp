@@ -1,7 +1,9 @@
 #include "calc/common/comfort/komfort.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -41,6 +43,27 @@ void komfortPosition(SeqTextFile& file, const std::string& marker, int nskip) {
                              " in " + file.path().string());
         file.read();
     }
+}
+
+void komfortCutAfter(const std::filesystem::path& file, std::string_view section) {
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::symlink_status(file, ec);
+    if (ec || !std::filesystem::exists(st)) return;
+    const std::string want = first10(komfortMarker(section, false));
+    if (std::filesystem::is_regular_file(st)) {
+        std::vector<std::string> records = platform::readLines(file);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (first10(records[i]) != want) continue;
+            if (i + 1 < records.size()) {
+                records.resize(i + 1);
+                platform::writeLinesAtomic(file, records);
+            }
+            return;
+        }
+    }
+    // No section to keep (or no file of records at all): nothing of it is current.
+    std::filesystem::remove(file, ec);
+    if (ec) throw std::runtime_error("Cannot delete " + platform::pathText(file) + ": " + ec.message());
 }
 
 std::unique_ptr<SeqTextFile> XJ_KOMFORT_POS(const ChainRun& run, const std::string& marker, int nskip) {

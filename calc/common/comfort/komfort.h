@@ -28,6 +28,13 @@ std::string komfortMarker(std::string_view section, bool start);
 // when the marker is missing or fewer than NSKIP records follow it.
 void komfortPosition(SeqTextFile& file, const std::string& marker, int nskip);
 
+// Cuts the comfort base file FILE after the end marker of SECTION ("ZKF"):
+// the sections that follow go, as the writer of the next section drops them.
+// A file without that marker is removed whole, a missing one stays missing.
+// Throws std::runtime_error naming the file when it cannot be read, written
+// or removed.
+void komfortCutAfter(const std::filesystem::path& file, std::string_view section);
+
 // Opens the comfort base file of the case (open-or-create) and positions it
 // as komfortPosition does. A section writer then writes its section; writing
 // makes the written record the file's last, so anything after it is dropped.

@@ -21,19 +21,24 @@ bool isComment(const std::string& line) { return !line.empty() && (line[0] == 'c
 }  // namespace
 
 std::optional<RecordReader> G_CL_F(RecordReader& input, int& ierr) {
-    ierr = 1;
+    ierr = kClimateMissing;
     std::string name = trim(input.nextRecord());
     if (name.empty()) return std::nullopt;
     std::filesystem::path p(name);
     std::filesystem::path dir = p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path();
     auto found = platform::findFile(dir, p.filename().string());
     std::error_code ec;
-    if (!found || !std::filesystem::is_regular_file(*found, ec)) return std::nullopt;
+    if (!found || !std::filesystem::exists(*found, ec)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(*found, ec)) {
+        ierr = kClimateNotRegular;
+        return std::nullopt;
+    }
     try {
         RecordReader r = RecordReader::fromFile(found->string());
         ierr = 0;
         return r;
     } catch (const FormatError&) {
+        ierr = kClimateUnreadable;
         return std::nullopt;
     }
 }

@@ -21,7 +21,12 @@ struct ClimateOptions {
 // The climate file named by the next record of INPUT (the whole record,
 // trimmed of blanks; a relative path is taken from the working directory).
 // Returns the opened file with IERR = 0, or nothing with IERR = 1 when it does
-// not exist. The file name is found without regard to letter case.
+// not exist (or the record is blank), 2 when it is no regular file (a folder,
+// a FIFO, a device: such a file is never opened) and 3 when it cannot be
+// read. The file name is found without regard to letter case.
+inline constexpr int kClimateMissing = 1;
+inline constexpr int kClimateNotRegular = 2;
+inline constexpr int kClimateUnreadable = 3;
 std::optional<RecordReader> G_CL_F(RecordReader& input, int& ierr);
 
 // Reads the header of CLIMATE, sets the wind-data flag from column 2 of the

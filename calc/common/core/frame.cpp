@@ -49,16 +49,22 @@ std::vector<std::string> splitMessage(const std::string& text) {
 Listing::Listing(const std::filesystem::path& file) { open(file); }
 
 void Listing::open(const std::filesystem::path& file) {
-    if (out_.is_open()) out_.close();
-    out_.clear();
-    out_.open(file, std::ios::binary | std::ios::trunc);
-    if (!out_) throw std::runtime_error("Cannot create the listing " + file.string());
+    if (out_) close();
+    failure_.clear();
+    auto out = std::make_unique<platform::AtomicFileWriter>(file);
+    out->publish();
+    out_ = std::move(out);
 }
 
 void Listing::line(std::string_view record) {
-    if (!out_.is_open()) return;
-    out_.write(record.data(), static_cast<std::streamsize>(record.size()));
-    out_.write("\r\n", 2);
+    if (!out_ || !failure_.empty()) return;
+    try {
+        out_->write(record);
+        out_->write("\r\n");
+    } catch (const std::runtime_error& e) {
+        failure_ = e.what();
+        throw;
+    }
 }
 
 void Listing::lines(const std::vector<std::string>& records) {
@@ -70,12 +76,25 @@ void Listing::lines(const RecordWriter& records) {
 }
 
 void Listing::echo(const std::string& record) {
-    line(record);
     std::cerr << platform::latin1ToUtf8(record) << '\n';
+    line(record);
 }
 
 void Listing::flush() {
-    if (out_.is_open()) out_.flush();
+    if (!out_ || !failure_.empty()) return;
+    try {
+        out_->flush();
+    } catch (const std::runtime_error& e) {
+        failure_ = e.what();
+        throw;
+    }
+}
+
+void Listing::close() {
+    if (!out_) return;
+    std::unique_ptr<platform::AtomicFileWriter> out = std::move(out_);
+    if (!failure_.empty()) throw std::runtime_error(failure_);
+    out->commit();
 }
 
 // ---------------------------------------------------------------------------
@@ -178,6 +197,34 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
             std::cerr << info.name << ": " << e.what() << '\n';
         }
     };
+    // What the frame says when the program stops: to standard error and, as
+    // far as it can still be written, the listing. Never throws.
+    auto tell = [&](const std::string& record) {
+        try {
+            run.listing.echo(record);
+        } catch (const std::exception&) {
+            // Standard error has it.
+        }
+    };
+    auto closeListing = [&]() -> bool {
+        try {
+            run.listing.close();
+            return true;
+        } catch (const std::exception& e) {
+            std::cerr << info.name << ": " << e.what() << '\n';
+            return false;
+        }
+    };
+    // Every stop records this program's own failure, whatever the file held
+    // meanwhile: -1 when it has no code of its own for it.
+    auto recordStop = [&](int code, const std::string& message, int flag) {
+        try {
+            ERRORCHECKMODULES(run.statusPath(), info.name, code, message, flag);
+        } catch (const std::exception& w) {
+            std::cerr << info.name << ": " << w.what() << '\n';
+        }
+        return 1;
+    };
 
     try {
         try {
@@ -185,7 +232,7 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
         } catch (const KivaretError& e) {
             if (info.dat1ReadErrorCode == 0) throw;
             openListingQuietly();
-            for (const auto& l : splitMessage(e.what())) run.listing.echo(l);
+            for (const auto& l : splitMessage(e.what())) tell(l);
             throw CalcError(info.dat1ReadErrorCode, e.brief());
         }
         openListing();
@@ -198,37 +245,32 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
         openListingQuietly();
         std::string msg = e.message();
         bool hasMessage = !msg.empty() && trimRight(msg) != kNoMessage;
-        if (hasMessage) run.listing.echo(" " + trimRight(msg));
-        run.listing.flush();
-        try {
-            ERRORCHECKMODULES(run.statusPath(), info.name, e.code(), hasMessage ? msg : std::string(kNoMessage),
-                              hasMessage && e.shown() ? 1 : 0);
-        } catch (const std::exception& w) {
-            std::cerr << info.name << ": " << w.what() << '\n';
-        }
-        return 1;
+        if (hasMessage) tell(" " + trimRight(msg));
+        closeListing();
+        return recordStop(e.code(), hasMessage ? msg : std::string(kNoMessage), hasMessage && e.shown() ? 1 : 0);
     } catch (const FatalError& e) {
         openListingQuietly();
-        for (const auto& l : splitMessage(e.what())) run.listing.echo(l);
-        run.listing.flush();
-        return 1;
+        for (const auto& l : splitMessage(e.what())) tell(l);
+        closeListing();
+        return recordStop(-1, kNoMessage, 0);
     } catch (const std::exception& e) {
         openListingQuietly();
-        run.listing.echo(std::string(" Error: ") + e.what());
-        run.listing.flush();
-        return 1;
+        tell(std::string(" Error: ") + e.what());
+        closeListing();
+        return recordStop(-1, kNoMessage, 0);
     } catch (...) {
         openListingQuietly();
-        run.listing.echo(" Error: the program stopped on an unknown failure");
-        run.listing.flush();
-        return 1;
+        tell(" Error: the program stopped on an unknown failure");
+        closeListing();
+        return recordStop(-1, kNoMessage, 0);
     }
-    run.listing.flush();
+    // A listing that could not be written whole is no normal end.
+    if (!closeListing()) return recordStop(-1, kNoMessage, 0);
     try {
         ERRORCHECKMODULES(run.statusPath(), info.name, 0, kNoMessage, 0);
     } catch (const std::exception& e) {
         std::cerr << info.name << ": " << e.what() << '\n';
-        return 1;
+        return recordStop(-1, kNoMessage, 0);
     }
     return 0;
 }

@@ -4,13 +4,15 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace zc {
 
@@ -41,21 +43,31 @@ public:
 };
 
 // The listing of a program (text, CR LF line ends). What would go to the
-// program's window is also copied to standard error through echo().
+// program's window is also copied to standard error through echo(). The
+// listing is made new under its name when it is opened (an entry of that name,
+// a link included, is replaced, never followed) and grows there, so that a
+// program that is ended leaves what it had written.
 class Listing {
 public:
     Listing() = default;
     explicit Listing(const std::filesystem::path& file);
     void open(const std::filesystem::path& file);
-    bool isOpen() const { return out_.is_open(); }
+    bool isOpen() const { return out_ != nullptr; }
+    // Writes a record. The first write that fails throws std::runtime_error
+    // "Cannot write FILE: <reason>"; after it the listing takes nothing more
+    // (echo still reaches standard error).
     void line(std::string_view record = {});
     void lines(const std::vector<std::string>& records);
     void lines(const RecordWriter& records);
     void echo(const std::string& record);  // listing and standard error
     void flush();
+    // Flushes and closes; throws like line() when the listing could not be
+    // written whole.
+    void close();
 
 private:
-    std::ofstream out_;
+    std::unique_ptr<platform::AtomicFileWriter> out_;
+    std::string failure_;  // why the listing could not be written
 };
 
 // Shading-product mode of the case (set from DAT1.DAT at start).
@@ -127,7 +139,9 @@ std::string readCaseTitle(const ChainRun& run);
 // at once unless the previous code was 0, sets the shading-product mode,
 // opens the listing, reads the case title, writes the banner and calls BODY.
 // A CalcError is recorded with its code and message; a FatalError or any
-// other exception leaves the start code -1 and is written to the listing
+// other exception, and a listing that could not be written whole, record the
+// code -1 again at the stop (so the file tells this program's failure even if
+// it was changed meanwhile) and are written to the listing and standard error
 // (except a failed shading-product check of a program that names its
 // dat1ReadErrorCode).
 // Returns the process exit status (0 only after a normal end).

@@ -11,12 +11,6 @@
 
 namespace zc {
 
-namespace {
-
-constexpr std::size_t kFlushSize = 1 << 20;
-
-}  // namespace
-
 UnfRecord& UnfRecord::i(std::int32_t v) {
     putLE(bytes_, v);
     return *this;
@@ -38,38 +32,30 @@ UnfRecord& UnfRecord::text(const std::string& s, std::size_t width) {
     return *this;
 }
 
-UnfWriter::UnfWriter(const std::filesystem::path& file) : path_(file) {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Cannot create " + path_.string());
-}
+UnfWriter::UnfWriter(const std::filesystem::path& file)
+    : path_(file), out_(std::make_unique<platform::AtomicFileWriter>(file)), unwinding_(std::uncaught_exceptions()) {}
 
 void UnfWriter::write(const UnfRecord& rec) {
-    if (closed_) throw std::runtime_error("Write to closed file " + path_.string());
+    if (!out_) throw std::runtime_error("Write to closed file " + platform::pathText(path_));
     const std::string& b = rec.bytes();
-    if (b.size() > 0x7FFFFFFFu) throw std::runtime_error("Record too long for " + path_.string());
-    putLE(data_, static_cast<std::uint32_t>(b.size()));
-    data_ += b;
-    putLE(data_, static_cast<std::uint32_t>(b.size()));
-    if (data_.size() >= kFlushSize) {
-        std::ofstream out(path_, std::ios::binary | std::ios::app);
-        out.write(data_.data(), static_cast<std::streamsize>(data_.size()));
-        out.close();
-        if (!out) throw std::runtime_error("Cannot write " + path_.string());
-        data_.clear();
-    }
+    if (b.size() > 0x7FFFFFFFu) throw std::runtime_error("Record too long for " + platform::pathText(path_));
+    std::string frame;
+    putLE(frame, static_cast<std::uint32_t>(b.size()));
+    out_->write(frame);
+    out_->write(b);
+    out_->write(frame);
 }
 
 void UnfWriter::close() {
-    if (closed_) return;
-    closed_ = true;
-    std::ofstream out(path_, std::ios::binary | std::ios::app);
-    out.write(data_.data(), static_cast<std::streamsize>(data_.size()));
-    out.close();
-    data_.clear();
-    if (!out) throw std::runtime_error("Cannot write " + path_.string());
+    if (!out_) return;
+    std::unique_ptr<platform::AtomicFileWriter> out = std::move(out_);
+    out->commit();
 }
 
+void UnfWriter::discard() { out_.reset(); }
+
 UnfWriter::~UnfWriter() {
+    if (std::uncaught_exceptions() > unwinding_) return;  // out_ removes its temporary file
     try {
         close();
     } catch (...) {

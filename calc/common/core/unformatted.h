@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "calc/common/core/fortran_io.h"  // FormatError
+#include "platform/files.h"
 
 namespace zc {
 
@@ -27,18 +29,25 @@ private:
     std::string bytes_;
 };
 
+// Writes an unformatted file through the shared atomic writer: the records
+// go to a temporary file beside FILE, and close() puts it in place, so FILE
+// is either the whole new file or untouched. Destroyed without close(), the
+// writer puts the file in place when its scope ends normally and drops it
+// while an exception unwinds (a run that stops leaves no half file).
 class UnfWriter {
 public:
-    // Creates or truncates the file; throws std::runtime_error naming it on failure.
+    // Starts the file; throws std::runtime_error "Cannot write FILE: reason".
     explicit UnfWriter(const std::filesystem::path& file);
     void write(const UnfRecord& rec);
-    void close();  // flushes; throws on a write error
+    void close();  // puts the file in place; throws on a write error
+    // Drops what was written; FILE stays as it was.
+    void discard();
     ~UnfWriter();
 
 private:
     std::filesystem::path path_;
-    std::string data_;
-    bool closed_ = false;
+    std::unique_ptr<platform::AtomicFileWriter> out_;
+    int unwinding_ = 0;  // exceptions in flight when the writer was made
 };
 
 // One record read back: items are taken in order; a reader may take fewer

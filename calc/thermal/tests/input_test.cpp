@@ -1,6 +1,7 @@
 // The case input of the thermal program: run header, options, scratch files,
 // zone options, node numbering, initial state and fan check.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -386,6 +387,26 @@ TEST(ZqvInput, StopsWithTheirCodes) {
     const Case cases[] = {
         {"climate file renamed away", [](CaseFixture& f) { fs::rename(f.project / f.climateName, f.project / "x.cli"); },
          -602, "The climate file named in DAT4.DAT does not exist: "},
+        // A name that is no file of records is never opened (a FIFO would
+        // hang the program, /dev/zero fill its memory), and not called missing.
+        {"climate file replaced by a folder",
+         [](CaseFixture& f) {
+             fs::remove(f.project / f.climateName);
+             fs::create_directory(f.project / f.climateName);
+         },
+         -602, "The climate file named in DAT4.DAT is not a regular file: "},
+        {"climate file replaced by a FIFO",
+         [](CaseFixture& f) {
+             fs::remove(f.project / f.climateName);
+             ASSERT_EQ(::mkfifo((f.project / f.climateName).c_str(), 0600), 0);
+         },
+         -602, "The climate file named in DAT4.DAT is not a regular file: "},
+        {"climate file that is a device",
+         [](CaseFixture& f) {
+             fs::remove(f.project / f.climateName);
+             fs::create_symlink("/dev/zero", f.project / f.climateName);
+         },
+         -602, "The climate file named in DAT4.DAT is not a regular file: "},
         {"missing internal-load file",
          [](CaseFixture& f) {
              f.record10 = " 1\t 0\t 0\t 0\t";

@@ -74,7 +74,9 @@ TEST(ComfortCommands, ThermalRunsComfortThenAmbiqAndVisualLumetra) {
     EXPECT_TRUE(visual.prompter.shown.empty());
 }
 
-TEST(ComfortCommands, AFailedOrMissingRunStopsTheThermalCommandOnly) {
+// Both maps are drawn from the last run's results: a run that did not end
+// well stops the thermal and the visual command alike, before any program.
+TEST(ComfortCommands, AFailedOrMissingRunStopsBothCommands) {
     struct Case {
         const char* what;
         const char* status;  // ECM.Dat, or nullptr for none
@@ -83,19 +85,21 @@ TEST(ComfortCommands, AFailedOrMissingRunStopsTheThermalCommandOnly) {
         {"no status file", nullptr, "Previous calculation for this case has ended with en error  0 in module ??."},
         {"a failed program", "  -601 Zqv       \r\nTOM\r\n0\r\n",
          "Previous calculation for this case has ended with en error  601 in module Zqv."},
+        {"a program that was ended", "   -1       Znod\r\nTOM\r\n0\r\n",
+         "Previous calculation for this case has ended with en error  1 in module Znod."},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        ExampleCase ex;
-        fs::remove(ex.caseDir() / "ECM.Dat");
-        if (k.status) shelltest::writeFile(ex.caseDir() / "ECM.Dat", k.status);
-        app::runComfortMaps(ex.context, app::ComfortMaps::Thermal);
-        EXPECT_TRUE(ex.starter.calls().empty());
-        ASSERT_EQ(ex.runErrors.size(), 1u);
-        EXPECT_EQ(ex.runErrors[0].text.substr(0, std::string(k.text).size()), k.text);
-        // The visual command does not look at the run.
-        app::runComfortMaps(ex.context, app::ComfortMaps::Visual);
-        EXPECT_EQ(ex.starter.calls().size(), 2u);
+        for (app::ComfortMaps maps : {app::ComfortMaps::Thermal, app::ComfortMaps::Visual}) {
+            SCOPED_TRACE(std::string(k.what) + (maps == app::ComfortMaps::Thermal ? ", thermal" : ", visual"));
+            ExampleCase ex;
+            fs::remove(ex.caseDir() / "ECM.Dat");
+            if (k.status) shelltest::writeFile(ex.caseDir() / "ECM.Dat", k.status);
+            app::runComfortMaps(ex.context, maps);
+            EXPECT_TRUE(ex.starter.calls().empty());
+            ASSERT_EQ(ex.runErrors.size(), 1u);
+            EXPECT_EQ(ex.runErrors[0].title.find("Error  701"), 0u) << ex.runErrors[0].title;
+            EXPECT_EQ(ex.runErrors[0].text.substr(0, std::string(k.text).size()), k.text);
+        }
     }
 }
 

@@ -184,11 +184,13 @@ TEST_F(Dialogs, TheMainWindowsGlazingItemsOpenTheEditors) {
 }  // namespace
 
 // A rating that the library refuses says why in the library's own words
-// (file, line and item), after the status in words, each once.
+// (file, line and item), after the status in words, each once. The value
+// is one that the window library's writer passes (a number within its
+// range) but that makes its line longer than the library's reader takes.
 TEST_F(Dialogs, ARefusedRatingGivesTheLibrarysOwnText) {
     std::vector<std::string> gases = platform::readLines(project() / "Gastp.INP");
     ASSERT_FALSE(gases.empty());
-    // A hand-edited slope without a number before its exponent.
+    // A hand-edited conductivity of 260 characters.
     std::vector<std::string> fields;
     for (std::string rest = gases[0]; !rest.empty();) {
         const std::size_t tab = rest.find('\t');
@@ -196,7 +198,7 @@ TEST_F(Dialogs, ARefusedRatingGivesTheLibrarysOwnText) {
         rest = tab == std::string::npos ? "" : rest.substr(tab + 1);
     }
     ASSERT_GE(fields.size(), 9u);
-    fields[2] = "e+5";
+    fields[1] += std::string(260, '0');
     gases[0].clear();
     for (const std::string& f : fields) gases[0] += f + "\t";
     platform::writeLinesAtomic(project() / "Gastp.INP", gases);
@@ -210,7 +212,7 @@ TEST_F(Dialogs, ARefusedRatingGivesTheLibrarysOwnText) {
     const std::string status = "The window library Wndw.Lib is missing or cannot be read";
     EXPECT_EQ(told.rfind("Message|The window type cannot be rated: " + status + ": ", 0), 0u) << told;
     EXPECT_EQ(told.find(status), told.rfind(status)) << "the status once: " << told;
-    EXPECT_NE(told.find("\"e+5\""), std::string::npos) << told;
+    EXPECT_NE(told.find("longer than 256 characters"), std::string::npos) << told;
     EXPECT_NE(told.find("line"), std::string::npos) << told;
     EXPECT_EQ(child<QLineEdit>(dialog, "UValue")->text().toStdString(), "");
 }

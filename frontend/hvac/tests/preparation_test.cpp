@@ -29,7 +29,9 @@ struct ExampleCase {
     // (one line and one per zone) and the comfort line; then come the head,
     // load-file and name lines of the schedules and one block per zone.
     std::vector<std::string> scheduleSection() {
-        zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
+        const zomar::runner::PrepareResult prepared =
+            zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
+        EXPECT_TRUE(prepared.prepared()) << prepared.refusalMessage();
         const std::vector<std::string> dat4 = platform::readLines(caseDir / "DAT4.DAT");
         const int zones = zomar::runner::caseZoneCount(caseDir);
         const size_t start = 9 + static_cast<size_t>(zones);

@@ -202,6 +202,67 @@ TEST(CopyProject, KeepsInputsPreparedFilesAndFlagsButNoResults) {
     EXPECT_EQ(f.lastMessage(), "Target name must be set");
 }
 
+// A symbolic link in a project (one a received archive may hold) is copied
+// as the file it points to when that file lies in the project, so that the
+// copy holds no link; a link that leads out of the project, to nothing or to
+// a folder is refused, and the copy is neither made nor registered. Copy
+// Case alike, with the project as the bound. As a normal user.
+TEST(CopyProject, ALinkIsCopiedAsItsFileInTheProjectAndRefusedWhenItLeadsOut) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& project, const fs::path& home)> link;
+        const char* refusal;  // part of the message; nullptr: copied
+    } cases[] = {
+        {"a link to a library of the project",
+         [](const fs::path& p, const fs::path&) { fs::create_symlink("../WALLS.LIB", p / "c1" / "WALLS.LIB"); },
+         nullptr},
+        {"a link out of the project",
+         [](const fs::path& p, const fs::path& home) { fs::create_symlink(home / "victim", p / "c1" / "Zqv.lis"); },
+         "points out of the project"},
+        {"a link to the folder of the project",
+         [](const fs::path& p, const fs::path&) { fs::create_symlink("..", p / "c1" / "up"); }, "which is not a file"},
+        {"a link to nothing", [](const fs::path& p, const fs::path&) { fs::create_symlink("gone", p / "c1" / "old.DAT"); },
+         "points to nothing"},
+    };
+    for (const Case& c : cases) {
+        for (bool wholeProject : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (wholeProject ? ", Copy Project" : ", Copy Case"));
+            Fixture f;
+            makeRunProject(f);
+            const fs::path src = f.root / "src", home = f.dir / "home";
+            writeFile(src / "WALLS.LIB", "walls of the project\r\n");
+            writeFile(home / "victim", "the user's own file\n");
+            c.link(src, home);
+            bool hasCases = false;
+            ASSERT_TRUE(OpenProject(f.state, f.prompter, f.projectItem("src"), hasCases));
+            const std::string projects = readFile(f.root / "PROJECTS.LIB"), cases = readFile(src / "CASES.LIB");
+            platform::testing::giveToNormalUser(f.dir.path());
+            const ProjectItem project = f.projectItem("src");
+            const CaseItem item = f.caseItem("c1");
+            const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&]() -> std::string {
+                const bool copied = wholeProject ? CopyProject(f.state, f.prompter, project, "copy")
+                                                 : CopyCase(f.state, f.prompter, item, "copy", "Copy");
+                return (copied ? "copied" : "refused: ") + f.lastMessage();
+            });
+            ASSERT_TRUE(child.ran) << child.text;
+            const fs::path copy = wholeProject ? f.root / "copy" / "c1" : src / "copy";
+            EXPECT_EQ(readFile(home / "victim"), "the user's own file\n");
+            if (!c.refusal) {
+                EXPECT_EQ(child.text, "copied");
+                EXPECT_FALSE(fs::is_symlink(fs::symlink_status(copy / "WALLS.LIB")));
+                EXPECT_EQ(readFile(copy / "WALLS.LIB"), "walls of the project\r\n");
+                EXPECT_TRUE(fs::is_symlink(fs::symlink_status(src / "c1" / "WALLS.LIB")));  // the source is as it was
+                continue;
+            }
+            EXPECT_EQ(child.text.rfind("refused: ", 0), 0u) << child.text;
+            EXPECT_NE(child.text.find(c.refusal), std::string::npos) << child.text;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(wholeProject ? f.root / "copy" : copy)));
+            EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), projects);
+            EXPECT_EQ(readFile(src / "CASES.LIB"), cases);
+        }
+    }
+}
+
 TEST(DeleteProject, OnlyARegisteredProjectFolderIsEverATarget) {
     Fixture f;
     // A line without a TAB and a line whose folder is "..": neither may make

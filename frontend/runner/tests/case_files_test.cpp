@@ -320,7 +320,7 @@ TEST(ScheduleSection, FromTheOperationScheduleFile) {
         scheduleSectionLines(m);
         FAIL() << "a period of 1e30 hour rows was read";
     } catch (const CaseDataError& e) {
-        EXPECT_STREQ(e.what(), "HVAC_Cal.Inp, line 8: the number of the hour rows of period 1 of volume 1 of "
-                               "schedule 1 is 1e30; it must be a whole number from 0 to 24");
+        EXPECT_STREQ(e.what(), "HVAC_Cal.Inp, line 8, the number of the hour rows of period 1 of volume 1 of "
+                               "schedule 1: \"1e30\" is not a whole number from 0 to 24");
     }
 }

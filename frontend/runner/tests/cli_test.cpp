@@ -140,6 +140,40 @@ TEST(CommandLine, APreparationFailureIsNamed) {
     EXPECT_EQ(output.find("failed program"), std::string::npos) << output;
 }
 
+// A refused case lists every refusal, one a line, as the calculation form
+// shows them, and starts no program.
+TEST(CommandLine, ARefusedCaseListsEveryRefusalAndStartsNoProgram) {
+    Install in;
+    for (const auto& p : kPrograms) in.program(p[0], p[1]);
+    std::vector<std::string> site = siteInput();
+    site[0] = "57,7\t 0\t 0\t";
+    site[7] = "32";
+    writeLines(in.project / "case1" / "SITE.INP", site);
+    std::string output;
+    EXPECT_EQ(in.run(output), 1);
+    for (const char* line : {"cannot be prepared; no program is started:\n",
+                             "\n    SITE.INP, line 1, latitude: \"57,7\" is not a number (use a decimal point)\n",
+                             "\n    SITE.INP, line 8, first day: \"32\" is not a whole number from 1 to 31\n"})
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    EXPECT_NE(output.find("the case could not be prepared; no program was started"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Znod  "), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(in.project / "case1" / "DAT1.DAT"));
+}
+
+// The one-zone case loses its FORCEVEN.INP once it is prepared, and the run
+// says so; the next run has nothing to delete and says nothing.
+TEST(CommandLine, TheRunTellsThatAOneZoneCaseLostItsForcedVentilation) {
+    Install in;
+    for (const auto& p : kPrograms) in.program(p[0], p[1]);
+    writeLines(in.project / "case1" / "FORCEVEN.INP", {"0\t1\t25"});
+    std::string output;
+    EXPECT_EQ(in.run(output), 0) << output;
+    EXPECT_NE(output.find("FORCEVEN.INP deleted: the case has one zone\n"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(in.project / "case1" / "FORCEVEN.INP"));
+    EXPECT_EQ(in.run(output), 0) << output;
+    EXPECT_EQ(output.find("FORCEVEN.INP"), std::string::npos) << output;
+}
+
 // No one answers in a headless run: a question is printed and gets the
 // answer that changes nothing.
 TEST(CommandLine, QuestionsGetTheAnswerThatChangesNothing) {

@@ -19,7 +19,14 @@ extern "C" const char* __lsan_default_suppressions() { return testlocale::kLocal
 
 namespace {
 
-// Project "proj" with case "fixture": two zones, zone 2 a rock bed.
+// Prepares CONTEXT; the case must pass.
+void expectPrepared(const PrepareContext& context) {
+    const zomar::runner::PrepareResult r = prepareCase(context);
+    EXPECT_TRUE(r.prepared()) << r.refusalMessage();
+}
+
+// Project "proj" with case "fixture": two zones, zone 2 a rock bed, window
+// type 1 in the project's WNDTP.LIB.
 //  SouthWall: rectangle with a hole (window 1 with curtain 1) outdoors -> zone 1
 //  Screen:    outdoor shading screen
 //  Partition: wall 3 between zone 1 (front) and zone 2
@@ -34,6 +41,7 @@ struct Fixture {
         writeLines(project / "OPAQUE.LIB", {"3\tBrick\t0.600\t0.23\t1700", "6\tMineral wool of high grade\t0.04\t0.24\t50",
                                             "8\tGypsum\t0.22\t0.30\t900"});
         writeLines(project / "MOVEINS.LIB", {"1\tCurtain\t20\t30\t0.12"});
+        writeLines(project / "WNDTP.LIB", {"1\tDouble\t2\tClear4\tNo\t12\tAir\tClear4\tNo\t"});
         std::vector<std::string> s;
         auto add = [&](const std::vector<std::string>& e) { s.insert(s.end(), e.begin(), e.end()); };
         //                     1    2     3    4      5    6    7    8    9    10     11     12   13   14   15   16    17    18    19    20  21   22  23  24  25  26  27   28   29
@@ -44,7 +52,8 @@ struct Fixture {
         writeLines(caseDir / "SURFACE.INP", s);
         writeLines(caseDir / "FLUIDS.INP", {"1\t1", "2\t3"});
         writeLines(caseDir / "ADVCONN.INP", {"1 - 2\t2.5\t1.6"});
-        writeLines(caseDir / "FORCEVEN.INP", {"1\t2\t25", "0\t1\t40", "0\t2\t-12.5"});
+        // Balanced: 12.5 l/s from outdoors into zone 1, on to zone 2 and out.
+        writeLines(caseDir / "FORCEVEN.INP", {"1\t2\t12.5", "0\t1\t12.5", "0\t2\t-12.5"});
         writeLines(caseDir / "SITE.INP", {"57.7\t 1\t 2\t", "-12.5", "15", "10", "/data/climate dir/Quorlin long name.cli",
                                           "2008", "11", "15", "2009", "2", "10", "0", "0", "-1000"});
         writeLines(caseDir / "GENPARS.INP", {"N", "20", "1.87", "", "", "20", "Y"});
@@ -83,7 +92,7 @@ std::vector<std::string> defaultZoneBlock() {
 
 TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
     Fixture f;
-    prepareCase(f.context());
+    expectPrepared(f.context());
 
     EXPECT_EQ(readRaw(f.caseDir / "DAT1.DAT"), crlf({
         "Fixture house",   // headline
@@ -168,8 +177,8 @@ TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
     for (const char* l : {
              "     -1.00",  // zone 1 (air): no furniture
              "      0.00",  // capacities follow
-             "      -25.",  // 1 -> 2: 25 l/s, negated
-             "       40.",  // outdoors -> 1
+             "      -13.",  // 1 -> 2: 12.5 l/s, negated and rounded away from zero
+             "       13.",  // outdoors -> 1: 12.5 rounded
              "      0.00",  // zone 2 (rock bed): no furniture line
              "      -13.",  // outdoors -> 2: -12.5 rounded away from zero
              "        0.",  // one curtain type for all
@@ -181,39 +190,63 @@ TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
 
 TEST(PreparedFiles, DecimalCommaLocaleGivesTheSameBytes) {
     Fixture f;
-    prepareCase(f.context());
+    expectPrepared(f.context());
     std::string plain[4];
     for (int i = 0; i < 4; ++i) plain[i] = readRaw(f.caseDir / ("DAT" + std::to_string(i + 1) + ".DAT"));
     {
         testlocale::CommaLocale comma;
         ASSERT_TRUE(comma.ready()) << comma.problem();
-        prepareCase(f.context());
+        expectPrepared(f.context());
     }
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(readRaw(f.caseDir / ("DAT" + std::to_string(i + 1) + ".DAT")), plain[i]) << "DAT" << i + 1;
 }
 
 // A case of one zone has only the connection from the outdoors, which no
-// fan can balance: its FORCEVEN.INP goes at every preparation and DAT4.DAT
-// gets the zero flow. A case of two zones keeps its file.
-TEST(PreparedFiles, OneZoneCaseLosesItsForcedVentilation) {
+// fan can balance: once the case is read and accepted its FORCEVEN.INP
+// goes, the run is told so, and DAT4.DAT gets the zero flow. A case that is
+// refused keeps its file, also when it reads as one zone, and so does a
+// case of two zones.
+TEST(PreparedFiles, OneZoneCaseLosesItsForcedVentilationOnlyWhenPrepared) {
     TempDir tmp("one");
     fs::path project = tmp.path / "p", caseDir = project / "c";
     writeLines(project / "WALLS.LIB", {"1\tW", "\t6\t100"});
     writeLines(project / "OPAQUE.LIB", {"6\tWool\t0.04\t0.24\t50"});
-    writeLines(caseDir / "SURFACE.INP",
-               element("Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "", "", "1", "70", "70", "90", "90"}));
-    writeLines(caseDir / "forceven.inp", {"0\t1\t35"});  // found in any letter case
+    const std::vector<std::string> box = element(
+        "Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "", "", "1", "70", "70", "90", "90", "", "", "",
+                "", "", "", "", "", "", "1"});
     writeLines(caseDir / "SITE.INP", siteInput());
-    prepareCase({project, caseDir, "One", "2"});
+    // A damaged element file: the second element, of zone 2, lost its last
+    // line, so the case reads as one zone. It is refused and keeps its fans.
+    std::vector<std::string> damaged = box;
+    std::vector<std::string> second = element("Wall2", {"0", "90", "0", "0", "0", "0", "0", "2", "3", "2", "", "", "", "", "1",
+                                                        "70", "70", "90", "90", "", "", "", "", "", "", "", "", "", "1"});
+    second.pop_back();
+    damaged.insert(damaged.end(), second.begin(), second.end());
+    writeLines(caseDir / "SURFACE.INP", damaged);
+    writeLines(caseDir / "forceven.inp", {"0\t1\t35"});  // found in any letter case
+    zomar::runner::PrepareResult refused = prepareCase({project, caseDir, "One", "2"});
+    EXPECT_FALSE(refused.prepared());
+    EXPECT_NE(refused.refusalMessage().find("SURFACE.INP, line 31, element 2 (Wall2): the file ends after 28 of its 29 "
+                                            "value lines"),
+              std::string::npos)
+        << refused.refusalMessage();
+    EXPECT_TRUE(fs::exists(caseDir / "forceven.inp"));
+    EXPECT_TRUE(refused.notices.empty());
+    EXPECT_FALSE(fs::exists(caseDir / "DAT4.DAT"));
+
+    writeLines(caseDir / "SURFACE.INP", box);
+    zomar::runner::PrepareResult prepared = prepareCase({project, caseDir, "One", "2"});
+    ASSERT_TRUE(prepared.prepared()) << prepared.refusalMessage();
+    EXPECT_EQ(prepared.notices, std::vector<std::string>{"FORCEVEN.INP deleted: the case has one zone"});
     EXPECT_FALSE(fs::exists(caseDir / "forceven.inp"));
     std::string dat4 = readRaw(caseDir / "DAT4.DAT");
     // The one zone's block ends the file: no furniture, capacities, outdoors -> 1.
     EXPECT_TRUE(dat4.ends_with("     -1.00\r\n      0.00\r\n        0.\r\n")) << dat4.substr(dat4.size() - 60);
-    // Without a file nothing happens; two zones keep theirs.
-    prepareCase({project, caseDir, "One", "2"});
+    // Without a file nothing is deleted and nothing told; two zones keep theirs.
+    EXPECT_TRUE(prepareCase({project, caseDir, "One", "2"}).notices.empty());
     Fixture two;
-    prepareCase(two.context());
+    expectPrepared(two.context());
     EXPECT_TRUE(fs::exists(two.caseDir / "FORCEVEN.INP"));
 }
 
@@ -222,19 +255,15 @@ TEST(PreparedFiles, OneZoneCaseLosesItsForcedVentilation) {
 TEST(PreparedFiles, AWaterZoneWithAForcedFlowIsRefused) {
     Fixture f;
     writeLines(f.caseDir / "FLUIDS.INP", {"1\t1", "2\t2"});
-    try {
-        prepareCase(f.context());
-        FAIL() << "a water zone with forced ventilation was prepared";
-    } catch (const PrepareError& e) {
-        EXPECT_NE(std::string(e.what()).find("Volume 2 is filled with water, but FORCEVEN.INP gives it forced "
-                                             "ventilation: 1 -> 2: 25 l/s, 0 -> 2: -12.5 l/s"),
-                  std::string::npos)
-            << e.what();
-    }
+    const zomar::runner::PrepareResult refused = prepareCase(f.context());
+    EXPECT_NE(refused.refusalMessage().find("Volume 2 is filled with water, but FORCEVEN.INP gives it forced "
+                                            "ventilation: 1 -> 2: 12.5 l/s, 0 -> 2: -12.5 l/s"),
+              std::string::npos)
+        << refused.refusalMessage();
     EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT"));
     // Its flows at 0, the water zone is prepared.
     writeLines(f.caseDir / "FORCEVEN.INP", {"1\t2\t0", "0\t1\t0", "0\t2\t0"});
-    prepareCase(f.context());
+    expectPrepared(f.context());
     EXPECT_TRUE(fs::exists(f.caseDir / "DAT4.DAT"));
 }
 
@@ -250,18 +279,24 @@ TEST(PreparedFiles, AnOldFormElementFileIsRefusedNamingTheConverter) {
     two.insert(two.end(), old.begin(), old.end());
     // The preparation, and the geometry that the 3-D view and the element
     // list have written before they start.
-    for (void (*prepare)(const PrepareContext&) : {zomar::runner::prepareCase, zomar::runner::writeGeometryForView})
+    const std::vector<std::function<std::string(const PrepareContext&)>> entries{
+        [](const PrepareContext& c) { return prepareCase(c).refusalMessage(); },
+        [](const PrepareContext& c) {
+            try {
+                zomar::runner::writeGeometryForView(c);
+            } catch (const PrepareError& e) {
+                return std::string(e.what());
+            }
+            return std::string();
+        }};
+    for (const auto& prepare : entries)
         for (const auto& lines : {old, two}) {
             Fixture f;
             writeLines(f.caseDir / "SURFACE.INP", lines);
-            try {
-                prepare(f.context());
-                ADD_FAILURE() << lines.size() << " lines of an old element file were prepared";
-            } catch (const PrepareError& e) {
-                const std::string text = e.what();
-                EXPECT_NE(text.find("SURFACE.INP is still in the form of version 1.2"), std::string::npos) << text;
-                EXPECT_NE(text.find("Conversion v1.2 to V2.0"), std::string::npos) << text;
-            }
+            const std::string text = prepare(f.context());
+            EXPECT_NE(text.find("SURFACE.INP is still in the form of version 1.2"), std::string::npos)
+                << lines.size() << " lines: " << text;
+            EXPECT_NE(text.find("Conversion v1.2 to V2.0"), std::string::npos) << text;
             EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT"));
             EXPECT_TRUE(fs::exists(f.caseDir / "FORCEVEN.INP"));
         }
@@ -271,7 +306,7 @@ TEST(PreparedFiles, CaseWithoutSurfacesGivesCountsZeroAndNothingMore) {
     TempDir tmp("empty");
     fs::path project = tmp.path / "p", caseDir = project / "c";
     writeLines(caseDir / "SITE.INP", siteInput());
-    prepareCase({project, caseDir, "Empty", "2"});
+    expectPrepared({project, caseDir, "Empty", "2"});
     EXPECT_EQ(readRaw(caseDir / "DAT1.DAT"), crlf({"Empty", "   0.00   0.00"}));
     EXPECT_EQ(readRaw(caseDir / "DAT2.DAT"), crlf({"Empty", "        0."}));
     EXPECT_EQ(zomar::runner::caseZoneCount(caseDir), 0);
@@ -279,16 +314,15 @@ TEST(PreparedFiles, CaseWithoutSurfacesGivesCountsZeroAndNothingMore) {
 
 TEST(PreparedFiles, MissingMaterialStopsThePreparationAndKeepsTheOldFiles) {
     Fixture f;
-    prepareCase(f.context());
+    expectPrepared(f.context());
     const std::string before = readRaw(f.caseDir / "DAT1.DAT");
     writeLines(f.project / "OPAQUE.LIB", {"3\tBrick\t0.600\t0.23\t1700", "8\tGypsum\t0.22\t0.30\t900"});
     writeLines(f.caseDir / "ADVCONN.INP", {"1 - 2\t9\t9"});
-    try {
-        prepareCase(f.context());
-        FAIL() << "a wall layer without its material was prepared";
-    } catch (const PrepareError& e) {
-        EXPECT_NE(std::string(e.what()).find("Wall 1 (Outer) uses material 6"), std::string::npos) << e.what();
-    }
+    const zomar::runner::PrepareResult refused = prepareCase(f.context());
+    EXPECT_NE(refused.refusalMessage().find("WALLS.LIB, line 3, wall 1 (Outer), layer 2, material: material 6 is not "
+                                            "in OPAQUE.LIB"),
+              std::string::npos)
+        << refused.refusalMessage();
     // No file of the case was rewritten, not even DAT1.DAT, which does not
     // depend on the materials.
     EXPECT_EQ(readRaw(f.caseDir / "DAT1.DAT"), before);
@@ -315,7 +349,7 @@ TEST(PreparedFiles, ZoneNumbersWithAGapKeepTheUnusedZone) {
     writeLines(caseDir / "SURFACE.INP", s);
     writeLines(caseDir / "FLUIDS.INP", {"3\t2"});
     writeLines(caseDir / "SITE.INP", siteInput());
-    prepareCase({project, caseDir, "Gap", "2"});
+    expectPrepared({project, caseDir, "Gap", "2"});
     std::vector<std::string> dat1 = platform::splitLines(readRaw(caseDir / "DAT1.DAT"));
     // Zones 1 to 3, zone 2 unused: three fluid lines, three pair lines.
     ASSERT_GE(dat1.size(), 8u);
@@ -394,18 +428,15 @@ TEST(PreparedFiles, InputBeyondTheTablesOrUnreadableIsRefusedAndNothingIsWritten
          [](const Fixture& f) {
              writeLines(f.project / "OPAQUE.LIB", {"3\tBrick\t0.600\t0.23\t", "6\tWool\t0.04\t0.24\t50", "8\tGypsum\t0.22\t0.30\t900"});
          },
-         {"Material 3 (Brick) of OPAQUE.LIB has no density", "Wall 1 (Outer)"}},
+         {"OPAQUE.LIB, line 1, material 3 (Brick), density: no value is given"}},
     };
     for (const Case& c : cases) {
         Fixture f;
         c.change(f);
-        try {
-            prepareCase(f.context());
-            ADD_FAILURE() << c.what << " was prepared";
-        } catch (const PrepareError& e) {
-            for (const std::string& part : c.message)
-                EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << c.what << ": " << e.what();
-        }
+        const zomar::runner::PrepareResult r = prepareCase(f.context());
+        EXPECT_FALSE(r.prepared()) << c.what << " was prepared";
+        for (const std::string& part : c.message)
+            EXPECT_NE(r.refusalMessage().find(part), std::string::npos) << c.what << ": " << r.refusalMessage();
         for (const char* dat : {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"})
             EXPECT_FALSE(fs::exists(f.caseDir / dat)) << c.what << ": " << dat;
     }

@@ -2,7 +2,11 @@
 // the checks before and after each program, the error display, the flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <unistd.h>
 
 #include "frontend/runner/flags.h"
 #include "frontend/runner/run_controller.h"
@@ -349,7 +353,7 @@ TEST(RunController, APreparationErrorIsAMessageOfTheRunNotAProgramError) {
     EXPECT_TRUE(shown.empty());
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "RededArev - Calculation");
-    EXPECT_NE(prompter.shown[0].text.find("uses material 6, which is not in OPAQUE.LIB"), std::string::npos)
+    EXPECT_NE(prompter.shown[0].text.find("material 6 is not in OPAQUE.LIB"), std::string::npos)
         << prompter.shown[0].text;
     EXPECT_TRUE(rc.rows()[0].failed);
     EXPECT_EQ(readFlags(p.dir / "a"), "XXXXXX");
@@ -467,4 +471,233 @@ TEST(RunController, UnreadableRegisterAndUnwritableFlagsAreMessages) {
     EXPECT_EQ(prompter.shown.back().title, "RededArev - Calculation");
     EXPECT_NE(prompter.shown.back().text.find((p.dir / "a" / "THERMAL.INP").string()), std::string::npos)
         << prompter.shown.back().text;
+}
+
+// A program counts as successful only when it exits with 0 and leaves the
+// status 0 under its name. The status file is not its word alone: another
+// writer may have put a 0 there (here the stand-in writes it behind the
+// program). A program ended by a signal from outside did not crash.
+TEST(RunController, OnlyAnExitStatusOfZeroAndAStatusOfZeroIsSuccess) {
+    struct Case {
+        const char* what;
+        StartOutcome::Kind kind;
+        int exitCode;  // exit status, or the signal
+        bool succeeds;
+        const char* told;  // part of the error display
+    } cases[] = {
+        {"exit 0, status 0", StartOutcome::Kind::Exited, 0, true, ""},
+        {"exit 1, status 0", StartOutcome::Kind::Exited, 1, false,
+         "Module Zkf ended with the exit status 1, although ECM.Dat reads 0"},
+        {"ended by SIGTERM", StartOutcome::Kind::Crashed, SIGTERM, false, "Module Zkf was ended by a signal\r\n"},
+        {"ended by SIGKILL", StartOutcome::Kind::Crashed, SIGKILL, false, "Module Zkf was ended by a signal\r\n"},
+        {"a segmentation fault", StartOutcome::Kind::Crashed, SIGSEGV, false, "Module Zkf crashed\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project p;
+        ScriptedProgramStarter starter(chain([&c](const std::string& name, const ScriptedProgramStarter::Call& call) {
+            StartOutcome o;
+            if (name != "Zkf") return o;
+            writeStatus(call.workdir, 0, name);
+            o.kind = c.kind;
+            o.exitCode = c.exitCode;
+            o.message = "handled";
+            return o;
+        }));
+        zomar::ScriptedPrompter prompter;
+        RunController rc(p.settings(), starter, prompter);
+        rc.loadCases();
+        std::vector<ErrorText> shown;
+        rc.onRunError([&](const ErrorText& e) { shown.push_back(e); });
+        EXPECT_EQ(rc.run(), c.succeeds ? RunResult::Completed : RunResult::Failed);
+        if (c.succeeds) {
+            EXPECT_EQ(starter.calls().size(), 6u);
+            EXPECT_EQ(readFlags(p.dir / "a"), "------");
+            continue;
+        }
+        EXPECT_EQ(starter.calls().size(), 2u);
+        EXPECT_EQ(rc.rows()[0].programs[1], CellState::Failed);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, "Error in module Zkf");
+        EXPECT_NE(shown[0].text.find(c.told), std::string::npos) << shown[0].text;
+        EXPECT_EQ(readFlags(p.dir / "a"), "XXXXXX");
+    }
+}
+
+// A run owns its cases from the start to its end: a second run of a case
+// that is being calculated is refused at once, names the process, and
+// touches nothing; another case of the project runs beside it; once the
+// first run has ended, the case runs again.
+TEST(RunController, ASecondRunOfACaseThatIsBeingCalculatedIsRefusedAtOnce) {
+    Project p;
+    std::string refused;
+    RunResult second = RunResult::Completed, other = RunResult::Failed;
+    std::size_t secondCalls = 99, otherCalls = 0;
+    std::string statusMeanwhile;
+    ScriptedProgramStarter first(chain([&](const std::string& name, const ScriptedProgramStarter::Call& call) {
+        StartOutcome o;
+        if (name != "Zkf" || call.workdir.filename() != "a") return o;
+        const std::string before = readRaw(p.dir / "a" / "ECM.Dat");
+        {
+            ScriptedProgramStarter starter(chain());
+            zomar::ScriptedPrompter prompter;
+            RunController rc(p.settings(), starter, prompter);
+            rc.loadCases();  // case "a" with its six programs
+            second = rc.run();
+            secondCalls = starter.calls().size();
+            refused = prompter.shown.empty() ? "" : prompter.shown[0].text;
+        }
+        statusMeanwhile = readRaw(p.dir / "a" / "ECM.Dat") == before ? "unchanged" : "changed";
+        {
+            ScriptedProgramStarter starter(chain());
+            zomar::ScriptedPrompter prompter;
+            RunController rc(p.settings("b"), starter, prompter);
+            rc.loadCases();
+            other = rc.run();
+            otherCalls = starter.calls().size();
+        }
+        return o;
+    }));
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings(), first, prompter);
+    rc.loadCases();
+    EXPECT_EQ(rc.run(), RunResult::Completed);
+    EXPECT_EQ(second, RunResult::CaseLocked);
+    EXPECT_EQ(secondCalls, 0u);
+    EXPECT_EQ(refused, "The case " + (p.dir / "a").string() + " is being calculated by process " +
+                           std::to_string(::getpid()) + " (" + [] {
+                               std::string name;
+                               std::getline(std::ifstream("/proc/self/comm") >> std::ws, name);
+                               return name;
+                           }() + ").\r\nIt can be calculated again when that run has ended.");
+    EXPECT_EQ(statusMeanwhile, "unchanged");
+    EXPECT_EQ(other, RunResult::Completed);
+    EXPECT_EQ(otherCalls, 6u);
+    EXPECT_EQ(readFlags(p.dir / "a"), "------");
+
+    ScriptedProgramStarter again(chain());
+    RunController after(p.settings(), again, prompter);
+    after.loadCases();
+    EXPECT_EQ(after.run(), RunResult::Completed);
+    EXPECT_EQ(again.calls().size(), 6u);
+}
+
+namespace {
+
+// The comfort base file as the six programs leave it: each section between
+// its start and end markers.
+std::vector<std::string> fullComfortBase() {
+    std::vector<std::string> lines;
+    for (const char* s : {"ZNOD", "ZKF", "ZRAD", "ZQV1", "ZQV2"}) {
+        lines.push_back(std::string("C***") + s + "-S");
+        lines.push_back(std::string(" ") + s + " data");
+        lines.push_back(std::string("C***") + s + "-E");
+    }
+    return lines;
+}
+
+// FULL up to and with the end marker of SECTION.
+std::vector<std::string> comfortBaseUpTo(const std::string& section) {
+    std::vector<std::string> lines = fullComfortBase();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == "C***" + section + "-E") lines.resize(i + 1);
+    return lines;
+}
+
+}  // namespace
+
+// Before its first program, a run removes every result that the programs it
+// runs will make, so that a run that stops leaves none of an earlier run's,
+// and the comfort base file from the first section they write. Whatever
+// its programs do not make stays, and so does every file of the user.
+TEST(RunController, TheResultsTheMarkedProgramsMakeAreRemovedBeforeTheFirstStarts) {
+    const std::vector<std::string> tables = {"MonthlySummary.TXT", "Vol_load.txt", "Surf_tmp.TXT",
+                                             "OuterSurf_tmp.TXT", "Air_flows.TXT", "Comfort.GGG", "Comfort.DDD"};
+    struct Case {
+        const char* what;
+        std::vector<int> programs;          // columns marked
+        std::vector<std::string> gone;      // besides the tables and comfort files
+        std::vector<std::string> kept;
+        std::vector<std::string> base;      // Kmfrtbas.DAT afterwards (empty: removed)
+    } cases[] = {
+        {"the whole chain", {3, 4, 5, 6, 7, 8},
+         {"1.DAT", "2.DAT", "3.DAT", "4.DAT", "5.DAT", "6.DAT", "7.DAT", "8.DAT", "9.DAT", "Znod.lis", "Zkf.lis",
+          "Zpix.lis", "Zcon.lis", "Zrad.lis", "Zqv.lis"},
+         {},
+         {}},
+        {"the thermal program alone", {8}, {"Zqv.lis"},
+         {"1.DAT", "5.DAT", "6.DAT", "8.DAT", "9.DAT", "Znod.lis", "Zrad.lis"}, comfortBaseUpTo("ZRAD")},
+        {"radiation and thermal program", {7, 8}, {"9.DAT", "Zrad.lis", "Zqv.lis"},
+         {"1.DAT", "5.DAT", "6.DAT", "7.DAT", "8.DAT", "Zcon.lis"}, comfortBaseUpTo("ZKF")},
+        {"view factors and wall data", {4, 6}, {"5.DAT", "8.DAT", "Zkf.lis", "Zcon.lis"},
+         {"1.DAT", "6.DAT", "9.DAT", "Zpix.lis", "Zqv.lis"}, comfortBaseUpTo("ZNOD")},
+        {"interior radiation alone", {5}, {"6.DAT", "7.DAT", "Zpix.lis"}, {"5.DAT", "8.DAT", "9.DAT"},
+         fullComfortBase()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project p;
+        const fs::path a = p.dir / "a";
+        for (const char* f : {"1.DAT", "2.DAT", "3.DAT", "4.DAT", "5.DAT", "6.DAT", "7.DAT", "8.DAT", "9.DAT",
+                              "Znod.lis", "Zkf.lis", "Zpix.lis", "Zcon.lis", "Zrad.lis", "Zqv.lis"})
+            writeRaw(a / f, "old");
+        for (const std::string& t : tables) writeRaw(a / t, "old");
+        writeRaw(a / "vol_load.txt", "old, in another letter case");
+        writeLines(a / "Kmfrtbas.DAT", fullComfortBase());
+        // Left by the writers of an ended run, of this build and of earlier ones.
+        for (const char* t : {".Vol_load.txt.tmpAb12Cd", ".Kmfrtbas.DAT.tmp0a1B2c", "Surf_tmp.TXT.tmp"})
+            writeRaw(a / t, "half");
+        // The user's own files and folders.
+        writeRaw(a / "notes.tmp", "mine");
+        writeRaw(a / "loads.txt", "mine");
+        fs::create_directories(a / "Comfort.GGG.old");
+        std::vector<std::string> atFirstStart;
+        ScriptedProgramStarter starter(chain([&](const std::string&, const ScriptedProgramStarter::Call& call) {
+            if (atFirstStart.empty())
+                for (const auto& e : fs::directory_iterator(call.workdir))
+                    atFirstStart.push_back(e.path().filename().string());
+            StartOutcome o;
+            o.kind = StartOutcome::Kind::Crashed;  // the run stops at its first program
+            o.exitCode = SIGKILL;
+            return o;
+        }));
+        zomar::ScriptedPrompter prompter;
+        RunController rc(p.settings("b"), starter, prompter);
+        rc.loadCases();
+        rc.click(0, kColumnInclude);
+        for (int col : c.programs) rc.click(0, col);
+        std::vector<ErrorText> shown;
+        rc.onRunError([&](const ErrorText& e) { shown.push_back(e); });
+        EXPECT_EQ(rc.run(), RunResult::Failed);
+        auto there = [&](const std::string& name) {
+            return std::find(atFirstStart.begin(), atFirstStart.end(), name) != atFirstStart.end();
+        };
+        std::vector<std::string> gone = c.gone;
+        gone.insert(gone.end(), tables.begin(), tables.end());
+        for (const char* t : {"vol_load.txt", ".Vol_load.txt.tmpAb12Cd", ".Kmfrtbas.DAT.tmp0a1B2c", "Surf_tmp.TXT.tmp"})
+            gone.push_back(t);
+        for (const std::string& g : gone) EXPECT_FALSE(there(g)) << g;
+        for (const std::string& k : c.kept) EXPECT_TRUE(there(k)) << k;
+        for (const char* k : {"notes.tmp", "loads.txt", "Comfort.GGG.old", "SURFACE.INP", "DAT1.DAT", "ECM.Dat"})
+            EXPECT_TRUE(there(k)) << k;
+        if (c.base.empty())
+            EXPECT_FALSE(fs::exists(a / "Kmfrtbas.DAT"));
+        else
+            EXPECT_EQ(readRaw(a / "Kmfrtbas.DAT"), crlf(c.base));
+        // The program that stopped before it wrote anything has no last lines
+        // of an earlier run's listing.
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text.find("Last lines"), std::string::npos) << shown[0].text;
+    }
+}
+
+// A preparation that refuses the case starts nothing and removes nothing.
+TEST(RunController, AResultStaysWhenThePreparationRefusesTheCase) {
+    Project p;
+    writeRaw(p.dir / "a" / "Vol_load.txt", "the last good run's");
+    writeRaw(p.dir / "a" / ".Zqv.lis.tmpAb12Cd", "half");
+    fs::remove(p.dir / "a" / "SITE.INP");
+    messageOfARefusedRun(p, RunResult::Failed);
+    EXPECT_EQ(readRaw(p.dir / "a" / "Vol_load.txt"), "the last good run's");
+    EXPECT_TRUE(fs::exists(p.dir / "a" / ".Zqv.lis.tmpAb12Cd"));
 }

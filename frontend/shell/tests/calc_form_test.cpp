@@ -3,14 +3,18 @@
 // built so far.
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 
 #include "frontend/runner/example_project.h"
+#include "frontend/runner/prepare.h"
 #include "frontend/shell/calc_form.h"
 #include "frontend/shell/err_form.h"
+#include "frontend/shell/main_window.h"
 #include "frontend/shell/qt_program_starter.h"
 #include "frontend/shell/settings_dialog.h"
 #include "frontend/shell/tests/focus_support.h"
@@ -23,11 +27,11 @@ using shelltest::writeFile;
 
 namespace {
 
-// One element: a wall of zone 1 facing the outdoors, a shading screen so
-// that it needs no construction from the libraries.
+// One element: a wall between the outdoors and zone 1, of wall type 1 of
+// the project (one layer of material 6).
 std::string surfaceFile() {
-    const char* fields[29] = {"0", "90", "0", "0", "0", "0", "1", "0", "4", "3", "", "", "", "",
-                              "0", "70", "20", "90", "90", "", "", "", "", "", "", "", "", "", ""};
+    const char* fields[29] = {"0", "90", "0", "0", "0", "0", "0", "1", "4", "3", "", "", "", "",
+                              "1", "70", "20", "90", "90", "", "", "", "", "", "", "", "", "", ""};
     std::string text = "Wall1\r\n";
     for (int k = 0; k < 29; ++k) {
         text += '\t';
@@ -83,6 +87,8 @@ struct FormFixture {
         state.CurCaseText = "Second house";
         state.CurCaseDir = (project / "case2").string();
         writeFile(project / "CASES.LIB", "case1 - First house\r\nCase2 - Second house\r\ncase3 - Third\r\n");
+        writeFile(project / "WALLS.LIB", "1\tWall\r\n\t6\t100\r\n");
+        writeFile(project / "OPAQUE.LIB", "6\tMineral wool\t0.04\t0.24\t50\r\n");
         for (const char* c : {"case1", "case2", "case3"}) {
             writeFile(project / c / "SURFACE.INP", surfaceFile());
             writeFile(project / c / "THERMAL.INP", "XXXXXX\r\n");
@@ -190,6 +196,31 @@ TEST(CalcForm, ACompleteRunWritesTheFlagsOfTheProgramsThatRanAndCloses) {
     EXPECT_TRUE(f.errors.empty());
 }
 
+// A case whose files the preparation refuses runs no program; the form
+// shows every refusal in one message, the very text that "mwzomar --run"
+// prints for the case.
+TEST(CalcForm, ARefusedCaseShowsEveryRefusalAsTheCommandLineDoes) {
+    shelltest::app();
+    FormFixture f;
+    writeFile(f.project / "case2" / "SITE.INP",
+              "57,7\t 0\t 0\t\r\n12.0\r\n15.0\r\nx\r\n/climate/site.cli\r\n2009\r\n2\r\n30\r\n"
+              "2009\r\n12\r\n31\r\n0\r\n0\r\n-1000\r\n");
+    const runner::PrepareResult refused =
+        runner::prepareCase({f.project, f.project / "case2", "Second house", "2"});
+    ASSERT_EQ(refused.refusals.size(), 3u) << refused.refusalMessage();
+    CalcForm form(f.context);
+    ASSERT_TRUE(form.load());
+    EXPECT_EQ(form.simulate(), runner::RunResult::Failed);
+    EXPECT_TRUE(f.starter.calls().empty());
+    ASSERT_EQ(f.prompter.shown.size(), 1u);
+    EXPECT_EQ(f.prompter.shown[0].title, runner::kCalculationTitle);
+    EXPECT_EQ(f.prompter.shown[0].text, refused.refusalMessage());
+    EXPECT_TRUE(f.errors.empty());
+    EXPECT_EQ(f.marks(form), 0);
+    EXPECT_FALSE(fs::exists(f.project / "case2" / "DAT1.DAT"));
+    shelltest::saveScreenshot(form, "RededArev-refused");
+}
+
 TEST(CalcForm, AProgramThatCannotStartFailsItsCellWithItsName) {
     shelltest::app();
     FormFixture f;
@@ -277,6 +308,45 @@ TEST(CalcForm, EventLoopIsServicedWhileAProgramRuns) {
     EXPECT_EQ(shelltest::readFile(f.project / "case1" / "THERMAL.INP"), "-XXXXX\r\n");
     click();  // the hold ends with the program
     EXPECT_EQ(elsewhereClicks, 1);
+}
+
+// Closing the main window while a program runs ends the program and then the
+// front end (here a stand-in for QCoreApplication::exit); a close of any
+// other window is still held off, and nothing is ended by it.
+TEST(CalcForm, ClosingTheMainWindowWhileAProgramRunsEndsIt) {
+    shelltest::app();
+    FormFixture f;
+    MainWindow window(f.context);
+    QWidget other;
+    QtProgramStarter starter;
+    int ended = 0;
+    starter.endProgramWhenClosed(&window, [&] { ++ended; });
+    bool otherClosed = true, mainClosed = true;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!fs::exists(f.dir / "pid.txt")) return;  // the program has not started yet
+        timer.stop();
+        QCloseEvent first;
+        QApplication::sendEvent(&other, &first);
+        otherClosed = first.isAccepted();
+        EXPECT_EQ(ended, 0);
+        QCloseEvent second;
+        QApplication::sendEvent(&window, &second);
+        mainClosed = second.isAccepted();
+    });
+    timer.start();
+    const platform::StartOutcome out =
+        starter.runAndWait("/bin/sh", {"-c", "echo $$ > pid.txt; exec sleep 600"}, f.dir.path());
+    EXPECT_FALSE(otherClosed);
+    EXPECT_FALSE(mainClosed);  // the front end ends through the callback
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(out.kind, platform::StartOutcome::Kind::Crashed);
+    EXPECT_EQ(out.exitCode, SIGTERM);
+    // Without a program the window closes as ever.
+    QCloseEvent idle;
+    QApplication::sendEvent(&window, &idle);
+    EXPECT_EQ(ended, 1);
 }
 
 TEST(CalcForm, AnUnreadableCaseRegisterIsNamed) {

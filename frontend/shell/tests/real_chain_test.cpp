@@ -117,14 +117,14 @@ TEST(RealChain, TheExampleCaseRunsThroughTheBuiltPrograms) {
 }
 
 // Zrad cannot write its solar file (a folder, with a file in it, stands
-// where the file is written first, as a full disk or a folder the user may
-// not write would stop it): Zrad stops without an error number of its own,
+// where the file is put, as a full disk or a folder the user may not write
+// would stop it): Zrad stops without an error number of its own,
 // and the error display says what it could not write, not only the text of
 // its status.
 TEST(RealChain, AProgramThatCannotWriteItsFileSaysSoInTheErrorDisplay) {
     ExampleInstallation x;
     if (x.built < 5) GTEST_SKIP() << "zrad is not built in " << ZOMAR_BINARY_DIR;
-    shelltest::writeFile(x.caseDir / "9.DAT.tmp" / "in-the-way", "");
+    shelltest::writeFile(x.caseDir / "9.DAT" / "in-the-way", "");
     CalcForm form(x.context);
     ASSERT_TRUE(form.load());
     x.mark(form, 5);
@@ -132,7 +132,7 @@ TEST(RealChain, AProgramThatCannotWriteItsFileSaysSoInTheErrorDisplay) {
     ASSERT_EQ(x.errors.size(), 1u);
     const std::string& text = x.errors[0].text;
     EXPECT_NE(text.find("Last lines of Zrad:"), std::string::npos) << text;
-    EXPECT_NE(text.find((x.caseDir / "9.DAT.tmp").string()), std::string::npos) << text;
+    EXPECT_NE(text.find((x.caseDir / "9.DAT").string() + ": Is a directory"), std::string::npos) << text;
     EXPECT_EQ(form.failedCells(), (std::set<std::pair<int, int>>{{1, runner::kFirstProgramColumn + 4}}));
     // The marks of the programs that ran are cleared with the others.
     for (int c = runner::kColumnInclude; c < runner::kColumnCount; ++c)

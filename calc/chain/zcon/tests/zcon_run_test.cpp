@@ -186,10 +186,8 @@ TEST(ZconRun, GlassWithoutPanesStopsWithoutReporting) {
     EXPECT_EQ(zc::readRunStatus(c.dir / "ECM.Dat").code, -1);
     EXPECT_NE(c.listing().find(" ABORT!!!!!  WALL NUMBER  4 IS MADE OF GLASS BUT IT HAS 0 PANES OF GLASS.....CHECK YOUR DATA"),
               std::string::npos);
-    // 8.DAT keeps its title record alone.
-    zc::UnfReader in(c.dir / "8.DAT");
-    EXPECT_EQ(in.next().text(10), "EXAMPLE   ");
-    EXPECT_TRUE(in.atEnd());
+    // No 8.DAT of a run that stopped: not even its title record.
+    EXPECT_FALSE(std::filesystem::exists(c.dir / "8.DAT"));
 }
 
 TEST(ZconRun, DetectedFaultsAreRecordedWithTheirCode) {

@@ -37,9 +37,9 @@ protected:
     }
     void writeDat1(const std::string& record2) { write("DAT1.DAT", {"Office A  more title", record2}); }
 
-    // Runs the probe program; returns its exit status.
-    int run(const std::vector<std::string>& args) {
-        std::string cmd = std::string(ZC_FRAME_PROBE);
+    // Runs the probe program (after the shell commands BEFORE); returns its exit status.
+    int run(const std::vector<std::string>& args, const std::string& before = "") {
+        std::string cmd = before + std::string(ZC_FRAME_PROBE);
         for (const auto& a : args) cmd += " '" + a + "'";
         cmd += " 2>" + (root_ / "stderr.txt").string();
         int rc = std::system(cmd.c_str());
@@ -174,6 +174,34 @@ TEST_F(FrameProbe, FatalAndOtherFailuresLeaveMinusOneWithTheMessageInTheListing)
         EXPECT_EQ(status().at(0), kProbeRunning);
         EXPECT_EQ(listing().back(), c.listed);
         EXPECT_NE(platform::readBytes(root_ / "stderr.txt").find(c.listed), std::string::npos);
+    }
+}
+
+// Every stop records the program's own failure when it stops, so the status
+// file tells it even after another process wrote a fresh status meanwhile;
+// a listing that cannot be written whole (here a file size limit, as a full
+// disk) is such a stop, told with the system's reason.
+TEST_F(FrameProbe, EveryStopRecordsItsOwnFailureAtTheStop) {
+    const std::string listing = (caseDir_ / "Probe.lis").string();
+    struct Case {
+        const char* input;
+        std::string shell;  // before the program
+        std::string record1;
+        std::string told;   // on standard error
+    } cases[] = {
+        {"clobber fatal Bad record in dat4.dat", "", kProbeRunning, "Bad record in dat4.dat"},
+        {"clobber throw disk on fire", "", kProbeRunning, " Error: disk on fire"},
+        {"clobber error -404 Wall type 1 has no layer", "", " -404      Probe", " Wall type 1 has no layer"},
+        {"fill 2000", "ulimit -f 8; trap '' XFSZ; ", kProbeRunning, "Cannot write " + listing + ": File too large"},
+    };
+    for (const Case& c : cases) {
+        write("ECM.Dat", frontEndStatus());
+        writeDat1("   2.00   5.00");
+        write("probe.inp", {c.input});
+        EXPECT_EQ(run({caseDir_.string() + "/"}, c.shell), 1) << c.input;
+        EXPECT_EQ(status().at(0), c.record1) << c.input;
+        EXPECT_NE(platform::readBytes(root_ / "stderr.txt").find(c.told), std::string::npos)
+            << c.input << ": " << platform::readBytes(root_ / "stderr.txt");
     }
 }
 

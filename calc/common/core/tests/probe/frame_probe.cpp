@@ -1,7 +1,10 @@
 // A minimal chain program on the shared frame. Its body writes one listing
 // line and, when the case holds "probe.inp", acts on its first record:
 // "error CODE MESSAGE" reports a detected error, "fatal MESSAGE" stops with a
-// fatal input error, "throw MESSAGE" fails with an ordinary exception.
+// fatal input error, "throw MESSAGE" fails with an ordinary exception, "fill
+// N" writes N more listing lines. "clobber" before any of them first writes
+// the front end's fresh status into ECM.Dat, as another run of the case
+// would meanwhile.
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -22,6 +25,10 @@ int main(int argc, char** argv) {
         std::istringstream in(lines.front());
         std::string what;
         in >> what;
+        if (what == "clobber") {
+            platform::writeLinesAtomic(run.statusPath(), {"    0 Start     ", "TOM", "0"});
+            in >> what;
+        }
         std::string rest;
         if (what == "error") {
             int code = 0;
@@ -32,5 +39,7 @@ int main(int argc, char** argv) {
         std::getline(in >> std::ws, rest);
         if (what == "fatal") throw zc::FatalError(rest);
         if (what == "throw") throw std::runtime_error(rest);
+        if (what == "fill")
+            for (int k = std::stoi(rest); k > 0; --k) run.listing.line(" Probe line " + std::to_string(k));
     });
 }

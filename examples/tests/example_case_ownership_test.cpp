@@ -1,0 +1,244 @@
+// A run owns its case, on the example with the chain programs of the build:
+// it writes nothing outside the case through a link in it, a second run of
+// the case waits for none and is refused, and a front end that is ended
+// ends the program it started.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "examples/tests/example_run.h"
+#include "platform/testing/normal_user.h"
+#include "platform/testing/processes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using example_test::ExampleRun;
+
+// What the preparation, the six programs and the comfort program write in
+// the case folder.
+const std::vector<std::string> kCaseFiles = {
+    "DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT", "ECM.Dat", "1.DAT", "2.DAT", "3.DAT", "4.DAT", "5.DAT",
+    "6.DAT", "7.DAT", "8.DAT", "9.DAT", "Kmfrtbas.DAT", "Znod.lis", "Zkf.lis", "Zpix.lis", "Zcon.lis", "Zrad.lis",
+    "Zqv.lis", "MonthlySummary.TXT", "Vol_load.txt", "Surf_tmp.TXT", "OuterSurf_tmp.TXT", "Air_flows.TXT",
+    "Comfort.GGG", "Comfort.DDD"};
+// The temporary names that earlier builds of the programs wrote through.
+const std::vector<std::string> kEarlierTemporaries = {
+    "9.DAT.tmp", "Vol_load.txt.tmp", "Surf_tmp.TXT.tmp", "OuterSurf_tmp.TXT.tmp", "Air_flows.TXT.tmp",
+    "MonthlySummary.TXT.tmp", "Comfort.GGG.new", "Comfort.DDD.new"};
+
+// A link in the case folder (and Wndw.Lib's in the project folder) for each
+// file that is written, each pointing to a file of the user's outside the
+// project: after the run every file of the user is as it was, and no link is
+// left where a file was written. Once through the front end's run (which
+// also clears the earlier temporary names), once with the programs started
+// one by one (their own writers, without the front end's clearing of old
+// results). As a normal user, who may write the files the links point to.
+TEST(CaseOwnership, ALinkInTheCaseLeadsNoWriteOutOfIt) {
+    for (bool frontEnd : {true, false}) {
+        SCOPED_TRACE(frontEnd ? "through the front end's run" : "the programs one by one");
+        ExampleRun x;
+        const fs::path home = x.copy.path / "home";
+        fs::create_directories(home);
+        struct Victim {
+            std::string content;  // what the user's file holds
+            bool written;         // a file is written where the link is
+        };
+        std::map<fs::path, Victim> victims;  // by link
+        auto plant = [&](const fs::path& link, const std::string& content, bool written) {
+            const fs::path victim = home / ("victim-" + link.filename().string());
+            platform::atomicWrite(victim, content);
+            fs::remove(link);
+            fs::create_symlink(victim, link);
+            victims[link] = {content, written};
+        };
+        for (const std::string& name : kCaseFiles) plant(x.caseDir / name, "the user's own " + name + "\n", true);
+        for (const std::string& name : kEarlierTemporaries)
+            plant(x.caseDir / name, "the user's own " + name + "\n", frontEnd);
+        plant(x.copy.project / "Wndw.Lib", "the user's window library\n", true);
+        if (frontEnd) plant(x.caseDir / "THERMAL.INP", "XXXXXX\r\n", true);  // the flags are read through it
+        platform::testing::giveToNormalUser(x.copy.path);
+
+        const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&]() -> std::string {
+            if (frontEnd) {
+                const ExampleRun::Outcome out = x.run();
+                if (out.result != zomar::runner::RunResult::Completed)
+                    return "the run failed: " + (out.told.empty() ? std::string("?") : out.told.front());
+            } else {
+                example_test::prepareCase(x.copy.project, x.caseDir);
+                const std::string failed = example_test::runUntilFailure(
+                    x.caseDir, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE});
+                if (!failed.empty()) return "the chain failed: " + failed;
+            }
+            const std::string comfort = example_test::runUntilFailure(x.caseDir, {COMFORT_EXE});
+            return comfort.empty() ? "" : "comfort failed: " + comfort;
+        });
+        ASSERT_TRUE(child.ran) << child.text;
+        EXPECT_EQ(child.text, "");
+        for (const auto& [link, victim] : victims) {
+            EXPECT_EQ(platform::readBytes(home / ("victim-" + link.filename().string())), victim.content) << link;
+            if (victim.written) {
+                EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link))) << link << " is still a link";
+            }
+        }
+        // The results are there, as files of the case.
+        for (const char* made : {"9.DAT", "Zqv.lis", "Vol_load.txt", "Kmfrtbas.DAT", "Comfort.DDD"})
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(x.caseDir / made))) << made;
+        EXPECT_EQ(platform::readLines(x.caseDir / "ECM.Dat").at(0), "    0        Zqv");
+    }
+}
+
+// ---------------------------------------------------------------- the front end
+#ifdef ZOMAR_MWZOMAR
+
+// "mwzomar --run" started in the background on the example, its standard
+// output and error in a file.
+struct FrontEnd {
+    pid_t pid = -1;
+    fs::path output;
+
+    FrontEnd(const ExampleRun& x, const fs::path& out) : output(out) {
+        const std::vector<std::string> args = {ZOMAR_MWZOMAR, "--run", x.copy.project.string(), "case1", "--root",
+                                               x.root.string()};
+        pid = ::fork();
+        if (pid == 0) {
+            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, STDOUT_FILENO);
+            ::dup2(fd, STDERR_FILENO);
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(ZOMAR_MWZOMAR, argv.data());
+            ::_exit(127);
+        }
+    }
+    // Waits for its end; the wait status.
+    int wait() {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid) ADD_FAILURE() << "the front end was lost";
+        pid = -1;
+        return status;
+    }
+    std::string said() const { return platform::readBytes(output); }
+    ~FrontEnd() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// Puts a stand-in for chain program INDEX into X's WZOMAR that tells its
+// process number in HOLD/started and waits until HOLD/go is made, then
+// becomes the program of the build.
+void holdProgram(const ExampleRun& x, int index, const fs::path& hold) {
+    fs::create_directories(hold);
+    const fs::path stand = x.wzomar / zomar::runner::chainPrograms()[static_cast<std::size_t>(index)].executable;
+    fs::remove(stand);
+    platform::atomicWrite(stand, "#!/bin/sh\necho $$ > '" + (hold / "started").string() + "'\nwhile [ ! -e '" +
+                                     (hold / "go").string() + "' ]; do sleep 0.01; done\nexec '" +
+                                     example_test::builtChainPrograms()[static_cast<std::size_t>(index)].string() +
+                                     "' \"$@\"\n");
+    fs::permissions(stand, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+}
+
+pid_t awaitStart(const fs::path& hold) {
+    const std::optional<std::string> line = platform::testing::awaitFileLine(hold / "started");
+    if (!line) ADD_FAILURE() << "the held program did not start";
+    return line ? std::stoi(*line) : 0;
+}
+
+std::string exitText(int status) {
+    if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return std::string("signal ") + strsignal(WTERMSIG(status));
+    return "?";
+}
+
+// Two runs of one case at once: the one that comes second is refused at
+// once, says which process calculates the case and touches nothing; the
+// first runs to its end.
+TEST(CaseOwnership, OfTwoRunsOfOneCaseAtOnceOneRunsTheOtherIsRefused) {
+    ExampleRun x;
+    const fs::path hold = x.copy.path / "hold";
+    holdProgram(x, 0, hold);
+    FrontEnd first(x, x.copy.path / "first.txt");
+    awaitStart(hold);  // the first run has prepared the case and started Znod
+    const std::string statusBefore = platform::readBytes(x.caseDir / "ECM.Dat");
+    const auto dat1Before = fs::last_write_time(x.caseDir / "DAT1.DAT");
+
+    FrontEnd second(x, x.copy.path / "second.txt");
+    const int secondEnd = second.wait();
+    EXPECT_EQ(exitText(secondEnd), "exit 1");
+    const std::string said = second.said();
+    EXPECT_NE(said.find("The case " + x.caseDir.string() + " is being calculated by process " +
+                        std::to_string(first.pid) + " (mwzomar)."),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Run not started."), std::string::npos) << said;
+    EXPECT_EQ(platform::readBytes(x.caseDir / "ECM.Dat"), statusBefore);
+    EXPECT_EQ(fs::last_write_time(x.caseDir / "DAT1.DAT"), dat1Before);
+
+    platform::atomicWrite(hold / "go", "");
+    const int firstEnd = first.wait();
+    EXPECT_EQ(exitText(firstEnd), "exit 0") << first.said();
+    EXPECT_NE(first.said().find("all 6 programs succeeded"), std::string::npos) << first.said();
+}
+
+// A front end that is killed while a program runs leaves no lock behind: the
+// next run is not refused, and it leaves no temporary file of the writers in
+// the case, neither the killed run's nor one that an ended writer left.
+TEST(CaseOwnership, AfterAKilledRunTheNextRunsAndLeavesNoTemporaryFile) {
+    ExampleRun x;
+    const fs::path hold = x.copy.path / "hold";
+    holdProgram(x, 5, hold);
+    FrontEnd killed(x, x.copy.path / "killed.txt");
+    const pid_t program = awaitStart(hold);
+    ::kill(killed.pid, SIGKILL);
+    EXPECT_EQ(exitText(killed.wait()), std::string("signal ") + strsignal(SIGKILL));
+    // The program it had started goes with it.
+    EXPECT_TRUE(platform::testing::awaitProcessEnd(program));
+    // What writers that were ended in the middle of their files leave.
+    for (const char* left : {".Vol_load.txt.tmpQ1w2E3", ".Kmfrtbas.DAT.tmpZ9y8X7", ".Zqv.lis.tmpAAAAAA"})
+        platform::atomicWrite(x.caseDir / left, "half a file");
+
+    for (std::size_t p = 0; p < example_test::builtChainPrograms().size(); ++p) {
+        const fs::path link = x.wzomar / zomar::runner::chainPrograms()[p].executable;
+        fs::remove(link);
+        fs::create_symlink(example_test::builtChainPrograms()[p], link);
+    }
+    FrontEnd next(x, x.copy.path / "next.txt");
+    EXPECT_EQ(exitText(next.wait()), "exit 0") << next.said();
+    EXPECT_NE(next.said().find("all 6 programs succeeded"), std::string::npos) << next.said();
+    for (const std::string& name : example_test::entriesOf(x.caseDir))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+// A front end ended by SIGTERM, SIGINT or SIGHUP ends the program it runs
+// before it goes itself, so no program goes on in a case that nobody owns;
+// the status then still tells the run that did not end.
+TEST(CaseOwnership, AnEndedFrontEndEndsItsProgramFirst) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        ExampleRun x;
+        const fs::path hold = x.copy.path / "hold";
+        holdProgram(x, 1, hold);
+        FrontEnd ended(x, x.copy.path / "ended.txt");
+        const pid_t program = awaitStart(hold);
+        const std::string status = platform::readBytes(x.caseDir / "ECM.Dat");
+        ::kill(ended.pid, sig);
+        EXPECT_EQ(exitText(ended.wait()), std::string("signal ") + strsignal(sig));
+        EXPECT_FALSE(platform::testing::processRunning(program));
+        platform::atomicWrite(hold / "go", "");  // nobody is left to go on
+        EXPECT_EQ(platform::readBytes(x.caseDir / "ECM.Dat"), status);
+        EXPECT_EQ(platform::readBytes(x.caseDir / "THERMAL.INP"), "XXXXXX\r\n");
+    }
+}
+
+#endif  // ZOMAR_MWZOMAR
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The ranges the editors enforce on the values they save, in one table: the
+// editors check a typed value against them, and the case preparation checks
+// every value of a case's files against the same ranges before it hands the
+// value to the calculation programs, so that a file edited by hand, copied
+// or exported from a spreadsheet meets the rules the editors keep.
+#pragma once
+
+#include "calc/common/core/calendar.h"
+
+namespace zomar {
+
+// The calendar of the editors and the programs: every fourth year is a leap
+// year, which is exact for the years 1901 to 2099 they allow.
+inline bool IsLeapYear(int year) { return year % 4 == 0; }
+// The last day of MONTH (1..12) in a leap year when LEAP, else in a common year.
+inline int LastDayOfMonth(int month, bool leap) {
+    return zc::kMonthLengths[static_cast<std::size_t>((leap ? 12 : 0) + month - 1)];
+}
+
+// A closed range MIN..MAX, or open at a bound that is excluded. Values are
+// compared in single precision, as the editors compare what is typed.
+struct ValueRange {
+    double min = 0;
+    double max = 0;
+    bool aboveMin = false;  // MIN itself is not allowed
+    bool belowMax = false;  // MAX itself is not allowed
+
+    bool holds(double value) const {
+        const float v = static_cast<float>(value), lo = static_cast<float>(min), hi = static_cast<float>(max);
+        return (aboveMin ? v > lo : v >= lo) && (belowMax ? v < hi : v <= hi);
+    }
+};
+
+inline constexpr double kLargeRealRange = 1e30;  // a real without a bound of its own
+
+// ---- site, period and climate (SITE.INP)
+inline constexpr ValueRange kLatitudeRange{-90, 90};
+inline constexpr ValueRange kLongitudeRange{-180, 180};
+inline constexpr ValueRange kTimeMeridianRange{-180, 180};
+inline constexpr ValueRange kRotationRange{-360, 360};
+inline constexpr ValueRange kYearRange{1901, 2099};
+inline constexpr ValueRange kMonthRange{1, 12};
+inline constexpr ValueRange kOutdoorTemperatureRange{-70, 70};
+inline constexpr ValueRange kTerrainRange{0, 3};
+inline constexpr double kNoFixedTemperature = -1000;  // stored when the temperature is not fixed
+
+// ---- general parameters (GENPARS.INP)
+inline constexpr ValueRange kReflectivityRange{0, 100};
+inline constexpr ValueRange kSoilResistanceRange{0.01, 999};
+inline constexpr ValueRange kExteriorCoefficientRange{0.01, 999};
+inline constexpr ValueRange kInteriorCoefficientRange{0.01, 999};
+inline constexpr ValueRange kFirstDayLoopsRange{1, 99};
+inline constexpr double kCalculatedInteriorCoefficient = -1;
+
+// ---- fluids, advection and forced ventilation
+inline constexpr ValueRange kFluidRange{1, 3};  // 1 air, 2 water, 3 rock bed
+inline constexpr ValueRange kAdvectionRange{0, 1000000};  // distance (m) and area (m2)
+inline constexpr ValueRange kFanFlowRange{-20000, 20000};  // l/s, either way
+// A zone whose forced flows leave a net flow of this much or more (l/s) is
+// unbalanced.
+inline constexpr float kFanBalanceTolerance = 0.005f;
+
+// ---- building elements (SURFACE.INP)
+inline constexpr ValueRange kShapeRange{0, 4};  // shape codes of the element list
+inline constexpr ValueRange kZenithRange{-180, 180};
+inline constexpr ValueRange kAzimuthRange{-360, 360};
+inline constexpr ValueRange kPositionRange{-999999, 999999};  // x, y, z and corner coordinates
+inline constexpr ValueRange kDimensionRange{0, 999999, true};  // a length: above 0
+inline constexpr ValueRange kHoleCornerRange{0.01, 999999};     // C and D of a rectangle with a hole
+inline constexpr ValueRange kFrontSideRange{-1, 8};  // -1 ground, 0 outdoors, 1..8 zones
+inline constexpr ValueRange kBackSideRange{0, 8};
+inline constexpr ValueRange kPercentRange{0, 100};  // absorptances, transmittances, front emittances
+inline constexpr ValueRange kBackEmittanceRange{1, 100};
+inline constexpr ValueRange kLeakageFlowRange{0, 10};  // l/s m2 at 50 Pa
+
+// ---- constructions (OPAQUE.LIB, WALLS.LIB, MOVEINS.LIB)
+inline constexpr ValueRange kConductivityRange{0.01, 500};
+inline constexpr ValueRange kSpecificHeatRange{0.01, 5000};
+inline constexpr ValueRange kDensityRange{0.01, 100000};
+inline constexpr ValueRange kLayerThicknessRange{1, 99999};  // mm
+inline constexpr ValueRange kCurtainResistanceRange{0, 1000000, true};
+
+// ---- glazing (GLASSTP.INP, WNDTP.LIB)
+inline constexpr ValueRange kGlassKindRange{1, 3};
+inline constexpr ValueRange kGlassThicknessRange{0, 100, true};  // mm
+inline constexpr ValueRange kGlassConstantRange{1, 9999.99, true};  // refraction index and extinction
+inline constexpr ValueRange kGlassNormalRange{0, 100, true, true};  // transmittance and reflectance, kind 3
+inline constexpr ValueRange kGlassAnglesRange{2, 15};
+inline constexpr ValueRange kGapRange{0.1, 100};  // mm
+
+// ---- operation schedules (HVAC_Cal.Inp)
+inline constexpr ValueRange kEfficiencyRange{0, 100};
+
+}  // namespace zomar

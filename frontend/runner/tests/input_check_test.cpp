@@ -1,0 +1,95 @@
+// The reading of one value of a user's file as the preparation reads it:
+// one number and nothing else, within its range, in its field; the refusal
+// names the file, the line, the item, the value and what is allowed.
+#include <gtest/gtest.h>
+
+#include "frontend/runner/input_check.h"
+
+using zomar::ValueRange;
+using zomar::runner::InputCheck;
+using zomar::runner::NumberKind;
+using zomar::runner::ValuePlace;
+
+TEST(InputCheck, AValueIsOneNumberWithinItsRangeAndNothingElse) {
+    struct Case {
+        const char* text;
+        NumberKind kind;
+        const char* refusal;  // nullptr: the value passes
+    };
+    const ValueRange percent{0, 100};
+    const Case cases[] = {
+        {"17.5", NumberKind::Real, nullptr},
+        {"  17.5 ", NumberKind::Real, nullptr},  // blanks aside
+        {"1e1", NumberKind::Real, nullptr},
+        {"5", NumberKind::Whole, nullptr},
+        {"+5", NumberKind::Whole, "\"+5\" is not a whole number from 0 to 100"},
+        {"05", NumberKind::Whole, "\"05\" is not a whole number from 0 to 100"},
+        {"100", NumberKind::Real, nullptr},  // the bounds pass
+        {"17,5", NumberKind::Real, "\"17,5\" is not a number (use a decimal point)"},
+        {"17,5,1", NumberKind::Real, "\"17,5,1\" is not a number from 0 to 100"},
+        {"abc", NumberKind::Real, "\"abc\" is not a number from 0 to 100"},
+        {"17 x", NumberKind::Real, "\"17 x\" is not a number from 0 to 100"},
+        {"17\t", NumberKind::Real, "\"17\t\" is not a number from 0 to 100"},
+        {"nan", NumberKind::Real, "\"nan\" is not a number from 0 to 100"},
+        {"inf", NumberKind::Real, "\"inf\" is not a number from 0 to 100"},
+        {"1e309", NumberKind::Real, "\"1e309\" is not a number from 0 to 100"},
+        {"100.001", NumberKind::Real, "\"100.001\" is not a number from 0 to 100"},
+        {"-0.5", NumberKind::Real, "\"-0.5\" is not a number from 0 to 100"},
+        {"5.0", NumberKind::Whole, "\"5.0\" is not a whole number from 0 to 100"},
+        {"5e1", NumberKind::Whole, "\"5e1\" is not a whole number from 0 to 100"},
+        {"", NumberKind::Real, "no value is given; it must be a number from 0 to 100"},
+    };
+    for (const Case& c : cases) {
+        InputCheck check;
+        const auto v = check.number({"SITE.INP", 3, "an item"}, c.text, percent, c.kind);
+        if (!c.refusal) {
+            EXPECT_TRUE(v.has_value()) << c.text;
+            EXPECT_TRUE(check.passed()) << c.text;
+            continue;
+        }
+        EXPECT_FALSE(v.has_value()) << c.text;
+        ASSERT_EQ(check.refusals().size(), 1u) << c.text;
+        EXPECT_EQ(check.refusals()[0], std::string("SITE.INP, line 3, an item: ") + c.refusal);
+    }
+    // An empty value where one may be missing passes without a value.
+    InputCheck check;
+    EXPECT_FALSE(check.optionalNumber({"GENPARS.INP", 4, "x"}, " ", percent).has_value());
+    EXPECT_TRUE(check.passed());
+}
+
+// A fixed field keeps a value whose text it holds, or whose cut text is the
+// same number (100 in five columns with two decimals is "100.0"); any other
+// value would be changed by the cut, and is refused.
+TEST(InputCheck, AValueTooWideForItsFieldIsRefusedNotCut) {
+    struct Case {
+        double value;
+        int decimals, width;
+        bool fits;
+    };
+    const Case cases[] = {
+        {9999.99, 2, 7, true},  {12345.0, 2, 7, true},  {12345.67, 2, 7, false}, {-999.99, 2, 7, true},
+        {-1000.5, 2, 7, true},  {-1000.55, 2, 7, false}, {100.0, 2, 5, true},   {100.55, 2, 5, false},     {1e9, 3, 10, true},
+        {1e308, 0, 10, false},  {0.00004, 4, 10, true},
+    };
+    for (const Case& c : cases) {
+        InputCheck check;
+        EXPECT_EQ(check.fits({"ADVCONN.INP", 1, "distance"}, "v", c.value, c.decimals, c.width, "DAT1.DAT"), c.fits)
+            << c.value << " in (" << c.width << "," << c.decimals << ")";
+        EXPECT_EQ(check.passed(), c.fits);
+    }
+    InputCheck check;
+    check.fits({"ADVCONN.INP", 1, "distance"}, "12345.67", 12345.67, 2, 7, "DAT1.DAT");
+    EXPECT_EQ(check.refusals().at(0),
+              "ADVCONN.INP, line 1, distance: \"12345.67\" is too wide for its field of 7 columns in DAT1.DAT");
+}
+
+TEST(InputCheck, AMessageShowsTwentyRefusalsAndCountsTheRest) {
+    std::vector<std::string> refusals;
+    for (int i = 1; i <= 25; ++i) refusals.push_back("refusal " + std::to_string(i));
+    const std::string text = zomar::runner::refusalText(refusals);
+    EXPECT_EQ(text.rfind("refusal 1\r\nrefusal 2\r\n", 0), 0u);
+    EXPECT_NE(text.find("\r\nrefusal 20\r\nand 5 more"), std::string::npos) << text;
+    EXPECT_EQ(text.find("refusal 21"), std::string::npos);
+    refusals.resize(20);
+    EXPECT_EQ(zomar::runner::refusalText(refusals).find("more"), std::string::npos);
+}
