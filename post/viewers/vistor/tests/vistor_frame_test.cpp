@@ -612,3 +612,14 @@ TEST(Vistor, TheTJunctionOfAnAnnexRoofIsPaintedAsAZBufferSeesIt) {
     EXPECT_EQ(wrong, 0);
     ASSERT_TRUE(c.savePng(posttest::screenshot("Vistor-T-junction")));
 }
+
+// The order in which Tab visits the controls of the three dialogs: the
+// reading order of their layout, each group box in its place.
+TEST(Vistor, TheDialogsAreVisitedInTheOrderOfTheirLayout) {
+    EXPECT_EQ(post::layoutOrder(surfaceDialogSpec()), (std::vector<int>{1002, 1001, 1003, 1005, 1004, 1006, 1, 2}));
+    // Time mode, then latitude, longitude, meridian and date left to right,
+    // then the site and the buttons.
+    EXPECT_EQ(post::layoutOrder(solarDialogSpec()),
+              (std::vector<int>{1043, 1044, 1051, 1052, 1053, 1024, 1027, 1069, 1, 2}));
+    EXPECT_EQ(post::layoutOrder(rotationDialogSpec()), (std::vector<int>{1054, 1, 2}));
+}
