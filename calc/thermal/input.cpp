@@ -746,6 +746,11 @@ void KGEN(Qv& q) {
             const double f = (m == 2 && q.el.hasmi[up] == 1) ? 1.0 / q.mi.micond[up] : 0.0;
             double h = 0, g = 0;
             if (t == 1) {
+                // A massive element's surfaces join its first and last inner
+                // nodes through the chain's end conductances, as uncapped as
+                // the response of the nodes (INOD) takes them: a cap on one
+                // side only would let the wall carry off more heat than its
+                // surface gives it.
                 const Wall& w = q.walls[static_cast<std::size_t>(q.el.wallno[up])];
                 h = 1.0 / (f + 1.0 / w.wa1[1]);
                 g = w.wa1[static_cast<std::size_t>(w.order + 1)];
@@ -753,10 +758,10 @@ void KGEN(Qv& q) {
                 // insulation too.
                 if (f > 0) q.mi.insulated[up] = insulatedWall(w, f);
             } else {
-                h = g = q.el.eu[up] > 0 ? 1.0 / (f + 1.0 / q.el.eu[up]) : 0.0;
+                h = g = q.el.eu[up] > 0 ? std::min(1.0 / (f + 1.0 / q.el.eu[up]), 100.0) : 0.0;
             }
-            q.sf.ksurf[m][k1] = std::min(h, 100.0) * q.el.earea[up];
-            q.sf.ksurf[m][k2] = std::min(g, 100.0) * q.el.earea[up];
+            q.sf.ksurf[m][k1] = h * q.el.earea[up];
+            q.sf.ksurf[m][k2] = g * q.el.earea[up];
         }
     q.hr.mistate = 2;
 }

@@ -206,8 +206,9 @@ struct Network {
     std::vector<double> tnode, tb, ta, tprev, src, ratio;  // 1..kMaxNodes
 };
 
-// The hour's iteration ends when no node moves more than this (F) in a pass:
-// at half of it the period's loads of the example change by less than 0.01 %.
+// The hour's iteration ends when the error its last pass leaves is estimated
+// at most this (F): ten times tighter, the period's loads of the example
+// change by less than 0.01 % at every interior coefficient.
 inline constexpr double kTolerance = 1e-4;
 // Passes of an hour step; an hour that needs more diverges.
 inline constexpr int kMaxHourPasses = 50;
@@ -234,6 +235,7 @@ struct Solution {
     double tolerance = kTolerance;  // F
     double maxChange = 0;           // the largest change of a node in the last pass, F
     Mixing mixing;
+    struct PassCount* passCount = nullptr;  // counts the passes when set (zqv.h)
 };
 
 // /QVTIME/ and the day tables.

@@ -6,6 +6,7 @@
 #include "calc/common/core/numeric.h"
 #include "calc/thermal/input.h"
 #include "calc/thermal/summaries.h"
+#include "calc/thermal/zqv.h"
 
 namespace zqv {
 
@@ -31,15 +32,24 @@ RadSum radiationTo(const Qv& q, int k) {
     return r;
 }
 
-// The convective coefficient tables: bound on dT (K), slope and intercept.
+// The convective coefficient tables: bound on dT (K), slope and intercept,
+// horizontal and vertical. The coefficient is continuous in dT: each row is
+// the line through its values at its bounds (0.58, 1.86, 2.79 and 4.2
+// W/(m2 K) horizontally at 0, 0.5, 2 and 7 K, 0.58, 1.63, 2.4 and 3.6
+// vertically) and the last rows go on from 7 K with their slopes. Rounded
+// to three decimals, the vertical row from 0.5 to 2 K (0.513, 1.374) and
+// the last rows' intercepts would step by up to 0.0005 W/(m2 K) at 0.5 and
+// 7 K: a surface whose balance falls on such a step has no temperature that
+// balances it, and the passes of its hour swing about the step without end.
 struct ConvRow {
     double bound, hs, hi, vs, vi;
 };
+constexpr double kVerticalSlope3 = (2.4 - 1.63) / 1.5;
 constexpr ConvRow kConv[5] = {{0.0, 0.0, 0.58, 0.0, 0.58},
                               {0.5, 2.56, 0.58, 2.1, 0.58},
-                              {2.0, 0.62, 1.55, 0.513, 1.374},
+                              {2.0, 0.62, 1.55, kVerticalSlope3, 1.63 - 0.5 * kVerticalSlope3},
                               {7.0, 0.282, 2.226, 0.24, 1.92},
-                              {1000.0, 0.104348, 3.46957, 0.0913, 2.961}};
+                              {1000.0, 0.104348, 4.2 - 7.0 * 0.104348, 0.0913, 3.6 - 7.0 * 0.0913}};
 
 const ConvRow& convRow(double dt) {
     for (const auto& r : kConv)
@@ -531,6 +541,12 @@ namespace {
 
 // The passes of the ratio extrapolation before the passes are mixed.
 constexpr int kFirstPasses = 10;
+// The contraction of a pass, taken as the ratio of the largest changes of
+// two plain passes: assumed before two passes have shown it, and at most.
+constexpr double kFirstContraction = 0.5;
+constexpr double kMostContraction = 0.9;
+// The largest factor from the change of an air node in a pass to its error.
+constexpr double kMostAirFactor = 1e4;
 
 // The control state of zone Z after a pass: 0 floating, 1 heated to its set
 // point, 2 heated at full capacity, 3 cooled to its set point, 4 cooled at
@@ -540,6 +556,42 @@ int controlState(const Qv& q, int z) {
     if (q.zs.qheat[uz] > 0) return q.zs.qheat[uz] >= q.hr.hcap[uz] ? 2 : 1;
     if (q.zs.qcool[uz] < 0) return -q.zs.qcool[uz] >= q.hr.ccap[uz] ? 4 : 3;
     return 0;
+}
+
+// The factor from the change of zone Z's air in a pass to the error of its
+// temperature. A pass sets the air to the mean of its surfaces and of all
+// else it is joined to (G T = sum hc Ts + K Tk + ..., G = SUMK / AFAC).
+// When the air and its surfaces are off by the same e, the surfaces follow
+// the air and only the rest, K = G - sum hc (the air's exchange with the
+// outdoors and the other zones, the furniture and the air's own heat over
+// the step), pulls them back: the pass changes the air by about e K / G.
+// With a large interior coefficient K / G is small, and a small change is no
+// small error.
+double airErrorFactor(const Qv& q, int z) {
+    const auto uz = ix(z);
+    const double sumk = q.zs.sumk[uz], afac = q.zs.afac[uz];
+    if (q.zn.fluid[uz] == 2 || !(sumk > 0) || !(afac > 0)) return 1.0;
+    double hc = 0;
+    for (int k : q.zn.list[uz])
+        if (!isOpening(q, k)) hc += q.sf.hc[ix(k)];
+    const double g = sumk / afac;
+    const double rest = g - hc;
+    if (!(rest * kMostAirFactor > g)) return kMostAirFactor;
+    return g / rest;
+}
+
+// The error that the pass just made leaves, estimated from the changes it
+// made to its input (INPUT the air nodes' input): the largest change over
+// one less the passes' contraction, an air node's change at least times its
+// factor.
+double estimatedError(const Qv& q, double contraction, const std::array<double, kMaxZones + 1>& input) {
+    const double factor = 1.0 / (1.0 - contraction);
+    double e = q.sol.maxChange * factor;
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        const double change = std::abs(q.net.tnode[ix(z)] - input[ix(z)]);
+        e = std::max(e, change * std::max(factor, airErrorFactor(q, z)));
+    }
+    return e;
 }
 
 void startMixing(Qv& q) {
@@ -648,10 +700,20 @@ void RCSOLN(Qv& q, int ih, int its, int npass, int ipass) {
     Solution& s = q.sol;
     for (int n = 1; n <= q.net.nnode; ++n) q.net.ratio[ix(n)] = 100.0;
     s.kiter = 0;
+    // The coefficients that follow the temperatures are regenerated after
+    // each pass from the input of the next, so that a pass is the same
+    // function of its input however the input was made.
+    const bool regenerates = its != 1 && (q.furn.rockflag == 1 || s.sollevel >= 3);
+    const bool surfaces = its <= 3 || s.sollevel != 2;
+    // The air flows of a pass go on from those of the pass before.
+    q.ventState.resume = true;
     // The passes start as the ratio extrapolation; from its end (its own
     // test passed, its extrapolation made, or its first passes done) the
-    // passes are mixed until no node moves more than the tolerance.
+    // passes are mixed. The hour ends when the error that its last pass
+    // leaves is estimated at most the tolerance.
     bool mixing = false;
+    double contraction = kFirstContraction;
+    double lastChange = 0;
     for (;;) {
         ++s.kiter;
         if (mixing) s.mixing.pass.assign(q.net.tnode.begin(), q.net.tnode.begin() + q.net.nnode + 1);
@@ -661,27 +723,37 @@ void RCSOLN(Qv& q, int ih, int its, int npass, int ipass) {
         s.rsum = 0;
         s.nconv = 0;
         s.notconv = false;
-        if (its != 1 && (q.furn.rockflag == 1 || s.sollevel >= 3)) {
-            regenerate(q, ih, its <= 3 || s.sollevel != 2);
-        }
+        std::array<double, kMaxZones + 1> air{};  // the air nodes' inputs, before RATCAL moves on
+        for (int z = 1; z <= q.zn.nzone; ++z) air[ix(z)] = q.net.tb[ix(z)];
         RATCAL(q);
+        // The plain passes show how fast the passes contract.
+        if (!mixing && s.kiter >= 2 && lastChange > 0)
+            contraction = std::clamp(s.maxChange / lastChange, 0.0, kMostContraction);
+        lastChange = s.maxChange;
+        const double error = estimatedError(q, contraction, air);
         const bool mixed = mixing;
         if (!mixing && (!s.notconv || s.kiter >= kFirstPasses)) {
             mixing = true;
             startMixing(q);
         }
-        if (mixing && s.maxChange <= s.tolerance) break;
+        if (error <= s.tolerance) break;
         if (s.kiter > kMaxHourPasses)
             throw zc::CalcError(kNotConverged, "The heat balance did not converge in " + hourText(q, ih), true);
         if (mixing) {
             if (mixed) mixPasses(q);
-            continue;
+        } else if (s.nconv >= 10) {
+            s.rmean = s.rsum / s.nconv;
+            ACCAL(q);
+            mixing = true;
+            startMixing(q);
         }
-        if (s.nconv < 10) continue;
-        s.rmean = s.rsum / s.nconv;
-        ACCAL(q);
-        mixing = true;
-        startMixing(q);
+        if (regenerates) regenerate(q, ih, surfaces);
+    }
+    q.ventState.resume = false;
+    if (s.passCount) {
+        ++s.passCount->hours;
+        s.passCount->passes += s.kiter;
+        s.passCount->most = std::max(s.passCount->most, s.kiter);
     }
     // The very first step of the run only settles the initial state.
     if (ipass >= npass && its > 1) QSUM(q);

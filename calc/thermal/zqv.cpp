@@ -88,6 +88,7 @@ void run(zc::ChainRun& run) { runWith(run, defaultSettings()); }
 void runWith(zc::ChainRun& run, const Settings& settings) {
     auto q = std::make_unique<Qv>(run);
     q->sol.tolerance = settings.tolerance;
+    q->sol.passCount = settings.passes;
     try {
         runBody(*q);
     } catch (const zc::FormatError& e) {

@@ -9,9 +9,17 @@ namespace zqv {
 // The program as the chain frame runs it.
 zc::ProgramInfo programInfo();
 
+// What the hours' iterations of a run took: the hour steps, their passes
+// in all, and the most passes one hour step needed.
+struct PassCount {
+    long hours = 0, passes = 0;
+    int most = 0;
+};
+
 // Settings of a run that no input file holds (the tests change them).
 struct Settings {
-    double tolerance;  // F: the hour's iteration ends when no node moves more in a pass
+    double tolerance;  // F: the hour's iteration ends when no node's error is estimated above it
+    PassCount* passes = nullptr;  // when set, counts the passes of the run's hour steps
 };
 Settings defaultSettings();
 

@@ -1,27 +1,82 @@
-// The thermal program on the prepared example at several interior convection
-// coefficients (record 7 of DAT4.DAT): the year's heating does not depend on
-// the tolerance of the hour's iteration, and heating rises with the
-// coefficient.
+// The thermal program on the prepared example and on the one-zone box, a
+// year each, with the hour's iteration at several tolerances: the loads do
+// not depend on the tolerance at any interior coefficient the editor takes
+// (record 7 of DAT4.DAT) and at both accuracy levels (record 1), every hour
+// converges at the tightest tolerance (also with a printed day), strong
+// forced ventilation needs few passes in any hour, and heating rises with
+// the interior coefficient. A rock bed's month is in the network tests.
+//
+// Each case is a test of its own, so that they run side by side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <ostream>
 #include <sstream>
 
 #include "calc/common/core/frame.h"
 #include "calc/common/core/status.h"
 #include "calc/thermal/zqv.h"
+#include "examples/tests/box_case.h"
 #include "examples/tests/example_copy.h"
+#include "frontend/model/hvac_file.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ExampleYear : public testing::Test {
+// The period's loads of every zone (kWh, the listing's yearly summary) and
+// the passes of the hours.
+struct Loads {
+    std::vector<double> heating, cooling;
+    zqv::PassCount passes;
+};
+
+// A run of the thermal program's year on the case.
+struct RunSetting {
+    double hin = -1;     // W/m2K, -1 calculated
+    double tolerance = zqv::defaultSettings().tolerance;  // F
+    int outputType = 2;  // 1 prints a day's balances
+};
+
+// Every hour of every period of every schedule gets a forced supply and
+// exhaust of FLOW l/s (the case's volume count VOLUMES).
+void setScheduleFlows(const fs::path& caseDir, int volumes, const std::string& flow) {
+    using namespace zomar::hvac;
+    auto held = std::make_unique<ScheduleModel>();  // too large for the stack
+    ScheduleModel& model = *held;
+    readHvacCal(caseDir, model, volumes, HvacReadRules::Editor);
+    for (int s = 1; s <= model.Number_Schedules; ++s)
+        for (int v = 1; v <= model.Number_Volumes; ++v) {
+            VolumeOperation& op = model.volume(s, v);
+            for (int p = 1; p <= op.PeriodCount[static_cast<std::size_t>(op.PeriodType)]; ++p) {
+                HourTable& table = op.HourlyValues(periodSlot(op.PeriodType, p));
+                for (int h = 1; h <= kHours; ++h) table.at(h, 6) = table.at(h, 7) = flow;
+            }
+        }
+    platform::writeLinesAtomic(caseDir / "HVAC_Cal.Inp", hvacCalLines(model));
+}
+
+class ThermalYear : public testing::Test {
 protected:
-    // The case prepared and run up to the thermal program, for the year or
-    // for January only (the period ends in lines 7 to 9 of DAT3.DAT).
-    void prepare(bool januaryOnly) {
+    // The example (or the one-zone box with a supply and an exhaust of FLOW
+    // l/s when given) prepared at the ACCURACY level and run up to the
+    // thermal program, for the year or for January only (the period ends in
+    // lines 7 to 9 of DAT3.DAT).
+    void prepare(bool box, const std::string& accuracy, bool januaryOnly = false, const std::string& flow = "") {
+        if (box) {
+            box_case::addLightWall(copy_.project);
+            caseDir_ = copy_.project / "box";
+            box_case::makeCase(copy_.project / "case1", caseDir_);
+            if (!flow.empty()) setScheduleFlows(caseDir_, 1, flow);
+        }
         example_test::prepareCase(copy_.project, caseDir_);
+        auto dat4 = platform::readLines(caseDir_ / "DAT4.DAT");
+        ASSERT_EQ(dat4[0].substr(0, 2), "2 ");
+        dat4[0] = accuracy + dat4[0].substr(1);
+        platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4);
         auto dat3 = platform::readLines(caseDir_ / "DAT3.DAT");
         ASSERT_EQ(dat3[7], "    12.000");
         ASSERT_EQ(dat3[8], "    31.000");
@@ -31,70 +86,161 @@ protected:
         example_test::runPrograms(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE});
     }
 
-    // The period's heating of both zones (kWh, the listing's yearly summary)
-    // with the interior coefficient HIN (W/m2K, -1 calculated) and the
-    // iteration's TOLERANCE (F).
-    std::vector<double> heating(double hin, double tolerance) {
-        auto dat4 = platform::readLines(caseDir_ / "DAT4.DAT");
+    // The thermal program on the prepared case as SETTING asks.
+    Loads run(const RunSetting& setting) {
+        const auto prepared = platform::readLines(caseDir_ / "DAT4.DAT");
+        auto dat4 = prepared;
+        EXPECT_EQ(dat4[5], "        2.");
         EXPECT_EQ(dat4[6], "1.87 11.0 -1 .2");
         std::ostringstream r7;
-        r7 << "1.87 11.0 " << hin << " .2";
+        r7 << "1.87 11.0 " << setting.hin << " .2";
+        dat4[5] = "        " + std::to_string(setting.outputType) + ".";
         dat4[6] = r7.str();
         platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4);
         platform::writeLinesAtomic(caseDir_ / "ECM.Dat", zc::statusRecords(0, "Zrad", "TOM", 0));
         std::string arg = caseDir_.string() + "/";
         char prog[] = "zqv";
         char* argv[] = {prog, arg.data(), nullptr};
+        Loads loads;
         zqv::Settings settings = zqv::defaultSettings();
-        settings.tolerance = tolerance;
+        settings.tolerance = setting.tolerance;
+        settings.passes = &loads.passes;
         const int rc = zc::runChainProgram(2, argv, zqv::programInfo(),
                                            [&](zc::ChainRun& run) { zqv::runWith(run, settings); });
-        dat4[6] = "1.87 11.0 -1 .2";
-        platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4);
+        platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", prepared);
         EXPECT_EQ(rc, 0) << platform::readBytes(caseDir_ / "ECM.Dat");
-        std::vector<double> out;
         const auto lis = platform::readLines(caseDir_ / "Zqv.lis");
         auto at = std::find_if(lis.begin(), lis.end(), [](const std::string& l) { return l.find("YEARLY SUMMARY") != l.npos; });
-        for (; at != lis.end(); ++at) {
-            const auto h = at->find("HEATING=");
-            if (at->find("VOLUME") == std::string::npos || h == std::string::npos) continue;
-            out.push_back(std::stod(at->substr(h + 8, 10)));
-            if (out.size() == 2) break;
+        for (; at != lis.end() && at->find("MIN AND MAX") == std::string::npos; ++at) {
+            const auto h = at->find("HEATING="), c = at->find("COOLING=");
+            if (at->find("VOLUME") == std::string::npos || h == std::string::npos || c == std::string::npos) continue;
+            loads.heating.push_back(std::stod(at->substr(h + 8, 10)));
+            loads.cooling.push_back(std::stod(at->substr(c + 8)));
         }
-        EXPECT_EQ(out.size(), 2u);
-        out.resize(2);
-        return out;
+        EXPECT_FALSE(loads.heating.empty());
+        return loads;
+    }
+
+    // Every zone's heating and cooling of A and B agree within 0.1 % or
+    // 0.05 kWh, whichever is larger.
+    static void expectSameLoads(const Loads& a, const Loads& b, const std::string& what) {
+        ASSERT_EQ(a.heating.size(), b.heating.size()) << what;
+        for (std::size_t z = 0; z < a.heating.size(); ++z) {
+            for (auto [x, y, load] : {std::tuple{a.heating[z], b.heating[z], "heating"},
+                                      std::tuple{a.cooling[z], b.cooling[z], "cooling"}})
+                EXPECT_NEAR(x, y, std::max(0.001 * std::abs(y), 0.05)) << what << ", zone " << z + 1 << " " << load;
+        }
     }
 
     example_test::TempCopy copy_;
-    const fs::path caseDir_ = copy_.project / "case1";
+    fs::path caseDir_ = copy_.project / "case1";
 };
 
-class ExampleYearByCoefficient : public ExampleYear, public testing::WithParamInterface<double> {};
+// The example at an interior coefficient (HIN, W/m2K, -1 calculated) and an
+// accuracy level.
+struct Coefficient {
+    double hin;
+    const char* accuracy;
+};
+void PrintTo(const Coefficient& c, std::ostream* os) { *os << "HIN " << c.hin << ", accuracy " << c.accuracy; }
+class LoadsOfTheExample : public ThermalYear, public testing::WithParamInterface<Coefficient> {};
 
-TEST_P(ExampleYearByCoefficient, HeatingDoesNotDependOnTheTolerance) {
-    const double hin = GetParam();
-    prepare(false);
-    const double tolerance = zqv::defaultSettings().tolerance;
-    const auto normal = heating(hin, tolerance);
-    const auto tighter = heating(hin, tolerance / 10);
-    for (int z = 0; z < 2; ++z) {
-        EXPECT_GT(normal[z], 1000.0);
-        EXPECT_NEAR(normal[z], tighter[z], 0.001 * tighter[z]) << "zone " << z + 1 << ", HIN " << hin;
-    }
+TEST_P(LoadsOfTheExample, DoNotDependOnTheTolerance) {
+    const Coefficient c = GetParam();
+    prepare(false, c.accuracy);
+    RunSetting normal, tighter;
+    normal.hin = tighter.hin = c.hin;
+    tighter.tolerance = normal.tolerance / 10;
+    const Loads a = run(normal), b = run(tighter);
+    ASSERT_EQ(a.heating.size(), 2u);
+    for (int z = 0; z < 2; ++z) EXPECT_GT(a.heating[z], 1000.0);
+    EXPECT_GT(a.cooling[0], 100.0);
+    std::ostringstream what;
+    what << "HIN " << c.hin << ", accuracy " << c.accuracy;
+    expectSameLoads(a, b, what.str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Hin, ExampleYearByCoefficient, testing::Values(-1.0, 3.0, 10.0, 30.0));
+INSTANTIATE_TEST_SUITE_P(Hin, LoadsOfTheExample,
+                         testing::Values(Coefficient{-1, "2"}, Coefficient{3, "2"}, Coefficient{10, "2"},
+                                         Coefficient{30, "2"}, Coefficient{300, "2"}, Coefficient{999, "2"},
+                                         Coefficient{-1, "4"}, Coefficient{30, "4"}, Coefficient{300, "4"},
+                                         Coefficient{999, "4"}),
+                         [](const testing::TestParamInfo<Coefficient>& info) {
+                             const double h = info.param.hin;
+                             return (h < 0 ? std::string("Calculated") : "Hin" + std::to_string(static_cast<int>(h))) +
+                                    "Accuracy" + info.param.accuracy;
+                         });
 
-TEST_F(ExampleYear, HeatingRisesWithTheInteriorCoefficient) {
+// The one-zone box or the example printing a day's balances (output type
+// 1), at an accuracy level.
+struct Tight {
+    bool box;
+    const char* accuracy;
+};
+void PrintTo(const Tight& t, std::ostream* os) { *os << (t.box ? "box" : "example") << ", accuracy " << t.accuracy; }
+class TightestTolerance : public ThermalYear, public testing::WithParamInterface<Tight> {};
+
+TEST_P(TightestTolerance, EveryHourConvergesAndKeepsTheLoads) {
+    const Tight t = GetParam();
+    prepare(t.box, t.accuracy);
+    RunSetting normal, tightest;
+    normal.outputType = tightest.outputType = t.box ? 2 : 1;
+    tightest.tolerance = 1e-6;
+    const Loads a = run(normal), b = run(tightest);
+    expectSameLoads(a, b, std::string(t.box ? "box" : "example") + ", accuracy " + t.accuracy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TightestTolerance,
+                         testing::Values(Tight{true, "2"}, Tight{true, "4"}, Tight{false, "2"}, Tight{false, "4"}),
+                         [](const testing::TestParamInfo<Tight>& info) {
+                             return std::string(info.param.box ? "Box" : "ExamplePrintingADay") + "Accuracy" +
+                                    info.param.accuracy;
+                         });
+
+// The box with a forced supply and exhaust of up to 9999 l/s (the most the
+// schedule editor's four characters hold: about 280 air changes an hour)
+// at an accuracy level: the air node follows the outdoor air, and its
+// control state can change from pass to pass near the set point.
+struct Ventilation {
+    const char* flow;
+    const char* accuracy;
+};
+void PrintTo(const Ventilation& v, std::ostream* os) { *os << v.flow << " l/s, accuracy " << v.accuracy; }
+class StrongVentilation : public ThermalYear, public testing::WithParamInterface<Ventilation> {};
+
+TEST_P(StrongVentilation, NoHourNeedsMoreThanThirtyPasses) {
+    const Ventilation v = GetParam();
+    prepare(true, v.accuracy, false, v.flow);
+    const Loads a = run(RunSetting{});
+    // The outdoor air that passes through takes far more than the 3 kW of
+    // heating: the box is heated at full capacity most of the year.
+    ASSERT_EQ(a.heating.size(), 1u);
+    EXPECT_GT(a.heating[0], 3.0 * 8760 * 0.8);
+    EXPECT_LE(a.heating[0], 3.0 * 8760);
+    EXPECT_GT(a.passes.hours, 8760);
+    EXPECT_LE(a.passes.most, 30) << v.flow << " l/s, accuracy " << v.accuracy;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, StrongVentilation,
+                         testing::Values(Ventilation{"5000", "2"}, Ventilation{"5000", "4"}, Ventilation{"9999", "2"},
+                                         Ventilation{"9999", "4"}),
+                         [](const testing::TestParamInfo<Ventilation>& info) {
+                             return std::string("Flow") + info.param.flow + "Accuracy" + info.param.accuracy;
+                         });
+
+TEST_F(ThermalYear, HeatingRisesWithTheInteriorCoefficient) {
     // A larger interior film coefficient couples the air more closely to the
     // cold outer walls and windows: the held zones lose more (January).
-    prepare(true);
-    const double tolerance = zqv::defaultSettings().tolerance;
-    const auto h3 = heating(3, tolerance), h10 = heating(10, tolerance), h30 = heating(30, tolerance);
-    for (int z = 0; z < 2; ++z) {
-        EXPECT_LT(h3[z], h10[z]) << "zone " << z + 1;
-        EXPECT_LT(h10[z], h30[z]) << "zone " << z + 1;
+    prepare(false, "2", true);
+    RunSetting s;
+    std::vector<std::vector<double>> heating;
+    for (double hin : {3.0, 10.0, 30.0}) {
+        s.hin = hin;
+        heating.push_back(run(s).heating);
+    }
+    for (std::size_t z = 0; z < 2; ++z) {
+        EXPECT_LT(heating[0][z], heating[1][z]) << "zone " << z + 1;
+        EXPECT_LT(heating[1][z], heating[2][z]) << "zone " << z + 1;
     }
 }
 

@@ -165,19 +165,76 @@ NodeCount NNODES(double g, const std::vector<Layer>& layers, const SurfaceRespon
     return nc;
 }
 
+namespace {
+
+bool sameMaterial(const Layer& a, const Layer& b) { return a.k == b.k && a.c == b.c && a.rho == b.rho; }
+
+}  // namespace
+
+std::vector<double> segmentBorders(const std::vector<Layer>& layers, int n) {
+    // The runs of adjacent layers of one material, in thermal depth.
+    std::vector<double> runs;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (i > 0 && sameMaterial(layers[i], layers[i - 1]))
+            runs.back() += layers[i].gamma;
+        else
+            runs.push_back(layers[i].gamma);
+    }
+    const int interfaces = static_cast<int>(runs.size()) - 1;
+    std::vector<double> at(runs.size() + 1, 0.0);  // where run r starts; at[last] = G
+    for (std::size_t r = 0; r < runs.size(); ++r) at[r + 1] = at[r] + runs[r];
+    const double G = at.back();
+    std::vector<double> borders{0.0};
+    if (interfaces == 0) {
+        // One material: N equal depths, half of one at each surface.
+        for (int j = 1; j <= n; ++j) borders.push_back((j - 0.5) * G / n);
+    } else if (n <= interfaces) {
+        // Fewer nodes than interfaces: each node on the interface nearest
+        // to where an equal division would put it, in order.
+        int next = 1;
+        for (int j = 1; j <= n; ++j) {
+            const double target = (j - 0.5) * G / n;
+            int best = next;
+            for (int i = next; i <= interfaces - (n - j); ++i)
+                if (std::abs(at[ix(i)] - target) < std::abs(at[ix(best)] - target)) best = i;
+            borders.push_back(at[ix(best)]);
+            next = best + 1;
+        }
+    } else {
+        // A node on every interface; the others go one by one to the run
+        // whose parts are deepest, a run of k nodes inside it having k + 1
+        // parts, less half of one at a surface.
+        const std::size_t nr = runs.size();
+        std::vector<int> inside(nr, 0);
+        auto parts = [&](std::size_t r) { return inside[r] + ((r == 0 || r + 1 == nr) ? 0.5 : 1.0); };
+        for (int extra = n - interfaces; extra > 0; --extra) {
+            std::size_t deepest = 0;
+            for (std::size_t r = 1; r < nr; ++r)
+                if (runs[r] / parts(r) > runs[deepest] / parts(deepest)) deepest = r;
+            ++inside[deepest];
+        }
+        for (std::size_t r = 0; r < nr; ++r) {
+            const double part = runs[r] / parts(r);
+            const double first = r == 0 ? 0.5 * part : part;
+            for (int k = 0; k < inside[r]; ++k) borders.push_back(at[r] + first + k * part);
+            if (r + 1 < nr) borders.push_back(at[r + 1]);
+        }
+    }
+    borders.push_back(G);
+    return borders;
+}
+
 Tam TAMKJ(const std::vector<Layer>& layers, int n, std::vector<std::string>& listing) {
     const std::size_t nl = layers.size();
-    double G = 0.0;
-    for (const auto& l : layers) G += l.gamma;
-    const double d = G / n;
+    const std::vector<double> borders = segmentBorders(layers, n);
     Tam tam(nl, std::vector<double>(ix(n + 1), 0.0));
     constexpr double kSnap = 1e-6;
     double start = 0.0;
     for (std::size_t i = 0; i < nl; ++i) {
         const double end = start + layers[i].gamma;
         for (int j = 0; j <= n; ++j) {
-            double lo = j == 0 ? 0.0 : (j - 0.5) * d;
-            double hi = j == n ? n * d : (j + 0.5) * d;
+            double lo = borders[ix(j)];
+            double hi = borders[ix(j + 1)];
             // A segment border this close to the layer's end is that end.
             if (std::abs(lo - end) < kSnap) lo = end;
             if (std::abs(hi - end) < kSnap) hi = end;

@@ -112,7 +112,16 @@ struct NodeCount {
 NodeCount NNODES(double g, const std::vector<Layer>& layers, const SurfaceResponse& wall,
                  std::vector<std::string>& listing);
 
-// Division of the layers over the N+1 node segments, made in thermal depth:
+// The borders of the N+1 node segments of a wall in thermal depth, from 0
+// at the outer surface to the sum of the layers' gammas at the inner: N+2
+// values, border j (1..N) being node j. A node lies on every interface
+// between different materials (on the interfaces nearest to an equal
+// division when there are fewer nodes than interfaces); the other nodes are
+// shared out over the runs of one material so that their parts are as equal
+// in thermal depth as can be, the part at a surface being half of one.
+std::vector<double> segmentBorders(const std::vector<Layer>& layers, int n);
+
+// Division of the layers over the N+1 node segments of segmentBorders:
 // tam[i][j] is the thickness (ft) of layer i within segment j (0-based, j =
 // 0..N). Appends the listing lines.
 using Tam = std::vector<std::vector<double>>;

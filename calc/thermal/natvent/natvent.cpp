@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/frame.h"
@@ -388,7 +389,34 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
     Pass pass;
     int passes = 0;
     auto largest = [&] { return *std::max_element(conv.begin(), conv.begin() + n); };
-    while (largest() > kConvergence && passes < kMaxPasses) {
+    // The damped steps end at kConvergence. A call that resumes (one of the
+    // passes of an hour's heat balance) goes on with full Newton steps
+    // towards kFinish while each at least halves the largest imbalance, and
+    // keeps the best of those passes: its flows then follow the zone
+    // temperatures smoothly, far below what the heat balance can notice,
+    // instead of stepping wherever the count of damped steps changes.
+    struct Best {
+        Pass pass;
+        std::array<double, kMaxZones> conv{}, pressure{};
+        double worst = 0;
+    };
+    std::optional<Best> best;
+    const double target = state.resume ? kFinish : kConvergence;
+    for (;;) {
+        const double worst = largest();
+        if (worst <= target || passes >= kMaxPasses) break;
+        const bool finishing = worst <= kConvergence;
+        if (finishing) {
+            if (best && !(worst <= 0.5 * best->worst)) {
+                if (worst > best->worst) {
+                    pass = best->pass;
+                    conv = best->conv;
+                    state.pressure = best->pressure;
+                }
+                break;
+            }
+            best = Best{pass, conv, state.pressure, worst};
+        }
         ++passes;
         pass.clear(N);
         for (std::size_t z = 0; z < N; ++z) {
@@ -396,7 +424,7 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
             pass.qin[z] = qsup[z];
             pass.gross[z] = qsup[z] + std::fabs(qsup[z] - qnet[z]);
         }
-        if (passes == 1)
+        if (passes == 1 && !state.resume)
             for (std::size_t z = 0; z < N; ++z)
                 if (net.touched[z]) state.pressure[z] = kReference - rho[z] * kG * zh[z];
         for (std::size_t i = 0; i < net.paths.size(); ++i) {
@@ -441,8 +469,9 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
             for (std::size_t j = 0; j < N; ++j) a[j * N + i] = net.anchored[j] ? pass.jac[i][j] : 0.0;
         }
         zc::MATRIXSOLV(a, rhs, n, x);
+        const double step = state.resume && largest() <= kConvergence ? 1.0 : kDamping;
         for (std::size_t z = 0; z < N; ++z)
-            if (net.anchored[z]) state.pressure[z] += kDamping * x[z];
+            if (net.anchored[z]) state.pressure[z] += step * x[z];
     }
 
     // 8. The results.

@@ -31,6 +31,9 @@ inline constexpr int kMaxPasses = 300;
 // The passes end when every zone's net inflow is at most this share of the
 // flows through the zone (the sum of their magnitudes, forced flows included).
 inline constexpr double kConvergence = 1e-6;
+// A call that resumes goes on towards this share with full Newton steps
+// while they still gain (State::resume).
+inline constexpr double kFinish = 1e-12;
 // m3/s: the flows of a zone counted as at least this much.
 inline constexpr double kFlowFloor = 1e-6;
 // Status code of a zone whose forced flows differ and that has no air path
@@ -111,6 +114,12 @@ struct Result {
 // The zone pressures (Pa above 1 bar), kept between calls.
 struct State {
     std::array<double, kMaxZones> pressure{};
+    // When set, a call starts from the pressures of the last call instead of
+    // the zones' starting pressures and takes the balance on towards
+    // kFinish: the passes of one hour's heat balance, whose temperatures
+    // change little from pass to pass and need flows that follow them
+    // smoothly.
+    bool resume = false;
 };
 
 // The message of status -601 for ZONE.

@@ -503,11 +503,12 @@ public:
     }
 
     // Runs the program in this process on the case; returns its exit status.
-    int run() const {
+    int run() const { return run(zqv::defaultSettings()); }
+    int run(const zqv::Settings& settings) const {
         std::string arg = caseDir.string() + "/";
         char prog[] = "zqv";
         char* argv[] = {prog, arg.data(), nullptr};
-        return zc::runChainProgram(2, argv, zqv::programInfo(), zqv::run);
+        return zc::runChainProgram(2, argv, zqv::programInfo(), [&](zc::ChainRun& r) { zqv::runWith(r, settings); });
     }
 
     zc::RunStatus status() const { return zc::readRunStatus(caseDir / "ECM.Dat"); }

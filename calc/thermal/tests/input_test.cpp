@@ -192,12 +192,13 @@ TEST(ZqvInput, NodesConductancesAndSolutionControl) {
     f.walls = {zqvtest::wallFromLayers(kWallLayers)};
     // Element 1: massive wall (outdoors | zone 1); 2: a massless element;
     // 3: an opening (kind 10) between zone 1 and itself's neighbour zone 2;
-    // 4: a massive wall whose first conductance is far above 100.
+    // 4: a massive wall whose first conductance is far above 100; 5: a
+    // massless element whose U-value is too.
     zc::Dat8Wall stiff = f.walls[0];
     stiff.wa1[0] = 5000;
     f.walls.push_back(stiff);
     f.zones = {zqvtest::FZone{}, zqvtest::FZone{}};
-    zqvtest::FElem wall, light, open, hard;
+    zqvtest::FElem wall, light, open, hard, tin;
     wall.zone[1] = 1;
     light.etype = 5;
     light.eu = 0.5;
@@ -208,7 +209,11 @@ TEST(ZqvInput, NodesConductancesAndSolutionControl) {
     open.zone[1] = 2;
     hard.wallno = 2;
     hard.zone[1] = 2;
-    f.elements = {wall, light, open, hard};
+    tin.etype = 5;
+    tin.eu = 300;
+    tin.area = 10;
+    tin.zone[1] = 2;
+    f.elements = {wall, light, open, hard, tin};
     f.write();
 
     zc::ChainRun run;
@@ -230,8 +235,9 @@ TEST(ZqvInput, NodesConductancesAndSolutionControl) {
     EXPECT_EQ(q.sf.snode[5], 7 + n);  // an opening numbers its surfaces too
     EXPECT_EQ(q.sf.snode[6], 8 + n);
     EXPECT_EQ(q.sf.snode[8], 9 + 2 * n + 1);
+    EXPECT_EQ(q.sf.snode[9], 11 + 2 * n);  // the massless element after them
     EXPECT_EQ(nodes, q.net.nnode + 2);
-    EXPECT_EQ(q.net.nnode, 10 + 2 * n);
+    EXPECT_EQ(q.net.nnode, 12 + 2 * n);
 
     zqv::INDATA(q);
     zqv::INTCND(q);
@@ -241,7 +247,12 @@ TEST(ZqvInput, NodesConductancesAndSolutionControl) {
     EXPECT_NEAR(q.sf.ksurf[1][2], wan * 100, 1e-3);
     EXPECT_NEAR(q.sf.ksurf[1][3], 0.5 * 40, 1e-6);
     EXPECT_EQ(q.sf.ksurf[1][5], 0.0);
-    EXPECT_NEAR(q.sf.ksurf[1][7], 100.0 * 100, 1e-6);  // capped at 100 Btu/(h ft2 F)
+    // A massive element's surface joins its first inner node through the
+    // chain's own conductance, as the nodes' response takes it; the surfaces
+    // of a massless one join at 100 Btu/(h ft2 F) at most.
+    EXPECT_NEAR(q.sf.ksurf[1][7], 5000.0 * 100, 1e-3);
+    EXPECT_NEAR(q.sf.ksurf[1][9], 100.0 * 10, 1e-6);
+    EXPECT_NEAR(q.sf.ksurf[1][10], 100.0 * 10, 1e-6);
     EXPECT_EQ(q.hr.mistate, 2);
     for (int k = 1; k <= nodes; ++k) EXPECT_EQ(q.net.tnode[static_cast<std::size_t>(k)], 68.0);
 

@@ -20,22 +20,37 @@ using zqvtest::volLoadColumn;
 const auto& kLayers = zqvtest::kTwoLayerWall;
 
 TEST(ZqvNetwork, SteadyHeatLossMatchesTheSeriesConductance) {
-    CaseFixture f;
-    zqvtest::steadyBox(f);
-    f.iskyx = 1;
-    f.iouttype = 2;
-    f.outputSelection = {"     1    -1", "12"};
-    f.d2 = 3;
-    f.write();
-    ASSERT_EQ(f.run(), 0) << f.status().message;
-    const double area = 2 * (5 * 4 + 5 * 3 + 4 * 3);
-    const double r = 0.1 / 1.7 + 0.1 / 0.04;
-    const double expected = area * 25.0 / (1.0 / 3.0 + r + 1.0 / 15.0);
-    const auto heating = volLoadColumn(f, 8);
-    ASSERT_EQ(heating.size(), 72u);
-    for (std::size_t h = 0; h < heating.size(); ++h) EXPECT_NEAR(heating[h], expected, 0.01 * expected) << "hour " << h + 1;
-    // The zone holds its set point.
-    for (double t : volLoadColumn(f, 7)) EXPECT_NEAR(t, 20.0, 0.051);
+    // The steady box of the two-layer wall, and with 2 mm of steel on the
+    // outer or the inner face of its walls: the steel's own segment then
+    // conducts 25000 W/m2K, far above 100 Btu/(h ft2 F) (568 W/m2K), and its
+    // surface must join the wall's nodes as the nodes take it.
+    const zqvtest::LayerSpec steel{0.002, 50.0, 0.13, 7800};
+    const std::vector<std::vector<zqvtest::LayerSpec>> walls{
+        kLayers, {steel, kLayers[0], kLayers[1]}, {kLayers[0], kLayers[1], steel}};
+    for (const auto& layers : walls) {
+        CaseFixture f;
+        zqvtest::steadyBox(f);
+        f.walls = {zqvtest::wallFromLayers(layers)};
+        f.iskyx = 1;
+        f.iouttype = 2;
+        f.outputSelection = {"     1    -1", "12"};
+        f.d2 = 3;
+        f.write();
+        ASSERT_EQ(f.run(), 0) << f.status().message;
+        const double area = 2 * (5 * 4 + 5 * 3 + 4 * 3);
+        double r = 1.0 / 3.0 + 1.0 / 15.0;
+        for (const auto& l : layers) r += l.m / l.k;
+        const double expected = area * 25.0 / r;
+        const auto heating = volLoadColumn(f, 8);
+        ASSERT_EQ(heating.size(), 72u);
+        for (std::size_t h = 0; h < heating.size(); ++h)
+            EXPECT_NEAR(heating[h], expected, 0.01 * expected) << layers.size() << " layers, hour " << h + 1;
+        // The zone holds its set point.
+        for (double t : volLoadColumn(f, 7)) EXPECT_NEAR(t, 20.0, 0.051);
+    }
+    // The steel's segments are that conductive.
+    EXPECT_GT(zqvtest::wallFromLayers(walls[1]).wa1.front(), 100.0f);
+    EXPECT_GT(zqvtest::wallFromLayers(walls[2]).wa1.back(), 100.0f);
 }
 
 TEST(ZqvNetwork, MovableInsulationAddsItsResistanceToTheWall) {
@@ -324,6 +339,53 @@ TEST(ZqvNetwork, ARockBedWarmsTheRoomItServes) {
     EXPECT_LT(heatB, heatA - 20.0);
 }
 
+TEST(ZqvNetwork, ARockBedAndItsRoomConvergeAtTheTightestTolerance) {
+    // A room and a rock bed of 4 x 10 x 2.7 m side by side, both heated to
+    // 17 C at night and 20 C by day and cooled at 25 C, the room with its
+    // gains by day and served by a fan of 100 l/s through the store, under
+    // a mild daily swing of the outdoor air, a month at both accuracy
+    // levels: every hour converges at 1e-6 F, with the loads of the usual
+    // tolerance.
+    for (int soltype : {2, 4}) {
+        std::vector<double> heating;
+        for (double tolerance : {zqv::defaultSettings().tolerance, 1e-6}) {
+            CaseFixture f;
+            f.walls = {zqvtest::wallFromLayers(kLayers)};
+            f.addBox(4, 10, 2.7, 1);
+            f.addBox(4, 10, 2.7, 1, false, 4, 0);
+            f.zones[1].fluid = 3;
+            f.record7 = "1.87 11.0 -1 .2";
+            f.iouttype = 2;
+            f.d2 = 31;
+            f.soltype = soltype;
+            f.climate = [](int, int, int d, int h) {
+                zqvtest::ClimateHour c;
+                c.t = 22 + 6 * std::sin((h - 9) * 3.14159 / 12) + 0.1 * d;
+                c.sky = c.t - 10;
+                return c;
+            };
+            f.setSchedule(2, [](int, int h, int v) {
+                switch (v) {
+                case 1: return 3000.0;
+                case 2: return h <= 6 || h >= 23 ? 17.0 : 20.0;
+                case 3: return 2500.0;
+                case 4: return 25.0;
+                case 5: return h >= 9 && h <= 22 ? 400.0 : 100.0;
+                default: return 0.0;
+                }
+            });
+            f.options = {"     -1.00", "      0.00", CaseFixture::field(100, 10, 1), "        0.", "      0.00",
+                         CaseFixture::field(0, 10, 1)};
+            f.write();
+            zqv::Settings settings = zqv::defaultSettings();
+            settings.tolerance = tolerance;
+            ASSERT_EQ(f.run(settings), 0) << "accuracy " << soltype << ", " << tolerance << " F: " << f.status().message;
+            heating.push_back(periodHeating(f)[0]);
+        }
+        EXPECT_NEAR(heating[0], heating[1], std::max(0.001 * heating[1], 0.05)) << "accuracy " << soltype;
+    }
+}
+
 TEST(ZqvNetwork, ARockBedTakesNoOutdoorAir) {
     for (double fan : {30.0, -30.0}) {
         CaseFixture f;
@@ -440,24 +502,33 @@ TEST(ZqvNetwork, MassiveElementAgainstADirectSolution) {
 }
 
 TEST(ZqvNetwork, ConvectiveCoefficient) {
-    // A vertical surface 1 F warmer than the air: 0.513 x 5/9 + 1.374.
-    EXPECT_NEAR(zqv::CONVCT(0.0, 69.0, 68.0, -1), 0.513 * 5.0 / 9.0 + 1.374, 1e-9);
+    // The tables at their bounds (K), reached from both sides: 0.58, 1.86,
+    // 2.79 and 4.2 W/m2K horizontally, 0.58, 1.63, 2.4 and 3.6 vertically,
+    // and on from 7 K with the last rows' slopes. A coefficient that steps
+    // at a bound leaves a surface on the step with no balance at all.
+    struct Point {
+        double dtK, horizontal, vertical;
+    } points[] = {{0.0, 0.58, 0.58},
+                  {0.5, 1.86, 1.63},
+                  {2.0, 2.79, 2.4},
+                  {7.0, 4.2, 3.6},
+                  {10.0, 4.2 + 3.0 * 0.104348, 3.6 + 3.0 * 0.0913}};
+    for (const auto& p : points)
+        for (double side : {-1e-9, 0.0, 1e-9}) {
+            const double ts = 68.0 + (p.dtK + side) * 9.0 / 5.0;
+            EXPECT_NEAR(zqv::CONVCT(1.0, ts, 68.0, -1), p.horizontal, 1e-8) << p.dtK << " K " << side;
+            EXPECT_NEAR(zqv::CONVCT(0.0, ts, 68.0, -1), p.vertical, 1e-8) << p.dtK << " K " << side;
+        }
+    // A vertical surface 1 F warmer than the air lies on the line from 1.63
+    // at 0.5 K to 2.4 at 2 K; a warm floor 10 F above its air on the
+    // horizontal line from 2.79 at 2 K to 4.2 at 7 K.
+    EXPECT_NEAR(zqv::CONVCT(0.0, 69.0, 68.0, -1), 1.63 + (5.0 / 9.0 - 0.5) * (2.4 - 1.63) / 1.5, 1e-9);
+    EXPECT_NEAR(zqv::CONVCT(1.0, 78.0, 68.0, -1), 2.79 + (50.0 / 9.0 - 2.0) * (4.2 - 2.79) / 5.0, 1e-9);
     // Stable layers: a warm ceiling over its zone, a cold floor under it.
     EXPECT_DOUBLE_EQ(zqv::CONVCT(-1.0, 80.0, 68.0, -1), 0.58);
     EXPECT_DOUBLE_EQ(zqv::CONVCT(1.0, 60.0, 68.0, -1), 0.58);
-    // A warm floor: the horizontal table at 10 F = 5.556 K.
-    EXPECT_NEAR(zqv::CONVCT(1.0, 78.0, 68.0, -1), 0.282 * 50.0 / 9.0 + 2.226, 1e-9);
     // A given interior coefficient wins.
     EXPECT_DOUBLE_EQ(zqv::CONVCT(0.5, 90.0, 68.0, 3.5), 3.5);
-    // Both tables are continuous at their bounds (within the rounding of
-    // their constants).
-    for (double k : {0.5, 2.0, 7.0})
-        for (double cosn : {0.0, 1.0}) {
-            const double dtF = k * 9.0 / 5.0;
-            const double below = zqv::CONVCT(cosn, 68.0 + dtF - 1e-7, 68.0, -1);
-            const double above = zqv::CONVCT(cosn, 68.0 + dtF + 1e-7, 68.0, -1);
-            EXPECT_NEAR(below, above, 1e-3) << k << " K, cos " << cosn;
-        }
     // Between the limits the blend lies between the two tables.
     const double hv = zqv::CONVCT(0.0, 75.0, 68.0, -1), hh = zqv::CONVCT(1.0, 75.0, 68.0, -1);
     const double mid = zqv::CONVCT(std::sin(3.14159 / 4), 75.0, 68.0, -1);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
+#include <set>
+#include <tuple>
 
 #include "calc/chain/zcon/tests/layered_reference.h"
 
@@ -195,9 +198,9 @@ TEST(Nodes, CountIsTheFirstWhoseModelFollowsTheLayeredWallWithinTenPercent) {
         {{0.9, 4}, {6.6, 2}, {1.2, 5}},       // the mass of the gypsum behind the wool with one node
         {{11.0, 3}, {10.0, 2}, {15.0, 1}},
         {{11.0, 3}, {4.0, 7}, {10.0, 3}},
-        {{15.0, 2}, {10.0, 1}, {1.5, 4}},     // wool outside concrete: no count up to 8 reaches 10 %
+        {{15.0, 2}, {10.0, 1}, {1.5, 4}},     // wool outside concrete, 37 % at 8 nodes in equal thermal depths
+        {{12.0, 3}, {2.5, 7}, {17.0, 2}, {1.3, 5}},  // brick, air, wool, gypsum
     };
-    bool someBeyondEight = false;
     for (const auto& layers : walls) {
         std::vector<std::string> listing;
         const WallType w = f.wall(layers, &listing);
@@ -216,10 +219,9 @@ TEST(Nodes, CountIsTheFirstWhoseModelFollowsTheLayeredWallWithinTenPercent) {
                 EXPECT_GT(e, 10.0) << "N " << n;
             }
         }
-        if (listed.back() > 10.0) {
-            EXPECT_EQ(w.order, 8);
-            someBeyondEight = true;
-        }
+        // Every wall here reaches 10 % within 8 nodes.
+        EXPECT_LE(listed.back(), 10.0) << layers.size();
+        EXPECT_LE(w.order, 8);
         // The wall's own model is the chosen count's.
         EXPECT_LT(std::abs(ref::percentError(ref::nodeChain(w.chain.wa1, w.chain.wa2), exact) - listed.back()),
                   1e-3 + 1e-4 * listed.back());
@@ -227,35 +229,128 @@ TEST(Nodes, CountIsTheFirstWhoseModelFollowsTheLayeredWallWithinTenPercent) {
         std::snprintf(needs, sizeof needs, " NEEDS%3d NODES TO HAVE AN ERROR OF%10.3f PERCENT", w.order, listed.back());
         EXPECT_NE(std::find(listing.begin(), listing.end(), needs), listing.end()) << needs;
     }
-    EXPECT_TRUE(someBeyondEight);
-    // A very heavy wall gets 8 nodes.
-    EXPECT_EQ(f.wall({{60.0, 8}, {60.0, 8}}).order, 8);
+    // A very heavy wall gets 8 nodes, although they leave more than 10 %.
+    std::vector<std::string> listing;
+    EXPECT_EQ(f.wall({{60.0, 8}, {60.0, 8}}, &listing).order, 8);
+    EXPECT_GT(listedErrors(listing).back(), 10.0);
 }
 
-TEST(Division, SegmentsSplitTheWallInThermalDepth) {
+// The depths (sums of gammas) at which the material changes, and the runs
+// of one material between them, worked out from the layers.
+struct Runs {
+    std::vector<double> interfaces, depths;
+};
+Runs runsOf(const std::vector<Layer>& layers) {
+    Runs r;
+    double at = 0;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const bool same = i > 0 && layers[i].k == layers[i - 1].k && layers[i].rho == layers[i - 1].rho &&
+                          layers[i].c == layers[i - 1].c;
+        if (i > 0 && !same) r.interfaces.push_back(at);
+        if (same) r.depths.back() += layers[i].gamma;
+        else r.depths.push_back(layers[i].gamma);
+        at += layers[i].gamma;
+    }
+    return r;
+}
+
+// The smallest largest part that any share of EXTRA nodes over the runs
+// can give, a run of k nodes inside having k + 1 parts, less half of one at
+// each surface it touches: by trying every share.
+double bestLargestPart(const std::vector<double>& depths, int extra) {
+    const std::size_t n = depths.size();
+    std::vector<int> k(n, 0);
+    double best = 1e300;
+    std::function<void(std::size_t, int)> share = [&](std::size_t r, int left) {
+        if (r + 1 == n) {
+            k[r] = left;
+            double largest = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double parts = k[i] + 1.0 - (i == 0 ? 0.5 : 0.0) - (i + 1 == n ? 0.5 : 0.0);
+                largest = std::max(largest, depths[i] / parts);
+            }
+            best = std::min(best, largest);
+            return;
+        }
+        for (int m = 0; m <= left; ++m) {
+            k[r] = m;
+            share(r + 1, left - m);
+        }
+    };
+    share(0, extra);
+    return best;
+}
+
+TEST(Division, NodesLieOnTheInterfacesAndShareTheRunsEvenly) {
     Fixture f;
-    // Brick outside, wool, concrete inside: very different thermal depths per cm.
-    std::vector<std::pair<double, int>> layers{{11.0, 3}, {10.0, 2}, {15.0, 1}};
-    WallType w = f.wall(layers);
-    ASSERT_GT(w.order, 1);
-    const int n = w.order;
-    std::vector<std::string> listing;
-    Tam tam = TAMKJ(w.layers, n, listing);
-    double G = 0;
-    for (const auto& l : w.layers) G += l.gamma;
-    const double d = G / n;
-    for (std::size_t i = 0; i < w.layers.size(); ++i) {
-        double sum = 0;
-        for (double t : tam[i]) sum += t;
-        EXPECT_NEAR(sum, w.layers[i].L, 1e-12) << "layer " << i;
+    const std::vector<std::vector<std::pair<double, int>>> walls{
+        {{20.0, 1}},                                 // one material: equal depths
+        {{6.0, 1}, {14.0, 1}},                       // two layers of one material are one run
+        {{11.0, 3}, {10.0, 2}, {15.0, 1}},           // brick, wool, concrete
+        {{12.0, 3}, {2.5, 7}, {17.0, 2}, {1.3, 5}},  // brick, air, wool, gypsum
+        {{15.0, 2}, {10.0, 1}, {1.5, 4}},
+    };
+    for (const auto& cm : walls) {
+        const WallType w = f.wall(cm);
+        const Runs runs = runsOf(w.layers);
+        const int interfaces = static_cast<int>(runs.interfaces.size());
+        double G = 0;
+        for (const auto& l : w.layers) G += l.gamma;
+        for (int n = 1; n <= kMaxNodes; ++n) {
+            const std::vector<double> b = segmentBorders(w.layers, n);
+            ASSERT_EQ(b.size(), static_cast<std::size_t>(n + 2));
+            EXPECT_EQ(b.front(), 0.0);
+            EXPECT_NEAR(b.back(), G, 1e-12);
+            for (int j = 1; j <= n + 1; ++j) EXPECT_GT(b[j], b[j - 1]) << cm.size() << " layers, N " << n;
+            auto isBorder = [&](double x) {
+                return std::any_of(b.begin(), b.end(), [&](double y) { return std::abs(x - y) < 1e-12; });
+            };
+            auto isInterface = [&](double x) {
+                return std::any_of(runs.interfaces.begin(), runs.interfaces.end(),
+                                   [&](double y) { return std::abs(x - y) < 1e-12; });
+            };
+            if (n < interfaces) {
+                // Too few nodes for the interfaces: every node on one.
+                for (int j = 1; j <= n; ++j) EXPECT_TRUE(isInterface(b[j])) << "N " << n << " node " << j;
+                continue;
+            }
+            for (double x : runs.interfaces) EXPECT_TRUE(isBorder(x)) << cm.size() << " layers, N " << n;
+            // Within a run the parts are equal, half of one at a surface, and
+            // no other share of the nodes leaves a smaller largest part.
+            double largest = 0;
+            for (int j = 0; j <= n; ++j) {
+                const double part = (b[j + 1] - b[j]) * ((j == 0 || j == n) ? 2.0 : 1.0);
+                largest = std::max(largest, part);
+                if (j > 0 && j < n && !isInterface(b[j])) {
+                    EXPECT_NEAR(part, (b[j] - b[j - 1]) * (j == 1 ? 2.0 : 1.0), 1e-12) << "N " << n << " part " << j;
+                }
+            }
+            EXPECT_NEAR(largest, bestLargestPart(runs.depths, n - interfaces), 1e-12) << cm.size() << " layers, N " << n;
+            if (interfaces == 0) {
+                for (int j = 1; j <= n; ++j) EXPECT_NEAR(b[j], (j - 0.5) * G / n, 1e-12);
+            }
+            // No segment holds two materials; the layers' parts add up to
+            // their thicknesses.
+            std::vector<std::string> listing;
+            const Tam tam = TAMKJ(w.layers, n, listing);
+            for (int j = 0; j <= n; ++j) {
+                std::set<std::tuple<double, double, double>> materials;
+                for (std::size_t i = 0; i < w.layers.size(); ++i)
+                    if (tam[i][j] > 0) materials.insert({w.layers[i].k, w.layers[i].c, w.layers[i].rho});
+                EXPECT_EQ(materials.size(), 1u) << cm.size() << " layers, N " << n << " segment " << j;
+            }
+            double total = 0;
+            for (std::size_t i = 0; i < w.layers.size(); ++i) {
+                double sum = 0;
+                for (double t : tam[i]) sum += t;
+                EXPECT_NEAR(sum, w.layers[i].L, 1e-12) << "layer " << i;
+                total += sum;
+            }
+            char closing[64];
+            std::snprintf(closing, sizeof closing, " THIS WALL HAS A TOTAL  THICKNESS OF%6.2f CENT.", total * 30.48037);
+            EXPECT_EQ(listing.back(), closing);
+        }
     }
-    for (int j = 0; j <= n; ++j) {
-        double depth = 0;  // thermal depth of segment j
-        for (std::size_t i = 0; i < w.layers.size(); ++i) depth += tam[i][static_cast<std::size_t>(j)] * w.layers[i].m;
-        EXPECT_NEAR(depth, (j == 0 || j == n) ? d / 2 : d, 1e-9) << "segment " << j;
-    }
-    // Node depths and the total thickness close the listing.
-    EXPECT_EQ(listing.back(), " THIS WALL HAS A TOTAL  THICKNESS OF 36.00 CENT.");
 }
 
 TEST(Division, ALayerEndOnASegmentBorderLeavesNoSliver) {

@@ -183,6 +183,38 @@ TEST(NaturalVentilation, APreparedNetworkServesEveryHour) {
     }
 }
 
+// The calls of an hour's heat balance resume from the pressures of the
+// call before, whose zone temperatures differ a little. As zone 1's air
+// warms in steps of 0.01 F, every resumed call balances its zones within
+// 1e-9 of their flows, so that its flows are those of a call that resumes
+// from the same temperatures' own balance, whatever call it came from (a
+// call that stops within 1e-6 steps by up to that share where the count of
+// its damped steps changes), and within the usual limit of a fresh call.
+TEST(NaturalVentilation, ResumedCallsBalanceTheFlowsWhateverCallTheyFollow) {
+    Input in = twoZones();
+    const double t0 = in.zoneTemp[0];
+    State swept;
+    Result first;
+    NATURLIGVENTILATION(in, swept, first);
+    swept.resume = true;
+    for (int k = 1; k <= 200; ++k) {
+        in.zoneTemp[0] = t0 + 0.01 * k;
+        Result a, b, fresh;
+        NATURLIGVENTILATION(in, swept, a);
+        State own;
+        NATURLIGVENTILATION(in, own, fresh);
+        own.resume = true;
+        NATURLIGVENTILATION(in, own, b);
+        EXPECT_LE(a.convergence, 1e-9) << k;
+        for (int z = 0; z < in.nzone; ++z) {
+            const double through = a.zones[z].inTotal + a.zones[z].outTotal;
+            EXPECT_NEAR(a.vinf[z] / perM3s(), b.vinf[z] / perM3s(), 1e-8 * through) << k;
+            EXPECT_NEAR(a.vinf[z] / perM3s(), fresh.vinf[z] / perM3s(), 2 * kConvergence * through) << k;
+            EXPECT_NEAR(a.flowm[z][1 - z] / perM3s(), b.flowm[z][1 - z] / perM3s(), 1e-8 * through) << k;
+        }
+    }
+}
+
 TEST(NaturalVentilation, ElementOrderDoesNotChangeTheFlows) {
     const Input in = twoZones();
     Input shuffled = in;
