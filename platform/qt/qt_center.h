@@ -3,10 +3,11 @@
 // and wide enough to show its title.
 #pragma once
 
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include "platform/qt/qt_title.h"
 
 namespace zomar::shell {
 
@@ -17,19 +18,6 @@ struct Position {
 };
 inline Position centredPosition(int screenWidth, int screenHeight, int width, int height, int offset) {
     return {(screenWidth - width) / 2, (screenHeight + 2 * offset - height) / 2};
-}
-
-// What a window frame's title bar takes beside the title itself: the
-// window's icon, the margins and the buttons, in pixels.
-inline constexpr int kTitleBarRoom = 140;
-
-// Makes WINDOW at least as wide as its title needs in the title bar (drawn
-// bold by most window managers), so that the title is not cut.
-inline void fitTitle(QWidget* window) {
-    QFont bold = window->font();
-    bold.setBold(true);
-    const int wanted = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + kTitleBarRoom;
-    if (window->minimumWidth() < wanted && window->maximumWidth() >= wanted) window->setMinimumWidth(wanted);
 }
 
 // Centres FORM on its screen, as wide as its title needs.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 
 #include "platform/qt/qt_center.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_title.h"
 
 namespace zomar::shell {
 
@@ -58,6 +60,10 @@ Answer QtPrompter::show(const std::string& title, const std::string& text, Butto
         case Answer::No: box.setDefaultButton(QMessageBox::No); break;
         }
     }
+    // As wide as its title needs: the window manager cuts a longer title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(box.windowTitle(), box.font()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     switch (box.exec()) {
     case QMessageBox::Cancel: return Answer::Cancel;
     case QMessageBox::Yes: return Answer::Yes;
@@ -98,11 +104,16 @@ std::optional<std::string> QtPrompter::input(const std::string& title, const std
 std::optional<std::string> QtPrompter::chooseFile(const std::string& title,
                                                   const std::string& startDir,
                                                   const std::string& filter, bool save) {
-    const QString chosen =
-        save ? QFileDialog::getSaveFileName(owner(), qs(title), qpath(startDir), qs(filter))
-             : QFileDialog::getOpenFileName(owner(), qs(title), qpath(startDir), qs(filter));
-    if (chosen.isEmpty()) return std::nullopt;
-    return pathBytes(chosen);
+    // A save asks nothing about an existing file: the program that saves
+    // asks its own question, about the name it will write.
+    QFileDialog dialog(owner(), qs(title), qpath(startDir), qs(filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+    return pathBytes(chosen.first());
 }
 
 std::optional<std::string> QtPrompter::chooseFolder(const std::string& title,

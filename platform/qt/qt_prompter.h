@@ -1,10 +1,12 @@
 // The Qt side of the one modal-interaction interface: message boxes, the
 // value input, and file and folder choosers. Every box belongs to the dialog
 // that is open (else the active window, else the main window), so it is
-// centred on it. Titles and texts are messages (platform::systemTextToUtf8),
-// an input value is Latin-1 (one with a character beyond it is refused, its
-// character named, and asked again); the start folder and the chosen file or
-// folder are file names (the operating system's bytes).
+// centred on it, and is as wide as its title needs. Titles and texts are
+// messages (platform::systemTextToUtf8), an input value is Latin-1 (one with
+// a character beyond it is refused, its character named, and asked again);
+// a file chosen to save to is not checked against an existing one: the
+// caller asks about the name it writes. The start folder and the chosen file
+// or folder are file names (the operating system's bytes).
 #pragma once
 
 #include <QWidget>

@@ -164,6 +164,87 @@ void Dialog::end(int result) {
     result_ = result;
 }
 
+namespace {
+
+bool takesFocus(Ctl kind) {
+    switch (kind) {
+    case Ctl::Text:
+    case Ctl::SunkenText:
+    case Ctl::Group: return false;
+    default: return true;
+    }
+}
+
+bool containsCentre(const ControlSpec& box, const ControlSpec& c) {
+    const int cx = 2 * c.x + c.w, cy = 2 * c.y + c.h;  // twice the centre
+    return cx > 2 * box.x && cx < 2 * (box.x + box.w) && cy > 2 * box.y && cy < 2 * (box.y + box.h);
+}
+
+// Appends the focusable controls among ITEMS (indices into CONTROLS, all of
+// one level) to ORDER; CHILDREN holds what each group box holds.
+void readLevel(const std::vector<ControlSpec>& controls, const std::vector<std::vector<std::size_t>>& children,
+               std::vector<std::size_t> items, std::vector<int>& order) {
+    // Columns: runs of items whose spans across overlap or touch (a gap of
+    // a few dialog units still joins them).
+    constexpr int kJoin = 3;
+    std::sort(items.begin(), items.end(), [&](std::size_t a, std::size_t b) { return controls[a].x < controls[b].x; });
+    std::vector<std::vector<std::size_t>> columns;
+    int right = 0;
+    for (std::size_t i : items) {
+        const ControlSpec& c = controls[i];
+        if (columns.empty() || c.x > right + kJoin) {
+            columns.emplace_back();
+            right = c.x + c.w;
+        }
+        columns.back().push_back(i);
+        right = std::max(right, c.x + c.w);
+    }
+    for (std::vector<std::size_t>& column : columns) {
+        // Rows: items whose tops lie within a few units of the row's first.
+        constexpr int kRow = 5;
+        std::stable_sort(column.begin(), column.end(),
+                         [&](std::size_t a, std::size_t b) { return controls[a].y < controls[b].y; });
+        for (std::size_t start = 0; start < column.size();) {
+            std::size_t end = start + 1;
+            while (end < column.size() && controls[column[end]].y - controls[column[start]].y < kRow) ++end;
+            std::stable_sort(column.begin() + static_cast<std::ptrdiff_t>(start),
+                             column.begin() + static_cast<std::ptrdiff_t>(end),
+                             [&](std::size_t a, std::size_t b) { return controls[a].x < controls[b].x; });
+            for (std::size_t k = start; k < end; ++k) {
+                const std::size_t i = column[k];
+                if (controls[i].kind == Ctl::Group)
+                    readLevel(controls, children, children[i], order);
+                else if (controls[i].id != 0 && takesFocus(controls[i].kind))
+                    order.push_back(controls[i].id);
+            }
+            start = end;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<int> layoutOrder(const DialogSpec& resource) {
+    const std::vector<ControlSpec>& controls = resource.controls;
+    const std::size_t n = controls.size();
+    // Each control and group box belongs to the smallest group box that
+    // holds its centre.
+    std::vector<std::vector<std::size_t>> children(n);
+    std::vector<std::size_t> top;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t parent = n;
+        for (std::size_t g = 0; g < n; ++g) {
+            if (g == i || controls[g].kind != Ctl::Group || !containsCentre(controls[g], controls[i])) continue;
+            if (controls[i].kind == Ctl::Group && controls[g].w * controls[g].h <= controls[i].w * controls[i].h) continue;
+            if (parent == n || controls[g].w * controls[g].h < controls[parent].w * controls[parent].h) parent = g;
+        }
+        (parent == n ? top : children[parent]).push_back(i);
+    }
+    std::vector<int> order;
+    readLevel(controls, children, top, order);
+    return order;
+}
+
 void setScrollValue(Dialog& d, int id, int min, int max, int page, int value) {
     d.setScrollBar(id, max - min + page, page, value - min + 1);
 }

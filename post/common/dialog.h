@@ -135,6 +135,13 @@ private:
     int result_ = kDialogCancel;
 };
 
+// The numbered controls of RESOURCE that take the keyboard focus, in the
+// order of its layout: the controls and group boxes of one level stand in
+// columns (runs of them whose spans across overlap or touch), the columns
+// from left to right, each read row by row from the top and a row from the
+// left; a group box is read so in its place.
+std::vector<int> layoutOrder(const DialogSpec& resource);
+
 // A scroll bar that shows a value of MIN to MAX with a page of PAGE: positions
 // 1 to MAX - MIN + PAGE, the value V at position V - MIN + 1 (the last
 // position the thumb reaches is then MAX's).

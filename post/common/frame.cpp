@@ -109,6 +109,59 @@ protected:
     }
 };
 
+// Tells the frame when the area that holds the child windows changes size.
+class AreaWatch : public QObject {
+public:
+    AreaWatch(Frame& frame, QObject* parent) : QObject(parent), frame_(frame) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && !frame_.resizePending_) {
+            // Once, after the sizes have settled.
+            frame_.resizePending_ = true;
+            QTimer::singleShot(0, frame_.window_.get(), [this] { frame_.areaResized(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Frame& frame_;
+};
+
+// While busy work runs, what the user does with mouse and keys is held
+// back; a request to close the program still arrives.
+class HoldUserInput : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::InputMethod: return true;
+        default: return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
 // ---------------------------------------------------------------- child
 
 ChildWindow::ChildWindow(Frame& frame, int unit, const WindowConfig& config)
@@ -144,32 +197,51 @@ void ChildWindow::setTitle(const std::string& latin1) {
 }
 
 void ChildWindow::place(int x, int y, int w, int h) {
+    placed_ = Placement{x, y, w, h, {}};
+    applyPlacement();
+}
+
+void ChildWindow::applyPlacement() {
+    const Placement& p = *placed_;
     // The frame around the canvas: what the sub-window's layout leaves
     // between its own size and that of the scroll area it holds.
     sub_->show();
-    sub_->resize(std::max(w, 64) + 64, std::max(h, 64) + 96);
+    sub_->resize(std::max(p.w, 64) + 64, std::max(p.h, 64) + 96);
     if (QLayout* layout = sub_->layout()) layout->activate();
     const QSize decoration = sub_->size() - scroll_->size();
-    QSize size(w + std::max(0, decoration.width()), h + std::max(0, decoration.height()));
+    QSize size(p.w + std::max(0, decoration.width()), p.h + std::max(0, decoration.height()));
     if (frame_->mdi_) {
         const QSize area = frame_->mdi_->viewport()->size();
         if (area.width() > 0 && area.height() > 0) size = size.boundedTo(area);
     }
-    sub_->setGeometry(x, y, size.width(), size.height());
+    sub_->setGeometry(p.x, p.y, size.width(), size.height());
+    placed_->geometry = sub_->geometry();
 }
 
 void ChildWindow::fillFrame() {
+    placed_.reset();
     sub_->showMaximized();
     if (QLayout* layout = sub_->layout()) layout->activate();
     const QSize size = scroll_->size();
     if (size.width() < 1 || size.height() < 1) return;
-    canvas_ = std::make_unique<Canvas>(size.width(), size.height());
-    config_.pixelsX = size.width();
-    config_.pixelsY = size.height();
-    config_.textCols = size.width() / kCellW;
-    config_.textRows = size.height() / kCellH;
-    view_->setFixedSize(size);
+    newCanvas(size.width(), size.height());
+}
+
+void ChildWindow::newCanvas(int w, int h) {
+    canvas_ = std::make_unique<Canvas>(std::max(1, w), std::max(1, h));
+    config_.pixelsX = canvas_->width();
+    config_.pixelsY = canvas_->height();
+    config_.textCols = config_.pixelsX / kCellW;
+    config_.textRows = config_.pixelsY / kCellH;
+    nextRow_ = 1;
+    view_->setFixedSize(canvas_->width(), canvas_->height());
     view_->update();
+}
+
+std::pair<int, int> ChildWindow::shownArea() const {
+    if (QLayout* layout = sub_->layout()) layout->activate();
+    const QSize size = scroll_->size();
+    return {size.width(), size.height()};
 }
 
 void ChildWindow::writeLine(const std::string& message) {
@@ -206,6 +278,7 @@ Frame::Frame(std::string programTitle, zomar::Prompter& prompter, DialogRunner& 
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     window_->setCentralWidget(mdi_);
+    mdi_->viewport()->installEventFilter(new AreaWatch(*this, mdi_));
     window_->resize(1024, 720);
     printSetup = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, window_.get());
@@ -222,7 +295,35 @@ Frame::~Frame() {
     children_.clear();
 }
 
-int Frame::runDialog(Dialog& dialog) { return dialogs_->run(dialog); }
+int Frame::runDialog(Dialog& dialog) {
+    struct Refocus {
+        Frame& frame;
+        ~Refocus() { frame.focusPicture(); }
+    } refocus{*this};
+    return dialogs_->run(dialog);
+}
+
+void Frame::focusPicture() {
+    if (closing_ || QApplication::activeModalWidget()) return;
+    if (ChildWindow* c = child(focusedUnit())) c->view_->setFocus();
+}
+
+void Frame::areaResized() {
+    resizePending_ = false;
+    if (closing_) return;
+    const QSize area = mdi_->viewport()->size();
+    if (area == lastArea_ || area.width() < 1 || area.height() < 1) return;
+    lastArea_ = area;
+    // The windows the program placed and the user left where they were.
+    for (auto& entry : children_) {
+        ChildWindow& c = *entry.second;
+        if (c.placed_ && c.sub_->geometry() == c.placed_->geometry && !c.sub_->isMaximized()) c.applyPlacement();
+    }
+    if (resizeHandler_) {
+        auto handler = resizeHandler_;
+        guard(handler);
+    }
+}
 
 // Menus.
 
@@ -349,6 +450,7 @@ ChildWindow& Frame::openChild(int unit, const WindowConfig& config) {
     ref.sub_->show();
     ref.place(0, 0, ref.canvas().width(), ref.canvas().height());
     mdi_->setActiveSubWindow(ref.sub_);
+    ref.view_->setFocus();
     return ref;
 }
 
@@ -462,6 +564,11 @@ void Frame::saveActive() {
     std::string ext = std::filesystem::path(file).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
     if (ext != ".png") file += ".png";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) &&
+        prompter_->ask("", "Want to overwrite the old file?", zomar::Buttons::YesNo, zomar::Icon::Question,
+                       zomar::Answer::No) != zomar::Answer::Yes)
+        return;
     if (!saveChild(unit, file))
         prompter_->message("Save", "The picture could not be saved as " + file, zomar::Buttons::Ok,
                            zomar::Icon::Warning);
@@ -496,6 +603,7 @@ void Frame::exit(int code) {
     exitRequested_ = true;
     exitCode_ = code;
     closing_ = true;
+    if (busyStop_) busyStop_->store(true);
     window_->close();
     // Only the program's own loop is left: outside it (tests) Qt would end
     // every event loop started later.
@@ -537,40 +645,61 @@ void Frame::guard(const std::function<void()>& callback) {
         exit(1);
     }
     refreshAll();
+    if (guardDepth == 1) focusPicture();
 }
 
 void Frame::post(std::function<void()> callback) {
     QTimer::singleShot(0, window_.get(), [this, callback = std::move(callback)] { guard(callback); });
 }
 
+namespace {
+// Ends busy work from inside its report when the program is to end.
+struct BusyStopped {};
+}  // namespace
+
 void Frame::runBusy(const std::function<void(const std::function<void(long)>&)>& work,
                     const std::function<void(long)>& show) {
+    if (exitRequested_) throw ProgramExit(exitCode_, "the program ends");
     std::vector<bool> states;
     for (const Menu& m : menus_) states.push_back(m.action->isEnabled());
     setMenusEnabled(false);
 
     std::atomic<long> reached{0};
     std::atomic<bool> done{false};
+    std::atomic<bool> stop{false};
+    busyStop_ = &stop;
     std::exception_ptr failure;
     QEventLoop loop;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
         if (show) show(reached.load());
         refreshAll();
-        if (done.load()) loop.quit();
+        if (done.load() || exitRequested_) loop.quit();
     });
     ticker.start(30);
+    // Mouse and keys wait until the work is done; a close request ends the
+    // program (exit() stops the work at its next report).
+    HoldUserInput hold;
+    QCoreApplication::instance()->installEventFilter(&hold);
     std::thread worker([&] {
         try {
-            work([&](long value) { reached.store(value); });
+            work([&](long value) {
+                reached.store(value);
+                if (stop.load()) throw BusyStopped{};
+            });
+        } catch (const BusyStopped&) {
         } catch (...) {
             failure = std::current_exception();
         }
         done.store(true);
     });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    while (!done.load() && !exitRequested_) loop.exec();
+    stop.store(true);
     worker.join();
+    busyStop_ = nullptr;
+    QCoreApplication::instance()->removeEventFilter(&hold);
     ticker.stop();
+    if (exitRequested_) throw ProgramExit(exitCode_, "the program ends");
     if (show && !failure) show(reached.load());
     refreshAll();
     for (std::size_t i = 0; i < menus_.size() && i < states.size(); ++i) menus_[i].action->setEnabled(states[i]);

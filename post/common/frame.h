@@ -11,9 +11,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,11 +58,17 @@ public:
     std::string title() const;
     void setTitle(const std::string& latin1);
     // Places the window's visible part at X, Y (frame pixels) with a size of
-    // W x H pixels of its canvas (as far as the frame allows).
+    // W x H pixels of its canvas (as far as the frame allows). Until the
+    // user moves or resizes the window, a change of the frame's size places
+    // it so again.
     void place(int x, int y, int w, int h);
     // Fills the frame's window area (maximised) with a new, cleared canvas
     // of the size that shows whole there.
     void fillFrame();
+    // A new, cleared canvas of W x H pixels (the text columns and rows follow).
+    void newCanvas(int w, int h);
+    // The size of the area the window shows its canvas in.
+    std::pair<int, int> shownArea() const;
     // A text line: written on the next text row of the window (scrolling at
     // the last row) and to standard error.
     void writeLine(const std::string& message) override;
@@ -78,6 +87,13 @@ private:
     CanvasView* view_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     int nextRow_ = 1;
+    // What place() was asked for and the geometry it gave the window.
+    struct Placement {
+        int x = 0, y = 0, w = 0, h = 0;
+        QRect geometry;
+    };
+    std::optional<Placement> placed_;
+    void applyPlacement();
 };
 
 // A key as the programs see it.
@@ -145,7 +161,8 @@ public:
     // The frame's commands.
     void setAboutText(const std::string& latin1) { about_ = latin1; }
     void about();
-    // Asks for a file name and saves the active child window's picture as PNG.
+    // Asks for a file name and saves the active child window's picture as PNG
+    // (".png" added when missing; an existing file only after a Yes).
     void saveActive();
     bool saveChild(int unit, const std::string& file);
     // Prints the active child window; the print set-up (a print dialog by
@@ -169,17 +186,29 @@ public:
     // Runs CALLBACK guarded from the event loop, after what is pending.
     void post(std::function<void()> callback);
     // Runs WORK on a worker thread while the frame stays painted and its
-    // menus disabled. WORK reports how far it has come as a number of its
-    // own; SHOW, when given, gets the number last reported on the frame's
-    // thread every few milliseconds while WORK runs and once when it has
-    // ended, before the windows are shown again (a window can so draw the
-    // progress). Exceptions of WORK are thrown on from here.
+    // menus disabled; mouse and keys wait until it is done. WORK reports how
+    // far it has come as a number of its own; SHOW, when given, gets the
+    // number last reported on the frame's thread every few milliseconds
+    // while WORK runs and once when it has ended, before the windows are
+    // shown again (a window can so draw the progress). Exceptions of WORK
+    // are thrown on from here. When the program is to end meanwhile (the
+    // frame is closed), WORK is stopped at its next report and ProgramExit
+    // is thrown with the program's end code.
     void runBusy(const std::function<void(const std::function<void(long)>& report)>& work,
                  const std::function<void(long)>& show = {});
 
-    // Keys pressed in the frame or its child windows.
+    // Keys pressed in the frame or its child windows. The picture of the
+    // active child window has the keyboard focus: from its opening, and
+    // again after every dialog and every callback.
     void setKeyHandler(std::function<void(const Key&)> handler) { keyHandler_ = std::move(handler); }
     void pressKey(const Key& key);  // as the user would
+    void focusPicture();
+
+    // Called (guarded, from the event loop) when the area that holds the
+    // child windows has taken a new size, after the windows placed by the
+    // program have been placed again: the program sizes what it fits to
+    // the frame anew.
+    void setResizeHandler(std::function<void()> handler) { resizeHandler_ = std::move(handler); }
 
     // Shows what every child window drew.
     void refreshAll();
@@ -198,9 +227,11 @@ private:
     QAction* callbackAction(const std::string& label, std::function<void()> callback);
     QAction* at(int menu, int item) const;
     void runCommand(Command command);
+    void areaResized();
     void fillWindowList(Menu& menu);
     friend class ChildWindow;
     friend class FrameWindow;
+    friend class AreaWatch;
 
     std::string title_;
     zomar::Prompter* prompter_;
@@ -211,6 +242,11 @@ private:
     std::map<int, std::unique_ptr<ChildWindow>> children_;
     std::string about_;
     std::function<void(const Key&)> keyHandler_;
+    std::function<void()> resizeHandler_;
+    bool resizePending_ = false;
+    QSize lastArea_;
+    // While busy work runs: its stop flag, set when the program is to end.
+    std::atomic<bool>* busyStop_ = nullptr;
     std::unique_ptr<TextOutput> output_;
     std::vector<std::shared_ptr<void>> kept_;
     bool exitRequested_ = false;

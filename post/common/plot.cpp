@@ -11,6 +11,15 @@ namespace post {
 
 namespace {
 
+// The fewest decimals (at most 6) that write V exactly.
+int decimalsOf(double v) {
+    for (int d = 0; d < 6; ++d) {
+        const double scaled = v * std::pow(10.0, d);
+        if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * std::max(1.0, std::fabs(scaled))) return d;
+    }
+    return 6;
+}
+
 // The plotting area on the page, and the tick lengths.
 constexpr double kAreaX0 = 1300, kAreaX1 = 8940, kAreaY0 = 1248, kAreaY1 = 6032;
 constexpr double kPageW = 10240, kPageH = 7680;
@@ -169,7 +178,9 @@ int Plotter::AXIS_DEFAULTS(const GraphRecord& graph, int seriesCount, const std:
     axis.high = high;
     axis.interval = (high - low) / static_cast<double>(intervals);
     axis.minorTicks = 5;
-    axis.decimals = 3;
+    // As many decimals as the labels low + i x interval need to be written
+    // exactly: whole steps get none ("1000", not "1000.000").
+    axis.decimals = std::max(decimalsOf(axis.interval), decimalsOf(axis.low));
     return code;
 }
 
@@ -337,9 +348,9 @@ void Plotter::drawAxis(const AxisRecord& axis) {
     if (xAxis) {
         const double w = textWidthUnits(title, axis.titleFont);
         const double h = textHeightUnits(axis.titleFont);
-        // Below the plotting area the middle belongs to the legend of the
-        // series: a bottom axis' title ends at the axis' end instead.
-        const double x = far ? (kAreaX0 + kAreaX1) / 2 - w / 2 : kAreaX1 - w;
+        // Centred along the axis (the legend of the series makes room below
+        // a bottom axis' title).
+        const double x = (kAreaX0 + kAreaX1) / 2 - w / 2;
         const double y = far ? line - beyond - h : line + beyond;
         pageText(title, x, y, axis.titleFont, axis.titleColor);
     } else {
@@ -444,7 +455,15 @@ int Plotter::PLOT_SERIES(const GraphRecord& graph, const std::vector<std::vector
     const int perRow = (shown - 1) / rows + 1;
     const double width = 2000.0 * perRow, height = 320.0 * rows;
     const double left = (6640 - width) / 2 + 1800;
-    const double top = 6672 + 16 * unitsPerPixelY();
+    // Below the bottom axis' title when that reaches further down, as far
+    // as the page has room.
+    double top = 6672 + 16 * unitsPerPixelY();
+    if (xAxis.position == 1 && !trimBoth(xAxis.title).empty()) {
+        const double labels =
+            (xAxis.tickStyle == 1 ? 144 : kMajorTick + 144) + plotFont(xAxis.tickFont).height * unitsPerPixelY();
+        const double titleEnd = kAreaY1 + labels + 288 + textHeightUnits(xAxis.titleFont);
+        top = std::max(top, std::min(titleEnd + 16 * unitsPerPixelY(), kPageH - height - 4 * unitsPerPixelY()));
+    }
     canvas_.setColor(graph.frameColor);
     canvas_.rectangleW(false, {left, top}, {left + width, top + height});
     for (int k = 1; k <= shown; ++k) {

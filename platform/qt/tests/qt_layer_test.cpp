@@ -1,15 +1,23 @@
-// The shared Qt layer: where a centred window is placed, and how wide a
-// window is made for its title, also the prompter's input box.
+// The shared Qt layer: where a centred window is placed, how wide a window
+// is made for its title (also the prompter's input and message boxes), and a
+// file chosen to save to.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "platform/qt/qt_center.h"
 #include "platform/qt/qt_prompter.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_title.h"
 #include "platform/qt/tests/qt_test_support.h"
 
 using namespace zomar::shell;
@@ -64,4 +72,59 @@ TEST(FitTitle, ThePrompterAsksInABoxAsWideAsItsTitle) {
     EXPECT_EQ(prompter.input("Add Walls/Floors/Roofs/Doors", "Type a name ", ""), std::optional<std::string>("T2"));
     EXPECT_GE(width, wanted);
     EXPECT_GT(wanted, kTitleBarRoom);
+}
+
+namespace {
+
+// Acts on the modal boxes as they come: the file dialog chooses FILE and is
+// accepted; a message box is counted and answered Yes (or its one button).
+struct ModalUser {
+    QTimer timer;
+    int otherBoxes = 0;
+    int otherBoxWidth = 0;
+    explicit ModalUser(const QString& file) {
+        QObject::connect(&timer, &QTimer::timeout, [this, file] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                dialog->selectFile(file);
+                // As the Save button does, after this slot (a question it
+                // asks must find the timer running).
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                ++otherBoxes;
+                otherBoxWidth = box->width();
+                QAbstractButton* yes = box->button(QMessageBox::Yes);
+                QMetaObject::invokeMethod(yes ? yes : box->buttons().front(), "click", Qt::QueuedConnection);
+            }
+        });
+        timer.start(10);
+    }
+};
+
+}  // namespace
+
+// A file chosen to save to that exists already is handed back without a
+// question: the program asks its own, about the name it writes.
+TEST(QtPrompter, ASaveChoiceAsksNothingAboutAnExistingFile) {
+    qttest::app();
+    qttest::TempDir dir;
+    qttest::writeFile(dir / "table.lux", "old");
+    QtPrompter prompter;
+    ModalUser user(qpath(dir / "table.lux"));
+    const auto chosen = prompter.chooseFile("Select file", dir.path().string(), "Lux Tables (*.lux)", true);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(std::filesystem::path(*chosen), dir / "table.lux");
+    EXPECT_EQ(user.otherBoxes, 0);
+    EXPECT_EQ(qttest::readFile(dir / "table.lux"), "old");
+}
+
+// A message box with a short text is as wide as its title needs.
+TEST(QtPrompter, AMessageBoxIsAsWideAsItsTitle) {
+    qttest::app();
+    QtPrompter prompter;
+    ModalUser user({});
+    prompter.message("Error Exit", "S O R R Y !", zomar::Buttons::Ok, zomar::Icon::Critical);
+    EXPECT_EQ(user.otherBoxes, 1);
+    EXPECT_GE(user.otherBoxWidth, widthForTitle(QStringLiteral("Error Exit")));
 }

@@ -82,28 +82,32 @@ DialogSpec lumetraParameterSpec() {
     s.id = 101;
     s.title = "Parameters for the New Diagram.  (A maximum of 9 diagrams can be shown at the same time)";
     s.width = 360;
-    s.height = 238;
+    s.height = 246;
     choiceGroup(s, "Side Selection", {"Left", "Right", "Back", "Front", "Down", "Up"});
-    label(s, 245, 91, 45, "Colors:");
-    s.controls.push_back({1084, Ctl::Spin, 245, 101, 20, 12, ""});
-    s.controls.push_back({1085, Ctl::Text, 268, 103, 50, 9, ""});
-    s.controls.push_back({1039, Ctl::Button, 318, 101, 35, 12, "Set Own"});
+    // The lay-out group holds the two spin rows whole: it reaches 8 units
+    // lower than Ambiq's, and what follows it moves down with it.
+    for (post::ControlSpec& c : s.controls)
+        if (c.kind == Ctl::Group && c.text == "Lay out") c.h += 8;
+    label(s, 245, 90, 45, "Colors:");
+    s.controls.push_back({1084, Ctl::Spin, 245, 100, 20, 12, ""});
+    s.controls.push_back({1085, Ctl::Text, 268, 102, 50, 9, ""});
+    s.controls.push_back({1039, Ctl::Button, 318, 100, 35, 12, "Set Own"});
     label(s, 245, 114, 45, "Values:");
     s.controls.push_back({1086, Ctl::Spin, 245, 124, 20, 12, ""});
     s.controls.push_back({1087, Ctl::Text, 268, 126, 50, 9, ""});
     s.controls.push_back({1037, Ctl::Button, 318, 124, 35, 12, "Set Own"});
-    s.controls.push_back({0, Ctl::Group, 5, 138, 350, 70, "Illuminance Parameters"});
-    label(s, 10, 151, 75, "Clear sky from:");
-    scrollRow(s, 1057, 1060, 85, 151, 60, 80);
-    label(s, 10, 164, 75, "Direct efficacy:");
-    scrollRow(s, 1052, 1055, 85, 164, 60, 80);
-    label(s, 10, 177, 75, "Diffuse, clear sky:");
-    scrollRow(s, 1053, 1054, 85, 177, 60, 80);
-    label(s, 10, 190, 75, "Diffuse, cloudy sky:");
-    scrollRow(s, 1058, 1059, 85, 190, 60, 80);
-    label(s, 240, 151, 50, "Tvis/Tsol:");
-    scrollRow(s, 1063, 1064, 240, 164, 60, 40);
-    okCancel(s, 214, "Show", "Exit");
+    s.controls.push_back({0, Ctl::Group, 5, 146, 350, 70, "Illuminance Parameters"});
+    label(s, 10, 159, 75, "Clear sky from:");
+    scrollRow(s, 1057, 1060, 85, 159, 60, 80);
+    label(s, 10, 172, 75, "Direct efficacy:");
+    scrollRow(s, 1052, 1055, 85, 172, 60, 80);
+    label(s, 10, 185, 75, "Diffuse, clear sky:");
+    scrollRow(s, 1053, 1054, 85, 185, 60, 80);
+    label(s, 10, 198, 75, "Diffuse, cloudy sky:");
+    scrollRow(s, 1058, 1059, 85, 198, 60, 80);
+    label(s, 240, 159, 50, "Tvis/Tsol:");
+    scrollRow(s, 1063, 1064, 240, 172, 60, 40);
+    okCancel(s, 224, "Show", "Exit");
     return s;
 }
 

@@ -4,6 +4,8 @@
 // while the frame stays painted.
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QTimer>
@@ -126,6 +128,17 @@ TEST(Frame, SaveWritesTheActiveWindowAsPngAndPrintGoesThroughQtPrintSupport) {
     EXPECT_EQ(demo.prompter.shown.back().kind, "file");
     demo.frame.trigger(demo.fileMenu, 2);  // cancelled: nothing written
     EXPECT_FALSE(std::filesystem::exists(dir / ".png"));
+    // Onto the picture saved: asked once, about the name written; No keeps it.
+    demo.frame.focusChild(22);
+    const std::size_t asked = demo.prompter.shown.size();
+    for (auto [answer, colour] : {std::pair{zomar::Answer::No, rgb(255, 193, 0)}, std::pair{zomar::Answer::Yes, rgb(0, 127, 255)}}) {
+        demo.prompter.values.push_back((dir / "diagram").string());
+        demo.prompter.answers.push_back(answer);
+        demo.frame.trigger(demo.fileMenu, 2);
+        EXPECT_EQ(posttest::pixelOf(QImage(QString::fromStdString((dir / "diagram.png").string())), 100, 100), colour);
+    }
+    ASSERT_EQ(demo.prompter.shown.size(), asked + 4);
+    EXPECT_EQ(demo.prompter.shown[asked + 1].text, "Want to overwrite the old file?");
 
     const auto pdf = dir / "print.pdf";
     demo.frame.printSetup = [&](QPrinter& printer) {
@@ -283,4 +296,69 @@ TEST(Frame, BusyWorkKeepsTheFramePaintedWithItsMenusDisabled) {
                  std::runtime_error);
     EXPECT_TRUE(demo.frame.menuEnabled(demo.fileMenu, 0));
     (void)c;
+}
+
+// A window placed by the program in a frame too small for it is cut; when
+// the frame grows it is placed again at its whole size, unless the user has
+// moved it meanwhile. The program hears of the new size.
+TEST(Frame, PlacedWindowsFollowTheFramesSizeUntilTheUserMovesThem) {
+    posttest::app();
+    Demo demo;
+    int resized = 0;
+    demo.frame.setResizeHandler([&] { ++resized; });
+    demo.frame.window().resize(340, 200);
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) posttest::app().processEvents();
+    };
+    settle();
+    const int before = resized;
+    ChildWindow& placed = demo.drawing(21, rgb(255, 193, 0));
+    placed.place(2 * kCellW, kCellH, 320, 200);
+    ChildWindow& moved = demo.drawing(22, rgb(0, 127, 255));
+    moved.place(0, 0, 320, 200);
+    settle();
+    EXPECT_LT(placed.shownArea().second, 200);  // cut by the frame
+    const QRect byUser(40, 30, 200, 150);
+    moved.subWindow()->setGeometry(byUser);
+
+    demo.frame.window().resize(1000, 800);
+    settle();
+    EXPECT_GT(resized, before);
+    EXPECT_EQ(placed.shownArea(), (std::pair<int, int>{320, 200}));
+    EXPECT_EQ(placed.subWindow()->geometry().topLeft(), QPoint(2 * kCellW, kCellH));
+    EXPECT_EQ(moved.subWindow()->geometry(), byUser);
+    demo.frame.window().grab().save(QString::fromStdString(posttest::screenshot("Frame-resized").string()));
+}
+
+// A request to close the frame while busy work runs (the window manager's
+// close button) ends the work at its next report and the program with its
+// end code; keys pressed meanwhile reach nobody.
+TEST(Frame, ClosingTheFrameDuringBusyWorkEndsItAtItsNextReport) {
+    posttest::app();
+    Demo demo;
+    std::vector<Key> keys;
+    demo.frame.setKeyHandler([&](const Key& k) { keys.push_back(k); });
+    demo.drawing(21, kWhite);
+    constexpr long kRows = 4'000'000'000L;  // far more than the work can do before the close
+    std::atomic<long> rows{0};
+    QTimer::singleShot(0, &demo.frame.window(), [&] {
+        QApplication::postEvent(&demo.frame.window(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QApplication::postEvent(&demo.frame.window(), new QCloseEvent);
+    });
+    bool returned = false;
+    demo.frame.guard([&] {
+        demo.frame.runBusy([&](const std::function<void(long)>& report) {
+            for (long r = 1; r <= kRows; ++r) {
+                rows.store(r);
+                report(r);
+            }
+        });
+        returned = true;
+    });
+    EXPECT_FALSE(returned);
+    EXPECT_TRUE(demo.frame.exitRequested());
+    EXPECT_EQ(demo.frame.exitCode(), 0);
+    EXPECT_GT(rows.load(), 0);
+    EXPECT_LT(rows.load(), kRows);
+    EXPECT_TRUE(keys.empty());
 }

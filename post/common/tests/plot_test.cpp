@@ -22,18 +22,23 @@ std::vector<PointF> line(double from, double to, int n) {
 
 TEST(PlotAxes, LinearDefaultsRoundTheRangeToPowersOfTenAndChooseTheIntervals) {
     posttest::app();
+    // The labels get the decimals that low + i x interval need: none for
+    // whole steps from a whole low end.
     struct Case {
         double low, high;
         double axisLow, axisHigh, interval;
         int code;
+        int decimals;
     } cases[] = {
-        {1, 24, 0, 30, 5, kPlotOk},       // p = 10, k = 3: 6 intervals
-        {17, 23, 17, 23, 1, kPlotOk},     // p = 1, k = 6: 6 intervals
-        {0, 0, -1, 1, 0.25, kPlotBadRange},  // a constant: v - 1 to v + 1, k = 2: 8 intervals
-        {0.2, 0.7, 0.2, 0.7, 0.05, kPlotOk},  // p = 0.1, k = 5: 10 intervals
-        {-3.5, 41, -10, 50, 10, kPlotOk},     // p = 10, k = 6
-        {0, 8784, 0, 9000, 1000, kPlotOk},    // p = 1000, k = 9
-        {20.1, 20.9, 20.1, 20.9, 0.1, kPlotOk},  // p = 0.1, k = 8
+        {1, 24, 0, 30, 5, kPlotOk, 0},          // p = 10, k = 3: 6 intervals
+        {17, 23, 17, 23, 1, kPlotOk, 0},        // p = 1, k = 6: 6 intervals
+        {0, 0, -1, 1, 0.25, kPlotBadRange, 2},  // a constant: v - 1 to v + 1, k = 2: 8 intervals
+        {0.2, 0.7, 0.2, 0.7, 0.05, kPlotOk, 2},  // p = 0.1, k = 5: 10 intervals
+        {-3.5, 41, -10, 50, 10, kPlotOk, 0},     // p = 10, k = 6
+        {0, 8784, 0, 9000, 1000, kPlotOk, 0},    // p = 1000, k = 9
+        {20.1, 20.9, 20.1, 20.9, 0.1, kPlotOk, 1},  // p = 0.1, k = 8
+        {3, 5, 3, 5, 0.25, kPlotOk, 2},          // p = 1, k = 2: 8 intervals of a quarter
+        {0, 15, 0, 20, 2.5, kPlotOk, 1},         // p = 10, k = 2: 8 intervals
     };
     Canvas canvas(640, 480);
     for (const Case& c : cases) {
@@ -52,7 +57,7 @@ TEST(PlotAxes, LinearDefaultsRoundTheRangeToPowersOfTenAndChooseTheIntervals) {
         EXPECT_NEAR(y.high, c.axisHigh, 1e-9);
         EXPECT_NEAR(y.interval, c.interval, 1e-9);
         EXPECT_EQ(y.minorTicks, 5);
-        EXPECT_EQ(y.decimals, 3);
+        EXPECT_EQ(y.decimals, c.decimals);
         EXPECT_EQ(y.title, "Y Axis");
         EXPECT_EQ(y.position, 3);
     }
@@ -169,4 +174,21 @@ TEST(PlotGraph, ALineGraphLandsWhereThePageMappingPutsIt) {
     EXPECT_LE(grid, 10);
     // Outside the page's rectangle nothing was drawn.
     EXPECT_EQ(canvas.pixel(770, 300), kBlack);
+
+    // The x axis' title "Hours" (in the title colour) is centred along the
+    // axis below its labels, and the legend's box lies below it.
+    int left = canvas.width(), right = -1, bottom = -1;
+    for (int yy = py(6032 + 400); yy < py(7680); ++yy)
+        for (int xx = 0; xx < px(10240); ++xx)
+            if (canvas.pixel(xx, yy) == paletteColor(14)) {
+                left = std::min(left, xx);
+                right = std::max(right, xx);
+                bottom = std::max(bottom, yy);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_NEAR((left + right) / 2.0, px((1300 + 8940) / 2.0), 3);
+    int boxTop = -1;  // the legend box's top edge: a frame-coloured run across its middle
+    for (int yy = py(6032 + 400); yy < py(7680) && boxTop < 0; ++yy)
+        if (canvas.pixel(px(5120), yy) == paletteColor(15) && canvas.pixel(px(5120) - 20, yy) == paletteColor(15)) boxTop = yy;
+    EXPECT_GT(boxTop, bottom);
 }

@@ -92,6 +92,7 @@ void Curvix::start(const std::vector<std::string>& args) {
     window.fillFrame();
     window.canvas().setBkColorRGB(post::kBlack);
     window.canvas().clear();
+    frame_.setResizeHandler([this] { frameResized(); });
     DIAGRAM_DIALOG();
 }
 
@@ -153,10 +154,16 @@ void Curvix::DRAW_DIAGRAM() {
         frame_.prompter().message("Diagram - message", "Window Not Open", zomar::Buttons::Ok, zomar::Icon::Critical);
         throw post::ProgramExit(1, "Window Not Open");
     }
-    post::Canvas& canvas = window->canvas();
+    curve_ = PREPARE_PERIOD(input_, H1, H2, selectedColumn, DATE1, DATE2);
+    drawn_ = true;
+    plotCurve(window->canvas());
+    drawRequest = false;
+}
+
+// The curve in memory drawn over the whole canvas.
+void Curvix::plotCurve(post::Canvas& canvas) {
     canvas.resetViewport();
     canvas.clear();
-    curve_ = PREPARE_PERIOD(input_, H1, H2, selectedColumn, DATE1, DATE2);
     notice_.clear();
 
     post::Plotter plot(canvas);
@@ -175,7 +182,6 @@ void Curvix::DRAW_DIAGRAM() {
         plot.PLOT_GRAPH(graph, 0, {});
         notice_ = "The table holds no rows in this period";
         sayNoRows(canvas, graph, notice_);
-        drawRequest = false;
         return;
     }
     series.lineColor = 10;
@@ -192,7 +198,19 @@ void Curvix::DRAW_DIAGRAM() {
     plot.PLOT_GRAPH(graph, 2, {x, y});
     plot.PLOT_SERIES(graph, {curve_.points}, 1, {series}, x, y);
     canvas.resetViewport();
-    drawRequest = false;
+}
+
+// The frame has a new size: the diagram window fills it again, with the
+// diagram drawn last.
+void Curvix::frameResized() {
+    post::ChildWindow* window = frame_.child(kDiagramUnit);
+    if (!window) return;
+    const auto [w, h] = window->shownArea();
+    if (w == window->canvas().width() && h == window->canvas().height()) return;
+    window->fillFrame();
+    window->canvas().setBkColorRGB(post::kBlack);
+    window->canvas().clear();
+    if (drawn_) plotCurve(window->canvas());
 }
 
 void start(post::Frame& frame, const std::vector<std::string>& args) {

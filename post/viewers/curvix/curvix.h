@@ -43,11 +43,14 @@ public:
 
 private:
     void scrolled(post::Dialog& dialog, int control);
+    void plotCurve(post::Canvas& canvas);
+    void frameResized();
 
     post::Frame& frame_;
     DiagramInput input_;
     Curve curve_;
     std::string notice_;
+    bool drawn_ = false;  // a curve was drawn (and is kept in curve_)
 };
 
 // The program's start function for runProgram.

@@ -156,6 +156,13 @@ std::vector<Pt2> walk(const std::vector<Pt2>& pi, const std::vector<Pt2>& pj) {
 
     std::vector<Pt2> out{at};
     const Pt2 start = at;
+    // The walk comes back to its first point only after it has been away
+    // from it: a point within the closing tolerance of the start that is
+    // taken before the walk has left the start's neighbourhood (a crossing
+    // next to a corner that lies a hair outside the other face) is a corner
+    // of the overlap like any other. The exact start closes the walk even
+    // then (an overlap smaller than the tolerance).
+    bool away = false;
     const std::size_t limit = pi.size() + pj.size() + 2;
     // Every step reaches a corner or switches polygons; a walk that goes on
     // longer than twice round both without closing never closes.
@@ -181,7 +188,9 @@ std::vector<Pt2> walk(const std::vector<Pt2>& pi, const std::vector<Pt2>& pj) {
         // goes on along the other face from there. It neither closes the
         // walk nor adds the point again.
         if (dist2(next, at) <= 1e-12) continue;
-        if (dist2(next, start) <= 1e-8) break;
+        const double fromStart = dist2(next, start);
+        if (fromStart <= 1e-12 || (away && fromStart <= 1e-8)) break;
+        away = away || fromStart > 1e-8;
         if (out.size() >= limit) throw WalkError{"close error in polcut"};
         out.push_back(next);
         at = next;

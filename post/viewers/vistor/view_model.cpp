@@ -346,6 +346,16 @@ ViewWindow DEFAULT_SCALE(std::vector<Surface>& surfaces, int wPx, int hPx) {
     return v;
 }
 
+ViewWindow fitToArea(const ViewWindow& view, int wPx, int hPx) {
+    if (wPx < 1 || hPx < 1 || !(view.height > 0)) return view;
+    const double shape = static_cast<double>(wPx) / hPx;
+    if (std::fabs(view.width / view.height - shape) <= 1e-9 * shape) return view;
+    ViewWindow v = view;
+    v.width = view.height * shape;
+    v.left = view.left + view.width / 2 - v.width / 2;
+    return v;
+}
+
 std::string windowTitle(const std::string& dat1Title, int month, int day) {
     if (month == 12 && day <= 25) return "MERRY CHRISTMAS!";
     if ((month == 12 && day >= 26) || (month == 1 && day <= 14)) return "HAPPY NEW YEAR!";

@@ -105,6 +105,11 @@ Site chosenSite(const Settings& s, const std::vector<Site>& sites);
 // returns the default view window for a drawing area of W_PX x H_PX pixels.
 ViewWindow DEFAULT_SCALE(std::vector<Surface>& surfaces, int wPx, int hPx);
 
+// VIEW for a drawing area of W_PX x H_PX pixels: the same centre and
+// height, and the width the area's shape gives (VIEW itself when it has that
+// shape already), so that the building is not stretched.
+ViewWindow fitToArea(const ViewWindow& view, int wPx, int hPx);
+
 // The window title: "Case: " and the title, or the season's greeting.
 std::string windowTitle(const std::string& dat1Title, int month, int day);
 

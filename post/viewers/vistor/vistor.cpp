@@ -144,24 +144,17 @@ void Vistor::start(const std::vector<std::string>& args) {
         return;
     }
 
-    // The view window: 80 % of the frame's area in whole cells, centred two
-    // rows above the middle; the last two rows hold the information lines.
-    const auto [areaW, areaH] = frame_.windowArea();
-    const int cols = std::max(20, static_cast<int>(0.8 * areaW) / post::kCellW);
-    const int rows = std::max(6, static_cast<int>(0.8 * areaH) / post::kCellH);
+    const ViewLayout layout = viewLayout();
     post::WindowConfig config;
-    config.pixelsX = cols * post::kCellW;
-    config.pixelsY = rows * post::kCellH;
+    config.pixelsX = layout.w;
+    config.pixelsY = layout.h;
     const auto [month, day] = today_();
     config.title = windowTitle(dat1Title, month, day);
     post::ChildWindow& view = frame_.openChild(kViewUnit, config);
-    view.place(std::max(0, (areaW - config.pixelsX) / 2), std::max(0, (areaH - config.pixelsY) / 2 - 2 * post::kCellH),
-               config.pixelsX, config.pixelsY);
-    view.canvas().setBkColorRGB(post::kWhite);
-    view.canvas().setColorRGB(post::kBlack);
-    view.canvas().setTextColorRGB(post::kBlack);
-    view.canvas().clear();
+    view.place(layout.x, layout.y, layout.w, layout.h);
+    clearView();
     defaultView = DEFAULT_SCALE(surfaces, config.pixelsX, config.pixelsY - 2 * post::kCellH);
+    frame_.setResizeHandler([this] { frameResized(); });
 
     // The settings of the last run in this case.
     const auto ini = platform::findFile(caseDir, kSettingsName);
@@ -176,6 +169,49 @@ void Vistor::start(const std::vector<std::string>& args) {
     decodeSettings(bytes, static_cast<int>(sites.size()), defaultView, settings);
     if (ini && !settings.SOLAR_VIEW) frame_.setMenuEnabled(kEyeMenu, 0, false);
     recompute();
+}
+
+// The view window: 80 % of the frame's area in whole cells, centred two
+// rows above the middle; the last two rows hold the information lines.
+Vistor::ViewLayout Vistor::viewLayout() const {
+    const auto [areaW, areaH] = frame_.windowArea();
+    const int cols = std::max(20, static_cast<int>(0.8 * areaW) / post::kCellW);
+    const int rows = std::max(6, static_cast<int>(0.8 * areaH) / post::kCellH);
+    ViewLayout l;
+    l.w = cols * post::kCellW;
+    l.h = rows * post::kCellH;
+    l.x = std::max(0, (areaW - l.w) / 2);
+    l.y = std::max(0, (areaH - l.h) / 2 - 2 * post::kCellH);
+    return l;
+}
+
+void Vistor::clearView() {
+    post::Canvas& c = window().canvas();
+    c.setBkColorRGB(post::kWhite);
+    c.setColorRGB(post::kBlack);
+    c.setTextColorRGB(post::kBlack);
+    c.clear();
+}
+
+// The frame has a new size: the view window follows it, and a new size of
+// its drawing area keeps the scale of the picture and widens or narrows
+// the view window (and the default one) to the area's shape.
+void Vistor::frameResized() {
+    post::ChildWindow* view = frame_.child(kViewUnit);
+    if (!view || stopped) return;
+    const ViewLayout layout = viewLayout();
+    const bool newSize = view->canvas().width() != layout.w || view->canvas().height() != layout.h;
+    if (newSize) {
+        view->newCanvas(layout.w, layout.h);
+        clearView();
+        defaultView = fitToArea(defaultView, layout.w, drawHeight());
+        settings.view = fitToArea(settings.view, layout.w, drawHeight());
+    }
+    view->place(layout.x, layout.y, layout.w, layout.h);
+    if (newSize) {
+        stepMode = false;
+        draw();
+    }
 }
 
 void Vistor::stop(const std::string& message) {

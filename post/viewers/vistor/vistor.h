@@ -65,6 +65,12 @@ public:
     int computations = 0;  // how often the direction and order were computed
 
 private:
+    struct ViewLayout {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    ViewLayout viewLayout() const;
+    void clearView();
+    void frameResized();
     void DRAW_VIEW();
     void DRAW_FACE(bool highlighted, const Face& face);
     void writeSettings();

@@ -245,6 +245,15 @@ TEST_F(HourData, FileOfTheWrongSizeOrWithBadValues) {
     // One day too many is no better.
     cmtest::writeHourFile(dir_ / "Comfort.DDD", 6, days(4));
     EXPECT_EQ(open(Program::Ambiq), Errors{"Error reading " + name});
+    // The last day cut after ten hours: its first record can be read, yet
+    // the file is refused, for both programs, so that no hour of the dialog
+    // lies beyond the file.
+    auto cut = days(3);
+    cut.resize(2 * 24 + 10);
+    cmtest::writeHourFile(dir_ / "Comfort.DDD", 6, cut);
+    EXPECT_EQ(open(Program::Ambiq), Errors{"Error reading " + name});
+    EXPECT_EQ(file_->dateLabels().size(), 3u);
+    EXPECT_EQ(open(Program::Lumetra), Errors{"Error reading " + name});
 
     auto recs = days(3);
     recs[24 + 6].surfaces[3].temperature = std::numeric_limits<double>::quiet_NaN();

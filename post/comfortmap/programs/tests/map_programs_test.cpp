@@ -5,6 +5,9 @@
 // illuminance table. The renders go to build/screenshots.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -109,6 +112,31 @@ TEST(Ambiq, WithoutAnArgumentItStopsBeforeReadingAnything) {
     EXPECT_EQ(run.prompter.shown[0].title, "Error Exit");
     EXPECT_EQ(run.prompter.shown[0].text, "Argument to AMBIQ missing");
     EXPECT_TRUE(run.dialogs.shown.empty());
+}
+
+// The frame closed while the first map is computed (a close request that
+// waits in the event loop when "Show" starts the computation): the
+// computation ends before its map is finished, no diagram is made, and the
+// program ends as by "Exit ".
+TEST(Ambiq, ClosingTheFrameDuringTheComputationEndsItBeforeTheMapIsDone) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    run.showDay(1, 1, [&](Dialog&) { QApplication::postEvent(&run.frame.window(), new QCloseEvent); });
+    Ambiq ambiq(run.frame);
+    run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
+    EXPECT_TRUE(run.frame.exitRequested());
+    EXPECT_EQ(run.frame.exitCode(), 0);
+    EXPECT_EQ(ambiq.computations(), 0);
+    EXPECT_EQ(ambiq.diagramCount(), 0);
+    EXPECT_TRUE(run.prompter.shown.empty());
+    // The progress bar in the new window stopped short of its end.
+    ASSERT_NE(run.frame.child(21), nullptr);
+    const post::Canvas& c = run.canvas(21);
+    const int y = (ambiq.layout().TEXT_ROWS / 2 + 1) * post::kCellH + post::kCellH / 2;
+    int filled = 0;
+    for (int x = 0; x < c.width(); ++x) filled += c.pixel(x, y) == post::rgb(255, 85, 0);
+    EXPECT_LT(filled, ambiq.layout().WIN_W - 2);
 }
 
 TEST(Ambiq, MissingFilesAreListedAndTheProgramSaysSorry) {
@@ -672,4 +700,209 @@ TEST(Lumetra, TheTableUsesTheParametersOfTheDiagramInMemory) {
     run.frame.trigger(Lumetra::kSave, Lumetra::kAsTable);
     EXPECT_EQ(posttest::readFile(dir / "office.lux"), "keep");
     EXPECT_EQ(run.prompter.shown.back().text, "Want to overwrite the old file?");
+}
+
+namespace {
+
+// Presses KEY (with TEXT) on the widget that has the focus, as the keyboard does.
+void press(Qt::Key key, const QString& text = {}) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    if (QWidget* now = QApplication::focusWidget()) {
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(now, &up);
+    }
+}
+
+int focused() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName().toInt() : -1;
+}
+
+// The dialog D as the user sees it: shown, active, its first control with
+// the focus. Tab goes round it once: the numbers of the controls visited.
+std::vector<int> tabRound(QWidget& dialog) {
+    std::vector<int> visited;
+    const int first = focused();
+    for (int i = 0; i < 80; ++i) {
+        visited.push_back(focused());
+        press(Qt::Key_Tab);
+        if (focused() == first) break;
+    }
+    (void)dialog;
+    return visited;
+}
+
+std::unique_ptr<QDialog> showActive(Dialog& d) {
+    auto widget = post::buildDialogWidget(d);
+    widget->show();
+    widget->activateWindow();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    return widget;
+}
+
+// Each scroll bar of IDS: Home to its first position, the right arrow one
+// on, Page Down a page on, End to its last, Page Up a page back, the left
+// arrow one back; its value text follows it.
+void barsByKeys(Dialog& d, const std::vector<std::pair<int, int>>& barsAndTexts) {
+    for (auto [bar, text] : barsAndTexts) {
+        SCOPED_TRACE("scroll bar " + std::to_string(bar));
+        for (int i = 0; i < 40 && focused() != bar; ++i) press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), bar);
+        const int first = d.minimum(bar), last = d.maximum(bar), page = d.page(bar);
+        press(Qt::Key_Home);
+        EXPECT_EQ(d.value(bar), first);
+        const std::string atFirst = d.text(text);
+        press(Qt::Key_Right);
+        EXPECT_EQ(d.value(bar), std::min(first + 1, last));
+        press(Qt::Key_PageDown);
+        EXPECT_EQ(d.value(bar), std::min(first + 1 + page, last));
+        press(Qt::Key_End);
+        EXPECT_EQ(d.value(bar), last);
+        if (last > first) {
+            EXPECT_NE(d.text(text), atFirst);
+        }
+        press(Qt::Key_PageUp);
+        EXPECT_EQ(d.value(bar), std::max(last - page, first));
+        press(Qt::Key_Left);
+        EXPECT_EQ(d.value(bar), std::max(last - page - 1, first));
+    }
+}
+
+}  // namespace
+
+// The parameter dialog by keyboard alone: Tab visits every control in the
+// order of its groups and columns, each radio group once; the arrow keys
+// choose the quantity, Space ticks, the arrow, Page, Home and End keys move
+// the scroll bars and the spin, and a number typed into the spin is taken.
+TEST(Ambiq, EveryControlOfTheParameterDialogIsReachedByTabAndChangedByKeys) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    bool checked = false;
+    run.dialogs.scripts.push_back([&](Dialog& d) {
+        d.userCheck(1030);  // grid lines: the distance bar is enabled
+        d.userCheck(1036);  // own scales: their button is enabled
+        auto widget = showActive(d);
+        EXPECT_EQ(focused(), 1006);  // the chosen quantity first
+        EXPECT_EQ(tabRound(*widget), (std::vector<int>{1006, 1020, 1022, 1021, 1024, 1029, 1030, 1067, 1036, 1037, 1084,
+                                                       1048, 1049, 1052, 1053, 1057, 1058, 1065, 1, 2}));
+        // The quantities by the arrow keys, round the group.
+        press(Qt::Key_Down);
+        EXPECT_TRUE(d.checked(1007));
+        EXPECT_EQ(focused(), 1007);
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
+        EXPECT_TRUE(d.checked(1005));
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        barsByKeys(d, {{1020, 1025}, {1022, 1026}, {1021, 1056}, {1024, 1028}});
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), 1029);
+        press(Qt::Key_Space, QStringLiteral(" "));
+        EXPECT_TRUE(d.checked(1029));
+        press(Qt::Key_Tab);
+        press(Qt::Key_Space, QStringLiteral(" "));  // grid lines off: the distance bar is skipped
+        EXPECT_FALSE(d.checked(1030));
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), 1036);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), 1084);
+        press(Qt::Key_End);
+        EXPECT_EQ(d.value(1084), 4);
+        EXPECT_EQ(d.text(1085), "Use Own B && W");
+        press(Qt::Key_Down);
+        EXPECT_EQ(d.value(1084), 3);
+        press(Qt::Key_2, QStringLiteral("2"));
+        EXPECT_EQ(d.value(1084), 2);
+        EXPECT_EQ(d.text(1085), "Use Default B && W");
+        press(Qt::Key_Home);
+        EXPECT_EQ(d.value(1084), 1);
+        barsByKeys(d, {{1048, 1051}, {1049, 1050}, {1052, 1055}, {1053, 1054}, {1057, 1060}, {1058, 1059}, {1065, 1066}});
+        // The picture of the dialog with a scroll bar that has the focus.
+        for (int i = 0; i < 40 && focused() != 1022; ++i) press(Qt::Key_Tab);
+        widget->grab().save(QString::fromStdString(posttest::screenshot("Ambiq-101-keyboard").string()));
+        checked = true;
+        d.userClick(post::kDialogCancel);
+    });
+    Ambiq ambiq(run.frame);
+    run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
+    EXPECT_TRUE(checked);
+}
+
+TEST(Lumetra, EveryControlOfTheParameterDialogIsReachedByTabAndChangedByKeys) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    bool checked = false;
+    run.dialogs.scripts.push_back([&](Dialog& d) {
+        d.userCheck(1030);
+        d.userSetValue(1084, 3);  // own colours: "Set Own" is enabled
+        d.userSetValue(1086, 3);  // own scale: its "Set Own" too
+        auto widget = showActive(d);
+        EXPECT_EQ(tabRound(*widget), (std::vector<int>{1005, 1020, 1022, 1021, 1024, 1029, 1030, 1067, 1084, 1039, 1086,
+                                                       1037, 1057, 1052, 1053, 1058, 1063, 1, 2}));
+        press(Qt::Key_Right);  // round the group: from Up to Left
+        EXPECT_TRUE(d.checked(1000));
+        barsByKeys(d, {{1020, 1025}, {1022, 1026}, {1021, 1056}, {1024, 1028}, {1067, 1038}});
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), 1084);
+        press(Qt::Key_1, QStringLiteral("1"));
+        EXPECT_EQ(d.value(1084), 1);
+        EXPECT_FALSE(d.enabled(1039));  // default colours: nothing to set
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), 1086);
+        press(Qt::Key_Home);
+        EXPECT_EQ(d.text(1087), "Default Lin");
+        press(Qt::Key_Up);
+        EXPECT_EQ(d.text(1087), "Default Non Lin");
+        barsByKeys(d, {{1057, 1060}, {1052, 1055}, {1053, 1054}, {1058, 1059}, {1063, 1064}});
+        checked = true;
+        d.userClick(post::kDialogCancel);
+    });
+    Lumetra lumetra(run.frame);
+    run.frame.guard([&] { lumetra.start({(dir.path() / "").string()}); });
+    EXPECT_TRUE(checked);
+}
+
+// The own colour dialog by keyboard alone: Tab visits the chosen level, the
+// three colour spins and the buttons; the arrow keys choose another level,
+// and a number typed into a spin becomes the level's colour value.
+TEST(Ambiq, TheOwnColourDialogIsUsedByKeys) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    run.show();
+    Ambiq ambiq(run.frame);
+    run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
+    ASSERT_EQ(ambiq.diagramCount(), 1);
+    bool checked = false;
+    run.dialogs.scripts.push_back([&](Dialog& d) {
+        d.userCheck(colourLevelControl(10));
+        auto widget = showActive(d);
+        EXPECT_EQ(tabRound(*widget), (std::vector<int>{colourLevelControl(10), 1058, 1062, 1063, 1069, 1079, 1, 2}));
+        press(Qt::Key_Down);  // the level below, 9
+        EXPECT_TRUE(d.checked(colourLevelControl(9)));
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), 1058);
+        for (QChar digit : QStringLiteral("128")) press(Qt::Key(Qt::Key_0 + digit.digitValue()), QString(digit));
+        EXPECT_EQ(d.text(1059), "128");
+        press(Qt::Key_Tab);
+        press(Qt::Key_End);  // green at its largest
+        EXPECT_EQ(d.text(1060), "255");
+        press(Qt::Key_PageDown);
+        EXPECT_EQ(d.text(1060), "245");
+        press(Qt::Key_Tab);
+        for (QChar digit : QStringLiteral("999")) press(Qt::Key(Qt::Key_0 + digit.digitValue()), QString(digit));
+        EXPECT_EQ(d.text(1061), "255");  // kept in range
+        checked = true;
+        d.userClick(post::kDialogOk);
+    });
+    run.frame.trigger(Ambiq::kColourScales, 1);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(ambiq.colourScales().selectedLevel, 9);
+    EXPECT_EQ(ambiq.colourScales().own[8], (std::array<int, 3>{128, 245, 255}));
 }

@@ -3,6 +3,8 @@
 // on missing input. The frame has a fixed size.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <cmath>
 
 #include "curvix_fixture.h"
@@ -71,7 +73,8 @@ TEST(Curvix, TheChosenColumnOverDaysTwoAndThreeIsDrawnWithThePeriodAsTitle) {
     ASSERT_TRUE(run.canvas().savePng(posttest::screenshot("Curvix-fixture")));
     run.frame.window().grab().save(QString::fromStdString(posttest::screenshot("Curvix-frame").string()));
 
-    // Cancel leaves the diagram as it is.
+    // Cancel leaves the diagram as it is (once the frame has settled).
+    posttest::app().processEvents();
     const QImage before = run.canvas().image().copy();
     run.dialogs.scripts.push_back([](post::Dialog& d) { d.userClick(2); });
     run.frame.trigger(2, 0);
@@ -246,4 +249,114 @@ TEST(Curvix, WithoutInputTheProgramSaysSoAndStops) {
         }
         EXPECT_TRUE(run.dialogs.shown.empty());
     }
+}
+
+// The frame takes another size after the diagram was drawn: the diagram
+// window fills it again, with the same curve drawn over the new size.
+TEST(Curvix, TheDiagramWindowFollowsTheFramesSize) {
+    posttest::app();
+    posttest::TempDir dir;
+    curvixtest::writeCase(dir.path(), 5, heating);
+    ProgramRun run;
+    run.dialogs.scripts.push_back(choose(2, 3, 3));
+    run.program.start({dir.path().string() + "/"});
+    for (int i = 0; i < 5; ++i) posttest::app().processEvents();
+    const auto fills = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto [w, h] = run.frame.child(kDiagramUnit)->shownArea();
+        EXPECT_EQ(run.canvas().width(), w);
+        EXPECT_EQ(run.canvas().height(), h);
+        const auto [areaW, areaH] = run.frame.windowArea();
+        EXPECT_GE(w, areaW - 40);
+        EXPECT_GE(h, areaH - 60);
+        EXPECT_LE(w, areaW);
+        EXPECT_LE(h, areaH);
+    };
+    fills("at the start");
+    const int width = run.canvas().width();
+    run.frame.window().resize(1300, 900);
+    for (int i = 0; i < 5; ++i) posttest::app().processEvents();
+    fills("after the resize");
+    EXPECT_GT(run.canvas().width(), width + 250);
+    // The curve of days 2 and 3 again, in light green on the dark grey graph.
+    EXPECT_EQ(run.program.curve().points.size(), 48u);
+    EXPECT_GT(count(run.canvas(), post::paletteColor(10)), 200);
+    EXPECT_GT(count(run.canvas(), post::paletteColor(8)), 150000);
+}
+
+namespace {
+
+void press(Qt::Key key) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &down);
+}
+
+int focused() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName().toInt() : -1;
+}
+
+}  // namespace
+
+// The period by keyboard alone in a case of 40 days: the start bar has the
+// focus first; the arrow keys move a bar by a day, the Page keys by ten,
+// Home and End to the ends, and the bars keep their order as with the mouse;
+// Tab goes on to the end bar, the column list and the buttons.
+TEST(Curvix, TheDayBarsMoveByKeysAndPageByTenDays) {
+    posttest::app();
+    posttest::TempDir dir;
+    curvixtest::writeCase(dir.path(), 40, heating);
+    ProgramRun run;
+    bool checked = false;
+    run.dialogs.scripts.push_back([&](post::Dialog& d) {
+        auto widget = post::buildDialogWidget(d);
+        widget->show();
+        widget->activateWindow();
+        for (int i = 0; i < 3; ++i) posttest::app().processEvents();
+        ASSERT_EQ(focused(), 1000);
+        struct Step {
+            Qt::Key key;
+            int start, end;
+            const char* startText;
+            const char* endText;
+        } steps[] = {
+            {Qt::Key_PageDown, 11, 40, "2021-01-11", "2021-02-09"},
+            {Qt::Key_Right, 12, 40, "2021-01-12", "2021-02-09"},
+            {Qt::Key_PageDown, 22, 40, "2021-01-22", "2021-02-09"},
+            {Qt::Key_Left, 21, 40, "2021-01-21", "2021-02-09"},
+            {Qt::Key_End, 40, 40, "2021-02-09", "2021-02-09"},
+            {Qt::Key_Home, 1, 40, "2021-01-01", "2021-02-09"},
+            {Qt::Key_Tab, 1, 40, "2021-01-01", "2021-02-09"},  // to the end bar
+            {Qt::Key_PageUp, 1, 30, "2021-01-01", "2021-01-30"},
+            {Qt::Key_Home, 1, 1, "2021-01-01", "2021-01-01"},
+            {Qt::Key_End, 1, 40, "2021-01-01", "2021-02-09"},
+        };
+        for (const Step& s : steps) {
+            press(s.key);
+            EXPECT_EQ(d.value(1000), s.start);
+            EXPECT_EQ(d.value(1001), s.end);
+            EXPECT_EQ(d.text(1003), s.startText);
+            EXPECT_EQ(d.text(1008), s.endText);
+        }
+        // The start bar past the end bar goes back to the first day.
+        press(Qt::Key_PageUp);
+        press(Qt::Key_PageUp);  // the end at day 20
+        press(Qt::Key_Backtab);
+        ASSERT_EQ(focused(), 1000);
+        press(Qt::Key_End);
+        EXPECT_EQ(d.value(1000), 1);
+        widget->grab().save(QString::fromStdString(posttest::screenshot("Curvix-101-keyboard").string()));
+        std::vector<int> visited;
+        for (int i = 0; i < 6; ++i) {
+            visited.push_back(focused());
+            press(Qt::Key_Tab);
+        }
+        EXPECT_EQ(visited, (std::vector<int>{1000, 1001, 1002, 1, 2, 1000}));
+        checked = true;
+        d.userClick(2);
+    });
+    run.program.start({dir.path().string() + "/"});
+    EXPECT_TRUE(checked);
 }

@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "annex_house.h"
 #include "post/viewers/vistor/hidden.h"
 
 using namespace vistor;
@@ -320,5 +321,143 @@ TEST(Polcut, RandomPairsThatShareACornerOrAnEdgeAgreeWithTheReferenceClip) {
         compare(a, {p, q, apex}, trial);
     }
     EXPECT_GT(compared, 400) << compared;
+    EXPECT_TRUE(notes.str().empty()) << notes.str();
+}
+
+// A corner of one face that lies a hair outside an edge of the other, as
+// where a lower roof meets a wall and the geometry file's two decimals put
+// the roof's corner beyond the wall's edge: the overlap's walk then starts
+// at a crossing next to that corner, and its first step is shorter than the
+// tolerance within which the walk counts as closed. Every start corner, both
+// orders, corners from just beyond the "on the edge" band to 1e-4 outside.
+TEST(Polcut, ACornerJustOutsideTheOtherFacesEdgeGivesTheWholeOverlap) {
+    struct Shape {
+        const char* what;
+        // The second face for a corner D outside the right edge x = 10 of
+        // the square (0, 0)-(10, 10).
+        std::vector<Pt2> (*make)(double d);
+    };
+    const Shape shapes[] = {
+        {"a diamond through the square, no corner of either inside the other",
+         [](double d) { return std::vector<Pt2>{{-1, 5}, {5, -1}, {10 + d, 5}, {5, 11}}; }},
+        {"a thin wedge from beyond the left edge to just beyond the right",
+         [](double d) { return std::vector<Pt2>{{-1, 4.9}, {10 + d, 5}, {-1, 5.1}}; }},
+        {"a roof whose upper corners lie just beyond both side edges of a wall",
+         [](double d) { return std::vector<Pt2>{{-d, 6}, {3, -2}, {7, -2}, {10 + d, 6}}; }},
+        {"a flat wedge reaching just over the edge at a shallow angle",
+         [](double d) { return std::vector<Pt2>{{-3, 2}, {10 + d, 4}, {-3, 6}}; }},
+    };
+    const std::vector<Pt2> wall = square(0, 0, 10);
+    std::ostringstream notes;
+    for (const Shape& shape : shapes)
+        for (double d : {2e-6, 1e-5, 1.5e-5, 3.5e-5, 6e-5, 1e-4}) {
+            const std::vector<Pt2> other = shape.make(d);
+            const double expected = area(clipReference(other, wall));
+            ASSERT_GT(expected, 0.5) << shape.what;
+            for (bool swapped : {false, true})
+                for (std::size_t i = 0; i < wall.size(); ++i)
+                    for (std::size_t j = 0; j < other.size(); ++j) {
+                        const Face a = faceOf(rotated(wall, i)), b = faceOf(rotated(other, j));
+                        const Overlap o = swapped ? polcut(b, a, notes) : polcut(a, b, notes);
+                        ASSERT_TRUE(o.overlaps) << shape.what << ", d " << d << ", swapped " << swapped << ", starts "
+                                                << i << " " << j;
+                        // Two corners closer than 0.001 taken as one cut off a
+                        // triangle of at most 0.0005 times the face's size
+                        // (about 15), once at each corner near an edge.
+                        EXPECT_NEAR(area(o.corners), expected, 1.5e-2)
+                            << shape.what << ", d " << d << ", swapped " << swapped << ", starts " << i << " " << j;
+                    }
+        }
+    EXPECT_TRUE(notes.str().empty()) << notes.str();
+}
+
+namespace {
+
+bool insideConvex(const std::vector<Pt2>& poly, double x, double y, double margin) {
+    for (std::size_t k = 0; k < poly.size(); ++k) {
+        const Pt2& a = poly[k];
+        const Pt2& b = poly[(k + 1) % poly.size()];
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        if (len == 0) continue;
+        if (((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / len < margin) return false;
+    }
+    return true;
+}
+
+double distanceToSegment(const Pt2& a, const Pt2& b, double x, double y) {
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - a.x - t * dx, y - a.y - t * dy);
+}
+
+}  // namespace
+
+// The house with its annex seen by eyes all round at low and high
+// altitudes: at the points of a grid over the picture the face painted last
+// must be the nearest one of a z-buffer computed here from the rotated
+// corners (points within 1 mm of an edge are left out). Seen from the east
+// at low altitudes the annex roof comes before the house's east wall in the
+// order, and only their overlap puts the wall behind it.
+TEST(Scene, ALowerRoofMeetingAWallIsPaintedOverItAsAZBufferSeesIt) {
+    const std::vector<Surface> surfaces = vistortest::houseWithAnnex();
+    std::ostringstream notes;
+    int views = 0, compared = 0;
+    std::string wrongViews;  // altitude/azimuth: points where a farther face was painted last
+    for (int altitude : {5, 10, 25, 45})
+        for (int azimuth = 0; azimuth < 360; azimuth += 6) {
+            Settings settings;
+            settings.EYE_ALT = altitude;
+            settings.EYE_AZ = azimuth;
+            const Rotation r = SUN_POSITION(settings, Site{});
+            Scene scene = transformSurfaces(surfaces, r);
+            DRAW_SCENE(scene, notes);
+            ++views;
+            // Each face's plane from its own rotated corners.
+            struct Plane {
+                double a, b, d;
+            };
+            std::vector<Plane> planes;
+            double xmin = 1e30, xmax = -1e30, ymin = 1e30, ymax = -1e30;
+            for (const Face& f : scene.faces) {
+                std::vector<Vec3> c;
+                for (const Vec3& p : surfaces[static_cast<std::size_t>(f.surface)].corners) c.push_back(vistortest::mul(r, p));
+                const Vec3 n = vistortest::newell(c);
+                planes.push_back({n.x / n.z, n.y / n.z, (n.x * c[0].x + n.y * c[0].y + n.z * c[0].z) / n.z});
+                for (const Pt2& p : f.points) {
+                    xmin = std::min(xmin, p.x);
+                    xmax = std::max(xmax, p.x);
+                    ymin = std::min(ymin, p.y);
+                    ymax = std::max(ymax, p.y);
+                }
+            }
+            const int n = 60;
+            int wrong = 0;
+            for (int iy = 0; iy < n; ++iy)
+                for (int ix = 0; ix < n; ++ix) {
+                    const double x = xmin + (ix + 0.5) * (xmax - xmin) / n, y = ymin + (iy + 0.5) * (ymax - ymin) / n;
+                    bool nearEdge = false;
+                    for (const Face& f : scene.faces)
+                        for (std::size_t k = 0; k < f.points.size() && !nearEdge; ++k)
+                            nearEdge = distanceToSegment(f.points[k], f.points[(k + 1) % f.points.size()], x, y) < 1e-3;
+                    if (nearEdge) continue;
+                    int nearest = -1, painted = -1;
+                    double depth = -1e30;
+                    for (std::size_t k = 0; k < scene.faces.size(); ++k) {
+                        if (!insideConvex(scene.faces[k].points, x, y, 0)) continue;
+                        const double z = planes[k].d - planes[k].a * x - planes[k].b * y;
+                        if (z > depth) depth = z, nearest = static_cast<int>(k);
+                    }
+                    for (int k : scene.order)
+                        if (insideConvex(scene.faces[static_cast<std::size_t>(k)].points, x, y, 0)) painted = k;
+                    if (nearest < 0) continue;
+                    ++compared;
+                    if (painted != nearest) ++wrong;
+                }
+            if (wrong > 0)
+                wrongViews += " " + std::to_string(altitude) + "/" + std::to_string(azimuth) + ": " + std::to_string(wrong);
+        }
+    EXPECT_EQ(wrongViews, "");
+    EXPECT_EQ(views, 240);
+    EXPECT_GT(compared, 240 * 1000);
     EXPECT_TRUE(notes.str().empty()) << notes.str();
 }

@@ -4,6 +4,11 @@
 // and the stop on a missing geometry. The frame has a fixed size.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QMdiSubWindow>
+#include <array>
 #include <cmath>
 
 #include "examples/tests/example_copy.h"
@@ -11,6 +16,7 @@
 #include "post/common/qt_dialog.h"
 #include "post/common/tests/post_test_support.h"
 #include "post/viewers/vistor/vistor.h"
+#include "annex_house.h"
 #include "vistor_fixture.h"
 
 using namespace vistor;
@@ -389,4 +395,231 @@ TEST(Vistor, ASettingsFileWithoutItsSiteKeepsItsViewOnTheUsersSite) {
     // Solar view: "EyeView" stays on; the record is written back whole.
     EXPECT_TRUE(run.frame.menuEnabled(kEyeMenu, 0));
     EXPECT_EQ(platform::readBytes(dir / "VISTOR.INI"), record);
+}
+
+namespace {
+
+// Presses KEY as the keyboard does: to the widget with the focus in WINDOW
+// (the application's focus when WINDOW is active), else to WINDOW.
+void typeKey(QWidget& window, Qt::Key key) {
+    QWidget* target = window.focusWidget();
+    if (QApplication::activeWindow() == &window && QApplication::focusWidget()) target = QApplication::focusWidget();
+    if (!target) target = &window;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+}  // namespace
+
+TEST(Vistor, ArrowAndPageKeysReachTheViewerWithoutAClick) {
+    posttest::app();
+    ExampleHouse house;
+    ViewerRun run;
+    run.frame.window().activateWindow();
+    run.program.start(house.args());
+    posttest::app().processEvents();
+    typeKey(run.frame.window(), Qt::Key_Left);
+    EXPECT_EQ(run.program.settings.EYE_AZ, 175);
+    typeKey(run.frame.window(), Qt::Key_Down);
+    EXPECT_EQ(run.program.settings.EYE_ALT, 40);
+    typeKey(run.frame.window(), Qt::Key_PageUp);  // nothing in eye view
+    EXPECT_EQ(run.program.settings.EYE_AZ, 175);
+    EXPECT_EQ(run.program.settings.EYE_ALT, 40);
+}
+
+// The building-rotation dialog shown by the Qt runner and left with Esc:
+// the picture has the keys again.
+TEST(Vistor, AfterADialogTheKeysReachTheViewerAgain) {
+    posttest::app();
+    ExampleHouse house;
+    zomar::ScriptedPrompter prompter;
+    post::QtDialogRunner dialogs;
+    post::Frame frame("Vistor", prompter, dialogs);
+    dialogs.setParent(&frame.window());
+    Vistor program{frame, VISTOR_SOURCE_DIR, [] { return std::pair<int, int>{7, 1}; }};
+    frame.window().resize(1100, 800);
+    frame.window().show();
+    frame.window().activateWindow();
+    program.start(house.args());
+    posttest::app().processEvents();
+    // The dialog is left with Esc once it is shown (the timer waits for it).
+    QTimer esc;
+    bool shown = false;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            shown = true;
+            typeKey(*dialog, Qt::Key_Escape);
+        }
+    });
+    esc.start(10);
+    frame.trigger(kRotationMenu, 0);
+    esc.stop();
+    EXPECT_TRUE(shown);
+    posttest::app().processEvents();
+    typeKey(frame.window(), Qt::Key_Right);
+    EXPECT_EQ(program.settings.EYE_AZ, 185);
+    typeKey(frame.window(), Qt::Key_Escape);
+    EXPECT_TRUE(frame.exitRequested());
+}
+
+namespace {
+
+// The box of the pixels of the picture that are not white: left, top,
+// right, bottom.
+std::array<int, 4> drawnBox(const post::Canvas& c, int height) {
+    std::array<int, 4> box{c.width(), height, -1, -1};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (c.pixel(x, y) != post::kWhite) {
+                box[0] = std::min(box[0], x);
+                box[1] = std::min(box[1], y);
+                box[2] = std::max(box[2], x);
+                box[3] = std::max(box[3], y);
+            }
+    return box;
+}
+
+}  // namespace
+
+// The frame takes another size after the start (as when a window manager
+// maximises it late): the view window follows it, 80 % of the area in whole
+// cells and centred two rows above the middle, and the building keeps its
+// scale and shape.
+TEST(Vistor, TheViewWindowFollowsTheFramesSize) {
+    posttest::app();
+    ExampleHouse house;
+    ViewerRun run;
+    run.program.start(house.args());
+    for (int i = 0; i < 5; ++i) posttest::app().processEvents();
+    const auto expectLayout = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto [areaW, areaH] = run.frame.windowArea();
+        const int w = static_cast<int>(0.8 * areaW) / post::kCellW * post::kCellW;
+        const int h = static_cast<int>(0.8 * areaH) / post::kCellH * post::kCellH;
+        EXPECT_EQ(run.canvas().width(), w);
+        EXPECT_EQ(run.canvas().height(), h);
+        const QRect g = run.program.window().subWindow()->geometry();
+        EXPECT_NEAR(g.center().x(), areaW / 2, 20);
+        EXPECT_NEAR(g.center().y(), areaH / 2 - 2 * post::kCellH, 40);
+        EXPECT_LE(g.right(), areaW);
+        EXPECT_LE(g.bottom(), areaH);
+    };
+    expectLayout("at the start");
+    const auto before = drawnBox(run.canvas(), run.program.drawHeight());
+    const int heightBefore = run.program.drawHeight();
+
+    run.frame.window().resize(1400, 700);
+    for (int i = 0; i < 5; ++i) posttest::app().processEvents();
+    expectLayout("after the resize");
+    const auto after = drawnBox(run.canvas(), run.program.drawHeight());
+    // The picture scales with the drawing area's height, its shape kept.
+    const double scale = static_cast<double>(run.program.drawHeight()) / heightBefore;
+    EXPECT_NEAR(after[3] - after[1], scale * (before[3] - before[1]), 3);
+    EXPECT_NEAR(after[2] - after[0], scale * (before[2] - before[0]), 3);
+    EXPECT_EQ(run.program.computations, 1);  // the order is kept
+    EXPECT_EQ(run.program.informationTexts().first, "Eye view.   Altitude: 45   Azimute: 180");
+    run.frame.window().grab().save(QString::fromStdString(posttest::screenshot("Vistor-resized").string()));
+}
+
+// The house with its annex (a shed roof meeting the house's east wall) in
+// the view window, seen from the east at a low altitude: every pixel of the
+// picture away from the outlines has the colour of the nearest face that a
+// z-buffer computed here finds under it, so the annex roof covers the wall
+// behind it.
+TEST(Vistor, TheTJunctionOfAnAnnexRoofIsPaintedAsAZBufferSeesIt) {
+    posttest::app();
+    posttest::TempDir dir;
+    posttest::writeFile(dir / "DAT1.DAT", vistortest::dat1("Annex", 1, {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1}}));
+    ViewerRun run;
+    run.program.start({dir.path().string() + "/"});
+    ASSERT_FALSE(run.program.stopped);
+    // The building of the test in place of the one read.
+    Vistor& v = run.program;
+    v.surfaces = vistortest::houseWithAnnex();
+    v.settings.included.fill(true);
+    v.defaultView = DEFAULT_SCALE(v.surfaces, v.window().canvas().width(), v.drawHeight());
+    v.settings.view = v.defaultView;
+    v.settings.EYE_ALT = 10;
+    v.settings.EYE_AZ = 114;
+    v.recompute();
+
+    post::Canvas& c = run.canvas();
+    const Rotation r = SUN_POSITION(v.settings, chosenSite(v.settings, v.sites));
+    struct Projected {
+        std::vector<Pt2> corners;
+        double a, b, d;  // its plane: z = d - a x - b y
+        post::Rgb colour;
+        std::size_t surface;
+    };
+    // The annex roof's outer face and the house's east wall on the annex side.
+    constexpr std::size_t kAnnexRoof = 22, kWallToAnnex = 6;
+    ASSERT_EQ(v.surfaces[kAnnexRoof].zone, 0);
+    ASSERT_EQ(v.surfaces[kWallToAnnex].zone, 2);
+    std::vector<Projected> faces;  // those turned to the eye
+    for (const Surface& s : v.surfaces) {
+        std::vector<Vec3> rotated;
+        for (const Vec3& p : s.corners) rotated.push_back(vistortest::mul(r, p));
+        const Vec3 n = vistortest::newell(rotated);
+        if (!(n.z > 1e-6)) continue;
+        Projected f;
+        for (const Vec3& p : rotated) f.corners.push_back({p.x, p.y});
+        f.a = n.x / n.z;
+        f.b = n.y / n.z;
+        f.d = (n.x * rotated[0].x + n.y * rotated[0].y + n.z * rotated[0].z) / n.z;
+        const Colour rgb = faceColour(s, false);
+        f.colour = post::rgb(rgb[0], rgb[1], rgb[2]);
+        f.surface = static_cast<std::size_t>(&s - v.surfaces.data());
+        faces.push_back(f);
+    }
+    ASSERT_GT(faces.size(), 8u);
+    // Pixel (px, py) of the drawing area shows the world point below.
+    const ViewWindow& w = v.settings.view;
+    const double sx = (c.width() - 1) / w.width, sy = (v.drawHeight() - 1) / w.height;
+    int compared = 0, wrong = 0, roof = 0;
+    for (int py = 0; py < v.drawHeight(); ++py)
+        for (int px = 0; px < c.width(); ++px) {
+            const double x = w.left + px / sx, y = w.bottom + w.height - py / sy;
+            int nearest = -1;
+            bool wallUnder = false;
+            double depth = -1e30, edge = 1e30;
+            for (std::size_t k = 0; k < faces.size(); ++k) {
+                const Projected& f = faces[k];
+                bool in = true;
+                for (std::size_t e = 0; e < f.corners.size(); ++e) {
+                    const Pt2& p = f.corners[e];
+                    const Pt2& q = f.corners[(e + 1) % f.corners.size()];
+                    const double len = std::hypot(q.x - p.x, q.y - p.y);
+                    if (len == 0) continue;
+                    const double inside = ((q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x)) / len;
+                    edge = std::min(edge, std::fabs(inside) * sx);
+                    in = in && inside > 0;
+                }
+                if (!in) continue;
+                wallUnder = wallUnder || f.surface == kWallToAnnex;
+                const double z = f.d - f.a * x - f.b * y;
+                if (z > depth) depth = z, nearest = static_cast<int>(k);
+            }
+            if (nearest < 0 || edge < 2.5) continue;
+            ++compared;
+            const post::Rgb want = faces[static_cast<std::size_t>(nearest)].colour;
+            wrong += c.pixel(px, py) != want;
+            roof += faces[static_cast<std::size_t>(nearest)].surface == kAnnexRoof && wallUnder;
+        }
+    EXPECT_GT(compared, 20000);
+    EXPECT_GT(roof, 1000);  // where the roof lies in front of that wall
+    EXPECT_EQ(wrong, 0);
+    ASSERT_TRUE(c.savePng(posttest::screenshot("Vistor-T-junction")));
+}
+
+// The order in which Tab visits the controls of the three dialogs: the
+// reading order of their layout, each group box in its place.
+TEST(Vistor, TheDialogsAreVisitedInTheOrderOfTheirLayout) {
+    EXPECT_EQ(post::layoutOrder(surfaceDialogSpec()), (std::vector<int>{1002, 1001, 1003, 1005, 1004, 1006, 1, 2}));
+    // Time mode, then latitude, longitude, meridian and date left to right,
+    // then the site and the buttons.
+    EXPECT_EQ(post::layoutOrder(solarDialogSpec()),
+              (std::vector<int>{1043, 1044, 1051, 1052, 1053, 1024, 1027, 1069, 1, 2}));
+    EXPECT_EQ(post::layoutOrder(rotationDialogSpec()), (std::vector<int>{1054, 1, 2}));
 }
