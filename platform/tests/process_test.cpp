@@ -139,8 +139,11 @@ TEST_F(Starter, TheEndOfTheStandardErrorIsKept) {
     EXPECT_EQ(much.errorOutput.size(), platform::StartOutcome::kErrorOutputKept);
     EXPECT_TRUE(much.errorOutput.ends_with("line 2998\nline 2999\n"));
 
+    // The process left behind holds the standard error pipe open. Its
+    // standard output goes to /dev/null: the test's own output, left open,
+    // would keep the test runner waiting the 10 s that the starter must not.
     const auto started = std::chrono::steady_clock::now();
-    auto behind = starter_.runAndWait("/bin/sh", {"-c", "sleep 10 & echo gone >&2"}, dir_);
+    auto behind = starter_.runAndWait("/bin/sh", {"-c", "sleep 10 >/dev/null & echo gone >&2"}, dir_);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
     EXPECT_EQ(behind.errorOutput, "gone\n");
 }
