@@ -5,12 +5,6 @@
 
 namespace zomar {
 
-const ReadResult* CaseReadResults::firstFailure() const {
-    for (const ReadResult& r : all)
-        if (r.failed()) return &r;
-    return nullptr;
-}
-
 CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDir,
                               const std::string& caseText, CaseModel& m) {
     CaseReadResults results;

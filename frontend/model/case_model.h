@@ -80,9 +80,6 @@ struct CaseReadResults {
     ReadResult hvac;         // HVAC_Cal.Inp
     std::vector<ReadResult> all;
     bool zonesFit = true;  // false when an element names a zone above 8
-
-    // The first file that was left incomplete or could not be read.
-    const ReadResult* firstFailure() const;
 };
 
 // Fills MODEL from the case CASEDIR of the project PROJECTDIR in the order

@@ -334,10 +334,6 @@ QAction* Frame::callbackAction(const std::string& label, std::function<void()> c
     return action;
 }
 
-QAction* Frame::commandAction(const std::string& label, Command command) {
-    return callbackAction(label, [this, command] { runCommand(command); });
-}
-
 int Frame::addMenu(const std::string& label) {
     Menu m;
     m.menu = window_->menuBar()->addMenu(qs(label));

@@ -223,7 +223,6 @@ private:
         std::vector<QAction*> items;
         bool listsWindows = false;
     };
-    QAction* commandAction(const std::string& label, Command command);
     QAction* callbackAction(const std::string& label, std::function<void()> callback);
     QAction* at(int menu, int item) const;
     void runCommand(Command command);
