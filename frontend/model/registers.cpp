@@ -354,10 +354,6 @@ bool DeleteDirTree(const fs::path& dir) {
     return !entryExists(dir);
 }
 
-bool DeleteCaseDir(const fs::path& dir) { return DeleteDirectory(dir); }
-
-bool DeleteDirectory(const fs::path& dir) { return DeleteDirTree(dir); }
-
 DeleteResult DeleteProjectOrCase(AppState& state, Prompter& prompter, const std::string& dir,
                                  const std::string& name, bool isProject) {
     std::string key = TrimBlanks(name);

@@ -162,8 +162,6 @@ DeleteResult DeleteCase(AppState& state, const std::string& name);
 // afterwards (also when it was never there). The working directory of the
 // process is not changed. Callers check the target first.
 bool DeleteDirTree(const fs::path& dir);
-bool DeleteCaseDir(const fs::path& dir);
-bool DeleteDirectory(const fs::path& dir);
 
 // True when DIR is a direct child of ROOT whose last part is a safe entry
 // name (no "." or ".." parts anywhere in DIR).

@@ -96,8 +96,6 @@ void resetRunStatus(const fs::path& caseDir) {
                                {"    0 Start     ", "TOM", "0"});
 }
 
-bool isDigitsOnly(const std::string& text) { return zomar::IsDigitsOrEmpty(text); }
-
 std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code) {
     std::error_code ec;
     if (!fs::is_regular_file(errorFile, ec)) return std::nullopt;
@@ -113,7 +111,7 @@ std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code) {
         std::string head = blank == std::string::npos ? std::string() : line.substr(0, blank);
         std::string tail = blank == std::string::npos ? std::string() : rtrim(line.substr(blank + 1));
         // A code line starts in column 1 with the number in digits.
-        if (head.empty() || !isDigitsOnly(head)) continue;
+        if (head.empty() || !zomar::IsDigitsOrEmpty(head)) continue;
         std::optional<int> value = parseInt(head.size() > 9 ? head.substr(0, 9) : head);
         if (!value || *value != code) continue;
         ErrorText found;
@@ -123,7 +121,7 @@ std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code) {
             std::string trimmed = zomar::TrimBlanks(t);
             size_t tb = trimmed.find(' ');
             std::string thead = tb == std::string::npos ? std::string() : trimmed.substr(0, tb);
-            if (trimmed.size() < 4 && isDigitsOnly(thead)) break;  // closes the entry
+            if (trimmed.size() < 4 && zomar::IsDigitsOrEmpty(thead)) break;  // closes the entry
             found.text += t + " ";
         }
         return found;

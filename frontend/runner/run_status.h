@@ -47,9 +47,6 @@ bool readRunStatus(const fs::path& caseDir, RunStatus& status);
 // Throws std::runtime_error naming the file when it cannot be written.
 void resetRunStatus(const fs::path& caseDir);
 
-// True when every character is a digit (true for the empty text).
-bool isDigitsOnly(const std::string& text);
-
 // One entry of ErrorsZomar.err.
 struct ErrorText {
     std::string title;  // "Error  101 in module Znod"

@@ -251,6 +251,7 @@ TEST(ValueChecks, IsDigitsOrEmpty) {
     EXPECT_FALSE(IsDigitsOrEmpty("4.2"));
     EXPECT_FALSE(IsDigitsOrEmpty("-4"));
     EXPECT_FALSE(IsDigitsOrEmpty(" 4"));
+    EXPECT_FALSE(IsDigitsOrEmpty("4a"));
 }
 
 TEST(NameChecks, IsValidCaseNameCapitalisesAndRefusesPathChanges) {

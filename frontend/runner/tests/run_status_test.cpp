@@ -109,10 +109,6 @@ TEST(ErrorTexts, LookupByCode) {
     shown = composeRunError(file, 999, "Zqv", "Volume number is :   3", 1);
     EXPECT_EQ(shown.title, "Error  999 in module Zqv");
     EXPECT_EQ(shown.text.rfind("Volume number is :   3\r\n", 0), 0u) << shown.text;
-
-    EXPECT_TRUE(isDigitsOnly(""));
-    EXPECT_TRUE(isDigitsOnly("0042"));
-    EXPECT_FALSE(isDigitsOnly("4a"));
 }
 
 TEST(ErrorTexts, ShippedFileHasAnEntryForEveryReportedCode) {
