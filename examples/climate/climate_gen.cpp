@@ -32,6 +32,8 @@
 #include <iostream>
 #include <string>
 
+#include "calc/common/core/calendar.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -64,7 +66,8 @@ int main(int argc, char** argv) {
         std::cerr << "zomar_climate_gen: cannot write " << argv[1] << "\n";
         return 1;
     }
-    const int monthDays[12] = {31, isLeap(year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    // The calendar's month lengths of a common year, or of a leap year.
+    const int* monthDays = zc::kMonthLengths.data() + (isLeap(year) ? 12 : 0);
     const int yearDays = isLeap(year) ? 366 : 365;
     auto line = [&](const std::string& s) { out << s << "\r\n"; };
     char buf[256];

@@ -1,15 +1,17 @@
 #include "frontend/hvac/period_dialogs.h"
 
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 
 namespace zomar::hvac {
 
 namespace {
 
-// Days per month of the scroll bars (February 28) and of the check
-// (February 29: the schedule serves every year of a period).
-constexpr std::array<int, 13> kScrollDays{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr std::array<int, 13> kCheckDays{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// The last day of MONTH (1..12) on the scroll bars: February has 28.
+int scrollDays(int month) { return LastDayOfMonth(month, false); }
+// The last day of MONTH (1..12) that the check allows: February has 29, as
+// the schedule serves every year of a period.
+int checkDays(int month) { return LastDayOfMonth(month, true); }
 
 int value(const std::string& text) { return LeadingInteger(TrimBlanks(text)); }
 
@@ -58,15 +60,15 @@ void DailyPeriodForm::changedM2() {
         scrollM2(M1);
     else
         endMonth = std::to_string(M2);
-    scrollD2(kScrollDays[static_cast<size_t>(M2)]);  // the end day jumps to the month's last day
+    scrollD2(scrollDays(M2));  // the end day jumps to the month's last day
 }
 
 void DailyPeriodForm::changedD1() {
-    if (M1 != M2 || (D1 <= D2 && D1 <= kScrollDays[static_cast<size_t>(M1)])) startDay = std::to_string(D1);
+    if (M1 != M2 || (D1 <= D2 && D1 <= scrollDays(M1))) startDay = std::to_string(D1);
 }
 
 void DailyPeriodForm::changedD2() {
-    if (M1 != M2 || (D1 <= D2 && D2 <= kScrollDays[static_cast<size_t>(M2)])) endDay = std::to_string(D2);
+    if (M1 != M2 || (D1 <= D2 && D2 <= scrollDays(M2))) endDay = std::to_string(D2);
 }
 
 bool DailyPeriodForm::check(Prompter& prompter, int& focus) const {
@@ -86,7 +88,7 @@ bool DailyPeriodForm::check(Prompter& prompter, int& focus) const {
         }
     if (!validMonth(startMonth)) fail("Start/Month must be a value (1 - 12)", 2);
     auto dayLine = [&](const char* what, const std::string& day, const std::string& month) {
-        const int n = kCheckDays[static_cast<size_t>(value(month))];
+        const int n = checkDays(value(month));
         if (!Value_DayOk(TrimBlanks(day)) || value(day) < 1 || value(day) > n)
             return std::string(what) + SignedNumberText(n) + ")";
         return std::string();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/common/core/calendar.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/le_bytes.h"
 #include "platform/files.h"
@@ -14,6 +15,8 @@ namespace fs = std::filesystem;
 
 const std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",   "May",      "June",
                                                  "July",    "August",   "September", "October", "November", "December"};
+
+int monthLength(int month) { return zc::kMonthLengths[static_cast<std::size_t>(std::clamp(month, 1, 12) - 1)]; }
 
 namespace {
 
@@ -245,7 +248,7 @@ bool decodeSettings(const std::string& bytes, int siteCount, const ViewWindow& d
     s.EYE_ALT = std::clamp(s.EYE_ALT, -180, 180);
     s.EYE_AZ = ((s.EYE_AZ % 360) + 360) % 360;
     s.MONTH = std::clamp(s.MONTH, 1, 12);
-    s.DAY = std::clamp(s.DAY, 1, kMonthLength[static_cast<std::size_t>(s.MONTH - 1)]);
+    s.DAY = std::clamp(s.DAY, 1, monthLength(s.MONTH));
     s.HALF_HOUR = std::clamp(s.HALF_HOUR, 1, 48);
     s.BUILDING_ROT = std::clamp(s.BUILDING_ROT, -180, 180);
     s.userLatitude = std::clamp(s.userLatitude, -899, 899);
@@ -278,7 +281,7 @@ Site chosenSite(const Settings& s, const std::vector<Site>& sites) {
 
 SunPosition sunPosition(const Settings& s, const Site& site) {
     int n = s.DAY;
-    for (int m = 1; m < s.MONTH; ++m) n += kMonthLength[static_cast<std::size_t>(m - 1)];
+    for (int m = 1; m < s.MONTH; ++m) n += monthLength(m);
     double delta = 0, e = 0;
     SUN_DECLINATION(n, 365, delta, e);
     const double phi = site.latitude * kDeg;

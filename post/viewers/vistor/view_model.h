@@ -59,7 +59,9 @@ struct Settings {
     Settings() { included.fill(true); }
 };
 
-inline constexpr std::array<int, 12> kMonthLength = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// The days of MONTH (taken into 1..12) in the viewer's year, whose
+// February has 28.
+int monthLength(int month);
 extern const std::array<const char*, 12> kMonthNames;
 
 // The site list: entry 1 "User's settings", then the lines of FILE (when it

@@ -90,12 +90,6 @@ post::DialogSpec rotationDialogSpec() {
 
 // ------------------------------------------------------------ start
 
-namespace {
-
-int monthLength(int month) { return kMonthLength[static_cast<std::size_t>(std::clamp(month, 1, 12) - 1)]; }
-
-}  // namespace
-
 Vistor::Vistor(post::Frame& frame, std::string programFolder, std::function<std::pair<int, int>()> today)
     : frame_(frame), programFolder_(std::move(programFolder)), today_(std::move(today)) {
     if (!today_)
