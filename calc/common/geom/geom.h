@@ -10,8 +10,14 @@
 
 namespace zc::geom {
 
+// A point or a direction in building (or room) coordinates.
 struct Vec3 {
     double x = 0, y = 0, z = 0;
+
+    // Component I (0 x, 1 y, 2 z), for code that runs over the axes.
+    double& operator[](std::size_t i) { return i == 0 ? x : i == 1 ? y : z; }
+    double operator[](std::size_t i) const { return i == 0 ? x : i == 1 ? y : z; }
+    bool operator==(const Vec3&) const = default;
 };
 
 inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/common/comfort/comfort_data.h"
+#include "calc/common/geom/geom.h"
 
 namespace comfortmap {
 
@@ -43,7 +44,7 @@ struct RoomSurface {
     std::array<double, 3> high{};
     double area = 0.0;  // less the area of the opening it holds
     int dir = 0;        // 1-3 at the high side of axis 1-3, 4-6 at the low side; 0 unknown
-    std::array<double, 3> normal{};  // outward unit normal
+    zc::geom::Vec3 normal{};         // outward unit normal
     int parent = -1;                 // index of the surface this one is an opening in, or -1
 };
 

@@ -22,8 +22,6 @@ constexpr std::array<Vec3, 6> kDirections{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1,
 
 constexpr double kEps = 0.001;  // metres
 
-double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // The coordinate C, or 1 mm with C's sign (+ for 0) when it lies closer.
 double clampDistance(double c) {
     if (std::fabs(c) < kEps) return c < 0.0 ? -kEps : kEps;

@@ -6,11 +6,12 @@
 #include <array>
 #include <vector>
 
+#include "calc/common/geom/geom.h"
 #include "post/comfortmap/core/room.h"
 
 namespace comfortmap {
 
-using Vec3 = std::array<double, 3>;
+using Vec3 = zc::geom::Vec3;
 
 // Unit vector of direction D (1-6): +axis 1, +axis 2, +axis 3, -axis 1,
 // -axis 2, -axis 3.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/geom/geom.h"
+
 namespace vistor {
 
 inline constexpr int kMaxSurfaces = 400;
@@ -22,9 +24,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct Vec3 {
-    double x = 0, y = 0, z = 0;
-};
+using Vec3 = zc::geom::Vec3;
 
 // One side of a building element, or of the opening in it.
 struct Surface {

@@ -44,8 +44,8 @@ TEST_F(RoomFile, BoxGeometryDirectionsAndWindow) {
     const int dirs[] = {4, 1, 1, 5, 2, 6, 3};
     for (int k = 0; k < 7; ++k) EXPECT_EQ(room_.surfaces[static_cast<std::size_t>(k)].dir, dirs[k]) << k;
     const auto& floor = room_.surfaces[5];
-    EXPECT_EQ(floor.normal, (std::array<double, 3>{0, 0, -1}));
-    EXPECT_EQ(room_.surfaces[6].normal, (std::array<double, 3>{0, 0, 1}));
+    EXPECT_EQ(floor.normal, (zc::geom::Vec3{0, 0, -1}));
+    EXPECT_EQ(room_.surfaces[6].normal, (zc::geom::Vec3{0, 0, 1}));
     // The window's parent is the wall; the wall's area is net of it.
     const auto& wall = room_.surfaces[1];
     const auto& window = room_.surfaces[2];

@@ -17,7 +17,7 @@ const double kPi = std::acos(-1.0);
 
 // A rectangle in local coordinates: box u0..u1, v0..v1, w0..w1 with its
 // outward normal N (pointing away from the small plane when it faces it).
-LocalRect local(double u0, double u1, double v0, double v1, double w0, double w1, std::array<double, 3> n) {
+LocalRect local(double u0, double u1, double v0, double v1, double w0, double w1, comfortmap::Vec3 n) {
     LocalRect r;
     r.b = {u0, v0, w0, u1, v1, w1};
     r.n = n;
