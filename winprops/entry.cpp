@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/text.h"
 #include "winprops/rating.h"
 
 namespace {
@@ -25,8 +26,8 @@ extern "C" __attribute__((visibility("default"))) int GETWINDOWPROPERTIES(
         if (!windowType || !uValue || !gValue || !directTrans || !shadingFlag)
             return static_cast<int>(zomar1::RatingStatus::Failed);
         if (!path || pathLength <= 0) return static_cast<int>(zomar1::RatingStatus::PathFileMissing);
-        std::string file(path, static_cast<std::size_t>(pathLength));
-        while (!file.empty() && file.back() == ' ') file.pop_back();
+        const std::string file =
+            platform::trimTrailingBlanks(std::string_view(path, static_cast<std::size_t>(pathLength)));
         const zomar1::RatingResult r = zomar1::rateFromPathFile(file, *windowType, *shadingFlag);
         if (!r.ok()) {
             lastMessage = r.message;

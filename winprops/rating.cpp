@@ -8,6 +8,7 @@
 #include "calc/common/core/frame.h"
 #include "calc/common/window/winlib.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "winprops/rated_window.h"
 #include "winprops/shading_state.h"
 
@@ -182,8 +183,7 @@ RatingResult rateFromPathFile(const std::filesystem::path& pathFile, int windowT
         r.message = e.what();
         return r;
     }
-    std::string dir = lines.empty() ? std::string() : lines.front();
-    while (!dir.empty() && dir.back() == ' ') dir.pop_back();
+    std::string dir = lines.empty() ? std::string() : platform::trimTrailingBlanks(lines.front());
     if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     if (dir.empty()) {
         r.status = RatingStatus::PathFileUnreadable;

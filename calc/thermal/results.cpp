@@ -5,6 +5,7 @@
 #include "calc/common/comfort/surf_tmp.h"
 #include "calc/common/core/list_output.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zqv {
 
@@ -173,15 +174,10 @@ std::optional<std::vector<Dat1Element>> readDat1Elements(const Qv& q) {
     }
 }
 
-std::string trimRight(const std::string& s) {
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
 // The ids of an element: its own and, for a hole that is not a screen, the hole's.
 std::vector<std::string> elementIds(const Dat1Element& d) {
     std::vector<std::string> ids = {d.id};
-    if (d.shape == 3 && d.holeKind != 0) ids.push_back((trimRight(d.id) + "-hole").substr(0, 12));
+    if (d.shape == 3 && d.holeKind != 0) ids.push_back((platform::trimTrailingBlanks(d.id) + "-hole").substr(0, 12));
     return ids;
 }
 
@@ -224,7 +220,7 @@ std::optional<std::string> ID_TO_OUTERSURF_TMP(const Qv& q) {
         if ((d.kind != 1 && d.kind != 6) || (d.zone[0] != 0 && d.zone[1] != 0)) continue;
         for (const auto& id : elementIds(d))
             if (names < kMaxElements) {
-                line += trimRight(zc::textField(id, 12)) + t;
+                line += platform::trimTrailingBlanks(zc::textField(id, 12)) + t;
                 ++names;
             }
     }

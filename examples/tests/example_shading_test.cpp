@@ -17,6 +17,7 @@
 #include "calc/common/window/winlib.h"
 #include "examples/tests/example_copy.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 
@@ -94,7 +95,7 @@ protected:
         if (lines.size() <= 24) return t;
         const auto ids = fields(lines[21]);
         for (std::size_t i = 0; i < ids.size(); ++i)
-            if (ids[i].substr(0, ids[i].find_last_not_of(' ') + 1) == name) t.column = i;
+            if (platform::trimTrailingBlanks(ids[i]) == name) t.column = i;
         EXPECT_GT(t.column, 0u) << name;
         for (std::size_t i = 24; i < lines.size(); ++i) t.rows.push_back(fields(lines[i]));
         return t;

@@ -11,6 +11,7 @@
 #include "frontend/shell/qt_table.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
+#include "platform/text.h"
 
 namespace zomar::constructions {
 
@@ -107,7 +108,7 @@ void MoveInsDialog::add() {
 
 void MoveInsDialog::edit() {
     if (!editor_.canEditOrDelete()) return;
-    const std::string number = TrimBlanks(editor_.rows()[static_cast<size_t>(editor_.currentRow())][0]);
+    const std::string number = platform::trimBlanks(editor_.rows()[static_cast<size_t>(editor_.currentRow())][0]);
     auto dialog = makeAddMoveInsDialog("Edit Moveable Insulation", "MI-no: " + number, editor_.currentForm(),
                                        [this](const CurtainForm& f, std::optional<CurtainField>* focus) {
                                            return editor_.confirmEdit(f, focus);

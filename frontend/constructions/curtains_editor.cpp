@@ -12,6 +12,7 @@
 #include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::constructions {
 
@@ -23,10 +24,10 @@ const char* curtainFieldName(CurtainField field) {
 CurtainCheck checkCurtain(const CurtainForm& form) {
     CurtainCheck check(form);
     auto fail = [&](CurtainField f, const std::string& line) { check.fail(f, line); };
-    const std::string solar = TrimBlanks(form[CurtainField::Solar]);
-    const std::string absorp = TrimBlanks(form[CurtainField::Absorp]);
-    const std::string r = TrimBlanks(form[CurtainField::RValue]);
-    const std::string name = TrimBlanks(form[CurtainField::NAmeMI]);
+    const std::string solar = platform::trimBlanks(form[CurtainField::Solar]);
+    const std::string absorp = platform::trimBlanks(form[CurtainField::Absorp]);
+    const std::string r = platform::trimBlanks(form[CurtainField::RValue]);
+    const std::string name = platform::trimBlanks(form[CurtainField::NAmeMI]);
     const bool solarOk = shell::inSingleRange(solar, kPercentRange), absorpOk = shell::inSingleRange(absorp, kPercentRange);
     if (!solarOk) fail(CurtainField::Solar, shell::rangeLine("Transmittance must be a value (", kPercentRange));
     if (!absorpOk) fail(CurtainField::Absorp, shell::rangeLine("Absorptions must be a value (", kPercentRange));
@@ -64,10 +65,10 @@ bool CurtainsEditor::load() {
 int CurtainsEditor::newNumber() const { return list_.lowestFree(1, kMaxCurtains + 1); }
 
 static CurtainRow curtainRow(const std::string& number, const CurtainForm& form) {
-    return {number, FirstCommaToPoint(TrimBlanks(form[CurtainField::NAmeMI])),
-            FirstCommaToPoint(TrimBlanks(form[CurtainField::Solar])),
-            FirstCommaToPoint(TrimBlanks(form[CurtainField::Absorp])),
-            FirstCommaToPoint(TrimBlanks(form[CurtainField::RValue]))};
+    return {number, FirstCommaToPoint(platform::trimBlanks(form[CurtainField::NAmeMI])),
+            FirstCommaToPoint(platform::trimBlanks(form[CurtainField::Solar])),
+            FirstCommaToPoint(platform::trimBlanks(form[CurtainField::Absorp])),
+            FirstCommaToPoint(platform::trimBlanks(form[CurtainField::RValue]))};
 }
 
 bool CurtainsEditor::confirmAdd(int number, const CurtainForm& form, std::optional<CurtainField>* focus) {
@@ -82,10 +83,10 @@ CurtainForm CurtainsEditor::currentForm() const {
     CurtainForm form;
     if (list_.current < 0) return form;
     const CurtainRow& r = list_.currentRow();
-    form[CurtainField::NAmeMI] = TrimBlanks(r[1]);
-    form[CurtainField::Solar] = TrimBlanks(r[2]);
-    form[CurtainField::Absorp] = TrimBlanks(r[3]);
-    form[CurtainField::RValue] = TrimBlanks(r[4]);
+    form[CurtainField::NAmeMI] = platform::trimBlanks(r[1]);
+    form[CurtainField::Solar] = platform::trimBlanks(r[2]);
+    form[CurtainField::Absorp] = platform::trimBlanks(r[3]);
+    form[CurtainField::RValue] = platform::trimBlanks(r[4]);
     return form;
 }
 
@@ -99,7 +100,7 @@ bool CurtainsEditor::confirmEdit(const CurtainForm& form, std::optional<CurtainF
 
 bool CurtainsEditor::deleteCurrent() {
     if (list_.current < 0) return false;
-    const std::string number = TrimBlanks(list_.currentRow()[0]);
+    const std::string number = platform::trimBlanks(list_.currentRow()[0]);
     const ElementUse use =
         FindElementUse(state_.CurProjectDir, {kFieldMainCurtain, kFieldHoleCurtain}, number);
     if (!use.known()) {
@@ -200,7 +201,7 @@ void CurtainScheduleEditor::fillHours() {
 
 void CurtainScheduleEditor::copyMonth() {
     shell::ValueRequest request{"Target month (0= all other) ", "", "Copy month", 2, true, 0, 12};
-    const std::string answer = TrimBlanks(shell::askValue(prompter_, state_, request));
+    const std::string answer = platform::trimBlanks(shell::askValue(prompter_, state_, request));
     if (answer.empty()) return;
     const double value = LeadingNumber(answer);
     const auto& from = table_[static_cast<size_t>(month_)];
@@ -218,8 +219,8 @@ void CurtainScheduleEditor::copyMonth() {
 std::vector<std::string> CurtainScheduleEditor::lines() const {
     std::vector<std::string> out;
     for (int m = 1; m <= 12; ++m)
-        out.push_back(std::to_string(m) + "\t" + TrimBlanks(table_[static_cast<size_t>(m)][1]) + "\t" +
-                      TrimBlanks(table_[static_cast<size_t>(m)][2]));
+        out.push_back(std::to_string(m) + "\t" + platform::trimBlanks(table_[static_cast<size_t>(m)][1]) + "\t" +
+                      platform::trimBlanks(table_[static_cast<size_t>(m)][2]));
     return out;
 }
 

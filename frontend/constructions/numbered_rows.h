@@ -11,6 +11,7 @@
 
 #include "frontend/model/element_use.h"
 #include "frontend/model/text_helpers.h"
+#include "platform/text.h"
 
 namespace zomar::constructions {
 
@@ -41,9 +42,9 @@ struct NumberedRows {
     }
     // ROW before the first row with a greater number; it becomes current.
     void insertInOrder(const Row& row) {
-        const double number = LeadingNumber(TrimBlanks(row[0]));
+        const double number = LeadingNumber(platform::trimBlanks(row[0]));
         std::size_t at = 0;
-        while (at < rows.size() && LeadingNumber(TrimBlanks(rows[at][0])) <= number) ++at;
+        while (at < rows.size() && LeadingNumber(platform::trimBlanks(rows[at][0])) <= number) ++at;
         rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), row);
         current = static_cast<int>(at);
     }
@@ -60,7 +61,7 @@ struct NumberedRows {
         for (const Row& r : rows) {
             std::string line;
             for (std::size_t k = 0; k < N; ++k) {
-                const std::string field = TrimBlanks(r[k]);
+                const std::string field = platform::trimBlanks(r[k]);
                 line += (k ? "\t" : "") + (commaToPoint ? FirstCommaToPoint(field) : field);
             }
             out.push_back(line);

@@ -8,6 +8,7 @@
 #include "frontend/model/value_ranges.h"
 #include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
+#include "platform/text.h"
 
 namespace zomar::constructions {
 
@@ -23,7 +24,7 @@ const char* opaqueFieldName(OpaqueField field) {
 OpaqueCheck checkOpaque(const OpaqueForm& form) {
     OpaqueCheck check(form);
     auto fail = [&](OpaqueField f, const std::string& line) { check.fail(f, line); };
-    const std::string name = TrimBlanks(form[OpaqueField::Mtrl]);
+    const std::string name = platform::trimBlanks(form[OpaqueField::Mtrl]);
     if (name.empty()) fail(OpaqueField::Mtrl, "Name must be set");
     else if (breaksTabLine(name)) fail(OpaqueField::Mtrl, "Name must not hold a TAB or a line break");
     struct Rule {
@@ -34,7 +35,7 @@ OpaqueCheck checkOpaque(const OpaqueForm& form) {
     for (const Rule& r : {Rule{OpaqueField::Conduct, "Conduct must be a value (", kConductivityRange},
                           Rule{OpaqueField::Heat, "Sp heat must be a value (", kSpecificHeatRange},
                           Rule{OpaqueField::Density, "Density must be a value (", kDensityRange}})
-        if (!inSingleRange(TrimBlanks(form[r.field]), r.range)) fail(r.field, rangeLine(r.head, r.range));
+        if (!inSingleRange(platform::trimBlanks(form[r.field]), r.range)) fail(r.field, rangeLine(r.head, r.range));
     return check;
 }
 
@@ -54,7 +55,7 @@ bool OpaqueEditor::load() {
 
 bool OpaqueEditor::isStandard(int row) const {
     return row >= 0 && row < list_.count() &&
-           LeadingNumber(TrimBlanks(list_.rows[static_cast<size_t>(row)][0])) <= kLastStandardMaterial;
+           LeadingNumber(platform::trimBlanks(list_.rows[static_cast<size_t>(row)][0])) <= kLastStandardMaterial;
 }
 
 bool OpaqueEditor::canEditCurrent() const { return list_.current >= 0 && !isStandard(list_.current); }
@@ -73,8 +74,8 @@ std::optional<int> OpaqueEditor::startAdd() {
 }
 
 static OpaqueRow rowOf(const std::string& number, const OpaqueForm& form) {
-    return {number, TrimBlanks(form[OpaqueField::Mtrl]), TrimBlanks(form[OpaqueField::Conduct]),
-            TrimBlanks(form[OpaqueField::Heat]), TrimBlanks(form[OpaqueField::Density])};
+    return {number, platform::trimBlanks(form[OpaqueField::Mtrl]), platform::trimBlanks(form[OpaqueField::Conduct]),
+            platform::trimBlanks(form[OpaqueField::Heat]), platform::trimBlanks(form[OpaqueField::Density])};
 }
 
 bool OpaqueEditor::confirmAdd(int number, const OpaqueForm& form, std::optional<OpaqueField>* focus) {
@@ -89,21 +90,21 @@ OpaqueForm OpaqueEditor::currentForm() const {
     OpaqueForm form;
     if (list_.current < 0) return form;
     const OpaqueRow& r = list_.currentRow();
-    for (int k = 0; k < kOpaqueFieldCount; ++k) form.text[static_cast<size_t>(k)] = TrimBlanks(r[static_cast<size_t>(k + 1)]);
+    for (int k = 0; k < kOpaqueFieldCount; ++k) form.text[static_cast<size_t>(k)] = platform::trimBlanks(r[static_cast<size_t>(k + 1)]);
     return form;
 }
 
 bool OpaqueEditor::confirmEdit(const OpaqueForm& form, std::optional<OpaqueField>* focus) {
     if (!canEditCurrent() || !shell::acceptCheck(prompter_, checkOpaque(form), focus)) return false;
     OpaqueRow& r = list_.rows[static_cast<size_t>(list_.current)];
-    r = rowOf(TrimBlanks(r[0]), form);
+    r = rowOf(platform::trimBlanks(r[0]), form);
     changed_ = true;
     return true;
 }
 
 bool OpaqueEditor::deleteCurrent() {
     if (!canEditCurrent()) return false;
-    const std::string number = TrimBlanks(list_.currentRow()[0]);
+    const std::string number = platform::trimBlanks(list_.currentRow()[0]);
     const fs::path dir = state_.CurProjectDir;
     auto walls = std::make_unique<WallsLib>();
     const ReadResult read = ReadWallsLib(dir, *walls);

@@ -10,6 +10,7 @@
 #include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
 #include "platform/number_text.h"
+#include "platform/text.h"
 
 namespace zomar::constructions {
 
@@ -39,9 +40,9 @@ bool wallEntryBefore(const std::string& a, const std::string& b) {
 std::string wallUValueText(const std::vector<LayerRow>& rows, bool comma) {
     float r = 0.17f;
     for (const LayerRow& row : rows) {
-        const float lambda = static_cast<float>(LeadingNumber(TrimBlanks(row[4])));
+        const float lambda = static_cast<float>(LeadingNumber(platform::trimBlanks(row[4])));
         if (!(lambda > 0.0f)) continue;
-        r += static_cast<float>(LeadingNumber(TrimBlanks(row[1]))) / (1000.0f * lambda);
+        r += static_cast<float>(LeadingNumber(platform::trimBlanks(row[1]))) / (1000.0f * lambda);
     }
     if (!(r > 0.0f)) return "None";
     std::string u = platform::fixedText(static_cast<double>(1.0f / r), 3);
@@ -50,7 +51,7 @@ std::string wallUValueText(const std::vector<LayerRow>& rows, bool comma) {
 }
 
 std::string checkThickness(const std::string& text) {
-    const std::string t = TrimBlanks(text);
+    const std::string t = platform::trimBlanks(text);
     if (!IsNumberText(t)) return "Thickness must be a value" + DecimalPointNote(t) + "\r";
     if (!shell::inSingleRange(t, kLayerThicknessRange))
         return "Thickness value (Min: " + SignedNumberText(kLayerThicknessRange.min) +
@@ -76,7 +77,7 @@ bool WallsEditor::readTables() {
         walls_[static_cast<size_t>(n)].name = lib->WallNames[static_cast<size_t>(n)];
         for (int k = 1; k <= lib->WallLayerCount[static_cast<size_t>(n)]; ++k) {
             const auto& layer = lib->WallLayers[static_cast<size_t>(n)][static_cast<size_t>(k)];
-            walls_[static_cast<size_t>(n)].layers.push_back({TrimBlanks(layer[0]), TrimBlanks(layer[1])});
+            walls_[static_cast<size_t>(n)].layers.push_back({platform::trimBlanks(layer[0]), platform::trimBlanks(layer[1])});
         }
     }
     return true;
@@ -110,20 +111,20 @@ bool WallsEditor::takeAddLayerFocus() {
 int WallsEditor::countWalls() const {
     int c = 0;
     for (int n = 1; n <= kWallCount; ++n)
-        if (!TrimBlanks(walls_[static_cast<size_t>(n)].name).empty()) ++c;
+        if (!platform::trimBlanks(walls_[static_cast<size_t>(n)].name).empty()) ++c;
     return c;
 }
 
 int WallsEditor::firstFreeWall() const {
     for (int n = 1; n <= kWallCount; ++n)
-        if (TrimBlanks(walls_[static_cast<size_t>(n)].name).empty()) return n;
+        if (platform::trimBlanks(walls_[static_cast<size_t>(n)].name).empty()) return n;
     return 0;
 }
 
 void WallsEditor::listWalls() {
     entries_.clear();
     for (int n = 1; n <= kWallCount; ++n)
-        if (!TrimBlanks(walls_[static_cast<size_t>(n)].name).empty())
+        if (!platform::trimBlanks(walls_[static_cast<size_t>(n)].name).empty())
             entries_.push_back(wallEntry(n, walls_[static_cast<size_t>(n)].name));
     std::sort(entries_.begin(), entries_.end(), wallEntryBefore);
 }
@@ -197,7 +198,7 @@ bool WallsEditor::selectEntry(int index) {
 
 bool WallsEditor::nameTaken(const std::string& name) const {
     for (const std::string& e : entries_)
-        if (TrimBlanks(StrAfter(e, kEntrySeparator)) == name) return true;
+        if (platform::trimBlanks(StrAfter(e, kEntrySeparator)) == name) return true;
     return false;
 }
 
@@ -206,7 +207,7 @@ bool WallsEditor::nameTaken(const std::string& name) const {
 std::optional<std::string> WallsEditor::askName(const std::string& prompt, const std::string& initial,
                                                 const std::string& title) {
     shell::ValueRequest request{prompt, initial, title, kWallNameLength, false, 0, 0};
-    const std::string name = TrimBlanks(shell::askValue(prompter_, state_, request));
+    const std::string name = platform::trimBlanks(shell::askValue(prompter_, state_, request));
     if (name.empty()) return std::nullopt;
     if (shell::breaksTabLine(name)) {
         prompter_.message(kCheckTitle, "A name must not hold a TAB or a line break", Buttons::Ok, Icon::Warning);
@@ -317,7 +318,7 @@ void WallsEditor::storeLayerGrid() {
     layers.clear();
     for (size_t r = 0; r < rows_.size(); ++r) {
         rows_[r][0] = std::to_string(r + 1);
-        layers.push_back({TrimBlanks(rows_[r][2]), TrimBlanks(rows_[r][1])});
+        layers.push_back({platform::trimBlanks(rows_[r][2]), platform::trimBlanks(rows_[r][1])});
     }
 }
 
@@ -332,7 +333,7 @@ bool WallsEditor::pick(int index) {
     std::string thickness;
     for (;;) {
         shell::ValueRequest request{"Type thickness (mm) ", "", "Add wall-layer", 5, true, 1, 99999};
-        thickness = TrimBlanks(shell::askValue(prompter_, state_, request));
+        thickness = platform::trimBlanks(shell::askValue(prompter_, state_, request));
         if (thickness.empty()) return false;
         const std::string refused = checkThickness(thickness);
         if (refused.empty()) break;
@@ -341,7 +342,7 @@ bool WallsEditor::pick(int index) {
     std::vector<std::string> f;
     std::string rest = materials_[static_cast<size_t>(index)];
     for (int k = 0; k < 5; ++k) {
-        f.push_back(TrimBlanks(StrBefore(rest, "|")));
+        f.push_back(platform::trimBlanks(StrBefore(rest, "|")));
         rest = StrAfter(rest, "|");
     }
     const LayerRow row{"", thickness, f[0], f[1], f[2], f[3], f[4]};
@@ -414,7 +415,7 @@ void WallsEditor::editThickness() {
     if (row >= static_cast<int>(rows_.size())) return;
     currentLayer_ = row;
     shell::ValueRequest request{"Type thickness (mm) ", "", "Edit thickness", 5, true, 1, 99999};
-    const std::string thickness = TrimBlanks(shell::askValue(prompter_, state_, request));
+    const std::string thickness = platform::trimBlanks(shell::askValue(prompter_, state_, request));
     if (thickness.empty()) return;
     const std::string refused = checkThickness(thickness);
     if (!refused.empty()) {
@@ -429,7 +430,7 @@ void WallsEditor::editThickness() {
 
 bool WallsEditor::usesMaterial(const std::string& number) const {
     for (const Wall& w : walls_) {
-        if (TrimBlanks(w.name).empty()) continue;
+        if (platform::trimBlanks(w.name).empty()) continue;
         for (const auto& layer : w.layers)
             if (SameNumberText(layer[0], number)) return true;
     }
@@ -440,7 +441,7 @@ std::vector<std::string> WallsEditor::lines() const {
     std::vector<std::string> out;
     for (int n = 1; n <= kWallCount; ++n) {
         const Wall& w = walls_[static_cast<size_t>(n)];
-        if (TrimBlanks(w.name).empty()) continue;
+        if (platform::trimBlanks(w.name).empty()) continue;
         out.push_back(std::to_string(n) + "\t" + w.name);
         for (const auto& layer : w.layers)
             if (!layer[0].empty()) out.push_back("\t" + layer[0] + "\t" + layer[1]);

@@ -8,6 +8,7 @@
 #include "frontend/runner/prepare.h"
 #include "frontend/runner/run_status.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::geometry {
 
@@ -20,7 +21,7 @@ std::string columns(const std::string& line, size_t first, size_t last) {
 }
 
 // The whole number of a field: its value rounded down.
-int whole(const std::string& field) { return static_cast<int>(std::floor(LeadingNumber(TrimBlanks(field)))); }
+int whole(const std::string& field) { return static_cast<int>(std::floor(LeadingNumber(platform::trimBlanks(field)))); }
 
 }  // namespace
 
@@ -97,7 +98,7 @@ OutdoorElements ReadOutdoorElements(const fs::path& caseDir) {
 }
 
 Orientation OrientationOf(const std::string& zenith) {
-    const double z = std::fabs(LeadingNumber(TrimBlanks(zenith)));
+    const double z = std::fabs(LeadingNumber(platform::trimBlanks(zenith)));
     const long m = static_cast<long>(std::nearbyint(z)) % 90;
     const long q90 = static_cast<long>(std::floor(z / 90));
     const long q180 = static_cast<long>(std::floor(z / 180));
@@ -116,10 +117,10 @@ std::vector<std::vector<std::string>> OutdoorRows(const OutdoorElements& list, O
     std::vector<std::vector<std::string>> rows;
     for (const OutdoorElement& e : list.rows) {
         if (OrientationOf(e.zenith) != view) continue;
-        rows.push_back({std::to_string(rows.size() + 1), TrimBlanks(e.zenith), TrimBlanks(e.azimuth),
-                        std::to_string(e.number), TrimBlanks(e.name), std::to_string(whole(e.shape)),
+        rows.push_back({std::to_string(rows.size() + 1), platform::trimBlanks(e.zenith), platform::trimBlanks(e.azimuth),
+                        std::to_string(e.number), platform::trimBlanks(e.name), std::to_string(whole(e.shape)),
                         std::to_string(whole(e.construction)), std::to_string(whole(e.front)),
-                        std::to_string(whole(e.back)), TrimBlanks(e.x), TrimBlanks(e.y), TrimBlanks(e.z)});
+                        std::to_string(whole(e.back)), platform::trimBlanks(e.x), platform::trimBlanks(e.y), platform::trimBlanks(e.z)});
     }
     return rows;
 }

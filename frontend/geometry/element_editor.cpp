@@ -11,6 +11,7 @@
 #include "frontend/runner/flags.h"
 #include "frontend/shell/dialogs.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::geometry {
 
@@ -28,11 +29,9 @@ const std::map<std::string, int>& choiceFields() {
     return fields;
 }
 
-std::string trimmed(const std::string& s) { return TrimBlanks(s); }
-
 // Keys compare as numbers when both are digit strings ("07" is wall 7).
 bool sameKey(const std::string& a, const std::string& b) {
-    const std::string x = trimmed(a), y = trimmed(b);
+    const std::string x = platform::trimBlanks(a), y = platform::trimBlanks(b);
     if (!x.empty() && !y.empty() && IsDigitsOrEmpty(x) && IsDigitsOrEmpty(y)) return LeadingNumber(x) == LeadingNumber(y);
     return x == y;
 }
@@ -44,13 +43,13 @@ ListItem item(const std::string& key, const std::string& name) {
 // A number of a box within LO..HI (above LO when ABOVE), read in single
 // precision as the checks of the form read it.
 bool inRange(const std::string& text, float lo, float hi, bool above = false) {
-    const std::string t = trimmed(text);
+    const std::string t = platform::trimBlanks(text);
     if (!IsNumberText(t)) return false;
     const float v = static_cast<float>(LeadingNumber(t));
     return (above ? v > lo : v >= lo) && v <= hi;
 }
 
-float value(const std::string& text) { return static_cast<float>(LeadingNumber(trimmed(text))); }
+float value(const std::string& text) { return static_cast<float>(LeadingNumber(platform::trimBlanks(text))); }
 
 std::string rangeLine(const std::string& head, float lo, float hi) {
     return head + SignedNumberText(lo) + " - " + SignedNumberText(hi) + ")";
@@ -160,7 +159,7 @@ std::string& ElementEditor::fieldOf(int field) {
 void ElementEditor::store(int field, const std::string& value) {
     // The form filling its own controls stores nothing.
     if (showing_ || current_ < 1) return;
-    fieldOf(field) = trimmed(value);
+    fieldOf(field) = platform::trimBlanks(value);
 }
 
 std::string ElementEditor::keyOf(const std::string& listName) const {
@@ -172,7 +171,7 @@ std::string ElementEditor::keyOf(const std::string& listName) const {
 std::vector<std::string> ElementEditor::elementItems() const {
     std::vector<std::string> out;
     for (int i = 1; i <= table_->ElementCount; ++i) {
-        const std::string name = trimmed(table_->ElementNames[static_cast<size_t>(i)]);
+        const std::string name = platform::trimBlanks(table_->ElementNames[static_cast<size_t>(i)]);
         if (!name.empty()) out.push_back(ElementItemText(i, name));
     }
     return out;
@@ -190,7 +189,7 @@ void ElementEditor::fillLists() {
     auto wallLib = std::make_unique<WallsLib>();
     warnIfFailed(ReadWallsLib(state_.CurProjectDir, *wallLib));
     for (int w = 1; w <= wallLib->NumWalls; ++w) {
-        const std::string name = trimmed(wallLib->WallNames[static_cast<size_t>(w)]);
+        const std::string name = platform::trimBlanks(wallLib->WallNames[static_cast<size_t>(w)]);
         if (!name.empty()) walls.push_back(item(std::to_string(w), name));
     }
     lists_["H_Wall"] = walls;
@@ -201,7 +200,7 @@ void ElementEditor::fillLists() {
     auto windowLib = std::make_unique<WndTp>();
     warnIfFailed(ReadWindowTypes(state_.CurProjectDir, *windowLib));
     for (int t = 1; t <= kMaxWindowTypes; ++t) {
-        const std::string name = trimmed(windowLib->cell[static_cast<size_t>(t)][1]);
+        const std::string name = platform::trimBlanks(windowLib->cell[static_cast<size_t>(t)][1]);
         if (!name.empty()) windows.push_back(item(std::to_string(t), name));
     }
     lists_["M_Wind"] = lists_["H_Wind"] = windows;
@@ -212,9 +211,9 @@ void ElementEditor::fillLists() {
     auto curtainLib = std::make_unique<MoveInsLib>();
     warnIfFailed(ReadMoveInsLib(state_.CurProjectDir, *curtainLib));
     for (int r = 1; r <= curtainLib->NumMoveInsLib; ++r) {
-        std::string key = trimmed(curtainLib->number[static_cast<size_t>(r)]);
+        std::string key = platform::trimBlanks(curtainLib->number[static_cast<size_t>(r)]);
         if (key.empty()) key = std::to_string(r);
-        curtains.push_back(item(key, trimmed(curtainLib->name[static_cast<size_t>(r)])));
+        curtains.push_back(item(key, platform::trimBlanks(curtainLib->name[static_cast<size_t>(r)])));
     }
     lists_["M_MovIns"] = lists_["H_MovIns"] = curtains;
 }
@@ -273,13 +272,13 @@ int ElementEditor::indexOfKey(const std::string& listName, const std::string& ke
         if (sameKey(list[i].key, key)) return static_cast<int>(i);
     // A key its library no longer holds: told once, shown as none, kept in
     // the element until the user chooses another.
-    const std::string element = trimmed(table_->ElementNames[static_cast<size_t>(current_)]);
-    if (toldMissing_.insert(element + "\t" + listName + "\t" + trimmed(key)).second) {
+    const std::string element = platform::trimBlanks(table_->ElementNames[static_cast<size_t>(current_)]);
+    if (toldMissing_.insert(element + "\t" + listName + "\t" + platform::trimBlanks(key)).second) {
         const char* library = listName == "M_Wind" || listName == "H_Wind" ? "WNDTP.LIB"
                               : listName == "M_MovIns" || listName == "H_MovIns" ? "MOVEINS.LIB"
                                                                                    : "WALLS.LIB";
         prompter_.message(kAppTitle,
-                          "The " + what + " " + trimmed(key) + " of element " + element + " is not in " + library +
+                          "The " + what + " " + platform::trimBlanks(key) + " of element " + element + " is not in " + library +
                               "; the element keeps it until another is chosen.",
                           Buttons::Ok, Icon::Warning);
     }
@@ -288,7 +287,7 @@ int ElementEditor::indexOfKey(const std::string& listName, const std::string& ke
 
 bool ElementEditor::holdsMissingKey(const std::string& listName, int field) const {
     if (current_ < 1) return false;
-    const std::string key = trimmed(table_->ElementData[static_cast<size_t>(current_)][static_cast<size_t>(field)]);
+    const std::string key = platform::trimBlanks(table_->ElementData[static_cast<size_t>(current_)][static_cast<size_t>(field)]);
     if (key.empty()) return false;
     for (const ListItem& i : items(listName))
         if (sameKey(i.key, key)) return false;
@@ -300,7 +299,7 @@ void ElementEditor::show(int slot) {
     current_ = slot;
     lists_["Shape"] = {};
     for (const std::string& s : shapeItems()) lists_["Shape"].push_back({s, s});
-    auto f = [&](int k) { return trimmed(table_->ElementData[static_cast<size_t>(slot)][static_cast<size_t>(k)]); };
+    auto f = [&](int k) { return platform::trimBlanks(table_->ElementData[static_cast<size_t>(slot)][static_cast<size_t>(k)]); };
     auto orDefault = [&](int k, const char* d) { return f(k).empty() ? std::string(d) : f(k); };
     updateMainGroups();
     updateHoleGroups();
@@ -341,7 +340,7 @@ void ElementEditor::show(int slot) {
     choiceRef("back").index = back.empty() ? 0 : LeadingInteger(back) + 1;
     enableDimensions();
     leakageFromSides(true, false);
-    title_ = "Building element (" + trimmed(table_->ElementNames[static_cast<size_t>(slot)]) + ")";
+    title_ = "Building element (" + platform::trimBlanks(table_->ElementNames[static_cast<size_t>(slot)]) + ")";
     showing_ = false;
 }
 
@@ -389,7 +388,7 @@ void ElementEditor::partRadProps(bool hole, bool on) {
         return;
     }
     for (const std::string& n : names) boxRef(n).enabled = true;
-    const std::string front = trimmed(caption("Label43"));
+    const std::string front = platform::trimBlanks(caption("Label43"));
     if (front == "-1" || front.empty()) {
         boxRef(names[0]).enabled = false;
         boxRef(names[2]).enabled = false;
@@ -440,7 +439,7 @@ void ElementEditor::partWindow(bool hole, bool on) {
 
 void ElementEditor::updateMainGroups() {
     if (current_ < 1) return;
-    auto key = [&](int k) { return trimmed(table_->ElementData[static_cast<size_t>(current_)][static_cast<size_t>(k)]); };
+    auto key = [&](int k) { return platform::trimBlanks(table_->ElementData[static_cast<size_t>(current_)][static_cast<size_t>(k)]); };
     if (!key(15).empty()) {
         partWall(false, true);
         partWindow(false, false);
@@ -462,7 +461,7 @@ void ElementEditor::partUndecided(bool hole) {
 
 void ElementEditor::updateHoleGroups() {
     if (current_ < 1) return;
-    auto key = [&](int k) { return trimmed(table_->ElementData[static_cast<size_t>(current_)][static_cast<size_t>(k)]); };
+    auto key = [&](int k) { return platform::trimBlanks(table_->ElementData[static_cast<size_t>(current_)][static_cast<size_t>(k)]); };
     if (key(1) != "2") {
         partWall(true, false);
         partWindow(true, false);
@@ -487,7 +486,7 @@ void ElementEditor::updateHoleGroups() {
 // unless the front is the ground (or not chosen): no sun or long-wave
 // exchange reaches that face.
 void ElementEditor::frontOptics() {
-    const std::string front = trimmed(caption("Label43"));
+    const std::string front = platform::trimBlanks(caption("Label43"));
     const bool faces = !(front == "-1" || front.empty());
     for (const bool hole : {false, true}) {
         const auto& names = hole ? kHoleOptics : kMainOptics;
@@ -508,7 +507,7 @@ void ElementEditor::screenCaptions() {
     } else {
         captions_["Label22"] = "Absorptance front:";
         captions_["Label23"] = " %  back:";
-        if (wasScreen && current_ >= 1) boxRef("Leakage").text = trimmed(fieldOf(kFieldLeakage));
+        if (wasScreen && current_ >= 1) boxRef("Leakage").text = platform::trimBlanks(fieldOf(kFieldLeakage));
     }
 }
 
@@ -526,8 +525,8 @@ void ElementEditor::setLeakageMode(int mode, bool visible, int value) {
 }
 
 void ElementEditor::leakageFromSides(bool forShow, bool fromBack) {
-    const double front = LeadingNumber(trimmed(caption("Label43")));
-    const double back = LeadingNumber(trimmed(caption("Label44")));
+    const double front = LeadingNumber(platform::trimBlanks(caption("Label43")));
+    const double back = LeadingNumber(platform::trimBlanks(caption("Label44")));
     if (forShow) {
         if (back > 0 && front <= 0) setLeakageMode(kLeakageFlowMode, true, -1);
         else if (front > 0 && back > 0) setLeakageMode(kLeakageAreaMode, true, -1);
@@ -552,7 +551,7 @@ void ElementEditor::editBox(const std::string& name, const std::string& text) {
 
 void ElementEditor::leaveBox(const std::string& name) {
     BoxState& b = boxRef(name);
-    if (name == "Leakage" && trimmed(b.text).empty()) b.text = state_.LeakageMode == kLeakageAreaMode ? "0" : "1";
+    if (name == "Leakage" && platform::trimBlanks(b.text).empty()) b.text = state_.LeakageMode == kLeakageAreaMode ? "0" : "1";
     store(boxFields().at(name), b.text);
 }
 
@@ -608,7 +607,7 @@ void ElementEditor::setExcludeFloors(bool on) {
 // ---- validation -------------------------------------------------------------------
 
 double ElementEditor::elementArea() const {
-    auto v = [&](const char* b) { return LeadingNumber(trimmed(box(b).text)); };
+    auto v = [&](const char* b) { return LeadingNumber(platform::trimBlanks(box(b).text)); };
     return zomar::ElementArea(choice("Shape").index, {v("A"), v("B"), v("C"), v("D"), v("E"), v("F")});
 }
 
@@ -662,7 +661,7 @@ CheckResult ElementEditor::checkElement() {
             if (!range(d, std::string(d) + head, lo, dimMax, above)) return false;
             // The prepared geometry holds a dimension with two decimals: one
             // written as 0.00 has no length for the geometry program.
-            if (above && LeadingNumber(FormatNumField(trimmed(box(d).text), 2, 7)) <= 0) {
+            if (above && LeadingNumber(FormatNumField(platform::trimBlanks(box(d).text), 2, 7)) <= 0) {
                 fail(rangeLine(std::string(d) + head, lo, dimMax), d);
                 return false;
             }
@@ -738,11 +737,11 @@ CheckResult ElementEditor::checkElement() {
         fail("A  window (hole) must be selected", "H_Wind");
 
     BoxState& leak = boxRef("Leakage");
-    if (trimmed(leak.text).empty()) {
+    if (platform::trimBlanks(leak.text).empty()) {
         leak.text = state_.LeakageMode == kLeakageFlowMode ? "1" : "0";
         store(29, leak.text);
     }
-    const std::string t = trimmed(leak.text);
+    const std::string t = platform::trimBlanks(leak.text);
     const double v = LeadingNumber(t);
     if (state_.LeakageMode == kLeakageAreaMode) {
         const double area = elementArea();
@@ -784,12 +783,12 @@ void ElementEditor::updateCommands() {
 
 bool ElementEditor::nameTaken(const std::string& name) const {
     for (int i = 1; i <= table_->ElementCount; ++i)
-        if (trimmed(table_->ElementNames[static_cast<size_t>(i)]) == name) return true;
+        if (platform::trimBlanks(table_->ElementNames[static_cast<size_t>(i)]) == name) return true;
     return false;
 }
 
 bool ElementEditor::askName(const std::string& prompt, const std::string& title, std::string& name) {
-    name = trimmed(shell::askValue(prompter_, state_, {prompt, "", title, kMaxNameLength, false, 0, 0}));
+    name = platform::trimBlanks(shell::askValue(prompter_, state_, {prompt, "", title, kMaxNameLength, false, 0, 0}));
     if (name.empty()) return false;
     if (nameTaken(name)) {
         prompter_.message("MESSAGE", "A surface with the same name already exists", Buttons::Ok, Icon::Warning);
@@ -849,7 +848,7 @@ bool ElementEditor::renameElement() {
 
 bool ElementEditor::deleteElement() {
     if (current_ < 1) return false;
-    const std::string item = ElementItemText(current_, trimmed(table_->ElementNames[static_cast<size_t>(current_)]));
+    const std::string item = ElementItemText(current_, platform::trimBlanks(table_->ElementNames[static_cast<size_t>(current_)]));
     if (prompter_.ask("Delete building element", "Do you want to delete the surface " + item + "  ?", Buttons::YesNo,
                       Icon::Question, Answer::No) != Answer::Yes)
         return false;
@@ -902,20 +901,20 @@ bool ElementEditor::assignLeakage() {
     std::vector<std::string> given;
     for (int i = 1; i <= table_->ElementCount; ++i) {
         auto& f = table_->ElementData[static_cast<size_t>(i)];
-        const double front = LeadingNumber(trimmed(f[kFieldFront])), back = LeadingNumber(trimmed(f[kFieldBack]));
-        const double zenith = std::fabs(LeadingNumber(trimmed(f[2])));
+        const double front = LeadingNumber(platform::trimBlanks(f[kFieldFront])), back = LeadingNumber(platform::trimBlanks(f[kFieldBack]));
+        const double zenith = std::fabs(LeadingNumber(platform::trimBlanks(f[2])));
         if (front > 0 && back > 0) continue;
         if (excludeFloors_ && (zenith == 0 || zenith == 180) && front != 0) continue;
-        f[kFieldLeakage] = trimmed(text);
-        given.push_back(trimmed(table_->ElementNames[static_cast<size_t>(i)]));
+        f[kFieldLeakage] = platform::trimBlanks(text);
+        given.push_back(platform::trimBlanks(table_->ElementNames[static_cast<size_t>(i)]));
     }
-    if (current_ > 0) boxRef("Leakage").text = trimmed(table_->ElementData[static_cast<size_t>(current_)][kFieldLeakage]);
+    if (current_ > 0) boxRef("Leakage").text = platform::trimBlanks(table_->ElementData[static_cast<size_t>(current_)][kFieldLeakage]);
     if (!given.empty()) modified_ = true;
     std::string names;
     for (const std::string& n : given) names += (names.empty() ? "" : ", ") + n;
     prompter_.message("Assign",
-                      given.empty() ? "No building element takes the leakage flow " + trimmed(text) + "."
-                                    : "The leakage flow " + trimmed(text) + " l/sm2 is given to: " + names,
+                      given.empty() ? "No building element takes the leakage flow " + platform::trimBlanks(text) + "."
+                                    : "The leakage flow " + platform::trimBlanks(text) + " l/sm2 is given to: " + names,
                       Buttons::Ok, Icon::Information);
     return true;
 }
@@ -927,7 +926,7 @@ std::vector<ZoneCount> ElementEditor::countPerZone() const {
     int highest = -2;
     for (int i = 1; i <= table_->ElementCount; ++i) {
         const auto& f = table_->ElementData[static_cast<size_t>(i)];
-        const std::string fs = trimmed(f[kFieldFront]), bs = trimmed(f[kFieldBack]);
+        const std::string fs = platform::trimBlanks(f[kFieldFront]), bs = platform::trimBlanks(f[kFieldBack]);
         // A side not chosen yet has no code to count.
         if (!IsNumberText(fs) || !IsNumberText(bs)) continue;
         const int front = LeadingInteger(fs), back = LeadingInteger(bs);

@@ -7,6 +7,7 @@
 #include "frontend/model/libraries.h"
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/editor_support.h"
+#include "platform/text.h"
 
 namespace zomar::glazing {
 
@@ -26,7 +27,7 @@ GasCheck checkGas(const GasForm& form, const std::vector<std::string>& others) {
         check.message += line + check.noteFor(f) + "\r";
         if (!check.focus || static_cast<int>(f) > static_cast<int>(*check.focus)) check.focus = f;
     };
-    const std::string name = TrimBlanks(form[GasField::namegas]);
+    const std::string name = platform::trimBlanks(form[GasField::namegas]);
     if (name.empty()) {
         fail(GasField::namegas, "Name is missing");
     } else if (std::string problem = typeNameProblem(name, kGasNameLength); !problem.empty()) {
@@ -36,7 +37,7 @@ GasCheck checkGas(const GasForm& form, const std::vector<std::string>& others) {
     }
     for (int i = 1; i < kGasFieldCount; i += 2) {
         const auto value = static_cast<GasField>(i), slope = static_cast<GasField>(i + 1);
-        const std::string a = TrimBlanks(form[value]), b = TrimBlanks(form[slope]);
+        const std::string a = platform::trimBlanks(form[value]), b = platform::trimBlanks(form[slope]);
         // A value must be a number both for the editor's rule and for the
         // reader of the window library, which needs a digit before the
         // exponent ("e+5" is no number there).
@@ -104,9 +105,9 @@ bool GasesEditor::confirm(GasMode mode, const GasForm& form, std::optional<GasFi
         return false;
     if (!shell::acceptCheck(prompter_, checkGas(form, namesBut(editing ? current_ : -1)), focus)) return false;
     GasRow row;
-    for (int c = 0; c < kGasFieldCount; ++c) row[static_cast<size_t>(c)] = FirstCommaToPoint(TrimBlanks(form.text[static_cast<size_t>(c)]));
+    for (int c = 0; c < kGasFieldCount; ++c) row[static_cast<size_t>(c)] = FirstCommaToPoint(platform::trimBlanks(form.text[static_cast<size_t>(c)]));
     if (editing) {
-        const std::string old = TrimBlanks(rows_[static_cast<size_t>(current_)][0]);
+        const std::string old = platform::trimBlanks(rows_[static_cast<size_t>(current_)][0]);
         if (!sameTypeName(old, row[0])) {
             // Window types name their gases: a gas they use keeps its name.
             auto windows = std::make_unique<WndTp>();
@@ -133,7 +134,7 @@ bool GasesEditor::confirm(GasMode mode, const GasForm& form, std::optional<GasFi
 
 void GasesEditor::deleteCurrent() {
     if (current_ >= static_cast<int>(rows_.size())) return;
-    const std::string name = TrimBlanks(rows_[static_cast<size_t>(current_)][0]);
+    const std::string name = platform::trimBlanks(rows_[static_cast<size_t>(current_)][0]);
     auto windows = std::make_unique<WndTp>();
     ReadResult read;
     const bool unused = IsGlassOrGasUnused(state_.CurProjectDir, *windows, name, 2, &read);
@@ -154,7 +155,7 @@ std::vector<std::string> GasesEditor::lines() const {
     std::vector<std::string> out;
     for (const GasRow& row : rows_) {
         std::string line;
-        for (const std::string& value : row) line += TrimBlanks(value) + "\t";
+        for (const std::string& value : row) line += platform::trimBlanks(value) + "\t";
         out.push_back(line);
     }
     return out;

@@ -8,6 +8,7 @@
 #include "frontend/model/value_ranges.h"
 #include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
+#include "platform/text.h"
 
 namespace zomar::glazing {
 
@@ -16,7 +17,7 @@ namespace {
 constexpr int kTransmittance = 9, kFrontReflectance = 24, kBackReflectance = 39;  // slot 1 of each column
 constexpr int kSlotColumns[3] = {kTransmittance, kFrontReflectance, kBackReflectance};
 
-float valueOf(const std::string& text) { return static_cast<float>(LeadingNumber(TrimBlanks(text))); }
+float valueOf(const std::string& text) { return static_cast<float>(LeadingNumber(platform::trimBlanks(text))); }
 
 // "(> 0 - < 100)": both bounds open.
 std::string openRange() { return "> 0 - < 100)"; }
@@ -42,7 +43,7 @@ GlassCheck checkGlassType(const GlassForm& form) {
         check.message += line + note + "\r";
         check.focus = focus;  // the field of the last failing line
     };
-    const std::string front = TrimBlanks(form.front), back = TrimBlanks(form.back);
+    const std::string front = platform::trimBlanks(form.front), back = platform::trimBlanks(form.back);
     if (!shell::inSingleRange(front, kPercentRange))
         fail(GlassFocus::Front, shell::rangeLine("Emittance front must be a value  (", kPercentRange));
     if (!shell::inSingleRange(back, kBackEmittanceRange))
@@ -53,9 +54,9 @@ GlassCheck checkGlassType(const GlassForm& form) {
             fail(GlassFocus::Text3, "The properties must not hold a TAB or a line break");
             break;
         }
-    const std::string type = TrimBlanks(form.dataType);
-    const std::string t3 = TrimBlanks(form.property[0]), t4 = TrimBlanks(form.property[1]),
-                      t5 = TrimBlanks(form.property[2]);
+    const std::string type = platform::trimBlanks(form.dataType);
+    const std::string t3 = platform::trimBlanks(form.property[0]), t4 = platform::trimBlanks(form.property[1]),
+                      t5 = platform::trimBlanks(form.property[2]);
     if (type == "2") {
         // A slab of no thickness has no optics; constants from 10000 on
         // would fill their field of the window library without a blank.
@@ -103,8 +104,8 @@ AngleCheck checkAngleRow(const AngleForm& form) {
         check.message += line + check.noteFor(f) + "\r";
         check.focus = f;  // the field of the last line
     };
-    const std::string t = TrimBlanks(form[AngleField::transm]), f = TrimBlanks(form[AngleField::Absf]),
-                      b = TrimBlanks(form[AngleField::Absb]);
+    const std::string t = platform::trimBlanks(form[AngleField::transm]), f = platform::trimBlanks(form[AngleField::Absf]),
+                      b = platform::trimBlanks(form[AngleField::Absb]);
     if (!shell::inSingleRange(t, kPercentRange)) fail(AngleField::transm, shell::rangeLine("Transmission must be a value  (", kPercentRange));
     if (!shell::inSingleRange(f, kPercentRange)) fail(AngleField::Absf, shell::rangeLine("Reflection front must be a value  (", kPercentRange));
     if (!shell::inSingleRange(b, kPercentRange)) fail(AngleField::Absb, shell::rangeLine("Reflection back must be a value  (", kPercentRange));
@@ -160,12 +161,12 @@ void GlassTypesEditor::show(int index) {
     form_ = GlassForm{};
     form_.front = row[2];
     form_.back = row[3];
-    const std::string type = TrimBlanks(row[4]);
+    const std::string type = platform::trimBlanks(row[4]);
     if (type == "1" || type == "2" || type == "3") form_.dataType = type;
     for (int k = 0; k < 3; ++k) form_.property[static_cast<size_t>(k)] = row[static_cast<size_t>(5 + k)];
     for (int r = 0; r < kAngleRows; ++r)
         for (int c = 0; c < 3; ++c) form_.angle[static_cast<size_t>(r)][static_cast<size_t>(c)] = row[static_cast<size_t>(kSlotColumns[c] + r)];
-    form_.numAngles = std::clamp(LeadingInteger(TrimBlanks(row[8])), 0, kAngleRows);
+    form_.numAngles = std::clamp(LeadingInteger(platform::trimBlanks(row[8])), 0, kAngleRows);
     current_ = index;
     angleRow_ = 0;
     state_.NumAngles = form_.numAngles;
@@ -216,7 +217,7 @@ void GlassTypesEditor::addGlass() {
     }
     store();
     shell::ValueRequest request{"Glass type name", "", "ADD GLASS TYPE", 30, false, 0, 0};
-    const std::string name = TrimBlanks(shell::askValue(prompter_, state_, request));
+    const std::string name = platform::trimBlanks(shell::askValue(prompter_, state_, request));
     if (const std::string problem = typeNameProblem(name, kGlassNameLength); !problem.empty()) {
         prompter_.message("Test for spaces in name", problem, Buttons::Ok, Icon::Warning);
         return;
@@ -236,7 +237,7 @@ void GlassTypesEditor::addGlass() {
 
 void GlassTypesEditor::deleteGlass() {
     if (current_ < 0) return;
-    const std::string name = TrimBlanks(table_->cell[static_cast<size_t>(current_ + 1)][1]);
+    const std::string name = platform::trimBlanks(table_->cell[static_cast<size_t>(current_ + 1)][1]);
     auto windows = std::make_unique<WndTp>();
     ReadResult read;
     const bool unused = IsGlassOrGasUnused(state_.CurProjectDir, *windows, name, 1, &read);
@@ -297,7 +298,7 @@ bool GlassTypesEditor::confirmAngle(AngleMode mode, const AngleForm& form, std::
         ++n;
     }
     for (int c = 0; c < 3; ++c)
-        form_.angle[static_cast<size_t>(target)][static_cast<size_t>(c)] = FirstCommaToPoint(TrimBlanks(form.text[static_cast<size_t>(c)]));
+        form_.angle[static_cast<size_t>(target)][static_cast<size_t>(c)] = FirstCommaToPoint(platform::trimBlanks(form.text[static_cast<size_t>(c)]));
     state_.NumAngles = n;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "frontend/shell/dialogs.h"
 #include "frontend/shell/editor_support.h"
 #include "platform/number_text.h"
+#include "platform/text.h"
 
 namespace zomar::glazing {
 
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kItemSeparator = "| ";
 constexpr int kWindowNameLength = 30;
 
-int paneCount(const std::string& field) { return std::clamp(LeadingInteger(TrimBlanks(field)), 0, kMaxPanes); }
+int paneCount(const std::string& field) { return std::clamp(LeadingInteger(platform::trimBlanks(field)), 0, kMaxPanes); }
 
 std::string decimals(double value, int places, bool comma) {
     std::string s = platform::fixedText(value, places);
@@ -105,9 +106,9 @@ void WindowTypesEditor::showPanes(int number) {
     std::vector<std::array<std::string, 2>> panes, gaps;
     const int count = paneCount(row[2]);
     for (int p = 1; p <= count; ++p) {
-        panes.push_back({TrimBlanks(row[static_cast<size_t>(4 * p - 1)]), TrimBlanks(row[static_cast<size_t>(4 * p)])});
+        panes.push_back({platform::trimBlanks(row[static_cast<size_t>(4 * p - 1)]), platform::trimBlanks(row[static_cast<size_t>(4 * p)])});
         if (p < count)
-            gaps.push_back({TrimBlanks(row[static_cast<size_t>(4 * p + 2)]), TrimBlanks(row[static_cast<size_t>(4 * p + 1)])});
+            gaps.push_back({platform::trimBlanks(row[static_cast<size_t>(4 * p + 2)]), platform::trimBlanks(row[static_cast<size_t>(4 * p + 1)])});
     }
     setPanes(panes, gaps);
     gridRow_ = 0;
@@ -121,11 +122,11 @@ void WindowTypesEditor::storePanes() {
     const auto p = panes();
     const auto g = gaps();
     for (int k = 1; k <= numPanes_; ++k) {
-        row[static_cast<size_t>(4 * k - 1)] = TrimBlanks(p[static_cast<size_t>(k - 1)][0]);
-        row[static_cast<size_t>(4 * k)] = TrimBlanks(p[static_cast<size_t>(k - 1)][1]);
+        row[static_cast<size_t>(4 * k - 1)] = platform::trimBlanks(p[static_cast<size_t>(k - 1)][0]);
+        row[static_cast<size_t>(4 * k)] = platform::trimBlanks(p[static_cast<size_t>(k - 1)][1]);
         if (k < numPanes_) {
-            row[static_cast<size_t>(4 * k + 1)] = TrimBlanks(g[static_cast<size_t>(k - 1)][1]);
-            row[static_cast<size_t>(4 * k + 2)] = TrimBlanks(g[static_cast<size_t>(k - 1)][0]);
+            row[static_cast<size_t>(4 * k + 1)] = platform::trimBlanks(g[static_cast<size_t>(k - 1)][1]);
+            row[static_cast<size_t>(4 * k + 2)] = platform::trimBlanks(g[static_cast<size_t>(k - 1)][0]);
         }
     }
     row[2] = SignedNumberText(numPanes_);
@@ -135,7 +136,7 @@ std::vector<std::string> WindowTypesEditor::lines() const {
     std::vector<std::string> out;
     for (int n = 1; n <= kMaxWindowTypes; ++n) {
         const auto& row = table_->cell[static_cast<size_t>(n)];
-        if (TrimBlanks(row[1]).empty()) continue;
+        if (platform::trimBlanks(row[1]).empty()) continue;
         std::string line = std::to_string(n);
         for (int f = 1; f <= kWndTpColumns; ++f) line += "\t" + row[static_cast<size_t>(f)];
         out.push_back(line);
@@ -177,7 +178,7 @@ void WindowTypesEditor::rate(int number) {
     const bool written = runner::createWindowLibrary(dir, problem);
     for (int n = 1; n <= kMaxWindowTypes; ++n) {
         const auto& row = table_->cell[static_cast<size_t>(n)];
-        if (!TrimBlanks(row[1]).empty() && paneCount(row[2]) == 0) {
+        if (!platform::trimBlanks(row[1]).empty() && paneCount(row[2]) == 0) {
             prompter_.message("Message", kPanesMissing, Buttons::Ok, Icon::Warning);
             return;
         }
@@ -207,14 +208,14 @@ void WindowTypesEditor::addType() {
     }
     shell::ValueRequest request{"Type name", "", "ADD WINDOW", kWindowNameLength, false, 0, 0};
     const std::string answer = shell::askValue(prompter_, state_, request);
-    const std::string name = TrimBlanks(answer);
+    const std::string name = platform::trimBlanks(answer);
     if (const std::string problem = typeNameProblem(name, kWindowNameLength); !problem.empty()) {
         prompter_.message("Test for spaces in name", problem, Buttons::Ok, Icon::Warning);
         return;
     }
     if (name.empty()) return;
     for (const std::string& item : items_)
-        if (TrimBlanks(StrAfter(item, kItemSeparator)) == name) {
+        if (platform::trimBlanks(StrAfter(item, kItemSeparator)) == name) {
             prompter_.message("MESSAGE", "A window with the same name already exists", Buttons::Ok, Icon::Warning);
             return;
         }
@@ -301,7 +302,7 @@ PaneForm WindowTypesEditor::paneForm(PaneMode mode) const {
 
 static std::vector<std::string> libraryNames(const std::vector<std::string>& names) {
     std::vector<std::string> out;
-    for (const std::string& n : names) out.push_back(TrimBlanks(n));
+    for (const std::string& n : names) out.push_back(platform::trimBlanks(n));
     return out;
 }
 
@@ -322,15 +323,15 @@ std::vector<std::string> WindowTypesEditor::gasNames() const {
 }
 
 bool WindowTypesEditor::confirmPane(PaneMode mode, const PaneForm& form, std::optional<PaneField>* focus) {
-    const std::string glass = TrimBlanks(form.glass), gas = TrimBlanks(form.gas),
-                      gap = FirstCommaToPoint(TrimBlanks(form.gap));
+    const std::string glass = platform::trimBlanks(form.glass), gas = platform::trimBlanks(form.gas),
+                      gap = FirstCommaToPoint(platform::trimBlanks(form.gap));
     auto listed = [](const std::vector<std::string>& names, const std::string& name) {
         return !name.empty() && std::find(names.begin(), names.end(), name) != names.end();
     };
     std::string message;
     std::optional<PaneField> field;
     if (paneAsksGap(mode)) {
-        if (!shell::inSingleRange(TrimBlanks(form.gap), kGapRange)) {
+        if (!shell::inSingleRange(platform::trimBlanks(form.gap), kGapRange)) {
             message += shell::rangeLine("Thickness must be a value (", kGapRange) + DecimalPointNote(form.gap) + "\r";
             field = PaneField::Text1;
         }

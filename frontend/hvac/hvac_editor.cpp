@@ -9,6 +9,7 @@
 #include "frontend/model/value_ranges.h"
 #include "frontend/shell/editor_support.h"
 #include "frontend/shell/hvac_check.h"
+#include "platform/text.h"
 
 namespace zomar::hvac {
 
@@ -169,7 +170,7 @@ std::vector<std::string> HvacEditor::periodItems(int kind) const {
     const VolumeOperation& op = model_->volume(CurrentSchedule, Active_Row_Combo3);
     for (int p = 1; p <= op.PeriodCount[static_cast<size_t>(kind)]; ++p) {
         const auto& b = op.PeriodBounds[static_cast<size_t>(periodSlot(kind, p))];
-        items.push_back(TrimBlanks(b[1]) + "-" + TrimBlanks(b[2]));
+        items.push_back(platform::trimBlanks(b[1]) + "-" + platform::trimBlanks(b[2]));
     }
     return items;
 }
@@ -310,13 +311,13 @@ void HvacEditor::storeGrids(Selection at, bool clear) {
         if (at.slot >= 1) {
             HourTable& table = op.HourlyValues(at.slot);
             for (int h = 1; h <= kHours; ++h) {
-                for (int c = 1; c <= kLoadColumns; ++c) table.at(h, c) = TrimBlanks(grids_->loads.cell(h, c));
+                for (int c = 1; c <= kLoadColumns; ++c) table.at(h, c) = platform::trimBlanks(grids_->loads.cell(h, c));
                 int m = 0;
                 forEachPair(volumes_, [&](int a, int b, int) {
                     std::string& cell = table.at(h, openingColumn(a, b));
                     // An opening left empty stays empty: closed, as the preparation writes it.
                     cell = OpeningPairs[static_cast<size_t>(a)][static_cast<size_t>(b)] > 0
-                               ? TrimBlanks(grids_->openings.cell(h, ++m))
+                               ? platform::trimBlanks(grids_->openings.cell(h, ++m))
                                : std::string();
                 });
             }
@@ -405,7 +406,7 @@ void HvacEditor::fillIn() {
         target.setCell(r, 0, std::to_string(r));
         for (int j = 2; j < fillColumns() && j - 1 < target.columnCount(); ++j) {
             const std::string text = fill.cell(1, j);
-            if (TrimBlanks(text).empty()) continue;
+            if (platform::trimBlanks(text).empty()) continue;
             const bool clears = text.find_first_of("xX") != std::string::npos;
             target.setCell(r, j - 1, clears ? std::string() : text);
         }
@@ -489,7 +490,7 @@ bool HvacEditor::checkInput() {
         return false;
     };
     if (set.loadsFromFile) {
-        const std::string name = TrimBlanks(set.loadFile);
+        const std::string name = platform::trimBlanks(set.loadFile);
         if (name.empty()) message += "No ILD file given !\r";
         if (ToLowerText(name).find(".ild") == std::string::npos) {
             message += "No ILD type file given !\r";
@@ -508,7 +509,7 @@ bool HvacEditor::checkInput() {
         message += "Time interval is missing\r";
         return refuse("Combo4");
     }
-    const std::string efficiency = TrimBlanks(set.efficiency);
+    const std::string efficiency = platform::trimBlanks(set.efficiency);
     if (!IsDigitsOrEmpty(efficiency))
         message += "Efficiency hould be an integer value\r";
     else if (!efficiency.empty() && LeadingNumber(efficiency) > kEfficiencyRange.max)
@@ -525,7 +526,7 @@ bool HvacEditor::checkPeriods() {
             const VolumeOperation& op = model_->volume(s, v);
             const int kind = s == CurrentSchedule && v == Active_Row_Combo3 ? CurrentType : op.PeriodType;
             if (kind != kWeekendWeekday && op.PeriodCount[static_cast<size_t>(kind)] == 0)
-                message += "Volume " + std::to_string(v) + " of schedule " + TrimBlanks(model_->schedule(s).name) +
+                message += "Volume " + std::to_string(v) + " of schedule " + platform::trimBlanks(model_->schedule(s).name) +
                            (kind == kDaily ? " has no daily operating period\r" : " has no monthly operating period\r");
         }
     if (message.empty()) return true;
@@ -560,7 +561,7 @@ std::vector<std::string> trimmedFields(std::vector<std::string> lines) {
         size_t start = 0;
         for (;;) {
             const size_t tab = line.find(kTab, start);
-            out += TrimBlanks(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+            out += platform::trimBlanks(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
             if (tab == std::string::npos) break;
             out += kTab;
             start = tab + 1;
@@ -646,7 +647,7 @@ void HvacEditor::clickSAcmb() {
     if (!name) return;
     const int n = ++model_->Number_Schedules;
     freeSchedule(*model_, n);
-    model_->schedule(n).name = TrimBlanks(*name);
+    model_->schedule(n).name = platform::trimBlanks(*name);
     CurrentSchedule = model_->Active_Schedule = n;
     Active_Row_Combo3 = 1;
     setControlStates(true);
@@ -669,14 +670,14 @@ void HvacEditor::clickSccmb() {
     const int n = ++model_->Number_Schedules;
     // The copy takes every period and every hourly value, openings included.
     model_->schedule(n).volumes = model_->schedule(CurrentSchedule).volumes;
-    model_->schedule(n).name = TrimBlanks(*name);
+    model_->schedule(n).name = platform::trimBlanks(*name);
     CurrentSchedule = model_->Active_Schedule = n;
 }
 
 void HvacEditor::clickRename() {
     if (CurrentSchedule < 1) return;
     const std::optional<std::string> name = dialogs_.renameSchedule();
-    if (name && !TrimBlanks(*name).empty()) model_->schedule(CurrentSchedule).name = TrimBlanks(*name);
+    if (name && !platform::trimBlanks(*name).empty()) model_->schedule(CurrentSchedule).name = platform::trimBlanks(*name);
 }
 
 void HvacEditor::deleteSchedule(int k) {
@@ -689,7 +690,7 @@ void HvacEditor::deleteSchedule(int k) {
 void HvacEditor::clickSDcmb() {
     if (model_->Number_Schedules == 0 || CurrentSchedule < 1) return;
     if (prompter_.ask(kEditorTitle,
-                      "Do you want to delete the schedule " + TrimBlanks(model_->schedule(CurrentSchedule).name) + " ?",
+                      "Do you want to delete the schedule " + platform::trimBlanks(model_->schedule(CurrentSchedule).name) + " ?",
                       Buttons::YesNo, Icon::Question, Answer::No) != Answer::Yes)
         return;
     // The table on screen belongs to the deleted schedule and is dropped.
@@ -733,7 +734,7 @@ std::vector<std::array<int, 2>> dayPeriods(const std::vector<std::string>& items
     for (int k = 0; k < static_cast<int>(items.size()); ++k)
         if (k != leaveOut)
             codes.push_back({dateCode(StrBefore(items[static_cast<size_t>(k)], "-")),
-                             dateCode(TrimBlanks(StrAfter(items[static_cast<size_t>(k)], "-")))});
+                             dateCode(platform::trimBlanks(StrAfter(items[static_cast<size_t>(k)], "-")))});
     return codes;
 }
 
@@ -755,8 +756,8 @@ void HvacEditor::addPeriod(int kind) {
     if (!dates) return;
     VolumeOperation& op = model_->volume(CurrentSchedule, Active_Row_Combo3);
     const int count = ++op.PeriodCount[static_cast<size_t>(kind)];
-    op.PeriodBounds[static_cast<size_t>(periodSlot(kind, count))] = {"", TrimBlanks(dates->start),
-                                                                      TrimBlanks(dates->end)};
+    op.PeriodBounds[static_cast<size_t>(periodSlot(kind, count))] = {"", platform::trimBlanks(dates->start),
+                                                                      platform::trimBlanks(dates->end)};
     periodNumber(kind) = count;
     updateOpeningsOption();
     // The new period starts with empty cells; the next store writes them.
@@ -802,7 +803,7 @@ void HvacEditor::editPeriod(int kind) {
                        : dialogs_.monthlyPeriod({items, number - 1});
     if (dates)
         model_->volume(CurrentSchedule, Active_Row_Combo3).PeriodBounds[static_cast<size_t>(periodSlot(kind, number))] =
-            {"", TrimBlanks(dates->start), TrimBlanks(dates->end)};
+            {"", platform::trimBlanks(dates->start), platform::trimBlanks(dates->end)};
     storeGrids(selection(), false);
 }
 

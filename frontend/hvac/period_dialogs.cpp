@@ -2,6 +2,7 @@
 
 #include "frontend/model/text_helpers.h"
 #include "frontend/model/value_ranges.h"
+#include "platform/text.h"
 
 namespace zomar::hvac {
 
@@ -13,10 +14,10 @@ int scrollDays(int month) { return LastDayOfMonth(month, false); }
 // the schedule serves every year of a period.
 int checkDays(int month) { return LastDayOfMonth(month, true); }
 
-int value(const std::string& text) { return LeadingInteger(TrimBlanks(text)); }
+int value(const std::string& text) { return LeadingInteger(platform::trimBlanks(text)); }
 
 bool validMonth(const std::string& text) {
-    return Value_DayOk(TrimBlanks(text)) && value(text) >= 1 && value(text) <= 12;
+    return Value_DayOk(platform::trimBlanks(text)) && value(text) >= 1 && value(text) <= 12;
 }
 
 }  // namespace
@@ -36,10 +37,10 @@ DailyPeriodForm DailyPeriodForm::forAdd(const DailyRequest& request) {
 DailyPeriodForm DailyPeriodForm::forEdit(const DailyRequest& request) {
     DailyPeriodForm f = forAdd(request);
     const std::string& t = request.edited;
-    f.startDay = TrimBlanks(StrBefore(t, "/"));
-    f.startMonth = TrimBlanks(StrBefore(TrimBlanks(StrAfter(t, "/")), "-"));
-    f.endDay = TrimBlanks(StrBefore(TrimBlanks(StrAfter(t, "-")), "/"));
-    f.endMonth = TrimBlanks(StrAfter(TrimBlanks(StrAfter(t, "/")), "/"));
+    f.startDay = platform::trimBlanks(StrBefore(t, "/"));
+    f.startMonth = platform::trimBlanks(StrBefore(platform::trimBlanks(StrAfter(t, "/")), "-"));
+    f.endDay = platform::trimBlanks(StrBefore(platform::trimBlanks(StrAfter(t, "-")), "/"));
+    f.endMonth = platform::trimBlanks(StrAfter(platform::trimBlanks(StrAfter(t, "/")), "/"));
     return f;
 }
 
@@ -89,7 +90,7 @@ bool DailyPeriodForm::check(Prompter& prompter, int& focus) const {
     if (!validMonth(startMonth)) fail("Start/Month must be a value (1 - 12)", 2);
     auto dayLine = [&](const char* what, const std::string& day, const std::string& month) {
         const int n = checkDays(value(month));
-        if (!Value_DayOk(TrimBlanks(day)) || value(day) < 1 || value(day) > n)
+        if (!Value_DayOk(platform::trimBlanks(day)) || value(day) < 1 || value(day) > n)
             return std::string(what) + SignedNumberText(n) + ")";
         return std::string();
     };
@@ -110,7 +111,7 @@ bool DailyPeriodForm::check(Prompter& prompter, int& focus) const {
 }
 
 PeriodDates DailyPeriodForm::dates() const {
-    return {TrimBlanks(startDay) + "/" + TrimBlanks(startMonth), TrimBlanks(endDay) + "/" + TrimBlanks(endMonth)};
+    return {platform::trimBlanks(startDay) + "/" + platform::trimBlanks(startMonth), platform::trimBlanks(endDay) + "/" + platform::trimBlanks(endMonth)};
 }
 
 // ---------------------------------------------------------------- monthly
@@ -164,7 +165,7 @@ bool MonthlyPeriodForm::check(Prompter& prompter, int& focus) const {
         for (int k = 0; k < static_cast<int>(items.size()); ++k) {
             if (k == edited) continue;
             const std::string& t = items[static_cast<size_t>(k)];
-            const int a = value(StrBefore(t, "-")), b = value(TrimBlanks(StrAfter(t, "-")));
+            const int a = value(StrBefore(t, "-")), b = value(platform::trimBlanks(StrAfter(t, "-")));
             for (int m = std::max(a, 1); m <= std::min(b, 12); ++m) used[static_cast<size_t>(m)] = true;
         }
         for (int m = m1; m <= m2; ++m)
@@ -179,6 +180,6 @@ bool MonthlyPeriodForm::check(Prompter& prompter, int& focus) const {
     return false;
 }
 
-PeriodDates MonthlyPeriodForm::dates() const { return {TrimBlanks(start), TrimBlanks(end)}; }
+PeriodDates MonthlyPeriodForm::dates() const { return {platform::trimBlanks(start), platform::trimBlanks(end)}; }
 
 }  // namespace zomar::hvac

@@ -13,6 +13,7 @@
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_modal.h"
 #include "platform/qt/qt_text.h"
+#include "platform/text.h"
 
 namespace zomar::hvac {
 
@@ -80,7 +81,7 @@ void ScheduleNameDialog::ok() {
         focusAll(text_);
 }
 
-std::string ScheduleNameDialog::name() const { return TrimBlanks(latin1(text_->text())); }
+std::string ScheduleNameDialog::name() const { return platform::trimBlanks(latin1(text_->text())); }
 
 ScheduleCopyDialog::ScheduleCopyDialog(const std::string& source, Prompter& prompter, QWidget* parent)
     : QDialog(parent), prompter_(prompter) {
@@ -108,7 +109,7 @@ void ScheduleCopyDialog::ok() {
     if (typed && checkCopyTarget(*typed, prompter_)) accept();
 }
 
-std::string ScheduleCopyDialog::name() const { return TrimBlanks(latin1(target_->text())); }
+std::string ScheduleCopyDialog::name() const { return platform::trimBlanks(latin1(target_->text())); }
 
 VolumeCopyDialog::VolumeCopyDialog(int volumes, int current, Prompter& prompter, QWidget* parent)
     : QDialog(parent), prompter_(prompter), current_(current) {

@@ -1,11 +1,12 @@
 #include "frontend/hvac/schedule_dialogs.h"
 
 #include "frontend/model/text_helpers.h"
+#include "platform/text.h"
 
 namespace zomar::hvac {
 
 bool checkScheduleName(const std::string& text, Prompter& prompter) {
-    const std::string name = TrimBlanks(text);
+    const std::string name = platform::trimBlanks(text);
     std::string message;
     if (name.empty()) message += "You must give a name for the schedule \r";
     if (name.find(' ') != std::string::npos) message += "There should be no space in the name \r";
@@ -15,7 +16,7 @@ bool checkScheduleName(const std::string& text, Prompter& prompter) {
 }
 
 bool checkCopyTarget(const std::string& text, Prompter& prompter) {
-    if (TrimBlanks(text).find(' ') == std::string::npos) return true;
+    if (platform::trimBlanks(text).find(' ') == std::string::npos) return true;
     prompter.message("HVAC - Schedules - Copy", "The Target name should not have any spaces in it ", Buttons::Ok,
                      Icon::Warning);
     return false;

@@ -5,6 +5,7 @@
 #include "frontend/model/text_helpers.h"
 #include "frontend/model/value_ranges.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar {
 
@@ -65,8 +66,8 @@ ReadResult ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const Eleme
     table.count = 0;
     int count = sides.count < kMaxElements ? sides.count : kMaxElements;
     for (int i = 1; i <= count; ++i) {
-        std::string a = TrimBlanks(sides.side[i][1]);
-        std::string b = TrimBlanks(sides.side[i][2]);
+        std::string a = platform::trimBlanks(sides.side[i][1]);
+        std::string b = platform::trimBlanks(sides.side[i][2]);
         if (a.empty() || b.empty() || a == "0" || a == "-1" || b == "0" || b == "-1") continue;
         if (zoneGreater(a, b)) SwapText(a, b);
         std::string pair = a + kPairSeparator + b;
@@ -89,13 +90,13 @@ ReadResult ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const Eleme
     if (!file) return result;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
-        std::string a = TrimBlanks(StrBefore(line, "-"));
-        std::string b = TrimBlanks(StrBetween(line, "-", kTabText));
+        std::string a = platform::trimBlanks(StrBefore(line, "-"));
+        std::string b = platform::trimBlanks(StrBetween(line, "-", kTabText));
         for (int k = 1; k <= table.count; ++k) {
             auto& row = table.row[k];
-            if (TrimBlanks(StrBefore(row[1], "-")) == a && TrimBlanks(StrAfter(row[1], "-")) == b) {
-                row[2] = TrimBlanks(StrBetween(line, kTabText, kTabText));
-                row[3] = TrimBlanks(StrAfterNth(line, kTabText, 2));
+            if (platform::trimBlanks(StrBefore(row[1], "-")) == a && platform::trimBlanks(StrAfter(row[1], "-")) == b) {
+                row[2] = platform::trimBlanks(StrBetween(line, kTabText, kTabText));
+                row[3] = platform::trimBlanks(StrAfterNth(line, kTabText, 2));
                 if (lines) (*lines)[static_cast<std::size_t>(k)] = file->lineNumber();
             }
         }
@@ -117,14 +118,14 @@ ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount,
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
-        std::string first = TrimBlanks(StrBefore(line, kTabText));
+        std::string first = platform::trimBlanks(StrBefore(line, kTabText));
         int r = LeadingInteger(first);
         if (r < 1 || r > kMaxZones) {
             NoteLeftOut(result, file->lineNumber(), "the fluid of zone " + first + kZoneRange);
             continue;
         }
         table[r][1] = first;
-        table[r][2] = TrimBlanks(StrAfter(line, kTabText));
+        table[r][2] = platform::trimBlanks(StrAfter(line, kTabText));
         if (lines) (*lines)[static_cast<std::size_t>(r)] = file->lineNumber();
     }
     return result;
@@ -136,8 +137,8 @@ ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
     table.count = 0;
     int n = connections.count < kMaxConnections ? connections.count : kMaxConnections;
     for (int c = 1; c <= n; ++c) {
-        std::string from = TrimBlanks(StrBefore(connections.item[c], kConnectionArrow));
-        std::string to = TrimBlanks(StrAfter(connections.item[c], kConnectionArrow));
+        std::string from = platform::trimBlanks(StrBefore(connections.item[c], kConnectionArrow));
+        std::string to = platform::trimBlanks(StrAfter(connections.item[c], kConnectionArrow));
         if (from == "-1" || to == "-1") continue;
         auto& row = table.row[++table.count];
         row[1] = from;
@@ -149,11 +150,11 @@ ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
     if (!file) return result;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
-        std::string from = TrimBlanks(StrBefore(line, kTabText));
-        std::string to = TrimBlanks(StrBetween(line, kTabText, kTabText));
+        std::string from = platform::trimBlanks(StrBefore(line, kTabText));
+        std::string to = platform::trimBlanks(StrBetween(line, kTabText, kTabText));
         for (int k = 1; k <= table.count; ++k) {
             if (table.row[k][1] == from && table.row[k][2] == to) {
-                table.row[k][3] = TrimBlanks(StrAfterNth(line, kTabText, 2));
+                table.row[k][3] = platform::trimBlanks(StrAfterNth(line, kTabText, 2));
                 if (lines) (*lines)[static_cast<std::size_t>(k)] = file->lineNumber();
                 break;
             }
@@ -164,7 +165,7 @@ ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
 
 namespace {
 
-bool isWater(const FluidTable& fluids, int zone) { return TrimBlanks(fluids[static_cast<std::size_t>(zone)][2]) == "2"; }
+bool isWater(const FluidTable& fluids, int zone) { return platform::trimBlanks(fluids[static_cast<std::size_t>(zone)][2]) == "2"; }
 
 // The flows (not 0) of TABLE from or to ZONE.
 std::vector<std::string> flowsOf(const ForcedVentTable& table, int zone) {
@@ -172,9 +173,9 @@ std::vector<std::string> flowsOf(const ForcedVentTable& table, int zone) {
     const std::string z = std::to_string(zone);
     for (int k = 1; k <= table.count; ++k) {
         const auto& row = table.row[static_cast<std::size_t>(k)];
-        const std::string flow = TrimBlanks(row[3]);
-        if ((TrimBlanks(row[1]) == z || TrimBlanks(row[2]) == z) && !flow.empty() && LeadingNumber(flow) != 0.0)
-            out.push_back(TrimBlanks(row[1]) + kConnectionArrow + TrimBlanks(row[2]) + ": " + flow + " l/s");
+        const std::string flow = platform::trimBlanks(row[3]);
+        if ((platform::trimBlanks(row[1]) == z || platform::trimBlanks(row[2]) == z) && !flow.empty() && LeadingNumber(flow) != 0.0)
+            out.push_back(platform::trimBlanks(row[1]) + kConnectionArrow + platform::trimBlanks(row[2]) + ": " + flow + " l/s");
     }
     return out;
 }
@@ -202,12 +203,12 @@ std::string UnbalancedZonesText(const ForcedVentTable& table, const VolumeList& 
         float sum = 0.0f;
         for (int k = 1; k <= table.count && k <= kMaxConnections; ++k) {
             const auto& row = table.row[static_cast<std::size_t>(k)];
-            const float flow = static_cast<float>(LeadingNumber(TrimBlanks(row[3])));
-            if (TrimBlanks(row[1]) == zone) sum += flow;
-            if (TrimBlanks(row[2]) == zone) sum -= flow;
+            const float flow = static_cast<float>(LeadingNumber(platform::trimBlanks(row[3])));
+            if (platform::trimBlanks(row[1]) == zone) sum += flow;
+            if (platform::trimBlanks(row[2]) == zone) sum -= flow;
         }
         if (std::fabs(sum) >= kFanBalanceTolerance)
-            message += "Volume " + zone + ": " + TrimBlanks(SignedNumberText(sum)) + "\r";
+            message += "Volume " + zone + ": " + platform::trimBlanks(SignedNumberText(sum)) + "\r";
     }
     return message;
 }
@@ -248,10 +249,10 @@ ReadResult ReadMISched(const fs::path& caseDir, MISchedTable& table, KeyedLines<
         ++month;
         if (lines) {
             lines->line[static_cast<std::size_t>(month)] = file->lineNumber();
-            lines->key[static_cast<std::size_t>(month)] = TrimBlanks(StrBefore(line, kTabText));
+            lines->key[static_cast<std::size_t>(month)] = platform::trimBlanks(StrBefore(line, kTabText));
         }
-        table[month][1] = TrimBlanks(StrBetween(line, kTabText, kTabText));
-        table[month][2] = TrimBlanks(StrAfterNth(line, kTabText, 2));
+        table[month][1] = platform::trimBlanks(StrBetween(line, kTabText, kTabText));
+        table[month][2] = platform::trimBlanks(StrAfterNth(line, kTabText, 2));
     }
     return result;
 }
@@ -266,7 +267,7 @@ ReadResult ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputF
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
-        const std::string zone = TrimBlanks(StrBefore(line, kTabText));
+        const std::string zone = platform::trimBlanks(StrBefore(line, kTabText));
         int r = LeadingInteger(zone);
         if (r < 1 || r > kMaxZones) {
             NoteLeftOut(result, file->lineNumber(), "the outputs of zone " + zone + kZoneRange);
@@ -278,7 +279,7 @@ ReadResult ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputF
             lines->key[static_cast<std::size_t>(r)] = zone;
         }
         for (int f = 1; f <= kOutputFlagsPerZone; ++f)
-            flags[r][f] = TrimBlanks(NthField(rest, kTabText, f));
+            flags[r][f] = platform::trimBlanks(NthField(rest, kTabText, f));
     }
     return result;
 }

@@ -4,13 +4,14 @@
 #include "frontend/model/registers.h"
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 #include <memory>
 
 namespace zomar {
 
 bool SameNumberText(const std::string& a, const std::string& b) {
-    const std::string x = TrimBlanks(a), y = TrimBlanks(b);
+    const std::string x = platform::trimBlanks(a), y = platform::trimBlanks(b);
     if (x.empty() || y.empty()) return false;
     if (IsNumberText(x) && IsNumberText(y)) return LeadingNumber(x) == LeadingNumber(y);
     return x == y;

@@ -7,6 +7,7 @@
 
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar {
 
@@ -41,7 +42,7 @@ std::vector<SurfaceRecord> parseSurfaceFile(TextFile& file, ReadResult& result) 
         rec.line = file.lineNumber();
         for (int f = 1; f <= kElementFields && !file.atEnd(); ++f) {
             std::string line = ReadTrimmedLine(file);
-            rec.field[f] = TrimBlanks(StrAfter(line, kTabText));
+            rec.field[f] = platform::trimBlanks(StrAfter(line, kTabText));
             rec.valueLines = f;
             if (rec.firstWithoutTab == 0 && line.find(kTab) == std::string::npos) rec.firstWithoutTab = f;
         }
@@ -128,7 +129,7 @@ ReadResult ReadElementSides(const fs::path& caseDir, ElementSides& sides) {
 
 bool SurfaceLinesAreOldForm(const std::vector<std::string>& lines) {
     std::size_t used = lines.size();
-    while (used > 0 && TrimBlanks(lines[used - 1]).empty()) --used;
+    while (used > 0 && platform::trimBlanks(lines[used - 1]).empty()) --used;
     if (used == 0) return false;
     return !(used >= 30 && !lines[29].empty() && lines[29][0] == '\t');
 }
@@ -153,11 +154,11 @@ std::vector<std::string> SurfaceFileLines(const ElementTable& table) {
     std::vector<std::string> lines;
     int last = table.ElementCount < kMaxElements ? table.ElementCount : kMaxElements;
     for (int i = 1; i <= last; ++i) {
-        std::string name = TrimBlanks(table.ElementNames[i]);
+        std::string name = platform::trimBlanks(table.ElementNames[i]);
         if (name.empty()) continue;
         lines.push_back(name);
         for (int k = 1; k <= kElementFields; ++k)
-            lines.push_back(std::string(kTabText) + TrimBlanks(table.ElementData[i][k]));
+            lines.push_back(std::string(kTabText) + platform::trimBlanks(table.ElementData[i][k]));
     }
     return lines;
 }

@@ -5,6 +5,7 @@
 
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::hvac {
 
@@ -37,7 +38,7 @@ public:
         if (pos_ >= lines_.size())
             throw HvacFileError(std::string(kHvacFile) + " ends at line " + std::to_string(pos_) +
                                 ", before " + what);
-        return TrimBlanks(lines_[pos_++]);
+        return platform::trimBlanks(lines_[pos_++]);
     }
     [[noreturn]] void refuse(const std::string& what) const {
         throw HvacFileError(std::string(kHvacFile) + ", line " + std::to_string(pos_) + ": " + what);
@@ -48,17 +49,17 @@ public:
     int whole(const std::string& text, int low, int high, const std::string& what,
               std::optional<int> empty = std::nullopt) const {
         if (strict_) {
-            if (empty && TrimBlanks(text).empty()) return *empty;
+            if (empty && platform::trimBlanks(text).empty()) return *empty;
             const std::optional<double> v = StrictNumber(text);
             if (!v || *v != std::floor(*v) || *v < low || *v > high)
                 throw HvacFileError(std::string(kHvacFile) + ", line " + std::to_string(pos_) + ", " + what + ": \"" +
-                                    TrimBlanks(text) + "\" is not a whole number from " + std::to_string(low) +
+                                    platform::trimBlanks(text) + "\" is not a whole number from " + std::to_string(low) +
                                     " to " + std::to_string(high));
             return static_cast<int>(*v);
         }
         const double v = LeadingNumber(text);
         if (v != std::floor(v) || v < low || v > high)
-            refuse(what + " is " + TrimBlanks(text) + "; it must be a whole number from " +
+            refuse(what + " is " + platform::trimBlanks(text) + "; it must be a whole number from " +
                    std::to_string(low) + " to " + std::to_string(high));
         return static_cast<int>(v);
     }
@@ -79,7 +80,7 @@ void readPeriods(LineReader& in, ScheduleModel& model, int s, int v, int fileVol
     VolumeOperation& op = model.volume(s, v);
     const std::string kindLine = in.next("the kind of " + volumeText(s, v));
     if (where) where->kind = in.line();
-    op.PeriodType = in.whole(TrimBlanks(field(tabFields(kindLine), 1)), 0, 2,
+    op.PeriodType = in.whole(platform::trimBlanks(field(tabFields(kindLine), 1)), 0, 2,
                              "the kind of periods of " + volumeText(s, v));
     const int kind = op.PeriodType;
     const std::string countLine = in.next("the period count of " + volumeText(s, v));
@@ -91,8 +92,8 @@ void readPeriods(LineReader& in, ScheduleModel& model, int s, int v, int fileVol
         const int slot = periodSlot(kind, p);
         const std::string bounds = in.next("period " + std::to_string(p) + " of " + volumeText(s, v));
         if (where) where->bounds[static_cast<size_t>(slot)] = in.line();
-        op.PeriodBounds[static_cast<size_t>(slot)][1] = TrimBlanks(StrBefore(bounds, kTabText));
-        op.PeriodBounds[static_cast<size_t>(slot)][2] = TrimBlanks(StrAfter(bounds, kTabText));
+        op.PeriodBounds[static_cast<size_t>(slot)][1] = platform::trimBlanks(StrBefore(bounds, kTabText));
+        op.PeriodBounds[static_cast<size_t>(slot)][2] = platform::trimBlanks(StrAfter(bounds, kTabText));
         const std::string what = "the hour rows of period " + std::to_string(p) + " of " + volumeText(s, v);
         const std::string rowCount = in.next(what);
         if (where) where->rowCount[static_cast<size_t>(slot)] = in.line();
@@ -194,12 +195,12 @@ ReadOutcome readHvacCal(const fs::path& caseDir, ScheduleModel& model, int caseV
 namespace {
 
 std::string scheduleName(const ScheduleModel& model, int s) {
-    const std::string name = TrimBlanks(model.schedule(s).name);
+    const std::string name = platform::trimBlanks(model.schedule(s).name);
     return name.empty() ? "Default_schedule-" + std::to_string(s) : name;
 }
 
 std::string efficiencyText(const std::string& efficiency) {
-    return TrimBlanks(efficiency).empty() ? std::string("85") : efficiency;
+    return platform::trimBlanks(efficiency).empty() ? std::string("85") : efficiency;
 }
 
 // The hour rows of one table: weekend and weekday cells as held, daily and
@@ -208,7 +209,7 @@ void hourRows(std::vector<std::string>& out, const HourTable& table, int n, bool
     const int pairs = n * (n - 1) / 2;
     for (int h = 1; h <= kHours; ++h) {
         std::string row = std::to_string(h) + kTab + std::to_string(h) + kTab;
-        auto add = [&](const std::string& value) { row += (trimmed ? TrimBlanks(value) : value) + kTab; };
+        auto add = [&](const std::string& value) { row += (trimmed ? platform::trimBlanks(value) : value) + kTab; };
         for (int c = 1; c <= kLoadColumns; ++c) add(table.at(h, c));
         forEachPair(n, [&](int a, int b, int) { add(table.at(h, openingColumn(a, b))); });
         for (int k = pairs + 1; k <= kColumns - kLoadColumns; ++k) add(" ");
@@ -229,7 +230,7 @@ std::vector<std::string> hvacCalLines(const ScheduleModel& model) {
     std::vector<std::string> out;
     out.push_back(std::string(set.loadsFromFile ? "1" : "0") + kTab + (set.heatExchanger ? "1" : "0") + kTab +
                   efficiencyText(set.efficiency) + kTab + (set.heatExchanger && set.bypass ? "1" : "0") + kTab);
-    out.push_back(TrimBlanks(set.loadFile) + kTab);
+    out.push_back(platform::trimBlanks(set.loadFile) + kTab);
     out.push_back(SignedNumberText(model.Number_Schedules) + kTab + SignedNumberText(model.Active_Schedule) + kTab +
                   SignedNumberText(n));
     for (int s = 1; s <= kMaxSchedules; ++s) {
@@ -252,7 +253,7 @@ std::vector<std::string> hvacCalLines(const ScheduleModel& model) {
             for (int p = 1; p <= count; ++p) {
                 const int slot = periodSlot(op.PeriodType, p);
                 const auto& bounds = op.PeriodBounds[static_cast<size_t>(slot)];
-                out.push_back(TrimBlanks(bounds[1]) + kTab + TrimBlanks(bounds[2]));
+                out.push_back(platform::trimBlanks(bounds[1]) + kTab + platform::trimBlanks(bounds[2]));
                 out.push_back("24");
                 hourRows(out, op.HourlyValues(slot), n, true);
             }

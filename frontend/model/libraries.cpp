@@ -3,6 +3,7 @@
 #include "frontend/model/element_use.h"
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar {
 
@@ -39,11 +40,11 @@ public:
     explicit FieldCursor(std::string line) : rest_(std::move(line)) {}
     // The next field, trimmed ("" when no TAB follows it).
     std::string next() {
-        std::string field = TrimBlanks(StrBefore(rest_, kTabText));
+        std::string field = platform::trimBlanks(StrBefore(rest_, kTabText));
         rest_ = StrAfter(rest_, kTabText);
         return field;
     }
-    std::string rest() const { return TrimBlanks(rest_); }
+    std::string rest() const { return platform::trimBlanks(rest_); }
 
 private:
     std::string rest_;
@@ -61,7 +62,7 @@ ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table, RowLines<k
     while (!file->atEnd()) {
         if (table.NumGlassTypes == kMaxGlassTypes) {
             const std::string next = ReadTrimmedLine(*file);
-            if (TrimBlanks(next).empty()) continue;  // blank lines at the end
+            if (platform::trimBlanks(next).empty()) continue;  // blank lines at the end
             NoteLeftOut(result, file->lineNumber(),
                     "glass type " + std::to_string(kMaxGlassTypes + 1) + atMost(kMaxGlassTypes, "glass types"));
             break;
@@ -70,11 +71,11 @@ ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table, RowLines<k
         auto& row = table.cell[n];
         std::string first = ReadTrimmedLine(*file);
         if (lines) (*lines)[static_cast<std::size_t>(n)] = file->lineNumber();
-        for (int c = 1; c <= 8; ++c) row[c] = TrimBlanks(NthField(first, kTabText, c));
+        for (int c = 1; c <= 8; ++c) row[c] = platform::trimBlanks(NthField(first, kTabText, c));
         for (int part = 0; part < 3; ++part) {
             std::string line = ReadTrimmedLine(*file);
             for (int a = 1; a <= kGlassAngles; ++a)
-                row[8 + part * kGlassAngles + a] = TrimBlanks(NthField(line, kTabText, a));
+                row[8 + part * kGlassAngles + a] = platform::trimBlanks(NthField(line, kTabText, a));
         }
         if (row[1].empty()) {
             row.fill("");
@@ -93,7 +94,7 @@ ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table, RowLines<kMaxG
     if (!file) return result;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
-        if (TrimBlanks(NthField(line, kTabText, 1)).empty()) continue;
+        if (platform::trimBlanks(NthField(line, kTabText, 1)).empty()) continue;
         if (table.NumGasTypes == kMaxGasTypes) {
             NoteLeftOut(result, file->lineNumber(),
                     "gas type " + std::to_string(kMaxGasTypes + 1) + atMost(kMaxGasTypes, "gas types"));
@@ -101,7 +102,7 @@ ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table, RowLines<kMaxG
         }
         auto& row = table.cell[++table.NumGasTypes];
         if (lines) (*lines)[static_cast<std::size_t>(table.NumGasTypes)] = file->lineNumber();
-        for (int c = 1; c <= 9; ++c) row[c] = TrimBlanks(NthField(line, kTabText, c));
+        for (int c = 1; c <= 9; ++c) row[c] = platform::trimBlanks(NthField(line, kTabText, c));
     }
     return result;
 }
@@ -116,19 +117,19 @@ ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table, KeyedLines<
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
         std::vector<std::string> f = splitTabs(line);
-        int n = LeadingInteger(TrimBlanks(f[0]));
+        int n = LeadingInteger(platform::trimBlanks(f[0]));
         if (n < 1 || n > kMaxWindowTypes) {
             NoteLeftOut(result, file->lineNumber(),
-                    "window type number " + TrimBlanks(f[0]) + "; numbers are 1 to " + std::to_string(kMaxWindowTypes));
+                    "window type number " + platform::trimBlanks(f[0]) + "; numbers are 1 to " + std::to_string(kMaxWindowTypes));
             continue;
         }
         auto& row = table.cell[n];
         row.fill("");
         if (lines) {
             lines->line[static_cast<std::size_t>(n)] = file->lineNumber();
-            lines->key[static_cast<std::size_t>(n)] = TrimBlanks(f[0]);
+            lines->key[static_cast<std::size_t>(n)] = platform::trimBlanks(f[0]);
         }
-        auto field = [&](std::size_t i) { return i < f.size() ? TrimBlanks(f[i]) : std::string(); };
+        auto field = [&](std::size_t i) { return i < f.size() ? platform::trimBlanks(f[i]) : std::string(); };
         row[1] = field(1);
         row[2] = field(2);
         int panes = LeadingInteger(row[2]);
@@ -147,15 +148,15 @@ bool IsGlassOrGasUnused(const fs::path& projectDir, WndTp& table, const std::str
                         ReadResult* read) {
     const ReadResult result = ReadWindowTypes(projectDir, table);
     if (read) *read = result;
-    const std::string wanted = ToLowerText(TrimBlanks(name));
+    const std::string wanted = ToLowerText(platform::trimBlanks(name));
     for (int t = 1; t <= kMaxWindowTypes; ++t) {
         const auto& row = table.cell[t];
         if (row[1].empty()) continue;
-        int panes = LeadingInteger(TrimBlanks(row[2]));
+        int panes = LeadingInteger(platform::trimBlanks(row[2]));
         if (panes < 0) panes = 0;
         if (panes > kMaxPanes) panes = kMaxPanes;
         table.NumPanes = panes;
-        auto names = [&](int column) { return ToLowerText(TrimBlanks(row[column])) == wanted; };
+        auto names = [&](int column) { return ToLowerText(platform::trimBlanks(row[column])) == wanted; };
         if (kind == 1) {
             for (int k = 1; k <= panes; ++k)
                 if (names(4 * k - 1)) return false;
@@ -240,19 +241,19 @@ ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib, WallLines* li
             continue;
         }
         std::string first = line.find('\t') == std::string::npos ? line : StrBefore(line, kTabText);
-        int w = LeadingInteger(TrimBlanks(first));
+        int w = LeadingInteger(platform::trimBlanks(first));
         if (w < 1 || w > kMaxWalls) {
             wall = 0;
             NoteLeftOut(result, file->lineNumber(),
-                    "wall number " + TrimBlanks(first) + "; numbers are 1 to " + std::to_string(kMaxWalls));
+                    "wall number " + platform::trimBlanks(first) + "; numbers are 1 to " + std::to_string(kMaxWalls));
             continue;
         }
         wall = w;
         if (w > lib.NumWalls) lib.NumWalls = w;
-        lib.WallNames[w] = TrimBlanks(StrAfter(line, kTabText));
+        lib.WallNames[w] = platform::trimBlanks(StrAfter(line, kTabText));
         if (lines) {
             lines->header[static_cast<std::size_t>(w)] = file->lineNumber();
-            lines->number[static_cast<std::size_t>(w)] = TrimBlanks(first);
+            lines->number[static_cast<std::size_t>(w)] = platform::trimBlanks(first);
         }
         lib.WallLayerCount[w] = 0;
     }

@@ -7,6 +7,7 @@
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
+#include "platform/text.h"
 
 namespace zomar {
 
@@ -18,7 +19,7 @@ constexpr const char* kCaseSeparator = " - ";
 // Field 1 of a project line: the text before the first TAB, trimmed; a line
 // without a TAB is all name (and has no directory).
 std::string projectKey(const std::string& line) {
-    return TrimBlanks(line.find('\t') == std::string::npos ? line : StrBefore(line, kTabText));
+    return platform::trimBlanks(line.find('\t') == std::string::npos ? line : StrBefore(line, kTabText));
 }
 
 std::string caseKey(const std::string& line) { return ParseCaseLine(line).name; }
@@ -83,7 +84,7 @@ Rewrite rewriteRegister(const fs::path& dir, const char* registerName, const cha
     if (reg.outcome != ReadOutcome::Read) return Rewrite::Failed;
     std::vector<std::string> kept;
     for (const auto& raw : reg.lines)
-        if (auto line = edit(TrimBlanks(raw))) kept.push_back(*line);
+        if (auto line = edit(platform::trimBlanks(raw))) kept.push_back(*line);
     return replaceRegister(dir, reg.file, tempName, kept) ? Rewrite::Done : Rewrite::Failed;
 }
 
@@ -196,8 +197,8 @@ ProjectRegister ReadProjectRegisterFile(const fs::path& localPath) {
     reg.outcome = read.outcome;
     reg.file = read.file;
     for (const std::string& raw : read.lines) {
-        const std::string line = TrimBlanks(raw);
-        if (!line.empty()) reg.records.push_back({projectKey(line), TrimBlanks(StrAfter(line, kTabText)), line});
+        const std::string line = platform::trimBlanks(raw);
+        if (!line.empty()) reg.records.push_back({projectKey(line), platform::trimBlanks(StrAfter(line, kTabText)), line});
     }
     return reg;
 }
@@ -207,12 +208,12 @@ std::string UnreadableRegisterText(const fs::path& file, bool isProjectRegister)
            platform::pathText(file);
 }
 
-std::string FolderName(const std::string& name) { return platform::latin1ToUtf8(ToLowerText(TrimBlanks(name))); }
+std::string FolderName(const std::string& name) { return platform::latin1ToUtf8(ToLowerText(platform::trimBlanks(name))); }
 
 CaseRecord ParseCaseLine(const std::string& raw) {
-    const std::string line = TrimBlanks(raw);
+    const std::string line = platform::trimBlanks(raw);
     if (line.find(kCaseKeyEnd) == std::string::npos) return {line, "", line};
-    return {TrimBlanks(StrBefore(line, kCaseKeyEnd)), TrimBlanks(StrAfter(line, kCaseKeyEnd)), line};
+    return {platform::trimBlanks(StrBefore(line, kCaseKeyEnd)), platform::trimBlanks(StrAfter(line, kCaseKeyEnd)), line};
 }
 
 CaseRegister ReadCaseRegisterFile(const fs::path& projectDir) {
@@ -222,7 +223,7 @@ CaseRegister ReadCaseRegisterFile(const fs::path& projectDir) {
     reg.outcome = read.outcome;
     reg.file = read.file;
     for (const std::string& raw : read.lines) {
-        const std::string line = TrimBlanks(raw);
+        const std::string line = platform::trimBlanks(raw);
         if (!line.empty()) reg.records.push_back(ParseCaseLine(line));
     }
     return reg;
@@ -233,14 +234,14 @@ std::vector<CaseRecord> ReadCaseRegister(const fs::path& projectDir) {
 }
 
 std::optional<fs::path> ProjectDirectory(const fs::path& localPath, const ProjectRecord& record) {
-    std::string dir = TrimBlanks(record.directory);
+    std::string dir = platform::trimBlanks(record.directory);
     if (localPath.empty() || !IsSafeEntryName(dir)) return std::nullopt;
     if (auto found = platform::findFile(localPath, dir)) return *found;
     return localPath / dir;
 }
 
 std::optional<fs::path> CaseDirectory(const fs::path& projectDir, const std::string& name) {
-    std::string n = TrimBlanks(name);
+    std::string n = platform::trimBlanks(name);
     if (projectDir.empty() || !IsSafeEntryName(n)) return std::nullopt;
     if (auto found = FindNamedFolder(projectDir, n)) return *found;
     return projectDir / FolderName(n);
@@ -258,19 +259,19 @@ std::optional<fs::path> FindNamedFolder(const fs::path& root, const std::string&
 // ---- adding --------------------------------------------------------------------
 
 bool AppendProjectRecord(const fs::path& localPath, const std::string& name) {
-    const std::string lower = ToLowerText(TrimBlanks(name));
+    const std::string lower = ToLowerText(platform::trimBlanks(name));
     if (!IsSafeEntryName(lower)) return false;
     return appendToRegister(localPath, kProjectsRegister, kProjectsTemp, lower + kTabText + FolderName(lower));
 }
 
 bool AppendCaseRecord(const fs::path& projectDir, const std::string& name, const std::string& headline) {
-    const std::string lower = ToLowerText(TrimBlanks(name));
+    const std::string lower = ToLowerText(platform::trimBlanks(name));
     if (!IsSafeEntryName(lower)) return false;
     return appendToRegister(projectDir, kCasesRegister, kCasesTemp, lower + kCaseSeparator + oneLine(headline));
 }
 
 bool AddNewProject(AppState& state, const std::string& name, const std::string& directory) {
-    std::string lower = ToLowerText(TrimBlanks(name));
+    std::string lower = ToLowerText(platform::trimBlanks(name));
     if (!IsSafeEntryName(lower)) return false;
     fs::path dir = withoutTrailingSeparator(directory);
     if (directory.empty() || !IsSafeEntryName(dir.filename().string())) {
@@ -300,7 +301,7 @@ bool AddNewProject(AppState& state, const std::string& name, const std::string& 
 }
 
 bool AddNewCase(AppState& state, const std::string& name, const std::string& headline) {
-    std::string lower = ToLowerText(TrimBlanks(name));
+    std::string lower = ToLowerText(platform::trimBlanks(name));
     if (state.CurProjectDir.empty() || !IsSafeEntryName(lower)) return false;
     std::string text = oneLine(headline);
 
@@ -356,7 +357,7 @@ bool DeleteDirTree(const fs::path& dir) {
 
 DeleteResult DeleteProjectOrCase(AppState& state, Prompter& prompter, const std::string& dir,
                                  const std::string& name, bool isProject) {
-    std::string key = TrimBlanks(name);
+    std::string key = platform::trimBlanks(name);
     const std::string& root = isProject ? state.LocalPath : state.CurProjectDir;
     const char* registerName = isProject ? kProjectsRegister : kCasesRegister;
     DeleteResult tree = key.empty() ? DeleteResult::Refused : deleteChildTree(root, dir, registerName);
@@ -376,7 +377,7 @@ DeleteResult DeleteProjectOrCase(AppState& state, Prompter& prompter, const std:
 }
 
 DeleteResult DeleteProject(AppState& state, const std::string& name, const std::string& dir) {
-    std::string key = TrimBlanks(name);
+    std::string key = platform::trimBlanks(name);
     if (key.empty()) return DeleteResult::Refused;
     DeleteResult tree = deleteChildTree(state.LocalPath, dir, kProjectsRegister);
     if (tree == DeleteResult::Refused || tree == DeleteResult::Failed || tree == DeleteResult::RegisterUnreadable)
@@ -385,7 +386,7 @@ DeleteResult DeleteProject(AppState& state, const std::string& name, const std::
 }
 
 DeleteResult DeleteCase(AppState& state, const std::string& name) {
-    std::string key = TrimBlanks(name);
+    std::string key = platform::trimBlanks(name);
     auto dir = CaseDirectory(state.CurProjectDir, key);
     if (!dir) return DeleteResult::Refused;
     DeleteResult tree = deleteChildTree(state.CurProjectDir, dir->string(), kCasesRegister);
@@ -402,9 +403,9 @@ bool RenameCaseRecord(AppState& state, const std::string& oldName, const std::st
     const fs::path projectDir = state.CurProjectDir;
     if (projectDir.empty() || readRegisterLines(projectDir, kCasesRegister).outcome != ReadOutcome::Read)
         return false;
-    const std::string oldKey = TrimBlanks(oldName);
-    const std::string newKey = ToLowerText(TrimBlanks(newName));
-    const std::string oldText = TrimBlanks(oldHeadline);
+    const std::string oldKey = platform::trimBlanks(oldName);
+    const std::string newKey = ToLowerText(platform::trimBlanks(newName));
+    const std::string oldText = platform::trimBlanks(oldHeadline);
     const std::string newText = oneLine(newHeadline);
     if (!IsSafeEntryName(newKey)) return false;
 

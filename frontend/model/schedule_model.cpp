@@ -4,11 +4,12 @@
 #include <stdexcept>
 
 #include "frontend/model/text_helpers.h"
+#include "platform/text.h"
 
 namespace zomar::hvac {
 
 std::string hvacRuleFailure(HvacRule rule, const std::string& cellText) {
-    const std::string t = TrimBlanks(cellText);
+    const std::string t = platform::trimBlanks(cellText);
     auto count = [&](char c) { return std::count(t.begin(), t.end(), c); };
     const bool hasMinus = count('-') > 0, hasPoint = count('.') > 0;
     switch (rule) {

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/number_text.h"
 #include "platform/prompt.h"
+#include "platform/text.h"
 
 namespace zomar {
 
@@ -49,13 +50,6 @@ std::string StrAfterNth(const std::string& text, const std::string& sep, int n) 
     std::string rest = text;
     for (int i = 0; i < n; ++i) rest = StrAfter(rest, sep);
     return rest;
-}
-
-std::string TrimBlanks(const std::string& text) {
-    std::size_t b = text.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    std::size_t e = text.find_last_not_of(' ');
-    return text.substr(b, e - b + 1);
 }
 
 std::string FirstCommaToPoint(std::string text) {
@@ -119,7 +113,7 @@ void NoteLeftOut(ReadResult& result, int line, const std::string& problem) {
     result.problem = problem;
 }
 
-std::string ReadTrimmedLine(TextFile& file) { return TrimBlanks(file.nextLine()); }
+std::string ReadTrimmedLine(TextFile& file) { return platform::trimBlanks(file.nextLine()); }
 
 bool FileExists(const std::filesystem::path& path) {
     if (path.empty()) return false;
@@ -152,7 +146,7 @@ double LeadingNumber(const std::string& text) {
 }
 
 std::optional<double> StrictNumber(const std::string& text) {
-    const std::string t = TrimBlanks(text);
+    const std::string t = platform::trimBlanks(text);
     if (t.empty()) return std::nullopt;
     return platform::parseDecimal(t);
 }
@@ -243,7 +237,7 @@ std::string roundedDecimal(double v, int decimals, bool& isZero) {
 }  // namespace
 
 std::string FormatNumField(const std::string& text, int decimals, int width) {
-    return FormatNumField(LeadingNumber(TrimBlanks(text)), decimals, width);
+    return FormatNumField(LeadingNumber(platform::trimBlanks(text)), decimals, width);
 }
 
 std::string FormatNumField(double v, int decimals, int width) {
@@ -295,7 +289,7 @@ bool IsNumberText(const std::string& text) {
 }
 
 std::string DecimalPointNote(const std::string& text) {
-    const std::string t = TrimBlanks(text);
+    const std::string t = platform::trimBlanks(text);
     if (std::count(t.begin(), t.end(), ',') != 1) return {};
     return IsNumberText(FirstCommaToPoint(t)) ? " - use a decimal point, not a comma" : std::string();
 }

@@ -45,9 +45,6 @@ std::string NthField(const std::string& text, const std::string& sep, int n);
 // StrAfter applied N times: everything after the N-th separator.
 std::string StrAfterNth(const std::string& text, const std::string& sep, int n);
 
-// Leading and trailing blanks removed (TABs kept).
-std::string TrimBlanks(const std::string& text);
-
 // TEXT with its first "," turned into "." (a decimal comma typed into a
 // grid cell or a field that is stored with a point); further commas stay.
 std::string FirstCommaToPoint(std::string text);

@@ -7,6 +7,7 @@
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::projects {
 
@@ -19,7 +20,7 @@ struct Pending {
 
 std::vector<std::string> trimmedLines(const fs::path& file) {
     std::vector<std::string> lines = platform::readLines(file);
-    for (std::string& l : lines) l = TrimBlanks(l);
+    for (std::string& l : lines) l = platform::trimBlanks(l);
     return lines;
 }
 
@@ -53,7 +54,7 @@ std::vector<std::string> convertSurface(std::vector<std::string> lines, const fs
 bool curtainsAreOld(const std::vector<std::string>& lines) {
     for (const std::string& l : lines) {
         if (l.empty()) continue;
-        const std::string second = TrimBlanks(NthField(l, kTabText, 2));
+        const std::string second = platform::trimBlanks(NthField(l, kTabText, 2));
         return IsNumberText(second) || IsRealNumberText(second);
     }
     return false;

@@ -7,6 +7,7 @@
 #include "frontend/model/text_helpers.h"
 #include "frontend/runner/flags.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::projects {
 
@@ -110,7 +111,7 @@ bool caseNameTaken(const AppState& state, const CaseRegister& reg, const std::st
 
 bool projectNameTaken(const AppState& state, const ProjectRegister& reg, const std::string& lower) {
     for (const ProjectRecord& r : reg.records) {
-        const std::string dir = TrimBlanks(r.directory);
+        const std::string dir = platform::trimBlanks(r.directory);
         if (ToLowerText(r.name) == lower || platform::sameNameIgnoringCase(dir, FolderName(lower)) ||
             platform::sameNameIgnoringCase(dir, lower))
             return true;
@@ -149,7 +150,7 @@ std::vector<ProjectItem> itemsOf(const ProjectRegister& reg) {
     std::vector<ProjectItem> items;
     for (const ProjectRecord& r : reg.records)
         items.push_back(
-            {r, ToLowerText(r.name) + kItemSeparator + ToLowerText(platform::systemTextToLatin1(TrimBlanks(r.directory)))});
+            {r, ToLowerText(r.name) + kItemSeparator + ToLowerText(platform::systemTextToLatin1(platform::trimBlanks(r.directory)))});
     return items;
 }
 
@@ -182,7 +183,7 @@ std::vector<CaseItem> CaseItems(const AppState& state) { return itemsOf(ReadCase
 // ---- projects ------------------------------------------------------------------
 
 bool CreateProject(AppState& state, Prompter& prompter, const std::string& typed) {
-    const std::string name = TrimBlanks(typed);
+    const std::string name = platform::trimBlanks(typed);
     if (name.size() > static_cast<size_t>(kMaxNameLength) || name.find(' ') != std::string::npos) {
         refuse(prompter, "Name must be <= " + SignedNumberText(kMaxNameLength) +
                              " characters long and no spaces in the name !");
@@ -247,11 +248,11 @@ bool CreateProject(AppState& state, Prompter& prompter, const std::string& typed
 
 bool OpenProject(AppState& state, Prompter& prompter, const ProjectItem& item, bool& projectHasCases) {
     const std::optional<fs::path> dir = ProjectDirectory(state.LocalPath, item.record);
-    if (!dir || TrimBlanks(item.record.name).empty()) {
+    if (!dir || platform::trimBlanks(item.record.name).empty()) {
         refuse(prompter, "The project register names no folder for " + item.text);
         return false;
     }
-    state.CurProjectName = ToLowerText(TrimBlanks(item.record.name));
+    state.CurProjectName = ToLowerText(platform::trimBlanks(item.record.name));
     state.CurProjectDir = dir->string();
     clearCase(state);
     state.MainCaption = ProjectCaption(state, true);
@@ -261,7 +262,7 @@ bool OpenProject(AppState& state, Prompter& prompter, const ProjectItem& item, b
 
 bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source, const std::string& typed,
                  const WorkRunner& run) {
-    const std::string name = TrimBlanks(typed);
+    const std::string name = platform::trimBlanks(typed);
     if (name.size() > static_cast<size_t>(kMaxNameLength)) {
         refuse(prompter, "Target name must be <= " + SignedNumberText(kMaxNameLength) + " characters long");
         return false;
@@ -323,7 +324,7 @@ ProjectDeletion DeleteProjectItem(AppState& state, Prompter& prompter, const Pro
     ProjectDeletion done;
     const ProjectRegister reg = ReadProjectRegisterFile(state.LocalPath);
     if (refuseUnreadable(prompter, reg.outcome, reg.file, true)) return done;
-    const std::string lower = ToLowerText(TrimBlanks(item.record.name));
+    const std::string lower = ToLowerText(platform::trimBlanks(item.record.name));
     const bool current = !lower.empty() && lower == state.CurProjectName;
     const std::string question = current ? "Do you really want to delete the CURRENT project\r" + lower + " ?"
                                          : "Do you want to delete the project\r" + lower + " ?";
@@ -473,7 +474,7 @@ CaseDeletion DeleteCaseItem(AppState& state, Prompter& prompter, const CaseItem&
     CaseDeletion done;
     const CaseRegister reg = ReadCaseRegisterFile(state.CurProjectDir);
     if (refuseUnreadable(prompter, reg.outcome, reg.file, false)) return done;
-    const std::string lower = ToLowerText(TrimBlanks(item.record.name));
+    const std::string lower = ToLowerText(platform::trimBlanks(item.record.name));
     const bool current = !lower.empty() && lower == state.CurCaseName;
     const std::string question = current ? "Do you really want to delete the CURRENT case\r" + lower + " ?"
                                          : "Do you want to delete the case\r" + lower + " ?";
@@ -516,7 +517,7 @@ RenameOutcome RenameCase(AppState& state, Prompter& prompter, const CaseItem* it
         return RenameOutcome::Closed;
     }
     if (!item) return RenameOutcome::Closed;
-    const std::string trimmed = TrimBlanks(typedName);
+    const std::string trimmed = platform::trimBlanks(typedName);
     if (trimmed.empty()) {
         refuse(prompter, "Casename must be set");
         return RenameOutcome::StayOpen;
@@ -526,8 +527,8 @@ RenameOutcome RenameCase(AppState& state, Prompter& prompter, const CaseItem* it
         return RenameOutcome::StayOpen;
     }
     const std::string newName = ToLowerText(trimmed);
-    const std::string newText = cutHeadline(TrimBlanks(typedHeadline));
-    const std::string oldName = TrimBlanks(item->record.name);
+    const std::string newText = cutHeadline(platform::trimBlanks(typedHeadline));
+    const std::string oldName = platform::trimBlanks(item->record.name);
     const std::string oldText = item->record.headline;
     const std::string oldLower = ToLowerText(oldName);
     const bool current = oldLower == state.CurCaseName;
@@ -572,7 +573,7 @@ void RemoveResultFiles(const fs::path& caseDir) {
     if (auto hvac = TextFile::open(platform::resolveFile(caseDir, "HVAC_Cal.Inp"))) {
         ReadTrimmedLine(*hvac);
         const std::string line = ReadTrimmedLine(*hvac);
-        loadFile = ToLowerText(TrimBlanks(line.find('\t') == std::string::npos ? line : StrBefore(line, kTabText)));
+        loadFile = ToLowerText(platform::trimBlanks(line.find('\t') == std::string::npos ? line : StrBefore(line, kTabText)));
         loadFile = ToLowerText(fs::path(loadFile).filename().string());
     }
     std::error_code ec;

@@ -13,13 +13,13 @@
 #include "frontend/model/value_ranges.h"
 #include "frontend/runner/case_files.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::runner {
 
 namespace {
 
 using zomar::CaseModel;
-using zomar::TrimBlanks;
 
 constexpr const char* kDat1 = "DAT1.DAT";
 constexpr const char* kDat2 = "DAT2.DAT";
@@ -37,13 +37,13 @@ constexpr zomar::ValueRange kFlagRange{0, 1};
 constexpr NumberKind kWhole = NumberKind::Whole;
 constexpr NumberKind kReal = NumberKind::Real;
 
-std::string quoted(const std::string& text) { return "\"" + TrimBlanks(text) + "\""; }
+std::string quoted(const std::string& text) { return "\"" + platform::trimBlanks(text) + "\""; }
 
 // A value that must be one of a few texts exactly, because the writers
 // compare it as text.
 bool oneOf(InputCheck& check, const ValuePlace& at, const std::string& text, std::initializer_list<const char*> allowed,
            const std::string& wantedText) {
-    const std::string t = TrimBlanks(text);
+    const std::string t = platform::trimBlanks(text);
     for (const char* a : allowed)
         if (t == a) return true;
     check.refuse(at, (t.empty() ? std::string("no value is given") : quoted(t) + " is not") + " " + wantedText);
@@ -80,7 +80,7 @@ public:
     }
 
 private:
-    std::string f(int k) const { return TrimBlanks(m_.elements.ElementData[static_cast<size_t>(e_)][static_cast<size_t>(k)]); }
+    std::string f(int k) const { return platform::trimBlanks(m_.elements.ElementData[static_cast<size_t>(e_)][static_cast<size_t>(k)]); }
     ValuePlace at(int k, const std::string& item) const {
         return {zomar::kSurfaceFile, nameLine_ > 0 ? nameLine_ + k : 0, label_ + ", " + item};
     }
@@ -181,7 +181,7 @@ private:
         if (!screen) {
             if (const auto wall = check_.number(at(k, part + what), f(k), {1, zomar::kMaxWalls}, kWhole)) {
                 const int w = static_cast<int>(*wall);
-                if (w > m_.walls.NumWalls || TrimBlanks(m_.walls.WallNames[static_cast<size_t>(w)]).empty())
+                if (w > m_.walls.NumWalls || platform::trimBlanks(m_.walls.WallNames[static_cast<size_t>(w)]).empty())
                     check_.refuse(at(k, part + what), "wall type " + std::to_string(w) + " is not in " + kWallsLib);
             }
         }
@@ -202,7 +202,7 @@ private:
     void windowPart(int k, const std::string& what, const std::string& part) {
         if (const auto type = check_.number(at(k, part + what), f(k), {1, zomar::kMaxWindowTypes}, kWhole)) {
             const int t = static_cast<int>(*type);
-            if (TrimBlanks(m_.windowTypes.cell[static_cast<size_t>(t)][1]).empty())
+            if (platform::trimBlanks(m_.windowTypes.cell[static_cast<size_t>(t)][1]).empty())
                 check_.refuse(at(k, part + what), "window type " + std::to_string(t) + " is not in " + kWindowTypesLib);
         }
         if (f(k + 1).empty()) return;
@@ -358,7 +358,7 @@ void checkSite(const CaseModel& m, InputCheck& check, std::optional<Date>& first
     check.field(place(2, "longitude"), site(2), zomar::kLongitudeRange, kReal, 3, 10, kDat3);
     check.field(place(3, "time meridian"), site(3), zomar::kTimeMeridianRange, kReal, 3, 10, kDat3);
     check.field(place(4, "rotation"), site(4), zomar::kRotationRange, kReal, 3, 10, kDat3);
-    const std::string climate = TrimBlanks(site(5));
+    const std::string climate = platform::trimBlanks(site(5));
     if (climate.empty())
         check.refuse(place(5, "climate file"), "no climate file is given");
     else if (std::any_of(climate.begin(), climate.end(), [](char c) {
@@ -402,8 +402,8 @@ void checkCurtainSchedule(const CaseModel& m, InputCheck& check) {
         if (!oneOf(check, {zomar::kMISchedFile, line, item + ", curtain mode"}, c[1], {"0", "1", "2"},
                    "0 (no hour), 1 (every hour) or 2 (the hours marked)"))
             continue;
-        const std::string mask = TrimBlanks(c[2]);
-        if (TrimBlanks(c[1]) == "2" && (mask.size() != 24 || mask.find_first_not_of("01") != std::string::npos))
+        const std::string mask = platform::trimBlanks(c[2]);
+        if (platform::trimBlanks(c[1]) == "2" && (mask.size() != 24 || mask.find_first_not_of("01") != std::string::npos))
             check.refuse({zomar::kMISchedFile, line, item + ", curtain hours"},
                          quoted(mask) + " is not 24 digits 0 or 1");
     }
@@ -413,7 +413,7 @@ void checkCurtainSchedule(const CaseModel& m, InputCheck& check) {
 
 void checkGeneralParameters(const CaseModel& m, InputCheck& check) {
     const int lines = m.sources.genParsLines;
-    auto gen = [&](int line) { return TrimBlanks(m.genPars[static_cast<size_t>(line)]); };
+    auto gen = [&](int line) { return platform::trimBlanks(m.genPars[static_cast<size_t>(line)]); };
     auto place = [&](int line, const char* item) { return ValuePlace{zomar::kGenParsFile, line, item}; };
     // Lines the file lacks take their defaults.
     auto given = [&](int line) { return line <= lines; };
@@ -457,7 +457,7 @@ void checkOutputs(const CaseModel& m, InputCheck& check) {
 
 // A period bound "day/month" of a daily or weekend/weekday period; nothing after a refusal.
 std::optional<std::pair<int, int>> dayMonthBound(InputCheck& check, const ValuePlace& at, const std::string& bound) {
-    const std::string t = TrimBlanks(bound);
+    const std::string t = platform::trimBlanks(bound);
     const std::size_t slash = t.find('/');
     if (slash == std::string::npos) {
         check.refuse(at, quoted(t) + " is not a date day/month");
@@ -487,7 +487,7 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
     check.optionalNumber({zomar::kHvacFile, where->settings, "heat-exchanger efficiency"}, set.efficiency,
                          zomar::kEfficiencyRange, kWhole);
     if (set.loadsFromFile) {
-        const std::string name = TrimBlanks(set.loadFile);
+        const std::string name = platform::trimBlanks(set.loadFile);
         const ValuePlace place{zomar::kHvacFile, where->loadFile, "internal-load file"};
         if (name.empty()) {
             check.refuse(place, "no file is given, but the internal loads are to come from one");
@@ -523,7 +523,7 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
             for (int h = 1; h <= lines.rows[static_cast<size_t>(slot)]; ++h) {
                 const int line = lines.firstRow[static_cast<size_t>(slot)] + h - 1;
                 auto cell = [&](int column, hvac::HvacRule rule, const std::string& item) -> std::optional<double> {
-                    const std::string t = TrimBlanks(table.at(h, column));
+                    const std::string t = platform::trimBlanks(table.at(h, column));
                     if (t.empty()) return std::nullopt;  // the column's default
                     const ValuePlace place{zomar::kHvacFile, line, item};
                     const auto v = check.number(place, t, {-zomar::kLargeRealRange, zomar::kLargeRealRange});
@@ -545,9 +545,9 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
                 const auto& cool = loads[hvac::kCoolingSetPointColumn];
                 if (heat && cool && *heat > *cool)
                     check.refuse({zomar::kHvacFile, line, "heating set point"},
-                                 "the heating set point " + TrimBlanks(table.at(h, hvac::kHeatingSetPointColumn)) +
+                                 "the heating set point " + platform::trimBlanks(table.at(h, hvac::kHeatingSetPointColumn)) +
                                      " is above the cooling set point " +
-                                     TrimBlanks(table.at(h, hvac::kCoolingSetPointColumn)));
+                                     platform::trimBlanks(table.at(h, hvac::kCoolingSetPointColumn)));
                 hvac::forEachPair(n, [&](int a, int b, int) {
                     cell(hvac::openingColumn(a, b), hvac::kOpeningRule,
                          "opening between volumes " + std::to_string(a) + " and " + std::to_string(b));
@@ -564,7 +564,7 @@ void checkWalls(const CaseModel& m, InputCheck& check) {
     const auto& src = m.sources.walls;
     std::set<int> described;
     for (int w = 1; w <= std::min(m.walls.NumWalls, zomar::kMaxWalls); ++w) {
-        const std::string name = TrimBlanks(m.walls.WallNames[static_cast<size_t>(w)]);
+        const std::string name = platform::trimBlanks(m.walls.WallNames[static_cast<size_t>(w)]);
         if (name.empty()) continue;  // a free number: a placeholder wall
         const std::string label = "wall " + std::to_string(w) + " (" + name + ")";
         const int header = src.header[static_cast<size_t>(w)];
@@ -590,7 +590,7 @@ void checkWalls(const CaseModel& m, InputCheck& check) {
             if (!described.insert(number).second) continue;
             const auto& c = m.opaque.cell[static_cast<size_t>(row)];
             const int at = m.sources.opaque[static_cast<size_t>(row)];
-            const std::string mlabel = "material " + std::to_string(number) + " (" + TrimBlanks(c[2]) + ")";
+            const std::string mlabel = "material " + std::to_string(number) + " (" + platform::trimBlanks(c[2]) + ")";
             check.number({kOpaqueLib, at, mlabel + ", conductivity"}, c[3], zomar::kConductivityRange);
             // The wall-response program's air space needs no heat capacity.
             const bool air = number == kAirSpaceMaterial;
@@ -609,7 +609,7 @@ void checkCurtains(const CaseModel& m, const std::set<int>& keys, InputCheck& ch
         if (row == 0) continue;
         const auto& c = m.moveIns.cell[static_cast<size_t>(row)];
         const int line = m.sources.moveIns[static_cast<size_t>(row)];
-        const std::string label = "curtain " + std::to_string(key) + " (" + TrimBlanks(m.moveIns.name[static_cast<size_t>(row)]) + ")";
+        const std::string label = "curtain " + std::to_string(key) + " (" + platform::trimBlanks(m.moveIns.name[static_cast<size_t>(row)]) + ")";
         const auto t = check.number({kMoveInsLib, line, label + ", transmittance"}, c[1], zomar::kPercentRange);
         const auto a = check.number({kMoveInsLib, line, label + ", absorptance"}, c[2], zomar::kPercentRange);
         if (t && a && static_cast<float>(*t) + static_cast<float>(*a) > 100.0f)
@@ -641,7 +641,7 @@ void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
     // Wndw.Lib is a stream of blank-separated tokens in which "!" starts a
     // comment: a name is one word.
     auto oneWord = [&](const ValuePlace& at, const std::string& name) {
-        if (TrimBlanks(name).find_first_of(" \t!") != std::string::npos)
+        if (platform::trimBlanks(name).find_first_of(" \t!") != std::string::npos)
             check.refuse(at, quoted(name) + " holds a blank or \"!\"; a name is one word");
     };
     std::set<std::string> glassNames, gasNames;  // in lower case, as the writer finds them
@@ -649,16 +649,16 @@ void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
     for (int i = 1; i <= glass.NumGlassTypes; ++i) {
         const auto& c = glass.cell[static_cast<size_t>(i)];
         const int line = lines.glass[static_cast<size_t>(i)];
-        const std::string label = "glass type " + TrimBlanks(c[1]);
+        const std::string label = "glass type " + platform::trimBlanks(c[1]);
         auto at = [&](int offset, const std::string& item) { return ValuePlace{kGlassLib, line + offset, label + ", " + item}; };
         oneWord(at(0, "name"), c[1]);
-        glassNames.insert(zomar::ToLowerText(TrimBlanks(c[1])));
+        glassNames.insert(zomar::ToLowerText(platform::trimBlanks(c[1])));
         check.number(at(0, "emittance front"), c[2], zomar::kPercentRange);
         check.number(at(0, "emittance back"), c[3], zomar::kBackEmittanceRange);
         if (!oneOf(check, at(0, "kind"), c[4], {"1", "2", "3"},
                    "1 (values by angle), 2 (thickness and constants) or 3 (values at normal incidence)"))
             continue;
-        const std::string kind = TrimBlanks(c[4]);
+        const std::string kind = platform::trimBlanks(c[4]);
         if (kind == "2") {
             check.field(at(0, "thickness (mm)"), c[5], zomar::kGlassThicknessRange, kReal, 2, 7, kWindowLib);
             check.field(at(0, "refraction index"), c[6], zomar::kGlassConstantRange, kReal, 2, 8, kWindowLib);
@@ -702,15 +702,15 @@ void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
     for (int j = 1; j <= gas.NumGasTypes; ++j) {
         const auto& c = gas.cell[static_cast<size_t>(j)];
         const int line = lines.gas[static_cast<size_t>(j)];
-        const std::string label = "gas type " + TrimBlanks(c[1]);
+        const std::string label = "gas type " + platform::trimBlanks(c[1]);
         oneWord({kGasLib, line, label + ", name"}, c[1]);
-        gasNames.insert(zomar::ToLowerText(TrimBlanks(c[1])));
+        gasNames.insert(zomar::ToLowerText(platform::trimBlanks(c[1])));
         std::array<std::optional<double>, 10> v{};
         for (int k = 2; k <= 9; ++k) {
             const ValuePlace at{kGasLib, line, label + ", " + gasValues[k - 1]};
             v[static_cast<size_t>(k)] = check.number(at, c[static_cast<size_t>(k)], {-zomar::kLargeRealRange, zomar::kLargeRealRange});
             // The window library's reader needs a digit before an exponent.
-            if (v[static_cast<size_t>(k)] && !zc::window::isLibraryReal(TrimBlanks(c[static_cast<size_t>(k)]))) {
+            if (v[static_cast<size_t>(k)] && !zc::window::isLibraryReal(platform::trimBlanks(c[static_cast<size_t>(k)]))) {
                 check.refuse(at, quoted(c[static_cast<size_t>(k)]) + " is not a number the window library reads");
                 v[static_cast<size_t>(k)].reset();
             }
@@ -727,9 +727,9 @@ void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
     const zomar::WndTp& wnd = tables.wnd;
     for (int k = 1; k <= zomar::kMaxWindowTypes; ++k) {
         const auto& c = wnd.cell[static_cast<size_t>(k)];
-        if (TrimBlanks(c[1]).empty()) continue;
+        if (platform::trimBlanks(c[1]).empty()) continue;
         const int line = lines.windowTypes.line[static_cast<size_t>(k)];
-        const std::string label = "window type " + std::to_string(k) + " (" + TrimBlanks(c[1]) + ")";
+        const std::string label = "window type " + std::to_string(k) + " (" + platform::trimBlanks(c[1]) + ")";
         check.number({kWindowTypesLib, line, label + ", number"}, lines.windowTypes.key[static_cast<size_t>(k)],
                      {1, zomar::kMaxWindowTypes}, kWhole);
         oneWord({kWindowTypesLib, line, label + ", name"}, c[1]);
@@ -739,14 +739,14 @@ void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
         if (!panes) continue;
         for (int p = 1; p <= static_cast<int>(*panes); ++p) {
             const std::string pane = std::to_string(p);
-            const std::string glassName = TrimBlanks(c[static_cast<size_t>(4 * p - 1)]);
+            const std::string glassName = platform::trimBlanks(c[static_cast<size_t>(4 * p - 1)]);
             if (!glassNames.count(zomar::ToLowerText(glassName)))
                 check.refuse({kWindowTypesLib, line, label + ", glass of pane " + pane},
                              quoted(glassName) + " is not in " + kGlassLib);
             if (p == static_cast<int>(*panes)) break;
             check.number({kWindowTypesLib, line, label + ", gap after pane " + pane + " (mm)"},
                          c[static_cast<size_t>(4 * p + 1)], zomar::kGapRange);
-            const std::string gasName = TrimBlanks(c[static_cast<size_t>(4 * p + 2)]);
+            const std::string gasName = platform::trimBlanks(c[static_cast<size_t>(4 * p + 2)]);
             if (!gasNames.count(zomar::ToLowerText(gasName)))
                 check.refuse({kWindowTypesLib, line, label + ", gas after pane " + pane},
                              quoted(gasName) + " is not in " + kGasLib);

@@ -8,6 +8,7 @@
 #include "frontend/model/hvac_file.h"
 #include "frontend/model/text_helpers.h"
 #include "frontend/model/value_ranges.h"
+#include "platform/text.h"
 
 namespace zomar::runner {
 
@@ -19,7 +20,6 @@ using zomar::LeadingInteger;
 using zomar::LeadingNumber;
 using zomar::StrAfter;
 using zomar::StrBefore;
-using zomar::TrimBlanks;
 
 std::string padRight(const std::string& s, size_t width) {
     std::string r = s.substr(0, std::min(s.size(), width));
@@ -35,7 +35,7 @@ std::string signedFreeForm(double value) { return zomar::SignedNumberText(value,
 
 // Field K of element slot E, trimmed.
 std::string field(const CaseModel& m, int e, int k) {
-    return TrimBlanks(m.elements.ElementData[static_cast<size_t>(e)][static_cast<size_t>(k)]);
+    return platform::trimBlanks(m.elements.ElementData[static_cast<size_t>(e)][static_cast<size_t>(k)]);
 }
 
 std::string elementLabel(const CaseModel& m, int e) {
@@ -45,7 +45,7 @@ std::string elementLabel(const CaseModel& m, int e) {
 int elementCount(const CaseModel& m) { return std::min(m.elements.ElementCount, zomar::kMaxElements); }
 
 std::string fluidOf(const CaseModel& m, int zone) {
-    const std::string f = TrimBlanks(m.fluids[static_cast<size_t>(zone)][2]);
+    const std::string f = platform::trimBlanks(m.fluids[static_cast<size_t>(zone)][2]);
     return f.empty() ? std::string("1") : f;
 }
 
@@ -158,7 +158,7 @@ std::vector<std::string> wallLines(const CaseModel& m) {
     out.push_back(m.caseText);
     out.push_back(FormatNumField(static_cast<double>(count), 0, 10));
     for (int w = 1; w <= count; ++w) {
-        const std::string name = TrimBlanks(walls.WallNames[static_cast<size_t>(w)]);
+        const std::string name = platform::trimBlanks(walls.WallNames[static_cast<size_t>(w)]);
         if (name.empty()) {
             // A number the library leaves free: ten layers of mineral wool, so
             // that the following walls keep their numbers.
@@ -181,7 +181,7 @@ std::vector<std::string> wallLines(const CaseModel& m) {
             const double matValue = LeadingNumber(layer[0]);
             if (matValue < 1 || matValue > kMaxMaterialNumber || matValue != std::floor(matValue))
                 throw CaseDataError("Layer " + std::to_string(k) + " of " + wallLabel + " of WALLS.LIB names material " +
-                                    TrimBlanks(layer[0]) + "; material numbers are 1 to " +
+                                    platform::trimBlanks(layer[0]) + "; material numbers are 1 to " +
                                     std::to_string(kMaxMaterialNumber));
             const int mat = static_cast<int>(matValue);
             out.push_back(FormatNumField(LeadingNumber(layer[1]) / 10.0, 3, 10) + FormatNumField(layer[0], 0, 10));
@@ -191,19 +191,19 @@ std::vector<std::string> wallLines(const CaseModel& m) {
                 throw CaseDataError(wallLabel + " uses material " + std::to_string(mat) +
                                     ", which is not in OPAQUE.LIB");
             const auto& c = m.opaque.cell[static_cast<size_t>(row)];
-            const std::string material = "Material " + std::to_string(mat) + " (" + TrimBlanks(c[2]) + ") of OPAQUE.LIB";
+            const std::string material = "Material " + std::to_string(mat) + " (" + platform::trimBlanks(c[2]) + ") of OPAQUE.LIB";
             if (LeadingNumber(c[3]) == 0.0) throw CaseDataError(material + " has no conductivity");
             // The wall-response program reads three numbers and needs a heat
             // capacity for every material but its built-in air space.
             auto given = [&](const std::string& text) {
-                const std::string t = TrimBlanks(text);
+                const std::string t = platform::trimBlanks(text);
                 return !t.empty() && (mat == kAirSpaceMaterial ? zomar::IsRealNumberText(t) || zomar::IsNumberText(t)
                                                               : LeadingNumber(t) > 0.0);
             };
             if (!given(c[4])) throw CaseDataError(material + " has no specific heat (used by " + wallLabel + ")");
             if (!given(c[5])) throw CaseDataError(material + " has no density (used by " + wallLabel + ")");
             out.push_back(padRight(c[2], 10));
-            out.push_back(TrimBlanks(c[3]) + " " + TrimBlanks(c[4]) + " " + TrimBlanks(c[5]));
+            out.push_back(platform::trimBlanks(c[3]) + " " + platform::trimBlanks(c[4]) + " " + platform::trimBlanks(c[5]));
             described[static_cast<size_t>(mat)] = true;
         }
     }
@@ -243,13 +243,13 @@ std::vector<std::string> siteLines(const CaseModel& m) {
             if (mon < 1 || mon > 12)
                 throw CaseDataError("The simulation period of SITE.INP names month " + std::to_string(mon));
             const auto& c = m.curtainSchedule[static_cast<size_t>(mon)];
-            const std::string mode = TrimBlanks(c[1]);
+            const std::string mode = platform::trimBlanks(c[1]);
             if (mode != "0" && mode != "1" && mode != "2")
                 throw CaseDataError("The curtain schedule of month " + std::to_string(mon) + " has the mode \"" +
                                     c[1] + "\"; modes are 0, 1 and 2");
             out.push_back(mode);
             if (mode == "2") {
-                const std::string mask = TrimBlanks(c[2]);
+                const std::string mask = platform::trimBlanks(c[2]);
                 if (mask.size() != 24 || mask.find_first_not_of("01") != std::string::npos)
                     throw CaseDataError("The curtain hours of month " + std::to_string(mon) +
                                         " are not 24 digits 0 or 1");
@@ -290,7 +290,7 @@ std::string dayMonth(const std::string& bound, int zone) {
 // zone pairs and "0" for the columns beyond them.
 std::string hourLine(const hvac::HourTable* table, int h, int n) {
     std::string line = std::to_string(h) + "\t" + std::to_string(h) + "\t";
-    auto value = [&](int column) { return table ? TrimBlanks(table->at(h, column)) : std::string(); };
+    auto value = [&](int column) { return table ? platform::trimBlanks(table->at(h, column)) : std::string(); };
     for (int c = 1; c <= hvac::kLoadColumns; ++c) {
         const std::string v = value(c);
         line += (v.empty() ? std::string(kHourDefaults[static_cast<size_t>(c - 1)]) : v) + "\t";
@@ -336,7 +336,7 @@ std::vector<std::string> scheduleSectionLines(const CaseModel& m) {
     auto whole = [](double v) { return zomar::SignedNumberText(v, zomar::kDoubleDigits); };
     out.push_back(whole(set.loadsFromFile ? 1 : 0) + "\t" + whole(set.heatExchanger ? 1 : 0) + "\t" +
                   whole(std::round(LeadingNumber(set.efficiency))) + "\t" + whole(set.bypass ? 1 : 0) + "\t");
-    out.push_back(TrimBlanks(set.loadFile));
+    out.push_back(platform::trimBlanks(set.loadFile));
     const int s = model->Active_Schedule > 0 ? model->Active_Schedule : 1;
     out.push_back(model->schedule(s).name);
     for (int z = 1; z <= n; ++z) {
@@ -365,7 +365,7 @@ int curtainRow(const CaseModel& m, int key) {
     // A library without numbers counts its lines from 1.
     int row = zomar::FindMoveInsByNumber(m.moveIns, std::to_string(key));
     if (row == 0 && key >= 1 && key <= m.moveIns.NumMoveInsLib &&
-        TrimBlanks(m.moveIns.number[static_cast<size_t>(key)]).empty())
+        platform::trimBlanks(m.moveIns.number[static_cast<size_t>(key)]).empty())
         row = key;
     return row;
 }
@@ -374,9 +374,9 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m, const std::string&
     std::vector<std::string> out;
     const int n = m.zoneCount();
     auto site = [&](int line) { return m.site[static_cast<size_t>(line)]; };
-    auto gen = [&](int line) { return TrimBlanks(m.genPars[static_cast<size_t>(line)]); };
-    auto header = [&](int line) { return TrimBlanks(m.outputHeader[static_cast<size_t>(line)]); };
-    auto flag = [&](int zone, int q) { return TrimBlanks(m.outputFlags[static_cast<size_t>(zone)][static_cast<size_t>(q)]); };
+    auto gen = [&](int line) { return platform::trimBlanks(m.genPars[static_cast<size_t>(line)]); };
+    auto header = [&](int line) { return platform::trimBlanks(m.outputHeader[static_cast<size_t>(line)]); };
+    auto flag = [&](int zone, int q) { return platform::trimBlanks(m.outputFlags[static_cast<size_t>(zone)][static_cast<size_t>(q)]); };
 
     // Terrain class: 0 without wind recalculation, else the terrain index + 1.
     const std::string windAndTerrain = StrAfter(site(1), zomar::kTabText);
@@ -427,14 +427,14 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m, const std::string&
         const std::string zone = std::to_string(v);
         for (int r = 1; r <= m.forcedVent.count; ++r) {
             const auto& row = m.forcedVent.row[static_cast<size_t>(r)];
-            if (TrimBlanks(row[1]) == zone) {
+            if (platform::trimBlanks(row[1]) == zone) {
                 const float flow = static_cast<float>(LeadingNumber(row[3]));
                 out.push_back(FormatNumField(std::round(-static_cast<double>(flow)), 0, 10));
             }
         }
         for (int r = 1; r <= m.forcedVent.count; ++r) {
             const auto& row = m.forcedVent.row[static_cast<size_t>(r)];
-            if (TrimBlanks(row[2]) == zone && TrimBlanks(row[1]) == "0") out.push_back(FormatNumField(row[3], 0, 10));
+            if (platform::trimBlanks(row[2]) == zone && platform::trimBlanks(row[1]) == "0") out.push_back(FormatNumField(row[3], 0, 10));
         }
     }
 
@@ -454,7 +454,7 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m, const std::string&
             throw CaseDataError("The curtain of " + elementLabel(m, e) + " is number " + std::to_string(key) +
                                 ", which is not in MOVEINS.LIB");
         const auto& c = m.moveIns.cell[static_cast<size_t>(row)];
-        return freeForm(LeadingNumber(c[2]) * 0.01) + " " + TrimBlanks(c[3]) + " " +
+        return freeForm(LeadingNumber(c[2]) * 0.01) + " " + platform::trimBlanks(c[3]) + " " +
                freeForm(LeadingNumber(c[1]) * 0.01) + " ";
     };
     if (largest > 0) {

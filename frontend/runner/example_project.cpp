@@ -5,6 +5,7 @@
 #include "frontend/model/registers.h"
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::runner {
 
@@ -92,7 +93,7 @@ ExampleActivation activateExampleIn(const fs::path& givenProjects) {
             try {
                 std::vector<std::string> lines = platform::readLines(*site);
                 for (std::string& line : lines) {
-                    line = zomar::TrimBlanks(line);
+                    line = platform::trimBlanks(line);
                     // The climate-file line points at the shipped climate file.
                     if (zomar::ToLowerText(line).find("cli") != std::string::npos) line = climatePath.string();
                 }

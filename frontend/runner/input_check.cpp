@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "frontend/model/text_helpers.h"
+#include "platform/text.h"
 
 namespace zomar::runner {
 
@@ -58,7 +59,7 @@ void InputCheck::refuse(const std::string& text) { refusals_.push_back(text); }
 
 std::optional<double> InputCheck::read(const ValuePlace& at, const std::string& text, const ValueRange& range,
                                        NumberKind kind, bool emptyAllowed) {
-    const std::string t = TrimBlanks(text);
+    const std::string t = platform::trimBlanks(text);
     if (t.empty()) {
         if (!emptyAllowed) refuse(at, "no value is given; it must be " + wanted(range, kind));
         return std::nullopt;
@@ -98,11 +99,11 @@ bool InputCheck::fits(const ValuePlace& at, const std::string& text, double valu
                       const std::string& prepared) {
     // The whole number text, as the field formatter writes it before it cuts
     // it to the field; a cut that drops only zero decimals keeps the value.
-    const std::string whole = TrimBlanks(FormatNumField(value, decimals, 512));
+    const std::string whole = platform::trimBlanks(FormatNumField(value, decimals, 512));
     if (static_cast<int>(whole.size()) <= width) return true;
     if (LeadingNumber(whole.substr(0, static_cast<std::size_t>(std::max(width, 0)))) == LeadingNumber(whole))
         return true;
-    refuse(at, "\"" + TrimBlanks(text) + "\" is too wide for its field of " + std::to_string(width) + " columns in " +
+    refuse(at, "\"" + platform::trimBlanks(text) + "\" is too wide for its field of " + std::to_string(width) + " columns in " +
                    prepared);
     return false;
 }
@@ -115,7 +116,7 @@ std::optional<double> InputCheck::field(const ValuePlace& at, const std::string&
 }
 
 bool InputCheck::fitsText(const ValuePlace& at, const std::string& text, int width, const std::string& prepared) {
-    const std::string t = TrimBlanks(text);
+    const std::string t = platform::trimBlanks(text);
     if (static_cast<int>(t.size()) <= width) return true;
     refuse(at, "\"" + t + "\" is too wide for its item of " + std::to_string(width) + " characters in " + prepared);
     return false;

@@ -11,6 +11,7 @@
 #include "frontend/runner/prepare.h"
 #include "frontend/runner/window_library.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::runner {
 
@@ -53,7 +54,7 @@ LoadResult RunController::loadCases() {
         loadProblem_ = zomar::UnreadableRegisterText(reg.file, false);
         return LoadResult::Unreadable;
     }
-    const std::string current = zomar::ToLowerText(zomar::TrimBlanks(settings_.currentCaseName));
+    const std::string current = zomar::ToLowerText(platform::trimBlanks(settings_.currentCaseName));
     for (const zomar::CaseRecord& record : reg.records) {
         CaseRow row;
         row.caseName = zomar::ToLowerText(record.name);
@@ -77,7 +78,7 @@ LoadResult RunController::loadCases() {
 
 int RunController::findRow(const std::string& caseName) const {
     for (size_t i = 0; i < rows_.size(); ++i)
-        if (sameName(rows_[i].caseName, zomar::TrimBlanks(caseName))) return static_cast<int>(i);
+        if (sameName(rows_[i].caseName, platform::trimBlanks(caseName))) return static_cast<int>(i);
     return -1;
 }
 
@@ -192,7 +193,7 @@ RunResult RunController::runMarked() {
         PrepareContext ctx;
         ctx.projectDir = settings_.projectDir;
         ctx.caseDir = zomar::CaseDirectory(settings_.projectDir, r.caseName).value_or(fs::path());
-        ctx.caseText = zomar::TrimBlanks(r.headline);
+        ctx.caseText = platform::trimBlanks(r.headline);
         ctx.accuracyLevel = settings_.accuracyLevel;
         CellOutcome rowEvent;
         rowEvent.row = row;

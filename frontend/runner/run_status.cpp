@@ -6,15 +6,11 @@
 #include <charconv>
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::runner {
 
 namespace {
-
-std::string rtrim(const std::string& s) {
-    size_t e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
 
 // Parses a whole (optionally signed) integer; nothing when TEXT is not one.
 std::optional<int> parseInt(const std::string& text) {
@@ -69,7 +65,7 @@ bool readRunStatus(const fs::path& caseDir, RunStatus& status) {
             code = parseInt(l1.substr(b, e - b));
             std::string rest = e < l1.size() ? l1.substr(e + (l1[e] == ',' ? 1 : 0)) : "";
             size_t comma = rest.find(',');
-            module = zomar::TrimBlanks(comma == std::string::npos ? rest : rest.substr(0, comma));
+            module = platform::trimBlanks(comma == std::string::npos ? rest : rest.substr(0, comma));
         }
     }
     if (!code || lines.size() < 3) {
@@ -83,8 +79,8 @@ bool readRunStatus(const fs::path& caseDir, RunStatus& status) {
     }
     status.module = module;
     // The whole message is kept, also when it holds a comma.
-    status.message = zomar::TrimBlanks(lines[1]);
-    std::string flagText = zomar::TrimBlanks(lines[2]);
+    status.message = platform::trimBlanks(lines[1]);
+    std::string flagText = platform::trimBlanks(lines[2]);
     size_t fe = flagText.find_first_of(" ,");
     status.messageFlag = parseInt(fe == std::string::npos ? flagText : flagText.substr(0, fe)).value_or(0);
     status.code = *code < 0 ? -*code : *code;
@@ -106,10 +102,10 @@ std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code) {
         return std::nullopt;
     }
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::string line = rtrim(lines[i]);
+        std::string line = platform::trimTrailingBlanks(lines[i]);
         size_t blank = line.find(' ');
         std::string head = blank == std::string::npos ? std::string() : line.substr(0, blank);
-        std::string tail = blank == std::string::npos ? std::string() : rtrim(line.substr(blank + 1));
+        std::string tail = blank == std::string::npos ? std::string() : platform::trimTrailingBlanks(line.substr(blank + 1));
         // A code line starts in column 1 with the number in digits.
         if (head.empty() || !zomar::IsDigitsOrEmpty(head)) continue;
         std::optional<int> value = parseInt(head.size() > 9 ? head.substr(0, 9) : head);
@@ -117,8 +113,8 @@ std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code) {
         ErrorText found;
         found.title = "Error " + zomar::SignedNumberText(code) + " in module " + tail;
         for (size_t j = i + 1; j < lines.size(); ++j) {
-            std::string t = rtrim(lines[j]);
-            std::string trimmed = zomar::TrimBlanks(t);
+            std::string t = platform::trimTrailingBlanks(lines[j]);
+            std::string trimmed = platform::trimBlanks(t);
             size_t tb = trimmed.find(' ');
             std::string thead = tb == std::string::npos ? std::string() : trimmed.substr(0, tb);
             if (trimmed.size() < 4 && zomar::IsDigitsOrEmpty(thead)) break;  // closes the entry
@@ -191,7 +187,7 @@ std::string sentencesNotIn(const std::string& text, const std::string& message) 
 }
 
 std::string wholeMessage(const std::string& statusMessage, const std::string& errorOutput) {
-    const std::string cut = zomar::TrimBlanks(rtrim(statusMessage));
+    const std::string cut = platform::trimBlanks(platform::trimTrailingBlanks(statusMessage));
     if (cut.empty()) return cut;
     // Standard error holds the message as shown (UTF-8), the status file its
     // bytes: both are compared as shown.
@@ -201,7 +197,7 @@ std::string wholeMessage(const std::string& statusMessage, const std::string& er
     std::vector<std::string> lines;
     for (std::string line : platform::splitLines(errorOutput)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\t')) line.pop_back();
-        line = zomar::TrimBlanks(line);
+        line = platform::trimBlanks(line);
         if (!line.empty()) lines.push_back(line);
     }
     std::string joined;
@@ -220,7 +216,7 @@ ErrorText composeRunError(const fs::path& errorFile, int code, const std::string
     // The program's own words come first: its message, also one it did not
     // flag for the user, is what it knew of the fault.
     const bool ownWords = messageFlag == 1 || isOwnMessage(message);
-    if (ownWords) shown.text = rtrim(message) + "\r\n";
+    if (ownWords) shown.text = platform::trimTrailingBlanks(message) + "\r\n";
     if (!lastLines.empty()) shown.text += lastLinesText(module, lastLines) + "\r\n";
     if (std::optional<ErrorText> entry = lookupErrorText(errorFile, code)) {
         shown.title = code == kStoppedCode ? "Error " + zomar::SignedNumberText(code) + " in module " + module
@@ -240,7 +236,7 @@ constexpr std::size_t kLastLines = 4;
 
 std::string cleanLine(std::string t) {
     while (!t.empty() && (t.back() == '\r' || t.back() == '\t')) t.pop_back();
-    return zomar::TrimBlanks(t);
+    return platform::trimBlanks(t);
 }
 
 }  // namespace
@@ -254,10 +250,10 @@ std::vector<std::string> lastErrorLines(const std::string& errorOutput) {
 }
 
 std::vector<std::string> linesBesides(const std::vector<std::string>& lines, const std::string& message) {
-    const std::string said = platform::systemTextToUtf8(zomar::TrimBlanks(rtrim(message)));
+    const std::string said = platform::systemTextToUtf8(platform::trimBlanks(platform::trimTrailingBlanks(message)));
     std::vector<std::string> kept;
     for (const std::string& line : lines) {
-        const std::string t = platform::systemTextToUtf8(zomar::TrimBlanks(line));
+        const std::string t = platform::systemTextToUtf8(platform::trimBlanks(line));
         if (!t.empty() && said.find(t) == std::string::npos) kept.push_back(line);
     }
     return kept;
@@ -285,7 +281,7 @@ std::vector<std::string> lastLinesOf(const fs::path& caseDir, const std::string&
 }
 
 bool isOwnMessage(const std::string& message) {
-    const std::string own = zomar::TrimBlanks(message);
+    const std::string own = platform::trimBlanks(message);
     return !own.empty() && own != "TOM";
 }
 

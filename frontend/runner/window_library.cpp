@@ -12,6 +12,7 @@
 #include "frontend/runner/case_checks.h"
 #include "frontend/runner/input_check.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::runner {
 
@@ -19,7 +20,7 @@ namespace {
 
 // A name must stand as one token: not empty, no blank, TAB or "!".
 std::string token(const std::string& raw, const std::string& what) {
-    std::string t = zomar::TrimBlanks(raw);
+    std::string t = platform::trimBlanks(raw);
     if (t.empty()) throw std::invalid_argument(what + " is empty");
     if (t.find_first_of(" \t!") != std::string::npos)
         throw std::invalid_argument(what + " \"" + t + "\" holds a blank or \"!\"");
@@ -83,14 +84,14 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
         const auto& c = gas.cell[static_cast<size_t>(j)];
         std::string line = token(c[1], "The name of gas type " + std::to_string(j));
         for (int k = 2; k <= 9; ++k)
-            line += " " + token(c[static_cast<size_t>(k)], "Value " + std::to_string(k - 1) + " of gas type " + zomar::TrimBlanks(c[1]));
+            line += " " + token(c[static_cast<size_t>(k)], "Value " + std::to_string(k - 1) + " of gas type " + platform::trimBlanks(c[1]));
         out.push_back(line);
     }
     out.push_back(" ");
 
     std::vector<std::string> glassList, gasList;
-    for (int i = 1; i <= glass.NumGlassTypes; ++i) glassList.push_back(zomar::TrimBlanks(glass.cell[static_cast<size_t>(i)][1]));
-    for (int j = 1; j <= gas.NumGasTypes; ++j) gasList.push_back(zomar::TrimBlanks(gas.cell[static_cast<size_t>(j)][1]));
+    for (int i = 1; i <= glass.NumGlassTypes; ++i) glassList.push_back(platform::trimBlanks(glass.cell[static_cast<size_t>(i)][1]));
+    for (int j = 1; j <= gas.NumGasTypes; ++j) gasList.push_back(platform::trimBlanks(gas.cell[static_cast<size_t>(j)][1]));
     checkDistinctNames(glassList, "glass", "GLASSTP.INP");
     checkDistinctNames(gasList, "gas", "GASTP.INP");
 
@@ -104,12 +105,12 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
 
     int count = 0;
     for (int k = 1; k <= zomar::kMaxWindowTypes; ++k)
-        if (!zomar::TrimBlanks(wnd.cell[static_cast<size_t>(k)][1]).empty()) count = k;
+        if (!platform::trimBlanks(wnd.cell[static_cast<size_t>(k)][1]).empty()) count = k;
     out.push_back(std::to_string(count) + " ! Number of window types");
     out.push_back(" ");
     for (int k = 1; k <= count; ++k) {
         const auto& c = wnd.cell[static_cast<size_t>(k)];
-        if (zomar::TrimBlanks(c[1]).empty()) {
+        if (platform::trimBlanks(c[1]).empty()) {
             // A free number: a one-pane placeholder keeps the numbering.
             if (glass.NumGlassTypes < 1)
                 throw std::invalid_argument("Window type number " + std::to_string(k) +
@@ -123,7 +124,7 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
         const std::string label = "Window type " + std::to_string(k) + " (" + name + ")";
         const long panes = zomar::LeadingInteger(c[2]);
         if (panes < 0 || panes > zomar::kMaxPanes)
-            throw std::invalid_argument(label + " has " + zomar::TrimBlanks(c[2]) + " panes; at most " +
+            throw std::invalid_argument(label + " has " + platform::trimBlanks(c[2]) + " panes; at most " +
                                         std::to_string(zomar::kMaxPanes) + " are possible");
         if (panes == 0) {
             if (ok && problem) *problem = label + " has no pane";

@@ -1,6 +1,7 @@
 #include "frontend/shell/dialogs.h"
 
 #include "frontend/model/text_helpers.h"
+#include "platform/text.h"
 
 namespace zomar::shell {
 
@@ -17,7 +18,7 @@ void showWrongValue(Prompter& prompter) {
 std::optional<std::string> checkInputValue(const std::string& text, bool numeric, float min,
                                            float max) {
     if (!numeric) return std::nullopt;
-    const std::string t = TrimBlanks(text);
+    const std::string t = platform::trimBlanks(text);
     if (!IsNumberText(t)) return "Input must be a value" + DecimalPointNote(t) + "\r";
     const float value = static_cast<float>(LeadingNumber(t));
     if (value < min || value > max)

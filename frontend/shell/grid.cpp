@@ -1,5 +1,6 @@
 #include "frontend/shell/grid.h"
 #include "frontend/model/text_helpers.h"
+#include "platform/text.h"
 
 #include <stdexcept>
 
@@ -77,12 +78,12 @@ void insertGridRow(Grid& grid, const std::string& text, int row) {
     grid.appendRow();
     for (int r = grid.rowCount() - 1; r >= row + 1; --r)
         for (int c = 0; c < grid.columnCount(); ++c)
-            setGridText(grid, r, c, zomar::TrimBlanks(getGridText(grid, r - 1, c)));
+            setGridText(grid, r, c, platform::trimBlanks(getGridText(grid, r - 1, c)));
     std::string rest = text + "\t";
     int column = 0;
-    while (!zomar::TrimBlanks(rest).empty() && column < grid.columnCount()) {
+    while (!platform::trimBlanks(rest).empty() && column < grid.columnCount()) {
         const auto tab = rest.find('\t');
-        setGridText(grid, row, column++, zomar::TrimBlanks(rest.substr(0, tab)));
+        setGridText(grid, row, column++, platform::trimBlanks(rest.substr(0, tab)));
         rest = rest.substr(tab + 1);
     }
 }

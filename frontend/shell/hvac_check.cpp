@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/model/text_helpers.h"
+#include "platform/text.h"
 
 namespace zomar::shell {
 
@@ -43,7 +44,7 @@ bool checkHvacGridValue(Grid& grid, HvacGridKind kind, const HvacEditorView& edi
         if (!load(c)) return false;
     const int heatColumn = hvac::kHeatingSetPointColumn + 1 - n, coolColumn = hvac::kCoolingSetPointColumn + 1 - n;
     for (int r = 1; r <= lastRow; ++r) {
-        const std::string heat = TrimBlanks(text(r, heatColumn)), cool = TrimBlanks(text(r, coolColumn));
+        const std::string heat = platform::trimBlanks(text(r, heatColumn)), cool = platform::trimBlanks(text(r, coolColumn));
         if (!heat.empty() && !cool.empty() && LeadingNumber(heat) > LeadingNumber(cool))
             return fail(r, coolColumn, "Heating should be less or equal to Cooling.");
     }

@@ -5,6 +5,7 @@
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/startup.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::shell {
 
@@ -40,7 +41,7 @@ SettingsForm settingsFormFrom(const AppState& state) {
 }
 
 bool validateSettings(const SettingsForm& form, Prompter& prompter) {
-    const std::string sys = TrimBlanks(form.sysPath), local = TrimBlanks(form.localPath);
+    const std::string sys = platform::trimBlanks(form.sysPath), local = platform::trimBlanks(form.localPath);
     if (!holdsFolder(sys, "MWZOMAR")) {
         prompter.message("Error message", "Program path does not exist", Buttons::Ok, Icon::Warning);
         return false;
@@ -66,8 +67,8 @@ bool validateSettings(const SettingsForm& form, Prompter& prompter) {
 bool saveSettings(const SettingsForm& form, AppState& state, SettingsStore& store,
                   Prompter& prompter) {
     if (!validateSettings(form, prompter)) return false;
-    const std::string sys = TrimBlanks(form.sysPath), local = TrimBlanks(form.localPath);
-    const std::string accuracy = TrimBlanks(form.accuracy);
+    const std::string sys = platform::trimBlanks(form.sysPath), local = platform::trimBlanks(form.localPath);
+    const std::string accuracy = platform::trimBlanks(form.accuracy);
     store.set(kKeySystemPath, sys);
     store.set(kKeyLocalPath, local);
     store.set(kKeyAccuracyLevel, accuracy);

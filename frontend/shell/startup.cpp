@@ -5,6 +5,7 @@
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/settings_logic.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::shell {
 
@@ -14,9 +15,9 @@ std::string defaultSystemPath(const fs::path& home) { return (home / "Zomar").st
 std::string defaultLocalPath(const fs::path& home) { return (home / "ZOMARPROJ").string(); }
 
 void readSettings(AppState& state, const SettingsStore& store, const fs::path& home) {
-    state.SystemPath = TrimBlanks(store.get(kKeySystemPath).value_or(defaultSystemPath(home)));
+    state.SystemPath = platform::trimBlanks(store.get(kKeySystemPath).value_or(defaultSystemPath(home)));
     DeriveProgramFolders(state);
-    state.LocalPath = TrimBlanks(store.get(kKeyLocalPath).value_or(defaultLocalPath(home)));
+    state.LocalPath = platform::trimBlanks(store.get(kKeyLocalPath).value_or(defaultLocalPath(home)));
     state.AccuracyLevel = std::string(1, '2');
 }
 

@@ -5,6 +5,7 @@
 
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::site {
 
@@ -23,7 +24,7 @@ std::string listed(const std::string& head, const std::vector<std::string>& name
 }  // namespace
 
 std::optional<fs::path> installedClimateFolder(const AppState& state) {
-    const std::string root = TrimBlanks(state.SystemPath);
+    const std::string root = platform::trimBlanks(state.SystemPath);
     if (root.empty()) return std::nullopt;
     auto found = platform::findFile(root, kClimateFolder);
     std::error_code ec;
@@ -56,7 +57,7 @@ ImportReport ClimateImporter::copy() {
     if (!target) {
         prompter_.message("Error message",
                           std::string(kNothingMoved) + "\r\rThe folder " +
-                              (fs::path(TrimBlanks(state_.SystemPath)) / kClimateFolder).string() +
+                              (fs::path(platform::trimBlanks(state_.SystemPath)) / kClimateFolder).string() +
                               " does not exist.\r",
                           Buttons::Ok, Icon::Warning);
         report.refused = true;

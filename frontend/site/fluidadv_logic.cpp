@@ -5,6 +5,7 @@
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/editor_support.h"
+#include "platform/text.h"
 
 namespace zomar::site {
 
@@ -23,7 +24,7 @@ std::vector<AdvPair> sortedAdvPairs(const AdvConnTable& table) {
     shell::quickSortRows(rows, 1, table.count, 1, 1, 3);
     std::vector<AdvPair> pairs;
     for (int k = 1; k <= table.count; ++k)
-        pairs.push_back({rows[k][1], TrimBlanks(rows[k][2]), TrimBlanks(rows[k][3])});
+        pairs.push_back({rows[k][1], platform::trimBlanks(rows[k][2]), platform::trimBlanks(rows[k][3])});
     return pairs;
 }
 
@@ -32,8 +33,8 @@ std::vector<std::string> fluidsLines(shell::Grid& fluids) {
     for (int r = 1; r < fluids.rowCount(); ++r) {
         std::string code = "1";
         for (int c = 1; c <= 3; ++c)
-            if (TrimBlanks(shell::getGridText(fluids, r, c)) == "X") code = std::to_string(c);
-        lines.push_back(TrimBlanks(shell::getGridText(fluids, r, 0)) + kTabText + code);
+            if (platform::trimBlanks(shell::getGridText(fluids, r, c)) == "X") code = std::to_string(c);
+        lines.push_back(platform::trimBlanks(shell::getGridText(fluids, r, 0)) + kTabText + code);
     }
     return lines;
 }
@@ -41,9 +42,9 @@ std::vector<std::string> fluidsLines(shell::Grid& fluids) {
 std::vector<std::string> advConnLines(shell::Grid& adv) {
     std::vector<std::string> lines;
     for (int r = 1; r < adv.rowCount(); ++r)
-        lines.push_back(TrimBlanks(shell::getGridText(adv, r, 0)) + kTabText +
-                        TrimBlanks(shell::getGridText(adv, r, 1)) + kTabText +
-                        TrimBlanks(shell::getGridText(adv, r, 2)));
+        lines.push_back(platform::trimBlanks(shell::getGridText(adv, r, 0)) + kTabText +
+                        platform::trimBlanks(shell::getGridText(adv, r, 1)) + kTabText +
+                        platform::trimBlanks(shell::getGridText(adv, r, 2)));
     return lines;
 }
 

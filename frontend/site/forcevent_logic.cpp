@@ -7,6 +7,7 @@
 #include "frontend/model/text_helpers.h"
 #include "frontend/model/value_ranges.h"
 #include "frontend/shell/editor_support.h"
+#include "platform/text.h"
 
 namespace zomar::site {
 
@@ -17,7 +18,7 @@ constexpr const char* kCaption = "Forced Ventilation";
 // The two ends of a grid row's connection ("1 -> 2").
 std::pair<std::string, std::string> ends(shell::Grid& grid, int row) {
     const std::string text = shell::getGridText(grid, row, 0);
-    return {TrimBlanks(StrBefore(text, kConnectionArrow)), TrimBlanks(StrAfter(text, kConnectionArrow))};
+    return {platform::trimBlanks(StrBefore(text, kConnectionArrow)), platform::trimBlanks(StrAfter(text, kConnectionArrow))};
 }
 
 }  // namespace
@@ -26,7 +27,7 @@ std::vector<std::string> forcedVentLines(shell::Grid& grid) {
     std::vector<std::string> lines;
     for (int r = 1; r < grid.rowCount(); ++r) {
         const auto [from, to] = ends(grid, r);
-        lines.push_back(from + kTabText + to + kTabText + TrimBlanks(shell::getGridText(grid, r, 1)));
+        lines.push_back(from + kTabText + to + kTabText + platform::trimBlanks(shell::getGridText(grid, r, 1)));
     }
     return lines;
 }

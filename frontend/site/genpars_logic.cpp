@@ -4,6 +4,7 @@
 #include "frontend/model/text_helpers.h"
 #include "frontend/model/value_ranges.h"
 #include "frontend/shell/editor_support.h"
+#include "platform/text.h"
 
 namespace zomar::site {
 
@@ -28,7 +29,7 @@ GenParsCheck checkGenPars(const GenParsForm& f) {
     };
     GenParsCheck check(std::vector<std::string>(std::begin(f.text), std::end(f.text)));
     for (const Rule& r : rules) {
-        const std::string text = TrimBlanks(f[r.field]);
+        const std::string text = platform::trimBlanks(f[r.field]);
         if (shell::inSingleRange(text, r.range)) continue;
         // A calculated interior coefficient is stored as -1.
         if (r.field == GenParsField::Inter && text == "-1" && f.calculate) continue;
@@ -39,7 +40,7 @@ GenParsCheck checkGenPars(const GenParsForm& f) {
 
 std::vector<std::string> genParsLines(const GenParsForm& f) {
     std::vector<std::string> lines{f.externalIR ? "Y" : "N"};
-    for (const std::string& t : f.text) lines.push_back(TrimBlanks(t));
+    for (const std::string& t : f.text) lines.push_back(platform::trimBlanks(t));
     lines.push_back(f.calculate ? "Y" : "N");
     return lines;
 }
@@ -49,12 +50,12 @@ bool GenParsEditor::load() {
     GenParsData pars;
     if (!shell::acceptReadResult(prompter_, ReadGenPars(state_.CurCaseDir, pars), "General Parameters"))
         return false;
-    chooseExternalIR(TrimBlanks(pars[1]) == "Y");
+    chooseExternalIR(platform::trimBlanks(pars[1]) == "Y");
     for (int i = 0; i < kGenParsFieldCount; ++i) {
-        const std::string value = TrimBlanks(pars[2 + i]);
+        const std::string value = platform::trimBlanks(pars[2 + i]);
         if (!value.empty()) form_.text[i] = value;
     }
-    chooseCalculate(TrimBlanks(pars[7]) == "Y");
+    chooseCalculate(platform::trimBlanks(pars[7]) == "Y");
     modified_ = false;
     exterBlue_ = false;
     return true;

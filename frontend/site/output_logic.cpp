@@ -5,6 +5,7 @@
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/editor_support.h"
+#include "platform/text.h"
 
 namespace zomar::site {
 
@@ -23,7 +24,7 @@ int caseZones(const AppState& state, Prompter& prompter) {
 }
 
 int typeOfLine(const std::string& line) {
-    const int type = LeadingInteger(TrimBlanks(line));
+    const int type = LeadingInteger(platform::trimBlanks(line));
     return type >= 0 && type <= 2 ? type : -1;
 }
 

@@ -12,6 +12,7 @@
 #include "frontend/site/genpars_dialog.h"
 #include "platform/qt/qt_modal.h"
 #include "platform/qt/qt_text.h"
+#include "platform/text.h"
 
 namespace zomar::site {
 
@@ -244,7 +245,7 @@ void SiteDialog::refresh() {
     dirs_->clear();
     dirs_->addItem(QStringLiteral(".."));
     for (const std::string& d : panel.subfolders) dirs_->addItem(qpath(d));
-    const QString chosen = qpath(fs::path(TrimBlanks(f[SiteField::Climate])).filename());
+    const QString chosen = qpath(fs::path(platform::trimBlanks(f[SiteField::Climate])).filename());
     files_->clear();
     for (const std::string& name : panel.files) {
         files_->addItem(qpath(name));

@@ -9,6 +9,7 @@
 #include "frontend/runner/flags.h"
 #include "frontend/shell/editor_support.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar::site {
 
@@ -35,8 +36,8 @@ bool hasControlCharacter(const std::string& text) {
 // The date of a field triple as year x 10000 + month x 100 + day, each the
 // number its text starts with.
 double dateNumber(const SiteForm& f, SiteField year, SiteField month, SiteField day) {
-    return LeadingNumber(TrimBlanks(f[year])) * 10000 + LeadingNumber(TrimBlanks(f[month])) * 100 +
-           LeadingNumber(TrimBlanks(f[day]));
+    return LeadingNumber(platform::trimBlanks(f[year])) * 10000 + LeadingNumber(platform::trimBlanks(f[month])) * 100 +
+           LeadingNumber(platform::trimBlanks(f[day]));
 }
 
 // The header line holding KEY (compared in lower case), and the text after
@@ -60,7 +61,7 @@ std::optional<std::string> textAfterKey(const fs::path& file, const std::string&
 // programs' calendar stops on a day beyond it (31 February). 31 while the
 // year or the month is not valid, so that only their own checks fail.
 int lastDayOf(const SiteForm& f, SiteField year, SiteField month) {
-    const std::string y = TrimBlanks(f[year]), m = TrimBlanks(f[month]);
+    const std::string y = platform::trimBlanks(f[year]), m = platform::trimBlanks(f[month]);
     if (!inSingleRange(y, kYearRange) || !inSingleRange(m, kMonthRange)) return 31;
     const int mon = static_cast<int>(LeadingNumber(m));
     if (mon < 1 || mon > 12) return 31;
@@ -74,7 +75,7 @@ const char* siteFieldName(SiteField field) { return kFieldNames[static_cast<int>
 SiteCheck checkSiteFields(const SiteForm& f, const fs::path& caseDir) {
     SiteCheck check(std::vector<std::string>(std::begin(f.text), std::end(f.text)));
     auto range = [&](SiteField field, const char* head, const ValueRange& r) {
-        if (!inSingleRange(TrimBlanks(f[field]), r)) check.fail(field, rangeLine(head, r));
+        if (!inSingleRange(platform::trimBlanks(f[field]), r)) check.fail(field, rangeLine(head, r));
     };
     auto days = [&](SiteField year, SiteField month) {
         return ValueRange{1, static_cast<double>(lastDayOf(f, year, month))};
@@ -91,10 +92,10 @@ SiteCheck checkSiteFields(const SiteForm& f, const fs::path& caseDir) {
         dateNumber(f, SiteField::LDYear, SiteField::LDMonth, SiteField::LDDay))
         check.fail(SiteField::FDYear, "Last date must be greater than First date");
     // Any length and blanks inside pass: the programs read the whole record.
-    const std::string climate = TrimBlanks(f[SiteField::Climate]);
+    const std::string climate = platform::trimBlanks(f[SiteField::Climate]);
     if (hasControlCharacter(climate) || !FileExists(climateFileOf(climate, caseDir)))
         check.fail(SiteField::Climate, "File does not exist, or has a control character in it");
-    const std::string tt = TrimBlanks(f[SiteField::T_T]);
+    const std::string tt = platform::trimBlanks(f[SiteField::T_T]);
     if (!tt.empty() && !(IsNumberText(tt) && LeadingNumber(tt) >= kOutdoorTemperatureRange.min &&
                          LeadingNumber(tt) <= kOutdoorTemperatureRange.max))
         check.fail(SiteField::T_T, rangeLine("Temperatur must be a value (", kOutdoorTemperatureRange));
@@ -105,7 +106,7 @@ SiteCheck checkSiteFields(const SiteForm& f, const fs::path& caseDir) {
 }
 
 std::vector<std::string> siteInpLines(const SiteForm& f) {
-    auto t = [&](SiteField field) { return TrimBlanks(f[field]); };
+    auto t = [&](SiteField field) { return platform::trimBlanks(f[field]); };
     std::vector<std::string> lines;
     lines.push_back(t(SiteField::Latitude) + kTabText + SignedNumberText(f.wind ? 1 : 0) + kTabText +
                     SignedNumberText(f.terrain) + kTabText);
@@ -113,7 +114,7 @@ std::vector<std::string> siteInpLines(const SiteForm& f) {
                             SiteField::FDYear, SiteField::FDMonth, SiteField::FDDay, SiteField::LDYear,
                             SiteField::LDMonth, SiteField::LDDay})
         lines.push_back(t(field));
-    lines.push_back(TrimBlanks(f.solarOption));
+    lines.push_back(platform::trimBlanks(f.solarOption));
     lines.push_back(std::to_string(f.temperatureOption));
     const std::string tt = t(SiteField::T_T);
     lines.push_back(tt.empty() ? NumberText(kNoFixedTemperature) : tt);
@@ -123,7 +124,7 @@ std::vector<std::string> siteInpLines(const SiteForm& f) {
 // ---- the climate file -------------------------------------------------------
 
 fs::path climateFileOf(const std::string& text, const fs::path& caseDir) {
-    const fs::path typed(TrimBlanks(text));
+    const fs::path typed(platform::trimBlanks(text));
     if (typed.empty()) return {};
     const fs::path full = typed.is_relative() && !caseDir.empty() ? caseDir / typed : typed;
     return platform::resolveFile(full.parent_path(), full.filename().string());
@@ -200,7 +201,7 @@ bool SiteEditor::load() {
     fs::path start = fs::path(state_.SystemPath) / "Climate";
     if (outcome != ReadOutcome::Missing) {
         const std::string& line1 = site[1];
-        form_[SiteField::Latitude] = TrimBlanks(StrBefore(line1, kTabText));
+        form_[SiteField::Latitude] = platform::trimBlanks(StrBefore(line1, kTabText));
         const std::string rest = StrAfter(line1, kTabText);
         const int wind = LeadingInteger(StrBefore(rest, kTabText));
         const int terrain = LeadingInteger(StrBefore(StrAfter(rest, kTabText), kTabText));
@@ -220,7 +221,7 @@ bool SiteEditor::load() {
                                    SiteField::LDYear, SiteField::LDMonth, SiteField::LDDay};
         for (int i = 0; i < 6; ++i) form_[dates[i]] = site[6 + i];
         // A short file keeps the defaults of the lines it lacks.
-        if (!TrimBlanks(site[12]).empty()) form_.solarOption = site[12];
+        if (!platform::trimBlanks(site[12]).empty()) form_.solarOption = site[12];
         form_.temperatureOption = LeadingInteger(site[13]) == 1 ? 1 : 0;
         form_[SiteField::T_T] = site[14] == "-1000" ? " " : site[14];
     }
@@ -298,7 +299,7 @@ void SiteEditor::readHeaderInto(SiteField field) {
                        : field == SiteField::Longitude ? "longitude"
                                                        : "time meridian";
     setText(field, "");
-    const std::string path = TrimBlanks(form_[SiteField::Climate]);
+    const std::string path = platform::trimBlanks(form_[SiteField::Climate]);
     if (auto value = climateHeaderValue(path, key)) {
         setText(field, *value);
     } else {
@@ -309,7 +310,7 @@ void SiteEditor::readHeaderInto(SiteField field) {
 }
 
 void SiteEditor::readPeriod() {
-    const std::string path = TrimBlanks(form_[SiteField::Climate]);
+    const std::string path = platform::trimBlanks(form_[SiteField::Climate]);
     struct Period {
         const char* key;
         const char* what;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/model/text_helpers.h"
+#include "platform/text.h"
 
 namespace zomar::site {
 
@@ -80,7 +81,7 @@ KeyEffect ValueGridTyping::press(shell::Grid& grid, int dataRows, GridKey key, c
 }
 
 std::string gridRangeMessage(const std::string& head, double min, double max) {
-    return head + TrimBlanks(SignedNumberText(min)) + " - " + TrimBlanks(SignedNumberText(max)) + ")";
+    return head + platform::trimBlanks(SignedNumberText(min)) + " - " + platform::trimBlanks(SignedNumberText(max)) + ")";
 }
 
 }  // namespace zomar::site

@@ -1,16 +1,17 @@
 #include "post/common/errors.h"
 
+#include "platform/text.h"
 #include "post/common/text_routines.h"
 
 namespace post {
 
 void ErrorReport::REPORT_DATA_ERROR(const std::string& text) {
-    log_->writeLine("   " + trimRight(text));
+    log_->writeLine("   " + platform::trimTrailingBlanks(text));
     DATA_ERROR = true;
 }
 
 void ErrorReport::FATAL_EXIT(const std::string& text) {
-    const std::string message = trimRight(text);
+    const std::string message = platform::trimTrailingBlanks(text);
     prompter_->message(kErrorExitTitle, message, zomar::Buttons::Ok, zomar::Icon::Critical);
     throw ProgramExit(1, message);
 }

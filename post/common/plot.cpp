@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/number_text.h"
+#include "platform/text.h"
 #include "post/common/text_routines.h"
 
 namespace post {
@@ -342,7 +343,7 @@ void Plotter::drawAxis(const AxisRecord& axis) {
         pageText(label, x, y, axis.tickFont, axis.minorTickColor);
     }
 
-    const std::string title = trimBoth(axis.title);
+    const std::string title = platform::trimBlanks(axis.title);
     if (title.empty()) return;
     const double beyond = labelOffset + labelExtent + 288;
     if (xAxis) {
@@ -385,11 +386,11 @@ int Plotter::PLOT_GRAPH(const GraphRecord& graph, int axisCount, const std::vect
     canvas_.setColor(graph.frameColor);
     for (const WPt& c : corners) canvas_.ellipseW(false, {c.x - 128, c.y - 128}, {c.x + 128, c.y + 128});
 
-    const std::string title = trimBoth(graph.title);
+    const std::string title = platform::trimBlanks(graph.title);
     if (!title.empty())
         pageText(title, (kPageW - textWidthUnits(title, graph.titleFont)) / 2,
                  192 - textHeightUnits(graph.titleFont) / 2, graph.titleFont, graph.titleColor);
-    const std::string subtitle = trimBoth(graph.subtitle);
+    const std::string subtitle = platform::trimBlanks(graph.subtitle);
     if (!subtitle.empty()) {
         const double middle = 320 + 8.0 * plotFont(graph.titleFont).height;
         pageText(subtitle, (kPageW - textWidthUnits(subtitle, graph.subtitleFont)) / 2,
@@ -458,7 +459,7 @@ int Plotter::PLOT_SERIES(const GraphRecord& graph, const std::vector<std::vector
     // Below the bottom axis' title when that reaches further down, as far
     // as the page has room.
     double top = 6672 + 16 * unitsPerPixelY();
-    if (xAxis.position == 1 && !trimBoth(xAxis.title).empty()) {
+    if (xAxis.position == 1 && !platform::trimBlanks(xAxis.title).empty()) {
         const double labels =
             (xAxis.tickStyle == 1 ? 144 : kMajorTick + 144) + plotFont(xAxis.tickFont).height * unitsPerPixelY();
         const double titleEnd = kAreaY1 + labels + 288 + textHeightUnits(xAxis.titleFont);
@@ -478,7 +479,7 @@ int Plotter::PLOT_SERIES(const GraphRecord& graph, const std::vector<std::vector
             canvas_.setColor(s.markerColor);
             drawMarker(s.markerType, x0 + 120, yc);
         }
-        pageText(trimRight(s.title), x0 + 272, yc - textHeightUnits(s.legendFont) / 2, s.legendFont, graph.frameColor);
+        pageText(platform::trimTrailingBlanks(s.title), x0 + 272, yc - textHeightUnits(s.legendFont) / 2, s.legendFont, graph.frameColor);
     }
     return kPlotOk;
 }

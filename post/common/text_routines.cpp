@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/number_text.h"
+#include "platform/text.h"
 
 namespace post {
 
@@ -48,16 +49,8 @@ std::string intField(long long value, int width) {
     return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
 }
 
-std::string trimRight(const std::string& text) { return text.substr(0, usedLength(text)); }
-
-std::string trimBoth(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return trimRight(text).substr(first);
-}
-
 std::string centeredRow(const std::string& text, int columns) {
-    const std::string t = trimRight(text);
+    const std::string t = platform::trimTrailingBlanks(text);
     const int n = static_cast<int>(t.size());
     const int lead = n >= columns ? 0 : (columns - n) / 2;
     std::string row(static_cast<std::size_t>(columns), ' ');

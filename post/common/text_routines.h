@@ -27,11 +27,6 @@ std::string realField(double value, int width, int d);
 // VALUE right-aligned in WIDTH characters; asterisks when too wide.
 std::string intField(long long value, int width);
 
-// TEXT without trailing blanks.
-std::string trimRight(const std::string& text);
-// TEXT without leading and trailing blanks.
-std::string trimBoth(const std::string& text);
-
 // The text row that centres TEXT on a line of COLUMNS characters:
 // (COLUMNS - n) / 2 blanks (n = the length without trailing blanks, integer
 // division), the text and blanks up to the last column; cut at COLUMNS.

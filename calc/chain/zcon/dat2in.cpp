@@ -3,19 +3,13 @@
 #include <cmath>
 
 #include "calc/common/core/frame.h"
+#include "platform/text.h"
 
 namespace zcon {
 
 namespace {
 
 std::string str(int v) { return std::to_string(v); }
-
-std::string trimmed(const std::string& s) {
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 // The whole number a count or material field holds (its integer part).
 int wholeNumber(double v) {
@@ -24,7 +18,7 @@ int wholeNumber(double v) {
 }
 
 std::string cm(double v) {
-    return trimmed(zc::fmt("(F12.3)", v).front());
+    return platform::trimBlanks(zc::fmt("(F12.3)", v).front());
 }
 
 }  // namespace
@@ -60,7 +54,7 @@ std::vector<LayerInput> Dat2Reader::readWallType(int w, std::vector<Material>& m
         // A layer line always has its material number in columns 11-20; a
         // line without one belongs to the next wall type.
         const std::string matField = rec.size() > 10 ? rec.substr(10, 10) : std::string();
-        if (trimmed(matField).empty())
+        if (platform::trimBlanks(matField).empty())
             throw zc::CalcError(code::kLayersRunOut, "Wall type " + str(w) + ": line " + str(line) +
                                                          " of dat2.dat is no layer, after " + str(i - 1) + " of " +
                                                          str(nlay) + " layers");
@@ -78,7 +72,7 @@ std::vector<LayerInput> Dat2Reader::readWallType(int w, std::vector<Material>& m
         if (!materials[static_cast<std::size_t>(mat)].isRead()) readDescription(w, i, mat, materials);
         const Material& m = materials[static_cast<std::size_t>(mat)];
         if (mat != kAirSpace) {
-            const std::string name = trimmed(m.name);
+            const std::string name = platform::trimBlanks(m.name);
             const std::string who =
                 "Wall type " + str(w) + " layer " + str(i) + ": material " + str(mat) + " (" + name + ")";
             if (!(m.k > 0.0))

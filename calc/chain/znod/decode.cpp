@@ -5,6 +5,7 @@
 #include "calc/chain/znod/znod.h"
 #include "calc/common/core/list_output.h"
 #include "calc/common/core/frame.h"
+#include "platform/text.h"
 
 namespace znod {
 
@@ -12,11 +13,6 @@ using zc::CalcError;
 using zc::fmt;
 
 namespace {
-
-std::string trimRight(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    return s;
-}
 
 void add(std::vector<std::string>& out, const std::vector<std::string>& recs) {
     out.insert(out.end(), recs.begin(), recs.end());
@@ -95,7 +91,7 @@ auto guarded(Dat1Input& in, F&& read) {
 }
 
 std::string elementContext(const State& st) {
-    return "element " + std::to_string(st.sequence) + " (" + trimRight(st.cur.name) + ")";
+    return "element " + std::to_string(st.sequence) + " (" + platform::trimTrailingBlanksAndTabs(st.cur.name) + ")";
 }
 
 // Stops with the limit error when ZONE lies outside LOW to the number of volumes.

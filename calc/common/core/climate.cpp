@@ -4,17 +4,11 @@
 
 #include "calc/common/core/calendar.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zc {
 
 namespace {
-
-std::string trim(const std::string& s) {
-    std::size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    std::size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
 
 bool isComment(const std::string& line) { return !line.empty() && (line[0] == 'c' || line[0] == 'C'); }
 
@@ -22,7 +16,7 @@ bool isComment(const std::string& line) { return !line.empty() && (line[0] == 'c
 
 std::optional<RecordReader> G_CL_F(RecordReader& input, int& ierr) {
     ierr = kClimateMissing;
-    std::string name = trim(input.nextRecord());
+    std::string name = platform::trimBlanksAndTabs(input.nextRecord());
     if (name.empty()) return std::nullopt;
     std::filesystem::path p(name);
     std::filesystem::path dir = p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path();

@@ -9,20 +9,11 @@
 #include "calc/common/core/status.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zc {
 
 namespace {
-
-std::string trimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-std::string trimBoth(const std::string& s) {
-    std::size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : trimRight(s.substr(b));
-}
 
 std::string pad(std::string s, std::size_t w) {
     s.resize(w, ' ');
@@ -46,7 +37,7 @@ std::vector<std::string> splitMessage(const std::string& text) {
 std::string oneLine(const std::string& text) {
     std::string out;
     for (const auto& l : splitMessage(text)) {
-        const std::string t = trimBoth(l);
+        const std::string t = platform::trimBlanks(l);
         if (t.empty()) continue;
         if (!out.empty()) out += ' ';
         out += t;
@@ -133,7 +124,7 @@ void Listing::close() {
 
 std::filesystem::path ChainRun::casePath(const std::string& name) const {
     std::filesystem::path dir = caseDir.empty() ? std::filesystem::path(".") : std::filesystem::path(caseDir);
-    return platform::resolveFile(dir, trimRight(name));
+    return platform::resolveFile(dir, platform::trimTrailingBlanks(name));
 }
 
 std::filesystem::path ChainRun::projectPath(const std::string& name) const {
@@ -143,7 +134,7 @@ std::filesystem::path ChainRun::projectPath(const std::string& name) const {
     // Without a parent in the argument the project directory is the working
     // directory's view of it: the name alone.
     std::string parent = slash == std::string::npos ? std::string(".") : d.substr(0, slash + 1);
-    return platform::resolveFile(parent, trimRight(name));
+    return platform::resolveFile(parent, platform::trimTrailingBlanks(name));
 }
 
 // ---------------------------------------------------------------------------
@@ -196,7 +187,7 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
     std::string command;
     for (char c : info.name) command += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (argc != 2) {
-        std::cerr << "Usage: " << trimRight(command) << " <case directory>/\n";
+        std::cerr << "Usage: " << platform::trimTrailingBlanks(command) << " <case directory>/\n";
         return 2;
     }
     ChainRun run;
@@ -214,7 +205,7 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
     }
     if (prev.code != 0) {
         std::cerr << info.name << ": not run, the status of the case is " << prev.code << " ("
-                  << trimBoth(prev.name) << ")\n";
+                  << platform::trimBlanks(prev.name) << ")\n";
         return 1;
     }
 
@@ -269,7 +260,7 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
     // A stop without an error number of its own says why beside its -1,
     // flagged for the user, so the status file tells what the listing tells.
     auto stopMessage = [&](const std::string& why) {
-        const std::string said = trimBoth(why);
+        const std::string said = platform::trimBlanks(why);
         return said.empty() ? recordStop(-1, kNoMessage, 0) : recordStop(-1, said, 1);
     };
 
@@ -291,11 +282,11 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
     } catch (const CalcError& e) {
         openListingQuietly();
         std::string msg = e.message();
-        bool hasMessage = !msg.empty() && trimRight(msg) != kNoMessage;
+        bool hasMessage = !msg.empty() && platform::trimTrailingBlanks(msg) != kNoMessage;
         // An error found before anything is listed leaves an earlier listing
         // whole: its message goes to standard error and the status file.
-        if (hasMessage && e.listed()) tell(" " + trimRight(msg));
-        else if (hasMessage) std::cerr << platform::systemTextToUtf8(" " + trimRight(msg)) << '\n';
+        if (hasMessage && e.listed()) tell(" " + platform::trimTrailingBlanks(msg));
+        else if (hasMessage) std::cerr << platform::systemTextToUtf8(" " + platform::trimTrailingBlanks(msg)) << '\n';
         closeListing();
         return recordStop(e.code(), hasMessage ? msg : std::string(kNoMessage), hasMessage && e.shown() ? 1 : 0);
     } catch (const FatalError& e) {

@@ -4,12 +4,12 @@
 
 #include "calc/common/core/fortran_io.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zc {
 
 void kivaret_check(const std::string& dir, KivaretState& state) {
-    std::string d = dir;
-    while (!d.empty() && d.back() == ' ') d.pop_back();
+    std::string d = platform::trimTrailingBlanks(dir);
     if (!d.empty() && d.back() != '/') d += '/';
     std::filesystem::path base = d.empty() ? std::filesystem::path(".") : std::filesystem::path(d);
     std::error_code ec;

@@ -8,17 +8,9 @@
 #include "calc/common/core/constants.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/matrix.h"
+#include "platform/text.h"
 
 namespace zc {
-
-namespace {
-
-std::string trimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
-
-}  // namespace
 
 void MATRIXSOLV(std::span<const double> a, std::span<const double> b, int n, std::span<double> x) {
     if (n < 1) throw std::invalid_argument("MATRIXSOLV: order below 1");
@@ -63,7 +55,7 @@ constexpr Factor kFactors[] = {
 }  // namespace
 
 SortconvUnit::SortconvUnit(std::string_view unitText) {
-    const std::string unit = trimRight(unitText);
+    const std::string unit = platform::trimTrailingBlanks(unitText);
     if (unit == "C") kind_ = Kind::Celsius;
     else if (unit == "K") kind_ = Kind::Kelvin;
     else if (unit == "F") kind_ = Kind::Fahrenheit;

@@ -7,6 +7,7 @@
 #include "calc/common/core/numeric.h"
 #include "calc/common/window/winlib.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zc::shade {
 
@@ -72,7 +73,7 @@ void SPEC_SURFDATA(SurfaceData& data, const ElementInput& e, bool hole, const Su
         if (src.limitCode != 0) throw CalcError(src.limitCode, text);
         throw FatalError(text);
     }
-    const std::string ename = e.name.substr(0, e.name.find_last_not_of(' ') + 1);
+    const std::string ename = platform::trimTrailingBlanks(e.name);
     const std::string where = "element " + ename + (hole ? " (its hole)" : "");
     Face f1, f2;
     f1.kind = f2.kind = e.kind;
@@ -343,7 +344,7 @@ SurfaceData READ_SURFDATA(const std::filesystem::path& dat1, const SurfaceSource
         }
         if (e.shape < 1 || e.shape > 5) e.shape = 1;
         const std::string label =
-            "element " + std::to_string(k) + " (" + e.name.substr(0, e.name.find_last_not_of(' ') + 1) + ")";
+            "element " + std::to_string(k) + " (" + platform::trimTrailingBlanks(e.name) + ")";
         r.context(label + ", record B");
         {
             FixedRecord b = r.fixed("(6F7.2,5F5.2)");

@@ -14,6 +14,7 @@
 #include "calc/common/core/fortran_io.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
+#include "platform/text.h"
 
 namespace zc::window {
 
@@ -141,13 +142,9 @@ double TokenReader::nextReal(const std::string& what) {
 }
 
 int XQV_IN_CA(const std::vector<std::string>& list, const std::string& name) {
-    auto trimmed = [](const std::string& s) {
-        std::size_t end = s.find_last_not_of(' ');
-        return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-    };
-    const std::string key = trimmed(name);
+    const std::string key = platform::trimTrailingBlanks(name);
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (trimmed(list[i]) == key) return static_cast<int>(i) + 1;
+        if (platform::trimTrailingBlanks(list[i]) == key) return static_cast<int>(i) + 1;
     return 0;
 }
 

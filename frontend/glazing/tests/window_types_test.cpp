@@ -8,6 +8,7 @@
 #include "frontend/glazing/window_types_editor.h"
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
+#include "platform/text.h"
 
 using namespace zomar;
 using namespace zomar::glazing;
@@ -39,7 +40,7 @@ protected:
         std::vector<std::string> out;
         for (int r = 0; r < 2 * editor.numPanes() - 1; ++r) {
             const auto& row = editor.grid()[static_cast<size_t>(r)];
-            out.push_back(r % 2 == 0 ? TrimBlanks(row[0]) + ":" + row[1] : row[2] + "/" + row[3]);
+            out.push_back(r % 2 == 0 ? platform::trimBlanks(row[0]) + ":" + row[1] : row[2] + "/" + row[3]);
         }
         return out;
     }

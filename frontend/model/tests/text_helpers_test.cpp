@@ -59,12 +59,6 @@ TEST(FieldCutting, StrAfterNthAndStrBetween) {
     EXPECT_EQ(StrBetween("x", T, T), "");
 }
 
-TEST(FieldCutting, TrimmingRemovesBlanksButKeepsTabs) {
-    EXPECT_EQ(TrimBlanks("  a b  "), "a b");
-    EXPECT_EQ(TrimBlanks(" " + T + "a" + T + " "), T + "a" + T);
-    EXPECT_EQ(TrimBlanks("   "), "");
-}
-
 TEST(LetterCase, Latin1LettersChangeCaseOtherBytesStay) {
     EXPECT_EQ(ToLowerText("My Proj \xC4\xD6\xDC\xD7"), "my proj \xE4\xF6\xFC\xD7");
     EXPECT_EQ(ToUpperText("case1 \xE5\xF7"), "CASE1 \xC5\xF7");

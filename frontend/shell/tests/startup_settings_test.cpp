@@ -11,6 +11,7 @@
 #include "frontend/shell/settings_dialog.h"
 #include "frontend/shell/startup.h"
 #include "platform/qt/qt_text.h"
+#include "platform/text.h"
 #include "support.h"
 
 using namespace zomar;
@@ -38,8 +39,8 @@ TEST(ReadSettings, StoredPathsAreTrimmedKeptAsTypedAndTheStoredLevelIsNotRead) {
     store.set(kKeyAccuracyLevel, kAccuracyIteration);
     AppState state;
     readSettings(state, store, "/home/anna");
-    EXPECT_EQ(state.SystemPath, TrimBlanks(longRoot));  // never cut, never upper-cased
-    EXPECT_EQ(state.MwzomarPath, TrimBlanks(longRoot) + "/MWZOMAR");
+    EXPECT_EQ(state.SystemPath, platform::trimBlanks(longRoot));  // never cut, never upper-cased
+    EXPECT_EQ(state.MwzomarPath, platform::trimBlanks(longRoot) + "/MWZOMAR");
     EXPECT_EQ(state.LocalPath, "/data/mes projets");
     EXPECT_EQ(state.AccuracyLevel, "2");
 }
@@ -203,7 +204,7 @@ TEST(SettingsSave, AProjectsRootThatCannotBeCreatedIsRefused) {
         EXPECT_FALSE(saveSettings({root.string(), local, kAccuracyStep}, state, store, prompter));
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].text,
-                  "You may not create this data path : " + TrimBlanks(local) + " !");
+                  "You may not create this data path : " + platform::trimBlanks(local) + " !");
         EXPECT_TRUE(store.values.empty());
     }
     EXPECT_FALSE(fs::exists(fs::current_path() / "relative"));

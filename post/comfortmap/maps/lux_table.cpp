@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text.h"
 #include "post/comfortmap/maps/map_texts.h"
 #include "post/common/text_routines.h"
 
@@ -33,10 +34,10 @@ std::vector<std::string> luxTableLines(const LuxTableInput& in, const std::funct
     const bool clear = in.clearLevel <= in.directRad;
 
     std::vector<std::string> lines;
-    lines.push_back(post::trimRight(in.title));
+    lines.push_back(platform::trimTrailingBlanks(in.title));
     lines.push_back("");
-    lines.push_back(post::trimRight(luxTableSide(in.valueIndex)) + ", " + post::realText(in.level / 10.0, 2) +
-                    " m above floor, " + post::trimRight(in.dateLabel) + ", " + std::to_string(in.hour) + ":00");
+    lines.push_back(platform::trimTrailingBlanks(luxTableSide(in.valueIndex)) + ", " + post::realText(in.level / 10.0, 2) +
+                    " m above floor, " + platform::trimTrailingBlanks(in.dateLabel) + ", " + std::to_string(in.hour) + ":00");
     lines.push_back("");
     lines.push_back(clear ? "Cleary sky assumed" : "Cloudy sky assumed");
     lines.push_back("   " + std::to_string(clear ? in.clearDiffuseEfficacy : in.cloudyDiffuseEfficacy) +
@@ -51,7 +52,7 @@ std::vector<std::string> luxTableLines(const LuxTableInput& in, const std::funct
     APPEND_TEXT(grids, 1, in.step <= 1 ? "pixel (" : "pixels (");
     APPEND_REAL(grids, 0, in.step * pixelSize, 2);
     APPEND_TEXT(grids, 1, "m)");
-    lines.push_back(post::trimRight(grids));
+    lines.push_back(platform::trimTrailingBlanks(grids));
     lines.push_back("");
     lines.push_back(std::string(10, ' ') + "y(m)");
     std::string head(6, ' ');

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/text.h"
 #include "post/common/text_routines.h"
 
 namespace comfortmap {
@@ -63,7 +64,7 @@ std::string ambiqLegendLine3(const AmbiqLegend& l) {
     APPEND_INT(b, 1, l.step);
     APPEND_TEXT(b, 1, "pixel");
     if (l.step > 1) APPEND_TEXT(b, 0, "s");
-    return post::trimRight(b);
+    return platform::trimTrailingBlanks(b);
 }
 
 std::string ambiqLegendLine4(const AmbiqLegend& l) {
@@ -83,7 +84,7 @@ std::string ambiqLegendLine4(const AmbiqLegend& l) {
     APPEND_TEXT(b, 1, "m/s  RH:");
     APPEND_INT(b, 1, p.rh);
     APPEND_TEXT(b, 0, "%");
-    return post::trimRight(b);
+    return platform::trimTrailingBlanks(b);
 }
 
 std::string lumetraLegendLine2(const LumetraLegend& l) {
@@ -96,7 +97,7 @@ std::string lumetraLegendLine2(const LumetraLegend& l) {
     APPEND_TEXT(b, 2, "Dir.rad.");
     APPEND_INT(b, 1, static_cast<long long>(std::trunc(std::clamp(l.directRad, -1e15, 1e15))));
     APPEND_TEXT(b, 1, "W/m2");
-    return post::trimRight(b);
+    return platform::trimTrailingBlanks(b);
 }
 
 std::string lumetraLegendLine3(const LumetraLegend& l) {
@@ -109,7 +110,7 @@ std::string lumetraLegendLine3(const LumetraLegend& l) {
     APPEND_INT(b, 1, std::llround(l.kd));
     APPEND_TEXT(b, 2, "lux/W,m2, Tv/Ts:");
     APPEND_REAL(b, 1, l.tvf, 2);
-    return post::trimRight(b);
+    return platform::trimTrailingBlanks(b);
 }
 
 std::string lumetraLegendLine4(const LumetraLegend& l) {
@@ -125,14 +126,14 @@ std::string lumetraLegendLine4(const LumetraLegend& l) {
         APPEND_REAL(b, 1, l.gridDistance / 10.0, 1);
         APPEND_TEXT(b, 1, "m");
     }
-    return post::trimRight(b);
+    return platform::trimTrailingBlanks(b);
 }
 
 std::string dayText(const std::string& dateLabel) {
     std::string b = post::textBuffer(kBuffer);
     APPEND_TEXT(b, 0, "Date:");
     APPEND_TEXT(b, 2, dateLabel);
-    return post::trimRight(b);
+    return platform::trimTrailingBlanks(b);
 }
 
 std::string hourText(int hour, bool lumetra) {
@@ -147,7 +148,7 @@ std::string stepText(int step, double pixelSize, bool lumetra) {
     APPEND_TEXT(b, lumetra ? 1 : 2, "(");
     APPEND_REAL(b, 1, step * pixelSize, 3);
     APPEND_TEXT(b, 1, "m )");
-    return post::trimRight(b);
+    return platform::trimTrailingBlanks(b);
 }
 
 std::string tenthsText(const std::string& head, int value, const std::string& unit) {
@@ -155,7 +156,7 @@ std::string tenthsText(const std::string& head, int value, const std::string& un
     APPEND_TEXT(b, 0, head);
     APPEND_REAL(b, 2, value / 10.0, 1);
     APPEND_TEXT(b, 1, unit);
-    return post::trimRight(b);
+    return platform::trimTrailingBlanks(b);
 }
 
 std::string percentText(const std::string& head, int value) {
@@ -163,7 +164,7 @@ std::string percentText(const std::string& head, int value) {
     APPEND_TEXT(b, 0, head);
     APPEND_INT(b, 2, value);
     APPEND_TEXT(b, 1, "%");
-    return post::trimRight(b);
+    return platform::trimTrailingBlanks(b);
 }
 
 std::string distanceText(int gridDistance) {
@@ -171,7 +172,7 @@ std::string distanceText(int gridDistance) {
     APPEND_TEXT(b, 0, "at Distance:");
     APPEND_REAL(b, 1, gridDistance / 10.0, 1);
     APPEND_TEXT(b, 1, "m");
-    return post::trimRight(b);
+    return platform::trimTrailingBlanks(b);
 }
 
 std::string valueText(int value, const std::string& unit) { return std::to_string(value) + " " + unit; }

@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/text.h"
 #include "post/comfortmap/maps/map_texts.h"
 #include "post/comfortmap/programs/map_drawing.h"
 #include "post/common/text_routines.h"
@@ -260,7 +261,7 @@ void MapFrame<Settings>::computeWithProgressBar(post::ChildWindow& window) {
 template <typename Settings>
 bool MapFrame<Settings>::createDiagram() {
     const int n = pending_, unit = diagramUnit(n);
-    diagramConfig_.title = post::trimRight(diagramTitle());
+    diagramConfig_.title = platform::trimTrailingBlanks(diagramTitle());
     post::ChildWindow& w = frame_.openChild(unit, diagramConfig_);
     w.place(2 * (n - 1) * post::kCellW, (n - 1) * post::kCellH, diagramConfig_.pixelsX, diagramConfig_.pixelsY);
     post::Canvas& c = w.canvas();

@@ -3,6 +3,7 @@
 // the rules of the layout (noted beside each case).
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
 #include "post/common/errors.h"
 #include "post/common/layout.h"
 #include "post/common/text_routines.h"
@@ -34,7 +35,7 @@ TEST(TextRoutines, RealsInTheirShortestFormWithALeadingZero) {
     for (const Case& c : cases) {
         std::string b = textBuffer(12);
         APPEND_REAL(b, 0, c.value, c.decimals);
-        EXPECT_EQ(trimRight(b), c.text) << c.value;
+        EXPECT_EQ(platform::trimTrailingBlanks(b), c.text) << c.value;
     }
     EXPECT_EQ(realField(3.14159, 6, 2), "  3.14");
     EXPECT_EQ(realField(12345.0, 6, 2), "******");

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "post/common/plot.h"
 #include "post/common/text_routines.h"
 
@@ -130,7 +131,7 @@ void Curvix::DIAGRAM_DIALOG() {
     H2 = input_.NDAYS;
     d.onChange(kEndBar, [this](post::Dialog& dialog, int id) { scrolled(dialog, id); });
     std::vector<std::string> items;
-    for (const std::string& label : input_.labels) items.push_back(post::trimRight(label));
+    for (const std::string& label : input_.labels) items.push_back(platform::trimTrailingBlanks(label));
     d.setItems(kColumnList, items);
     d.setSelection(kColumnList, {1});
     selectedColumn = 1;
@@ -172,7 +173,7 @@ void Curvix::plotCurve(post::Canvas& canvas) {
     graph.right = static_cast<int>(std::lround(0.95 * canvas.width()));
     graph.bottom = static_cast<int>(std::lround(0.85 * canvas.height()));
     graph.bestMode = false;
-    graph.title = post::trimRight(curve_.title);
+    graph.title = platform::trimTrailingBlanks(curve_.title);
     graph.backgroundColor = 8;
 
     const int n = static_cast<int>(curve_.points.size());

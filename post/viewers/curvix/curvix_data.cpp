@@ -7,6 +7,7 @@
 #include "calc/common/core/calendar.h"
 #include "calc/common/core/fortran_io.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "post/common/text_routines.h"
 
 namespace curvix {
@@ -60,7 +61,7 @@ int readPeriod(const fs::path& file, DiagramInput& input, std::string& detail) {
 // The zone groups of the first line: a zone number's last digit just before
 // a colon and the six code characters after it.
 void readZoneCodes(std::string line, DiagramInput& input) {
-    std::size_t length = post::trimRight(line).size();
+    std::size_t length = platform::trimTrailingBlanks(line).size();
     for (int group = 0; group < kMaxZones; ++group) {
         const std::size_t colon = line.substr(0, length).find(':');
         if (colon == std::string::npos) break;
@@ -174,7 +175,7 @@ Curve PREPARE_PERIOD(const DiagramInput& input, int H1, int H2, int column, cons
     curve.legend = input.labels[c];
     curve.unit = input.units[c];
     std::string title = post::textBuffer(40);
-    post::APPEND_TEXT(title, 0, "Period : " + post::trimRight(date1) + "--" + post::trimRight(date2));
+    post::APPEND_TEXT(title, 0, "Period : " + platform::trimTrailingBlanks(date1) + "--" + platform::trimTrailingBlanks(date2));
     curve.title = title;
     return curve;
 }

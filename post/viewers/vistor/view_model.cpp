@@ -8,6 +8,7 @@
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/le_bytes.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace vistor {
 
@@ -22,11 +23,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
-
-std::string rtrim(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    return s;
-}
 
 bool blankLine(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
@@ -119,7 +115,7 @@ std::vector<Surface> readGeometry(const fs::path& dat1, std::string& title) {
         for (int e = 1; e <= elements; ++e) {
             element = "element " + std::to_string(e);
             zc::FixedRecord a(in.nextRecord(), "(A10,6F10.2,2F5.2)", in.lineNumber());
-            const std::string name = rtrim(a.text());
+            const std::string name = platform::trimTrailingBlanksAndTabs(a.text());
             element = name.empty() ? element : name;
             const int shape = whole(a.real());
             const double beta = a.real() * kDeg, gamma = a.real() * kDeg;

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "post/common/program.h"
 #include "post/common/text_routines.h"
 
@@ -341,7 +342,7 @@ std::pair<std::string, std::string> Vistor::informationTexts() const {
                 post::APPEND_REAL(first, 1, s.userMeridian / 10.0, 1);
             }
         } else {
-            post::APPEND_TEXT(first, 0, post::trimRight(chosenSite(s, sites).name));
+            post::APPEND_TEXT(first, 0, platform::trimTrailingBlanks(chosenSite(s, sites).name));
         }
         post::APPEND_TEXT(first, 3, kMonthNames[static_cast<std::size_t>(s.MONTH - 1)]);
         post::APPEND_INT(first, 1, s.DAY);
@@ -353,7 +354,7 @@ std::pair<std::string, std::string> Vistor::informationTexts() const {
     post::APPEND_TEXT(second, 0, "Exit:Esc   Step:S/s   Zoom:+/-");
     post::APPEND_TEXT(second, 3, s.SOLAR_VIEW ? "Month:PgUp/Dn   Day:Up/Dn   Hour:Left/Right"
                                               : "Rotate:Arrows   Move:Ctrl+Arrows");
-    return {post::trimRight(first), post::trimRight(second)};
+    return {platform::trimTrailingBlanks(first), platform::trimTrailingBlanks(second)};
 }
 
 // ------------------------------------------------------------ keys

@@ -16,17 +16,12 @@
 #include "calc/common/scratch/dat5.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/text.h"
 
 namespace zkf {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
     for (const auto& l : lines)
@@ -83,7 +78,7 @@ TEST(ZkfRun, BoxCase) {
     ASSERT_EQ(c.run(), 0);
     const zc::RunStatus st = c.status();
     EXPECT_EQ(st.code, 0);
-    EXPECT_EQ(trim(st.name), "Zkf");
+    EXPECT_EQ(platform::trimBlanks(st.name), "Zkf");
 
     const auto lis = c.lines("Zkf.lis");
     EXPECT_TRUE(contains(lis, "   VOL( 1)=     45.3  CENTER=    1.52    3.05    1.22"));
@@ -182,8 +177,8 @@ TEST(ZkfRun, ErrorsStopWithTheirCodes) {
         EXPECT_NE(c.run(), 0) << k.what;
         const zc::RunStatus st = c.status();
         EXPECT_EQ(st.code, k.code) << k.what;
-        EXPECT_EQ(trim(st.name), "Zkf") << k.what;
-        EXPECT_EQ(trim(st.message), k.message) << k.what;
+        EXPECT_EQ(platform::trimBlanks(st.name), "Zkf") << k.what;
+        EXPECT_EQ(platform::trimBlanks(st.message), k.message) << k.what;
         EXPECT_EQ(st.flag, k.flag) << k.what;
         EXPECT_FALSE(fs::exists(c.dir / "5.DAT")) << k.what;
     }
@@ -226,7 +221,7 @@ TEST(ZkfRun, UnreadableInputsStopWithTheirCodeAndMessage) {
         EXPECT_NE(c.run(), 0) << k.what;
         const zc::RunStatus st = c.status();
         EXPECT_EQ(st.code, kErrInput) << k.what;
-        EXPECT_EQ(trim(st.message).rfind(k.message, 0), 0u) << k.what << ": " << st.message;
+        EXPECT_EQ(platform::trimBlanks(st.message).rfind(k.message, 0), 0u) << k.what << ": " << st.message;
         EXPECT_EQ(st.flag, 1) << k.what;
         EXPECT_FALSE(fs::exists(c.dir / "5.DAT")) << k.what;
     }

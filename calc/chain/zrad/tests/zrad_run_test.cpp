@@ -13,6 +13,7 @@
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/scratch/dat9.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 
@@ -25,12 +26,6 @@ int runZrad(const CaseFolder& c) {
     const std::string cmd = std::string(ZRAD_EXE) + " '" + c.caseDir.string() + "/' 2>/dev/null";
     const int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-}
-
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 int count(const std::string& text, const std::string& what) {
@@ -82,7 +77,7 @@ TEST(ZradRun, AYearOfABoxBehindAScreenWritesTheSolarFileInSurfaceOrder) {
     ASSERT_EQ(runZrad(c), 0);
     const auto status = c.status();
     ASSERT_EQ(status.size(), 3u);
-    EXPECT_EQ(trim(status[0]), "0       Zrad");
+    EXPECT_EQ(platform::trimBlanks(status[0]), "0       Zrad");
 
     const zc::Dat9 d9 = zc::readDat9(c.caseDir / "9.DAT");
     EXPECT_EQ(d9.header.startYear, 2009.0f);
@@ -206,8 +201,8 @@ TEST(ZradRun, APeriodOfMoreThanTwelveCalendarMonthsStopsWith501) {
     EXPECT_NE(runZrad(c), 0);
     const auto status = c.status();
     ASSERT_EQ(status.size(), 3u);
-    EXPECT_EQ(trim(status[0]), "-501       Zrad");
-    EXPECT_EQ(trim(status[1]), "TOM");
+    EXPECT_EQ(platform::trimBlanks(status[0]), "-501       Zrad");
+    EXPECT_EQ(platform::trimBlanks(status[1]), "TOM");
     EXPECT_EQ(status[2], "0");
     EXPECT_FALSE(fs::exists(c.caseDir / "9.DAT"));
     EXPECT_TRUE(zradSection(c).empty());
@@ -251,7 +246,7 @@ TEST(ZradRun, AStoppedRunLeavesNoSolarFileAndNoOpenComfortSection) {
         c.write("ECM.Dat", {"    0 Start     ", "TOM", "0"});
         k.spoil(c);
         EXPECT_NE(runZrad(c), 0);
-        EXPECT_EQ(trim(c.status().at(0)), k.status);
+        EXPECT_EQ(platform::trimBlanks(c.status().at(0)), k.status);
         // Neither the old solar file nor a part of the new one.
         for (const auto& entry : fs::directory_iterator(c.caseDir))
             EXPECT_NE(entry.path().filename().string().rfind("9.DAT", 0), 0u) << entry.path();
@@ -349,7 +344,7 @@ TEST(ZradRun, InputThatIsMissingUnreadableOrBeyondTheTablesStopsWith502) {
         EXPECT_NE(runZrad(c), 0);
         const auto status = c.status();
         ASSERT_EQ(status.size(), 3u);
-        EXPECT_EQ(trim(status[0]), "-502       Zrad");
+        EXPECT_EQ(platform::trimBlanks(status[0]), "-502       Zrad");
         EXPECT_NE(status[1].find(k.message), std::string::npos) << status[1];
         EXPECT_EQ(status[2], "1");
         EXPECT_NE(platform::readBytes(c.caseDir / "Zrad.lis").find(k.message), std::string::npos);
@@ -389,7 +384,7 @@ TEST(ZradRun, InShadingProductModeAScreensDeviceLetsItsDirectShareThrough) {
     c.dat7(zrad_test::makeDat7(zrad_test::wallBehindScreen(), 1));
     c.site(0, 50, 2009, 6, 1, 2009, 6, 30);
     ASSERT_EQ(runZrad(c), 0) << platform::readBytes(c.caseDir / "Zrad.lis");
-    EXPECT_EQ(trim(c.status()[0]), "0       Zrad");
+    EXPECT_EQ(platform::trimBlanks(c.status()[0]), "0       Zrad");
     // The banner reads the mode's title.
     EXPECT_NE(platform::readBytes(c.caseDir / "Zrad.lis").find("K I V A R E T"), std::string::npos);
     const zc::Dat9 d9 = zc::readDat9(c.caseDir / "9.DAT");
@@ -440,7 +435,7 @@ TEST(ZradRun, StopsOfTheShadingProductMode) {
         c.site(0, 50, 2009, 6, 1, 2009, 6, 30);
         EXPECT_NE(runZrad(c), 0) << k.what;
         const auto status = c.status();
-        EXPECT_EQ(trim(status.at(0)), k.status) << k.what;
+        EXPECT_EQ(platform::trimBlanks(status.at(0)), k.status) << k.what;
         EXPECT_NE(platform::readBytes(c.caseDir / "Zrad.lis").find(k.message), std::string::npos) << k.what;
         if (k.status != "-1       Zrad") {
             EXPECT_NE(status.at(1).find(k.message), std::string::npos) << k.what;

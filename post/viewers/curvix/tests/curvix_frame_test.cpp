@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "curvix_fixture.h"
+#include "platform/text.h"
 #include "post/common/plot.h"
 #include "post/common/qt_dialog.h"
 #include "post/common/text_routines.h"
@@ -64,7 +65,7 @@ TEST(Curvix, TheChosenColumnOverDaysTwoAndThreeIsDrawnWithThePeriodAsTitle) {
     ASSERT_EQ(curve.points.size(), 48u);
     EXPECT_FLOAT_EQ(curve.points.front().x, 25);
     EXPECT_FLOAT_EQ(curve.points.back().x, 72);
-    EXPECT_EQ(post::trimRight(curve.title), "Period : 2021-01-02--2021-01-03");
+    EXPECT_EQ(platform::trimTrailingBlanks(curve.title), "Period : 2021-01-02--2021-01-03");
     EXPECT_EQ(curve.legend, "Vol1_Temperature");
     // The curve in light green on the dark grey graph, the title in yellow.
     EXPECT_GT(count(run.canvas(), post::paletteColor(10)), 200);
