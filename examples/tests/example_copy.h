@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <initializer_list>
-#include <random>
 #include <string>
 
 #include "frontend/runner/prepare.h"
@@ -14,6 +13,7 @@
 #include "frontend/runner/window_library.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/testing/temp_folder.h"
 
 namespace example_test {
 
@@ -25,23 +25,14 @@ inline fs::path source() { return fs::path(ZOMAR_SOURCE_DIR) / "examples"; }
 inline fs::path builtClimate() { return fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli"; }
 
 struct TempCopy {
-    fs::path path;     // the folder that holds the project
-    fs::path project;  // path / "example"
+    platform::testing::TempFolder folder{"zomar_example"};
+    fs::path path = folder.path();     // the folder that holds the project
+    fs::path project = path / "example";
     TempCopy() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("zomar-example-" + std::to_string(rd()));
-        project = path / "example";
-        fs::create_directories(path);
         fs::copy(source() / "ZOMARPROJ" / "example", project, fs::copy_options::recursive);
         for (const char* lib : {"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "WNDTP.LIB"})
             fs::copy_file(source() / "master" / lib, project / lib);
     }
-    ~TempCopy() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    TempCopy(const TempCopy&) = delete;
-    TempCopy& operator=(const TempCopy&) = delete;
 };
 
 // Prepares the case CASEDIR of PROJECT as the calculation form does: the

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <functional>
@@ -12,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/testing/normal_user.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -19,14 +19,6 @@ namespace fs = std::filesystem;
 
 class Files : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("zplatform_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     void touch(const std::string& name, const std::string& content = "x") {
         std::ofstream(dir_ / name, std::ios::binary) << content;
     }
@@ -36,7 +28,8 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    fs::path dir_;
+    platform::testing::TempFolder folder_{"zplatform"};
+    fs::path dir_ = folder_.path();
 };
 
 TEST_F(Files, ResolverPrefersTheExactNameThenTheFirstCaseInsensitiveMatch) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/folder_lock.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -15,15 +16,9 @@ namespace fs = std::filesystem;
 
 class FolderLockTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("zplatform_lock_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "case1");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    void SetUp() override { fs::create_directories(dir_ / "case1"); }
+    platform::testing::TempFolder folder_{"zplatform_lock"};
+    fs::path dir_ = folder_.path();
 };
 
 std::string ownName() {

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/testing/processes.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -22,15 +23,8 @@ namespace fs = std::filesystem;
 
 class Starter : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("zplatform_run_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    platform::testing::TempFolder folder_{"zplatform_run"};
+    fs::path dir_ = folder_.path();
     platform::RealProgramStarter starter_;
 };
 

@@ -19,31 +19,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder for the installation, removed at the end.
-struct TempRoot {
-    fs::path path;
-    TempRoot() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("zomar-installed-" + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~TempRoot() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 // Runs PROGRAM with ARGS in WORKDIR and waits; it must exit with 0.
 void runToTheEnd(const fs::path& program, const std::vector<std::string>& args, const fs::path& workdir) {
@@ -110,12 +96,13 @@ bool platformNote(const std::string& line) {
 }  // namespace
 
 TEST(InstalledPrograms, EachPostProgramStartsOnTheExampleAndEndsOnSigterm) {
-    TempRoot temp;
-    const fs::path root = temp.path / "install";
-    runToTheEnd(ZOMAR_CMAKE_COMMAND, {"--install", ZOMAR_BINARY_DIR, "--prefix", root.string()}, temp.path);
+    // A fresh folder for the installation, removed at the end.
+    const platform::testing::TempFolder temp("zomar_installed");
+    const fs::path root = temp / "install";
+    runToTheEnd(ZOMAR_CMAKE_COMMAND, {"--install", ZOMAR_BINARY_DIR, "--prefix", root.string()}, temp.path());
 
     // The example as the installed front end runs it.
-    const fs::path work = temp.path / "work";
+    const fs::path work = temp / "work";
     fs::create_directories(work);
     fs::copy(root / "ZOMARPROJ", work / "ZOMARPROJ", fs::copy_options::recursive);
     runToTheEnd(root / "mwzomar", {"--activate-example", work.string()}, work);
@@ -146,7 +133,7 @@ TEST(InstalledPrograms, EachPostProgramStartsOnTheExampleAndEndsOnSigterm) {
     std::vector<Running> running;
     for (const Program& p : programs) {
         ASSERT_TRUE(fs::is_regular_file(p.executable)) << p.executable;
-        running.push_back(startWindowed(p.name, p.executable, p.args, caseDir, temp.path / (p.name + ".err")));
+        running.push_back(startWindowed(p.name, p.executable, p.args, caseDir, temp / (p.name + ".err")));
         ASSERT_GT(running.back().pid, 0) << p.name;
     }
 

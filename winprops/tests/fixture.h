@@ -11,13 +11,11 @@
 // 4 WHITE (one pane that transmits 0.9 and reflects 0.1, absorbing nothing).
 #pragma once
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/testing/temp_folder.h"
 
 namespace zomar1::test {
 
@@ -37,25 +35,17 @@ inline const char* kLibrary =
 
 class Project {
 public:
-    explicit Project(const std::string& libraryText = kLibrary, const std::string& leaf = "project") {
-        static std::atomic<int> counter{0};
-        root_ = std::filesystem::temp_directory_path() /
-                ("zomar1_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        dir_ = root_ / leaf;
+    explicit Project(const std::string& libraryText = kLibrary, const std::string& leaf = "project")
+        : dir_(root_ / leaf) {
         std::filesystem::create_directories(dir_);
         if (!libraryText.empty()) platform::atomicWrite(dir_ / "Wndw.Lib", libraryText);
     }
-    ~Project() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    Project(const Project&) = delete;
-    Project& operator=(const Project&) = delete;
     const std::filesystem::path& dir() const { return dir_; }
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return root_.path(); }
 
 private:
-    std::filesystem::path root_, dir_;
+    platform::testing::TempFolder root_{"zomar1_test"};
+    std::filesystem::path dir_;
 };
 
 // Writes the stored shading state temporar/WSState.Dat and the shading

@@ -6,10 +6,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +25,7 @@
 #include "calc/common/scratch/dat9.h"
 #include "calc/thermal/zqv.h"
 #include "platform/files.h"
+#include "platform/testing/temp_folder.h"
 
 namespace zqvtest {
 
@@ -106,22 +105,13 @@ class CaseFixture {
 public:
     // The project lies in a fresh temporary folder, below FOLDERS when given
     // (a case path as long as a user's may be).
-    explicit CaseFixture(const std::string& folders = "") {
-        static std::atomic<int> counter{0};
-        root_ = fs::temp_directory_path() / ("zqv_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        project = folders.empty() ? root_ : root_ / folders;
-        caseDir = project / "case1";
-        fs::remove_all(root_);
+    explicit CaseFixture(const std::string& folders = "")
+        : project(folders.empty() ? root_.path() : root_ / folders), caseDir(project / "case1") {
         fs::create_directories(caseDir);
     }
-    ~CaseFixture() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    CaseFixture(const CaseFixture&) = delete;
-    CaseFixture& operator=(const CaseFixture&) = delete;
 
-    fs::path root_, project, caseDir;
+    platform::testing::TempFolder root_{"zqv_test"};
+    fs::path project, caseDir;
     std::vector<FZone> zones;
     std::vector<zc::Dat8Wall> walls;
     std::vector<FElem> elements;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/testing/temp_folder.h"
 
 namespace zomar::testing {
 
@@ -18,25 +18,6 @@ namespace fs = std::filesystem;
 
 class TempDirTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = fs::temp_directory_path() /
-               ("zomar_model_" + std::to_string(::getpid()) + "_" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        // Restore permissions a test may have taken away before cleaning up.
-        for (auto it = fs::recursive_directory_iterator(dir_, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-
     // Writes TEXT byte for byte (the test chooses the line ends).
     static void write(const fs::path& file, const std::string& text) {
         fs::create_directories(file.parent_path());
@@ -49,7 +30,8 @@ protected:
     static std::string read(const fs::path& file) { return platform::readBytes(file); }
     static std::vector<std::string> lines(const fs::path& file) { return platform::readLines(file); }
 
-    fs::path dir_;
+    platform::testing::TempFolder folder_{"zomar_model"};
+    fs::path dir_ = folder_.path();
 };
 
 }  // namespace zomar::testing

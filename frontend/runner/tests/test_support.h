@@ -6,32 +6,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/testing/temp_folder.h"
 
 namespace runner_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path uniqueTempDir(const std::string& tag) {
-    std::random_device rd;
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info ? info->name() : "test") + "-" + tag + "-" + std::to_string(rd());
-    for (char& c : name)
-        if (c == '/') c = '_';
-    fs::path dir = fs::temp_directory_path() / ("zomar-runner-" + name);
-    fs::create_directories(dir);
-    return dir;
-}
-
 struct TempDir {
+    platform::testing::TempFolder folder;
     fs::path path;
-    explicit TempDir(const std::string& tag = "t") : path(uniqueTempDir(tag)) {}
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+    explicit TempDir(const std::string& tag = "t") : folder("zomar_runner_" + tag), path(folder.path()) {}
 };
 
 inline void writeRaw(const fs::path& file, const std::string& bytes) {

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "frontend/model/app_state.h"
 #include "frontend/model/elements.h"
 #include "platform/files.h"
+#include "platform/testing/temp_folder.h"
 
 namespace sitetest {
 
@@ -23,12 +23,7 @@ public:
     // A project "proj" with the case "case1" whose elements join zones 1 to
     // ZONES in a row (element k between zone k and zone k + 1, the last one
     // to the outdoors); THERMAL.INP holds "------".
-    explicit CaseFixture(int zones = 1, const std::string& rootName = "root") {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        base_ = fs::temp_directory_path() / ("zomar_site_" + std::to_string(::getpid())) /
-                (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(base_);
-        root_ = base_ / rootName;
+    explicit CaseFixture(int zones = 1, const std::string& rootName = "root") : root_(base_ / rootName) {
         fs::create_directories(caseDir());
         write(projectDir() / "CASES.LIB", "case1 - The case\r\n");
         write(caseDir() / "THERMAL.INP", "------\r\n");
@@ -49,12 +44,7 @@ public:
         state.CurCaseName = "case1";
         state.CurCaseDir = caseDir().string();
     }
-    ~CaseFixture() {
-        std::error_code ec;
-        fs::remove_all(base_, ec);
-    }
-
-    fs::path base() const { return base_; }
+    fs::path base() const { return base_.path(); }
     fs::path projectDir() const { return root_ / "proj"; }
     fs::path caseDir() const { return projectDir() / "case1"; }
     fs::path climateFolder() const { return base_ / "install" / "Climate"; }
@@ -72,7 +62,8 @@ public:
     zomar::AppState state;
 
 private:
-    fs::path base_, root_;
+    platform::testing::TempFolder base_{"zomar_site"};
+    fs::path root_;
 };
 
 // A climate file whose header holds every key the site editor reads.

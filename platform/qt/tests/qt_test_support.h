@@ -9,7 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
+
+#include "platform/testing/temp_folder.h"
 
 namespace qttest {
 
@@ -25,27 +26,10 @@ inline QApplication& app() {
     return *application;
 }
 
-// A fresh folder named after the running test, removed at the end.
-class TempDir {
+// A fresh folder of the running test, removed at the end.
+class TempDir : public platform::testing::TempFolder {
 public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = fs::temp_directory_path() / ("zomar_shell_" + std::to_string(::getpid())) / name;
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
+    TempDir() : TempFolder("zomar_shell") {}
 };
 
 inline void writeFile(const fs::path& file, const std::string& bytes) {

@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <complex>
 #include <filesystem>
-#include <unistd.h>
 
 #include "calc/chain/zcon/dat2in.h"
 #include "calc/chain/zcon/tests/layered_reference.h"
@@ -17,6 +15,7 @@
 #include "calc/common/scratch/dat8.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -69,18 +68,11 @@ zc::Dat3 exampleDat3() {
 }
 
 struct Case {
-    fs::path dir;
+    platform::testing::TempFolder folder{"zcon_run"};
+    fs::path dir = folder.path();
     Case() {
-        static std::atomic<int> n{0};
-        dir = fs::temp_directory_path() / ("zcon_run_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         platform::writeLinesAtomic(dir / "DAT1.DAT", {"EXAMPLE   ", "    1"});
         platform::writeLinesAtomic(dir / "ECM.Dat", zc::statusRecords(0, "Start", "TOM", 0));
-    }
-    ~Case() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     void write(const std::vector<std::string>& dat2, const zc::Dat3& dat3) const {
         platform::writeLinesAtomic(dir / "dat2.dat", dat2);

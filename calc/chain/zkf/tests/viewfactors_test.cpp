@@ -1,29 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "calc/chain/zkf/surfaces.h"
 #include "calc/chain/zkf/tests/fixtures.h"
 #include "calc/chain/zkf/viewfactors.h"
 #include "platform/files.h"
+#include "platform/testing/temp_folder.h"
 
 namespace zkf {
 namespace {
 
 namespace fs = std::filesystem;
 using test::Corner;
-
-fs::path tempDir() {
-    static std::atomic<int> counter{0};
-    fs::path dir = fs::temp_directory_path() /
-                   ("zkf_vf_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(dir);
-    return dir;
-}
 
 // Set-up, volumes and the view factors of every zone, as the program runs them.
 Model computeAll(const zc::Dat1& d, zc::Listing& listing) {
@@ -375,7 +366,8 @@ TEST(ViewFactors, ListingInBlocksOfNineteenColumns) {
     d.surfaces.erase(d.surfaces.begin(), d.surfaces.begin() + 2);  // the whole floor
     for (int i = 0; i < 15; ++i)
         test::addWall(d, {{double(i), 0, 0}, {i + 1.0, 0, 0}, {i + 1.0, 4, 0}, {double(i), 4, 0}}, -1, 1);
-    const fs::path file = tempDir() / "Zkf.lis";
+    const platform::testing::TempFolder folder("zkf_vf_test");
+    const fs::path file = folder / "Zkf.lis";
     {
         zc::Listing listing(file);
         const Model m = computeAll(d, listing);

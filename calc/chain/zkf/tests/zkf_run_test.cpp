@@ -1,12 +1,10 @@
 // End-to-end runs of the built zkf on small cases in temporary directories.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "calc/chain/zkf/surfaces.h"
@@ -16,6 +14,7 @@
 #include "calc/common/scratch/dat5.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/text.h"
 
 namespace zkf {
@@ -33,14 +32,10 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
 // input DAT1.DAT (title and counts), DAT4.DAT marking COMFORT (0 = none) as
 // the comfort zone, the comfort base file with its first section, and 1.DAT.
 struct CaseDir {
-    fs::path dir;
+    platform::testing::TempFolder folder{"zkf_run_test"};
+    fs::path dir = folder.path();
 
     CaseDir(const zc::Dat1& surfaces, int comfort) {
-        static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() /
-              ("zkf_run_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         platform::writeLinesAtomic(dir / "ECM.Dat", zc::statusRecords(0, "Znod", zc::kNoMessage, 0));
         platform::writeLinesAtomic(dir / "DAT1.DAT", {"BOX CASE", "   1.00  12.00"});
         std::string flags(20, '0');
@@ -50,13 +45,6 @@ struct CaseDir {
                                    {"C***ZNOD-S", " 1", "C***ZNOD-E", "C***ZKF-S", " old", "C***ZKF-E"});
         zc::writeDat1(dir / "1.DAT", surfaces);
     }
-
-    ~CaseDir() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    CaseDir(const CaseDir&) = delete;
-    CaseDir& operator=(const CaseDir&) = delete;
 
     int run() const {
         platform::RealProgramStarter starter;

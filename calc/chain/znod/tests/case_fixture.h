@@ -3,8 +3,6 @@
 // directory in a fresh temporary directory.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/testing/temp_folder.h"
 
 namespace znodtest {
 
@@ -164,20 +163,7 @@ inline std::vector<std::string> dat4Lines(int zones, int comfortZone) {
 // A case directory "case1" of a project in a fresh temporary directory.
 class CaseDir {
 public:
-    CaseDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& ch : name)
-            if (ch == '/') ch = '_';
-        root_ = fs::temp_directory_path() / ("znod_" + std::to_string(::getpid()) + "_" + name);
-        fs::remove_all(root_);
-        dir_ = root_ / "proj" / "case1";
-        fs::create_directories(dir_);
-    }
-    ~CaseDir() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    CaseDir() { fs::create_directories(dir_); }
     const fs::path& dir() const { return dir_; }
     std::string arg() const { return dir_.string() + "/"; }
     void write(const std::string& name, const std::vector<std::string>& lines) const {
@@ -193,7 +179,8 @@ public:
     }
 
 private:
-    fs::path root_, dir_;
+    platform::testing::TempFolder root_{"znod"};
+    fs::path dir_ = root_ / "proj" / "case1";
 };
 
 }  // namespace znodtest

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "calc/common/scratch/dat2.h"
 #include "calc/common/scratch/dat5.h"
 #include "calc/common/scratch/dat6.h"
 #include "calc/common/scratch/dat7.h"
 #include "platform/files.h"
+#include "platform/testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,15 +22,11 @@ namespace {
 class ZpixRun : public testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        project_ = fs::temp_directory_path() / ("zpix-test-" + std::to_string(rd()));
-        caseDir_ = project_ / "case1";
         fs::create_directories(caseDir_);
         platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
         // The prepared geometry's head: title, zone and element counts.
         platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", {"BOXCASE", "   1.00   7.00"});
     }
-    void TearDown() override { fs::remove_all(project_); }
 
     int runZpix() {
         const std::string cmd = std::string(ZPIX_EXE) + " '" + caseDir_.string() + "/' 2>/dev/null";
@@ -159,7 +155,8 @@ protected:
         zc::writeDat5(caseDir_ / "5.DAT", d5);
     }
 
-    fs::path project_, caseDir_;
+    platform::testing::TempFolder folder_{"zpix_test"};
+    fs::path project_ = folder_.path(), caseDir_ = project_ / "case1";
 };
 
 TEST_F(ZpixRun, OpaqueBoxWithScreenWritesBothFilesAndRemovesTheScreen) {

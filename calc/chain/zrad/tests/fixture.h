@@ -3,10 +3,7 @@
 // the other files of a case directory that the program reads.
 #pragma once
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +13,7 @@
 #include "calc/common/geom/geom.h"
 #include "calc/common/scratch/dat7.h"
 #include "platform/files.h"
+#include "platform/testing/temp_folder.h"
 
 namespace zrad_test {
 
@@ -128,10 +126,6 @@ inline std::vector<ElementSpec> wallBehindScreen() {
 class CaseFolder {
 public:
     CaseFolder() {
-        static std::atomic<int> counter{0};
-        project = std::filesystem::temp_directory_path() /
-                  ("zrad-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        caseDir = project / "case1";
         std::filesystem::create_directories(caseDir);
         write("ECM.Dat", {"    0 Start     ", "TOM", "0"});
         // The prepared geometry's head: title, zone and element counts (normal mode).
@@ -139,13 +133,6 @@ public:
         write("Kmfrtbas.DAT", {"C***ZNOD-S", " 1", "C***ZNOD-E", "C***ZKF-S", " 1", "C***ZKF-E"});
         comfortZone(1);
     }
-    ~CaseFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(project, ec);
-    }
-    CaseFolder(const CaseFolder&) = delete;
-    CaseFolder& operator=(const CaseFolder&) = delete;
-
     void write(const std::string& name, const std::vector<std::string>& lines) const {
         platform::writeLinesAtomic(caseDir / name, lines);
     }
@@ -184,7 +171,8 @@ public:
     }
     std::vector<std::string> status() const { return platform::readLines(caseDir / "ECM.Dat"); }
 
-    std::filesystem::path project, caseDir;
+    platform::testing::TempFolder folder{"zrad_test"};
+    std::filesystem::path project = folder.path(), caseDir = project / "case1";
 };
 
 }  // namespace zrad_test

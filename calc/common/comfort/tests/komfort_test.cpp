@@ -2,12 +2,11 @@
 // comfort zone from DAT4.DAT and the case headline from DAT1.DAT.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "calc/common/comfort/komfort.h"
 #include "platform/files.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -16,18 +15,14 @@ namespace fs = std::filesystem;
 class ComfortCase : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("zc_komfort_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         run_.program = "Zkf";
         run_.caseDir = dir_.string() + "/";
     }
-    void TearDown() override { fs::remove_all(dir_); }
     void write(const std::string& name, const std::vector<std::string>& lines) {
         platform::writeLinesAtomic(dir_ / name, lines);
     }
-    fs::path dir_;
+    platform::testing::TempFolder folder_{"zc_komfort"};
+    fs::path dir_ = folder_.path();
     zc::ChainRun run_;
 };
 

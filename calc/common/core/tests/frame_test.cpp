@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "calc/common/core/status.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -22,15 +22,7 @@ std::vector<std::string> frontEndStatus() { return {"    0 Start     ", "TOM", "
 // A project directory with one case directory "case1" in a fresh temp dir.
 class FrameProbe : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("zc_frame_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        caseDir_ = root_ / "proj" / "case1";
-        fs::create_directories(caseDir_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
+    void SetUp() override { fs::create_directories(caseDir_); }
 
     void write(const std::string& name, const std::vector<std::string>& lines) {
         platform::writeLinesAtomic(caseDir_ / name, lines);
@@ -56,7 +48,8 @@ protected:
     std::vector<std::string> status() { return platform::readLines(caseDir_ / "ECM.Dat"); }
     std::vector<std::string> listing() { return platform::readLines(caseDir_ / "Probe.lis"); }
 
-    fs::path root_, caseDir_;
+    platform::testing::TempFolder folder_{"zc_frame"};
+    fs::path root_ = folder_.path(), caseDir_ = root_ / "proj" / "case1";
 };
 
 const std::string kProbeEnd = "    0      Probe";

@@ -10,6 +10,7 @@
 #include "calc/common/core/le_bytes.h"
 #include "calc/common/core/unformatted.h"
 #include "platform/files.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -17,15 +18,8 @@ namespace fs = std::filesystem;
 
 class Unformatted : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("zc_unf_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    platform::testing::TempFolder folder_{"zc_unf"};
+    fs::path dir_ = folder_.path();
 };
 
 TEST_F(Unformatted, RecordFramingIsCountPayloadCountLittleEndian) {

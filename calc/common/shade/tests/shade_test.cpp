@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +8,7 @@
 
 #include "calc/common/core/frame.h"
 #include "calc/common/shade/shade.h"
+#include "platform/testing/temp_folder.h"
 
 namespace zc::shade {
 namespace {
@@ -262,8 +261,8 @@ TEST(ShadeModel, ABlindPassesTheBeamItScattersToTheWindowBehindIt) {
     // face is lit and no beam passes the slats, so the window gets only what
     // the slats pass on scattered (tau_s = 0.348) and the plate what they
     // reflect (rho_b = 0.2075), as diffuse light.
-    const std::filesystem::path lib =
-        std::filesystem::temp_directory_path() / ("shade-test-" + std::to_string(::getpid()) + "-kivaret.lib");
+    const platform::testing::TempFolder folder("shade_test");
+    const std::filesystem::path lib = folder / "kivaret.lib";
     {
         std::ofstream out(lib);
         out << "1 2 'White blind' 85 70 25 20 45\r\n";
@@ -288,7 +287,6 @@ TEST(ShadeModel, ABlindPassesTheBeamItScattersToTheWindowBehindIt) {
     d.title = "BLIND";
     for (const ElementInput& e : {vertical("WINDOW", 0, 0, 0, 0, 1, 1, 0, 1, 1), blind, plate})
         SPEC_SURFDATA(d, e, false, src);
-    std::filesystem::remove(lib);
     ShadeModel m = modelOf(d);
     ASSERT_EQ(m.faces(), 6);
     ASSERT_EQ(m.data.faces[2].device, 1);  // the blind's outer face (3); its inner face is 4

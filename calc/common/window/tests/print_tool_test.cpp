@@ -5,9 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +14,7 @@
 
 #include "calc/common/window/winlib.h"
 #include "platform/files.h"
+#include "platform/testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -29,15 +28,6 @@ struct ToolRun {
 };
 
 // A fresh directory for one test.
-fs::path tempDir() {
-    static std::atomic<int> counter{0};
-    const fs::path dir = fs::temp_directory_path() /
-                         ("zc_window_print_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 ToolRun runTool(const fs::path& dir, const std::vector<std::string>& args) {
     const std::string outFile = (dir / "stdout.txt").string(), errFile = (dir / "stderr.txt").string();
     posix_spawn_file_actions_t fa;
@@ -73,7 +63,8 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 }  // namespace
 
 TEST(PrintTool, SmallLibrary) {
-    const fs::path dir = tempDir();
+    const platform::testing::TempFolder folder("zc_window_print");
+    const fs::path& dir = folder.path();
     fs::copy_file(fs::path(ZC_WINDOW_FIXTURES) / "small_Wndw.Lib", dir / "Wndw.Lib");
     const ToolRun r = runTool(dir, {(dir / "Wndw.Lib").string()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -100,11 +91,11 @@ TEST(PrintTool, SmallLibrary) {
     EXPECT_TRUE(has(r.out, "hemisph.   Tf " + f4(o.diffTransFront) + "  Rf " + f4(o.diffReflFront)));
     // Window type 3: the reversed low-e pane turns its 0.10 face to the gap.
     EXPECT_TRUE(has(r.out, "gap 1      radiative factor 5.5935e-09 W/m2K4\n"));  // 5.7e-8/(1/0.84+1/0.1-1)
-    fs::remove_all(dir);
 }
 
 TEST(PrintTool, BadLibraryAndCommandLine) {
-    const fs::path dir = tempDir();
+    const platform::testing::TempFolder folder("zc_window_print");
+    const fs::path& dir = folder.path();
     {
         std::ofstream f(dir / "Wndw.Lib", std::ios::binary);
         f << "1 ! Number of glass types\r\n\r\nclear 0.84 0.84 3 0.8\r\n";
@@ -122,5 +113,4 @@ TEST(PrintTool, BadLibraryAndCommandLine) {
     const ToolRun usage = runTool(dir, {});
     EXPECT_EQ(usage.status, 2);
     EXPECT_TRUE(has(usage.err, "usage: wndwlib-print")) << usage.err;
-    fs::remove_all(dir);
 }

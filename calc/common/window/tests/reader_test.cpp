@@ -5,11 +5,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "calc/common/core/frame.h"
 #include "calc/common/window/tests/helpers.h"
 #include "calc/common/window/winlib.h"
+#include "platform/testing/temp_folder.h"
 
 using namespace zc::window;
 
@@ -345,7 +345,7 @@ TEST(Reader, LimitsAndBadLibrariesGiveClearMessages) {
 
 TEST(Reader, MissingFile) {
     WinLib lib;
-    const auto dir = std::filesystem::temp_directory_path() / ("zc_window_missing_" + std::to_string(::getpid()));
+    const platform::testing::TempFolder dir("zc_window_missing");
     try {
         XQVWDW(lib, dir / "Wndw.Lib");
         FAIL();
