@@ -35,12 +35,6 @@ int run(const std::string& caseDir, std::ostream& err) {
     };
     try {
         const zc::KomfortCreateResult made = zc::XJ_KOMFORT_CREATE(chain);
-        if (made.ierr != zc::kKomfortWritten) {
-            removeAll();
-            err << "Comfort: no comfort data written (" << made.ierr
-                << "): " << (made.reason.empty() ? zc::komfortCreateMeaning(made.ierr) : made.reason) << "\n";
-            return 1;
-        }
         // The text form stays under its temporary name until the hourly
         // file has been made from it, so the two are put in place together.
         platform::AtomicFileWriter text(platform::resolveFile(dir, zc::kComfortTextFileName));
@@ -54,6 +48,12 @@ int run(const std::string& caseDir, std::ostream& err) {
                                      std::to_string(hours));
         text.commit();
         return 0;
+    } catch (const zc::KomfortInputError& e) {
+        removeAll();
+        err << "Comfort: no comfort data written";
+        if (e.code() != zc::kKomfortBadInput) err << " (" << e.code() << ")";
+        err << ": " << e.what() << "\n";
+        return 1;
     } catch (const std::exception& e) {
         removeAll();
         err << "Comfort: no comfort data written: " << e.what() << "\n";

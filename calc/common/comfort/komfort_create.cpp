@@ -20,15 +20,57 @@ bool isFile(const std::filesystem::path& p) {
     return std::filesystem::is_regular_file(p, ec);
 }
 
-// Runs READ on the file NAME; a FormatError becomes the FatalError that
-// stops the program, naming the file.
+// What each outcome code means, for the program's message.
+std::string meaning(int code) {
+    switch (code) {
+        case kKomfortZqv1Sequence: return "a record of the ZQV1 section of Kmfrtbas.DAT is out of sequence";
+        case kKomfortZkfSequence: return "a record of the ZKF section of Kmfrtbas.DAT is out of sequence";
+        case kKomfortZqv2Hour: return "a record of the ZQV2 section of Kmfrtbas.DAT is for the wrong hour";
+        case kKomfortSurfTmpHour: return "the comfort zone's record of Surf_tmp.TXT is for the wrong hour";
+        default: return "unknown outcome " + std::to_string(code);
+    }
+}
+
+// The error of a case without comfort data: no comfort zone (FILE is
+// DAT4.DAT) or the missing FILE; WHY is the message.
+KomfortInputError noData(const std::string& file, const std::string& why) {
+    return KomfortInputError(kKomfortNoData, file, 0, why, why);
+}
+
+// The error of outcome CODE (kKomfortZqv1Sequence to kKomfortSurfTmpHour)
+// found at record RECORD of FILE.
+KomfortInputError outOfStep(int code, const std::string& file, int record) {
+    return KomfortInputError(code, file, record, meaning(code), meaning(code));
+}
+
+// The error of a record of FILE that breaks the tables: "Error: FILE record
+// RECORD: ITEM".
+KomfortInputError badRecord(const std::string& file, int record, const std::string& item) {
+    return KomfortInputError(kKomfortBadInput, file, record, item,
+                             "Error: " + file + " record " + std::to_string(record) + ": " + item);
+}
+
+// The same for a fault of FILE as a whole: "Error: FILE: ITEM".
+KomfortInputError badFile(const std::string& file, const std::string& item) {
+    return KomfortInputError(kKomfortBadInput, file, 0, item, "Error: " + file + ": " + item);
+}
+
+// Runs WORK, a read of the file NAME. The FormatError of a record reader becomes the
+// error that names the file (its message as the reader words it, with the
+// file in front unless it names it already) and the record; the FatalError
+// of a section or calendar routine keeps its message and names the file.
 template <typename F>
-auto reading(const std::string& name, F&& read) -> decltype(read()) {
+auto reading(const std::string& name, F&& work) -> decltype(work()) {
     try {
-        return read();
+        return work();
+    } catch (const KomfortInputError&) {
+        throw;
     } catch (const FormatError& e) {
         const std::string what = e.what();
-        throw FatalError("Error: " + (what.find(name) == std::string::npos ? name + ": " + what : what));
+        throw KomfortInputError(kKomfortBadInput, name, e.place().record, e.inRecord(),
+                                "Error: " + (what.find(name) == std::string::npos ? name + ": " + what : what));
+    } catch (const FatalError& e) {
+        throw KomfortInputError(kKomfortBadInput, name, 0, e.what(), e.what());
     }
 }
 
@@ -58,29 +100,270 @@ public:
     explicit SolarTable(int nsurf) : hours_(12 * 4 * 24) {
         for (auto& h : hours_) h.trans.assign(static_cast<std::size_t>(nsurf), 0.0);
     }
-    SolarHour& at(int month, int part, int hour) {
-        return hours_.at(static_cast<std::size_t>(((month - 1) * 4 + (part - 1)) * 24 + (hour - 1)));
-    }
+    SolarHour& at(int month, int part, int hour) { return hours_.at(index(month, part, hour)); }
+    const SolarHour& at(int month, int part, int hour) const { return hours_.at(index(month, part, hour)); }
 
 private:
+    static std::size_t index(int month, int part, int hour) {
+        return static_cast<std::size_t>(((month - 1) * 4 + (part - 1)) * 24 + (hour - 1));
+    }
     std::vector<SolarHour> hours_;
 };
 
 constexpr int kPartsPerMonth = 4;
 
-}  // namespace
+// The comfort base file Kmfrtbas.DAT as the section readers below read it:
+// positioned at a section's marker, every read and every fault naming it.
+class BaseFile {
+public:
+    explicit BaseFile(const std::filesystem::path& path)
+        : name_(path.string()), file_(reading(name_, [&] { return SeqTextFile(path); })) {}
 
-std::string komfortCreateMeaning(int ierr) {
-    switch (ierr) {
-        case kKomfortWritten: return "the comfort data are written";
-        case kKomfortNoData: return "the case has no comfort zone, or Kmfrtbas.DAT or Surf_tmp.TXT is missing";
-        case kKomfortZqv1Sequence: return "a record of the ZQV1 section of Kmfrtbas.DAT is out of sequence";
-        case kKomfortZkfSequence: return "a record of the ZKF section of Kmfrtbas.DAT is out of sequence";
-        case kKomfortZqv2Hour: return "a record of the ZQV2 section of Kmfrtbas.DAT is for the wrong hour";
-        case kKomfortSurfTmpHour: return "the comfort zone's record of Surf_tmp.TXT is for the wrong hour";
-        default: return "unknown outcome " + std::to_string(ierr);
+    const std::string& name() const { return name_; }
+    SeqTextFile& file() { return file_; }
+    // The number of the record read last.
+    int record() { return static_cast<int>(file_.position()); }
+    // After the start marker of SECTION and NSKIP records more.
+    void position(const char* section, int nskip) {
+        reading(name_, [&] { komfortPosition(file_, komfortMarker(section, true), nskip); });
+    }
+    template <typename F>
+    auto read(F&& work) -> decltype(work()) {
+        return reading(name_, std::forward<F>(work));
+    }
+
+private:
+    std::string name_;
+    SeqTextFile file_;
+};
+
+// ZRAD section, record 1: the building's rotation.
+double readRotation(BaseFile& base) {
+    double rotation = 0.0;
+    base.position("ZRAD", 1);
+    base.read([&] { base.file().list() >> rotation; });
+    return rotation;
+}
+
+// ZKF section, records 2 on: the surface count and each surface's number.
+std::vector<int> readSurfaceNumbers(BaseFile& base) {
+    int ns = 0;
+    base.position("ZKF", 1);
+    base.read([&] { base.file().list() >> ns; });
+    if (ns < 1 || ns > kKomfortMaxZoneSurfaces)
+        throw badRecord(base.name(), base.record(),
+                        std::to_string(ns) + " surfaces in the comfort zone, not 1 to " +
+                            std::to_string(kKomfortMaxZoneSurfaces));
+    std::vector<int> surfaceNumber(static_cast<std::size_t>(ns));
+    for (auto& n : surfaceNumber) {
+        int k = 0;
+        base.read([&] { base.file().list() >> k >> n; });
+    }
+    return surfaceNumber;
+}
+
+// ZQV1 section: the kind, the other side, the emissivity and the
+// absorptance of surfaces 1 to NS, in sequence.
+std::vector<ComfortSurfaceData> readProperties(BaseFile& base, int ns) {
+    std::vector<ComfortSurfaceData> surfaces(static_cast<std::size_t>(ns));
+    base.position("ZQV1", 1);
+    for (int i = 1; i <= ns; ++i) {
+        const Zqv1Surface z = base.read([&] { return readZqv1SurfaceRecord(base.file().list()); });
+        if (z.local != i) throw outOfStep(kKomfortZqv1Sequence, base.name(), base.record());
+        auto& s = surfaces[static_cast<std::size_t>(i - 1)];
+        s.kind = z.type;
+        s.side = z.other;
+        s.emissivity = z.emissivity;
+        s.absorptivity = z.absorptance;
+    }
+    return surfaces;
+}
+
+// ZKF section: the comfort zone, after which surfaces 1 to NS must follow
+// in sequence.
+int readZone(BaseFile& base, int ns) {
+    int zone = 0;
+    base.position("ZKF", 0);
+    base.read([&] {
+        base.file().list() >> zone;
+        base.file().read();
+    });
+    for (int i = 1; i <= ns; ++i) {
+        int k = 0;
+        base.read([&] { base.file().list() >> k; });
+        if (k != i) throw outOfStep(kKomfortZkfSequence, base.name(), base.record());
+    }
+    return zone;
+}
+
+// ZNOD section: the corners of each surface, into SURFACES.
+void readCorners(BaseFile& base, std::vector<ComfortSurfaceData>& surfaces) {
+    base.position("ZNOD", 1);
+    for (auto& s : surfaces) {
+        int k = 0, j = 0, wall = 0, z = 0;
+        base.read([&] { base.file().list() >> k >> j >> wall >> z >> s.ncorner; });
+        if (s.ncorner < 0 || s.ncorner > kKomfortMaxCorners)
+            throw badRecord(base.name(), base.record(),
+                            std::to_string(s.ncorner) + " corners, not 0 to " + std::to_string(kKomfortMaxCorners));
+        const std::size_t values = static_cast<std::size_t>(3 * s.ncorner);
+        std::vector<double> xyz;
+        while (xyz.size() < values) {
+            base.read([&] {
+                const int line = base.record() + 1;
+                FixedRecord r(base.file().read(), "(9F7.2)", line);
+                for (int v = 0; v < 9 && xyz.size() < values; ++v) xyz.push_back(r.real());
+            });
+        }
+        for (std::size_t c = 0; c + 2 < xyz.size(); c += 3) s.corners.push_back({xyz[c], xyz[c + 1], xyz[c + 2]});
     }
 }
+
+// The period of the comfort data, its day numbers filled in, and its month parts.
+struct PeriodParts {
+    Period period;
+    MonthParts parts;
+};
+
+// ZRAD section, record 2: the period.
+PeriodParts readPeriod(BaseFile& base) {
+    double dates[6] = {};
+    base.position("ZRAD", 2);
+    base.read([&] {
+        for (double& d : dates) base.file().list() >> d;
+    });
+    Period period;
+    period.startYear = toInteger(dates[0]);
+    period.startMonth = toInteger(dates[1]);
+    period.startDay = toInteger(dates[2]);
+    period.endYear = toInteger(dates[3]);
+    period.endMonth = toInteger(dates[4]);
+    period.endDay = toInteger(dates[5]);
+    MonthParts parts = base.read([&] { return MONTH_PARTS(kMonthLengths, period, kPartsPerMonth); });
+    if (period.endDayNr < period.startDayNr)
+        throw badFile(base.name(), "the period of the ZRAD section ends before it starts");
+    return {period, std::move(parts)};
+}
+
+// ZRAD section, after the period: for each month part of the period its
+// first day, then per hour the sun vector and the transmittance of each
+// sunlit surface of the comfort zone (SURFACENUMBER).
+SolarTable readSolarTable(BaseFile& base, const PeriodParts& pp, const std::vector<int>& surfaceNumber) {
+    const MonthParts& parts = pp.parts;
+    const Period& period = pp.period;
+    SolarTable solar(static_cast<int>(surfaceNumber.size()));
+    SeqTextFile& in = base.file();
+    for (int j = 1; j <= parts.nmon; ++j) {
+        for (int k = 1; k <= kPartsPerMonth; ++k) {
+            int ierr = 0;
+            if (!INT_SIMP(parts, period, j, k, ierr)) continue;
+            const int m = base.read([&] { return dateOfDayNumber(parts.first(j, k)).month; });
+            auto sectionEnds = [&](const std::string& what) {
+                return badRecord(base.name(), base.record(),
+                                 "the ZRAD section ends before " + what + " of month " + std::to_string(m) + " part " +
+                                     std::to_string(k));
+            };
+            if (in.atEnd() || !firstNumber(in.read())) throw sectionEnds("the first day");
+            for (int h = 1; h <= 24; ++h) {
+                SolarHour& sh = solar.at(m, k, h);
+                std::fill(sh.trans.begin(), sh.trans.end(), 0.0);
+                if (in.atEnd() || !firstNumber(in.read())) throw sectionEnds("hour " + std::to_string(h));
+                in.backspace();
+                const ZradHour zh = base.read([&] { return readZradHourRecord(in.list()); });
+                if (zh.hour != h)
+                    throw badRecord(base.name(), base.record(),
+                                    "the ZRAD section holds hour " + std::to_string(zh.hour) + " where hour " +
+                                        std::to_string(h) + " is due");
+                sh.sun = {zh.south, zh.east, zh.cosZenith};
+                while (!in.atEnd()) {
+                    const std::string rec = in.read();
+                    if (firstNumber(rec) != std::optional<long long>(h)) {
+                        in.backspace();
+                        break;
+                    }
+                    const int line = base.record();
+                    const ZradFace face = base.read([&] { return readZradFaceRecord(rec, line); });
+                    bool found = false;
+                    for (std::size_t i = 0; i < surfaceNumber.size(); ++i)
+                        if (surfaceNumber[i] == face.surface) {
+                            sh.trans[i] = face.trans;
+                            found = true;
+                        }
+                    if (!found)
+                        throw badRecord(base.name(), line,
+                                        "surface " + std::to_string(face.surface) +
+                                            " is not a surface of the comfort zone");
+                }
+            }
+        }
+    }
+    return solar;
+}
+
+// The surface-temperature table Surf_tmp.TXT, every read and every fault
+// naming it.
+class TemperatureTable {
+public:
+    explicit TemperatureTable(const std::filesystem::path& path)
+        : name_(path.string()), in_(reading(name_, [&] { return RecordReader::fromFile(name_); })) {}
+
+    // The head, which must hold the comfort zone ZONE with the comfort
+    // sections' count NS of surfaces.
+    void readHead(int zone, int ns) {
+        zone_ = zone;
+        ns_ = ns;
+        const SurfTmpHead th = reading(name_, [&] { return readSurfTmpHead(in_); });
+        const auto z =
+            std::find_if(th.zones.begin(), th.zones.end(), [&](const SurfTmpZone& t) { return t.zone == zone_; });
+        if (z == th.zones.end()) throw badFile(name_, "the comfort zone " + std::to_string(zone_) + " is not among its zones");
+        if (z->surfaces != ns_)
+            throw badFile(name_, "zone " + std::to_string(zone_) + " has " + std::to_string(z->surfaces) +
+                                     " surfaces, the comfort sections " + std::to_string(ns_));
+    }
+
+    // The comfort zone's next row, which must be for hour H (the rows of
+    // other zones between are passed over).
+    SurfTmpRow nextRow(int h) {
+        struct Found {
+            std::string text;
+            int line = 0, hour = 0;
+        };
+        const Found row = reading(name_, [&] {
+            for (;;) {
+                Found f{in_.nextRecord(), 0, 0};
+                f.line = in_.lineNumber();
+                const SurfTmpRow head = readSurfTmpRowHead(f.text, f.line);
+                if (head.zone != zone_) continue;
+                f.hour = head.hour;
+                return f;
+            }
+        });
+        if (row.hour != h) throw outOfStep(kKomfortSurfTmpHour, name_, row.line);
+        return reading(name_, [&] { return readSurfTmpRow(row.text, ns_, row.line); });
+    }
+
+private:
+    std::string name_;
+    RecordReader in_;
+    int zone_ = 0, ns_ = 0;
+};
+
+// ZQV2 section, the next record, which must be for hour H and hold the
+// short-wave power of each of the NS surfaces.
+Zqv2Hour readPowerHour(BaseFile& base, int h, int ns) {
+    const int line = base.record() + 1;
+    const Zqv2Hour zh = base.read([&] { return readZqv2HourRecord(base.file().read(), line); });
+    if (zh.hour != h) throw outOfStep(kKomfortZqv2Hour, base.name(), line);
+    if (zh.power.size() != static_cast<std::size_t>(ns))
+        throw badRecord(base.name(), line,
+                        std::to_string(zh.power.size()) + " surface values, the comfort zone has " + std::to_string(ns));
+    return zh;
+}
+
+}  // namespace
+
+KomfortInputError::KomfortInputError(int code, std::string file, int record, std::string item,
+                                     const std::string& message)
+    : FatalError(message), code_(code), file_(std::move(file)), record_(record), item_(std::move(item)) {}
 
 std::vector<double> komfortSurfaceAreas(const std::vector<ComfortSurfaceData>& surfaces) {
     std::vector<double> area;
@@ -92,234 +375,60 @@ std::vector<double> komfortSurfaceAreas(const std::vector<ComfortSurfaceData>& s
 }
 
 KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run) {
-    KomfortCreateResult out;
-    if (XJ_KOMFORT_DAT4(run) < 1) {
-        out.ierr = kKomfortNoData;
-        out.reason = "no comfort zone is marked in " + run.casePath("DAT4.DAT").string();
-        return out;
-    }
+    const std::string dat4 = run.casePath("DAT4.DAT").string();
+    if (reading(dat4, [&] { return XJ_KOMFORT_DAT4(run); }) < 1)
+        throw noData(dat4, "no comfort zone is marked in " + dat4);
     const auto basePath = run.casePath(kComfortBaseFileName);
     const auto tempPath = run.casePath(kSurfaceTemperatureFileName);
     for (const auto& p : {basePath, tempPath})
-        if (!isFile(p)) {
-            out.ierr = kKomfortNoData;
-            out.reason = p.string() + " is missing";
-            return out;
-        }
-    const std::string baseName = basePath.string(), tempName = tempPath.string();
-    SeqTextFile base = reading(baseName, [&] { return SeqTextFile(basePath); });
-    RecordReader temps = reading(tempName, [&] { return RecordReader::fromFile(tempName); });
-    auto reading = [&](auto&& read) { return zc::reading(baseName, read); };
+        if (!isFile(p)) throw noData(p.string(), p.string() + " is missing");
+    BaseFile base(basePath);
+    TemperatureTable temps(tempPath);
 
-    // Rotation.
-    double rotation = 0.0;
-    komfortPosition(base, komfortMarker("ZRAD", true), 1);
-    reading([&] { base.list() >> rotation; });
+    // The room: rotation, surfaces, their properties and corners.
+    const double rotation = readRotation(base);
+    const std::vector<int> surfaceNumber = readSurfaceNumbers(base);
+    const int ns = static_cast<int>(surfaceNumber.size());
+    std::vector<ComfortSurfaceData> surfaces = readProperties(base, ns);
+    const int zone = readZone(base, ns);
+    readCorners(base, surfaces);
 
-    // Surface numbers.
-    int ns = 0;
-    komfortPosition(base, komfortMarker("ZKF", true), 1);
-    reading([&] { base.list() >> ns; });
-    if (ns < 1 || ns > kKomfortMaxZoneSurfaces)
-        throw FatalError("Error: " + baseName + " record " + std::to_string(base.position()) + ": " +
-                         std::to_string(ns) + " surfaces in the comfort zone, not 1 to " +
-                         std::to_string(kKomfortMaxZoneSurfaces));
-    std::vector<int> surfaceNumber(static_cast<std::size_t>(ns));
-    for (auto& n : surfaceNumber) {
-        int k = 0;
-        reading([&] { base.list() >> k >> n; });
-    }
-
-    // Properties.
-    std::vector<ComfortSurfaceData> surfaces(static_cast<std::size_t>(ns));
-    komfortPosition(base, komfortMarker("ZQV1", true), 1);
-    for (int i = 1; i <= ns; ++i) {
-        const Zqv1Surface z = reading([&] { return readZqv1SurfaceRecord(base.list()); });
-        if (z.local != i) {
-            out.ierr = kKomfortZqv1Sequence;
-            return out;
-        }
-        auto& s = surfaces[static_cast<std::size_t>(i - 1)];
-        s.kind = z.type;
-        s.side = z.other;
-        s.emissivity = z.emissivity;
-        s.absorptivity = z.absorptance;
-    }
-
-    // The ZKF records in sequence.
-    int zone = 0;
-    komfortPosition(base, komfortMarker("ZKF", true), 0);
-    reading([&] {
-        base.list() >> zone;
-        base.read();
-    });
-    for (int i = 1; i <= ns; ++i) {
-        int k = 0;
-        reading([&] { base.list() >> k; });
-        if (k != i) {
-            out.ierr = kKomfortZkfSequence;
-            return out;
-        }
-    }
-
-    // Corners.
-    komfortPosition(base, komfortMarker("ZNOD", true), 1);
-    for (auto& s : surfaces) {
-        int k = 0, j = 0, wall = 0, z = 0;
-        reading([&] { base.list() >> k >> j >> wall >> z >> s.ncorner; });
-        if (s.ncorner < 0 || s.ncorner > kKomfortMaxCorners)
-            throw FatalError("Error: " + baseName + " record " + std::to_string(base.position()) + ": " +
-                             std::to_string(s.ncorner) + " corners, not 0 to " + std::to_string(kKomfortMaxCorners));
-        std::vector<double> xyz;
-        while (xyz.size() < static_cast<std::size_t>(3 * s.ncorner)) {
-            reading([&] {
-                const int line = static_cast<int>(base.position()) + 1;
-                FixedRecord r(base.read(), "(9F7.2)", line);
-                for (int v = 0; v < 9 && xyz.size() < static_cast<std::size_t>(3 * s.ncorner); ++v)
-                    xyz.push_back(r.real());
-            });
-        }
-        for (std::size_t c = 0; c + 2 < xyz.size(); c += 3) s.corners.push_back({xyz[c], xyz[c + 1], xyz[c + 2]});
-    }
-
+    KomfortCreateResult out;
     ComfortFileHead head;
-    head.title = XJ_KOMFORT_DAT1(run);
+    head.title = reading(run.casePath("DAT1.DAT").string(), [&] { return XJ_KOMFORT_DAT1(run); });
     head.zone = zone;
     head.rotation = rotation;
     head.surfaces = surfaces;
     out.records = comfortHeadRecords(head);
 
-    // Period and month parts.
-    double dates[6] = {};
-    komfortPosition(base, komfortMarker("ZRAD", true), 2);
-    reading([&] {
-        for (double& d : dates) base.list() >> d;
-    });
-    Period period;
-    period.startYear = toInteger(dates[0]);
-    period.startMonth = toInteger(dates[1]);
-    period.startDay = toInteger(dates[2]);
-    period.endYear = toInteger(dates[3]);
-    period.endMonth = toInteger(dates[4]);
-    period.endDay = toInteger(dates[5]);
-    const MonthParts parts = MONTH_PARTS(kMonthLengths, period, kPartsPerMonth);
-    if (period.endDayNr < period.startDayNr)
-        throw FatalError("Error: " + baseName + ": the period of the ZRAD section ends before it starts");
+    // The period and the sun of each of its month parts.
+    const PeriodParts pp = readPeriod(base);
+    const Period& period = pp.period;
+    const SolarTable solar = readSolarTable(base, pp, surfaceNumber);
 
-    // Solar table.
-    SolarTable solar(ns);
-    for (int j = 1; j <= parts.nmon; ++j) {
-        for (int k = 1; k <= kPartsPerMonth; ++k) {
-            int ierr = 0;
-            if (!INT_SIMP(parts, period, j, k, ierr)) continue;
-            const int m = dateOfDayNumber(parts.first(j, k)).month;
-            auto sectionEnds = [&](const char* what) {
-                return FatalError("Error: " + baseName + " record " + std::to_string(base.position()) +
-                                  ": the ZRAD section ends before " + what + " of month " + std::to_string(m) +
-                                  " part " + std::to_string(k));
-            };
-            if (base.atEnd() || !firstNumber(base.read())) throw sectionEnds("the first day");
-            for (int h = 1; h <= 24; ++h) {
-                SolarHour& sh = solar.at(m, k, h);
-                std::fill(sh.trans.begin(), sh.trans.end(), 0.0);
-                if (base.atEnd() || !firstNumber(base.read())) throw sectionEnds(("hour " + std::to_string(h)).c_str());
-                base.backspace();
-                const ZradHour zh = reading([&] { return readZradHourRecord(base.list()); });
-                if (zh.hour != h)
-                    throw FatalError("Error: " + baseName + " record " + std::to_string(base.position()) +
-                                     ": the ZRAD section holds hour " + std::to_string(zh.hour) + " where hour " +
-                                     std::to_string(h) + " is due");
-                sh.sun = {zh.south, zh.east, zh.cosZenith};
-                while (!base.atEnd()) {
-                    const std::string rec = base.read();
-                    if (firstNumber(rec) != std::optional<long long>(h)) {
-                        base.backspace();
-                        break;
-                    }
-                    const int line = static_cast<int>(base.position());
-                    reading([&] {
-                        const ZradFace face = readZradFaceRecord(rec, line);
-                        const int surface = face.surface;
-                        const double t = face.trans;
-                        bool found = false;
-                        for (std::size_t i = 0; i < surfaceNumber.size(); ++i)
-                            if (surfaceNumber[i] == surface) {
-                                sh.trans[i] = t;
-                                found = true;
-                            }
-                        if (!found)
-                            throw FormatError(baseName + " record " + std::to_string(line) + ": surface " +
-                                              std::to_string(surface) + " is not a surface of the comfort zone");
-                    });
-                }
-            }
-        }
-    }
-
-    // Hourly records.
-    komfortPosition(base, komfortMarker("ZQV2", true), 0);
-    zc::reading(tempName, [&] {
-        const SurfTmpHead th = readSurfTmpHead(temps);
-        const auto z = std::find_if(th.zones.begin(), th.zones.end(), [&](const SurfTmpZone& t) { return t.zone == zone; });
-        if (z == th.zones.end())
-            throw FormatError("the comfort zone " + std::to_string(zone) + " is not among its zones");
-        if (z->surfaces != ns)
-            throw FormatError("zone " + std::to_string(zone) + " has " + std::to_string(z->surfaces) +
-                              " surfaces, the comfort sections " + std::to_string(ns));
-    });
+    // Hourly records: the short-wave power of ZQV2, the temperatures of
+    // Surf_tmp.TXT and the sun of the hour's month part.
+    base.position("ZQV2", 0);
+    temps.readHead(zone, ns);
     out.nsurf = ns;
     out.ndays = period.endDayNr - period.startDayNr + 1;
     out.records.push_back(comfortDaysRecord(out.ndays));
     for (int d = period.startDayNr; d <= period.endDayNr; ++d) {
         int m = 0, day = 0, k = 0, ierr = 0;
-        MONTH_INT(d, parts, m, day, k, ierr);
-        if (ierr != 0)
-            throw FatalError("Error: " + baseName + ": day number " + std::to_string(d) + " lies in no month part");
+        MONTH_INT(d, pp.parts, m, day, k, ierr);
+        if (ierr != 0) throw badFile(base.name(), "day number " + std::to_string(d) + " lies in no month part");
         for (int h = 1; h <= 24; ++h) {
             ComfortHourRecord rec;
             rec.month = m;
             rec.day = day;
             rec.hour = h;
             rec.surfaces.resize(static_cast<std::size_t>(ns));
-            bool wrongHour = false;
-            reading([&] {
-                const int line = static_cast<int>(base.position()) + 1;
-                const Zqv2Hour zh = readZqv2HourRecord(base.read(), line);
-                if (zh.hour != h) {
-                    wrongHour = true;
-                    return;
-                }
-                if (zh.power.size() != static_cast<std::size_t>(ns))
-                    throw FormatError(baseName + " record " + std::to_string(line) + ": " +
-                                      std::to_string(zh.power.size()) + " surface values, the comfort zone has " +
-                                      std::to_string(ns));
-                rec.directRad = zh.directNormal;
-                for (std::size_t i = 0; i < rec.surfaces.size(); ++i) rec.surfaces[i].swRad = zh.power[i];
-            });
-            if (wrongHour) {
-                out.ierr = kKomfortZqv2Hour;
-                return out;
-            }
-            zc::reading(tempName, [&] {
-                for (;;) {
-                    const std::string row = temps.nextRecord();
-                    const int line = temps.lineNumber();
-                    const SurfTmpRow head = readSurfTmpRowHead(row, line);
-                    if (head.zone != zone) continue;
-                    if (head.hour != h) {
-                        wrongHour = true;
-                        return;
-                    }
-                    const SurfTmpRow t = readSurfTmpRow(row, ns, line);
-                    for (std::size_t i = 0; i < rec.surfaces.size(); ++i) rec.surfaces[i].temperature = t.surfaces[i];
-                    rec.airTemp = t.air;
-                    return;
-                }
-            });
-            if (wrongHour) {
-                out.ierr = kKomfortSurfTmpHour;
-                return out;
-            }
+            const Zqv2Hour power = readPowerHour(base, h, ns);
+            rec.directRad = power.directNormal;
+            for (std::size_t i = 0; i < rec.surfaces.size(); ++i) rec.surfaces[i].swRad = power.power[i];
+            const SurfTmpRow t = temps.nextRow(h);
+            for (std::size_t i = 0; i < rec.surfaces.size(); ++i) rec.surfaces[i].temperature = t.surfaces[i];
+            rec.airTemp = t.air;
             const SolarHour& sh = solar.at(m, k, h);
             rec.sun = sh.sun;
             for (std::size_t i = 0; i < rec.surfaces.size(); ++i) rec.surfaces[i].directFactor = sh.trans[i];

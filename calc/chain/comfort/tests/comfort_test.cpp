@@ -360,6 +360,68 @@ TEST_F(ComfortProgram, InconsistentSectionsAreRefused) {
     }
 }
 
+// The reader's one error names the kind of fault, the file and the record;
+// each damage says which record (0-based in its file) it makes the faulty one.
+TEST_F(ComfortProgram, TheErrorNamesItsCodeFileAndRecord) {
+    struct Case {
+        const char* what;
+        std::function<std::size_t(Lines& base, Lines& temps)> damage;
+        int code;
+        const char* file;
+    } cases[] = {
+        {"ZQV2 hour missing",
+         [](Lines& b, Lines&) {
+             const auto at = b.erase(std::find(b.begin(), b.end(), "C***ZQV2-S") + 5);
+             return static_cast<std::size_t>(at - b.begin());  // the record read in its place
+         },
+         zc::kKomfortZqv2Hour, "Kmfrtbas.DAT"},
+        {"Surf_tmp.TXT hour missing",
+         [](Lines&, Lines& t) {
+             t.erase(t.begin() + 25 + 30);
+             return std::size_t{25 + 30};
+         },
+         zc::kKomfortSurfTmpHour, "Surf_tmp.TXT"},
+        {"transmittance for a surface of another zone",
+         [](Lines& b, Lines&) {
+             for (auto l = std::find(b.begin(), b.end(), "C***ZRAD-S"); l != b.end(); ++l)
+                 if (l->size() > 14 && l->substr(4, 2) == " 1") {
+                     l->replace(10, 4, "  99");
+                     return static_cast<std::size_t>(l - b.begin());
+                 }
+             return std::size_t{0};
+         },
+         zc::kKomfortBadInput, "Kmfrtbas.DAT"},
+        {"text for the count of surfaces",
+         [](Lines& b, Lines&) {
+             const auto at = std::find(b.begin(), b.end(), "C***ZKF-S") + 2;
+             *at = " x";
+             return static_cast<std::size_t>(at - b.begin());
+         },
+         zc::kKomfortBadInput, "Kmfrtbas.DAT"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        write(f);
+        Lines base;
+        for (const Lines& s : {f.znod(), f.zkf(), f.zrad(), f.zqv1(), f.zqv2()}) add(base, s);
+        Lines temps = f.surfTmp();
+        const std::size_t faulty = c.damage(base, temps);
+        platform::writeLinesAtomic(dir_ / "Kmfrtbas.DAT", base);
+        platform::writeLinesAtomic(dir_ / "Surf_tmp.TXT", temps);
+        zc::ChainRun chain;
+        chain.program = "Comfort";
+        chain.caseDir = dir_.string() + "/";
+        try {
+            zc::XJ_KOMFORT_CREATE(chain);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const zc::KomfortInputError& e) {
+            EXPECT_EQ(e.code(), c.code) << c.what;
+            EXPECT_EQ(e.file(), (dir_ / c.file).string()) << c.what;
+            EXPECT_EQ(e.record(), static_cast<int>(faulty) + 1) << c.what << ": " << e.what();
+        }
+    }
+}
+
 TEST_F(ComfortProgram, TheSurfaceTableIsReadWithOrWithoutItsIdLine) {
     // The thermal program leaves the element-id line out when it cannot
     // read DAT1.DAT, and when two zones are selected; then the rows of the
