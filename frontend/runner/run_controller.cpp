@@ -19,6 +19,13 @@ namespace {
 
 bool sameName(const std::string& a, const std::string& b) { return zomar::ToLowerText(a) == zomar::ToLowerText(b); }
 
+// What a program said last, when it stopped without a message of its own in
+// ECM.Dat: CR LF and "Last lines of ..." with its lines, or nothing.
+std::string lastLinesNote(const fs::path& caseDir, const std::string& program, const std::string& errorOutput) {
+    const std::vector<std::string> lines = lastLinesOf(caseDir, program, errorOutput);
+    return lines.empty() ? std::string() : "\r\n" + lastLinesText(program, lines);
+}
+
 }  // namespace
 
 const std::array<const char*, kColumnCount>& columnTitles() {
@@ -136,9 +143,17 @@ RunResult RunController::runMarked() {
         prompter_.message(kCalculationTitle, "Project is empty ", Buttons::Ok, Icon::Warning);
         return RunResult::ProjectEmpty;
     }
+    std::vector<platform::FolderLock> locks;  // held until the run ends
+    if (!lockMarkedCases(locks)) return RunResult::CaseLocked;
+    if (!writeWindowLibrary()) return RunResult::WindowLibraryError;
+    for (size_t row = 0; row < rows_.size(); ++row)
+        if (!runRow(static_cast<int>(row))) return RunResult::Failed;
+    return writeRecalculationFlags();
+}
+
+bool RunController::lockMarkedCases(std::vector<platform::FolderLock>& locks) {
     // Every case the run will prepare or run is this run's until it ends:
     // a case that another run holds stops this one before anything is written.
-    std::vector<platform::FolderLock> locks;
     for (const CaseRow& r : rows_) {
         if (!r.include && !r.prepare) continue;
         const std::optional<fs::path> caseDir = zomar::CaseDirectory(settings_.projectDir, r.caseName);
@@ -147,175 +162,199 @@ RunResult RunController::runMarked() {
         platform::FolderLock lock = platform::FolderLock::tryLock(*caseDir);
         if (!lock.held()) {
             prompter_.message(kCalculationTitle, caseLockText(lock), Buttons::Ok, Icon::Warning);
-            return RunResult::CaseLocked;
+            return false;
         }
         locks.push_back(std::move(lock));
     }
+    return true;
+}
 
+bool RunController::writeWindowLibrary() {
     std::string problem;
-    if (!createWindowLibrary(settings_.projectDir, problem)) {
-        std::string text = "Some error in window library ";
-        if (!problem.empty()) text += "\r\n" + problem;
-        prompter_.message(kCalculationTitle, text, Buttons::Ok, Icon::Warning);
-        return RunResult::WindowLibraryError;
-    }
+    if (createWindowLibrary(settings_.projectDir, problem)) return true;
+    std::string text = "Some error in window library ";
+    if (!problem.empty()) text += "\r\n" + problem;
+    prompter_.message(kCalculationTitle, text, Buttons::Ok, Icon::Warning);
+    return false;
+}
 
-    // Ends the run at a failed cell: the error shown, every mark cleared.
-    auto fail = [&](CellOutcome outcome, const std::string& title, const std::string& text) {
-        outcome.state = CellState::Failed;
-        outcome.text = text;
-        if (outcome.program >= 0) setCell(outcome.row, outcome.program, CellState::Failed);
-        rows_[static_cast<size_t>(outcome.row)].failed = true;
-        report(outcome);
-        // A program's error is the error display; a preparation error is an
-        // ordinary message of the run.
-        if (outcome.program >= 0 && runError_)
-            runError_(ErrorText{title, text});
-        else
-            prompter_.message(title, text, Buttons::Ok, Icon::Warning);
-        // Columns 2 to 8 of every row are cleared, the marks of the programs
-        // that ran too; the failed cell keeps its colour.
-        for (size_t r = 0; r < rows_.size(); ++r) {
-            rows_[r].include = false;
-            for (size_t p = 0; p < kChainPrograms; ++p) {
-                const CellState c = rows_[r].programs[p];
-                if (c != CellState::Empty && c != CellState::Failed)
-                    setCell(static_cast<int>(r), static_cast<int>(p), CellState::Empty);
-            }
-        }
-        return RunResult::Failed;
-    };
-
-    for (size_t ri = 0; ri < rows_.size(); ++ri) {
-        const int row = static_cast<int>(ri);
-        CaseRow& r = rows_[ri];
-        if (!r.include && !r.prepare) continue;
-        PrepareContext ctx;
-        ctx.projectDir = settings_.projectDir;
-        ctx.caseDir = zomar::CaseDirectory(settings_.projectDir, r.caseName).value_or(fs::path());
-        ctx.caseText = platform::trimBlanks(r.headline);
-        ctx.accuracyLevel = settings_.accuracyLevel;
-        CellOutcome rowEvent;
-        rowEvent.row = row;
-
-        // A refused case shows every refusal; what the preparation did
-        // beside the four files is told.
-        auto prepare = [&] {
-            const PrepareResult prepared = prepareCase(ctx);
-            for (const std::string& notice : prepared.notices)
-                prompter_.message(kCalculationTitle, notice, Buttons::Ok, Icon::Information);
-            return prepared;
-        };
-        std::error_code ec;
-        if (r.prepare && fs::is_directory(ctx.caseDir, ec)) {
-            const PrepareResult prepared = prepare();
-            if (!prepared.prepared()) return fail(rowEvent, kCalculationTitle, prepared.refusalMessage());
-        }
-        // An element file of version 1.2 gives no zone count to go by.
-        if (zomar::SurfaceFileIsOldForm(ctx.caseDir))
-            return fail(rowEvent, kCalculationTitle,
-                        zomar::OldFormSurfaceText(platform::resolveFile(ctx.caseDir, zomar::kSurfaceFile)));
-        zomar::ReadResult surfaces;
-        if (caseZoneCount(ctx.caseDir, &surfaces) == 0) {
-            // A file that cannot be read is no case without zones.
-            if (surfaces.failed())
-                return fail(rowEvent, kCalculationTitle,
-                            zomar::ReadProblemText(surfaces) + " (case " + platform::pathText(ctx.caseDir) + ")");
-            rowEvent.state = CellState::Skipped;
-            rowEvent.text = "There are no volumes for case : " + platform::pathText(ctx.caseDir);
-            report(rowEvent);
-            prompter_.message(kCalculationTitle, rowEvent.text, Buttons::Ok, Icon::Warning);
-            continue;
-        }
-        if (!r.include) continue;
-        const PrepareResult prepared = prepare();
-        if (!prepared.prepared()) return fail(rowEvent, kCalculationTitle, prepared.refusalMessage());
-        try {
-            resetRunStatus(ctx.caseDir);
-            // Nothing of an earlier run that these programs make again stays
-            // to be taken for this run's.
-            ProgramMarks marks{};
-            for (size_t p = 0; p < kChainPrograms; ++p) marks[p] = r.programs[p] == CellState::Marked;
-            removeRunResults(ctx.caseDir, marks);
-        } catch (const std::exception& e) {
-            return fail(rowEvent, kCalculationTitle, e.what());
-        }
-        {
-            CellOutcome prepared = rowEvent;
-            prepared.state = CellState::Succeeded;
-            prepared.text = "Prepared DAT1.DAT to DAT4.DAT in " + platform::pathText(ctx.caseDir);
-            report(prepared);
-        }
-        for (int p = 0; p < kChainPrograms; ++p) {
-            if (r.programs[static_cast<size_t>(p)] != CellState::Marked) continue;
-            const ChainProgram& prog = chainPrograms()[static_cast<size_t>(p)];
-            CellOutcome out;
-            out.row = row;
-            out.program = p;
-            if (!readRunStatus(ctx.caseDir, out.status)) {
-                out.state = CellState::Skipped;
-                out.text = std::string("Some problem has occurred in Module : ") + out.status.module +
-                           "\r\n Module " + prog.name + " will not be run !";
-                setCell(row, p, CellState::Skipped);
-                report(out);
-                prompter_.message(kProblemsTitle, out.text, Buttons::Ok, Icon::Warning);
-                continue;
-            }
-            setCell(row, p, CellState::Started);
-            out.start = startChainProgram(starter_, settings_.wzomarDir, p, ctx.caseDir);
-            // What the program said last, when it stopped without a message
-            // of its own in ECM.Dat.
-            auto lastLines = [&] {
-                const std::vector<std::string> lines = lastLinesOf(ctx.caseDir, prog.name, out.start.errorOutput);
-                return lines.empty() ? std::string() : "\r\n" + lastLinesText(prog.name, lines);
-            };
-            if (!out.start.ok()) {
-                // A program that cannot be started, or that crashes, fails its
-                // step whatever the status file still says.
-                readRunStatus(ctx.caseDir, out.status);
-                const bool started = out.start.kind != platform::StartOutcome::Kind::FailedToStart;
-                std::string what = !started ? std::string("Module ") + prog.name + " could not be started"
-                                   : out.start.crashedOnItsOwn() ? std::string("Module ") + prog.name + " crashed"
-                                                                 : std::string("Module ") + prog.name +
-                                                                       " was ended by a signal";
-                return fail(out, std::string("Error in module ") + prog.name,
-                            what + "\r\n" + out.start.message + (started ? lastLines() : std::string()));
-            }
-            bool good = readRunStatus(ctx.caseDir, out.status);
-            if (good && out.start.exitCode != 0) {
-                // The status file is not the program's word alone: an exit
-                // status other than 0 is a failure whatever it reads.
-                return fail(out, std::string("Error in module ") + prog.name,
-                            std::string("Module ") + prog.name + " ended with the exit status " +
-                                std::to_string(out.start.exitCode) + ", although ECM.Dat reads 0" + lastLines());
-            }
-            if (good && !sameName(out.status.module, prog.name)) {
-                // Status 0 left by the step before: the program never recorded its run.
-                return fail(out, std::string("Error in module ") + prog.name,
-                            std::string("Module ") + prog.name +
-                                " ended without recording its run in ECM.Dat (exit status " +
-                                std::to_string(out.start.exitCode) + ")" + lastLines());
-            }
-            if (!good) {
-                // ECM.Dat holds 100 columns of the message; standard error
-                // holds it whole. Its last lines are shown beside it only
-                // where they say more.
-                const bool own = isOwnMessage(out.status.message);
-                const std::string message =
-                    own ? wholeMessage(out.status.message, out.start.errorOutput) : out.status.message;
-                const std::vector<std::string> words =
-                    own ? linesBesides(lastErrorLines(out.start.errorOutput), message)
-                        : lastLinesOf(ctx.caseDir, prog.name, out.start.errorOutput);
-                ErrorText shown = composeRunError(settings_.errorTextFile, out.status.code, prog.name, message,
-                                                  out.status.messageFlag, words);
-                return fail(out, shown.title, shown.text);
-            }
-            out.state = CellState::Succeeded;
-            setCell(row, p, CellState::Succeeded);
-            report(out);
+void RunController::endRunAt(CellOutcome outcome, const std::string& title, const std::string& text) {
+    outcome.state = CellState::Failed;
+    outcome.text = text;
+    if (outcome.program >= 0) setCell(outcome.row, outcome.program, CellState::Failed);
+    rows_[static_cast<size_t>(outcome.row)].failed = true;
+    report(outcome);
+    // A program's error is the error display; a preparation error is an
+    // ordinary message of the run.
+    if (outcome.program >= 0 && runError_)
+        runError_(ErrorText{title, text});
+    else
+        prompter_.message(title, text, Buttons::Ok, Icon::Warning);
+    // Columns 2 to 8 of every row are cleared, the marks of the programs
+    // that ran too; the failed cell keeps its colour.
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        rows_[r].include = false;
+        for (size_t p = 0; p < kChainPrograms; ++p) {
+            const CellState c = rows_[r].programs[p];
+            if (c != CellState::Empty && c != CellState::Failed)
+                setCell(static_cast<int>(r), static_cast<int>(p), CellState::Empty);
         }
     }
+}
 
+PrepareResult RunController::prepareTelling(const PrepareContext& ctx) {
+    // A refused case shows every refusal; what the preparation did beside
+    // the four files is told.
+    PrepareResult prepared = prepareCase(ctx);
+    for (const std::string& notice : prepared.notices)
+        prompter_.message(kCalculationTitle, notice, Buttons::Ok, Icon::Information);
+    return prepared;
+}
+
+bool RunController::runRow(int row) {
+    CaseRow& r = rows_[static_cast<size_t>(row)];
+    if (!r.include && !r.prepare) return true;
+    PrepareContext ctx;
+    ctx.projectDir = settings_.projectDir;
+    ctx.caseDir = zomar::CaseDirectory(settings_.projectDir, r.caseName).value_or(fs::path());
+    ctx.caseText = platform::trimBlanks(r.headline);
+    ctx.accuracyLevel = settings_.accuracyLevel;
+    CellOutcome rowEvent;
+    rowEvent.row = row;
+
+    std::error_code ec;
+    if (r.prepare && fs::is_directory(ctx.caseDir, ec)) {
+        const PrepareResult prepared = prepareTelling(ctx);
+        if (!prepared.prepared()) {
+            endRunAt(rowEvent, kCalculationTitle, prepared.refusalMessage());
+            return false;
+        }
+    }
+    const std::optional<bool> zones = hasZones(rowEvent, ctx.caseDir);
+    if (!zones) return false;
+    if (!*zones || !r.include) return true;
+    if (!startCase(rowEvent, ctx)) return false;
+    for (int p = 0; p < kChainPrograms; ++p)
+        if (r.programs[static_cast<size_t>(p)] == CellState::Marked && !runProgram(row, p, ctx.caseDir)) return false;
+    return true;
+}
+
+std::optional<bool> RunController::hasZones(const CellOutcome& rowEvent, const fs::path& caseDir) {
+    // An element file of version 1.2 gives no zone count to go by.
+    if (zomar::SurfaceFileIsOldForm(caseDir)) {
+        endRunAt(rowEvent, kCalculationTitle,
+                 zomar::OldFormSurfaceText(platform::resolveFile(caseDir, zomar::kSurfaceFile)));
+        return std::nullopt;
+    }
+    zomar::ReadResult surfaces;
+    if (caseZoneCount(caseDir, &surfaces) != 0) return true;
+    // A file that cannot be read is no case without zones.
+    if (surfaces.failed()) {
+        endRunAt(rowEvent, kCalculationTitle,
+                 zomar::ReadProblemText(surfaces) + " (case " + platform::pathText(caseDir) + ")");
+        return std::nullopt;
+    }
+    CellOutcome skipped = rowEvent;
+    skipped.state = CellState::Skipped;
+    skipped.text = "There are no volumes for case : " + platform::pathText(caseDir);
+    report(skipped);
+    prompter_.message(kCalculationTitle, skipped.text, Buttons::Ok, Icon::Warning);
+    return false;
+}
+
+bool RunController::startCase(const CellOutcome& rowEvent, const PrepareContext& ctx) {
+    const PrepareResult prepared = prepareTelling(ctx);
+    if (!prepared.prepared()) {
+        endRunAt(rowEvent, kCalculationTitle, prepared.refusalMessage());
+        return false;
+    }
+    try {
+        resetRunStatus(ctx.caseDir);
+        // Nothing of an earlier run that these programs make again stays
+        // to be taken for this run's.
+        const CaseRow& r = rows_[static_cast<size_t>(rowEvent.row)];
+        ProgramMarks marks{};
+        for (size_t p = 0; p < kChainPrograms; ++p) marks[p] = r.programs[p] == CellState::Marked;
+        removeRunResults(ctx.caseDir, marks);
+    } catch (const std::exception& e) {
+        endRunAt(rowEvent, kCalculationTitle, e.what());
+        return false;
+    }
+    CellOutcome done = rowEvent;
+    done.state = CellState::Succeeded;
+    done.text = "Prepared DAT1.DAT to DAT4.DAT in " + platform::pathText(ctx.caseDir);
+    report(done);
+    return true;
+}
+
+bool RunController::runProgram(int row, int program, const fs::path& caseDir) {
+    const ChainProgram& prog = chainPrograms()[static_cast<size_t>(program)];
+    CellOutcome out;
+    out.row = row;
+    out.program = program;
+    if (!readRunStatus(caseDir, out.status)) {
+        out.state = CellState::Skipped;
+        out.text = std::string("Some problem has occurred in Module : ") + out.status.module + "\r\n Module " +
+                   prog.name + " will not be run !";
+        setCell(row, program, CellState::Skipped);
+        report(out);
+        prompter_.message(kProblemsTitle, out.text, Buttons::Ok, Icon::Warning);
+        return true;
+    }
+    setCell(row, program, CellState::Started);
+    out.start = startChainProgram(starter_, settings_.wzomarDir, program, caseDir);
+    if (const std::optional<ErrorText> failure = programFailure(prog, caseDir, out)) {
+        endRunAt(out, failure->title, failure->text);
+        return false;
+    }
+    out.state = CellState::Succeeded;
+    setCell(row, program, CellState::Succeeded);
+    report(out);
+    return true;
+}
+
+std::optional<ErrorText> RunController::programFailure(const ChainProgram& prog, const fs::path& caseDir,
+                                                       CellOutcome& out) const {
+    const std::string title = std::string("Error in module ") + prog.name;
+    const std::string module = std::string("Module ") + prog.name;
+    if (!out.start.ok()) {
+        // A program that cannot be started, or that crashes, fails its
+        // step whatever the status file still says.
+        readRunStatus(caseDir, out.status);
+        const bool started = out.start.kind != platform::StartOutcome::Kind::FailedToStart;
+        const std::string what = !started                      ? module + " could not be started"
+                                 : out.start.crashedOnItsOwn() ? module + " crashed"
+                                                               : module + " was ended by a signal";
+        return ErrorText{title, what + "\r\n" + out.start.message +
+                                    (started ? lastLinesNote(caseDir, prog.name, out.start.errorOutput) : "")};
+    }
+    if (!readRunStatus(caseDir, out.status)) {
+        // ECM.Dat holds 100 columns of the message; standard error holds it
+        // whole. Its last lines are shown beside it only where they say more.
+        const bool own = isOwnMessage(out.status.message);
+        const std::string message = own ? wholeMessage(out.status.message, out.start.errorOutput) : out.status.message;
+        const std::vector<std::string> words = own ? linesBesides(lastErrorLines(out.start.errorOutput), message)
+                                                   : lastLinesOf(caseDir, prog.name, out.start.errorOutput);
+        return composeRunError(settings_.errorTextFile, out.status.code, prog.name, message, out.status.messageFlag,
+                               words);
+    }
+    if (out.start.exitCode != 0) {
+        // The status file is not the program's word alone: an exit status
+        // other than 0 is a failure whatever it reads.
+        return ErrorText{title, module + " ended with the exit status " + std::to_string(out.start.exitCode) +
+                                    ", although ECM.Dat reads 0" +
+                                    lastLinesNote(caseDir, prog.name, out.start.errorOutput)};
+    }
+    if (!sameName(out.status.module, prog.name)) {
+        // Status 0 left by the step before: the program never recorded its run.
+        return ErrorText{title, module + " ended without recording its run in ECM.Dat (exit status " +
+                                    std::to_string(out.start.exitCode) + ")" +
+                                    lastLinesNote(caseDir, prog.name, out.start.errorOutput)};
+    }
+    return std::nullopt;
+}
+
+RunResult RunController::writeRecalculationFlags() {
     // A complete run: "-" for each program that succeeded in an included case.
     RunResult result = RunResult::Completed;
     for (const CaseRow& r : rows_) {
@@ -330,8 +369,7 @@ RunResult RunController::runMarked() {
         const fs::path caseDir = zomar::CaseDirectory(settings_.projectDir, r.caseName).value_or(fs::path());
         if (any && !markModulesDone(caseDir, done, &problem)) {
             prompter_.message(kCalculationTitle,
-                              "The recalculation flags of case " + r.caseName +
-                                  " could not be written.\r\n" + problem,
+                              "The recalculation flags of case " + r.caseName + " could not be written.\r\n" + problem,
                               Buttons::Ok, Icon::Warning);
             result = RunResult::FlagsNotWritten;
         }

@@ -9,10 +9,13 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "frontend/runner/prepare.h"
 #include "frontend/runner/run_status.h"
+#include "platform/folder_lock.h"
 #include "platform/process.h"
 #include "platform/prompt.h"
 
@@ -148,6 +151,39 @@ private:
     void setCell(int row, int program, CellState state);
     void report(const CellOutcome& outcome);
     RunResult runMarked();
+
+    // The steps of a run, in their order. Each step that fails tells the
+    // user and returns false (the run then ends with the result it names).
+    // Locks every case that the run prepares or runs into LOCKS (CaseLocked).
+    bool lockMarkedCases(std::vector<platform::FolderLock>& locks);
+    // Writes the project's window library (WindowLibraryError).
+    bool writeWindowLibrary();
+    // The marked work of ROW: its preparation, its zones, its programs (Failed).
+    bool runRow(int row);
+    // The preparation of the case CTX with its notices told.
+    PrepareResult prepareTelling(const PrepareContext& ctx);
+    // Whether the case in CASEDIR has zones: false (a skipped row, told)
+    // when it has none; nothing when its element file is of the old form or
+    // cannot be read, which ends the run.
+    std::optional<bool> hasZones(const CellOutcome& rowEvent, const fs::path& caseDir);
+    // The start of an included case: its preparation, its fresh status and
+    // the removal of the results its marked programs make again.
+    bool startCase(const CellOutcome& rowEvent, const PrepareContext& ctx);
+    // Runs chain program PROGRAM (0..5) of ROW on CASEDIR: skipped when the
+    // status before it is not 0; false when it fails.
+    bool runProgram(int row, int program, const fs::path& caseDir);
+    // Why the program PROG that ran as OUT.start failed (OUT.status is read
+    // again): it could not start or crashed, left a status other than 0,
+    // exited with a status other than 0 or did not record its run. Nothing
+    // when it succeeded.
+    std::optional<ErrorText> programFailure(const ChainProgram& prog, const fs::path& caseDir,
+                                            CellOutcome& out) const;
+    // Ends the run at the failed cell OUTCOME: the error shown (TITLE and
+    // TEXT), every mark cleared.
+    void endRunAt(CellOutcome outcome, const std::string& title, const std::string& text);
+    // The recalculation flags of every included case after a complete run
+    // (FlagsNotWritten when one cannot be written, else Completed).
+    RunResult writeRecalculationFlags();
 
     RunSettings settings_;
     platform::ProgramStarter& starter_;
