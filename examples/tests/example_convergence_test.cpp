@@ -165,10 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Hin, LoadsOfTheExample,
                                          Coefficient{30, "2"}, Coefficient{300, "2"}, Coefficient{999, "2"},
                                          Coefficient{-1, "4"}, Coefficient{30, "4"}, Coefficient{300, "4"},
                                          Coefficient{999, "4"}),
-                         [](const testing::TestParamInfo<Coefficient>& info) {
-                             const double h = info.param.hin;
+                         [](const testing::TestParamInfo<Coefficient>& named) {
+                             const double h = named.param.hin;
                              return (h < 0 ? std::string("Calculated") : "Hin" + std::to_string(static_cast<int>(h))) +
-                                    "Accuracy" + info.param.accuracy;
+                                    "Accuracy" + named.param.accuracy;
                          });
 
 // The one-zone box or the example printing a day's balances (output type
@@ -192,9 +192,9 @@ TEST_P(TightestTolerance, EveryHourConvergesAndKeepsTheLoads) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TightestTolerance,
                          testing::Values(Tight{true, "2"}, Tight{true, "4"}, Tight{false, "2"}, Tight{false, "4"}),
-                         [](const testing::TestParamInfo<Tight>& info) {
-                             return std::string(info.param.box ? "Box" : "ExamplePrintingADay") + "Accuracy" +
-                                    info.param.accuracy;
+                         [](const testing::TestParamInfo<Tight>& named) {
+                             return std::string(named.param.box ? "Box" : "ExamplePrintingADay") + "Accuracy" +
+                                    named.param.accuracy;
                          });
 
 // The box with a forced supply and exhaust of up to 9999 l/s (the most the
@@ -224,8 +224,8 @@ TEST_P(StrongVentilation, NoHourNeedsMoreThanThirtyPasses) {
 INSTANTIATE_TEST_SUITE_P(Flows, StrongVentilation,
                          testing::Values(Ventilation{"5000", "2"}, Ventilation{"5000", "4"}, Ventilation{"9999", "2"},
                                          Ventilation{"9999", "4"}),
-                         [](const testing::TestParamInfo<Ventilation>& info) {
-                             return std::string("Flow") + info.param.flow + "Accuracy" + info.param.accuracy;
+                         [](const testing::TestParamInfo<Ventilation>& named) {
+                             return std::string("Flow") + named.param.flow + "Accuracy" + named.param.accuracy;
                          });
 
 TEST_F(ThermalYear, HeatingRisesWithTheInteriorCoefficient) {

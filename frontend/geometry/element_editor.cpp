@@ -622,8 +622,9 @@ CheckResult ElementEditor::checkElement() {
         fail(rangeLine(head, lo, hi) + DecimalPointNote(box(boxName).text), boxName);
         return false;
     };
-    auto within = [&](const std::string& boxName, const std::string& head, const ValueRange& r) {
-        return range(boxName, head, static_cast<float>(r.min), static_cast<float>(r.max), r.aboveMin);
+    auto within = [&](const std::string& boxName, const std::string& head, const ValueRange& allowed) {
+        return range(boxName, head, static_cast<float>(allowed.min), static_cast<float>(allowed.max),
+                     allowed.aboveMin);
     };
 
     if (frames_["Frame3D1"]) {

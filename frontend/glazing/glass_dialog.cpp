@@ -193,8 +193,8 @@ GlassTypesDialog::GlassTypesDialog(shell::ShellContext& context, QWidget* parent
     }
     // The captions and units take the width of the longest of any data type.
     int captionWidth = 0, unitWidth = 0;
-    for (const char* type : {"1", "2", "3"}) {
-        const Arrangement& a = arrangementFor(type);
+    for (const char* dataType : {"1", "2", "3"}) {
+        const Arrangement& a = arrangementFor(dataType);
         for (size_t i = 0; i < 3; ++i) {
             if (a.caption[i]) captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(QString::fromLatin1(a.caption[i])));
             unitWidth = std::max(unitWidth, fontMetrics().horizontalAdvance(QString::fromLatin1(a.unit[i])));

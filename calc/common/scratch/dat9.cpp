@@ -215,13 +215,13 @@ Dat9Month Dat9Reader::next() {
             for (std::size_t h = 0; h < p.sun.size(); ++h) {
                 const Dat9Vector& v = p.sun[h];
                 if (v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f) continue;
-                const int first = static_cast<int>(3 * h + 1);
+                const int firstItem = static_cast<int>(3 * h + 1);
                 const std::string what = "the sun vector of hour " + std::to_string(h + 1);
                 if (!(v[2] > 0.0f))
                     bad(file, in.recordNumber(),
-                        geometry_checks::itemsText(first, 3) + ": " + what + " " +
+                        geometry_checks::itemsText(firstItem, 3) + ": " + what + " " +
                             geometry_checks::vectorText(v.data()) + " points below the horizon");
-                geometry_checks::checkUnit(v.data(), file, in.recordNumber(), first, what);
+                geometry_checks::checkUnit(v.data(), file, in.recordNumber(), firstItem, what);
             }
         }
         p.cosInc.resize(p.sunlit.size());
@@ -231,11 +231,11 @@ Dat9Month Dat9Reader::next() {
         }
         p.rotation = in.next().r();
         p.normals.resize(p.sunlit.size());
-        for (std::size_t k = 0; k < p.normals.size(); ++k) {
+        for (std::size_t s = 0; s < p.normals.size(); ++s) {
             auto r = in.next();
-            for (float& c : p.normals[k]) c = r.r();
-            geometry_checks::checkUnit(p.normals[k].data(), file, in.recordNumber(), 1,
-                                       "the normal of non-screen surface " + std::to_string(k + 1));
+            for (float& c : p.normals[s]) c = r.r();
+            geometry_checks::checkUnit(p.normals[s].data(), file, in.recordNumber(), 1,
+                                       "the normal of non-screen surface " + std::to_string(s + 1));
         }
         month.parts.push_back(std::move(p));
     }

@@ -302,10 +302,10 @@ TEST(UserSession, FromTheFirstStartThroughTheChainAndBackWithNothingLost) {
         ASSERT_TRUE(pars.load());
         EXPECT_FALSE(pars.modified());
         EXPECT_TRUE(pars.ok());
-        site::OutputEditor output(state, p);
-        ASSERT_TRUE(output.load());
-        EXPECT_FALSE(output.changed());
-        EXPECT_TRUE(output.ok());
+        site::OutputEditor outputs(state, p);
+        ASSERT_TRUE(outputs.load());
+        EXPECT_FALSE(outputs.changed());
+        EXPECT_TRUE(outputs.ok());
         Schedules h(state, p);
         ASSERT_TRUE(h.opened);
         EXPECT_TRUE(h.editor.clickCancel());  // nothing to ask about

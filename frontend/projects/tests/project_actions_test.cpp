@@ -235,7 +235,7 @@ TEST(CopyProject, ALinkIsCopiedAsItsFileInTheProjectAndRefusedWhenItLeadsOut) {
             c.link(src, home);
             bool hasCases = false;
             ASSERT_TRUE(OpenProject(f.state, f.prompter, f.projectItem("src"), hasCases));
-            const std::string projects = readFile(f.root / "PROJECTS.LIB"), cases = readFile(src / "CASES.LIB");
+            const std::string projects = readFile(f.root / "PROJECTS.LIB"), caseRegister = readFile(src / "CASES.LIB");
             platform::testing::giveToNormalUser(f.dir.path());
             const ProjectItem project = f.projectItem("src");
             const CaseItem item = f.caseItem("c1");
@@ -258,7 +258,7 @@ TEST(CopyProject, ALinkIsCopiedAsItsFileInTheProjectAndRefusedWhenItLeadsOut) {
             EXPECT_NE(child.text.find(c.refusal), std::string::npos) << child.text;
             EXPECT_FALSE(fs::exists(fs::symlink_status(wholeProject ? f.root / "copy" : copy)));
             EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), projects);
-            EXPECT_EQ(readFile(src / "CASES.LIB"), cases);
+            EXPECT_EQ(readFile(src / "CASES.LIB"), caseRegister);
         }
     }
 }

@@ -130,14 +130,14 @@ protected:
         int offset = 0;
         for (int z = 0; z < nz; ++z) {
             zc::Dat5Zone zone;
-            zone.centre[0] = zone.centre[1] = zone.centre[2] = 5.0f + z;
+            zone.centre[0] = zone.centre[1] = zone.centre[2] = 5.0f + static_cast<float>(z);
             zone.volume = 2000.0f;
             zone.offset = offset;
             offset += sizes[z] * sizes[z];
             std::vector<float> areas;
             float total = 0;
             for (int i = 0; i < sizes[z]; ++i) {
-                const float a = 10.0f + 7.0f * (i % 5) + 3.0f * z;
+                const float a = 10.0f + 7.0f * static_cast<float>(i % 5) + 3.0f * static_cast<float>(z);
                 areas.push_back(a);
                 total += a;
                 // Emittances and absorptances vary from wall to wall.

@@ -106,9 +106,9 @@ TEST(ZradRun, AYearOfABoxBehindAScreenWritesTheSolarFileInSurfaceOrder) {
                         EXPECT_EQ(p.sunlit[k][h], 0.0f);
                         continue;
                     }
-                    const double c = sun[0] * s.frame[6] + sun[1] * s.frame[7] + sun[2] * s.frame[8];
-                    EXPECT_NEAR(p.cosInc[k][h], c, 1e-6);
-                    const double expected = k % 2 == 0 && c > 1e-6 ? c * s.area : 0.0;
+                    const double cosine = sun[0] * s.frame[6] + sun[1] * s.frame[7] + sun[2] * s.frame[8];
+                    EXPECT_NEAR(p.cosInc[k][h], cosine, 1e-6);
+                    const double expected = k % 2 == 0 && cosine > 1e-6 ? cosine * s.area : 0.0;
                     EXPECT_NEAR(p.sunlit[k][h], expected, 1e-4 * s.area) << k << " hour " << h + 1;
                 }
             }

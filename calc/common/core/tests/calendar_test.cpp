@@ -21,7 +21,7 @@ TEST(Calendar, EveryDayNumberAgreesWithTheCivilCalendar) {
         ASSERT_EQ(c.month, static_cast<int>(static_cast<unsigned>(ymd.month()))) << n;
         ASSERT_EQ(c.day, static_cast<int>(static_cast<unsigned>(ymd.day()))) << n;
         ASSERT_EQ(c.weekday, static_cast<int>(wd.iso_encoding())) << n;  // 1 = Monday
-        const int doy = (day - sys_days{ymd.year() / January / 1}).count() + 1;
+        const int doy = static_cast<int>((day - sys_days{ymd.year() / January / 1}).count()) + 1;
         ASSERT_EQ(c.dayOfYear, doy) << n;
         ASSERT_EQ(c.week, (doy - 1) / 7 + 1) << n;
         const year_month_day_last eom{ymd.year() / ymd.month() / last};

@@ -82,7 +82,7 @@ TEST(Dat7, SurfacesAndElementsReadBackEqual) {
     window.kind = 6;
     window.glass = 2;
     window.width = 3;
-    for (int k = 0; k < 8; ++k) window.props[k] = 0.1f * (k + 1);
+    for (int k = 0; k < 8; ++k) window.props[k] = 0.1f * static_cast<float>(k + 1);
     d.elements = {screen, window};
 
     const fs::path file = tempFile("7.DAT");
@@ -152,7 +152,7 @@ TEST(Dat7, DumpShowsEveryField) {
     s.ng = 1;
     s.area = 2;
     s.origin[1] = 4;
-    for (int k = 0; k < 9; ++k) s.frame[k] = 0.125f * k;
+    for (int k = 0; k < 9; ++k) s.frame[k] = 0.125f * static_cast<float>(k);
     s.grid = {0.25f, 0.75f};
     s.local = {0, 0, 0, 2, 0, 0, 0, 2, 0};
     zc::Dat7Surface b = s;
@@ -165,7 +165,7 @@ TEST(Dat7, DumpShowsEveryField) {
     window.width = 3;
     window.height = 1.5f;
     window.tilt = 1.5708f;
-    for (int k = 0; k < 8; ++k) window.props[k] = 0.1f * (k + 1);
+    for (int k = 0; k < 8; ++k) window.props[k] = 0.1f * static_cast<float>(k + 1);
     d.elements = {window};
     const std::vector<std::string> lines = zc::dumpDat7(d);
     const std::vector<std::string> first = {
