@@ -179,10 +179,17 @@ void Surfaces::resize(int n) {
     nsurf = n;
     const auto m = static_cast<std::size_t>(n + 1);
     for (auto* v : {&szone, &slocal, &snode}) v->assign(m, 0);
-    for (auto* v : {&semis, &sabs, &strans, &slwtr, &fsky, &hc, &htot, &qsol, &qinc, &diffin, &qlwout, &ksurf[1],
-                    &ksurf[2]})
-        v->assign(m, 0.0);
-    ksurf[0].assign(m, 0.0);
+    for (auto* v : {&semis, &sabs, &strans, &slwtr, &fsky}) v->assign(m, 0.0);
+}
+
+void Network::resizeSides(int n) {
+    const auto m = static_cast<std::size_t>(n + 1);
+    for (auto* v : {&hc, &htot, &ksurf[0], &ksurf[1], &ksurf[2]}) v->assign(m, 0.0);
+}
+
+void Gains::resizeSides(int n) {
+    const auto m = static_cast<std::size_t>(n + 1);
+    for (auto* v : {&qsol, &qinc, &diffin, &qlwout}) v->assign(m, 0.0);
 }
 
 void Elements::resize(int n) {
@@ -254,10 +261,10 @@ void INDAT2(Qv& q) {
     // 6: walls.
     if (d8.walls.size() > static_cast<std::size_t>(kMaxWalls))
         badInput("8.DAT holds " + s(static_cast<int>(d8.walls.size())) + " wall types; the limit is " + s(kMaxWalls));
-    q.walls.assign(d8.walls.size() + 1, Wall{});
+    q.walls.types.assign(d8.walls.size() + 1, Wall{});
     for (std::size_t w = 0; w < d8.walls.size(); ++w) {
         const zc::Dat8Wall& dw = d8.walls[w];
-        Wall& wl = q.walls[w + 1];
+        Wall& wl = q.walls.types[w + 1];
         const int n = dw.order;
         wl.order = n;
         if (n < 0 || n > kMaxOrder)
@@ -287,6 +294,8 @@ void INDAT2(Qv& q) {
         badInput("6.DAT holds " + s(nsurf) + " surfaces; an even number up to " + s(kMaxSurfaces) + " is allowed");
     Surfaces& sf = q.sf;
     sf.resize(nsurf);
+    q.net.resizeSides(nsurf);
+    q.gains.resizeSides(nsurf);
     zn.dtstep = d6.dtstep;
     for (int k = 1; k <= nsurf; ++k) {
         sf.szone[static_cast<std::size_t>(k)] = d6.szone[static_cast<std::size_t>(k - 1)];
@@ -319,7 +328,7 @@ void INDAT2(Qv& q) {
         el.sill[up] = e.sill;
         if (e.etype == 0) badInput("8.DAT: element " + s(p) + " is a shading screen, which the file cannot hold");
         if (e.etype == 1 && (e.wallno < 1 || e.wallno > static_cast<int>(d8.walls.size()) ||
-                             q.walls[static_cast<std::size_t>(e.wallno)].order < 1))
+                             q.walls.types[static_cast<std::size_t>(e.wallno)].order < 1))
             badInput("8.DAT: element " + s(p) + " names wall type " + s(e.wallno) +
                      ", which is not a massive wall type of the file");
         if (isGlazed(e.etype)) {
@@ -367,7 +376,7 @@ void INDAT2(Qv& q) {
         }
         zn.radoff[uz + 1] = pairs;
     }
-    zn.gr.assign(zn.radf1.size(), 0.0);
+    q.net.gr.assign(zn.radf1.size(), 0.0);
     for (int k = 1; k <= nsurf; ++k) {
         const int z = sf.szone[static_cast<std::size_t>(k)];
         if (z >= 1 && (sf.slocal[static_cast<std::size_t>(k)] < 1 || sf.slocal[static_cast<std::size_t>(k)] > zn.nsz[static_cast<std::size_t>(z)]))
@@ -381,7 +390,7 @@ void INDAT2(Qv& q) {
             for (std::size_t b = 0; b < list.size(); ++b)
                 if (a != b)
                     zn.neighbours[ix(list[a])].push_back(
-                        {q.pairIndex(z, static_cast<int>(a + 1), static_cast<int>(b + 1)), list[b]});
+                        {zn.pairIndex(z, static_cast<int>(a + 1), static_cast<int>(b + 1)), list[b]});
     }
 
     // 10: element areas, normals and surface optics.
@@ -451,14 +460,13 @@ void ADV10(Qv& q) {
 
 int BOKEEP(Qv& q) {
     int n = q.zn.nzone;
-    q.net = Network{};
     for (int p = 1; p <= q.el.nelem; ++p) {
         const auto up = static_cast<std::size_t>(p);
         const int t = q.el.etype[up];
         if (t == 0) continue;
         q.sf.snode[static_cast<std::size_t>(2 * p - 1)] = ++n;
         if (t == 1) {
-            const int order = q.walls[static_cast<std::size_t>(q.el.wallno[up])].order;
+            const int order = q.walls.types[static_cast<std::size_t>(q.el.wallno[up])].order;
             for (int k = 1; k <= order; ++k) q.el.wnode[up][static_cast<std::size_t>(k)] = ++n;
         }
         q.sf.snode[static_cast<std::size_t>(2 * p)] = ++n;
@@ -681,7 +689,7 @@ void INTCND(Qv& q) {
                 cap = -cap;
             }
         }
-    q.fans.flowm = q.fans.fanflow;
+    q.zs.flowm = q.fans.fanflow;
     FanImbalance bad;
     if (CHKFAN(q, &bad) != 0) {
         // The listing keeps the check's own lines; the user is told the space
@@ -746,14 +754,14 @@ Wall insulatedWall(const Wall& w, double f) {
 }  // namespace
 
 void KGEN(Qv& q) {
-    q.mi.insulated.assign(static_cast<std::size_t>(q.el.nelem + 1), Wall{});
+    q.walls.insulated.assign(static_cast<std::size_t>(q.el.nelem + 1), Wall{});
     for (int m = 1; m <= 2; ++m)
         for (int p = 1; p <= q.el.nelem; ++p) {
             const auto up = static_cast<std::size_t>(p);
             const auto k1 = static_cast<std::size_t>(2 * p - 1), k2 = static_cast<std::size_t>(2 * p);
             const int t = q.el.etype[up];
             if (t == 10) {
-                q.sf.ksurf[m][k1] = q.sf.ksurf[m][k2] = 0.0;
+                q.net.ksurf[m][k1] = q.net.ksurf[m][k2] = 0.0;
                 continue;
             }
             const double f = (m == 2 && q.el.hasmi[up] == 1) ? 1.0 / q.mi.micond[up] : 0.0;
@@ -764,17 +772,17 @@ void KGEN(Qv& q) {
                 // the response of the nodes (INOD) takes them: a cap on one
                 // side only would let the wall carry off more heat than its
                 // surface gives it.
-                const Wall& w = q.walls[static_cast<std::size_t>(q.el.wallno[up])];
+                const Wall& w = q.walls.types[static_cast<std::size_t>(q.el.wallno[up])];
                 h = 1.0 / (f + 1.0 / w.wa1[1]);
                 g = w.wa1[static_cast<std::size_t>(w.order + 1)];
                 // The inner nodes see the front surface through the
                 // insulation too.
-                if (f > 0) q.mi.insulated[up] = insulatedWall(w, f);
+                if (f > 0) q.walls.insulated[up] = insulatedWall(w, f);
             } else {
                 h = g = q.el.eu[up] > 0 ? std::min(1.0 / (f + 1.0 / q.el.eu[up]), 100.0) : 0.0;
             }
-            q.sf.ksurf[m][k1] = h * q.el.earea[up];
-            q.sf.ksurf[m][k2] = g * q.el.earea[up];
+            q.net.ksurf[m][k1] = h * q.el.earea[up];
+            q.net.ksurf[m][k2] = g * q.el.earea[up];
         }
     q.hr.mistate = 2;
 }
