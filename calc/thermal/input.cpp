@@ -204,21 +204,12 @@ void Elements::resize(int n) {
 
 bool isGlazed(int etype) { return etype == 2 || etype == 3 || etype == 4 || etype == 6; }
 
-void INDAT2(Qv& q) {
-    zc::RecordReader& in = *q.dat4;
-    zc::Dat6 d6;
-    zc::Dat8 d8;
-    try {
-        d6 = zc::readDat6(q.run.casePath("6.DAT"));
-        d8 = zc::readDat8(q.run.casePath("8.DAT"));
-    } catch (const zc::FormatError& e) {
-        badInput(e.what());
-    }
+namespace {
 
-    // 1-3: the zone count, records 10 and 11, the schedules.
-    const int nz = static_cast<int>(d6.fluid.size());
-    if (nz < 1 || nz > kMaxZones)
-        badInput("6.DAT holds " + s(nz) + " volumes; 1 to " + s(kMaxZones) + " are allowed");
+// Records 10 and 11 of DAT4.DAT: the internal-load switch and the heat
+// exchanger, then the internal-load file, opened when the loads come from it.
+void readLoadsAndExchanger(Qv& q) {
+    zc::RecordReader& in = *q.dat4;
     in.list() >> q.opt.ildflag >> q.opt.hxflag >> q.opt.hxeff >> q.opt.bypass;
     if (q.opt.hxflag != 0) q.opt.hxflag = 1;
     q.opt.ildfile = trimmed(in.nextRecord());
@@ -235,10 +226,12 @@ void INDAT2(Qv& q) {
             throw zc::CalcError(kLoadFileError, "The internal-load file " + q.opt.ildfile + " cannot be read");
         }
     }
-    const std::string schedErr = zc::HC_INF_INTL_read(q.sched, nz, in);
-    if (!schedErr.empty()) badInput(schedErr);
+}
 
-    // 4-5: fluids and the advection pairs.
+// The volumes' fluids of 6.DAT and the advection pairs of the openings
+// between them.
+void readFluidsAndOpenings(Qv& q, const zc::Dat6& d6) {
+    const int nz = static_cast<int>(d6.fluid.size());
     Zones& zn = q.zn;
     zn.nzone = nz;
     zn.nzone1 = nz + 1;
@@ -257,8 +250,10 @@ void INDAT2(Qv& q) {
             }
         q.adv.advflag = sum >= 1.0 ? 1 : 0;
     }
+}
 
-    // 6: walls.
+// The wall types of 8.DAT, checked as the wall-response program makes them.
+void readWallTypes(Qv& q, const zc::Dat8& d8) {
     if (d8.walls.size() > static_cast<std::size_t>(kMaxWalls))
         badInput("8.DAT holds " + s(static_cast<int>(d8.walls.size())) + " wall types; the limit is " + s(kMaxWalls));
     q.walls.types.assign(d8.walls.size() + 1, Wall{});
@@ -287,8 +282,12 @@ void INDAT2(Qv& q) {
         }
         checkWall(wl, static_cast<int>(w + 1));
     }
+}
 
-    // 7: surfaces.
+// The sides of 6.DAT: the volume each faces and its place there; the time
+// step.
+void readSides(Qv& q, const zc::Dat6& d6) {
+    const int nz = q.zn.nzone;
     const int nsurf = static_cast<int>(d6.szone.size());
     if (nsurf > kMaxSurfaces || nsurf % 2 != 0)
         badInput("6.DAT holds " + s(nsurf) + " surfaces; an even number up to " + s(kMaxSurfaces) + " is allowed");
@@ -296,7 +295,7 @@ void INDAT2(Qv& q) {
     sf.resize(nsurf);
     q.net.resizeSides(nsurf);
     q.gains.resizeSides(nsurf);
-    zn.dtstep = d6.dtstep;
+    q.zn.dtstep = d6.dtstep;
     for (int k = 1; k <= nsurf; ++k) {
         sf.szone[static_cast<std::size_t>(k)] = d6.szone[static_cast<std::size_t>(k - 1)];
         sf.slocal[static_cast<std::size_t>(k)] = d6.slocal[static_cast<std::size_t>(k - 1)];
@@ -304,9 +303,12 @@ void INDAT2(Qv& q) {
         if (z < -1 || z > nz)
             badInput("6.DAT: surface " + s(k) + " faces volume " + s(z) + "; the case has volumes 1 to " + s(nz));
     }
+}
 
-    // 8: elements, and the windows of the case.
-    const int nelem = nsurf / 2;
+// The elements of 8.DAT, and the windows of the case from the window
+// library.
+void readElements(Qv& q, const zc::Dat8& d8) {
+    const int nelem = q.sf.nsurf / 2;
     if (static_cast<int>(d8.elements.size()) != nelem)
         badInput("8.DAT holds " + s(static_cast<int>(d8.elements.size())) + " elements and 6.DAT " + s(nelem));
     Elements& el = q.el;
@@ -340,8 +342,14 @@ void INDAT2(Qv& q) {
             win::XQVWDW_WDSPC(q.winlib, p, e.wintype, e.eheight, e.ewidth, e.etilt);
         }
     }
+}
 
-    // 9: zones, surface lists and radiation pairs.
+// The volumes of 6.DAT: their reference points and volumes, surface lists
+// and radiation pairs; then every side's neighbours in its volume.
+void readZoneSurfaces(Qv& q, const zc::Dat6& d6) {
+    const int nz = q.zn.nzone, nsurf = q.sf.nsurf;
+    Zones& zn = q.zn;
+    const Surfaces& sf = q.sf;
     if (static_cast<int>(d6.zones.size()) != nz)
         badInput("6.DAT holds " + s(static_cast<int>(d6.zones.size())) + " volume sections for " + s(nz) + " volumes");
     int listTotal = 0, pairs = 0;
@@ -392,8 +400,13 @@ void INDAT2(Qv& q) {
                     zn.neighbours[ix(list[a])].push_back(
                         {zn.pairIndex(z, static_cast<int>(a + 1), static_cast<int>(b + 1)), list[b]});
     }
+}
 
-    // 10: element areas, normals and surface optics.
+// The elements' areas and normals and the sides' optics of 6.DAT.
+void readElementOptics(Qv& q, const zc::Dat6& d6) {
+    const int nelem = q.el.nelem;
+    Elements& el = q.el;
+    Surfaces& sf = q.sf;
     for (int p = 1; p <= nelem; ++p) {
         const zc::Dat6Element& de = d6.elements[static_cast<std::size_t>(p - 1)];
         const auto up = static_cast<std::size_t>(p);
@@ -422,8 +435,13 @@ void INDAT2(Qv& q) {
             sf.sabs[k2] = v[3];
         }
     }
+}
 
-    // 11: the comfort zone's surfaces for section ZQV1.
+// The comfort zone's surfaces into section ZQV1 of the comfort base file.
+void writeComfortSurfaces(Qv& q) {
+    const int nelem = q.el.nelem;
+    const Surfaces& sf = q.sf;
+    const Elements& el = q.el;
     if (q.komfort) {
         for (int p = 1; p <= nelem; ++p)
             for (int k : {2 * p - 1, 2 * p}) {
@@ -435,7 +453,33 @@ void INDAT2(Qv& q) {
                                                         sf.semis[uk], sf.sabs[uk]}));
             }
     }
+}
 
+}  // namespace
+
+void INDAT2(Qv& q) {
+    zc::RecordReader& in = *q.dat4;
+    zc::Dat6 d6;
+    zc::Dat8 d8;
+    try {
+        d6 = zc::readDat6(q.run.casePath("6.DAT"));
+        d8 = zc::readDat8(q.run.casePath("8.DAT"));
+    } catch (const zc::FormatError& e) {
+        badInput(e.what());
+    }
+    const int nz = static_cast<int>(d6.fluid.size());
+    if (nz < 1 || nz > kMaxZones)
+        badInput("6.DAT holds " + s(nz) + " volumes; 1 to " + s(kMaxZones) + " are allowed");
+    readLoadsAndExchanger(q);
+    const std::string schedErr = zc::HC_INF_INTL_read(q.sched, nz, in);
+    if (!schedErr.empty()) badInput(schedErr);
+    readFluidsAndOpenings(q, d6);
+    readWallTypes(q, d8);
+    readSides(q, d6);
+    readElements(q, d8);
+    readZoneSurfaces(q, d6);
+    readElementOptics(q, d6);
+    writeComfortSurfaces(q);
     ADV10(q);
     openResultFiles(q);
 }
