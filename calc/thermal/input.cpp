@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "calc/chain/zcon/wallresp.h"
+#include "calc/common/walls/wallresp.h"
 #include "calc/common/comfort/zqv_section.h"
 #include "calc/common/core/list_output.h"
 #include "calc/common/core/numeric.h"
@@ -777,11 +777,11 @@ namespace {
 // series with F, the step matrices of the chain made anew.
 Wall insulatedWall(const Wall& w, double f) {
     const int n = w.order;
-    zcon::NodeChain chain;
+    zc::walls::NodeChain chain;
     for (int j = 1; j <= n + 1; ++j) chain.wa1.push_back(w.wa1[static_cast<std::size_t>(j)]);
     for (int j = 1; j <= n; ++j) chain.wa2.push_back(w.wa2[static_cast<std::size_t>(j)]);
     chain.wa1[0] = 1.0 / (f + 1.0 / chain.wa1[0]);
-    const zcon::StepMatrices st = zcon::PMATRX(chain);
+    const zc::walls::StepMatrices st = zc::walls::PMATRX(chain);
     Wall out = w;
     out.wa1[1] = chain.wa1[0];
     for (int k = 1; k <= n; ++k) {
