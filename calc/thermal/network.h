@@ -24,9 +24,9 @@ namespace zqv {
 // exchange factor and its two sides' temperatures, into NET.gr.
 void RGEN(const Building& b, Network& net);
 
-// VGEN: every side's convective conductance from its tilt and its and its
-// air's temperatures (the outdoor film and the ground's resistance outside),
-// into NET.hc.
+// VGEN: every side's convective conductance from its tilt and the
+// temperatures of the side and its air (outside: the outdoor film or the
+// ground's resistance), into NET.hc.
 void VGEN(const Building& b, Network& net);
 
 // PHIGEN: every side's total conductance, the sum of its conduction in the
@@ -100,10 +100,10 @@ void furnitureTemps(const Building& b, const Network& net, ZoneState& zs);
 // RCSOLN: the node temperatures at the end of hour step IH (ITS the steps
 // so far): passes of the surfaces (BCOND), the furniture and the air
 // (SPACE), first as the ratio extrapolation (RATCAL, ACCAL) and then mixed,
-// until the estimated error is within SOL.tolerance, with the coefficients
-// that follow the temperatures made again between passes by REGENERATE(its
-// argument: with the surface conductances). Stops with kNotConverged after
-// kMaxHourPasses passes.
+// until the estimated error is within SOL.tolerance. Between passes
+// REGENERATE makes the coefficients that follow the temperatures again (with
+// the surface conductances when its argument is true). Stops with
+// kNotConverged after kMaxHourPasses passes.
 void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
             const std::function<void(bool surfaces)>& regenerate, zc::window::WinLib& winlib, ZoneState& zs,
             Solution& sol, Network& net);
