@@ -6,90 +6,91 @@ namespace zqv {
 namespace {
 
 // The fan flows, zone a at index a - 1 and the outdoors at index nz.
-std::size_t fanSlot(const Qv& q, int a) { return a == q.zn.nzone1 ? ix(q.zn.nzone) : ix(a - 1); }
+std::size_t fanSlot(const Zones& zn, int a) { return a == zn.nzone1 ? ix(zn.nzone) : ix(a - 1); }
 
 // The network's zones and elements, the fans and the terrain: the same in every hour.
-void setNetwork(Qv& q) {
-    const int nz = q.zn.nzone, n1 = q.zn.nzone1;
-    natvent::Input& in = q.ventInput;
+void setNetwork(const Building& b, Ventilation& vent) {
+    const int nz = b.zn.nzone, n1 = b.zn.nzone1;
+    natvent::Input& in = vent.input;
     in.nzone = nz;
     for (int z = 1; z <= nz; ++z) {
-        in.zoneHeight[ix(z - 1)] = q.zn.zref[ix(z)][3];
-        in.zoneVolume[ix(z - 1)] = q.zn.zvol[ix(z)];
+        in.zoneHeight[ix(z - 1)] = b.zn.zref[ix(z)][3];
+        in.zoneVolume[ix(z - 1)] = b.zn.zvol[ix(z)];
     }
-    in.elements.resize(ix(q.el.nelem));
-    for (int p = 1; p <= q.el.nelem; ++p) {
+    in.elements.resize(ix(b.el.nelem));
+    for (int p = 1; p <= b.el.nelem; ++p) {
         natvent::Element& e = in.elements[ix(p - 1)];
         const auto up = ix(p);
-        e.zone1 = q.sf.szone[ix(2 * p - 1)];
-        e.zone2 = q.sf.szone[ix(2 * p)];
-        e.cornerHeight = q.el.ecorner[up][3];
-        e.width = q.el.ewidth[up];
-        e.height = q.el.eheight[up];
-        e.tilt = q.el.etilt[up];
-        e.leak = q.el.leak[up];
-        e.form = q.el.form[up];
-        e.sill = q.el.sill[up];
+        e.zone1 = b.sf.szone[ix(2 * p - 1)];
+        e.zone2 = b.sf.szone[ix(2 * p)];
+        e.cornerHeight = b.el.ecorner[up][3];
+        e.width = b.el.ewidth[up];
+        e.height = b.el.eheight[up];
+        e.tilt = b.el.etilt[up];
+        e.leak = b.el.leak[up];
+        e.form = b.el.form[up];
+        e.sill = b.el.sill[up];
     }
-    in.terrain = q.climopt.terrain;
-    for (int a = 1; a <= n1; ++a)
-        for (int b = 1; b <= n1; ++b) in.fanFlows[fanSlot(q, a)][fanSlot(q, b)] = q.fans.fanflow[ix(a)][ix(b)];
-    q.ventNetwork = natvent::prepareNetwork(in);
+    in.terrain = b.climopt.terrain;
+    for (int i = 1; i <= n1; ++i)
+        for (int j = 1; j <= n1; ++j) in.fanFlows[fanSlot(b.zn, i)][fanSlot(b.zn, j)] = b.fans.fanflow[ix(i)][ix(j)];
+    vent.network = natvent::prepareNetwork(in);
 }
 
 }  // namespace
 
-void NATURLIGVENTILATION(Qv& q, int ih) {
-    const int nz = q.zn.nzone, n1 = q.zn.nzone1;
+void NATURLIGVENTILATION(const Building& b, const zc::Schedules& sched, const Hour& hr, const TimeLoop& tm,
+                         const Solar& solar, const Network& net, int ih, Ventilation& vent, ZoneState& zs,
+                         AirFlows& air) {
+    const int nz = b.zn.nzone, n1 = b.zn.nzone1;
     // The flows need the zones' temperatures of the hour.
-    checkTemperatures(q, ih);
-    if (!q.ventNetwork) setNetwork(q);
-    natvent::Input& in = q.ventInput;
+    checkTemperatures(b, tm, net, ih);
+    if (!vent.network) setNetwork(b, vent);
+    natvent::Input& in = vent.input;
     for (int z = 1; z <= nz; ++z) {
-        in.zoneTemp[ix(z - 1)] = q.net.tnode[ix(z)];
-        in.supply[ix(z - 1)] = q.sched.op(6, z, ih);
-        in.exhaust[ix(z - 1)] = q.sched.op(7, z, ih);
-        in.windowOpening[ix(z - 1)] = q.sched.op(8, z, ih);
+        in.zoneTemp[ix(z - 1)] = net.tnode[ix(z)];
+        in.supply[ix(z - 1)] = sched.op(6, z, ih);
+        in.exhaust[ix(z - 1)] = sched.op(7, z, ih);
+        in.windowOpening[ix(z - 1)] = sched.op(8, z, ih);
     }
-    for (int c = 1; c <= natvent::kPairColumns; ++c) in.pairOpening[ix(c - 1)] = q.sched.opening(c, ih);
+    for (int c = 1; c <= natvent::kPairColumns; ++c) in.pairOpening[ix(c - 1)] = sched.opening(c, ih);
     // The normals of the month part's solar data.
-    for (int p = 1; p <= q.el.nelem; ++p) {
+    for (int p = 1; p <= b.el.nelem; ++p) {
         natvent::Element& e = in.elements[ix(p - 1)];
         e.normal = {};
-        if (ix(2 * p - 1) < q.solar.sidenorm.size())
-            for (int c = 0; c < 3; ++c) e.normal[ix(c)] = q.solar.sidenorm[ix(2 * p - 1)][ix(c + 1)];
+        if (ix(2 * p - 1) < solar.sidenorm.size())
+            for (int c = 0; c < 3; ++c) e.normal[ix(c)] = solar.sidenorm[ix(2 * p - 1)][ix(c + 1)];
     }
-    in.rotation = q.solar.rotation;
-    in.windSpeed = q.hr.windSpeed;
-    in.windDirection = q.hr.windDir;
-    in.outdoorTemp = q.hr.tout;
-    in.outdoorMean = q.tm.outmean;
-    auto slot = [&](int a) { return fanSlot(q, a); };
+    in.rotation = solar.rotation;
+    in.windSpeed = hr.windSpeed;
+    in.windDirection = hr.windDir;
+    in.outdoorTemp = hr.tout;
+    in.outdoorMean = tm.outmean;
+    auto slot = [&](int i) { return fanSlot(b.zn, i); };
 
     natvent::Result r;
     try {
-        natvent::NATURLIGVENTILATION(in, *q.ventNetwork, q.ventState, r);
+        natvent::NATURLIGVENTILATION(in, *vent.network, vent.state, r);
     } catch (const std::domain_error&) {
         throw zc::CalcError(kNotConverged, "The air flows between the volumes cannot be solved in hour " +
-                                               std::to_string(ih) + " of " + std::to_string(q.tm.year) + "-" +
-                                               std::to_string(q.tm.month) + "-" + std::to_string(q.tm.day),
+                                               std::to_string(ih) + " of " + std::to_string(tm.year) + "-" +
+                                               std::to_string(tm.month) + "-" + std::to_string(tm.day),
                             true);
     }
 
     // The flows into each zone: from the other zones (fans included), and
     // from the outdoors the forced supply and the fans that blow outdoor
     // air in, so that both carry their heat.
-    for (int a = 1; a <= n1; ++a)
-        for (int b = 1; b <= n1; ++b)
-            q.fans.flowm[ix(a)][ix(b)] = (a <= nz && b <= nz) ? r.flowm[slot(a)][slot(b)] : q.fans.fanflow[ix(a)][ix(b)];
+    for (int i = 1; i <= n1; ++i)
+        for (int j = 1; j <= n1; ++j)
+            zs.flowm[ix(i)][ix(j)] = (i <= nz && j <= nz) ? r.flowm[slot(i)][slot(j)] : b.fans.fanflow[ix(i)][ix(j)];
     for (int z = 1; z <= nz; ++z) {
-        q.fans.flowm[ix(z)][ix(n1)] = r.flowm[slot(z)][ix(nz)] + q.fans.fanflow[ix(z)][ix(n1)];
-        q.zs.vinf[ix(z)] = r.vinf[ix(z - 1)];
+        zs.flowm[ix(z)][ix(n1)] = r.flowm[slot(z)][ix(nz)] + b.fans.fanflow[ix(z)][ix(n1)];
+        zs.vinf[ix(z)] = r.vinf[ix(z - 1)];
     }
-    q.zs.exhfac = r.exhfac;
-    q.zs.texh = r.texh;
+    zs.exhfac = r.exhfac;
+    zs.texh = r.texh;
 
-    AirFlows& a = q.air;
     auto copy = [](AirFlows::Zone& to, const natvent::ZoneFlows& f) {
         to.pressure = f.pressure;
         to.inTotal = f.inTotal;
@@ -101,12 +102,12 @@ void NATURLIGVENTILATION(Qv& q, int ih) {
         to.outWindow = f.outWindow;
         to.outLeak = f.outLeak;
     };
-    for (int z = 1; z <= nz; ++z) copy(a.zone[ix(z)], r.zones[ix(z - 1)]);
-    copy(a.all, r.total);
-    a.windSpeed = r.windSpeed;
-    a.windDir = r.windDirection;
-    a.hasAch = r.hasExchange;
-    a.achFactor = r.exchange;
+    for (int z = 1; z <= nz; ++z) copy(air.zone[ix(z)], r.zones[ix(z - 1)]);
+    copy(air.all, r.total);
+    air.windSpeed = r.windSpeed;
+    air.windDir = r.windDirection;
+    air.hasAch = r.hasExchange;
+    air.achFactor = r.exchange;
 }
 
 }  // namespace zqv

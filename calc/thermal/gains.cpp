@@ -40,7 +40,7 @@ double diffuseArriving(const Qv& q, int z, int k) {
     const auto& list = q.zn.list[ix(z)];
     const int a = q.sf.slocal[ix(k)];
     for (std::size_t b = 0; b < list.size(); ++b)
-        sum += q.zn.radf1[ix(q.pairIndex(z, a, static_cast<int>(b + 1)))] * q.sf.diffin[ix(list[b])];
+        sum += q.zn.radf1[ix(q.zn.pairIndex(z, a, static_cast<int>(b + 1)))] * q.gains.diffin[ix(list[b])];
     return sum;
 }
 
@@ -72,9 +72,9 @@ void QSORCE(Qv& q, int ih, double& dirncopy) {
     g.solout.fill(0.0);
     g.solin.fill(0.0);
     g.solabsz.fill(0.0);
-    Surfaces& sf = q.sf;
-    std::fill(sf.qlwout.begin(), sf.qlwout.end(), 0.0);
-    std::fill(sf.diffin.begin(), sf.diffin.end(), 0.0);
+    const Surfaces& sf = q.sf;
+    std::fill(g.qlwout.begin(), g.qlwout.end(), 0.0);
+    std::fill(g.diffin.begin(), g.diffin.end(), 0.0);
     for (int k = 1; k <= sf.nsurf; ++k) {
         const auto uk = ix(k);
         const int p = elementOf(k);
@@ -106,27 +106,27 @@ void QSORCE(Qv& q, int ih, double& dirncopy) {
         }
         const double s = beam + dif;
         if (glazed)
-            sf.qsol[uk] = ((1.0 - tb - rb) * beam + (1.0 - td - rd) * dif) * area;
+            g.qsol[uk] = ((1.0 - tb - rb) * beam + (1.0 - td - rd) * dif) * area;
         else
-            sf.qsol[uk] = (sf.sabs[uk] + (q.mi.miemis[up] - sf.sabs[uk]) * m) * s * area;
-        sf.qinc[uk] = s * area;
+            g.qsol[uk] = (sf.sabs[uk] + (q.mi.miemis[up] - sf.sabs[uk]) * m) * s * area;
+        g.qinc[uk] = s * area;
         if (zk > 0) {
-            g.solabsz[ix(zk)] += sf.qsol[uk] * kWattPerBtuh;
-            g.solin[ix(zk)] += sf.qinc[uk] * kWattPerBtuh;
+            g.solabsz[ix(zk)] += g.qsol[uk] * kWattPerBtuh;
+            g.solin[ix(zk)] += g.qinc[uk] * kWattPerBtuh;
         }
         if (zo > 0 && glazed) g.solout[ix(zo)] += s * area * kWattPerBtuh;
-        sf.qlwout[uk] += (1.0 - sf.semis[uk] - sf.slwtr[uk]) * lw;
-        sf.qlwout[ix(ko)] += sf.slwtr[uk] * lw;
+        g.qlwout[uk] += (1.0 - sf.semis[uk] - sf.slwtr[uk]) * lw;
+        g.qlwout[ix(ko)] += sf.slwtr[uk] * lw;
         const double r = glazed ? rb
                                 : (1.0 - sf.sabs[uk] - sf.strans[uk]) -
                                       (q.mi.miemis[up] + q.mi.mitrans[up] - sf.sabs[uk] - sf.strans[uk]) * m;
-        sf.diffin[uk] += r * beam;
+        g.diffin[uk] += r * beam;
         if (!glazed) {
-            sf.diffin[ix(ko)] += (1.0 - m) * sf.strans[uk] * dif;
+            g.diffin[ix(ko)] += (1.0 - m) * sf.strans[uk] * dif;
         } else {
             // Insulation in place makes the whole beam diffuse.
             const double v = m == 0 ? dif : s;
-            sf.diffin[ix(ko)] += td * v;
+            g.diffin[ix(ko)] += td * v;
             if (zo > 0) g.solin[ix(zo)] += td * v * area * kWattPerBtuh;
         }
         if (glazed && k % 2 == 1) {
@@ -169,7 +169,8 @@ double QRTWDW_HOUR3(const Qv& q, int p, double dirncopy) {
 }
 
 void QSORC2(Qv& q, int ih, double dirncopy) {
-    Surfaces& sf = q.sf;
+    const Surfaces& sf = q.sf;
+    Gains& g = q.gains;
     for (int k = 1; k <= sf.nsurf; ++k) {
         const int z = sf.szone[ix(k)];
         const int p = elementOf(k);
@@ -177,7 +178,7 @@ void QSORC2(Qv& q, int ih, double dirncopy) {
         const double td = win::XQVWDW_DIFF(q.winlib, p).trans;
         const double dk = td * diffuseArriving(q, z, k);
         const double area = q.el.earea[ix(p)];
-        if (area > 0) sf.diffin[ix(zc::NEXTIND(k))] += dk / area;
+        if (area > 0) g.diffin[ix(zc::NEXTIND(k))] += dk / area;
     }
     for (int p = 1; p <= q.el.nelem; ++p) {
         if (!isGlazed(q.el.etype[ix(p)])) continue;
@@ -191,7 +192,7 @@ void QSORC2(Qv& q, int ih, double dirncopy) {
 // ------------------------------------------------------------ ABSRAD
 
 void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
-    Surfaces& sf = q.sf;
+    const Surfaces& sf = q.sf;
     Gains& g = q.gains;
     const double ta4 = pow4(q.hr.tout + kRankine);
     const double ts4 = q.opt.iskyx == 0 ? pow4(q.hr.tsky + kRankine) : 0.0;
@@ -215,28 +216,28 @@ void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
         if (z == 0) {
             if (q.opt.iskyx == 0) {
                 const ViewFactors v = skyGround(q, k);
-                sf.qsol[uk] += o.e * area * kSigma * ((v.sky + 0.1 * v.ground) * ts4 + (1.0 - v.sky) * 0.9 * ta4);
+                g.qsol[uk] += o.e * area * kSigma * ((v.sky + 0.1 * v.ground) * ts4 + (1.0 - v.sky) * 0.9 * ta4);
             }
             continue;
         }
         const bool comfort = comfortZone && z == q.ikomf;
         const auto local = ix(sf.slocal[uk]);
-        if (comfort) g.comfrad[local] = sf.diffin[uk] * area;
+        if (comfort) g.comfrad[local] = g.diffin[uk] * area;
         const auto& list = q.zn.list[ix(z)];
         for (std::size_t b = 0; b < list.size(); ++b) {
             const int j = list[b];
             const double ej = optics[ix(j)].e;
-            const auto pair = ix(q.pairIndex(z, sf.slocal[uk], static_cast<int>(b + 1)));
-            const double w = q.zn.radf1[pair] * sf.diffin[ix(j)];
-            const double l = sf.qlwout[ix(j)] * q.zn.radf2[pair];
+            const auto pair = ix(q.zn.pairIndex(z, sf.slocal[uk], static_cast<int>(b + 1)));
+            const double w = q.zn.radf1[pair] * g.diffin[ix(j)];
+            const double l = g.qlwout[ix(j)] * q.zn.radf2[pair];
             // A surface of emittance 0 exchanges no long-wave radiation.
             const double lwAbs = ej > 0 ? l / (ej * kSigma) : 0.0;
             const double lwInc = (ej > 0 && o.e > 0) ? l / (o.e * kSigma * ej) : 0.0;
             const double absorbed =
                 o.glazed ? o.a * w + lwAbs : ((1.0 - m) * sf.sabs[uk] + m * q.mi.miemis[up]) * w + lwAbs;
             g.solabsz[ix(z)] += absorbed * kWattPerBtuh;
-            sf.qsol[uk] += absorbed;
-            sf.qinc[uk] += w + lwInc;
+            g.qsol[uk] += absorbed;
+            g.qinc[uk] += w + lwInc;
             if (comfort)
                 g.comfrad[local] += o.glazed ? o.rho * w
                                              : ((1.0 - m) * (1.0 - sf.sabs[uk] - sf.strans[uk]) +

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "calc/chain/zcon/wallresp.h"
+#include "calc/common/walls/wallresp.h"
 #include "calc/common/comfort/zqv_section.h"
 #include "calc/common/core/list_output.h"
 #include "calc/common/core/numeric.h"
@@ -179,10 +179,17 @@ void Surfaces::resize(int n) {
     nsurf = n;
     const auto m = static_cast<std::size_t>(n + 1);
     for (auto* v : {&szone, &slocal, &snode}) v->assign(m, 0);
-    for (auto* v : {&semis, &sabs, &strans, &slwtr, &fsky, &hc, &htot, &qsol, &qinc, &diffin, &qlwout, &ksurf[1],
-                    &ksurf[2]})
-        v->assign(m, 0.0);
-    ksurf[0].assign(m, 0.0);
+    for (auto* v : {&semis, &sabs, &strans, &slwtr, &fsky}) v->assign(m, 0.0);
+}
+
+void Network::resizeSides(int n) {
+    const auto m = static_cast<std::size_t>(n + 1);
+    for (auto* v : {&hc, &htot, &ksurf[0], &ksurf[1], &ksurf[2]}) v->assign(m, 0.0);
+}
+
+void Gains::resizeSides(int n) {
+    const auto m = static_cast<std::size_t>(n + 1);
+    for (auto* v : {&qsol, &qinc, &diffin, &qlwout}) v->assign(m, 0.0);
 }
 
 void Elements::resize(int n) {
@@ -197,21 +204,12 @@ void Elements::resize(int n) {
 
 bool isGlazed(int etype) { return etype == 2 || etype == 3 || etype == 4 || etype == 6; }
 
-void INDAT2(Qv& q) {
-    zc::RecordReader& in = *q.dat4;
-    zc::Dat6 d6;
-    zc::Dat8 d8;
-    try {
-        d6 = zc::readDat6(q.run.casePath("6.DAT"));
-        d8 = zc::readDat8(q.run.casePath("8.DAT"));
-    } catch (const zc::FormatError& e) {
-        badInput(e.what());
-    }
+namespace {
 
-    // 1-3: the zone count, records 10 and 11, the schedules.
-    const int nz = static_cast<int>(d6.fluid.size());
-    if (nz < 1 || nz > kMaxZones)
-        badInput("6.DAT holds " + s(nz) + " volumes; 1 to " + s(kMaxZones) + " are allowed");
+// Records 10 and 11 of DAT4.DAT: the internal-load switch and the heat
+// exchanger, then the internal-load file, opened when the loads come from it.
+void readLoadsAndExchanger(Qv& q) {
+    zc::RecordReader& in = *q.dat4;
     in.list() >> q.opt.ildflag >> q.opt.hxflag >> q.opt.hxeff >> q.opt.bypass;
     if (q.opt.hxflag != 0) q.opt.hxflag = 1;
     q.opt.ildfile = trimmed(in.nextRecord());
@@ -228,10 +226,12 @@ void INDAT2(Qv& q) {
             throw zc::CalcError(kLoadFileError, "The internal-load file " + q.opt.ildfile + " cannot be read");
         }
     }
-    const std::string schedErr = zc::HC_INF_INTL_read(q.sched, nz, in);
-    if (!schedErr.empty()) badInput(schedErr);
+}
 
-    // 4-5: fluids and the advection pairs.
+// The volumes' fluids of 6.DAT and the advection pairs of the openings
+// between them.
+void readFluidsAndOpenings(Qv& q, const zc::Dat6& d6) {
+    const int nz = static_cast<int>(d6.fluid.size());
     Zones& zn = q.zn;
     zn.nzone = nz;
     zn.nzone1 = nz + 1;
@@ -250,14 +250,16 @@ void INDAT2(Qv& q) {
             }
         q.adv.advflag = sum >= 1.0 ? 1 : 0;
     }
+}
 
-    // 6: walls.
+// The wall types of 8.DAT, checked as the wall-response program makes them.
+void readWallTypes(Qv& q, const zc::Dat8& d8) {
     if (d8.walls.size() > static_cast<std::size_t>(kMaxWalls))
         badInput("8.DAT holds " + s(static_cast<int>(d8.walls.size())) + " wall types; the limit is " + s(kMaxWalls));
-    q.walls.assign(d8.walls.size() + 1, Wall{});
+    q.walls.types.assign(d8.walls.size() + 1, Wall{});
     for (std::size_t w = 0; w < d8.walls.size(); ++w) {
         const zc::Dat8Wall& dw = d8.walls[w];
-        Wall& wl = q.walls[w + 1];
+        Wall& wl = q.walls.types[w + 1];
         const int n = dw.order;
         wl.order = n;
         if (n < 0 || n > kMaxOrder)
@@ -280,14 +282,20 @@ void INDAT2(Qv& q) {
         }
         checkWall(wl, static_cast<int>(w + 1));
     }
+}
 
-    // 7: surfaces.
+// The sides of 6.DAT: the volume each faces and its place there; the time
+// step.
+void readSides(Qv& q, const zc::Dat6& d6) {
+    const int nz = q.zn.nzone;
     const int nsurf = static_cast<int>(d6.szone.size());
     if (nsurf > kMaxSurfaces || nsurf % 2 != 0)
         badInput("6.DAT holds " + s(nsurf) + " surfaces; an even number up to " + s(kMaxSurfaces) + " is allowed");
     Surfaces& sf = q.sf;
     sf.resize(nsurf);
-    zn.dtstep = d6.dtstep;
+    q.net.resizeSides(nsurf);
+    q.gains.resizeSides(nsurf);
+    q.zn.dtstep = d6.dtstep;
     for (int k = 1; k <= nsurf; ++k) {
         sf.szone[static_cast<std::size_t>(k)] = d6.szone[static_cast<std::size_t>(k - 1)];
         sf.slocal[static_cast<std::size_t>(k)] = d6.slocal[static_cast<std::size_t>(k - 1)];
@@ -295,9 +303,12 @@ void INDAT2(Qv& q) {
         if (z < -1 || z > nz)
             badInput("6.DAT: surface " + s(k) + " faces volume " + s(z) + "; the case has volumes 1 to " + s(nz));
     }
+}
 
-    // 8: elements, and the windows of the case.
-    const int nelem = nsurf / 2;
+// The elements of 8.DAT, and the windows of the case from the window
+// library.
+void readElements(Qv& q, const zc::Dat8& d8) {
+    const int nelem = q.sf.nsurf / 2;
     if (static_cast<int>(d8.elements.size()) != nelem)
         badInput("8.DAT holds " + s(static_cast<int>(d8.elements.size())) + " elements and 6.DAT " + s(nelem));
     Elements& el = q.el;
@@ -319,7 +330,7 @@ void INDAT2(Qv& q) {
         el.sill[up] = e.sill;
         if (e.etype == 0) badInput("8.DAT: element " + s(p) + " is a shading screen, which the file cannot hold");
         if (e.etype == 1 && (e.wallno < 1 || e.wallno > static_cast<int>(d8.walls.size()) ||
-                             q.walls[static_cast<std::size_t>(e.wallno)].order < 1))
+                             q.walls.types[static_cast<std::size_t>(e.wallno)].order < 1))
             badInput("8.DAT: element " + s(p) + " names wall type " + s(e.wallno) +
                      ", which is not a massive wall type of the file");
         if (isGlazed(e.etype)) {
@@ -331,8 +342,14 @@ void INDAT2(Qv& q) {
             win::XQVWDW_WDSPC(q.winlib, p, e.wintype, e.eheight, e.ewidth, e.etilt);
         }
     }
+}
 
-    // 9: zones, surface lists and radiation pairs.
+// The volumes of 6.DAT: their reference points and volumes, surface lists
+// and radiation pairs; then every side's neighbours in its volume.
+void readZoneSurfaces(Qv& q, const zc::Dat6& d6) {
+    const int nz = q.zn.nzone, nsurf = q.sf.nsurf;
+    Zones& zn = q.zn;
+    const Surfaces& sf = q.sf;
     if (static_cast<int>(d6.zones.size()) != nz)
         badInput("6.DAT holds " + s(static_cast<int>(d6.zones.size())) + " volume sections for " + s(nz) + " volumes");
     int listTotal = 0, pairs = 0;
@@ -367,7 +384,7 @@ void INDAT2(Qv& q) {
         }
         zn.radoff[uz + 1] = pairs;
     }
-    zn.gr.assign(zn.radf1.size(), 0.0);
+    q.net.gr.assign(zn.radf1.size(), 0.0);
     for (int k = 1; k <= nsurf; ++k) {
         const int z = sf.szone[static_cast<std::size_t>(k)];
         if (z >= 1 && (sf.slocal[static_cast<std::size_t>(k)] < 1 || sf.slocal[static_cast<std::size_t>(k)] > zn.nsz[static_cast<std::size_t>(z)]))
@@ -381,10 +398,15 @@ void INDAT2(Qv& q) {
             for (std::size_t b = 0; b < list.size(); ++b)
                 if (a != b)
                     zn.neighbours[ix(list[a])].push_back(
-                        {q.pairIndex(z, static_cast<int>(a + 1), static_cast<int>(b + 1)), list[b]});
+                        {zn.pairIndex(z, static_cast<int>(a + 1), static_cast<int>(b + 1)), list[b]});
     }
+}
 
-    // 10: element areas, normals and surface optics.
+// The elements' areas and normals and the sides' optics of 6.DAT.
+void readElementOptics(Qv& q, const zc::Dat6& d6) {
+    const int nelem = q.el.nelem;
+    Elements& el = q.el;
+    Surfaces& sf = q.sf;
     for (int p = 1; p <= nelem; ++p) {
         const zc::Dat6Element& de = d6.elements[static_cast<std::size_t>(p - 1)];
         const auto up = static_cast<std::size_t>(p);
@@ -413,8 +435,13 @@ void INDAT2(Qv& q) {
             sf.sabs[k2] = v[3];
         }
     }
+}
 
-    // 11: the comfort zone's surfaces for section ZQV1.
+// The comfort zone's surfaces into section ZQV1 of the comfort base file.
+void writeComfortSurfaces(Qv& q) {
+    const int nelem = q.el.nelem;
+    const Surfaces& sf = q.sf;
+    const Elements& el = q.el;
     if (q.komfort) {
         for (int p = 1; p <= nelem; ++p)
             for (int k : {2 * p - 1, 2 * p}) {
@@ -426,7 +453,33 @@ void INDAT2(Qv& q) {
                                                         sf.semis[uk], sf.sabs[uk]}));
             }
     }
+}
 
+}  // namespace
+
+void INDAT2(Qv& q) {
+    zc::RecordReader& in = *q.dat4;
+    zc::Dat6 d6;
+    zc::Dat8 d8;
+    try {
+        d6 = zc::readDat6(q.run.casePath("6.DAT"));
+        d8 = zc::readDat8(q.run.casePath("8.DAT"));
+    } catch (const zc::FormatError& e) {
+        badInput(e.what());
+    }
+    const int nz = static_cast<int>(d6.fluid.size());
+    if (nz < 1 || nz > kMaxZones)
+        badInput("6.DAT holds " + s(nz) + " volumes; 1 to " + s(kMaxZones) + " are allowed");
+    readLoadsAndExchanger(q);
+    const std::string schedErr = zc::HC_INF_INTL_read(q.sched, nz, in);
+    if (!schedErr.empty()) badInput(schedErr);
+    readFluidsAndOpenings(q, d6);
+    readWallTypes(q, d8);
+    readSides(q, d6);
+    readElements(q, d8);
+    readZoneSurfaces(q, d6);
+    readElementOptics(q, d6);
+    writeComfortSurfaces(q);
     ADV10(q);
     openResultFiles(q);
 }
@@ -451,14 +504,13 @@ void ADV10(Qv& q) {
 
 int BOKEEP(Qv& q) {
     int n = q.zn.nzone;
-    q.net = Network{};
     for (int p = 1; p <= q.el.nelem; ++p) {
         const auto up = static_cast<std::size_t>(p);
         const int t = q.el.etype[up];
         if (t == 0) continue;
         q.sf.snode[static_cast<std::size_t>(2 * p - 1)] = ++n;
         if (t == 1) {
-            const int order = q.walls[static_cast<std::size_t>(q.el.wallno[up])].order;
+            const int order = q.walls.types[static_cast<std::size_t>(q.el.wallno[up])].order;
             for (int k = 1; k <= order; ++k) q.el.wnode[up][static_cast<std::size_t>(k)] = ++n;
         }
         q.sf.snode[static_cast<std::size_t>(2 * p)] = ++n;
@@ -681,7 +733,7 @@ void INTCND(Qv& q) {
                 cap = -cap;
             }
         }
-    q.fans.flowm = q.fans.fanflow;
+    q.zs.flowm = q.fans.fanflow;
     FanImbalance bad;
     if (CHKFAN(q, &bad) != 0) {
         // The listing keeps the check's own lines; the user is told the space
@@ -725,11 +777,11 @@ namespace {
 // series with F, the step matrices of the chain made anew.
 Wall insulatedWall(const Wall& w, double f) {
     const int n = w.order;
-    zcon::NodeChain chain;
+    zc::walls::NodeChain chain;
     for (int j = 1; j <= n + 1; ++j) chain.wa1.push_back(w.wa1[static_cast<std::size_t>(j)]);
     for (int j = 1; j <= n; ++j) chain.wa2.push_back(w.wa2[static_cast<std::size_t>(j)]);
     chain.wa1[0] = 1.0 / (f + 1.0 / chain.wa1[0]);
-    const zcon::StepMatrices st = zcon::PMATRX(chain);
+    const zc::walls::StepMatrices st = zc::walls::PMATRX(chain);
     Wall out = w;
     out.wa1[1] = chain.wa1[0];
     for (int k = 1; k <= n; ++k) {
@@ -746,14 +798,14 @@ Wall insulatedWall(const Wall& w, double f) {
 }  // namespace
 
 void KGEN(Qv& q) {
-    q.mi.insulated.assign(static_cast<std::size_t>(q.el.nelem + 1), Wall{});
+    q.walls.insulated.assign(static_cast<std::size_t>(q.el.nelem + 1), Wall{});
     for (int m = 1; m <= 2; ++m)
         for (int p = 1; p <= q.el.nelem; ++p) {
             const auto up = static_cast<std::size_t>(p);
             const auto k1 = static_cast<std::size_t>(2 * p - 1), k2 = static_cast<std::size_t>(2 * p);
             const int t = q.el.etype[up];
             if (t == 10) {
-                q.sf.ksurf[m][k1] = q.sf.ksurf[m][k2] = 0.0;
+                q.net.ksurf[m][k1] = q.net.ksurf[m][k2] = 0.0;
                 continue;
             }
             const double f = (m == 2 && q.el.hasmi[up] == 1) ? 1.0 / q.mi.micond[up] : 0.0;
@@ -764,17 +816,17 @@ void KGEN(Qv& q) {
                 // the response of the nodes (INOD) takes them: a cap on one
                 // side only would let the wall carry off more heat than its
                 // surface gives it.
-                const Wall& w = q.walls[static_cast<std::size_t>(q.el.wallno[up])];
+                const Wall& w = q.walls.types[static_cast<std::size_t>(q.el.wallno[up])];
                 h = 1.0 / (f + 1.0 / w.wa1[1]);
                 g = w.wa1[static_cast<std::size_t>(w.order + 1)];
                 // The inner nodes see the front surface through the
                 // insulation too.
-                if (f > 0) q.mi.insulated[up] = insulatedWall(w, f);
+                if (f > 0) q.walls.insulated[up] = insulatedWall(w, f);
             } else {
                 h = g = q.el.eu[up] > 0 ? std::min(1.0 / (f + 1.0 / q.el.eu[up]), 100.0) : 0.0;
             }
-            q.sf.ksurf[m][k1] = h * q.el.earea[up];
-            q.sf.ksurf[m][k2] = g * q.el.earea[up];
+            q.net.ksurf[m][k1] = h * q.el.earea[up];
+            q.net.ksurf[m][k2] = g * q.el.earea[up];
         }
     q.hr.mistate = 2;
 }

@@ -117,7 +117,8 @@ struct RunOptions {
     std::string ildfile;
 };
 
-// /QVZONES/ and the surface data.
+// /QVZONES/: the zones, their surface lists and the radiation pairs of
+// their sides.
 struct Zones {
     int nzone = 0, nzone1 = 1;
     std::array<int, kMaxZones + 1> fluid{};
@@ -126,8 +127,10 @@ struct Zones {
     // The surfaces of each zone in its own order: list[z][j-1], j = 1..nsz.
     std::array<std::vector<int>, kMaxZones + 1> list;
     std::array<int, kMaxZones + 1> nsz{};
-    // Radiation pairs of all zones (1-based), and the pairs before each zone.
-    std::vector<double> radf1, radf2, gr;
+    // The exchange factors of the radiation pairs of all zones (1-based),
+    // diffuse short-wave (radf1) and long-wave (radf2), and the pairs before
+    // each zone.
+    std::vector<double> radf1, radf2;
     std::array<int, kMaxZones + 2> radoff{};
     double dtstep = 1.0;
     // Per side k facing a zone: the radiation pair and the side of every
@@ -136,15 +139,17 @@ struct Zones {
         int pair = 0, side = 0;
     };
     std::vector<std::vector<Neighbour>> neighbours;
+    // The radiation pair of local sides a and b of zone z (1-based).
+    int pairIndex(int z, int a, int b) const;
 };
 
-// Per surface (side) s = 1..nsurf; sides 2p-1 and 2p belong to element p.
+// Per surface (side) s = 1..nsurf; sides 2p-1 and 2p belong to element p:
+// the volume it faces (0 the outdoors, -1 the ground), its place in that
+// volume's list, its network node, and its optics.
 struct Surfaces {
     int nsurf = 0;
     std::vector<int> szone, slocal, snode;
     std::vector<double> semis, sabs, strans, slwtr, fsky;
-    std::vector<double> hc, htot, qsol, qinc, diffin, qlwout;
-    std::vector<double> ksurf[3];  // [1] insulation off, [2] in place
     void resize(int n);
 };
 
@@ -163,13 +168,24 @@ bool isGlazed(int etype);  // kinds 2, 3, 4 and 6
 // The element of side S.
 inline int elementOf(int side) { return (side + 1) / 2; }
 
-// /QVWALLS/: the response data of a wall construction of order n.
+// The response data of a wall construction of order n.
 struct Wall {
     int order = 0;
     std::vector<double> wa1;              // 1..n+1
     std::vector<double> wa2;              // 1..n
     std::vector<std::vector<double>> wa3;  // [k][j], 1..n
     std::vector<std::array<double, 3>> wb1, wb2;  // [k][1..2]
+};
+
+// /QVWALLS/: the wall constructions of the case and, per massive element with
+// movable insulation, its wall's response with the insulation's resistance
+// in series before the first inner node.
+struct Walls {
+    std::vector<Wall> types;      // 1..nwall
+    std::vector<Wall> insulated;  // per element; order 0 where there is none
+    // The response data of massive element P of EL in the insulation state
+    // MISTATE (2: in place).
+    const Wall& responseOf(const Elements& el, int p, int mistate) const;
 };
 
 // /QVADV/: advection pairs of zones i < j, u = j + (i-1)(N+1) - i(i+1)/2.
@@ -185,14 +201,10 @@ using ZoneMatrix = std::array<std::array<double, kMaxZones + 2>, kMaxZones + 2>;
 struct Fans {
     std::array<double, kMaxFanPairs + 1> fancap{};  // ft3/h, pairs over N+1 spaces
     ZoneMatrix fanflow{};  // the fan flows set at the start: into a from b
-    ZoneMatrix flowm{};    // the hour's flows into a from b, ft3/h
 };
 
 struct MovableInsulation {
     std::vector<double> miemis, mitrans, mires, micond;  // per element
-    // Per massive element with insulation: its wall's response with the
-    // insulation's resistance in series before the first inner node.
-    std::vector<Wall> insulated;
 };
 
 struct Furniture {
@@ -200,10 +212,25 @@ struct Furniture {
     int rockflag = 0;
 };
 
-// /QVNET/, /QVNODES/, /QVSOLVE/, /QVITER/.
+// /QVNET/, /QVNODES/, /QVSOLVE/, /QVITER/: the thermal network's numbers,
+// each array one contiguous block indexed from 1. Nodes n = 1..nnode2: the
+// volumes' air 1..nzone, then per element its front surface, its inner nodes
+// and its back surface; nnode + 1 is the outdoor air and nnode2 the ground.
 struct Network {
     int nnode = 0, nnode2 = 2;
-    std::vector<double> tnode, tb, ta, tprev, src, ratio;  // 1..kMaxNodes
+    // Per node: the temperature of the pass under way, of the last two
+    // passes and of the last step (F), the source term, and the ratio of the
+    // last passes' changes.
+    std::vector<double> tnode, tb, ta, tprev, src, ratio;
+    // Per side s = 1..nsurf, Btu/(h F): the convective (or film) conductance
+    // to its volume's air, the outdoors or the ground; the total conductance
+    // of its surface node; the conductance through its element to the first
+    // node inside, [1] insulation off, [2] in place.
+    std::vector<double> hc, htot;
+    std::vector<double> ksurf[3];
+    // Per radiation pair: the long-wave conductance of the hour.
+    std::vector<double> gr;
+    void resizeSides(int nsurf);
 };
 
 // The hour's iteration ends when the error its last pass leaves is estimated
@@ -290,6 +317,7 @@ struct ZoneState {
     // The heat the exchanger gives the zone's supply air in the last pass, Btu/h.
     std::array<double, kMaxZones + 1> qrecovered{};
     ZoneMatrix advk{};
+    ZoneMatrix flowm{};  // the hour's flows into a from b, ft3/h
     std::array<double, kMaxZones + 1> vinf{};  // ft3/h from outdoors through leaks and windows
     double texh = 0, exhfac = 0;
 };
@@ -310,6 +338,12 @@ struct AirFlows {
 
 // Solar gains of the hour.
 struct Gains {
+    // Per side s = 1..nsurf: the radiation it absorbs and the radiation
+    // arriving on it (Btu/h), the diffuse sun leaving it into its volume per
+    // unit area, and the outdoor long-wave it passes on (reflected outside,
+    // let through into its volume).
+    std::vector<double> qsol, qinc, diffin, qlwout;
+    void resizeSides(int nsurf);
     std::array<double, kMaxZones + 1> solout{}, solin{}, solabsz{};  // W
     std::array<double, kMaxZoneSurfaces + 1> comfrad{};
     int comfortCount = 0;
@@ -350,6 +384,30 @@ struct Tables {
     ZoneMatrix qair{};
 };
 
+// The air-flow network of the volumes: its input, whose zones and elements
+// are set at the first hour and converted once (network), each hour bringing
+// its own values; and the state the passes of an hour carry on.
+struct Ventilation {
+    natvent::Input input;
+    std::optional<natvent::Network> network;
+    natvent::State state;
+};
+
+// The building as the hour's network reads it: everything that is fixed from
+// the end of the case input to the end of the run. The routines of the
+// network take it whole and the hour's state topic by topic.
+struct Building {
+    const RunOptions& opt;
+    const zc::ClimateOptions& climopt;
+    const Zones& zn;
+    const Elements& el;
+    const Surfaces& sf;
+    const Walls& walls;
+    const Advection& adv;
+    const Fans& fans;
+    const Furniture& furn;
+};
+
 // A result table: written under a temporary name and put in place at the
 // normal end of the run, so a failed run leaves no partial table.
 class ResultFile {
@@ -385,25 +443,32 @@ struct Qv {
     zc::ChainRun& run;
     zc::Listing& lis() { return run.listing; }
 
+    // The building, fixed from the end of the case input (building()).
     RunOptions opt;
     zc::ClimateOptions climopt;
-    zc::Schedules sched;
     Zones zn;
     Surfaces sf;
     Elements el;
-    std::vector<Wall> walls;  // 1..nwall
+    Walls walls;
     Advection adv;
     Fans fans;
     MovableInsulation mi;
     Furniture furn;
-    Network net;
-    Solution sol;
+
+    // The schedules, the time loop, the hour's weather and sun, and the gains.
+    zc::Schedules sched;
     TimeLoop tm;
     Hour hr;
     Solar solar;
+    Gains gains;
+
+    // The network of the hour with its solution, and the volumes' air.
+    Network net;
+    Solution sol;
     ZoneState zs;
     AirFlows air;
-    Gains gains;
+
+    // The sums and the printed day's tables.
     Sums sums;
     Tables tab;
 
@@ -413,11 +478,7 @@ struct Qv {
     bool winlibRead = false;
     zc::shade::ShadeModel shade;
     std::unique_ptr<zc::shade::DeviceLibrary> devices;
-    natvent::State ventState;
-    // The air-flow network's input, its zones and elements set at the first
-    // hour and converted once (ventNetwork); each hour brings its own values.
-    natvent::Input ventInput;
-    std::optional<natvent::Network> ventNetwork;
+    Ventilation vent;
 
     std::optional<zc::RecordReader> dat4;     // the prepared input
     std::optional<zc::RecordReader> climate;  // the climate file
@@ -434,8 +495,8 @@ struct Qv {
     zc::RecordWriter komfortWriter;
     zc::Zqv2Hour komfortHour;
 
-    // The radiation pair of local sides a and b of zone z (1-based).
-    int pairIndex(int z, int a, int b) const;
+    // The building as the hour's network reads it.
+    Building building() const { return {opt, climopt, zn, el, sf, walls, adv, fans, furn}; }
 };
 
 // Stops the run with kBadInput and MESSAGE.

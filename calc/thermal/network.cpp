@@ -5,7 +5,6 @@
 #include "calc/common/core/matrix.h"
 #include "calc/common/core/numeric.h"
 #include "calc/thermal/input.h"
-#include "calc/thermal/summaries.h"
 #include "calc/thermal/zqv.h"
 
 namespace zqv {
@@ -14,20 +13,20 @@ namespace win = zc::window;
 
 namespace {
 
-bool isOpening(const Qv& q, int side) { return q.el.etype[ix(elementOf(side))] == 10; }
+bool isOpening(const Building& b, int side) { return b.el.etype[ix(elementOf(side))] == 10; }
 
-double nodeT(const Qv& q, int side) { return q.net.tnode[ix(q.sf.snode[ix(side)])]; }
+double nodeT(const Building& b, const Network& net, int side) { return net.tnode[ix(b.sf.snode[ix(side)])]; }
 
 // The conductance-weighted sum of GR x T over the other sides of side K's zone.
 struct RadSum {
     double g = 0, gt = 0;
 };
-RadSum radiationTo(const Qv& q, int k) {
+RadSum radiationTo(const Building& b, const Network& net, int k) {
     RadSum r;
-    for (const auto& n : q.zn.neighbours[ix(k)]) {
-        const double g = q.zn.gr[ix(n.pair)];
+    for (const auto& n : b.zn.neighbours[ix(k)]) {
+        const double g = net.gr[ix(n.pair)];
         r.g += g;
-        r.gt += g * nodeT(q, n.side);
+        r.gt += g * nodeT(b, net, n.side);
     }
     return r;
 }
@@ -57,66 +56,66 @@ const ConvRow& convRow(double dt) {
     return kConv[4];
 }
 
-std::string hourText(const Qv& q, int ih) {
-    return "hour " + std::to_string(ih) + " of " + std::to_string(q.tm.year) + "-" + std::to_string(q.tm.month) + "-" +
-           std::to_string(q.tm.day);
+std::string hourText(const TimeLoop& tm, int ih) {
+    return "hour " + std::to_string(ih) + " of " + std::to_string(tm.year) + "-" + std::to_string(tm.month) + "-" +
+           std::to_string(tm.day);
 }
 
 // The hour of the step under way.
-int currentHour(const Qv& q) { return static_cast<int>(std::lround(q.tm.time)); }
+int currentHour(const TimeLoop& tm) { return static_cast<int>(std::lround(tm.time)); }
 
 // What node N is: a volume's air, or a surface or inner node of an element
 // with the volumes on its sides.
-std::string nodeText(const Qv& q, int n) {
-    if (n >= 1 && n <= q.zn.nzone) return "Volume " + std::to_string(n);
+std::string nodeText(const Building& b, int n) {
+    if (n >= 1 && n <= b.zn.nzone) return "Volume " + std::to_string(n);
     auto sides = [&](int p) {
         std::string t;
         for (int k : {2 * p - 1, 2 * p}) {
-            const int z = q.sf.szone[ix(k)];
+            const int z = b.sf.szone[ix(k)];
             if (z >= 1) t += (t.empty() ? " (volume " : " and ") + std::to_string(z);
         }
         return t.empty() ? t : t + ")";
     };
-    for (int p = 1; p <= q.el.nelem; ++p) {
-        bool mine = q.sf.snode[ix(2 * p - 1)] == n || q.sf.snode[ix(2 * p)] == n;
-        if (q.el.etype[ix(p)] == 1)
-            for (int j = 1; j <= kMaxOrder; ++j) mine = mine || q.el.wnode[ix(p)][ix(j)] == n;
+    for (int p = 1; p <= b.el.nelem; ++p) {
+        bool mine = b.sf.snode[ix(2 * p - 1)] == n || b.sf.snode[ix(2 * p)] == n;
+        if (b.el.etype[ix(p)] == 1)
+            for (int j = 1; j <= kMaxOrder; ++j) mine = mine || b.el.wnode[ix(p)][ix(j)] == n;
         if (mine) return "Element " + std::to_string(p) + sides(p);
     }
     return "Node " + std::to_string(n);
 }
 
 // Stops the run: the temperature of node N is no longer a number in hour IH.
-[[noreturn]] void diverged(const Qv& q, int n, int ih) {
+[[noreturn]] void diverged(const Building& b, const TimeLoop& tm, int n, int ih) {
     throw zc::CalcError(kNotConverged,
-                        nodeText(q, n) + " has a temperature that is not a number in " + hourText(q, ih) +
+                        nodeText(b, n) + " has a temperature that is not a number in " + hourText(tm, ih) +
                             ": the heat balance diverged",
                         true);
 }
 
 }  // namespace
 
-void checkTemperatures(const Qv& q, int ih) {
-    for (int n = 1; n <= q.net.nnode; ++n)
-        if (!std::isfinite(q.net.tnode[ix(n)])) diverged(q, n, ih);
+void checkTemperatures(const Building& b, const TimeLoop& tm, const Network& net, int ih) {
+    for (int n = 1; n <= net.nnode; ++n)
+        if (!std::isfinite(net.tnode[ix(n)])) diverged(b, tm, n, ih);
 }
 
 // ------------------------------------------------------------ coefficients
 
-void RGEN(Qv& q) {
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        const auto& list = q.zn.list[ix(z)];
+void RGEN(const Building& b, Network& net) {
+    for (int z = 1; z <= b.zn.nzone; ++z) {
+        const auto& list = b.zn.list[ix(z)];
         const int n = static_cast<int>(list.size());
-        for (int a = 1; a <= n; ++a) {
-            const int i = list[ix(a - 1)];
-            if (isOpening(q, i)) continue;
-            const double ti = nodeT(q, i) + kRankine;
-            for (int b = a; b <= n; ++b) {
-                const int j = list[ix(b - 1)];
-                if (isOpening(q, j)) continue;
-                const double tj = nodeT(q, j) + kRankine;
-                const auto pair = ix(q.pairIndex(z, a, b));
-                q.zn.gr[pair] = (ti * ti + tj * tj) * (ti + tj) * q.zn.radf2[pair];
+        for (int ka = 1; ka <= n; ++ka) {
+            const int i = list[ix(ka - 1)];
+            if (isOpening(b, i)) continue;
+            const double ti = nodeT(b, net, i) + kRankine;
+            for (int kb = ka; kb <= n; ++kb) {
+                const int j = list[ix(kb - 1)];
+                if (isOpening(b, j)) continue;
+                const double tj = nodeT(b, net, j) + kRankine;
+                const auto pair = ix(b.zn.pairIndex(z, ka, kb));
+                net.gr[pair] = (ti * ti + tj * tj) * (ti + tj) * b.zn.radf2[pair];
             }
         }
     }
@@ -139,169 +138,171 @@ double CONVCT(double cosn, double ts, double tair, double hin) {
     return w * hh + (1.0 - w) * hv;
 }
 
-void VGEN(Qv& q) {
-    for (int k = 1; k <= q.sf.nsurf; ++k) {
-        if (isOpening(q, k)) continue;
+void VGEN(const Building& b, Network& net) {
+    for (int k = 1; k <= b.sf.nsurf; ++k) {
+        if (isOpening(b, k)) continue;
         const int p = elementOf(k);
-        const double area = q.el.earea[ix(p)];
-        const int z = q.sf.szone[ix(k)];
-        double& hc = q.sf.hc[ix(k)];
+        const double area = b.el.earea[ix(p)];
+        const int z = b.sf.szone[ix(k)];
+        double& hc = net.hc[ix(k)];
         if (z == -1) {
-            hc = area * kFilmSi / q.opt.gres;
+            hc = area * kFilmSi / b.opt.gres;
         } else if (z == 0) {
-            hc = area * q.opt.hout * kFilmSi;
+            hc = area * b.opt.hout * kFilmSi;
         } else {
-            const double nz = q.el.enorm[ix(p)][3];
+            const double nz = b.el.enorm[ix(p)][3];
             const double c = (k % 2 == 1) ? nz : -nz;
-            hc = CONVCT(c, nodeT(q, k), q.net.tnode[ix(z)], q.opt.hin) * area * kFilmSi;
+            hc = CONVCT(c, nodeT(b, net, k), net.tnode[ix(z)], b.opt.hin) * area * kFilmSi;
         }
     }
 }
 
-void PHIGEN(Qv& q) {
-    for (int k = 1; k <= q.sf.nsurf; ++k)
-        q.sf.htot[ix(k)] = q.sf.ksurf[q.hr.mistate][ix(k)] + q.sf.hc[ix(k)];
-    for (int k = 1; k <= q.sf.nsurf; ++k)
-        for (const auto& n : q.zn.neighbours[ix(k)]) q.sf.htot[ix(k)] += q.zn.gr[ix(n.pair)];
+void PHIGEN(const Building& b, const Hour& hr, Network& net) {
+    for (int k = 1; k <= b.sf.nsurf; ++k) net.htot[ix(k)] = net.ksurf[hr.mistate][ix(k)] + net.hc[ix(k)];
+    for (int k = 1; k <= b.sf.nsurf; ++k)
+        for (const auto& n : b.zn.neighbours[ix(k)]) net.htot[ix(k)] += net.gr[ix(n.pair)];
 }
 
-void ZGEN(Qv& q, int ih) {
-    for (int k = 1; k <= q.sf.nsurf; ++k) {
-        if (isOpening(q, k)) continue;
-        const int z = q.sf.szone[ix(k)];
-        const double htot = q.sf.htot[ix(k)];
-        double& src = q.net.src[ix(q.sf.snode[ix(k)])];
+void ZGEN(const Building& b, const Hour& hr, const TimeLoop& tm, const Gains& gains, const ZoneState& zs, int ih,
+          Network& net) {
+    for (int k = 1; k <= b.sf.nsurf; ++k) {
+        if (isOpening(b, k)) continue;
+        const int z = b.sf.szone[ix(k)];
+        const double htot = net.htot[ix(k)];
+        double& src = net.src[ix(b.sf.snode[ix(k)])];
         if (!(htot > 0)) {
             src = 0;
         } else if (z == -1) {
-            src = q.sf.hc[ix(k)] * q.net.tnode[ix(q.net.nnode2)] / htot;
+            src = net.hc[ix(k)] * net.tnode[ix(net.nnode2)] / htot;
         } else if (z == 0) {
-            src = (q.hr.tout * q.sf.hc[ix(k)] + q.sf.qsol[ix(k)]) / htot;
+            src = (hr.tout * net.hc[ix(k)] + gains.qsol[ix(k)]) / htot;
         } else {
-            src = q.sf.qsol[ix(k)] / htot;
+            src = gains.qsol[ix(k)] / htot;
         }
     }
-    const int n1 = q.zn.nzone1;
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        const double sumk = q.zs.sumk[ix(z)];
+    const int n1 = b.zn.nzone1;
+    for (int z = 1; z <= b.zn.nzone; ++z) {
+        const double sumk = zs.sumk[ix(z)];
         // A water zone exchanges no air: its source is its internal load.
-        const double in = q.zn.fluid[ix(z)] == 2 ? 0.0 : q.hr.tout * q.zs.advk[ix(z)][ix(n1)];
-        q.net.src[ix(z)] = sumk > 0 ? (in + q.tm.qint[ix(z)][ix(ih)]) / sumk : 0.0;
+        const double in = b.zn.fluid[ix(z)] == 2 ? 0.0 : hr.tout * zs.advk[ix(z)][ix(n1)];
+        net.src[ix(z)] = sumk > 0 ? (in + tm.qint[ix(z)][ix(ih)]) / sumk : 0.0;
     }
 }
 
 void regenerate(Qv& q, int ih, bool surfaces) {
+    const Building b = q.building();
     if (surfaces) {
-        RGEN(q);
-        VGEN(q);
-        PHIGEN(q);
+        RGEN(b, q.net);
+        VGEN(b, q.net);
+        PHIGEN(b, q.hr, q.net);
     }
-    NATURLIGVENTILATION(q, ih);
-    XADGEN(q);
-    ZGEN(q, ih);
+    NATURLIGVENTILATION(b, q.sched, q.hr, q.tm, q.solar, q.net, ih, q.vent, q.zs, q.air);
+    XADGEN(b, q.hr, q.net, q.zs);
+    ZGEN(b, q.hr, q.tm, q.gains, q.zs, ih, q.net);
 }
 
-void SHIFTS(Qv& q) {
-    for (int k = 1; k <= q.net.nnode2; ++k) q.net.tprev[ix(k)] = q.net.tb[ix(k)] = q.net.ta[ix(k)] = q.net.tnode[ix(k)];
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        q.zs.xeqold[ix(z)] = q.zs.xeq[ix(z)];
-        q.zs.tfurnold[ix(z)] = q.zs.tfurn[ix(z)];
+void SHIFTS(const Zones& zn, Network& net, ZoneState& zs) {
+    for (int k = 1; k <= net.nnode2; ++k) net.tprev[ix(k)] = net.tb[ix(k)] = net.ta[ix(k)] = net.tnode[ix(k)];
+    for (int z = 1; z <= zn.nzone; ++z) {
+        zs.xeqold[ix(z)] = zs.xeq[ix(z)];
+        zs.tfurnold[ix(z)] = zs.tfurn[ix(z)];
     }
 }
 
 // ------------------------------------------------------------ air handling
 
-double RCKRST(const Qv& q, double mode, int icool, int z, int c, double tz, double tsrc, double sumk) {
+double RCKRST(const Building& b, const Hour& hr, const ZoneState& zs, double mode, int icool, int z, int c,
+              double tz, double tsrc, double sumk) {
     double tset = -1;
-    if (mode > 0) tset = q.hr.hset[ix(z)];
-    if (icool > 0) tset = q.hr.cset[ix(z)];
+    if (mode > 0) tset = hr.hset[ix(z)];
+    if (icool > 0) tset = hr.cset[ix(z)];
     if (tset < 0) return 0.0;
-    const double kmax = q.fans.fancap[ix(c)] * kAirHeat;
+    const double kmax = b.fans.fancap[ix(c)] * kAirHeat;
     const double n = (tset - tz) * sumk;
-    const double d = q.zs.afac[ix(z)] * tsrc + q.zs.bfac[ix(z)] - tset;
+    const double d = zs.afac[ix(z)] * tsrc + zs.bfac[ix(z)] - tset;
     if (std::abs(d) < 0.001) return 1.0;
     if (!(kmax > 0)) return 0.0;
     const double k = std::clamp(n / d, 0.0, kmax);
     return k / kmax;
 }
 
-void ROCKBD(Qv& q) {
+void ROCKBD(const Building& b, const Hour& hr, const Network& net, ZoneState& zs) {
     double h = 0;
-    const int n1 = q.zn.nzone1;
-    for (int r = 1; r <= q.zn.nzone; ++r) {
-        if (q.zn.fluid[ix(r)] != 3) continue;
-        const double tr = q.net.tnode[ix(r)];
-        for (int z = 1; z <= q.zn.nzone; ++z) {
+    const int n1 = b.zn.nzone1;
+    for (int r = 1; r <= b.zn.nzone; ++r) {
+        if (b.zn.fluid[ix(r)] != 3) continue;
+        const double tr = net.tnode[ix(r)];
+        for (int z = 1; z <= b.zn.nzone; ++z) {
             if (z == r) continue;
             const auto uz = ix(z);
-            const double hs = q.hr.hset[uz], cs = q.hr.cset[uz];
+            const double hs = hr.hset[uz], cs = hr.cset[uz];
             if (cs > 1000 && hs < -1000) continue;
             // The zone as it would be without this store's air and without its
             // own heating or cooling: its conductances less the store's, its
             // equivalent temperature of the last pass less the store's air.
-            double kr = q.zs.advk[uz][ix(r)];
-            if (q.adv.advflag == 1) kr = std::max(0.0, kr - ADVNV(q, z, r) * kAirHeat);
-            const double sumk = q.zs.sumk[uz] - kr;
-            double tz = q.net.tnode[uz];
-            if (q.zs.afac[uz] > 0 && sumk > 0)
-                tz = q.zs.afac[uz] * (q.zs.sumk[uz] * q.zs.xfree[uz] - kr * tr) / sumk + q.zs.bfac[uz];
+            double kr = zs.advk[uz][ix(r)];
+            if (b.adv.advflag == 1) kr = std::max(0.0, kr - ADVNV(b, net, z, r) * kAirHeat);
+            const double sumk = zs.sumk[uz] - kr;
+            double tz = net.tnode[uz];
+            if (zs.afac[uz] > 0 && sumk > 0)
+                tz = zs.afac[uz] * (zs.sumk[uz] * zs.xfree[uz] - kr * tr) / sumk + zs.bfac[uz];
             if (tr > hs + 1 && tz < hs + 1) h = 1.0;
             const int cool = (tr < tz && tz > cs) ? 1 : 0;
             const int c = pairOf(r, z, n1);
             double f = 1.0;
-            if (q.fans.fancap[ix(c)] >= 0.001 && q.zn.fluid[uz] <= 1) f = RCKRST(q, h, cool, z, c, tz, tr, sumk);
+            if (b.fans.fancap[ix(c)] >= 0.001 && b.zn.fluid[uz] <= 1) f = RCKRST(b, hr, zs, h, cool, z, c, tz, tr, sumk);
             // The zone's air passes the store and comes back.
-            q.fans.flowm[ix(r)][uz] = q.fans.flowm[uz][ix(r)] = f * q.fans.fancap[ix(c)];
+            zs.flowm[ix(r)][uz] = zs.flowm[uz][ix(r)] = f * b.fans.fancap[ix(c)];
         }
-        q.fans.flowm[ix(r)][ix(n1)] = 0.0;
+        zs.flowm[ix(r)][ix(n1)] = 0.0;
     }
 }
 
-double ADVNV(const Qv& q, int i, int j) {
-    const auto c = ix(pairOf(i, j, q.zn.nzone1));
-    if (q.adv.advh[c] == 0) return 0.0;
-    const double ti = q.net.tnode[ix(i)], tj = q.net.tnode[ix(j)];
-    const double hi = q.zn.zref[ix(i)][3], hj = q.zn.zref[ix(j)][3];
-    if (q.adv.advset[c] > 0.99 || (ti - tj) * (hi - hj) < 0)
-        return q.adv.advh[c] * std::sqrt(std::abs(ti - tj) / (ti + tj + 920.0)) / kAirHeat;
+double ADVNV(const Building& b, const Network& net, int i, int j) {
+    const auto c = ix(pairOf(i, j, b.zn.nzone1));
+    if (b.adv.advh[c] == 0) return 0.0;
+    const double ti = net.tnode[ix(i)], tj = net.tnode[ix(j)];
+    const double hi = b.zn.zref[ix(i)][3], hj = b.zn.zref[ix(j)][3];
+    if (b.adv.advset[c] > 0.99 || (ti - tj) * (hi - hj) < 0)
+        return b.adv.advh[c] * std::sqrt(std::abs(ti - tj) / (ti + tj + 920.0)) / kAirHeat;
     return 0.0;
 }
 
-void XADGEN(Qv& q) {
-    if (q.furn.rockflag == 1) ROCKBD(q);
-    const int nz = q.zn.nzone, n1 = q.zn.nzone1;
+void XADGEN(const Building& b, const Hour& hr, const Network& net, ZoneState& zs) {
+    if (b.furn.rockflag == 1) ROCKBD(b, hr, net, zs);
+    const int nz = b.zn.nzone, n1 = b.zn.nzone1;
     for (int z = 1; z <= nz; ++z) {
-        auto& advk = q.zs.advk[ix(z)];
+        auto& advk = zs.advk[ix(z)];
         advk.fill(0.0);
-        q.zs.sumk[ix(z)] = 0.0;
-        if (q.zn.fluid[ix(z)] == 2) continue;
-        advk[ix(n1)] = (q.zs.vinf[ix(z)] + q.fans.flowm[ix(z)][ix(n1)]) * kAirHeat;
-        q.zs.sumk[ix(z)] = advk[ix(n1)];
+        zs.sumk[ix(z)] = 0.0;
+        if (b.zn.fluid[ix(z)] == 2) continue;
+        advk[ix(n1)] = (zs.vinf[ix(z)] + zs.flowm[ix(z)][ix(n1)]) * kAirHeat;
+        zs.sumk[ix(z)] = advk[ix(n1)];
         for (int j = 1; j <= nz; ++j) {
-            if (j == z || q.zn.fluid[ix(j)] == 2) continue;
-            const double f = q.adv.advflag == 1 ? ADVNV(q, z, j) : 0.0;
-            advk[ix(j)] = (f + q.fans.flowm[ix(z)][ix(j)]) * kAirHeat;
-            q.zs.sumk[ix(z)] += advk[ix(j)];
+            if (j == z || b.zn.fluid[ix(j)] == 2) continue;
+            const double f = b.adv.advflag == 1 ? ADVNV(b, net, z, j) : 0.0;
+            advk[ix(j)] = (f + zs.flowm[ix(z)][ix(j)]) * kAirHeat;
+            zs.sumk[ix(z)] += advk[ix(j)];
         }
     }
     for (int z = 1; z <= nz; ++z) {
-        for (int k : q.zn.list[ix(z)])
-            if (!isOpening(q, k)) q.zs.sumk[ix(z)] += q.sf.hc[ix(k)];
-        if (q.furn.surfmass[ix(z)] > 0) q.zs.sumk[ix(z)] += q.furn.furng[ix(z)];
-        RLXGEN(q, z);
+        for (int k : b.zn.list[ix(z)])
+            if (!isOpening(b, k)) zs.sumk[ix(z)] += net.hc[ix(k)];
+        if (b.furn.surfmass[ix(z)] > 0) zs.sumk[ix(z)] += b.furn.furng[ix(z)];
+        RLXGEN(b, net, z, zs);
     }
 }
 
 // ------------------------------------------------------------ the air node
 
-void RLXGEN(Qv& q, int z) {
+void RLXGEN(const Building& b, const Network& net, int z, ZoneState& zs) {
     double c = kAirHeat;
-    if (q.zn.fluid[ix(z)] == 2) c = 62.4;
-    else if (q.zn.fluid[ix(z)] == 3) c = 23.0;
-    const double cap = c * q.zn.zvol[ix(z)];
+    if (b.zn.fluid[ix(z)] == 2) c = 62.4;
+    else if (b.zn.fluid[ix(z)] == 3) c = 23.0;
+    const double cap = c * b.zn.zvol[ix(z)];
     double e = 0, bv = 0;
     if (cap > 0) {
-        const double tau = q.zn.dtstep * q.zs.sumk[ix(z)] / cap;
+        const double tau = b.zn.dtstep * zs.sumk[ix(z)] / cap;
         if (tau > 88.7228) {
             e = 0;
             bv = 1.0 / tau;
@@ -314,36 +315,36 @@ void RLXGEN(Qv& q, int z) {
             bv = 0;
         }
     }
-    q.zs.afac[ix(z)] = 1.0 - e - bv;
-    q.zs.bfac[ix(z)] = e * q.net.tprev[ix(z)] + bv * q.zs.xeqold[ix(z)];
+    zs.afac[ix(z)] = 1.0 - e - bv;
+    zs.bfac[ix(z)] = e * net.tprev[ix(z)] + bv * zs.xeqold[ix(z)];
 }
 
-void SPACE(Qv& q) {
-    const int nz = q.zn.nzone;
+void SPACE(const Building& b, const Hour& hr, ZoneState& zs, Network& net) {
+    const int nz = b.zn.nzone;
     for (int z = 1; z <= nz; ++z) {
         const auto uz = ix(z);
-        const double sumk = q.zs.sumk[uz];
-        const double afac = q.zs.afac[uz];
+        const double sumk = zs.sumk[uz];
+        const double afac = zs.afac[uz];
         if (!(sumk > 0) || !(afac > 0)) continue;
-        const bool water = q.zn.fluid[uz] == 2;
-        double x = q.net.src[uz];
-        for (int k : q.zn.list[uz])
-            if (!isOpening(q, k)) x += q.sf.hc[ix(k)] * nodeT(q, k) / sumk;
-        if (q.furn.surfmass[uz] > 0) x += q.furn.furng[uz] * q.zs.tfurn[uz] / sumk;
+        const bool water = b.zn.fluid[uz] == 2;
+        double x = net.src[uz];
+        for (int k : b.zn.list[uz])
+            if (!isOpening(b, k)) x += net.hc[ix(k)] * nodeT(b, net, k) / sumk;
+        if (b.furn.surfmass[uz] > 0) x += b.furn.furng[uz] * zs.tfurn[uz] / sumk;
         if (nz > 1 && !water)
             for (int j = 1; j <= nz; ++j)
-                if (j != z && q.zn.fluid[ix(j)] != 2) x += q.zs.advk[uz][ix(j)] * q.net.tnode[ix(j)] / sumk;
-        const double tf = afac * x + q.zs.bfac[uz];
+                if (j != z && b.zn.fluid[ix(j)] != 2) x += zs.advk[uz][ix(j)] * net.tnode[ix(j)] / sumk;
+        const double tf = afac * x + zs.bfac[uz];
         const double g = sumk / afac;
-        const double eff = q.opt.hxflag == 1 ? q.opt.hxeff / 100.0 : 0.0;
-        const bool bypass = q.opt.hxflag == 1 && q.opt.bypass > 0;
-        const double tout = q.hr.tout;
-        const double ts = (q.zs.texh - tout) * q.zs.exhfac * eff + tout;
-        const double kv = q.fans.flowm[uz][ix(q.zn.nzone1)] * kAirHeat;
+        const double eff = b.opt.hxflag == 1 ? b.opt.hxeff / 100.0 : 0.0;
+        const bool bypass = b.opt.hxflag == 1 && b.opt.bypass > 0;
+        const double tout = hr.tout;
+        const double ts = (zs.texh - tout) * zs.exhfac * eff + tout;
+        const double kv = zs.flowm[uz][ix(b.zn.nzone1)] * kAirHeat;
         const double qr = water ? 0.0 : (ts - tout) * kv;
         const double t1 = qr / g + tf;
-        q.zs.xfree[uz] = x + qr / sumk;
-        const double hset = q.hr.hset[uz], cset = q.hr.cset[uz];
+        zs.xfree[uz] = x + qr / sumk;
+        const double hset = hr.hset[uz], cset = hr.cset[uz];
         double t2 = t1;
         if (bypass) {
             if (t1 > cset) t2 = tf < cset ? cset : std::min(t1, tf);
@@ -351,18 +352,26 @@ void SPACE(Qv& q) {
         }
         double qh = std::max(0.0, (hset - t2) * g);
         double qc = std::min(0.0, (cset - t2) * g);
-        qh = std::min(qh, q.hr.hcap[uz]);
-        qc = std::max(qc, -q.hr.ccap[uz]);
-        q.zs.qheat[uz] = qh;
-        q.zs.qcool[uz] = qc;
+        qh = std::min(qh, hr.hcap[uz]);
+        qc = std::max(qc, -hr.ccap[uz]);
+        zs.qheat[uz] = qh;
+        zs.qcool[uz] = qc;
         const double load = qh + qc;
-        q.net.tnode[uz] = t2 + load / g;
-        q.zs.xeq[uz] = x + qr / sumk + (t2 - t1) * g / sumk + load / sumk;
+        net.tnode[uz] = t2 + load / g;
+        zs.xeq[uz] = x + qr / sumk + (t2 - t1) * g / sumk + load / sumk;
         // The exchanger's heat as the zone takes it, the bypass included.
-        q.zs.qrecovered[uz] = qr + (t2 - t1) * g;
+        zs.qrecovered[uz] = qr + (t2 - t1) * g;
         // Degrees C as the unit conversion of the library forms them.
         static const zc::SortconvUnit kCelsius("C");
-        q.zs.tsupply[uz] = zc::SORTCONV(kCelsius, !water && kv != 0 ? load / kv + ts : 1.0e6);
+        zs.tsupply[uz] = zc::SORTCONV(kCelsius, !water && kv != 0 ? load / kv + ts : 1.0e6);
+    }
+}
+
+void furnitureTemps(const Building& b, const Network& net, ZoneState& zs) {
+    for (int z = 1; z <= b.zn.nzone; ++z) {
+        if (!(b.furn.surfmass[ix(z)] > 0)) continue;
+        const double x = std::exp(-b.furn.furnc[ix(z)] * b.furn.furng[ix(z)] * b.zn.dtstep);
+        zs.tfurn[ix(z)] = x * zs.tfurnold[ix(z)] + (1.0 - x) * (net.tnode[ix(z)] + net.tprev[ix(z)]) / 2.0;
     }
 }
 
@@ -377,59 +386,60 @@ namespace {
 struct LongWave {
     double g = 0, source = 0;
 };
-LongWave emission(const Qv& q, int p, int k, double emittance) {
-    const double t0 = nodeT(q, k);
+LongWave emission(const Building& b, const Network& net, int p, int k, double emittance) {
+    const double t0 = nodeT(b, net, k);
     const double r = t0 + kRankine;
-    const double c = q.el.earea[ix(p)] * emittance * kSigma;
+    const double c = b.el.earea[ix(p)] * emittance * kSigma;
     LongWave e;
     e.g = 4.0 * c * r * r * r;
     e.source = e.g * t0 - c * pow4(r);
     return e;
 }
-LongWave emission(const Qv& q, int p, int k) { return emission(q, p, k, q.sf.semis[ix(k)]); }
+LongWave emission(const Building& b, const Network& net, int p, int k) {
+    return emission(b, net, p, k, b.sf.semis[ix(k)]);
+}
 
 }  // namespace
 
-WindowFilms QRTWDW_TEMP(Qv& q, int p) {
+WindowFilms QRTWDW_TEMP(const Building& b, const Hour& hr, const win::WinLib& winlib, const Network& net, int p) {
     const int k1 = 2 * p - 1, k2 = 2 * p;
-    const int z1 = q.sf.szone[ix(k1)], z2 = q.sf.szone[ix(k2)];
-    const double e = win::XQVWDW_DIFF(q.winlib, p).emitOut;
+    const int z1 = b.sf.szone[ix(k1)], z2 = b.sf.szone[ix(k2)];
+    const double e = win::XQVWDW_DIFF(winlib, p).emitOut;
     WindowFilms f;
-    const RadSum r1 = radiationTo(q, k1), r2 = radiationTo(q, k2);
-    const double hc1 = q.sf.hc[ix(k1)], hc2 = q.sf.hc[ix(k2)];
+    const RadSum r1 = radiationTo(b, net, k1), r2 = radiationTo(b, net, k2);
+    const double hc1 = net.hc[ix(k1)], hc2 = net.hc[ix(k2)];
     f.hout = hc1 + r1.g;
     f.hin = hc2 + r2.g;
     if (z1 > 0) {
-        f.qout = hc1 * q.net.tnode[ix(z1)] + r1.gt;
+        f.qout = hc1 * net.tnode[ix(z1)] + r1.gt;
     } else if (z1 == 0) {
-        f.qout = q.hr.tout * hc1;
-        if (q.opt.iskyx == 0) {
+        f.qout = hr.tout * hc1;
+        if (b.opt.iskyx == 0) {
             // The emission to the sky, linear about the outer pane's present
             // temperature.
-            const LongWave lw = emission(q, p, k1, e);
+            const LongWave lw = emission(b, net, p, k1, e);
             f.hout += lw.g;
             f.qout += lw.source;
         }
     } else {
-        f.qout = hc1 * q.net.tnode[ix(q.net.nnode2)];
+        f.qout = hc1 * net.tnode[ix(net.nnode2)];
     }
-    if (z2 > 0) f.qin = hc2 * q.net.tnode[ix(z2)] + r2.gt;
-    else if (z2 == 0) f.qin = hc2 * q.hr.tout;
-    else f.qin = hc2 * q.net.tnode[ix(q.net.nnode2)];
+    if (z2 > 0) f.qin = hc2 * net.tnode[ix(z2)] + r2.gt;
+    else if (z2 == 0) f.qin = hc2 * hr.tout;
+    else f.qin = hc2 * net.tnode[ix(net.nnode2)];
     return f;
 }
 
-const Wall& responseOf(const Qv& q, int p) {
-    if (q.hr.mistate == 2 && ix(p) < q.mi.insulated.size() && q.mi.insulated[ix(p)].order > 0) return q.mi.insulated[ix(p)];
-    return q.walls[ix(q.el.wallno[ix(p)])];
+const Wall& Walls::responseOf(const Elements& el, int p, int mistate) const {
+    if (mistate == 2 && ix(p) < insulated.size() && insulated[ix(p)].order > 0) return insulated[ix(p)];
+    return types[ix(el.wallno[ix(p)])];
 }
 
-void INOD(Qv& q, int p, double a1, double b1, double a2, double b2) {
-    const Wall& w = responseOf(q, p);
+void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double a2, double b2, Network& net) {
     const int n = w.order;
-    const auto& node = q.el.wnode[ix(p)];
-    const int sf = q.sf.snode[ix(2 * p - 1)], sb = q.sf.snode[ix(2 * p)];
-    const auto& tp = q.net.tprev;
+    const auto& node = b.el.wnode[ix(p)];
+    const int sf = b.sf.snode[ix(2 * p - 1)], sb = b.sf.snode[ix(2 * p)];
+    const auto& tp = net.tprev;
     // The inner nodes' temperatures of the last step, in node order.
     std::array<double, kMaxOrder + 1> inner;
     for (int j = 1; j <= n; ++j) inner[ix(j)] = tp[ix(node[ix(j)])];
@@ -445,7 +455,7 @@ void INOD(Qv& q, int p, double a1, double b1, double a2, double b2) {
     const double det = 1.0 / (f1 * f2 - g1 * g2);
     const double tfirst = (f2 * d[1] + g1 * d[ix(n)]) * det;
     const double tlast = (g2 * d[1] + f1 * d[ix(n)]) * det;
-    auto& t = q.net.tnode;
+    auto& t = net.tnode;
     t[ix(node[1])] = tfirst;
     t[ix(node[ix(n)])] = tlast;
     t[ix(sf)] = b1 * tfirst + a1;
@@ -453,87 +463,80 @@ void INOD(Qv& q, int p, double a1, double b1, double a2, double b2) {
     for (int k = 2; k < n; ++k) t[ix(node[ix(k)])] = d[ix(k)] + w.wb1[ix(k)][1] * b1 * tfirst + w.wb1[ix(k)][2] * b2 * tlast;
 }
 
-void BCOND(Qv& q) {
-    for (int p = 1; p <= q.el.nelem; ++p) {
-        const int t = q.el.etype[ix(p)];
+void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& winlib, Network& net) {
+    for (int p = 1; p <= b.el.nelem; ++p) {
+        const int t = b.el.etype[ix(p)];
         if (t == 10) continue;
-        double a[2] = {0, 0}, b[2] = {0, 0};
+        // The surface equations T = A + B T(inside) of the element's sides.
+        double sa[2] = {0, 0}, sb[2] = {0, 0};
         for (int s = 0; s < 2; ++s) {
             const int k = 2 * p - 1 + s;
-            const int z = q.sf.szone[ix(k)];
-            const double htot = q.sf.htot[ix(k)];
-            const int node = q.sf.snode[ix(k)];
+            const int z = b.sf.szone[ix(k)];
+            const double htot = net.htot[ix(k)];
+            const int node = b.sf.snode[ix(k)];
             if (!(htot > 0)) continue;
             double v = 0;
             double h = htot;  // the surface's total conductance in this pass
             if (z > 0) {
-                const RadSum r = radiationTo(q, k);
-                v = (q.sf.hc[ix(k)] * q.net.tnode[ix(z)] + r.gt) / htot;
-            } else if (z == 0 && q.opt.iskyx == 0) {
+                const RadSum r = radiationTo(b, net, k);
+                v = (net.hc[ix(k)] * net.tnode[ix(z)] + r.gt) / htot;
+            } else if (z == 0 && b.opt.iskyx == 0) {
                 // The surface's emission to the sky, linear about its
                 // temperature of the last pass: its slope is a conductance.
-                const LongWave e = emission(q, p, k);
+                const LongWave e = emission(b, net, p, k);
                 h = htot + e.g;
                 v = e.source / h;
             }
-            a[s] = v + q.net.src[ix(node)] * htot / h;
-            b[s] = q.sf.ksurf[q.hr.mistate][ix(k)] / h;
+            sa[s] = v + net.src[ix(node)] * htot / h;
+            sb[s] = net.ksurf[hr.mistate][ix(k)] / h;
         }
-        const int n1 = q.sf.snode[ix(2 * p - 1)], n2 = q.sf.snode[ix(2 * p)];
+        const int n1 = b.sf.snode[ix(2 * p - 1)], n2 = b.sf.snode[ix(2 * p)];
         if (t == 1) {
-            INOD(q, p, a[0], b[0], a[1], b[1]);
+            INOD(b, b.walls.responseOf(b.el, p, hr.mistate), p, sa[0], sb[0], sa[1], sb[1], net);
         } else if (isGlazed(t)) {
-            const WindowFilms f = QRTWDW_TEMP(q, p);
-            if (!std::isfinite(f.hout + f.hin + f.qout + f.qin)) diverged(q, n1, currentHour(q));
-            const win::SurfaceTemps st = win::XQVWDW_TEMP(q.winlib, p, f.hout, f.hin, f.qout, f.qin);
-            q.net.tnode[ix(n1)] = st.outer;
-            q.net.tnode[ix(n2)] = st.inner;
+            const WindowFilms f = QRTWDW_TEMP(b, hr, winlib, net, p);
+            if (!std::isfinite(f.hout + f.hin + f.qout + f.qin)) diverged(b, tm, n1, currentHour(tm));
+            const win::SurfaceTemps st = win::XQVWDW_TEMP(winlib, p, f.hout, f.hin, f.qout, f.qin);
+            net.tnode[ix(n1)] = st.outer;
+            net.tnode[ix(n2)] = st.inner;
         } else {
-            const double den = 1.0 - b[0] * b[1];
-            q.net.tnode[ix(n1)] = (b[0] * a[1] + a[0]) / den;
-            q.net.tnode[ix(n2)] = (b[1] * a[0] + a[1]) / den;
+            const double den = 1.0 - sb[0] * sb[1];
+            net.tnode[ix(n1)] = (sb[0] * sa[1] + sa[0]) / den;
+            net.tnode[ix(n2)] = (sb[1] * sa[0] + sa[1]) / den;
         }
-    }
-    // The furniture of every zone follows its air over the step.
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        if (!(q.furn.surfmass[ix(z)] > 0)) continue;
-        const double x = std::exp(-q.furn.furnc[ix(z)] * q.furn.furng[ix(z)] * q.zn.dtstep);
-        q.zs.tfurn[ix(z)] = x * q.zs.tfurnold[ix(z)] + (1.0 - x) * (q.net.tnode[ix(z)] + q.net.tprev[ix(z)]) / 2.0;
     }
 }
 
-void RATCAL(Qv& q) {
-    Solution& s = q.sol;
+void RATCAL(Network& net, Solution& s) {
     s.maxChange = 0;
-    for (int n = 1; n <= q.net.nnode; ++n) {
+    for (int n = 1; n <= net.nnode; ++n) {
         const auto un = ix(n);
-        const double t = q.net.tnode[un], tb = q.net.tb[un], ta = q.net.ta[un];
+        const double t = net.tnode[un], tb = net.tb[un], ta = net.ta[un];
         const double change = std::abs(t - tb);
         if (change > s.tolt) s.notconv = true;
         // A change that is not a number counts as the largest.
         if (!(change <= s.maxChange)) s.maxChange = change;
         const double r = std::abs(tb - ta) > 0.000001 ? (t - tb) / (tb - ta) : 0.0;
-        if (std::abs(q.net.ratio[un] - r) <= s.tolr && r >= 0.01) {
+        if (std::abs(net.ratio[un] - r) <= s.tolr && r >= 0.01) {
             s.rsum += r;
             ++s.nconv;
         }
-        q.net.ratio[un] = r;
-        q.net.ta[un] = tb;
-        q.net.tb[un] = t;
+        net.ratio[un] = r;
+        net.ta[un] = tb;
+        net.tb[un] = t;
     }
 }
 
-void ACCAL(Qv& q) {
-    Solution& s = q.sol;
+void ACCAL(Network& net, Solution& s) {
     s.accflag = false;
-    for (int n = 1; n <= q.net.nnode; ++n) {
+    for (int n = 1; n <= net.nnode; ++n) {
         const auto un = ix(n);
-        const double r = s.sollevel >= 3 ? q.net.ratio[un] : s.rmean;
+        const double r = s.sollevel >= 3 ? net.ratio[un] : s.rmean;
         if (r == 1.0) continue;
-        const double tb = q.net.tb[un];
-        const double x = (tb - r * q.net.ta[un]) / (1.0 - r);
+        const double tb = net.tb[un];
+        const double x = (tb - r * net.ta[un]) / (1.0 - r);
         if (s.sollevel >= 3 && std::abs(x - tb) > s.tolt) s.accflag = true;
-        q.net.tnode[un] = q.net.tb[un] = q.net.ta[un] = x;
+        net.tnode[un] = net.tb[un] = net.ta[un] = x;
     }
 }
 
@@ -551,10 +554,10 @@ constexpr double kMostAirFactor = 1e4;
 // The control state of zone Z after a pass: 0 floating, 1 heated to its set
 // point, 2 heated at full capacity, 3 cooled to its set point, 4 cooled at
 // full capacity.
-int controlState(const Qv& q, int z) {
+int controlState(const Hour& hr, const ZoneState& zs, int z) {
     const auto uz = ix(z);
-    if (q.zs.qheat[uz] > 0) return q.zs.qheat[uz] >= q.hr.hcap[uz] ? 2 : 1;
-    if (q.zs.qcool[uz] < 0) return -q.zs.qcool[uz] >= q.hr.ccap[uz] ? 4 : 3;
+    if (zs.qheat[uz] > 0) return zs.qheat[uz] >= hr.hcap[uz] ? 2 : 1;
+    if (zs.qcool[uz] < 0) return -zs.qcool[uz] >= hr.ccap[uz] ? 4 : 3;
     return 0;
 }
 
@@ -567,13 +570,13 @@ int controlState(const Qv& q, int z) {
 // the step), pulls them back: the pass changes the air by about e K / G.
 // With a large interior coefficient K / G is small, and a small change is no
 // small error.
-double airErrorFactor(const Qv& q, int z) {
+double airErrorFactor(const Building& b, const ZoneState& zs, const Network& net, int z) {
     const auto uz = ix(z);
-    const double sumk = q.zs.sumk[uz], afac = q.zs.afac[uz];
-    if (q.zn.fluid[uz] == 2 || !(sumk > 0) || !(afac > 0)) return 1.0;
+    const double sumk = zs.sumk[uz], afac = zs.afac[uz];
+    if (b.zn.fluid[uz] == 2 || !(sumk > 0) || !(afac > 0)) return 1.0;
     double hc = 0;
-    for (int k : q.zn.list[uz])
-        if (!isOpening(q, k)) hc += q.sf.hc[ix(k)];
+    for (int k : b.zn.list[uz])
+        if (!isOpening(b, k)) hc += net.hc[ix(k)];
     const double g = sumk / afac;
     const double rest = g - hc;
     if (!(rest * kMostAirFactor > g)) return kMostAirFactor;
@@ -584,21 +587,21 @@ double airErrorFactor(const Qv& q, int z) {
 // made to its input (INPUT the air nodes' input): the largest change over
 // one less the passes' contraction, an air node's change at least times its
 // factor.
-double estimatedError(const Qv& q, double contraction, const std::array<double, kMaxZones + 1>& input) {
+double estimatedError(const Building& b, const ZoneState& zs, const Network& net, double maxChange,
+                      double contraction, const std::array<double, kMaxZones + 1>& input) {
     const double factor = 1.0 / (1.0 - contraction);
-    double e = q.sol.maxChange * factor;
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        const double change = std::abs(q.net.tnode[ix(z)] - input[ix(z)]);
-        e = std::max(e, change * std::max(factor, airErrorFactor(q, z)));
+    double e = maxChange * factor;
+    for (int z = 1; z <= b.zn.nzone; ++z) {
+        const double change = std::abs(net.tnode[ix(z)] - input[ix(z)]);
+        e = std::max(e, change * std::max(factor, airErrorFactor(b, zs, net, z)));
     }
     return e;
 }
 
-void startMixing(Qv& q) {
-    Mixing& m = q.sol.mixing;
+void startMixing(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m) {
     m.count = 0;
     m.newest = -1;
-    for (int z = 1; z <= q.zn.nzone; ++z) m.control[ix(z)] = controlState(q, z);
+    for (int z = 1; z <= zn.nzone; ++z) m.control[ix(z)] = controlState(hr, zs, z);
 }
 
 // After a pass whose input is in MIXING.pass and whose result is in TNODE:
@@ -608,13 +611,12 @@ void startMixing(Qv& q) {
 // except where a zone's control changes, so the history starts again when a
 // control state changes, and the next input goes no further than the set
 // point that an air temperature would cross.
-void mixPasses(Qv& q) {
-    Mixing& m = q.sol.mixing;
-    const int nn = q.net.nnode;
-    auto& t = q.net.tnode;
+void mixPasses(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m, Network& net) {
+    const int nn = net.nnode;
+    auto& t = net.tnode;
     bool changed = false;
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        const int c = controlState(q, z);
+    for (int z = 1; z <= zn.nzone; ++z) {
+        const int c = controlState(hr, zs, z);
         changed = changed || c != m.control[ix(z)];
         m.control[ix(z)] = c;
     }
@@ -682,31 +684,30 @@ void mixPasses(Qv& q) {
                     t[ix(i)] -= gamma[ix(j)] * (x1[ix(i)] - x0[ix(i)] + c1[ix(i)] - c0[ix(i)]);
             }
             double share = 1.0;
-            for (int z = 1; z <= q.zn.nzone; ++z) {
+            for (int z = 1; z <= zn.nzone; ++z) {
                 const double from = result[ix(z)], to = t[ix(z)];
-                for (double set : {q.hr.hset[ix(z)], q.hr.cset[ix(z)]})
+                for (double set : {hr.hset[ix(z)], hr.cset[ix(z)]})
                     if ((from - set) * (to - set) < 0) share = std::min(share, (set - from) / (to - from));
             }
             if (share < 1.0)
                 for (int i = 1; i <= nn; ++i) t[ix(i)] = result[ix(i)] + share * (t[ix(i)] - result[ix(i)]);
         }
     }
-    for (int i = 1; i <= nn; ++i) q.net.tb[ix(i)] = q.net.ta[ix(i)] = t[ix(i)];
+    for (int i = 1; i <= nn; ++i) net.tb[ix(i)] = net.ta[ix(i)] = t[ix(i)];
 }
 
 }  // namespace
 
-void RCSOLN(Qv& q, int ih, int its, int npass, int ipass) {
-    Solution& s = q.sol;
-    for (int n = 1; n <= q.net.nnode; ++n) q.net.ratio[ix(n)] = 100.0;
+void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
+            const std::function<void(bool surfaces)>& regenerate, win::WinLib& winlib, ZoneState& zs, Solution& s,
+            Network& net) {
+    for (int n = 1; n <= net.nnode; ++n) net.ratio[ix(n)] = 100.0;
     s.kiter = 0;
     // The coefficients that follow the temperatures are regenerated after
     // each pass from the input of the next, so that a pass is the same
     // function of its input however the input was made.
-    const bool regenerates = its != 1 && (q.furn.rockflag == 1 || s.sollevel >= 3);
+    const bool regenerates = its != 1 && (b.furn.rockflag == 1 || s.sollevel >= 3);
     const bool surfaces = its <= 3 || s.sollevel != 2;
-    // The air flows of a pass go on from those of the pass before.
-    q.ventState.resume = true;
     // The passes start as the ratio extrapolation; from its end (its own
     // test passed, its extrapolation made, or its first passes done) the
     // passes are mixed. The hour ends when the error that its last pass
@@ -716,47 +717,45 @@ void RCSOLN(Qv& q, int ih, int its, int npass, int ipass) {
     double lastChange = 0;
     for (;;) {
         ++s.kiter;
-        if (mixing) s.mixing.pass.assign(q.net.tnode.begin(), q.net.tnode.begin() + q.net.nnode + 1);
-        BCOND(q);
-        SPACE(q);
-        checkTemperatures(q, ih);
+        if (mixing) s.mixing.pass.assign(net.tnode.begin(), net.tnode.begin() + net.nnode + 1);
+        BCOND(b, hr, tm, winlib, net);
+        furnitureTemps(b, net, zs);
+        SPACE(b, hr, zs, net);
+        checkTemperatures(b, tm, net, ih);
         s.rsum = 0;
         s.nconv = 0;
         s.notconv = false;
         std::array<double, kMaxZones + 1> air{};  // the air nodes' inputs, before RATCAL moves on
-        for (int z = 1; z <= q.zn.nzone; ++z) air[ix(z)] = q.net.tb[ix(z)];
-        RATCAL(q);
+        for (int z = 1; z <= b.zn.nzone; ++z) air[ix(z)] = net.tb[ix(z)];
+        RATCAL(net, s);
         // The plain passes show how fast the passes contract.
         if (!mixing && s.kiter >= 2 && lastChange > 0)
             contraction = std::clamp(s.maxChange / lastChange, 0.0, kMostContraction);
         lastChange = s.maxChange;
-        const double error = estimatedError(q, contraction, air);
+        const double error = estimatedError(b, zs, net, s.maxChange, contraction, air);
         const bool mixed = mixing;
         if (!mixing && (!s.notconv || s.kiter >= kFirstPasses)) {
             mixing = true;
-            startMixing(q);
+            startMixing(b.zn, hr, zs, s.mixing);
         }
         if (error <= s.tolerance) break;
         if (s.kiter > kMaxHourPasses)
-            throw zc::CalcError(kNotConverged, "The heat balance did not converge in " + hourText(q, ih), true);
+            throw zc::CalcError(kNotConverged, "The heat balance did not converge in " + hourText(tm, ih), true);
         if (mixing) {
-            if (mixed) mixPasses(q);
+            if (mixed) mixPasses(b.zn, hr, zs, s.mixing, net);
         } else if (s.nconv >= 10) {
             s.rmean = s.rsum / s.nconv;
-            ACCAL(q);
+            ACCAL(net, s);
             mixing = true;
-            startMixing(q);
+            startMixing(b.zn, hr, zs, s.mixing);
         }
-        if (regenerates) regenerate(q, ih, surfaces);
+        if (regenerates) regenerate(surfaces);
     }
-    q.ventState.resume = false;
     if (s.passCount) {
         ++s.passCount->hours;
         s.passCount->passes += s.kiter;
         s.passCount->most = std::max(s.passCount->most, s.kiter);
     }
-    // The very first step of the run only settles the initial state.
-    if (ipass >= npass && its > 1) QSUM(q);
 }
 
 }  // namespace zqv

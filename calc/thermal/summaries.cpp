@@ -167,14 +167,14 @@ void QFLOW(Qv& q) {
             const int node = q.sf.snode[us];
             const int inner = s % 2 == 1 ? node + 1 : node - 1;
             const double ts = T[ix(node)];
-            t.qcond[us] = (T[ix(inner)] - ts) * q.sf.ksurf[q.hr.mistate][us];
-            t.qconv[us] = (T[ix(z)] - ts) * q.sf.hc[us];
+            t.qcond[us] = (T[ix(inner)] - ts) * q.net.ksurf[q.hr.mistate][us];
+            t.qconv[us] = (T[ix(z)] - ts) * q.net.hc[us];
             double rad = 0;
             for (int j2 = 1; j2 <= n; ++j2)
                 if (j2 != j)
-                    rad += (T[ix(q.sf.snode[ix(list[ix(j2 - 1)])])] - ts) * q.zn.gr[ix(q.pairIndex(z, j2, j))];
+                    rad += (T[ix(q.sf.snode[ix(list[ix(j2 - 1)])])] - ts) * q.net.gr[ix(q.zn.pairIndex(z, j2, j))];
             t.qrad4[us] = rad;
-            t.qsabs[us] = q.sf.qsol[us];
+            t.qsabs[us] = q.gains.qsol[us];
             if (isGlazed(kind)) {
                 const win::WindowFlow f = win::XQVWDW_FLOW(q.winlib, e, s);
                 t.qcond[us] = f.flow;
@@ -258,7 +258,7 @@ void QWRITE(Qv& q, int ih) {
                                  watt(t.qconv[us]), watt(t.qcond[us]),
                                  watt(t.qrtot[us] + t.qconv[us] + t.qcond[us])};
             for (int c = 0; c < 6; ++c) sum[c] += v[c];
-            ent += q.sf.qinc[us];
+            ent += q.gains.qinc[us];
             lis.lines(zc::fmt("(2X,I3,2F10.1,2X,4F10.1,1X,F10.1)", static_cast<int>(j + 1), v[0], v[1], v[2], v[3], v[4],
                               v[5], toCelsius(q.net.tnode[ix(q.sf.snode[us])])));
         }

@@ -240,9 +240,15 @@ void HOURLY(Qv& q, int nh, int ipass, int npass) {
         ABSRAD(q, ih, ipass, npass, t.its);
         NIVEL(q, 2, t.its);
         regenerate(q, ih);
-        if (t.its == 1) SHIFTS(q);
-        RCSOLN(q, ih, t.its, npass, ipass);
-        if (t.its > 1) SHIFTS(q);
+        if (t.its == 1) SHIFTS(q.zn, q.net, q.zs);
+        // The air flows of a pass go on from those of the pass before.
+        q.vent.state.resume = true;
+        RCSOLN(q.building(), q.hr, q.tm, ih, t.its, [&](bool surfaces) { regenerate(q, ih, surfaces); }, q.winlib,
+               q.zs, q.sol, q.net);
+        q.vent.state.resume = false;
+        // The very first step of the run only settles the initial state.
+        if (ipass >= npass && t.its > 1) QSUM(q);
+        if (t.its > 1) SHIFTS(q.zn, q.net, q.zs);
         if (t.its != 1 && (npass <= 1 || ipass == npass)) {
             if (!q.sol.iprday && q.opt.iouttype == 2) {
                 QPRINT(q, 2, ih);

@@ -12,10 +12,10 @@ namespace zqv {
 
 void badInput(const std::string& message) { throw zc::CalcError(kBadInput, message, true); }
 
-int Qv::pairIndex(int z, int a, int b) const {
+int Zones::pairIndex(int z, int a, int b) const {
     const int lo = std::min(a, b), hi = std::max(a, b);
-    const int n = zn.nsz[static_cast<std::size_t>(z)];
-    return hi + (lo - 1) * n - lo * (lo - 1) / 2 + zn.radoff[static_cast<std::size_t>(z)];
+    const int n = nsz[static_cast<std::size_t>(z)];
+    return hi + (lo - 1) * n - lo * (lo - 1) / 2 + radoff[static_cast<std::size_t>(z)];
 }
 
 namespace {

@@ -9,8 +9,8 @@
 #include <map>
 #include <memory>
 
-#include "calc/chain/zcon/tests/layered_reference.h"
-#include "calc/chain/zcon/wallresp.h"
+#include "calc/common/walls/tests/layered_reference.h"
+#include "calc/common/walls/wallresp.h"
 #include "calc/common/scratch/dat8.h"
 #include "examples/tests/box_case.h"
 #include "examples/tests/example_copy.h"
@@ -116,7 +116,7 @@ TEST(ExampleWalls, EveryWallTypeFollowsItsLayersWithinTenPercent) {
 TEST(ExampleWalls, WallsOfEveryMasterMaterialFollowTheirLayersWithinTenPercent) {
     const auto lib = opaqueLibrary(example_test::source() / "master");
     ASSERT_GE(lib.size(), 30u);
-    std::vector<zcon::Material> table(zcon::kMaxMaterials + 1);
+    std::vector<zc::walls::Material> table(zc::walls::kMaxMaterials + 1);
     for (const auto& [m, mat] : lib) {
         table[static_cast<std::size_t>(m)].name = mat.name.substr(0, 10);
         table[static_cast<std::size_t>(m)].k = mat.k;
@@ -130,10 +130,10 @@ TEST(ExampleWalls, WallsOfEveryMasterMaterialFollowTheirLayersWithinTenPercent) 
         for (const Construction& c : {Construction{1, mat.name, {{m, 200.0}}},
                                       Construction{2, mat.name + " outside", {{m, 100.0}, {kWool, 100.0}, {kGypsum, 13.0}}},
                                       Construction{3, mat.name + " inside", {{kGypsum, 13.0}, {kWool, 100.0}, {m, 150.0}}}}) {
-            std::vector<zcon::LayerInput> in;
-            for (const auto& [mm, thick] : c.layers) in.push_back({thick / 10.0 * zcon::kCmToFt, mm});
+            std::vector<zc::walls::LayerInput> in;
+            for (const auto& [mm, thick] : c.layers) in.push_back({thick / 10.0 * zc::walls::kCmToFt, mm});
             std::vector<std::string> listing;
-            const zcon::WallType w = zcon::computeWallType(c.number, in, table, listing);
+            const zc::walls::WallType w = zc::walls::computeWallType(c.number, in, table, listing);
             if (w.order == 0) continue;  // light enough to be massless
             ++walls;
             const auto n = needs(listing);

@@ -8,10 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "calc/chain/zcon/wallresp.h"
+#include "calc/common/walls/wallresp.h"
 #include "calc/common/core/fortran_io.h"
 
 namespace zcon {
+
+// The wall response model's materials and layers, as the reader gives them,
+// and the limits of what it reads.
+using zc::limits::kMaxMaterials;
+using zc::limits::kMaxWallTypes;
+using zc::walls::kAirSpace;
+using zc::walls::kCmToFt;
+using zc::walls::kMaxLayers;
+using zc::walls::LayerInput;
+using zc::walls::Material;
 
 // Status codes of the wall response program for the faults it detects in its
 // input.

@@ -125,7 +125,11 @@ void runZcon(zc::ChainRun& run) {
         std::vector<LayerInput> layers = readInput("dat2.dat", [&] { return reader.readWallType(w, materials); });
         std::vector<std::string> listing =
             zc::fmt("(/,1X,'WAL TYPE',I3,' HAS',I3,' MATERIALS')", w, static_cast<int>(layers.size()));
-        walls.push_back(computeWallType(w, layers, materials, listing));
+        try {
+            walls.push_back(zc::walls::computeWallType(w, layers, materials, listing));
+        } catch (const zc::walls::ResponseError& e) {
+            throw zc::CalcError(code::kResponse, e.what());
+        }
         run.listing.lines(listing);
     }
 

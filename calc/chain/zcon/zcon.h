@@ -5,12 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "calc/chain/zcon/wallresp.h"
+#include "calc/common/walls/wallresp.h"
 #include "calc/common/core/frame.h"
 #include "calc/common/scratch/dat3.h"
 #include "calc/common/scratch/dat8.h"
 
 namespace zcon {
+
+// The wall types as the wall response model computes them.
+using zc::walls::WallType;
+
+using zc::limits::kMaxElements;
+inline constexpr int kMaxNodeTotal = 2000;  // nodes of all walls of a case
 
 // U-values of glazing, Btu/(h ft2 F).
 inline constexpr double kSinglePaneU = 1.0 / 0.018928666;

@@ -302,7 +302,7 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
                 if (column < kPairColumns) fpair[i][j] = fpair[j][i] = in.pairOpening[column] / 100.0;
     }
 
-    // The zones' air of the hour.
+    // 4. The zones' air of the hour.
     const auto& zh = net.zh;
     std::array<double, kMaxZones> tz{}, rho{};
     for (std::size_t z = 0; z < N; ++z) {
@@ -316,8 +316,8 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
     const double angle = zc::RADIANER(in.windDirection + in.rotation - 180.0);
     const double wx = std::cos(angle), wy = -std::sin(angle);
 
-    // What every path carries in the hour, the same in each pass; the zones
-    // it connects and the outdoor paths it gives.
+    // 6. What every path carries in the hour, the same in each pass; the
+    // zones it connects and the outdoor paths it gives.
     std::array<HourPath, 64> onStack;
     std::vector<HourPath> onHeap;
     HourPath* hourPaths = onStack.data();
@@ -383,7 +383,7 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
                 }
     }
 
-    // 6, 7. The passes.
+    // 7. The passes.
     std::array<double, kMaxZones> conv{};
     conv.fill(1.0);
     Pass pass;

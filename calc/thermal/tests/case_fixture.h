@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/chain/zcon/wallresp.h"
+#include "calc/common/walls/wallresp.h"
 #include "calc/common/core/calendar.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/frame.h"
@@ -68,12 +68,12 @@ struct LayerSpec {
     double m, k, c, rho;
 };
 inline zc::Dat8Wall wallFromLayers(const std::vector<LayerSpec>& layers) {
-    std::vector<zcon::Material> mats(zcon::kMaxMaterials + 1);
-    std::vector<zcon::LayerInput> in;
+    std::vector<zc::walls::Material> mats(zc::walls::kMaxMaterials + 1);
+    std::vector<zc::walls::LayerInput> in;
     int m = 0;
     for (const auto& l : layers) {
         ++m;
-        if (m == zcon::kAirSpace) ++m;
+        if (m == zc::walls::kAirSpace) ++m;
         mats[static_cast<std::size_t>(m)].name = "MAT";
         mats[static_cast<std::size_t>(m)].k = l.k;
         mats[static_cast<std::size_t>(m)].c = l.c;
@@ -81,7 +81,7 @@ inline zc::Dat8Wall wallFromLayers(const std::vector<LayerSpec>& layers) {
         in.push_back({l.m * kFtPerM, m});
     }
     std::vector<std::string> listing;
-    const zcon::WallType w = zcon::computeWallType(1, in, mats, listing);
+    const zc::walls::WallType w = zc::walls::computeWallType(1, in, mats, listing);
     zc::Dat8Wall d;
     d.order = w.order;
     if (w.order > 0) {

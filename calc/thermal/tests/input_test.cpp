@@ -245,16 +245,16 @@ TEST(ZqvInput, NodesConductancesAndSolutionControl) {
     zqv::INTCND(q);
     zqv::KGEN(q);
     const double wa1 = f.walls[0].wa1[0], wan = f.walls[0].wa1[static_cast<std::size_t>(n)];
-    EXPECT_NEAR(q.sf.ksurf[1][1], wa1 * 100, 1e-3);
-    EXPECT_NEAR(q.sf.ksurf[1][2], wan * 100, 1e-3);
-    EXPECT_NEAR(q.sf.ksurf[1][3], 0.5 * 40, 1e-6);
-    EXPECT_EQ(q.sf.ksurf[1][5], 0.0);
+    EXPECT_NEAR(q.net.ksurf[1][1], wa1 * 100, 1e-3);
+    EXPECT_NEAR(q.net.ksurf[1][2], wan * 100, 1e-3);
+    EXPECT_NEAR(q.net.ksurf[1][3], 0.5 * 40, 1e-6);
+    EXPECT_EQ(q.net.ksurf[1][5], 0.0);
     // A massive element's surface joins its first inner node through the
     // chain's own conductance, as the nodes' response takes it; the surfaces
     // of a massless one join at 100 Btu/(h ft2 F) at most.
-    EXPECT_NEAR(q.sf.ksurf[1][7], 5000.0 * 100, 1e-3);
-    EXPECT_NEAR(q.sf.ksurf[1][9], 100.0 * 10, 1e-6);
-    EXPECT_NEAR(q.sf.ksurf[1][10], 100.0 * 10, 1e-6);
+    EXPECT_NEAR(q.net.ksurf[1][7], 5000.0 * 100, 1e-3);
+    EXPECT_NEAR(q.net.ksurf[1][9], 100.0 * 10, 1e-6);
+    EXPECT_NEAR(q.net.ksurf[1][10], 100.0 * 10, 1e-6);
     EXPECT_EQ(q.hr.mistate, 2);
     for (int k = 1; k <= nodes; ++k) EXPECT_EQ(q.net.tnode[static_cast<std::size_t>(k)], 68.0);
 

@@ -418,7 +418,7 @@ TEST(ZqvNetwork, AccelerationByTheLevel) {
     q.sol.rmean = 0.5;
     q.net.ta[1] = 70.0;
     q.net.tb[1] = 71.0;
-    zqv::ACCAL(q);
+    zqv::ACCAL(q.net, q.sol);
     EXPECT_DOUBLE_EQ(q.net.tnode[1], 72.0);
     EXPECT_DOUBLE_EQ(q.net.tb[1], 72.0);
     EXPECT_DOUBLE_EQ(q.net.ta[1], 72.0);
@@ -430,7 +430,7 @@ TEST(ZqvNetwork, AccelerationByTheLevel) {
     q.net.ta = {0, 10.0, 10.0, 10.0, 0, 0};
     q.net.tb = {0, 11.0, 11.0, 11.05, 0, 0};
     q.net.tnode = {0, 11.0, 11.0, 11.05, 0, 0};
-    zqv::ACCAL(q);
+    zqv::ACCAL(q.net, q.sol);
     EXPECT_DOUBLE_EQ(q.net.tnode[1], 11.0);
     EXPECT_DOUBLE_EQ(q.net.ta[1], 10.0);
     EXPECT_DOUBLE_EQ(q.net.tnode[2], 12.0);
@@ -458,7 +458,6 @@ TEST(ZqvNetwork, MassiveElementAgainstADirectSolution) {
                 w.wb2[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = dw.wb2[static_cast<std::size_t>((k - 1) * 2 + c - 1)];
             }
         }
-        q.walls = {zqv::Wall{}, w};
         q.el.resize(1);
         q.el.etype[1] = 1;
         q.el.wallno[1] = 1;
@@ -470,7 +469,7 @@ TEST(ZqvNetwork, MassiveElementAgainstADirectSolution) {
         q.net.tprev.assign(static_cast<std::size_t>(n + 3), 0.0);
         for (int i = 1; i <= n + 2; ++i) q.net.tprev[static_cast<std::size_t>(i)] = 40.0 + 3.0 * i;
         const double a1 = 10.0, b1 = 0.4, a2 = 50.0, b2 = 0.3;
-        zqv::INOD(q, 1, a1, b1, a2, b2);
+        zqv::INOD(q.building(), w, 1, a1, b1, a2, b2, q.net);
 
         // The same step as one linear system over the surfaces and the
         // inner nodes: T(s1) = A1 + B1 T(1), T(s2) = A2 + B2 T(n),
@@ -571,7 +570,7 @@ TEST(ZqvNetwork, AirBalanceAndControl) {
         q.hr.cset[1] = c.cset;
         q.hr.hcap[1] = c.hcap;
         q.hr.ccap[1] = c.ccap;
-        zqv::SPACE(q);
+        zqv::SPACE(q.building(), q.hr, q.zs, q.net);
         EXPECT_NEAR(q.net.tnode[1], c.t, 1e-9) << c.what;
         EXPECT_NEAR(q.zs.qheat[1], c.heat, 1e-9) << c.what;
         EXPECT_NEAR(q.zs.qcool[1], c.cool, 1e-9) << c.what;
@@ -581,7 +580,7 @@ TEST(ZqvNetwork, AirBalanceAndControl) {
     // The integration factors stay finite for a large exchange.
     q.zs.sumk[1] = 1e12;
     q.zn.fluid[1] = 3;
-    zqv::RLXGEN(q, 1);
+    zqv::RLXGEN(q.building(), q.net, 1, q.zs);
     EXPECT_TRUE(std::isfinite(q.zs.afac[1]));
     EXPECT_NEAR(q.zs.afac[1], 1.0, 1e-6);
 }

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "calc/chain/zcon/dat2in.h"
-#include "calc/chain/zcon/tests/layered_reference.h"
+#include "calc/common/walls/tests/layered_reference.h"
 #include "calc/chain/zcon/zcon.h"
 #include "calc/common/core/constants.h"
 #include "calc/common/core/status.h"
@@ -111,7 +111,7 @@ TEST(ZconRun, ExampleCaseWritesWallsAndElements) {
     std::vector<zcon::WallType> walls;
     for (int w = 1; w <= 3; ++w) {
         std::vector<std::string> listing;
-        walls.push_back(zcon::computeWallType(w, reader.readWallType(w, materials), materials, listing));
+        walls.push_back(zc::walls::computeWallType(w, reader.readWallType(w, materials), materials, listing));
     }
     for (std::size_t w = 0; w < 2; ++w) {
         zc::Dat8Wall expected = zcon::toDat8Wall(walls[w]);
@@ -316,7 +316,7 @@ TEST(ZconRun, TwoHundredWallsOfEightNodesStayWithinTheNodeLimits) {
     ASSERT_EQ(c.run(), 0);
     const zc::Dat8 d = zc::readDat8(c.dir / "8.DAT");
     ASSERT_EQ(d.walls.size(), 1u);
-    EXPECT_EQ(d.walls[0].order, zcon::kMaxNodes);
+    EXPECT_EQ(d.walls[0].order, zc::walls::kMaxNodes);
     ASSERT_EQ(d.elements.size(), static_cast<std::size_t>(zcon::kMaxElements));
     int network = zc::limits::kMaxZones + 2;
     for (const auto& e : d.elements) {

@@ -1,13 +1,11 @@
-#include "calc/chain/zcon/wallresp.h"
+#include "calc/common/walls/wallresp.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "calc/chain/zcon/dat2in.h"
 #include "calc/common/core/fortran_io.h"
-#include "calc/common/core/frame.h"
 
-namespace zcon {
+namespace zc::walls {
 
 namespace {
 
@@ -406,10 +404,9 @@ WallType computeWallType(int w, const std::vector<LayerInput>& input, const std:
     if (!std::isfinite(wt.periodic.R) || !std::isfinite(wt.periodic.attenuation) ||
         !std::isfinite(wt.periodic.phase) || !isfinite(sr.innerAdmittance) || !isfinite(sr.outerAdmittance) ||
         !isfinite(sr.transmittance) || sr.transmittance == 0.0)
-        throw zc::CalcError(code::kResponse,
-                            "Wall type " + std::to_string(w) + ": its response to the daily temperature swing is not a "
-                            "finite number (attenuation " + zc::numberText(wt.periodic.attenuation) +
-                            "); check the thickness and density of its layers");
+        throw ResponseError("Wall type " + std::to_string(w) +
+                            ": its response to the daily temperature swing is not a finite number (attenuation " +
+                            zc::numberText(wt.periodic.attenuation) + "); check the thickness and density of its layers");
     const double v = wt.periodic.v;
     const double q = v / (1.0 - v);
     wt.gamma = SEARCH(wt.periodic.attenuation, q);
@@ -434,4 +431,4 @@ WallType computeWallType(int w, const std::vector<LayerInput>& input, const std:
     return wt;
 }
 
-}  // namespace zcon
+}  // namespace zc::walls

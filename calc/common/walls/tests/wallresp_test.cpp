@@ -1,4 +1,4 @@
-#include "calc/chain/zcon/wallresp.h"
+#include "calc/common/walls/wallresp.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <set>
 #include <tuple>
 
-#include "calc/chain/zcon/tests/layered_reference.h"
+#include "calc/common/walls/tests/layered_reference.h"
 
 namespace {
 
-using namespace zcon;
+using namespace zc::walls;
 namespace ref = layered_reference;
 
 // A material as dat2.dat describes it (SI).

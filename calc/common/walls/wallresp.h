@@ -5,20 +5,18 @@
 #pragma once
 
 #include <complex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "calc/common/core/constants.h"
 #include "calc/common/core/matrix.h"
 
-namespace zcon {
+namespace zc::walls {
 
-using zc::limits::kMaxElements;
 using zc::limits::kMaxMaterials;
-using zc::limits::kMaxWallTypes;
 inline constexpr int kMaxLayers = zc::limits::kMaxWallLayers;
 inline constexpr int kMaxNodes = 8;          // nodes of one wall model
-inline constexpr int kMaxNodeTotal = 2000;   // nodes of all walls of a case
 inline constexpr int kAirSpace = 7;          // the built-in still air space
 
 // Square root of pi/24: the penetration scale of the 24-hour period.
@@ -150,6 +148,13 @@ struct StepMatrices {
 };
 StepMatrices PMATRX(const NodeChain& chain);
 
+// A wall type whose response to the daily swing is not a finite number
+// (layers far thicker or denser than any wall's).
+class ResponseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // All results for one wall type.
 struct WallType {
     int layerCount = 0;  // as read (a one-layer wall is computed as two halves)
@@ -166,7 +171,9 @@ struct WallType {
 // The U-value, periodic response and effective gamma (WALGAM), then, unless
 // the wall is massless, the node count and the step matrices. LAYERS are
 // (thickness ft, material) pairs, outside first, with the materials already
-// read. Appends the wall's listing after its header line.
+// read. Appends the wall's listing after its header line. Throws
+// ResponseError, naming wall type W, when the wall's response to the daily
+// swing is not a finite number.
 struct LayerInput {
     double thicknessFt = 0.0;
     int material = 0;
@@ -174,4 +181,4 @@ struct LayerInput {
 WallType computeWallType(int w, const std::vector<LayerInput>& layers, const std::vector<Material>& materials,
                          std::vector<std::string>& listing);
 
-}  // namespace zcon
+}  // namespace zc::walls
