@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 #include "calc/chain/comfort/comfort.h"
@@ -179,6 +180,18 @@ protected:
         platform::writeLinesAtomic(dir_ / "Kmfrtbas.DAT", base);
         platform::writeLinesAtomic(dir_ / "Surf_tmp.TXT", f.surfTmp());
     }
+    // The fixture's case with its comfort base file and surface table as
+    // DAMAGE leaves them.
+    void writeDamaged(const std::function<void(Lines& base, Lines& temps)>& damage) {
+        Fixture f;
+        write(f);
+        Lines base;
+        for (const Lines& s : {f.znod(), f.zkf(), f.zrad(), f.zqv1(), f.zqv2()}) add(base, s);
+        Lines temps = f.surfTmp();
+        damage(base, temps);
+        platform::writeLinesAtomic(dir_ / "Kmfrtbas.DAT", base);
+        platform::writeLinesAtomic(dir_ / "Surf_tmp.TXT", temps);
+    }
     int run() {
         std::ostringstream err;
         const int rc = comfortprog::run(dir_.string() + "/", err);
@@ -345,14 +358,7 @@ TEST_F(ComfortProgram, InconsistentSectionsAreRefused) {
          "6 surface values, the comfort zone has 7"},
     };
     for (const auto& c : cases) {
-        Fixture f;
-        write(f);
-        Lines base;
-        for (const Lines& s : {f.znod(), f.zkf(), f.zrad(), f.zqv1(), f.zqv2()}) add(base, s);
-        Lines temps = f.surfTmp();
-        c.damage(base, temps);
-        platform::writeLinesAtomic(dir_ / "Kmfrtbas.DAT", base);
-        platform::writeLinesAtomic(dir_ / "Surf_tmp.TXT", temps);
+        writeDamaged(c.damage);
         EXPECT_EQ(run(), 1) << c.what;
         EXPECT_FALSE(exists("Comfort.GGG")) << c.what;
         EXPECT_FALSE(exists("Comfort.DDD")) << c.what;
@@ -400,14 +406,8 @@ TEST_F(ComfortProgram, TheErrorNamesItsCodeFileAndRecord) {
          zc::kKomfortBadInput, "Kmfrtbas.DAT"},
     };
     for (const auto& c : cases) {
-        Fixture f;
-        write(f);
-        Lines base;
-        for (const Lines& s : {f.znod(), f.zkf(), f.zrad(), f.zqv1(), f.zqv2()}) add(base, s);
-        Lines temps = f.surfTmp();
-        const std::size_t faulty = c.damage(base, temps);
-        platform::writeLinesAtomic(dir_ / "Kmfrtbas.DAT", base);
-        platform::writeLinesAtomic(dir_ / "Surf_tmp.TXT", temps);
+        std::size_t faulty = 0;
+        writeDamaged([&](Lines& base, Lines& temps) { faulty = c.damage(base, temps); });
         zc::ChainRun chain;
         chain.program = "Comfort";
         chain.caseDir = dir_.string() + "/";
