@@ -12,6 +12,7 @@
 #include "calc/common/scratch/dat8.h"
 #include "calc/thermal/results.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zqv {
 
@@ -212,7 +213,7 @@ void readLoadsAndExchanger(Qv& q) {
     zc::RecordReader& in = *q.dat4;
     in.list() >> q.opt.ildflag >> q.opt.hxflag >> q.opt.hxeff >> q.opt.bypass;
     if (q.opt.hxflag != 0) q.opt.hxflag = 1;
-    q.opt.ildfile = trimmed(in.nextRecord());
+    q.opt.ildfile = platform::trimBlanks(in.nextRecord());
     if (q.opt.ildflag >= 1) {
         std::filesystem::path p(q.opt.ildfile);
         std::filesystem::path file =

@@ -69,12 +69,6 @@ inline constexpr double kLitrePerCfm = 0.47195;     // l/s per ft3/min
 inline constexpr double kResistanceSi = 0.17611;    // m2K/W per h ft2 F/Btu
 inline constexpr double kRankine = 460.0;
 
-// TEXT without the blanks at its ends.
-inline std::string trimmed(const std::string& text) {
-    const auto b = text.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : text.substr(b, text.find_last_not_of(' ') - b + 1);
-}
-
 // An index of the 1-based tables.
 inline std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 

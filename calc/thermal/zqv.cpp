@@ -7,6 +7,7 @@
 #include "calc/thermal/results.h"
 #include "calc/thermal/summaries.h"
 #include "calc/thermal/timeloop.h"
+#include "platform/text.h"
 
 namespace zqv {
 
@@ -44,7 +45,7 @@ void runBody(Qv& q) {
     if (ierr > 0 || !climate) {
         // The record just read names the file: the message repeats it.
         q.dat4->backspace();
-        const std::string named = trimmed(q.dat4->nextRecord());
+        const std::string named = platform::trimBlanks(q.dat4->nextRecord());
         const char* what = ierr == zc::kClimateNotRegular ? " is not a regular file: "
                            : ierr == zc::kClimateUnreadable ? " cannot be read: "
                                                             : " does not exist: ";
