@@ -1108,14 +1108,16 @@ RecordReader RecordReader::fromFile(const std::string& path, std::string name) {
     }
 }
 
+FormatError endOfFileError(const std::string& name, std::size_t records) {
+    FormatError::Place place;
+    place.record = static_cast<int>(records);
+    return FormatError((name.empty() ? std::string("input") : name) + ": end of file after record " +
+                           std::to_string(records),
+                       FormatError::Cause::EndOfFile, place, "end of file");
+}
+
 std::string RecordReader::nextRecord() {
-    if (next_ >= lines_.size()) {
-        FormatError::Place place;
-        place.record = static_cast<int>(lines_.size());
-        throw FormatError((name_.empty() ? std::string("input") : name_) + ": end of file after record " +
-                              std::to_string(lines_.size()),
-                          FormatError::Cause::EndOfFile, place, "end of file");
-    }
+    if (next_ >= lines_.size()) throw endOfFileError(name_, lines_.size());
     return lines_[next_++];
 }
 

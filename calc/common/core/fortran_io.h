@@ -259,6 +259,10 @@ private:
 
 class ListRead;
 
+// The error of a record read past the end of the file NAME ("input" when
+// empty) after its RECORDS records: "NAME: end of file after record N".
+FormatError endOfFileError(const std::string& name, std::size_t records);
+
 // Sequential reader of a text file (or lines) that offers whole-record reads
 // (for formatted and fixed-column input) and free-format reads on the same
 // stream, as the programs mix them on one unit.
@@ -276,6 +280,8 @@ public:
     std::string nextRecord();
     // Steps back one record (BACKSPACE).
     void backspace();
+    // Back to the first record (REWIND).
+    void rewind() { next_ = 0; }
     // 1-based number of the record last taken.
     int lineNumber() const { return static_cast<int>(next_); }
     const std::string& name() const { return name_; }

@@ -1,0 +1,93 @@
+#include "calc/common/core/plain_numbers.h"
+
+#include <optional>
+
+#include "platform/number_text.h"
+
+namespace zc {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// An optional "-" and 1 to 9 digits.
+bool plainInteger(std::string_view t, long long& v) {
+    std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+    const std::size_t digits = t.size() - i;
+    if (digits < 1 || digits > 9) return false;
+    long long x = 0;
+    for (; i < t.size(); ++i) {
+        if (!isDigit(t[i])) return false;
+        x = x * 10 + (t[i] - '0');
+    }
+    v = t[0] == '-' ? -x : x;
+    return true;
+}
+
+// An optional "-" and digits with at most one point (exactly one when
+// POINT), read by the one decimal parser as the general readers read it.
+bool plainReal(std::string_view t, bool point, double& v) {
+    std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+    int points = 0;
+    for (; i < t.size(); ++i)
+        if (t[i] == '.') ++points;
+        else if (!isDigit(t[i])) return false;
+    if (points > 1 || (point && points == 0)) return false;
+    const std::optional<double> x = platform::parseDecimal(t);
+    if (!x) return false;
+    v = *x;
+    return true;
+}
+
+// The field's text after its leading blanks, or false when it does not lie
+// wholly in the record or holds a blank or TAB after its first character.
+bool fieldText(std::string_view record, std::size_t start, std::size_t width, std::string_view& t) {
+    if (start + width > record.size()) return false;
+    t = record.substr(start, width);
+    const std::size_t first = t.find_first_not_of(' ');
+    t = first == std::string_view::npos ? std::string_view() : t.substr(first);
+    return t.find_first_of(" \t") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string_view PlainNumbers::token() {
+    std::size_t i = 0;
+    while (i < rest_.size() && (rest_[i] == ' ' || rest_[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < rest_.size() && rest_[j] != ' ' && rest_[j] != '\t') ++j;
+    const std::string_view t = rest_.substr(i, j - i);
+    rest_.remove_prefix(j);
+    return t;
+}
+
+bool PlainNumbers::next(int& v) {
+    long long x = 0;
+    if (!plainInteger(token(), x)) return false;
+    v = static_cast<int>(x);
+    return true;
+}
+
+bool PlainNumbers::next(double& v) { return plainReal(token(), false, v); }
+
+bool plainFixedField(std::string_view record, std::size_t start, std::size_t width, long long& v) {
+    std::string_view t;
+    if (!fieldText(record, start, width, t)) return false;
+    if (t.empty()) {
+        v = 0;
+        return true;
+    }
+    return plainInteger(t, v);
+}
+
+bool plainFixedField(std::string_view record, std::size_t start, std::size_t width, double& v) {
+    std::string_view t;
+    if (!fieldText(record, start, width, t)) return false;
+    if (t.empty()) {
+        v = 0.0;
+        return true;
+    }
+    return plainReal(t, true, v);
+}
+
+}  // namespace zc
