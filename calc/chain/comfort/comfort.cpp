@@ -1,7 +1,10 @@
 #include "calc/chain/comfort/comfort.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 #include <system_error>
 
 #include "calc/common/comfort/komfort_create.h"
@@ -22,6 +25,45 @@ void removeFile(const fs::path& dir, const std::string& name) {
     }
 }
 
+// Comfort.GGG and Comfort.DDD written together as the records are made:
+// each under its temporary name from the first record on, the hourly file
+// made from the text file's records without reading them back.
+class ComfortFiles : public zc::KomfortRecords {
+public:
+    explicit ComfortFiles(const fs::path& dir) : dir_(dir) {}
+
+    void head(const std::vector<std::string>& records) override {
+        text_.emplace(platform::resolveFile(dir_, zc::kComfortTextFileName));
+        hours_.emplace(text_->temporary().string(), platform::resolveFile(dir_, zc::kComfortHourFileName));
+        for (const std::string& r : records) line(r);
+        hours_->head(records);
+    }
+    void hour(std::string_view record) override {
+        line(record);
+        hours_->hour(record);
+    }
+
+    // Puts both files in place, the hourly one first, once it holds the
+    // HOURS records of the period.
+    void commit(long hours) {
+        const zc::KomfortDaccResult converted = hours_->result();
+        if (converted.records != hours)
+            throw std::runtime_error(std::to_string(converted.records) + " hourly records converted of " +
+                                     std::to_string(hours));
+        hours_->commit();
+        text_->commit();
+    }
+
+private:
+    void line(std::string_view record) {
+        text_->write(record);
+        text_->write("\r\n");
+    }
+    fs::path dir_;
+    std::optional<platform::AtomicFileWriter> text_;
+    std::optional<zc::KomfortDacc> hours_;
+};
+
 }  // namespace
 
 int run(const std::string& caseDir, std::ostream& err) {
@@ -34,19 +76,11 @@ int run(const std::string& caseDir, std::ostream& err) {
         removeFile(dir, zc::kComfortHourFileName);
     };
     try {
-        const zc::KomfortCreateResult made = zc::XJ_KOMFORT_CREATE(chain);
-        // The text form stays under its temporary name until the hourly
-        // file has been made from it, so the two are put in place together.
-        platform::AtomicFileWriter text(platform::resolveFile(dir, zc::kComfortTextFileName));
-        text.write(platform::joinCrLf(made.records));
-        text.flush();
-        const zc::KomfortDaccResult converted =
-            zc::XJ_KOMFORT_DACC(text.temporary(), platform::resolveFile(dir, zc::kComfortHourFileName));
-        const long hours = 24L * made.ndays;
-        if (converted.records != hours)
-            throw std::runtime_error(std::to_string(converted.records) + " hourly records converted of " +
-                                     std::to_string(hours));
-        text.commit();
+        // The files stay under their temporary names until both are whole;
+        // a run that stops leaves neither.
+        ComfortFiles files(dir);
+        const zc::KomfortCreateResult made = zc::XJ_KOMFORT_CREATE(chain, files);
+        files.commit(24L * made.ndays);
         return 0;
     } catch (const zc::KomfortInputError& e) {
         removeAll();

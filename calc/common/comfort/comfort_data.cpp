@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "calc/common/core/le_bytes.h"
+#include "calc/common/core/plain_numbers.h"
 
 namespace zc {
 
@@ -58,12 +59,19 @@ std::vector<std::string> comfortHeadRecords(const ComfortFileHead& head) {
 
 std::string comfortDaysRecord(int ndays) { return " " + std::to_string(ndays); }
 
+void comfortHourText(const ComfortHourRecord& rec, RecordWriter& writer, std::string& line) {
+    static const CompiledFormat kHour("(3I3,2F10.3,3F7.3)");
+    static const CompiledFormat kSurface("(2F10.3,F6.3)");
+    line.assign(writer.write(kHour, rec.month, rec.day, rec.hour, rec.airTemp, rec.directRad, rec.sun[0], rec.sun[1],
+                             rec.sun[2])
+                    .front());
+    for (const auto& s : rec.surfaces) line.append(writer.write(kSurface, s.swRad, s.temperature, s.directFactor).front());
+}
+
 std::string comfortHourText(const ComfortHourRecord& rec) {
-    std::string line = fmt("(3I3,2F10.3,3F7.3)", rec.month, rec.day, rec.hour, rec.airTemp, rec.directRad,
-                           rec.sun[0], rec.sun[1], rec.sun[2])
-                           .front();
-    for (const auto& s : rec.surfaces)
-        line += fmt("(2F10.3,F6.3)", s.swRad, s.temperature, s.directFactor).front();
+    RecordWriter writer;
+    std::string line;
+    comfortHourText(rec, writer, line);
     return line;
 }
 
@@ -107,13 +115,40 @@ ComfortHourRecord readComfortHourText(RecordReader& in, int nsurf) {
     return rec;
 }
 
+bool readComfortHourText(std::string_view text, int nsurf, ComfortHourRecord& rec) {
+    rec.surfaces.resize(static_cast<std::size_t>(std::max(nsurf, 0)));
+    PlainNumbers plain(text);
+    bool ok = plain.next(rec.month) && plain.next(rec.day) && plain.next(rec.hour) && plain.next(rec.airTemp) &&
+              plain.next(rec.directRad) && plain.next(rec.sun[0]) && plain.next(rec.sun[1]) && plain.next(rec.sun[2]);
+    for (std::size_t i = 0; ok && i < rec.surfaces.size(); ++i) {
+        ComfortSurfaceHour& s = rec.surfaces[i];
+        ok = plain.next(s.swRad) && plain.next(s.temperature) && plain.next(s.directFactor);
+    }
+    if (ok) return true;
+    // Not in the form the writer gives it (a field of asterisks, or one that
+    // fills its width and so joins the one before): the free-format read.
+    RecordReader one({std::string(text)});
+    try {
+        rec = readComfortHourText(one, nsurf);
+        return true;
+    } catch (const FormatError&) {
+        return false;
+    }
+}
+
 // ---- Comfort.DDD ----
 
 std::string encodeComfortHour(const ComfortHourRecord& rec, int nsurf) {
+    std::string out;
+    encodeComfortHour(rec, nsurf, out);
+    return out;
+}
+
+void encodeComfortHour(const ComfortHourRecord& rec, int nsurf, std::string& out) {
     if (rec.surfaces.size() != static_cast<std::size_t>(nsurf))
         throw std::logic_error("comfort hour record with " + std::to_string(rec.surfaces.size()) +
                                " surfaces written as one of " + std::to_string(nsurf));
-    std::string out;
+    out.clear();
     out.reserve(comfortHourRecordLength(nsurf));
     putDateField(out, rec.month, "month");
     putDateField(out, rec.day, "day");
@@ -126,7 +161,6 @@ std::string encodeComfortHour(const ComfortHourRecord& rec, int nsurf) {
         putLE(out, s.temperature);
         putLE(out, s.directFactor);
     }
-    return out;
 }
 
 ComfortHourRecord decodeComfortHour(std::string_view bytes, int nsurf) {
@@ -152,7 +186,8 @@ ComfortHourWriter::ComfortHourWriter(const std::filesystem::path& file, int nsur
     : path_(file), nsurf_(nsurf), out_(file) {}
 
 void ComfortHourWriter::write(const ComfortHourRecord& rec) {
-    out_.write(encodeComfortHour(rec, nsurf_));
+    encodeComfortHour(rec, nsurf_, record_);
+    out_.write(record_);
     ++records_;
 }
 

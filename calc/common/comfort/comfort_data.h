@@ -92,6 +92,9 @@ std::string comfortDaysRecord(int ndays);
 // One hourly record: 3I3, 2F10.3, 3F7.3, then per surface 2F10.3, F6.3;
 // 50 + 26 characters per surface.
 std::string comfortHourText(const ComfortHourRecord& rec);
+// The same record written into LINE through WRITER, both kept by the caller
+// from hour to hour.
+void comfortHourText(const ComfortHourRecord& rec, RecordWriter& writer, std::string& line);
 inline std::size_t comfortHourTextLength(int nsurf) { return 50 + 26 * static_cast<std::size_t>(nsurf); }
 
 // More surfaces than the reader's limit: nothing after the counts is read.
@@ -112,6 +115,10 @@ int readComfortDays(RecordReader& in);
 // The next hourly record of NSURF surfaces (one free-format read). Throws
 // FormatError at the end of the file or on a bad value.
 ComfortHourRecord readComfortHourText(RecordReader& in, int nsurf);
+// The hourly record TEXT of NSURF surfaces into REC, as a free-format read of
+// it gives it (readComfortHourText of TEXT alone); false when it cannot be
+// read.
+bool readComfortHourText(std::string_view text, int nsurf, ComfortHourRecord& rec);
 
 // ---- Comfort.DDD ----
 
@@ -123,6 +130,8 @@ inline std::size_t comfortHourRecordLength(int nsurf) { return 46 + 24 * static_
 // surface its three values as 64-bit reals. REC must hold NSURF surfaces.
 // Throws FormatError when a date field does not fit 16 bits.
 std::string encodeComfortHour(const ComfortHourRecord& rec, int nsurf);
+// The same record into OUT (its former content replaced).
+void encodeComfortHour(const ComfortHourRecord& rec, int nsurf, std::string& out);
 // The record back from exactly comfortHourRecordLength(NSURF) bytes.
 ComfortHourRecord decodeComfortHour(std::string_view bytes, int nsurf);
 
@@ -143,6 +152,7 @@ private:
     int nsurf_;
     platform::AtomicFileWriter out_;
     long records_ = 0;
+    std::string record_;
 };
 
 // Reads Comfort.DDD by record number. The file stays open while the reader lives.

@@ -29,20 +29,37 @@ std::string komfortMarker(std::string_view section, bool start) {
     return "C***" + std::string(section) + (start ? "-S" : "-E");
 }
 
-void komfortPosition(SeqTextFile& file, const std::string& marker, int nskip) {
+namespace {
+
+// komfortPosition on FILE named NAME; READ takes its next record.
+template <typename File, typename Read>
+void positionAt(File& file, const std::string& name, Read&& read, const std::string& marker, int nskip) {
     file.rewind();
     const std::string want = first10(marker);
     for (;;) {
-        if (file.atEnd())
-            throw FatalError("Error: the marker " + marker + " is missing in " + file.path().string());
-        if (first10(file.read()) == want) break;
+        if (file.atEnd()) throw FatalError("Error: the marker " + marker + " is missing in " + name);
+        if (first10(read()) == want) break;
     }
     for (int k = 0; k < nskip; ++k) {
         if (file.atEnd())
             throw FatalError("Error: fewer than " + std::to_string(nskip) + " records follow the marker " + marker +
-                             " in " + file.path().string());
-        file.read();
+                             " in " + name);
+        read();
     }
+}
+
+}  // namespace
+
+void komfortPosition(SeqTextFile& file, const std::string& marker, int nskip) {
+    positionAt(file, file.path().string(), [&] { return file.read(); }, marker, nskip);
+}
+
+void komfortPosition(RecordReader& in, const std::string& marker, int nskip) {
+    positionAt(in, in.name(), [&] { return in.nextRecord(); }, marker, nskip);
+}
+
+bool komfortIsMarker(std::string_view record, const std::string& marker) {
+    return first10(std::string(record.substr(0, std::min<std::size_t>(10, record.size())))) == first10(marker);
 }
 
 void komfortCutAfter(const std::filesystem::path& file, std::string_view section) {

@@ -27,6 +27,10 @@ std::string komfortMarker(std::string_view section, bool start);
 // searching from the start of the file. Throws FatalError naming the file
 // when the marker is missing or fewer than NSKIP records follow it.
 void komfortPosition(SeqTextFile& file, const std::string& marker, int nskip);
+// The same on records read into IN, the file named by IN's name.
+void komfortPosition(RecordReader& in, const std::string& marker, int nskip);
+// Whether RECORD is MARKER as komfortPosition compares them.
+bool komfortIsMarker(std::string_view record, const std::string& marker);
 
 // Cuts the comfort base file FILE after the end marker of SECTION ("ZKF"):
 // the sections that follow go, as the writer of the next section drops them.

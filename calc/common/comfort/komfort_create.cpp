@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -10,6 +11,8 @@
 #include "calc/common/comfort/zqv_section.h"
 #include "calc/common/comfort/zrad_section.h"
 #include "calc/common/core/calendar.h"
+#include "calc/common/core/line_stream.h"
+#include "calc/common/core/plain_numbers.h"
 
 namespace zc {
 
@@ -76,6 +79,8 @@ auto reading(const std::string& name, F&& work) -> decltype(work()) {
 
 // The first item of REC as an integer, or nothing when it is no number.
 std::optional<long long> firstNumber(const std::string& rec) {
+    int plain = 0;
+    if (PlainNumbers(rec).next(plain)) return plain;
     try {
         RecordReader one({rec});
         long long v = 0;
@@ -112,29 +117,71 @@ private:
 
 constexpr int kPartsPerMonth = 4;
 
-// The comfort base file Kmfrtbas.DAT as the section readers below read it:
-// positioned at a section's marker, every read and every fault naming it.
+// The comfort base file Kmfrtbas.DAT as the section readers below read it,
+// every read and every fault naming it: the records before the hours (up to
+// the start marker of the ZQV2 section) held for positioning at a
+// section's marker, and the hourly records of ZQV2 after them taken one by
+// one as they are read, so that the period's length takes no memory.
 class BaseFile {
 public:
     explicit BaseFile(const std::filesystem::path& path)
-        : name_(path.string()), file_(reading(name_, [&] { return SeqTextFile(path); })) {}
+        : name_(path.string()), path_(path), hours_(open()), head_({}, name_) {
+        const std::string zqv2 = komfortMarker("ZQV2", true);
+        std::vector<std::string> records;
+        bool atHours = false;
+        read([&] {
+            while (!atHours && !hours_->atEnd()) {
+                records.push_back(hours_->nextRecord());
+                atHours = komfortIsMarker(records.back(), zqv2);
+            }
+        });
+        // A section before the hours that starts only after them (a file
+        // written out of order) is found where a search from the start of
+        // the file finds it: then the whole file is held, and the hours
+        // start again after the first ZQV2 marker.
+        bool inOrder = true;
+        for (const char* section : {"ZNOD", "ZKF", "ZRAD", "ZQV1"}) {
+            const std::string marker = komfortMarker(section, true);
+            inOrder = inOrder && std::any_of(records.begin(), records.end(),
+                                             [&](const std::string& r) { return komfortIsMarker(r, marker); });
+        }
+        if (atHours && !inOrder) {
+            read([&] {
+                while (!hours_->atEnd()) records.push_back(hours_->nextRecord());
+                hours_ = open();
+                while (!komfortIsMarker(hours_->nextRecord(), zqv2)) {
+                }
+            });
+        }
+        head_ = RecordReader(std::move(records), name_);
+    }
 
     const std::string& name() const { return name_; }
-    SeqTextFile& file() { return file_; }
-    // The number of the record read last.
-    int record() { return static_cast<int>(file_.position()); }
+    // The records before the hours.
+    RecordReader& file() { return head_; }
+    // The number of the record read last of them.
+    int record() { return head_.lineNumber(); }
     // After the start marker of SECTION and NSKIP records more.
     void position(const char* section, int nskip) {
-        reading(name_, [&] { komfortPosition(file_, komfortMarker(section, true), nskip); });
+        reading(name_, [&] { komfortPosition(head_, komfortMarker(section, true), nskip); });
     }
+    // The next hourly record of ZQV2, valid until the next one; its number
+    // is hourRecord().
+    const std::string& nextHour() { return hours_->nextRecord(); }
+    int hourRecord() const { return hours_->lineNumber(); }
     template <typename F>
     auto read(F&& work) -> decltype(work()) {
         return reading(name_, std::forward<F>(work));
     }
 
 private:
+    std::unique_ptr<LineStream> open() {
+        return reading(name_, [&] { return std::make_unique<LineStream>(path_); });
+    }
     std::string name_;
-    SeqTextFile file_;
+    std::filesystem::path path_;
+    std::unique_ptr<LineStream> hours_;
+    RecordReader head_;
 };
 
 // ZRAD section, record 1: the building's rotation.
@@ -186,7 +233,7 @@ int readZone(BaseFile& base, int ns) {
     base.position("ZKF", 0);
     base.read([&] {
         base.file().list() >> zone;
-        base.file().read();
+        base.file().nextRecord();
     });
     for (int i = 1; i <= ns; ++i) {
         int k = 0;
@@ -210,7 +257,7 @@ void readCorners(BaseFile& base, std::vector<ComfortSurfaceData>& surfaces) {
         while (xyz.size() < values) {
             base.read([&] {
                 const int line = base.record() + 1;
-                FixedRecord r(base.file().read(), "(9F7.2)", line);
+                FixedRecord r(base.file().nextRecord(), "(9F7.2)", line);
                 for (int v = 0; v < 9 && xyz.size() < values; ++v) xyz.push_back(r.real());
             });
         }
@@ -251,7 +298,7 @@ SolarTable readSolarTable(BaseFile& base, const PeriodParts& pp, const std::vect
     const MonthParts& parts = pp.parts;
     const Period& period = pp.period;
     SolarTable solar(static_cast<int>(surfaceNumber.size()));
-    SeqTextFile& in = base.file();
+    RecordReader& in = base.file();
     for (int j = 1; j <= parts.nmon; ++j) {
         for (int k = 1; k <= kPartsPerMonth; ++k) {
             int ierr = 0;
@@ -262,11 +309,11 @@ SolarTable readSolarTable(BaseFile& base, const PeriodParts& pp, const std::vect
                                  "the ZRAD section ends before " + what + " of month " + std::to_string(m) + " part " +
                                      std::to_string(k));
             };
-            if (in.atEnd() || !firstNumber(in.read())) throw sectionEnds("the first day");
+            if (in.atEnd() || !firstNumber(in.nextRecord())) throw sectionEnds("the first day");
             for (int h = 1; h <= 24; ++h) {
                 SolarHour& sh = solar.at(m, k, h);
                 std::fill(sh.trans.begin(), sh.trans.end(), 0.0);
-                if (in.atEnd() || !firstNumber(in.read())) throw sectionEnds("hour " + std::to_string(h));
+                if (in.atEnd() || !firstNumber(in.nextRecord())) throw sectionEnds("hour " + std::to_string(h));
                 in.backspace();
                 const ZradHour zh = base.read([&] { return readZradHourRecord(in.list()); });
                 if (zh.hour != h)
@@ -275,7 +322,7 @@ SolarTable readSolarTable(BaseFile& base, const PeriodParts& pp, const std::vect
                                         std::to_string(h) + " is due");
                 sh.sun = {zh.south, zh.east, zh.cosZenith};
                 while (!in.atEnd()) {
-                    const std::string rec = in.read();
+                    const std::string rec = in.nextRecord();
                     if (firstNumber(rec) != std::optional<long long>(h)) {
                         in.backspace();
                         break;
@@ -300,18 +347,18 @@ SolarTable readSolarTable(BaseFile& base, const PeriodParts& pp, const std::vect
 }
 
 // The surface-temperature table Surf_tmp.TXT, every read and every fault
-// naming it.
+// naming it, its rows read one by one as they are asked for.
 class TemperatureTable {
 public:
     explicit TemperatureTable(const std::filesystem::path& path)
-        : name_(path.string()), in_(reading(name_, [&] { return RecordReader::fromFile(name_); })) {}
+        : name_(path.string()), in_(reading(name_, [&] { return std::make_unique<LineStream>(path); })) {}
 
     // The head, which must hold the comfort zone ZONE with the comfort
     // sections' count NS of surfaces.
     void readHead(int zone, int ns) {
         zone_ = zone;
         ns_ = ns;
-        const SurfTmpHead th = reading(name_, [&] { return readSurfTmpHead(in_); });
+        const SurfTmpHead th = reading(name_, [&] { return readSurfTmpHead(*in_); });
         const auto z =
             std::find_if(th.zones.begin(), th.zones.end(), [&](const SurfTmpZone& t) { return t.zone == zone_; });
         if (z == th.zones.end()) throw badFile(name_, "the comfort zone " + std::to_string(zone_) + " is not among its zones");
@@ -321,37 +368,33 @@ public:
     }
 
     // The comfort zone's next row, which must be for hour H (the rows of
-    // other zones between are passed over).
-    SurfTmpRow nextRow(int h) {
-        struct Found {
-            std::string text;
-            int line = 0, hour = 0;
-        };
-        const Found row = reading(name_, [&] {
+    // other zones between are passed over); valid until the next one.
+    const SurfTmpRow& nextRow(int h) {
+        int line = 0;
+        const SurfTmpRow& head = reading(name_, [&]() -> const SurfTmpRow& {
             for (;;) {
-                Found f{in_.nextRecord(), 0, 0};
-                f.line = in_.lineNumber();
-                const SurfTmpRow head = readSurfTmpRowHead(f.text, f.line);
-                if (head.zone != zone_) continue;
-                f.hour = head.hour;
-                return f;
+                const std::string& text = in_->nextRecord();
+                line = in_->lineNumber();
+                const SurfTmpRow& r = rows_.start(text, line);
+                if (r.zone == zone_) return r;
             }
         });
-        if (row.hour != h) throw outOfStep(kKomfortSurfTmpHour, name_, row.line);
-        return reading(name_, [&] { return readSurfTmpRow(row.text, ns_, row.line); });
+        if (head.hour != h) throw outOfStep(kKomfortSurfTmpHour, name_, line);
+        return reading(name_, [&]() -> const SurfTmpRow& { return rows_.values(ns_); });
     }
 
 private:
     std::string name_;
-    RecordReader in_;
+    std::unique_ptr<LineStream> in_;
+    SurfTmpRowReader rows_;
     int zone_ = 0, ns_ = 0;
 };
 
 // ZQV2 section, the next record, which must be for hour H and hold the
 // short-wave power of each of the NS surfaces.
 Zqv2Hour readPowerHour(BaseFile& base, int h, int ns) {
-    const int line = base.record() + 1;
-    const Zqv2Hour zh = base.read([&] { return readZqv2HourRecord(base.file().read(), line); });
+    const int line = base.hourRecord() + 1;
+    const Zqv2Hour zh = base.read([&] { return readZqv2HourRecord(base.nextHour(), line); });
     if (zh.hour != h) throw outOfStep(kKomfortZqv2Hour, base.name(), line);
     if (zh.power.size() != static_cast<std::size_t>(ns))
         throw badRecord(base.name(), line,
@@ -374,7 +417,7 @@ std::vector<double> komfortSurfaceAreas(const std::vector<ComfortSurfaceData>& s
     return area;
 }
 
-KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run) {
+KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run, KomfortRecords& out) {
     const std::string dat4 = run.casePath("DAT4.DAT").string();
     if (reading(dat4, [&] { return XJ_KOMFORT_DAT4(run); }) < 1)
         throw noData(dat4, "no comfort zone is marked in " + dat4);
@@ -393,13 +436,13 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run) {
     const int zone = readZone(base, ns);
     readCorners(base, surfaces);
 
-    KomfortCreateResult out;
+    KomfortCreateResult made;
     ComfortFileHead head;
     head.title = reading(run.casePath("DAT1.DAT").string(), [&] { return XJ_KOMFORT_DAT1(run); });
     head.zone = zone;
     head.rotation = rotation;
     head.surfaces = surfaces;
-    out.records = comfortHeadRecords(head);
+    std::vector<std::string> headRecords = comfortHeadRecords(head);
 
     // The period and the sun of each of its month parts.
     const PeriodParts pp = readPeriod(base);
@@ -410,57 +453,87 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run) {
     // Surf_tmp.TXT and the sun of the hour's month part.
     base.position("ZQV2", 0);
     temps.readHead(zone, ns);
-    out.nsurf = ns;
-    out.ndays = period.endDayNr - period.startDayNr + 1;
-    out.records.push_back(comfortDaysRecord(out.ndays));
+    made.nsurf = ns;
+    made.ndays = period.endDayNr - period.startDayNr + 1;
+    headRecords.push_back(comfortDaysRecord(made.ndays));
+    out.head(headRecords);
+    ComfortHourRecord rec;
+    rec.surfaces.resize(static_cast<std::size_t>(ns));
+    RecordWriter writer;
+    std::string line;
     for (int d = period.startDayNr; d <= period.endDayNr; ++d) {
         int m = 0, day = 0, k = 0, ierr = 0;
         MONTH_INT(d, pp.parts, m, day, k, ierr);
         if (ierr != 0) throw badFile(base.name(), "day number " + std::to_string(d) + " lies in no month part");
         for (int h = 1; h <= 24; ++h) {
-            ComfortHourRecord rec;
             rec.month = m;
             rec.day = day;
             rec.hour = h;
-            rec.surfaces.resize(static_cast<std::size_t>(ns));
             const Zqv2Hour power = readPowerHour(base, h, ns);
             rec.directRad = power.directNormal;
             for (std::size_t i = 0; i < rec.surfaces.size(); ++i) rec.surfaces[i].swRad = power.power[i];
-            const SurfTmpRow t = temps.nextRow(h);
+            const SurfTmpRow& t = temps.nextRow(h);
             for (std::size_t i = 0; i < rec.surfaces.size(); ++i) rec.surfaces[i].temperature = t.surfaces[i];
             rec.airTemp = t.air;
             const SolarHour& sh = solar.at(m, k, h);
             rec.sun = sh.sun;
             for (std::size_t i = 0; i < rec.surfaces.size(); ++i) rec.surfaces[i].directFactor = sh.trans[i];
-            out.records.push_back(comfortHourText(rec));
+            comfortHourText(rec, writer, line);
+            out.hour(line);
         }
     }
-    return out;
+    return made;
 }
 
-KomfortDaccResult XJ_KOMFORT_DACC(const std::filesystem::path& ggg, const std::filesystem::path& ddd) {
-    KomfortDaccResult out;
-    const std::string name = ggg.string();
-    RecordReader in = reading(name, [&] { return RecordReader::fromFile(name); });
-    const ComfortFileHead head = reading(name, [&] { return readComfortHead(in); });
-    out.nsurf = static_cast<int>(head.surfaces.size());
-    out.ndays = reading(name, [&] { return readComfortDays(in); });
-    const std::vector<double> area = komfortSurfaceAreas(head.surfaces);
-    ComfortHourWriter writer(ddd, out.nsurf);
-    while (!in.atEnd()) {
-        ComfortHourRecord rec;
-        try {
-            rec = readComfortHourText(in, out.nsurf);
-        } catch (const FormatError&) {
-            break;
-        }
-        for (std::size_t i = 0; i < rec.surfaces.size(); ++i)
-            rec.surfaces[i].swRad = area[i] > 0.0 ? rec.surfaces[i].swRad / area[i] : 0.0;
-        writer.write(rec);
+KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run) {
+    struct Kept : KomfortRecords {
+        std::vector<std::string> records;
+        void head(const std::vector<std::string>& recs) override { records = recs; }
+        void hour(std::string_view rec) override { records.emplace_back(rec); }
+    } kept;
+    KomfortCreateResult made = XJ_KOMFORT_CREATE(run, kept);
+    made.records = std::move(kept.records);
+    return made;
+}
+
+KomfortDacc::KomfortDacc(std::string ggg, const std::filesystem::path& ddd) : ggg_(std::move(ggg)), ddd_(ddd) {}
+
+void KomfortDacc::head(const std::vector<std::string>& records) {
+    try {
+        RecordReader in(records, ggg_);
+        const ComfortFileHead head = reading(ggg_, [&] { return readComfortHead(in); });
+        out_.nsurf = static_cast<int>(head.surfaces.size());
+        out_.ndays = reading(ggg_, [&] { return readComfortDays(in); });
+        area_ = komfortSurfaceAreas(head.surfaces);
+    } catch (const KomfortInputError& e) {
+        headError_ = e;
+        return;
     }
-    writer.close();
-    out.records = writer.records();
-    return out;
+    writer_.emplace(ddd_, out_.nsurf);
+    stopped_ = false;
+}
+
+void KomfortDacc::hour(std::string_view record) {
+    if (stopped_) return;
+    if (!readComfortHourText(record, out_.nsurf, rec_)) {
+        stopped_ = true;
+        return;
+    }
+    for (std::size_t i = 0; i < rec_.surfaces.size(); ++i)
+        rec_.surfaces[i].swRad = area_[i] > 0.0 ? rec_.surfaces[i].swRad / area_[i] : 0.0;
+    writer_->write(rec_);
+}
+
+KomfortDaccResult KomfortDacc::result() const {
+    if (headError_) throw *headError_;
+    KomfortDaccResult r = out_;
+    r.records = writer_ ? writer_->records() : 0;
+    return r;
+}
+
+void KomfortDacc::commit() {
+    result();
+    if (writer_) writer_->close();
 }
 
 }  // namespace zc

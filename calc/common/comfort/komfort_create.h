@@ -5,7 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/common/comfort/comfort_data.h"
@@ -52,16 +54,32 @@ private:
 struct KomfortCreateResult {
     int nsurf = 0;
     int ndays = 0;
-    std::vector<std::string> records;  // the records of Comfort.GGG
+    std::vector<std::string> records;  // the records of Comfort.GGG, when kept
 };
 
-// Reads the sections and Surf_tmp.TXT of the case of RUN. Every reason to
-// write nothing throws KomfortInputError: no comfort zone or a missing file,
-// a record out of sequence or for the wrong hour (codes 1 to 5), and a bad
-// or missing record (a missing marker, a section that ends early, text in a
-// number field, a count beyond the tables, a day outside the month parts, a
-// surface table without the comfort zone or with another number of its
-// surfaces; kKomfortBadInput) naming the file and record.
+// Where XJ_KOMFORT_CREATE puts the records of Comfort.GGG as it makes them.
+class KomfortRecords {
+public:
+    virtual ~KomfortRecords() = default;
+    // The records before the hours: the title, the zone record, the surface
+    // records and the number of days.
+    virtual void head(const std::vector<std::string>& records) = 0;
+    // The next hourly record.
+    virtual void hour(std::string_view record) = 0;
+};
+
+// Reads the sections and Surf_tmp.TXT of the case of RUN and puts the
+// records of Comfort.GGG into OUT: the head once the sections before the
+// hours have been read, then each hour as it is read, so that the memory
+// does not grow with the period. Every reason to write nothing throws
+// KomfortInputError (and OUT then holds part of the file): no comfort zone
+// or a missing file, a record out of sequence or for the wrong hour (codes 1
+// to 5), and a bad or missing record (a missing marker, a section that ends
+// early, text in a number field, a count beyond the tables, a day outside
+// the month parts, a surface table without the comfort zone or with another
+// number of its surfaces; kKomfortBadInput) naming the file and record.
+KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run, KomfortRecords& out);
+// The same with the records kept in the result.
 KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run);
 
 struct KomfortDaccResult {
@@ -70,13 +88,39 @@ struct KomfortDaccResult {
     long records = 0;  // hourly records written
 };
 
-// Converts the Comfort.GGG file GGG into the direct-access file DDD: one
-// record per hourly line, each surface's short-wave power divided by its
-// area (0 for a surface whose area is 0), an opening's area taken off the
-// surface that holds it. Stops at the first hourly line that cannot be read.
-// Throws KomfortInputError when the head of GGG cannot be read and
-// std::runtime_error when DDD cannot be written.
-KomfortDaccResult XJ_KOMFORT_DACC(const std::filesystem::path& ggg, const std::filesystem::path& ddd);
+// XJ_KOMFORT_DACC: the direct-access file Comfort.DDD from the records of
+// Comfort.GGG as they are made: one record per hourly line, with the values
+// that a free-format read of the line gives, each surface's short-wave power
+// divided by its area (0 for a surface whose area is 0), an opening's area
+// taken off the surface that holds it. The areas come from the surfaces as a
+// read of the head records gives them. The conversion stops at the first
+// hourly line that cannot be read.
+class KomfortDacc : public KomfortRecords {
+public:
+    // GGG names the text file in errors; DDD is written under a temporary
+    // name until commit(), from the head on (when DDD cannot be written,
+    // head() throws std::runtime_error).
+    KomfortDacc(std::string ggg, const std::filesystem::path& ddd);
+    void head(const std::vector<std::string>& records) override;
+    void hour(std::string_view record) override;
+    // What was converted; throws KomfortInputError when the head could not
+    // be read.
+    KomfortDaccResult result() const;
+    // Puts DDD in place; throws as result() does, and std::runtime_error
+    // naming DDD on a write error. Without a commit the writer leaves no
+    // file.
+    void commit();
+
+private:
+    std::string ggg_;
+    std::filesystem::path ddd_;
+    std::optional<ComfortHourWriter> writer_;  // from a head that could be read
+    KomfortDaccResult out_;
+    std::vector<double> area_;
+    std::optional<KomfortInputError> headError_;
+    bool stopped_ = true;  // no head read yet, or a line that could not be read
+    ComfortHourRecord rec_;
+};
 
 // The areas of SURFACES for the power per area: each surface's bounding-box
 // area, less that of the opening that follows a surface holding one.

@@ -82,7 +82,10 @@ std::vector<std::string> surfTmpHead(const SurfTmpHead& head, char tab) {
     return out;
 }
 
-SurfTmpHead readSurfTmpHead(RecordReader& in) {
+namespace {
+
+template <typename Reader>
+SurfTmpHead readHead(Reader& in) {
     SurfTmpHead head;
     for (int r = 0; r < kCommentLines; ++r) in.nextRecord();
     if (in.atEnd()) return head;
@@ -104,6 +107,11 @@ SurfTmpHead readSurfTmpHead(RecordReader& in) {
     }
     return head;
 }
+
+}  // namespace
+
+SurfTmpHead readSurfTmpHead(RecordReader& in) { return readHead(in); }
+SurfTmpHead readSurfTmpHead(LineStream& in) { return readHead(in); }
 
 namespace {
 
@@ -145,6 +153,33 @@ SurfTmpRow readSurfTmpRowHead(const std::string& rec, int line) {
     SurfTmpRow row;
     readItems(rec, line, row.year, row.month, row.day, row.hour, row.zone, row.index);
     return row;
+}
+
+const SurfTmpRow& SurfTmpRowReader::start(std::string_view rec, int line) {
+    rec_ = rec;
+    line_ = line;
+    rest_ = PlainNumbers(rec);
+    SurfTmpRow& r = row_;
+    plain_ = rest_.next(r.year) && rest_.next(r.month) && rest_.next(r.day) && rest_.next(r.hour) &&
+             rest_.next(r.zone) && rest_.next(r.index);
+    if (!plain_) {
+        std::vector<double> keep = std::move(r.surfaces);
+        r = readSurfTmpRowHead(std::string(rec), line);
+        r.surfaces = std::move(keep);
+    }
+    return r;
+}
+
+const SurfTmpRow& SurfTmpRowReader::values(int nsurf) {
+    SurfTmpRow& r = row_;
+    r.surfaces.resize(static_cast<std::size_t>(nsurf));
+    bool plain = plain_;
+    for (std::size_t i = 0; plain && i < r.surfaces.size(); ++i) plain = rest_.next(r.surfaces[i]);
+    plain = plain && rest_.next(r.air) && rest_.next(r.operative);
+    plain_ = false;  // the values are taken
+    if (!plain) r = readSurfTmpRow(std::string(rec_), nsurf, line_);
+    r.outdoor = 0.0;
+    return r;
 }
 
 SurfTmpRow readSurfTmpRow(const std::string& rec, int nsurf, int line) {

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "calc/common/core/fortran_io.h"
+#include "calc/common/core/line_stream.h"
+#include "calc/common/core/plain_numbers.h"
 
 namespace zc {
 
@@ -47,6 +49,7 @@ std::vector<std::string> surfTmpHead(const SurfTmpHead& head, char tab);
 // Reads the head from IN as surfTmpHead writes it, with or without the id
 // line. Throws FormatError naming the record.
 SurfTmpHead readSurfTmpHead(RecordReader& in);
+SurfTmpHead readSurfTmpHead(LineStream& in);
 
 struct SurfTmpRow {
     int year = 0, month = 0, day = 0, hour = 0, zone = 0, index = 1;
@@ -66,5 +69,28 @@ SurfTmpRow readSurfTmpRowHead(const std::string& rec, int line);
 // temperatures, the air and the operative temperature (the outdoor
 // temperature is left at 0). Throws FormatError when REC holds fewer values.
 SurfTmpRow readSurfTmpRow(const std::string& rec, int nsurf, int line);
+
+// One row read in one pass, for a reader that looks at the head of every row
+// and at the temperatures of some: start() reads the head as
+// readSurfTmpRowHead does, values() then the temperatures as readSurfTmpRow
+// does. A row as the thermal program writes it is taken apart once; any
+// other text goes through the free-format reads above, which read it or word
+// its fault. The row's vector is kept from row to row.
+class SurfTmpRowReader {
+public:
+    // The head of the row REC (record LINE), which must stay unchanged until
+    // the next start(); throws FormatError as readSurfTmpRowHead.
+    const SurfTmpRow& start(std::string_view rec, int line);
+    // The temperatures of a zone of NSURF surfaces; throws FormatError as
+    // readSurfTmpRow.
+    const SurfTmpRow& values(int nsurf);
+
+private:
+    std::string_view rec_;
+    int line_ = 0;
+    PlainNumbers rest_{std::string_view()};
+    bool plain_ = false;
+    SurfTmpRow row_;
+};
 
 }  // namespace zc

@@ -4,6 +4,7 @@
 
 #include "calc/common/comfort/komfort.h"
 #include "calc/common/core/list_output.h"
+#include "calc/common/core/plain_numbers.h"
 
 namespace zc {
 
@@ -43,7 +44,30 @@ std::string zqv2HourRecord(const Zqv2Hour& h) {
     return std::string(zqv2HourRecord(h, writer));
 }
 
+namespace {
+
+// The record as the thermal program writes it, read without the format:
+// false when a field is not plain or the count is out of range, which the
+// fixed-column read then reads or refuses.
+bool readPlainZqv2Hour(std::string_view rec, Zqv2Hour& h) {
+    long long hour = 0, zone = 0, count = 0;
+    if (!plainFixedField(rec, 0, 3, hour) || !plainFixedField(rec, 3, 3, zone) ||
+        !plainFixedField(rec, 6, 10, h.directNormal) || !plainFixedField(rec, 16, 3, count) || count < 0 ||
+        count > kZqv2MaxValues)
+        return false;
+    h.hour = static_cast<int>(hour);
+    h.zone = static_cast<int>(zone);
+    h.power.resize(static_cast<std::size_t>(count));
+    for (std::size_t k = 0; k < h.power.size(); ++k)
+        if (!plainFixedField(rec, 19 + 8 * k, 8, h.power[k])) return false;
+    return true;
+}
+
+}  // namespace
+
 Zqv2Hour readZqv2HourRecord(const std::string& rec, int line) {
+    Zqv2Hour plain;
+    if (readPlainZqv2Hour(rec, plain)) return plain;
     FixedRecord r(rec, kZqv2Format, line);
     Zqv2Hour h;
     h.hour = static_cast<int>(r.integer());
