@@ -2,7 +2,9 @@
 // processes: the six programs over a year on the example case and on a
 // one-zone box (8 x 6 x 2.7 m with 12 m2 of south glazing and lightweight
 // walls), the thermal program alone over a day and a year of the box (its
-// time per simulated hour and its memory), and the preparation. Run by hand:
+// time per simulated hour and its memory), the comfort program on the box's
+// and the example's year (and its memory over a day and a year of the box),
+// and the preparation. Run by hand:
 //   build/release/bench/zqv_bench [--runs N] [--other DIR] [--keep DIR] [--cpu N]
 // --other DIR times a second build in the same run, alternating with this
 // one (the machine is shared, so only figures taken side by side compare),
@@ -394,6 +396,11 @@ int main(int argc, char** argv) {
     Figure zqvDay{"zqv, one-zone box, 1 day", {}, {}}, zqvYear{"zqv, one-zone box, 1 year", {}, {}};
     Figure perHour{"zqv per simulated hour beyond the first day, box", {}, {}};
     Figure rssDay{"zqv peak memory, one-zone box, 1 day", {}, {}}, rssYear{"zqv peak memory, one-zone box, 1 year", {}, {}};
+    Figure comfortBox{"comfort, one-zone box, one year", {}, {}}, comfortExample{"comfort, example case, one year", {}, {}};
+    Figure allBox{"six programs and comfort, one-zone box, one year", {}, {}};
+    Figure allExample{"six programs and comfort, example case, one year", {}, {}};
+    Figure comfortRssDay{"comfort peak memory, one-zone box, 1 day", {}, {}};
+    Figure comfortRssYear{"comfort peak memory, one-zone box, 1 year", {}, {}};
     for (int r = 0; r < runs; ++r) {
         // Alternate which build goes first, so neither always meets the same load.
         for (std::size_t k = 0; k < builds.size(); ++k) {
@@ -403,9 +410,12 @@ int main(int argc, char** argv) {
             auto add = [&](Figure& f, double v) { (b == 0 ? f.mine : f.other).push_back(v); };
             const Usage ub = runPrograms(build, c.box, 0, kChain - 1);
             const Usage ue = runPrograms(build, c.example, 0, kChain - 1);
+            const Usage ce = runPrograms(build, c.example, kChain, kChain);
             const Usage zd = runPrograms(build, c.boxDay, kChain - 1, kChain - 1);
+            const Usage cd = runPrograms(build, c.boxDay, kChain, kChain);
             const Usage zy = runPrograms(build, c.box, kChain - 1, kChain - 1);
-            if (!ub.ok || !ue.ok || !zd.ok || !zy.ok) return 1;
+            const Usage cy = runPrograms(build, c.box, kChain, kChain);
+            if (!ub.ok || !ue.ok || !ce.ok || !zd.ok || !cd.ok || !zy.ok || !cy.ok) return 1;
             add(boxYear, ub.cpu);
             add(exampleYear, ue.cpu);
             add(zqvDay, zd.cpu);
@@ -413,6 +423,12 @@ int main(int argc, char** argv) {
             add(perHour, (zy.cpu - zd.cpu) / (8760 - 24));
             add(rssDay, static_cast<double>(zd.maxRssKb));
             add(rssYear, static_cast<double>(zy.maxRssKb));
+            add(comfortBox, cy.cpu);
+            add(allBox, ub.cpu + cy.cpu);
+            add(allExample, ue.cpu + ce.cpu);
+            add(comfortExample, ce.cpu);
+            add(comfortRssDay, static_cast<double>(cd.maxRssKb));
+            add(comfortRssYear, static_cast<double>(cy.maxRssKb));
         }
     }
     std::printf("CPU time of the processes, median of %d runs%s\n", runs,
@@ -421,6 +437,8 @@ int main(int argc, char** argv) {
     for (const Figure* f : {&boxYear, &exampleYear, &zqvDay, &zqvYear}) printFigure(*f, withOther, "s ", 1.0, 4);
     printFigure(perHour, withOther, "us", 1e6, 2);
     for (const Figure* f : {&rssDay, &rssYear}) printFigure(*f, withOther, "kB", 1.0, 0);
+    for (const Figure* f : {&comfortBox, &comfortExample, &allBox, &allExample}) printFigure(*f, withOther, "s ", 1.0, 4);
+    for (const Figure* f : {&comfortRssDay, &comfortRssYear}) printFigure(*f, withOther, "kB", 1.0, 0);
     if (!withOther) return 0;
 
     // Byte identity: both builds' programs and comfort on the same folder
