@@ -13,16 +13,6 @@ namespace {
 constexpr double kOutside = 1e-6;   // distance beyond an edge that puts a corner outside
 constexpr double kOverlap = 0.001;  // least overlap of two boxes
 
-// The line through an edge from A to B, its length taken once for the
-// distances of many points: dist(P) is the signed distance of P, positive
-// to the right of A -> B (XQV_PL_DIST is one such distance).
-struct EdgeLine {
-    Point2 a;
-    double dx, dy, len;
-    EdgeLine(Point2 from, Point2 to) : a(from), dx(to.x - from.x), dy(to.y - from.y), len(std::hypot(dx, dy)) {}
-    double dist(Point2 p) const { return len == 0.0 ? 0.0 : ((a.y - p.y) * dx - (a.x - p.x) * dy) / len; }
-};
-
 // The part of the polygon P on one side of LINE: OUTSIDE false keeps the
 // corners within kOutside of its inner side, OUTSIDE true the others; the
 // crossings of the line belong to both parts, so together they cover P. D
@@ -43,30 +33,68 @@ void clipHalf(const std::vector<Point2>& p, const std::vector<double>& d, bool o
     }
 }
 
+// The edge lines of a polygon, each made when it is first asked for (a
+// test that stops at its first edge needs no more) and kept for the next
+// points tested against it.
+class EdgeLines {
+public:
+    void of(const Polygon2& c) {
+        c_ = &c;
+        lines_.clear();
+    }
+    std::size_t size() const { return c_->pts.size(); }
+    const EdgeLine& operator[](std::size_t e) {
+        const std::size_t n = c_->pts.size();
+        while (lines_.size() <= e) {
+            const std::size_t k = lines_.size();
+            lines_.emplace_back(c_->pts[k], c_->pts[k + 1 == n ? 0 : k + 1]);
+        }
+        return lines_[e];
+    }
+
+private:
+    const Polygon2* c_ = nullptr;
+    std::vector<EdgeLine> lines_;
+};
+
+// Edge lines made before, as EdgeLines gives them.
+class GivenLines {
+public:
+    GivenLines(const EdgeLine* lines, std::size_t n) : lines_(lines), n_(n) {}
+    std::size_t size() const { return n_; }
+    const EdgeLine& operator[](std::size_t e) const { return lines_[e]; }
+
+private:
+    const EdgeLine* lines_;
+    std::size_t n_;
+};
+
+// Whether one of the N points PTS lies more than kOutside beyond an edge of
+// the polygon whose edge lines are LINES.
+template <typename Lines>
+bool anyCornerOutside(const Point2* pts, std::size_t n, Lines& lines) {
+    for (std::size_t e = 0; e < lines.size(); ++e) {
+        const EdgeLine& line = lines[e];
+        for (std::size_t i = 0; i < n; ++i)
+            if (line.dist(pts[i]) > kOutside) return true;
+    }
+    return false;
+}
+
 // The corners of P that lie within the polygon C (counter-clockwise, taken
-// as convex), clipped edge by edge.
-std::vector<Point2> clipConvex(const std::vector<Point2>& p, const Polygon2& c) {
-    std::vector<Point2> out = p, in;
-    std::vector<double> d;
-    const std::size_t n = c.pts.size();
-    for (std::size_t e = 0; e < n && !out.empty(); ++e) {
-        const EdgeLine line(c.pts[e], c.pts[(e + 1) % n]);
+// as convex), clipped edge by edge, into OUT; LINES are C's.
+template <typename Lines>
+void clipConvex(const std::vector<Point2>& p, Lines& lines, std::vector<Point2>& out) {
+    thread_local std::vector<Point2> in;
+    thread_local std::vector<double> d;
+    out = p;
+    for (std::size_t e = 0; e < lines.size() && !out.empty(); ++e) {
+        const EdgeLine& line = lines[e];
         in.swap(out);
         d.resize(in.size());
         for (std::size_t i = 0; i < in.size(); ++i) d[i] = line.dist(in[i]);
         clipHalf(in, d, false, out);
     }
-    return out;
-}
-
-bool anyCornerOutside(const Polygon2& p, const Polygon2& c) {
-    const std::size_t n = c.pts.size();
-    for (std::size_t e = 0; e < n; ++e) {
-        const EdgeLine line(c.pts[e], c.pts[(e + 1) % n]);
-        for (const Point2& q : p.pts)
-            if (line.dist(q) > kOutside) return true;
-    }
-    return false;
 }
 
 void writePolygon(const ShadeDiagnostics& diag, int number, const Polygon2& p) {
@@ -79,6 +107,8 @@ void writePolygon(const ShadeDiagnostics& diag, int number, const Polygon2& p) {
 }
 
 }  // namespace
+
+EdgeLine::EdgeLine(Point2 from, Point2 to) : a(from), dx(to.x - from.x), dy(to.y - from.y), len(std::hypot(dx, dy)) {}
 
 void Polygon2::bound() {
     xmin = ymin = 3.4028235e38;
@@ -158,15 +188,20 @@ bool isConvex(const Polygon2& p) {
     return true;
 }
 
-CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, Polygon2& out, const ShadeDiagnostics& diag) {
+namespace {
+
+template <typename Lines1, typename Lines2>
+CutResult cut(const Polygon2& p1, Lines1& lines1, const Polygon2& p2, Lines2& lines2, Polygon2& out,
+              const ShadeDiagnostics& diag) {
     if (std::min(p1.xmax, p2.xmax) - std::max(p1.xmin, p2.xmin) <= kOverlap ||
         std::min(p1.ymax, p2.ymax) - std::max(p1.ymin, p2.ymin) <= kOverlap)
         return {};
-    if (!anyCornerOutside(p1, p2)) return {Cut::First, XQV_POLAREA(p1)};
-    if (!anyCornerOutside(p2, p1)) return {Cut::Second, XQV_POLAREA(p2)};
+    if (!anyCornerOutside(p1.pts.data(), p1.pts.size(), lines2)) return {Cut::First, XQV_POLAREA(p1)};
+    if (!anyCornerOutside(p2.pts.data(), p2.pts.size(), lines1)) return {Cut::Second, XQV_POLAREA(p2)};
     // Clip by the convex one of the two (P2 when both are).
     const bool byFirst = !isConvex(p2) && isConvex(p1);
-    out.pts = byFirst ? clipConvex(p2.pts, p1) : clipConvex(p1.pts, p2);
+    if (byFirst) clipConvex(p2.pts, lines1, out.pts);
+    else clipConvex(p1.pts, lines2, out.pts);
     out.source = 0;
     XQV_POLCHK2(out.pts);
     if (out.pts.size() < 3) return {};
@@ -178,6 +213,34 @@ CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, Polygon2& out, cons
     if (a <= 0.0) return {};
     out.bound();
     return {Cut::New, a};
+}
+
+}  // namespace
+
+CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, Polygon2& out, const ShadeDiagnostics& diag) {
+    thread_local EdgeLines lines1, lines2;
+    lines1.of(p1);
+    lines2.of(p2);
+    return cut(p1, lines1, p2, lines2, out, diag);
+}
+
+CutResult XQV_POLCUT(const Polygon2& p1, const EdgeLine* lines1, const Polygon2& p2, const EdgeLine* lines2,
+                     Polygon2& out, const ShadeDiagnostics& diag) {
+    GivenLines l1(lines1, p1.pts.size()), l2(lines2, p2.pts.size());
+    return cut(p1, l1, p2, l2, out, diag);
+}
+
+CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, const EdgeLine* lines2, Polygon2& out,
+                     const ShadeDiagnostics& diag) {
+    thread_local EdgeLines lines1;
+    lines1.of(p1);
+    GivenLines l2(lines2, p2.pts.size());
+    return cut(p1, lines1, p2, l2, out, diag);
+}
+
+void appendEdgeLines(const Polygon2& p, std::vector<EdgeLine>& lines) {
+    const std::size_t n = p.pts.size();
+    for (std::size_t e = 0; e < n; ++e) lines.emplace_back(p.pts[e], p.pts[e + 1 == n ? 0 : e + 1]);
 }
 
 namespace {
@@ -230,103 +293,175 @@ bool boxesOverlap(const Polygon2& a, const Polygon2& b, double by) {
            std::min(a.ymax, b.ymax) - std::max(a.ymin, b.ymin) > by;
 }
 
-// Removes corners that repeat the one before them (an edge clipped at its
-// end gives its corner twice).
-void dropRepeated(std::vector<Point2>& p) {
-    std::vector<Point2> out;
-    out.reserve(p.size());
-    for (const Point2& q : p) {
-        const Point2& prev = out.empty() ? p.back() : out.back();
-        if (std::fabs(q.x - prev.x) + std::fabs(q.y - prev.y) > 1e-12) out.push_back(q);
+// The signed area of the N corners PTS, as XQV_POLAREA gives it.
+double areaOf(const Point2* pts, std::size_t n) {
+    double a = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point2 s = pts[i], t = pts[(i + 1) % n];
+        a += s.x * t.y - t.x * s.y;
     }
-    p.swap(out);
+    return 0.5 * a;
 }
 
 // The visible part of a polygon: pieces that together cover what none of
-// the occluders taken so far covers.
+// the occluders taken so far covers. The pieces' corners lie one after the
+// other in one array, and every array is kept from call to call, so that
+// cutting pieces allocates nothing once the arrays have grown.
 class VisibleParts {
 public:
-    explicit VisibleParts(const Polygon2& p) { pieces_.push_back(p); }
+    void reset(const Polygon2& p) {
+        pts_.assign(p.pts.begin(), p.pts.end());
+        pieces_.assign(1, Piece{0, p.pts.size(), p.xmin, p.xmax, p.ymin, p.ymax});
+    }
 
     bool empty() const { return pieces_.empty(); }
 
     // Takes away the convex polygon C: each piece that C overlaps gives way
     // to its parts beyond the edges of C, cut off edge by edge; what is left
     // after the last edge lies inside C.
-    void remove(const Polygon2& c) {
-        std::vector<Polygon2> next;
-        next.reserve(pieces_.size());
-        std::vector<Point2> rest, beyond, within;
-        std::vector<double> d;
+    void remove(const Polygon2& c, const EdgeLine* lines) {
+        nextPts_.clear();
+        next_.clear();
         const std::size_t n = c.pts.size();
-        for (Polygon2& k : pieces_) {
-            if (!boxesOverlap(k, c, 0.0)) {
-                next.push_back(std::move(k));
+        for (const Piece& k : pieces_) {
+            const Point2* kp = pts_.data() + k.start;
+            if (!boxesOverlap(k, c)) {
+                keep(k);
                 continue;
             }
-            if (!anyCornerOutside(k, c)) continue;  // wholly covered
-            rest = k.pts;
+            GivenLines given(lines, n);
+            if (!anyCornerOutside(kp, k.count, given)) continue;  // wholly covered
+            rest_.assign(kp, kp + k.count);
             bool split = false, untouched = false;
-            for (std::size_t e = 0; e < n && rest.size() >= 3; ++e) {
-                const EdgeLine line(c.pts[e], c.pts[(e + 1) % n]);
-                d.resize(rest.size());
+            for (std::size_t e = 0; e < n && rest_.size() >= 3; ++e) {
+                const EdgeLine& line = lines[e];
+                d_.resize(rest_.size());
                 bool anyIn = false, anyOut = false;
-                for (std::size_t i = 0; i < rest.size(); ++i) {
-                    d[i] = line.dist(rest[i]);
-                    (d[i] <= kOutside ? anyIn : anyOut) = true;
+                for (std::size_t i = 0; i < rest_.size(); ++i) {
+                    d_[i] = line.dist(rest_[i]);
+                    (d_[i] <= kOutside ? anyIn : anyOut) = true;
                 }
                 if (!anyOut) continue;  // this edge leaves the rest whole
                 if (!anyIn) {
                     // The rest lies beyond this edge, so C does not reach it.
-                    if (split) add(next, rest);
+                    if (split) add(rest_);
                     else untouched = true;
                     break;
                 }
-                clipHalf(rest, d, true, beyond);
-                add(next, beyond);
-                clipHalf(rest, d, false, within);
-                rest.swap(within);
+                clipHalf(rest_, d_, true, beyond_);
+                add(beyond_);
+                clipHalf(rest_, d_, false, within_);
+                rest_.swap(within_);
                 split = true;
             }
-            if (untouched) next.push_back(std::move(k));
+            if (untouched) keep(k);
         }
-        pieces_.swap(next);
+        pts_.swap(nextPts_);
+        pieces_.swap(next_);
     }
 
     double area() const {
         double a = 0;
-        for (const Polygon2& k : pieces_) a += XQV_POLAREA(k);
+        for (const Piece& k : pieces_) a += areaOf(pts_.data() + k.start, k.count);
         return a;
     }
 
 private:
-    // Adds the corners PTS as a new piece unless they enclose no area.
-    static void add(std::vector<Polygon2>& to, std::vector<Point2>& pts) {
-        Polygon2 k;
-        k.pts = pts;
-        dropRepeated(k.pts);
-        if (k.pts.size() < 3 || !(XQV_POLAREA(k) > 0.0)) return;
-        k.bound();
-        to.push_back(std::move(k));
+    struct Piece {
+        std::size_t start, count;
+        double xmin, xmax, ymin, ymax;
+    };
+
+    static bool boxesOverlap(const Piece& a, const Polygon2& b) {
+        return std::min(a.xmax, b.xmax) - std::max(a.xmin, b.xmin) > 0.0 &&
+               std::min(a.ymax, b.ymax) - std::max(a.ymin, b.ymin) > 0.0;
     }
 
-    std::vector<Polygon2> pieces_;
+    // The piece K as it stands into the next pieces.
+    void keep(const Piece& k) {
+        Piece m = k;
+        m.start = nextPts_.size();
+        nextPts_.insert(nextPts_.end(), pts_.begin() + static_cast<std::ptrdiff_t>(k.start),
+                        pts_.begin() + static_cast<std::ptrdiff_t>(k.start + k.count));
+        next_.push_back(m);
+    }
+
+    // Adds the corners PTS as a new piece unless they enclose no area, less
+    // the corners that repeat the one before them (an edge clipped at its
+    // end gives its corner twice).
+    void add(const std::vector<Point2>& pts) {
+        if (pts.empty()) return;
+        const std::size_t start = nextPts_.size();
+        for (const Point2& q : pts) {
+            const Point2& prev = nextPts_.size() == start ? pts.back() : nextPts_.back();
+            if (std::fabs(q.x - prev.x) + std::fabs(q.y - prev.y) > 1e-12) nextPts_.push_back(q);
+        }
+        const std::size_t count = nextPts_.size() - start;
+        const Point2* kp = nextPts_.data() + start;
+        if (count < 3 || !(areaOf(kp, count) > 0.0)) {
+            nextPts_.resize(start);
+            return;
+        }
+        Piece k{start, count, 3.4028235e38, -3.4028235e38, 3.4028235e38, -3.4028235e38};
+        for (std::size_t i = 0; i < count; ++i) {
+            k.xmin = std::min(k.xmin, kp[i].x);
+            k.xmax = std::max(k.xmax, kp[i].x);
+            k.ymin = std::min(k.ymin, kp[i].y);
+            k.ymax = std::max(k.ymax, kp[i].y);
+        }
+        next_.push_back(k);
+    }
+
+    std::vector<Point2> pts_, nextPts_;
+    std::vector<Piece> pieces_, next_;
+    std::vector<Point2> rest_, beyond_, within_;
+    std::vector<double> d_;
 };
 
 }  // namespace
 
-double XQV_SUNHIT(const Polygon2& p, const std::vector<const Polygon2*>& q, std::size_t first, std::size_t last) {
-    VisibleParts visible(p);
+void Occluders::set(const std::vector<const Polygon2*>& q) {
+    polys_ = q;
+    firstPart_.clear();
+    parts_.clear();
+    ears_.clear();
+    lines_.clear();
+    auto addLines = [&](const Polygon2& c) { appendEdgeLines(c, lines_); };
+    for (const Polygon2* c : polys_) {
+        firstPart_.push_back(parts_.size());
+        if (isConvex(*c)) {
+            parts_.push_back({-1, lines_.size()});
+            addLines(*c);
+            continue;
+        }
+        for (Polygon2& part : convexParts(*c)) {
+            parts_.push_back({static_cast<int>(ears_.size()), lines_.size()});
+            addLines(part);
+            ears_.push_back(std::move(part));
+        }
+    }
+    firstPart_.push_back(parts_.size());
+}
+
+double XQV_SUNHIT(const Polygon2& p, const Occluders& q, std::size_t first, std::size_t last) {
+    thread_local VisibleParts visible;
+    visible.reset(p);
     for (std::size_t i = first; i < last && !visible.empty(); ++i) {
-        const Polygon2& c = *q[i];
+        const Polygon2& c = *q.polys_[i];
         if (!boxesOverlap(p, c, kOverlap)) continue;
-        if (isConvex(c)) {
-            visible.remove(c);
-        } else {
-            for (const Polygon2& part : convexParts(c)) visible.remove(part);
+        for (std::size_t k = q.firstPart_[i]; k < q.firstPart_[i + 1] && !visible.empty(); ++k) {
+            const Occluders::Part& part = q.parts_[k];
+            const Polygon2& piece = part.ear < 0 ? c : q.ears_[static_cast<std::size_t>(part.ear)];
+            visible.remove(piece, q.lines_.data() + part.line);
         }
     }
     return std::max(visible.area(), 0.0);
+}
+
+double XQV_SUNHIT(const Polygon2& p, const std::vector<const Polygon2*>& q, std::size_t first, std::size_t last) {
+    Occluders occ;
+    occ.set(q);
+    return XQV_SUNHIT(p, occ, first, last);
 }
 
 }  // namespace zc::shade

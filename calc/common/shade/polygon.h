@@ -100,4 +100,49 @@ CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, Polygon2& out, cons
 // and corners within 0.001 of each other are one.
 double XQV_SUNHIT(const Polygon2& p, const std::vector<const Polygon2*>& q, std::size_t first, std::size_t last);
 
+// The line through an edge from A to B, its length taken once for the
+// distances of many points: dist(P) is the signed distance of P, positive
+// to the right of A -> B (XQV_PL_DIST is one such distance).
+struct EdgeLine {
+    Point2 a;
+    double dx, dy, len;
+    EdgeLine(Point2 from, Point2 to);
+    double dist(Point2 p) const { return len == 0.0 ? 0.0 : ((a.y - p.y) * dx - (a.x - p.x) * dy) / len; }
+};
+
+// The edge lines of P, edge by edge, appended to LINES.
+void appendEdgeLines(const Polygon2& p, std::vector<EdgeLine>& lines);
+
+// XQV_POLCUT with the edge lines of P1 and P2 made before (LINES1 and
+// LINES2, as appendEdgeLines gives them), for polygons cut many times.
+CutResult XQV_POLCUT(const Polygon2& p1, const EdgeLine* lines1, const Polygon2& p2, const EdgeLine* lines2,
+                     Polygon2& out, const ShadeDiagnostics& diag);
+// The same with only P2's edge lines made before.
+CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, const EdgeLine* lines2, Polygon2& out,
+                     const ShadeDiagnostics& diag);
+
+// The occluders of many XQV_SUNHIT calls made ready once: each polygon's
+// convex parts (itself, or its ear triangles) and their edge lines. The
+// polygons must stay in place while it is used.
+class Occluders {
+public:
+    void set(const std::vector<const Polygon2*>& q);
+    std::size_t size() const { return polys_.size(); }
+
+private:
+    friend double XQV_SUNHIT(const Polygon2& p, const Occluders& q, std::size_t first, std::size_t last);
+    struct Part {
+        int ear;           // index into ears_, or -1 for the polygon itself
+        std::size_t line;  // its first edge line in lines_
+    };
+    std::vector<const Polygon2*> polys_;
+    std::vector<std::size_t> firstPart_;  // parts_ of polygon i: [firstPart_[i], firstPart_[i + 1])
+    std::vector<Part> parts_;
+    std::vector<Polygon2> ears_;
+    std::vector<EdgeLine> lines_;
+};
+
+// XQV_SUNHIT against occluders made ready.
+double XQV_SUNHIT(const Polygon2& p, const Occluders& q, std::size_t first, std::size_t last);
+
 }  // namespace zc::shade

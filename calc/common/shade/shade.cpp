@@ -154,17 +154,23 @@ Target XQV_SURFSYST(const ShadeModel& m, int i) {
     return t;
 }
 
-bool XQV_P1_SHADED_BY_P2(const ShadeModel& m, const Target& t, const Projection& pr, int a, int b, Vec3 d) {
+namespace {
+
+// XQV_P1_SHADED_BY_P2, with the edge lines of the two projected polygons
+// when they were made before (LINES1 and LINES2; null: made here).
+bool shadedBy(const ShadeModel& m, const Target& t, const Projection& pr, int a, int b, Vec3 d,
+              const EdgeLine* lines1, const EdgeLine* lines2) {
     const ShadingPolygon& s1 = t.shading[static_cast<std::size_t>(pr.shading[static_cast<std::size_t>(a)])];
     const ShadingPolygon& s2 = t.shading[static_cast<std::size_t>(pr.shading[static_cast<std::size_t>(b)])];
     // A hole lies in front of the element it is cut from.
     if (face(m, s2.source).holeLink == s1.source) return true;
     if (face(m, s1.source).holeLink == s2.source) return false;
     if (s1.hmax <= s2.hmin + kHeightTolerance) return false;
-    Polygon2 r;
+    thread_local Polygon2 r;
     const Polygon2& p1 = pr.polys[static_cast<std::size_t>(a)];
     const Polygon2& p2 = pr.polys[static_cast<std::size_t>(b)];
-    const CutResult c = XQV_POLCUT(p1, p2, r, m.diag);
+    const CutResult c =
+        lines1 ? XQV_POLCUT(p1, lines1, p2, lines2, r, m.diag) : XQV_POLCUT(p1, p2, r, m.diag);
     const Polygon2* common = nullptr;
     switch (c.kind) {
     case Cut::Empty: return false;
@@ -186,6 +192,12 @@ bool XQV_P1_SHADED_BY_P2(const ShadeModel& m, const Target& t, const Projection&
     return t2 < t1;
 }
 
+}  // namespace
+
+bool XQV_P1_SHADED_BY_P2(const ShadeModel& m, const Target& t, const Projection& pr, int a, int b, Vec3 d) {
+    return shadedBy(m, t, pr, a, b, d, nullptr, nullptr);
+}
+
 Projection XQV_POLPROJ(const Target& t, Vec3 d, PolygonBudget& budget, const ShadeDiagnostics& diag) {
     Projection pr;
     double px, py;
@@ -197,10 +209,16 @@ Projection XQV_POLPROJ(const Target& t, Vec3 d, PolygonBudget& budget, const Sha
         py = d.y * 1e6;
     }
     const double targetArea = XQV_POLAREA(t.poly);
+    // Every projection is cut with the target: its edge lines are made once,
+    // and the projection and the cut go to arrays kept from call to call.
+    thread_local std::vector<EdgeLine> targetLines;
+    targetLines.clear();
+    appendEdgeLines(t.poly, targetLines);
+    thread_local Polygon2 p, r;
     for (std::size_t k = 0; k < t.shading.size(); ++k) {
         const ShadingPolygon& s = t.shading[k];
         if (geom::dot(d, s.n) >= -0.001) continue;
-        Polygon2 p;
+        p.pts.clear();
         for (const Vec3& c : s.corners) {
             const Point2 q{c.x - px * c.z, c.y - py * c.z};
             if (!p.pts.empty()) {
@@ -218,19 +236,18 @@ Projection XQV_POLPROJ(const Target& t, Vec3 d, PolygonBudget& budget, const Sha
         }
         if (a <= 0.001) continue;
         p.bound();
-        Polygon2 r;
-        const CutResult c = XQV_POLCUT(p, t.poly, r, diag);
-        Polygon2 kept;
+        const CutResult c = XQV_POLCUT(p, t.poly, targetLines.data(), r, diag);
+        const Polygon2* kept = nullptr;
         switch (c.kind) {
         case Cut::Empty: continue;
-        case Cut::First: kept = std::move(p); break;
-        case Cut::Second: kept = t.poly; break;
-        case Cut::New: kept = std::move(r); break;
+        case Cut::First: kept = &p; break;
+        case Cut::Second: kept = &t.poly; break;
+        case Cut::New: kept = &r; break;
         }
         if (c.area <= 0.001 * targetArea) continue;
-        kept.source = s.source;
-        budget.take(kept);
-        pr.polys.push_back(std::move(kept));
+        pr.polys.push_back(*kept);
+        pr.polys.back().source = s.source;
+        budget.take(pr.polys.back());
         pr.shading.push_back(static_cast<int>(k));
     }
     return pr;
@@ -242,12 +259,23 @@ namespace {
 // goes before the first polygon already placed that it lies in front of.
 void order(const ShadeModel& m, const Target& t, Projection& pr, Vec3 d) {
     const std::size_t n = pr.polys.size();
+    // Each polygon is cut with many others: its edge lines are made once.
+    thread_local std::vector<EdgeLine> lines;
+    thread_local std::vector<std::size_t> first;
+    lines.clear();
+    first.clear();
+    for (const Polygon2& p : pr.polys) {
+        first.push_back(lines.size());
+        appendEdgeLines(p, lines);
+    }
+    auto linesOf = [&](int k) { return lines.data() + first[static_cast<std::size_t>(k)]; };
     std::vector<int> placed;
     placed.reserve(n);
     for (std::size_t q = 0; q < n; ++q) {
         std::size_t pos = placed.size();
+        const int qi = static_cast<int>(q);
         for (std::size_t k = 0; k < placed.size(); ++k)
-            if (XQV_P1_SHADED_BY_P2(m, t, pr, placed[k], static_cast<int>(q), d)) {
+            if (shadedBy(m, t, pr, placed[k], qi, d, linesOf(placed[k]), linesOf(qi))) {
                 pos = k;
                 break;
             }
@@ -271,9 +299,12 @@ DirectionView viewAlong(const ShadeModel& m, const Target& t, Vec3 d) {
     v.projection = XQV_POLPROJ(t, d, budget, m.diag);
     order(m, t, v.projection, d);
     // The hole stands before everything: no part of the face lies there.
-    std::vector<const Polygon2*> occ;
-    if (t.hasHole) occ.push_back(&t.hole);
-    for (const Polygon2& p : v.projection.polys) occ.push_back(&p);
+    thread_local std::vector<const Polygon2*> list;
+    list.clear();
+    if (t.hasHole) list.push_back(&t.hole);
+    for (const Polygon2& p : v.projection.polys) list.push_back(&p);
+    thread_local Occluders occ;
+    occ.set(list);
     const std::size_t offset = t.hasHole ? 1 : 0;
     v.target = XQV_SUNHIT(t.poly, occ, 0, occ.size());
     v.visible.resize(v.projection.polys.size());
