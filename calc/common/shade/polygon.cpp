@@ -81,6 +81,28 @@ bool anyCornerOutside(const Point2* pts, std::size_t n, Lines& lines) {
     return false;
 }
 
+// Both parts of clipHalf at once: WITHIN as OUTSIDE false gives it, BEYOND
+// as OUTSIDE true.
+void clipBoth(const std::vector<Point2>& p, const std::vector<double>& d, std::vector<Point2>& within,
+              std::vector<Point2>& beyond) {
+    within.clear();
+    beyond.clear();
+    const std::size_t m = p.size();
+    for (std::size_t i = 0; i < m; ++i) {
+        const std::size_t j = i + 1 == m ? 0 : i + 1;
+        const Point2 s = p[i], t = p[j];
+        const double ds = d[i], dt = d[j];
+        const bool sIn = ds <= kOutside, tIn = dt <= kOutside;
+        (sIn ? within : beyond).push_back(s);
+        if (sIn != tIn) {
+            const double u = ds / (ds - dt);
+            const Point2 x{s.x + u * (t.x - s.x), s.y + u * (t.y - s.y)};
+            within.push_back(x);
+            beyond.push_back(x);
+        }
+    }
+}
+
 // The corners of P that lie within the polygon C (counter-clockwise, taken
 // as convex), clipped edge by edge, into OUT; LINES are C's.
 template <typename Lines>
@@ -90,9 +112,14 @@ void clipConvex(const std::vector<Point2>& p, Lines& lines, std::vector<Point2>&
     out = p;
     for (std::size_t e = 0; e < lines.size() && !out.empty(); ++e) {
         const EdgeLine& line = lines[e];
+        d.resize(out.size());
+        bool anyOut = false;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            d[i] = line.dist(out[i]);
+            anyOut = anyOut || d[i] > kOutside;
+        }
+        if (!anyOut) continue;  // the clip would give the corners as they are
         in.swap(out);
-        d.resize(in.size());
-        for (std::size_t i = 0; i < in.size(); ++i) d[i] = line.dist(in[i]);
         clipHalf(in, d, false, out);
     }
 }
@@ -329,8 +356,9 @@ public:
                 keep(k);
                 continue;
             }
-            GivenLines given(lines, n);
-            if (!anyCornerOutside(kp, k.count, given)) continue;  // wholly covered
+            // An edge with no corner beyond it leaves the rest as it was, so
+            // a piece that no edge reaches past is wholly covered: no piece
+            // is left of it.
             rest_.assign(kp, kp + k.count);
             bool split = false, untouched = false;
             for (std::size_t e = 0; e < n && rest_.size() >= 3; ++e) {
@@ -348,9 +376,8 @@ public:
                     else untouched = true;
                     break;
                 }
-                clipHalf(rest_, d_, true, beyond_);
+                clipBoth(rest_, d_, within_, beyond_);
                 add(beyond_);
-                clipHalf(rest_, d_, false, within_);
                 rest_.swap(within_);
                 split = true;
             }

@@ -198,8 +198,14 @@ bool XQV_P1_SHADED_BY_P2(const ShadeModel& m, const Target& t, const Projection&
     return shadedBy(m, t, pr, a, b, d, nullptr, nullptr);
 }
 
-Projection XQV_POLPROJ(const Target& t, Vec3 d, PolygonBudget& budget, const ShadeDiagnostics& diag) {
-    Projection pr;
+namespace {
+
+// XQV_POLPROJ into PR, whose polygons' arrays are used again.
+void project(const Target& t, Vec3 d, PolygonBudget& budget, const ShadeDiagnostics& diag, Projection& pr) {
+    thread_local std::vector<Polygon2> spare;
+    for (Polygon2& q : pr.polys) spare.push_back(std::move(q));
+    pr.polys.clear();
+    pr.shading.clear();
     double px, py;
     if (d.z > 0.001) {
         px = d.x / d.z;
@@ -223,7 +229,9 @@ Projection XQV_POLPROJ(const Target& t, Vec3 d, PolygonBudget& budget, const Sha
             const Point2 q{c.x - px * c.z, c.y - py * c.z};
             if (!p.pts.empty()) {
                 const Point2 l = p.pts.back();
-                if (std::hypot(q.x - l.x, q.y - l.y) < 0.001) continue;
+                // The square settles all but distances near the limit.
+                const double dx = q.x - l.x, dy = q.y - l.y, sq = dx * dx + dy * dy;
+                if (sq < 0.9e-6 || (sq <= 1.1e-6 && std::hypot(dx, dy) < 0.001)) continue;
             }
             p.pts.push_back(q);
         }
@@ -245,11 +253,24 @@ Projection XQV_POLPROJ(const Target& t, Vec3 d, PolygonBudget& budget, const Sha
         case Cut::New: kept = &r; break;
         }
         if (c.area <= 0.001 * targetArea) continue;
-        pr.polys.push_back(*kept);
+        if (spare.empty()) {
+            pr.polys.push_back(*kept);
+        } else {
+            pr.polys.push_back(std::move(spare.back()));
+            spare.pop_back();
+            pr.polys.back() = *kept;
+        }
         pr.polys.back().source = s.source;
         budget.take(pr.polys.back());
         pr.shading.push_back(static_cast<int>(k));
     }
+}
+
+}  // namespace
+
+Projection XQV_POLPROJ(const Target& t, Vec3 d, PolygonBudget& budget, const ShadeDiagnostics& diag) {
+    Projection pr;
+    project(t, d, budget, diag, pr);
     return pr;
 }
 
@@ -281,22 +302,34 @@ void order(const ShadeModel& m, const Target& t, Projection& pr, Vec3 d) {
             }
         placed.insert(placed.begin() + static_cast<std::ptrdiff_t>(pos), static_cast<int>(q));
     }
-    Projection out;
-    for (int k : placed) {
-        out.polys.push_back(std::move(pr.polys[static_cast<std::size_t>(k)]));
-        out.shading.push_back(pr.shading[static_cast<std::size_t>(k)]);
+    // Into that order by swaps, which keep the polygons' arrays for the next
+    // direction.
+    thread_local std::vector<Polygon2> sorted;
+    thread_local std::vector<int> shading;
+    if (sorted.size() < n) sorted.resize(n);
+    shading.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t k = static_cast<std::size_t>(placed[i]);
+        std::swap(sorted[i], pr.polys[k]);
+        shading.push_back(pr.shading[k]);
     }
-    pr = std::move(out);
+    for (std::size_t i = 0; i < n; ++i) std::swap(pr.polys[i], sorted[i]);
+    pr.shading.swap(shading);
 }
 
 }  // namespace
 
 DirectionView viewAlong(const ShadeModel& m, const Target& t, Vec3 d) {
+    DirectionView v;
+    viewAlong(m, t, d, v);
+    return v;
+}
+
+void viewAlong(const ShadeModel& m, const Target& t, Vec3 d, DirectionView& v) {
     PolygonBudget budget(m.diag);
     budget.take(t.poly);
     if (t.hasHole) budget.take(t.hole);
-    DirectionView v;
-    v.projection = XQV_POLPROJ(t, d, budget, m.diag);
+    project(t, d, budget, m.diag, v.projection);
     order(m, t, v.projection, d);
     // The hole stands before everything: no part of the face lies there.
     thread_local std::vector<const Polygon2*> list;
@@ -310,7 +343,6 @@ DirectionView viewAlong(const ShadeModel& m, const Target& t, Vec3 d) {
     v.visible.resize(v.projection.polys.size());
     for (std::size_t j = 0; j < v.projection.polys.size(); ++j)
         v.visible[j] = XQV_SUNHIT(v.projection.polys[j], occ, 0, offset + j);
-    return v;
 }
 
 void XQV_VFA(ShadeModel& m, int i) {
@@ -333,7 +365,8 @@ void XQV_VFA(ShadeModel& m, int i) {
         for (int ip = 0; ip < kAzimuthSteps; ++ip) {
             const double phi = (2.5 + 5.0 * ip) * kPiGrid / 180.0;
             const Vec3 d{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
-            const DirectionView v = viewAlong(m, t, d);
+            thread_local DirectionView v;
+            viewAlong(m, t, d, v);
             const double u = d.x * t.ex.z + d.y * t.ey.z + d.z * t.en.z;
             if (u > 0) skySum += v.target * w;
             if (u < 0) groundSum += v.target * w;

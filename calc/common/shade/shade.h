@@ -113,6 +113,8 @@ struct DirectionView {
     std::vector<double> visible;
 };
 DirectionView viewAlong(const ShadeModel& m, const Target& t, Vec3 d);
+// The same into V, whose arrays are used again (for many directions).
+void viewAlong(const ShadeModel& m, const Target& t, Vec3 d, DirectionView& v);
 
 // XQV_VFA and XQV_VF for face I (1-based).
 void XQV_VFA(ShadeModel& m, int i);
