@@ -1,5 +1,6 @@
 #include "calc/chain/zrad/sunlit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,6 +22,35 @@ constexpr double kMinShadeDistance = 1e-4;
 constexpr int kLastKind = 10;
 
 [[noreturn]] void refuse(int code, const std::string& message) { throw zc::CalcError(code, message, true); }
+
+// Whether a ray along DIR from some sample point of S may meet the surface
+// W as meetsBeyond finds it (beyond kMinShadeDistance, within the corners'
+// extent): false only when the ray from every point of S's ball crosses
+// W's plane behind that distance or outside the extent, by a margin far
+// beyond the rounding of either test, so that passing over W changes no
+// result. The crossing's local coordinates are an affine map of the start
+// point; its gradient bounds how far they move over the ball.
+bool mayMeet(const Surface& w, const Surface& s, Vec3 dir) {
+    if (s.pointRadius < 0 || s.pointsInBall != s.points.size()) return true;
+    const geom::PlaneSurface& t = w.plane;
+    const double along = geom::dot(t.n, dir);
+    if (along == 0.0) return false;  // meetsBeyond meets no surface along its plane
+    const Vec3 c = s.pointCentre;
+    const double r = s.pointRadius;
+    const double lambda = geom::dot(t.n, t.origin - c) / along;
+    const double spread = geom::norm(t.n) / std::fabs(along) * r;
+    const double scale = 1 + std::fabs(lambda) * geom::norm(dir) + geom::norm(t.origin - c) + spread;
+    const double slack = 1e-6 * scale;
+    if (lambda + spread < kMinShadeDistance - slack) return false;
+    const Vec3 local = t.toLocal(c + lambda * dir);
+    const double sx = geom::norm(t.e1 - (geom::dot(t.e1, dir) / along) * t.n) * r;
+    const double sy = geom::norm(t.e2 - (geom::dot(t.e2, dir) / along) * t.n) * r;
+    const geom::Extent& e = w.extent;
+    const double margin = 2 * geom::kEdgeTolerance + slack;
+    if (local.x - sx > e.umax + margin || local.x + sx < e.umin - margin) return false;
+    if (local.y - sy > e.vmax + slack || local.y + sy < e.vmin - slack) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -87,7 +117,21 @@ Model buildModel(const zc::Dat7& d7, int badInput) {
 
 void findShaders(Model& m) {
     const std::size_t n = m.surfaces.size();
-    for (Surface& s : m.surfaces) s.extent = geom::extentOf(s.plane);
+    for (Surface& s : m.surfaces) {
+        s.extent = geom::extentOf(s.plane);
+        s.pointRadius = -1;
+        s.pointsInBall = s.points.size();
+        if (s.points.empty()) continue;
+        Vec3 lo = s.points.front(), hi = lo;
+        for (const Vec3& p : s.points) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        s.pointCentre = 0.5 * (lo + hi);
+        double r = 0;
+        for (const Vec3& p : s.points) r = std::max(r, geom::norm(p - s.pointCentre));
+        s.pointRadius = r * (1 + 1e-9) + 1e-9;
+    }
     m.shaders.assign(n, {});
     for (std::size_t s = 0; s < n; ++s)
         for (std::size_t w = 0; w < n; ++w) {
@@ -155,7 +199,7 @@ std::vector<ComfortFace> SOLEXP(const HourContext& ctx, int h, const SunPosition
         std::vector<int>& shaders = day.shaders;
         shaders.clear();
         for (int w : m.shaders[s])
-            if (day.cosInc[w][hi] < -kGrazing) shaders.push_back(w);
+            if (day.cosInc[w][hi] < -kGrazing && mayMeet(m.surfaces[w], surf, dir)) shaders.push_back(w);
         double lit = 0;
         for (const Vec3& point : surf.points) {
             double t = 1;

@@ -25,6 +25,12 @@ struct Surface {
     double area = 0;               // ft2
     int zone = 0;                  // zone faced: -1 ground, 0 outdoors, 1.. a zone
     int element = 0;               // 1-based; surfaces 2p-1 and 2p belong to element p
+    // A ball holding every sample point (set with the shaders; a negative
+    // radius: none), for passing over a surface that no ray from the points
+    // can reach in an hour.
+    Vec3 pointCentre;
+    double pointRadius = -1;
+    std::size_t pointsInBall = 0;  // the points it was made for
 };
 
 struct Element {

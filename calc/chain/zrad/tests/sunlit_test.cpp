@@ -224,3 +224,56 @@ TEST(Volume, ABoxEnclosesItsLengthTimesWidthTimesHeightWhereverItStands) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene of many surfaces at odd angles: a box with fins and an overhang
+// around it and tilted panels scattered in front, laid out by a fixed
+// pseudo-random sequence.
+std::vector<ElementSpec> scatteredScene() {
+    std::vector<ElementSpec> scene = zrad_test::box(20, 12, 9);
+    unsigned state = 12345;
+    auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<double>((state >> 8) & 0xffff) / 65536.0;
+    };
+    for (int k = 0; k < 24; ++k) {
+        ElementSpec e;
+        e.kind = k % 5 == 0 ? 0 : 1;
+        const double a = 2 * M_PI * next(), tilt = M_PI * (next() - 0.5);
+        e.e1 = {std::cos(a), std::sin(a), 0};
+        e.e2 = {-std::sin(a) * std::cos(tilt), std::cos(a) * std::cos(tilt), std::sin(tilt)};
+        e.origin = {40 * next() - 10, 40 * next() - 14, 12 * next()};
+        e.a = 1 + 8 * next();
+        e.b = 1 + 6 * next();
+        e.grid = 4;
+        e.frontZone = e.backZone = 0;
+        scene.push_back(e);
+    }
+    return scene;
+}
+
+}  // namespace
+
+// The hour passes over the surfaces that no ray from a surface's sample
+// points can reach; the sunlit areas must be those of casting every ray
+// through every surface that may stand in front, bit for bit.
+TEST(Sunlit, PassingOverUnreachableSurfacesChangesNoSunlitArea) {
+    Hour culled(scatteredScene());
+    Hour full(scatteredScene());
+    for (zrad::Surface& s : full.model.surfaces) s.pointRadius = -1;  // no ball: every ray is cast
+    int shadedFaces = 0;
+    for (double altitude : {3.0, 20.0, 45.0, 70.0, 88.0})
+        for (double azimuth : {-160.0, -90.0, -35.0, 0.0, 30.0, 95.0, 170.0}) {
+            SCOPED_TRACE(testing::Message() << "altitude " << altitude << " azimuth " << azimuth);
+            culled.at(sunAt(altitude, azimuth));
+            full.at(sunAt(altitude, azimuth));
+            for (std::size_t s = 1; s <= culled.model.surfaces.size(); ++s) {
+                const int f = static_cast<int>(s);
+                EXPECT_EQ(culled.sunlit(f), full.sunlit(f)) << "surface " << s;
+                const double open = full.cosInc(f) * full.area(f);
+                if (open > 1e-6 && full.sunlit(f) < open * (1 - 1e-9)) ++shadedFaces;
+            }
+        }
+    EXPECT_GT(shadedFaces, 50);  // the scene shades, so the rays do meet surfaces
+}
