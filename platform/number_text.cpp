@@ -45,6 +45,39 @@ long decimalMagnitude(std::string_view t) {
     return (lead > 0 ? lead : -zerosAfterPoint) + e;
 }
 
+// The short form that most records hold: an optional sign and at most 15
+// digits with at most one point, no exponent. Its digits make an integer
+// below 2^53 and its point a power of ten up to 1e15, both exact doubles, so
+// one division rounds the decimal's value correctly: the double that
+// from_chars gives. Nothing for any other text, which the general path
+// reads or refuses.
+std::optional<double> shortDecimal(std::string_view t) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    bool negative = false;
+    if (i < n && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    unsigned long long m = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = t[i];
+        if (isDigit(c)) {
+            if (++digits > 15) return std::nullopt;
+            m = m * 10 + static_cast<unsigned>(c - '0');
+            if (point) ++decimals;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    const double v = static_cast<double>(m) / kPow10[decimals];
+    return negative ? -v : v;
+}
+
 }  // namespace
 
 std::size_t decimalPrefixLength(std::string_view text) {
@@ -69,6 +102,7 @@ std::size_t decimalPrefixLength(std::string_view text) {
 }
 
 std::optional<double> parseDecimal(std::string_view text) {
+    if (const std::optional<double> v = shortDecimal(text)) return v;
     const std::size_t n = text.size();
     if (n == 0 || decimalPrefixLength(text) != n) return std::nullopt;
 

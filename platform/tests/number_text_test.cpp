@@ -121,6 +121,31 @@ TEST(ParseDecimal, ReadsWhatTheCLibraryReadsInTheCLocale) {
     }
 }
 
+// The short form of the records (a sign, up to 15 digits and a point, no
+// exponent) around its limits: every point position of every length to 17
+// digits, the largest digits, zeros with a sign.
+TEST(ParseDecimal, ReadsTheShortFormsAsTheCLibraryDoes) {
+    std::mt19937_64 random(53);
+    for (int digits = 1; digits <= 17; ++digits)
+        for (int point = -1; point <= digits; ++point)
+            for (int k = 0; k < 400; ++k) {
+                std::string t = k % 3 == 0 ? "-" : k % 3 == 1 ? "" : "+";
+                for (int i = 0; i < digits; ++i) {
+                    if (i == point) t += '.';
+                    t += static_cast<char>('0' + (k < 20 ? (k % 2 ? 9 : 0) : static_cast<int>(random() % 10)));
+                }
+                if (point == digits) t += '.';
+                const auto v = parseDecimal(t);
+                ASSERT_TRUE(v) << t;
+                ASSERT_TRUE(sameBits(*v, cRead(t))) << t;
+            }
+    for (const char* t : {"-0", "-0.000", "+.5", "0.000000000000001", "999999999999999", "-99999999999999.9"}) {
+        const auto v = parseDecimal(t);
+        ASSERT_TRUE(v) << t;
+        EXPECT_TRUE(sameBits(*v, cRead(t))) << t;
+    }
+}
+
 // Values of every kind: random bit patterns (subnormals and huge values
 // among them), values with short exact expansions whose last digit is a tie
 // (0.125, 2.5), and the printers' usual values.
