@@ -2,6 +2,8 @@
 // form Comfort.DDD.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -152,6 +154,49 @@ TEST_F(ComfortHourFile, WrittenRecordsAreReadByNumberAndTheSizeIsChecked) {
         EXPECT_NE(std::string(e.what()).find("Comfort.DDD"), std::string::npos);
     }
     EXPECT_THROW(zc::ComfortHourReader(dir_ / "missing.ddd", 3), zc::FormatError);
+}
+
+// The hourly record read from its text alone, against the free-format read
+// of the same line: the writer's own form, a value that fills its field and
+// joins the one before, a field of asterisks, a line that ends early.
+TEST(ComfortText, AnHourlyLineReadsAsTheFreeFormatReadReadsIt) {
+    zc::ComfortHourRecord rec;
+    rec.month = 7;
+    rec.day = 31;
+    rec.hour = 13;
+    rec.airTemp = 24.5;
+    rec.directRad = 612.25;
+    rec.sun = {0.25, -0.5, 0.75};
+    rec.surfaces = {{120.5, 22.25, 0.5}, {-3.125, 19.0, 0.0}};
+    const std::string plain = zc::comfortHourText(rec);
+    std::string joined = plain;
+    joined.replace(50, 10, "-123456.78");  // the first surface's power fills its field
+    std::string starred = plain;
+    starred.replace(50, 10, "**********");
+    for (const std::string& line : {plain, joined, starred, plain.substr(0, 60)}) {
+        SCOPED_TRACE(line);
+        std::optional<zc::ComfortHourRecord> want;
+        try {
+            zc::RecordReader in({line});
+            want = zc::readComfortHourText(in, 2);
+        } catch (const zc::FormatError&) {
+        }
+        zc::ComfortHourRecord got;
+        ASSERT_EQ(zc::readComfortHourText(std::string_view(line), 2, got), want.has_value());
+        if (!want) continue;
+        EXPECT_EQ(got.month, want->month);
+        EXPECT_EQ(got.day, want->day);
+        EXPECT_EQ(got.hour, want->hour);
+        EXPECT_EQ(got.airTemp, want->airTemp);
+        EXPECT_EQ(got.directRad, want->directRad);
+        EXPECT_EQ(got.sun, want->sun);
+        ASSERT_EQ(got.surfaces.size(), want->surfaces.size());
+        for (std::size_t i = 0; i < got.surfaces.size(); ++i) {
+            EXPECT_EQ(got.surfaces[i].swRad, want->surfaces[i].swRad);
+            EXPECT_EQ(got.surfaces[i].temperature, want->surfaces[i].temperature);
+            EXPECT_EQ(got.surfaces[i].directFactor, want->surfaces[i].directFactor);
+        }
+    }
 }
 
 }  // namespace

@@ -161,4 +161,45 @@ TEST(SurfTmpTable, RowsReadBackAndEndWithTheirRecord) {
     EXPECT_THROW(zc::surfTmpRow(full, '\t'), std::invalid_argument);
 }
 
+// The one-pass reader of a row against the two free-format reads it
+// stands for: rows as the thermal program writes them, and rows in other
+// forms (a sign, an exponent, commas) that the free-format reads take.
+TEST(SurfTmpTable, TheOnePassReaderReadsEveryRowAsTheFreeFormatReads) {
+    const zc::SurfTmpRow row{2009, 7, 31, 24, 2, 1, {16.2, 14.3, -0.5, 25.0}, 17.0, 16.7, -4.1};
+    const std::vector<std::string> rows = {
+        zc::surfTmpRow(row, '\t'),
+        " 2009 7 31 24 2 1 16.2 14.3 -0.5 25.0 17.0 16.7",
+        " 2009\t7\t31\t24\t2\t1\t+16.2\t1.43e1\t-0.5\t25\t17.0\t16.7",
+        "2009,7,31,24,2,1,16.2,14.3,-0.5,25.0,17.0,16.7",
+        "2009 7 31 24 2 1 16.2 14.3 -0.5 25.0 17.0 16.7 99.0 98.0",
+    };
+    zc::SurfTmpRowReader reader;
+    for (const std::string& rec : rows) {
+        SCOPED_TRACE(rec);
+        const zc::SurfTmpRow wantHead = zc::readSurfTmpRowHead(rec, 30);
+        const zc::SurfTmpRow want = zc::readSurfTmpRow(rec, 4, 30);
+        const zc::SurfTmpRow& head = reader.start(rec, 30);
+        EXPECT_EQ(head.year, wantHead.year);
+        EXPECT_EQ(head.month, wantHead.month);
+        EXPECT_EQ(head.day, wantHead.day);
+        EXPECT_EQ(head.hour, wantHead.hour);
+        EXPECT_EQ(head.zone, wantHead.zone);
+        EXPECT_EQ(head.index, wantHead.index);
+        const zc::SurfTmpRow& got = reader.values(4);
+        EXPECT_EQ(got.surfaces, want.surfaces);
+        EXPECT_EQ(got.air, want.air);
+        EXPECT_EQ(got.operative, want.operative);
+    }
+    // A row that holds too few values is refused as the free-format read
+    // refuses it, naming the record.
+    const std::string shortRow = "2009 7 31 24 2 1 16.2 14.3";
+    reader.start(shortRow, 31);
+    try {
+        reader.values(4);
+        ADD_FAILURE();
+    } catch (const zc::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("record 31"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
