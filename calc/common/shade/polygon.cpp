@@ -447,18 +447,21 @@ private:
 
 }  // namespace
 
-void Occluders::set(const std::vector<const Polygon2*>& q) {
+void Occluders::set(const std::vector<const Polygon2*>& q, const std::vector<const EdgeLine*>* given) {
     polys_ = q;
     firstPart_.clear();
     parts_.clear();
     ears_.clear();
     lines_.clear();
     auto addLines = [&](const Polygon2& c) { appendEdgeLines(c, lines_); };
-    for (const Polygon2* c : polys_) {
+    for (std::size_t i = 0; i < polys_.size(); ++i) {
+        const Polygon2* c = polys_[i];
         firstPart_.push_back(parts_.size());
         if (isConvex(*c)) {
             parts_.push_back({-1, lines_.size()});
-            addLines(*c);
+            const EdgeLine* made = given ? (*given)[i] : nullptr;
+            if (made) lines_.insert(lines_.end(), made, made + c->pts.size());
+            else addLines(*c);
             continue;
         }
         for (Polygon2& part : convexParts(*c)) {

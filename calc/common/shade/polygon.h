@@ -126,7 +126,9 @@ CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, const EdgeLine* lin
 // polygons must stay in place while it is used.
 class Occluders {
 public:
-    void set(const std::vector<const Polygon2*>& q);
+    // LINES, when given, holds for each polygon of Q its edge lines made
+    // before (appendEdgeLines), or null where they are to be made here.
+    void set(const std::vector<const Polygon2*>& q, const std::vector<const EdgeLine*>* lines = nullptr);
     std::size_t size() const { return polys_.size(); }
 
 private:

@@ -278,7 +278,10 @@ namespace {
 
 // Puts the projected polygons in front-to-back order by insertion: each one
 // goes before the first polygon already placed that it lies in front of.
-void order(const ShadeModel& m, const Target& t, Projection& pr, Vec3 d) {
+// The polygons' edge lines, in the order that order() leaves them in, go to
+// ORDERED.
+void order(const ShadeModel& m, const Target& t, Projection& pr, Vec3 d, std::vector<EdgeLine>& ordered,
+           std::vector<std::size_t>& orderedFirst) {
     const std::size_t n = pr.polys.size();
     // Each polygon is cut with many others: its edge lines are made once.
     thread_local std::vector<EdgeLine> lines;
@@ -308,8 +311,13 @@ void order(const ShadeModel& m, const Target& t, Projection& pr, Vec3 d) {
     thread_local std::vector<int> shading;
     if (sorted.size() < n) sorted.resize(n);
     shading.clear();
+    ordered.clear();
+    orderedFirst.clear();
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t k = static_cast<std::size_t>(placed[i]);
+        orderedFirst.push_back(ordered.size());
+        ordered.insert(ordered.end(), lines.begin() + static_cast<std::ptrdiff_t>(first[k]),
+                       lines.begin() + static_cast<std::ptrdiff_t>(first[k] + pr.polys[k].pts.size()));
         std::swap(sorted[i], pr.polys[k]);
         shading.push_back(pr.shading[k]);
     }
@@ -330,14 +338,24 @@ void viewAlong(const ShadeModel& m, const Target& t, Vec3 d, DirectionView& v) {
     budget.take(t.poly);
     if (t.hasHole) budget.take(t.hole);
     project(t, d, budget, m.diag, v.projection);
-    order(m, t, v.projection, d);
+    thread_local std::vector<EdgeLine> lines;
+    thread_local std::vector<std::size_t> first;
+    order(m, t, v.projection, d, lines, first);
     // The hole stands before everything: no part of the face lies there.
     thread_local std::vector<const Polygon2*> list;
+    thread_local std::vector<const EdgeLine*> made;
     list.clear();
-    if (t.hasHole) list.push_back(&t.hole);
-    for (const Polygon2& p : v.projection.polys) list.push_back(&p);
+    made.clear();
+    if (t.hasHole) {
+        list.push_back(&t.hole);
+        made.push_back(nullptr);
+    }
+    for (std::size_t j = 0; j < v.projection.polys.size(); ++j) {
+        list.push_back(&v.projection.polys[j]);
+        made.push_back(lines.data() + first[j]);
+    }
     thread_local Occluders occ;
-    occ.set(list);
+    occ.set(list, &made);
     const std::size_t offset = t.hasHole ? 1 : 0;
     v.target = XQV_SUNHIT(t.poly, occ, 0, occ.size());
     v.visible.resize(v.projection.polys.size());
