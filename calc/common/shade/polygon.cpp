@@ -13,22 +13,27 @@ namespace {
 constexpr double kOutside = 1e-6;   // distance beyond an edge that puts a corner outside
 constexpr double kOverlap = 0.001;  // least overlap of two boxes
 
-// The part of the polygon P on one side of LINE: OUTSIDE false keeps the
-// corners within kOutside of its inner side, OUTSIDE true the others; the
+// The parts of the polygon P on either side of a line: WITHIN the corners
+// within kOutside of its inner side, BEYOND (unless null) the others; the
 // crossings of the line belong to both parts, so together they cover P. D
 // holds the distances of P's corners from the line.
-void clipHalf(const std::vector<Point2>& p, const std::vector<double>& d, bool outside, std::vector<Point2>& out) {
-    out.clear();
+void clipHalves(const std::vector<Point2>& p, const std::vector<double>& d, std::vector<Point2>& within,
+                std::vector<Point2>* beyond) {
+    within.clear();
+    if (beyond) beyond->clear();
     const std::size_t m = p.size();
     for (std::size_t i = 0; i < m; ++i) {
         const std::size_t j = i + 1 == m ? 0 : i + 1;
         const Point2 s = p[i], t = p[j];
         const double ds = d[i], dt = d[j];
         const bool sIn = ds <= kOutside, tIn = dt <= kOutside;
-        if (sIn != outside) out.push_back(s);
+        if (sIn) within.push_back(s);
+        else if (beyond) beyond->push_back(s);
         if (sIn != tIn) {
             const double u = ds / (ds - dt);
-            out.push_back({s.x + u * (t.x - s.x), s.y + u * (t.y - s.y)});
+            const Point2 x{s.x + u * (t.x - s.x), s.y + u * (t.y - s.y)};
+            within.push_back(x);
+            if (beyond) beyond->push_back(x);
         }
     }
 }
@@ -81,28 +86,6 @@ bool anyCornerOutside(const Point2* pts, std::size_t n, Lines& lines) {
     return false;
 }
 
-// Both parts of clipHalf at once: WITHIN as OUTSIDE false gives it, BEYOND
-// as OUTSIDE true.
-void clipBoth(const std::vector<Point2>& p, const std::vector<double>& d, std::vector<Point2>& within,
-              std::vector<Point2>& beyond) {
-    within.clear();
-    beyond.clear();
-    const std::size_t m = p.size();
-    for (std::size_t i = 0; i < m; ++i) {
-        const std::size_t j = i + 1 == m ? 0 : i + 1;
-        const Point2 s = p[i], t = p[j];
-        const double ds = d[i], dt = d[j];
-        const bool sIn = ds <= kOutside, tIn = dt <= kOutside;
-        (sIn ? within : beyond).push_back(s);
-        if (sIn != tIn) {
-            const double u = ds / (ds - dt);
-            const Point2 x{s.x + u * (t.x - s.x), s.y + u * (t.y - s.y)};
-            within.push_back(x);
-            beyond.push_back(x);
-        }
-    }
-}
-
 // The corners of P that lie within the polygon C (counter-clockwise, taken
 // as convex), clipped edge by edge, into OUT; LINES are C's.
 template <typename Lines>
@@ -120,7 +103,7 @@ void clipConvex(const std::vector<Point2>& p, Lines& lines, std::vector<Point2>&
         }
         if (!anyOut) continue;  // the clip would give the corners as they are
         in.swap(out);
-        clipHalf(in, d, false, out);
+        clipHalves(in, d, out, nullptr);
     }
 }
 
@@ -376,7 +359,7 @@ public:
                     else untouched = true;
                     break;
                 }
-                clipBoth(rest_, d_, within_, beyond_);
+                clipHalves(rest_, d_, within_, &beyond_);
                 add(beyond_);
                 rest_.swap(within_);
                 split = true;
