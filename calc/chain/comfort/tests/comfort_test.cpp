@@ -202,6 +202,27 @@ protected:
     std::string err_;
 };
 
+// The sections of the comfort base file are found by their markers, in
+// whatever order the file holds them: the hours of ZQV2 read as they are
+// read after the sections before them.
+TEST_F(ComfortProgram, TheSectionsMayStandInAnyOrder) {
+    Fixture f;
+    write(f);
+    ASSERT_EQ(run(), 0) << err_;
+    const std::string ggg = platform::readBytes(dir_ / "Comfort.GGG");
+    const std::string ddd = platform::readBytes(dir_ / "Comfort.DDD");
+    for (const auto& order : {std::vector<Lines>{f.zqv2(), f.znod(), f.zkf(), f.zrad(), f.zqv1()},
+                              std::vector<Lines>{f.znod(), f.zkf(), f.zqv2(), f.zrad(), f.zqv1()},
+                              std::vector<Lines>{f.zqv1(), f.zrad(), f.zkf(), f.znod(), f.zqv2()}}) {
+        Lines base;
+        for (const Lines& s : order) add(base, s);
+        platform::writeLinesAtomic(dir_ / "Kmfrtbas.DAT", base);
+        ASSERT_EQ(run(), 0) << err_;
+        EXPECT_EQ(platform::readBytes(dir_ / "Comfort.GGG"), ggg);
+        EXPECT_EQ(platform::readBytes(dir_ / "Comfort.DDD"), ddd);
+    }
+}
+
 TEST_F(ComfortProgram, WritesTheRoomAndOneRecordPerHour) {
     Fixture f;
     write(f);
