@@ -466,6 +466,8 @@ struct Qv {
     Sums sums;
     Tables tab;
 
+    struct HourTrace* trace = nullptr;  // keeps the summed hours when set (zqv.h)
+
     int ikomf = -2;                            // the comfort zone, -2 when none
     std::unique_ptr<zc::SeqTextFile> komfort;  // the comfort base file
     zc::window::WinLib winlib;

@@ -86,7 +86,7 @@ zc::ProgramInfo programInfo() {
     return info;
 }
 
-Settings defaultSettings() { return Settings{kTolerance}; }
+Settings defaultSettings() { return Settings{kTolerance, natvent::kConvergence}; }
 
 void run(zc::ChainRun& run) { runWith(run, defaultSettings()); }
 
@@ -94,6 +94,8 @@ void runWith(zc::ChainRun& run, const Settings& settings) {
     auto q = std::make_unique<Qv>(run);
     q->sol.tolerance = settings.tolerance;
     q->sol.passCount = settings.passes;
+    q->vent.input.convergence = settings.airTolerance;
+    q->trace = settings.trace;
     try {
         runBody(*q);
     } catch (const zc::FormatError& e) {

@@ -389,9 +389,9 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
     Pass pass;
     int passes = 0;
     auto largest = [&] { return *std::max_element(conv.begin(), conv.begin() + n); };
-    // The damped steps end at kConvergence. A call that resumes (one of the
-    // passes of an hour's heat balance) goes on with full Newton steps
-    // towards kFinish while each at least halves the largest imbalance, and
+    // The damped steps end at the input's convergence. A call that resumes
+    // (one of the passes of an hour's heat balance) goes on with full Newton
+    // steps towards kFinish while each at least halves the largest imbalance, and
     // keeps the best of those passes: its flows then follow the zone
     // temperatures smoothly, far below what the heat balance can notice,
     // instead of stepping wherever the count of damped steps changes.
@@ -401,11 +401,11 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
         double worst = 0;
     };
     std::optional<Best> best;
-    const double target = state.resume ? kFinish : kConvergence;
+    const double target = state.resume ? std::min(kFinish, in.convergence) : in.convergence;
     for (;;) {
         const double worst = largest();
         if (worst <= target || passes >= kMaxPasses) break;
-        const bool finishing = worst <= kConvergence;
+        const bool finishing = worst <= in.convergence;
         if (finishing) {
             if (best && !(worst <= 0.5 * best->worst)) {
                 if (worst > best->worst) {
@@ -469,7 +469,7 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
             for (std::size_t j = 0; j < N; ++j) a[j * N + i] = net.anchored[j] ? pass.jac[i][j] : 0.0;
         }
         zc::MATRIXSOLV(a, rhs, n, x);
-        const double step = state.resume && largest() <= kConvergence ? 1.0 : kDamping;
+        const double step = state.resume && largest() <= in.convergence ? 1.0 : kDamping;
         for (std::size_t z = 0; z < N; ++z)
             if (net.anchored[z]) state.pressure[z] += step * x[z];
     }
