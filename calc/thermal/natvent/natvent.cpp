@@ -18,7 +18,6 @@ constexpr double kLeakExponent = 0.65;
 constexpr double kLinear = 0.001;          // Pa: below it flows are linear in the pressure difference
 constexpr double kSqrtInvLinear = 31.622776;    // 1 / sqrt(0.001)
 constexpr double kLeakAtLinear = 0.0008824084;  // (0.001 / 50)^0.65
-constexpr double kLeakScale = 12.715413;        // 50^0.65
 constexpr double kReference = 1325.0;      // outdoor pressure at height 0, Pa above 1 bar
 constexpr double kMinArea = 1e-8;          // m2, an interior path without an opening
 constexpr double kMinLeak = 5e-6;          // m3/(s m2) at 50 Pa
@@ -56,12 +55,13 @@ Flow orifice(double kr, double a, double dp, double rhom) {
     return {std::copysign(kCd * a * std::sqrt(2.0 * std::fabs(dp) / rhom), dp), 0.5 * k / std::sqrt(std::fabs(dp))};
 }
 
-// Through a leak of coefficient C (at 50 Pa) over the area A.
+// Through a leak of coefficient C (at 50 Pa) over the area A. The power
+// law's derivative 0.65 C A |dp|^-0.35 / 50^0.65 is 0.65 Q / |dp|.
 Flow leakage(double c, double a, double dp) {
     if (std::fabs(dp) < kLinear) return {dp * c * a * kLeakAtLinear / kLinear, c * a * kLeakAtLinear / kLinear};
     const double m = std::fabs(dp);
-    return {std::copysign(c * a * std::pow(m / 50.0, kLeakExponent), dp),
-            kLeakExponent * c * a * std::pow(m, kLeakExponent - 1.0) / kLeakScale};
+    const double q = c * a * std::pow(m / 50.0, kLeakExponent);
+    return {std::copysign(q, dp), kLeakExponent * q / m};
 }
 
 // The parts of an opening of area A and height H (slope S) below and above
