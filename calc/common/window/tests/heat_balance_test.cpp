@@ -282,6 +282,39 @@ TEST(MovableInsulation, OutsideSwitchedOnAndOff) {
     EXPECT_DOUBLE_EQ(w.temp[1], pane2);
 }
 
+TEST(HeatBalance, LayerTemperaturesBalanceEveryLayer) {
+    // The triple window with outside insulation (four layers): each layer's
+    // absorbed sun and sources equal what it passes on, at ordinary films, at
+    // no outdoor film, and at a negative one that makes the insulation's
+    // conductance outweigh its pivot (the elimination then exchanges rows).
+    const struct {
+        const char* what;
+        double hOut, hIn;
+    } cases[] = {{"ordinary", 40, 15}, {"no outdoor film", 0, 15}, {"negative outdoor film", -1.0, 15}};
+    for (const auto& c : cases) {
+        WinLib lib = library();
+        XQVWDW_WDSPC(lib, 4, 3, 4.0, 3.0, kVertical);
+        XQVWDW_MISPC(lib, 4, 1, 2.0, 0.0, 0.5, 0.4, 0.7, 0.8);
+        XQVWDW_MION(lib, 1);
+        CaseWindow& w = lib.windows[0];
+        ASSERT_EQ(layerCount(lib, w), 4);
+        const double solar[] = {30, 50, 20, 10};
+        for (int l = 0; l < 4; ++l) w.solar[l] = solar[l];
+        // The conductances between the layers, from the temperatures before.
+        const double link[] = {w.insConductance, XQV_GSP(lib, w, 1), XQV_GSP(lib, w, 2)};
+        const double sOut = 40 * 30.0, sIn = 15 * 70.0;
+        XQVWDW_TEMP(lib, 4, c.hOut, c.hIn, sOut, sIn);
+        const double* t = w.temp.data();
+        const double balance[] = {
+            c.hOut * t[0] + link[0] * (t[0] - t[1]) - solar[0] - sOut,
+            link[0] * (t[1] - t[0]) + link[1] * (t[1] - t[2]) - solar[1],
+            link[1] * (t[2] - t[1]) + link[2] * (t[2] - t[3]) - solar[2],
+            link[2] * (t[3] - t[2]) + c.hIn * t[3] - solar[3] - sIn,
+        };
+        for (int l = 0; l < 4; ++l) EXPECT_NEAR(balance[l], 0.0, 1e-9 * (sOut + sIn)) << c.what << ", layer " << l;
+    }
+}
+
 TEST(WindowErrors, ReportedAsTheCallersError) {
     WinLib lib = library();
     // Without a code of the calling program: a fatal error.
