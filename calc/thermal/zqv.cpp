@@ -13,12 +13,6 @@ namespace zqv {
 
 void badInput(const std::string& message) { throw zc::CalcError(kBadInput, message, true); }
 
-int Zones::pairIndex(int z, int a, int b) const {
-    const int lo = std::min(a, b), hi = std::max(a, b);
-    const int n = nsz[static_cast<std::size_t>(z)];
-    return hi + (lo - 1) * n - lo * (lo - 1) / 2 + radoff[static_cast<std::size_t>(z)];
-}
-
 namespace {
 
 void runBody(Qv& q) {
