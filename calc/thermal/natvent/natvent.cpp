@@ -60,7 +60,7 @@ Flow orifice(double kr, double a, double dp, double rhom) {
 Flow leakage(double c, double a, double dp) {
     if (std::fabs(dp) < kLinear) return {dp * c * a * kLeakAtLinear / kLinear, c * a * kLeakAtLinear / kLinear};
     const double m = std::fabs(dp);
-    const double q = c * a * std::pow(m / 50.0, kLeakExponent);
+    const double q = c * a * std::exp(kLeakExponent * std::log(m / 50.0));
     return {std::copysign(q, dp), kLeakExponent * q / m};
 }
 
