@@ -198,10 +198,12 @@ double XQV_NU60(double aspect, double ra) {
 }
 
 double XQV_NU90(double aspect, double ra) {
-    const double nu1 = 0.0605 * std::cbrt(ra);
-    const double nu2 =
-        std::cbrt(1.0 + std::pow(0.104 * std::pow(ra, 0.293) / (1.0 + std::pow(6310.0 / ra, 1.36)), 3.0));
-    const double nu3 = 0.242 * std::pow(ra / aspect, 0.272);
+    // The powers of Ra from its one logarithm.
+    const double lnRa = std::log(ra);
+    const double nu1 = 0.0605 * std::exp(lnRa / 3.0);
+    const double y = 0.104 * std::exp(0.293 * lnRa) / (1.0 + std::exp(1.36 * (std::log(6310.0) - lnRa)));
+    const double nu2 = std::cbrt(1.0 + y * y * y);
+    const double nu3 = 0.242 * std::exp(0.272 * (lnRa - std::log(aspect)));
     return std::max({nu1, nu2, nu3});
 }
 

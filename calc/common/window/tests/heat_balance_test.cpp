@@ -3,6 +3,7 @@
 // system and the reported errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -162,6 +163,22 @@ TEST(GapConductance, RoofWindowWithTheWarmerPaneOutside) {
 TEST(Nusselt, BelowHundredIsConduction) {
     const ModelParams m = chainModel();
     for (int deg : {0, 45, 60, 75, 90, 135, 170}) EXPECT_EQ(gapNusselt(m, 99.0, 40.0, deg, deg * std::numbers::pi / 180), 1.0);
+}
+
+TEST(Nusselt, VerticalCavityCorrelation) {
+    // The vertical cavity's Nusselt number, the largest of its three terms,
+    // against the correlation written out with powers, where each term wins.
+    const struct {
+        double ra, aspect;
+    } cases[] = {{150.0, 40.0}, {5e3, 40.0}, {2e4, 10.0}, {5e4, 80.0}, {1e6, 40.0}, {1e8, 20.0}};
+    for (const auto& c : cases) {
+        const double nu1 = 0.0605 * std::pow(c.ra, 1.0 / 3.0);
+        const double nu2 =
+            std::pow(1 + std::pow(0.104 * std::pow(c.ra, 0.293) / (1 + std::pow(6310 / c.ra, 1.36)), 3), 1.0 / 3.0);
+        const double nu3 = 0.242 * std::pow(c.ra / c.aspect, 0.272);
+        const double expected = std::max({nu1, nu2, nu3});
+        EXPECT_NEAR(XQV_NU90(c.aspect, c.ra), expected, 1e-13 * expected) << c.ra << ", " << c.aspect;
+    }
 }
 
 TEST(Nusselt, SeventyDegreesIsOneThirdToVertical) {
