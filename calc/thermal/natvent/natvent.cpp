@@ -87,13 +87,14 @@ struct Pass {
     std::array<std::array<double, kMaxZones>, kMaxZones> jac{};
     std::array<std::array<double, kMaxZones + 1>, kMaxZones + 1> qzz{};
 
-    // The sums of the first N zones from 0 (the others stay as they are).
+    // The sums from 0 for a network of N zones. The flows touch only the
+    // first N zones, so the rest are 0 already; whole rows of a fixed length
+    // are cleared in a few stores instead of a call per row.
     void clear(std::size_t n) {
-        for (auto* v : {&res, &qin, &gross, &leakNet, &leakIn, &leakOut, &winNet, &winIn, &winOut})
-            std::fill(v->begin(), v->begin() + n, 0.0);
+        for (auto* v : {&res, &qin, &gross, &leakNet, &leakIn, &leakOut, &winNet, &winIn, &winOut}) v->fill(0.0);
         for (std::size_t i = 0; i < n; ++i) {
-            std::fill(jac[i].begin(), jac[i].begin() + n, 0.0);
-            std::fill(qzz[i].begin(), qzz[i].begin() + n, 0.0);
+            jac[i].fill(0.0);
+            qzz[i].fill(0.0);
         }
     }
 
