@@ -3,13 +3,16 @@
 // not depend on the tolerance at any interior coefficient the editor takes
 // (record 7 of DAT4.DAT) and at both accuracy levels (record 1), every hour
 // converges at the tightest tolerance (also with a printed day), strong
-// forced ventilation needs few passes in any hour, and heating rises with
-// the interior coefficient. A rock bed's month is in the network tests.
+// forced ventilation needs few passes in any hour, a year at the usual
+// tolerances lies no further from the converged year than it did and keeps
+// its annual figures, and heating rises with the interior coefficient. A
+// rock bed's month is in the network tests.
 //
 // Each case is a test of its own, so that they run side by side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -305,10 +308,12 @@ Distance distanceOf(const zqv::HourTrace& a, const zqv::HourTrace& b) {
     return d;
 }
 
-// A case with the distance its year had from the converged year.
+// A case with the distance its year had from the converged year, and its
+// annual figures then, zone by zone in the order of Annual.
 struct Converged {
     bool box;
     Distance bound;
+    std::vector<std::array<double, 7>> annual;
 };
 void PrintTo(const Converged& c, std::ostream* os) { *os << (c.box ? "box" : "example"); }
 class NearTheConvergedYear : public ThermalYear, public testing::WithParamInterface<Converged> {};
@@ -337,20 +342,34 @@ TEST_P(NearTheConvergedYear, NoFurtherThanBefore) {
                                  std::tuple{"lowest temperature", d.lowT, m.lowT},
                                  std::tuple{"highest temperature", d.highT, m.highT}})
         EXPECT_LE(x, most) << what;
+    // And every annual figure within 1e-5 of what it was.
+    const Annual u = annualOf(usual);
+    ASSERT_EQ(u.heating.size(), c.annual.size());
+    const char* const names[] = {"heating", "cooling", "peak heating", "peak cooling", "mean", "lowest", "highest"};
+    for (std::size_t z = 0; z < c.annual.size(); ++z) {
+        const double now[] = {u.heating[z], u.cooling[z], u.peakHeating[z], u.peakCooling[z],
+                              u.meanT[z],   u.lowT[z],    u.highT[z]};
+        for (std::size_t f = 0; f < 7; ++f)
+            EXPECT_NEAR(now[f], c.annual[z][f], 1e-5 * std::abs(c.annual[z][f])) << "zone " << z + 1 << " " << names[f];
+    }
 }
 
 // The bounds are the distances of the program at commit 604ae65, before
 // its passes were made faster, measured once by this test on the same cases
 // and rounded up to two digits. A zero is a figure that both years hold
-// exactly (a set point or a capacity).
-INSTANTIATE_TEST_SUITE_P(Cases, NearTheConvergedYear,
-                         testing::Values(Converged{true, Distance{3.0e-4, 3.8e-3, 2.0e-5, 1.6e-3, 3.7e-4, 0, 5.5e-7, 0,
-                                                                  1.4e-6}},
-                                         Converged{false, Distance{3.2e-4, 1.1e-2, 4.7e-4, 1.4e-4, 1.7e-4, 1.5e-3, 3.3e-6,
-                                                                   0, 0}}),
-                         [](const testing::TestParamInfo<Converged>& named) {
-                             return std::string(named.param.box ? "Box" : "Example");
-                         });
+// exactly (a set point or a capacity). The annual figures (kWh, W, C) are
+// those of a build whose result files equal that commit's byte for byte,
+// to nine digits.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NearTheConvergedYear,
+    testing::Values(Converged{true,
+                              Distance{3.0e-4, 3.8e-3, 2.0e-5, 1.6e-3, 3.7e-4, 0, 5.5e-7, 0, 1.4e-6},
+                              {{1427.27163, 2038.97049, 1389.80176, 2500, 22.1683255, 17, 25.0750604}}},
+                    Converged{false,
+                              Distance{3.2e-4, 1.1e-2, 4.7e-4, 1.4e-4, 1.7e-4, 1.5e-3, 3.3e-6, 0, 0},
+                              {{1261.78386, 249.797365, 1226.7565, 669.295359, 21.1469567, 17, 25},
+                               {1452.20758, 0.0817242208, 913.799014, 33.0523318, 20.9776266, 17, 25}}}),
+    [](const testing::TestParamInfo<Converged>& named) { return std::string(named.param.box ? "Box" : "Example"); });
 
 TEST_F(ThermalYear, HeatingRisesWithTheInteriorCoefficient) {
     // A larger interior film coefficient couples the air more closely to the
