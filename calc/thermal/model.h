@@ -134,7 +134,11 @@ struct Zones {
     };
     std::vector<std::vector<Neighbour>> neighbours;
     // The radiation pair of local sides a and b of zone z (1-based).
-    int pairIndex(int z, int a, int b) const;
+    int pairIndex(int z, int a, int b) const {
+        const int lo = a < b ? a : b, hi = a < b ? b : a;
+        const int n = nsz[static_cast<std::size_t>(z)];
+        return hi + (lo - 1) * n - lo * (lo - 1) / 2 + radoff[static_cast<std::size_t>(z)];
+    }
 };
 
 // Per surface (side) s = 1..nsurf; sides 2p-1 and 2p belong to element p:
@@ -465,6 +469,8 @@ struct Qv {
     // The sums and the printed day's tables.
     Sums sums;
     Tables tab;
+
+    struct HourTrace* trace = nullptr;  // keeps the summed hours when set (zqv.h)
 
     int ikomf = -2;                            // the comfort zone, -2 when none
     std::unique_ptr<zc::SeqTextFile> komfort;  // the comfort base file

@@ -11,6 +11,7 @@
 #include "calc/thermal/network.h"
 #include "calc/thermal/results.h"
 #include "calc/thermal/summaries.h"
+#include "calc/thermal/zqv.h"
 
 namespace zqv {
 
@@ -211,6 +212,17 @@ void DAYES(Qv& q, int ih) {
     q.hr.mistate = f > 0.9 ? 2 : 1;
 }
 
+// The hour step just summed into TRACE.
+void keepHour(const Qv& q, HourTrace& trace) {
+    trace.nodes = q.net.nnode;
+    trace.zones = q.zn.nzone;
+    for (int n = 1; n <= q.net.nnode; ++n) trace.temperatures.push_back(q.net.tnode[ix(n)]);
+    for (int z = 1; z <= q.zn.nzone; ++z) {
+        trace.loads.push_back(q.zs.qheat[ix(z)]);
+        trace.loads.push_back(q.zs.qcool[ix(z)]);
+    }
+}
+
 // HOURLY: NH hour steps.
 void HOURLY(Qv& q, int nh, int ipass, int npass) {
     TimeLoop& t = q.tm;
@@ -247,7 +259,10 @@ void HOURLY(Qv& q, int nh, int ipass, int npass) {
                q.zs, q.sol, q.net);
         q.vent.state.resume = false;
         // The very first step of the run only settles the initial state.
-        if (ipass >= npass && t.its > 1) QSUM(q);
+        if (ipass >= npass && t.its > 1) {
+            QSUM(q);
+            if (q.trace) keepHour(q, *q.trace);
+        }
         if (t.its > 1) SHIFTS(q.zn, q.net, q.zs);
         if (t.its != 1 && (npass <= 1 || ipass == npass)) {
             if (!q.sol.iprday && q.opt.iouttype == 2) {

@@ -13,12 +13,6 @@ namespace zqv {
 
 void badInput(const std::string& message) { throw zc::CalcError(kBadInput, message, true); }
 
-int Zones::pairIndex(int z, int a, int b) const {
-    const int lo = std::min(a, b), hi = std::max(a, b);
-    const int n = nsz[static_cast<std::size_t>(z)];
-    return hi + (lo - 1) * n - lo * (lo - 1) / 2 + radoff[static_cast<std::size_t>(z)];
-}
-
 namespace {
 
 void runBody(Qv& q) {
@@ -86,7 +80,7 @@ zc::ProgramInfo programInfo() {
     return info;
 }
 
-Settings defaultSettings() { return Settings{kTolerance}; }
+Settings defaultSettings() { return Settings{kTolerance, natvent::kConvergence}; }
 
 void run(zc::ChainRun& run) { runWith(run, defaultSettings()); }
 
@@ -94,6 +88,8 @@ void runWith(zc::ChainRun& run, const Settings& settings) {
     auto q = std::make_unique<Qv>(run);
     q->sol.tolerance = settings.tolerance;
     q->sol.passCount = settings.passes;
+    q->vent.input.convergence = settings.airTolerance;
+    q->trace = settings.trace;
     try {
         runBody(*q);
     } catch (const zc::FormatError& e) {

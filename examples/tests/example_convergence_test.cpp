@@ -3,17 +3,22 @@
 // not depend on the tolerance at any interior coefficient the editor takes
 // (record 7 of DAT4.DAT) and at both accuracy levels (record 1), every hour
 // converges at the tightest tolerance (also with a printed day), strong
-// forced ventilation needs few passes in any hour, and heating rises with
-// the interior coefficient. A rock bed's month is in the network tests.
+// forced ventilation needs few passes in any hour, a year at the usual
+// tolerances lies no further from the converged year than it did and keeps
+// its annual figures, and heating rises with the interior coefficient. A
+// rock bed's month is in the network tests.
 //
 // Each case is a test of its own, so that they run side by side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <tuple>
 
 #include "calc/common/core/frame.h"
 #include "calc/common/core/status.h"
@@ -38,7 +43,9 @@ struct Loads {
 struct RunSetting {
     double hin = -1;     // W/m2K, -1 calculated
     double tolerance = zqv::defaultSettings().tolerance;  // F
+    double airTolerance = zqv::defaultSettings().airTolerance;
     int outputType = 2;  // 1 prints a day's balances
+    zqv::HourTrace* trace = nullptr;  // keeps the hours when set
 };
 
 // Every hour of every period of every schedule gets a forced supply and
@@ -104,7 +111,9 @@ protected:
         Loads loads;
         zqv::Settings settings = zqv::defaultSettings();
         settings.tolerance = setting.tolerance;
+        settings.airTolerance = setting.airTolerance;
         settings.passes = &loads.passes;
+        settings.trace = setting.trace;
         const int rc = zc::runChainProgram(2, argv, zqv::programInfo(),
                                            [&](zc::ChainRun& run) { zqv::runWith(run, settings); });
         platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", prepared);
@@ -227,6 +236,140 @@ INSTANTIATE_TEST_SUITE_P(Flows, StrongVentilation,
                          [](const testing::TestParamInfo<Ventilation>& named) {
                              return std::string("Flow") + named.param.flow + "Accuracy" + named.param.accuracy;
                          });
+
+// How far a year at the usual tolerances lies from the converged year (the
+// hour's network to 1e-6 F, the air flows' balance to 1e-11 of the flows):
+// the largest change of an hour's node temperature (F) and of an hour's
+// heating or cooling (W), and of each zone's annual figures: heating and
+// cooling (kWh), peak heating and cooling (W), mean, lowest and highest air
+// temperature (C), all summed here from the hours.
+struct Distance {
+    double temperature = 0, load = 0;
+    double heating = 0, cooling = 0, peakHeating = 0, peakCooling = 0, meanT = 0, lowT = 0, highT = 0;
+};
+
+std::ostream& operator<<(std::ostream& os, const Distance& d) {
+    return os << "hourly " << d.temperature << " F, " << d.load << " W; annual heating " << d.heating
+              << " kWh, cooling " << d.cooling << " kWh, peaks " << d.peakHeating << " / " << d.peakCooling
+              << " W, air temperature mean " << d.meanT << ", low " << d.lowT << ", high " << d.highT << " C";
+}
+
+struct Annual {
+    std::vector<double> heating, cooling, peakHeating, peakCooling, meanT, lowT, highT;
+};
+
+Annual annualOf(const zqv::HourTrace& t) {
+    Annual a;
+    const std::size_t hours = t.temperatures.size() / static_cast<std::size_t>(t.nodes);
+    for (int z = 0; z < t.zones; ++z) {
+        double heat = 0, cool = 0, peakH = 0, peakC = 0, sum = 0, low = 1e9, high = -1e9;
+        for (std::size_t h = 0; h < hours; ++h) {
+            const double qh = t.loads[2 * (h * static_cast<std::size_t>(t.zones) + static_cast<std::size_t>(z))];
+            const double qc = -t.loads[2 * (h * static_cast<std::size_t>(t.zones) + static_cast<std::size_t>(z)) + 1];
+            const double c = (t.temperatures[h * static_cast<std::size_t>(t.nodes) + static_cast<std::size_t>(z)] - 32) / 1.8;
+            heat += qh;
+            cool += qc;
+            peakH = std::max(peakH, qh);
+            peakC = std::max(peakC, qc);
+            sum += c;
+            low = std::min(low, c);
+            high = std::max(high, c);
+        }
+        const double w = 0.29307;  // W per Btu/h
+        a.heating.push_back(heat * w / 1000);
+        a.cooling.push_back(cool * w / 1000);
+        a.peakHeating.push_back(peakH * w);
+        a.peakCooling.push_back(peakC * w);
+        a.meanT.push_back(sum / static_cast<double>(hours));
+        a.lowT.push_back(low);
+        a.highT.push_back(high);
+    }
+    return a;
+}
+
+Distance distanceOf(const zqv::HourTrace& a, const zqv::HourTrace& b) {
+    Distance d;
+    EXPECT_EQ(a.nodes, b.nodes);
+    EXPECT_EQ(a.temperatures.size(), b.temperatures.size());
+    EXPECT_EQ(a.loads.size(), b.loads.size());
+    if (a.temperatures.size() != b.temperatures.size() || a.loads.size() != b.loads.size()) return d;
+    for (std::size_t i = 0; i < a.temperatures.size(); ++i)
+        d.temperature = std::max(d.temperature, std::abs(a.temperatures[i] - b.temperatures[i]));
+    for (std::size_t i = 0; i < a.loads.size(); ++i) d.load = std::max(d.load, std::abs(a.loads[i] - b.loads[i]) * 0.29307);
+    const Annual x = annualOf(a), y = annualOf(b);
+    for (std::size_t z = 0; z < x.heating.size(); ++z)
+        for (auto [to, u, v] : {std::tuple{&d.heating, x.heating[z], y.heating[z]},
+                                std::tuple{&d.cooling, x.cooling[z], y.cooling[z]},
+                                std::tuple{&d.peakHeating, x.peakHeating[z], y.peakHeating[z]},
+                                std::tuple{&d.peakCooling, x.peakCooling[z], y.peakCooling[z]},
+                                std::tuple{&d.meanT, x.meanT[z], y.meanT[z]}, std::tuple{&d.lowT, x.lowT[z], y.lowT[z]},
+                                std::tuple{&d.highT, x.highT[z], y.highT[z]}})
+            *to = std::max(*to, std::abs(u - v));
+    return d;
+}
+
+// A case with the distance its year had from the converged year, and its
+// annual figures then, zone by zone in the order of Annual.
+struct Converged {
+    bool box;
+    Distance bound;
+    std::vector<std::array<double, 7>> annual;
+};
+void PrintTo(const Converged& c, std::ostream* os) { *os << (c.box ? "box" : "example"); }
+class NearTheConvergedYear : public ThermalYear, public testing::WithParamInterface<Converged> {};
+
+TEST_P(NearTheConvergedYear, NoFurtherThanBefore) {
+    const Converged c = GetParam();
+    prepare(c.box, "2");
+    zqv::HourTrace usual, converged;
+    RunSetting a, b;
+    a.trace = &usual;
+    b.trace = &converged;
+    b.tolerance = 1e-6;
+    b.airTolerance = 1e-11;
+    run(a);
+    run(b);
+    ASSERT_EQ(usual.temperatures.size(), 8760u * static_cast<std::size_t>(usual.nodes));
+    const Distance d = distanceOf(usual, converged);
+    std::cout << (c.box ? "box: " : "example: ") << d << "\n";
+    const Distance& m = c.bound;
+    EXPECT_LE(d.temperature, m.temperature);
+    EXPECT_LE(d.load, m.load);
+    for (auto [what, x, most] : {std::tuple{"heating", d.heating, m.heating}, std::tuple{"cooling", d.cooling, m.cooling},
+                                 std::tuple{"peak heating", d.peakHeating, m.peakHeating},
+                                 std::tuple{"peak cooling", d.peakCooling, m.peakCooling},
+                                 std::tuple{"mean temperature", d.meanT, m.meanT},
+                                 std::tuple{"lowest temperature", d.lowT, m.lowT},
+                                 std::tuple{"highest temperature", d.highT, m.highT}})
+        EXPECT_LE(x, most) << what;
+    // And every annual figure within 1e-5 of what it was.
+    const Annual u = annualOf(usual);
+    ASSERT_EQ(u.heating.size(), c.annual.size());
+    const char* const names[] = {"heating", "cooling", "peak heating", "peak cooling", "mean", "lowest", "highest"};
+    for (std::size_t z = 0; z < c.annual.size(); ++z) {
+        const double now[] = {u.heating[z], u.cooling[z], u.peakHeating[z], u.peakCooling[z],
+                              u.meanT[z],   u.lowT[z],    u.highT[z]};
+        for (std::size_t f = 0; f < 7; ++f)
+            EXPECT_NEAR(now[f], c.annual[z][f], 1e-5 * std::abs(c.annual[z][f])) << "zone " << z + 1 << " " << names[f];
+    }
+}
+
+// The bounds are the distances of the program at commit 604ae65, before
+// its passes were made faster, measured once by this test on the same cases
+// and rounded up to two digits. A zero is a figure that both years hold
+// exactly (a set point or a capacity). The annual figures (kWh, W, C) are
+// those of a build whose result files equal that commit's byte for byte,
+// to nine digits.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NearTheConvergedYear,
+    testing::Values(Converged{true,
+                              Distance{3.0e-4, 3.8e-3, 2.0e-5, 1.6e-3, 3.7e-4, 0, 5.5e-7, 0, 1.4e-6},
+                              {{1427.27163, 2038.97049, 1389.80176, 2500, 22.1683255, 17, 25.0750604}}},
+                    Converged{false,
+                              Distance{3.2e-4, 1.1e-2, 4.7e-4, 1.4e-4, 1.7e-4, 1.5e-3, 3.3e-6, 0, 0},
+                              {{1261.78386, 249.797365, 1226.7565, 669.295359, 21.1469567, 17, 25},
+                               {1452.20758, 0.0817242208, 913.799014, 33.0523318, 20.9776266, 17, 25}}}),
+    [](const testing::TestParamInfo<Converged>& named) { return std::string(named.param.box ? "Box" : "Example"); });
 
 TEST_F(ThermalYear, HeatingRisesWithTheInteriorCoefficient) {
     // A larger interior film coefficient couples the air more closely to the

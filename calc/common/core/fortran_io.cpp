@@ -841,9 +841,14 @@ bool RecordWriter::advance(bool valueWaiting) {
         case Step::E:
         case Step::A:
             return true;
-        case Step::Lit:
-            put(std::string_view(format_->literals_).substr(s.lit, s.litLen));
+        case Step::Lit: {
+            // Most literals are one separator.
+            const char* text = format_->literals_.data() + s.lit;
+            char* to = slot(s.litLen);
+            if (s.litLen == 1) *to = *text;
+            else copyChars(to, text, s.litLen);
             break;
+        }
         case Step::Skip:
             col_ += static_cast<std::size_t>(s.w);
             break;

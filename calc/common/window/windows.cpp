@@ -198,10 +198,12 @@ double XQV_NU60(double aspect, double ra) {
 }
 
 double XQV_NU90(double aspect, double ra) {
-    const double nu1 = 0.0605 * std::cbrt(ra);
-    const double nu2 =
-        std::cbrt(1.0 + std::pow(0.104 * std::pow(ra, 0.293) / (1.0 + std::pow(6310.0 / ra, 1.36)), 3.0));
-    const double nu3 = 0.242 * std::pow(ra / aspect, 0.272);
+    // The powers of Ra from its one logarithm.
+    const double lnRa = std::log(ra);
+    const double nu1 = 0.0605 * std::exp(lnRa / 3.0);
+    const double y = 0.104 * std::exp(0.293 * lnRa) / (1.0 + std::exp(1.36 * (std::log(6310.0) - lnRa)));
+    const double nu2 = std::cbrt(1.0 + y * y * y);
+    const double nu3 = 0.242 * std::exp(0.272 * (lnRa - std::log(aspect)));
     return std::max({nu1, nu2, nu3});
 }
 
@@ -258,6 +260,51 @@ double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap) {
 
 // ---------------------------------------------------------------- heat balance
 
+namespace {
+
+// The layer balance: diagonal D, -LINK[k] between layers k and k + 1,
+// right-hand side B (the temperatures on return); false when a pivot falls
+// below 1e-8 (singular). With positive films and conductances the balance is
+// diagonally dominant, so a pivoting LU exchanges no rows and fills nothing
+// in: elimination down the diagonal is that LU, operation for operation.
+// Where a conductance outweighs its pivot the general LU solves it.
+bool solveLayers(int n, const std::array<double, kMaxLayers>& link, const std::array<double, kMaxLayers>& d,
+                 std::array<double, kMaxLayers>& b) {
+    constexpr double kMinPivot = 1e-8;
+    auto usable = [](double pivot) { return pivot != 0.0 && std::abs(pivot) >= kMinPivot; };
+    std::array<double, kMaxLayers> u = d, l{};  // the pivots and the multipliers
+    bool exchange = false;
+    for (int k = 0; k + 1 < n; ++k) {
+        const double off = -link[k];
+        if (std::abs(off) > std::abs(u[k])) {
+            exchange = true;
+            break;
+        }
+        if (!usable(u[k])) return false;
+        l[k] = -off / u[k];
+        if (off != 0.0) u[k + 1] += l[k] * off;
+    }
+    if (exchange) {
+        const std::size_t N = static_cast<std::size_t>(n);
+        std::array<double, kMaxLayers * kMaxLayers> m{};
+        for (std::size_t k = 0; k < N; ++k) m[k * N + k] = d[k];
+        for (std::size_t k = 0; k + 1 < N; ++k) m[k * N + k + 1] = m[(k + 1) * N + k] = -link[k];
+        std::array<int, kMaxLayers> pivots{};
+        if (!zc::luDecompose(m, n, pivots, kMinPivot)) return false;
+        zc::luSolve(m, n, pivots, std::span<double>(b.data(), N));
+        return true;
+    }
+    if (!usable(u[n - 1])) return false;
+    for (int k = 0; k + 1 < n; ++k) b[k + 1] += l[k] * b[k];
+    for (int k = n - 1; k >= 0; --k) {
+        b[k] /= u[k];
+        if (k > 0) b[k - 1] -= -link[k - 1] * b[k];
+    }
+    return true;
+}
+
+}  // namespace
+
 SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, double srcOut, double srcIn) {
     CaseWindow& w = need(lib, number);
     const int P = lib.types[w.type - 1].panes;
@@ -274,27 +321,20 @@ SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, doubl
         if (ins) link[n - 2] = w.insConductance;
     }
 
-    // The layers' balance, row by row on the stack.
-    std::array<double, kMaxLayers * kMaxLayers> m{};
-    std::array<double, kMaxLayers> b{};
-    const std::size_t N = static_cast<std::size_t>(n);
-    auto a = [&](int r, int c) -> double& { return m[static_cast<std::size_t>(r) * N + static_cast<std::size_t>(c)]; };
-    a(0, 0) = hOut;
-    a(n - 1, n - 1) += hIn;
+    // The layers' balance is tridiagonal: diagonal d, the conductances
+    // -link[k] beside it, the right-hand side b.
+    std::array<double, kMaxLayers> d{}, b{};
+    d[0] = hOut;
+    d[n - 1] += hIn;
     for (int k = 0; k + 1 < n; ++k) {
-        a(k, k) += link[k];
-        a(k + 1, k + 1) += link[k];
-        a(k, k + 1) = a(k + 1, k) = -link[k];
+        d[k] += link[k];
+        d[k + 1] += link[k];
     }
     for (int l = 0; l < n; ++l) b[l] = w.solar[l];
     b[0] += srcOut;
     b[n - 1] += srcIn;
-
-    // A pivot below 1e-8 counts as singular.
-    std::array<int, kMaxLayers> pivots{};
-    if (!zc::luDecompose(m, n, pivots, 1e-8))
+    if (!solveLayers(n, link, d, b))
         windowError(lib, "Window " + std::to_string(number) + ": the layer heat balance is singular");
-    zc::luSolve(m, n, pivots, std::span<double>(b.data(), N));
     for (int l = 0; l < n; ++l)
         if (!std::isfinite(b[l]))
             windowError(lib, "Window " + std::to_string(number) + ": layer temperature is not a finite number");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/frame.h"
@@ -18,7 +19,6 @@ constexpr double kLeakExponent = 0.65;
 constexpr double kLinear = 0.001;          // Pa: below it flows are linear in the pressure difference
 constexpr double kSqrtInvLinear = 31.622776;    // 1 / sqrt(0.001)
 constexpr double kLeakAtLinear = 0.0008824084;  // (0.001 / 50)^0.65
-constexpr double kLeakScale = 12.715413;        // 50^0.65
 constexpr double kReference = 1325.0;      // outdoor pressure at height 0, Pa above 1 bar
 constexpr double kMinArea = 1e-8;          // m2, an interior path without an opening
 constexpr double kMinLeak = 5e-6;          // m3/(s m2) at 50 Pa
@@ -56,12 +56,13 @@ Flow orifice(double kr, double a, double dp, double rhom) {
     return {std::copysign(kCd * a * std::sqrt(2.0 * std::fabs(dp) / rhom), dp), 0.5 * k / std::sqrt(std::fabs(dp))};
 }
 
-// Through a leak of coefficient C (at 50 Pa) over the area A.
+// Through a leak of coefficient C (at 50 Pa) over the area A. The power
+// law's derivative 0.65 C A |dp|^-0.35 / 50^0.65 is 0.65 Q / |dp|.
 Flow leakage(double c, double a, double dp) {
     if (std::fabs(dp) < kLinear) return {dp * c * a * kLeakAtLinear / kLinear, c * a * kLeakAtLinear / kLinear};
     const double m = std::fabs(dp);
-    return {std::copysign(c * a * std::pow(m / 50.0, kLeakExponent), dp),
-            kLeakExponent * c * a * std::pow(m, kLeakExponent - 1.0) / kLeakScale};
+    const double q = c * a * std::exp(kLeakExponent * std::log(m / 50.0));
+    return {std::copysign(q, dp), kLeakExponent * q / m};
 }
 
 // The parts of an opening of area A and height H (slope S) below and above
@@ -86,13 +87,14 @@ struct Pass {
     std::array<std::array<double, kMaxZones>, kMaxZones> jac{};
     std::array<std::array<double, kMaxZones + 1>, kMaxZones + 1> qzz{};
 
-    // The sums of the first N zones from 0 (the others stay as they are).
+    // The sums from 0 for a network of N zones. The flows touch only the
+    // first N zones, so the rest are 0 already; whole rows of a fixed length
+    // are cleared in a few stores instead of a call per row.
     void clear(std::size_t n) {
-        for (auto* v : {&res, &qin, &gross, &leakNet, &leakIn, &leakOut, &winNet, &winIn, &winOut})
-            std::fill(v->begin(), v->begin() + n, 0.0);
+        for (auto* v : {&res, &qin, &gross, &leakNet, &leakIn, &leakOut, &winNet, &winIn, &winOut}) v->fill(0.0);
         for (std::size_t i = 0; i < n; ++i) {
-            std::fill(jac[i].begin(), jac[i].begin() + n, 0.0);
-            std::fill(qzz[i].begin(), qzz[i].begin() + n, 0.0);
+            jac[i].fill(0.0);
+            qzz[i].fill(0.0);
         }
     }
 
@@ -389,9 +391,9 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
     Pass pass;
     int passes = 0;
     auto largest = [&] { return *std::max_element(conv.begin(), conv.begin() + n); };
-    // The damped steps end at kConvergence. A call that resumes (one of the
-    // passes of an hour's heat balance) goes on with full Newton steps
-    // towards kFinish while each at least halves the largest imbalance, and
+    // The damped steps end at the input's convergence. A call that resumes
+    // (one of the passes of an hour's heat balance) goes on with full Newton
+    // steps towards kFinish while each at least halves the largest imbalance, and
     // keeps the best of those passes: its flows then follow the zone
     // temperatures smoothly, far below what the heat balance can notice,
     // instead of stepping wherever the count of damped steps changes.
@@ -401,11 +403,11 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
         double worst = 0;
     };
     std::optional<Best> best;
-    const double target = state.resume ? kFinish : kConvergence;
+    const double target = state.resume ? std::min(kFinish, in.convergence) : in.convergence;
     for (;;) {
         const double worst = largest();
         if (worst <= target || passes >= kMaxPasses) break;
-        const bool finishing = worst <= kConvergence;
+        const bool finishing = worst <= in.convergence;
         if (finishing) {
             if (best && !(worst <= 0.5 * best->worst)) {
                 if (worst > best->worst) {
@@ -468,8 +470,14 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
             rhs[i] = -pass.res[i];
             for (std::size_t j = 0; j < N; ++j) a[j * N + i] = net.anchored[j] ? pass.jac[i][j] : 0.0;
         }
-        zc::MATRIXSOLV(a, rhs, n, x);
-        const double step = state.resume && largest() <= kConvergence ? 1.0 : kDamping;
+        if (n == 1) {
+            // One zone: the step is its imbalance over its slope.
+            if (a[0] == 0.0 || std::isnan(a[0])) throw std::domain_error("MATRIXSOLV: the matrix is singular");
+            x[0] = rhs[0] / a[0];
+        } else {
+            zc::MATRIXSOLV(a, rhs, n, x);
+        }
+        const double step = state.resume && largest() <= in.convergence ? 1.0 : kDamping;
         for (std::size_t z = 0; z < N; ++z)
             if (net.anchored[z]) state.pressure[z] += step * x[z];
     }

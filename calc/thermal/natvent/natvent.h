@@ -59,6 +59,9 @@ struct Element {
 
 struct Input {
     int nzone = 0;
+    // The passes end when every zone's net inflow is at most this share of
+    // the flows through the zone.
+    double convergence = kConvergence;
     std::array<double, kMaxZones> zoneHeight{};  // reference height of each zone, ft
     std::array<double, kMaxZones> zoneVolume{};  // ft3
     std::array<double, kMaxZones> zoneTemp{};    // air temperature, F

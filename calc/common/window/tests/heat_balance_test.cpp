@@ -3,6 +3,7 @@
 // system and the reported errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -164,6 +165,22 @@ TEST(Nusselt, BelowHundredIsConduction) {
     for (int deg : {0, 45, 60, 75, 90, 135, 170}) EXPECT_EQ(gapNusselt(m, 99.0, 40.0, deg, deg * std::numbers::pi / 180), 1.0);
 }
 
+TEST(Nusselt, VerticalCavityCorrelation) {
+    // The vertical cavity's Nusselt number, the largest of its three terms,
+    // against the correlation written out with powers, where each term wins.
+    const struct {
+        double ra, aspect;
+    } cases[] = {{150.0, 40.0}, {5e3, 40.0}, {2e4, 10.0}, {5e4, 80.0}, {1e6, 40.0}, {1e8, 20.0}};
+    for (const auto& c : cases) {
+        const double nu1 = 0.0605 * std::pow(c.ra, 1.0 / 3.0);
+        const double nu2 =
+            std::pow(1 + std::pow(0.104 * std::pow(c.ra, 0.293) / (1 + std::pow(6310 / c.ra, 1.36)), 3), 1.0 / 3.0);
+        const double nu3 = 0.242 * std::pow(c.ra / c.aspect, 0.272);
+        const double expected = std::max({nu1, nu2, nu3});
+        EXPECT_NEAR(XQV_NU90(c.aspect, c.ra), expected, 1e-13 * expected) << c.ra << ", " << c.aspect;
+    }
+}
+
 TEST(Nusselt, SeventyDegreesIsOneThirdToVertical) {
     const ModelParams m = chainModel();
     for (double ra : {500.0, 5e3, 5e4, 1e6}) {
@@ -280,6 +297,39 @@ TEST(MovableInsulation, OutsideSwitchedOnAndOff) {
     EXPECT_EQ(layerCount(lib, w), 2);
     EXPECT_DOUBLE_EQ(w.temp[0], pane1);
     EXPECT_DOUBLE_EQ(w.temp[1], pane2);
+}
+
+TEST(HeatBalance, LayerTemperaturesBalanceEveryLayer) {
+    // The triple window with outside insulation (four layers): each layer's
+    // absorbed sun and sources equal what it passes on, at ordinary films, at
+    // no outdoor film, and at a negative one that makes the insulation's
+    // conductance outweigh its pivot (the elimination then exchanges rows).
+    const struct {
+        const char* what;
+        double hOut, hIn;
+    } cases[] = {{"ordinary", 40, 15}, {"no outdoor film", 0, 15}, {"negative outdoor film", -1.0, 15}};
+    for (const auto& c : cases) {
+        WinLib lib = library();
+        XQVWDW_WDSPC(lib, 4, 3, 4.0, 3.0, kVertical);
+        XQVWDW_MISPC(lib, 4, 1, 2.0, 0.0, 0.5, 0.4, 0.7, 0.8);
+        XQVWDW_MION(lib, 1);
+        CaseWindow& w = lib.windows[0];
+        ASSERT_EQ(layerCount(lib, w), 4);
+        const double solar[] = {30, 50, 20, 10};
+        for (int l = 0; l < 4; ++l) w.solar[l] = solar[l];
+        // The conductances between the layers, from the temperatures before.
+        const double link[] = {w.insConductance, XQV_GSP(lib, w, 1), XQV_GSP(lib, w, 2)};
+        const double sOut = 40 * 30.0, sIn = 15 * 70.0;
+        XQVWDW_TEMP(lib, 4, c.hOut, c.hIn, sOut, sIn);
+        const double* t = w.temp.data();
+        const double balance[] = {
+            c.hOut * t[0] + link[0] * (t[0] - t[1]) - solar[0] - sOut,
+            link[0] * (t[1] - t[0]) + link[1] * (t[1] - t[2]) - solar[1],
+            link[1] * (t[2] - t[1]) + link[2] * (t[2] - t[3]) - solar[2],
+            link[2] * (t[3] - t[2]) + c.hIn * t[3] - solar[3] - sIn,
+        };
+        for (int l = 0; l < 4; ++l) EXPECT_NEAR(balance[l], 0.0, 1e-9 * (sOut + sIn)) << c.what << ", layer " << l;
+    }
 }
 
 TEST(WindowErrors, ReportedAsTheCallersError) {
