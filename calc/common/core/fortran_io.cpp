@@ -711,6 +711,36 @@ inline void fillChars(char* d, char c, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) d[i] = c;
 }
 
+// N characters (at most 32) from S to D in two overlapping fixed-size
+// copies, without a call for the short fields of a table.
+inline void copyShort(char* d, const char* s, std::size_t n) {
+    if (n >= 16) {
+        std::memcpy(d, s, 16);
+        std::memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else if (n > 0) {
+        d[0] = s[0];
+        d[n / 2] = s[n / 2];
+        d[n - 1] = s[n - 1];
+    }
+}
+
+// A field of FIELD characters whose last LEN (the text) stand at the end
+// of SCRATCH, a buffer of blanks of SIZE characters: blanks, then the text.
+inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd, std::size_t size, std::size_t len) {
+    if (field <= 32 && field <= size) {
+        copyShort(out, scratchEnd - field, field);
+        return;
+    }
+    fillChars(out, ' ', field - len);
+    copyChars(out + (field - len), scratchEnd - len, len);
+}
+
 }  // namespace
 
 // The record goes on where the column is: blanks fill a gap after its end,
@@ -731,92 +761,108 @@ void RecordWriter::putStars(int w) {
     fillChars(slot(n), '*', n);
 }
 
-// editInteger in place.
+// editInteger in place: the digits from the right into a scratch buffer,
+// then the field in one copy.
 void RecordWriter::putInteger(long long v, int w, int m) {
-    char rev[24];
-    int n = 0;
+    char tmp[48];
+    std::memset(tmp, ' ', sizeof tmp);
+    char* const end = tmp + sizeof tmp;
+    char* s = end;
+    unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     if (!(m == 0 && v == 0)) {
-        unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
         do {
-            rev[n++] = static_cast<char>('0' + mag % 10);
+            *--s = static_cast<char>('0' + mag % 10);
             mag /= 10;
         } while (mag != 0);
     }
-    const std::size_t zeros = m > n ? static_cast<std::size_t>(m - n) : 0;
-    const std::size_t len = (v < 0 ? 1 : 0) + zeros + static_cast<std::size_t>(n);
+    const std::size_t digits = static_cast<std::size_t>(end - s);
+    const std::size_t zeros = m > 0 && static_cast<std::size_t>(m) > digits ? static_cast<std::size_t>(m) - digits : 0;
+    const std::size_t len = (v < 0 ? 1 : 0) + zeros + digits;
     if (w != 0 && len > static_cast<std::size_t>(w)) return putStars(w);
     const std::size_t field = w != 0 ? static_cast<std::size_t>(w) : len;
-    char* out = slot(field);
-    const std::size_t blanks = field - len;
-    fillChars(out, ' ', blanks);
-    out += blanks;
-    if (v < 0) *out++ = '-';
-    fillChars(out, '0', zeros);
-    out += zeros;
-    while (n > 0) *out++ = rev[--n];
+    if (len > sizeof tmp) {
+        // More leading zeros than the scratch holds.
+        char* out = slot(field);
+        const std::size_t blanks = field - len;
+        fillChars(out, ' ', blanks);
+        out += blanks;
+        if (v < 0) *out++ = '-';
+        fillChars(out, '0', zeros);
+        copyChars(out + zeros, s, digits);
+        return;
+    }
+    for (std::size_t k = 0; k < zeros; ++k) *--s = '0';
+    if (v < 0) *--s = '-';
+    putRightAligned(slot(field), field, end, sizeof tmp, len);
 }
 
 // editFixed in place: the same exact digits, rounded half away from zero,
-// from the 128-bit product of the value's mantissa and a power of ten.
+// from the product of the value's mantissa and a power of ten (in 64 bits
+// when it fits, else in 128).
 void RecordWriter::putFixed(double v, int w, int d) {
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     if (biased == 0x7FF || d > 17 || !(std::fabs(v) < 1e15)) return put(editFixed(v, w, d));
-    // |v| = m 2^e exactly.
+    // |v| = m 2^e exactly, with e < 0 as |v| < 2^50.
     std::uint64_t m = bits & ((1ULL << 52) - 1);
     int e = -1074;
     if (biased != 0) {
         m |= 1ULL << 52;
         e = biased - 1075;
     }
-    // floor(|v| 10^(d+1)); the last digit decides the rounding.
-    unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[d + 1];
-    if (e >= 0) p <<= e;
-    else p = -e >= 128 ? 0 : p >> -e;
-    char rev[48];
-    int n = 0;
-    bool zero;
-    if ((p >> 64) == 0) {
-        std::uint64_t q = static_cast<std::uint64_t>(p);
-        q = q / 10 + (q % 10 >= 5 ? 1 : 0);
+    // The digits from the right: D decimals, the point, the integer part
+    // (a lone 0 when it is zero).
+    char tmp[64];
+    std::memset(tmp, ' ', sizeof tmp);
+    char* const end = tmp + sizeof tmp;
+    char* s = end;
+    bool zero, intZero;
+    std::uint64_t x;
+    if (!__builtin_mul_overflow(m, kPow10[d + 1], &x)) {
+        // floor(|v| 10^(d+1)); its last digit decides the rounding.
+        const std::uint64_t f = -e >= 64 ? 0 : x >> -e;
+        std::uint64_t q = f / 10 + (f % 10 >= 5 ? 1 : 0);
         zero = q == 0;
+        for (int k = 0; k < d; ++k) {
+            *--s = static_cast<char>('0' + q % 10);
+            q /= 10;
+        }
+        *--s = '.';
+        intZero = q == 0;
         do {
-            rev[n++] = static_cast<char>('0' + q % 10);
+            *--s = static_cast<char>('0' + q % 10);
             q /= 10;
         } while (q != 0);
     } else {
+        unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[d + 1];
+        p = -e >= 128 ? 0 : p >> -e;
         const bool up = static_cast<unsigned>(p % 10) >= 5;
         p /= 10;
         if (up) ++p;
         zero = p == 0;
+        for (int k = 0; k < d; ++k) {
+            *--s = static_cast<char>('0' + static_cast<int>(p % 10));
+            p /= 10;
+        }
+        *--s = '.';
+        intZero = p == 0;
         do {
-            rev[n++] = static_cast<char>('0' + static_cast<int>(p % 10));
+            *--s = static_cast<char>('0' + static_cast<int>(p % 10));
             p /= 10;
         } while (p != 0);
     }
-    while (n < d + 1) rev[n++] = '0';
-    // Digits rev[n-1] ... rev[0]; the integer part without leading zeros but one.
-    int lead = n - 1;
-    while (lead - d > 0 && rev[lead] == '0') --lead;
-    int intLen = lead + 1 - d;
     const bool neg = std::signbit(v) && !zero;
-    std::size_t len = (neg ? 1 : 0) + static_cast<std::size_t>(intLen) + 1 + static_cast<std::size_t>(d);
+    std::size_t len = static_cast<std::size_t>(end - s) + (neg ? 1 : 0);
     // The leading zero of a value below 1 is dropped when the field is too narrow for it.
-    if (w != 0 && len > static_cast<std::size_t>(w) && intLen == 1 && rev[lead] == '0') {
-        intLen = 0;
+    if (w != 0 && len > static_cast<std::size_t>(w) && intZero) {
+        ++s;
         --len;
     }
     if (w != 0 && len > static_cast<std::size_t>(w)) return putStars(w);
+    if (neg) *--s = '-';
     const std::size_t field = w != 0 ? static_cast<std::size_t>(w) : len;
-    char* out = slot(field);
-    const std::size_t blanks = field - len;
-    fillChars(out, ' ', blanks);
-    out += blanks;
-    if (neg) *out++ = '-';
-    for (int k = intLen; k-- > 0;) *out++ = rev[d + k];
-    *out++ = '.';
-    for (int k = d; k-- > 0;) *out++ = rev[k];
+    putRightAligned(slot(field), field, end, sizeof tmp, len);
 }
 
 // Runs the steps up to the next field. With a value waiting, the format
@@ -883,6 +929,7 @@ RecordWriter& RecordWriter::operator<<(long long v) {
     else if (s.kind == Step::F) putFixed(static_cast<double>(v), s.w, s.d);
     else if (s.kind == Step::E) put(editExponent(static_cast<double>(v), s.w, s.d));
     else throw mismatch(s, "number");
+    separatorAfterField();
     return *this;
 }
 
@@ -899,6 +946,7 @@ RecordWriter& RecordWriter::operator<<(double v) {
     } else {
         throw mismatch(s, "number");
     }
+    separatorAfterField();
     return *this;
 }
 
@@ -918,6 +966,7 @@ RecordWriter& RecordWriter::operator<<(std::string_view text) {
             copyChars(out + (w - text.size()), text.data(), text.size());
         }
     }
+    separatorAfterField();
     return *this;
 }
 

@@ -204,6 +204,16 @@ private:
         ++values_;
         return steps[step_++];
     }
+    // A one-character literal right after a field (the separator of a
+    // table's columns) is written with the field: every way on from a field
+    // writes it before anything else, so the record is the same.
+    void separatorAfterField() {
+        const auto& steps = format_->steps_;
+        if (step_ < steps.size() && steps[step_].kind == CompiledFormat::Step::Lit && steps[step_].litLen == 1) {
+            *slot(1) = format_->literals_[steps[step_].lit];
+            ++step_;
+        }
+    }
     void put(std::string_view s);
     // N characters at the current column, for a field written in place.
     char* slot(std::size_t n) {

@@ -525,6 +525,83 @@ TEST(CompiledFormat, WritesFieldsRecordsAndReuse) {
     EXPECT_EQ(w.finish().front(), "   abcabfree");
 }
 
+// Single fields at the edges of the in-place editing, each record derived
+// by hand: ties, signs of values that round to zero, a leading zero dropped
+// or not, fields that overflow into stars, products too wide for 64 bits,
+// fields wider than the short copies, and more leading zeros than digits;
+// the interpreter gives the same.
+TEST(CompiledFormat, EditsTheEdgesOfFixedAndIntegerFields) {
+    struct Case {
+        const char* format;
+        FValue value;
+        std::string record;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tiny = std::ldexp(1.0, -18);  // 0.000003814697265625 exactly
+    const std::vector<Case> cases = {
+        {"(F3.0)", 2.5, " 3."},
+        {"(F4.0)", -2.5, " -3."},
+        {"(F3.1)", 0.25, "0.3"},
+        {"(F3.1)", -0.25, "-.3"},
+        {"(F2.1)", -0.25, "**"},
+        {"(F5.1)", -0.04, "  0.0"},
+        {"(F4.1)", -0.0, " 0.0"},
+        {"(F4.1)", -0.06, "-0.1"},
+        {"(F3.1)", 9.94, "9.9"},
+        {"(F3.1)", 9.96, "***"},
+        {"(F2.1)", 0.94, ".9"},
+        {"(F2.1)", 0.96, "**"},
+        {"(F0.1)", 3.25, "3.3"},
+        {"(F6.2)", std::numeric_limits<double>::denorm_min(), "  0.00"},
+        {"(F5.1)", std::numeric_limits<double>::quiet_NaN(), "  NaN"},
+        {"(F5.1)", -inf, " -Inf"},
+        {"(F20.6)", 123456789.125, "    123456789.125000"},
+        {"(F22.17)", tiny, "   0.00000381469726563"},
+        {"(F22.17)", -tiny, "  -0.00000381469726563"},
+        {"(F19.17)", -tiny, "-.00000381469726563"},
+        {"(F40.2)", -1.5, std::string(35, ' ') + "-1.50"},
+        {"(F33.1)", 1e14, std::string(16, ' ') + "100000000000000.0"},
+        {"(I3)", -100LL, "***"},
+        {"(I0)", 0LL, "0"},
+        {"(I2.0)", 0LL, "  "},
+        {"(I5.3)", -7LL, " -007"},
+        {"(I60.55)", -7LL, "    -" + std::string(54, '0') + "7"},
+        {"(I20)", std::numeric_limits<long long>::min(), "-9223372036854775808"},
+        {"(I4)", 2.5, "   3"},
+    };
+    RecordWriter writer;
+    for (const Case& c : cases) {
+        expectSameRecords(c.format, {c.value}, writer);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(writer.front(), c.record) << c.format;
+    }
+}
+
+// A column separator is written with the field before it, which must give
+// the record of the steps in their order: a colon after it, a tab back
+// over it, a group that starts again.
+TEST(CompiledFormat, SeparatorsAfterFieldsKeepTheOrderOfTheSteps) {
+    struct Case {
+        const char* format;
+        std::vector<FValue> values;
+        std::vector<std::string> records;
+    };
+    const std::vector<Case> cases = {
+        {"(I2,'|',:,'x')", {1LL}, {" 1|"}},
+        {"(I2,'|',:,'x')", {1LL, 2LL}, {" 1|x", " 2|"}},
+        {"(I3,'|',T2,I1)", {5LL, 7LL}, {" 75|"}},
+        {"(F4.1,'|',TL2,A1)", {1.5, std::string("z")}, {" 1.z|"}},
+        {"(2(I1,';'))", {1LL, 2LL, 3LL}, {"1;2;", "3;"}},
+        {"(A,'\t',F5.1,'\t')", {std::string("ab"), -1.25}, {"ab\t -1.3\t"}},
+    };
+    RecordWriter writer;
+    for (const Case& c : cases) {
+        expectSameRecords(c.format, c.values, writer);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(writer.records(), c.records) << c.format;
+    }
+}
+
 TEST(CompiledFormat, RefusesWhatTheInterpreterRefuses) {
     for (const char* bad : {"(I5", "(Q5)", "(G10.3)", "(F5)", "(A0)", "(2/)"}) {
         EXPECT_THROW(CompiledFormat{bad}, FormatError) << bad;
