@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "calc/common/core/numeric.h"
+#include "calc/common/core/plain_numbers.h"
 #include "calc/common/scratch/dat9.h"
 #include "calc/thermal/gains.h"
 #include "calc/thermal/input.h"
@@ -120,7 +121,16 @@ void INDTAW(Qv& q) {
         int y = 0, m = 0, d = 0, hr = 0;
         auto& v = t.climday[ix(h)];
         v.fill(0.0);
-        try {
+        // A record of plain numbers is taken apart directly; any other goes
+        // to the free-format read, which reads it or words its fault.
+        zc::PlainNumbers plain(in.peekRecord());
+        if (plain.next(y) && plain.next(m) && plain.next(d) && plain.next(hr) && plain.next(v[1]) &&
+            plain.next(v[2]) && plain.next(v[4]) && plain.next(v[5]) && plain.next(v[7]) &&
+            (!q.climopt.windData || (plain.next(v[8]) && plain.next(v[9])))) {
+            in.skipRecord();
+        } else try {
+            y = m = d = hr = 0;
+            v.fill(0.0);
             zc::ListRead r = in.list();
             r >> y >> m >> d >> hr >> v[1] >> v[2] >> v[4] >> v[5] >> v[7];
             if (q.climopt.windData) r >> v[8] >> v[9];

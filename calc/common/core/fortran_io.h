@@ -288,6 +288,15 @@ public:
     bool atEnd() const { return next_ >= lines_.size(); }
     // The next record as text; throws FormatError at end of file.
     std::string nextRecord();
+    // The next record without taking it (empty at end of file), and taking
+    // it: for a reader of a record in a form of its own that leaves any
+    // other form to the general reads.
+    std::string_view peekRecord() const {
+        return next_ < lines_.size() ? std::string_view(lines_[next_]) : std::string_view();
+    }
+    void skipRecord() {
+        if (next_ < lines_.size()) ++next_;
+    }
     // Steps back one record (BACKSPACE).
     void backspace();
     // Back to the first record (REWIND).

@@ -585,6 +585,64 @@ TEST(ZqvNetwork, AirBalanceAndControl) {
     EXPECT_NEAR(q.zs.afac[1], 1.0, 1e-6);
 }
 
+// Climate records in any free form the file may hold (commas, TABs,
+// exponents, a record over two lines, text after the values) give the run
+// of the same values written plainly.
+TEST(ZqvNetwork, ClimateRecordsInOtherFreeFormsReadAsPlainOnes) {
+    auto run = [](const std::function<void(std::vector<std::string>&)>& change) {
+        CaseFixture f;
+        f.walls = {zqvtest::wallFromLayers(kLayers)};
+        f.addBox(5, 4, 3, 1);
+        f.heatingTo(20);
+        f.iouttype = 2;
+        f.outputSelection = {"     1    -2", "12", "4"};
+        f.windData = true;
+        f.climate = [](int, int, int day, int h) {
+            zqvtest::ClimateHour c;
+            c.t = -5.0 + 0.7 * h - 0.3 * day;
+            c.diffuse = h > 8 && h < 16 ? 40.0 + 3.0 * h : 0.0;
+            c.direct = h > 9 && h < 15 ? 300.0 - 10.0 * h : 0.0;
+            c.sky = c.t - 9.0;
+            c.wind = 2.5 + 0.1 * h;
+            c.dir = 10.0 * h;
+            return c;
+        };
+        f.d2 = 6;
+        f.write();
+        auto lines = platform::readLines(f.project / f.climateName);
+        change(lines);
+        platform::writeLinesAtomic(f.project / f.climateName, lines);
+        EXPECT_EQ(f.run(), 0) << f.status().message;
+        return f.lines("Vol_load.txt");
+    };
+    const std::vector<std::string> plain = run([](std::vector<std::string>&) {});
+    ASSERT_GT(plain.size(), 10u + 24u * 5);
+    const auto replaced = [](std::string s, const std::string& from, const std::string& to) {
+        for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+            s.replace(at, from.size(), to);
+        return s;
+    };
+    const std::vector<std::string> other = run([&](std::vector<std::string>& l) {
+        // Records 2 + 24 * day + hour - 1: days 2 to 4 of the period.
+        const std::size_t first = 2 + 24 * 1;
+        for (std::size_t h = 0; h < 24; ++h) l[first + h] = replaced(l[first + h], " ", ", ");
+        for (std::size_t h = 0; h < 24; ++h) l[first + 24 + h] = replaced(l[first + 24 + h], " ", "\t") + " text after";
+        for (std::size_t h = 0; h < 24; h += 2) {
+            // Exponents on the reals only, after the date and hour.
+            std::string& r = l[first + 48 + h];
+            std::size_t at = 0;
+            for (int k = 0; k < 4; ++k) at = r.find(' ', at) + 1;
+            r = r.substr(0, at) + replaced(r.substr(at), "0 ", "0e0 ");
+        }
+        // One record over two lines.
+        const std::size_t cut = first + 60, space = l[cut].find(' ', 14);
+        const std::string tail = l[cut].substr(space + 1);
+        l[cut].resize(space);
+        l.insert(l.begin() + static_cast<std::ptrdiff_t>(cut) + 1, tail);
+    });
+    EXPECT_EQ(other, plain);
+}
+
 TEST(ZqvNetwork, ClimateFileFaults) {
     struct Case {
         const char* what;
