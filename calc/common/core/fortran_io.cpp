@@ -681,6 +681,8 @@ CompiledFormat::CompiledFormat(std::string_view format) : text_(format) {
 
 RecordWriter& RecordWriter::start(const CompiledFormat& format) {
     format_ = &format;
+    steps_ = format.steps_.data();
+    stepCount_ = format.steps_.size();
     step_ = 0;
     values_ = 0;
     len_ = 0;

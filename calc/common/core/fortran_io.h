@@ -199,24 +199,22 @@ private:
     bool advance(bool valueWaiting);
     // The field the next value goes to (and the steps before it).
     const CompiledFormat::Step& nextField() {
-        const auto& steps = format_->steps_;
-        if (step_ >= steps.size() || steps[step_].kind > CompiledFormat::Step::A) advance(true);
+        if (step_ >= stepCount_ || steps_[step_].kind > CompiledFormat::Step::A) advance(true);
         ++values_;
-        return steps[step_++];
+        return steps_[step_++];
     }
     // A one-character literal right after a field (the separator of a
     // table's columns) is written with the field: every way on from a field
     // writes it before anything else, so the record is the same.
     void separatorAfterField() {
-        const auto& steps = format_->steps_;
-        if (step_ < steps.size() && steps[step_].kind == CompiledFormat::Step::Lit && steps[step_].litLen == 1) {
-            *slot(1) = format_->literals_[steps[step_].lit];
+        if (step_ < stepCount_ && steps_[step_].kind == CompiledFormat::Step::Lit && steps_[step_].litLen == 1) {
+            *slot(1) = format_->literals_[steps_[step_].lit];
             ++step_;
         }
     }
     void put(std::string_view s);
     // N characters at the current column, for a field written in place.
-    char* slot(std::size_t n) {
+    [[gnu::always_inline]] char* slot(std::size_t n) {
         const std::size_t at = recordStart_ + col_;
         if (at > len_ || at + n > buf_.size()) return slotGrowing(n);
         if (at + n > len_) len_ = at + n;
@@ -231,6 +229,8 @@ private:
     FormatError mismatch(const CompiledFormat::Step& s, const char* what) const;
 
     const CompiledFormat* format_ = nullptr;
+    const CompiledFormat::Step* steps_ = nullptr;  // the format's steps, held for the per-value test
+    std::size_t stepCount_ = 0;
     std::size_t step_ = 0;
     std::size_t values_ = 0;
     std::string buf_;                 // the records one after another in its first len_ characters
