@@ -669,6 +669,11 @@ constexpr std::uint64_t kPow10[19] = {1ULL,
                                       100000000000000000ULL,
                                       1000000000000000000ULL};
 
+// "00" to "99": the two digits of a number below 100.
+constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
 }  // namespace
 
 CompiledFormat::CompiledFormat(std::string_view format) : text_(format) {
@@ -826,16 +831,44 @@ void RecordWriter::putFixed(double v, int w, int d) {
         const std::uint64_t f = -e >= 64 ? 0 : x >> -e;
         std::uint64_t q = f / 10 + (f % 10 >= 5 ? 1 : 0);
         zero = q == 0;
-        for (int k = 0; k < d; ++k) {
-            *--s = static_cast<char>('0' + q % 10);
-            q /= 10;
+        if (q <= 0xFFFFFFFFu) {
+            // Most values of a table: two digits at a time in 32 bits.
+            std::uint32_t r = static_cast<std::uint32_t>(q);
+            int k = d;
+            for (; k >= 2; k -= 2) {
+                s -= 2;
+                std::memcpy(s, kDigitPairs + 2 * (r % 100), 2);
+                r /= 100;
+            }
+            if (k > 0) {
+                *--s = static_cast<char>('0' + r % 10);
+                r /= 10;
+            }
+            *--s = '.';
+            intZero = r == 0;
+            while (r >= 100) {
+                s -= 2;
+                std::memcpy(s, kDigitPairs + 2 * (r % 100), 2);
+                r /= 100;
+            }
+            if (r >= 10) {
+                s -= 2;
+                std::memcpy(s, kDigitPairs + 2 * r, 2);
+            } else {
+                *--s = static_cast<char>('0' + r);
+            }
+        } else {
+            for (int k = 0; k < d; ++k) {
+                *--s = static_cast<char>('0' + q % 10);
+                q /= 10;
+            }
+            *--s = '.';
+            intZero = q == 0;
+            do {
+                *--s = static_cast<char>('0' + q % 10);
+                q /= 10;
+            } while (q != 0);
         }
-        *--s = '.';
-        intZero = q == 0;
-        do {
-            *--s = static_cast<char>('0' + q % 10);
-            q /= 10;
-        } while (q != 0);
     } else {
         unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[d + 1];
         p = -e >= 128 ? 0 : p >> -e;

@@ -556,6 +556,9 @@ TEST(CompiledFormat, EditsTheEdgesOfFixedAndIntegerFields) {
         {"(F5.1)", std::numeric_limits<double>::quiet_NaN(), "  NaN"},
         {"(F5.1)", -inf, " -Inf"},
         {"(F20.6)", 123456789.125, "    123456789.125000"},
+        {"(F13.1)", 429496729.5, "  429496729.5"},  // the largest value edited in 32 bits
+        {"(F13.1)", 429496729.6, "  429496729.6"},
+        {"(F13.1)", -1e-2 + 999.0, "        999.0"},
         {"(F22.17)", tiny, "   0.00000381469726563"},
         {"(F22.17)", -tiny, "  -0.00000381469726563"},
         {"(F19.17)", -tiny, "-.00000381469726563"},
