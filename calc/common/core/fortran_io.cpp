@@ -776,7 +776,22 @@ void RecordWriter::putInteger(long long v, int w, int m) {
     char* const end = tmp + sizeof tmp;
     char* s = end;
     unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    if (!(m == 0 && v == 0)) {
+    if (m == 0 && v == 0) {
+        // no digits
+    } else if (mag <= 0xFFFFFFFFu) {
+        std::uint32_t r = static_cast<std::uint32_t>(mag);
+        while (r >= 100) {
+            s -= 2;
+            std::memcpy(s, kDigitPairs + 2 * (r % 100), 2);
+            r /= 100;
+        }
+        if (r >= 10) {
+            s -= 2;
+            std::memcpy(s, kDigitPairs + 2 * r, 2);
+        } else {
+            *--s = static_cast<char>('0' + r);
+        }
+    } else {
         do {
             *--s = static_cast<char>('0' + mag % 10);
             mag /= 10;

@@ -570,6 +570,9 @@ TEST(CompiledFormat, EditsTheEdgesOfFixedAndIntegerFields) {
         {"(I5.3)", -7LL, " -007"},
         {"(I60.55)", -7LL, "    -" + std::string(54, '0') + "7"},
         {"(I20)", std::numeric_limits<long long>::min(), "-9223372036854775808"},
+        {"(I11)", 4294967295LL, " 4294967295"},  // the largest integer edited in 32 bits
+        {"(I11)", -4294967296LL, "-4294967296"},
+        {"(I3)", 10LL, " 10"},
         {"(I4)", 2.5, "   3"},
     };
     RecordWriter writer;
