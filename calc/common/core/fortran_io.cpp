@@ -840,10 +840,20 @@ void RecordWriter::putFixed(double v, int w, int d) {
     char* const end = tmp + sizeof tmp;
     char* s = end;
     bool zero, intZero;
-    std::uint64_t x;
+    // floor(|v| 10^(d+1)), in 64 bits when it fits; its last digit decides
+    // the rounding.
+    std::uint64_t x, f = 0;
+    unsigned __int128 p = 0;
+    bool narrow = true;
     if (!__builtin_mul_overflow(m, kPow10[d + 1], &x)) {
-        // floor(|v| 10^(d+1)); its last digit decides the rounding.
-        const std::uint64_t f = -e >= 64 ? 0 : x >> -e;
+        f = -e >= 64 ? 0 : x >> -e;
+    } else {
+        p = static_cast<unsigned __int128>(m) * kPow10[d + 1];
+        p = -e >= 128 ? 0 : p >> -e;
+        narrow = (p >> 64) == 0;
+        f = static_cast<std::uint64_t>(p);
+    }
+    if (narrow) {
         std::uint64_t q = f / 10 + (f % 10 >= 5 ? 1 : 0);
         zero = q == 0;
         if (q <= 0xFFFFFFFFu) {
@@ -885,8 +895,6 @@ void RecordWriter::putFixed(double v, int w, int d) {
             } while (q != 0);
         }
     } else {
-        unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[d + 1];
-        p = -e >= 128 ? 0 : p >> -e;
         const bool up = static_cast<unsigned>(p % 10) >= 5;
         p /= 10;
         if (up) ++p;

@@ -556,6 +556,8 @@ TEST(CompiledFormat, EditsTheEdgesOfFixedAndIntegerFields) {
         {"(F5.1)", std::numeric_limits<double>::quiet_NaN(), "  NaN"},
         {"(F5.1)", -inf, " -Inf"},
         {"(F20.6)", 123456789.125, "    123456789.125000"},
+        {"(F30.17)", -123456.5, "     -123456.50000000000000000"},  // digits beyond 64 bits
+        {"(F10.3)", 2.0005, "     2.001"},  // 2.000500000000000078 rounds up
         {"(F13.1)", 429496729.5, "  429496729.5"},  // the largest value edited in 32 bits
         {"(F13.1)", 429496729.6, "  429496729.6"},
         {"(F13.1)", -1e-2 + 999.0, "        999.0"},
