@@ -51,9 +51,9 @@ long decimalMagnitude(std::string_view t) {
 // one division rounds the decimal's value correctly: the double that
 // from_chars gives. Nothing for any other text, which the general path
 // reads or refuses.
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 std::optional<double> shortDecimal(std::string_view t) {
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = 0;
     const std::size_t n = t.size();
     bool negative = false;
@@ -117,6 +117,33 @@ std::optional<double> parseDecimal(std::string_view text) {
     }
     if (res.ec != std::errc() || res.ptr != last || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+std::optional<double> parsePlainDecimal(std::string_view t, bool withPoint) {
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    const bool negative = n > 0 && t[0] == '-';
+    if (negative) ++i;
+    unsigned long long m = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = t[i];
+        if (isDigit(c)) {
+            if (++digits <= 15) m = m * 10 + static_cast<unsigned>(c - '0');
+            if (point) ++decimals;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || (withPoint && !point)) return std::nullopt;
+    // The short form as parseDecimal's short path reads it; longer ones by
+    // the general path.
+    if (digits > 15) return parseDecimal(t);
+    const double v = static_cast<double>(m) / kPow10[decimals];
+    return negative ? -v : v;
 }
 
 std::string fixedText(double value, int decimals) {

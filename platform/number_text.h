@@ -22,6 +22,12 @@ namespace platform {
 // locale).
 std::optional<double> parseDecimal(std::string_view text);
 
+// TEXT read as parseDecimal reads it, when it is in the plain form that the
+// programs write: an optional "-" and digits with at most one point (exactly
+// one when WITHPOINT). Nothing for any other text ("+", an exponent, ...).
+// One scan of the text, for the many short numbers of a record.
+std::optional<double> parsePlainDecimal(std::string_view text, bool withPoint);
+
 // The length of the longest number in that form that TEXT starts with, 0
 // when it starts with none; an exponent without digits is not part of it
 // ("2e+" gives 1).

@@ -146,6 +146,30 @@ TEST(ParseDecimal, ReadsTheShortFormsAsTheCLibraryDoes) {
     }
 }
 
+// The plain form in one scan: what it takes reads bit for bit as
+// parseDecimal reads it, up to and beyond the short path's 15 digits; any
+// other form is left alone, and a point is asked for where the field needs one.
+TEST(ParsePlainDecimal, TakesThePlainFormAsParseDecimalReadsIt) {
+    std::mt19937_64 random(71);
+    for (int digits = 1; digits <= 20; ++digits)
+        for (int point = -1; point <= digits; ++point)
+            for (int k = 0; k < 200; ++k) {
+                std::string t = k % 2 == 0 ? "-" : "";
+                for (int i = 0; i < digits; ++i) {
+                    if (i == point) t += '.';
+                    t += static_cast<char>('0' + (k < 10 ? (k % 4 < 2 ? 9 : 0) : static_cast<int>(random() % 10)));
+                }
+                if (point == digits) t += '.';
+                const auto v = platform::parsePlainDecimal(t, false);
+                ASSERT_TRUE(v) << t;
+                ASSERT_TRUE(sameBits(*v, *parseDecimal(t))) << t;
+                EXPECT_EQ(platform::parsePlainDecimal(t, true).has_value(), point >= 0) << t;
+            }
+    for (const char* t : {"", "-", ".", "-.", "+1", "1e3", "1.5E-2", "1.2.3", "--1", "1-", "1,5", " 1", "1 ", "x"})
+        EXPECT_FALSE(platform::parsePlainDecimal(t, false)) << t;
+    EXPECT_TRUE(sameBits(*platform::parsePlainDecimal("-0", false), -0.0));
+}
+
 // Values of every kind: random bit patterns (subnormals and huge values
 // among them), values with short exact expansions whose last digit is a tie
 // (0.125, 2.5), and the printers' usual values.

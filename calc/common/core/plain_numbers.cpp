@@ -27,13 +27,7 @@ bool plainInteger(std::string_view t, long long& v) {
 // An optional "-" and digits with at most one point (exactly one when
 // POINT), read by the one decimal parser as the general readers read it.
 bool plainReal(std::string_view t, bool point, double& v) {
-    std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
-    int points = 0;
-    for (; i < t.size(); ++i)
-        if (t[i] == '.') ++points;
-        else if (!isDigit(t[i])) return false;
-    if (points > 1 || (point && points == 0)) return false;
-    const std::optional<double> x = platform::parseDecimal(t);
+    const std::optional<double> x = platform::parsePlainDecimal(t, point);
     if (!x) return false;
     v = *x;
     return true;
