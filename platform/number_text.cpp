@@ -120,25 +120,25 @@ std::optional<double> parseDecimal(std::string_view text) {
 }
 
 std::optional<double> parsePlainDecimal(std::string_view t, bool withPoint) {
-    std::size_t i = 0;
-    const std::size_t n = t.size();
-    const bool negative = n > 0 && t[0] == '-';
-    if (negative) ++i;
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    // The digits before the point and after it, in one integer (past 15
+    // digits it is not used).
     unsigned long long m = 0;
-    int digits = 0, decimals = 0;
-    bool point = false;
-    for (; i < n; ++i) {
-        const char c = t[i];
-        if (isDigit(c)) {
-            if (++digits <= 15) m = m * 10 + static_cast<unsigned>(c - '0');
-            if (point) ++decimals;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
+    const char* const first = p;
+    for (; p < end && isDigit(*p); ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
+    std::size_t digits = static_cast<std::size_t>(p - first);
+    std::size_t decimals = 0;
+    const bool point = p < end && *p == '.';
+    if (point) {
+        const char* const fraction = ++p;
+        for (; p < end && isDigit(*p); ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
+        decimals = static_cast<std::size_t>(p - fraction);
+        digits += decimals;
     }
-    if (digits == 0 || (withPoint && !point)) return std::nullopt;
+    if (p != end || digits == 0 || (withPoint && !point)) return std::nullopt;
     // The short form as parseDecimal's short path reads it; longer ones by
     // the general path.
     if (digits > 15) return parseDecimal(t);
