@@ -119,7 +119,7 @@ std::optional<double> parseDecimal(std::string_view text) {
     return v;
 }
 
-std::optional<double> parsePlainDecimal(std::string_view t, bool withPoint) {
+std::optional<double> parsePlainDecimalToken(std::string_view t, bool withPoint, std::size_t& used) {
     const char* p = t.data();
     const char* const end = p + t.size();
     const bool negative = p < end && *p == '-';
@@ -138,12 +138,21 @@ std::optional<double> parsePlainDecimal(std::string_view t, bool withPoint) {
         decimals = static_cast<std::size_t>(p - fraction);
         digits += decimals;
     }
-    if (p != end || digits == 0 || (withPoint && !point)) return std::nullopt;
+    const bool tokenEnds = p == end || *p == ' ' || *p == '\t';
+    if (!tokenEnds || digits == 0 || (withPoint && !point)) return std::nullopt;
+    used = static_cast<std::size_t>(p - t.data());
     // The short form as parseDecimal's short path reads it; longer ones by
     // the general path.
-    if (digits > 15) return parseDecimal(t);
+    if (digits > 15) return parseDecimal(t.substr(0, used));
     const double v = static_cast<double>(m) / kPow10[decimals];
     return negative ? -v : v;
+}
+
+std::optional<double> parsePlainDecimal(std::string_view t, bool withPoint) {
+    std::size_t used = 0;
+    std::optional<double> v = parsePlainDecimalToken(t, withPoint, used);
+    if (v && used != t.size()) return std::nullopt;
+    return v;
 }
 
 std::string fixedText(double value, int decimals) {

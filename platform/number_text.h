@@ -28,6 +28,10 @@ std::optional<double> parseDecimal(std::string_view text);
 // One scan of the text, for the many short numbers of a record.
 std::optional<double> parsePlainDecimal(std::string_view text, bool withPoint);
 
+// The same for the token at the start of TEXT, which ends at its first
+// blank or TAB (or at the end of TEXT); USED gets the token's length.
+std::optional<double> parsePlainDecimalToken(std::string_view text, bool withPoint, std::size_t& used);
+
 // The length of the longest number in that form that TEXT starts with, 0
 // when it starts with none; an exponent without digits is not part of it
 // ("2e+" gives 1).

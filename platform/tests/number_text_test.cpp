@@ -168,6 +168,23 @@ TEST(ParsePlainDecimal, TakesThePlainFormAsParseDecimalReadsIt) {
     for (const char* t : {"", "-", ".", "-.", "+1", "1e3", "1.5E-2", "1.2.3", "--1", "1-", "1,5", " 1", "1 ", "x"})
         EXPECT_FALSE(platform::parsePlainDecimal(t, false)) << t;
     EXPECT_TRUE(sameBits(*platform::parsePlainDecimal("-0", false), -0.0));
+    // A token ends at a blank or a TAB; one that runs into another character is refused.
+    struct Token {
+        const char* text;
+        bool taken;
+        std::size_t used;
+        double value;
+    };
+    for (const Token& c : {Token{"12.5 7", true, 4, 12.5}, Token{"-3\t1", true, 2, -3.0}, Token{"0.25", true, 4, 0.25},
+                           Token{"1234567890123456.5 x", true, 18, 1234567890123456.5}, Token{"1e3 x", false, 0, 0},
+                           Token{"1.5\r", false, 0, 0}, Token{" 1", false, 0, 0}, Token{"", false, 0, 0}}) {
+        std::size_t used = 0;
+        const auto v = platform::parsePlainDecimalToken(c.text, false, used);
+        EXPECT_EQ(v.has_value(), c.taken) << c.text;
+        if (!v || !c.taken) continue;
+        EXPECT_EQ(used, c.used) << c.text;
+        EXPECT_TRUE(sameBits(*v, c.value)) << c.text;
+    }
 }
 
 // Values of every kind: random bit patterns (subnormals and huge values

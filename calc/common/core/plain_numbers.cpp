@@ -62,7 +62,18 @@ bool PlainNumbers::next(int& v) {
     return true;
 }
 
-bool PlainNumbers::next(double& v) { return plainReal(token(), false, v); }
+// The token is found and read in one scan.
+bool PlainNumbers::next(double& v) {
+    std::size_t i = 0;
+    while (i < rest_.size() && (rest_[i] == ' ' || rest_[i] == '\t')) ++i;
+    rest_.remove_prefix(i);
+    std::size_t used = 0;
+    const std::optional<double> x = platform::parsePlainDecimalToken(rest_, false, used);
+    if (!x) return false;
+    rest_.remove_prefix(used);
+    v = *x;
+    return true;
+}
 
 bool plainFixedField(std::string_view record, std::size_t start, std::size_t width, long long& v) {
     std::string_view t;
