@@ -674,6 +674,26 @@ constexpr char kDigitPairs[] =
     "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
     "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
 
+// The last two digits of R written before S, R divided by 100; the new start.
+inline char* pairBack(char* s, std::uint32_t& r) {
+    s -= 2;
+    std::memcpy(s, kDigitPairs + 2 * (r % 100), 2);
+    r /= 100;
+    return s;
+}
+
+// All the digits of R (at least one) written before S; their start.
+inline char* digitsBack(char* s, std::uint32_t r) {
+    while (r >= 100) s = pairBack(s, r);
+    if (r >= 10) {
+        s -= 2;
+        std::memcpy(s, kDigitPairs + 2 * r, 2);
+    } else {
+        *--s = static_cast<char>('0' + r);
+    }
+    return s;
+}
+
 }  // namespace
 
 CompiledFormat::CompiledFormat(std::string_view format) : text_(format) {
@@ -779,18 +799,7 @@ void RecordWriter::putInteger(long long v, int w, int m) {
     if (m == 0 && v == 0) {
         // no digits
     } else if (mag <= 0xFFFFFFFFu) {
-        std::uint32_t r = static_cast<std::uint32_t>(mag);
-        while (r >= 100) {
-            s -= 2;
-            std::memcpy(s, kDigitPairs + 2 * (r % 100), 2);
-            r /= 100;
-        }
-        if (r >= 10) {
-            s -= 2;
-            std::memcpy(s, kDigitPairs + 2 * r, 2);
-        } else {
-            *--s = static_cast<char>('0' + r);
-        }
+        s = digitsBack(s, static_cast<std::uint32_t>(mag));
     } else {
         do {
             *--s = static_cast<char>('0' + mag % 10);
@@ -860,28 +869,14 @@ void RecordWriter::putFixed(double v, int w, int d) {
             // Most values of a table: two digits at a time in 32 bits.
             std::uint32_t r = static_cast<std::uint32_t>(q);
             int k = d;
-            for (; k >= 2; k -= 2) {
-                s -= 2;
-                std::memcpy(s, kDigitPairs + 2 * (r % 100), 2);
-                r /= 100;
-            }
+            for (; k >= 2; k -= 2) s = pairBack(s, r);
             if (k > 0) {
                 *--s = static_cast<char>('0' + r % 10);
                 r /= 10;
             }
             *--s = '.';
             intZero = r == 0;
-            while (r >= 100) {
-                s -= 2;
-                std::memcpy(s, kDigitPairs + 2 * (r % 100), 2);
-                r /= 100;
-            }
-            if (r >= 10) {
-                s -= 2;
-                std::memcpy(s, kDigitPairs + 2 * r, 2);
-            } else {
-                *--s = static_cast<char>('0' + r);
-            }
+            s = digitsBack(s, r);
         } else {
             for (int k = 0; k < d; ++k) {
                 *--s = static_cast<char>('0' + q % 10);
