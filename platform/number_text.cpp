@@ -45,37 +45,55 @@ long decimalMagnitude(std::string_view t) {
     return (lead > 0 ? lead : -zerosAfterPoint) + e;
 }
 
-// The short form that most records hold: an optional sign and at most 15
-// digits with at most one point, no exponent. Its digits make an integer
-// below 2^53 and its point a power of ten up to 1e15, both exact doubles, so
-// one division rounds the decimal's value correctly: the double that
-// from_chars gives. Nothing for any other text, which the general path
-// reads or refuses.
+// The short form that most records hold: at most 15 digits with at most
+// one point, no exponent. Its digits make an integer below 2^53 and its
+// point a power of ten up to 1e15, both exact doubles, so one division
+// rounds the decimal's value correctly: the double that from_chars gives.
 constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr std::size_t kShortDigits = 15;
 
-std::optional<double> shortDecimal(std::string_view t) {
-    std::size_t i = 0;
-    const std::size_t n = t.size();
-    bool negative = false;
-    if (i < n && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+// The digits from P on: digits, at most one point, digits, up to STOP (the
+// first other character). M holds all the digits as one integer; past
+// kShortDigits it is not used.
+struct PlainDigits {
     unsigned long long m = 0;
-    int digits = 0, decimals = 0;
+    std::size_t digits = 0, decimals = 0;
     bool point = false;
-    for (; i < n; ++i) {
-        const char c = t[i];
-        if (isDigit(c)) {
-            if (++digits > 15) return std::nullopt;
-            m = m * 10 + static_cast<unsigned>(c - '0');
-            if (point) ++decimals;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
+    const char* stop = nullptr;
+};
+
+PlainDigits scanPlainDigits(const char* p, const char* end) {
+    PlainDigits d;
+    const char* const first = p;
+    for (; p < end && isDigit(*p); ++p) d.m = d.m * 10 + static_cast<unsigned>(*p - '0');
+    d.digits = static_cast<std::size_t>(p - first);
+    d.point = p < end && *p == '.';
+    if (d.point) {
+        const char* const fraction = ++p;
+        for (; p < end && isDigit(*p); ++p) d.m = d.m * 10 + static_cast<unsigned>(*p - '0');
+        d.decimals = static_cast<std::size_t>(p - fraction);
+        d.digits += d.decimals;
     }
-    if (digits == 0) return std::nullopt;
-    const double v = static_cast<double>(m) / kPow10[decimals];
+    d.stop = p;
+    return d;
+}
+
+// The value of short digits, with their sign.
+double shortValue(const PlainDigits& d, bool negative) {
+    const double v = static_cast<double>(d.m) / kPow10[d.decimals];
     return negative ? -v : v;
+}
+
+// The whole of T in the short form, with an optional sign; nothing for any
+// other text, which the general path reads or refuses.
+std::optional<double> shortDecimal(std::string_view t) {
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    const PlainDigits d = scanPlainDigits(p, end);
+    if (d.stop != end || d.digits == 0 || d.digits > kShortDigits) return std::nullopt;
+    return shortValue(d, negative);
 }
 
 }  // namespace
@@ -124,28 +142,13 @@ std::optional<double> parsePlainDecimalToken(std::string_view t, bool withPoint,
     const char* const end = p + t.size();
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
-    // The digits before the point and after it, in one integer (past 15
-    // digits it is not used).
-    unsigned long long m = 0;
-    const char* const first = p;
-    for (; p < end && isDigit(*p); ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
-    std::size_t digits = static_cast<std::size_t>(p - first);
-    std::size_t decimals = 0;
-    const bool point = p < end && *p == '.';
-    if (point) {
-        const char* const fraction = ++p;
-        for (; p < end && isDigit(*p); ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
-        decimals = static_cast<std::size_t>(p - fraction);
-        digits += decimals;
-    }
-    const bool tokenEnds = p == end || *p == ' ' || *p == '\t';
-    if (!tokenEnds || digits == 0 || (withPoint && !point)) return std::nullopt;
-    used = static_cast<std::size_t>(p - t.data());
-    // The short form as parseDecimal's short path reads it; longer ones by
-    // the general path.
-    if (digits > 15) return parseDecimal(t.substr(0, used));
-    const double v = static_cast<double>(m) / kPow10[decimals];
-    return negative ? -v : v;
+    const PlainDigits d = scanPlainDigits(p, end);
+    const bool tokenEnds = d.stop == end || *d.stop == ' ' || *d.stop == '\t';
+    if (!tokenEnds || d.digits == 0 || (withPoint && !d.point)) return std::nullopt;
+    used = static_cast<std::size_t>(d.stop - t.data());
+    // Longer ones by the general path.
+    if (d.digits > kShortDigits) return parseDecimal(t.substr(0, used));
+    return shortValue(d, negative);
 }
 
 std::optional<double> parsePlainDecimal(std::string_view t, bool withPoint) {
