@@ -24,15 +24,6 @@ bool plainInteger(std::string_view t, long long& v) {
     return true;
 }
 
-// An optional "-" and digits with at most one point (exactly one when
-// POINT), read by the one decimal parser as the general readers read it.
-bool plainReal(std::string_view t, bool point, double& v) {
-    const std::optional<double> x = platform::parsePlainDecimal(t, point);
-    if (!x) return false;
-    v = *x;
-    return true;
-}
-
 // The field's text after its leading blanks, or false when it does not lie
 // wholly in the record or holds a blank or TAB after its first character.
 bool fieldText(std::string_view record, std::size_t start, std::size_t width, std::string_view& t) {
@@ -45,12 +36,17 @@ bool fieldText(std::string_view record, std::size_t start, std::size_t width, st
 
 }  // namespace
 
-std::string_view PlainNumbers::token() {
+void PlainNumbers::skipBlanks() {
     std::size_t i = 0;
     while (i < rest_.size() && (rest_[i] == ' ' || rest_[i] == '\t')) ++i;
-    std::size_t j = i;
+    rest_.remove_prefix(i);
+}
+
+std::string_view PlainNumbers::token() {
+    skipBlanks();
+    std::size_t j = 0;
     while (j < rest_.size() && rest_[j] != ' ' && rest_[j] != '\t') ++j;
-    const std::string_view t = rest_.substr(i, j - i);
+    const std::string_view t = rest_.substr(0, j);
     rest_.remove_prefix(j);
     return t;
 }
@@ -64,9 +60,7 @@ bool PlainNumbers::next(int& v) {
 
 // The token is found and read in one scan.
 bool PlainNumbers::next(double& v) {
-    std::size_t i = 0;
-    while (i < rest_.size() && (rest_[i] == ' ' || rest_[i] == '\t')) ++i;
-    rest_.remove_prefix(i);
+    skipBlanks();
     std::size_t used = 0;
     const std::optional<double> x = platform::parsePlainDecimalToken(rest_, false, used);
     if (!x) return false;
@@ -92,7 +86,12 @@ bool plainFixedField(std::string_view record, std::size_t start, std::size_t wid
         v = 0.0;
         return true;
     }
-    return plainReal(t, true, v);
+    // An optional "-" and digits with exactly one point, read by the one
+    // decimal parser as the general readers read it.
+    const std::optional<double> x = platform::parsePlainDecimal(t, true);
+    if (!x) return false;
+    v = *x;
+    return true;
 }
 
 }  // namespace zc

@@ -23,6 +23,7 @@ public:
     bool next(double& v);
 
 private:
+    void skipBlanks();
     std::string_view token();
     std::string_view rest_;
 };
