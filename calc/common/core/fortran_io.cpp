@@ -694,6 +694,31 @@ inline char* digitsBack(char* s, std::uint32_t r) {
     return s;
 }
 
+// All the digits of Q (at least one) written before S, one at a time for
+// the numbers beyond 32 bits; their start.
+template <class U>
+inline char* wideDigitsBack(char* s, U q) {
+    do {
+        *--s = static_cast<char>('0' + static_cast<int>(q % 10));
+        q /= 10;
+    } while (q != 0);
+    return s;
+}
+
+// The fixed field's text of Q, the value times 10^D rounded, written before
+// S: D decimals, the point and the integer part (a lone 0 when it is zero,
+// which INTZERO tells); its start.
+template <class U>
+inline char* fixedDigitsBack(char* s, U q, int d, bool& intZero) {
+    for (int k = 0; k < d; ++k) {
+        *--s = static_cast<char>('0' + static_cast<int>(q % 10));
+        q /= 10;
+    }
+    *--s = '.';
+    intZero = q == 0;
+    return wideDigitsBack(s, q);
+}
+
 }  // namespace
 
 CompiledFormat::CompiledFormat(std::string_view format) : text_(format) {
@@ -801,10 +826,7 @@ void RecordWriter::putInteger(long long v, int w, int m) {
     } else if (mag <= 0xFFFFFFFFu) {
         s = digitsBack(s, static_cast<std::uint32_t>(mag));
     } else {
-        do {
-            *--s = static_cast<char>('0' + mag % 10);
-            mag /= 10;
-        } while (mag != 0);
+        s = wideDigitsBack(s, mag);
     }
     const std::size_t digits = static_cast<std::size_t>(end - s);
     const std::size_t zeros = m > 0 && static_cast<std::size_t>(m) > digits ? static_cast<std::size_t>(m) - digits : 0;
@@ -878,32 +900,14 @@ void RecordWriter::putFixed(double v, int w, int d) {
             intZero = r == 0;
             s = digitsBack(s, r);
         } else {
-            for (int k = 0; k < d; ++k) {
-                *--s = static_cast<char>('0' + q % 10);
-                q /= 10;
-            }
-            *--s = '.';
-            intZero = q == 0;
-            do {
-                *--s = static_cast<char>('0' + q % 10);
-                q /= 10;
-            } while (q != 0);
+            s = fixedDigitsBack(s, q, d, intZero);
         }
     } else {
         const bool up = static_cast<unsigned>(p % 10) >= 5;
         p /= 10;
         if (up) ++p;
         zero = p == 0;
-        for (int k = 0; k < d; ++k) {
-            *--s = static_cast<char>('0' + static_cast<int>(p % 10));
-            p /= 10;
-        }
-        *--s = '.';
-        intZero = p == 0;
-        do {
-            *--s = static_cast<char>('0' + static_cast<int>(p % 10));
-            p /= 10;
-        } while (p != 0);
+        s = fixedDigitsBack(s, p, d, intZero);
     }
     const bool neg = std::signbit(v) && !zero;
     std::size_t len = static_cast<std::size_t>(end - s) + (neg ? 1 : 0);
