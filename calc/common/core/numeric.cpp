@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +18,13 @@ void MATRIXSOLV(std::span<const double> a, std::span<const double> b, int n, std
     const std::size_t N = static_cast<std::size_t>(n), nn = N * N;
     if (a.size() < nn || b.size() < N || x.size() < N)
         throw std::invalid_argument("MATRIXSOLV: arrays shorter than the order " + std::to_string(n));
+    if (N == 1) {
+        // One unknown (a one-zone air-flow step, every hour): its value is b
+        // over a, as the elimination gives it, without the work arrays.
+        if (a[0] == 0.0 || std::isnan(a[0])) throw std::domain_error("MATRIXSOLV: the matrix is singular");
+        x[0] = b[0] / a[0];
+        return;
+    }
     // The work arrays of the small systems are on the stack.
     constexpr std::size_t kSmall = 10;
     std::array<double, kSmall * kSmall> onStack;

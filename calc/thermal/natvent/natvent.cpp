@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <stdexcept>
 
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/frame.h"
@@ -470,13 +469,7 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
             rhs[i] = -pass.res[i];
             for (std::size_t j = 0; j < N; ++j) a[j * N + i] = net.anchored[j] ? pass.jac[i][j] : 0.0;
         }
-        if (n == 1) {
-            // One zone: the step is its imbalance over its slope.
-            if (a[0] == 0.0 || std::isnan(a[0])) throw std::domain_error("MATRIXSOLV: the matrix is singular");
-            x[0] = rhs[0] / a[0];
-        } else {
-            zc::MATRIXSOLV(a, rhs, n, x);
-        }
+        zc::MATRIXSOLV(a, rhs, n, x);
         const double step = state.resume && largest() <= in.convergence ? 1.0 : kDamping;
         for (std::size_t z = 0; z < N; ++z)
             if (net.anchored[z]) state.pressure[z] += step * x[z];

@@ -117,6 +117,9 @@ TEST(MatrixSolv, VanishingPivotAndShortArraysAreErrors) {
     // Singular matrix: second leading minor is zero.
     EXPECT_THROW(zc::MATRIXSOLV(std::vector<double>{1.0, 2.0, 2.0, 4.0}, std::vector<double>{1.0, 1.0}, 2, x),
                  std::domain_error);
+    // Order one: a zero or NaN coefficient is singular as well.
+    for (const double a : {0.0, -0.0, std::nan("")})
+        EXPECT_THROW(zc::MATRIXSOLV(std::vector<double>{a}, std::vector<double>{1.0}, 1, x), std::domain_error) << a;
     EXPECT_THROW(zc::MATRIXSOLV(std::vector<double>{1.0, 0.0, 0.0}, std::vector<double>{1.0, 1.0}, 2, x),
                  std::invalid_argument);
     std::vector<double> shortX(1);
