@@ -19,7 +19,8 @@ inline void run(const char* name, const std::function<void()>& body, double minS
         ++calls;
         elapsed = std::chrono::duration<double>(clock::now() - start).count();
     } while (elapsed < minSeconds);
-    std::printf("%-44s %12.3f us/call  (%ld calls)\n", name, 1e6 * elapsed / static_cast<double>(calls), calls);
+    std::printf("%-44s %12.3f us/call  (%ld calls)\n", name,
+                1e6 * elapsed / static_cast<double>(calls), calls);
 }
 
 }  // namespace bench

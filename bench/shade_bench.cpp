@@ -16,7 +16,8 @@ namespace {
 
 using zc::shade::ElementInput;
 
-ElementInput element(double tilt, double azimuth, double x, double y, double z, double w, double h) {
+ElementInput element(double tilt, double azimuth, double x, double y, double z, double w,
+                     double h) {
     ElementInput e;
     e.name = "E";
     e.tilt = tilt;
@@ -38,11 +39,11 @@ ElementInput element(double tilt, double azimuth, double x, double y, double z, 
 void box(zc::shade::SurfaceData& d, double x, double y, double w, double dp, double h) {
     const zc::shade::SurfaceSources src;
     const ElementInput walls[] = {
-        element(90, 0, x + w, y, 0, dp, h),         // east, horizontal axis +y
-        element(90, 90, x + w, y + dp, 0, w, h),    // north, axis -x
-        element(90, 180, x, y + dp, 0, dp, h),      // west, axis -y
-        element(90, 270, x, y, 0, w, h),            // south, axis +x
-        element(0, 0, x + w, y, h, dp, w),          // roof
+        element(90, 0, x + w, y, 0, dp, h),       // east, horizontal axis +y
+        element(90, 90, x + w, y + dp, 0, w, h),  // north, axis -x
+        element(90, 180, x, y + dp, 0, dp, h),    // west, axis -y
+        element(90, 270, x, y, 0, w, h),          // south, axis +x
+        element(0, 0, x + w, y, h, dp, w),        // roof
     };
     for (const auto& e : walls) zc::shade::SPEC_SURFDATA(d, e, false, src);
 }
@@ -74,7 +75,9 @@ int main(int argc, char** argv) {
         const zc::shade::SurfaceData d = finRow(fins);
         zc::shade::ShadeModel m;
         const std::string name = "view factors, facade with " + std::to_string(fins) + " fins";
-        bench::run(name.c_str(), [&] { zc::shade::initShadeModel(m, d, zc::shade::ShadeDiagnostics{}); }, 1.0);
+        bench::run(
+            name.c_str(), [&] { zc::shade::initShadeModel(m, d, zc::shade::ShadeDiagnostics{}); },
+            1.0);
     }
 
     zc::shade::SurfaceData d;
@@ -84,9 +87,9 @@ int main(int argc, char** argv) {
     box(d, 0, 4, 3, 10, 3);
     box(d, 7, 4, 3, 10, 12);
     zc::shade::ShadeModel m;
-    bench::run("view factors, courtyard of 20 elements", [&] {
-        zc::shade::initShadeModel(m, d, zc::shade::ShadeDiagnostics{});
-    }, 2.0);
+    bench::run(
+        "view factors, courtyard of 20 elements",
+        [&] { zc::shade::initShadeModel(m, d, zc::shade::ShadeDiagnostics{}); }, 2.0);
     std::vector<std::array<double, 24>> sunlit(d.faces.size());
     for (auto& r : sunlit) r.fill(20.0);
     bench::run("diffuse radiation of one hour", [&] {

@@ -22,8 +22,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -62,8 +62,11 @@ Build otherBuild(const fs::path& dir) {
     for (const char* n : kNames) {
         const std::string name = n;
         fs::path p;
-        if (installed) p = dir / (name == "comfort" ? "COMFORT" : "WZOMAR") / name;
-        else p = dir / (name == "zqv" ? fs::path("calc/thermal") : fs::path("calc/chain") / name) / name;
+        if (installed)
+            p = dir / (name == "comfort" ? "COMFORT" : "WZOMAR") / name;
+        else
+            p = dir / (name == "zqv" ? fs::path("calc/thermal") : fs::path("calc/chain") / name) /
+                name;
         b.programs.push_back(fs::absolute(p));
     }
     return b;
@@ -86,7 +89,7 @@ double cpuSeconds(const rusage& r) {
 // forked from until it executes its program, so children of the benchmark
 // itself would all show the benchmark's size.
 class Starter {
-public:
+  public:
     Starter() {
         int req[2], rep[2];
         if (pipe(req) != 0 || pipe(rep) != 0) return;
@@ -114,12 +117,13 @@ public:
         Usage u;
         const std::string request = exe + '\0' + dir + '\0';
         const std::uint32_t n = static_cast<std::uint32_t>(request.size());
-        if (!writeAll(to_, &n, sizeof n) || !writeAll(to_, request.data(), n) || !readAll(from_, &u, sizeof u))
+        if (!writeAll(to_, &n, sizeof n) || !writeAll(to_, request.data(), n) ||
+            !readAll(from_, &u, sizeof u))
             u.ok = false;
         return u;
     }
 
-private:
+  private:
     static bool writeAll(int fd, const void* p, std::size_t n) {
         const char* c = static_cast<const char*>(p);
         while (n > 0) {
@@ -154,7 +158,8 @@ private:
             const pid_t pid = fork();
             if (pid == 0) {
                 if (chdir(dir) != 0) _exit(126);
-                char* const argv[] = {const_cast<char*>(exe), const_cast<char*>(arg.c_str()), nullptr};
+                char* const argv[] = {const_cast<char*>(exe), const_cast<char*>(arg.c_str()),
+                                      nullptr};
                 execv(exe, argv);
                 _exit(127);
             }
@@ -184,7 +189,8 @@ Usage runProgram(const fs::path& exe, const fs::path& dir, bool chainProgram) {
         s.code = -1;
         u.ok = zomar::runner::readRunStatus(dir, s);
     }
-    if (!u.ok) std::fprintf(stderr, "%s failed on %s\n", exe.string().c_str(), dir.string().c_str());
+    if (!u.ok)
+        std::fprintf(stderr, "%s failed on %s\n", exe.string().c_str(), dir.string().c_str());
     return u;
 }
 
@@ -235,7 +241,8 @@ struct Project {
         fs::copy_file(fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli", climate);
         box_case::addLightWall(project);
         std::string problem;
-        if (!zomar::runner::createWindowLibrary(project, problem)) std::fprintf(stderr, "%s\n", problem.c_str());
+        if (!zomar::runner::createWindowLibrary(project, problem))
+            std::fprintf(stderr, "%s\n", problem.c_str());
     }
     ~Project() {
         std::error_code ec;
@@ -247,21 +254,23 @@ struct Project {
     // made from it.
     fs::path makeCase(const std::string& name, bool box) {
         const fs::path dir = project / name;
-        if (box) box_case::makeCase(project / "case1", dir);
+        if (box)
+            box_case::makeCase(project / "case1", dir);
         else if (name != "case1")
-            fs::copy(project / "case1", dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            fs::copy(project / "case1", dir,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         return dir;
     }
 
     void prepare(const fs::path& dir) {
-        const zomar::runner::PrepareResult prepared = zomar::runner::prepareCase({project, dir, "Bench", "2"});
+        const zomar::runner::PrepareResult prepared =
+            zomar::runner::prepareCase({project, dir, "Bench", "2"});
         if (!prepared.prepared()) throw std::runtime_error(prepared.refusalMessage());
         auto dat4 = platform::readLines(dir / "DAT4.DAT");
         dat4[1] = climate.string();
         platform::writeLinesAtomic(dir / "DAT4.DAT", dat4);
         zomar::runner::resetRunStatus(dir);
     }
-
 };
 
 void setPeriodEnd(const fs::path& dir, int month, int day) {
@@ -271,13 +280,13 @@ void setPeriodEnd(const fs::path& dir, int month, int day) {
     platform::writeLinesAtomic(dir / "DAT3.DAT", dat3);
 }
 
-
 // The text of a file as compared: for a listing (".lis") the banner's date
 // and time lines are left out, the rest is compared byte by byte.
 std::string comparable(const fs::path& file) {
     const std::string bytes = platform::readBytes(file);
     std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (ext != ".lis") return bytes;
     const std::string blanks(36, ' ');
     std::string out;
@@ -286,7 +295,9 @@ std::string comparable(const fs::path& file) {
         std::size_t end = bytes.find('\n', pos);
         end = end == std::string::npos ? bytes.size() : end + 1;
         const std::string_view line(bytes.data() + pos, end - pos);
-        if (!(line.starts_with(blanks + "    Date    ") || line.starts_with(blanks + "    Time    "))) out.append(line);
+        if (!(line.starts_with(blanks + "    Date    ") ||
+              line.starts_with(blanks + "    Time    ")))
+            out.append(line);
         pos = end;
     }
     return out;
@@ -307,12 +318,16 @@ bool compareFolders(const fs::path& a, const fs::path& b, const std::string& tit
     for (const std::string& n : names) {
         const bool inA = fs::exists(a / n), inB = fs::exists(b / n);
         const char* verdict = "identical";
-        if (!inA || !inB) verdict = inA ? "only in this build" : "only in the other build";
-        else if (comparable(a / n) != comparable(b / n)) verdict = "DIFFERENT";
-        if (std::strcmp(verdict, "identical") == 0) ++identical;
-        else same = false;
-        std::printf("  %-24s %10ju bytes  %s\n", n.c_str(), inA ? static_cast<std::uintmax_t>(fs::file_size(a / n)) : 0,
-                    verdict);
+        if (!inA || !inB)
+            verdict = inA ? "only in this build" : "only in the other build";
+        else if (comparable(a / n) != comparable(b / n))
+            verdict = "DIFFERENT";
+        if (std::strcmp(verdict, "identical") == 0)
+            ++identical;
+        else
+            same = false;
+        std::printf("  %-24s %10ju bytes  %s\n", n.c_str(),
+                    inA ? static_cast<std::uintmax_t>(fs::file_size(a / n)) : 0, verdict);
     }
     std::printf("  %d of %zu identical\n", identical, names.size());
     return same;
@@ -340,12 +355,17 @@ int main(int argc, char** argv) {
     fs::path otherDir, keep;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--other" && i + 1 < argc) otherDir = argv[++i];
-        else if (a == "--keep" && i + 1 < argc) keep = fs::absolute(argv[++i]);
-        else if (a == "--cpu" && i + 1 < argc) cpu = std::max(0, std::atoi(argv[++i]));
+        if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--other" && i + 1 < argc)
+            otherDir = argv[++i];
+        else if (a == "--keep" && i + 1 < argc)
+            keep = fs::absolute(argv[++i]);
+        else if (a == "--cpu" && i + 1 < argc)
+            cpu = std::max(0, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--other DIR] [--keep DIR] [--cpu N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--other DIR] [--keep DIR] [--cpu N]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -353,7 +373,8 @@ int main(int argc, char** argv) {
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(cpu, &one);
-    if (sched_setaffinity(0, sizeof one, &one) != 0) std::fprintf(stderr, "core %d cannot be used\n", cpu);
+    if (sched_setaffinity(0, sizeof one, &one) != 0)
+        std::fprintf(stderr, "core %d cannot be used\n", cpu);
     Starter programStarter;
     starter = &programStarter;
 
@@ -380,11 +401,13 @@ int main(int argc, char** argv) {
     std::vector<Cases> cases;
     for (std::size_t b = 0; b < builds.size(); ++b) {
         const std::string tag = b == 0 ? "-a" : "-b";
-        Cases c{p.makeCase("example" + tag, false), p.makeCase("box" + tag, true), p.makeCase("boxday" + tag, true)};
+        Cases c{p.makeCase("example" + tag, false), p.makeCase("box" + tag, true),
+                p.makeCase("boxday" + tag, true)};
         // The example's own inputs (the copies made from case1 are the example).
         for (const fs::path& dir : {c.example, c.box, c.boxDay}) p.prepare(dir);
         setPeriodEnd(c.boxDay, 1, 1);
-        if (!runPrograms(builds[b], c.example, 0, kChain - 1).ok || !runPrograms(builds[b], c.box, 0, kChain - 1).ok ||
+        if (!runPrograms(builds[b], c.example, 0, kChain - 1).ok ||
+            !runPrograms(builds[b], c.box, 0, kChain - 1).ok ||
             !runPrograms(builds[b], c.boxDay, 0, kChain - 1).ok)
             return 1;
         cases.push_back(c);
@@ -395,8 +418,10 @@ int main(int argc, char** argv) {
     Figure exampleYear{"six programs, example case, one year", {}, {}};
     Figure zqvDay{"zqv, one-zone box, 1 day", {}, {}}, zqvYear{"zqv, one-zone box, 1 year", {}, {}};
     Figure perHour{"zqv per simulated hour beyond the first day, box", {}, {}};
-    Figure rssDay{"zqv peak memory, one-zone box, 1 day", {}, {}}, rssYear{"zqv peak memory, one-zone box, 1 year", {}, {}};
-    Figure comfortBox{"comfort, one-zone box, one year", {}, {}}, comfortExample{"comfort, example case, one year", {}, {}};
+    Figure rssDay{"zqv peak memory, one-zone box, 1 day", {}, {}},
+        rssYear{"zqv peak memory, one-zone box, 1 year", {}, {}};
+    Figure comfortBox{"comfort, one-zone box, one year", {}, {}},
+        comfortExample{"comfort, example case, one year", {}, {}};
     Figure allBox{"six programs and comfort, one-zone box, one year", {}, {}};
     Figure allExample{"six programs and comfort, example case, one year", {}, {}};
     Figure comfortRssDay{"comfort peak memory, one-zone box, 1 day", {}, {}};
@@ -434,17 +459,21 @@ int main(int argc, char** argv) {
     std::printf("CPU time of the processes, median of %d runs%s\n", runs,
                 withOther ? ", alternating with the other build" : "");
     std::printf("%-50s %10.4f s  (wall time, once)\n", "preparation of the example case", tPrepare);
-    for (const Figure* f : {&boxYear, &exampleYear, &zqvDay, &zqvYear}) printFigure(*f, withOther, "s ", 1.0, 4);
+    for (const Figure* f : {&boxYear, &exampleYear, &zqvDay, &zqvYear})
+        printFigure(*f, withOther, "s ", 1.0, 4);
     printFigure(perHour, withOther, "us", 1e6, 2);
     for (const Figure* f : {&rssDay, &rssYear}) printFigure(*f, withOther, "kB", 1.0, 0);
-    for (const Figure* f : {&comfortBox, &comfortExample, &allBox, &allExample}) printFigure(*f, withOther, "s ", 1.0, 4);
-    for (const Figure* f : {&comfortRssDay, &comfortRssYear}) printFigure(*f, withOther, "kB", 1.0, 0);
+    for (const Figure* f : {&comfortBox, &comfortExample, &allBox, &allExample})
+        printFigure(*f, withOther, "s ", 1.0, 4);
+    for (const Figure* f : {&comfortRssDay, &comfortRssYear})
+        printFigure(*f, withOther, "kB", 1.0, 0);
     if (!withOther) return 0;
 
     // Byte identity: both builds' programs and comfort on the same folder
     // (so that no path differs), each result kept as a copy.
     bool same = true;
-    for (const auto& [name, dir] : {std::pair<std::string, fs::path>{"example case", example}, {"one-zone box", box}}) {
+    for (const auto& [name, dir] :
+         {std::pair<std::string, fs::path>{"example case", example}, {"one-zone box", box}}) {
         p.prepare(dir);
         const fs::path prepared = p.root / ("prepared-" + dir.filename().string());
         fs::copy(dir, prepared, fs::copy_options::recursive);
@@ -453,10 +482,13 @@ int main(int argc, char** argv) {
             fs::remove_all(dir);
             fs::copy(prepared, dir, fs::copy_options::recursive);
             if (!runPrograms(builds[b], dir, 0, kChain).ok) return 1;
-            results.push_back(p.root / ("result-" + dir.filename().string() + (b == 0 ? "-a" : "-b")));
+            results.push_back(p.root /
+                              ("result-" + dir.filename().string() + (b == 0 ? "-a" : "-b")));
             fs::copy(dir, results.back(), fs::copy_options::recursive);
         }
-        same = compareFolders(results[0], results[1], name + ", one year, six programs and comfort") && same;
+        same =
+            compareFolders(results[0], results[1], name + ", one year, six programs and comfort") &&
+            same;
     }
     std::printf("\n%s\n", same ? "every file identical" : "FILES DIFFER");
     return same ? 0 : 1;

@@ -1,22 +1,24 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace platform {
 
 bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto fold = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     for (std::size_t i = 0; i < a.size(); ++i)
         if (fold(a[i]) != fold(b[i])) return false;
     return true;
@@ -65,7 +67,9 @@ std::vector<std::string> splitLines(const std::string& bytes) {
     return lines;
 }
 
-std::vector<std::string> readLines(const fs::path& file) { return splitLines(readBytes(file)); }
+std::vector<std::string> readLines(const fs::path& file) {
+    return splitLines(readBytes(file));
+}
 
 std::string joinCrLf(const std::vector<std::string>& lines) {
     std::string out;
@@ -91,10 +95,12 @@ bool isTemporaryName(const std::string& name) {
     const std::size_t tail = std::strlen(kTemporaryMark) + kUniqueLength;
     // "." + at least one character of the file's name + ".tmp" + XXXXXX.
     if (name.size() < 2 + tail || name[0] != '.') return false;
-    if (name.compare(name.size() - tail, std::strlen(kTemporaryMark), kTemporaryMark) != 0) return false;
+    if (name.compare(name.size() - tail, std::strlen(kTemporaryMark), kTemporaryMark) != 0)
+        return false;
     for (std::size_t i = name.size() - kUniqueLength; i < name.size(); ++i) {
         const char c = name[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
     }
     return true;
 }
@@ -125,8 +131,8 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& file) : file_(file) {
     // file is refused like one in a read-only folder. A link in its place is
     // no such file: it is replaced, and what it points to is never looked at.
     struct stat st {};
-    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), W_OK) != 0 &&
-        (errno == EACCES || errno == EROFS))
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
         throw std::runtime_error("Cannot write " + pathText(file) + ": the file is read-only");
     // Created exclusively under a new name, so no entry that is there already
     // (a link planted under a guessed name) is ever opened.
@@ -176,15 +182,18 @@ void AtomicFileWriter::flush() {
 }
 
 void AtomicFileWriter::write(std::string_view bytes) {
-    if (fd_ < 0) throw std::runtime_error("Cannot write " + pathText(file_) + ": the file is closed");
+    if (fd_ < 0)
+        throw std::runtime_error("Cannot write " + pathText(file_) + ": the file is closed");
     constexpr std::size_t kBuffer = 1u << 16;
     if (buffer_.size() + bytes.size() < kBuffer) {
         buffer_.append(bytes);
         return;
     }
     flush();
-    if (bytes.size() < kBuffer) buffer_.append(bytes);
-    else writeOut(bytes.data(), bytes.size());
+    if (bytes.size() < kBuffer)
+        buffer_.append(bytes);
+    else
+        writeOut(bytes.data(), bytes.size());
 }
 
 unsigned AtomicFileWriter::keptMode() const {
@@ -201,7 +210,8 @@ void AtomicFileWriter::putInPlace() {
 }
 
 void AtomicFileWriter::publish() {
-    if (fd_ < 0) throw std::runtime_error("Cannot write " + pathText(file_) + ": the file is closed");
+    if (fd_ < 0)
+        throw std::runtime_error("Cannot write " + pathText(file_) + ": the file is closed");
     if (published_) return;
     try {
         flush();
@@ -217,7 +227,8 @@ void AtomicFileWriter::publish() {
 }
 
 void AtomicFileWriter::commit() {
-    if (fd_ < 0) throw std::runtime_error("Cannot write " + pathText(file_) + ": the file is closed");
+    if (fd_ < 0)
+        throw std::runtime_error("Cannot write " + pathText(file_) + ": the file is closed");
     int error = 0;
     try {
         flush();
@@ -270,7 +281,9 @@ namespace {
 // lone Latin-1 byte, an overlong form, a surrogate or a cut-off sequence.
 std::size_t utf8SequenceAt(const std::string& bytes, std::size_t i, char32_t& cp) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    const auto continuation = [&](std::size_t k) { return k < bytes.size() && (byte(k) & 0xC0) == 0x80; };
+    const auto continuation = [&](std::size_t k) {
+        return k < bytes.size() && (byte(k) & 0xC0) == 0x80;
+    };
     const unsigned char c = byte(i);
     if (c >= 0xC2 && c <= 0xDF && continuation(i + 1)) {
         cp = ((c & 0x1Fu) << 6) | (byte(i + 1) & 0x3Fu);
@@ -280,7 +293,8 @@ std::size_t utf8SequenceAt(const std::string& bytes, std::size_t i, char32_t& cp
         cp = ((c & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
         return cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) ? 0 : 3;
     }
-    if (c >= 0xF0 && c <= 0xF4 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
+    if (c >= 0xF0 && c <= 0xF4 && continuation(i + 1) && continuation(i + 2) &&
+        continuation(i + 3)) {
         cp = ((c & 0x07u) << 18) | ((byte(i + 1) & 0x3Fu) << 12) | ((byte(i + 2) & 0x3Fu) << 6) |
              (byte(i + 3) & 0x3Fu);
         return cp < 0x10000 || cp > 0x10FFFF ? 0 : 4;
@@ -322,6 +336,8 @@ std::string systemTextToUtf8(const std::string& bytes) {
     return out;
 }
 
-std::string pathText(const fs::path& path) { return path.string(); }
+std::string pathText(const fs::path& path) {
+    return path.string();
+}
 
 }  // namespace platform

@@ -63,7 +63,7 @@ void writeLinesAtomic(const fs::path& file, const std::vector<std::string>& line
 //
 // Methods throw std::runtime_error "Cannot write FILE: <the system's reason>".
 class AtomicFileWriter {
-public:
+  public:
     explicit AtomicFileWriter(const fs::path& file);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -79,7 +79,7 @@ public:
     const fs::path& file() const { return file_; }
     void flush();
 
-private:
+  private:
     void writeOut(const char* p, std::size_t n);
     [[noreturn]] void fail(int error);
     unsigned keptMode() const;

@@ -1,16 +1,16 @@
 #include "platform/folder_lock.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace platform {
 
@@ -77,7 +77,9 @@ FolderLock FolderLock::tryLock(const std::filesystem::path& dir) {
     return lock;
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept { *this = std::move(other); }
+FolderLock::FolderLock(FolderLock&& other) noexcept {
+    *this = std::move(other);
+}
 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     if (this == &other) return *this;
@@ -93,7 +95,9 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     return *this;
 }
 
-FolderLock::~FolderLock() { release(); }
+FolderLock::~FolderLock() {
+    release();
+}
 
 void FolderLock::release() {
     if (fd_ >= 0) {

@@ -10,11 +10,11 @@
 namespace platform {
 
 class FolderLock {
-public:
+  public:
     enum class State {
-        Held,    // this object holds the lock
-        Busy,    // another holder has it (holderPid() tells which process, when known)
-        Failed   // the folder could not be opened or locked (problem() tells why)
+        Held,   // this object holds the lock
+        Busy,   // another holder has it (holderPid() tells which process, when known)
+        Failed  // the folder could not be opened or locked (problem() tells why)
     };
 
     // Takes the lock on DIR without waiting. Never throws.
@@ -39,7 +39,7 @@ public:
 
     void release();
 
-private:
+  private:
     std::filesystem::path dir_;
     int fd_ = -1;
     State state_ = State::Failed;

@@ -10,7 +10,9 @@ namespace platform {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The decimal exponent m of a number whose text passed the syntax check,
 // written as 0.d... x 10^m with d the first non-zero digit. Only its sign
@@ -30,8 +32,10 @@ long decimalMagnitude(std::string_view t) {
                 ++lead;
             }
         } else if (!seen) {
-            if (t[i] == '0') ++zerosAfterPoint;
-            else seen = true;
+            if (t[i] == '0')
+                ++zerosAfterPoint;
+            else
+                seen = true;
         }
     }
     long e = 0;
@@ -49,7 +53,8 @@ long decimalMagnitude(std::string_view t) {
 // one point, no exponent. Its digits make an integer below 2^53 and its
 // point a power of ten up to 1e15, both exact doubles, so one division
 // rounds the decimal's value correctly: the double that from_chars gives.
-constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 constexpr std::size_t kShortDigits = 15;
 
 // The digits from P on: digits, at most one point, digits, up to STOP (the
@@ -137,7 +142,8 @@ std::optional<double> parseDecimal(std::string_view text) {
     return v;
 }
 
-std::optional<double> parsePlainDecimalToken(std::string_view t, bool withPoint, std::size_t& used) {
+std::optional<double> parsePlainDecimalToken(std::string_view t, bool withPoint,
+                                             std::size_t& used) {
     const char* p = t.data();
     const char* const end = p + t.size();
     const bool negative = p < end && *p == '-';
@@ -161,7 +167,8 @@ std::optional<double> parsePlainDecimal(std::string_view t, bool withPoint) {
 std::string fixedText(double value, int decimals) {
     decimals = std::max(decimals, 0);
     std::string s(static_cast<std::size_t>(decimals) + 330, '\0');
-    const auto res = std::to_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed, decimals);
+    const auto res =
+        std::to_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed, decimals);
     s.resize(static_cast<std::size_t>(res.ptr - s.data()));
     return s;
 }
@@ -169,11 +176,14 @@ std::string fixedText(double value, int decimals) {
 std::string scientificText(double value, int decimals) {
     decimals = std::max(decimals, 0);
     std::string s(static_cast<std::size_t>(decimals) + 32, '\0');
-    const auto res = std::to_chars(s.data(), s.data() + s.size(), value, std::chars_format::scientific, decimals);
+    const auto res = std::to_chars(s.data(), s.data() + s.size(), value,
+                                   std::chars_format::scientific, decimals);
     s.resize(static_cast<std::size_t>(res.ptr - s.data()));
     return s;
 }
 
-void useClassicNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+void useClassicNumericLocale() {
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 }  // namespace platform

@@ -30,7 +30,8 @@ std::optional<double> parsePlainDecimal(std::string_view text, bool withPoint);
 
 // The same for the token at the start of TEXT, which ends at its first
 // blank or TAB (or at the end of TEXT); USED gets the token's length.
-std::optional<double> parsePlainDecimalToken(std::string_view text, bool withPoint, std::size_t& used);
+std::optional<double> parsePlainDecimalToken(std::string_view text, bool withPoint,
+                                             std::size_t& used);
 
 // The length of the longest number in that form that TEXT starts with, 0
 // when it starts with none; an exponent without digits is not part of it

@@ -1,16 +1,15 @@
 #include "platform/process.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include <atomic>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -65,7 +64,8 @@ void endOnSignal(int sig) {
         if (pid <= 0) continue;
         // Until it has ended; its status stays for the thread that waits for it.
         siginfo_t info;
-        while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+        while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 &&
+               errno == EINTR) {
         }
     }
     struct sigaction dfl {};
@@ -91,7 +91,8 @@ int waitKeepingErrorOutput(pid_t pid, int fd, std::string& kept) {
             done += static_cast<std::size_t>(w);
         }
         kept.append(data, size);
-        if (kept.size() > StartOutcome::kErrorOutputKept) kept.erase(0, kept.size() - StartOutcome::kErrorOutputKept);
+        if (kept.size() > StartOutcome::kErrorOutputKept)
+            kept.erase(0, kept.size() - StartOutcome::kErrorOutputKept);
     };
     char buffer[4096];
     int status = 0;
@@ -119,7 +120,8 @@ int waitKeepingErrorOutput(pid_t pid, int fd, std::string& kept) {
     if (open) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         ssize_t r;
-        while ((r = ::read(fd, buffer, sizeof buffer)) > 0) take(buffer, static_cast<std::size_t>(r));
+        while ((r = ::read(fd, buffer, sizeof buffer)) > 0)
+            take(buffer, static_cast<std::size_t>(r));
     }
     return status;
 }

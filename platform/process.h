@@ -41,7 +41,7 @@ std::filesystem::path absoluteProgram(const std::filesystem::path& program);
 // scripted implementation, so callers can be tested without child processes;
 // the front end adds one that waits through its event loop.
 class ProgramStarter {
-public:
+  public:
     virtual ~ProgramStarter() = default;
     // PROGRAM is a path to the executable (a relative path counts from the
     // caller's working directory, never from WORKDIR); ARGS the arguments
@@ -55,7 +55,7 @@ public:
 // program is ended when the thread that started it ends (so also when the
 // starting process is killed), and endStartedPrograms ends it on request.
 class RealProgramStarter : public ProgramStarter {
-public:
+  public:
     StartOutcome runAndWait(const std::filesystem::path& program,
                             const std::vector<std::string>& args,
                             const std::filesystem::path& workdir) override;
@@ -74,7 +74,7 @@ void endStartedProgramsOnSignals();
 
 // Runs a callback in place of a program; records every call.
 class ScriptedProgramStarter : public ProgramStarter {
-public:
+  public:
     struct Call {
         std::filesystem::path program;
         std::vector<std::string> args;
@@ -88,7 +88,7 @@ public:
                             const std::filesystem::path& workdir) override;
     const std::vector<Call>& calls() const { return calls_; }
 
-private:
+  private:
     Script script_;
     std::vector<Call> calls_;
 };

@@ -9,19 +9,20 @@
 
 namespace zomar {
 
-Answer ScriptedPrompter::message(const std::string& title, const std::string& text,
-                                 Buttons buttons, Icon) {
+Answer ScriptedPrompter::message(const std::string& title, const std::string& text, Buttons buttons,
+                                 Icon) {
     shown.push_back({"message", title, text});
     if (!answers.empty()) {
         Answer a = answers.front();
         answers.pop_front();
         return a;
     }
-    return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
+    return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes
+                                                                          : Answer::Ok;
 }
 
-Answer ScriptedPrompter::ask(const std::string& title, const std::string& text, Buttons,
-                             Icon, Answer safe) {
+Answer ScriptedPrompter::ask(const std::string& title, const std::string& text, Buttons, Icon,
+                             Answer safe) {
     shown.push_back({"message", title, text});
     if (!answers.empty()) {
         Answer a = answers.front();
@@ -39,8 +40,7 @@ static std::optional<std::string> takeValue(std::deque<std::optional<std::string
 }
 
 std::optional<std::string> ScriptedPrompter::input(const std::string& title,
-                                                   const std::string& prompt,
-                                                   const std::string&) {
+                                                   const std::string& prompt, const std::string&) {
     shown.push_back({"input", title, prompt});
     return takeValue(values);
 }
@@ -88,10 +88,13 @@ std::string NotLatin1Message(const std::string& field, char32_t character) {
 
 Answer AnswerThatChangesNothing(Buttons buttons) {
     switch (buttons) {
-    case Buttons::Ok: return Answer::Ok;
-    case Buttons::YesNo: return Answer::No;
-    case Buttons::OkCancel:
-    case Buttons::YesNoCancel: return Answer::Cancel;
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::OkCancel:
+        case Buttons::YesNoCancel:
+            return Answer::Cancel;
     }
     return Answer::Cancel;
 }
@@ -115,8 +118,8 @@ Answer TerminalPrompter::message(const std::string& title, const std::string& te
     return ask(title, text, buttons, icon, AnswerThatChangesNothing(buttons));
 }
 
-Answer TerminalPrompter::ask(const std::string& title, const std::string& text, Buttons buttons, Icon,
-                             Answer safe) {
+Answer TerminalPrompter::ask(const std::string& title, const std::string& text, Buttons buttons,
+                             Icon, Answer safe) {
     std::string body = TerminalText(text);
     for (std::size_t p = body.find('\n'); p != std::string::npos; p = body.find('\n', p + 5))
         body.insert(p + 1, "    ");

@@ -20,15 +20,15 @@ enum class Icon { None, Information, Warning, Critical, Question };
 enum class Answer { Ok, Cancel, Yes, No };
 
 class Prompter {
-public:
+  public:
     virtual ~Prompter() = default;
     // A message box: TEXT under TITLE with the given buttons; returns the button chosen.
     virtual Answer message(const std::string& title, const std::string& text,
                            Buttons buttons = Buttons::Ok, Icon icon = Icon::None) = 0;
     // A question whose SAFE answer is the one that changes nothing: the box
     // preselects it, and an answer that nobody gives is that one.
-    virtual Answer ask(const std::string& title, const std::string& text, Buttons buttons, Icon icon,
-                       Answer safe) {
+    virtual Answer ask(const std::string& title, const std::string& text, Buttons buttons,
+                       Icon icon, Answer safe) {
         (void)safe;
         return message(title, text, buttons, icon);
     }
@@ -48,7 +48,7 @@ public:
 // (or Yes for yes/no boxes; a question its safe answer) and cancels inputs
 // and choices.
 class ScriptedPrompter : public Prompter {
-public:
+  public:
     struct Shown {
         std::string kind;  // "message", "input", "file", "folder"
         std::string title;
@@ -77,7 +77,7 @@ public:
 // (No of Yes/No, Cancel of Yes/No/Cancel and OK/Cancel). Inputs and file or
 // folder choices are cancelled.
 class TerminalPrompter : public Prompter {
-public:
+  public:
     explicit TerminalPrompter(std::ostream& out) : out_(out) {}
     Answer message(const std::string& title, const std::string& text, Buttons buttons,
                    Icon icon) override;
@@ -91,7 +91,7 @@ public:
     std::optional<std::string> chooseFolder(const std::string& title,
                                             const std::string& startDir) override;
 
-private:
+  private:
     std::ostream& out_;
 };
 

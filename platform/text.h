@@ -24,12 +24,20 @@ inline std::string trimmed(std::string_view text, std::string_view pads, bool le
 }  // namespace detail
 
 // TEXT without its leading and trailing blanks.
-inline std::string trimBlanks(std::string_view text) { return detail::trimmed(text, " ", true); }
+inline std::string trimBlanks(std::string_view text) {
+    return detail::trimmed(text, " ", true);
+}
 // TEXT without its trailing blanks.
-inline std::string trimTrailingBlanks(std::string_view text) { return detail::trimmed(text, " ", false); }
+inline std::string trimTrailingBlanks(std::string_view text) {
+    return detail::trimmed(text, " ", false);
+}
 // TEXT without the blanks and TABs that lead and end it.
-inline std::string trimBlanksAndTabs(std::string_view text) { return detail::trimmed(text, " \t", true); }
+inline std::string trimBlanksAndTabs(std::string_view text) {
+    return detail::trimmed(text, " \t", true);
+}
 // TEXT without the blanks and TABs that end it.
-inline std::string trimTrailingBlanksAndTabs(std::string_view text) { return detail::trimmed(text, " \t", false); }
+inline std::string trimTrailingBlanksAndTabs(std::string_view text) {
+    return detail::trimmed(text, " \t", false);
+}
 
 }  // namespace platform

@@ -5,6 +5,8 @@ need=()
 command -v g++ >/dev/null 2>&1 || need+=(g++)
 command -v cmake >/dev/null 2>&1 || need+=(cmake)
 command -v make >/dev/null 2>&1 || need+=(make)
+# The layout check of the sources.
+command -v clang-format >/dev/null 2>&1 || need+=(clang-format)
 dpkg -s libgtest-dev >/dev/null 2>&1 || need+=(libgtest-dev)
 dpkg -s qt6-base-dev >/dev/null 2>&1 || need+=(qt6-base-dev)
 dpkg -s libgl-dev >/dev/null 2>&1 || need+=(libgl-dev)

@@ -17,11 +17,13 @@ struct Pt {
     double x = 0, y = 0;
 };
 
-double dist(Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double dist(Pt a, Pt b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // The division points of the two slats of a cavity and their segments.
 struct Cavity {
-    std::array<Pt, N + 1> P, Q;  // lower and upper slat
+    std::array<Pt, N + 1> P, Q;     // lower and upper slat
     std::array<double, N + 1> L{};  // L[k]: segment k (1..N)
     bool convexLower = false, convexUpper = false;
 
@@ -31,7 +33,8 @@ struct Cavity {
             const double R = std::abs(c / 2.0 + W * W / (8.0 * c));
             for (int k = 1; k < N; ++k) {
                 const double u = W / 2.0 - k * W / N;
-                y[static_cast<std::size_t>(k)] = std::copysign(std::abs(c) - R + std::sqrt(R * R - u * u), c);
+                y[static_cast<std::size_t>(k)] =
+                    std::copysign(std::abs(c) - R + std::sqrt(R * R - u * u), c);
             }
         }
         for (int k = 0; k <= N; ++k) {
@@ -39,7 +42,9 @@ struct Cavity {
             P[i] = {k * W / N, y[i]};
             Q[i] = {k * W / N + S * std::sin(phi), y[i] + S * std::cos(phi)};
         }
-        for (int k = 1; k <= N; ++k) L[static_cast<std::size_t>(k)] = dist(P[static_cast<std::size_t>(k - 1)], P[static_cast<std::size_t>(k)]);
+        for (int k = 1; k <= N; ++k)
+            L[static_cast<std::size_t>(k)] =
+                dist(P[static_cast<std::size_t>(k - 1)], P[static_cast<std::size_t>(k)]);
         convexLower = c > 0.0;
         convexUpper = c < 0.0;
     }
@@ -47,20 +52,25 @@ struct Cavity {
     // The length along a slat between its points a and b.
     double along(int a, int b) const {
         double s = 0;
-        for (int k = std::min(a, b) + 1; k <= std::max(a, b); ++k) s += L[static_cast<std::size_t>(k)];
+        for (int k = std::min(a, b) + 1; k <= std::max(a, b); ++k)
+            s += L[static_cast<std::size_t>(k)];
         return s;
     }
     // A string between two points of the same slat: along a convex face, else straight.
     double lower(int a, int b) const {
-        return convexLower ? along(a, b) : dist(P[static_cast<std::size_t>(a)], P[static_cast<std::size_t>(b)]);
+        return convexLower ? along(a, b)
+                           : dist(P[static_cast<std::size_t>(a)], P[static_cast<std::size_t>(b)]);
     }
     double upper(int a, int b) const {
-        return convexUpper ? along(a, b) : dist(Q[static_cast<std::size_t>(a)], Q[static_cast<std::size_t>(b)]);
+        return convexUpper ? along(a, b)
+                           : dist(Q[static_cast<std::size_t>(a)], Q[static_cast<std::size_t>(b)]);
     }
 };
 
 // Crossed strings between segment AB and segment CD (straight strings).
-double crossed(Pt a, Pt b, Pt c, Pt d) { return (dist(a, d) + dist(b, c) - dist(a, c) - dist(b, d)) / (2.0 * dist(a, b)); }
+double crossed(Pt a, Pt b, Pt c, Pt d) {
+    return (dist(a, d) + dist(b, c) - dist(a, c) - dist(b, d)) / (2.0 * dist(a, b));
+}
 
 }  // namespace
 
@@ -79,17 +89,21 @@ CavityMatrix slatViewFactors(double W, double S, double phi, double c) {
             F[N + j - 1][i - 1] = f * len(i) / len(j);
             if (i != j) {
                 // A concave face sees its other segments; a flat or convex one none.
-                if (!cv.convexLower && c != 0.0) F[i - 1][j - 1] = std::abs(crossed(p(i - 1), p(i), p(j - 1), p(j)));
+                if (!cv.convexLower && c != 0.0)
+                    F[i - 1][j - 1] = std::abs(crossed(p(i - 1), p(i), p(j - 1), p(j)));
                 if (!cv.convexUpper && c != 0.0)
                     F[N + i - 1][N + j - 1] = std::abs(crossed(q(i - 1), q(i), q(j - 1), q(j)));
             }
         }
         const double two = 2.0 * len(i);
-        F[i - 1][kFrontOpening] = (dist(p(i - 1), q(0)) + cv.lower(i, 0) - cv.lower(i - 1, 0) - dist(p(i), q(0))) / two;
-        F[i - 1][kBackOpening] = (dist(p(i), q(N)) + cv.lower(i - 1, N) - cv.lower(i, N) - dist(p(i - 1), q(N))) / two;
+        F[i - 1][kFrontOpening] =
+            (dist(p(i - 1), q(0)) + cv.lower(i, 0) - cv.lower(i - 1, 0) - dist(p(i), q(0))) / two;
+        F[i - 1][kBackOpening] =
+            (dist(p(i), q(N)) + cv.lower(i - 1, N) - cv.lower(i, N) - dist(p(i - 1), q(N))) / two;
         F[N + i - 1][kFrontOpening] =
             (dist(q(i - 1), p(0)) + cv.upper(i, 0) - cv.upper(i - 1, 0) - dist(q(i), p(0))) / two;
-        F[N + i - 1][kBackOpening] = (dist(q(i), p(N)) + cv.upper(i - 1, N) - cv.upper(i, N) - dist(q(i - 1), p(N))) / two;
+        F[N + i - 1][kBackOpening] =
+            (dist(q(i), p(N)) + cv.upper(i - 1, N) - cv.upper(i, N) - dist(q(i - 1), p(N))) / two;
     }
     // The openings by reciprocity, and to each other what remains.
     for (int open : {kFrontOpening, kBackOpening}) {
@@ -103,7 +117,8 @@ CavityMatrix slatViewFactors(double W, double S, double phi, double c) {
     return F;
 }
 
-CavityMatrix TRANSFACT(double W, double S, double phi, double c, double R1, double R2, double T1, double T2) {
+CavityMatrix TRANSFACT(double W, double S, double phi, double c, double R1, double R2, double T1,
+                       double T2) {
     const CavityMatrix F = slatViewFactors(W, S, phi, c);
     const int n = kCavitySurfaces;
     zc::Matrix A = zc::Matrix::identity(n);
@@ -115,7 +130,8 @@ CavityMatrix TRANSFACT(double W, double S, double phi, double c, double R1, doub
             A(i, N + j) -= R2 * F[i][N + j] + T1 * F[i][j];
         }
     std::vector<int> pivots;
-    if (!zc::luDecompose(A, pivots, 1e-8)) throw std::domain_error("slat cavity: the exchange is singular");
+    if (!zc::luDecompose(A, pivots, 1e-8))
+        throw std::domain_error("slat cavity: the exchange is singular");
     const double a1 = 1.0 - R1 - T1, a2 = 1.0 - R2 - T2;
     CavityMatrix G{};
     for (int k = 0; k < n; ++k) {
@@ -149,12 +165,13 @@ struct Sums {
 // The canonical cavity of one arrival side and profile angle.
 struct Canonical {
     double phi = 0, c = 0, omega = 0;
-    std::array<std::array<double, 5>, 2> O{};  // per face: specular T, diffuse T, specular R, diffuse R, absorptance
+    std::array<std::array<double, 5>, 2>
+        O{};  // per face: specular T, diffuse T, specular R, diffuse R, absorptance
     CavityMatrix W{};
 };
 
-Canonical canonical(int side, double omega, double phi, double c, const std::array<std::array<double, 5>, 2>& O,
-                    const CavityMatrix& G) {
+Canonical canonical(int side, double omega, double phi, double c,
+                    const std::array<std::array<double, 5>, 2>& O, const CavityMatrix& G) {
     Canonical k;
     std::array<int, kCavitySurfaces> p{};
     for (int i = 0; i < kCavitySurfaces; ++i) p[static_cast<std::size_t>(i)] = i;
@@ -164,7 +181,8 @@ Canonical canonical(int side, double omega, double phi, double c, const std::arr
     } else if (side == 0) {  // turned upside down
         k.phi = -phi, k.c = -c, k.omega = -omega;
         swapFaces = true;
-        for (int j = 0; j < N; ++j) p[static_cast<std::size_t>(j)] = N + j, p[static_cast<std::size_t>(N + j)] = j;
+        for (int j = 0; j < N; ++j)
+            p[static_cast<std::size_t>(j)] = N + j, p[static_cast<std::size_t>(N + j)] = j;
     } else if (omega - phi >= 0) {  // mirrored front to back
         k.phi = -phi, k.c = c, k.omega = omega;
         for (int j = 0; j < N; ++j) {
@@ -192,7 +210,9 @@ void scatter(const Canonical& k, int face, double lo, double hi, double q, Sums&
     const double rD = k.O[static_cast<std::size_t>(face)][3] * q;
     std::array<double, 2 * N> s{};
     for (int j = 0; j < N; ++j) {
-        const double ov = std::max(0.0, std::min(hi, (j + 1.0) / N) - std::max(lo, static_cast<double>(j) / N)) / (hi - lo);
+        const double ov =
+            std::max(0.0, std::min(hi, (j + 1.0) / N) - std::max(lo, static_cast<double>(j) / N)) /
+            (hi - lo);
         // Transmitted light leaves the other face; reflected light its own.
         const int own = face == 0 ? j : N + j, other = face == 0 ? N + j : j;
         s[static_cast<std::size_t>(other)] += tD * ov;
@@ -231,11 +251,14 @@ std::array<double, 5> directEntry(const Canonical& k, double sr, double W) {
         for (const Beam& b : generation) {
             if (b.lo >= 1.0 || b.hi <= 0.0 || b.e <= 0.0) continue;
             const int other = 1 - b.face;
-            const double delta = std::asin(-((b.lo + b.hi) / 2.0 - 0.5) * kappa) * m[static_cast<std::size_t>(other)];
+            const double delta = std::asin(-((b.lo + b.hi) / 2.0 - 0.5) * kappa) *
+                                 m[static_cast<std::size_t>(other)];
             const Beam made[2] = {
-                {b.face, b.lo + d[static_cast<std::size_t>(b.face)], b.hi + d[static_cast<std::size_t>(b.face)],
+                {b.face, b.lo + d[static_cast<std::size_t>(b.face)],
+                 b.hi + d[static_cast<std::size_t>(b.face)],
                  k.O[static_cast<std::size_t>(b.face)][0] * b.f * b.e, 0.0},
-                {other, b.lo + d[static_cast<std::size_t>(other)] + delta, b.hi + d[static_cast<std::size_t>(other)] + delta,
+                {other, b.lo + d[static_cast<std::size_t>(other)] + delta,
+                 b.hi + d[static_cast<std::size_t>(other)] + delta,
                  k.O[static_cast<std::size_t>(b.face)][2] * b.f * b.e, 0.0},
             };
             for (Beam ch : made) {
@@ -270,9 +293,11 @@ std::array<double, 5> directEntry(const Canonical& k, double sr, double W) {
 }
 
 std::array<double, 6> openingValues(const CavityMatrix& G) {
-    return {G[kFrontOpening][kBackOpening], G[kFrontOpening][kFrontOpening],
+    return {G[kFrontOpening][kBackOpening],
+            G[kFrontOpening][kFrontOpening],
             1.0 - G[kFrontOpening][kBackOpening] - G[kFrontOpening][kFrontOpening],
-            G[kBackOpening][kFrontOpening], G[kBackOpening][kBackOpening],
+            G[kBackOpening][kFrontOpening],
+            G[kBackOpening][kBackOpening],
             1.0 - G[kBackOpening][kFrontOpening] - G[kBackOpening][kBackOpening]};
 }
 
@@ -284,8 +309,11 @@ BlindTables BLIND_PROP(const BlindData& blind) {
     const double phi = blind.geometry[0] * kPiBlind / 180.0;
     std::array<std::array<double, 5>, 2> O{};
     for (int f = 0; f < 2; ++f)
-        for (int v = 0; v < 5; ++v) O[static_cast<std::size_t>(f)][static_cast<std::size_t>(v)] = blind.optics[static_cast<std::size_t>(5 * f + v)];
-    const CavityMatrix G = TRANSFACT(W, S, phi, c, O[0][2] + O[0][3], O[1][2] + O[1][3], O[0][0] + O[0][1], O[1][0] + O[1][1]);
+        for (int v = 0; v < 5; ++v)
+            O[static_cast<std::size_t>(f)][static_cast<std::size_t>(v)] =
+                blind.optics[static_cast<std::size_t>(5 * f + v)];
+    const CavityMatrix G = TRANSFACT(W, S, phi, c, O[0][2] + O[0][3], O[1][2] + O[1][3],
+                                     O[0][0] + O[0][1], O[1][0] + O[1][1]);
     BlindTables t;
     for (int side = 0; side < 2; ++side)
         for (int k = -17; k <= 17; ++k) {

@@ -35,7 +35,8 @@ CavityMatrix slatViewFactors(double W, double S, double phi, double c);
 // the radiation leaving surface i diffusely that is finally absorbed by
 // segment k or leaves through opening k, for slat faces of reflectance R1,
 // R2 and transmittance T1, T2 (face 1, face 2).
-CavityMatrix TRANSFACT(double W, double S, double phi, double c, double R1, double R2, double T1, double T2);
+CavityMatrix TRANSFACT(double W, double S, double phi, double c, double R1, double R2, double T1,
+                       double T2);
 
 // The blind's optics (BLIND_PROP).
 struct BlindTables {

@@ -17,17 +17,18 @@ std::string lastMessage;
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int GETWINDOWPROPERTIES(
-    const int16_t* unit, const int16_t* windowType, float* uValue, float* gValue, float* directTrans,
-    const int16_t* shadingFlag, const char* path, int32_t pathLength) {
+    const int16_t* unit, const int16_t* windowType, float* uValue, float* gValue,
+    float* directTrans, const int16_t* shadingFlag, const char* path, int32_t pathLength) {
     (void)unit;  // files are opened by name; no unit number is needed
     // Nothing may leave the library: every failure is a status.
     try {
         lastMessage.clear();
         if (!windowType || !uValue || !gValue || !directTrans || !shadingFlag)
             return static_cast<int>(zomar1::RatingStatus::Failed);
-        if (!path || pathLength <= 0) return static_cast<int>(zomar1::RatingStatus::PathFileMissing);
-        const std::string file =
-            platform::trimTrailingBlanks(std::string_view(path, static_cast<std::size_t>(pathLength)));
+        if (!path || pathLength <= 0)
+            return static_cast<int>(zomar1::RatingStatus::PathFileMissing);
+        const std::string file = platform::trimTrailingBlanks(
+            std::string_view(path, static_cast<std::size_t>(pathLength)));
         const zomar1::RatingResult r = zomar1::rateFromPathFile(file, *windowType, *shadingFlag);
         if (!r.ok()) {
             lastMessage = r.message;
@@ -42,7 +43,8 @@ extern "C" __attribute__((visibility("default"))) int GETWINDOWPROPERTIES(
     }
 }
 
-extern "C" __attribute__((visibility("default"))) int32_t GETWINDOWMESSAGE(char* text, int32_t size) {
+extern "C" __attribute__((visibility("default"))) int32_t GETWINDOWMESSAGE(char* text,
+                                                                           int32_t size) {
     if (text && size > 0) {
         const std::size_t n = std::min(lastMessage.size(), static_cast<std::size_t>(size - 1));
         std::memcpy(text, lastMessage.data(), n);

@@ -15,12 +15,13 @@ extern "C" {
 // the stored shading state instead of *WINDOWTYPE. UNIT is accepted and not
 // used. Returns 0 on success; on any failure the three results are left as
 // they were and the status of zomar1::RatingStatus is returned.
-int GETWINDOWPROPERTIES(const int16_t* unit, const int16_t* windowType, float* uValue, float* gValue,
-                        float* directTrans, const int16_t* shadingFlag, const char* path, int32_t pathLength);
+int GETWINDOWPROPERTIES(const int16_t* unit, const int16_t* windowType, float* uValue,
+                        float* gValue, float* directTrans, const int16_t* shadingFlag,
+                        const char* path, int32_t pathLength);
 
 // The type of the function, for dlsym.
-typedef int (*GetWindowPropertiesFn)(const int16_t*, const int16_t*, float*, float*, float*, const int16_t*,
-                                     const char*, int32_t);
+typedef int (*GetWindowPropertiesFn)(const int16_t*, const int16_t*, float*, float*, float*,
+                                     const int16_t*, const char*, int32_t);
 
 // What went wrong in the last call of GETWINDOWPROPERTIES of this process
 // (empty after a rating that succeeded): the library's own text, for a

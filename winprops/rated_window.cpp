@@ -22,7 +22,9 @@ constexpr double kMetresPerFoot = 0.3048;
 // degrees are not computed.
 constexpr double kGridLimit = 17.0 / 18.0;
 
-double clampGrid(double x) { return std::clamp(x, 0.0, kGridLimit); }
+double clampGrid(double x) {
+    return std::clamp(x, 0.0, kGridLimit);
+}
 
 // INTERPOL: the planar interpolation from the lower corner of a direction
 // grid at fractions X and Y of 90 degrees.
@@ -47,9 +49,13 @@ double innerFace(const win::WinLib& lib, const win::Pane& p) {
     return p.reversed ? g.emitFront : g.emitBack;
 }
 
-void setFace(win::DirectFace& f, double T, double Ts, double R, double Rs, double A) { f = win::DirectFace{T, Ts, R, Rs, A}; }
+void setFace(win::DirectFace& f, double T, double Ts, double R, double Rs, double A) {
+    f = win::DirectFace{T, Ts, R, Rs, A};
+}
 
-[[noreturn]] void fail(const std::string& message) { throw zc::FatalError(message); }
+[[noreturn]] void fail(const std::string& message) {
+    throw zc::FatalError(message);
+}
 
 }  // namespace
 
@@ -59,7 +65,8 @@ double DIFFINT(const DirectionGrid& grid) {
     for (int i = 0; i < kGridSteps; ++i)
         for (int j = 0; j < kGridSteps; ++j) {
             const double ci = std::cos(i * h);
-            const double w = (i == 0 ? 0.5 : 1.0) * (j == 0 ? 0.5 : 1.0) * ci * ci * std::cos(j * h);
+            const double w =
+                (i == 0 ? 0.5 : 1.0) * (j == 0 ? 0.5 : 1.0) * ci * ci * std::cos(j * h);
             sum += w * grid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
             weights += w;
         }
@@ -70,18 +77,25 @@ RatedWindow::RatedWindow(const win::WinLib& lib, int type, double height, double
     : lib_(lib), type_(type), height_(height), width_(width), tilt_(tilt) {
     panes_ = lib.types.at(static_cast<std::size_t>(type - 1)).panes;
     for (int k = 1; k <= panes_; ++k)
-        temp_[static_cast<std::size_t>(k - 1)] = 32.0 + k * lib.model.initialTempSpan / (panes_ + 1);
+        temp_[static_cast<std::size_t>(k - 1)] =
+            32.0 + k * lib.model.initialTempSpan / (panes_ + 1);
 }
 
-bool RatedWindow::shaded() const { return on_ && position_ >= 1 && kind_ != 0; }
+bool RatedWindow::shaded() const {
+    return on_ && position_ >= 1 && kind_ != 0;
+}
 
-int RatedWindow::layers() const { return panes_ + (shaded() ? 1 : 0); }
+int RatedWindow::layers() const {
+    return panes_ + (shaded() ? 1 : 0);
+}
 
 const win::CombinedOptics& RatedWindow::optics() const {
     return shaded() ? optics_ : lib_.typeOptics[static_cast<std::size_t>(type_ - 1)];
 }
 
-double RatedWindow::slatCosine() const { return kind_ == 1 ? std::cos(blind_.geometry[0] * zc::kPiSingle / 180.0) : 0.0; }
+double RatedWindow::slatCosine() const {
+    return kind_ == 1 ? std::cos(blind_.geometry[0] * zc::kPiSingle / 180.0) : 0.0;
+}
 
 // ---------------------------------------------------------------- shading layers
 
@@ -93,7 +107,8 @@ void RatedWindow::EFFEPS() {
     // The surfaces in front of and behind the layer; the room and the
     // outdoors count as black.
     const double e1 = S == 1 ? 1.0 : innerFace(lib_, wt.pane[static_cast<std::size_t>(S - 2)]);
-    const double e2 = S == panes_ + 1 ? 1.0 : outerFace(lib_, wt.pane[static_cast<std::size_t>(S - 1)]);
+    const double e2 =
+        S == panes_ + 1 ? 1.0 : outerFace(lib_, wt.pane[static_cast<std::size_t>(S - 1)]);
     const double r1 = 1.0 - e1, r2 = 1.0 - e2;
     const double rfB = rf + tf * r2 * tb / (1.0 - r2 * rb);
     const double efB = ef + eb * r2 * tb / (1.0 - r2 * rb);
@@ -121,7 +136,8 @@ void RatedWindow::BLIND_COMBI() {
         auto& rows = paneRows[static_cast<std::size_t>(p)];
         rows.resize(static_cast<std::size_t>(steps) + 1);
         for (int i = 0; i <= steps; ++i)
-            win::paneDirect(model, g, pane.reversed, static_cast<double>(i) / steps, -1, rows[static_cast<std::size_t>(i)]);
+            win::paneDirect(model, g, pane.reversed, static_cast<double>(i) / steps, -1,
+                            rows[static_cast<std::size_t>(i)]);
         const int l = p + 1 < S ? p : p + 1;
         win::paneDiffuse(g, pane.reversed, layer[static_cast<std::size_t>(l)]);
     }
@@ -131,7 +147,8 @@ void RatedWindow::BLIND_COMBI() {
         shade.diffR[f] = blindTables_.diffuse[static_cast<std::size_t>(3 * f + 1)];
         shade.diffA[f] = blindTables_.diffuse[static_cast<std::size_t>(3 * f + 2)];
     }
-    auto interpolatePane = [&](const std::vector<win::StackLayer>& rows, double c, win::StackLayer& out) {
+    auto interpolatePane = [&](const std::vector<win::StackLayer>& rows, double c,
+                               win::StackLayer& out) {
         auto value = [&](auto member) {
             std::vector<double> t(rows.size());
             for (std::size_t i = 0; i < rows.size(); ++i) t[i] = member(rows[i]);
@@ -159,14 +176,17 @@ void RatedWindow::BLIND_COMBI() {
                 double v[5];
                 for (int m = 0; m < 5; ++m) {
                     double t[19];
-                    for (int k = 0; k <= 18; ++k) t[k] = blindTables_.at(side, k)[static_cast<std::size_t>(m)];
+                    for (int k = 0; k <= 18; ++k)
+                        t[k] = blindTables_.at(side, k)[static_cast<std::size_t>(m)];
                     v[m] = win::XQV_INTPOL(t, 18, x);
                 }
-                for (int comp = 0; comp < 2; ++comp) setFace(shade.direct[side][comp], v[0], v[1], v[2], v[3], v[4]);
+                for (int comp = 0; comp < 2; ++comp)
+                    setFace(shade.direct[side][comp], v[0], v[1], v[2], v[3], v[4]);
             }
             for (int p = 0; p < panes_; ++p) {
                 const int l = p + 1 < S ? p : p + 1;
-                interpolatePane(paneRows[static_cast<std::size_t>(p)], c, layer[static_cast<std::size_t>(l)]);
+                interpolatePane(paneRows[static_cast<std::size_t>(p)], c,
+                                layer[static_cast<std::size_t>(l)]);
             }
             const win::StackResult r = win::XQV_GLASS_COMB(L, layer.data(), model.layerClamp);
             const auto I = static_cast<std::size_t>(i), J = static_cast<std::size_t>(j);
@@ -186,8 +206,10 @@ void RatedWindow::BLIND_COMBI() {
     optics_.diffTransBack = DIFFINT(G.transBack);
     double sumF = 0.0, sumB = 0.0;
     for (int l = 0; l < L; ++l) {
-        optics_.diffAbsFront[static_cast<std::size_t>(l)] = DIFFINT(G.absFront[static_cast<std::size_t>(l)]);
-        optics_.diffAbsBack[static_cast<std::size_t>(l)] = DIFFINT(G.absBack[static_cast<std::size_t>(l)]);
+        optics_.diffAbsFront[static_cast<std::size_t>(l)] =
+            DIFFINT(G.absFront[static_cast<std::size_t>(l)]);
+        optics_.diffAbsBack[static_cast<std::size_t>(l)] =
+            DIFFINT(G.absBack[static_cast<std::size_t>(l)]);
         sumF += optics_.diffAbsFront[static_cast<std::size_t>(l)];
         sumB += optics_.diffAbsBack[static_cast<std::size_t>(l)];
     }
@@ -223,8 +245,10 @@ void RatedWindow::fabricSpec(int position, double gap, const FabricData& fabric)
         const auto& row = fabric_.angleTable[static_cast<std::size_t>(std::clamp(k, 0, 18))];
         for (int f = 0; f < 2; ++f)
             for (int comp = 0; comp < 2; ++comp)
-                setFace(L.direct[f][comp], row[static_cast<std::size_t>(5 * f)], row[static_cast<std::size_t>(5 * f + 1)],
-                        row[static_cast<std::size_t>(5 * f + 2)], row[static_cast<std::size_t>(5 * f + 3)],
+                setFace(L.direct[f][comp], row[static_cast<std::size_t>(5 * f)],
+                        row[static_cast<std::size_t>(5 * f + 1)],
+                        row[static_cast<std::size_t>(5 * f + 2)],
+                        row[static_cast<std::size_t>(5 * f + 3)],
                         row[static_cast<std::size_t>(5 * f + 4)]);
     };
     optics_ = win::combineLayers(lib_, type_, &layer);
@@ -237,11 +261,15 @@ void RatedWindow::shadeSwitch(bool on) {
     }
     const int S = position_;
     if (S >= 1 && kind_ != 0 && !on_) {
-        for (int l = panes_; l >= S; --l) temp_[static_cast<std::size_t>(l)] = temp_[static_cast<std::size_t>(l - 1)];
+        for (int l = panes_; l >= S; --l)
+            temp_[static_cast<std::size_t>(l)] = temp_[static_cast<std::size_t>(l - 1)];
         const auto s = static_cast<std::size_t>(S - 1);
-        if (S == 1) temp_[s] = temp_[s + 1];  // in front of the first pane: that pane's temperature
-        else if (S <= panes_) temp_[s] = 0.5 * (temp_[s - 1] + temp_[s + 1]);
-        else temp_[s] = temp_[s - 1];
+        if (S == 1)
+            temp_[s] = temp_[s + 1];  // in front of the first pane: that pane's temperature
+        else if (S <= panes_)
+            temp_[s] = 0.5 * (temp_[s - 1] + temp_[s + 1]);
+        else
+            temp_[s] = temp_[s - 1];
     }
     on_ = true;
 }
@@ -252,7 +280,8 @@ win::DirectValues RatedWindow::dir(int side, double c1, double c2) const {
     const bool front = side % 2 != 0;
     c1 = std::abs(c1);
     if (shaded() && kind_ == 1) {
-        const double u = std::acos(std::min(1.0, c1 / c2)) / (zc::kPiSingle / 2.0), v = std::acos(std::min(1.0, c2)) / (zc::kPiSingle / 2.0);
+        const double u = std::acos(std::min(1.0, c1 / c2)) / (zc::kPiSingle / 2.0),
+                     v = std::acos(std::min(1.0, c2)) / (zc::kPiSingle / 2.0);
         return {INTERPOL(front ? grids_->transFront : grids_->transBack, u, v),
                 INTERPOL(front ? grids_->reflFront : grids_->reflBack, u, v)};
     }
@@ -264,7 +293,8 @@ win::DirectValues RatedWindow::dir(int side, double c1, double c2) const {
 
 win::DiffuseValues RatedWindow::diff() const {
     const win::CombinedOptics& o = optics();
-    win::DiffuseValues d{o.diffTransFront, o.diffReflFront, o.diffReflBack, win::typeOuterEmittance(lib_, type_),
+    win::DiffuseValues d{o.diffTransFront, o.diffReflFront, o.diffReflBack,
+                         win::typeOuterEmittance(lib_, type_),
                          win::typeInnerEmittance(lib_, type_)};
     if (shaded() && position_ == 1) d.emitOut = exchange_[0] + exchange_[2];
     if (shaded() && position_ == layers()) d.emitIn = exchange_[1] + exchange_[2];
@@ -280,14 +310,18 @@ void RatedWindow::hour1(double c1, double c2, double irradiance) {
         const double w = std::acos(std::min(1.0, std::abs(c1) / c2)) / (zc::kPiSingle / 2.0);
         for (int l = 0; l < n; ++l)
             solar_[static_cast<std::size_t>(l)] =
-                INTERPOL((c1 >= 0.0 ? grids_->absFront : grids_->absBack)[static_cast<std::size_t>(l)], w, v) * irradiance;
+                INTERPOL(
+                    (c1 >= 0.0 ? grids_->absFront : grids_->absBack)[static_cast<std::size_t>(l)],
+                    w, v) *
+                irradiance;
         return;
     }
     const win::CombinedOptics& o = optics();
     const int N = lib_.model.steps;
     for (int l = 0; l < n; ++l) {
         const auto L = static_cast<std::size_t>(l);
-        solar_[L] = (c1 >= 0.0 ? win::XQV_INTPOL(o.absFront[L].data(), N, c1) : win::XQV_INTPOL(o.absBack[L].data(), N, -c1)) *
+        solar_[L] = (c1 >= 0.0 ? win::XQV_INTPOL(o.absFront[L].data(), N, c1)
+                               : win::XQV_INTPOL(o.absBack[L].data(), N, -c1)) *
                     irradiance;
     }
 }
@@ -300,7 +334,9 @@ void RatedWindow::hour2(double outside, double inside) {
     }
 }
 
-void RatedWindow::hour3(double heat) { solar_[0] += heat; }
+void RatedWindow::hour3(double heat) {
+    solar_[0] += heat;
+}
 
 // ---------------------------------------------------------------- heat balance
 
@@ -310,7 +346,9 @@ void RatedWindow::hour3(double heat) { solar_[0] += heat; }
 double RatedWindow::gapConductance(int gap, int J, double& through) const {
     const win::WindowType& wt = lib_.types[static_cast<std::size_t>(type_ - 1)];
     const int S = shaded() ? position_ : 0;
-    auto celsius = [&](int layer) { return (temp_[static_cast<std::size_t>(layer - 1)] - 32.0) / 1.8; };
+    auto celsius = [&](int layer) {
+        return (temp_[static_cast<std::size_t>(layer - 1)] - 32.0) / 1.8;
+    };
     const double t1 = celsius(J), t2 = celsius(J + 1);
     const bool interior = gap != 0 && gap != panes_;
     const bool atShade = S >= 1 && gap == S - 1;
@@ -323,7 +361,8 @@ double RatedWindow::gapConductance(int gap, int J, double& through) const {
         if (atShade) width *= 0.5;
     } else {
         // Toward the room or the outdoors: the library's first gas.
-        if (lib_.gas.empty()) fail("the window library has no gas type for the gap of the shading layer");
+        if (lib_.gas.empty())
+            fail("the window library has no gas type for the gap of the shading layer");
         gas = &lib_.gas.front();
         width = kind_ == 1 ? blind_.geometry[1] / 2.0 / 1000.0 : fabricGap_ / 1000.0;
     }
@@ -335,7 +374,9 @@ double RatedWindow::gapConductance(int gap, int J, double& through) const {
         if (kind_ == 1) hc *= 1.0 - slatCosine();
         if (interior && J == gap) {
             t3 = celsius(J + 2);  // the pane behind the shading layer
-            if (kind_ == 1) hv = slatCosine() * win::gasLayerCoefficient(lib_.model, *gas, t1, t3, 2.0 * width, tilt_, heightM);
+            if (kind_ == 1)
+                hv = slatCosine() * win::gasLayerCoefficient(lib_.model, *gas, t1, t3, 2.0 * width,
+                                                             tilt_, heightM);
         }
     }
     const double T1 = t1 + 273.15, T2 = t2 + 273.15;
@@ -347,7 +388,8 @@ double RatedWindow::gapConductance(int gap, int J, double& through) const {
         hr = (T1 + T2) * exchange_[0] * kSigma * (T1 * T1 + T2 * T2);
         if (interior) {
             const double T3 = t3 + 273.15;
-            through = ((T1 + T3) * exchange_[2] * kSigma * (T3 * T3 + T1 * T1) + hv) * kSiToWindow * height_ * width_;
+            through = ((T1 + T3) * exchange_[2] * kSigma * (T3 * T3 + T1 * T1) + hv) * kSiToWindow *
+                      height_ * width_;
         }
     } else {
         hr = exchange_[1] * kSigma * (T1 * T1 + T2 * T2) * (T1 + T2);
@@ -363,14 +405,16 @@ double RatedWindow::throughShare(double face) const {
     return sum > 0.0 ? exchange_[2] / sum : 0.0;
 }
 
-double RatedWindow::temp(double hout, double hin, double hcout, double hcin, double houtTout, double hinTin,
-                         double hcoutTout, double hcinTin) {
+double RatedWindow::temp(double hout, double hin, double hcout, double hcin, double houtTout,
+                         double hinTin, double hcoutTout, double hcinTin) {
     const int P = panes_;
     const int S = shaded() ? position_ : 0;
     const int N = layers();
     double X = 0.0, through = 0.0;
     std::array<double, win::kMaxLayers> cond{};  // cond[J - 1]: between layer J and J + 1
-    auto gsp = [&](int gap, int J) { cond[static_cast<std::size_t>(J - 1)] = gapConductance(gap, J, through); };
+    auto gsp = [&](int gap, int J) {
+        cond[static_cast<std::size_t>(J - 1)] = gapConductance(gap, J, through);
+    };
     if (S < 1) {
         for (int g = 1; g <= P - 1; ++g) gsp(g, g);
     } else {
@@ -404,7 +448,8 @@ double RatedWindow::temp(double hout, double hin, double hcout, double hcin, dou
         const double Xo = (hout - hcout) * F + (kind_ == 1 ? slatCosine() * hcout : 0.0);
         A(0, 0) -= Xo;
         A(1, 1) += Xo;
-        const double toBehind = (houtTout - hcoutTout) * F + (kind_ == 1 ? slatCosine() * hcoutTout : 0.0);
+        const double toBehind =
+            (houtTout - hcoutTout) * F + (kind_ == 1 ? slatCosine() * hcoutTout : 0.0);
         b[1] += toBehind;
         outer1 = houtTout - toBehind;
     }
@@ -415,7 +460,8 @@ double RatedWindow::temp(double hout, double hin, double hcout, double hcin, dou
         X = (hin - hcin) * F + (kind_ == 1 ? slatCosine() * hcin : 0.0);
         A(N - 2, N - 2) += X;
         A(N - 1, N - 1) += hin - X;
-        const double toBehind = (hinTin - hcinTin) * F + (kind_ == 1 ? slatCosine() * hcinTin : 0.0);
+        const double toBehind =
+            (hinTin - hcinTin) * F + (kind_ == 1 ? slatCosine() * hcinTin : 0.0);
         b[static_cast<std::size_t>(N - 2)] += toBehind;
         innerN = hinTin - toBehind;
     } else {
@@ -426,14 +472,16 @@ double RatedWindow::temp(double hout, double hin, double hcout, double hcin, dou
         A(S - 2, S - 2) += through;
         A(S, S) += through;
     }
-    for (int l = 0; l < N; ++l) b[static_cast<std::size_t>(l)] += solar_[static_cast<std::size_t>(l)];
+    for (int l = 0; l < N; ++l)
+        b[static_cast<std::size_t>(l)] += solar_[static_cast<std::size_t>(l)];
     b[0] += outer1;
     b[static_cast<std::size_t>(N - 1)] += innerN;
     std::vector<int> pivots;
     if (!zc::luDecompose(A, pivots, 1e-8)) fail("the heat balance of the rated window is singular");
     zc::luSolve(A, pivots, b);
     for (int l = 0; l < N; ++l) {
-        if (!std::isfinite(b[static_cast<std::size_t>(l)])) fail("a layer temperature is not a finite number");
+        if (!std::isfinite(b[static_cast<std::size_t>(l)]))
+            fail("a layer temperature is not a finite number");
         temp_[static_cast<std::size_t>(l)] = b[static_cast<std::size_t>(l)];
     }
     return X;

@@ -33,7 +33,7 @@ struct BlindGrids {
 };
 
 class RatedWindow {
-public:
+  public:
     // LIB holds the window library; the window is of window type TYPE
     // (1-based, checked by the caller), HEIGHT by WIDTH ft, tilted TILT
     // radians (XQVWDW_WDSPC). Pane i of P starts at 32 + i x 36 / (P + 1) F.
@@ -74,16 +74,16 @@ public:
     // Returns the room coupling X of the pane in front of an inside shading
     // layer (0 without one). Throws zc::FatalError when the system is
     // singular or not finite.
-    double temp(double hout, double hin, double hcout, double hcin, double houtTout, double hinTin, double hcoutTout,
-                double hcinTin);
+    double temp(double hout, double hin, double hcout, double hcin, double houtTout, double hinTin,
+                double hcoutTout, double hcinTin);
 
     const std::array<double, zc::window::kMaxLayers>& temps() const { return temp_; }
     const std::array<double, 3>& exchange() const { return exchange_; }  // front, back, through
-    const zc::window::CombinedOptics& optics() const;  // of the window now
+    const zc::window::CombinedOptics& optics() const;                    // of the window now
     const BlindTables& blindTables() const { return blindTables_; }
     const BlindGrids* blindGrids() const { return grids_.get(); }
 
-private:
+  private:
     void EFFEPS();
     void BLIND_COMBI();
     double slatCosine() const;

@@ -37,13 +37,15 @@ constexpr double kTolerance = 0.00005;
 constexpr int kMaxPasses = 1000;
 
 struct Conditions {
-    double tOut, tIn;  // F
+    double tOut, tIn;    // F
     double hcOut, hcIn;  // W/m2K
 };
 constexpr Conditions kSummer{86.0, 77.0, 8.0, 2.5};
 constexpr Conditions kWinter{32.0, 68.0, 20.0, 3.6};
 
-double kelvin(double f) { return (f - 32.0) * 5.0 / 9.0 + 273.15; }
+double kelvin(double f) {
+    return (f - 32.0) * 5.0 / 9.0 + 273.15;
+}
 
 // Radiative plus convective film coefficient of the whole window (Btu/h.F)
 // between a surface at TS and air at TA (F).
@@ -53,12 +55,13 @@ double film(double ts, double ta, double emittance, double hc) {
 }
 
 class RatingError : public std::exception {
-public:
-    RatingError(RatingStatus status, std::string message) : status_(status), message_(std::move(message)) {}
+  public:
+    RatingError(RatingStatus status, std::string message)
+        : status_(status), message_(std::move(message)) {}
     RatingStatus status() const { return status_; }
     const char* what() const noexcept override { return message_.c_str(); }
 
-private:
+  private:
     RatingStatus status_;
     std::string message_;
 };
@@ -67,7 +70,8 @@ private:
 // temperatures have settled under CONDITIONS with DIRECT solar on the
 // window's front: through the inner surface, and through an inside shading
 // layer to the layer behind it.
-double roomHeatFlow(RatedWindow& w, const Conditions& c, double direct, double emitOut, double emitIn) {
+double roomHeatFlow(RatedWindow& w, const Conditions& c, double direct, double emitOut,
+                    double emitIn) {
     w.hour1(1.0, 1.0, direct);
     w.hour2(0.0, 0.0);
     w.hour3(0.0);
@@ -79,8 +83,10 @@ double roomHeatFlow(RatedWindow& w, const Conditions& c, double direct, double e
         const double hout = film(t[0], c.tOut, emitOut, c.hcOut);
         const double hin = film(t[static_cast<std::size_t>(n - 1)], c.tIn, emitIn, c.hcIn);
         if (!std::isfinite(hout) || !std::isfinite(hin))
-            throw RatingError(RatingStatus::NotFinite, "the film coefficients are not finite numbers");
-        const double X = w.temp(hout, hin, hcout, hcin, hout * c.tOut, hin * c.tIn, hcout * c.tOut, hcin * c.tIn);
+            throw RatingError(RatingStatus::NotFinite,
+                              "the film coefficients are not finite numbers");
+        const double X = w.temp(hout, hin, hcout, hcin, hout * c.tOut, hin * c.tIn, hcout * c.tOut,
+                                hcin * c.tIn);
         if (std::abs(t[static_cast<std::size_t>(n - 1)] - before) <= kTolerance) {
             const double behind = n >= 2 ? t[static_cast<std::size_t>(n - 2)] : 0.0;
             return X * (c.tIn - behind) + (hin - X) * (c.tIn - t[static_cast<std::size_t>(n - 1)]);
@@ -99,7 +105,8 @@ WindowProperties rate(const std::filesystem::path& projectDir, int windowType, i
             throw RatingError(RatingStatus::ShadingStateUnreadable, e.what());
         }
         if (state.storedWindowType == 0)
-            throw RatingError(RatingStatus::ShadingStateUnreadable, "no stored shading state names a window type");
+            throw RatingError(RatingStatus::ShadingStateUnreadable,
+                              "no stored shading state names a window type");
         windowType = state.storedWindowType;
     }
     win::WinLib lib;
@@ -111,24 +118,28 @@ WindowProperties rate(const std::filesystem::path& projectDir, int windowType, i
     }
     const int types = static_cast<int>(lib.types.size());
     if (windowType < 1 || windowType > types)
-        throw RatingError(RatingStatus::WindowTypeOutOfRange, "window type " + std::to_string(windowType) +
-                                                                  ": the window library has " +
-                                                                  std::to_string(types) + " window types");
+        throw RatingError(RatingStatus::WindowTypeOutOfRange,
+                          "window type " + std::to_string(windowType) +
+                              ": the window library has " + std::to_string(types) +
+                              " window types");
     const int panes = lib.types[static_cast<std::size_t>(windowType - 1)].panes;
     if (shadingFlag == kUseStoredShading) {
         std::string fault = checkSelection(state, panes);
         if (fault.empty() && (state.kind == 1 || state.kind == 2) && state.position == panes + 1 &&
             state.storedPaneCount != panes)
-            fault = "the stored pane count " + std::to_string(state.storedPaneCount) + " is not that of window type " +
-                    std::to_string(windowType) + " (" + std::to_string(panes) + ")";
+            fault = "the stored pane count " + std::to_string(state.storedPaneCount) +
+                    " is not that of window type " + std::to_string(windowType) + " (" +
+                    std::to_string(panes) + ")";
         if (!fault.empty()) throw RatingError(RatingStatus::ShadingStateUnreadable, fault);
     }
     WindowProperties out;
     try {
         RatedWindow w(lib, windowType, kSideFt, kSideFt, kTilt);
         if (shadingFlag == kUseStoredShading) {
-            if (state.kind == 1) w.blindSpec(state.position, state.blind);
-            else if (state.kind == 2) w.fabricSpec(state.position, 12.0, state.fabric);
+            if (state.kind == 1)
+                w.blindSpec(state.position, state.blind);
+            else if (state.kind == 2)
+                w.fabricSpec(state.position, 12.0, state.fabric);
             w.shadeSwitch(state.kind == 1 || state.kind == 2);
         }
         out.directTrans = w.dir(1, 1.0, 1.0).trans;
@@ -146,13 +157,15 @@ WindowProperties rate(const std::filesystem::path& projectDir, int windowType, i
         throw RatingError(RatingStatus::NotFinite, e.what());
     }
     for (double v : {out.uValue, out.gValue, out.directTrans})
-        if (!std::isfinite(v)) throw RatingError(RatingStatus::NotFinite, "the rating gave no finite values");
+        if (!std::isfinite(v))
+            throw RatingError(RatingStatus::NotFinite, "the rating gave no finite values");
     return out;
 }
 
 }  // namespace
 
-RatingResult rateWindowType(const std::filesystem::path& projectDir, int windowType, int shadingFlag) {
+RatingResult rateWindowType(const std::filesystem::path& projectDir, int windowType,
+                            int shadingFlag) {
     RatingResult r;
     try {
         r.values = rate(projectDir, windowType, shadingFlag);
@@ -167,7 +180,8 @@ RatingResult rateWindowType(const std::filesystem::path& projectDir, int windowT
     return r;
 }
 
-RatingResult rateFromPathFile(const std::filesystem::path& pathFile, int windowType, int shadingFlag) {
+RatingResult rateFromPathFile(const std::filesystem::path& pathFile, int windowType,
+                              int shadingFlag) {
     RatingResult r;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(pathFile, ec)) {

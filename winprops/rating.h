@@ -36,11 +36,13 @@ struct RatingResult {
 inline constexpr int kUseStoredShading = 1;
 
 // Rates window type WINDOWTYPE (1-based) of PROJECTDIR/Wndw.Lib.
-RatingResult rateWindowType(const std::filesystem::path& projectDir, int windowType, int shadingFlag = 0);
+RatingResult rateWindowType(const std::filesystem::path& projectDir, int windowType,
+                            int shadingFlag = 0);
 
 // Rates as rateWindowType, the project directory taken whole from the first
 // line of PATHFILE (trailing blanks and one trailing "/" removed). A missing
 // path file is an error; it is never created.
-RatingResult rateFromPathFile(const std::filesystem::path& pathFile, int windowType, int shadingFlag = 0);
+RatingResult rateFromPathFile(const std::filesystem::path& pathFile, int windowType,
+                              int shadingFlag = 0);
 
 }  // namespace zomar1

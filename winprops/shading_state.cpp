@@ -61,25 +61,40 @@ void readStateFile(zc::RecordReader& in, ShadingState& st) {
 
 // The values of a library record that the slot takes, by the selector
 // category + 100 (slot - 1).
-void takeLibraryValues(int selector, const std::vector<double>& v, ShadingSlot& slot, const std::string& where) {
+void takeLibraryValues(int selector, const std::vector<double>& v, ShadingSlot& slot,
+                       const std::string& where) {
     auto need = [&](std::size_t n) {
         if (v.size() < n)
-            throw std::runtime_error(where + ": the record holds " + std::to_string(v.size()) + " values, " +
-                                     std::to_string(n) + " are needed");
+            throw std::runtime_error(where + ": the record holds " + std::to_string(v.size()) +
+                                     " values, " + std::to_string(n) + " are needed");
     };
     auto props = [&](std::size_t first, std::size_t count) {
         for (std::size_t k = 0; k < count; ++k) slot.properties[k] = v[first + k];
     };
     switch (selector) {
-        case 1: case 2: case 108: case 205: case 206: case 207: case 208: case 209:
+        case 1:
+        case 2:
+        case 108:
+        case 205:
+        case 206:
+        case 207:
+        case 208:
+        case 209:
             props(0, std::min<std::size_t>(v.size(), 16));
             break;
-        case 3: case 4: case 5: case 103: case 203:
+        case 3:
+        case 4:
+        case 5:
+        case 103:
+        case 203:
             need(20);
             for (std::size_t k = 0; k < 4; ++k) slot.geometry[k] = v[k];
             props(4, 16);
             break;
-        case 105: case 106: case 107: case 109:
+        case 105:
+        case 106:
+        case 107:
+        case 109:
             need(16);
             props(0, 16);
             break;
@@ -117,7 +132,9 @@ void select(ShadingState& st) {
         if (slot.libraryType <= 0) continue;
         st.kind = slot.modelKind;
         st.position = s == 2 ? slot.gap + 1 : st.storedPaneCount + 1;
-        const auto f = [&](int value) { return slot.properties[static_cast<std::size_t>(value - 1)] / 100.0; };
+        const auto f = [&](int value) {
+            return slot.properties[static_cast<std::size_t>(value - 1)] / 100.0;
+        };
         if (st.kind == 1) {
             st.blind.geometry = slot.geometry;
             for (int m = 0; m < 5; ++m) {
@@ -135,7 +152,8 @@ void select(ShadingState& st) {
                 row[static_cast<std::size_t>(5 + m)] = f(9 + m);
             }
             st.fabric.angleTable.fill(row);
-            st.fabric.diffuse = {f(1) + f(2), f(3) + f(4), f(5), f(9) + f(10), f(11) + f(12), f(13)};
+            st.fabric.diffuse = {f(1) + f(2),  f(3) + f(4),   f(5),
+                                 f(9) + f(10), f(11) + f(12), f(13)};
             for (int m = 0; m < 3; ++m) {
                 st.fabric.longwave[static_cast<std::size_t>(m)] = f(6 + m);
                 st.fabric.longwave[static_cast<std::size_t>(3 + m)] = f(14 + m);
@@ -173,12 +191,13 @@ ShadingState readShadingState(const fs::path& projectDir) {
 std::string checkSelection(const ShadingState& st, int panes) {
     if (st.kind != 1 && st.kind != 2) return {};
     if (st.position < 1 || st.position > panes + 1)
-        return "the shading layer's position " + std::to_string(st.position) + " does not fit a window of " +
-               std::to_string(panes) + " panes";
+        return "the shading layer's position " + std::to_string(st.position) +
+               " does not fit a window of " + std::to_string(panes) + " panes";
     auto fractions = [](const double* v, std::size_t n, const std::string& what) -> std::string {
         double sum = 0.0;
         for (std::size_t k = 0; k < n; ++k) {
-            if (!(v[k] >= 0.0 && v[k] <= 1.0)) return what + ": a fraction is not in 0 to 100 percent";
+            if (!(v[k] >= 0.0 && v[k] <= 1.0))
+                return what + ": a fraction is not in 0 to 100 percent";
             sum += v[k];
         }
         if (sum > 1.0 + 1e-6) return what + ": the fractions add up to more than 100 percent";
@@ -187,26 +206,34 @@ std::string checkSelection(const ShadingState& st, int panes) {
     // Transmittance and reflectance, then an emittance of 0 to 1.
     auto longwave = [&](const double* v, const std::string& what) -> std::string {
         std::string f = fractions(v, 2, what);
-        if (f.empty() && !(v[2] >= 0.0 && v[2] <= 1.0)) f = what + ": the emittance is not in 0 to 100 percent";
+        if (f.empty() && !(v[2] >= 0.0 && v[2] <= 1.0))
+            f = what + ": the emittance is not in 0 to 100 percent";
         return f;
     };
     std::string fault;
     if (st.kind == 1) {
         const BlindData& b = st.blind;
         const double angle = b.geometry[0], w = b.geometry[1], s = b.geometry[2], c = b.geometry[3];
-        if (!(std::abs(angle) <= 90.0)) return "the blind's slat angle is not within -90 to 90 degrees";
+        if (!(std::abs(angle) <= 90.0))
+            return "the blind's slat angle is not within -90 to 90 degrees";
         if (!(w > 0.0) || !(s > 0.0)) return "the blind's slat width and spacing must be above 0";
         if (!(std::abs(c) < w / 2.0)) return "the blind's crown must be below half the slat width";
         if (!(fault = fractions(&b.optics[0], 5, "the upper slat face")).empty()) return fault;
         if (!(fault = fractions(&b.optics[5], 5, "the lower slat face")).empty()) return fault;
-        if (!(fault = longwave(&b.thermal[0], "the upper slat face's long-wave values")).empty()) return fault;
-        if (!(fault = longwave(&b.thermal[3], "the lower slat face's long-wave values")).empty()) return fault;
+        if (!(fault = longwave(&b.thermal[0], "the upper slat face's long-wave values")).empty())
+            return fault;
+        if (!(fault = longwave(&b.thermal[3], "the lower slat face's long-wave values")).empty())
+            return fault;
     } else {
         const FabricData& f = st.fabric;
-        if (!(fault = fractions(&f.angleTable[0][0], 5, "the fabric's front side")).empty()) return fault;
-        if (!(fault = fractions(&f.angleTable[0][5], 5, "the fabric's back side")).empty()) return fault;
-        if (!(fault = longwave(&f.longwave[0], "the fabric's long-wave front values")).empty()) return fault;
-        if (!(fault = longwave(&f.longwave[3], "the fabric's long-wave back values")).empty()) return fault;
+        if (!(fault = fractions(&f.angleTable[0][0], 5, "the fabric's front side")).empty())
+            return fault;
+        if (!(fault = fractions(&f.angleTable[0][5], 5, "the fabric's back side")).empty())
+            return fault;
+        if (!(fault = longwave(&f.longwave[0], "the fabric's long-wave front values")).empty())
+            return fault;
+        if (!(fault = longwave(&f.longwave[3], "the fabric's long-wave back values")).empty())
+            return fault;
     }
     return {};
 }

@@ -47,7 +47,7 @@ struct FabricData {
 struct ShadingSlot {
     int libraryType = 0;  // type number in the shading library, 0 = none
     int gap = 0;
-    int modelKind = 0;    // of the matching library record: 1 blind, 2 fabric
+    int modelKind = 0;  // of the matching library record: 1 blind, 2 fabric
     int second = 0;
     std::string name;
     std::array<double, 4> geometry{};
@@ -57,9 +57,10 @@ struct ShadingSlot {
 struct ShadingState {
     int storedWindowType = 0;
     int storedPaneCount = 0;
-    std::array<ShadingSlot, 3> slots{};  // slot 1 outside (kept, yields no layer), 2 between panes, 3 inside
-    int mode = 1, modeA = 0, modeB = 0;   // kind 20, kept
-    std::array<double, 4> extra{};        // kind 21, kept
+    std::array<ShadingSlot, 3>
+        slots{};  // slot 1 outside (kept, yields no layer), 2 between panes, 3 inside
+    int mode = 1, modeA = 0, modeB = 0;  // kind 20, kept
+    std::array<double, 4> extra{};       // kind 21, kept
     bool hasExtra = false;
     // The selection for the rating.
     int kind = 0;      // 0 none, 1 venetian blind, 2 fabric

@@ -6,7 +6,9 @@ namespace zqv {
 namespace {
 
 // The fan flows, zone a at index a - 1 and the outdoors at index nz.
-std::size_t fanSlot(const Zones& zn, int a) { return a == zn.nzone1 ? ix(zn.nzone) : ix(a - 1); }
+std::size_t fanSlot(const Zones& zn, int a) {
+    return a == zn.nzone1 ? ix(zn.nzone) : ix(a - 1);
+}
 
 // The network's zones and elements, the fans and the terrain: the same in every hour.
 void setNetwork(const Building& b, Ventilation& vent) {
@@ -33,15 +35,16 @@ void setNetwork(const Building& b, Ventilation& vent) {
     }
     in.terrain = b.climopt.terrain;
     for (int i = 1; i <= n1; ++i)
-        for (int j = 1; j <= n1; ++j) in.fanFlows[fanSlot(b.zn, i)][fanSlot(b.zn, j)] = b.fans.fanflow[ix(i)][ix(j)];
+        for (int j = 1; j <= n1; ++j)
+            in.fanFlows[fanSlot(b.zn, i)][fanSlot(b.zn, j)] = b.fans.fanflow[ix(i)][ix(j)];
     vent.network = natvent::prepareNetwork(in);
 }
 
 }  // namespace
 
-void NATURLIGVENTILATION(const Building& b, const zc::Schedules& sched, const Hour& hr, const TimeLoop& tm,
-                         const Solar& solar, const Network& net, int ih, Ventilation& vent, ZoneState& zs,
-                         AirFlows& air) {
+void NATURLIGVENTILATION(const Building& b, const zc::Schedules& sched, const Hour& hr,
+                         const TimeLoop& tm, const Solar& solar, const Network& net, int ih,
+                         Ventilation& vent, ZoneState& zs, AirFlows& air) {
     const int nz = b.zn.nzone, n1 = b.zn.nzone1;
     // The flows need the zones' temperatures of the hour.
     checkTemperatures(b, tm, net, ih);
@@ -53,7 +56,8 @@ void NATURLIGVENTILATION(const Building& b, const zc::Schedules& sched, const Ho
         in.exhaust[ix(z - 1)] = sched.op(7, z, ih);
         in.windowOpening[ix(z - 1)] = sched.op(8, z, ih);
     }
-    for (int c = 1; c <= natvent::kPairColumns; ++c) in.pairOpening[ix(c - 1)] = sched.opening(c, ih);
+    for (int c = 1; c <= natvent::kPairColumns; ++c)
+        in.pairOpening[ix(c - 1)] = sched.opening(c, ih);
     // The normals of the month part's solar data.
     for (int p = 1; p <= b.el.nelem; ++p) {
         natvent::Element& e = in.elements[ix(p - 1)];
@@ -72,9 +76,10 @@ void NATURLIGVENTILATION(const Building& b, const zc::Schedules& sched, const Ho
     try {
         natvent::NATURLIGVENTILATION(in, *vent.network, vent.state, r);
     } catch (const std::domain_error&) {
-        throw zc::CalcError(kNotConverged, "The air flows between the volumes cannot be solved in hour " +
-                                               std::to_string(ih) + " of " + std::to_string(tm.year) + "-" +
-                                               std::to_string(tm.month) + "-" + std::to_string(tm.day),
+        throw zc::CalcError(kNotConverged,
+                            "The air flows between the volumes cannot be solved in hour " +
+                                std::to_string(ih) + " of " + std::to_string(tm.year) + "-" +
+                                std::to_string(tm.month) + "-" + std::to_string(tm.day),
                             true);
     }
 
@@ -83,7 +88,8 @@ void NATURLIGVENTILATION(const Building& b, const zc::Schedules& sched, const Ho
     // air in, so that both carry their heat.
     for (int i = 1; i <= n1; ++i)
         for (int j = 1; j <= n1; ++j)
-            zs.flowm[ix(i)][ix(j)] = (i <= nz && j <= nz) ? r.flowm[slot(i)][slot(j)] : b.fans.fanflow[ix(i)][ix(j)];
+            zs.flowm[ix(i)][ix(j)] =
+                (i <= nz && j <= nz) ? r.flowm[slot(i)][slot(j)] : b.fans.fanflow[ix(i)][ix(j)];
     for (int z = 1; z <= nz; ++z) {
         zs.flowm[ix(z)][ix(n1)] = r.flowm[slot(z)][ix(nz)] + b.fans.fanflow[ix(z)][ix(n1)];
         zs.vinf[ix(z)] = r.vinf[ix(z - 1)];

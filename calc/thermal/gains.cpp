@@ -40,13 +40,16 @@ double diffuseArriving(const Qv& q, int z, int k) {
     const auto& list = q.zn.list[ix(z)];
     const int a = q.sf.slocal[ix(k)];
     for (std::size_t b = 0; b < list.size(); ++b)
-        sum += q.zn.radf1[ix(q.zn.pairIndex(z, a, static_cast<int>(b + 1)))] * q.gains.diffin[ix(list[b])];
+        sum += q.zn.radf1[ix(q.zn.pairIndex(z, a, static_cast<int>(b + 1)))] *
+               q.gains.diffin[ix(list[b])];
     return sum;
 }
 
 }  // namespace
 
-double diffuseOn(const Qv& q, int k) { return zc::shade::XQV_SHADE_INS(q.shade, k); }
+double diffuseOn(const Qv& q, int k) {
+    return zc::shade::XQV_SHADE_INS(q.shade, k);
+}
 
 ViewFactors skyGround(const Qv& q, int k) {
     const zc::shade::SkyGround s = zc::shade::XQV_VFSKYGRD(q.shade, k);
@@ -65,8 +68,8 @@ void QSORCE(Qv& q, int ih, double& dirncopy) {
     dirncopy = hr.dirn;
     const double sinalt = q.solar.sinalt(ih);
     const auto& sun = q.solar.sunpos[ix(ih)];
-    zc::shade::XQV_SHADE_HOUR(q.shade, ih, q.solar.shadesun, sinalt * hr.difh, hr.dirn, {sun[1], sun[2], sun[3]},
-                              q.opt.grefl);
+    zc::shade::XQV_SHADE_HOUR(q.shade, ih, q.solar.shadesun, sinalt * hr.difh, hr.dirn,
+                              {sun[1], sun[2], sun[3]}, q.opt.grefl);
     if (q.winlibRead) win::XQVWDW_MION(q.winlib, hr.mifac == 1.0 ? 1 : 0);
     Gains& g = q.gains;
     g.solout.fill(0.0);
@@ -117,9 +120,10 @@ void QSORCE(Qv& q, int ih, double& dirncopy) {
         if (zo > 0 && glazed) g.solout[ix(zo)] += s * area * kWattPerBtuh;
         g.qlwout[uk] += (1.0 - sf.semis[uk] - sf.slwtr[uk]) * lw;
         g.qlwout[ix(ko)] += sf.slwtr[uk] * lw;
-        const double r = glazed ? rb
-                                : (1.0 - sf.sabs[uk] - sf.strans[uk]) -
-                                      (q.mi.miemis[up] + q.mi.mitrans[up] - sf.sabs[uk] - sf.strans[uk]) * m;
+        const double r =
+            glazed ? rb
+                   : (1.0 - sf.sabs[uk] - sf.strans[uk]) -
+                         (q.mi.miemis[up] + q.mi.mitrans[up] - sf.sabs[uk] - sf.strans[uk]) * m;
         g.diffin[uk] += r * beam;
         if (!glazed) {
             g.diffin[ix(ko)] += (1.0 - m) * sf.strans[uk] * dif;
@@ -216,7 +220,8 @@ void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
         if (z == 0) {
             if (q.opt.iskyx == 0) {
                 const ViewFactors v = skyGround(q, k);
-                g.qsol[uk] += o.e * area * kSigma * ((v.sky + 0.1 * v.ground) * ts4 + (1.0 - v.sky) * 0.9 * ta4);
+                g.qsol[uk] += o.e * area * kSigma *
+                              ((v.sky + 0.1 * v.ground) * ts4 + (1.0 - v.sky) * 0.9 * ta4);
             }
             continue;
         }
@@ -234,7 +239,8 @@ void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
             const double lwAbs = ej > 0 ? l / (ej * kSigma) : 0.0;
             const double lwInc = (ej > 0 && o.e > 0) ? l / (o.e * kSigma * ej) : 0.0;
             const double absorbed =
-                o.glazed ? o.a * w + lwAbs : ((1.0 - m) * sf.sabs[uk] + m * q.mi.miemis[up]) * w + lwAbs;
+                o.glazed ? o.a * w + lwAbs
+                         : ((1.0 - m) * sf.sabs[uk] + m * q.mi.miemis[up]) * w + lwAbs;
             g.solabsz[ix(z)] += absorbed * kWattPerBtuh;
             g.qsol[uk] += absorbed;
             g.qinc[uk] += w + lwInc;
@@ -262,7 +268,8 @@ namespace {
 
 // A zone side S whose element is a window with sun on its other side P.
 bool sunlitWindow(const Qv& q, int s, int p, int h) {
-    return q.sf.szone[ix(p)] >= 0 && q.solar.sunfac[ix(p)][ix(h)] != 0 && isGlazed(q.el.etype[ix(elementOf(s))]);
+    return q.sf.szone[ix(p)] >= 0 && q.solar.sunfac[ix(p)][ix(h)] != 0 &&
+           isGlazed(q.el.etype[ix(elementOf(s))]);
 }
 
 }  // namespace
@@ -283,7 +290,8 @@ void SUM1(const Qv& q, int h, int z, double& stot, double& strn, double& aproj) 
             stot += sun;
             const double sched = q.solar.nmi == 1 ? q.solar.misched[1] : q.solar.misched[ix(h)];
             const bool closed = q.el.hasmi[ix(e)] == 1 && sched != 0;
-            const double t = closed ? 0.0 : win::XQVWDW_DIR(q.winlib, e, p, q.solar.cosinc[ix(p)][ix(h)]).trans;
+            const double t =
+                closed ? 0.0 : win::XQVWDW_DIR(q.winlib, e, p, q.solar.cosinc[ix(p)][ix(h)]).trans;
             strn += t * sun;
         }
         const double c = q.solar.cosinc[ix(s)][ix(h)];

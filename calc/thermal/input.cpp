@@ -1,17 +1,16 @@
 #include "calc/thermal/input.h"
 
-#include "platform/number_text.h"
-
 #include <cmath>
 
-#include "calc/common/walls/wallresp.h"
 #include "calc/common/comfort/zqv_section.h"
 #include "calc/common/core/list_output.h"
 #include "calc/common/core/numeric.h"
 #include "calc/common/scratch/dat6.h"
 #include "calc/common/scratch/dat8.h"
+#include "calc/common/walls/wallresp.h"
 #include "calc/thermal/results.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 
 namespace zqv {
@@ -20,8 +19,9 @@ namespace win = zc::window;
 
 namespace {
 
-const char* const kTerrainText[5] = {"No recalculation", "Large city centers", "Urban and suburban areas",
-                                     "Open terrain with scattered obstructions", "Flat,unobstructed areas"};
+const char* const kTerrainText[5] = {
+    "No recalculation", "Large city centers", "Urban and suburban areas",
+    "Open terrain with scattered obstructions", "Flat,unobstructed areas"};
 
 // The advection conductance of an opening of AREA (ft2) over the height
 // HEIGHT (ft); gravity in ft/h2.
@@ -30,7 +30,9 @@ double openingConductance(double area, double height) {
     return 0.00054 * area * std::sqrt(2.0 * kGravityFtH2 * height);
 }
 
-void list(Qv& q, const std::vector<std::string>& recs) { q.lis().lines(recs); }
+void list(Qv& q, const std::vector<std::string>& recs) {
+    q.lis().lines(recs);
+}
 
 std::string fixedText(zc::RecordReader& in, const char* format) {
     zc::FixedRecord r(in.nextRecord(), format, in.lineNumber());
@@ -42,7 +44,9 @@ double fixedReal(zc::RecordReader& in, const char* format) {
     return r.real();
 }
 
-std::string s(int v) { return std::to_string(v); }
+std::string s(int v) {
+    return std::to_string(v);
+}
 
 // Wall type W's response data as the wall-response program makes them: its
 // conductances and capacities above 0, and every inner node's new
@@ -53,8 +57,10 @@ void checkWall(const Wall& w, int number) {
     const std::string again = "; run Zcon again";
     const auto un = static_cast<std::size_t>(w.order);
     for (std::size_t j = 1; j <= un + 1 && w.order > 0; ++j)
-        if (!(w.wa1[j] > 0 && std::isfinite(w.wa1[j])) || (j <= un && !(w.wa2[j] > 0 && std::isfinite(w.wa2[j]))))
-            badInput(what + "segment " + s(static_cast<int>(j)) + " has a conductance or capacity not above 0" + again);
+        if (!(w.wa1[j] > 0 && std::isfinite(w.wa1[j])) ||
+            (j <= un && !(w.wa2[j] > 0 && std::isfinite(w.wa2[j]))))
+            badInput(what + "segment " + s(static_cast<int>(j)) +
+                     " has a conductance or capacity not above 0" + again);
     for (std::size_t k = 1; k <= un; ++k) {
         double sum = 0;
         bool negative = false;
@@ -70,8 +76,10 @@ void checkWall(const Wall& w, int number) {
         const std::string node = "inner node " + s(static_cast<int>(k));
         if (negative) badInput(what + node + " has a weight below 0 or not a number" + again);
         if (!(std::abs(sum - 1.0) <= 1e-3))
-            badInput(what + "the weights of " + node + " sum to " +
-                     (std::abs(sum) < 1e6 ? zc::fmt("(F0.4)", sum).front() : std::string("over 1E6")) + ", not 1" + again);
+            badInput(
+                what + "the weights of " + node + " sum to " +
+                (std::abs(sum) < 1e6 ? zc::fmt("(F0.4)", sum).front() : std::string("over 1E6")) +
+                ", not 1" + again);
     }
 }
 
@@ -86,7 +94,8 @@ void readRunOptions(Qv& q) {
     zc::RecordReader& in = *q.dat4;
     in.list() >> q.opt.soltype >> q.opt.nosolar >> q.opt.ifixt >> q.opt.tfix >> q.climopt.terrain;
     if (q.climopt.terrain < 0 || q.climopt.terrain > 4)
-        badInput("DAT4.DAT line 1: the terrain class " + s(q.climopt.terrain) + " is outside 0 to 4");
+        badInput("DAT4.DAT line 1: the terrain class " + s(q.climopt.terrain) +
+                 " is outside 0 to 4");
 }
 
 void INDAT1(Qv& q) {
@@ -114,11 +123,14 @@ void INDAT1(Qv& q) {
     zc::WRITE_SITE_DATA(q.run, lis);
     list(q, zc::fmt("(/,5X,2A)", std::string("Climatic data file used : "), q.climatePath));
     if (q.opt.nosolar >= 1)
-        list(q, zc::fmt("(/,A)", zc::textField("     No solar radiation included in this simulation", 55)));
+        list(q, zc::fmt("(/,A)",
+                        zc::textField("     No solar radiation included in this simulation", 55)));
     if (q.opt.ifixt >= 1) {
-        const std::string line = zc::fmt("(5X,A,F10.2,A)", std::string("Outdoor temperature set to "), q.opt.tfix,
-                                         std::string(" \xB0" "C "))
-                                     .front();
+        const std::string line =
+            zc::fmt("(5X,A,F10.2,A)", std::string("Outdoor temperature set to "), q.opt.tfix,
+                    std::string(" \xB0"
+                                "C "))
+                .front();
         list(q, zc::fmt("(/,A)", zc::textField(line, 55)));
     }
 
@@ -132,25 +144,30 @@ void INDAT1(Qv& q) {
     if (q.opt.iouttype < 0 || q.opt.iouttype > 2)
         badInput("DAT4.DAT line 6: the output type " + s(q.opt.iouttype) + " is not 0, 1 or 2");
     list(q, zc::fmt("(/,5X,'Solar angles calculated ',I2,' times per month')", 4));
-    list(q, zc::fmt("(/,A)", std::string(q.opt.iskyx == 1
-                                             ? "     Longwave sky radiation not included in heat balance "
-                                             : "     Longwave sky radiation included in heat balance ")));
+    list(q, zc::fmt("(/,A)",
+                    std::string(q.opt.iskyx == 1
+                                    ? "     Longwave sky radiation not included in heat balance "
+                                    : "     Longwave sky radiation included in heat balance ")));
 
     in.list() >> q.opt.gres >> q.opt.hout >> q.opt.hin >> q.opt.grefl;
     const char* f = "(/,4X,A,F7.2,A)";
-    list(q, zc::fmt(f, std::string(" Ground heat resistance : "), q.opt.gres, std::string(" m2K/W")));
+    list(q,
+         zc::fmt(f, std::string(" Ground heat resistance : "), q.opt.gres, std::string(" m2K/W")));
     list(q, zc::fmt(f, std::string(" Ground visible reflectivity : "), q.opt.grefl, std::string()));
     if (q.opt.iskyx == 0) {
         q.opt.hout = std::max(q.opt.hout, 7.0);
         list(q, zc::fmt(f, std::string(" Exterior convective part of film coeff. : "), q.opt.hout,
                         std::string(" W/m2K")));
     } else {
-        list(q, zc::fmt(f, std::string(" Exterior convective film coeff. : "), q.opt.hout, std::string(" W/m2K")));
+        list(q, zc::fmt(f, std::string(" Exterior convective film coeff. : "), q.opt.hout,
+                        std::string(" W/m2K")));
     }
     if (q.opt.hin >= 0)
-        list(q, zc::fmt(f, std::string(" Interior convective film coeff. : "), q.opt.hin, std::string(" W/m2K")));
+        list(q, zc::fmt(f, std::string(" Interior convective film coeff. : "), q.opt.hin,
+                        std::string(" W/m2K")));
     else
-        list(q, zc::fmt("(/,4X,A)", std::string(" Interior convective film coeff. is calculated  ")));
+        list(q,
+             zc::fmt("(/,4X,A)", std::string(" Interior convective film coeff. is calculated  ")));
 
     // Record 8: the zone-load selection, one code word per zone line.
     q.opt.ivlsel.fill(0);
@@ -158,21 +175,25 @@ void INDAT1(Qv& q) {
         const int line = in.lineNumber() + 1;
         zc::ListRead r = in.list();
         r >> q.opt.ivlfirst >> q.opt.ivln;
-        const int m = static_cast<int>(std::trunc(std::abs(q.opt.ivln) / 10.0 + 0.999)) - q.opt.ivln - 1;
+        const int m =
+            static_cast<int>(std::trunc(std::abs(q.opt.ivln) / 10.0 + 0.999)) - q.opt.ivln - 1;
         if (m >= q.opt.ivlfirst && (q.opt.ivlfirst < 1 || m > kMaxZones))
-            badInput("DAT4.DAT line " + s(line) + ": the zone-load selection names volumes " + s(q.opt.ivlfirst) +
-                     " to " + s(m) + ", outside 1 to " + s(kMaxZones));
+            badInput("DAT4.DAT line " + s(line) + ": the zone-load selection names volumes " +
+                     s(q.opt.ivlfirst) + " to " + s(m) + ", outside 1 to " + s(kMaxZones));
         for (int i = q.opt.ivlfirst; i <= m; ++i) r >> q.opt.ivlsel[static_cast<std::size_t>(i)];
         if (q.opt.ivln > 0) {
             if (q.opt.ivlfirst < 1 || q.opt.ivln > kMaxZones)
                 badInput("DAT4.DAT line " + s(line) + ": the zone-load selection names volumes " +
-                         s(q.opt.ivlfirst) + " to " + s(q.opt.ivln) + ", outside 1 to " + s(kMaxZones));
-            for (int i = q.opt.ivlfirst; i <= q.opt.ivln; ++i) q.opt.ivlsel[static_cast<std::size_t>(i)] = 12;
+                         s(q.opt.ivlfirst) + " to " + s(q.opt.ivln) + ", outside 1 to " +
+                         s(kMaxZones));
+            for (int i = q.opt.ivlfirst; i <= q.opt.ivln; ++i)
+                q.opt.ivlsel[static_cast<std::size_t>(i)] = 12;
         }
     }
     {
         zc::FixedRecord r(in.nextRecord(), "(9I1)", in.lineNumber());
-        for (int z = 1; z <= kMaxZones; ++z) q.opt.isurfout[static_cast<std::size_t>(z)] = static_cast<int>(r.integer());
+        for (int z = 1; z <= kMaxZones; ++z)
+            q.opt.isurfout[static_cast<std::size_t>(z)] = static_cast<int>(r.integer());
     }
 }
 
@@ -203,7 +224,9 @@ void Elements::resize(int n) {
     wnode.assign(m, {});
 }
 
-bool isGlazed(int etype) { return etype == 2 || etype == 3 || etype == 4 || etype == 6; }
+bool isGlazed(int etype) {
+    return etype == 2 || etype == 3 || etype == 4 || etype == 6;
+}
 
 namespace {
 
@@ -217,14 +240,17 @@ void readLoadsAndExchanger(Qv& q) {
     if (q.opt.ildflag >= 1) {
         std::filesystem::path p(q.opt.ildfile);
         std::filesystem::path file =
-            p.is_absolute() ? platform::resolveFile(p.parent_path(), p.filename().string()) : q.run.casePath(q.opt.ildfile);
+            p.is_absolute() ? platform::resolveFile(p.parent_path(), p.filename().string())
+                            : q.run.casePath(q.opt.ildfile);
         std::error_code ec;
         if (q.opt.ildfile.empty() || !std::filesystem::is_regular_file(file, ec))
-            throw zc::CalcError(kLoadFileError, "The internal-load file " + q.opt.ildfile + " does not exist");
+            throw zc::CalcError(kLoadFileError,
+                                "The internal-load file " + q.opt.ildfile + " does not exist");
         try {
             q.loads.emplace(zc::RecordReader::fromFile(file.string()));
         } catch (const zc::FormatError&) {
-            throw zc::CalcError(kLoadFileError, "The internal-load file " + q.opt.ildfile + " cannot be read");
+            throw zc::CalcError(kLoadFileError,
+                                "The internal-load file " + q.opt.ildfile + " cannot be read");
         }
     }
 }
@@ -236,7 +262,8 @@ void readFluidsAndOpenings(Qv& q, const zc::Dat6& d6) {
     Zones& zn = q.zn;
     zn.nzone = nz;
     zn.nzone1 = nz + 1;
-    for (int z = 1; z <= nz; ++z) zn.fluid[static_cast<std::size_t>(z)] = d6.fluid[static_cast<std::size_t>(z - 1)];
+    for (int z = 1; z <= nz; ++z)
+        zn.fluid[static_cast<std::size_t>(z)] = d6.fluid[static_cast<std::size_t>(z - 1)];
     q.adv = Advection{};
     if (nz >= 2) {
         std::size_t k = 0;
@@ -245,8 +272,10 @@ void readFluidsAndOpenings(Qv& q, const zc::Dat6& d6) {
             for (int j = i + 1; j <= nz; ++j, ++k) {
                 const int u = pairOf(i, j, zn.nzone1);
                 const auto [a, b] = d6.zonePairs[k];
-                q.adv.advh[static_cast<std::size_t>(u)] = openingConductance(b, std::max(0.0, double(a)));
-                if (q.adv.advh[static_cast<std::size_t>(u)] > 0.001) q.adv.advset[static_cast<std::size_t>(u)] = 1.0;
+                q.adv.advh[static_cast<std::size_t>(u)] =
+                    openingConductance(b, std::max(0.0, double(a)));
+                if (q.adv.advh[static_cast<std::size_t>(u)] > 0.001)
+                    q.adv.advset[static_cast<std::size_t>(u)] = 1.0;
                 sum += std::trunc(q.adv.advh[static_cast<std::size_t>(u)]);
             }
         q.adv.advflag = sum >= 1.0 ? 1 : 0;
@@ -256,7 +285,8 @@ void readFluidsAndOpenings(Qv& q, const zc::Dat6& d6) {
 // The wall types of 8.DAT, checked as the wall-response program makes them.
 void readWallTypes(Qv& q, const zc::Dat8& d8) {
     if (d8.walls.size() > static_cast<std::size_t>(kMaxWalls))
-        badInput("8.DAT holds " + s(static_cast<int>(d8.walls.size())) + " wall types; the limit is " + s(kMaxWalls));
+        badInput("8.DAT holds " + s(static_cast<int>(d8.walls.size())) +
+                 " wall types; the limit is " + s(kMaxWalls));
     q.walls.types.assign(d8.walls.size() + 1, Wall{});
     for (std::size_t w = 0; w < d8.walls.size(); ++w) {
         const zc::Dat8Wall& dw = d8.walls[w];
@@ -264,8 +294,8 @@ void readWallTypes(Qv& q, const zc::Dat8& d8) {
         const int n = dw.order;
         wl.order = n;
         if (n < 0 || n > kMaxOrder)
-            badInput("8.DAT: wall type " + s(static_cast<int>(w + 1)) + " has the order " + s(n) + "; 0 to " +
-                     s(kMaxOrder) + " are allowed");
+            badInput("8.DAT: wall type " + s(static_cast<int>(w + 1)) + " has the order " + s(n) +
+                     "; 0 to " + s(kMaxOrder) + " are allowed");
         const auto un = static_cast<std::size_t>(n);
         wl.wa1.assign(un + 2, 0.0);
         wl.wa2.assign(un + 1, 0.0);
@@ -291,7 +321,8 @@ void readSides(Qv& q, const zc::Dat6& d6) {
     const int nz = q.zn.nzone;
     const int nsurf = static_cast<int>(d6.szone.size());
     if (nsurf > kMaxSurfaces || nsurf % 2 != 0)
-        badInput("6.DAT holds " + s(nsurf) + " surfaces; an even number up to " + s(kMaxSurfaces) + " is allowed");
+        badInput("6.DAT holds " + s(nsurf) + " surfaces; an even number up to " + s(kMaxSurfaces) +
+                 " is allowed");
     Surfaces& sf = q.sf;
     sf.resize(nsurf);
     q.net.resizeSides(nsurf);
@@ -302,7 +333,8 @@ void readSides(Qv& q, const zc::Dat6& d6) {
         sf.slocal[static_cast<std::size_t>(k)] = d6.slocal[static_cast<std::size_t>(k - 1)];
         const int z = sf.szone[static_cast<std::size_t>(k)];
         if (z < -1 || z > nz)
-            badInput("6.DAT: surface " + s(k) + " faces volume " + s(z) + "; the case has volumes 1 to " + s(nz));
+            badInput("6.DAT: surface " + s(k) + " faces volume " + s(z) +
+                     "; the case has volumes 1 to " + s(nz));
     }
 }
 
@@ -311,7 +343,8 @@ void readSides(Qv& q, const zc::Dat6& d6) {
 void readElements(Qv& q, const zc::Dat8& d8) {
     const int nelem = q.sf.nsurf / 2;
     if (static_cast<int>(d8.elements.size()) != nelem)
-        badInput("8.DAT holds " + s(static_cast<int>(d8.elements.size())) + " elements and 6.DAT " + s(nelem));
+        badInput("8.DAT holds " + s(static_cast<int>(d8.elements.size())) + " elements and 6.DAT " +
+                 s(nelem));
     Elements& el = q.el;
     el.resize(nelem);
     q.winlib.errorCode = kBadInput;
@@ -329,7 +362,8 @@ void readElements(Qv& q, const zc::Dat8& d8) {
         for (int c = 0; c < 3; ++c) el.ecorner[up][static_cast<std::size_t>(c + 1)] = e.ecorner[c];
         el.form[up] = e.form;
         el.sill[up] = e.sill;
-        if (e.etype == 0) badInput("8.DAT: element " + s(p) + " is a shading screen, which the file cannot hold");
+        if (e.etype == 0)
+            badInput("8.DAT: element " + s(p) + " is a shading screen, which the file cannot hold");
         if (e.etype == 1 && (e.wallno < 1 || e.wallno > static_cast<int>(d8.walls.size()) ||
                              q.walls.types[static_cast<std::size_t>(e.wallno)].order < 1))
             badInput("8.DAT: element " + s(p) + " names wall type " + s(e.wallno) +
@@ -352,7 +386,8 @@ void readZoneSurfaces(Qv& q, const zc::Dat6& d6) {
     Zones& zn = q.zn;
     const Surfaces& sf = q.sf;
     if (static_cast<int>(d6.zones.size()) != nz)
-        badInput("6.DAT holds " + s(static_cast<int>(d6.zones.size())) + " volume sections for " + s(nz) + " volumes");
+        badInput("6.DAT holds " + s(static_cast<int>(d6.zones.size())) + " volume sections for " +
+                 s(nz) + " volumes");
     int listTotal = 0, pairs = 0;
     zn.radf1.assign(1, 0.0);
     zn.radf2.assign(1, 0.0);
@@ -364,7 +399,8 @@ void readZoneSurfaces(Qv& q, const zc::Dat6& d6) {
         zn.zvol[uz] = dz.volume;
         const int n = static_cast<int>(dz.surfaces.size());
         if (n > kMaxZoneSurfaces)
-            badInput("6.DAT: volume " + s(z) + " has " + s(n) + " surfaces; the limit is " + s(kMaxZoneSurfaces));
+            badInput("6.DAT: volume " + s(z) + " has " + s(n) + " surfaces; the limit is " +
+                     s(kMaxZoneSurfaces));
         listTotal += n;
         if (listTotal > kMaxZoneList)
             badInput("6.DAT: the volumes have more than " + s(kMaxZoneList) + " surfaces in all");
@@ -378,7 +414,8 @@ void readZoneSurfaces(Qv& q, const zc::Dat6& d6) {
                          " does not face that volume in that place");
         }
         pairs += n * (n + 1) / 2;
-        if (pairs > kMaxRadPairs) badInput("6.DAT holds more than " + s(kMaxRadPairs) + " radiation pairs");
+        if (pairs > kMaxRadPairs)
+            badInput("6.DAT holds more than " + s(kMaxRadPairs) + " radiation pairs");
         for (const auto& [a, b] : dz.radf) {
             zn.radf1.push_back(a);
             zn.radf2.push_back(b);
@@ -388,8 +425,11 @@ void readZoneSurfaces(Qv& q, const zc::Dat6& d6) {
     q.net.gr.assign(zn.radf1.size(), 0.0);
     for (int k = 1; k <= nsurf; ++k) {
         const int z = sf.szone[static_cast<std::size_t>(k)];
-        if (z >= 1 && (sf.slocal[static_cast<std::size_t>(k)] < 1 || sf.slocal[static_cast<std::size_t>(k)] > zn.nsz[static_cast<std::size_t>(z)]))
-            badInput("6.DAT: surface " + s(k) + " of volume " + s(z) + " is not in the volume's surface list");
+        if (z >= 1 &&
+            (sf.slocal[static_cast<std::size_t>(k)] < 1 ||
+             sf.slocal[static_cast<std::size_t>(k)] > zn.nsz[static_cast<std::size_t>(z)]))
+            badInput("6.DAT: surface " + s(k) + " of volume " + s(z) +
+                     " is not in the volume's surface list");
     }
 
     zn.neighbours.assign(ix(nsurf + 1), {});
@@ -399,7 +439,8 @@ void readZoneSurfaces(Qv& q, const zc::Dat6& d6) {
             for (std::size_t b = 0; b < list.size(); ++b)
                 if (a != b)
                     zn.neighbours[ix(list[a])].push_back(
-                        {zn.pairIndex(z, static_cast<int>(a + 1), static_cast<int>(b + 1)), list[b]});
+                        {zn.pairIndex(z, static_cast<int>(a + 1), static_cast<int>(b + 1)),
+                         list[b]});
     }
 }
 
@@ -449,9 +490,9 @@ void writeComfortSurfaces(Qv& q) {
                 const auto uk = static_cast<std::size_t>(k);
                 if (sf.szone[uk] != q.ikomf) continue;
                 const int other = zc::NEXTIND(k);
-                q.komfort->write(zc::zqv1SurfaceRecord({sf.slocal[uk], p, k, el.etype[static_cast<std::size_t>(p)],
-                                                        sf.szone[uk], sf.szone[static_cast<std::size_t>(other)],
-                                                        sf.semis[uk], sf.sabs[uk]}));
+                q.komfort->write(zc::zqv1SurfaceRecord(
+                    {sf.slocal[uk], p, k, el.etype[static_cast<std::size_t>(p)], sf.szone[uk],
+                     sf.szone[static_cast<std::size_t>(other)], sf.semis[uk], sf.sabs[uk]}));
             }
     }
 }
@@ -488,16 +529,20 @@ void INDAT2(Qv& q) {
 void ADV10(Qv& q) {
     for (int p = 1; p <= q.el.nelem; ++p) {
         if (q.el.etype[static_cast<std::size_t>(p)] != 10) continue;
-        const int z1 = q.sf.szone[static_cast<std::size_t>(2 * p - 1)], z2 = q.sf.szone[static_cast<std::size_t>(2 * p)];
+        const int z1 = q.sf.szone[static_cast<std::size_t>(2 * p - 1)],
+                  z2 = q.sf.szone[static_cast<std::size_t>(2 * p)];
         if (z1 < 1 || z2 < 1 || z1 == z2) continue;
-        const double m = std::abs(q.zn.zref[static_cast<std::size_t>(z1)][3] - q.zn.zref[static_cast<std::size_t>(z2)][3]);
+        const double m = std::abs(q.zn.zref[static_cast<std::size_t>(z1)][3] -
+                                  q.zn.zref[static_cast<std::size_t>(z2)][3]);
         const auto u = static_cast<std::size_t>(pairOf(z1, z2, q.zn.nzone1));
         if (m <= 0.0001 || q.adv.advset[u] != 1.0) {
             q.adv.advh[u] = openingConductance(q.el.earea[static_cast<std::size_t>(p)], m);
             q.adv.advset[u] = 0.0;
             q.adv.advflag += 1;
-            list(q, zc::fmt("(1X,'I',I3,' IVOL(',I3,')=',I1,' IVOL(',I3,')=',I1,' ADV(',I2,')=',F10.3)", p, 2 * p, z2,
-                            2 * p - 1, z1, static_cast<int>(u), q.adv.advh[u] * kWattPerBtuh));
+            list(q,
+                 zc::fmt(
+                     "(1X,'I',I3,' IVOL(',I3,')=',I1,' IVOL(',I3,')=',I1,' ADV(',I2,')=',F10.3)", p,
+                     2 * p, z2, 2 * p - 1, z1, static_cast<int>(u), q.adv.advh[u] * kWattPerBtuh));
         }
     }
     q.adv.advflag = std::min(q.adv.advflag, 1);
@@ -519,9 +564,11 @@ int BOKEEP(Qv& q) {
     q.net.nnode = n;
     q.net.nnode2 = n + 2;
     if (q.net.nnode2 > kMaxNodes)
-        badInput("The case needs " + s(q.net.nnode2) + " network nodes; the limit is " + s(kMaxNodes));
+        badInput("The case needs " + s(q.net.nnode2) + " network nodes; the limit is " +
+                 s(kMaxNodes));
     const auto m = static_cast<std::size_t>(q.net.nnode2 + 1);
-    for (auto* v : {&q.net.tnode, &q.net.tb, &q.net.ta, &q.net.tprev, &q.net.src, &q.net.ratio}) v->assign(m, 0.0);
+    for (auto* v : {&q.net.tnode, &q.net.tb, &q.net.ta, &q.net.tprev, &q.net.src, &q.net.ratio})
+        v->assign(m, 0.0);
     return q.net.nnode2;
 }
 
@@ -536,12 +583,14 @@ void OPTION(Qv& q, int z, int fluid) {
         if (presence >= 0.5) {
             double ratio = fixedReal(in, "(F12.6)");
             double mass = fixedReal(in, "(F10.2)");
-            list(q, zc::fmt("(/,/,7X,'VOLUME',I2,' HAS ',F10.0,A5,'OF FURNITURE',', WITH SURF/MASS= ',F12.6,A7)", z,
-                            mass, std::string(" KGS "), ratio, std::string(" SQM/KG")));
+            list(q, zc::fmt("(/,/,7X,'VOLUME',I2,' HAS ',F10.0,A5,'OF FURNITURE',', WITH "
+                            "SURF/MASS= ',F12.6,A7)",
+                            z, mass, std::string(" KGS "), ratio, std::string(" SQM/KG")));
             mass *= 2.205;    // kg to lb
             ratio *= 4.8816;  // m2/kg to ft2/lb
             if (!(mass > 0) || !(ratio > 0))
-                badInput("DAT4.DAT: the furniture of volume " + s(z) + " has no mass or no surface");
+                badInput("DAT4.DAT: the furniture of volume " + s(z) +
+                         " has no mass or no surface");
             q.furn.surfmass[uz] = ratio;
             q.furn.furnc[uz] = 1.0 / (0.6 * mass);
             const double m = 26.0 * ratio;
@@ -556,9 +605,11 @@ void OPTION(Qv& q, int z, int fluid) {
                 t = 1.0;
             }
             const double x = r * mass / 26.0;
-            q.furn.furng[uz] = 0.0147 * 0.664 * 0.89628094 * x * std::sqrt((2.0 / t + 2.0) * 0.076 / 123600.0);
+            q.furn.furng[uz] =
+                0.0147 * 0.664 * 0.89628094 * x * std::sqrt((2.0 / t + 2.0) * 0.076 / 123600.0);
             if (!(q.zn.zvol[uz] > 0)) {
-                list(q, zc::fmt("(20X,'----- STOP 601 -----',/,/,2X,'THE VOLUME OF FURN','ITURE IN SPACE ',I1,"
+                list(q, zc::fmt("(20X,'----- STOP 601 -----',/,/,2X,'THE VOLUME OF FURN','ITURE IN "
+                                "SPACE ',I1,"
                                 "' IS GREATER THAN THE',/,2X,'VOLUME OF THAT SPACE')",
                                 z));
                 throw zc::FatalError("STOP 601");
@@ -572,17 +623,22 @@ void OPTION(Qv& q, int z, int fluid) {
             double cap = 500.0 * kLitrePerCfm;
             if (mode != 1) cap = fixedReal(in, "(F10.2)");
             if (fluid == 3 && i == q.zn.nzone1) {
-                list(q, zc::fmt("(5X,'The fan connecting the rockbed (space',I3,') and the outside (space',I3,"
+                list(q, zc::fmt("(5X,'The fan connecting the rockbed (space',I3,') and the outside "
+                                "(space',I3,"
                                 "') has the capacity of',F6.0,A4)",
                                 z, i, cap, std::string(" L/S")));
                 // A rock bed takes no outdoor air and gives none: its air
                 // comes from the volumes it serves and goes back to them.
                 if (cap != 0)
-                    badInput("DAT4.DAT line " + s(in.lineNumber()) + ": the fan of " + zc::fmt("(F0.2)", std::abs(cap)).front() +
-                             " l/s " + (cap > 0 ? "from the outdoors into volume " + s(z) : "from volume " + s(z) + " to the outdoors") +
-                             ", a rock bed, is refused: a rock bed exchanges air only with the volumes it serves");
+                    badInput("DAT4.DAT line " + s(in.lineNumber()) + ": the fan of " +
+                             zc::fmt("(F0.2)", std::abs(cap)).front() + " l/s " +
+                             (cap > 0 ? "from the outdoors into volume " + s(z)
+                                      : "from volume " + s(z) + " to the outdoors") +
+                             ", a rock bed, is refused: a rock bed exchanges air only with the "
+                             "volumes it serves");
             }
-            q.fans.fancap[static_cast<std::size_t>(pairOf(z, i, q.zn.nzone1))] = cap / kLitrePerCfm * 60.0;
+            q.fans.fancap[static_cast<std::size_t>(pairOf(z, i, q.zn.nzone1))] =
+                cap / kLitrePerCfm * 60.0;
         }
     }
     if (z != q.zn.nzone) return;
@@ -608,13 +664,16 @@ void OPTION(Qv& q, int z, int fluid) {
     auto passWindow = [&](int p) {
         const auto up = static_cast<std::size_t>(p);
         if (isGlazed(q.el.etype[up]) && q.el.hasmi[up] == 1)
-            win::XQVWDW_MISPC(q.winlib, p, 2, q.mi.micond[up], q.mi.mitrans[up], q.mi.miemis[up], q.mi.miemis[up],
-                              0.87, 0.87);
+            win::XQVWDW_MISPC(q.winlib, p, 2, q.mi.micond[up], q.mi.mitrans[up], q.mi.miemis[up],
+                              q.mi.miemis[up], 0.87, 0.87);
     };
     if (mode == 1) {
-        list(q, zc::fmt("(5X,'The default values assigned to the ','moveable insulation/curtain are',/,3X,"
-                        "'emissivity=',F6.3,/,1X,'  transmission=',F6.3,/,1X,'  thermal resistance=',F6.2,A17)",
-                        0.300, 0.000, 2.0 * kResistanceSi, unit));
+        list(q,
+             zc::fmt(
+                 "(5X,'The default values assigned to the ','moveable insulation/curtain are',/,3X,"
+                 "'emissivity=',F6.3,/,1X,'  transmission=',F6.3,/,1X,'  thermal "
+                 "resistance=',F6.2,A17)",
+                 0.300, 0.000, 2.0 * kResistanceSi, unit));
     } else if (mode == 0) {
         double e = 0, r = 0, t = 0;
         in.list() >> e >> r >> t;
@@ -628,7 +687,8 @@ void OPTION(Qv& q, int z, int fluid) {
             q.mi.micond[up] = 1.0 / q.mi.mires[up];
             passWindow(p);
         }
-        list(q, zc::fmt("(5X,'All moveable insulation/curtain is assigned values',/,7X,'of emissivity=',F6.3,"
+        list(q, zc::fmt("(5X,'All moveable insulation/curtain is assigned values',/,7X,'of "
+                        "emissivity=',F6.3,"
                         "', transmission=',F6.3,/,7X,'and thermal resistance= ',F6.2,A17)",
                         e, t, r, unit));
     } else {
@@ -640,8 +700,10 @@ void OPTION(Qv& q, int z, int fluid) {
             checkSet(e, r, t, "of element " + s(p));
             q.mi.miemis[up] = e;
             q.mi.mitrans[up] = t;
-            list(q, zc::fmt("(5X,'The moveable insulation/curtain for wall ',I2,' has been assigned the values ',/,5X,"
-                            "'emissivity=',F6.3,/,'     transmission=',F6.3,/,5X,'thermal resistance=',F6.2,A17)",
+            list(q, zc::fmt("(5X,'The moveable insulation/curtain for wall ',I2,' has been "
+                            "assigned the values ',/,5X,"
+                            "'emissivity=',F6.3,/,'     transmission=',F6.3,/,5X,'thermal "
+                            "resistance=',F6.2,A17)",
                             p, e, t, r, unit));
             q.mi.mires[up] = r / kResistanceSi;
             q.mi.micond[up] = 1.0 / q.mi.mires[up];
@@ -665,7 +727,8 @@ void INDATA(Qv& q) {
         } else {
             list(q, zc::fmt("(/,5X,'Space',I2,/,6X,'is filled with air')", z));
         }
-        if (q.opt.ildflag >= 1) list(q, zc::fmt("(/,6X,'Internal loads read from file : ',A)", q.opt.ildfile));
+        if (q.opt.ildflag >= 1)
+            list(q, zc::fmt("(/,6X,'Internal loads read from file : ',A)", q.opt.ildfile));
         list(q, zc::CHECK_HC_INF_INTL(q.sched, q.zn.nzone, z));
         q.lis().line(" ");
         OPTION(q, z, fluid);
@@ -687,8 +750,10 @@ void NIVEL(Qv& q, int phase, int its) {
     s.tolt = 0.25;
     s.tolr = 1e-5;
     if (phase != 2) {
-        if (q.opt.soltype == 2) s.solmode = (q.adv.advflag == 1 || q.furn.rockflag == 1) ? 3 : 2;
-        else if (q.opt.soltype == 4) s.solmode = 4;
+        if (q.opt.soltype == 2)
+            s.solmode = (q.adv.advflag == 1 || q.furn.rockflag == 1) ? 3 : 2;
+        else if (q.opt.soltype == 4)
+            s.solmode = 4;
         s.sollevel = 3;
         return;
     }
@@ -717,7 +782,9 @@ void INTCND(Qv& q) {
         q.zs.qheat[uz] = q.zs.qcool[uz] = 0.0;
     }
     const int n1 = q.zn.nzone1;
-    auto rocks = [&](int z) { return z <= q.zn.nzone && q.zn.fluid[static_cast<std::size_t>(z)] == 3; };
+    auto rocks = [&](int z) {
+        return z <= q.zn.nzone && q.zn.fluid[static_cast<std::size_t>(z)] == 3;
+    };
     for (int z = 1; z <= q.zn.nzone; ++z)
         for (int i = z + 1; i <= n1; ++i) {
             double& cap = q.fans.fancap[static_cast<std::size_t>(pairOf(z, i, n1))];
@@ -740,7 +807,9 @@ void INTCND(Qv& q) {
         // The listing keeps the check's own lines; the user is told the space
         // and both sums in l/s, in the listing, on standard error and in the
         // status file.
-        const auto litres = [](double ft3h) { return platform::fixedText(ft3h * kLitrePerCfm / 60.0, 2); };
+        const auto litres = [](double ft3h) {
+            return platform::fixedText(ft3h * kLitrePerCfm / 60.0, 2);
+        };
         const std::string space = bad.space == q.zn.nzone1 ? std::string("the outdoors")
                                                            : "volume " + std::to_string(bad.space);
         const std::string why = "The fan flows of " + space + " do not balance: " + litres(bad.in) +
@@ -787,7 +856,8 @@ Wall insulatedWall(const Wall& w, double f) {
     out.wa1[1] = chain.wa1[0];
     for (int k = 1; k <= n; ++k) {
         const auto uk = static_cast<std::size_t>(k);
-        for (int j = 1; j <= n; ++j) out.wa3[uk][static_cast<std::size_t>(j)] = st.wa3(k - 1, j - 1);
+        for (int j = 1; j <= n; ++j)
+            out.wa3[uk][static_cast<std::size_t>(j)] = st.wa3(k - 1, j - 1);
         for (std::size_t c = 1; c <= 2; ++c) {
             out.wb1[uk][c] = st.wb1[(uk - 1) * 2 + c - 1];
             out.wb2[uk][c] = st.wb2[(uk - 1) * 2 + c - 1];
@@ -803,7 +873,8 @@ void KGEN(Qv& q) {
     for (int m = 1; m <= 2; ++m)
         for (int p = 1; p <= q.el.nelem; ++p) {
             const auto up = static_cast<std::size_t>(p);
-            const auto k1 = static_cast<std::size_t>(2 * p - 1), k2 = static_cast<std::size_t>(2 * p);
+            const auto k1 = static_cast<std::size_t>(2 * p - 1),
+                       k2 = static_cast<std::size_t>(2 * p);
             const int t = q.el.etype[up];
             if (t == 10) {
                 q.net.ksurf[m][k1] = q.net.ksurf[m][k2] = 0.0;

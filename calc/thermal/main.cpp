@@ -1,3 +1,5 @@
 #include "calc/thermal/zqv.h"
 
-int main(int argc, char** argv) { return zc::runChainProgram(argc, argv, zqv::programInfo(), zqv::run); }
+int main(int argc, char** argv) {
+    return zc::runChainProgram(argc, argv, zqv::programInfo(), zqv::run);
+}

@@ -47,7 +47,7 @@ inline constexpr int kMaxRadPairs = zc::limits::kMaxFactors;
 inline constexpr int kMaxAdvPairs = 60;
 inline constexpr int kMaxFanPairs = 100;
 inline constexpr int kMaxNodes = zc::limits::kSystemNodes;  // node arrays
-inline constexpr int kReportedMaxNodes = 2410;  // the maximum the listing reports
+inline constexpr int kReportedMaxNodes = 2410;              // the maximum the listing reports
 
 // Status codes of the program.
 inline constexpr int kNoOutdoorPath = natvent::kNoOutdoorPath;  // raised by the air-flow network
@@ -60,17 +60,19 @@ inline constexpr int kBadInput = -607;
 inline constexpr int kClimateDamaged = -608;  // a climate record inside the period cannot be used
 
 // Unit factors of the thermal core.
-inline constexpr double kWattPerBtuh = 0.29307;     // Btu/h to W
-inline constexpr double kBtuhPerWattLoad = 3.412;   // internal loads W to Btu/h
-inline constexpr double kIrradianceSi = 3.15469;    // W/m2 per Btu/(h ft2)
-inline constexpr double kFilmSi = 0.1761;           // Btu/(h ft2 F) per W/(m2 K)
-inline constexpr double kAirHeat = 0.018;           // Btu/(ft3 F), air
-inline constexpr double kLitrePerCfm = 0.47195;     // l/s per ft3/min
-inline constexpr double kResistanceSi = 0.17611;    // m2K/W per h ft2 F/Btu
+inline constexpr double kWattPerBtuh = 0.29307;    // Btu/h to W
+inline constexpr double kBtuhPerWattLoad = 3.412;  // internal loads W to Btu/h
+inline constexpr double kIrradianceSi = 3.15469;   // W/m2 per Btu/(h ft2)
+inline constexpr double kFilmSi = 0.1761;          // Btu/(h ft2 F) per W/(m2 K)
+inline constexpr double kAirHeat = 0.018;          // Btu/(ft3 F), air
+inline constexpr double kLitrePerCfm = 0.47195;    // l/s per ft3/min
+inline constexpr double kResistanceSi = 0.17611;   // m2K/W per h ft2 F/Btu
 inline constexpr double kRankine = 460.0;
 
 // An index of the 1-based tables.
-inline std::size_t ix(int i) { return static_cast<std::size_t>(i); }
+inline std::size_t ix(int i) {
+    return static_cast<std::size_t>(i);
+}
 
 // The fourth power of an absolute temperature.
 inline double pow4(double t) {
@@ -78,19 +80,23 @@ inline double pow4(double t) {
     return t2 * t2;
 }
 
-inline double toCelsius(double f) { return (f - 32.0) / 1.8; }
-inline double toFahrenheit(double c) { return c * 1.8 + 32.0; }
+inline double toCelsius(double f) {
+    return (f - 32.0) / 1.8;
+}
+inline double toFahrenheit(double c) {
+    return c * 1.8 + 32.0;
+}
 
 inline constexpr double kSigma = zc::units::kSigmaEnglish;  // Btu/(h ft2 R4)
 inline constexpr double kGroundEmissivity = 0.9;            // long-wave emissivity of the ground
-inline constexpr char kTab = '\t';                           // column separator of the result tables
+inline constexpr char kTab = '\t';                          // column separator of the result tables
 
 // /QVRUN/: run options of the prepared input.
 struct RunOptions {
-    int soltype = 0;   // 2 coefficients each time step, 4 each iteration pass
-    int nosolar = 0;   // 1 or more: no solar radiation
-    int ifixt = 0;     // 1 or more: the outdoor temperature is held at tfix
-    double tfix = 0;   // degrees C
+    int soltype = 0;  // 2 coefficients each time step, 4 each iteration pass
+    int nosolar = 0;  // 1 or more: no solar radiation
+    int ifixt = 0;    // 1 or more: the outdoor temperature is held at tfix
+    double tfix = 0;  // degrees C
     std::string title10;
     int iskyx = 1;     // 1: long-wave sky radiation not in the heat balance, 0: included
     int npass1 = 1;    // passes of the first day
@@ -117,7 +123,7 @@ struct Zones {
     int nzone = 0, nzone1 = 1;
     std::array<int, kMaxZones + 1> fluid{};
     std::array<std::array<double, 4>, kMaxZones + 1> zref{};  // ft, [z][1..3]
-    std::array<double, kMaxZones + 1> zvol{};                  // ft3
+    std::array<double, kMaxZones + 1> zvol{};                 // ft3
     // The surfaces of each zone in its own order: list[z][j-1], j = 1..nsz.
     std::array<std::vector<int>, kMaxZones + 1> list;
     std::array<int, kMaxZones + 1> nsz{};
@@ -164,14 +170,16 @@ struct Elements {
 bool isGlazed(int etype);  // kinds 2, 3, 4 and 6
 
 // The element of side S.
-inline int elementOf(int side) { return (side + 1) / 2; }
+inline int elementOf(int side) {
+    return (side + 1) / 2;
+}
 
 // The response data of a wall construction of order n.
 struct Wall {
     int order = 0;
-    std::vector<double> wa1;              // 1..n+1
-    std::vector<double> wa2;              // 1..n
-    std::vector<std::vector<double>> wa3;  // [k][j], 1..n
+    std::vector<double> wa1;                      // 1..n+1
+    std::vector<double> wa2;                      // 1..n
+    std::vector<std::vector<double>> wa3;         // [k][j], 1..n
     std::vector<std::array<double, 3>> wb1, wb2;  // [k][1..2]
 };
 
@@ -198,7 +206,7 @@ using ZoneMatrix = std::array<std::array<double, kMaxZones + 2>, kMaxZones + 2>;
 // /QVFANS/, /QVMOVINS/, /QVFURN/.
 struct Fans {
     std::array<double, kMaxFanPairs + 1> fancap{};  // ft3/h, pairs over N+1 spaces
-    ZoneMatrix fanflow{};  // the fan flows set at the start: into a from b
+    ZoneMatrix fanflow{};                           // the fan flows set at the start: into a from b
 };
 
 struct MovableInsulation {
@@ -241,10 +249,10 @@ inline constexpr int kMaxHourPasses = 50;
 // The iterates of the last passes of an hour step and what each pass made of
 // them, for the mixing of the passes (network.cpp).
 struct Mixing {
-    static constexpr int kDepth = 4;  // differences of passes combined
+    static constexpr int kDepth = 4;                            // differences of passes combined
     std::array<std::vector<double>, kDepth + 1> input, change;  // ring, nodes 1..nnode
     int count = 0, newest = -1;
-    std::vector<double> pass;  // the input of the pass under way
+    std::vector<double> pass;                  // the input of the pass under way
     std::array<int, kMaxZones + 1> control{};  // every zone's control state in the last pass
 };
 
@@ -276,7 +284,7 @@ struct TimeLoop {
     std::array<std::array<double, 10>, 25> climday{};
     double outmean = 0;
     std::array<std::array<double, 25>, kMaxZones + 1> qint{};  // Btu/h, [z][h]
-    int vlSequence = 0;  // rows of the zone-load table so far
+    int vlSequence = 0;                                        // rows of the zone-load table so far
 };
 
 // The hour's values (/QVWEATHER/, /QVSKY/ and the set points).
@@ -315,7 +323,7 @@ struct ZoneState {
     // The heat the exchanger gives the zone's supply air in the last pass, Btu/h.
     std::array<double, kMaxZones + 1> qrecovered{};
     ZoneMatrix advk{};
-    ZoneMatrix flowm{};  // the hour's flows into a from b, ft3/h
+    ZoneMatrix flowm{};                        // the hour's flows into a from b, ft3/h
     std::array<double, kMaxZones + 1> vinf{};  // ft3/h from outdoors through leaks and windows
     double texh = 0, exhfac = 0;
 };
@@ -409,7 +417,7 @@ struct Building {
 // A result table: written under a temporary name and put in place at the
 // normal end of the run, so a failed run leaves no partial table.
 class ResultFile {
-public:
+  public:
     ResultFile() = default;
     ResultFile(const ResultFile&) = delete;
     ResultFile& operator=(const ResultFile&) = delete;
@@ -428,7 +436,7 @@ public:
     // Closes and removes the file.
     void discard();
 
-private:
+  private:
     // The table is written under a temporary name until commit().
     std::unique_ptr<platform::AtomicFileWriter> out_;
     zc::RecordWriter writer_;
@@ -483,7 +491,7 @@ struct Qv {
     std::optional<zc::RecordReader> dat4;     // the prepared input
     std::optional<zc::RecordReader> climate;  // the climate file
     std::string climatePath;
-    std::optional<zc::RecordReader> loads;    // the internal-load file
+    std::optional<zc::RecordReader> loads;  // the internal-load file
 
     ResultFile monthly, volLoad, surfTmp, outerSurf, airFlows;
     // The columns of the zone-load table, (zone, variable), set with its head.

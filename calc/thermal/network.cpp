@@ -13,9 +13,13 @@ namespace win = zc::window;
 
 namespace {
 
-bool isOpening(const Building& b, int side) { return b.el.etype[ix(elementOf(side))] == 10; }
+bool isOpening(const Building& b, int side) {
+    return b.el.etype[ix(elementOf(side))] == 10;
+}
 
-double nodeT(const Building& b, const Network& net, int side) { return net.tnode[ix(b.sf.snode[ix(side)])]; }
+double nodeT(const Building& b, const Network& net, int side) {
+    return net.tnode[ix(b.sf.snode[ix(side)])];
+}
 
 // The conductance-weighted sum of GR x T over the other sides of side K's zone.
 struct RadSum {
@@ -57,12 +61,14 @@ const ConvRow& convRow(double dt) {
 }
 
 std::string hourText(const TimeLoop& tm, int ih) {
-    return "hour " + std::to_string(ih) + " of " + std::to_string(tm.year) + "-" + std::to_string(tm.month) + "-" +
-           std::to_string(tm.day);
+    return "hour " + std::to_string(ih) + " of " + std::to_string(tm.year) + "-" +
+           std::to_string(tm.month) + "-" + std::to_string(tm.day);
 }
 
 // The hour of the step under way.
-int currentHour(const TimeLoop& tm) { return static_cast<int>(std::lround(tm.time)); }
+int currentHour(const TimeLoop& tm) {
+    return static_cast<int>(std::lround(tm.time));
+}
 
 // What node N is: a volume's air, or a surface or inner node of an element
 // with the volumes on its sides.
@@ -88,8 +94,8 @@ std::string nodeText(const Building& b, int n) {
 // Stops the run: the temperature of node N is no longer a number in hour IH.
 [[noreturn]] void diverged(const Building& b, const TimeLoop& tm, int n, int ih) {
     throw zc::CalcError(kNotConverged,
-                        nodeText(b, n) + " has a temperature that is not a number in " + hourText(tm, ih) +
-                            ": the heat balance diverged",
+                        nodeText(b, n) + " has a temperature that is not a number in " +
+                            hourText(tm, ih) + ": the heat balance diverged",
                         true);
 }
 
@@ -158,13 +164,14 @@ void VGEN(const Building& b, Network& net) {
 }
 
 void PHIGEN(const Building& b, const Hour& hr, Network& net) {
-    for (int k = 1; k <= b.sf.nsurf; ++k) net.htot[ix(k)] = net.ksurf[hr.mistate][ix(k)] + net.hc[ix(k)];
+    for (int k = 1; k <= b.sf.nsurf; ++k)
+        net.htot[ix(k)] = net.ksurf[hr.mistate][ix(k)] + net.hc[ix(k)];
     for (int k = 1; k <= b.sf.nsurf; ++k)
         for (const auto& n : b.zn.neighbours[ix(k)]) net.htot[ix(k)] += net.gr[ix(n.pair)];
 }
 
-void ZGEN(const Building& b, const Hour& hr, const TimeLoop& tm, const Gains& gains, const ZoneState& zs, int ih,
-          Network& net) {
+void ZGEN(const Building& b, const Hour& hr, const TimeLoop& tm, const Gains& gains,
+          const ZoneState& zs, int ih, Network& net) {
     for (int k = 1; k <= b.sf.nsurf; ++k) {
         if (isOpening(b, k)) continue;
         const int z = b.sf.szone[ix(k)];
@@ -202,7 +209,8 @@ void regenerate(Qv& q, int ih, bool surfaces) {
 }
 
 void SHIFTS(const Zones& zn, Network& net, ZoneState& zs) {
-    for (int k = 1; k <= net.nnode2; ++k) net.tprev[ix(k)] = net.tb[ix(k)] = net.ta[ix(k)] = net.tnode[ix(k)];
+    for (int k = 1; k <= net.nnode2; ++k)
+        net.tprev[ix(k)] = net.tb[ix(k)] = net.ta[ix(k)] = net.tnode[ix(k)];
     for (int z = 1; z <= zn.nzone; ++z) {
         zs.xeqold[ix(z)] = zs.xeq[ix(z)];
         zs.tfurnold[ix(z)] = zs.tfurn[ix(z)];
@@ -211,8 +219,8 @@ void SHIFTS(const Zones& zn, Network& net, ZoneState& zs) {
 
 // ------------------------------------------------------------ air handling
 
-double RCKRST(const Building& b, const Hour& hr, const ZoneState& zs, double mode, int icool, int z, int c,
-              double tz, double tsrc, double sumk) {
+double RCKRST(const Building& b, const Hour& hr, const ZoneState& zs, double mode, int icool, int z,
+              int c, double tz, double tsrc, double sumk) {
     double tset = -1;
     if (mode > 0) tset = hr.hset[ix(z)];
     if (icool > 0) tset = hr.cset[ix(z)];
@@ -250,7 +258,8 @@ void ROCKBD(const Building& b, const Hour& hr, const Network& net, ZoneState& zs
             const int cool = (tr < tz && tz > cs) ? 1 : 0;
             const int c = pairOf(r, z, n1);
             double f = 1.0;
-            if (b.fans.fancap[ix(c)] >= 0.001 && b.zn.fluid[uz] <= 1) f = RCKRST(b, hr, zs, h, cool, z, c, tz, tr, sumk);
+            if (b.fans.fancap[ix(c)] >= 0.001 && b.zn.fluid[uz] <= 1)
+                f = RCKRST(b, hr, zs, h, cool, z, c, tz, tr, sumk);
             // The zone's air passes the store and comes back.
             zs.flowm[ix(r)][uz] = zs.flowm[uz][ix(r)] = f * b.fans.fancap[ix(c)];
         }
@@ -297,8 +306,10 @@ void XADGEN(const Building& b, const Hour& hr, const Network& net, ZoneState& zs
 
 void RLXGEN(const Building& b, const Network& net, int z, ZoneState& zs) {
     double c = kAirHeat;
-    if (b.zn.fluid[ix(z)] == 2) c = 62.4;
-    else if (b.zn.fluid[ix(z)] == 3) c = 23.0;
+    if (b.zn.fluid[ix(z)] == 2)
+        c = 62.4;
+    else if (b.zn.fluid[ix(z)] == 3)
+        c = 23.0;
     const double cap = c * b.zn.zvol[ix(z)];
     double e = 0, bv = 0;
     if (cap > 0) {
@@ -333,7 +344,8 @@ void SPACE(const Building& b, const Hour& hr, ZoneState& zs, Network& net) {
         if (b.furn.surfmass[uz] > 0) x += b.furn.furng[uz] * zs.tfurn[uz] / sumk;
         if (nz > 1 && !water)
             for (int j = 1; j <= nz; ++j)
-                if (j != z && b.zn.fluid[ix(j)] != 2) x += zs.advk[uz][ix(j)] * net.tnode[ix(j)] / sumk;
+                if (j != z && b.zn.fluid[ix(j)] != 2)
+                    x += zs.advk[uz][ix(j)] * net.tnode[ix(j)] / sumk;
         const double tf = afac * x + zs.bfac[uz];
         const double g = sumk / afac;
         const double eff = b.opt.hxflag == 1 ? b.opt.hxeff / 100.0 : 0.0;
@@ -347,8 +359,10 @@ void SPACE(const Building& b, const Hour& hr, ZoneState& zs, Network& net) {
         const double hset = hr.hset[uz], cset = hr.cset[uz];
         double t2 = t1;
         if (bypass) {
-            if (t1 > cset) t2 = tf < cset ? cset : std::min(t1, tf);
-            else if (t1 < hset) t2 = tf > hset ? hset : std::max(t1, tf);
+            if (t1 > cset)
+                t2 = tf < cset ? cset : std::min(t1, tf);
+            else if (t1 < hset)
+                t2 = tf > hset ? hset : std::max(t1, tf);
         }
         double qh = std::max(0.0, (hset - t2) * g);
         double qc = std::min(0.0, (cset - t2) * g);
@@ -371,7 +385,8 @@ void furnitureTemps(const Building& b, const Network& net, ZoneState& zs) {
     for (int z = 1; z <= b.zn.nzone; ++z) {
         if (!(b.furn.surfmass[ix(z)] > 0)) continue;
         const double x = std::exp(-b.furn.furnc[ix(z)] * b.furn.furng[ix(z)] * b.zn.dtstep);
-        zs.tfurn[ix(z)] = x * zs.tfurnold[ix(z)] + (1.0 - x) * (net.tnode[ix(z)] + net.tprev[ix(z)]) / 2.0;
+        zs.tfurn[ix(z)] =
+            x * zs.tfurnold[ix(z)] + (1.0 - x) * (net.tnode[ix(z)] + net.tprev[ix(z)]) / 2.0;
     }
 }
 
@@ -401,7 +416,8 @@ LongWave emission(const Building& b, const Network& net, int p, int k) {
 
 }  // namespace
 
-WindowFilms QRTWDW_TEMP(const Building& b, const Hour& hr, const win::WinLib& winlib, const Network& net, int p) {
+WindowFilms QRTWDW_TEMP(const Building& b, const Hour& hr, const win::WinLib& winlib,
+                        const Network& net, int p) {
     const int k1 = 2 * p - 1, k2 = 2 * p;
     const int z1 = b.sf.szone[ix(k1)], z2 = b.sf.szone[ix(k2)];
     const double e = win::XQVWDW_DIFF(winlib, p).emitOut;
@@ -424,18 +440,23 @@ WindowFilms QRTWDW_TEMP(const Building& b, const Hour& hr, const win::WinLib& wi
     } else {
         f.qout = hc1 * net.tnode[ix(net.nnode2)];
     }
-    if (z2 > 0) f.qin = hc2 * net.tnode[ix(z2)] + r2.gt;
-    else if (z2 == 0) f.qin = hc2 * hr.tout;
-    else f.qin = hc2 * net.tnode[ix(net.nnode2)];
+    if (z2 > 0)
+        f.qin = hc2 * net.tnode[ix(z2)] + r2.gt;
+    else if (z2 == 0)
+        f.qin = hc2 * hr.tout;
+    else
+        f.qin = hc2 * net.tnode[ix(net.nnode2)];
     return f;
 }
 
 const Wall& Walls::responseOf(const Elements& el, int p, int mistate) const {
-    if (mistate == 2 && ix(p) < insulated.size() && insulated[ix(p)].order > 0) return insulated[ix(p)];
+    if (mistate == 2 && ix(p) < insulated.size() && insulated[ix(p)].order > 0)
+        return insulated[ix(p)];
     return types[ix(el.wallno[ix(p)])];
 }
 
-void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double a2, double b2, Network& net) {
+void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double a2, double b2,
+          Network& net) {
     const int n = w.order;
     const auto& node = b.el.wnode[ix(p)];
     const int sf = b.sf.snode[ix(2 * p - 1)], sb = b.sf.snode[ix(2 * p)];
@@ -445,7 +466,8 @@ void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double 
     for (int j = 1; j <= n; ++j) inner[ix(j)] = tp[ix(node[ix(j)])];
     std::array<double, kMaxOrder + 1> d;
     for (int k = 1; k <= n; ++k) {
-        double v = w.wb1[ix(k)][1] * a1 + w.wb1[ix(k)][2] * a2 + w.wb2[ix(k)][1] * tp[ix(sf)] + w.wb2[ix(k)][2] * tp[ix(sb)];
+        double v = w.wb1[ix(k)][1] * a1 + w.wb1[ix(k)][2] * a2 + w.wb2[ix(k)][1] * tp[ix(sf)] +
+                   w.wb2[ix(k)][2] * tp[ix(sb)];
         const double* row = w.wa3[ix(k)].data();
         for (int j = 1; j <= n; ++j) v += row[j] * inner[ix(j)];
         d[ix(k)] = v;
@@ -460,10 +482,13 @@ void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double 
     t[ix(node[ix(n)])] = tlast;
     t[ix(sf)] = b1 * tfirst + a1;
     t[ix(sb)] = b2 * tlast + a2;
-    for (int k = 2; k < n; ++k) t[ix(node[ix(k)])] = d[ix(k)] + w.wb1[ix(k)][1] * b1 * tfirst + w.wb1[ix(k)][2] * b2 * tlast;
+    for (int k = 2; k < n; ++k)
+        t[ix(node[ix(k)])] =
+            d[ix(k)] + w.wb1[ix(k)][1] * b1 * tfirst + w.wb1[ix(k)][2] * b2 * tlast;
 }
 
-void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& winlib, Network& net) {
+void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& winlib,
+           Network& net) {
     for (int p = 1; p <= b.el.nelem; ++p) {
         const int t = b.el.etype[ix(p)];
         if (t == 10) continue;
@@ -495,7 +520,8 @@ void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& w
             INOD(b, b.walls.responseOf(b.el, p, hr.mistate), p, sa[0], sb[0], sa[1], sb[1], net);
         } else if (isGlazed(t)) {
             const WindowFilms f = QRTWDW_TEMP(b, hr, winlib, net, p);
-            if (!std::isfinite(f.hout + f.hin + f.qout + f.qin)) diverged(b, tm, n1, currentHour(tm));
+            if (!std::isfinite(f.hout + f.hin + f.qout + f.qin))
+                diverged(b, tm, n1, currentHour(tm));
             const win::SurfaceTemps st = win::XQVWDW_TEMP(winlib, p, f.hout, f.hin, f.qout, f.qin);
             net.tnode[ix(n1)] = st.outer;
             net.tnode[ix(n2)] = st.inner;
@@ -650,7 +676,8 @@ void mixPasses(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m, 
                 const auto& e0 = m.change[slot(k)];
                 const auto& e1 = m.change[slot(k + 1)];
                 double v = 0;
-                for (int i = 1; i <= nn; ++i) v += (c1[ix(i)] - c0[ix(i)]) * (e1[ix(i)] - e0[ix(i)]);
+                for (int i = 1; i <= nn; ++i)
+                    v += (c1[ix(i)] - c0[ix(i)]) * (e1[ix(i)] - e0[ix(i)]);
                 a(j, k) = a(k, j) = v;
             }
             trace += a(j, j);
@@ -687,10 +714,12 @@ void mixPasses(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m, 
             for (int z = 1; z <= zn.nzone; ++z) {
                 const double from = result[ix(z)], to = t[ix(z)];
                 for (double set : {hr.hset[ix(z)], hr.cset[ix(z)]})
-                    if ((from - set) * (to - set) < 0) share = std::min(share, (set - from) / (to - from));
+                    if ((from - set) * (to - set) < 0)
+                        share = std::min(share, (set - from) / (to - from));
             }
             if (share < 1.0)
-                for (int i = 1; i <= nn; ++i) t[ix(i)] = result[ix(i)] + share * (t[ix(i)] - result[ix(i)]);
+                for (int i = 1; i <= nn; ++i)
+                    t[ix(i)] = result[ix(i)] + share * (t[ix(i)] - result[ix(i)]);
         }
     }
     for (int i = 1; i <= nn; ++i) net.tb[ix(i)] = net.ta[ix(i)] = t[ix(i)];
@@ -699,8 +728,8 @@ void mixPasses(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m, 
 }  // namespace
 
 void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
-            const std::function<void(bool surfaces)>& regenerate, win::WinLib& winlib, ZoneState& zs, Solution& s,
-            Network& net) {
+            const std::function<void(bool surfaces)>& regenerate, win::WinLib& winlib,
+            ZoneState& zs, Solution& s, Network& net) {
     for (int n = 1; n <= net.nnode; ++n) net.ratio[ix(n)] = 100.0;
     s.kiter = 0;
     // The coefficients that follow the temperatures are regenerated after
@@ -740,7 +769,8 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
         }
         if (error <= s.tolerance) break;
         if (s.kiter > kMaxHourPasses)
-            throw zc::CalcError(kNotConverged, "The heat balance did not converge in " + hourText(tm, ih), true);
+            throw zc::CalcError(kNotConverged,
+                                "The heat balance did not converge in " + hourText(tm, ih), true);
         if (mixing) {
             if (mixed) mixPasses(b.zn, hr, zs, s.mixing, net);
         } else if (s.nconv >= 10) {

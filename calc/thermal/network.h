@@ -38,8 +38,8 @@ void PHIGEN(const Building& b, const Hour& hr, Network& net);
 // temperature and its absorbed sun GAINS.qsol over its total conductance, an
 // air node's from the outdoor air ZS.advk and the loads TM.qint over its
 // conductances ZS.sumk, into NET.src.
-void ZGEN(const Building& b, const Hour& hr, const TimeLoop& tm, const Gains& gains, const ZoneState& zs, int ih,
-          Network& net);
+void ZGEN(const Building& b, const Hour& hr, const TimeLoop& tm, const Gains& gains,
+          const ZoneState& zs, int ih, Network& net);
 
 // SHIFTS: the end of an hour step: the temperatures of NET become the last
 // step's (tprev) and the passes' start, and ZS's equivalent and furniture
@@ -71,8 +71,8 @@ void ROCKBD(const Building& b, const Hour& hr, const Network& net, ZoneState& zs
 // RCKRST: the share of connection C's fan capacity that brings zone Z, whose
 // free temperature is TZ with the conductance SUMK, to its set point with
 // air from TSRC.
-double RCKRST(const Building& b, const Hour& hr, const ZoneState& zs, double mode, int icool, int z, int c,
-              double tz, double tsrc, double sumk);
+double RCKRST(const Building& b, const Hour& hr, const ZoneState& zs, double mode, int icool, int z,
+              int c, double tz, double tsrc, double sumk);
 
 // ADVNV: the buoyant flow (ft3/h) through the openings between volumes I
 // and J from their temperatures and heights.
@@ -105,20 +105,22 @@ void furnitureTemps(const Building& b, const Network& net, ZoneState& zs);
 // the surface conductances when its argument is true). Stops with
 // kNotConverged after kMaxHourPasses passes.
 void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
-            const std::function<void(bool surfaces)>& regenerate, zc::window::WinLib& winlib, ZoneState& zs,
-            Solution& sol, Network& net);
+            const std::function<void(bool surfaces)>& regenerate, zc::window::WinLib& winlib,
+            ZoneState& zs, Solution& sol, Network& net);
 
 // BCOND: the surface and inner nodes of every element from its sides' air,
 // radiation and sources in the pass's temperatures (INOD for a massive
 // element, the window model for a glazed one, a two-node balance for the
 // rest), into NET.tnode; the windows' layers into WINLIB. TM and IH name the
 // hour when a window's balance is not a number.
-void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, zc::window::WinLib& winlib, Network& net);
+void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, zc::window::WinLib& winlib,
+           Network& net);
 
 // INOD: the inner and surface nodes of massive element P with the response
 // data W from the surface equations T(front) = A1 + B1 T(first), T(back) =
 // A2 + B2 T(last) and the last step's temperatures, into NET.tnode.
-void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double a2, double b2, Network& net);
+void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double a2, double b2,
+          Network& net);
 
 // RATCAL: the change of every node in the pass (the largest in
 // SOL.maxChange, SOL.notconv when one exceeds SOL.tolt) and the ratio of
@@ -141,8 +143,8 @@ void checkTemperatures(const Building& b, const TimeLoop& tm, const Network& net
 struct WindowFilms {
     double hout = 0, hin = 0, qout = 0, qin = 0;
 };
-WindowFilms QRTWDW_TEMP(const Building& b, const Hour& hr, const zc::window::WinLib& winlib, const Network& net,
-                        int p);
+WindowFilms QRTWDW_TEMP(const Building& b, const Hour& hr, const zc::window::WinLib& winlib,
+                        const Network& net, int p);
 
 // NATURLIGVENTILATION: the air flows of hour IH through the ventilation
 // network with the fans and the schedules' forced supply and exhaust, from
@@ -150,8 +152,8 @@ WindowFilms QRTWDW_TEMP(const Building& b, const Hour& hr, const zc::window::Win
 // elements' normals), into ZS (flows, leaks, the exchanger's exhaust data)
 // and the air-flow table's values AIR. Stops with kNotConverged, naming the
 // hour of the day TM, when the flows cannot be solved.
-void NATURLIGVENTILATION(const Building& b, const zc::Schedules& sched, const Hour& hr, const TimeLoop& tm,
-                         const Solar& solar, const Network& net, int ih, Ventilation& vent, ZoneState& zs,
-                         AirFlows& air);
+void NATURLIGVENTILATION(const Building& b, const zc::Schedules& sched, const Hour& hr,
+                         const TimeLoop& tm, const Solar& solar, const Network& net, int ih,
+                         Ventilation& vent, ZoneState& zs, AirFlows& air);
 
 }  // namespace zqv

@@ -35,13 +35,17 @@ void ResultFile::commit() {
     out->commit();
 }
 
-void ResultFile::discard() { out_.reset(); }
+void ResultFile::discard() {
+    out_.reset();
+}
 
 // ------------------------------------------------------------ lifecycle
 
 namespace {
 
-fs::path caseDir(const Qv& q) { return fs::path(q.run.caseDir); }
+fs::path caseDir(const Qv& q) {
+    return fs::path(q.run.caseDir);
+}
 
 int selectedCount(const Qv& q) {
     int n = 0;
@@ -49,13 +53,15 @@ int selectedCount(const Qv& q) {
     return n;
 }
 
-std::string i22(int v) { return zc::fmt("(I2.2)", v).front(); }
-
+std::string i22(int v) {
+    return zc::fmt("(I2.2)", v).front();
+}
 
 }  // namespace
 
 void removeOldResults(Qv& q) {
-    for (const char* name : {kMonthlyFile, kVolLoadFile, kSurfFile, kOuterSurfFile, kAirFlowsFile}) {
+    for (const char* name :
+         {kMonthlyFile, kVolLoadFile, kSurfFile, kOuterSurfFile, kAirFlowsFile}) {
         if (auto found = platform::findFile(caseDir(q), name)) {
             std::error_code ec;
             fs::remove(*found, ec);
@@ -94,7 +100,8 @@ void openResultFiles(Qv& q) {
 }
 
 void commitResults(Qv& q) {
-    for (ResultFile* f : {&q.monthly, &q.volLoad, &q.surfTmp, &q.outerSurf, &q.airFlows}) f->commit();
+    for (ResultFile* f : {&q.monthly, &q.volLoad, &q.surfTmp, &q.outerSurf, &q.airFlows})
+        f->commit();
 }
 
 // ------------------------------------------------------------ heads
@@ -106,10 +113,10 @@ std::vector<std::string> HEAD51(int nzone) {
                       .front());
     out.push_back("C ");
     out.push_back("C ");
-    static const char* const labels[9] = {"Heating-",    "Cooling-",    "MinHeating-",
-                                          "MaxHeating-", "MinCooling-", "MaxCooling-",
+    static const char* const labels[9] = {"Heating-",       "Cooling-",       "MinHeating-",
+                                          "MaxHeating-",    "MinCooling-",    "MaxCooling-",
                                           "Av.Spacetemp.-", "MinSpacetemp.-", "MaxSpacetemp.-"};
-    static const char* const units[9] = {"kWh",  "kWh",  "Wh/h",     "Wh/h",    "Wh/h",
+    static const char* const units[9] = {"kWh",  "kWh",      "Wh/h",     "Wh/h",    "Wh/h",
                                          "Wh/h", "Degree C", "Degree C", "Degree C"};
     std::string names = std::string("Month") + kTab, unitLine = std::string(" ") + kTab;
     for (int z = 1; z <= nzone; ++z)
@@ -177,7 +184,8 @@ std::optional<std::vector<Dat1Element>> readDat1Elements(const Qv& q) {
 // The ids of an element: its own and, for a hole that is not a screen, the hole's.
 std::vector<std::string> elementIds(const Dat1Element& d) {
     std::vector<std::string> ids = {d.id};
-    if (d.shape == 3 && d.holeKind != 0) ids.push_back((platform::trimTrailingBlanks(d.id) + "-hole").substr(0, 12));
+    if (d.shape == 3 && d.holeKind != 0)
+        ids.push_back((platform::trimTrailingBlanks(d.id) + "-hole").substr(0, 12));
     return ids;
 }
 
@@ -235,7 +243,8 @@ std::vector<std::string> airFlowsComments() {
             "C  3. Air exchange rate",
             "C  4. Rate of inflow of air from outdoors, summed up for all volumes",
             "C  5. Rate of outflow of air to outdoors, summed up for all volumes",
-            "C  6. Air pressure above 1 bar, rates of in- & outflow, air heating/cooling for each volume",
+            "C  6. Air pressure above 1 bar, rates of in- & outflow, air heating/cooling for each "
+            "volume",
             "C ",
             "C ",
             "C ",
@@ -248,16 +257,19 @@ std::vector<std::string> ID_TO_AIR_FLOWS(const Qv& q) {
     std::string group = std::string(7, kTab) + "All volumes - Inflow rate (l/s)" + t4 +
                         "All volumes - Outflow rate (l/s)" + t4;
     std::string cols;
-    for (const char* c : {"Year ", "Month ", "Day ", "Hour ", "Wind speed (m/s)", "Wind direction (\xBA)",
-                          "Air exchange rate (1/h)", "Total", "Forced ventilation", "Natural ventilation", "Leakage",
-                          "Total", "Forced ventilation", "Natural ventilation", "Leakage"})
+    for (const char* c :
+         {"Year ", "Month ", "Day ", "Hour ", "Wind speed (m/s)", "Wind direction (\xBA)",
+          "Air exchange rate (1/h)", "Total", "Forced ventilation", "Natural ventilation",
+          "Leakage", "Total", "Forced ventilation", "Natural ventilation", "Leakage"})
         cols += std::string(c) + t;
     for (int z = 1; z <= q.zn.nzone; ++z) {
         group += "Volume " + i22(z) + t + " Inflow rate (l/s)" + t4 + "Outflow rate (l/s)" + t4 +
                  "Air heating/cooling " + t;
-        for (const char* c : {"Pressure in volume (Pa)", "Total", "Forced ventilation", "Natural ventilation",
-                              "Leakage", "Total", "Forced ventilation", "Natural ventilation", "Leakage",
-                              "Supply air temperature (\xB0" "C) "})
+        for (const char* c :
+             {"Pressure in volume (Pa)", "Total", "Forced ventilation", "Natural ventilation",
+              "Leakage", "Total", "Forced ventilation", "Natural ventilation", "Leakage",
+              "Supply air temperature (\xB0"
+              "C) "})
             cols += std::string(c) + t;
     }
     return {group, cols};
@@ -267,7 +279,8 @@ std::vector<std::string> ID_TO_AIR_FLOWS(const Qv& q) {
 
 namespace {
 
-const char* const kVarName[7] = {"", "Temperature", "Heating", "Cooling", "Sol(out)", "Sol(in)", "Sol(abs)"};
+const char* const kVarName[7] = {"",         "Temperature", "Heating", "Cooling",
+                                 "Sol(out)", "Sol(in)",     "Sol(abs)"};
 constexpr int kVolLoadColumns = 50;
 
 // The columns of the zone-load table: (zone, variable), 0 for the outdoor
@@ -280,7 +293,8 @@ std::vector<std::pair<int, int>> volLoadColumns(const Qv& q) {
         const std::string digits = zc::fmt("(I6.6)", code).front();
         for (char c : digits) {
             const int d = c - '0';
-            if (d >= 1 && d <= 6 && cols.size() < static_cast<std::size_t>(kVolLoadColumns)) cols.emplace_back(z, d);
+            if (d >= 1 && d <= 6 && cols.size() < static_cast<std::size_t>(kVolLoadColumns))
+                cols.emplace_back(z, d);
         }
     }
     return cols;
@@ -292,8 +306,9 @@ void writeVolLoadHead(Qv& q) {
     const zc::Period& p = q.tm.period;
     q.volLoadColumns = volLoadColumns(q);
     if (q.opt.ivlfirst >= 1) {
-        std::vector<zc::FValue> vals = {static_cast<long long>(p.startMonth), static_cast<long long>(p.startDay),
-                                        static_cast<long long>(p.endMonth), static_cast<long long>(p.endDay)};
+        std::vector<zc::FValue> vals = {
+            static_cast<long long>(p.startMonth), static_cast<long long>(p.startDay),
+            static_cast<long long>(p.endMonth), static_cast<long long>(p.endDay)};
         for (int z = q.opt.ivlfirst; z <= std::abs(q.opt.ivln) && z <= kMaxZones; ++z) {
             vals.emplace_back(static_cast<long long>(z));
             vals.emplace_back(static_cast<long long>(q.opt.ivlsel[static_cast<std::size_t>(z)]));
@@ -301,9 +316,11 @@ void writeVolLoadHead(Qv& q) {
         q.volLoad.lines(zc::formatRecords("(4I3,2X,9(1X,I2,':',I6))", vals));
         q.volLoad.lines({"", " Code  Variabel", " 1     Indoor temperature", " 2     Heating load",
                          " 3     Cooling load", " 4     Insolation on outer-transparent surfaces",
-                         " 5     Insolation transmitted into the volume", " 6     Insolation absorbed in the volume"});
+                         " 5     Insolation transmitted into the volume",
+                         " 6     Insolation absorbed in the volume"});
         const char t = kTab;
-        std::string line = std::string("Year") + t + "Month" + t + "Day" + t + "Hour" + t + "Seq." + t;
+        std::string line =
+            std::string("Year") + t + "Month" + t + "Day" + t + "Hour" + t + "Seq." + t;
         for (const auto& [z, d] : q.volLoadColumns) {
             const std::string title = z == 0 ? std::string(d == 1 ? "O_Temperature" : "Igl")
                                              : "Vol" + std::to_string(z) + "_" + kVarName[d];
@@ -330,13 +347,20 @@ void writeVolLoadRow(Qv& q, int hour) {
     for (const auto& [z, d] : q.volLoadColumns) {
         double x = 0;
         const auto uz = ix(z);
-        if (z == 0) x = d == 1 ? toCelsius(q.net.tnode[ix(q.net.nnode + 1)]) : globalIrradiance(q, hour);
-        else if (d == 1) x = toCelsius(q.net.tnode[uz]);
-        else if (d == 2) x = q.zs.qheat[uz] * kWattPerBtuh;
-        else if (d == 3) x = q.zs.qcool[uz] * kWattPerBtuh;
-        else if (d == 4) x = q.gains.solout[uz];
-        else if (d == 5) x = q.gains.solin[uz];
-        else x = q.gains.solabsz[uz];
+        if (z == 0)
+            x = d == 1 ? toCelsius(q.net.tnode[ix(q.net.nnode + 1)]) : globalIrradiance(q, hour);
+        else if (d == 1)
+            x = toCelsius(q.net.tnode[uz]);
+        else if (d == 2)
+            x = q.zs.qheat[uz] * kWattPerBtuh;
+        else if (d == 3)
+            x = q.zs.qcool[uz] * kWattPerBtuh;
+        else if (d == 4)
+            x = q.gains.solout[uz];
+        else if (d == 5)
+            x = q.gains.solin[uz];
+        else
+            x = q.gains.solabsz[uz];
         w << x;
     }
     q.volLoad.line(w.finish().front());
@@ -370,7 +394,8 @@ void writeSurfRows(Qv& q, int hour) {
         row.hour = hour;
         row.zone = z;
         row.surfaces.clear();
-        for (int s : q.zn.list[ix(z)]) row.surfaces.push_back(toCelsius(q.net.tnode[ix(q.sf.snode[ix(s)])]));
+        for (int s : q.zn.list[ix(z)])
+            row.surfaces.push_back(toCelsius(q.net.tnode[ix(q.sf.snode[ix(s)])]));
         row.air = toCelsius(zt.tair);
         row.operative = toCelsius(zt.top);
         row.outdoor = toCelsius(q.net.tnode[ix(q.net.nnode + 1)]);
@@ -397,14 +422,14 @@ void WRITE_AIR_FLOWS(Qv& q, int hour) {
     w.start(kRow) << q.tm.year << q.tm.month << q.tm.day << hour;
     const AirFlows& a = q.air;
     w << a.windSpeed << a.windDir << (a.hasAch ? a.achFactor * 1000.0 : 0.0);
-    for (double x : {a.all.inTotal, a.all.inForced, a.all.inWindow, a.all.inLeak, a.all.outTotal, a.all.outForced,
-                     a.all.outWindow, a.all.outLeak})
+    for (double x : {a.all.inTotal, a.all.inForced, a.all.inWindow, a.all.inLeak, a.all.outTotal,
+                     a.all.outForced, a.all.outWindow, a.all.outLeak})
         w << x * 1000.0;
     for (int z = 1; z <= q.zn.nzone; ++z) {
         const AirFlows::Zone& zz = a.zone[ix(z)];
         w << zz.pressure;
-        for (double x : {zz.inTotal, zz.inForced, zz.inWindow, zz.inLeak, zz.outTotal, zz.outForced, zz.outWindow,
-                         zz.outLeak})
+        for (double x : {zz.inTotal, zz.inForced, zz.inWindow, zz.inLeak, zz.outTotal, zz.outForced,
+                         zz.outWindow, zz.outLeak})
             w << x * 1000.0;
         w << q.zs.tsupply[ix(z)];
         w << " ";  // each zone's block ends with a blank
@@ -421,7 +446,8 @@ struct SummaryValues {
     double t[3];  // mean, minimum and maximum air temperature (C)
 };
 
-void writeSummaryRow(Qv& q, const std::string& first, const std::vector<SummaryValues>& v, const char* tempFormat) {
+void writeSummaryRow(Qv& q, const std::string& first, const std::vector<SummaryValues>& v,
+                     const char* tempFormat) {
     const char t = kTab;
     std::string line = first + t;
     for (std::size_t z = 0; z < v.size(); ++z) {
@@ -446,7 +472,8 @@ std::vector<SummaryValues> summaryValues(const Qv& q, const SpanSums& s) {
     const double w = kWattPerBtuh, kwh = w / 1000.0;
     for (int z = 1; z <= q.zn.nzone; ++z) {
         const auto u = ix(z);
-        v.push_back({{s.heat[u] * kwh, s.cool[u] * kwh, s.hmin[u] * w, s.hmax[u] * w, s.cmin[u] * w, s.cmax[u] * w},
+        v.push_back({{s.heat[u] * kwh, s.cool[u] * kwh, s.hmin[u] * w, s.hmax[u] * w, s.cmin[u] * w,
+                      s.cmax[u] * w},
                      {s.tsum[u], s.tmin[u], s.tmax[u]}});
     }
     return v;
@@ -458,6 +485,8 @@ void writeMonthRow(Qv& q, int month) {
     writeSummaryRow(q, zc::fmt("(I3)", month).front(), summaryValues(q, q.sums.month), "(F10.1)");
 }
 
-void writePeriodRow(Qv& q) { writeSummaryRow(q, "Summary", summaryValues(q, q.sums.period), "(F5.1)"); }
+void writePeriodRow(Qv& q) {
+    writeSummaryRow(q, "Summary", summaryValues(q, q.sums.period), "(F5.1)");
+}
 
 }  // namespace zqv

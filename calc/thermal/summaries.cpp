@@ -11,7 +11,9 @@ namespace win = zc::window;
 
 namespace {
 
-double watt(double btuh) { return btuh * kWattPerBtuh; }
+double watt(double btuh) {
+    return btuh * kWattPerBtuh;
+}
 
 // One listing line per zone; a format whose group repeats GROUP times per
 // line group starts its next group after an empty line.
@@ -29,23 +31,30 @@ void energySummary(Qv& q, const std::vector<std::string>& head, const SpanSums& 
     lis.lines({"", "", "    SUM OF HEATING AND COOLING (kWh)"});
     const double kwh = kWattPerBtuh / 1000.0;
     zoneLines(q, 8, [&](int z) {
-        return zc::fmt("(3X,'VOLUME',I3,' HEATING=',F10.3,'  COOLING=',F10.3)", z, s.heat[ix(z)] * kwh, s.cool[ix(z)] * kwh)
+        return zc::fmt("(3X,'VOLUME',I3,' HEATING=',F10.3,'  COOLING=',F10.3)", z,
+                       s.heat[ix(z)] * kwh, s.cool[ix(z)] * kwh)
             .front();
     });
-    lis.lines(zc::fmt("(/,3X,' MIN AND MAX VALUES FOR HEATING AND COOLING (Wh/h)',/,3X,'VOLUME',3X,"
-                      "'HEATING                ',7X,'COOLING',/,12X,'MIN          MAX              MIN          MAX')"));
+    lis.lines(
+        zc::fmt("(/,3X,' MIN AND MAX VALUES FOR HEATING AND COOLING (Wh/h)',/,3X,'VOLUME',3X,"
+                "'HEATING                ',7X,'COOLING',/,12X,'MIN          MAX              MIN   "
+                "       MAX')"));
     for (int z = 1; z <= q.zn.nzone; ++z)
-        lis.lines(zc::fmt("(3X,I6,3X,2(E10.5,3X,E10.5,7X))", z, watt(s.hmin[ix(z)]), watt(s.hmax[ix(z)]),
-                          watt(s.cmin[ix(z)]), watt(s.cmax[ix(z)])));
+        lis.lines(zc::fmt("(3X,I6,3X,2(E10.5,3X,E10.5,7X))", z, watt(s.hmin[ix(z)]),
+                          watt(s.hmax[ix(z)]), watt(s.cmin[ix(z)]), watt(s.cmax[ix(z)])));
 }
 
 // The temperatures of a span whose sums are means already.
 void temperatureSummary(Qv& q, const char* meanHead, const char* rangeHead, const SpanSums& s) {
     q.lis().lines({"", "", meanHead});
-    zoneLines(q, 7, [&](int z) { return zc::fmt("(3X,'Volume',I3,' Temperature= ',F5.1)", z, s.tsum[ix(z)]).front(); });
+    zoneLines(q, 7, [&](int z) {
+        return zc::fmt("(3X,'Volume',I3,' Temperature= ',F5.1)", z, s.tsum[ix(z)]).front();
+    });
     q.lis().lines({"", "", rangeHead});
     zoneLines(q, 7, [&](int z) {
-        return zc::fmt("(3X,'Volume',I3,' Min = ',F5.1,' Max = ',F5.1)", z, s.tmin[ix(z)], s.tmax[ix(z)]).front();
+        return zc::fmt("(3X,'Volume',I3,' Min = ',F5.1,' Max = ',F5.1)", z, s.tmin[ix(z)],
+                       s.tmax[ix(z)])
+            .front();
     });
 }
 
@@ -116,14 +125,16 @@ void QPRINT(Qv& q, int mode, int arg) {
         static const zc::CompiledFormat kHour("(3X,I2,4X,F5.1,3X,F6.1)"), kZone("(2X,F5.1,2F10.0)");
         zc::RecordWriter& w = q.lisWriter;
         std::string& line = q.lisLine;
-        line.assign(w.write(kHour, ih, toCelsius(q.net.tnode[ix(q.net.nnode + 1)]), globalIrradiance(q, ih)).front());
+        line.assign(
+            w.write(kHour, ih, toCelsius(q.net.tnode[ix(q.net.nnode + 1)]), globalIrradiance(q, ih))
+                .front());
         for (int z = 1; z <= q.zn.nzone; ++z) {
             if (z > 2 && z % 2 == 1) {
                 lis.line(line);
                 line.assign(23, ' ');
             }
-            line.append(w.write(kZone, toCelsius(q.net.tnode[ix(z)]), q.zs.qheat[ix(z)] * kWattPerBtuh,
-                                q.zs.qcool[ix(z)] * kWattPerBtuh)
+            line.append(w.write(kZone, toCelsius(q.net.tnode[ix(z)]),
+                                q.zs.qheat[ix(z)] * kWattPerBtuh, q.zs.qcool[ix(z)] * kWattPerBtuh)
                             .front());
         }
         lis.line(line);
@@ -172,7 +183,8 @@ void QFLOW(Qv& q) {
             double rad = 0;
             for (int j2 = 1; j2 <= n; ++j2)
                 if (j2 != j)
-                    rad += (T[ix(q.sf.snode[ix(list[ix(j2 - 1)])])] - ts) * q.net.gr[ix(q.zn.pairIndex(z, j2, j))];
+                    rad += (T[ix(q.sf.snode[ix(list[ix(j2 - 1)])])] - ts) *
+                           q.net.gr[ix(q.zn.pairIndex(z, j2, j))];
             t.qrad4[us] = rad;
             t.qsabs[us] = q.gains.qsol[us];
             if (isGlazed(kind)) {
@@ -185,9 +197,11 @@ void QFLOW(Qv& q) {
         for (auto& row : t.qair) row[ix(z)] = 0.0;
         if (q.zn.fluid[ix(z)] == 2) continue;
         // The outdoor air with what the exchanger recovers from the exhaust.
-        t.qair[ix(n1)][ix(z)] = (q.hr.tout - T[ix(z)]) * q.zs.advk[ix(z)][ix(n1)] + q.zs.qrecovered[ix(z)];
+        t.qair[ix(n1)][ix(z)] =
+            (q.hr.tout - T[ix(z)]) * q.zs.advk[ix(z)][ix(n1)] + q.zs.qrecovered[ix(z)];
         for (int i = 1; i <= q.zn.nzone; ++i)
-            if (i != z && q.zn.fluid[ix(i)] != 2) t.qair[ix(i)][ix(z)] = (T[ix(i)] - T[ix(z)]) * q.zs.advk[ix(z)][ix(i)];
+            if (i != z && q.zn.fluid[ix(i)] != 2)
+                t.qair[ix(i)][ix(z)] = (T[ix(i)] - T[ix(z)]) * q.zs.advk[ix(z)][ix(i)];
     }
 }
 
@@ -210,14 +224,16 @@ void QAWRT(Qv& q, int z, int ih, double convSum) {
         const double v = watt(q.tab.qair[ix(i)][uz]);
         total += v;
         const int f = q.zn.fluid[ix(i)];
-        lis.lines(zc::fmt("(8X,'AIR EXCHANGE WITH SPACE',I3,3X,F10.1,2X,'(FILLED WITH',A6,')')", i, v,
-                          std::string(fluids[(f >= 1 && f <= 3) ? f : 1])));
+        lis.lines(zc::fmt("(8X,'AIR EXCHANGE WITH SPACE',I3,3X,F10.1,2X,'(FILLED WITH',A6,')')", i,
+                          v, std::string(fluids[(f >= 1 && f <= 3) ? f : 1])));
     }
     const double heat = watt(q.zs.qheat[uz]), cool = watt(q.zs.qcool[uz]);
     const double internal = watt(q.tm.qint[uz][ix(ih)]);
-    lis.lines(zc::fmt("(8X,'AUXILIARY HEATING',12X,F10.1,/,8X,'AUXILIARY COOLING',12X,F10.1,/,8X,'INTERNAL HEAT    ',"
-                      "12X,F10.1,/,8X,'NET STORED       ',12X,F10.1)",
-                      heat, cool, internal, total + heat + cool + internal));
+    lis.lines(
+        zc::fmt("(8X,'AUXILIARY HEATING',12X,F10.1,/,8X,'AUXILIARY "
+                "COOLING',12X,F10.1,/,8X,'INTERNAL HEAT    ',"
+                "12X,F10.1,/,8X,'NET STORED       ',12X,F10.1)",
+                heat, cool, internal, total + heat + cool + internal));
 }
 
 }  // namespace
@@ -228,24 +244,32 @@ void QWRITE(Qv& q, int ih) {
     for (int z = 1; z <= q.zn.nzone; ++z) {
         const auto uz = ix(z);
         if (z == 1 && ih == 1)
-            lis.lines(zc::fmt("(/,5X,'Code to interpret columns in table for surface ','balance :',/,5X,"
-                              "'Column 1- surface number in the local counter',/,12X,'2- 4th power radiation gain         ',"
-                              "/,12X,'3- solar and other external radiation absorbed',/,12X,"
-                              "'4- total radiation absorbed          ',/,12X,'5- total convection gain   ',/,12X,"
-                              "'6- total conduction gain   ',/,12X,'7- energy balance (ideally=0)',/,12X,"
-                              "'8- surface temperature ',A7,/,/,5X,'Energy rates are measured in ',A6,/)",
-                              std::string("(DEG C)"), std::string("WATTS ")));
+            lis.lines(zc::fmt(
+                "(/,5X,'Code to interpret columns in table for surface ','balance :',/,5X,"
+                "'Column 1- surface number in the local counter',/,12X,'2- 4th power radiation "
+                "gain         ',"
+                "/,12X,'3- solar and other external radiation absorbed',/,12X,"
+                "'4- total radiation absorbed          ',/,12X,'5- total convection gain   ',/,12X,"
+                "'6- total conduction gain   ',/,12X,'7- energy balance (ideally=0)',/,12X,"
+                "'8- surface temperature ',A7,/,/,5X,'Energy rates are measured in ',A6,/)",
+                std::string("(DEG C)"), std::string("WATTS ")));
         lis.lines(zc::fmt("(/,/,22X,'SURFACE BALANCES')"));
-        lis.lines(zc::fmt("(' ',/,1X,'ENERGY BALANCE FOR VOL',I2,' HR',F3.0,' DAY',I3,' MONTH',I3,/,6X,' SPACE',I2,"
-                          "' TEMPERATURE ',F10.1,/)",
-                          z, static_cast<double>(ih), q.tm.day, q.tm.month, z, toCelsius(q.net.tnode[uz])));
+        lis.lines(zc::fmt(
+            "(' ',/,1X,'ENERGY BALANCE FOR VOL',I2,' HR',F3.0,' DAY',I3,' MONTH',I3,/,6X,' "
+            "SPACE',I2,"
+            "' TEMPERATURE ',F10.1,/)",
+            z, static_cast<double>(ih), q.tm.day, q.tm.month, z, toCelsius(q.net.tnode[uz])));
         if (z == 1)
-            lis.lines(zc::fmt("(/,1X,'AMBIENT AIR TEMPERATURE =',F5.1,A6,/,1X,'SKY TEMPERATURE         =',F5.1,A6,/,"
-                              "1X,'DIRECT NORMAL INSOLATION=',F8.1,A17,/)",
-                              toCelsius(q.hr.tout), std::string(" DEG C"), toCelsius(q.hr.tsky), std::string(" DEG C"),
-                              q.hr.dirn * kIrradianceSi, std::string(" WATT/SQM        ")));
+            lis.lines(
+                zc::fmt("(/,1X,'AMBIENT AIR TEMPERATURE =',F5.1,A6,/,1X,'SKY TEMPERATURE         "
+                        "=',F5.1,A6,/,"
+                        "1X,'DIRECT NORMAL INSOLATION=',F8.1,A17,/)",
+                        toCelsius(q.hr.tout), std::string(" DEG C"), toCelsius(q.hr.tsky),
+                        std::string(" DEG C"), q.hr.dirn * kIrradianceSi,
+                        std::string(" WATT/SQM        ")));
         lis.line(std::string(22, ' ') + "================");
-        lis.line("    1       2        3       4(RAD)      5(CONV)   6(COND)     7(BAL)     8(TEMP)");
+        lis.line(
+            "    1       2        3       4(RAD)      5(CONV)   6(COND)     7(BAL)     8(TEMP)");
         lis.line(kDashes);
         double sum[6] = {0, 0, 0, 0, 0, 0};
         double ent = 0;
@@ -254,29 +278,33 @@ void QWRITE(Qv& q, int ih) {
             const int s = list[j];
             if (q.el.etype[ix(elementOf(s))] == 10) continue;
             const auto us = ix(s);
-            const double v[6] = {watt(t.qrad4[us]), watt(t.qsabs[us]), watt(t.qrtot[us]),
-                                 watt(t.qconv[us]), watt(t.qcond[us]),
-                                 watt(t.qrtot[us] + t.qconv[us] + t.qcond[us])};
+            const double v[6] = {watt(t.qrad4[us]), watt(t.qsabs[us]),
+                                 watt(t.qrtot[us]), watt(t.qconv[us]),
+                                 watt(t.qcond[us]), watt(t.qrtot[us] + t.qconv[us] + t.qcond[us])};
             for (int c = 0; c < 6; ++c) sum[c] += v[c];
             ent += q.gains.qinc[us];
-            lis.lines(zc::fmt("(2X,I3,2F10.1,2X,4F10.1,1X,F10.1)", static_cast<int>(j + 1), v[0], v[1], v[2], v[3], v[4],
-                              v[5], toCelsius(q.net.tnode[ix(q.sf.snode[us])])));
+            lis.lines(zc::fmt("(2X,I3,2F10.1,2X,4F10.1,1X,F10.1)", static_cast<int>(j + 1), v[0],
+                              v[1], v[2], v[3], v[4], v[5],
+                              toCelsius(q.net.tnode[ix(q.sf.snode[us])])));
         }
         lis.line(kDashes);
-        lis.lines(zc::fmt("(/,'  SUM',2F10.1,2X,4F10.1)", sum[0], sum[1], sum[2], sum[3], sum[4], sum[5]));
+        lis.lines(zc::fmt("(/,'  SUM',2F10.1,2X,4F10.1)", sum[0], sum[1], sum[2], sum[3], sum[4],
+                          sum[5]));
         lis.line(kDashes);
-        lis.lines(zc::fmt("(' ',5X,'Total radiation falling on outer surfaces of',' type 2-4,6',F10.1,/,' ',5X,"
-                          "'Total radiation entering space ',I3,F10.1)",
-                          q.gains.solout[uz], z, q.gains.solin[uz]));
+        lis.lines(zc::fmt(
+            "(' ',5X,'Total radiation falling on outer surfaces of',' type 2-4,6',F10.1,/,' ',5X,"
+            "'Total radiation entering space ',I3,F10.1)",
+            q.gains.solout[uz], z, q.gains.solin[uz]));
         lis.line(kDashes);
         lis.lines(zc::fmt("(/,/,22X,' SPACE  BALANCE ')"));
         lis.line(std::string(22, ' ') + "================");
         const double absorbed = sum[1];
         const double entW = watt(ent);
         const double albedo = entW > 0 ? 100.0 - 100.0 * absorbed / entW : 0.0;
-        lis.lines(zc::fmt("(/,15X,F10.1,' IS THE TOTAL ','EXTERNAL RADIATION ','ENTERING THE SPACE',/,1X,"
-                          "'FOR AN ALBEDO ',F10.1,' PERCENT')",
-                          entW, albedo));
+        lis.lines(
+            zc::fmt("(/,15X,F10.1,' IS THE TOTAL ','EXTERNAL RADIATION ','ENTERING THE SPACE',/,1X,"
+                    "'FOR AN ALBEDO ',F10.1,' PERCENT')",
+                    entW, albedo));
         double conv = 0;
         for (int s : list)
             if (q.el.etype[ix(elementOf(s))] != 10) conv += t.qconv[ix(s)];

@@ -24,11 +24,15 @@ namespace {
 // the solar constant).
 constexpr double kBeamLimit = 439.0;
 
-std::string dateText(int y, int m, int d) { return zc::fmt("(I4,'-',I2.2,'-',I2.2)", y, m, d).front(); }
+std::string dateText(int y, int m, int d) {
+    return zc::fmt("(I4,'-',I2.2,'-',I2.2)", y, m, d).front();
+}
 
 // The climate file at the end of a message about it, after the cause, which
 // the status file's 100 columns keep.
-std::string climateNamed(const Qv& q) { return " (climate file " + q.climatePath + ")"; }
+std::string climateNamed(const Qv& q) {
+    return " (climate file " + q.climatePath + ")";
+}
 
 // The internal loads of one day: from the schedules, or from the load file
 // (per zone a switch record and, when it is 1 or more, 24 loads in W).
@@ -38,7 +42,8 @@ void dayLoads(Qv& q) {
         for (int h = 1; h <= 24; ++h) q.tm.qint[ix(z)][ix(h)] = 0.0;
     if (q.opt.ildflag < 1) {
         for (int z = 1; z <= nz; ++z)
-            for (int h = 1; h <= 24; ++h) q.tm.qint[ix(z)][ix(h)] = q.sched.op(5, z, h) * kBtuhPerWattLoad;
+            for (int h = 1; h <= 24; ++h)
+                q.tm.qint[ix(z)][ix(h)] = q.sched.op(5, z, h) * kBtuhPerWattLoad;
         return;
     }
     zc::RecordReader& in = *q.loads;
@@ -59,11 +64,14 @@ void dayLoads(Qv& q) {
     } catch (const zc::FormatError& e) {
         // What is wrong first: the whole text may be too long for the status.
         std::string why = e.what();
-        if (e.cause() == zc::FormatError::Cause::EndOfFile) why = "the file ends";
-        else if (e.cause() == zc::FormatError::Cause::BadField) why = "record " + std::to_string(e.place().record) + ", " + e.inRecord();
+        if (e.cause() == zc::FormatError::Cause::EndOfFile)
+            why = "the file ends";
+        else if (e.cause() == zc::FormatError::Cause::BadField)
+            why = "record " + std::to_string(e.place().record) + ", " + e.inRecord();
         throw zc::CalcError(kLoadFileError,
                             "Internal loads of volume " + std::to_string(z) + ", day " +
-                                std::to_string(q.tm.idayp < 1 ? 1 : q.tm.idayp) + ": " + why + " (file " + q.opt.ildfile + ")",
+                                std::to_string(q.tm.idayp < 1 ? 1 : q.tm.idayp) + ": " + why +
+                                " (file " + q.opt.ildfile + ")",
                             true);
     }
 }
@@ -73,8 +81,8 @@ void loadSolar(Qv& q, const zc::Dat9Part& part) {
     const int ns = q.sf.nsurf;
     if (static_cast<int>(part.sunlit.size()) != ns || static_cast<int>(part.cosInc.size()) != ns ||
         static_cast<int>(part.normals.size()) != ns)
-        badInput("9.DAT holds the solar data of " + std::to_string(part.sunlit.size()) + " surfaces; 6.DAT has " +
-                 std::to_string(ns));
+        badInput("9.DAT holds the solar data of " + std::to_string(part.sunlit.size()) +
+                 " surfaces; 6.DAT has " + std::to_string(ns));
     Solar& s = q.solar;
     s.sunfac.assign(ix(ns + 1), {});
     s.cosinc.assign(ix(ns + 1), {});
@@ -128,35 +136,39 @@ void INDTAW(Qv& q) {
             plain.next(v[2]) && plain.next(v[4]) && plain.next(v[5]) && plain.next(v[7]) &&
             (!q.climopt.windData || (plain.next(v[8]) && plain.next(v[9])))) {
             in.skipRecord();
-        } else try {
-            y = m = d = hr = 0;
-            v.fill(0.0);
-            zc::ListRead r = in.list();
-            r >> y >> m >> d >> hr >> v[1] >> v[2] >> v[4] >> v[5] >> v[7];
-            if (q.climopt.windData) r >> v[8] >> v[9];
-        } catch (const zc::FormatError& e) {
-            if (e.cause() == zc::FormatError::Cause::EndOfFile)
-                throw zc::CalcError(kClimateEnded,
-                                    "The climate file ends inside hour " + std::to_string(h) + " of " +
-                                        dateText(t.year, t.month, t.day) + ", line " + std::to_string(line) +
-                                        climateNamed(q),
-                                    true);
-            throw zc::CalcError(kClimateDamaged,
-                                "Climate line " + std::to_string(e.place().record > 0 ? e.place().record : line) +
-                                    " cannot be read, " + e.inRecord() + " (hour " + std::to_string(h) + " of " +
-                                    dateText(t.year, t.month, t.day) + ")" + climateNamed(q),
-                                true);
-        }
+        } else
+            try {
+                y = m = d = hr = 0;
+                v.fill(0.0);
+                zc::ListRead r = in.list();
+                r >> y >> m >> d >> hr >> v[1] >> v[2] >> v[4] >> v[5] >> v[7];
+                if (q.climopt.windData) r >> v[8] >> v[9];
+            } catch (const zc::FormatError& e) {
+                if (e.cause() == zc::FormatError::Cause::EndOfFile)
+                    throw zc::CalcError(kClimateEnded,
+                                        "The climate file ends inside hour " + std::to_string(h) +
+                                            " of " + dateText(t.year, t.month, t.day) + ", line " +
+                                            std::to_string(line) + climateNamed(q),
+                                        true);
+                throw zc::CalcError(
+                    kClimateDamaged,
+                    "Climate line " +
+                        std::to_string(e.place().record > 0 ? e.place().record : line) +
+                        " cannot be read, " + e.inRecord() + " (hour " + std::to_string(h) +
+                        " of " + dateText(t.year, t.month, t.day) + ")" + climateNamed(q),
+                    true);
+            }
         // The day starts with the expected date and its hours follow one
         // another (hours 1 to 24 or 0 to 23).
         const bool dateOk = h > 1 || (y == t.year && m == t.month && d == t.day);
         const bool hourOk = h == 1 || ((hr - previousHour - 1) % 24 + 24) % 24 == 0;
         if (!dateOk || !hourOk)
-            throw zc::CalcError(kClimateDamaged,
-                                "Hour " + std::to_string(h) + " of " + dateText(t.year, t.month, t.day) +
-                                    " is missing from the climate file: line " + std::to_string(line) + " holds " +
-                                    dateText(y, m, d) + " hour " + std::to_string(hr) + climateNamed(q),
-                                true);
+            throw zc::CalcError(
+                kClimateDamaged,
+                "Hour " + std::to_string(h) + " of " + dateText(t.year, t.month, t.day) +
+                    " is missing from the climate file: line " + std::to_string(line) + " holds " +
+                    dateText(y, m, d) + " hour " + std::to_string(hr) + climateNamed(q),
+                true);
         previousHour = hr;
         v[1] = toFahrenheit(v[1]);
         v[7] = toFahrenheit(v[7]);
@@ -213,8 +225,10 @@ void DAYES(Qv& q, int ih) {
     double f = 0;
     if (s.nmi == 1) {
         const double m = s.misched[1];
-        if (std::abs(m - 2.0) <= 0.00001) f = 0.0;
-        else f = s.sinalt(ih) > 0.00001 ? m : 1.0 - m;
+        if (std::abs(m - 2.0) <= 0.00001)
+            f = 0.0;
+        else
+            f = s.sinalt(ih) > 0.00001 ? m : 1.0 - m;
     } else {
         f = s.misched[ix(ih)];
     }
@@ -265,8 +279,9 @@ void HOURLY(Qv& q, int nh, int ipass, int npass) {
         if (t.its == 1) SHIFTS(q.zn, q.net, q.zs);
         // The air flows of a pass go on from those of the pass before.
         q.vent.state.resume = true;
-        RCSOLN(q.building(), q.hr, q.tm, ih, t.its, [&](bool surfaces) { regenerate(q, ih, surfaces); }, q.winlib,
-               q.zs, q.sol, q.net);
+        RCSOLN(
+            q.building(), q.hr, q.tm, ih, t.its,
+            [&](bool surfaces) { regenerate(q, ih, surfaces); }, q.winlib, q.zs, q.sol, q.net);
         q.vent.state.resume = false;
         // The very first step of the run only settles the initial state.
         if (ipass >= npass && t.its > 1) {
@@ -332,26 +347,33 @@ void MNTHLY(Qv& q) {
     }
     TimeLoop& t = q.tm;
     t.period = d9->header().period();
-    const zc::CalendarDate start = zc::dateOf(t.period.startYear, t.period.startMonth, t.period.startDay);
+    const zc::CalendarDate start =
+        zc::dateOf(t.period.startYear, t.period.startMonth, t.period.startDay);
     t.nday = start.dayNumber - 1;
-    if (zc::WTAPE(*q.climate, t.period.startYear, t.period.startMonth, t.period.startDay, q.climopt) > 0)
-        throw zc::CalcError(kClimateNotPositioned,
-                            "The climate file does not reach the first day " +
-                                dateText(t.period.startYear, t.period.startMonth, t.period.startDay) +
-                                climateNamed(q),
-                            true);
+    if (zc::WTAPE(*q.climate, t.period.startYear, t.period.startMonth, t.period.startDay,
+                  q.climopt) > 0)
+        throw zc::CalcError(
+            kClimateNotPositioned,
+            "The climate file does not reach the first day " +
+                dateText(t.period.startYear, t.period.startMonth, t.period.startDay) +
+                climateNamed(q),
+            true);
     zc::Listing& lis = q.lis();
     lis.line();
-    lis.line(std::string("     ") + (q.climopt.windData ? "Wind data is included in the" : "No wind data is included in the") +
-             " climatic data file ");
+    lis.line(
+        std::string("     ") +
+        (q.climopt.windData ? "Wind data is included in the" : "No wind data is included in the") +
+        " climatic data file ");
     lis.line();
-    lis.line("     Period of simulation : " + dateText(t.period.startYear, t.period.startMonth, t.period.startDay) +
-             " To " + dateText(t.period.endYear, t.period.endMonth, t.period.endDay));
+    lis.line("     Period of simulation : " +
+             dateText(t.period.startYear, t.period.startMonth, t.period.startDay) + " To " +
+             dateText(t.period.endYear, t.period.endMonth, t.period.endDay));
     lis.line(" " + std::string(100, '_'));
     lis.line();
 
     // The first day's operation values and loads.
-    zc::HC_INF_INTL_day(q.sched, q.zn.nzone, t.period.startYear, t.period.startMonth, t.period.startDay, 1);
+    zc::HC_INF_INTL_day(q.sched, q.zn.nzone, t.period.startYear, t.period.startMonth,
+                        t.period.startDay, 1);
     dayLoads(q);
     writeVolLoadHead(q);
     t.mparts = zc::MONTH_PARTS(zc::kMonthLengths, t.period, 4);
@@ -374,7 +396,8 @@ void MNTHLY(Qv& q) {
         }
         q.solar.nmi = static_cast<int>(dm.insulation.size());
         q.solar.misched.fill(0.0);
-        for (int i = 1; i <= q.solar.nmi && i <= 24; ++i) q.solar.misched[ix(i)] = dm.insulation[ix(i - 1)];
+        for (int i = 1; i <= q.solar.nmi && i <= 24; ++i)
+            q.solar.misched[ix(i)] = dm.insulation[ix(i - 1)];
         t.idaym = 0;
         for (int p = 1; p <= 4; ++p) {
             int ierr = 0;
@@ -385,7 +408,9 @@ void MNTHLY(Qv& q) {
             const zc::Dat9Part* part = nullptr;
             for (const auto& dp : dm.parts)
                 if (dp.part == p) part = &dp;
-            if (!part) badInput("9.DAT holds no solar data for part " + std::to_string(p) + " of month " + std::to_string(month));
+            if (!part)
+                badInput("9.DAT holds no solar data for part " + std::to_string(p) + " of month " +
+                         std::to_string(month));
             loadSolar(q, *part);
             if (q.winlibRead) win::XQVWDW_MION(q.winlib, 0);
             for (int h = 1; h <= 24; ++h)
@@ -407,15 +432,16 @@ void XQV_SHADE_INIT(Qv& q) {
     src.shadingProduct = q.run.kivaret.mode;
     src.winlib = q.winlibRead ? &q.winlib : nullptr;
     if (q.run.kivaret.mode) {
-        q.devices = std::make_unique<zc::shade::DeviceLibrary>(q.run.casePath(zc::shade::kDeviceLibraryName));
+        q.devices = std::make_unique<zc::shade::DeviceLibrary>(
+            q.run.casePath(zc::shade::kDeviceLibraryName));
         src.devices = q.devices.get();
     }
     src.limitCode = kBadInput;
     src.report = [&q](const std::string& line) { q.lis().line(line); };
     zc::shade::XQV_SHADE_INIT(q.shade, q.run.casePath("DAT1.DAT"), src);
     if (q.shade.sides() != q.sf.nsurf)
-        badInput("DAT1.DAT gives the shading model " + std::to_string(q.shade.sides()) + " surfaces; 6.DAT has " +
-                 std::to_string(q.sf.nsurf));
+        badInput("DAT1.DAT gives the shading model " + std::to_string(q.shade.sides()) +
+                 " surfaces; 6.DAT has " + std::to_string(q.sf.nsurf));
 }
 
 }  // namespace zqv

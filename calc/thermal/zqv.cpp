@@ -11,7 +11,9 @@
 
 namespace zqv {
 
-void badInput(const std::string& message) { throw zc::CalcError(kBadInput, message, true); }
+void badInput(const std::string& message) {
+    throw zc::CalcError(kBadInput, message, true);
+}
 
 namespace {
 
@@ -30,7 +32,8 @@ void runBody(Qv& q) {
         // the case folder is the one the run is in.
         q.dat4.emplace(zc::RecordReader::fromFile(run.casePath("dat4.dat").string(), "DAT4.DAT"));
     } catch (const zc::FormatError&) {
-        badInput("The prepared input DAT4.DAT is missing or cannot be read: " + run.casePath("dat4.dat").string());
+        badInput("The prepared input DAT4.DAT is missing or cannot be read: " +
+                 run.casePath("dat4.dat").string());
     }
     readRunOptions(q);
 
@@ -40,11 +43,12 @@ void runBody(Qv& q) {
         // The record just read names the file: the message repeats it.
         q.dat4->backspace();
         const std::string named = platform::trimBlanks(q.dat4->nextRecord());
-        const char* what = ierr == zc::kClimateNotRegular ? " is not a regular file: "
+        const char* what = ierr == zc::kClimateNotRegular   ? " is not a regular file: "
                            : ierr == zc::kClimateUnreadable ? " cannot be read: "
                                                             : " does not exist: ";
         // Nothing is listed yet: an earlier listing of the case stays as it was.
-        throw zc::CalcError(kNoClimateFile, std::string("The climate file named in DAT4.DAT") + what + named, true,
+        throw zc::CalcError(kNoClimateFile,
+                            std::string("The climate file named in DAT4.DAT") + what + named, true,
                             false);
     }
     q.climate.emplace(std::move(*climate));
@@ -80,9 +84,13 @@ zc::ProgramInfo programInfo() {
     return info;
 }
 
-Settings defaultSettings() { return Settings{kTolerance, natvent::kConvergence}; }
+Settings defaultSettings() {
+    return Settings{kTolerance, natvent::kConvergence};
+}
 
-void run(zc::ChainRun& run) { runWith(run, defaultSettings()); }
+void run(zc::ChainRun& run) {
+    runWith(run, defaultSettings());
+}
 
 void runWith(zc::ChainRun& run, const Settings& settings) {
     auto q = std::make_unique<Qv>(run);

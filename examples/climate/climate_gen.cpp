@@ -51,7 +51,9 @@ struct Random {
     }
 };
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 }  // namespace
 
@@ -95,33 +97,42 @@ int main(int argc, char** argv) {
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= monthDays[month - 1]; ++day) {
             ++dayOfYear;
-            const double season = std::cos(2.0 * kPi * (dayOfYear - 20) / yearDays);  // 1 in late January
+            const double season =
+                std::cos(2.0 * kPi * (dayOfYear - 20) / yearDays);  // 1 in late January
             const double meanCloud = 0.55 + 0.2 * season;
             cloud = 0.55 * cloud + 0.45 * (meanCloud + 0.9 * (rnd.next() - 0.5));
             cloud = std::fmin(1.0, std::fmax(0.0, cloud));
             disturbance = 0.7 * disturbance + 1.6 * (rnd.next() - 0.5);
             const double dailyMean = 7.5 - 9.5 * season + disturbance;
-            const double dailyAmplitude = (2.0 + 4.0 * (1.0 - cloud)) * (0.8 + 0.2 * (1.0 - season));
-            const double decl = 23.45 * kPi / 180.0 * std::sin(2.0 * kPi * (284 + dayOfYear) / yearDays);
+            const double dailyAmplitude =
+                (2.0 + 4.0 * (1.0 - cloud)) * (0.8 + 0.2 * (1.0 - season));
+            const double decl =
+                23.45 * kPi / 180.0 * std::sin(2.0 * kPi * (284 + dayOfYear) / yearDays);
             const double windBase = 3.5 + 1.2 * season;
             for (int hour = 1; hour <= 24; ++hour) {
                 const double solarTime = hour - 0.5;
                 const double omega = (solarTime - 12.0) * 15.0 * kPi / 180.0;
-                const double cosZ = std::sin(lat) * std::sin(decl) + std::cos(lat) * std::cos(decl) * std::cos(omega);
+                const double cosZ = std::sin(lat) * std::sin(decl) +
+                                    std::cos(lat) * std::cos(decl) * std::cos(omega);
                 double direct = 0.0, diffuse = 0.0;
                 if (cosZ > 0.01) {
                     const double airMass = 1.0 / cosZ;
                     const double clearDirect = 1353.0 * std::pow(0.7, std::pow(airMass, 0.678));
                     direct = clearDirect * std::pow(1.0 - cloud, 1.5);
-                    diffuse = 0.1 * clearDirect * cosZ + 0.3 * cloud * (1.0 - cloud) * 1353.0 * cosZ;
+                    diffuse =
+                        0.1 * clearDirect * cosZ + 0.3 * cloud * (1.0 - cloud) * 1353.0 * cosZ;
                 }
-                const double temp = dailyMean + dailyAmplitude * std::cos(2.0 * kPi * (hour - 15) / 24.0);
+                const double temp =
+                    dailyMean + dailyAmplitude * std::cos(2.0 * kPi * (hour - 15) / 24.0);
                 const double eps = 0.74 + 0.2 * cloud;
                 const double sky = (temp + 273.15) * std::pow(eps, 0.25) - 273.15;
-                const double wind = std::fmax(0.0, windBase + 1.0 * std::sin(2.0 * kPi * (hour - 9) / 24.0) +
-                                                       2.0 * (rnd.next() - 0.5));
-                const double direction = std::fmod(225.0 + 90.0 * (rnd.next() - 0.5) + 360.0, 360.0);
-                std::snprintf(buf, sizeof buf, "%4d %2d %2d %2d %6.1f %4.1f %6.1f %6.1f %6.1f %5.1f %5.0f", year,
+                const double wind =
+                    std::fmax(0.0, windBase + 1.0 * std::sin(2.0 * kPi * (hour - 9) / 24.0) +
+                                       2.0 * (rnd.next() - 0.5));
+                const double direction =
+                    std::fmod(225.0 + 90.0 * (rnd.next() - 0.5) + 360.0, 360.0);
+                std::snprintf(buf, sizeof buf,
+                              "%4d %2d %2d %2d %6.1f %4.1f %6.1f %6.1f %6.1f %5.1f %5.0f", year,
                               month, day, hour, temp, 0.0, diffuse, direct, sky, wind, direction);
                 line(buf);
             }

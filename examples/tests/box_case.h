@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 // One element record of SURFACE.INP: the name, then 29 fields each on a
 // line of its own after a TAB.
-inline std::vector<std::string> element(const std::string& name, const std::vector<std::string>& fields) {
+inline std::vector<std::string> element(const std::string& name,
+                                        const std::vector<std::string>& fields) {
     std::vector<std::string> out = {name};
     for (std::size_t i = 0; i < 29; ++i) out.push_back("\t" + (i < fields.size() ? fields[i] : ""));
     return out;
@@ -26,21 +27,30 @@ inline std::vector<std::string> element(const std::string& name, const std::vect
 // walls of wall type 6 ("Light wall"), the roof of type 2, the floor of 3.
 inline std::vector<std::string> elements() {
     std::vector<std::string> all;
-    auto add = [&](const std::vector<std::string>& e) { all.insert(all.end(), e.begin(), e.end()); };
+    auto add = [&](const std::vector<std::string>& e) {
+        all.insert(all.end(), e.begin(), e.end());
+    };
     // shape, zenith, azimuth, x, y, z, front, back, A..F, wall, abs f, abs b, emis f, emis b,
-    // window type, curtain, hole wall, hole abs f, abs b, emis f, emis b, hole window type, hole curtain, leakage
-    add(element("South", {"2", "90", "0", "6", "0", "0", "0", "1", "8", "2.7", "0.4", "1", "2.4", "7", "6", "70", "40",
-                          "90", "90", "", "", "", "", "", "", "", "2", "", "0.5"}));
-    add(element("North", {"0", "90", "180", "0", "8", "0", "0", "1", "8", "2.7", "", "", "", "", "6", "70", "40", "90", "90",
-                          "", "", "", "", "", "", "", "", "", "0.5"}));
-    add(element("East", {"0", "90", "90", "6", "8", "0", "0", "1", "6", "2.7", "", "", "", "", "6", "70", "40", "90", "90",
-                         "", "", "", "", "", "", "", "", "", "0.5"}));
-    add(element("West", {"0", "90", "270", "0", "0", "0", "0", "1", "6", "2.7", "", "", "", "", "6", "70", "40", "90", "90",
-                         "", "", "", "", "", "", "", "", "", "0.5"}));
-    add(element("Roof", {"0", "0", "0", "6", "0", "2.7", "0", "1", "8", "6", "", "", "", "", "2", "85", "40", "90", "90", "",
-                         "", "", "", "", "", "", "", "", "0.3"}));
-    add(element("Floor", {"0", "180", "0", "0", "0", "0", "-1", "1", "8", "6", "", "", "", "", "3", "70", "50", "90", "90",
-                          "", "", "", "", "", "", "", "", "", "0"}));
+    // window type, curtain, hole wall, hole abs f, abs b, emis f, emis b, hole window type, hole
+    // curtain, leakage
+    add(element("South", {"2",   "90", "0",   "6", "0", "0",  "0",  "1",  "8",  "2.7",
+                          "0.4", "1",  "2.4", "7", "6", "70", "40", "90", "90", "",
+                          "",    "",   "",    "",  "",  "",   "2",  "",   "0.5"}));
+    add(element("North",
+                {"0",  "90", "180", "0",  "8", "0", "0", "1", "8", "2.7", "", "", "", "",   "6",
+                 "70", "40", "90",  "90", "",  "",  "",  "",  "",  "",    "", "", "", "0.5"}));
+    add(element("East",
+                {"0",  "90", "90", "6",  "8", "0", "0", "1", "6", "2.7", "", "", "", "",   "6",
+                 "70", "40", "90", "90", "",  "",  "",  "",  "",  "",    "", "", "", "0.5"}));
+    add(element("West",
+                {"0",  "90", "270", "0",  "0", "0", "0", "1", "6", "2.7", "", "", "", "",   "6",
+                 "70", "40", "90",  "90", "",  "",  "",  "",  "",  "",    "", "", "", "0.5"}));
+    add(element("Roof",
+                {"0",  "0",  "0",  "6",  "0", "2.7", "0", "1", "8", "6", "", "", "", "",   "2",
+                 "85", "40", "90", "90", "",  "",    "",  "",  "",  "",  "", "", "", "0.3"}));
+    add(element("Floor",
+                {"0",  "180", "0",  "0",  "0", "0", "-1", "1", "8", "6", "", "", "", "", "3",
+                 "70", "50",  "90", "90", "",  "",  "",   "",  "",  "",  "", "", "", "0"}));
     return all;
 }
 

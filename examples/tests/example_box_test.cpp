@@ -17,10 +17,12 @@ namespace {
 // The period's cooling of the box (kWh) from the listing's yearly summary.
 double periodCooling(const fs::path& caseDir) {
     const auto lis = platform::readLines(caseDir / "Zqv.lis");
-    auto at = std::find_if(lis.begin(), lis.end(), [](const std::string& l) { return l.find("YEARLY SUMMARY") != l.npos; });
+    auto at = std::find_if(lis.begin(), lis.end(),
+                           [](const std::string& l) { return l.find("YEARLY SUMMARY") != l.npos; });
     for (; at != lis.end(); ++at) {
         const auto c = at->find("COOLING=");
-        if (at->find("VOLUME  1") != std::string::npos && c != std::string::npos) return std::stod(at->substr(c + 8));
+        if (at->find("VOLUME  1") != std::string::npos && c != std::string::npos)
+            return std::stod(at->substr(c + 8));
     }
     ADD_FAILURE() << "no yearly summary";
     return 0;
@@ -53,7 +55,8 @@ TEST(ExampleBox, RunsAtTheLowestExteriorCoefficients) {
         dat3[4] = "     6.000";
         dat3[7] = "     7.000";
         platform::writeLinesAtomic(caseDir / "DAT3.DAT", dat3);
-        example_test::runPrograms(caseDir, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE});
+        example_test::runPrograms(caseDir,
+                                  {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE});
         cooling.push_back(periodCooling(caseDir));
     }
     ASSERT_EQ(cooling.size(), 3u);

@@ -2,9 +2,8 @@
 // it writes nothing outside the case through a link in it, a second run of
 // the case waits for none and is refused, and a front end that is ended
 // ends the program it started.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,15 +21,38 @@ using example_test::ExampleRun;
 
 // What the preparation, the six programs and the comfort program write in
 // the case folder.
-const std::vector<std::string> kCaseFiles = {
-    "DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT", "ECM.Dat", "1.DAT", "2.DAT", "3.DAT", "4.DAT", "5.DAT",
-    "6.DAT", "7.DAT", "8.DAT", "9.DAT", "Kmfrtbas.DAT", "Znod.lis", "Zkf.lis", "Zpix.lis", "Zcon.lis", "Zrad.lis",
-    "Zqv.lis", "MonthlySummary.TXT", "Vol_load.txt", "Surf_tmp.TXT", "OuterSurf_tmp.TXT", "Air_flows.TXT",
-    "Comfort.GGG", "Comfort.DDD"};
+const std::vector<std::string> kCaseFiles = {"DAT1.DAT",
+                                             "DAT2.DAT",
+                                             "DAT3.DAT",
+                                             "DAT4.DAT",
+                                             "ECM.Dat",
+                                             "1.DAT",
+                                             "2.DAT",
+                                             "3.DAT",
+                                             "4.DAT",
+                                             "5.DAT",
+                                             "6.DAT",
+                                             "7.DAT",
+                                             "8.DAT",
+                                             "9.DAT",
+                                             "Kmfrtbas.DAT",
+                                             "Znod.lis",
+                                             "Zkf.lis",
+                                             "Zpix.lis",
+                                             "Zcon.lis",
+                                             "Zrad.lis",
+                                             "Zqv.lis",
+                                             "MonthlySummary.TXT",
+                                             "Vol_load.txt",
+                                             "Surf_tmp.TXT",
+                                             "OuterSurf_tmp.TXT",
+                                             "Air_flows.TXT",
+                                             "Comfort.GGG",
+                                             "Comfort.DDD"};
 // The temporary names that earlier builds of the programs wrote through.
 const std::vector<std::string> kEarlierTemporaries = {
-    "9.DAT.tmp", "Vol_load.txt.tmp", "Surf_tmp.TXT.tmp", "OuterSurf_tmp.TXT.tmp", "Air_flows.TXT.tmp",
-    "MonthlySummary.TXT.tmp", "Comfort.GGG.new", "Comfort.DDD.new"};
+    "9.DAT.tmp",         "Vol_load.txt.tmp",       "Surf_tmp.TXT.tmp", "OuterSurf_tmp.TXT.tmp",
+    "Air_flows.TXT.tmp", "MonthlySummary.TXT.tmp", "Comfort.GGG.new",  "Comfort.DDD.new"};
 
 // A link in the case folder (and Wndw.Lib's in the project folder) for each
 // file that is written, each pointing to a file of the user's outside the
@@ -57,33 +79,40 @@ TEST(CaseOwnership, ALinkInTheCaseLeadsNoWriteOutOfIt) {
             fs::create_symlink(victim, link);
             victims[link] = {content, written};
         };
-        for (const std::string& name : kCaseFiles) plant(x.caseDir / name, "the user's own " + name + "\n", true);
+        for (const std::string& name : kCaseFiles)
+            plant(x.caseDir / name, "the user's own " + name + "\n", true);
         for (const std::string& name : kEarlierTemporaries)
             plant(x.caseDir / name, "the user's own " + name + "\n", frontEnd);
         plant(x.copy.project / "Wndw.Lib", "the user's window library\n", true);
-        if (frontEnd) plant(x.caseDir / "THERMAL.INP", "XXXXXX\r\n", true);  // the flags are read through it
+        if (frontEnd)
+            plant(x.caseDir / "THERMAL.INP", "XXXXXX\r\n", true);  // the flags are read through it
         platform::testing::giveToNormalUser(x.copy.path);
 
-        const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&]() -> std::string {
-            if (frontEnd) {
-                const ExampleRun::Outcome out = x.run();
-                if (out.result != zomar::runner::RunResult::Completed)
-                    return "the run failed: " + (out.told.empty() ? std::string("?") : out.told.front());
-            } else {
-                example_test::prepareCase(x.copy.project, x.caseDir);
-                const std::string failed = example_test::runUntilFailure(
-                    x.caseDir, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE});
-                if (!failed.empty()) return "the chain failed: " + failed;
-            }
-            const std::string comfort = example_test::runUntilFailure(x.caseDir, {COMFORT_EXE});
-            return comfort.empty() ? "" : "comfort failed: " + comfort;
-        });
+        const platform::testing::ChildReport child =
+            platform::testing::runAsNormalUser([&]() -> std::string {
+                if (frontEnd) {
+                    const ExampleRun::Outcome out = x.run();
+                    if (out.result != zomar::runner::RunResult::Completed)
+                        return "the run failed: " +
+                               (out.told.empty() ? std::string("?") : out.told.front());
+                } else {
+                    example_test::prepareCase(x.copy.project, x.caseDir);
+                    const std::string failed = example_test::runUntilFailure(
+                        x.caseDir, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE});
+                    if (!failed.empty()) return "the chain failed: " + failed;
+                }
+                const std::string comfort = example_test::runUntilFailure(x.caseDir, {COMFORT_EXE});
+                return comfort.empty() ? "" : "comfort failed: " + comfort;
+            });
         ASSERT_TRUE(child.ran) << child.text;
         EXPECT_EQ(child.text, "");
         for (const auto& [link, victim] : victims) {
-            EXPECT_EQ(platform::readBytes(home / ("victim-" + link.filename().string())), victim.content) << link;
+            EXPECT_EQ(platform::readBytes(home / ("victim-" + link.filename().string())),
+                      victim.content)
+                << link;
             if (victim.written) {
-                EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link))) << link << " is still a link";
+                EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link)))
+                    << link << " is still a link";
             }
         }
         // The results are there, as files of the case.
@@ -103,8 +132,8 @@ struct FrontEnd {
     fs::path output;
 
     FrontEnd(const ExampleRun& x, const fs::path& out) : output(out) {
-        const std::vector<std::string> args = {ZOMAR_MWZOMAR, "--run", x.copy.project.string(), "case1", "--root",
-                                               x.root.string()};
+        const std::vector<std::string> args = {ZOMAR_MWZOMAR, "--run",  x.copy.project.string(),
+                                               "case1",       "--root", x.root.string()};
         pid = ::fork();
         if (pid == 0) {
             const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -138,12 +167,14 @@ struct FrontEnd {
 // becomes the program of the build.
 void holdProgram(const ExampleRun& x, int index, const fs::path& hold) {
     fs::create_directories(hold);
-    const fs::path stand = x.wzomar / zomar::runner::chainPrograms()[static_cast<std::size_t>(index)].executable;
+    const fs::path stand =
+        x.wzomar / zomar::runner::chainPrograms()[static_cast<std::size_t>(index)].executable;
     fs::remove(stand);
-    platform::atomicWrite(stand, "#!/bin/sh\necho $$ > '" + (hold / "started").string() + "'\nwhile [ ! -e '" +
-                                     (hold / "go").string() + "' ]; do sleep 0.01; done\nexec '" +
-                                     example_test::builtChainPrograms()[static_cast<std::size_t>(index)].string() +
-                                     "' \"$@\"\n");
+    platform::atomicWrite(
+        stand, "#!/bin/sh\necho $$ > '" + (hold / "started").string() + "'\nwhile [ ! -e '" +
+                   (hold / "go").string() + "' ]; do sleep 0.01; done\nexec '" +
+                   example_test::builtChainPrograms()[static_cast<std::size_t>(index)].string() +
+                   "' \"$@\"\n");
     fs::permissions(stand, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
 }
 
@@ -203,7 +234,8 @@ TEST(CaseOwnership, AfterAKilledRunTheNextRunsAndLeavesNoTemporaryFile) {
     // The program it had started goes with it.
     EXPECT_TRUE(platform::testing::awaitProcessEnd(program));
     // What writers that were ended in the middle of their files leave.
-    for (const char* left : {".Vol_load.txt.tmpQ1w2E3", ".Kmfrtbas.DAT.tmpZ9y8X7", ".Zqv.lis.tmpAAAAAA"})
+    for (const char* left :
+         {".Vol_load.txt.tmpQ1w2E3", ".Kmfrtbas.DAT.tmpZ9y8X7", ".Zqv.lis.tmpAAAAAA"})
         platform::atomicWrite(x.caseDir / left, "half a file");
 
     for (std::size_t p = 0; p < example_test::builtChainPrograms().size(); ++p) {

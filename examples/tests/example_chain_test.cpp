@@ -23,11 +23,13 @@ namespace fs = std::filesystem;
 namespace {
 
 class ExampleChain : public testing::Test {
-protected:
+  protected:
     void SetUp() override { example_test::prepareCase(project_, caseDir_); }
 
     // Runs one program and returns the status it left.
-    zomar::runner::RunStatus run(const char* program) { return example_test::runProgram(program, caseDir_); }
+    zomar::runner::RunStatus run(const char* program) {
+        return example_test::runProgram(program, caseDir_);
+    }
     std::string listing(const char* name) { return platform::readBytes(caseDir_ / name); }
 
     example_test::TempCopy copy_;
@@ -95,15 +97,17 @@ TEST_F(ExampleChain, GeometryViewFactorsRadiationAndWallsEndWithCodeZero) {
 }
 
 TEST_F(ExampleChain, SolarProgramFollowsWithTheOverhangsShadowAndTheCurtainHours) {
-    ASSERT_NO_FATAL_FAILURE(example_test::runPrograms(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE}));
+    ASSERT_NO_FATAL_FAILURE(
+        example_test::runPrograms(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE}));
     zomar::runner::RunStatus status;
     ASSERT_TRUE(zomar::runner::readRunStatus(caseDir_, status));
     EXPECT_EQ(status.module, "Zrad");
 
     // The listing names the first representative day of each month.
     const std::string zrad = listing("Zrad.lis");
-    for (const char* line : {"    SIMULATION MONTH  1  JULIAN DAY=   1.", "    SIMULATION MONTH  6  JULIAN DAY= 152.",
-                             "    SIMULATION MONTH 12  JULIAN DAY= 335."})
+    for (const char* line :
+         {"    SIMULATION MONTH  1  JULIAN DAY=   1.", "    SIMULATION MONTH  6  JULIAN DAY= 152.",
+          "    SIMULATION MONTH 12  JULIAN DAY= 335."})
         EXPECT_NE(zrad.find(line), std::string::npos) << line;
 
     // The ZRAD section follows ZKF's: every part's day, then 24 hour records.
@@ -170,8 +174,8 @@ TEST_F(ExampleChain, WindowLibraryOfTheExamplePrints) {
     // The print tool reads the library written for the example and lists
     // every glass, gas and window type of it with its combined values.
     const fs::path out = root_ / "print.txt";
-    const std::string cmd = std::string("'") + WNDWLIB_PRINT_EXE + "' '" + (project_ / "Wndw.Lib").string() +
-                            "' > '" + out.string() + "'";
+    const std::string cmd = std::string("'") + WNDWLIB_PRINT_EXE + "' '" +
+                            (project_ / "Wndw.Lib").string() + "' > '" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string text = platform::readBytes(out);
     for (const char* line : {"Glass types: 3\n", "Gas types: 3\n", "Window types: 3\n"})

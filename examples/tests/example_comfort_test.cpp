@@ -21,8 +21,8 @@ TEST(ExampleComfort, TheComfortFilesAfterTheChain) {
     auto dat4 = platform::readLines(caseDir / "DAT4.DAT");
     dat4.at(1) = example_test::builtClimate().string();
     platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4);
-    ASSERT_NO_FATAL_FAILURE(
-        example_test::runPrograms(caseDir, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE}));
+    ASSERT_NO_FATAL_FAILURE(example_test::runPrograms(
+        caseDir, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE}));
     platform::RealProgramStarter starter;
     const auto outcome = starter.runAndWait(COMFORT_EXE, {caseDir.string() + "/"}, caseDir);
     ASSERT_TRUE(outcome.ok()) << outcome.message;
@@ -61,7 +61,8 @@ TEST(ExampleComfort, TheComfortFilesAfterTheChain) {
     ASSERT_LT(at, ggg.size());
     EXPECT_EQ(ggg[at], " 365");
     ASSERT_EQ(ggg.size(), at + 1 + 365 * 24);
-    for (std::size_t k = at + 1; k < ggg.size(); ++k) ASSERT_EQ(ggg[k].size(), 50u + 26u * 10u) << k;
+    for (std::size_t k = at + 1; k < ggg.size(); ++k)
+        ASSERT_EQ(ggg[k].size(), 50u + 26u * 10u) << k;
     EXPECT_EQ(ggg[at + 1].substr(0, 9), "  1  1  1");
     EXPECT_EQ(ggg.back().substr(0, 9), " 12 31 24");
 
@@ -89,7 +90,8 @@ TEST(ExampleComfort, TheComfortFilesAfterTheChain) {
     for (const auto* r : {&noon, &after}) {
         EXPECT_NEAR(r->sun[2], 0.822, 0.01);
         EXPECT_GT(r->sun[0], 0.5);
-        EXPECT_NEAR(r->sun[0] * r->sun[0] + r->sun[1] * r->sun[1] + r->sun[2] * r->sun[2], 1.0, 0.005);
+        EXPECT_NEAR(r->sun[0] * r->sun[0] + r->sun[1] * r->sun[1] + r->sun[2] * r->sun[2], 1.0,
+                    0.005);
         EXPECT_GT(r->directRad, 0.0);
     }
     EXPECT_GT(noon.sun[1], 0.0);

@@ -13,7 +13,9 @@
 #include "platform/tests/support/comma_locale.h"
 #include "winprops/client/window_rating_client.h"
 
-extern "C" const char* __lsan_default_suppressions() { return testlocale::kLocaleLeakSuppressions; }
+extern "C" const char* __lsan_default_suppressions() {
+    return testlocale::kLocaleLeakSuppressions;
+}
 
 namespace {
 

@@ -41,10 +41,10 @@ struct Loads {
 
 // A run of the thermal program's year on the case.
 struct RunSetting {
-    double hin = -1;     // W/m2K, -1 calculated
+    double hin = -1;                                      // W/m2K, -1 calculated
     double tolerance = zqv::defaultSettings().tolerance;  // F
     double airTolerance = zqv::defaultSettings().airTolerance;
-    int outputType = 2;  // 1 prints a day's balances
+    int outputType = 2;               // 1 prints a day's balances
     zqv::HourTrace* trace = nullptr;  // keeps the hours when set
 };
 
@@ -67,12 +67,13 @@ void setScheduleFlows(const fs::path& caseDir, int volumes, const std::string& f
 }
 
 class ThermalYear : public testing::Test {
-protected:
+  protected:
     // The example (or the one-zone box with a supply and an exhaust of FLOW
     // l/s when given) prepared at the ACCURACY level and run up to the
     // thermal program, for the year or for January only (the period ends in
     // lines 7 to 9 of DAT3.DAT).
-    void prepare(bool box, const std::string& accuracy, bool januaryOnly = false, const std::string& flow = "") {
+    void prepare(bool box, const std::string& accuracy, bool januaryOnly = false,
+                 const std::string& flow = "") {
         if (box) {
             box_case::addLightWall(copy_.project);
             caseDir_ = copy_.project / "box";
@@ -119,10 +120,14 @@ protected:
         platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", prepared);
         EXPECT_EQ(rc, 0) << platform::readBytes(caseDir_ / "ECM.Dat");
         const auto lis = platform::readLines(caseDir_ / "Zqv.lis");
-        auto at = std::find_if(lis.begin(), lis.end(), [](const std::string& l) { return l.find("YEARLY SUMMARY") != l.npos; });
+        auto at = std::find_if(lis.begin(), lis.end(), [](const std::string& l) {
+            return l.find("YEARLY SUMMARY") != l.npos;
+        });
         for (; at != lis.end() && at->find("MIN AND MAX") == std::string::npos; ++at) {
             const auto h = at->find("HEATING="), c = at->find("COOLING=");
-            if (at->find("VOLUME") == std::string::npos || h == std::string::npos || c == std::string::npos) continue;
+            if (at->find("VOLUME") == std::string::npos || h == std::string::npos ||
+                c == std::string::npos)
+                continue;
             loads.heating.push_back(std::stod(at->substr(h + 8, 10)));
             loads.cooling.push_back(std::stod(at->substr(c + 8)));
         }
@@ -137,7 +142,8 @@ protected:
         for (std::size_t z = 0; z < a.heating.size(); ++z) {
             for (auto [x, y, load] : {std::tuple{a.heating[z], b.heating[z], "heating"},
                                       std::tuple{a.cooling[z], b.cooling[z], "cooling"}})
-                EXPECT_NEAR(x, y, std::max(0.001 * std::abs(y), 0.05)) << what << ", zone " << z + 1 << " " << load;
+                EXPECT_NEAR(x, y, std::max(0.001 * std::abs(y), 0.05))
+                    << what << ", zone " << z + 1 << " " << load;
         }
     }
 
@@ -151,7 +157,9 @@ struct Coefficient {
     double hin;
     const char* accuracy;
 };
-void PrintTo(const Coefficient& c, std::ostream* os) { *os << "HIN " << c.hin << ", accuracy " << c.accuracy; }
+void PrintTo(const Coefficient& c, std::ostream* os) {
+    *os << "HIN " << c.hin << ", accuracy " << c.accuracy;
+}
 class LoadsOfTheExample : public ThermalYear, public testing::WithParamInterface<Coefficient> {};
 
 TEST_P(LoadsOfTheExample, DoNotDependOnTheTolerance) {
@@ -170,13 +178,15 @@ TEST_P(LoadsOfTheExample, DoNotDependOnTheTolerance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hin, LoadsOfTheExample,
-                         testing::Values(Coefficient{-1, "2"}, Coefficient{3, "2"}, Coefficient{10, "2"},
-                                         Coefficient{30, "2"}, Coefficient{300, "2"}, Coefficient{999, "2"},
-                                         Coefficient{-1, "4"}, Coefficient{30, "4"}, Coefficient{300, "4"},
-                                         Coefficient{999, "4"}),
+                         testing::Values(Coefficient{-1, "2"}, Coefficient{3, "2"},
+                                         Coefficient{10, "2"}, Coefficient{30, "2"},
+                                         Coefficient{300, "2"}, Coefficient{999, "2"},
+                                         Coefficient{-1, "4"}, Coefficient{30, "4"},
+                                         Coefficient{300, "4"}, Coefficient{999, "4"}),
                          [](const testing::TestParamInfo<Coefficient>& named) {
                              const double h = named.param.hin;
-                             return (h < 0 ? std::string("Calculated") : "Hin" + std::to_string(static_cast<int>(h))) +
+                             return (h < 0 ? std::string("Calculated")
+                                           : "Hin" + std::to_string(static_cast<int>(h))) +
                                     "Accuracy" + named.param.accuracy;
                          });
 
@@ -186,7 +196,9 @@ struct Tight {
     bool box;
     const char* accuracy;
 };
-void PrintTo(const Tight& t, std::ostream* os) { *os << (t.box ? "box" : "example") << ", accuracy " << t.accuracy; }
+void PrintTo(const Tight& t, std::ostream* os) {
+    *os << (t.box ? "box" : "example") << ", accuracy " << t.accuracy;
+}
 class TightestTolerance : public ThermalYear, public testing::WithParamInterface<Tight> {};
 
 TEST_P(TightestTolerance, EveryHourConvergesAndKeepsTheLoads) {
@@ -200,10 +212,11 @@ TEST_P(TightestTolerance, EveryHourConvergesAndKeepsTheLoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TightestTolerance,
-                         testing::Values(Tight{true, "2"}, Tight{true, "4"}, Tight{false, "2"}, Tight{false, "4"}),
+                         testing::Values(Tight{true, "2"}, Tight{true, "4"}, Tight{false, "2"},
+                                         Tight{false, "4"}),
                          [](const testing::TestParamInfo<Tight>& named) {
-                             return std::string(named.param.box ? "Box" : "ExamplePrintingADay") + "Accuracy" +
-                                    named.param.accuracy;
+                             return std::string(named.param.box ? "Box" : "ExamplePrintingADay") +
+                                    "Accuracy" + named.param.accuracy;
                          });
 
 // The box with a forced supply and exhaust of up to 9999 l/s (the most the
@@ -214,7 +227,9 @@ struct Ventilation {
     const char* flow;
     const char* accuracy;
 };
-void PrintTo(const Ventilation& v, std::ostream* os) { *os << v.flow << " l/s, accuracy " << v.accuracy; }
+void PrintTo(const Ventilation& v, std::ostream* os) {
+    *os << v.flow << " l/s, accuracy " << v.accuracy;
+}
 class StrongVentilation : public ThermalYear, public testing::WithParamInterface<Ventilation> {};
 
 TEST_P(StrongVentilation, NoHourNeedsMoreThanThirtyPasses) {
@@ -231,10 +246,11 @@ TEST_P(StrongVentilation, NoHourNeedsMoreThanThirtyPasses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flows, StrongVentilation,
-                         testing::Values(Ventilation{"5000", "2"}, Ventilation{"5000", "4"}, Ventilation{"9999", "2"},
-                                         Ventilation{"9999", "4"}),
+                         testing::Values(Ventilation{"5000", "2"}, Ventilation{"5000", "4"},
+                                         Ventilation{"9999", "2"}, Ventilation{"9999", "4"}),
                          [](const testing::TestParamInfo<Ventilation>& named) {
-                             return std::string("Flow") + named.param.flow + "Accuracy" + named.param.accuracy;
+                             return std::string("Flow") + named.param.flow + "Accuracy" +
+                                    named.param.accuracy;
                          });
 
 // How far a year at the usual tolerances lies from the converged year (the
@@ -245,13 +261,15 @@ INSTANTIATE_TEST_SUITE_P(Flows, StrongVentilation,
 // temperature (C), all summed here from the hours.
 struct Distance {
     double temperature = 0, load = 0;
-    double heating = 0, cooling = 0, peakHeating = 0, peakCooling = 0, meanT = 0, lowT = 0, highT = 0;
+    double heating = 0, cooling = 0, peakHeating = 0, peakCooling = 0, meanT = 0, lowT = 0,
+           highT = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const Distance& d) {
-    return os << "hourly " << d.temperature << " F, " << d.load << " W; annual heating " << d.heating
-              << " kWh, cooling " << d.cooling << " kWh, peaks " << d.peakHeating << " / " << d.peakCooling
-              << " W, air temperature mean " << d.meanT << ", low " << d.lowT << ", high " << d.highT << " C";
+    return os << "hourly " << d.temperature << " F, " << d.load << " W; annual heating "
+              << d.heating << " kWh, cooling " << d.cooling << " kWh, peaks " << d.peakHeating
+              << " / " << d.peakCooling << " W, air temperature mean " << d.meanT << ", low "
+              << d.lowT << ", high " << d.highT << " C";
 }
 
 struct Annual {
@@ -264,9 +282,15 @@ Annual annualOf(const zqv::HourTrace& t) {
     for (int z = 0; z < t.zones; ++z) {
         double heat = 0, cool = 0, peakH = 0, peakC = 0, sum = 0, low = 1e9, high = -1e9;
         for (std::size_t h = 0; h < hours; ++h) {
-            const double qh = t.loads[2 * (h * static_cast<std::size_t>(t.zones) + static_cast<std::size_t>(z))];
-            const double qc = -t.loads[2 * (h * static_cast<std::size_t>(t.zones) + static_cast<std::size_t>(z)) + 1];
-            const double c = (t.temperatures[h * static_cast<std::size_t>(t.nodes) + static_cast<std::size_t>(z)] - 32) / 1.8;
+            const double qh =
+                t.loads[2 * (h * static_cast<std::size_t>(t.zones) + static_cast<std::size_t>(z))];
+            const double qc =
+                -t.loads[2 * (h * static_cast<std::size_t>(t.zones) + static_cast<std::size_t>(z)) +
+                         1];
+            const double c = (t.temperatures[h * static_cast<std::size_t>(t.nodes) +
+                                             static_cast<std::size_t>(z)] -
+                              32) /
+                             1.8;
             heat += qh;
             cool += qc;
             peakH = std::max(peakH, qh);
@@ -292,17 +316,20 @@ Distance distanceOf(const zqv::HourTrace& a, const zqv::HourTrace& b) {
     EXPECT_EQ(a.nodes, b.nodes);
     EXPECT_EQ(a.temperatures.size(), b.temperatures.size());
     EXPECT_EQ(a.loads.size(), b.loads.size());
-    if (a.temperatures.size() != b.temperatures.size() || a.loads.size() != b.loads.size()) return d;
+    if (a.temperatures.size() != b.temperatures.size() || a.loads.size() != b.loads.size())
+        return d;
     for (std::size_t i = 0; i < a.temperatures.size(); ++i)
         d.temperature = std::max(d.temperature, std::abs(a.temperatures[i] - b.temperatures[i]));
-    for (std::size_t i = 0; i < a.loads.size(); ++i) d.load = std::max(d.load, std::abs(a.loads[i] - b.loads[i]) * 0.29307);
+    for (std::size_t i = 0; i < a.loads.size(); ++i)
+        d.load = std::max(d.load, std::abs(a.loads[i] - b.loads[i]) * 0.29307);
     const Annual x = annualOf(a), y = annualOf(b);
     for (std::size_t z = 0; z < x.heating.size(); ++z)
         for (auto [to, u, v] : {std::tuple{&d.heating, x.heating[z], y.heating[z]},
                                 std::tuple{&d.cooling, x.cooling[z], y.cooling[z]},
                                 std::tuple{&d.peakHeating, x.peakHeating[z], y.peakHeating[z]},
                                 std::tuple{&d.peakCooling, x.peakCooling[z], y.peakCooling[z]},
-                                std::tuple{&d.meanT, x.meanT[z], y.meanT[z]}, std::tuple{&d.lowT, x.lowT[z], y.lowT[z]},
+                                std::tuple{&d.meanT, x.meanT[z], y.meanT[z]},
+                                std::tuple{&d.lowT, x.lowT[z], y.lowT[z]},
                                 std::tuple{&d.highT, x.highT[z], y.highT[z]}})
             *to = std::max(*to, std::abs(u - v));
     return d;
@@ -315,7 +342,9 @@ struct Converged {
     Distance bound;
     std::vector<std::array<double, 7>> annual;
 };
-void PrintTo(const Converged& c, std::ostream* os) { *os << (c.box ? "box" : "example"); }
+void PrintTo(const Converged& c, std::ostream* os) {
+    *os << (c.box ? "box" : "example");
+}
 class NearTheConvergedYear : public ThermalYear, public testing::WithParamInterface<Converged> {};
 
 TEST_P(NearTheConvergedYear, NoFurtherThanBefore) {
@@ -335,22 +364,25 @@ TEST_P(NearTheConvergedYear, NoFurtherThanBefore) {
     const Distance& m = c.bound;
     EXPECT_LE(d.temperature, m.temperature);
     EXPECT_LE(d.load, m.load);
-    for (auto [what, x, most] : {std::tuple{"heating", d.heating, m.heating}, std::tuple{"cooling", d.cooling, m.cooling},
-                                 std::tuple{"peak heating", d.peakHeating, m.peakHeating},
-                                 std::tuple{"peak cooling", d.peakCooling, m.peakCooling},
-                                 std::tuple{"mean temperature", d.meanT, m.meanT},
-                                 std::tuple{"lowest temperature", d.lowT, m.lowT},
-                                 std::tuple{"highest temperature", d.highT, m.highT}})
+    for (auto [what, x, most] :
+         {std::tuple{"heating", d.heating, m.heating}, std::tuple{"cooling", d.cooling, m.cooling},
+          std::tuple{"peak heating", d.peakHeating, m.peakHeating},
+          std::tuple{"peak cooling", d.peakCooling, m.peakCooling},
+          std::tuple{"mean temperature", d.meanT, m.meanT},
+          std::tuple{"lowest temperature", d.lowT, m.lowT},
+          std::tuple{"highest temperature", d.highT, m.highT}})
         EXPECT_LE(x, most) << what;
     // And every annual figure within 1e-5 of what it was.
     const Annual u = annualOf(usual);
     ASSERT_EQ(u.heating.size(), c.annual.size());
-    const char* const names[] = {"heating", "cooling", "peak heating", "peak cooling", "mean", "lowest", "highest"};
+    const char* const names[] = {"heating", "cooling", "peak heating", "peak cooling",
+                                 "mean",    "lowest",  "highest"};
     for (std::size_t z = 0; z < c.annual.size(); ++z) {
         const double now[] = {u.heating[z], u.cooling[z], u.peakHeating[z], u.peakCooling[z],
                               u.meanT[z],   u.lowT[z],    u.highT[z]};
         for (std::size_t f = 0; f < 7; ++f)
-            EXPECT_NEAR(now[f], c.annual[z][f], 1e-5 * std::abs(c.annual[z][f])) << "zone " << z + 1 << " " << names[f];
+            EXPECT_NEAR(now[f], c.annual[z][f], 1e-5 * std::abs(c.annual[z][f]))
+                << "zone " << z + 1 << " " << names[f];
     }
 }
 
@@ -362,14 +394,17 @@ TEST_P(NearTheConvergedYear, NoFurtherThanBefore) {
 // to nine digits.
 INSTANTIATE_TEST_SUITE_P(
     Cases, NearTheConvergedYear,
-    testing::Values(Converged{true,
-                              Distance{3.0e-4, 3.8e-3, 2.0e-5, 1.6e-3, 3.7e-4, 0, 5.5e-7, 0, 1.4e-6},
-                              {{1427.27163, 2038.97049, 1389.80176, 2500, 22.1683255, 17, 25.0750604}}},
-                    Converged{false,
-                              Distance{3.2e-4, 1.1e-2, 4.7e-4, 1.4e-4, 1.7e-4, 1.5e-3, 3.3e-6, 0, 0},
-                              {{1261.78386, 249.797365, 1226.7565, 669.295359, 21.1469567, 17, 25},
-                               {1452.20758, 0.0817242208, 913.799014, 33.0523318, 20.9776266, 17, 25}}}),
-    [](const testing::TestParamInfo<Converged>& named) { return std::string(named.param.box ? "Box" : "Example"); });
+    testing::Values(
+        Converged{true,
+                  Distance{3.0e-4, 3.8e-3, 2.0e-5, 1.6e-3, 3.7e-4, 0, 5.5e-7, 0, 1.4e-6},
+                  {{1427.27163, 2038.97049, 1389.80176, 2500, 22.1683255, 17, 25.0750604}}},
+        Converged{false,
+                  Distance{3.2e-4, 1.1e-2, 4.7e-4, 1.4e-4, 1.7e-4, 1.5e-3, 3.3e-6, 0, 0},
+                  {{1261.78386, 249.797365, 1226.7565, 669.295359, 21.1469567, 17, 25},
+                   {1452.20758, 0.0817242208, 913.799014, 33.0523318, 20.9776266, 17, 25}}}),
+    [](const testing::TestParamInfo<Converged>& named) {
+        return std::string(named.param.box ? "Box" : "Example");
+    });
 
 TEST_F(ThermalYear, HeatingRisesWithTheInteriorCoefficient) {
     // A larger interior film coefficient couples the air more closely to the

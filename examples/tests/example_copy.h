@@ -19,14 +19,18 @@ namespace example_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path source() { return fs::path(ZOMAR_SOURCE_DIR) / "examples"; }
+inline fs::path source() {
+    return fs::path(ZOMAR_SOURCE_DIR) / "examples";
+}
 
 // The example's synthetic climate file, as the build makes it.
-inline fs::path builtClimate() { return fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli"; }
+inline fs::path builtClimate() {
+    return fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli";
+}
 
 struct TempCopy {
     platform::testing::TempFolder folder{"zomar_example"};
-    fs::path path = folder.path();     // the folder that holds the project
+    fs::path path = folder.path();  // the folder that holds the project
     fs::path project = path / "example";
     TempCopy() {
         fs::copy(source() / "ZOMARPROJ" / "example", project, fs::copy_options::recursive);
@@ -40,7 +44,8 @@ struct TempCopy {
 inline void prepareCase(const fs::path& project, const fs::path& caseDir) {
     std::string problem;
     ASSERT_TRUE(zomar::runner::createWindowLibrary(project, problem)) << problem;
-    const zomar::runner::PrepareResult prepared = zomar::runner::prepareCase({project, caseDir, "Two-zone house", "2"});
+    const zomar::runner::PrepareResult prepared =
+        zomar::runner::prepareCase({project, caseDir, "Two-zone house", "2"});
     ASSERT_TRUE(prepared.prepared()) << prepared.refusalMessage();
     zomar::runner::resetRunStatus(caseDir);
 }
@@ -57,7 +62,8 @@ inline void endInJanuary(const fs::path& caseDir) {
 // Gives the prepared case CASEDIR the example's synthetic climate for the
 // thermal program: builtClimate() copied to CLIMATE, which line 2 of
 // DAT4.DAT names as NAMED (CLIMATE's whole path when NAMED is empty).
-inline void useBuiltClimate(const fs::path& caseDir, const fs::path& climate, const std::string& named = "") {
+inline void useBuiltClimate(const fs::path& caseDir, const fs::path& climate,
+                            const std::string& named = "") {
     fs::copy_file(builtClimate(), climate);
     auto dat4 = platform::readLines(caseDir / "DAT4.DAT");
     dat4.at(1) = named.empty() ? climate.string() : named;
@@ -86,21 +92,24 @@ inline zomar::runner::RunStatus runProgram(const char* program, const fs::path& 
 // Runs PROGRAMS on CASEDIR one after another; each must leave the code 0.
 inline void runPrograms(const fs::path& caseDir, std::initializer_list<const char*> programs) {
     for (const char* exe : programs)
-        ASSERT_EQ(runProgram(exe, caseDir).code, 0) << exe << ": " << platform::readBytes(caseDir / "ECM.Dat");
+        ASSERT_EQ(runProgram(exe, caseDir).code, 0)
+            << exe << ": " << platform::readBytes(caseDir / "ECM.Dat");
 }
 
 // Runs PROGRAMS on CASEDIR one after another, started as runProgram starts
 // them, and tells what stopped the first that did not end with the exit
 // status 0, with the status file's text ("" when all did). For a chain that
 // ends with a program that writes no status file (comfort).
-inline std::string runUntilFailure(const fs::path& caseDir, std::initializer_list<const char*> programs) {
+inline std::string runUntilFailure(const fs::path& caseDir,
+                                   std::initializer_list<const char*> programs) {
     for (const char* exe : programs) {
         platform::RealProgramStarter starter;
         const auto outcome = starter.runAndWait(exe, {caseDir.string() + "/"}, caseDir);
         if (!outcome.ok() || outcome.exitCode != 0)
             return std::string(exe) + ": " +
-                   (outcome.ok() ? "exit status " + std::to_string(outcome.exitCode) : outcome.message) + "; " +
-                   platform::readBytes(caseDir / "ECM.Dat");
+                   (outcome.ok() ? "exit status " + std::to_string(outcome.exitCode)
+                                 : outcome.message) +
+                   "; " + platform::readBytes(caseDir / "ECM.Dat");
     }
     return "";
 }

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ExampleFaults : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         example_test::prepareCase(project_, caseDir_);
         // January only, with the example's climate beside the case.
@@ -51,21 +51,24 @@ protected:
 // Surface 3 is the south-west window (after the two faces of its wall), the
 // third also of the surfaces that are no screen's.
 TEST_F(ExampleFaults, ANaNNormalOrCosineStopsTheReaderWithItsCode) {
-    ASSERT_NO_FATAL_FAILURE(example_test::runPrograms(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE}));
+    ASSERT_NO_FATAL_FAILURE(
+        example_test::runPrograms(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE}));
     const std::string good9 = platform::readBytes(caseDir_ / "9.DAT");
 
     // 9.DAT: records 1 to 3 the header and January's curtain states, then the
     // first part: NB sunlit areas, NS, NS sunlit areas, the sun, NB cosines.
     zc::Dat9 d9 = zc::readDat9(caseDir_ / "9.DAT");
     zc::Dat9Part& part = d9.months.at(0).parts.at(0);
-    const int nb = static_cast<int>(part.sunlit.size()), ns = static_cast<int>(part.sunlitAll.size());
+    const int nb = static_cast<int>(part.sunlit.size()),
+              ns = static_cast<int>(part.sunlitAll.size());
     ASSERT_EQ(nb + 2, ns);  // the overhang is the one screen
     ASSERT_GT(part.sun[11][2], 0.0f);
     part.cosInc[2][11] = std::nanf("");
     zc::writeDat9(caseDir_ / "9.DAT", d9);
     const int cosineRecord = 3 + nb + 1 + ns + 1 + 3;
-    expectStop(ZQV_EXE, 607, "Zqv",
-               "9.DAT record " + std::to_string(cosineRecord) + ": item 12 is not a finite number (NaN)");
+    expectStop(
+        ZQV_EXE, 607, "Zqv",
+        "9.DAT record " + std::to_string(cosineRecord) + ": item 12 is not a finite number (NaN)");
 
     // With the file as the solar program wrote it the thermal program runs.
     platform::atomicWrite(caseDir_ / "9.DAT", good9);
@@ -82,16 +85,18 @@ TEST_F(ExampleFaults, ANaNNormalOrCosineStopsTheReaderWithItsCode) {
         zc::writeDat7Body(w, d7);
         w.close();
     }
-    expectStop(ZRAD_EXE, 502, "Zrad",
-               "7.DAT record " + std::to_string(2 + 2 * ns + 3) + ": item 7 is not a finite number (NaN)");
+    expectStop(
+        ZRAD_EXE, 502, "Zrad",
+        "7.DAT record " + std::to_string(2 + 2 * ns + 3) + ": item 7 is not a finite number (NaN)");
     EXPECT_FALSE(fs::exists(caseDir_ / "9.DAT"));  // none to take as this run's
 
     // 5.DAT: the head, NS surface records, NS origins, then the frames.
     zc::Dat5 d5 = zc::readDat5(caseDir_ / "5.DAT");
     d5.surfaces[2].frame[7] = std::nanf("");
     zc::writeDat5(caseDir_ / "5.DAT", d5);
-    expectStop(ZPIX_EXE, 302, "Zpix",
-               "5.DAT record " + std::to_string(1 + 2 * ns + 3) + ": item 8 is not a finite number (NaN)");
+    expectStop(
+        ZPIX_EXE, 302, "Zpix",
+        "5.DAT record " + std::to_string(1 + 2 * ns + 3) + ": item 8 is not a finite number (NaN)");
 }
 
 }  // namespace

@@ -32,10 +32,13 @@ std::string withField(const std::string& line, int n, const std::string& value) 
 
 // The golden copies of the prepared files: what the preparation wrote from
 // the shipped files before it checked the values it hands on.
-fs::path golden() { return example_test::source() / "tests" / "prepared"; }
+fs::path golden() {
+    return example_test::source() / "tests" / "prepared";
+}
 
 bool anyStartsWith(const std::vector<std::string>& lines, const std::string& start) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(start, 0) == 0; });
 }
 
 }  // namespace
@@ -46,14 +49,17 @@ TEST(ExamplePreparation, TheExampleAndTheBoxPrepareTheSameBytesAsBeforeTheChecks
     box_case::makeCase(copy.project / "case1", copy.project / "box");
     std::string problem;
     ASSERT_TRUE(zomar::runner::createWindowLibrary(copy.project, problem)) << problem;
-    EXPECT_EQ(platform::readBytes(copy.project / "Wndw.Lib"), platform::readBytes(golden() / "Wndw.Lib"));
+    EXPECT_EQ(platform::readBytes(copy.project / "Wndw.Lib"),
+              platform::readBytes(golden() / "Wndw.Lib"));
     struct Case {
         const char* folder;
         const char* headline;
         const char* goldenFolder;
     };
-    for (const Case& c : {Case{"case1", "Two-zone house", "example"}, Case{"box", "One-zone box", "box"}}) {
-        const PrepareResult r = zomar::runner::prepareCase({copy.project, copy.project / c.folder, c.headline, "2"});
+    for (const Case& c :
+         {Case{"case1", "Two-zone house", "example"}, Case{"box", "One-zone box", "box"}}) {
+        const PrepareResult r =
+            zomar::runner::prepareCase({copy.project, copy.project / c.folder, c.headline, "2"});
         ASSERT_TRUE(r.prepared()) << r.refusalMessage();
         for (const char* dat : kPrepared)
             EXPECT_EQ(platform::readBytes(copy.project / c.folder / dat),
@@ -76,7 +82,9 @@ TEST(ExamplePreparation, EveryValueHandedOnIsOneNumberWithinItsRangeOrTheCaseIsR
         std::function<std::string(const std::string&)> change;
         std::string refusal;
     };
-    auto set = [](const std::string& value) { return [value](const std::string&) { return value; }; };
+    auto set = [](const std::string& value) {
+        return [value](const std::string&) { return value; };
+    };
     auto field = [](int n, const std::string& value) {
         return [n, value](const std::string& line) { return withField(line, n, value); };
     };
@@ -84,7 +92,8 @@ TEST(ExamplePreparation, EveryValueHandedOnIsOneNumberWithinItsRangeOrTheCaseIsR
     const std::vector<Row> rows{
         // SURFACE.INP, element 1 (South-W): name on line 1, field k on line 1 + k.
         {"SURFACE.INP", false, 3, set("\t90,5"),
-         south + "3, element 1 (South-W), zenith angle: \"90,5\" is not a number (use a decimal point)"},
+         south + "3, element 1 (South-W), zenith angle: \"90,5\" is not a number (use a decimal "
+                 "point)"},
         {"SURFACE.INP", false, 5, set("\tabc"),
          south + "5, element 1 (South-W), x: \"abc\" is not a number from -999999 to 999999"},
         {"SURFACE.INP", false, 2, set("\t2 x"),
@@ -92,11 +101,14 @@ TEST(ExamplePreparation, EveryValueHandedOnIsOneNumberWithinItsRangeOrTheCaseIsR
         {"SURFACE.INP", false, 8, set("\tnan"),
          south + "8, element 1 (South-W), front side: \"nan\" is not a whole number from -1 to 8"},
         {"SURFACE.INP", false, 10, set("\tinf"),
-         south + "10, element 1 (South-W), dimension A: \"inf\" is not a number above 0, at most 999999"},
+         south + "10, element 1 (South-W), dimension A: \"inf\" is not a number above 0, at most "
+                 "999999"},
         {"SURFACE.INP", false, 17, set("\t170"),
-         south + "17, element 1 (South-W), absorptance front: \"170\" is not a number from 0 to 100"},
+         south +
+             "17, element 1 (South-W), absorptance front: \"170\" is not a number from 0 to 100"},
         {"SURFACE.INP", false, 11, set("\t12345.67"),
-         south + "11, element 1 (South-W), dimension B: \"12345.67\" is too wide for its field of 7 columns in DAT1.DAT"},
+         south + "11, element 1 (South-W), dimension B: \"12345.67\" is too wide for its field of "
+                 "7 columns in DAT1.DAT"},
         {"SURFACE.INP", false, 16, set("\t9"),
          south + "16, element 1 (South-W), wall type: wall type 9 is not in WALLS.LIB"},
         {"SURFACE.INP", false, 28, set("\t7"),
@@ -104,82 +116,126 @@ TEST(ExamplePreparation, EveryValueHandedOnIsOneNumberWithinItsRangeOrTheCaseIsR
         {"SURFACE.INP", false, 29, set("\t3"),
          south + "29, element 1 (South-W), hole curtain: curtain 3 is not in MOVEINS.LIB"},
         // SITE.INP
-        {"SITE.INP", false, 1, field(1, "57,7"), "SITE.INP, line 1, latitude: \"57,7\" is not a number (use a decimal point)"},
-        {"SITE.INP", false, 1, field(1, "N"), "SITE.INP, line 1, latitude: \"N\" is not a number from -90 to 90"},
-        {"SITE.INP", false, 1, field(1, "95"), "SITE.INP, line 1, latitude: \"95\" is not a number from -90 to 90"},
-        {"SITE.INP", false, 2, set("12.0x"), "SITE.INP, line 2, longitude: \"12.0x\" is not a number from -180 to 180"},
-        {"SITE.INP", false, 3, set("inf"), "SITE.INP, line 3, time meridian: \"inf\" is not a number from -180 to 180"},
-        {"SITE.INP", false, 4, set("nan"), "SITE.INP, line 4, rotation: \"nan\" is not a number from -360 to 360"},
-        {"SITE.INP", false, 6, set("2009.5"), "SITE.INP, line 6, first year: \"2009.5\" is not a whole number from 1901 to 2099"},
-        {"SITE.INP", false, 7, set("101"), "SITE.INP, line 7, first month: \"101\" is not a whole number from 1 to 12"},
-        {"SITE.INP", false, 8, set("0"), "SITE.INP, line 8, first day: \"0\" is not a whole number from 1 to 31"},
-        {"SITE.INP", false, 10, set("2"), "SITE.INP, line 11, last day: \"31\" is not a whole number from 1 to 28"},
+        {"SITE.INP", false, 1, field(1, "57,7"),
+         "SITE.INP, line 1, latitude: \"57,7\" is not a number (use a decimal point)"},
+        {"SITE.INP", false, 1, field(1, "N"),
+         "SITE.INP, line 1, latitude: \"N\" is not a number from -90 to 90"},
+        {"SITE.INP", false, 1, field(1, "95"),
+         "SITE.INP, line 1, latitude: \"95\" is not a number from -90 to 90"},
+        {"SITE.INP", false, 2, set("12.0x"),
+         "SITE.INP, line 2, longitude: \"12.0x\" is not a number from -180 to 180"},
+        {"SITE.INP", false, 3, set("inf"),
+         "SITE.INP, line 3, time meridian: \"inf\" is not a number from -180 to 180"},
+        {"SITE.INP", false, 4, set("nan"),
+         "SITE.INP, line 4, rotation: \"nan\" is not a number from -360 to 360"},
+        {"SITE.INP", false, 6, set("2009.5"),
+         "SITE.INP, line 6, first year: \"2009.5\" is not a whole number from 1901 to 2099"},
+        {"SITE.INP", false, 7, set("101"),
+         "SITE.INP, line 7, first month: \"101\" is not a whole number from 1 to 12"},
+        {"SITE.INP", false, 8, set("0"),
+         "SITE.INP, line 8, first day: \"0\" is not a whole number from 1 to 31"},
+        {"SITE.INP", false, 10, set("2"),
+         "SITE.INP, line 11, last day: \"31\" is not a whole number from 1 to 28"},
         {"SITE.INP", false, 12, set("4294967296"),
          "SITE.INP, line 12, no-solar option: \"4294967296\" is not a whole number from 0 to 1"},
         {"SITE.INP", false, 14, set("-12.3456"),
-         "SITE.INP, line 14, outdoor temperature: \"-12.3456\" is too wide for its item of 7 characters in DAT4.DAT"},
+         "SITE.INP, line 14, outdoor temperature: \"-12.3456\" is too wide for its item of 7 "
+         "characters in DAT4.DAT"},
         // HVAC_Cal.Inp: line 12 is hour 4 of volume 1's first period.
         {"HVAC_Cal.Inp", false, 12, field(4, "17,5"),
-         "HVAC_Cal.Inp, line 12, heating set point: \"17,5\" is not a number (use a decimal point)"},
-        {"HVAC_Cal.Inp", false, 12, field(4, "17-"), "HVAC_Cal.Inp, line 12, heating set point: \"17-\" is not a number"},
-        {"HVAC_Cal.Inp", false, 12, field(4, "1.7.5"), "HVAC_Cal.Inp, line 12, heating set point: \"1.7.5\" is not a number"},
-        {"HVAC_Cal.Inp", false, 12, field(4, "."), "HVAC_Cal.Inp, line 12, heating set point: \".\" is not a number"},
-        {"HVAC_Cal.Inp", false, 12, field(3, "inf"), "HVAC_Cal.Inp, line 12, maximum heating power: \"inf\" is not a number"},
-        {"HVAC_Cal.Inp", false, 12, field(7, "nan"), "HVAC_Cal.Inp, line 12, internal loads: \"nan\" is not a number"},
+         "HVAC_Cal.Inp, line 12, heating set point: \"17,5\" is not a number (use a decimal "
+         "point)"},
+        {"HVAC_Cal.Inp", false, 12, field(4, "17-"),
+         "HVAC_Cal.Inp, line 12, heating set point: \"17-\" is not a number"},
+        {"HVAC_Cal.Inp", false, 12, field(4, "1.7.5"),
+         "HVAC_Cal.Inp, line 12, heating set point: \"1.7.5\" is not a number"},
+        {"HVAC_Cal.Inp", false, 12, field(4, "."),
+         "HVAC_Cal.Inp, line 12, heating set point: \".\" is not a number"},
+        {"HVAC_Cal.Inp", false, 12, field(3, "inf"),
+         "HVAC_Cal.Inp, line 12, maximum heating power: \"inf\" is not a number"},
+        {"HVAC_Cal.Inp", false, 12, field(7, "nan"),
+         "HVAC_Cal.Inp, line 12, internal loads: \"nan\" is not a number"},
         {"HVAC_Cal.Inp", false, 12, field(10, "150"),
          "HVAC_Cal.Inp, line 12, window opening: \"150\" is not a whole number from 0 to 100"},
         {"HVAC_Cal.Inp", false, 12, field(4, "26"),
-         "HVAC_Cal.Inp, line 12, heating set point: the heating set point 26 is above the cooling set point 25"},
+         "HVAC_Cal.Inp, line 12, heating set point: the heating set point 26 is above the cooling "
+         "set point 25"},
         {"HVAC_Cal.Inp", false, 7, field(1, "31/2"),
-         "HVAC_Cal.Inp, line 7, volume 1, period 1, first day: \"31\" is not a whole number from 1 to 29"},
+         "HVAC_Cal.Inp, line 7, volume 1, period 1, first day: \"31\" is not a whole number from 1 "
+         "to 29"},
         {"HVAC_Cal.Inp", false, 1, field(3, "80,5"),
-         "HVAC_Cal.Inp, line 1, heat-exchanger efficiency: \"80,5\" is not a number (use a decimal point)"},
+         "HVAC_Cal.Inp, line 1, heat-exchanger efficiency: \"80,5\" is not a number (use a decimal "
+         "point)"},
         {"HVAC_Cal.Inp", false, 6, set("2x"),
-         "HVAC_Cal.Inp, line 6, the number of periods of volume 1 of schedule 1: \"2x\" is not a whole number from 0 to 2"},
+         "HVAC_Cal.Inp, line 6, the number of periods of volume 1 of schedule 1: \"2x\" is not a "
+         "whole number from 0 to 2"},
         // GENPARS.INP
-        {"GENPARS.INP", false, 3, set("1,87"), "GENPARS.INP, line 3, soil resistance: \"1,87\" is not a number (use a decimal point)"},
-        {"GENPARS.INP", false, 4, set("/"), "GENPARS.INP, line 4, exterior film coefficient: \"/\" is not a number from 0.01 to 999"},
+        {"GENPARS.INP", false, 3, set("1,87"),
+         "GENPARS.INP, line 3, soil resistance: \"1,87\" is not a number (use a decimal point)"},
+        {"GENPARS.INP", false, 4, set("/"),
+         "GENPARS.INP, line 4, exterior film coefficient: \"/\" is not a number from 0.01 to 999"},
         {"GENPARS.INP", false, 4, set("11.0 x"),
-         "GENPARS.INP, line 4, exterior film coefficient: \"11.0 x\" is not a number from 0.01 to 999"},
-        {"GENPARS.INP", false, 2, set("nan"), "GENPARS.INP, line 2, ground reflectivity: \"nan\" is not a number from 0 to 100"},
+         "GENPARS.INP, line 4, exterior film coefficient: \"11.0 x\" is not a number from 0.01 to "
+         "999"},
+        {"GENPARS.INP", false, 2, set("nan"),
+         "GENPARS.INP, line 2, ground reflectivity: \"nan\" is not a number from 0 to 100"},
         {"GENPARS.INP", false, 6, set("1e308"),
-         "GENPARS.INP, line 6, loops on the first day: \"1e308\" is not a whole number from 1 to 99"},
-        {"GENPARS.INP", false, 1, set("Yes"), "GENPARS.INP, line 1, external long-wave radiation: \"Yes\" is not Y or N"},
+         "GENPARS.INP, line 6, loops on the first day: \"1e308\" is not a whole number from 1 to "
+         "99"},
+        {"GENPARS.INP", false, 1, set("Yes"),
+         "GENPARS.INP, line 1, external long-wave radiation: \"Yes\" is not Y or N"},
         // FLUIDS.INP, ADVCONN.INP, FORCEVEN.INP
-        {"FLUIDS.INP", false, 2, set("2\t5"), "FLUIDS.INP, line 2, fluid of zone 2: \"5\" is not a whole number from 1 to 3"},
-        {"FLUIDS.INP", false, 2, set("2\t1,0"), "FLUIDS.INP, line 2, fluid of zone 2: \"1,0\" is not a number (use a decimal point)"},
+        {"FLUIDS.INP", false, 2, set("2\t5"),
+         "FLUIDS.INP, line 2, fluid of zone 2: \"5\" is not a whole number from 1 to 3"},
+        {"FLUIDS.INP", false, 2, set("2\t1,0"),
+         "FLUIDS.INP, line 2, fluid of zone 2: \"1,0\" is not a number (use a decimal point)"},
         {"ADVCONN.INP", false, 1, field(2, "4,0"),
-         "ADVCONN.INP, line 1, distance of zones 1 - 2: \"4,0\" is not a number (use a decimal point)"},
+         "ADVCONN.INP, line 1, distance of zones 1 - 2: \"4,0\" is not a number (use a decimal "
+         "point)"},
         {"ADVCONN.INP", false, 1, field(2, "12345.67"),
-         "ADVCONN.INP, line 1, distance of zones 1 - 2: \"12345.67\" is too wide for its field of 7 columns in DAT1.DAT"},
+         "ADVCONN.INP, line 1, distance of zones 1 - 2: \"12345.67\" is too wide for its field of "
+         "7 columns in DAT1.DAT"},
         {"ADVCONN.INP", false, 1, field(3, "abc"),
          "ADVCONN.INP, line 1, area of zones 1 - 2: \"abc\" is not a number from 0 to 1000000"},
         {"FORCEVEN.INP", false, 1, field(3, "30,5"),
          "FORCEVEN.INP, line 1, flow 1 -> 2: \"30,5\" is not a number (use a decimal point)"},
-        {"FORCEVEN.INP", false, 1, field(3, "1e9"), "FORCEVEN.INP, line 1, flow 1 -> 2: \"1e9\" is not a number from -20000 to 20000"},
+        {"FORCEVEN.INP", false, 1, field(3, "1e9"),
+         "FORCEVEN.INP, line 1, flow 1 -> 2: \"1e9\" is not a number from -20000 to 20000"},
         {"FORCEVEN.INP", false, 2, field(3, "31"), "FORCEVEN.INP, NO BALANCE: Volume 1: -1"},
         // MISCHED.INP and OUTPUT.INP
-        {"MISCHED.INP", false, 3, field(1, "13"), "MISCHED.INP, line 3, month 3: \"13\" is not a whole number from 1 to 12"},
+        {"MISCHED.INP", false, 3, field(1, "13"),
+         "MISCHED.INP, line 3, month 3: \"13\" is not a whole number from 1 to 12"},
         {"MISCHED.INP", false, 3, field(2, "5"),
-         "MISCHED.INP, line 3, month 3, curtain mode: \"5\" is not 0 (no hour), 1 (every hour) or 2 (the hours marked)"},
-        {"MISCHED.INP", false, 4, field(3, "1111"), "MISCHED.INP, line 4, month 4, curtain hours: \"1111\" is not 24 digits 0 or 1"},
-        {"OUTPUT.INP", false, 1, set("2,0"), "OUTPUT.INP, line 1, output type: \"2,0\" is not 0 (summaries)"},
-        {"OUTPUT.INP", false, 4, field(3, "yes"), "OUTPUT.INP, line 4, zone 1, heating: \"yes\" is not -1 (wanted) or 0"},
+         "MISCHED.INP, line 3, month 3, curtain mode: \"5\" is not 0 (no hour), 1 (every hour) or "
+         "2 (the hours marked)"},
+        {"MISCHED.INP", false, 4, field(3, "1111"),
+         "MISCHED.INP, line 4, month 4, curtain hours: \"1111\" is not 24 digits 0 or 1"},
+        {"OUTPUT.INP", false, 1, set("2,0"),
+         "OUTPUT.INP, line 1, output type: \"2,0\" is not 0 (summaries)"},
+        {"OUTPUT.INP", false, 4, field(3, "yes"),
+         "OUTPUT.INP, line 4, zone 1, heating: \"yes\" is not -1 (wanted) or 0"},
         // The project's libraries that the case files name.
         {"WALLS.LIB", true, 2, field(3, "120,5"),
-         "WALLS.LIB, line 2, wall 1 (External wall), layer 1, thickness (mm): \"120,5\" is not a number (use a decimal point)"},
+         "WALLS.LIB, line 2, wall 1 (External wall), layer 1, thickness (mm): \"120,5\" is not a "
+         "number (use a decimal point)"},
         {"WALLS.LIB", true, 2, field(3, "1e6"),
-         "WALLS.LIB, line 2, wall 1 (External wall), layer 1, thickness (mm): \"1e6\" is not a number from 1 to 99999"},
+         "WALLS.LIB, line 2, wall 1 (External wall), layer 1, thickness (mm): \"1e6\" is not a "
+         "number from 1 to 99999"},
         {"WALLS.LIB", true, 3, field(2, "7x"),
-         "WALLS.LIB, line 3, wall 1 (External wall), layer 2, material: \"7x\" is not a whole number from 1 to 200"},
+         "WALLS.LIB, line 3, wall 1 (External wall), layer 2, material: \"7x\" is not a whole "
+         "number from 1 to 200"},
         {"OPAQUE.LIB", true, 3, field(3, "0,6"),
-         "OPAQUE.LIB, line 3, material 3 (Brick), conductivity: \"0,6\" is not a number (use a decimal point)"},
+         "OPAQUE.LIB, line 3, material 3 (Brick), conductivity: \"0,6\" is not a number (use a "
+         "decimal point)"},
         {"OPAQUE.LIB", true, 3, field(5, "nan"),
-         "OPAQUE.LIB, line 3, material 3 (Brick), density: \"nan\" is not a number from 0.01 to 100000"},
+         "OPAQUE.LIB, line 3, material 3 (Brick), density: \"nan\" is not a number from 0.01 to "
+         "100000"},
         {"MOVEINS.LIB", true, 1, field(5, "0,12"),
-         "MOVEINS.LIB, line 1, curtain 1 (Light curtain), R-value: \"0,12\" is not a number (use a decimal point)"},
+         "MOVEINS.LIB, line 1, curtain 1 (Light curtain), R-value: \"0,12\" is not a number (use a "
+         "decimal point)"},
         {"MOVEINS.LIB", true, 1, field(3, "120"),
-         "MOVEINS.LIB, line 1, curtain 1 (Light curtain), transmittance: \"120\" is not a number from 0 to 100"},
+         "MOVEINS.LIB, line 1, curtain 1 (Light curtain), transmittance: \"120\" is not a number "
+         "from 0 to 100"},
     };
     for (const Row& row : rows) {
         example_test::TempCopy copy;
@@ -187,13 +243,17 @@ TEST(ExamplePreparation, EveryValueHandedOnIsOneNumberWithinItsRangeOrTheCaseIsR
         const fs::path file = (row.project ? copy.project : caseDir) / row.file;
         std::vector<std::string> lines = platform::readLines(file);
         ASSERT_LE(static_cast<std::size_t>(row.line), lines.size()) << row.file;
-        lines[static_cast<std::size_t>(row.line - 1)] = row.change(lines[static_cast<std::size_t>(row.line - 1)]);
+        lines[static_cast<std::size_t>(row.line - 1)] =
+            row.change(lines[static_cast<std::size_t>(row.line - 1)]);
         if (std::string(row.file) == "SITE.INP" && row.line == 10) lines[10] = "31";  // 31 February
         platform::writeLinesAtomic(file, lines);
-        const PrepareResult r = zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
+        const PrepareResult r =
+            zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
         EXPECT_FALSE(r.prepared()) << row.refusal;
-        EXPECT_TRUE(anyStartsWith(r.refusals, row.refusal)) << "wanted: " << row.refusal << "\n" << r.refusalMessage();
-        for (const char* dat : kPrepared) EXPECT_FALSE(fs::exists(caseDir / dat)) << row.refusal << ": " << dat;
+        EXPECT_TRUE(anyStartsWith(r.refusals, row.refusal)) << "wanted: " << row.refusal << "\n"
+                                                            << r.refusalMessage();
+        for (const char* dat : kPrepared)
+            EXPECT_FALSE(fs::exists(caseDir / dat)) << row.refusal << ": " << dat;
         EXPECT_TRUE(fs::exists(caseDir / "FORCEVEN.INP"));
     }
 }
@@ -211,29 +271,44 @@ TEST(ExamplePreparation, GlazingValuesHandedOnAreNumbersWithinTheirRanges) {
     };
     const std::vector<Row> rows{
         {"GLASSTP.INP", 1, 2, "84,5",
-         "GLASSTP.INP, line 1, glass type Clear4, emittance front: \"84,5\" is not a number (use a decimal point)"},
+         "GLASSTP.INP, line 1, glass type Clear4, emittance front: \"84,5\" is not a number (use a "
+         "decimal point)"},
         {"GLASSTP.INP", 5, 6, "1.526x",
-         "GLASSTP.INP, line 5, glass type LowE4, refraction index: \"1.526x\" is not a number above 1, at most 9999.99"},
+         "GLASSTP.INP, line 5, glass type LowE4, refraction index: \"1.526x\" is not a number "
+         "above 1, at most 9999.99"},
         {"GLASSTP.INP", 1, 5, "inf",
-         "GLASSTP.INP, line 1, glass type Clear4, transmittance: \"inf\" is not a whole number above 0 and below 100"},
-        {"GASTP.INP", 1, 2, "0,02416", "GASTP.INP, line 1, gas type Air, conductivity: \"0,02416\" is not a number (use a decimal point)"},
-        {"GASTP.INP", 1, 3, "e+5", "GASTP.INP, line 1, gas type Air, conductivity slope: \"e+5\" is not a number"},
+         "GLASSTP.INP, line 1, glass type Clear4, transmittance: \"inf\" is not a whole number "
+         "above 0 and below 100"},
+        {"GASTP.INP", 1, 2, "0,02416",
+         "GASTP.INP, line 1, gas type Air, conductivity: \"0,02416\" is not a number (use a "
+         "decimal point)"},
+        {"GASTP.INP", 1, 3, "e+5",
+         "GASTP.INP, line 1, gas type Air, conductivity slope: \"e+5\" is not a number"},
         {"WNDTP.LIB", 1, 6, "12,5",
-         "WNDTP.LIB, line 1, window type 1 (Double_clear), gap after pane 1 (mm): \"12,5\" is not a number (use a decimal point)"},
+         "WNDTP.LIB, line 1, window type 1 (Double_clear), gap after pane 1 (mm): \"12,5\" is not "
+         "a number (use a decimal point)"},
         {"WNDTP.LIB", 1, 6, "nan",
-         "WNDTP.LIB, line 1, window type 1 (Double_clear), gap after pane 1 (mm): \"nan\" is not a number from 0.1 to 100"},
-        {"WNDTP.LIB", 1, 8, "Clear5", "WNDTP.LIB, line 1, window type 1 (Double_clear), glass of pane 2: \"Clear5\" is not in GLASSTP.INP"},
-        {"GASTP.INP", 1, 1, "Dry air", "GASTP.INP, line 1, gas type Dry air, name: \"Dry air\" holds a blank or \"!\"; a name is one word"},
+         "WNDTP.LIB, line 1, window type 1 (Double_clear), gap after pane 1 (mm): \"nan\" is not a "
+         "number from 0.1 to 100"},
+        {"WNDTP.LIB", 1, 8, "Clear5",
+         "WNDTP.LIB, line 1, window type 1 (Double_clear), glass of pane 2: \"Clear5\" is not in "
+         "GLASSTP.INP"},
+        {"GASTP.INP", 1, 1, "Dry air",
+         "GASTP.INP, line 1, gas type Dry air, name: \"Dry air\" holds a blank or \"!\"; a name is "
+         "one word"},
     };
     for (const Row& row : rows) {
         example_test::TempCopy copy;
         const fs::path file = copy.project / row.file;
         std::vector<std::string> lines = platform::readLines(file);
-        lines.at(static_cast<std::size_t>(row.line - 1)) = withField(lines[static_cast<std::size_t>(row.line - 1)], row.field, row.value);
+        lines.at(static_cast<std::size_t>(row.line - 1)) =
+            withField(lines[static_cast<std::size_t>(row.line - 1)], row.field, row.value);
         platform::writeLinesAtomic(file, lines);
         std::string problem;
         EXPECT_FALSE(zomar::runner::createWindowLibrary(copy.project, problem)) << row.refusal;
-        EXPECT_TRUE(anyStartsWith(platform::splitLines(problem), row.refusal)) << "wanted: " << row.refusal << "\n" << problem;
+        EXPECT_TRUE(anyStartsWith(platform::splitLines(problem), row.refusal))
+            << "wanted: " << row.refusal << "\n"
+            << problem;
         EXPECT_FALSE(fs::exists(copy.project / "Wndw.Lib"));
     }
 }
@@ -247,23 +322,33 @@ TEST(ExamplePreparation, ACaseIsRefusedWithAllItsFaultsAtOnce) {
     const fs::path caseDir = copy.project / "case1";
     auto edit = [&](const fs::path& file, int line, const std::string& text) {
         auto lines = platform::readLines(file);
-        if (text.empty()) lines.erase(lines.begin() + line - 1);
-        else lines.at(static_cast<std::size_t>(line - 1)) = text;
+        if (text.empty())
+            lines.erase(lines.begin() + line - 1);
+        else
+            lines.at(static_cast<std::size_t>(line - 1)) = text;
         platform::writeLinesAtomic(file, lines);
     };
     edit(caseDir / "SURFACE.INP", 390, "");  // the last line of element 13, its leakage
     fs::remove(copy.project / "WNDTP.LIB");
     edit(caseDir / "GENPARS.INP", 3, "1,87");
-    const PrepareResult r = zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
+    const PrepareResult r =
+        zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
     ASSERT_FALSE(r.prepared());
     const std::vector<std::string> wanted{
-        "SURFACE.INP, line 361, element 13 (Overhang): the file ends after 28 of its 29 value lines",
-        "SURFACE.INP, line 28, element 1 (South-W), hole window type: window type 2 is not in WNDTP.LIB",
+        "SURFACE.INP, line 361, element 13 (Overhang): the file ends after 28 of its 29 value "
+        "lines",
+        "SURFACE.INP, line 28, element 1 (South-W), hole window type: window type 2 is not in "
+        "WNDTP.LIB",
         "GENPARS.INP, line 3, soil resistance: \"1,87\" is not a number (use a decimal point)"};
     for (const std::string& w : wanted)
-        EXPECT_NE(std::find(r.refusals.begin(), r.refusals.end(), w), r.refusals.end()) << w << "\n" << r.refusalMessage();
+        EXPECT_NE(std::find(r.refusals.begin(), r.refusals.end(), w), r.refusals.end())
+            << w << "\n"
+            << r.refusalMessage();
     const std::string message = r.refusalMessage();
-    EXPECT_EQ(message.rfind("The case " + platform::pathText(caseDir) + " cannot be prepared; no program is started:\r\n", 0), 0u)
+    EXPECT_EQ(message.rfind("The case " + platform::pathText(caseDir) +
+                                " cannot be prepared; no program is started:\r\n",
+                            0),
+              0u)
         << message;
     for (const std::string& w : wanted) EXPECT_NE(message.find(w), std::string::npos) << w;
     for (const char* dat : kPrepared) EXPECT_FALSE(fs::exists(caseDir / dat)) << dat;

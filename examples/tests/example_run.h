@@ -20,7 +20,8 @@ namespace example_test {
 
 // The six chain programs of the build, in chain order.
 inline const std::vector<fs::path>& builtChainPrograms() {
-    static const std::vector<fs::path> programs{ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE};
+    static const std::vector<fs::path> programs{ZNOD_EXE, ZKF_EXE,  ZPIX_EXE,
+                                                ZCON_EXE, ZRAD_EXE, ZQV_EXE};
     return programs;
 }
 
@@ -33,7 +34,8 @@ struct ExampleRun {
     ExampleRun() {
         fs::create_directories(wzomar);
         for (std::size_t p = 0; p < builtChainPrograms().size(); ++p)
-            fs::create_symlink(builtChainPrograms()[p], wzomar / zomar::runner::chainPrograms()[p].executable);
+            fs::create_symlink(builtChainPrograms()[p],
+                               wzomar / zomar::runner::chainPrograms()[p].executable);
         fs::create_directories(root / "ErrorCodesZomar");
         fs::copy_file(fs::path(ZOMAR_SOURCE_DIR) / "frontend" / "runner" / "ErrorsZomar.err",
                       root / "ErrorCodesZomar" / "ErrorsZomar.err");
@@ -68,7 +70,9 @@ struct ExampleRun {
             out.told.push_back("the cases could not be loaded");
             return out;
         }
-        rc.onRunError([&](const zomar::runner::ErrorText& e) { out.told.push_back(e.title + ": " + e.text); });
+        rc.onRunError([&](const zomar::runner::ErrorText& e) {
+            out.told.push_back(e.title + ": " + e.text);
+        });
         out.result = rc.run();
         for (const auto& m : prompter.shown) out.told.push_back(m.title + ": " + m.text);
         return out;

@@ -31,15 +31,15 @@ constexpr int kWindowSE = 7;
 constexpr int kBlindBack = 34;
 
 class ShadingProductExample : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         example_test::prepareCase(project_, caseDir_);
         if (HasFatalFailure()) return;
         // Device 1 a grey screen, device 2 a white venetian blind (25 mm slats
         // 20 mm apart at 45 degrees), device 3 a frame open all over.
         platform::writeLinesAtomic(caseDir_ / "kivaret.lib", {"1 1 'Grey screen' 90 20 10",
-                                                               "2 2 'White blind' 85 70 25 20 45",
-                                                               "3 3 'Open frame' 90 0 0 100"});
+                                                              "2 2 'White blind' 85 70 25 20 45",
+                                                              "3 3 'Open frame' 90 0 0 100"});
         auto dat1 = platform::readLines(caseDir_ / "DAT1.DAT");
         // Record 2: the counts, then the two numbers of the mode.
         zc::FixedRecord counts(dat1.at(1), "(2F7.2)", 2);
@@ -55,17 +55,24 @@ protected:
         dat1[b] = lineB;
         // The blind: 2.0 m wide, 1.7 m high, 0.3 m before the window (which
         // spans y 1.7 to 3.3 m and 0.8 to 2.1 m up in the wall at x = 8 m).
-        dat1.push_back(zc::fmt("(A10,6F10.2,2F5.2)", "Blind-SW", 1.0, 90.0, 0.0, 8.3, 1.5, 0.6, 0.0, 0.0).front());
-        std::string blindB = zc::fmt("(6F7.2,5F5.2)", 2.0, 1.7, 0.0, 0.0, 0.0, 0.0, 0.0, 2.0, 0.3, 0.2, 0.0).front();
+        dat1.push_back(
+            zc::fmt("(A10,6F10.2,2F5.2)", "Blind-SW", 1.0, 90.0, 0.0, 8.3, 1.5, 0.6, 0.0, 0.0)
+                .front());
+        std::string blindB =
+            zc::fmt("(6F7.2,5F5.2)", 2.0, 1.7, 0.0, 0.0, 0.0, 0.0, 0.0, 2.0, 0.3, 0.2, 0.0).front();
         blindB += lineB.substr(blindB.size());  // the leakage field as the overhang has it
         dat1.push_back(blindB);
         platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", dat1);
     }
 
-    zomar::runner::RunStatus run(const char* program) { return example_test::runProgram(program, caseDir_); }
+    zomar::runner::RunStatus run(const char* program) {
+        return example_test::runProgram(program, caseDir_);
+    }
 
     // The thermal program with the example's climate beside the case.
-    void useExampleClimate() { example_test::useBuiltClimate(caseDir_, caseDir_ / "quorlin.cli", "quorlin.cli"); }
+    void useExampleClimate() {
+        example_test::useBuiltClimate(caseDir_, caseDir_ / "quorlin.cli", "quorlin.cli");
+    }
 
     // The solar absorptance of the devices in percent: the first of the
     // mode's two numbers in record 2 of DAT1.DAT.
@@ -107,8 +114,11 @@ protected:
 };
 
 TEST_F(ShadingProductExample, TheChainRunsInTheModeAndTheBlindPassesPartOfTheBeam) {
-    const std::pair<const char*, const char*> programs[] = {
-        {ZNOD_EXE, "Znod"}, {ZKF_EXE, "Zkf"}, {ZPIX_EXE, "Zpix"}, {ZCON_EXE, "Zcon"}, {ZRAD_EXE, "Zrad"}};
+    const std::pair<const char*, const char*> programs[] = {{ZNOD_EXE, "Znod"},
+                                                            {ZKF_EXE, "Zkf"},
+                                                            {ZPIX_EXE, "Zpix"},
+                                                            {ZCON_EXE, "Zcon"},
+                                                            {ZRAD_EXE, "Zrad"}};
     for (const auto& [exe, name] : programs) {
         const auto status = run(exe);
         ASSERT_EQ(status.code, 0) << name << ": " << platform::readBytes(caseDir_ / "ECM.Dat");
@@ -136,7 +146,8 @@ TEST_F(ShadingProductExample, TheChainRunsInTheModeAndTheBlindPassesPartOfTheBea
             const auto& b = open.months[m].parts[k];
             ASSERT_EQ(a.sunlitAll.size(), 34u);
             for (int h = 0; h < 24; ++h) {
-                const double slats = a.sunlitAll[kWindowSW - 1][h], none = b.sunlitAll[kWindowSW - 1][h];
+                const double slats = a.sunlitAll[kWindowSW - 1][h],
+                             none = b.sunlitAll[kWindowSW - 1][h];
                 EXPECT_LE(slats, none + 1e-4) << "month " << a.month << " hour " << h + 1;
                 EXPECT_GE(slats, 0.0);
                 if (slats < none - 0.05) {
@@ -166,7 +177,8 @@ TEST_F(ShadingProductExample, TheSunOnTheBlindWarmsTheWindowBehindIt) {
     dat3.at(7) = "     7.000";
     dat3.at(8) = "    31.000";
     platform::writeLinesAtomic(caseDir_ / "DAT3.DAT", dat3);
-    ASSERT_NO_FATAL_FAILURE(example_test::runPrograms(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE}));
+    ASSERT_NO_FATAL_FAILURE(
+        example_test::runPrograms(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE}));
     useExampleClimate();
 
     // The same chain twice with the devices absorbing 5 % and 95 % of the
@@ -227,7 +239,9 @@ TEST_F(ShadingProductExample, TheShadingModelSeesTheBlindFromTheWindow) {
     for (int i = 1; i <= m.faces(); ++i) {
         if (!m.shadedFlag[static_cast<std::size_t>(i - 1)]) continue;
         const double a = m.data.faces[static_cast<std::size_t>(i - 1)].area;
-        double sum = (m.skyArea[static_cast<std::size_t>(i - 1)] + m.groundArea[static_cast<std::size_t>(i - 1)]) / a;
+        double sum = (m.skyArea[static_cast<std::size_t>(i - 1)] +
+                      m.groundArea[static_cast<std::size_t>(i - 1)]) /
+                     a;
         for (const auto& e : m.entries)
             if (e.from == i) sum += e.factor;
         EXPECT_NEAR(sum, 1.0, 1e-9) << m.data.faces[static_cast<std::size_t>(i - 1)].name;

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "examples/tests/example_copy.h"
 #include "frontend/runner/case_files.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/runner/window_library.h"
-#include "examples/tests/example_copy.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
@@ -29,8 +29,8 @@ TEST(ExampleClimate, FullYearOfHourlyRecordsWithAReadableHeader) {
     EXPECT_EQ(lines[0].substr(0, 2), "c1");  // records carry wind data
     std::string head;
     for (size_t i = 0; i < header; ++i) head += lines[i] + "\n";
-    for (const char* key : {"Latitude: 57.70", "Longitude: 12.00", "Time meridian: 15.00", "1:st day: 2009.1.1",
-                            "Last day: 2009.12.31", "synthetic"})
+    for (const char* key : {"Latitude: 57.70", "Longitude: 12.00", "Time meridian: 15.00",
+                            "1:st day: 2009.1.1", "Last day: 2009.12.31", "synthetic"})
         EXPECT_NE(head.find(key), std::string::npos) << key;
     ASSERT_EQ(lines.size() - header, 8760u);
     // Records follow hour by hour from 1 January; values stay physical.
@@ -38,7 +38,9 @@ TEST(ExampleClimate, FullYearOfHourlyRecordsWithAReadableHeader) {
     double t, unused, diffuse, direct, sky, wind, dir, minT = 99, maxT = -99, noonJune = 0;
     for (size_t i = header; i < lines.size(); ++i) {
         std::istringstream in(lines[i]);
-        ASSERT_TRUE(in >> year >> month >> day >> hour >> t >> unused >> diffuse >> direct >> sky >> wind >> dir) << lines[i];
+        ASSERT_TRUE(in >> year >> month >> day >> hour >> t >> unused >> diffuse >> direct >> sky >>
+                    wind >> dir)
+            << lines[i];
         const int k = static_cast<int>(i - header);
         EXPECT_EQ(hour, k % 24 + 1);
         if (hour == 1) ++expectDay;
@@ -69,16 +71,19 @@ TEST(ExampleCase, PreparesFromTheShippedFiles) {
     const fs::path caseDir = project / "case1";
     std::string problem;
     ASSERT_TRUE(zomar::runner::createWindowLibrary(project, problem)) << problem;
-    const zomar::runner::PrepareResult prepared = zomar::runner::prepareCase({project, caseDir, "Two-zone house", "2"});
+    const zomar::runner::PrepareResult prepared =
+        zomar::runner::prepareCase({project, caseDir, "Two-zone house", "2"});
     ASSERT_TRUE(prepared.prepared()) << prepared.refusalMessage();
     EXPECT_EQ(zomar::runner::caseZoneCount(caseDir), 2);
     std::vector<std::string> dat1 = platform::readLines(caseDir / "DAT1.DAT");
     EXPECT_EQ(dat1[1], "   2.00  13.00");
     std::vector<std::string> dat4 = platform::readLines(caseDir / "DAT4.DAT");
-    EXPECT_EQ(dat4[13], "Residential");  // the schedule of HVAC_Cal.Inp, after the head and load-file lines
+    EXPECT_EQ(dat4[13],
+              "Residential");  // the schedule of HVAC_Cal.Inp, after the head and load-file lines
     EXPECT_EQ(dat4.back(), ".3 0.12 .2 ");  // the light curtain of the south windows
     // The four master libraries hold the 47 standard materials and the gases.
     EXPECT_EQ(platform::readLines(source() / "master" / "OPAQUE.LIB").size(), 47u);
     std::string wndw = platform::readBytes(project / "Wndw.Lib");
-    for (const char* gas : {"\r\nAir ", "\r\nArgon ", "\r\nKrypton "}) EXPECT_NE(wndw.find(gas), std::string::npos) << gas;
+    for (const char* gas : {"\r\nAir ", "\r\nArgon ", "\r\nKrypton "})
+        EXPECT_NE(wndw.find(gas), std::string::npos) << gas;
 }

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ExampleThermal : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         example_test::prepareCase(project_, caseDir_);
         // January only, with the example's synthetic climate, and every
@@ -35,7 +35,8 @@ protected:
     }
 
     void runChain() {
-        example_test::runPrograms(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE});
+        example_test::runPrograms(caseDir_,
+                                  {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE});
     }
 
     // The rows of the zone-load table as numbers (columns after the five
@@ -56,10 +57,11 @@ protected:
 
     // No result table or listing holds a number that is not finite.
     void expectFinite() {
-        for (const char* name : {"Vol_load.txt", "Surf_tmp.TXT", "OuterSurf_tmp.TXT", "Air_flows.TXT", "Zqv.lis",
-                                 "Kmfrtbas.DAT"}) {
+        for (const char* name : {"Vol_load.txt", "Surf_tmp.TXT", "OuterSurf_tmp.TXT",
+                                 "Air_flows.TXT", "Zqv.lis", "Kmfrtbas.DAT"}) {
             std::string text = platform::readBytes(caseDir_ / name);
-            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
             EXPECT_EQ(text.find("nan"), std::string::npos) << name;
         }
     }
@@ -70,7 +72,9 @@ protected:
 };
 
 constexpr int kIgl = 6;
-int column(int zone, int variable) { return 7 + (zone - 1) * 6 + (variable - 1); }
+int column(int zone, int variable) {
+    return 7 + (zone - 1) * 6 + (variable - 1);
+}
 
 TEST_F(ExampleThermal, SolarGainsFollowTheSunAndWhatEntersIsAbsorbedAtMost) {
     runChain();
@@ -128,7 +132,8 @@ TEST_F(ExampleThermal, AirFlowsShowTheFansAndBalance) {
         std::string field;
         std::vector<double> v;
         while (std::getline(s, field, '\t')) {
-            if (field.find('*') != std::string::npos) field = "0";  // the supply temperature without supply
+            if (field.find('*') != std::string::npos)
+                field = "0";  // the supply temperature without supply
             if (field != " ") v.push_back(std::stod(field));
         }
         ASSERT_EQ(v.size(), 15u + 2u * 10u) << lines[i];
@@ -149,7 +154,8 @@ TEST_F(ExampleThermal, AirFlowsShowTheFansAndBalance) {
 
 TEST_F(ExampleThermal, APartitionWithoutEmittanceGivesFiniteResults) {
     edit("DAT1.DAT", [](std::vector<std::string>& l) {
-        auto at = std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("Partition", 0) == 0; });
+        auto at = std::find_if(l.begin(), l.end(),
+                               [](const std::string& s) { return s.rfind("Partition", 0) == 0; });
         ASSERT_NE(at, l.end());
         *(at + 2) = " 0 0";  // the partition's emittances
         *(at + 4) = " 0 0";  // those of its door

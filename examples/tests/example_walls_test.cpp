@@ -9,9 +9,9 @@
 #include <map>
 #include <memory>
 
+#include "calc/common/scratch/dat8.h"
 #include "calc/common/walls/tests/layered_reference.h"
 #include "calc/common/walls/wallresp.h"
-#include "calc/common/scratch/dat8.h"
 #include "examples/tests/box_case.h"
 #include "examples/tests/example_copy.h"
 #include "frontend/model/libraries.h"
@@ -67,7 +67,8 @@ std::vector<ref::Slab> slabs(const Construction& c, const std::map<int, Material
     std::vector<ref::Slab> out;
     for (const auto& [m, mm] : c.layers) {
         const Material& mat = lib.at(m);
-        out.push_back(m == 7 ? ref::airSpace(mm / 10.0) : ref::fromSI(mm / 10.0, mat.k, mat.c, mat.rho));
+        out.push_back(m == 7 ? ref::airSpace(mm / 10.0)
+                             : ref::fromSI(mm / 10.0, mat.k, mat.c, mat.rho));
     }
     return out;
 }
@@ -76,7 +77,8 @@ std::vector<ref::Slab> slabs(const Construction& c, const std::map<int, Material
 std::vector<std::pair<int, double>> needs(const std::vector<std::string>& listing) {
     std::vector<std::pair<int, double>> out;
     for (const auto& l : listing)
-        if (l.rfind(" NEEDS", 0) == 0) out.push_back({std::stoi(l.substr(6, 3)), std::stod(l.substr(l.find(" OF") + 3))});
+        if (l.rfind(" NEEDS", 0) == 0)
+            out.push_back({std::stoi(l.substr(6, 3)), std::stod(l.substr(l.find(" OF") + 3))});
     return out;
 }
 
@@ -102,7 +104,8 @@ TEST(ExampleWalls, EveryWallTypeFollowsItsLayersWithinTenPercent) {
         EXPECT_LE(model.order, 8) << c.name;
         EXPECT_EQ(listed[w].first, model.order) << c.name;
         EXPECT_LE(listed[w].second, 10.0) << c.name;
-        const std::vector<double> wa1(model.wa1.begin(), model.wa1.end()), wa2(model.wa2.begin(), model.wa2.end());
+        const std::vector<double> wa1(model.wa1.begin(), model.wa1.end()),
+            wa2(model.wa2.begin(), model.wa2.end());
         // The printed figure, to its three decimals, of a model held in
         // 32-bit reals.
         const double error = ref::percentError(ref::nodeChain(wa1, wa2), ref::exact(slabs(c, lib)));
@@ -127,11 +130,14 @@ TEST(ExampleWalls, WallsOfEveryMasterMaterialFollowTheirLayersWithinTenPercent) 
     int walls = 0;
     for (const auto& [m, mat] : lib) {
         if (m == 7) continue;  // the air space, a wall of its own only in name
-        for (const Construction& c : {Construction{1, mat.name, {{m, 200.0}}},
-                                      Construction{2, mat.name + " outside", {{m, 100.0}, {kWool, 100.0}, {kGypsum, 13.0}}},
-                                      Construction{3, mat.name + " inside", {{kGypsum, 13.0}, {kWool, 100.0}, {m, 150.0}}}}) {
+        for (const Construction& c :
+             {Construction{1, mat.name, {{m, 200.0}}},
+              Construction{2, mat.name + " outside", {{m, 100.0}, {kWool, 100.0}, {kGypsum, 13.0}}},
+              Construction{
+                  3, mat.name + " inside", {{kGypsum, 13.0}, {kWool, 100.0}, {m, 150.0}}}}) {
             std::vector<zc::walls::LayerInput> in;
-            for (const auto& [mm, thick] : c.layers) in.push_back({thick / 10.0 * zc::walls::kCmToFt, mm});
+            for (const auto& [mm, thick] : c.layers)
+                in.push_back({thick / 10.0 * zc::walls::kCmToFt, mm});
             std::vector<std::string> listing;
             const zc::walls::WallType w = zc::walls::computeWallType(c.number, in, table, listing);
             if (w.order == 0) continue;  // light enough to be massless
@@ -140,7 +146,8 @@ TEST(ExampleWalls, WallsOfEveryMasterMaterialFollowTheirLayersWithinTenPercent) 
             ASSERT_EQ(n.size(), 1u) << c.name;
             EXPECT_LE(w.order, 8) << c.name;
             EXPECT_LE(n[0].second, 10.0) << c.name;
-            const double error = ref::percentError(ref::nodeChain(w.chain.wa1, w.chain.wa2), ref::exact(slabs(c, lib)));
+            const double error = ref::percentError(ref::nodeChain(w.chain.wa1, w.chain.wa2),
+                                                   ref::exact(slabs(c, lib)));
             EXPECT_NEAR(error, n[0].second, 1e-3 + 1e-4 * error) << c.name;
         }
     }

@@ -1,13 +1,13 @@
 #include "frontend/app/editor_commands.h"
 
 #include "frontend/app/comfort_commands.h"
+#include "frontend/constructions/commands.h"
 #include "frontend/geometry/geometry_dialogs.h"
+#include "frontend/glazing/commands.h"
 #include "frontend/hvac/qt_hvac_form.h"
 #include "frontend/programs/commands.h"
 #include "frontend/projects/project_dialogs.h"
 #include "frontend/site/commands.h"
-#include "frontend/constructions/commands.h"
-#include "frontend/glazing/commands.h"
 
 namespace zomar::app {
 

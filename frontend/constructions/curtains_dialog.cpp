@@ -17,18 +17,22 @@ namespace zomar::constructions {
 
 using shell::qs;
 
-std::unique_ptr<shell::FormDialog> makeAddMoveInsDialog(const std::string& caption, const std::string& label4,
-                                                        const CurtainForm& form, CurtainRule rule, Prompter& prompter,
-                                                        QWidget* parent) {
+std::unique_ptr<shell::FormDialog> makeAddMoveInsDialog(const std::string& caption,
+                                                        const std::string& label4,
+                                                        const CurtainForm& form, CurtainRule rule,
+                                                        Prompter& prompter, QWidget* parent) {
     auto field = [&](CurtainField f, const char* label, int length, int width) {
-        return shell::FormField{static_cast<int>(f), curtainFieldName(f), label, length, width, form[f]};
+        return shell::FormField{
+            static_cast<int>(f), curtainFieldName(f), label, length, width, form[f]};
     };
     return std::make_unique<shell::FormDialog>(
         shell::FormLayout{"AddMoveIns", caption, label4, "Label4", "Command1", false, &prompter},
         std::vector<shell::FormField>{
             field(CurtainField::NAmeMI, "Name", kCurtainNameLength, 130),
-            field(CurtainField::Solar, "Solar radiation transmittance (%):", kCurtainValueLength, 60),
-            field(CurtainField::Absorp, "Solar radiation absorptance (%):", kCurtainValueLength, 60),
+            field(CurtainField::Solar, "Solar radiation transmittance (%):", kCurtainValueLength,
+                  60),
+            field(CurtainField::Absorp, "Solar radiation absorptance (%):", kCurtainValueLength,
+                  60),
             field(CurtainField::RValue, "R-value (m2,K/W):", kCurtainValueLength, 60)},
         shell::formConfirm<CurtainForm, CurtainField>(std::move(rule)), parent);
 }
@@ -96,11 +100,12 @@ void MoveInsDialog::refresh() {
 void MoveInsDialog::add() {
     if (!editor_.canAdd()) return;
     const int number = editor_.newNumber();
-    auto dialog = makeAddMoveInsDialog("Add Moveable Insulation", "Type: " + std::to_string(number), {},
-                                       [this, number](const CurtainForm& f, std::optional<CurtainField>* focus) {
-                                           return editor_.confirmAdd(number, f, focus);
-                                       },
-                                       context_.prompter, this);
+    auto dialog = makeAddMoveInsDialog(
+        "Add Moveable Insulation", "Type: " + std::to_string(number), {},
+        [this, number](const CurtainForm& f, std::optional<CurtainField>* focus) {
+            return editor_.confirmAdd(number, f, focus);
+        },
+        context_.prompter, this);
     runModal(*dialog);
     refresh();
     grid_->setFocus();
@@ -108,12 +113,14 @@ void MoveInsDialog::add() {
 
 void MoveInsDialog::edit() {
     if (!editor_.canEditOrDelete()) return;
-    const std::string number = platform::trimBlanks(editor_.rows()[static_cast<size_t>(editor_.currentRow())][0]);
-    auto dialog = makeAddMoveInsDialog("Edit Moveable Insulation", "MI-no: " + number, editor_.currentForm(),
-                                       [this](const CurtainForm& f, std::optional<CurtainField>* focus) {
-                                           return editor_.confirmEdit(f, focus);
-                                       },
-                                       context_.prompter, this);
+    const std::string number =
+        platform::trimBlanks(editor_.rows()[static_cast<size_t>(editor_.currentRow())][0]);
+    auto dialog = makeAddMoveInsDialog(
+        "Edit Moveable Insulation", "MI-no: " + number, editor_.currentForm(),
+        [this](const CurtainForm& f, std::optional<CurtainField>* focus) {
+            return editor_.confirmEdit(f, focus);
+        },
+        context_.prompter, this);
     runModal(*dialog);
     refresh();
     grid_->setFocus();
@@ -153,8 +160,8 @@ MISchedDialog::MISchedDialog(shell::ShellContext& context, QWidget* parent)
     });
 
     auto* group = new QButtonGroup(this);
-    const char* captions[] = {"Active night time (when sun is down)", "Active day time (when sun is up)",
-                              "According to schedule below:"};
+    const char* captions[] = {"Active night time (when sun is down)",
+                              "Active day time (when sun is up)", "According to schedule below:"};
     auto* optionColumn = new QVBoxLayout;
     for (int i = 0; i < kScheduleModes; ++i) {
         options_[static_cast<size_t>(i)] = new QRadioButton(QString::fromLatin1(captions[i]), this);
@@ -183,8 +190,14 @@ MISchedDialog::MISchedDialog(shell::ShellContext& context, QWidget* parent)
     }
     clear_ = shell::makeButton(frame, "Command3D4", "C&lear");
     fill_ = shell::makeButton(frame, "Command3D5", "&Fill");
-    connect(clear_, &QPushButton::clicked, this, [this] { editor_.clearHours(); refresh(); });
-    connect(fill_, &QPushButton::clicked, this, [this] { editor_.fillHours(); refresh(); });
+    connect(clear_, &QPushButton::clicked, this, [this] {
+        editor_.clearHours();
+        refresh();
+    });
+    connect(fill_, &QPushButton::clicked, this, [this] {
+        editor_.fillHours();
+        refresh();
+    });
     auto* frameButtons = new QHBoxLayout;
     frameButtons->addStretch();
     frameButtons->addWidget(clear_);
@@ -199,7 +212,10 @@ MISchedDialog::MISchedDialog(shell::ShellContext& context, QWidget* parent)
     ok->setDefault(true);
     auto* cancel = shell::makeButton(this, "Command2", "&Cancel");
     auto* help = shell::makeButton(this, "Command3", "&Help");
-    connect(copy, &QPushButton::clicked, this, [this] { editor_.copyMonth(); refresh(); });
+    connect(copy, &QPushButton::clicked, this, [this] {
+        editor_.copyMonth();
+        refresh();
+    });
     connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpCurtainSchedule); });
@@ -237,13 +253,15 @@ void MISchedDialog::refresh() {
         options_[static_cast<size_t>(i)]->setAutoExclusive(true);
     }
     const bool enabled = editor_.hoursEnabled();
-    const QString boxColour = enabled ? QStringLiteral("color: black;") : QStringLiteral("color: #C0C0C0;");
+    const QString boxColour =
+        enabled ? QStringLiteral("color: black;") : QStringLiteral("color: #C0C0C0;");
     for (int h = 0; h < 24; ++h) {
         hours_[static_cast<size_t>(h)]->setChecked(editor_.hourOn(h + 1));
         hours_[static_cast<size_t>(h)]->setEnabled(enabled);
         hours_[static_cast<size_t>(h)]->setStyleSheet(boxColour);
     }
-    label1_->setStyleSheet(enabled ? QStringLiteral("color: black;") : QStringLiteral("color: #808080;"));
+    label1_->setStyleSheet(enabled ? QStringLiteral("color: black;")
+                                   : QStringLiteral("color: #808080;"));
     clear_->setEnabled(enabled);
     fill_->setEnabled(enabled);
     refreshing_ = false;

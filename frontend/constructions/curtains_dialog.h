@@ -25,13 +25,14 @@ namespace zomar::constructions {
 // Moveable Insulation"); LABEL4 is "Type: " and the new number or "MI-no: "
 // and the number edited; its OK is RULE of the editor.
 using CurtainRule = std::function<bool(const CurtainForm&, std::optional<CurtainField>*)>;
-std::unique_ptr<shell::FormDialog> makeAddMoveInsDialog(const std::string& caption, const std::string& label4,
-                                                        const CurtainForm& form, CurtainRule rule, Prompter& prompter,
-                                                        QWidget* parent);
+std::unique_ptr<shell::FormDialog> makeAddMoveInsDialog(const std::string& caption,
+                                                        const std::string& label4,
+                                                        const CurtainForm& form, CurtainRule rule,
+                                                        Prompter& prompter, QWidget* parent);
 
 class MoveInsDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     MoveInsDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     bool load();
     CurtainsEditor& editor() { return editor_; }
@@ -45,7 +46,7 @@ public:
     bool pressOk();
     void reject() override;
 
-private:
+  private:
     void refresh();
 
     shell::ShellContext& context_;
@@ -57,14 +58,14 @@ private:
 
 class MISchedDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     MISchedDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     bool load();
     CurtainScheduleEditor& editor() { return editor_; }
     bool pressOk();
     void reject() override;
 
-private:
+  private:
     void refresh();
 
     shell::ShellContext& context_;

@@ -28,15 +28,23 @@ CurtainCheck checkCurtain(const CurtainForm& form) {
     const std::string absorp = platform::trimBlanks(form[CurtainField::Absorp]);
     const std::string r = platform::trimBlanks(form[CurtainField::RValue]);
     const std::string name = platform::trimBlanks(form[CurtainField::NAmeMI]);
-    const bool solarOk = shell::inSingleRange(solar, kPercentRange), absorpOk = shell::inSingleRange(absorp, kPercentRange);
-    if (!solarOk) fail(CurtainField::Solar, shell::rangeLine("Transmittance must be a value (", kPercentRange));
-    if (!absorpOk) fail(CurtainField::Absorp, shell::rangeLine("Absorptions must be a value (", kPercentRange));
+    const bool solarOk = shell::inSingleRange(solar, kPercentRange),
+               absorpOk = shell::inSingleRange(absorp, kPercentRange);
+    if (!solarOk)
+        fail(CurtainField::Solar,
+             shell::rangeLine("Transmittance must be a value (", kPercentRange));
+    if (!absorpOk)
+        fail(CurtainField::Absorp,
+             shell::rangeLine("Absorptions must be a value (", kPercentRange));
     // What a curtain transmits and absorbs cannot exceed what falls on it.
     if (solarOk && absorpOk &&
-        static_cast<float>(LeadingNumber(solar)) + static_cast<float>(LeadingNumber(absorp)) > 100.0f)
-        fail(CurtainField::Solar, shell::rangeLine("Transmittance + Absorptions must be a value (", kPercentRange));
+        static_cast<float>(LeadingNumber(solar)) + static_cast<float>(LeadingNumber(absorp)) >
+            100.0f)
+        fail(CurtainField::Solar,
+             shell::rangeLine("Transmittance + Absorptions must be a value (", kPercentRange));
     if (!shell::inSingleRange(r, kCurtainResistanceRange))
-        fail(CurtainField::RValue, shell::rangeLine("R-value must be a value (> ", kCurtainResistanceRange));
+        fail(CurtainField::RValue,
+             shell::rangeLine("R-value must be a value (> ", kCurtainResistanceRange));
     if (name.empty()) {
         fail(CurtainField::NAmeMI, "Name is missing");
         check.focus = CurtainField::NAmeMI;
@@ -53,16 +61,19 @@ bool CurtainsEditor::load() {
     read_ = ReadMoveInsLib(dir, *lib);
     if (!shell::acceptReadResult(prompter_, read_, kCurtainsTitle)) return false;
     for (int r = 1; r <= lib->NumMoveInsLib; ++r)
-        list_.rows.push_back({lib->number[static_cast<size_t>(r)], lib->name[static_cast<size_t>(r)],
-                         lib->cell[static_cast<size_t>(r)][1], lib->cell[static_cast<size_t>(r)][2],
-                         lib->cell[static_cast<size_t>(r)][3]});
+        list_.rows.push_back(
+            {lib->number[static_cast<size_t>(r)], lib->name[static_cast<size_t>(r)],
+             lib->cell[static_cast<size_t>(r)][1], lib->cell[static_cast<size_t>(r)][2],
+             lib->cell[static_cast<size_t>(r)][3]});
     state_.NumMoveInsLib = list_.count();
     if (list_.count() > 0) list_.current = 0;
     changed_ = false;
     return true;
 }
 
-int CurtainsEditor::newNumber() const { return list_.lowestFree(1, kMaxCurtains + 1); }
+int CurtainsEditor::newNumber() const {
+    return list_.lowestFree(1, kMaxCurtains + 1);
+}
 
 static CurtainRow curtainRow(const std::string& number, const CurtainForm& form) {
     return {number, FirstCommaToPoint(platform::trimBlanks(form[CurtainField::NAmeMI])),
@@ -71,7 +82,8 @@ static CurtainRow curtainRow(const std::string& number, const CurtainForm& form)
             FirstCommaToPoint(platform::trimBlanks(form[CurtainField::RValue]))};
 }
 
-bool CurtainsEditor::confirmAdd(int number, const CurtainForm& form, std::optional<CurtainField>* focus) {
+bool CurtainsEditor::confirmAdd(int number, const CurtainForm& form,
+                                std::optional<CurtainField>* focus) {
     if (!canAdd() || !shell::acceptCheck(prompter_, checkCurtain(form), focus)) return false;
     list_.insertInOrder(curtainRow(std::to_string(number), form));
     state_.NumMoveInsLib = list_.count();
@@ -91,7 +103,8 @@ CurtainForm CurtainsEditor::currentForm() const {
 }
 
 bool CurtainsEditor::confirmEdit(const CurtainForm& form, std::optional<CurtainField>* focus) {
-    if (list_.current < 0 || !shell::acceptCheck(prompter_, checkCurtain(form), focus)) return false;
+    if (list_.current < 0 || !shell::acceptCheck(prompter_, checkCurtain(form), focus))
+        return false;
     CurtainRow& r = list_.rows[static_cast<size_t>(list_.current)];
     r = curtainRow(r[0], form);
     changed_ = true;
@@ -105,14 +118,15 @@ bool CurtainsEditor::deleteCurrent() {
         FindElementUse(state_.CurProjectDir, {kFieldMainCurtain, kFieldHoleCurtain}, number);
     if (!use.known()) {
         prompter_.message("Delete ",
-                          "The file " + use.unreadable + " cannot be read, so the use of the curtain is not "
-                          "known; it is not deleted.",
+                          "The file " + use.unreadable +
+                              " cannot be read, so the use of the curtain is not "
+                              "known; it is not deleted.",
                           Buttons::Ok, Icon::Warning);
         return false;
     }
     if (use.used) {
-        prompter_.message("Delete ", "The MI is referenced in a surface and can not be deleted ", Buttons::Ok,
-                          Icon::Warning);
+        prompter_.message("Delete ", "The MI is referenced in a surface and can not be deleted ",
+                          Buttons::Ok, Icon::Warning);
         return false;
     }
     list_.removeCurrent();
@@ -121,7 +135,9 @@ bool CurtainsEditor::deleteCurrent() {
     return true;
 }
 
-std::vector<std::string> CurtainsEditor::lines() const { return list_.lines(true); }
+std::vector<std::string> CurtainsEditor::lines() const {
+    return list_.lines(true);
+}
 
 bool CurtainsEditor::save() {
     const fs::path dir = state_.CurProjectDir;
@@ -132,7 +148,8 @@ bool CurtainsEditor::save() {
             std::error_code ec;
             fs::remove(*file, ec);
             if (ec) {
-                prompter_.message(kCurtainsTitle, "The file " + file->string() + " could not be removed.",
+                prompter_.message(kCurtainsTitle,
+                                  "The file " + file->string() + " could not be removed.",
                                   Buttons::Ok, Icon::Warning);
                 return false;
             }
@@ -146,7 +163,8 @@ bool CurtainsEditor::save() {
 }
 
 bool CurtainsEditor::cancel() {
-    return shell::cancelEditor(prompter_, changed_, "Movable insulations", [this] { return save(); });
+    return shell::cancelEditor(prompter_, changed_, "Movable insulations",
+                               [this] { return save(); });
 }
 
 // ---- the schedule -----------------------------------------------------------
@@ -174,7 +192,8 @@ int CurtainScheduleEditor::shownOption() const {
 
 bool CurtainScheduleEditor::hourOn(int hour) const {
     const std::string& p = profile(month_);
-    return hour >= 1 && hour <= static_cast<int>(p.size()) && p[static_cast<size_t>(hour - 1)] == '1';
+    return hour >= 1 && hour <= static_cast<int>(p.size()) &&
+           p[static_cast<size_t>(hour - 1)] == '1';
 }
 
 void CurtainScheduleEditor::chooseOption(int option) {
@@ -219,7 +238,8 @@ void CurtainScheduleEditor::copyMonth() {
 std::vector<std::string> CurtainScheduleEditor::lines() const {
     std::vector<std::string> out;
     for (int m = 1; m <= 12; ++m)
-        out.push_back(std::to_string(m) + "\t" + platform::trimBlanks(table_[static_cast<size_t>(m)][1]) + "\t" +
+        out.push_back(std::to_string(m) + "\t" +
+                      platform::trimBlanks(table_[static_cast<size_t>(m)][1]) + "\t" +
                       platform::trimBlanks(table_[static_cast<size_t>(m)][2]));
     return out;
 }

@@ -42,7 +42,8 @@ inline constexpr int kCurtainFieldCount = 4;
 const char* curtainFieldName(CurtainField field);
 
 using CurtainForm = shell::EditorForm<CurtainField, kCurtainFieldCount>;
-using CurtainCheck = shell::EditorCheck<CurtainField>;  // the focus: the name when it is missing, else the first failure
+using CurtainCheck = shell::EditorCheck<CurtainField>;  // the focus: the name when it is missing,
+                                                        // else the first failure
 
 // The checks of the dialog's OK, on the trimmed texts.
 CurtainCheck checkCurtain(const CurtainForm& form);
@@ -52,7 +53,7 @@ using CurtainRows = NumberedRows<5>;
 using CurtainRow = CurtainRows::Row;
 
 class CurtainsEditor {
-public:
+  public:
     CurtainsEditor(AppState& state, Prompter& prompter) : state_(state), prompter_(prompter) {}
 
     // Reads MOVEINS.LIB of the current project. False (after a message
@@ -70,7 +71,8 @@ public:
     int newNumber() const;
     // The dialog's OK in add mode with NUMBER from newNumber, or in edit
     // mode for the current row. False (FOCUS set) when a check fails.
-    bool confirmAdd(int number, const CurtainForm& form, std::optional<CurtainField>* focus = nullptr);
+    bool confirmAdd(int number, const CurtainForm& form,
+                    std::optional<CurtainField>* focus = nullptr);
     CurtainForm currentForm() const;
     bool confirmEdit(const CurtainForm& form, std::optional<CurtainField>* focus = nullptr);
     // Deletes the current curtain (no question) unless an element of a case
@@ -84,7 +86,7 @@ public:
     bool ok() { return save(); }
     bool cancel();
 
-private:
+  private:
     AppState& state_;
     Prompter& prompter_;
     CurtainRows list_;
@@ -95,8 +97,9 @@ private:
 inline constexpr int kScheduleModes = 3;
 
 class CurtainScheduleEditor {
-public:
-    CurtainScheduleEditor(AppState& state, Prompter& prompter) : state_(state), prompter_(prompter) {}
+  public:
+    CurtainScheduleEditor(AppState& state, Prompter& prompter)
+        : state_(state), prompter_(prompter) {}
 
     // Defaults, then MISCHED.INP of the current case; month 1 shown. False
     // (after a message naming the file) when it cannot be read.
@@ -113,8 +116,8 @@ public:
     bool hoursEnabled() const { return mode(month_) == "2"; }
     bool changed() const { return changed_; }
 
-    void chooseOption(int option);        // 0, 1 or 2
-    void setHour(int hour, bool on);      // hour 1..24
+    void chooseOption(int option);    // 0, 1 or 2
+    void setHour(int hour, bool on);  // hour 1..24
     void clearHours();
     void fillHours();
     // "Copy &month": asks the target month (0 = every other month).
@@ -126,7 +129,7 @@ public:
     bool ok() { return save(); }
     bool cancel();
 
-private:
+  private:
     AppState& state_;
     Prompter& prompter_;
     MISchedTable table_;

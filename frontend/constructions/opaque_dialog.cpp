@@ -4,8 +4,8 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-#include "frontend/shell/qt_tab_order.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_table.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
@@ -15,14 +15,15 @@ namespace zomar::constructions {
 using shell::qs;
 
 std::unique_ptr<shell::FormDialog> makeAddOpaqueDialog(const std::string& caption, int number,
-                                                       const OpaqueForm& form, OpaqueRule rule, Prompter& prompter,
-                                                       QWidget* parent) {
+                                                       const OpaqueForm& form, OpaqueRule rule,
+                                                       Prompter& prompter, QWidget* parent) {
     auto field = [&](OpaqueField f, const char* label, int length, int width) {
-        return shell::FormField{static_cast<int>(f), opaqueFieldName(f), label, length, width, form[f]};
+        return shell::FormField{
+            static_cast<int>(f), opaqueFieldName(f), label, length, width, form[f]};
     };
     return std::make_unique<shell::FormDialog>(
-        shell::FormLayout{"AddOpaque", caption, "Material no: " + std::to_string(number), "Label5", "Command1", true,
-                          &prompter},
+        shell::FormLayout{"AddOpaque", caption, "Material no: " + std::to_string(number), "Label5",
+                          "Command1", true, &prompter},
         std::vector<shell::FormField>{field(OpaqueField::Mtrl, "Name:", kMaterialNameLength, 220),
                                       field(OpaqueField::Conduct, "Conduct. (W/m,K):", 32767, 90),
                                       field(OpaqueField::Heat, "Sp. heat (Wh/kg,K):", 32767, 90),
@@ -35,10 +36,12 @@ OpaqueMtrlDialog::OpaqueMtrlDialog(shell::ShellContext& context, QWidget* parent
     setObjectName(QStringLiteral("OpaqueMtrl"));
     setWindowTitle(QStringLiteral("Opaque materials"));
     auto* label = new QLabel(QStringLiteral("List of opaque materials"), this);
-    grid_ = shell::makeLibraryTable(this, "OpaqueList",
-                             {"Type", "Name", "Conduct. (W/m,K)", "Sp. Heat (Wh/kg,K)", "Density (kg/m3)"},
-                             {550, 3000, 1700, 1850, 1550}, 15);
-    for (int c = 2; c <= 4; ++c) grid_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid_ = shell::makeLibraryTable(
+        this, "OpaqueList",
+        {"Type", "Name", "Conduct. (W/m,K)", "Sp. Heat (Wh/kg,K)", "Density (kg/m3)"},
+        {550, 3000, 1700, 1850, 1550}, 15);
+    for (int c = 2; c <= 4; ++c)
+        grid_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
         if (refreshing_ || row < 0) return;
         editor_.setCurrentRow(row);
@@ -90,11 +93,12 @@ void OpaqueMtrlDialog::add() {
         refresh();
         return;
     }
-    auto dialog = makeAddOpaqueDialog("Add opaque material", *number, {},
-                                      [this, n = *number](const OpaqueForm& f, std::optional<OpaqueField>* focus) {
-                                          return editor_.confirmAdd(n, f, focus);
-                                      },
-                                      context_.prompter, this);
+    auto dialog = makeAddOpaqueDialog(
+        "Add opaque material", *number, {},
+        [this, n = *number](const OpaqueForm& f, std::optional<OpaqueField>* focus) {
+            return editor_.confirmAdd(n, f, focus);
+        },
+        context_.prompter, this);
     runModal(*dialog);
     refresh();
     grid_->setFocus();
@@ -103,11 +107,12 @@ void OpaqueMtrlDialog::add() {
 void OpaqueMtrlDialog::edit() {
     if (!editor_.canEditCurrent()) return;
     const int number = LeadingInteger(editor_.rows()[static_cast<size_t>(editor_.currentRow())][0]);
-    auto dialog = makeAddOpaqueDialog("Change opaque material", number, editor_.currentForm(),
-                                      [this](const OpaqueForm& f, std::optional<OpaqueField>* focus) {
-                                          return editor_.confirmEdit(f, focus);
-                                      },
-                                      context_.prompter, this);
+    auto dialog = makeAddOpaqueDialog(
+        "Change opaque material", number, editor_.currentForm(),
+        [this](const OpaqueForm& f, std::optional<OpaqueField>* focus) {
+            return editor_.confirmEdit(f, focus);
+        },
+        context_.prompter, this);
     runModal(*dialog);
     refresh();
     grid_->setFocus();

@@ -21,12 +21,12 @@ namespace zomar::constructions {
 // of the editor (confirmAdd or confirmEdit).
 using OpaqueRule = std::function<bool(const OpaqueForm&, std::optional<OpaqueField>*)>;
 std::unique_ptr<shell::FormDialog> makeAddOpaqueDialog(const std::string& caption, int number,
-                                                       const OpaqueForm& form, OpaqueRule rule, Prompter& prompter,
-                                                       QWidget* parent);
+                                                       const OpaqueForm& form, OpaqueRule rule,
+                                                       Prompter& prompter, QWidget* parent);
 
 class OpaqueMtrlDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     OpaqueMtrlDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     // Reads the library; false when the editor cannot open.
     bool load();
@@ -42,7 +42,7 @@ public:
     bool pressOk();
     void reject() override;
 
-private:
+  private:
     void refresh();
 
     shell::ShellContext& context_;

@@ -25,17 +25,21 @@ OpaqueCheck checkOpaque(const OpaqueForm& form) {
     OpaqueCheck check(form);
     auto fail = [&](OpaqueField f, const std::string& line) { check.fail(f, line); };
     const std::string name = platform::trimBlanks(form[OpaqueField::Mtrl]);
-    if (name.empty()) fail(OpaqueField::Mtrl, "Name must be set");
-    else if (breaksTabLine(name)) fail(OpaqueField::Mtrl, "Name must not hold a TAB or a line break");
+    if (name.empty())
+        fail(OpaqueField::Mtrl, "Name must be set");
+    else if (breaksTabLine(name))
+        fail(OpaqueField::Mtrl, "Name must not hold a TAB or a line break");
     struct Rule {
         OpaqueField field;
         const char* head;
         ValueRange range;
     };
-    for (const Rule& r : {Rule{OpaqueField::Conduct, "Conduct must be a value (", kConductivityRange},
-                          Rule{OpaqueField::Heat, "Sp heat must be a value (", kSpecificHeatRange},
-                          Rule{OpaqueField::Density, "Density must be a value (", kDensityRange}})
-        if (!inSingleRange(platform::trimBlanks(form[r.field]), r.range)) fail(r.field, rangeLine(r.head, r.range));
+    for (const Rule& r :
+         {Rule{OpaqueField::Conduct, "Conduct must be a value (", kConductivityRange},
+          Rule{OpaqueField::Heat, "Sp heat must be a value (", kSpecificHeatRange},
+          Rule{OpaqueField::Density, "Density must be a value (", kDensityRange}})
+        if (!inSingleRange(platform::trimBlanks(form[r.field]), r.range))
+            fail(r.field, rangeLine(r.head, r.range));
     return check;
 }
 
@@ -46,7 +50,8 @@ bool OpaqueEditor::load() {
     read_ = ReadOpaqueLib(dir, *lib);
     if (!shell::acceptReadResult(prompter_, read_, kOpaqueTitle)) return false;
     for (int r = 1; r <= lib->NumOpaqueLib; ++r)
-        list_.rows.push_back({lib->cell[r][1], lib->cell[r][2], lib->cell[r][3], lib->cell[r][4], lib->cell[r][5]});
+        list_.rows.push_back(
+            {lib->cell[r][1], lib->cell[r][2], lib->cell[r][3], lib->cell[r][4], lib->cell[r][5]});
     state_.NumOpaqueLib = list_.count();
     if (list_.count() > 0) list_.current = 0;
     changed_ = false;
@@ -55,30 +60,37 @@ bool OpaqueEditor::load() {
 
 bool OpaqueEditor::isStandard(int row) const {
     return row >= 0 && row < list_.count() &&
-           LeadingNumber(platform::trimBlanks(list_.rows[static_cast<size_t>(row)][0])) <= kLastStandardMaterial;
+           LeadingNumber(platform::trimBlanks(list_.rows[static_cast<size_t>(row)][0])) <=
+               kLastStandardMaterial;
 }
 
-bool OpaqueEditor::canEditCurrent() const { return list_.current >= 0 && !isStandard(list_.current); }
+bool OpaqueEditor::canEditCurrent() const {
+    return list_.current >= 0 && !isStandard(list_.current);
+}
 
 bool OpaqueEditor::canAdd() const {
-    return list_.count() < kLastMaterial && list_.lowestFree(kLastStandardMaterial + 1, kLastMaterial) != 0;
+    return list_.count() < kLastMaterial &&
+           list_.lowestFree(kLastStandardMaterial + 1, kLastMaterial) != 0;
 }
 
 std::optional<int> OpaqueEditor::startAdd() {
     if (!canAdd()) {
-        prompter_.message("Error message", "Maximum number of opaque materials exceeded", Buttons::Ok,
-                          Icon::Warning);
+        prompter_.message("Error message", "Maximum number of opaque materials exceeded",
+                          Buttons::Ok, Icon::Warning);
         return std::nullopt;
     }
     return list_.lowestFree(kLastStandardMaterial + 1, kLastMaterial);
 }
 
 static OpaqueRow rowOf(const std::string& number, const OpaqueForm& form) {
-    return {number, platform::trimBlanks(form[OpaqueField::Mtrl]), platform::trimBlanks(form[OpaqueField::Conduct]),
-            platform::trimBlanks(form[OpaqueField::Heat]), platform::trimBlanks(form[OpaqueField::Density])};
+    return {number, platform::trimBlanks(form[OpaqueField::Mtrl]),
+            platform::trimBlanks(form[OpaqueField::Conduct]),
+            platform::trimBlanks(form[OpaqueField::Heat]),
+            platform::trimBlanks(form[OpaqueField::Density])};
 }
 
-bool OpaqueEditor::confirmAdd(int number, const OpaqueForm& form, std::optional<OpaqueField>* focus) {
+bool OpaqueEditor::confirmAdd(int number, const OpaqueForm& form,
+                              std::optional<OpaqueField>* focus) {
     if (!shell::acceptCheck(prompter_, checkOpaque(form), focus)) return false;
     list_.insertInOrder(rowOf(std::to_string(number), form));
     state_.NumOpaqueLib = list_.count();
@@ -90,7 +102,8 @@ OpaqueForm OpaqueEditor::currentForm() const {
     OpaqueForm form;
     if (list_.current < 0) return form;
     const OpaqueRow& r = list_.currentRow();
-    for (int k = 0; k < kOpaqueFieldCount; ++k) form.text[static_cast<size_t>(k)] = platform::trimBlanks(r[static_cast<size_t>(k + 1)]);
+    for (int k = 0; k < kOpaqueFieldCount; ++k)
+        form.text[static_cast<size_t>(k)] = platform::trimBlanks(r[static_cast<size_t>(k + 1)]);
     return form;
 }
 
@@ -109,8 +122,8 @@ bool OpaqueEditor::deleteCurrent() {
     auto walls = std::make_unique<WallsLib>();
     const ReadResult read = ReadWallsLib(dir, *walls);
     if (read.outcome == ReadOutcome::Unreadable) {
-        prompter_.message("Delete ", ReadProblemText(read) + "\rThe material is not deleted.", Buttons::Ok,
-                          Icon::Warning);
+        prompter_.message("Delete ", ReadProblemText(read) + "\rThe material is not deleted.",
+                          Buttons::Ok, Icon::Warning);
         return false;
     }
     bool used = usedByOpenWalls && usedByOpenWalls(number);
@@ -118,12 +131,12 @@ bool OpaqueEditor::deleteCurrent() {
         for (int k = 1; k <= walls->WallLayerCount[w] && !used; ++k)
             used = SameNumberText(walls->WallLayers[w][k][0], number);
     if (used) {
-        prompter_.message("Delete ", "The material is referenced in a wall and can not be deleted ", Buttons::Ok,
-                          Icon::Warning);
+        prompter_.message("Delete ", "The material is referenced in a wall and can not be deleted ",
+                          Buttons::Ok, Icon::Warning);
         return false;
     }
-    if (prompter_.ask("Delete ", "Do you want to delete the material type " + number + "  ?", Buttons::YesNo,
-                      Icon::Question, Answer::No) != Answer::Yes)
+    if (prompter_.ask("Delete ", "Do you want to delete the material type " + number + "  ?",
+                      Buttons::YesNo, Icon::Question, Answer::No) != Answer::Yes)
         return false;
     list_.removeCurrent();
     state_.NumOpaqueLib = list_.count();
@@ -131,7 +144,9 @@ bool OpaqueEditor::deleteCurrent() {
     return true;
 }
 
-std::vector<std::string> OpaqueEditor::lines() const { return list_.lines(false); }
+std::vector<std::string> OpaqueEditor::lines() const {
+    return list_.lines(false);
+}
 
 bool OpaqueEditor::save() {
     const fs::path dir = state_.CurProjectDir;

@@ -48,7 +48,7 @@ using OpaqueRows = NumberedRows<5>;
 using OpaqueRow = OpaqueRows::Row;
 
 class OpaqueEditor {
-public:
+  public:
     OpaqueEditor(AppState& state, Prompter& prompter) : state_(state), prompter_(prompter) {}
 
     // Tells whether an open wall editor's tables (saved or not) use a
@@ -78,7 +78,8 @@ public:
     std::optional<int> startAdd();
     // The dialog's OK in add mode with NUMBER from startAdd: the checks, then
     // the new row in number order. False (FOCUS set) when a check fails.
-    bool confirmAdd(int number, const OpaqueForm& form, std::optional<OpaqueField>* focus = nullptr);
+    bool confirmAdd(int number, const OpaqueForm& form,
+                    std::optional<OpaqueField>* focus = nullptr);
     // The current row's fields for the change dialog.
     OpaqueForm currentForm() const;
     bool confirmEdit(const OpaqueForm& form, std::optional<OpaqueField>* focus = nullptr);
@@ -97,7 +98,7 @@ public:
     // the editor may close.
     bool cancel();
 
-private:
+  private:
     AppState& state_;
     Prompter& prompter_;
     OpaqueRows list_;

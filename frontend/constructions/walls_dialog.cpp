@@ -23,14 +23,17 @@ namespace {
 // The material list: a click on a material picks it, and so does Enter on
 // the current one, so that a layer can be picked without a mouse.
 class MaterialList : public QListWidget {
-public:
-    MaterialList(QWidget* parent, std::function<void(int)> pick) : QListWidget(parent), pick_(std::move(pick)) {
-        connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { pick_(row(item)); });
+  public:
+    MaterialList(QWidget* parent, std::function<void(int)> pick)
+        : QListWidget(parent), pick_(std::move(pick)) {
+        connect(this, &QListWidget::itemClicked, this,
+                [this](QListWidgetItem* item) { pick_(row(item)); });
     }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            currentRow() >= 0) {
             event->accept();
             pick_(currentRow());
             return;
@@ -38,7 +41,7 @@ protected:
         QListWidget::keyPressEvent(event);
     }
 
-private:
+  private:
     std::function<void(int)> pick_;
 };
 
@@ -63,15 +66,29 @@ WallsDialog::WallsDialog(shell::ShellContext& context, QWidget* parent)
     deleteWall_ = shell::makeButton(this, "Command3D4", "De&lete");
     copyWall_ = shell::makeButton(this, "Command3D6", "Co&py");
     renameWall_ = shell::makeButton(this, "Command3D7", "&Rename");
-    connect(addWall_, &QPushButton::clicked, this, [this] { editor_.addWall(); refresh(); });
-    connect(deleteWall_, &QPushButton::clicked, this, [this] { editor_.deleteWall(); refresh(); });
-    connect(copyWall_, &QPushButton::clicked, this, [this] { editor_.copyWall(); refresh(); });
-    connect(renameWall_, &QPushButton::clicked, this, [this] { editor_.renameWall(); refresh(); });
+    connect(addWall_, &QPushButton::clicked, this, [this] {
+        editor_.addWall();
+        refresh();
+    });
+    connect(deleteWall_, &QPushButton::clicked, this, [this] {
+        editor_.deleteWall();
+        refresh();
+    });
+    connect(copyWall_, &QPushButton::clicked, this, [this] {
+        editor_.copyWall();
+        refresh();
+    });
+    connect(renameWall_, &QPushButton::clicked, this, [this] {
+        editor_.renameWall();
+        refresh();
+    });
 
-    layers_ = shell::makeLibraryTable(this, "WallLayerList",
-                                      {"Layer", "Thick.(mm)", "Type", "Name", "Conduct.", "Sp. heat", "Density"},
-                                      {620, 1100, 600, 2950, 1000, 1000, 1000}, 8);
-    for (int c = 4; c <= 6; ++c) layers_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layers_ = shell::makeLibraryTable(
+        this, "WallLayerList",
+        {"Layer", "Thick.(mm)", "Type", "Name", "Conduct.", "Sp. heat", "Density"},
+        {620, 1100, 600, 2950, 1000, 1000, 1000}, 8);
+    for (int c = 4; c <= 6; ++c)
+        layers_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(layers_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
         if (refreshing_ || row < 0) return;
         editor_.setCurrentLayer(row);
@@ -81,7 +98,10 @@ WallsDialog::WallsDialog(shell::ShellContext& context, QWidget* parent)
     insertLayer_ = shell::makeButton(this, "Command3D3", "&Insert");
     deleteLayer_ = shell::makeButton(this, "Command3D5", "Dele&te");
     editLayer_ = shell::makeButton(this, "Command3D9", "&Edit");
-    connect(addLayer_, &QPushButton::clicked, this, [this] { editor_.openPicker(PickMode::Add); refresh(); });
+    connect(addLayer_, &QPushButton::clicked, this, [this] {
+        editor_.openPicker(PickMode::Add);
+        refresh();
+    });
     connect(insertLayer_, &QPushButton::clicked, this, [this] {
         if (editor_.pickerOpen())
             editor_.closePicker();
@@ -89,8 +109,14 @@ WallsDialog::WallsDialog(shell::ShellContext& context, QWidget* parent)
             editor_.openPicker(PickMode::Insert);
         refresh();
     });
-    connect(deleteLayer_, &QPushButton::clicked, this, [this] { editor_.deleteLayer(); refresh(); });
-    connect(editLayer_, &QPushButton::clicked, this, [this] { editor_.editThickness(); refresh(); });
+    connect(deleteLayer_, &QPushButton::clicked, this, [this] {
+        editor_.deleteLayer();
+        refresh();
+    });
+    connect(editLayer_, &QPushButton::clicked, this, [this] {
+        editor_.editThickness();
+        refresh();
+    });
 
     uValue_ = new QLineEdit(this);
     uValue_->setObjectName(QStringLiteral("UvalueWall"));
@@ -124,7 +150,8 @@ WallsDialog::WallsDialog(shell::ShellContext& context, QWidget* parent)
     materials_->hide();
 
     auto* wallButtons = new QVBoxLayout;
-    for (QPushButton* b : {addWall_, deleteWall_, copyWall_, renameWall_}) wallButtons->addWidget(b);
+    for (QPushButton* b : {addWall_, deleteWall_, copyWall_, renameWall_})
+        wallButtons->addWidget(b);
     wallButtons->addStretch();
     auto* wallRow = new QHBoxLayout;
     wallRow->addWidget(wallList_);
@@ -136,11 +163,14 @@ WallsDialog::WallsDialog(shell::ShellContext& context, QWidget* parent)
     wallRow->addLayout(side);
 
     auto* layerButtons = new QHBoxLayout;
-    for (QPushButton* b : {addLayer_, insertLayer_, deleteLayer_, editLayer_}) layerButtons->addWidget(b);
+    for (QPushButton* b : {addLayer_, insertLayer_, deleteLayer_, editLayer_})
+        layerButtons->addWidget(b);
     layerButtons->addStretch();
     layerButtons->addWidget(new QLabel(QStringLiteral("U-value"), this));
     layerButtons->addWidget(uValue_);
-    layerButtons->addWidget(new QLabel(qs("W/m2,\xB0" "C"), this));
+    layerButtons->addWidget(new QLabel(qs("W/m2,\xB0"
+                                          "C"),
+                                       this));
 
     auto* closeButtons = new QHBoxLayout;
     closeButtons->addWidget(ok_);
@@ -196,8 +226,8 @@ void WallsDialog::refresh() {
     for (QPushButton* p : {ok_, cancel_, help_}) p->setVisible(!picking);
     if (picking) {
         const int height = editor_.pickMode() == PickMode::Add ? 2200 : 2175;
-        materials_->setGeometry(shell::twipsToPixels(120), shell::twipsToPixels(120), shell::twipsToPixels(8415),
-                                shell::twipsToPixels(height));
+        materials_->setGeometry(shell::twipsToPixels(120), shell::twipsToPixels(120),
+                                shell::twipsToPixels(8415), shell::twipsToPixels(height));
         const bool opening = materials_->isHidden();
         materials_->show();
         materials_->raise();
@@ -225,7 +255,9 @@ void WallsDialog::pickMaterial(int index) {
 
 void WallsDialog::openOpaqueMaterials() {
     OpaqueMtrlDialog dialog(context_, this);
-    dialog.editor().usedByOpenWalls = [this](const std::string& number) { return editor_.usesMaterial(number); };
+    dialog.editor().usedByOpenWalls = [this](const std::string& number) {
+        return editor_.usesMaterial(number);
+    };
     dialog.editor().saved = [this] { editor_.fillMaterialList(); };
     if (!dialog.load()) return;
     runModal(dialog);

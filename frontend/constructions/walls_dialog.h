@@ -18,7 +18,7 @@ namespace zomar::constructions {
 
 class WallsDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     WallsDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     bool load();
     WallsEditor& editor() { return editor_; }
@@ -33,7 +33,7 @@ public:
     bool pressOk();
     void reject() override;
 
-private:
+  private:
     void refresh();
 
     shell::ShellContext& context_;

@@ -26,7 +26,9 @@ std::string wallEntry(int number, const std::string& name) {
     return (number < 10 ? "0" : "") + std::to_string(number) + kEntrySeparator + name;
 }
 
-int wallEntryNumber(const std::string& entry) { return LeadingInteger(StrBefore(entry, kEntrySeparator)); }
+int wallEntryNumber(const std::string& entry) {
+    return LeadingInteger(StrBefore(entry, kEntrySeparator));
+}
 
 bool wallEntryBefore(const std::string& a, const std::string& b) {
     auto key = [](const std::string& text) {
@@ -60,11 +62,13 @@ std::string checkThickness(const std::string& text) {
 }
 
 std::string materialEntry(const std::array<std::string, 5>& row) {
-    return PadText(row[0], 3, "H") + "|" + PadText(row[1], 21, "V") + "|" + PadText(row[2], 8, "H") + "|" +
-           PadText(row[3], 6, "H") + "|" + PadText(row[4] + "|", 8, "H");
+    return PadText(row[0], 3, "H") + "|" + PadText(row[1], 21, "V") + "|" +
+           PadText(row[2], 8, "H") + "|" + PadText(row[3], 6, "H") + "|" +
+           PadText(row[4] + "|", 8, "H");
 }
 
-WallsEditor::WallsEditor(AppState& state, Prompter& prompter) : state_(state), prompter_(prompter) {}
+WallsEditor::WallsEditor(AppState& state, Prompter& prompter)
+    : state_(state), prompter_(prompter) {}
 WallsEditor::~WallsEditor() = default;
 
 bool WallsEditor::readTables() {
@@ -77,7 +81,8 @@ bool WallsEditor::readTables() {
         walls_[static_cast<size_t>(n)].name = lib->WallNames[static_cast<size_t>(n)];
         for (int k = 1; k <= lib->WallLayerCount[static_cast<size_t>(n)]; ++k) {
             const auto& layer = lib->WallLayers[static_cast<size_t>(n)][static_cast<size_t>(k)];
-            walls_[static_cast<size_t>(n)].layers.push_back({platform::trimBlanks(layer[0]), platform::trimBlanks(layer[1])});
+            walls_[static_cast<size_t>(n)].layers.push_back(
+                {platform::trimBlanks(layer[0]), platform::trimBlanks(layer[1])});
         }
     }
     return true;
@@ -153,11 +158,14 @@ void WallsEditor::displayWallLayers(int number) {
         // A layer whose material is not in OPAQUE.LIB keeps its row, so that
         // row r is always layer r; its properties stay empty.
         if (const int m = FindOpaqueByNumber(*opaque, layer[0]))
-            for (int k = 2; k <= 5; ++k) row[static_cast<size_t>(k + 1)] = opaque->cell[static_cast<size_t>(m)][static_cast<size_t>(k)];
+            for (int k = 2; k <= 5; ++k)
+                row[static_cast<size_t>(k + 1)] =
+                    opaque->cell[static_cast<size_t>(m)][static_cast<size_t>(k)];
         rows_.push_back(row);
     }
     uValue_ = wallUValueText(rows_, state_.DecimalComma);
-    if (currentLayer_ >= static_cast<int>(rows_.size())) currentLayer_ = static_cast<int>(rows_.size()) - 1;
+    if (currentLayer_ >= static_cast<int>(rows_.size()))
+        currentLayer_ = static_cast<int>(rows_.size()) - 1;
     if (currentLayer_ < 0 && !rows_.empty()) currentLayer_ = 0;
 }
 
@@ -172,8 +180,9 @@ void WallsEditor::updateWallButtons(int number) {
         b.addWall = b.copyWall = false;
     }
     if (c >= 1) {
-        const bool full = number >= 1 && number <= kWallCount &&
-                          walls_[static_cast<size_t>(number)].layers.size() >= static_cast<size_t>(kWallLayers);
+        const bool full =
+            number >= 1 && number <= kWallCount &&
+            walls_[static_cast<size_t>(number)].layers.size() >= static_cast<size_t>(kWallLayers);
         b.addLayer = b.insertLayer = !full;
     }
     // A layer command needs a layer; none works while the material list is open.
@@ -183,7 +192,8 @@ void WallsEditor::updateWallButtons(int number) {
 
 bool WallsEditor::checkWallHasLayer() {
     if (entries_.empty() || shown_ == 0 || !rows_.empty()) return true;
-    prompter_.message(kWallCheckTitle, "There must be at least one layer in the wall", Buttons::Ok, Icon::Warning);
+    prompter_.message(kWallCheckTitle, "There must be at least one layer in the wall", Buttons::Ok,
+                      Icon::Warning);
     addLayerFocus_ = true;
     return false;
 }
@@ -204,13 +214,15 @@ bool WallsEditor::nameTaken(const std::string& name) const {
 
 // Asks a wall name; nothing when the answer is empty (or cancelled) or
 // cannot stand in a line of the file.
-std::optional<std::string> WallsEditor::askName(const std::string& prompt, const std::string& initial,
+std::optional<std::string> WallsEditor::askName(const std::string& prompt,
+                                                const std::string& initial,
                                                 const std::string& title) {
     shell::ValueRequest request{prompt, initial, title, kWallNameLength, false, 0, 0};
     const std::string name = platform::trimBlanks(shell::askValue(prompter_, state_, request));
     if (name.empty()) return std::nullopt;
     if (shell::breaksTabLine(name)) {
-        prompter_.message(kCheckTitle, "A name must not hold a TAB or a line break", Buttons::Ok, Icon::Warning);
+        prompter_.message(kCheckTitle, "A name must not hold a TAB or a line break", Buttons::Ok,
+                          Icon::Warning);
         return std::nullopt;
     }
     return name;
@@ -223,7 +235,8 @@ void WallsEditor::addWall() {
     const auto name = askName("Type a name ", "", "Add Walls/Floors/Roofs/Doors");
     if (!name) return;
     if (nameTaken(*name)) {
-        prompter_.message("Walls/Floors/Roofs/Doors - Check", kSameName, Buttons::Ok, Icon::Warning);
+        prompter_.message("Walls/Floors/Roofs/Doors - Check", kSameName, Buttons::Ok,
+                          Icon::Warning);
         return;
     }
     walls_[static_cast<size_t>(n)] = Wall{*name, {}};
@@ -267,20 +280,23 @@ void WallsEditor::renameWall() {
 void WallsEditor::deleteWall() {
     if (shown_ == 0) return;
     const int n = shown_;
-    const ElementUse use = FindElementUse(state_.CurProjectDir, {kFieldMainWall, kFieldHoleWall}, std::to_string(n));
+    const ElementUse use =
+        FindElementUse(state_.CurProjectDir, {kFieldMainWall, kFieldHoleWall}, std::to_string(n));
     if (!use.known()) {
         prompter_.message(kCheckTitle,
-                          "The file " + use.unreadable + " cannot be read, so the use of the wall is not known; "
-                          "it is not deleted.",
+                          "The file " + use.unreadable +
+                              " cannot be read, so the use of the wall is not known; "
+                              "it is not deleted.",
                           Buttons::Ok, Icon::Warning);
         return;
     }
     if (use.used) {
-        prompter_.message(kCheckTitle, "The wall is referenced in a surface and can not be deleted", Buttons::Ok,
-                          Icon::Warning);
+        prompter_.message(kCheckTitle, "The wall is referenced in a surface and can not be deleted",
+                          Buttons::Ok, Icon::Warning);
         return;
     }
-    if (prompter_.ask("Delete wall", "Do you want to delete the wall type " + std::to_string(n) + "?",
+    if (prompter_.ask("Delete wall",
+                      "Do you want to delete the wall type " + std::to_string(n) + "?",
                       Buttons::YesNo, Icon::Warning, Answer::No) == Answer::Yes) {
         walls_[static_cast<size_t>(n)] = Wall{};
         listWalls();
@@ -332,7 +348,8 @@ bool WallsEditor::pick(int index) {
     if (rows_.size() >= static_cast<size_t>(kWallLayers)) return false;
     std::string thickness;
     for (;;) {
-        shell::ValueRequest request{"Type thickness (mm) ", "", "Add wall-layer", 5, true, 1, 99999};
+        shell::ValueRequest request{
+            "Type thickness (mm) ", "", "Add wall-layer", 5, true, 1, 99999};
         thickness = platform::trimBlanks(shell::askValue(prompter_, state_, request));
         if (thickness.empty()) return false;
         const std::string refused = checkThickness(thickness);
@@ -374,7 +391,9 @@ void WallsEditor::closePicker() {
 }
 
 void WallsEditor::deleteLayer() {
-    if (shown_ == 0 || pickerOpen() || currentLayer_ < 0 || currentLayer_ >= static_cast<int>(rows_.size())) return;
+    if (shown_ == 0 || pickerOpen() || currentLayer_ < 0 ||
+        currentLayer_ >= static_cast<int>(rows_.size()))
+        return;
     rows_.erase(rows_.begin() + currentLayer_);
     storeLayerGrid();
     changed_ = true;
@@ -384,15 +403,19 @@ void WallsEditor::deleteLayer() {
 }
 
 void WallsEditor::editThickness() {
-    if (shown_ == 0 || pickerOpen() || currentLayer_ < 0 || currentLayer_ >= static_cast<int>(rows_.size())) return;
+    if (shown_ == 0 || pickerOpen() || currentLayer_ < 0 ||
+        currentLayer_ >= static_cast<int>(rows_.size()))
+        return;
     const int row = currentLayer_;
     if (changed_) {
         switch (shell::askSaveChanges(prompter_, "WALLS")) {
-        case Answer::Yes:
-            if (!save()) return;
-            break;
-        case Answer::No: break;
-        default: return;
+            case Answer::Yes:
+                if (!save()) return;
+                break;
+            case Answer::No:
+                break;
+            default:
+                return;
         }
     }
     // The file is read again into emptied tables: what exists only in memory is gone.
@@ -459,7 +482,9 @@ bool WallsEditor::save() {
     return true;
 }
 
-bool WallsEditor::ok() { return checkWallHasLayer() && save(); }
+bool WallsEditor::ok() {
+    return checkWallHasLayer() && save();
+}
 
 bool WallsEditor::cancel() {
     return shell::cancelEditor(prompter_, changed_, "WALLS", [this] { return ok(); });

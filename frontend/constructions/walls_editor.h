@@ -83,7 +83,7 @@ struct WallButtons {
 };
 
 class WallsEditor {
-public:
+  public:
     WallsEditor(AppState& state, Prompter& prompter);
     ~WallsEditor();
 
@@ -139,7 +139,7 @@ public:
     bool ok();
     bool cancel();
 
-private:
+  private:
     int countWalls() const;
     int firstFreeWall() const;
     void listWalls();

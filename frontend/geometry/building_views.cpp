@@ -21,7 +21,9 @@ std::string columns(const std::string& line, size_t first, size_t last) {
 }
 
 // The whole number of a field: its value rounded down.
-int whole(const std::string& field) { return static_cast<int>(std::floor(LeadingNumber(platform::trimBlanks(field)))); }
+int whole(const std::string& field) {
+    return static_cast<int>(std::floor(LeadingNumber(platform::trimBlanks(field))));
+}
 
 }  // namespace
 
@@ -31,29 +33,35 @@ bool CaseIsOpen(const AppState& state, Prompter& prompter) {
     return false;
 }
 
-bool ShowBuildingIn3D(const AppState& state, Prompter& prompter, platform::ProgramStarter& starter) {
+bool ShowBuildingIn3D(const AppState& state, Prompter& prompter,
+                      platform::ProgramStarter& starter) {
     if (!CaseIsOpen(state, prompter)) return false;
     const fs::path caseDir = state.CurCaseDir;
     try {
-        runner::writeGeometryForView({state.CurProjectDir, caseDir, state.CurCaseText, state.AccuracyLevel});
+        runner::writeGeometryForView(
+            {state.CurProjectDir, caseDir, state.CurCaseText, state.AccuracyLevel});
     } catch (const std::exception& e) {
         prompter.message(kViewTitle, e.what(), Buttons::Ok, Icon::Warning);
         return false;
     }
-    const fs::path viewer = platform::absoluteProgram(platform::resolveFile(state.WzomarPath, kViewerProgram));
-    const platform::StartOutcome outcome = starter.runAndWait(viewer, {runner::caseArgument(caseDir)}, caseDir);
+    const fs::path viewer =
+        platform::absoluteProgram(platform::resolveFile(state.WzomarPath, kViewerProgram));
+    const platform::StartOutcome outcome =
+        starter.runAndWait(viewer, {runner::caseArgument(caseDir)}, caseDir);
     if (!outcome.ok()) {
-        prompter.message(kViewTitle, "The 3-D viewer could not be run.\r" + outcome.message, Buttons::Ok,
-                         Icon::Warning);
+        prompter.message(kViewTitle, "The 3-D viewer could not be run.\r" + outcome.message,
+                         Buttons::Ok, Icon::Warning);
         return false;
     }
     if (outcome.exitCode != 0) {
         const std::vector<std::string> lines = runner::lastErrorLines(outcome.errorOutput);
-        prompter.message(kViewTitle,
-                         "The 3-D viewer " + platform::pathText(viewer) + " " + platform::pathText(runner::caseArgument(caseDir)) +
-                             " ended with the exit status " + std::to_string(outcome.exitCode) +
-                             (lines.empty() ? std::string() : "\r\n" + runner::lastLinesText("Vistor", lines)),
-                         Buttons::Ok, Icon::Warning);
+        prompter.message(
+            kViewTitle,
+            "The 3-D viewer " + platform::pathText(viewer) + " " +
+                platform::pathText(runner::caseArgument(caseDir)) + " ended with the exit status " +
+                std::to_string(outcome.exitCode) +
+                (lines.empty() ? std::string() : "\r\n" + runner::lastLinesText("Vistor", lines)),
+            Buttons::Ok, Icon::Warning);
         return false;
     }
     return true;
@@ -108,8 +116,9 @@ Orientation OrientationOf(const std::string& zenith) {
 }
 
 const std::vector<std::string>& OutdoorColumnTitles() {
-    static const std::vector<std::string> titles = {"Seq #", "Zenith", "Azimuth", "Surface #", "Name", "Shape",
-                                                    "Constr.", "Vf", "Vb", "x0", "y0", "z0"};
+    static const std::vector<std::string> titles = {"Seq #", "Zenith", "Azimuth", "Surface #",
+                                                    "Name",  "Shape",  "Constr.", "Vf",
+                                                    "Vb",    "x0",     "y0",      "z0"};
     return titles;
 }
 
@@ -117,10 +126,12 @@ std::vector<std::vector<std::string>> OutdoorRows(const OutdoorElements& list, O
     std::vector<std::vector<std::string>> rows;
     for (const OutdoorElement& e : list.rows) {
         if (OrientationOf(e.zenith) != view) continue;
-        rows.push_back({std::to_string(rows.size() + 1), platform::trimBlanks(e.zenith), platform::trimBlanks(e.azimuth),
-                        std::to_string(e.number), platform::trimBlanks(e.name), std::to_string(whole(e.shape)),
+        rows.push_back({std::to_string(rows.size() + 1), platform::trimBlanks(e.zenith),
+                        platform::trimBlanks(e.azimuth), std::to_string(e.number),
+                        platform::trimBlanks(e.name), std::to_string(whole(e.shape)),
                         std::to_string(whole(e.construction)), std::to_string(whole(e.front)),
-                        std::to_string(whole(e.back)), platform::trimBlanks(e.x), platform::trimBlanks(e.y), platform::trimBlanks(e.z)});
+                        std::to_string(whole(e.back)), platform::trimBlanks(e.x),
+                        platform::trimBlanks(e.y), platform::trimBlanks(e.z)});
     }
     return rows;
 }

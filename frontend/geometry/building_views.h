@@ -40,9 +40,9 @@ struct OutdoorElement {
 };
 
 struct OutdoorElements {
-    bool found = false;        // DAT1.DAT was there
-    std::string headline;      // line 1, trimmed
-    int elementCount = 0;      // line 2, columns 8-14
+    bool found = false;    // DAT1.DAT was there
+    std::string headline;  // line 1, trimmed
+    int elementCount = 0;  // line 2, columns 8-14
     std::vector<OutdoorElement> rows;
 };
 

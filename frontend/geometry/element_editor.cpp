@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "frontend/model/libraries.h"
 #include "frontend/model/case_inputs.h"
+#include "frontend/model/libraries.h"
 #include "frontend/model/text_helpers.h"
 #include "frontend/model/value_ranges.h"
 #include "frontend/runner/flags.h"
@@ -23,16 +23,17 @@ const std::vector<std::string> kDimensions = {"A", "B", "C", "D", "E", "F"};
 
 // The field of each list; the sides are kept as codes (fields 7 and 8).
 const std::map<std::string, int>& choiceFields() {
-    static const std::map<std::string, int> fields = {{"Shape", 1},     {"M_Wall", 15}, {"M_Wind", 20},
-                                                      {"M_MovIns", 21}, {"H_Wall", 22}, {"H_Wind", 27},
-                                                      {"H_MovIns", 28}};
+    static const std::map<std::string, int> fields = {
+        {"Shape", 1},   {"M_Wall", 15}, {"M_Wind", 20},  {"M_MovIns", 21},
+        {"H_Wall", 22}, {"H_Wind", 27}, {"H_MovIns", 28}};
     return fields;
 }
 
 // Keys compare as numbers when both are digit strings ("07" is wall 7).
 bool sameKey(const std::string& a, const std::string& b) {
     const std::string x = platform::trimBlanks(a), y = platform::trimBlanks(b);
-    if (!x.empty() && !y.empty() && IsDigitsOrEmpty(x) && IsDigitsOrEmpty(y)) return LeadingNumber(x) == LeadingNumber(y);
+    if (!x.empty() && !y.empty() && IsDigitsOrEmpty(x) && IsDigitsOrEmpty(y))
+        return LeadingNumber(x) == LeadingNumber(y);
     return x == y;
 }
 
@@ -49,7 +50,9 @@ bool inRange(const std::string& text, float lo, float hi, bool above = false) {
     return (above ? v > lo : v >= lo) && v <= hi;
 }
 
-float value(const std::string& text) { return static_cast<float>(LeadingNumber(platform::trimBlanks(text))); }
+float value(const std::string& text) {
+    return static_cast<float>(LeadingNumber(platform::trimBlanks(text)));
+}
 
 std::string rangeLine(const std::string& head, float lo, float hi) {
     return head + SignedNumberText(lo) + " - " + SignedNumberText(hi) + ")";
@@ -76,16 +79,17 @@ bool HasMaxTwoDecimals(const std::string& text) {
 
 const std::map<std::string, int>& ElementEditor::boxFields() {
     static const std::map<std::string, int> fields = {
-        {"Zenith", 2},  {"Azimuth", 3}, {"X", 4},       {"Y", 5},       {"Z", 6},       {"A", 9},
-        {"B", 10},      {"C", 11},      {"D", 12},      {"E", 13},      {"F", 14},      {"M_AbsF", 16},
-        {"M_AbsB", 17}, {"M_EmmF", 18}, {"M_EmmB", 19}, {"H_AbsF", 23}, {"H_AbsB", 24}, {"H_EmmF", 25},
-        {"H_EmmB", 26}, {"Leakage", 29}};
+        {"Zenith", 2},  {"Azimuth", 3}, {"X", 4},       {"Y", 5},       {"Z", 6},
+        {"A", 9},       {"B", 10},      {"C", 11},      {"D", 12},      {"E", 13},
+        {"F", 14},      {"M_AbsF", 16}, {"M_AbsB", 17}, {"M_EmmF", 18}, {"M_EmmB", 19},
+        {"H_AbsF", 23}, {"H_AbsB", 24}, {"H_EmmF", 25}, {"H_EmmB", 26}, {"Leakage", 29}};
     return fields;
 }
 
 const std::vector<std::string>& ElementEditor::shapeItems() {
-    static const std::vector<std::string> items = {"1 Rectangle", "2 Triangle", "3 Rectangle with a hole",
-                                                   "4 4-sided polyg.", "5 5-sided polyg."};
+    static const std::vector<std::string> items = {"1 Rectangle", "2 Triangle",
+                                                   "3 Rectangle with a hole", "4 4-sided polyg.",
+                                                   "5 5-sided polyg."};
     return items;
 }
 
@@ -110,13 +114,18 @@ const std::vector<std::string>& ElementEditor::backItems() {
 ElementEditor::ElementEditor(AppState& state, Prompter& prompter)
     : state_(state), prompter_(prompter), table_(std::make_unique<ElementTable>()) {
     for (const auto& [name, field] : boxFields()) boxes_[name] = {};
-    for (const char* c : {"Shape", "front", "back", "M_Wall", "M_Wind", "M_MovIns", "H_Wall", "H_Wind", "H_MovIns"})
+    for (const char* c :
+         {"Shape", "front", "back", "M_Wall", "M_Wind", "M_MovIns", "H_Wall", "H_Wind", "H_MovIns"})
         choices_[c] = {};
-    for (const char* f : {"Frame3D1", "MainWallFrame", "MainWinFrame", "HoleWallFrame", "HoleWinFrame"}) frames_[f] = true;
-    for (const char* c : {"Command3D1", "Command3D2", "Command3D3", "Command3D4", "Command3D5"}) commands_[c] = true;
+    for (const char* f :
+         {"Frame3D1", "MainWallFrame", "MainWinFrame", "HoleWallFrame", "HoleWinFrame"})
+        frames_[f] = true;
+    for (const char* c : {"Command3D1", "Command3D2", "Command3D3", "Command3D4", "Command3D5"})
+        commands_[c] = true;
     captions_["Label22"] = "Absorptance front:";
     captions_["Label23"] = " %  back:";
-    captions_["Label45"] = "Assign value for leakage flow to all building elements excluding floors";
+    captions_["Label45"] =
+        "Assign value for leakage flow to all building elements excluding floors";
     boxes_["Leakage"].text = " ";
     setLeakageMode(kLeakageFlowMode, false, -1);
 }
@@ -136,21 +145,33 @@ auto& entry(Map& map, const std::string& name) {
 
 }  // namespace
 
-BoxState& ElementEditor::boxRef(const std::string& name) { return entry(boxes_, name); }
-const BoxState& ElementEditor::box(const std::string& name) const { return entry(boxes_, name); }
-ChoiceState& ElementEditor::choiceRef(const std::string& name) { return entry(choices_, name); }
-const ChoiceState& ElementEditor::choice(const std::string& name) const { return entry(choices_, name); }
+BoxState& ElementEditor::boxRef(const std::string& name) {
+    return entry(boxes_, name);
+}
+const BoxState& ElementEditor::box(const std::string& name) const {
+    return entry(boxes_, name);
+}
+ChoiceState& ElementEditor::choiceRef(const std::string& name) {
+    return entry(choices_, name);
+}
+const ChoiceState& ElementEditor::choice(const std::string& name) const {
+    return entry(choices_, name);
+}
 const std::vector<ListItem>& ElementEditor::items(const std::string& listName) const {
     static const std::vector<ListItem> none;
     auto it = lists_.find(listName);
     return it == lists_.end() ? none : it->second;
 }
-bool ElementEditor::frameEnabled(const std::string& frame) const { return frames_.at(frame); }
+bool ElementEditor::frameEnabled(const std::string& frame) const {
+    return frames_.at(frame);
+}
 std::string ElementEditor::caption(const std::string& label) const {
     auto it = captions_.find(label);
     return it == captions_.end() ? std::string() : it->second;
 }
-bool ElementEditor::commandEnabled(const std::string& button) const { return commands_.at(button); }
+bool ElementEditor::commandEnabled(const std::string& button) const {
+    return commands_.at(button);
+}
 
 std::string& ElementEditor::fieldOf(int field) {
     return table_->ElementData[static_cast<size_t>(current_)][static_cast<size_t>(field)];
@@ -165,7 +186,9 @@ void ElementEditor::store(int field, const std::string& value) {
 std::string ElementEditor::keyOf(const std::string& listName) const {
     const int index = choice(listName).index;
     const auto& list = items(listName);
-    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].key : std::string();
+    return index >= 0 && index < static_cast<int>(list.size())
+               ? list[static_cast<size_t>(index)].key
+               : std::string();
 }
 
 std::vector<std::string> ElementEditor::elementItems() const {
@@ -182,8 +205,9 @@ std::vector<std::string> ElementEditor::elementItems() const {
 void ElementEditor::fillLists() {
     auto warnIfFailed = [this](const ReadResult& r) {
         if (r.failed())
-            prompter_.message(kAppTitle, ReadProblemText(r) + "\rThe list shows what could be read.", Buttons::Ok,
-                              Icon::Warning);
+            prompter_.message(kAppTitle,
+                              ReadProblemText(r) + "\rThe list shows what could be read.",
+                              Buttons::Ok, Icon::Warning);
     };
     std::vector<ListItem> walls{{"", ""}};
     auto wallLib = std::make_unique<WallsLib>();
@@ -213,7 +237,8 @@ void ElementEditor::fillLists() {
     for (int r = 1; r <= curtainLib->NumMoveInsLib; ++r) {
         std::string key = platform::trimBlanks(curtainLib->number[static_cast<size_t>(r)]);
         if (key.empty()) key = std::to_string(r);
-        curtains.push_back(item(key, platform::trimBlanks(curtainLib->name[static_cast<size_t>(r)])));
+        curtains.push_back(
+            item(key, platform::trimBlanks(curtainLib->name[static_cast<size_t>(r)])));
     }
     lists_["M_MovIns"] = lists_["H_MovIns"] = curtains;
 }
@@ -232,12 +257,14 @@ bool ElementEditor::open() {
     if (read.outcome == ReadOutcome::Skipped) {
         droppedElements_ = true;
         prompter_.message(kAppTitle,
-                          ReadProblemText(read) + "\rThe editor shows the first 100 elements; OK would write the "
-                                                  "file without the others.",
+                          ReadProblemText(read) +
+                              "\rThe editor shows the first 100 elements; OK would write the "
+                              "file without the others.",
                           Buttons::Ok, Icon::Warning);
     }
     fillLists();
-    captions_["Label45"] = "Assign value for leakage flow to all building elements excluding floors";
+    captions_["Label45"] =
+        "Assign value for leakage flow to all building elements excluding floors";
     excludeFloors_ = true;
     if (table_->ElementCount == 0) {
         showing_ = true;
@@ -266,19 +293,22 @@ bool ElementEditor::open() {
 
 // ---- showing an element ----------------------------------------------------------
 
-int ElementEditor::indexOfKey(const std::string& listName, const std::string& key, const std::string& what) {
+int ElementEditor::indexOfKey(const std::string& listName, const std::string& key,
+                              const std::string& what) {
     const auto& list = items(listName);
     for (size_t i = 0; i < list.size(); ++i)
         if (sameKey(list[i].key, key)) return static_cast<int>(i);
     // A key its library no longer holds: told once, shown as none, kept in
     // the element until the user chooses another.
-    const std::string element = platform::trimBlanks(table_->ElementNames[static_cast<size_t>(current_)]);
+    const std::string element =
+        platform::trimBlanks(table_->ElementNames[static_cast<size_t>(current_)]);
     if (toldMissing_.insert(element + "\t" + listName + "\t" + platform::trimBlanks(key)).second) {
-        const char* library = listName == "M_Wind" || listName == "H_Wind" ? "WNDTP.LIB"
+        const char* library = listName == "M_Wind" || listName == "H_Wind"       ? "WNDTP.LIB"
                               : listName == "M_MovIns" || listName == "H_MovIns" ? "MOVEINS.LIB"
-                                                                                   : "WALLS.LIB";
+                                                                                 : "WALLS.LIB";
         prompter_.message(kAppTitle,
-                          "The " + what + " " + platform::trimBlanks(key) + " of element " + element + " is not in " + library +
+                          "The " + what + " " + platform::trimBlanks(key) + " of element " +
+                              element + " is not in " + library +
                               "; the element keeps it until another is chosen.",
                           Buttons::Ok, Icon::Warning);
     }
@@ -287,7 +317,8 @@ int ElementEditor::indexOfKey(const std::string& listName, const std::string& ke
 
 bool ElementEditor::holdsMissingKey(const std::string& listName, int field) const {
     if (current_ < 1) return false;
-    const std::string key = platform::trimBlanks(table_->ElementData[static_cast<size_t>(current_)][static_cast<size_t>(field)]);
+    const std::string key = platform::trimBlanks(
+        table_->ElementData[static_cast<size_t>(current_)][static_cast<size_t>(field)]);
     if (key.empty()) return false;
     for (const ListItem& i : items(listName))
         if (sameKey(i.key, key)) return false;
@@ -299,7 +330,10 @@ void ElementEditor::show(int slot) {
     current_ = slot;
     lists_["Shape"] = {};
     for (const std::string& s : shapeItems()) lists_["Shape"].push_back({s, s});
-    auto f = [&](int k) { return platform::trimBlanks(table_->ElementData[static_cast<size_t>(slot)][static_cast<size_t>(k)]); };
+    auto f = [&](int k) {
+        return platform::trimBlanks(
+            table_->ElementData[static_cast<size_t>(slot)][static_cast<size_t>(k)]);
+    };
     auto orDefault = [&](int k, const char* d) { return f(k).empty() ? std::string(d) : f(k); };
     updateMainGroups();
     updateHoleGroups();
@@ -340,12 +374,14 @@ void ElementEditor::show(int slot) {
     choiceRef("back").index = back.empty() ? 0 : LeadingInteger(back) + 1;
     enableDimensions();
     leakageFromSides(true, false);
-    title_ = "Building element (" + platform::trimBlanks(table_->ElementNames[static_cast<size_t>(slot)]) + ")";
+    title_ = "Building element (" +
+             platform::trimBlanks(table_->ElementNames[static_cast<size_t>(slot)]) + ")";
     showing_ = false;
 }
 
 void ElementEditor::clearElementFields() {
-    for (const char* b : {"Zenith", "Azimuth", "A", "B", "C", "D", "E", "F"}) boxRef(b).text.clear();
+    for (const char* b : {"Zenith", "Azimuth", "A", "B", "C", "D", "E", "F"})
+        boxRef(b).text.clear();
     for (const char* b : {"X", "Y", "Z"}) boxRef(b).text = "0";
     for (const char* b : {"M_AbsF", "M_AbsB", "H_AbsF", "H_AbsB"}) boxRef(b).text = "70";
     for (const char* b : {"M_EmmF", "M_EmmB", "H_EmmF", "H_EmmB"}) boxRef(b).text = "87";
@@ -439,7 +475,10 @@ void ElementEditor::partWindow(bool hole, bool on) {
 
 void ElementEditor::updateMainGroups() {
     if (current_ < 1) return;
-    auto key = [&](int k) { return platform::trimBlanks(table_->ElementData[static_cast<size_t>(current_)][static_cast<size_t>(k)]); };
+    auto key = [&](int k) {
+        return platform::trimBlanks(
+            table_->ElementData[static_cast<size_t>(current_)][static_cast<size_t>(k)]);
+    };
     if (!key(15).empty()) {
         partWall(false, true);
         partWindow(false, false);
@@ -461,7 +500,10 @@ void ElementEditor::partUndecided(bool hole) {
 
 void ElementEditor::updateHoleGroups() {
     if (current_ < 1) return;
-    auto key = [&](int k) { return platform::trimBlanks(table_->ElementData[static_cast<size_t>(current_)][static_cast<size_t>(k)]); };
+    auto key = [&](int k) {
+        return platform::trimBlanks(
+            table_->ElementData[static_cast<size_t>(current_)][static_cast<size_t>(k)]);
+    };
     if (key(1) != "2") {
         partWall(true, false);
         partWindow(true, false);
@@ -507,7 +549,8 @@ void ElementEditor::screenCaptions() {
     } else {
         captions_["Label22"] = "Absorptance front:";
         captions_["Label23"] = " %  back:";
-        if (wasScreen && current_ >= 1) boxRef("Leakage").text = platform::trimBlanks(fieldOf(kFieldLeakage));
+        if (wasScreen && current_ >= 1)
+            boxRef("Leakage").text = platform::trimBlanks(fieldOf(kFieldLeakage));
     }
 }
 
@@ -528,15 +571,20 @@ void ElementEditor::leakageFromSides(bool forShow, bool fromBack) {
     const double front = LeadingNumber(platform::trimBlanks(caption("Label43")));
     const double back = LeadingNumber(platform::trimBlanks(caption("Label44")));
     if (forShow) {
-        if (back > 0 && front <= 0) setLeakageMode(kLeakageFlowMode, true, -1);
-        else if (front > 0 && back > 0) setLeakageMode(kLeakageAreaMode, true, -1);
-        else setLeakageMode(kLeakageFlowMode, false, -1);
+        if (back > 0 && front <= 0)
+            setLeakageMode(kLeakageFlowMode, true, -1);
+        else if (front > 0 && back > 0)
+            setLeakageMode(kLeakageAreaMode, true, -1);
+        else
+            setLeakageMode(kLeakageFlowMode, false, -1);
         return;
     }
     // A new side brings the leakage default of the sides it joins.
     setLeakageMode(kLeakageFlowMode, true, 1);
-    if (front == -1 && (!fromBack || back > 0)) setLeakageMode(kLeakageFlowMode, true, 0);
-    else if (front > 0 && back > 0) setLeakageMode(kLeakageAreaMode, true, 0);
+    if (front == -1 && (!fromBack || back > 0))
+        setLeakageMode(kLeakageFlowMode, true, 0);
+    else if (front > 0 && back > 0)
+        setLeakageMode(kLeakageAreaMode, true, 0);
     if (front == 0 && back == 0) setLeakageMode(kLeakageFlowMode, false, 1);
     if (front > 0 && back == 0) setLeakageMode(kLeakageFlowMode, false, 1);
 }
@@ -551,11 +599,14 @@ void ElementEditor::editBox(const std::string& name, const std::string& text) {
 
 void ElementEditor::leaveBox(const std::string& name) {
     BoxState& b = boxRef(name);
-    if (name == "Leakage" && platform::trimBlanks(b.text).empty()) b.text = state_.LeakageMode == kLeakageAreaMode ? "0" : "1";
+    if (name == "Leakage" && platform::trimBlanks(b.text).empty())
+        b.text = state_.LeakageMode == kLeakageAreaMode ? "0" : "1";
     store(boxFields().at(name), b.text);
 }
 
-void ElementEditor::storeChoice(const std::string& name) { store(choiceFields().at(name), keyOf(name)); }
+void ElementEditor::storeChoice(const std::string& name) {
+    store(choiceFields().at(name), keyOf(name));
+}
 
 void ElementEditor::choose(const std::string& name, int index) {
     choiceRef(name).index = index;
@@ -567,7 +618,8 @@ void ElementEditor::choose(const std::string& name, int index) {
         enableDimensions();
     } else if (name == "front" || name == "back") {
         const bool isFront = name == "front";
-        const std::string code = index <= 0 ? std::string() : std::to_string(index - (isFront ? 2 : 1));
+        const std::string code =
+            index <= 0 ? std::string() : std::to_string(index - (isFront ? 2 : 1));
         captions_[isFront ? "Label43" : "Label44"] = code;
         leakageFromSides(false, !isFront);
         store(isFront ? 7 : 8, code);
@@ -588,8 +640,10 @@ void ElementEditor::choose(const std::string& name, int index) {
         // A window choice always resets the curtain of the same part.
         choiceRef(hole ? "H_MovIns" : "M_MovIns").index = 0;
         store(hole ? 28 : 21, "");
-        if (hole) updateHoleGroups();
-        else updateMainGroups();
+        if (hole)
+            updateHoleGroups();
+        else
+            updateMainGroups();
     } else if (name == "H_Wall") {
         storeChoice(name);
         updateHoleGroups();
@@ -608,7 +662,8 @@ void ElementEditor::setExcludeFloors(bool on) {
 
 double ElementEditor::elementArea() const {
     auto v = [&](const char* b) { return LeadingNumber(platform::trimBlanks(box(b).text)); };
-    return zomar::ElementArea(choice("Shape").index, {v("A"), v("B"), v("C"), v("D"), v("E"), v("F")});
+    return zomar::ElementArea(choice("Shape").index,
+                              {v("A"), v("B"), v("C"), v("D"), v("E"), v("F")});
 }
 
 CheckResult ElementEditor::checkElement() {
@@ -617,14 +672,16 @@ CheckResult ElementEditor::checkElement() {
         r.message += line + "\r";
         if (r.focus.empty()) r.focus = focus;
     };
-    auto range = [&](const std::string& boxName, const std::string& head, float lo, float hi, bool above = false) {
+    auto range = [&](const std::string& boxName, const std::string& head, float lo, float hi,
+                     bool above = false) {
         if (inRange(box(boxName).text, lo, hi, above)) return true;
         fail(rangeLine(head, lo, hi) + DecimalPointNote(box(boxName).text), boxName);
         return false;
     };
-    auto within = [&](const std::string& boxName, const std::string& head, const ValueRange& allowed) {
-        return range(boxName, head, static_cast<float>(allowed.min), static_cast<float>(allowed.max),
-                     allowed.aboveMin);
+    auto within = [&](const std::string& boxName, const std::string& head,
+                      const ValueRange& allowed) {
+        return range(boxName, head, static_cast<float>(allowed.min),
+                     static_cast<float>(allowed.max), allowed.aboveMin);
     };
 
     if (frames_["Frame3D1"]) {
@@ -643,11 +700,14 @@ CheckResult ElementEditor::checkElement() {
             fail("Shading screen can not be in combinaton with shape 3 ", "M_Wall");
         } else if (frontValid && backValid) {
             const float front = value(caption("Label43")), back = value(caption("Label44"));
-            if (!screen && front == back) fail("Front and back facing may not be the same", "front");
+            if (!screen && front == back)
+                fail("Front and back facing may not be the same", "front");
             if (screen && front != 0 && back != 0)
-                fail("Front and back facing may not face internal volumes when shading screen (except 'Outdoor - "
-                     "Outdoor')",
-                     "front");
+                fail(
+                    "Front and back facing may not face internal volumes when shading screen "
+                    "(except 'Outdoor - "
+                    "Outdoor')",
+                    "front");
             if (screen && ((front == 0) != (back == 0)))
                 fail("Shading screen not permitted between outdoor and indoor volumes ", "front");
             // The geometry program needs a zone behind every element but an
@@ -658,11 +718,13 @@ CheckResult ElementEditor::checkElement() {
 
         const std::string head = " must be a value (";
         const float dimMax = static_cast<float>(kDimensionRange.max);
-        auto dim = [&](const char* d, float lo = static_cast<float>(kDimensionRange.min), bool above = true) {
+        auto dim = [&](const char* d, float lo = static_cast<float>(kDimensionRange.min),
+                       bool above = true) {
             if (!range(d, std::string(d) + head, lo, dimMax, above)) return false;
             // The prepared geometry holds a dimension with two decimals: one
             // written as 0.00 has no length for the geometry program.
-            if (above && LeadingNumber(FormatNumField(platform::trimBlanks(box(d).text), 2, 7)) <= 0) {
+            if (above &&
+                LeadingNumber(FormatNumField(platform::trimBlanks(box(d).text), 2, 7)) <= 0) {
                 fail(rangeLine(std::string(d) + head, lo, dimMax), d);
                 return false;
             }
@@ -672,35 +734,51 @@ CheckResult ElementEditor::checkElement() {
         // still be a number the prepared geometry can hold, as X, Y and Z.
         auto coordinate = [&](const char* d) { within(d, std::string(d) + head, kPositionRange); };
         switch (shape) {
-        case 0: dim("A"); dim("B"); break;
-        case 1: dim("A"); coordinate("B"); dim("C"); break;
-        case 2: {
-            dim("A");
-            dim("B");
-            dim("C", static_cast<float>(kHoleCornerRange.min), false);
-            dim("D", static_cast<float>(kHoleCornerRange.min), false);
-            coordinate("E");
-            coordinate("F");
-            const float a = value(box("A").text), b = value(box("B").text), c = value(box("C").text),
-                        d = value(box("D").text), e = value(box("E").text), f = value(box("F").text);
-            const std::string hundredth = SignedNumberText(0.01f);
-            if (b - 0.01f < e) fail("B - E must be >= " + hundredth, "E");
-            if (!(c < e)) fail("C must be < E ", "C");
-            if (a - 0.01f < f) fail("A - F must be >= " + hundredth, "F");
-            if (!(d < f)) fail("D must be < F ", "D");
-            break;
-        }
-        case 3: dim("A"); dim("B"); dim("C"); coordinate("D"); dim("E"); break;
-        case 4:
-            dim("A");
-            dim("B");
-            coordinate("C");
-            coordinate("D");
-            dim("E");
-            coordinate("F");
-            if (!(value(box("E").text) < value(box("F").text))) fail("F - E must be > " + SignedNumberText(0), "E");
-            break;
-        default: break;
+            case 0:
+                dim("A");
+                dim("B");
+                break;
+            case 1:
+                dim("A");
+                coordinate("B");
+                dim("C");
+                break;
+            case 2: {
+                dim("A");
+                dim("B");
+                dim("C", static_cast<float>(kHoleCornerRange.min), false);
+                dim("D", static_cast<float>(kHoleCornerRange.min), false);
+                coordinate("E");
+                coordinate("F");
+                const float a = value(box("A").text), b = value(box("B").text),
+                            c = value(box("C").text), d = value(box("D").text),
+                            e = value(box("E").text), f = value(box("F").text);
+                const std::string hundredth = SignedNumberText(0.01f);
+                if (b - 0.01f < e) fail("B - E must be >= " + hundredth, "E");
+                if (!(c < e)) fail("C must be < E ", "C");
+                if (a - 0.01f < f) fail("A - F must be >= " + hundredth, "F");
+                if (!(d < f)) fail("D must be < F ", "D");
+                break;
+            }
+            case 3:
+                dim("A");
+                dim("B");
+                dim("C");
+                coordinate("D");
+                dim("E");
+                break;
+            case 4:
+                dim("A");
+                dim("B");
+                coordinate("C");
+                coordinate("D");
+                dim("E");
+                coordinate("F");
+                if (!(value(box("E").text) < value(box("F").text)))
+                    fail("F - E must be > " + SignedNumberText(0), "E");
+                break;
+            default:
+                break;
         }
     }
 
@@ -719,7 +797,8 @@ CheckResult ElementEditor::checkElement() {
             fail("A wall (main) must be selected", "M_Wall");
         } else {
             optics(kMainOptics);
-            if (choice("M_Wall").index == 1 && value(box("M_AbsF").text) + value(box("M_AbsB").text) > 100)
+            if (choice("M_Wall").index == 1 &&
+                value(box("M_AbsF").text) + value(box("M_AbsB").text) > 100)
                 fail("Absorptance + transmittance > 100", "M_AbsB");
             emittances(kMainOptics);
         }
@@ -732,9 +811,11 @@ CheckResult ElementEditor::checkElement() {
             emittances(kHoleOptics);
         }
     }
-    if (frames_["MainWinFrame"] && choice("M_Wind").index == 0 && !holdsMissingKey("M_Wind", kFieldMainWindow))
+    if (frames_["MainWinFrame"] && choice("M_Wind").index == 0 &&
+        !holdsMissingKey("M_Wind", kFieldMainWindow))
         fail("A  window (main) must be selected", "M_Wind");
-    if (frames_["HoleWinFrame"] && choice("H_Wind").index == 0 && !holdsMissingKey("H_Wind", kFieldHoleWindow))
+    if (frames_["HoleWinFrame"] && choice("H_Wind").index == 0 &&
+        !holdsMissingKey("H_Wind", kFieldHoleWindow))
         fail("A  window (hole) must be selected", "H_Wind");
 
     BoxState& leak = boxRef("Leakage");
@@ -750,10 +831,12 @@ CheckResult ElementEditor::checkElement() {
             fail("Leakage area must be a value (" + SignedNumberText(0, kDoubleDigits) + " - " +
                      SignedNumberText(static_cast<float>(area)) + ")" + DecimalPointNote(t),
                  "Leakage");
-    } else if (!IsNumberText(t) || v < kLeakageFlowRange.min || v > kLeakageFlowRange.max || !HasMaxTwoDecimals(t)) {
-        fail("Leakage flow must be a value (" + SignedNumberText(kLeakageFlowRange.min, kDoubleDigits) + " - " +
-                 SignedNumberText(kLeakageFlowRange.max, kDoubleDigits) + ") with max two decimals." +
-                 DecimalPointNote(t),
+    } else if (!IsNumberText(t) || v < kLeakageFlowRange.min || v > kLeakageFlowRange.max ||
+               !HasMaxTwoDecimals(t)) {
+        fail("Leakage flow must be a value (" +
+                 SignedNumberText(kLeakageFlowRange.min, kDoubleDigits) + " - " +
+                 SignedNumberText(kLeakageFlowRange.max, kDoubleDigits) +
+                 ") with max two decimals." + DecimalPointNote(t),
              "Leakage");
     }
 
@@ -788,11 +871,14 @@ bool ElementEditor::nameTaken(const std::string& name) const {
     return false;
 }
 
-bool ElementEditor::askName(const std::string& prompt, const std::string& title, std::string& name) {
-    name = platform::trimBlanks(shell::askValue(prompter_, state_, {prompt, "", title, kMaxNameLength, false, 0, 0}));
+bool ElementEditor::askName(const std::string& prompt, const std::string& title,
+                            std::string& name) {
+    name = platform::trimBlanks(
+        shell::askValue(prompter_, state_, {prompt, "", title, kMaxNameLength, false, 0, 0}));
     if (name.empty()) return false;
     if (nameTaken(name)) {
-        prompter_.message("MESSAGE", "A surface with the same name already exists", Buttons::Ok, Icon::Warning);
+        prompter_.message("MESSAGE", "A surface with the same name already exists", Buttons::Ok,
+                          Icon::Warning);
         return false;
     }
     return true;
@@ -806,8 +892,10 @@ bool ElementEditor::newElement(const char* title, bool atShown) {
     // Insert puts the new element before the one shown; Add after the last.
     const int slot = atShown && current_ >= 1 ? current_ : table_->ElementCount + 1;
     for (int i = table_->ElementCount; i >= slot; --i) {
-        table_->ElementNames[static_cast<size_t>(i + 1)] = table_->ElementNames[static_cast<size_t>(i)];
-        table_->ElementData[static_cast<size_t>(i + 1)] = table_->ElementData[static_cast<size_t>(i)];
+        table_->ElementNames[static_cast<size_t>(i + 1)] =
+            table_->ElementNames[static_cast<size_t>(i)];
+        table_->ElementData[static_cast<size_t>(i + 1)] =
+            table_->ElementData[static_cast<size_t>(i)];
     }
     ++table_->ElementCount;
     table_->ElementNames[static_cast<size_t>(slot)] = name;
@@ -820,9 +908,13 @@ bool ElementEditor::newElement(const char* title, bool atShown) {
     return true;
 }
 
-bool ElementEditor::addElement() { return newElement("Add building element ", false); }
+bool ElementEditor::addElement() {
+    return newElement("Add building element ", false);
+}
 
-bool ElementEditor::insertElement() { return newElement("Insert building element ", true); }
+bool ElementEditor::insertElement() {
+    return newElement("Insert building element ", true);
+}
 
 bool ElementEditor::copyElement() {
     if (current_ < 1 || table_->ElementCount >= kMaxElements || !checkElement().ok) return false;
@@ -830,7 +922,8 @@ bool ElementEditor::copyElement() {
     if (!askName("Type name of target ", "Copy building element ", name)) return false;
     const int slot = ++table_->ElementCount;
     table_->ElementNames[static_cast<size_t>(slot)] = name;
-    table_->ElementData[static_cast<size_t>(slot)] = table_->ElementData[static_cast<size_t>(current_)];
+    table_->ElementData[static_cast<size_t>(slot)] =
+        table_->ElementData[static_cast<size_t>(current_)];
     modified_ = true;
     show(slot);
     updateCommands();
@@ -849,14 +942,18 @@ bool ElementEditor::renameElement() {
 
 bool ElementEditor::deleteElement() {
     if (current_ < 1) return false;
-    const std::string item = ElementItemText(current_, platform::trimBlanks(table_->ElementNames[static_cast<size_t>(current_)]));
-    if (prompter_.ask("Delete building element", "Do you want to delete the surface " + item + "  ?", Buttons::YesNo,
+    const std::string item = ElementItemText(
+        current_, platform::trimBlanks(table_->ElementNames[static_cast<size_t>(current_)]));
+    if (prompter_.ask("Delete building element",
+                      "Do you want to delete the surface " + item + "  ?", Buttons::YesNo,
                       Icon::Question, Answer::No) != Answer::Yes)
         return false;
     const int n = table_->ElementCount;
     for (int i = current_; i < n; ++i) {
-        table_->ElementNames[static_cast<size_t>(i)] = table_->ElementNames[static_cast<size_t>(i + 1)];
-        table_->ElementData[static_cast<size_t>(i)] = table_->ElementData[static_cast<size_t>(i + 1)];
+        table_->ElementNames[static_cast<size_t>(i)] =
+            table_->ElementNames[static_cast<size_t>(i + 1)];
+        table_->ElementData[static_cast<size_t>(i)] =
+            table_->ElementData[static_cast<size_t>(i + 1)];
     }
     table_->ElementNames[static_cast<size_t>(n)].clear();
     ClearElement(table_->ElementData, n);
@@ -890,9 +987,9 @@ bool ElementEditor::assignLeakage() {
     const double v = LeadingNumber(text);
     if (!IsNumberText(text) || v < 0 || v > 10 || !HasMaxTwoDecimals(text)) {
         prompter_.message(kCheckTitle,
-                          "Leakage flow must be a value (" + SignedNumberText(0, kDoubleDigits) + " - " +
-                              SignedNumberText(10, kDoubleDigits) + ") with max two decimals." +
-                              DecimalPointNote(text) + "\r",
+                          "Leakage flow must be a value (" + SignedNumberText(0, kDoubleDigits) +
+                              " - " + SignedNumberText(10, kDoubleDigits) +
+                              ") with max two decimals." + DecimalPointNote(text) + "\r",
                           Buttons::Ok, Icon::Warning);
         return false;
     }
@@ -902,21 +999,26 @@ bool ElementEditor::assignLeakage() {
     std::vector<std::string> given;
     for (int i = 1; i <= table_->ElementCount; ++i) {
         auto& f = table_->ElementData[static_cast<size_t>(i)];
-        const double front = LeadingNumber(platform::trimBlanks(f[kFieldFront])), back = LeadingNumber(platform::trimBlanks(f[kFieldBack]));
+        const double front = LeadingNumber(platform::trimBlanks(f[kFieldFront])),
+                     back = LeadingNumber(platform::trimBlanks(f[kFieldBack]));
         const double zenith = std::fabs(LeadingNumber(platform::trimBlanks(f[2])));
         if (front > 0 && back > 0) continue;
         if (excludeFloors_ && (zenith == 0 || zenith == 180) && front != 0) continue;
         f[kFieldLeakage] = platform::trimBlanks(text);
         given.push_back(platform::trimBlanks(table_->ElementNames[static_cast<size_t>(i)]));
     }
-    if (current_ > 0) boxRef("Leakage").text = platform::trimBlanks(table_->ElementData[static_cast<size_t>(current_)][kFieldLeakage]);
+    if (current_ > 0)
+        boxRef("Leakage").text =
+            platform::trimBlanks(table_->ElementData[static_cast<size_t>(current_)][kFieldLeakage]);
     if (!given.empty()) modified_ = true;
     std::string names;
     for (const std::string& n : given) names += (names.empty() ? "" : ", ") + n;
-    prompter_.message("Assign",
-                      given.empty() ? "No building element takes the leakage flow " + platform::trimBlanks(text) + "."
-                                    : "The leakage flow " + platform::trimBlanks(text) + " l/sm2 is given to: " + names,
-                      Buttons::Ok, Icon::Information);
+    prompter_.message(
+        "Assign",
+        given.empty()
+            ? "No building element takes the leakage flow " + platform::trimBlanks(text) + "."
+            : "The leakage flow " + platform::trimBlanks(text) + " l/sm2 is given to: " + names,
+        Buttons::Ok, Icon::Information);
     return true;
 }
 
@@ -927,7 +1029,8 @@ std::vector<ZoneCount> ElementEditor::countPerZone() const {
     int highest = -2;
     for (int i = 1; i <= table_->ElementCount; ++i) {
         const auto& f = table_->ElementData[static_cast<size_t>(i)];
-        const std::string fs = platform::trimBlanks(f[kFieldFront]), bs = platform::trimBlanks(f[kFieldBack]);
+        const std::string fs = platform::trimBlanks(f[kFieldFront]),
+                          bs = platform::trimBlanks(f[kFieldBack]);
         // A side not chosen yet has no code to count.
         if (!IsNumberText(fs) || !IsNumberText(bs)) continue;
         const int front = LeadingInteger(fs), back = LeadingInteger(bs);
@@ -939,7 +1042,9 @@ std::vector<ZoneCount> ElementEditor::countPerZone() const {
         }
     }
     for (int k = 1; k <= highest + 2; ++k) {
-        const std::string volume = k == 1 ? "Ground" : k == 2 ? "Outdoors" : SignedNumberText(k - 2);
+        const std::string volume = k == 1   ? "Ground"
+                                   : k == 2 ? "Outdoors"
+                                            : SignedNumberText(k - 2);
         rows.push_back({volume, SignedNumberText(count[static_cast<size_t>(k)])});
     }
     return rows;
@@ -952,8 +1057,8 @@ bool ElementEditor::save() {
         return false;
     }
     std::string problem;
-    if (!runner::markModulesToRerun(state_.CurCaseDir, state_.CurProjectDir, {true, true, true, true, true, true},
-                                    &problem))
+    if (!runner::markModulesToRerun(state_.CurCaseDir, state_.CurProjectDir,
+                                    {true, true, true, true, true, true}, &problem))
         prompter_.message(kAppTitle, problem, Buttons::Ok, Icon::Warning);
     modified_ = false;
     return true;
@@ -961,10 +1066,10 @@ bool ElementEditor::save() {
 
 bool ElementEditor::ok() {
     if (!checkElement().ok) return false;
-    if (droppedElements_ &&
-        prompter_.ask("Save",
-                      "SURFACE.INP held more than 100 elements. OK writes it with the first 100 only.\r\rWrite it?",
-                      Buttons::YesNo, Icon::Warning, Answer::No) != Answer::Yes)
+    if (droppedElements_ && prompter_.ask("Save",
+                                          "SURFACE.INP held more than 100 elements. OK writes it "
+                                          "with the first 100 only.\r\rWrite it?",
+                                          Buttons::YesNo, Icon::Warning, Answer::No) != Answer::Yes)
         return false;
     return save();
 }
@@ -972,9 +1077,12 @@ bool ElementEditor::ok() {
 bool ElementEditor::cancel() {
     if (!modified_) return true;
     switch (shell::askSaveChanges(prompter_, "Surfaces")) {
-    case Answer::Yes: return ok();
-    case Answer::No: return true;
-    default: return false;
+        case Answer::Yes:
+            return ok();
+        case Answer::No:
+            return true;
+        default:
+            return false;
     }
 }
 

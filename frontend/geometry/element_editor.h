@@ -68,7 +68,7 @@ struct ZoneCount {
 };
 
 class ElementEditor {
-public:
+  public:
     // The 19 numeric boxes and the leakage box, by field number.
     static const std::map<std::string, int>& boxFields();
     static const std::vector<std::string>& shapeItems();
@@ -99,9 +99,11 @@ public:
     // ---- the controls ----
     const BoxState& box(const std::string& name) const;
     const ChoiceState& choice(const std::string& name) const;  // Shape, front, back, M_Wall, ...
-    const std::vector<ListItem>& items(const std::string& listName) const;  // M_Wall, H_Wall, M_Wind, ...
+    const std::vector<ListItem>& items(
+        const std::string& listName) const;             // M_Wall, H_Wall, M_Wind, ...
     bool frameEnabled(const std::string& frame) const;  // Frame3D1, MainWallFrame, ...
-    std::string caption(const std::string& label) const;  // Label22, Label23, Leak, LeakP, Label45, Label43, Label44
+    std::string caption(const std::string& label)
+        const;  // Label22, Label23, Leak, LeakP, Label45, Label43, Label44
     bool leakageVisible() const { return leakageVisible_; }
     bool assignVisible() const { return assignVisible_; }
     bool excludeFloors() const { return excludeFloors_; }
@@ -141,7 +143,7 @@ public:
     // with a VALUE of 0 or more, a new value stored into the element.
     void setLeakageMode(int mode, bool visible, int value);
 
-private:
+  private:
     BoxState& boxRef(const std::string& name);
     ChoiceState& choiceRef(const std::string& name);
     std::string& fieldOf(int field);

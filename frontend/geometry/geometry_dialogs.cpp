@@ -66,7 +66,8 @@ QComboBox* SurfaceForm::addCombo(QWidget* parent, const char* name, int width) {
     return combo;
 }
 
-QLabel* SurfaceForm::addLabel(QWidget* parent, const char* name, const char* caption, const char* control) {
+QLabel* SurfaceForm::addLabel(QWidget* parent, const char* name, const char* caption,
+                              const char* control) {
     auto* label = new QLabel(qs(caption), parent);
     label->setObjectName(QString::fromLatin1(name));
     labels_[name] = label;
@@ -86,12 +87,14 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
     list_->setFixedWidth(170);
     auto* listLayout = new QVBoxLayout(listBox);
     listLayout->addWidget(list_);
-    const std::pair<const char*, const char*> commands[] = {{"Command3D1", "&Add"},    {"Command3D2", "&Delete"},
-                                                            {"Command3D3", "Co&py"},   {"Command3D4", "&Insert"},
+    const std::pair<const char*, const char*> commands[] = {{"Command3D1", "&Add"},
+                                                            {"Command3D2", "&Delete"},
+                                                            {"Command3D3", "Co&py"},
+                                                            {"Command3D4", "&Insert"},
                                                             {"Command3D5", "&Rename"}};
-    bool (ElementEditor::*actions[])() = {&ElementEditor::addElement, &ElementEditor::deleteElement,
-                                          &ElementEditor::copyElement, &ElementEditor::insertElement,
-                                          &ElementEditor::renameElement};
+    bool (ElementEditor::*actions[])() = {
+        &ElementEditor::addElement, &ElementEditor::deleteElement, &ElementEditor::copyElement,
+        &ElementEditor::insertElement, &ElementEditor::renameElement};
     for (int i = 0; i < 5; ++i) {
         auto* b = makeButton(listBox, commands[i].first, commands[i].second);
         buttons_[commands[i].first] = b;
@@ -134,7 +137,8 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
     g->addWidget(addBox(geometry, "Azimuth", 60), 1, 4);
     g->addWidget(addLabel(geometry, "Label6", "\xB0"), 1, 5);
     g->addWidget(addLabel(geometry, "Label39", "Lower left corner"), 2, 0, 1, 2);
-    const char* const corner[][3] = {{"Label7", "x:", "X"}, {"Label8", "y:", "Y"}, {"Label9", "z:", "Z"}};
+    const char* const corner[][3] = {
+        {"Label7", "x:", "X"}, {"Label8", "y:", "Y"}, {"Label9", "z:", "Z"}};
     const char* const metres[] = {"Label19", "Label20", "Label21"};
     auto* cornerRow = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
@@ -155,14 +159,16 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
     const char* const letters[] = {"A", "B", "C", "D", "E", "F"};
     for (int i = 0; i < 6; ++i) {
         const std::string labelName = "Label" + std::to_string(13 + i);
-        dims->addWidget(addLabel(geometry, labelName.c_str(), letters[i], letters[i]), 0, i, Qt::AlignHCenter);
+        dims->addWidget(addLabel(geometry, labelName.c_str(), letters[i], letters[i]), 0, i,
+                        Qt::AlignHCenter);
         dims->addWidget(addBox(geometry, letters[i], 60), 1, i);
     }
     g->addLayout(dims, 6, 0, 1, 6);
 
     // A part of the element: an opaque frame and a transparent frame.
-    auto opticsFrame = [this](const char* frameName, const char* title, const char* wall, const char* wallLabel,
-                              const char* prefix, const char* const labelNames[6]) {
+    auto opticsFrame = [this](const char* frameName, const char* title, const char* wall,
+                              const char* wallLabel, const char* prefix,
+                              const char* const labelNames[6]) {
         auto* frame = new QGroupBox(qs(title), this);
         frame->setObjectName(QString::fromLatin1(frameName));
         frames_[frameName] = frame;
@@ -170,7 +176,8 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
         l->addWidget(addLabel(frame, wallLabel, "Construction type:", wall), 0, 0);
         l->addWidget(addCombo(frame, wall, 220), 0, 1, 1, 4);
         const std::string p = prefix;
-        const std::string absF = p + "AbsF", absB = p + "AbsB", emmF = p + "EmmF", emmB = p + "EmmB";
+        const std::string absF = p + "AbsF", absB = p + "AbsB", emmF = p + "EmmF",
+                          emmB = p + "EmmB";
         l->addWidget(addLabel(frame, labelNames[0], "Absorptance front:", absF.c_str()), 1, 0);
         l->addWidget(addBox(frame, absF.c_str(), 45), 1, 1);
         l->addWidget(addLabel(frame, labelNames[1], " %  back:", absB.c_str()), 1, 2);
@@ -183,8 +190,9 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
         l->addWidget(addLabel(frame, labelNames[5], "%", emmB.c_str()), 2, 4);
         return frame;
     };
-    auto windowFrame = [this](const char* frameName, const char* title, const char* wind, const char* windLabel,
-                              const char* curtain, const char* curtainLabel) {
+    auto windowFrame = [this](const char* frameName, const char* title, const char* wind,
+                              const char* windLabel, const char* curtain,
+                              const char* curtainLabel) {
         auto* frame = new QGroupBox(qs(title), this);
         frame->setObjectName(QString::fromLatin1(frameName));
         frames_[frameName] = frame;
@@ -195,19 +203,26 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
         l->addWidget(addCombo(frame, curtain, 220), 1, 1);
         return frame;
     };
-    const char* const mainLabels[] = {"Label22", "Label23", "Label25", "Label24", "Label26", "Label27"};
-    const char* const holeLabels[] = {"Label33", "Label32", "Label31", "Label30", "Label29", "Label28"};
-    auto* mainWall = opticsFrame("MainWallFrame", "Main wall ( if opaque )", "M_Wall", "Label1", "M_", mainLabels);
-    auto* mainWin = windowFrame("MainWinFrame", "Main wall ( if transparent )", "M_Wind", "Label35", "M_MovIns", "Label36");
-    auto* holeWall = opticsFrame("HoleWallFrame", "The hole ( if opaque )", "H_Wall", "Label34", "H_", holeLabels);
-    auto* holeWin = windowFrame("HoleWinFrame", "The hole ( if transparent )", "H_Wind", "Label38", "H_MovIns", "Label37");
+    const char* const mainLabels[] = {"Label22", "Label23", "Label25",
+                                      "Label24", "Label26", "Label27"};
+    const char* const holeLabels[] = {"Label33", "Label32", "Label31",
+                                      "Label30", "Label29", "Label28"};
+    auto* mainWall = opticsFrame("MainWallFrame", "Main wall ( if opaque )", "M_Wall", "Label1",
+                                 "M_", mainLabels);
+    auto* mainWin = windowFrame("MainWinFrame", "Main wall ( if transparent )", "M_Wind", "Label35",
+                                "M_MovIns", "Label36");
+    auto* holeWall = opticsFrame("HoleWallFrame", "The hole ( if opaque )", "H_Wall", "Label34",
+                                 "H_", holeLabels);
+    auto* holeWin = windowFrame("HoleWinFrame", "The hole ( if transparent )", "H_Wind", "Label38",
+                                "H_MovIns", "Label37");
 
     // The leakage and Assign.
     auto* leakRow = new QGridLayout;
     leak_ = addLabel(this, "Leak", "Leakage flow at dP = 50 Pa");
     auto* leakage = addBox(this, "Leakage", 60);
     leakage->setMaxLength(5);
-    leakage->setToolTip(QStringLiteral("Leakage flow is a number = 0 or positive with max two decimals."));
+    leakage->setToolTip(
+        QStringLiteral("Leakage flow is a number = 0 or positive with max two decimals."));
     leakP_ = addLabel(this, "LeakP", "l/sm2");
     label45_ = addLabel(this, "Label45", "");
     auto* assign = makeButton(this, "Command4", "Assign");
@@ -233,7 +248,8 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
     text1->setObjectName(QStringLiteral("Text1"));
     text1->hide();
     // The leakage row comes and goes with the sides; the form keeps its size.
-    for (QWidget* w : std::initializer_list<QWidget*>{leak_, leakage, leakP_, label45_, assign, excl_, label46_}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{leak_, leakage, leakP_, label45_, assign,
+                                                      excl_, label46_}) {
         QSizePolicy policy = w->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         w->setSizePolicy(policy);
@@ -319,7 +335,8 @@ void SurfaceForm::refresh() {
     // The element list.
     const std::vector<std::string> items = editor_.elementItems();
     bool same = list_->count() == static_cast<int>(items.size());
-    for (int i = 0; same && i < list_->count(); ++i) same = list_->item(i)->text() == qs(items[static_cast<size_t>(i)]);
+    for (int i = 0; same && i < list_->count(); ++i)
+        same = list_->item(i)->text() == qs(items[static_cast<size_t>(i)]);
     if (!same) {
         list_->clear();
         for (const std::string& item : items) list_->addItem(qs(item));
@@ -352,13 +369,16 @@ void SurfaceForm::refresh() {
         const QWidget* c = control(controlName);
         labels_[label]->setEnabled(c && c->isEnabled());
     }
-    for (const char* name : {"Label22", "Label23", "Leak", "LeakP", "Label45", "Label43", "Label44"})
+    for (const char* name :
+         {"Label22", "Label23", "Leak", "LeakP", "Label45", "Label43", "Label44"})
         labels_[name]->setText(qs(editor_.caption(name)));
     const bool leakage = editor_.leakageVisible(), assign = editor_.assignVisible();
     boxes_["Leakage"]->setVisible(leakage);
     leak_->setVisible(leakage);
     leakP_->setVisible(leakage);
-    for (QWidget* w : std::initializer_list<QWidget*>{label45_, buttons_["Command4"], excl_, label46_}) w->setVisible(assign);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{label45_, buttons_["Command4"], excl_, label46_})
+        w->setVisible(assign);
     excl_->setChecked(editor_.excludeFloors());
     for (const char* b : {"Command3D1", "Command3D2", "Command3D3", "Command3D4", "Command3D5"})
         buttons_[b]->setEnabled(editor_.commandEnabled(b));
@@ -409,11 +429,14 @@ void SurfaceForm::cancelPressed() {
     afterCheck(editor_.lastCheck().ok);
 }
 
-void SurfaceForm::reject() { cancelPressed(); }
+void SurfaceForm::reject() {
+    cancelPressed();
+}
 
 // ---- VolumeSurfaces --------------------------------------------------------------
 
-VolumeSurfacesDialog::VolumeSurfacesDialog(const std::vector<ZoneCount>& rows, QWidget* parent) : QDialog(parent) {
+VolumeSurfacesDialog::VolumeSurfacesDialog(const std::vector<ZoneCount>& rows, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("VolumeSurfaces"));
     setWindowTitle(QStringLiteral("Surfaces of the volumes"));
     auto* title = new QLabel(QStringLiteral("Number of surfaces facing a volume"), this);
@@ -435,8 +458,9 @@ VolumeSurfacesDialog::VolumeSurfacesDialog(const std::vector<ZoneCount>& rows, Q
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     int rowsHeight = 0;
     for (int r = 0; r < grid_->rowCount(); ++r) rowsHeight += grid_->rowHeight(r);
-    grid_->setFixedSize(grid_->columnWidth(0) + grid_->columnWidth(1) + 2 * grid_->frameWidth(),
-                        grid_->horizontalHeader()->sizeHint().height() + rowsHeight + 2 * grid_->frameWidth());
+    grid_->setFixedSize(
+        grid_->columnWidth(0) + grid_->columnWidth(1) + 2 * grid_->frameWidth(),
+        grid_->horizontalHeader()->sizeHint().height() + rowsHeight + 2 * grid_->frameWidth());
     auto* close = makeButton(this, "Command1", "Cancel");
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -467,29 +491,54 @@ void ShapeOverview::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Qt::black, 1.5));
     struct Shape {
         const char* title;
-        std::vector<QPointF> outline;                 // in the element's plane, y upwards
+        std::vector<QPointF> outline;                   // in the element's plane, y upwards
         std::vector<std::pair<QPointF, QPointF>> bars;  // measuring bars
         std::vector<const char*> letters;
         std::vector<QPointF> hole;
     };
     // The outlines of the five shapes with the values A.. of a sketch.
     const std::vector<Shape> shapes = {
-        {"1 Rectangle", {{0, 0}, {120, 0}, {120, 80}, {0, 80}}, {{{0, -14}, {120, -14}}, {{134, 0}, {134, 80}}}, {"A", "B"}, {}},
-        {"2 Triangle", {{0, 0}, {120, 0}, {70, 90}}, {{{0, -14}, {120, -14}}, {{0, -28}, {70, -28}}, {{134, 0}, {134, 90}}},
-         {"A", "B", "C"}, {}},
+        {"1 Rectangle",
+         {{0, 0}, {120, 0}, {120, 80}, {0, 80}},
+         {{{0, -14}, {120, -14}}, {{134, 0}, {134, 80}}},
+         {"A", "B"},
+         {}},
+        {"2 Triangle",
+         {{0, 0}, {120, 0}, {70, 90}},
+         {{{0, -14}, {120, -14}}, {{0, -28}, {70, -28}}, {{134, 0}, {134, 90}}},
+         {"A", "B", "C"},
+         {}},
         // The hole spans x from D to F and y from C to E, each measured from
         // the lower left corner.
-        {"3 Rectangle with a hole", {{0, 0}, {130, 0}, {130, 90}, {0, 90}},
-         {{{0, -14}, {130, -14}}, {{144, 0}, {144, 90}}, {{0, -28}, {40, -28}}, {{0, -42}, {100, -42}},
-          {{-12, 0}, {-12, 25}}, {{-28, 0}, {-28, 65}}},
-         {"A", "B", "D", "F", "C", "E"}, {{40, 25}, {100, 25}, {100, 65}, {40, 65}}},
-        {"4 4-sided polyg.", {{0, 0}, {120, 0}, {100, 80}, {15, 95}},
-         {{{0, -14}, {120, -14}}, {{0, -28}, {100, -28}}, {{0, -42}, {15, -42}}, {{134, 0}, {134, 80}}, {{-8, 0}, {-8, 95}}},
-         {"A", "B", "D", "C", "E"}, {}},
-        {"5 5-sided polyg.", {{0, 0}, {110, 0}, {130, 55}, {70, 95}, {10, 95}},
-         {{{0, -14}, {110, -14}}, {{0, -28}, {130, -28}}, {{0, -42}, {70, -42}}, {{0, -56}, {10, -56}},
-          {{144, 0}, {144, 55}}, {{-8, 0}, {-8, 95}}},
-         {"B", "A", "C", "D", "E", "F"}, {}},
+        {"3 Rectangle with a hole",
+         {{0, 0}, {130, 0}, {130, 90}, {0, 90}},
+         {{{0, -14}, {130, -14}},
+          {{144, 0}, {144, 90}},
+          {{0, -28}, {40, -28}},
+          {{0, -42}, {100, -42}},
+          {{-12, 0}, {-12, 25}},
+          {{-28, 0}, {-28, 65}}},
+         {"A", "B", "D", "F", "C", "E"},
+         {{40, 25}, {100, 25}, {100, 65}, {40, 65}}},
+        {"4 4-sided polyg.",
+         {{0, 0}, {120, 0}, {100, 80}, {15, 95}},
+         {{{0, -14}, {120, -14}},
+          {{0, -28}, {100, -28}},
+          {{0, -42}, {15, -42}},
+          {{134, 0}, {134, 80}},
+          {{-8, 0}, {-8, 95}}},
+         {"A", "B", "D", "C", "E"},
+         {}},
+        {"5 5-sided polyg.",
+         {{0, 0}, {110, 0}, {130, 55}, {70, 95}, {10, 95}},
+         {{{0, -14}, {110, -14}},
+          {{0, -28}, {130, -28}},
+          {{0, -42}, {70, -42}},
+          {{0, -56}, {10, -56}},
+          {{144, 0}, {144, 55}},
+          {{-8, 0}, {-8, 95}}},
+         {"B", "A", "C", "D", "E", "F"},
+         {}},
     };
     const double cellWidth = width() / 5.0;
     for (size_t i = 0; i < shapes.size(); ++i) {
@@ -539,7 +588,8 @@ OutdoorListDialog::OutdoorListDialog(shell::ShellContext& context, QWidget* pare
         options_[k] = new QRadioButton(QString::fromLatin1(captions[k]), this);
         options_[k]->setObjectName(QStringLiteral("Option1_%1").arg(k));
         options->addWidget(options_[k]);
-        connect(options_[k], &QRadioButton::clicked, this, [this, k] { showView(static_cast<Orientation>(k)); });
+        connect(options_[k], &QRadioButton::clicked, this,
+                [this, k] { showView(static_cast<Orientation>(k)); });
     }
     auto grey = [this](const char* name) {
         auto* box = new QLineEdit(this);
@@ -594,7 +644,8 @@ bool OutdoorListDialog::load() {
     const AppState& s = context_.state;
     if (!CaseIsOpen(s, context_.prompter)) return false;
     try {
-        runner::writeGeometryForView({s.CurProjectDir, s.CurCaseDir, s.CurCaseText, s.AccuracyLevel});
+        runner::writeGeometryForView(
+            {s.CurProjectDir, s.CurCaseDir, s.CurCaseText, s.AccuracyLevel});
     } catch (const std::exception& e) {
         context_.prompter.message(kViewTitle, e.what(), Buttons::Ok, Icon::Warning);
         return false;
@@ -615,7 +666,8 @@ void OutdoorListDialog::showView(Orientation view) {
     grid_->setRowCount(static_cast<int>(rows.size()));
     for (size_t r = 0; r < rows.size(); ++r)
         for (size_t c = 0; c < rows[r].size(); ++c)
-            grid_->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(qs(rows[r][c])));
+            grid_->setItem(static_cast<int>(r), static_cast<int>(c),
+                           new QTableWidgetItem(qs(rows[r][c])));
     grid_->setVisible(!rows.empty());
     if (rows.empty()) return;
     const int visible = std::min(static_cast<int>(rows.size()) + 1, 25);
@@ -634,7 +686,8 @@ void connectGeometryCommands(shell::MainWindow& window, shell::ShellContext& con
         shell::centerForm(&form);
         form.exec();
     });
-    window.connectCommand("M_ViewOfBuilding", [c] { ShowBuildingIn3D(c->state, c->prompter, c->starter); });
+    window.connectCommand("M_ViewOfBuilding",
+                          [c] { ShowBuildingIn3D(c->state, c->prompter, c->starter); });
     window.connectCommand(shell::kListOfBuildingElements, [w, c] {
         OutdoorListDialog dialog(*c, w);
         if (!dialog.load()) return;

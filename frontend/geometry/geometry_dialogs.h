@@ -28,7 +28,7 @@ namespace zomar::geometry {
 
 class SurfaceForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     SurfaceForm(shell::ShellContext& context, QWidget* parent = nullptr);
     ~SurfaceForm() override;
     // Reads the case; false (with a message) when its element file cannot be
@@ -44,10 +44,11 @@ public:
 
     QWidget* control(const std::string& name) const;
 
-private:
+  private:
     QLineEdit* addBox(QWidget* parent, const char* name, int width);
     QComboBox* addCombo(QWidget* parent, const char* name, int width);
-    QLabel* addLabel(QWidget* parent, const char* name, const char* caption, const char* control = nullptr);
+    QLabel* addLabel(QWidget* parent, const char* name, const char* caption,
+                     const char* control = nullptr);
     // Stores the text of the box that has the focus: Enter does not move the
     // focus, and every command must see what was typed last.
     void commitFocused();
@@ -71,28 +72,28 @@ private:
 // The count of element sides per zone.
 class VolumeSurfacesDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     VolumeSurfacesDialog(const std::vector<ZoneCount>& rows, QWidget* parent = nullptr);
     QTableWidget* grid() const { return grid_; }
 
-private:
+  private:
     QTableWidget* grid_;
 };
 
 // The overview of the five shapes with their dimension letters.
 class ShapeOverview : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit ShapeOverview(QWidget* parent = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
 // The elements facing outdoors, by orientation.
 class OutdoorListDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     OutdoorListDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     // Writes DAT1.DAT afresh and reads it; false (with a message) when the
     // geometry cannot be written.
@@ -100,7 +101,7 @@ public:
     void showView(Orientation view);
     QTableWidget* grid() const { return grid_; }
 
-private:
+  private:
     shell::ShellContext& context_;
     OutdoorElements list_;
     QTableWidget* grid_;

@@ -24,7 +24,8 @@ void openWindowTypes(shell::MainWindow& window, shell::ShellContext& context) {
 }  // namespace
 
 void connectGlazingCommands(shell::MainWindow& window, shell::ShellContext& context) {
-    window.connectCommand("M_Glass_Types", [&] { shell::runLoaded<GlassTypesDialog>(context, &window); });
+    window.connectCommand("M_Glass_Types",
+                          [&] { shell::runLoaded<GlassTypesDialog>(context, &window); });
     window.connectCommand("M_Gases", [&] { shell::runLoaded<GasesDialog>(context, &window); });
     window.connectCommand("M_Window_types", [&] { openWindowTypes(window, context); });
     window.connectCommand("M_Windows_9701", [&] { openWindowTypes(window, context); });

@@ -15,18 +15,20 @@ namespace zomar::glazing {
 
 using shell::qs;
 
-std::unique_ptr<shell::FormDialog> makeAddGasDialog(GasMode mode, const GasForm& form, GasesEditor& editor,
-                                                    Prompter& prompter, QWidget* parent) {
+std::unique_ptr<shell::FormDialog> makeAddGasDialog(GasMode mode, const GasForm& form,
+                                                    GasesEditor& editor, Prompter& prompter,
+                                                    QWidget* parent) {
     struct Row {
         GasField field;
         const char* label;
         const char* unit;
     };
-    const Row rows[] = {{GasField::namegas, "Name :", ""},        {GasField::k, "Conductivity(C):", "W/m,K"},
-                        {GasField::dk, "dC/dT:", ""},             {GasField::u, "Viscosity(V):", "Kg/m,s"},
-                        {GasField::du, "dV/dT:", ""},             {GasField::r, "Density(D):", "Kg/m3"},
-                        {GasField::dr, "dD/dT:", ""},             {GasField::p, "Prandtl num.(P):", "Pr"},
-                        {GasField::dp, "dP/dT:", ""}};
+    const Row rows[] = {
+        {GasField::namegas, "Name :", ""}, {GasField::k, "Conductivity(C):", "W/m,K"},
+        {GasField::dk, "dC/dT:", ""},      {GasField::u, "Viscosity(V):", "Kg/m,s"},
+        {GasField::du, "dV/dT:", ""},      {GasField::r, "Density(D):", "Kg/m3"},
+        {GasField::dr, "dD/dT:", ""},      {GasField::p, "Prandtl num.(P):", "Pr"},
+        {GasField::dp, "dP/dT:", ""}};
     std::vector<shell::FormField> fields;
     for (const Row& r : rows) {
         const bool name = r.field == GasField::namegas;
@@ -35,9 +37,10 @@ std::unique_ptr<shell::FormDialog> makeAddGasDialog(GasMode mode, const GasForm&
     }
     return std::make_unique<shell::FormDialog>(
         shell::FormLayout{"Addgas", rowModeCaption(mode), "", "", "OK", true, &prompter}, fields,
-        shell::formConfirm<GasForm, GasField>([&editor, mode](const GasForm& f, std::optional<GasField>* focus) {
-            return editor.confirm(mode, f, focus);
-        }),
+        shell::formConfirm<GasForm, GasField>(
+            [&editor, mode](const GasForm& f, std::optional<GasField>* focus) {
+                return editor.confirm(mode, f, focus);
+            }),
         parent);
 }
 
@@ -47,10 +50,11 @@ GasesDialog::GasesDialog(shell::ShellContext& context, QWidget* parent)
     setWindowTitle(qs(kGasTitle));
     auto* label = new QLabel(QStringLiteral("Gases"), this);
     label->setObjectName(QStringLiteral("Label1"));
-    grid_ = shell::makeLibraryTable(
-        this, "Grid1",
-        {"Gas", "Conductivity(C)", "dC/dT", "Viscosity(V)", "dV/dT", "Density(D)", "dD/dT", "Prandtl num(P)", "dP/dT"},
-        {1100, 1400, 1100, 1400, 1100, 1400, 1100, 1400, 1100}, kGasRows);
+    grid_ =
+        shell::makeLibraryTable(this, "Grid1",
+                                {"Gas", "Conductivity(C)", "dC/dT", "Viscosity(V)", "dV/dT",
+                                 "Density(D)", "dD/dT", "Prandtl num(P)", "dP/dT"},
+                                {1100, 1400, 1100, 1400, 1100, 1400, 1100, 1400, 1100}, kGasRows);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
         if (!refreshing_ && row >= 0) editor_.setCurrentRow(row);
     });
@@ -65,7 +69,10 @@ GasesDialog::GasesDialog(shell::ShellContext& context, QWidget* parent)
     connect(add, &QPushButton::clicked, this, [this] { open(GasMode::Add); });
     connect(insert, &QPushButton::clicked, this, [this] { open(GasMode::Insert); });
     connect(edit, &QPushButton::clicked, this, [this] { open(GasMode::Edit); });
-    connect(remove, &QPushButton::clicked, this, [this] { editor_.deleteCurrent(); refresh(); });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        editor_.deleteCurrent();
+        refresh();
+    });
     connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpGases); });
@@ -87,15 +94,16 @@ bool GasesDialog::load() {
 void GasesDialog::refresh() {
     refreshing_ = true;
     std::vector<std::vector<std::string>> rows(kGasRows);
-    for (size_t r = 0; r < editor_.rows().size(); ++r) rows[r].assign(editor_.rows()[r].begin(), editor_.rows()[r].end());
+    for (size_t r = 0; r < editor_.rows().size(); ++r)
+        rows[r].assign(editor_.rows()[r].begin(), editor_.rows()[r].end());
     shell::showRows(grid_, rows, editor_.currentRow(), kGasRows);
     refreshing_ = false;
 }
 
 void GasesDialog::open(GasMode mode) {
     if (!editor_.startDialog(mode)) return;
-    auto dialog = makeAddGasDialog(mode, mode == GasMode::Edit ? editor_.currentForm() : GasForm{}, editor_,
-                                   context_.prompter, this);
+    auto dialog = makeAddGasDialog(mode, mode == GasMode::Edit ? editor_.currentForm() : GasForm{},
+                                   editor_, context_.prompter, this);
     runModal(*dialog);
     refresh();
 }

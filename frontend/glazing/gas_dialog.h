@@ -14,12 +14,13 @@
 namespace zomar::glazing {
 
 // Addgas in MODE with the texts of FORM; its OK is the editor's confirm.
-std::unique_ptr<shell::FormDialog> makeAddGasDialog(GasMode mode, const GasForm& form, GasesEditor& editor,
-                                                    Prompter& prompter, QWidget* parent);
+std::unique_ptr<shell::FormDialog> makeAddGasDialog(GasMode mode, const GasForm& form,
+                                                    GasesEditor& editor, Prompter& prompter,
+                                                    QWidget* parent);
 
 class GasesDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     GasesDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     bool load();
     GasesEditor& editor() { return editor_; }
@@ -31,7 +32,7 @@ public:
     void open(GasMode mode);
     bool pressOk();
 
-private:
+  private:
     void refresh();
 
     shell::ShellContext& context_;

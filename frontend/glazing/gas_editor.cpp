@@ -37,21 +37,27 @@ GasCheck checkGas(const GasForm& form, const std::vector<std::string>& others) {
     }
     for (int i = 1; i < kGasFieldCount; i += 2) {
         const auto value = static_cast<GasField>(i), slope = static_cast<GasField>(i + 1);
-        const std::string a = platform::trimBlanks(form[value]), b = platform::trimBlanks(form[slope]);
+        const std::string a = platform::trimBlanks(form[value]),
+                          b = platform::trimBlanks(form[slope]);
         // A value must be a number both for the editor's rule and for the
         // reader of the window library, which needs a digit before the
         // exponent ("e+5" is no number there).
-        auto number = [](const std::string& t) { return IsRealNumberText(t) && zc::window::isLibraryReal(t); };
+        auto number = [](const std::string& t) {
+            return IsRealNumberText(t) && zc::window::isLibraryReal(t);
+        };
         const bool aOk = number(a), bOk = number(b);
-        if (!aOk) fail(value, std::string(gasValueName(value)) + " must be a real or integer number");
-        if (!bOk) fail(slope, std::string(gasValueName(slope)) + " must be a real or integer number");
+        if (!aOk)
+            fail(value, std::string(gasValueName(value)) + " must be a real or integer number");
+        if (!bOk)
+            fail(slope, std::string(gasValueName(slope)) + " must be a real or integer number");
         // Conductivity, viscosity, density and Prandtl number stay above 0
         // over the temperatures a window meets.
         if (aOk && bOk) {
             const double a0 = LeadingNumber(a), b0 = LeadingNumber(b);
             if (!(a0 - 50.0 * b0 > 0.0 && a0 + 100.0 * b0 > 0.0))
                 fail(value, std::string(gasValueName(value)) + " + " + gasValueName(slope) +
-                                " x t must be above 0 for t from -50 to 100 \xB0" "C");
+                                " x t must be above 0 for t from -50 to 100 \xB0"
+                                "C");
         }
     }
     return check;
@@ -65,7 +71,9 @@ bool GasesEditor::load() {
     if (!shell::acceptReadResult(prompter_, read_, kGasTitle)) return false;
     for (int i = 1; i <= table.NumGasTypes; ++i) {
         GasRow row;
-        for (int c = 0; c < kGasFieldCount; ++c) row[static_cast<size_t>(c)] = table.cell[static_cast<size_t>(i)][static_cast<size_t>(c + 1)];
+        for (int c = 0; c < kGasFieldCount; ++c)
+            row[static_cast<size_t>(c)] =
+                table.cell[static_cast<size_t>(i)][static_cast<size_t>(c + 1)];
         rows_.push_back(row);
     }
     return true;
@@ -79,8 +87,8 @@ bool GasesEditor::startDialog(GasMode mode) {
     // A row below the last gas type holds no gas to edit or to insert before.
     if (mode != GasMode::Add && current_ >= static_cast<int>(rows_.size())) return false;
     if (mode != GasMode::Edit && rows_.size() >= static_cast<size_t>(kGasRows)) {
-        prompter_.message("MESSAGE", "Maximum number of gas types = " + SignedNumberText(kGasRows), Buttons::Ok,
-                          Icon::Warning);
+        prompter_.message("MESSAGE", "Maximum number of gas types = " + SignedNumberText(kGasRows),
+                          Buttons::Ok, Icon::Warning);
         return false;
     }
     return true;
@@ -101,11 +109,15 @@ std::vector<std::string> GasesEditor::namesBut(int row) const {
 
 bool GasesEditor::confirm(GasMode mode, const GasForm& form, std::optional<GasField>* focus) {
     const bool editing = mode == GasMode::Edit;
-    if (editing ? current_ >= static_cast<int>(rows_.size()) : rows_.size() >= static_cast<size_t>(kGasRows))
+    if (editing ? current_ >= static_cast<int>(rows_.size())
+                : rows_.size() >= static_cast<size_t>(kGasRows))
         return false;
-    if (!shell::acceptCheck(prompter_, checkGas(form, namesBut(editing ? current_ : -1)), focus)) return false;
+    if (!shell::acceptCheck(prompter_, checkGas(form, namesBut(editing ? current_ : -1)), focus))
+        return false;
     GasRow row;
-    for (int c = 0; c < kGasFieldCount; ++c) row[static_cast<size_t>(c)] = FirstCommaToPoint(platform::trimBlanks(form.text[static_cast<size_t>(c)]));
+    for (int c = 0; c < kGasFieldCount; ++c)
+        row[static_cast<size_t>(c)] =
+            FirstCommaToPoint(platform::trimBlanks(form.text[static_cast<size_t>(c)]));
     if (editing) {
         const std::string old = platform::trimBlanks(rows_[static_cast<size_t>(current_)][0]);
         if (!sameTypeName(old, row[0])) {
@@ -114,11 +126,12 @@ bool GasesEditor::confirm(GasMode mode, const GasForm& form, std::optional<GasFi
             ReadResult read;
             const bool unused = IsGlassOrGasUnused(state_.CurProjectDir, *windows, old, 2, &read);
             if (read.outcome == ReadOutcome::Unreadable || !unused) {
-                prompter_.message("MESSAGE",
-                                  read.outcome == ReadOutcome::Unreadable
-                                      ? ReadProblemText(read) + "\rThe gas type is not renamed."
-                                      : "This type of gas is referenced in a window and can not be renamed",
-                                  Buttons::Ok, Icon::Warning);
+                prompter_.message(
+                    "MESSAGE",
+                    read.outcome == ReadOutcome::Unreadable
+                        ? ReadProblemText(read) + "\rThe gas type is not renamed."
+                        : "This type of gas is referenced in a window and can not be renamed",
+                    Buttons::Ok, Icon::Warning);
                 if (focus) *focus = GasField::namegas;
                 return false;
             }
@@ -139,12 +152,13 @@ void GasesEditor::deleteCurrent() {
     ReadResult read;
     const bool unused = IsGlassOrGasUnused(state_.CurProjectDir, *windows, name, 2, &read);
     if (read.outcome == ReadOutcome::Unreadable) {
-        prompter_.message("MESSAGE", ReadProblemText(read) + "\rThe gas type is not deleted.", Buttons::Ok,
-                          Icon::Warning);
+        prompter_.message("MESSAGE", ReadProblemText(read) + "\rThe gas type is not deleted.",
+                          Buttons::Ok, Icon::Warning);
         return;
     }
     if (!unused) {
-        prompter_.message("MESSAGE", "This type of gas is referenced in a window and can not be deleted",
+        prompter_.message("MESSAGE",
+                          "This type of gas is referenced in a window and can not be deleted",
                           Buttons::Ok, Icon::Warning);
         return;
     }
@@ -163,7 +177,8 @@ std::vector<std::string> GasesEditor::lines() const {
 
 bool GasesEditor::ok() {
     if (!shell::confirmDroppingSkipped(prompter_, read_, kGasTitle)) return false;
-    if (!shell::writeCaseFile(prompter_, state_.CurProjectDir, kGasFile, lines(), kGasTitle)) return false;
+    if (!shell::writeCaseFile(prompter_, state_.CurProjectDir, kGasFile, lines(), kGasTitle))
+        return false;
     read_ = ReadResult{};
     shell::markCurrentCase(prompter_, state_, {true, true, true, true, true, true}, true);
     return true;

@@ -45,7 +45,7 @@ using GasMode = RowMode;
 using GasRow = std::array<std::string, kGasFieldCount>;
 
 class GasesEditor {
-public:
+  public:
     GasesEditor(AppState& state, Prompter& prompter) : state_(state), prompter_(prompter) {}
 
     // Reads GASTP.INP of the current project. False (after a message naming
@@ -72,7 +72,7 @@ public:
     // change). "&Cancel" closes without writing or asking.
     bool ok();
 
-private:
+  private:
     std::vector<std::string> namesBut(int row) const;
 
     AppState& state_;

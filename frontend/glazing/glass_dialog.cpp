@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "frontend/model/text_helpers.h"
-
 #include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_table.h"
 #include "frontend/shell/qt_widgets.h"
@@ -28,9 +27,12 @@ struct Arrangement {
 };
 
 const Arrangement& arrangementFor(const std::string& type) {
-    static const Arrangement table = {"Table for transm., Refl. front and back", {nullptr, nullptr, nullptr}, {"", "", ""}};
-    static const Arrangement fresnel = {"Fresnel glass", {"thickness :", "refraction :", "extinction :"}, {"mm", "", "1/m"}};
-    static const Arrangement normal = {"Fresnel glass : Normal transm. and refl.", {" transm. :", " refl. :", nullptr},
+    static const Arrangement table = {
+        "Table for transm., Refl. front and back", {nullptr, nullptr, nullptr}, {"", "", ""}};
+    static const Arrangement fresnel = {
+        "Fresnel glass", {"thickness :", "refraction :", "extinction :"}, {"mm", "", "1/m"}};
+    static const Arrangement normal = {"Fresnel glass : Normal transm. and refl.",
+                                       {" transm. :", " refl. :", nullptr},
                                        {"%", "%", ""}};
     if (type == "2") return fresnel;
     if (type == "3") return normal;
@@ -40,7 +42,8 @@ const Arrangement& arrangementFor(const std::string& type) {
 }  // namespace
 
 std::unique_ptr<shell::FormDialog> makeAddAngleDialog(AngleMode mode, const AngleForm& form,
-                                                      GlassTypesEditor& editor, Prompter& prompter, QWidget* parent) {
+                                                      GlassTypesEditor& editor, Prompter& prompter,
+                                                      QWidget* parent) {
     auto field = [&](AngleField f, const char* label) {
         return shell::FormField{static_cast<int>(f), angleFieldName(f), label, 32767, 70, form[f]};
     };
@@ -73,8 +76,14 @@ GlassTypesDialog::GlassTypesDialog(shell::ShellContext& context, QWidget* parent
     });
     auto* add = shell::makeButton(this, "Command1", "&Add");
     auto* remove = shell::makeButton(this, "Command2", "Dele&te");
-    connect(add, &QPushButton::clicked, this, [this] { editor_.addGlass(); refresh(); });
-    connect(remove, &QPushButton::clicked, this, [this] { editor_.deleteGlass(); refresh(); });
+    connect(add, &QPushButton::clicked, this, [this] {
+        editor_.addGlass();
+        refresh();
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        editor_.deleteGlass();
+        refresh();
+    });
 
     auto textBox = [this](const char* name, int width) {
         auto* box = new shell::SelectAllLineEdit(this);
@@ -84,8 +93,10 @@ GlassTypesDialog::GlassTypesDialog(shell::ShellContext& context, QWidget* parent
     };
     front_ = textBox("text1", 60);
     back_ = textBox("Text2", 60);
-    connect(front_, &QLineEdit::textEdited, this, [this](const QString& t) { editor_.setFront(shell::latin1(t)); });
-    connect(back_, &QLineEdit::textEdited, this, [this](const QString& t) { editor_.setBack(shell::latin1(t)); });
+    connect(front_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { editor_.setFront(shell::latin1(t)); });
+    connect(back_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { editor_.setBack(shell::latin1(t)); });
 
     dataType_ = new QComboBox(this);
     dataType_->setObjectName(QStringLiteral("Combo1"));
@@ -123,10 +134,15 @@ GlassTypesDialog::GlassTypesDialog(shell::ShellContext& context, QWidget* parent
     });
     const char* angleNames[] = {"Command4", "Command5", "Command6", "Command7"};
     const char* angleCaptions[] = {"A&dd", "&Insert", "D&elete", "&Edit"};
-    for (int i = 0; i < 4; ++i) angleButtons_[static_cast<size_t>(i)] = shell::makeButton(this, angleNames[i], angleCaptions[i]);
+    for (int i = 0; i < 4; ++i)
+        angleButtons_[static_cast<size_t>(i)] =
+            shell::makeButton(this, angleNames[i], angleCaptions[i]);
     connect(angleButtons_[0], &QPushButton::clicked, this, [this] { angle(AngleMode::Add); });
     connect(angleButtons_[1], &QPushButton::clicked, this, [this] { angle(AngleMode::Insert); });
-    connect(angleButtons_[2], &QPushButton::clicked, this, [this] { editor_.deleteAngle(); refresh(); });
+    connect(angleButtons_[2], &QPushButton::clicked, this, [this] {
+        editor_.deleteAngle();
+        refresh();
+    });
     connect(angleButtons_[3], &QPushButton::clicked, this, [this] { angle(AngleMode::Edit); });
 
     auto* ok = shell::makeButton(this, "Command3", "&Ok");
@@ -183,8 +199,9 @@ GlassTypesDialog::GlassTypesDialog(shell::ShellContext& context, QWidget* parent
     std::vector<QWidget*> changing{properties_, grid_};
     for (QPushButton* b : angleButtons_) changing.push_back(b);
     for (size_t i = 0; i < 3; ++i)
-        for (QWidget* w : {static_cast<QWidget*>(property_[i]), static_cast<QWidget*>(propertyCaption_[i]),
-                           static_cast<QWidget*>(propertyUnit_[i])})
+        for (QWidget* w :
+             {static_cast<QWidget*>(property_[i]), static_cast<QWidget*>(propertyCaption_[i]),
+              static_cast<QWidget*>(propertyUnit_[i])})
             changing.push_back(w);
     for (QWidget* w : changing) {
         QSizePolicy policy = w->sizePolicy();
@@ -196,8 +213,12 @@ GlassTypesDialog::GlassTypesDialog(shell::ShellContext& context, QWidget* parent
     for (const char* dataType : {"1", "2", "3"}) {
         const Arrangement& a = arrangementFor(dataType);
         for (size_t i = 0; i < 3; ++i) {
-            if (a.caption[i]) captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(QString::fromLatin1(a.caption[i])));
-            unitWidth = std::max(unitWidth, fontMetrics().horizontalAdvance(QString::fromLatin1(a.unit[i])));
+            if (a.caption[i])
+                captionWidth =
+                    std::max(captionWidth,
+                             fontMetrics().horizontalAdvance(QString::fromLatin1(a.caption[i])));
+            unitWidth = std::max(unitWidth,
+                                 fontMetrics().horizontalAdvance(QString::fromLatin1(a.unit[i])));
         }
     }
     for (size_t i = 0; i < 3; ++i) {
@@ -231,8 +252,10 @@ void GlassTypesDialog::arrange() {
         propertyCaption_[static_cast<size_t>(i)]->setVisible(shown);
         propertyUnit_[static_cast<size_t>(i)]->setVisible(shown);
         if (shown) {
-            propertyCaption_[static_cast<size_t>(i)]->setText(QString::fromLatin1(a.caption[static_cast<size_t>(i)]));
-            propertyUnit_[static_cast<size_t>(i)]->setText(QString::fromLatin1(a.unit[static_cast<size_t>(i)]));
+            propertyCaption_[static_cast<size_t>(i)]->setText(
+                QString::fromLatin1(a.caption[static_cast<size_t>(i)]));
+            propertyUnit_[static_cast<size_t>(i)]->setText(
+                QString::fromLatin1(a.unit[static_cast<size_t>(i)]));
         }
     }
     properties_->setVisible(table);
@@ -250,7 +273,8 @@ void GlassTypesDialog::refresh() {
     };
     set(front_, f.front);
     set(back_, f.back);
-    for (int i = 0; i < 3; ++i) set(property_[static_cast<size_t>(i)], f.property[static_cast<size_t>(i)]);
+    for (int i = 0; i < 3; ++i)
+        set(property_[static_cast<size_t>(i)], f.property[static_cast<size_t>(i)]);
     dataType_->setCurrentIndex(std::clamp(LeadingInteger(f.dataType) - 1, 0, 2));
     std::vector<std::vector<std::string>> rows;
     const std::vector<std::string> angles = editor_.angleColumn();
@@ -271,12 +295,19 @@ void GlassTypesDialog::refresh() {
 
 QLineEdit* GlassTypesDialog::focusField(GlassFocus focus) const {
     switch (focus) {
-    case GlassFocus::Front: return front_;
-    case GlassFocus::Back: return back_;
-    case GlassFocus::Text3: return property_[0];
-    case GlassFocus::Text4: return property_[1];
-    case GlassFocus::Text5: return property_[2];
-    case GlassFocus::Combo1: dataType_->setFocus(); break;
+        case GlassFocus::Front:
+            return front_;
+        case GlassFocus::Back:
+            return back_;
+        case GlassFocus::Text3:
+            return property_[0];
+        case GlassFocus::Text4:
+            return property_[1];
+        case GlassFocus::Text5:
+            return property_[2];
+        case GlassFocus::Combo1:
+            dataType_->setFocus();
+            break;
     }
     return nullptr;
 }
@@ -289,8 +320,9 @@ bool GlassTypesDialog::selectEntry(int index) {
 
 void GlassTypesDialog::angle(AngleMode mode) {
     if (!editor_.startAngle(mode)) return;
-    auto dialog = makeAddAngleDialog(mode, mode == AngleMode::Edit ? editor_.currentAngle() : AngleForm{}, editor_,
-                                     context_.prompter, this);
+    auto dialog =
+        makeAddAngleDialog(mode, mode == AngleMode::Edit ? editor_.currentAngle() : AngleForm{},
+                           editor_, context_.prompter, this);
     runModal(*dialog);
     refresh();
 }

@@ -21,11 +21,12 @@ namespace zomar::glazing {
 
 // AddAngle in MODE with the texts of FORM; its OK is the editor's confirmAngle.
 std::unique_ptr<shell::FormDialog> makeAddAngleDialog(AngleMode mode, const AngleForm& form,
-                                                      GlassTypesEditor& editor, Prompter& prompter, QWidget* parent);
+                                                      GlassTypesEditor& editor, Prompter& prompter,
+                                                      QWidget* parent);
 
 class GlassTypesDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     GlassTypesDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     bool load();
     GlassTypesEditor& editor() { return editor_; }
@@ -38,7 +39,7 @@ public:
     void angle(AngleMode mode);
     bool pressOk();
 
-private:
+  private:
     void refresh();
     void arrange();
     QLineEdit* focusField(GlassFocus focus) const;

@@ -35,9 +35,9 @@ enum class GlassFocus { Front, Back, Combo1, Text3, Text4, Text5 };
 
 // The form of the glass type shown.
 struct GlassForm {
-    std::string front;           // text1: emittance of the front face, %
-    std::string back;            // Text2: emittance of the back face, %
-    std::string dataType = "1";  // Combo1: "1", "2" or "3"
+    std::string front;                    // text1: emittance of the front face, %
+    std::string back;                     // Text2: emittance of the back face, %
+    std::string dataType = "1";           // Combo1: "1", "2" or "3"
     std::array<std::string, 3> property;  // Text3, Text4, Text5
     // Grid1 rows 1..11, columns 1..3: transmittance, front and back reflectance.
     std::array<std::array<std::string, 3>, kAngleRows> angle;
@@ -46,7 +46,8 @@ struct GlassForm {
 
 struct GlassCheck {
     std::string message;
-    std::optional<GlassFocus> focus;  // the field of the last failing line; none for the 90-degree line
+    std::optional<GlassFocus>
+        focus;  // the field of the last failing line; none for the 90-degree line
     bool passed() const { return message.empty(); }
 };
 
@@ -65,7 +66,7 @@ AngleCheck checkAngleRow(const AngleForm& form);
 using AngleMode = RowMode;
 
 class GlassTypesEditor {
-public:
+  public:
     GlassTypesEditor(AppState& state, Prompter& prompter);
     ~GlassTypesEditor();
 
@@ -73,7 +74,7 @@ public:
     // False (after a message naming the file) when it cannot be read.
     bool load();
 
-    std::vector<std::string> names() const;  // List1
+    std::vector<std::string> names() const;   // List1
     int current() const { return current_; }  // the glass type shown (0-based), -1 none
     const GlassForm& form() const { return form_; }
     // The angle column of Grid1, rows 1..11.
@@ -100,7 +101,8 @@ public:
     bool startAngle(AngleMode mode);
     AngleForm currentAngle() const;  // the fields of "&Edit"
     // The dialog's OK: the check, then the row written. False (FOCUS set) on a failed check.
-    bool confirmAngle(AngleMode mode, const AngleForm& form, std::optional<AngleField>* focus = nullptr);
+    bool confirmAngle(AngleMode mode, const AngleForm& form,
+                      std::optional<AngleField>* focus = nullptr);
     void deleteAngle();
 
     // "&Ok": the check, the library written, every case marked. True when
@@ -108,7 +110,7 @@ public:
     bool ok();
     std::vector<std::string> lines() const;
 
-private:
+  private:
     bool check();
     void store();
     void show(int index);

@@ -11,9 +11,12 @@ enum class RowMode { Add, Insert, Edit };
 // The dialog's caption: "Add data", "Insert data", "Edit data".
 inline const char* rowModeCaption(RowMode mode) {
     switch (mode) {
-    case RowMode::Add: return "Add data";
-    case RowMode::Insert: return "Insert data";
-    case RowMode::Edit: break;
+        case RowMode::Add:
+            return "Add data";
+        case RowMode::Insert:
+            return "Insert data";
+        case RowMode::Edit:
+            break;
     }
     return "Edit data";
 }

@@ -15,7 +15,8 @@ std::string typeNameProblem(const std::string& name, int maxLength) {
     if (n.find_first_of("\t\r\n!") != std::string::npos)
         return "The name: " + n + " should not include a TAB, a line break or \"!\" !";
     if (static_cast<int>(n.size()) > maxLength)
-        return "The name: " + n + " should have at most " + std::to_string(maxLength) + " characters !";
+        return "The name: " + n + " should have at most " + std::to_string(maxLength) +
+               " characters !";
     return "";
 }
 

@@ -29,7 +29,8 @@ WindowRater libraryRater(zomar1::WindowRatingLibrary& library) {
         if (!r.ok()) {
             // The status in words, then the library's own text when it has one.
             const std::string status = zomar1::statusText(r.status);
-            outcome.message = r.message.empty() || r.message == status ? status : status + ": " + r.message;
+            outcome.message =
+                r.message.empty() || r.message == status ? status : status + ": " + r.message;
         }
         return outcome;
     };
@@ -66,7 +67,8 @@ PaneDialog::PaneDialog(WindowTypesEditor& editor, PaneMode mode, QWidget* parent
     auto* gasCaption = new QLabel(QStringLiteral("Gases"), this);
     auto* gapCaption = new QLabel(QStringLiteral("Gap (mm)"), this);
     const bool asks = editor.paneAsksGap(mode);
-    for (QWidget* w : std::initializer_list<QWidget*>{gas_, gap_, gasCaption, gapCaption}) w->setEnabled(asks);
+    for (QWidget* w : std::initializer_list<QWidget*>{gas_, gap_, gasCaption, gapCaption})
+        w->setEnabled(asks);
 
     auto* ok = shell::makeButton(this, "Command1", "&Ok");
     ok->setDefault(true);
@@ -125,8 +127,11 @@ bool PaneDialog::pressOk() {
     return true;
 }
 
-WindowTypesDialog::WindowTypesDialog(shell::ShellContext& context, WindowRater rater, QWidget* parent)
-    : QDialog(parent), context_(context), editor_(context.state, context.prompter, std::move(rater)) {
+WindowTypesDialog::WindowTypesDialog(shell::ShellContext& context, WindowRater rater,
+                                     QWidget* parent)
+    : QDialog(parent),
+      context_(context),
+      editor_(context.state, context.prompter, std::move(rater)) {
     setObjectName(QStringLiteral("Wind_Types"));
     setWindowTitle(qs(kWindowTypesTitle));
 
@@ -139,8 +144,14 @@ WindowTypesDialog::WindowTypesDialog(shell::ShellContext& context, WindowRater r
     });
     auto* add = shell::makeButton(this, "Command1", "&Add");
     auto* remove = shell::makeButton(this, "Command2", "Del&ete");
-    connect(add, &QPushButton::clicked, this, [this] { editor_.addType(); refresh(); });
-    connect(remove, &QPushButton::clicked, this, [this] { editor_.deleteType(); refresh(); });
+    connect(add, &QPushButton::clicked, this, [this] {
+        editor_.addType();
+        refresh();
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        editor_.deleteType();
+        refresh();
+    });
 
     grid_ = shell::makeLibraryTable(this, "Grid1", {"Pane", "Glass", "Gas", "Gap", "Reversed"},
                                     {500, 3600, 1000, 600, 1000}, kPaneRows);
@@ -154,16 +165,23 @@ WindowTypesDialog::WindowTypesDialog(shell::ShellContext& context, WindowRater r
     connect(addPane, &QPushButton::clicked, this, [this] { pane(PaneMode::Add); });
     connect(insertPane, &QPushButton::clicked, this, [this] { pane(PaneMode::Insert); });
     connect(editPane, &QPushButton::clicked, this, [this] { pane(PaneMode::Edit); });
-    connect(deletePane_, &QPushButton::clicked, this, [this] { editor_.deletePane(); refresh(); });
+    connect(deletePane_, &QPushButton::clicked, this, [this] {
+        editor_.deletePane();
+        refresh();
+    });
 
     auto* properties = new QGroupBox(QStringLiteral("Window properties"), this);
     auto* values = new QGridLayout(properties);
     const char* captions[] = {"U-value", "g-value", "Tsol"};
-    const char* units[] = {"W/m2,\xB0" "C", "-", "-"};
+    const char* units[] = {
+        "W/m2,\xB0"
+        "C",
+        "-", "-"};
     const char* names[] = {"UValue", "GVAlue", "Tsol"};
     QLineEdit** fields[] = {&uValue_, &gValue_, &tsol_};
     for (int i = 0; i < 3; ++i) {
-        values->addWidget(new QLabel(QString::fromLatin1(captions[i]), properties), 0, i, Qt::AlignHCenter);
+        values->addWidget(new QLabel(QString::fromLatin1(captions[i]), properties), 0, i,
+                          Qt::AlignHCenter);
         values->addWidget(new QLabel(qs(units[i]), properties), 1, i, Qt::AlignHCenter);
         auto* box = new QLineEdit(properties);
         box->setObjectName(QString::fromLatin1(names[i]));

@@ -28,7 +28,7 @@ WindowRater libraryRater(zomar1::WindowRatingLibrary& library);
 
 class PaneDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     PaneDialog(WindowTypesEditor& editor, PaneMode mode, QWidget* parent = nullptr);
     QComboBox* glass() const { return glass_; }
     QComboBox* gas() const { return gas_; }
@@ -36,7 +36,7 @@ public:
     QLineEdit* gap() const { return gap_; }
     bool pressOk();
 
-private:
+  private:
     void showReversed();
 
     WindowTypesEditor& editor_;
@@ -49,7 +49,7 @@ private:
 
 class WindowTypesDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     WindowTypesDialog(shell::ShellContext& context, WindowRater rater, QWidget* parent = nullptr);
     bool load();
     WindowTypesEditor& editor() { return editor_; }
@@ -64,7 +64,7 @@ public:
     void openGasTypes();
     bool pressOk();
 
-private:
+  private:
     void refresh();
 
     shell::ShellContext& context_;

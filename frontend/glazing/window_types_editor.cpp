@@ -20,7 +20,9 @@ namespace {
 constexpr const char* kItemSeparator = "| ";
 constexpr int kWindowNameLength = 30;
 
-int paneCount(const std::string& field) { return std::clamp(LeadingInteger(platform::trimBlanks(field)), 0, kMaxPanes); }
+int paneCount(const std::string& field) {
+    return std::clamp(LeadingInteger(platform::trimBlanks(field)), 0, kMaxPanes);
+}
 
 std::string decimals(double value, int places, bool comma) {
     std::string s = platform::fixedText(value, places);
@@ -34,10 +36,15 @@ std::string windowTypeItem(int number, const std::string& name) {
     return (number < 10 ? "0" : "") + std::to_string(number) + kItemSeparator + name;
 }
 
-int windowTypeItemNumber(const std::string& item) { return LeadingInteger(StrBefore(item, kItemSeparator)); }
+int windowTypeItemNumber(const std::string& item) {
+    return LeadingInteger(StrBefore(item, kItemSeparator));
+}
 
 WindowTypesEditor::WindowTypesEditor(AppState& state, Prompter& prompter, WindowRater rater)
-    : state_(state), prompter_(prompter), rater_(std::move(rater)), table_(std::make_unique<WndTp>()) {}
+    : state_(state),
+      prompter_(prompter),
+      rater_(std::move(rater)),
+      table_(std::make_unique<WndTp>()) {}
 WindowTypesEditor::~WindowTypesEditor() = default;
 
 bool WindowTypesEditor::load() {
@@ -90,14 +97,16 @@ void WindowTypesEditor::setPanes(const std::vector<std::array<std::string, 2>>& 
 
 std::vector<std::array<std::string, 2>> WindowTypesEditor::panes() const {
     std::vector<std::array<std::string, 2>> out;
-    for (int p = 0; p < numPanes_; ++p) out.push_back({grid_[static_cast<size_t>(2 * p)][1], grid_[static_cast<size_t>(2 * p)][4]});
+    for (int p = 0; p < numPanes_; ++p)
+        out.push_back({grid_[static_cast<size_t>(2 * p)][1], grid_[static_cast<size_t>(2 * p)][4]});
     return out;
 }
 
 std::vector<std::array<std::string, 2>> WindowTypesEditor::gaps() const {
     std::vector<std::array<std::string, 2>> out;
     for (int p = 0; p + 1 < numPanes_; ++p)
-        out.push_back({grid_[static_cast<size_t>(2 * p + 1)][2], grid_[static_cast<size_t>(2 * p + 1)][3]});
+        out.push_back(
+            {grid_[static_cast<size_t>(2 * p + 1)][2], grid_[static_cast<size_t>(2 * p + 1)][3]});
     return out;
 }
 
@@ -106,9 +115,11 @@ void WindowTypesEditor::showPanes(int number) {
     std::vector<std::array<std::string, 2>> panes, gaps;
     const int count = paneCount(row[2]);
     for (int p = 1; p <= count; ++p) {
-        panes.push_back({platform::trimBlanks(row[static_cast<size_t>(4 * p - 1)]), platform::trimBlanks(row[static_cast<size_t>(4 * p)])});
+        panes.push_back({platform::trimBlanks(row[static_cast<size_t>(4 * p - 1)]),
+                         platform::trimBlanks(row[static_cast<size_t>(4 * p)])});
         if (p < count)
-            gaps.push_back({platform::trimBlanks(row[static_cast<size_t>(4 * p + 2)]), platform::trimBlanks(row[static_cast<size_t>(4 * p + 1)])});
+            gaps.push_back({platform::trimBlanks(row[static_cast<size_t>(4 * p + 2)]),
+                            platform::trimBlanks(row[static_cast<size_t>(4 * p + 1)])});
     }
     setPanes(panes, gaps);
     gridRow_ = 0;
@@ -122,11 +133,14 @@ void WindowTypesEditor::storePanes() {
     const auto p = panes();
     const auto g = gaps();
     for (int k = 1; k <= numPanes_; ++k) {
-        row[static_cast<size_t>(4 * k - 1)] = platform::trimBlanks(p[static_cast<size_t>(k - 1)][0]);
+        row[static_cast<size_t>(4 * k - 1)] =
+            platform::trimBlanks(p[static_cast<size_t>(k - 1)][0]);
         row[static_cast<size_t>(4 * k)] = platform::trimBlanks(p[static_cast<size_t>(k - 1)][1]);
         if (k < numPanes_) {
-            row[static_cast<size_t>(4 * k + 1)] = platform::trimBlanks(g[static_cast<size_t>(k - 1)][1]);
-            row[static_cast<size_t>(4 * k + 2)] = platform::trimBlanks(g[static_cast<size_t>(k - 1)][0]);
+            row[static_cast<size_t>(4 * k + 1)] =
+                platform::trimBlanks(g[static_cast<size_t>(k - 1)][1]);
+            row[static_cast<size_t>(4 * k + 2)] =
+                platform::trimBlanks(g[static_cast<size_t>(k - 1)][0]);
         }
     }
     row[2] = SignedNumberText(numPanes_);
@@ -146,7 +160,8 @@ std::vector<std::string> WindowTypesEditor::lines() const {
 
 bool WindowTypesEditor::writeTypes() {
     if (!shell::confirmDroppingSkipped(prompter_, read_, kWindowTypesTitle)) return false;
-    if (!shell::writeCaseFile(prompter_, state_.CurProjectDir, kWindowTypesFile, lines(), kWindowTypesTitle))
+    if (!shell::writeCaseFile(prompter_, state_.CurProjectDir, kWindowTypesFile, lines(),
+                              kWindowTypesTitle))
         return false;
     read_ = ReadResult{};
     shell::markCurrentCase(prompter_, state_, {true, true, true, true, true, true}, true);
@@ -184,25 +199,27 @@ void WindowTypesEditor::rate(int number) {
         }
     }
     if (!written) {
-        prompter_.message("Message", "The window library Wndw.Lib cannot be written: " + problem, Buttons::Ok,
-                          Icon::Warning);
+        prompter_.message("Message", "The window library Wndw.Lib cannot be written: " + problem,
+                          Buttons::Ok, Icon::Warning);
         return;
     }
     if (!rater_) return;
     const RatingOutcome outcome = rater_(dir, number);
     if (!outcome.ok) {
-        prompter_.message("Message", "The window type cannot be rated: " + outcome.message, Buttons::Ok,
-                          Icon::Warning);
+        prompter_.message("Message", "The window type cannot be rated: " + outcome.message,
+                          Buttons::Ok, Icon::Warning);
         return;
     }
-    rating_ = {decimals(outcome.uValue, 2, state_.DecimalComma), decimals(outcome.gValue, 3, state_.DecimalComma),
+    rating_ = {decimals(outcome.uValue, 2, state_.DecimalComma),
+               decimals(outcome.gValue, 3, state_.DecimalComma),
                decimals(outcome.directTrans, 3, state_.DecimalComma)};
     ratedType_ = number;
 }
 
 void WindowTypesEditor::addType() {
     if (items_.size() >= static_cast<size_t>(kMaxWindowTypes)) {
-        prompter_.message("MESSAGE", "Maximum number of window types = " + SignedNumberText(kMaxWindowTypes),
+        prompter_.message("MESSAGE",
+                          "Maximum number of window types = " + SignedNumberText(kMaxWindowTypes),
                           Buttons::Ok, Icon::Warning);
         return;
     }
@@ -216,7 +233,8 @@ void WindowTypesEditor::addType() {
     if (name.empty()) return;
     for (const std::string& item : items_)
         if (platform::trimBlanks(StrAfter(item, kItemSeparator)) == name) {
-            prompter_.message("MESSAGE", "A window with the same name already exists", Buttons::Ok, Icon::Warning);
+            prompter_.message("MESSAGE", "A window with the same name already exists", Buttons::Ok,
+                              Icon::Warning);
             return;
         }
     const int n = firstFreeNumber();
@@ -238,22 +256,24 @@ void WindowTypesEditor::addType() {
 void WindowTypesEditor::deleteType() {
     if (items_.empty() || current_ < 0) return;
     const int n = windowTypeItemNumber(items_[static_cast<size_t>(current_)]);
-    const ElementUse use =
-        FindElementUse(state_.CurProjectDir, {kFieldMainWindow, kFieldHoleWindow}, std::to_string(n));
+    const ElementUse use = FindElementUse(state_.CurProjectDir,
+                                          {kFieldMainWindow, kFieldHoleWindow}, std::to_string(n));
     if (!use.known()) {
         prompter_.message("MESSAGE",
-                          "The file " + use.unreadable + " cannot be read, so the use of the window type is not "
-                          "known; it is not deleted.",
+                          "The file " + use.unreadable +
+                              " cannot be read, so the use of the window type is not "
+                              "known; it is not deleted.",
                           Buttons::Ok, Icon::Warning);
         return;
     }
     if (use.used) {
-        prompter_.message("MESSAGE", "The window is referenced in a surface and can not be deleted", Buttons::Ok,
-                          Icon::Warning);
+        prompter_.message("MESSAGE", "The window is referenced in a surface and can not be deleted",
+                          Buttons::Ok, Icon::Warning);
         return;
     }
     // Enter at the question keeps the type: No is its default.
-    if (prompter_.ask("DELETE WINDOW", "Do you want to delete the window type" + SignedNumberText(n) + "?",
+    if (prompter_.ask("DELETE WINDOW",
+                      "Do you want to delete the window type" + SignedNumberText(n) + "?",
                       Buttons::YesNo, Icon::Question, Answer::No) == Answer::Yes) {
         table_->cell[static_cast<size_t>(n)].fill("");
         items_.erase(items_.begin() + current_);
@@ -271,8 +291,8 @@ bool WindowTypesEditor::isPaneRow(int row) const {
 
 bool WindowTypesEditor::startPane(PaneMode mode) {
     if (mode != PaneMode::Edit && numPanes_ >= kMaxPanes) {
-        prompter_.message("MESSAGE", "Maximum number of panes = " + SignedNumberText(kMaxPanes), Buttons::Ok,
-                          Icon::Warning);
+        prompter_.message("MESSAGE", "Maximum number of panes = " + SignedNumberText(kMaxPanes),
+                          Buttons::Ok, Icon::Warning);
         return false;
     }
     return mode == PaneMode::Add || isPaneRow(gridRow_);
@@ -280,9 +300,12 @@ bool WindowTypesEditor::startPane(PaneMode mode) {
 
 bool WindowTypesEditor::paneAsksGap(PaneMode mode) const {
     switch (mode) {
-    case PaneMode::Add: return numPanes_ > 0;
-    case PaneMode::Insert: return true;
-    case PaneMode::Edit: break;
+        case PaneMode::Add:
+            return numPanes_ > 0;
+        case PaneMode::Insert:
+            return true;
+        case PaneMode::Edit:
+            break;
     }
     return gridRow_ > 0;
 }
@@ -310,7 +333,8 @@ std::vector<std::string> WindowTypesEditor::glassNames() const {
     auto glass = std::make_unique<GlassTp>();
     ReadGlassTypes(state_.CurProjectDir, *glass);
     std::vector<std::string> names;
-    for (int i = 1; i <= glass->NumGlassTypes; ++i) names.push_back(glass->cell[static_cast<size_t>(i)][1]);
+    for (int i = 1; i <= glass->NumGlassTypes; ++i)
+        names.push_back(glass->cell[static_cast<size_t>(i)][1]);
     return libraryNames(names);
 }
 
@@ -318,12 +342,15 @@ std::vector<std::string> WindowTypesEditor::gasNames() const {
     auto gas = std::make_unique<GasTp>();
     ReadGasTypes(state_.CurProjectDir, *gas);
     std::vector<std::string> names;
-    for (int i = 1; i <= gas->NumGasTypes; ++i) names.push_back(gas->cell[static_cast<size_t>(i)][1]);
+    for (int i = 1; i <= gas->NumGasTypes; ++i)
+        names.push_back(gas->cell[static_cast<size_t>(i)][1]);
     return libraryNames(names);
 }
 
-bool WindowTypesEditor::confirmPane(PaneMode mode, const PaneForm& form, std::optional<PaneField>* focus) {
-    const std::string glass = platform::trimBlanks(form.glass), gas = platform::trimBlanks(form.gas),
+bool WindowTypesEditor::confirmPane(PaneMode mode, const PaneForm& form,
+                                    std::optional<PaneField>* focus) {
+    const std::string glass = platform::trimBlanks(form.glass),
+                      gas = platform::trimBlanks(form.gas),
                       gap = FirstCommaToPoint(platform::trimBlanks(form.gap));
     auto listed = [](const std::vector<std::string>& names, const std::string& name) {
         return !name.empty() && std::find(names.begin(), names.end(), name) != names.end();
@@ -332,7 +359,8 @@ bool WindowTypesEditor::confirmPane(PaneMode mode, const PaneForm& form, std::op
     std::optional<PaneField> field;
     if (paneAsksGap(mode)) {
         if (!shell::inSingleRange(platform::trimBlanks(form.gap), kGapRange)) {
-            message += shell::rangeLine("Thickness must be a value (", kGapRange) + DecimalPointNote(form.gap) + "\r";
+            message += shell::rangeLine("Thickness must be a value (", kGapRange) +
+                       DecimalPointNote(form.gap) + "\r";
             field = PaneField::Text1;
         }
         // A gas is picked from the list of the library.
@@ -356,23 +384,23 @@ bool WindowTypesEditor::confirmPane(PaneMode mode, const PaneForm& form, std::op
     const std::array<std::string, 2> newGap{gas, gap};
     const int at = gridRow_ / 2;  // the pane of the current row (0-based)
     switch (mode) {
-    case PaneMode::Add:
-        if (p.size() >= static_cast<size_t>(kMaxPanes)) return false;
-        p.push_back(pane);
-        if (p.size() >= 2) g.push_back(newGap);
-        break;
-    case PaneMode::Edit:
-        if (!isPaneRow(gridRow_)) return false;
-        p[static_cast<size_t>(at)] = pane;
-        if (at > 0) g[static_cast<size_t>(at - 1)] = newGap;
-        break;
-    case PaneMode::Insert:
-        if (!isPaneRow(gridRow_) || p.size() >= static_cast<size_t>(kMaxPanes)) return false;
-        // The gap entered joins the new pane to the one before it, or, before
-        // pane 1, to the former first pane.
-        p.insert(p.begin() + at, pane);
-        g.insert(g.begin() + (at > 0 ? at - 1 : 0), newGap);
-        break;
+        case PaneMode::Add:
+            if (p.size() >= static_cast<size_t>(kMaxPanes)) return false;
+            p.push_back(pane);
+            if (p.size() >= 2) g.push_back(newGap);
+            break;
+        case PaneMode::Edit:
+            if (!isPaneRow(gridRow_)) return false;
+            p[static_cast<size_t>(at)] = pane;
+            if (at > 0) g[static_cast<size_t>(at - 1)] = newGap;
+            break;
+        case PaneMode::Insert:
+            if (!isPaneRow(gridRow_) || p.size() >= static_cast<size_t>(kMaxPanes)) return false;
+            // The gap entered joins the new pane to the one before it, or, before
+            // pane 1, to the former first pane.
+            p.insert(p.begin() + at, pane);
+            g.insert(g.begin() + (at > 0 ? at - 1 : 0), newGap);
+            break;
     }
     setPanes(p, g);
     panesChanged();

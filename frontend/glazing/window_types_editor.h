@@ -32,7 +32,8 @@ inline constexpr int kHelpWindowTypes = 12005;
 inline constexpr const char* kWindowTypesFile = "Wndtp.LIB";
 inline constexpr const char* kWindowTypesTitle = "Window types";
 inline constexpr const char* kPanesMissing = "Panes are missing for one of the window types";
-inline constexpr int kPaneRows = 9;   // grid rows 1..9: pane p in row 2p - 1, the gap after it in row 2p
+inline constexpr int kPaneRows =
+    9;  // grid rows 1..9: pane p in row 2p - 1, the gap after it in row 2p
 inline constexpr int kPaneColumns = 5;  // "Pane", "Glass", "Gas", "Gap", "Reversed"
 
 // The list item of type N: the number with two digits, "| " and the name.
@@ -60,7 +61,7 @@ struct PaneForm {
 enum class PaneField { Combo1, Combo2, Text1 };
 
 class WindowTypesEditor {
-public:
+  public:
     WindowTypesEditor(AppState& state, Prompter& prompter, WindowRater rater = {});
     ~WindowTypesEditor();
 
@@ -69,10 +70,12 @@ public:
     bool load();
 
     const std::vector<std::string>& items() const { return items_; }  // List1
-    int currentItem() const { return current_; }  // CurrentTypeIndex; -1 none
+    int currentItem() const { return current_; }                      // CurrentTypeIndex; -1 none
     std::string caption() const;
     // Pane grid rows 1..9 (0-based here), columns 0..4.
-    const std::array<std::array<std::string, kPaneColumns>, kPaneRows>& grid() const { return grid_; }
+    const std::array<std::array<std::string, kPaneColumns>, kPaneRows>& grid() const {
+        return grid_;
+    }
     int numPanes() const { return numPanes_; }
     int gridRow() const { return gridRow_; }
     void setGridRow(int row);
@@ -99,7 +102,8 @@ public:
     // Whether the dialog asks a gap and a gas (not for the first pane).
     bool paneAsksGap(PaneMode mode) const;
     // The dialog's OK. False (FOCUS set) when a check fails.
-    bool confirmPane(PaneMode mode, const PaneForm& form, std::optional<PaneField>* focus = nullptr);
+    bool confirmPane(PaneMode mode, const PaneForm& form,
+                     std::optional<PaneField>* focus = nullptr);
     void finishPane();
     void deletePane();
     // The names the pane dialog offers, read from GLASSTP.INP and GASTP.INP.
@@ -111,7 +115,7 @@ public:
     bool ok();
     std::vector<std::string> lines() const;
 
-private:
+  private:
     void fillList();
     void clearGrid();
     void showPanes(int number);

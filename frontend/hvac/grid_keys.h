@@ -9,14 +9,22 @@
 namespace zomar::hvac {
 
 enum class GridKey {
-    Digit,      // "0" to "9", also on the numeric keypad
-    Point,      // the full stop, the comma and the keypad's decimal key: "."
-    Minus,      // either minus key
-    LetterX,    // clears a column in the fill row
-    Left, Right, Up, Down,
-    Escape, Enter,
-    Backspace, Delete,
-    PageUp, PageDown, Home, End,
+    Digit,    // "0" to "9", also on the numeric keypad
+    Point,    // the full stop, the comma and the keypad's decimal key: "."
+    Minus,    // either minus key
+    LetterX,  // clears a column in the fill row
+    Left,
+    Right,
+    Up,
+    Down,
+    Escape,
+    Enter,
+    Backspace,
+    Delete,
+    PageUp,
+    PageDown,
+    Home,
+    End,
     Other,
 };
 
@@ -27,10 +35,10 @@ struct KeyPress {
 
 // What the key handler of one grid needs to know.
 struct KeyTarget {
-    bool fillRow = false;      // the fill row takes "X"
-    bool takesInput = true;    // false: no table is on screen, typing changes nothing
-    int firstColumn = 0;       // Home goes here
-    int lastColumn = 0;        // End goes here
+    bool fillRow = false;    // the fill row takes "X"
+    bool takesInput = true;  // false: no table is on screen, typing changes nothing
+    int firstColumn = 0;     // Home goes here
+    int lastColumn = 0;      // End goes here
 };
 
 // Applies KEY to the current cell of GRID. NEWENTRY (shared by the

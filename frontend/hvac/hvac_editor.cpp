@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "frontend/model/hvac_file.h"
 #include "frontend/model/case_inputs.h"
 #include "frontend/model/elements.h"
+#include "frontend/model/hvac_file.h"
 #include "frontend/model/text_helpers.h"
 #include "frontend/model/value_ranges.h"
 #include "frontend/shell/editor_support.h"
@@ -13,9 +13,17 @@
 
 namespace zomar::hvac {
 
-const std::array<const char*, 9> kLoadsTitles{
-    "Hour",        "Mp-Heating(W)",     "Heating(\xB0" "C)", "Mp-Cooling(W)", "Cooling(\xB0" "C)",
-    "Internal loads(W)", "Inflow(l/s)", "Outflow(l/s)",      "Open window(%)"};
+const std::array<const char*, 9> kLoadsTitles{"Hour",
+                                              "Mp-Heating(W)",
+                                              "Heating(\xB0"
+                                              "C)",
+                                              "Mp-Cooling(W)",
+                                              "Cooling(\xB0"
+                                              "C)",
+                                              "Internal loads(W)",
+                                              "Inflow(l/s)",
+                                              "Outflow(l/s)",
+                                              "Open window(%)"};
 
 namespace {
 
@@ -23,8 +31,9 @@ const char* const kKindItems[] = {"Weekend/Weekday", "Daily ", "Monthly"};
 
 // The controls that the schedule count enables and disables.
 const char* const kScheduleControls[] = {
-    "SDcmb",  "Sccmb", "Rename", "Combo3", "Combo4", "Combo2", "Combo5",      "Combo6",         "CopyVolume",
-    "DAcmb",  "DAcmb6", "DDcmb", "DECmb",  "DDCmb6", "DECmb6", "Fill_Option", "HVACGRID_Clear", "IDLcheck"};
+    "SDcmb",  "Sccmb",  "Rename",     "Combo3",      "Combo4",         "Combo2",
+    "Combo5", "Combo6", "CopyVolume", "DAcmb",       "DAcmb6",         "DDcmb",
+    "DECmb",  "DDCmb6", "DECmb6",     "Fill_Option", "HVACGRID_Clear", "IDLcheck"};
 
 // The lists and buttons that the openings view disables.
 const char* const kSelectionControls[] = {
@@ -47,7 +56,10 @@ int dateCode(const std::string& date) {
 }  // namespace
 
 HvacEditor::HvacEditor(const AppState& state, Prompter& prompter, HvacDialogs& dialogs)
-    : state_(state), caseDir_(state.CurCaseDir), prompter_(prompter), dialogs_(dialogs),
+    : state_(state),
+      caseDir_(state.CurCaseDir),
+      prompter_(prompter),
+      dialogs_(dialogs),
       model_(std::make_unique<ScheduleModel>()) {}
 
 HvacEditor::~HvacEditor() = default;
@@ -57,14 +69,16 @@ HvacEditor::~HvacEditor() = default;
 bool HvacEditor::readCase() {
     auto elements = std::make_unique<ElementTable>();
     // A SURFACE.INP that is there but cannot be read is not a case without volumes.
-    if (!shell::acceptReadResult(prompter_, ReadSurfaces(caseDir_, *elements), kEditorTitle)) return false;
+    if (!shell::acceptReadResult(prompter_, ReadSurfaces(caseDir_, *elements), kEditorTitle))
+        return false;
     auto sides = std::make_unique<ElementSides>();
     ReadElementSides(caseDir_, *sides);
     VolumeList list;
     if (!BuildVolumeList(list, *sides)) {
         prompter_.message(kEditorTitle,
-                          "An element of the case faces a volume above " + std::to_string(kMaxVolumes) +
-                              "; a case has at most " + std::to_string(kMaxVolumes) + " volumes.",
+                          "An element of the case faces a volume above " +
+                              std::to_string(kMaxVolumes) + "; a case has at most " +
+                              std::to_string(kMaxVolumes) + " volumes.",
                           Buttons::Ok, Icon::Warning);
         return false;
     }
@@ -77,13 +91,16 @@ bool HvacEditor::readCase() {
         const ElementRecord& e = elements->ElementData[static_cast<size_t>(i)];
         const int shape = LeadingInteger(e[kFieldShape]);
         const int front = LeadingInteger(e[kFieldFront]), back = LeadingInteger(e[kFieldBack]);
-        if (shape == 2 && front > 0 && back > 0 && front != back && front <= kMaxVolumes && back <= kMaxVolumes)
-            OpeningPairs[static_cast<size_t>(std::min(front, back))][static_cast<size_t>(std::max(front, back))] = 1;
+        if (shape == 2 && front > 0 && back > 0 && front != back && front <= kMaxVolumes &&
+            back <= kMaxVolumes)
+            OpeningPairs[static_cast<size_t>(std::min(front, back))]
+                        [static_cast<size_t>(std::max(front, back))] = 1;
     }
     pairs_.clear();
     for (int a = 1; a < kMaxVolumes; ++a)
         for (int b = a + 1; b <= kMaxVolumes; ++b)
-            if (OpeningPairs[static_cast<size_t>(a)][static_cast<size_t>(b)] > 0) pairs_.push_back({a, b});
+            if (OpeningPairs[static_cast<size_t>(a)][static_cast<size_t>(b)] > 0)
+                pairs_.push_back({a, b});
 
     if (volumes_ < 1) {
         prompter_.message(kEditorTitle, "There are no volumes ", Buttons::Ok, Icon::Warning);
@@ -92,7 +109,9 @@ bool HvacEditor::readCase() {
     return true;
 }
 
-int HvacEditor::fillGridColumns() const { return std::max(10, 2 + openingColumns()); }
+int HvacEditor::fillGridColumns() const {
+    return std::max(10, 2 + openingColumns());
+}
 
 bool HvacEditor::load(Grids grids) {
     grids_.emplace(grids);
@@ -108,7 +127,8 @@ bool HvacEditor::load(Grids grids) {
         readHvacCal(caseDir_, *model_, volumes_, HvacReadRules::Editor);
     } catch (const HvacFileError& e) {
         prompter_.message(kEditorTitle,
-                          std::string(e.what()) + "\r\rThe schedules are not opened, so that the file stays as it is.",
+                          std::string(e.what()) +
+                              "\r\rThe schedules are not opened, so that the file stays as it is.",
                           Buttons::Ok, Icon::Warning);
         return false;
     }
@@ -131,8 +151,12 @@ bool HvacEditor::load(Grids grids) {
 void HvacEditor::setControl(const std::string& name, bool visible, bool enabled) {
     controls_[name] = {visible, enabled};
 }
-void HvacEditor::show(const std::string& name, bool visible) { controls_[name].visible = visible; }
-void HvacEditor::enable(const std::string& name, bool enabled) { controls_[name].enabled = enabled; }
+void HvacEditor::show(const std::string& name, bool visible) {
+    controls_[name].visible = visible;
+}
+void HvacEditor::enable(const std::string& name, bool enabled) {
+    controls_[name].enabled = enabled;
+}
 
 ControlState HvacEditor::control(const std::string& name) const {
     const auto it = controls_.find(name);
@@ -178,9 +202,11 @@ std::vector<std::string> HvacEditor::periodItems(int kind) const {
 std::vector<std::string> HvacEditor::listItems(const std::string& list) const {
     std::vector<std::string> items;
     if (list == "Combo1") {
-        for (int s = 1; s <= model_->Number_Schedules; ++s) items.push_back(model_->schedule(s).name);
+        for (int s = 1; s <= model_->Number_Schedules; ++s)
+            items.push_back(model_->schedule(s).name);
     } else if (list == "Combo3") {
-        for (int v = 1; v <= model_->Number_Volumes; ++v) items.push_back("Volume: " + SignedNumberText(v));
+        for (int v = 1; v <= model_->Number_Volumes; ++v)
+            items.push_back("Volume: " + SignedNumberText(v));
     } else if (list == "Combo4") {
         items.assign(std::begin(kKindItems), std::end(kKindItems));
     } else if (list == "Combo5") {
@@ -209,13 +235,18 @@ int& HvacEditor::periodNumber(int kind) {
 
 int HvacEditor::currentSlot() const {
     switch (CurrentType) {
-    case kWeekendWeekday: return periodSlot(kWeekendWeekday, weekNumber_);
-    case kDaily: return periodSlot(kDaily, dailyNumber_);
-    default: return periodSlot(kMonthly, monthlyNumber_);
+        case kWeekendWeekday:
+            return periodSlot(kWeekendWeekday, weekNumber_);
+        case kDaily:
+            return periodSlot(kDaily, dailyNumber_);
+        default:
+            return periodSlot(kMonthly, monthlyNumber_);
     }
 }
 
-bool HvacEditor::gridsTakeInput() const { return CurrentSchedule >= 1 && currentSlot() > 0; }
+bool HvacEditor::gridsTakeInput() const {
+    return CurrentSchedule >= 1 && currentSlot() > 0;
+}
 
 // ---------------------------------------------------------------- display
 
@@ -248,9 +279,9 @@ void HvacEditor::periodPanel(int kind) {
     if (kind == kWeekendWeekday) {
         weekNumber_ = 1;
     } else {
-        const int count = CurrentSchedule < 1
-                              ? 0
-                              : model_->volume(CurrentSchedule, Active_Row_Combo3).PeriodCount[static_cast<size_t>(kind)];
+        const int count = CurrentSchedule < 1 ? 0
+                                              : model_->volume(CurrentSchedule, Active_Row_Combo3)
+                                                    .PeriodCount[static_cast<size_t>(kind)];
         periodNumber(kind) = count > 0 ? 1 : 0;
     }
     if (gridsTakeInput())
@@ -262,7 +293,9 @@ void HvacEditor::periodPanel(int kind) {
 
 // ---------------------------------------------------------------- grids
 
-int HvacEditor::fillColumns() const { return view_ == 0 ? 10 : 2 + openingColumns(); }
+int HvacEditor::fillColumns() const {
+    return view_ == 0 ? 10 : 2 + openingColumns();
+}
 
 std::vector<int> HvacEditor::fillWidths() const {
     std::vector<int> w{kFillHourWidth, kFillHourWidth};
@@ -291,7 +324,8 @@ void HvacEditor::setupGrids(bool clear) {
         clearGrid(fill);
     }
     if (view_ == 0) {
-        for (int c = 0; c < static_cast<int>(kLoadsTitles.size()); ++c) loads.setCell(0, c, kLoadsTitles[static_cast<size_t>(c)]);
+        for (int c = 0; c < static_cast<int>(kLoadsTitles.size()); ++c)
+            loads.setCell(0, c, kLoadsTitles[static_cast<size_t>(c)]);
         writeHours(loads);
     } else {
         openings.setCell(0, 0, "Hour");
@@ -311,7 +345,8 @@ void HvacEditor::storeGrids(Selection at, bool clear) {
         if (at.slot >= 1) {
             HourTable& table = op.HourlyValues(at.slot);
             for (int h = 1; h <= kHours; ++h) {
-                for (int c = 1; c <= kLoadColumns; ++c) table.at(h, c) = platform::trimBlanks(grids_->loads.cell(h, c));
+                for (int c = 1; c <= kLoadColumns; ++c)
+                    table.at(h, c) = platform::trimBlanks(grids_->loads.cell(h, c));
                 int m = 0;
                 forEachPair(volumes_, [&](int a, int b, int) {
                     std::string& cell = table.at(h, openingColumn(a, b));
@@ -335,7 +370,8 @@ void HvacEditor::loadGrids(Selection at) {
         grids_->loads.setCell(h, 0, std::to_string(h));
         for (int c = 1; c <= kLoadColumns; ++c) grids_->loads.setCell(h, c, table.at(h, c));
         for (size_t m = 0; m < pairs_.size(); ++m)
-            grids_->openings.setCell(h, static_cast<int>(m) + 1, table.at(h, openingColumn(pairs_[m][0], pairs_[m][1])));
+            grids_->openings.setCell(h, static_cast<int>(m) + 1,
+                                     table.at(h, openingColumn(pairs_[m][0], pairs_[m][1])));
     }
     --busy_;
 }
@@ -346,7 +382,8 @@ void HvacEditor::clearGrids() {
         std::vector<std::string> titles;
         for (int c = 0; c < grid->columnCount(); ++c) titles.push_back(grid->cell(0, c));
         clearGrid(*grid);
-        for (int c = 0; c < grid->columnCount(); ++c) grid->setCell(0, c, titles[static_cast<size_t>(c)]);
+        for (int c = 0; c < grid->columnCount(); ++c)
+            grid->setCell(0, c, titles[static_cast<size_t>(c)]);
         writeHours(*grid);
     }
     clearGrid(grids_->fill);
@@ -354,12 +391,13 @@ void HvacEditor::clearGrids() {
 }
 
 bool HvacEditor::checkGrid(GridId id) {
-    shell::Grid& grid = id == Loads ? grids_->loads : id == Openings ? grids_->openings : grids_->fill;
-    const shell::HvacGridKind kind =
-        id == Loads      ? shell::HvacGridKind::Loads
-        : id == Openings ? shell::HvacGridKind::Openings
-        : view_ == 0     ? shell::HvacGridKind::LoadsFill
-                         : shell::HvacGridKind::OpeningsFill;
+    shell::Grid& grid = id == Loads      ? grids_->loads
+                        : id == Openings ? grids_->openings
+                                         : grids_->fill;
+    const shell::HvacGridKind kind = id == Loads      ? shell::HvacGridKind::Loads
+                                     : id == Openings ? shell::HvacGridKind::Openings
+                                     : view_ == 0     ? shell::HvacGridKind::LoadsFill
+                                                      : shell::HvacGridKind::OpeningsFill;
     ++busy_;
     const int row = grid.currentRow(), column = grid.currentColumn();
     const bool ok = shell::checkHvacGridValue(grid, kind, {1, openingColumns()}, prompter_);
@@ -372,7 +410,9 @@ bool HvacEditor::checkGrid(GridId id) {
 }
 
 bool HvacEditor::keyDown(GridId id, KeyPress key) {
-    shell::Grid& grid = id == Loads ? grids_->loads : id == Openings ? grids_->openings : grids_->fill;
+    shell::Grid& grid = id == Loads      ? grids_->loads
+                        : id == Openings ? grids_->openings
+                                         : grids_->fill;
     KeyTarget target;
     target.fillRow = id == Fill;
     target.takesInput = gridsTakeInput();
@@ -393,7 +433,8 @@ void HvacEditor::userMovedCell(GridId id) {
     // Choosing a fill cell starts a new entry there.
     shell::Grid& fill = grids_->fill;
     const int column = fill.currentColumn();
-    if (fill.currentRow() == 1 && column >= 0 && column < fill.columnCount()) fill.setCell(1, column, "");
+    if (fill.currentRow() == 1 && column >= 0 && column < fill.columnCount())
+        fill.setCell(1, column, "");
 }
 
 void HvacEditor::fillIn() {
@@ -418,9 +459,13 @@ void HvacEditor::clickFill() {
     if (checkGrid(Fill)) fillIn();
 }
 
-void HvacEditor::clickClear() { clearGrids(); }
+void HvacEditor::clickClear() {
+    clearGrids();
+}
 
-void HvacEditor::clickHelp() { dialogs_.help(kHelpHvac); }
+void HvacEditor::clickHelp() {
+    dialogs_.help(kHelpHvac);
+}
 
 // ---------------------------------------------------------------- view switch and settings
 
@@ -433,7 +478,8 @@ void HvacEditor::clickOption1(int element) {
     setControl("Command1", loads, loads);
     for (const char* name : kSelectionControls) enable(name, loads);
     // OK and Cancel stay in both views: the form can be closed from either.
-    for (const char* name : {"HVACGRID_Clear", "IDLcheck", "ILDName", "IDLChecktext", "SHlab1"}) show(name, loads);
+    for (const char* name : {"HVACGRID_Clear", "IDLcheck", "ILDName", "IDLChecktext", "SHlab1"})
+        show(name, loads);
     show("SHlab2", !loads);
     setControl("Option1_0", !loads, !loads);
     setControl("Option1_1", loads, loads);
@@ -463,8 +509,8 @@ void HvacEditor::clickIDLcheck(bool checked) {
     set.loadsFromFile = checked;
     set.loadFile.clear();
     if (!checked) return;
-    const std::optional<std::string> file =
-        prompter_.chooseFile("Internal loads", caseDir_.string(), "Internal loads (*.[iI][lL][dD])", false);
+    const std::optional<std::string> file = prompter_.chooseFile(
+        "Internal loads", caseDir_.string(), "Internal loads (*.[iI][lL][dD])", false);
     if (!file) {
         set.loadsFromFile = false;
         return;
@@ -505,7 +551,7 @@ bool HvacEditor::checkInput() {
         return true;
     }
     if ((CurrentType == kDaily && periodItems(kDaily).empty()) ||
-               (CurrentType == kMonthly && periodItems(kMonthly).empty())) {
+        (CurrentType == kMonthly && periodItems(kMonthly).empty())) {
         message += "Time interval is missing\r";
         return refuse("Combo4");
     }
@@ -524,10 +570,13 @@ bool HvacEditor::checkPeriods() {
     for (int s = 1; s <= model_->Number_Schedules; ++s)
         for (int v = 1; v <= volumes_; ++v) {
             const VolumeOperation& op = model_->volume(s, v);
-            const int kind = s == CurrentSchedule && v == Active_Row_Combo3 ? CurrentType : op.PeriodType;
+            const int kind =
+                s == CurrentSchedule && v == Active_Row_Combo3 ? CurrentType : op.PeriodType;
             if (kind != kWeekendWeekday && op.PeriodCount[static_cast<size_t>(kind)] == 0)
-                message += "Volume " + std::to_string(v) + " of schedule " + platform::trimBlanks(model_->schedule(s).name) +
-                           (kind == kDaily ? " has no daily operating period\r" : " has no monthly operating period\r");
+                message += "Volume " + std::to_string(v) + " of schedule " +
+                           platform::trimBlanks(model_->schedule(s).name) +
+                           (kind == kDaily ? " has no daily operating period\r"
+                                           : " has no monthly operating period\r");
         }
     if (message.empty()) return true;
     prompter_.message(kCheckTitle, message, Buttons::Ok, Icon::Warning);
@@ -543,7 +592,8 @@ bool HvacEditor::clickOk() {
     storeGrids(at, true);
     model_->Active_Schedule = CurrentSchedule;
     completeForWriting(*model_);
-    if (!shell::writeCaseFile(prompter_, caseDir_, kHvacFile, hvacCalLines(*model_), kEditorTitle)) {
+    if (!shell::writeCaseFile(prompter_, caseDir_, kHvacFile, hvacCalLines(*model_),
+                              kEditorTitle)) {
         loadGrids(at);  // the table stays on screen
         return false;
     }
@@ -561,7 +611,8 @@ std::vector<std::string> trimmedFields(std::vector<std::string> lines) {
         size_t start = 0;
         for (;;) {
             const size_t tab = line.find(kTab, start);
-            out += platform::trimBlanks(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+            out += platform::trimBlanks(
+                line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
             if (tab == std::string::npos) break;
             out += kTab;
             start = tab + 1;
@@ -596,7 +647,9 @@ bool HvacEditor::leaveSelection(int index, int current) {
 }
 
 void HvacEditor::clickCombo1(int index) {
-    if (index < 0 || index >= model_->Number_Schedules || !leaveSelection(index, CurrentSchedule - 1)) return;
+    if (index < 0 || index >= model_->Number_Schedules ||
+        !leaveSelection(index, CurrentSchedule - 1))
+        return;
     CurrentSchedule = model_->Active_Schedule = index + 1;
     Active_Row_Combo3 = 1;
     CurrentType = model_->volume(CurrentSchedule, 1).PeriodType;
@@ -604,9 +657,12 @@ void HvacEditor::clickCombo1(int index) {
 }
 
 void HvacEditor::clickCombo3(int index) {
-    if (index < 0 || index >= model_->Number_Volumes || !leaveSelection(index, Active_Row_Combo3 - 1)) return;
+    if (index < 0 || index >= model_->Number_Volumes ||
+        !leaveSelection(index, Active_Row_Combo3 - 1))
+        return;
     Active_Row_Combo3 = index + 1;
-    CurrentType = CurrentSchedule >= 1 ? model_->volume(CurrentSchedule, Active_Row_Combo3).PeriodType : 0;
+    CurrentType =
+        CurrentSchedule >= 1 ? model_->volume(CurrentSchedule, Active_Row_Combo3).PeriodType : 0;
     periodPanel(CurrentType);
 }
 
@@ -625,21 +681,27 @@ void HvacEditor::clickCombo5(int index) {
 
 void HvacEditor::choosePeriod(int kind, int index) {
     int& number = periodNumber(kind);
-    if (index < 0 || index >= static_cast<int>(periodItems(kind).size()) || !leaveSelection(index, number - 1))
+    if (index < 0 || index >= static_cast<int>(periodItems(kind).size()) ||
+        !leaveSelection(index, number - 1))
         return;
     number = index + 1;
     loadGrids(selection());
     updateOpeningsOption();
 }
 
-void HvacEditor::clickCombo2(int index) { choosePeriod(kDaily, index); }
-void HvacEditor::clickCombo6(int index) { choosePeriod(kMonthly, index); }
+void HvacEditor::clickCombo2(int index) {
+    choosePeriod(kDaily, index);
+}
+void HvacEditor::clickCombo6(int index) {
+    choosePeriod(kMonthly, index);
+}
 
 // ---------------------------------------------------------------- schedules and volumes
 
 void HvacEditor::clickSAcmb() {
     if (model_->Number_Schedules >= kMaxSchedules) {
-        prompter_.message(kEditorTitle, "Max number of schedules reached ", Buttons::Ok, Icon::Warning);
+        prompter_.message(kEditorTitle, "Max number of schedules reached ", Buttons::Ok,
+                          Icon::Warning);
         return;
     }
     storeGrids(selection(), false);
@@ -661,11 +723,13 @@ void HvacEditor::clickSAcmb() {
 
 void HvacEditor::clickSccmb() {
     if (model_->Number_Schedules == 0 || model_->Number_Schedules >= kMaxSchedules) {
-        prompter_.message(kEditorTitle, "Max number of schedules reached ", Buttons::Ok, Icon::Warning);
+        prompter_.message(kEditorTitle, "Max number of schedules reached ", Buttons::Ok,
+                          Icon::Warning);
         return;
     }
     storeGrids(selection(), false);
-    const std::optional<std::string> name = dialogs_.copySchedule(model_->schedule(CurrentSchedule).name);
+    const std::optional<std::string> name =
+        dialogs_.copySchedule(model_->schedule(CurrentSchedule).name);
     if (!name) return;
     const int n = ++model_->Number_Schedules;
     // The copy takes every period and every hourly value, openings included.
@@ -677,7 +741,8 @@ void HvacEditor::clickSccmb() {
 void HvacEditor::clickRename() {
     if (CurrentSchedule < 1) return;
     const std::optional<std::string> name = dialogs_.renameSchedule();
-    if (name && !platform::trimBlanks(*name).empty()) model_->schedule(CurrentSchedule).name = platform::trimBlanks(*name);
+    if (name && !platform::trimBlanks(*name).empty())
+        model_->schedule(CurrentSchedule).name = platform::trimBlanks(*name);
 }
 
 void HvacEditor::deleteSchedule(int k) {
@@ -690,7 +755,8 @@ void HvacEditor::deleteSchedule(int k) {
 void HvacEditor::clickSDcmb() {
     if (model_->Number_Schedules == 0 || CurrentSchedule < 1) return;
     if (prompter_.ask(kEditorTitle,
-                      "Do you want to delete the schedule " + platform::trimBlanks(model_->schedule(CurrentSchedule).name) + " ?",
+                      "Do you want to delete the schedule " +
+                          platform::trimBlanks(model_->schedule(CurrentSchedule).name) + " ?",
                       Buttons::YesNo, Icon::Question, Answer::No) != Answer::Yes)
         return;
     // The table on screen belongs to the deleted schedule and is dropped.
@@ -712,19 +778,33 @@ void HvacEditor::clickCopyVolume() {
     VolumeOperation& target = model_->volume(CurrentSchedule, t);
     target.PeriodType = source.PeriodType;
     // Only the count of the copied kind: the target keeps its other periods' counts.
-    target.PeriodCount[static_cast<size_t>(source.PeriodType)] = source.PeriodCount[static_cast<size_t>(source.PeriodType)];
+    target.PeriodCount[static_cast<size_t>(source.PeriodType)] =
+        source.PeriodCount[static_cast<size_t>(source.PeriodType)];
     target.PeriodBounds = source.PeriodBounds;
-    for (int slot = 1; slot <= kSlots; ++slot) target.HourlyValues(slot) = source.HourlyValues(slot);
+    for (int slot = 1; slot <= kSlots; ++slot)
+        target.HourlyValues(slot) = source.HourlyValues(slot);
 }
 
 // ---------------------------------------------------------------- periods
 
-void HvacEditor::clickDAcmb() { addPeriod(kDaily); }
-void HvacEditor::clickDDcmb() { deletePeriod(kDaily); }
-void HvacEditor::clickDECmb() { editPeriod(kDaily); }
-void HvacEditor::clickDAcmb6() { addPeriod(kMonthly); }
-void HvacEditor::clickDDCmb6() { deletePeriod(kMonthly); }
-void HvacEditor::clickDECmb6() { editPeriod(kMonthly); }
+void HvacEditor::clickDAcmb() {
+    addPeriod(kDaily);
+}
+void HvacEditor::clickDDcmb() {
+    deletePeriod(kDaily);
+}
+void HvacEditor::clickDECmb() {
+    editPeriod(kDaily);
+}
+void HvacEditor::clickDAcmb6() {
+    addPeriod(kMonthly);
+}
+void HvacEditor::clickDDCmb6() {
+    deletePeriod(kMonthly);
+}
+void HvacEditor::clickDECmb6() {
+    editPeriod(kMonthly);
+}
 
 namespace {
 
@@ -733,8 +813,9 @@ std::vector<std::array<int, 2>> dayPeriods(const std::vector<std::string>& items
     std::vector<std::array<int, 2>> codes;
     for (int k = 0; k < static_cast<int>(items.size()); ++k)
         if (k != leaveOut)
-            codes.push_back({dateCode(StrBefore(items[static_cast<size_t>(k)], "-")),
-                             dateCode(platform::trimBlanks(StrAfter(items[static_cast<size_t>(k)], "-")))});
+            codes.push_back(
+                {dateCode(StrBefore(items[static_cast<size_t>(k)], "-")),
+                 dateCode(platform::trimBlanks(StrAfter(items[static_cast<size_t>(k)], "-")))});
     return codes;
 }
 
@@ -751,13 +832,14 @@ void HvacEditor::addPeriod(int kind) {
         return;
     }
     storeGrids(selection(), false);
-    const std::optional<PeriodDates> dates = kind == kDaily ? dialogs_.dailyPeriod({dayPeriods(items, -1), ""})
-                                                            : dialogs_.monthlyPeriod({items, -1});
+    const std::optional<PeriodDates> dates = kind == kDaily
+                                                 ? dialogs_.dailyPeriod({dayPeriods(items, -1), ""})
+                                                 : dialogs_.monthlyPeriod({items, -1});
     if (!dates) return;
     VolumeOperation& op = model_->volume(CurrentSchedule, Active_Row_Combo3);
     const int count = ++op.PeriodCount[static_cast<size_t>(kind)];
-    op.PeriodBounds[static_cast<size_t>(periodSlot(kind, count))] = {"", platform::trimBlanks(dates->start),
-                                                                      platform::trimBlanks(dates->end)};
+    op.PeriodBounds[static_cast<size_t>(periodSlot(kind, count))] = {
+        "", platform::trimBlanks(dates->start), platform::trimBlanks(dates->end)};
     periodNumber(kind) = count;
     updateOpeningsOption();
     // The new period starts with empty cells; the next store writes them.
@@ -799,11 +881,13 @@ void HvacEditor::editPeriod(int kind) {
     const int number = periodNumber(kind);
     if (number < 1 || number > static_cast<int>(items.size())) return;
     const std::optional<PeriodDates> dates =
-        kind == kDaily ? dialogs_.dailyPeriod({dayPeriods(items, number - 1), items[static_cast<size_t>(number - 1)]})
+        kind == kDaily ? dialogs_.dailyPeriod({dayPeriods(items, number - 1),
+                                               items[static_cast<size_t>(number - 1)]})
                        : dialogs_.monthlyPeriod({items, number - 1});
     if (dates)
-        model_->volume(CurrentSchedule, Active_Row_Combo3).PeriodBounds[static_cast<size_t>(periodSlot(kind, number))] =
-            {"", platform::trimBlanks(dates->start), platform::trimBlanks(dates->end)};
+        model_->volume(CurrentSchedule, Active_Row_Combo3)
+            .PeriodBounds[static_cast<size_t>(periodSlot(kind, number))] = {
+            "", platform::trimBlanks(dates->start), platform::trimBlanks(dates->end)};
     storeGrids(selection(), false);
 }
 

@@ -61,7 +61,7 @@ struct MonthlyRequest {
 // The small modal dialogs of the editor. Each answers nothing when it was
 // cancelled (or closed with its close box).
 class HvacDialogs {
-public:
+  public:
     virtual ~HvacDialogs() = default;
     // HVAC_Schedule_Add: the new name, trimmed.
     virtual std::optional<std::string> addSchedule() = 0;
@@ -82,7 +82,7 @@ struct ControlState {
 };
 
 class HvacEditor {
-public:
+  public:
     struct Grids {
         shell::Grid& loads;     // HVACGRID1: 25 rows, 9 columns
         shell::Grid& openings;  // HVACGRID2: 25 rows, 1 + openingColumns() columns
@@ -178,7 +178,7 @@ public:
     int currentType() const { return CurrentType; }
     int currentSlot() const;
 
-private:
+  private:
     struct Selection {
         int schedule = 0, slot = 0, volume = 0;
     };

@@ -9,12 +9,18 @@ namespace zomar::hvac {
 namespace {
 
 // The last day of MONTH (1..12) on the scroll bars: February has 28.
-int scrollDays(int month) { return LastDayOfMonth(month, false); }
+int scrollDays(int month) {
+    return LastDayOfMonth(month, false);
+}
 // The last day of MONTH (1..12) that the check allows: February has 29, as
 // the schedule serves every year of a period.
-int checkDays(int month) { return LastDayOfMonth(month, true); }
+int checkDays(int month) {
+    return LastDayOfMonth(month, true);
+}
 
-int value(const std::string& text) { return LeadingInteger(platform::trimBlanks(text)); }
+int value(const std::string& text) {
+    return LeadingInteger(platform::trimBlanks(text));
+}
 
 bool validMonth(const std::string& text) {
     return Value_DayOk(platform::trimBlanks(text)) && value(text) >= 1 && value(text) <= 12;
@@ -45,10 +51,30 @@ DailyPeriodForm DailyPeriodForm::forEdit(const DailyRequest& request) {
 }
 
 // A scroll bar set to the value it has raises no change.
-void DailyPeriodForm::scrollD1(int v) { if (v != D1) { D1 = v; changedD1(); } }
-void DailyPeriodForm::scrollM1(int v) { if (v != M1) { M1 = v; changedM1(); } }
-void DailyPeriodForm::scrollD2(int v) { if (v != D2) { D2 = v; changedD2(); } }
-void DailyPeriodForm::scrollM2(int v) { if (v != M2) { M2 = v; changedM2(); } }
+void DailyPeriodForm::scrollD1(int v) {
+    if (v != D1) {
+        D1 = v;
+        changedD1();
+    }
+}
+void DailyPeriodForm::scrollM1(int v) {
+    if (v != M1) {
+        M1 = v;
+        changedM1();
+    }
+}
+void DailyPeriodForm::scrollD2(int v) {
+    if (v != D2) {
+        D2 = v;
+        changedD2();
+    }
+}
+void DailyPeriodForm::scrollM2(int v) {
+    if (v != M2) {
+        M2 = v;
+        changedM2();
+    }
+}
 
 void DailyPeriodForm::changedM1() {
     if (M1 > M2) scrollM1(M2);  // the start month never passes the end month
@@ -104,14 +130,16 @@ bool DailyPeriodForm::check(Prompter& prompter, int& focus) const {
         if (!line.empty()) fail(line, 3);
     }
     if (value(startMonth) > value(endMonth)) fail("Start/Month > End/Month", 2);
-    if (value(startMonth) == value(endMonth) && value(startDay) > value(endDay)) fail("Start/Day > End/Day", 1);
+    if (value(startMonth) == value(endMonth) && value(startDay) > value(endDay))
+        fail("Start/Day > End/Day", 1);
     if (message.empty()) return true;
     prompter.message(kPeriodCheckTitle, message, Buttons::Ok, Icon::Warning);
     return false;
 }
 
 PeriodDates DailyPeriodForm::dates() const {
-    return {platform::trimBlanks(startDay) + "/" + platform::trimBlanks(startMonth), platform::trimBlanks(endDay) + "/" + platform::trimBlanks(endMonth)};
+    return {platform::trimBlanks(startDay) + "/" + platform::trimBlanks(startMonth),
+            platform::trimBlanks(endDay) + "/" + platform::trimBlanks(endMonth)};
 }
 
 // ---------------------------------------------------------------- monthly
@@ -165,8 +193,10 @@ bool MonthlyPeriodForm::check(Prompter& prompter, int& focus) const {
         for (int k = 0; k < static_cast<int>(items.size()); ++k) {
             if (k == edited) continue;
             const std::string& t = items[static_cast<size_t>(k)];
-            const int a = value(StrBefore(t, "-")), b = value(platform::trimBlanks(StrAfter(t, "-")));
-            for (int m = std::max(a, 1); m <= std::min(b, 12); ++m) used[static_cast<size_t>(m)] = true;
+            const int a = value(StrBefore(t, "-")),
+                      b = value(platform::trimBlanks(StrAfter(t, "-")));
+            for (int m = std::max(a, 1); m <= std::min(b, 12); ++m)
+                used[static_cast<size_t>(m)] = true;
         }
         for (int m = m1; m <= m2; ++m)
             if (used[static_cast<size_t>(m)]) {
@@ -180,6 +210,8 @@ bool MonthlyPeriodForm::check(Prompter& prompter, int& focus) const {
     return false;
 }
 
-PeriodDates MonthlyPeriodForm::dates() const { return {platform::trimBlanks(start), platform::trimBlanks(end)}; }
+PeriodDates MonthlyPeriodForm::dates() const {
+    return {platform::trimBlanks(start), platform::trimBlanks(end)};
+}
 
 }  // namespace zomar::hvac

@@ -23,8 +23,9 @@ inline constexpr int kDateBoxLength = 2;
 bool Value_DayOk(const std::string& text);
 
 struct DailyPeriodForm {
-    std::string startDay = " 1", startMonth = " 1", endDay = " 1", endMonth = " 1";  // Text1 .. Text4
-    int D1 = 1, M1 = 1, D2 = 1, M2 = 1;  // the scroll bars
+    std::string startDay = " 1", startMonth = " 1", endDay = " 1",
+                endMonth = " 1";             // Text1 .. Text4
+    int D1 = 1, M1 = 1, D2 = 1, M2 = 1;      // the scroll bars
     std::vector<std::array<int, 2>> others;  // date codes (day + 100 x month) of the other periods
 
     // The add dialog: every date 1.
@@ -46,7 +47,7 @@ struct DailyPeriodForm {
     // The dates handed back: day "/" month, each trimmed.
     PeriodDates dates() const;
 
-private:
+  private:
     void changedD1();
     void changedM1();
     void changedD2();

@@ -60,9 +60,11 @@ ScheduleNameDialog::ScheduleNameDialog(Kind kind, Prompter& prompter, QWidget* p
     : QDialog(parent), prompter_(prompter) {
     const char* name = kind == Add ? "HVAC_Schedule_Add" : "Hvac_Schedule_Rename";
     setObjectName(QString::fromLatin1(name));
-    setWindowTitle(kind == Add ? QStringLiteral("Add schedule") : QStringLiteral("Rename schedule"));
+    setWindowTitle(kind == Add ? QStringLiteral("Add schedule")
+                               : QStringLiteral("Rename schedule"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(kind == Add ? makeLabel(this, "HVAC_Sc_Delete", "Name of schedule") : makeLabel(this, "Label1", "New name"));
+    layout->addWidget(kind == Add ? makeLabel(this, "HVAC_Sc_Delete", "Name of schedule")
+                                  : makeLabel(this, "Label1", "New name"));
     text_ = box(this, "Text1", kScheduleNameLength);
     text_->setMinimumWidth(240);
     layout->addWidget(text_);
@@ -74,16 +76,20 @@ ScheduleNameDialog::ScheduleNameDialog(Kind kind, Prompter& prompter, QWidget* p
 }
 
 void ScheduleNameDialog::ok() {
-    const std::optional<std::string> typed = shell::typedLatin1(prompter_, latin1(windowTitle()), text_->text(), "name");
+    const std::optional<std::string> typed =
+        shell::typedLatin1(prompter_, latin1(windowTitle()), text_->text(), "name");
     if (typed && checkScheduleName(*typed, prompter_))
         accept();
     else
         focusAll(text_);
 }
 
-std::string ScheduleNameDialog::name() const { return platform::trimBlanks(latin1(text_->text())); }
+std::string ScheduleNameDialog::name() const {
+    return platform::trimBlanks(latin1(text_->text()));
+}
 
-ScheduleCopyDialog::ScheduleCopyDialog(const std::string& source, Prompter& prompter, QWidget* parent)
+ScheduleCopyDialog::ScheduleCopyDialog(const std::string& source, Prompter& prompter,
+                                       QWidget* parent)
     : QDialog(parent), prompter_(prompter) {
     setObjectName(QStringLiteral("HVAC_Schedule_Copy"));
     setWindowTitle(QStringLiteral("Copy schedule"));
@@ -109,7 +115,9 @@ void ScheduleCopyDialog::ok() {
     if (typed && checkCopyTarget(*typed, prompter_)) accept();
 }
 
-std::string ScheduleCopyDialog::name() const { return platform::trimBlanks(latin1(target_->text())); }
+std::string ScheduleCopyDialog::name() const {
+    return platform::trimBlanks(latin1(target_->text()));
+}
 
 VolumeCopyDialog::VolumeCopyDialog(int volumes, int current, Prompter& prompter, QWidget* parent)
     : QDialog(parent), prompter_(prompter), current_(current) {
@@ -130,16 +138,20 @@ void VolumeCopyDialog::ok() {
     if (checkVolumeTarget(target(), current_, prompter_)) accept();
 }
 
-int VolumeCopyDialog::target() const { return list_->currentIndex() + 1; }
+int VolumeCopyDialog::target() const {
+    return list_->currentIndex() + 1;
+}
 
 // ---------------------------------------------------------------- periods
 
-DailyPeriodDialog::DailyPeriodDialog(const DailyRequest& request, Prompter& prompter, QWidget* parent)
+DailyPeriodDialog::DailyPeriodDialog(const DailyRequest& request, Prompter& prompter,
+                                     QWidget* parent)
     : QDialog(parent), prompter_(prompter) {
     const bool edit = !request.edited.empty();
     form_ = edit ? DailyPeriodForm::forEdit(request) : DailyPeriodForm::forAdd(request);
     setObjectName(edit ? QStringLiteral("HVAC_daily_edit") : QStringLiteral("HVAC_Daily_Add"));
-    setWindowTitle(edit ? QStringLiteral("Edit dayly operating periods") : QStringLiteral("Daily operating periods"));
+    setWindowTitle(edit ? QStringLiteral("Edit dayly operating periods")
+                        : QStringLiteral("Daily operating periods"));
     auto* grid = new QGridLayout;
     const char* boxNames[] = {"Text1", "Text2", "Text3", "Text4"};
     const char* barNames[] = {"D1", "M1", "D2", "M2"};
@@ -166,10 +178,12 @@ DailyPeriodDialog::DailyPeriodDialog(const DailyRequest& request, Prompter& prom
     else
         buttons(this, layout, "Dop_cmnd1", "Ok", "Dop_cmnd2", "Cancel", [this] { ok(); });
     std::string* texts[] = {&form_.startDay, &form_.startMonth, &form_.endDay, &form_.endMonth};
-    void (DailyPeriodForm::*scrolls[])(int) = {&DailyPeriodForm::scrollD1, &DailyPeriodForm::scrollM1,
-                                               &DailyPeriodForm::scrollD2, &DailyPeriodForm::scrollM2};
+    void (DailyPeriodForm::*scrolls[])(int) = {
+        &DailyPeriodForm::scrollD1, &DailyPeriodForm::scrollM1, &DailyPeriodForm::scrollD2,
+        &DailyPeriodForm::scrollM2};
     for (int k = 0; k < 4; ++k) {
-        connect(boxes_[k], &QLineEdit::textEdited, this, [this, text = texts[k]](const QString& t) { *text = latin1(t); });
+        connect(boxes_[k], &QLineEdit::textEdited, this,
+                [this, text = texts[k]](const QString& t) { *text = latin1(t); });
         connect(bars_[k], &QScrollBar::valueChanged, this, [this, scroll = scrolls[k]](int v) {
             (form_.*scroll)(v);
             refresh();
@@ -204,12 +218,14 @@ void DailyPeriodDialog::ok() {
     if (focus >= 1 && focus <= 4) focusAll(boxes_[focus - 1]);
 }
 
-MonthlyPeriodDialog::MonthlyPeriodDialog(const MonthlyRequest& request, Prompter& prompter, QWidget* parent)
+MonthlyPeriodDialog::MonthlyPeriodDialog(const MonthlyRequest& request, Prompter& prompter,
+                                         QWidget* parent)
     : QDialog(parent), prompter_(prompter) {
     const bool edit = request.edited >= 0;
     form_ = edit ? MonthlyPeriodForm::forEdit(request) : MonthlyPeriodForm::forAdd(request);
     setObjectName(edit ? QStringLiteral("HVAC_Monthly_edit") : QStringLiteral("HVAC_Monthly_Add"));
-    setWindowTitle(edit ? QStringLiteral("Edit monthly operating periods") : QStringLiteral("Monthly operationg periods"));
+    setWindowTitle(edit ? QStringLiteral("Edit monthly operating periods")
+                        : QStringLiteral("Monthly operationg periods"));
     auto* grid = new QGridLayout;
     grid->addWidget(makeLabel(this, "Label2", "Start"), 0, 1, 1, 2);
     grid->addWidget(makeLabel(this, "Label3", "End"), 0, 3, 1, 2);
@@ -230,8 +246,10 @@ MonthlyPeriodDialog::MonthlyPeriodDialog(const MonthlyRequest& request, Prompter
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     buttons(this, layout, "Ok", "Ok", "Cancel", "Cancel", [this] { ok(); });
-    connect(boxes_[0], &QLineEdit::textEdited, this, [this](const QString& t) { form_.start = latin1(t); });
-    connect(boxes_[1], &QLineEdit::textEdited, this, [this](const QString& t) { form_.end = latin1(t); });
+    connect(boxes_[0], &QLineEdit::textEdited, this,
+            [this](const QString& t) { form_.start = latin1(t); });
+    connect(boxes_[1], &QLineEdit::textEdited, this,
+            [this](const QString& t) { form_.end = latin1(t); });
     connect(bars_[0], &QScrollBar::valueChanged, this, [this](int v) {
         form_.scroll1(v);
         refresh();
@@ -267,7 +285,9 @@ void MonthlyPeriodDialog::ok() {
 
 namespace {
 
-bool run(QDialog& dialog) { return shell::runCentred(dialog) == QDialog::Accepted; }
+bool run(QDialog& dialog) {
+    return shell::runCentred(dialog) == QDialog::Accepted;
+}
 
 }  // namespace
 

@@ -18,14 +18,14 @@ namespace zomar::hvac {
 // HVAC_Schedule_Add and Hvac_Schedule_Rename: one name box and the name check.
 class ScheduleNameDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     enum Kind { Add, Rename };
     ScheduleNameDialog(Kind kind, Prompter& prompter, QWidget* parent = nullptr);
     // OK: the name check; on success the dialog closes as accepted.
     void ok();
     std::string name() const;  // trimmed
 
-private:
+  private:
     Prompter& prompter_;
     QLineEdit* text_;
 };
@@ -33,12 +33,12 @@ private:
 // HVAC_Schedule_Copy: the source's name and the target name.
 class ScheduleCopyDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     ScheduleCopyDialog(const std::string& source, Prompter& prompter, QWidget* parent = nullptr);
     void ok();
     std::string name() const;
 
-private:
+  private:
     Prompter& prompter_;
     QLineEdit* target_;
 };
@@ -46,12 +46,12 @@ private:
 // Hvac_Volume_Copy: the target volume.
 class VolumeCopyDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     VolumeCopyDialog(int volumes, int current, Prompter& prompter, QWidget* parent = nullptr);
     void ok();
     int target() const;  // 1..
 
-private:
+  private:
     Prompter& prompter_;
     int current_;
     QComboBox* list_;
@@ -60,30 +60,31 @@ private:
 // HVAC_Daily_Add and HVAC_daily_edit.
 class DailyPeriodDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     DailyPeriodDialog(const DailyRequest& request, Prompter& prompter, QWidget* parent = nullptr);
     void ok();
     const DailyPeriodForm& form() const { return form_; }
 
-private:
+  private:
     void showText(QLineEdit* box, const std::string& text);
     void refresh();
 
     Prompter& prompter_;
     DailyPeriodForm form_;
-    QLineEdit* boxes_[4];       // start day, start month, end day, end month
-    QScrollBar* bars_[4];       // D1, M1, D2, M2
+    QLineEdit* boxes_[4];  // start day, start month, end day, end month
+    QScrollBar* bars_[4];  // D1, M1, D2, M2
 };
 
 // HVAC_Monthly_Add and HVAC_Monthly_edit.
 class MonthlyPeriodDialog : public QDialog {
     Q_OBJECT
-public:
-    MonthlyPeriodDialog(const MonthlyRequest& request, Prompter& prompter, QWidget* parent = nullptr);
+  public:
+    MonthlyPeriodDialog(const MonthlyRequest& request, Prompter& prompter,
+                        QWidget* parent = nullptr);
     void ok();
     const MonthlyPeriodForm& form() const { return form_; }
 
-private:
+  private:
     void refresh();
 
     Prompter& prompter_;
@@ -94,8 +95,9 @@ private:
 
 // The small dialogs for the editor, shown modally and centred.
 class QtHvacDialogs : public HvacDialogs {
-public:
-    QtHvacDialogs(Prompter& prompter, std::function<void(int)> help) : prompter_(prompter), help_(std::move(help)) {}
+  public:
+    QtHvacDialogs(Prompter& prompter, std::function<void(int)> help)
+        : prompter_(prompter), help_(std::move(help)) {}
     void setParent(QWidget* parent) { parent_ = parent; }
 
     std::optional<std::string> addSchedule() override;
@@ -106,7 +108,7 @@ public:
     std::optional<PeriodDates> monthlyPeriod(const MonthlyRequest& request) override;
     void help(int topic) override;
 
-private:
+  private:
     Prompter& prompter_;
     std::function<void(int)> help_;
     QWidget* parent_ = nullptr;

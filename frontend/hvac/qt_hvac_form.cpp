@@ -30,12 +30,13 @@ namespace {
 
 // Every control whose state the editor keeps.
 const char* const kFormControls[] = {
-    "Calender", "Combo1",     "SAcmb",    "SDcmb",       "Sccmb",       "Rename",         "HVlab1",
-    "Combo3",   "CopyVolume", "TypeofSched", "Combo4",   "Week",        "Combo5",         "Daily",
-    "Combo2",   "DAcmb",      "DDcmb",    "DECmb",       "Monthly",     "Combo6",         "DAcmb6",
-    "DDCmb6",   "DECmb6",     "SHlab1",   "SHlab2",      "HVACGRID1",   "HVACGRID2",      "HVACGRID1_Fill",
-    "Fill_Option", "HVACGRID_Clear", "IDLcheck", "IDLChecktext", "ILDName", "Heatframe", "Leff",
-    "Lval",     "Lper",       "ByPassframe", "Option1_0", "Option1_1",   "Scmd1",          "Scmd2",
+    "Calender", "Combo1",       "SAcmb",      "SDcmb",          "Sccmb",       "Rename",
+    "HVlab1",   "Combo3",       "CopyVolume", "TypeofSched",    "Combo4",      "Week",
+    "Combo5",   "Daily",        "Combo2",     "DAcmb",          "DDcmb",       "DECmb",
+    "Monthly",  "Combo6",       "DAcmb6",     "DDCmb6",         "DECmb6",      "SHlab1",
+    "SHlab2",   "HVACGRID1",    "HVACGRID2",  "HVACGRID1_Fill", "Fill_Option", "HVACGRID_Clear",
+    "IDLcheck", "IDLChecktext", "ILDName",    "Heatframe",      "Leff",        "Lval",
+    "Lper",     "ByPassframe",  "Option1_0",  "Option1_1",      "Scmd1",       "Scmd2",
     "Command1"};
 
 const char* const kLists[] = {"Combo1", "Combo2", "Combo3", "Combo4", "Combo5", "Combo6"};
@@ -44,9 +45,12 @@ const QColor kHourCells(238, 238, 224);
 const char* const kFillTip = "To clear cells in a column use the character \"X\"";
 
 // Twips of the form's layout to pixels of a 96-dpi screen.
-int pixels(int twips) { return twips / 15; }
+int pixels(int twips) {
+    return twips / 15;
+}
 
-QRadioButton* radio(QWidget* parent, const char* name, const char* caption, QButtonGroup* group, int id) {
+QRadioButton* radio(QWidget* parent, const char* name, const char* caption, QButtonGroup* group,
+                    int id) {
     auto* r = new QRadioButton(qs(caption), parent);
     r->setObjectName(QString::fromLatin1(name));
     group->addButton(r, id);
@@ -57,26 +61,43 @@ QRadioButton* radio(QWidget* parent, const char* name, const char* caption, QBut
 
 KeyPress gridKeyOf(int key, Qt::KeyboardModifiers modifiers) {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return {GridKey::Digit, static_cast<char>('0' + (key - Qt::Key_0))};
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return {GridKey::Digit, static_cast<char>('0' + (key - Qt::Key_0))};
     switch (key) {
-    case Qt::Key_Period:
-    case Qt::Key_Comma: return {GridKey::Point};
-    case Qt::Key_Minus: return {GridKey::Minus};
-    case Qt::Key_X: return {GridKey::LetterX};
-    case Qt::Key_Left: return {GridKey::Left};
-    case Qt::Key_Right: return {GridKey::Right};
-    case Qt::Key_Up: return {GridKey::Up};
-    case Qt::Key_Down: return {GridKey::Down};
-    case Qt::Key_Escape: return {GridKey::Escape};
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return {GridKey::Enter};
-    case Qt::Key_Backspace: return {GridKey::Backspace};
-    case Qt::Key_Delete: return {GridKey::Delete};
-    case Qt::Key_PageUp: return {GridKey::PageUp};
-    case Qt::Key_PageDown: return {GridKey::PageDown};
-    case Qt::Key_Home: return {GridKey::Home};
-    case Qt::Key_End: return {GridKey::End};
-    default: return {};
+        case Qt::Key_Period:
+        case Qt::Key_Comma:
+            return {GridKey::Point};
+        case Qt::Key_Minus:
+            return {GridKey::Minus};
+        case Qt::Key_X:
+            return {GridKey::LetterX};
+        case Qt::Key_Left:
+            return {GridKey::Left};
+        case Qt::Key_Right:
+            return {GridKey::Right};
+        case Qt::Key_Up:
+            return {GridKey::Up};
+        case Qt::Key_Down:
+            return {GridKey::Down};
+        case Qt::Key_Escape:
+            return {GridKey::Escape};
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return {GridKey::Enter};
+        case Qt::Key_Backspace:
+            return {GridKey::Backspace};
+        case Qt::Key_Delete:
+            return {GridKey::Delete};
+        case Qt::Key_PageUp:
+            return {GridKey::PageUp};
+        case Qt::Key_PageDown:
+            return {GridKey::PageDown};
+        case Qt::Key_Home:
+            return {GridKey::Home};
+        case Qt::Key_End:
+            return {GridKey::End};
+        default:
+            return {};
     }
 }
 
@@ -150,7 +171,9 @@ void HvacForm::build() {
         c->setMinimumWidth(width);
         return c;
     };
-    auto button = [&](const char* name, const char* caption) { return shell::makeButton(this, name, caption); };
+    auto button = [&](const char* name, const char* caption) {
+        return shell::makeButton(this, name, caption);
+    };
     auto row = [](std::initializer_list<QWidget*> widgets) {
         auto* r = new QHBoxLayout;
         for (QWidget* w : widgets) r->addWidget(w);
@@ -179,7 +202,8 @@ void HvacForm::build() {
     // Every access key of the form is its own: &Ok and &Cancel keep theirs,
     // the copies and the daily Add take another letter of their caption.
     const char* dailyButtons[][2] = {{"DAcmb", "A&dd"}, {"DDcmb", "De&lete"}, {"DECmb", "Edit"}};
-    const char* monthlyButtons[][2] = {{"DAcmb6", "Add "}, {"DDCmb6", "Delete "}, {"DECmb6", "Edit"}};
+    const char* monthlyButtons[][2] = {
+        {"DAcmb6", "Add "}, {"DDCmb6", "Delete "}, {"DECmb6", "Edit"}};
     for (int k = 0; k < 3; ++k) {
         periods->addWidget(button(dailyButtons[k][0], dailyButtons[k][1]), 2, k);
         periods->addWidget(button(monthlyButtons[k][0], monthlyButtons[k][1]), 2, k);
@@ -202,8 +226,10 @@ void HvacForm::build() {
     auto* gridArea = new QGridLayout;
     gridArea->setSpacing(0);
     gridArea->addWidget(makeLabel(this, "SHlab1", "Hourly operating periods for loads"), 0, 0);
-    gridArea->addWidget(makeLabel(this, "SHlab2", "Hourly operating periods for internal doors / windows between volumes  (%)"),
-                        0, 0);
+    gridArea->addWidget(
+        makeLabel(this, "SHlab2",
+                  "Hourly operating periods for internal doors / windows between volumes  (%)"),
+        0, 0);
     gridArea->addWidget(loads_, 1, 0, Qt::AlignLeft);
     gridArea->addWidget(openings_, 1, 0, Qt::AlignLeft);
     gridArea->addWidget(fill_, 2, 0, Qt::AlignLeft);
@@ -212,7 +238,8 @@ void HvacForm::build() {
     fillButton->setToolTip(QString::fromLatin1(kFillTip));
     auto* idlCheck = new QCheckBox(QStringLiteral("ILDcheck"), this);
     idlCheck->setObjectName(QStringLiteral("IDLcheck"));
-    idlCheck->setToolTip(QStringLiteral("If checked, internal loads will be read from a file, else the calender will be used "));
+    idlCheck->setToolTip(QStringLiteral(
+        "If checked, internal loads will be read from a file, else the calender will be used "));
     auto* ildName = new QLineEdit(this);
     ildName->setObjectName(QStringLiteral("ILDName"));
     ildName->setMinimumWidth(260);
@@ -246,9 +273,11 @@ void HvacForm::build() {
     bypassRow->addWidget(radio(bypass, "Option3_0", "No", option3_, 0));
     auto* views = new QGridLayout;
     views->addWidget(radio(this, "Option1_0", "Go to loads", option1_, 0), 0, 0, Qt::AlignRight);
-    auto* openingsView = radio(this, "Option1_1", "Go to defined openings between volumes", option1_, 1);
-    openingsView->setToolTip(QStringLiteral(
-        "The input form for the definition of possible openings between internal volumes is set in the calendar for volume 1."));
+    auto* openingsView =
+        radio(this, "Option1_1", "Go to defined openings between volumes", option1_, 1);
+    openingsView->setToolTip(
+        QStringLiteral("The input form for the definition of possible openings between internal "
+                       "volumes is set in the calendar for volume 1."));
     views->addWidget(openingsView, 0, 0, Qt::AlignRight);
     auto* settingsRow = new QHBoxLayout;
     settingsRow->addWidget(heat);
@@ -276,21 +305,21 @@ void HvacForm::build() {
 
     // The user's actions go to the editor; the form then shows its state.
     void (HvacEditor::*clicks[6])(int) = {&HvacEditor::clickCombo1, &HvacEditor::clickCombo2,
-                                           &HvacEditor::clickCombo3, &HvacEditor::clickCombo4,
-                                           &HvacEditor::clickCombo5, &HvacEditor::clickCombo6};
+                                          &HvacEditor::clickCombo3, &HvacEditor::clickCombo4,
+                                          &HvacEditor::clickCombo5, &HvacEditor::clickCombo6};
     for (int k = 0; k < 6; ++k)
         connect(combos[k], &QComboBox::activated, this, [this, click = clicks[k]](int index) {
             (editor_.*click)(index);
             refresh();
         });
     const std::pair<const char*, void (HvacEditor::*)()> commands[] = {
-        {"SAcmb", &HvacEditor::clickSAcmb},   {"SDcmb", &HvacEditor::clickSDcmb},
-        {"Sccmb", &HvacEditor::clickSccmb},   {"Rename", &HvacEditor::clickRename},
+        {"SAcmb", &HvacEditor::clickSAcmb},           {"SDcmb", &HvacEditor::clickSDcmb},
+        {"Sccmb", &HvacEditor::clickSccmb},           {"Rename", &HvacEditor::clickRename},
         {"CopyVolume", &HvacEditor::clickCopyVolume}, {"DAcmb", &HvacEditor::clickDAcmb},
-        {"DDcmb", &HvacEditor::clickDDcmb},   {"DECmb", &HvacEditor::clickDECmb},
-        {"DAcmb6", &HvacEditor::clickDAcmb6}, {"DDCmb6", &HvacEditor::clickDDCmb6},
-        {"DECmb6", &HvacEditor::clickDECmb6}, {"Fill_Option", &HvacEditor::clickFill},
-        {"HVACGRID_Clear", &HvacEditor::clickClear}, {"Command1", &HvacEditor::clickHelp}};
+        {"DDcmb", &HvacEditor::clickDDcmb},           {"DECmb", &HvacEditor::clickDECmb},
+        {"DAcmb6", &HvacEditor::clickDAcmb6},         {"DDCmb6", &HvacEditor::clickDDCmb6},
+        {"DECmb6", &HvacEditor::clickDECmb6},         {"Fill_Option", &HvacEditor::clickFill},
+        {"HVACGRID_Clear", &HvacEditor::clickClear},  {"Command1", &HvacEditor::clickHelp}};
     for (const auto& [name, command] : commands)
         connect(findChild<QPushButton*>(QString::fromLatin1(name)), &QPushButton::clicked, this,
                 [this, command = command] {
@@ -318,7 +347,8 @@ void HvacForm::build() {
     // The internal-load file is a file name; the efficiency is text.
     connect(ildName, &QLineEdit::textEdited, this,
             [this](const QString& text) { editor_.setLoadFileName(shell::pathBytes(text)); });
-    connect(lval, &QLineEdit::textEdited, this, [this](const QString& text) { editor_.setEfficiency(latin1(text)); });
+    connect(lval, &QLineEdit::textEdited, this,
+            [this](const QString& text) { editor_.setEfficiency(latin1(text)); });
     // A move to a cell, by a key or a click, and a click into the current
     // cell start a new entry there.
     for (auto id : {HvacEditor::Loads, HvacEditor::Openings, HvacEditor::Fill}) {
@@ -334,12 +364,16 @@ void HvacForm::build() {
 
 void HvacForm::layOutGrids() {
     const QFontMetrics fm = loads_->horizontalHeader()->fontMetrics();
-    auto fit = [&](const QString& title, int twips) { return std::max(pixels(twips), fm.horizontalAdvance(title) + 12); };
+    auto fit = [&](const QString& title, int twips) {
+        return std::max(pixels(twips), fm.horizontalAdvance(title) + 12);
+    };
     std::vector<int> loadsWidths, openingWidths;
     for (int c = 0; c < loads_->columnCount(); ++c)
-        loadsWidths.push_back(fit(qs(kLoadsTitles[static_cast<size_t>(c)]), kLoadsWidths[static_cast<size_t>(c)]));
+        loadsWidths.push_back(
+            fit(qs(kLoadsTitles[static_cast<size_t>(c)]), kLoadsWidths[static_cast<size_t>(c)]));
     // The hour column also holds the two hour cells of the fill row.
-    loadsWidths[0] = std::max(loadsWidths[0], 2 * (fm.horizontalAdvance(QStringLiteral("24")) + 12));
+    loadsWidths[0] =
+        std::max(loadsWidths[0], 2 * (fm.horizontalAdvance(QStringLiteral("24")) + 12));
     openingWidths.push_back(loadsWidths[0]);
     for (int c = 1; c < openings_->columnCount(); ++c) {
         const QTableWidgetItem* title = openings_->horizontalHeaderItem(c);
@@ -363,7 +397,8 @@ void HvacForm::layOutGrids() {
     std::vector<int> fillWidths{under[0] / 2, under[0] - under[0] / 2};
     fillWidths.insert(fillWidths.end(), under.begin() + 1, under.end());
     fillWidths.resize(static_cast<size_t>(fill_->columnCount()), 0);
-    for (int c = 0; c < fill_->columnCount(); ++c) fill_->setColumnHidden(c, c >= editor_.fillColumns());
+    for (int c = 0; c < fill_->columnCount(); ++c)
+        fill_->setColumnHidden(c, c >= editor_.fillColumns());
     fill_->horizontalHeader()->hide();
     size(fill_, fillWidths);
 }
@@ -391,7 +426,8 @@ void HvacForm::refresh() {
         check->setChecked(editor_.loadsFromFile());
     }
     auto* ildName = findChild<QLineEdit*>(QStringLiteral("ILDName"));
-    if (shell::pathBytes(ildName->text()) != editor_.loadFileName()) ildName->setText(shell::qpath(editor_.loadFileName()));
+    if (shell::pathBytes(ildName->text()) != editor_.loadFileName())
+        ildName->setText(shell::qpath(editor_.loadFileName()));
     auto* lval = findChild<QLineEdit*>(QStringLiteral("Lval"));
     if (latin1(lval->text()) != editor_.efficiency()) lval->setText(qs(editor_.efficiency()));
     option1_->button(editor_.view())->setChecked(true);

@@ -19,9 +19,10 @@ namespace zomar::hvac {
 
 class HvacForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     // The editor of the current case of STATE.
-    HvacForm(const AppState& state, Prompter& prompter, HvacDialogs& dialogs, QWidget* parent = nullptr);
+    HvacForm(const AppState& state, Prompter& prompter, HvacDialogs& dialogs,
+             QWidget* parent = nullptr);
     ~HvacForm() override;
 
     // Reads the case and its HVAC_Cal.Inp and builds the form. False (the
@@ -37,12 +38,12 @@ public:
     bool ok();
     bool cancel();
 
-protected:
+  protected:
     // Escape and the close box are Cancel.
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void build();
     QTableWidget* makeGrid(const char* name, int rows, int columns, bool titles);
     void layOutGrids();

@@ -17,14 +17,15 @@ bool checkScheduleName(const std::string& text, Prompter& prompter) {
 
 bool checkCopyTarget(const std::string& text, Prompter& prompter) {
     if (platform::trimBlanks(text).find(' ') == std::string::npos) return true;
-    prompter.message("HVAC - Schedules - Copy", "The Target name should not have any spaces in it ", Buttons::Ok,
-                     Icon::Warning);
+    prompter.message("HVAC - Schedules - Copy", "The Target name should not have any spaces in it ",
+                     Buttons::Ok, Icon::Warning);
     return false;
 }
 
 bool checkVolumeTarget(int target, int current, Prompter& prompter) {
     if (target != current) return true;
-    prompter.message("HVAC_Volume_Copy", "Source and target the same volume ! ", Buttons::Ok, Icon::Warning);
+    prompter.message("HVAC_Volume_Copy", "Source and target the same volume ! ", Buttons::Ok,
+                     Icon::Warning);
     return false;
 }
 

@@ -11,7 +11,8 @@ void DeriveProgramFolders(AppState& state) {
 
 std::string ProjectCaption(const AppState& state, bool leadingBlank) {
     if (state.CurProjectName.empty()) return "";
-    std::string caption = std::string(leadingBlank ? " " : "") + "Project : " + state.CurProjectName;
+    std::string caption =
+        std::string(leadingBlank ? " " : "") + "Project : " + state.CurProjectName;
     if (!state.CurCaseName.empty()) caption += ", Case : " + state.CurCaseName;
     return caption;
 }

@@ -42,9 +42,9 @@ struct AppState {
 
     std::string CurProjectName;  // lower case; "" = no project open
     std::string CurProjectDir;
-    std::string CurCaseName;     // lower case; "" = no case open
-    std::string CurCaseText;     // headline of the current case
-    std::string CurCaseDir;      // CurProjectDir + "/" + case directory
+    std::string CurCaseName;  // lower case; "" = no case open
+    std::string CurCaseText;  // headline of the current case
+    std::string CurCaseDir;   // CurProjectDir + "/" + case directory
 
     // The main window's caption as the register operations set it; the shell
     // shows it.

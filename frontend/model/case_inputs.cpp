@@ -11,7 +11,8 @@ namespace zomar {
 
 namespace {
 
-std::optional<TextFile> openCaseFile(const fs::path& caseDir, const char* name, ReadResult& result) {
+std::optional<TextFile> openCaseFile(const fs::path& caseDir, const char* name,
+                                     ReadResult& result) {
     return OpenForReading(platform::resolveFile(caseDir, name), result);
 }
 
@@ -45,8 +46,7 @@ bool BuildVolumeList(VolumeList& volumes, const ElementSides& sides) {
     return fits;
 }
 
-void BuildConnectionList(const VolumeList& volumes, ConnectionList& connections,
-                         bool withOutdoor) {
+void BuildConnectionList(const VolumeList& volumes, ConnectionList& connections, bool withOutdoor) {
     connections.count = 0;
     auto append = [&](const std::string& text) {
         if (connections.count < kMaxConnections) connections.item[++connections.count] = text;
@@ -86,7 +86,9 @@ ReadResult ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const Eleme
     ReadResult result;
     auto file = openCaseFile(caseDir, kAdvConnFile, result);
     if (skipped)
-        NoteLeftOut(result, 0, "the elements join more than " + std::to_string(kMaxAdvPairs) + " pairs of zones");
+        NoteLeftOut(
+            result, 0,
+            "the elements join more than " + std::to_string(kMaxAdvPairs) + " pairs of zones");
     if (!file) return result;
     while (!file->atEnd()) {
         std::string line = ReadTrimmedLine(*file);
@@ -94,7 +96,8 @@ ReadResult ReadAdvConn(const fs::path& caseDir, AdvConnTable& table, const Eleme
         std::string b = platform::trimBlanks(StrBetween(line, "-", kTabText));
         for (int k = 1; k <= table.count; ++k) {
             auto& row = table.row[k];
-            if (platform::trimBlanks(StrBefore(row[1], "-")) == a && platform::trimBlanks(StrAfter(row[1], "-")) == b) {
+            if (platform::trimBlanks(StrBefore(row[1], "-")) == a &&
+                platform::trimBlanks(StrAfter(row[1], "-")) == b) {
                 row[2] = platform::trimBlanks(StrBetween(line, kTabText, kTabText));
                 row[3] = platform::trimBlanks(StrAfterNth(line, kTabText, 2));
                 if (lines) (*lines)[static_cast<std::size_t>(k)] = file->lineNumber();
@@ -132,7 +135,7 @@ ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount,
 }
 
 ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
-                          const ConnectionList& connections, RowLines<kMaxConnections + 1>* lines) {
+                         const ConnectionList& connections, RowLines<kMaxConnections + 1>* lines) {
     if (lines) lines->fill(0);
     table.count = 0;
     int n = connections.count < kMaxConnections ? connections.count : kMaxConnections;
@@ -165,7 +168,9 @@ ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
 
 namespace {
 
-bool isWater(const FluidTable& fluids, int zone) { return platform::trimBlanks(fluids[static_cast<std::size_t>(zone)][2]) == "2"; }
+bool isWater(const FluidTable& fluids, int zone) {
+    return platform::trimBlanks(fluids[static_cast<std::size_t>(zone)][2]) == "2";
+}
 
 // The flows (not 0) of TABLE from or to ZONE.
 std::vector<std::string> flowsOf(const ForcedVentTable& table, int zone) {
@@ -174,15 +179,18 @@ std::vector<std::string> flowsOf(const ForcedVentTable& table, int zone) {
     for (int k = 1; k <= table.count; ++k) {
         const auto& row = table.row[static_cast<std::size_t>(k)];
         const std::string flow = platform::trimBlanks(row[3]);
-        if ((platform::trimBlanks(row[1]) == z || platform::trimBlanks(row[2]) == z) && !flow.empty() && LeadingNumber(flow) != 0.0)
-            out.push_back(platform::trimBlanks(row[1]) + kConnectionArrow + platform::trimBlanks(row[2]) + ": " + flow + " l/s");
+        if ((platform::trimBlanks(row[1]) == z || platform::trimBlanks(row[2]) == z) &&
+            !flow.empty() && LeadingNumber(flow) != 0.0)
+            out.push_back(platform::trimBlanks(row[1]) + kConnectionArrow +
+                          platform::trimBlanks(row[2]) + ": " + flow + " l/s");
     }
     return out;
 }
 
 }  // namespace
 
-std::string WaterZoneFlowsText(const FluidTable& fluids, int zoneCount, const ForcedVentTable& table) {
+std::string WaterZoneFlowsText(const FluidTable& fluids, int zoneCount,
+                               const ForcedVentTable& table) {
     std::string text;
     for (int z = 1; z <= zoneCount && z <= kMaxZones; ++z) {
         if (!isWater(fluids, z)) continue;
@@ -190,8 +198,9 @@ std::string WaterZoneFlowsText(const FluidTable& fluids, int zoneCount, const Fo
         if (flows.empty()) continue;
         std::string list;
         for (const std::string& f : flows) list += (list.empty() ? "" : ", ") + f;
-        text += (text.empty() ? "" : "\r") + std::string("Volume ") + std::to_string(z) + " is filled with water, but " +
-                kForceVenFile + " gives it forced ventilation: " + list;
+        text += (text.empty() ? "" : "\r") + std::string("Volume ") + std::to_string(z) +
+                " is filled with water, but " + kForceVenFile +
+                " gives it forced ventilation: " + list;
     }
     return text;
 }
@@ -243,13 +252,15 @@ ReadResult ReadMISched(const fs::path& caseDir, MISchedTable& table, KeyedLines<
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
         if (month == 12) {
-            NoteLeftOut(result, file->lineNumber(), "a 13th month; the curtain schedule has 12 months");
+            NoteLeftOut(result, file->lineNumber(),
+                        "a 13th month; the curtain schedule has 12 months");
             return result;
         }
         ++month;
         if (lines) {
             lines->line[static_cast<std::size_t>(month)] = file->lineNumber();
-            lines->key[static_cast<std::size_t>(month)] = platform::trimBlanks(StrBefore(line, kTabText));
+            lines->key[static_cast<std::size_t>(month)] =
+                platform::trimBlanks(StrBefore(line, kTabText));
         }
         table[month][1] = platform::trimBlanks(StrBetween(line, kTabText, kTabText));
         table[month][2] = platform::trimBlanks(StrAfterNth(line, kTabText, 2));

@@ -83,8 +83,7 @@ bool BuildVolumeList(VolumeList& volumes, const ElementSides& sides);
 
 // For each zone i in order: "i -> j" for every later zone j, then, with
 // WITHOUTDOOR, "0 -> i".
-void BuildConnectionList(const VolumeList& volumes, ConnectionList& connections,
-                         bool withOutdoor);
+void BuildConnectionList(const VolumeList& volumes, ConnectionList& connections, bool withOutdoor);
 
 // One row per pair of zones that share an element (smaller number first;
 // the same zone on both sides gives "n - n"), distance and area "0", then
@@ -103,7 +102,8 @@ ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount,
 // flows that FORCEVEN.INP gives for those rows.
 // LINES, when given, receives the line that set each row's flow.
 ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
-                          const ConnectionList& connections, RowLines<kMaxConnections + 1>* lines = nullptr);
+                         const ConnectionList& connections,
+                         RowLines<kMaxConnections + 1>* lines = nullptr);
 
 // The zones 1..VOLUMES.count whose forced flows in TABLE do not balance
 // (what leaves a zone, less what enters it, is 0.005 l/s or more either
@@ -118,7 +118,8 @@ std::string UnbalancedZonesText(const ForcedVentTable& table, const VolumeList& 
 // (zones 1..ZONECOUNT): "Volume 2 is filled with water, but FORCEVEN.INP
 // gives it forced ventilation: 0 -> 2: 35 l/s", one line (ended by a
 // carriage return between lines) per such zone; "" when there is none.
-std::string WaterZoneFlowsText(const FluidTable& fluids, int zoneCount, const ForcedVentTable& table);
+std::string WaterZoneFlowsText(const FluidTable& fluids, int zoneCount,
+                               const ForcedVentTable& table);
 
 // The first 14 lines of SITE.INP, trimmed (lines the file lacks become "").
 // A missing file leaves SITE as it was.
@@ -131,7 +132,8 @@ ReadResult ReadGenPars(const fs::path& caseDir, GenParsData& pars);
 // Every month gets mode "0" and 24 zeros; then the k-th non-empty line of
 // MISCHED.INP fills month k (mode = field 2, mask = text after the second TAB).
 // LINES, when given, receives the line of each month and its first field.
-ReadResult ReadMISched(const fs::path& caseDir, MISchedTable& table, KeyedLines<13>* lines = nullptr);
+ReadResult ReadMISched(const fs::path& caseDir, MISchedTable& table,
+                       KeyedLines<13>* lines = nullptr);
 
 // Lines 1..3 of OUTPUT.INP into HEADER (lines the file lacks become ""), then
 // per zone line the seven flags, each the trimmed text before the next TAB.

@@ -70,10 +70,10 @@ struct CaseModel {
 
 // What reading a case found, file by file in reading order.
 struct CaseReadResults {
-    ReadResult surfaces;  // SURFACE.INP (for the sides and the elements)
-    ReadResult site;      // SITE.INP
-    ReadResult genPars;   // GENPARS.INP
-    ReadResult output;    // OUTPUT.INP
+    ReadResult surfaces;     // SURFACE.INP (for the sides and the elements)
+    ReadResult site;         // SITE.INP
+    ReadResult genPars;      // GENPARS.INP
+    ReadResult output;       // OUTPUT.INP
     ReadResult forcedVent;   // FORCEVEN.INP
     ReadResult moveIns;      // MOVEINS.LIB
     ReadResult windowTypes;  // WNDTP.LIB

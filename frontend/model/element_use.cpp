@@ -1,12 +1,12 @@
 #include "frontend/model/element_use.h"
 
+#include <memory>
+
 #include "frontend/model/elements.h"
 #include "frontend/model/registers.h"
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
 #include "platform/text.h"
-
-#include <memory>
 
 namespace zomar {
 

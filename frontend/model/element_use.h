@@ -13,8 +13,8 @@ namespace zomar {
 namespace fs = std::filesystem;
 
 struct ElementUse {
-    bool used = false;       // an element names the item
-    std::string caseName;    // where: the case and the element's name
+    bool used = false;     // an element names the item
+    std::string caseName;  // where: the case and the element's name
     std::string element;
     // A register or SURFACE.INP that is there but cannot be read (named as
     // message text): whether the item is used is then unknown, and the

@@ -33,8 +33,8 @@ std::vector<SurfaceRecord> parseSurfaceFile(TextFile& file, ReadResult& result) 
         if (name.empty()) continue;
         if (static_cast<int>(records.size()) == kMaxElements) {
             NoteLeftOut(result, file.lineNumber(),
-                        "element " + std::to_string(kMaxElements + 1) + " (" + name + "); a case has at most " +
-                            std::to_string(kMaxElements) + " elements");
+                        "element " + std::to_string(kMaxElements + 1) + " (" + name +
+                            "); a case has at most " + std::to_string(kMaxElements) + " elements");
             break;
         }
         SurfaceRecord rec;
@@ -44,7 +44,8 @@ std::vector<SurfaceRecord> parseSurfaceFile(TextFile& file, ReadResult& result) 
             std::string line = ReadTrimmedLine(file);
             rec.field[f] = platform::trimBlanks(StrAfter(line, kTabText));
             rec.valueLines = f;
-            if (rec.firstWithoutTab == 0 && line.find(kTab) == std::string::npos) rec.firstWithoutTab = f;
+            if (rec.firstWithoutTab == 0 && line.find(kTab) == std::string::npos)
+                rec.firstWithoutTab = f;
         }
         records.push_back(std::move(rec));
     }
@@ -61,12 +62,21 @@ double ElementArea(int shape, const std::array<double, 6>& dims) {
     const double a = dims[0], b = dims[1], c = dims[2], d = dims[3], e = dims[4], f = dims[5];
     std::vector<std::pair<double, double>> corners;
     switch (shape) {
-    case 0: return std::fabs(a * b);
-    case 2: return std::fabs((e - c) * (f - d));
-    case 1: corners = {{0, 0}, {a, 0}, {b, c}}; break;
-    case 3: corners = {{0, 0}, {a, 0}, {b, c}, {d, e}}; break;
-    case 4: corners = {{0, 0}, {b, 0}, {a, e}, {c, f}, {d, f}}; break;
-    default: return 0;
+        case 0:
+            return std::fabs(a * b);
+        case 2:
+            return std::fabs((e - c) * (f - d));
+        case 1:
+            corners = {{0, 0}, {a, 0}, {b, c}};
+            break;
+        case 3:
+            corners = {{0, 0}, {a, 0}, {b, c}, {d, e}};
+            break;
+        case 4:
+            corners = {{0, 0}, {b, 0}, {a, e}, {c, f}, {d, f}};
+            break;
+        default:
+            return 0;
     }
     double twice = 0;
     for (std::size_t i = 0; i < corners.size(); ++i) {
@@ -146,7 +156,8 @@ bool SurfaceFileIsOldForm(const fs::path& caseDir) {
 
 std::string OldFormSurfaceText(const fs::path& file) {
     return platform::pathText(file) +
-           " is still in the form of version 1.2 (no leakage). Convert the project first (File, Conversion v1.2 "
+           " is still in the form of version 1.2 (no leakage). Convert the project first (File, "
+           "Conversion v1.2 "
            "to V2.0).";
 }
 

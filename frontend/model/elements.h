@@ -32,9 +32,9 @@ inline constexpr int kFieldLeakage = 29;
 using ElementRecord = std::array<std::string, kElementFields + 1>;  // fields 1..29
 
 struct ElementTable {
-    std::array<std::string, kMaxElements + 1> ElementNames;  // slots 1..100
+    std::array<std::string, kMaxElements + 1> ElementNames;   // slots 1..100
     std::array<ElementRecord, kMaxElements + 1> ElementData;  // [slot][field]
-    int ElementCount = 0;  // slots 1..ElementCount in use
+    int ElementCount = 0;                                     // slots 1..ElementCount in use
 };
 
 // Front (column 1) and back (column 2) side of each element: "-1" ground,
@@ -72,7 +72,8 @@ void ClearElement(std::array<ElementRecord, kMaxElements + 1>& data, int i);
 // passed over. A record cut short by the end of the file keeps empty fields.
 // More than 100 records: the rest is left out (Skipped, naming the 101st).
 // LINES, when given, receives where each slot came from.
-ReadResult ReadSurfaces(const fs::path& caseDir, ElementTable& table, SurfaceLines* lines = nullptr);
+ReadResult ReadSurfaces(const fs::path& caseDir, ElementTable& table,
+                        SurfaceLines* lines = nullptr);
 
 // The same file through the same parser, keeping fields 7 and 8 only.
 ReadResult ReadElementSides(const fs::path& caseDir, ElementSides& sides);

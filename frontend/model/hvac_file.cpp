@@ -29,8 +29,9 @@ std::string field(const std::vector<std::string>& fields, size_t n) {
 
 // The lines of the file with the number of the line being read.
 class LineReader {
-public:
-    LineReader(const std::vector<std::string>& lines, bool strict) : lines_(lines), strict_(strict) {}
+  public:
+    LineReader(const std::vector<std::string>& lines, bool strict)
+        : lines_(lines), strict_(strict) {}
     // The number of the line read last.
     int line() const { return static_cast<int>(pos_); }
 
@@ -41,7 +42,8 @@ public:
         return platform::trimBlanks(lines_[pos_++]);
     }
     [[noreturn]] void refuse(const std::string& what) const {
-        throw HvacFileError(std::string(kHvacFile) + ", line " + std::to_string(pos_) + ": " + what);
+        throw HvacFileError(std::string(kHvacFile) + ", line " + std::to_string(pos_) + ": " +
+                            what);
     }
     // The value of TEXT when it is a whole number from LOW to HIGH; else
     // refused. The strict reading asks the text to be that number and
@@ -52,20 +54,22 @@ public:
             if (empty && platform::trimBlanks(text).empty()) return *empty;
             const std::optional<double> v = StrictNumber(text);
             if (!v || *v != std::floor(*v) || *v < low || *v > high)
-                throw HvacFileError(std::string(kHvacFile) + ", line " + std::to_string(pos_) + ", " + what + ": \"" +
-                                    platform::trimBlanks(text) + "\" is not a whole number from " + std::to_string(low) +
+                throw HvacFileError(std::string(kHvacFile) + ", line " + std::to_string(pos_) +
+                                    ", " + what + ": \"" + platform::trimBlanks(text) +
+                                    "\" is not a whole number from " + std::to_string(low) +
                                     " to " + std::to_string(high));
             return static_cast<int>(*v);
         }
         const double v = LeadingNumber(text);
         if (v != std::floor(v) || v < low || v > high)
-            refuse(what + " is " + platform::trimBlanks(text) + "; it must be a whole number from " +
-                   std::to_string(low) + " to " + std::to_string(high));
+            refuse(what + " is " + platform::trimBlanks(text) +
+                   "; it must be a whole number from " + std::to_string(low) + " to " +
+                   std::to_string(high));
         return static_cast<int>(v);
     }
     bool strict() const { return strict_; }
 
-private:
+  private:
     const std::vector<std::string>& lines_;
     bool strict_ = false;
     size_t pos_ = 0;
@@ -90,15 +94,20 @@ void readPeriods(LineReader& in, ScheduleModel& model, int s, int v, int fileVol
     op.PeriodCount[static_cast<size_t>(kind)] = count;
     for (int p = 1; p <= count; ++p) {
         const int slot = periodSlot(kind, p);
-        const std::string bounds = in.next("period " + std::to_string(p) + " of " + volumeText(s, v));
+        const std::string bounds =
+            in.next("period " + std::to_string(p) + " of " + volumeText(s, v));
         if (where) where->bounds[static_cast<size_t>(slot)] = in.line();
-        op.PeriodBounds[static_cast<size_t>(slot)][1] = platform::trimBlanks(StrBefore(bounds, kTabText));
-        op.PeriodBounds[static_cast<size_t>(slot)][2] = platform::trimBlanks(StrAfter(bounds, kTabText));
-        const std::string what = "the hour rows of period " + std::to_string(p) + " of " + volumeText(s, v);
+        op.PeriodBounds[static_cast<size_t>(slot)][1] =
+            platform::trimBlanks(StrBefore(bounds, kTabText));
+        op.PeriodBounds[static_cast<size_t>(slot)][2] =
+            platform::trimBlanks(StrAfter(bounds, kTabText));
+        const std::string what =
+            "the hour rows of period " + std::to_string(p) + " of " + volumeText(s, v);
         const std::string rowCount = in.next(what);
         if (where) where->rowCount[static_cast<size_t>(slot)] = in.line();
-        const int rows = rules == HvacReadRules::Editor ? in.whole(rowCount, kHours, kHours, "the number of " + what)
-                                                         : in.whole(rowCount, 0, kHours, "the number of " + what);
+        const int rows = rules == HvacReadRules::Editor
+                             ? in.whole(rowCount, kHours, kHours, "the number of " + what)
+                             : in.whole(rowCount, 0, kHours, "the number of " + what);
         if (where) {
             where->firstRow[static_cast<size_t>(slot)] = in.line() + 1;
             where->rows[static_cast<size_t>(slot)] = rows;
@@ -107,9 +116,11 @@ void readPeriods(LineReader& in, ScheduleModel& model, int s, int v, int fileVol
         for (int h = 1; h <= rows; ++h) {
             const std::vector<std::string> f = tabFields(in.next(what));
             // Fields 1 and 2 are the hour, twice; the row's place gives its hour.
-            for (int c = 1; c <= kLoadColumns; ++c) table.at(h, c) = field(f, static_cast<size_t>(c + 2));
+            for (int c = 1; c <= kLoadColumns; ++c)
+                table.at(h, c) = field(f, static_cast<size_t>(c + 2));
             forEachPair(fileVolumes, [&](int a, int b, int k) {
-                table.at(h, openingColumn(a, b)) = field(f, static_cast<size_t>(kLoadColumns + 2 + k));
+                table.at(h, openingColumn(a, b)) =
+                    field(f, static_cast<size_t>(kLoadColumns + 2 + k));
             });
         }
     }
@@ -149,7 +160,8 @@ void readHvacLines(const std::vector<std::string>& lines, ScheduleModel& model, 
     const std::string volumesText = StrAfterNth(l3, kTabText, 2);
     if (in.strict()) {
         model.Number_Schedules = in.whole(field(counts, 1), 0, kMaxSchedules, "the schedule count");
-        model.Active_Schedule = in.whole(field(counts, 2), 0, kMaxSchedules, "the selected schedule", 0);
+        model.Active_Schedule =
+            in.whole(field(counts, 2), 0, kMaxSchedules, "the selected schedule", 0);
         const int given = in.whole(volumesText, 0, kMaxVolumes, "the volume count", 0);
         if (given > 0) fileVolumes = given;
     } else {
@@ -157,7 +169,8 @@ void readHvacLines(const std::vector<std::string>& lines, ScheduleModel& model, 
         model.Number_Schedules =
             schedules > 0 ? in.whole(field(counts, 1), 0, kMaxSchedules, "the schedule count") : 0;
         model.Active_Schedule = LeadingInteger(field(counts, 2));
-        if (LeadingNumber(volumesText) != 0) fileVolumes = in.whole(volumesText, 0, kMaxVolumes, "the volume count");
+        if (LeadingNumber(volumesText) != 0)
+            fileVolumes = in.whole(volumesText, 0, kMaxVolumes, "the volume count");
     }
     if (fileVolumes > kMaxVolumes) fileVolumes = kMaxVolumes;
 
@@ -167,7 +180,8 @@ void readHvacLines(const std::vector<std::string>& lines, ScheduleModel& model, 
             if (where) where->name[static_cast<size_t>(s)] = in.line();
             for (int v = 1; v <= kMaxVolumes; ++v)
                 readPeriods(in, model, s, v, fileVolumes, rules,
-                            where ? &where->volume[static_cast<size_t>(s)][static_cast<size_t>(v)] : nullptr);
+                            where ? &where->volume[static_cast<size_t>(s)][static_cast<size_t>(v)]
+                                  : nullptr);
         }
     }
     if (model.Number_Schedules == 0)
@@ -180,7 +194,8 @@ void readHvacLines(const std::vector<std::string>& lines, ScheduleModel& model, 
 ReadOutcome readHvacCal(const fs::path& caseDir, ScheduleModel& model, int caseVolumes,
                         HvacReadRules rules) {
     ReadResult result;
-    std::optional<TextFile> file = OpenForReading(platform::resolveFile(caseDir, kHvacFile), result);
+    std::optional<TextFile> file =
+        OpenForReading(platform::resolveFile(caseDir, kHvacFile), result);
     if (!file) {
         if (result.outcome != ReadOutcome::Missing) throw HvacFileError(ReadProblemText(result));
         resetHvacData(model, caseVolumes);
@@ -209,7 +224,9 @@ void hourRows(std::vector<std::string>& out, const HourTable& table, int n, bool
     const int pairs = n * (n - 1) / 2;
     for (int h = 1; h <= kHours; ++h) {
         std::string row = std::to_string(h) + kTab + std::to_string(h) + kTab;
-        auto add = [&](const std::string& value) { row += (trimmed ? platform::trimBlanks(value) : value) + kTab; };
+        auto add = [&](const std::string& value) {
+            row += (trimmed ? platform::trimBlanks(value) : value) + kTab;
+        };
         for (int c = 1; c <= kLoadColumns; ++c) add(table.at(h, c));
         forEachPair(n, [&](int a, int b, int) { add(table.at(h, openingColumn(a, b))); });
         for (int k = pairs + 1; k <= kColumns - kLoadColumns; ++k) add(" ");
@@ -228,11 +245,12 @@ std::vector<std::string> hvacCalLines(const ScheduleModel& model) {
     const CaseSettings& set = model.settings;
     const int n = std::min(std::max(model.Number_Volumes, 0), kMaxVolumes);
     std::vector<std::string> out;
-    out.push_back(std::string(set.loadsFromFile ? "1" : "0") + kTab + (set.heatExchanger ? "1" : "0") + kTab +
-                  efficiencyText(set.efficiency) + kTab + (set.heatExchanger && set.bypass ? "1" : "0") + kTab);
+    out.push_back(std::string(set.loadsFromFile ? "1" : "0") + kTab +
+                  (set.heatExchanger ? "1" : "0") + kTab + efficiencyText(set.efficiency) + kTab +
+                  (set.heatExchanger && set.bypass ? "1" : "0") + kTab);
     out.push_back(platform::trimBlanks(set.loadFile) + kTab);
-    out.push_back(SignedNumberText(model.Number_Schedules) + kTab + SignedNumberText(model.Active_Schedule) + kTab +
-                  SignedNumberText(n));
+    out.push_back(SignedNumberText(model.Number_Schedules) + kTab +
+                  SignedNumberText(model.Active_Schedule) + kTab + SignedNumberText(n));
     for (int s = 1; s <= kMaxSchedules; ++s) {
         out.push_back(scheduleName(model, s));
         for (int v = 1; v <= kMaxVolumes; ++v) {
@@ -253,7 +271,8 @@ std::vector<std::string> hvacCalLines(const ScheduleModel& model) {
             for (int p = 1; p <= count; ++p) {
                 const int slot = periodSlot(op.PeriodType, p);
                 const auto& bounds = op.PeriodBounds[static_cast<size_t>(slot)];
-                out.push_back(platform::trimBlanks(bounds[1]) + kTab + platform::trimBlanks(bounds[2]));
+                out.push_back(platform::trimBlanks(bounds[1]) + kTab +
+                              platform::trimBlanks(bounds[2]));
                 out.push_back("24");
                 hourRows(out, op.HourlyValues(slot), n, true);
             }
@@ -261,6 +280,5 @@ std::vector<std::string> hvacCalLines(const ScheduleModel& model) {
     }
     return out;
 }
-
 
 }  // namespace zomar::hvac

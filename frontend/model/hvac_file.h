@@ -25,7 +25,7 @@ using zomar::kHvacFile;
 // A file that does not hold the structure the model can take. The message
 // names the file, the line and the item.
 class HvacFileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -85,6 +85,5 @@ void completeForWriting(ScheduleModel& model);
 // with the names and the efficiency that completeForWriting would give.
 // The openings are written for Number_Volumes volumes.
 std::vector<std::string> hvacCalLines(const ScheduleModel& model);
-
 
 }  // namespace zomar::hvac

@@ -9,7 +9,8 @@ namespace zomar {
 
 namespace {
 
-std::optional<TextFile> openLibrary(const fs::path& projectDir, const char* name, ReadResult& result) {
+std::optional<TextFile> openLibrary(const fs::path& projectDir, const char* name,
+                                    ReadResult& result) {
     return OpenForReading(platform::resolveFile(projectDir, name), result);
 }
 
@@ -36,7 +37,7 @@ std::vector<std::string> splitTabs(const std::string& line) {
 // Takes fields one by one from the front of a line: each is the text up to
 // the next TAB, after which the rest of the line continues behind that TAB.
 class FieldCursor {
-public:
+  public:
     explicit FieldCursor(std::string line) : rest_(std::move(line)) {}
     // The next field, trimmed ("" when no TAB follows it).
     std::string next() {
@@ -46,14 +47,14 @@ public:
     }
     std::string rest() const { return platform::trimBlanks(rest_); }
 
-private:
+  private:
     std::string rest_;
 };
 
-
 }  // namespace
 
-ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table, RowLines<kMaxGlassTypes + 1>* lines) {
+ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table,
+                          RowLines<kMaxGlassTypes + 1>* lines) {
     table.NumGlassTypes = 0;
     if (lines) lines->fill(0);
     ReadResult result;
@@ -64,7 +65,8 @@ ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table, RowLines<k
             const std::string next = ReadTrimmedLine(*file);
             if (platform::trimBlanks(next).empty()) continue;  // blank lines at the end
             NoteLeftOut(result, file->lineNumber(),
-                    "glass type " + std::to_string(kMaxGlassTypes + 1) + atMost(kMaxGlassTypes, "glass types"));
+                        "glass type " + std::to_string(kMaxGlassTypes + 1) +
+                            atMost(kMaxGlassTypes, "glass types"));
             break;
         }
         int n = table.NumGlassTypes + 1;
@@ -75,7 +77,8 @@ ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table, RowLines<k
         for (int part = 0; part < 3; ++part) {
             std::string line = ReadTrimmedLine(*file);
             for (int a = 1; a <= kGlassAngles; ++a)
-                row[8 + part * kGlassAngles + a] = platform::trimBlanks(NthField(line, kTabText, a));
+                row[8 + part * kGlassAngles + a] =
+                    platform::trimBlanks(NthField(line, kTabText, a));
         }
         if (row[1].empty()) {
             row.fill("");
@@ -86,7 +89,8 @@ ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table, RowLines<k
     return result;
 }
 
-ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table, RowLines<kMaxGasTypes + 1>* lines) {
+ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table,
+                        RowLines<kMaxGasTypes + 1>* lines) {
     table.NumGasTypes = 0;
     if (lines) lines->fill(0);
     ReadResult result;
@@ -96,8 +100,9 @@ ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table, RowLines<kMaxG
         std::string line = ReadTrimmedLine(*file);
         if (platform::trimBlanks(NthField(line, kTabText, 1)).empty()) continue;
         if (table.NumGasTypes == kMaxGasTypes) {
-            NoteLeftOut(result, file->lineNumber(),
-                    "gas type " + std::to_string(kMaxGasTypes + 1) + atMost(kMaxGasTypes, "gas types"));
+            NoteLeftOut(
+                result, file->lineNumber(),
+                "gas type " + std::to_string(kMaxGasTypes + 1) + atMost(kMaxGasTypes, "gas types"));
             break;
         }
         auto& row = table.cell[++table.NumGasTypes];
@@ -107,7 +112,8 @@ ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table, RowLines<kMaxG
     return result;
 }
 
-ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table, KeyedLines<kMaxWindowTypes + 1>* lines) {
+ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table,
+                           KeyedLines<kMaxWindowTypes + 1>* lines) {
     for (auto& row : table.cell) row.fill("");
     if (lines) *lines = KeyedLines<kMaxWindowTypes + 1>{};
     ReadResult result;
@@ -120,7 +126,8 @@ ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table, KeyedLines<
         int n = LeadingInteger(platform::trimBlanks(f[0]));
         if (n < 1 || n > kMaxWindowTypes) {
             NoteLeftOut(result, file->lineNumber(),
-                    "window type number " + platform::trimBlanks(f[0]) + "; numbers are 1 to " + std::to_string(kMaxWindowTypes));
+                        "window type number " + platform::trimBlanks(f[0]) + "; numbers are 1 to " +
+                            std::to_string(kMaxWindowTypes));
             continue;
         }
         auto& row = table.cell[n];
@@ -129,14 +136,17 @@ ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table, KeyedLines<
             lines->line[static_cast<std::size_t>(n)] = file->lineNumber();
             lines->key[static_cast<std::size_t>(n)] = platform::trimBlanks(f[0]);
         }
-        auto field = [&](std::size_t i) { return i < f.size() ? platform::trimBlanks(f[i]) : std::string(); };
+        auto field = [&](std::size_t i) {
+            return i < f.size() ? platform::trimBlanks(f[i]) : std::string();
+        };
         row[1] = field(1);
         row[2] = field(2);
         int panes = LeadingInteger(row[2]);
         if (panes < 0) panes = 0;
         if (panes > kMaxPanes) {
             NoteLeftOut(result, file->lineNumber(),
-                    "window type " + std::to_string(n) + " has " + row[2] + " panes" + atMost(kMaxPanes, "panes"));
+                        "window type " + std::to_string(n) + " has " + row[2] + " panes" +
+                            atMost(kMaxPanes, "panes"));
             panes = kMaxPanes;
         }
         for (int c = 3; c <= 4 * panes; ++c) row[c] = field(static_cast<std::size_t>(c));
@@ -156,7 +166,9 @@ bool IsGlassOrGasUnused(const fs::path& projectDir, WndTp& table, const std::str
         if (panes < 0) panes = 0;
         if (panes > kMaxPanes) panes = kMaxPanes;
         table.NumPanes = panes;
-        auto names = [&](int column) { return ToLowerText(platform::trimBlanks(row[column])) == wanted; };
+        auto names = [&](int column) {
+            return ToLowerText(platform::trimBlanks(row[column])) == wanted;
+        };
         if (kind == 1) {
             for (int k = 1; k <= panes; ++k)
                 if (names(4 * k - 1)) return false;
@@ -183,7 +195,8 @@ std::vector<std::string> FillAngleColumn(int n) {
     return rows;
 }
 
-ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib, RowLines<kMaxOpaque + 1>* lines) {
+ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib,
+                         RowLines<kMaxOpaque + 1>* lines) {
     lib.NumOpaqueLib = 0;
     if (lines) lines->fill(0);
     ReadResult result;
@@ -193,8 +206,9 @@ ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib, RowLines<kM
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
         if (lib.NumOpaqueLib == kMaxOpaque) {
-            NoteLeftOut(result, file->lineNumber(),
-                    "material " + std::to_string(kMaxOpaque + 1) + atMost(kMaxOpaque, "materials"));
+            NoteLeftOut(
+                result, file->lineNumber(),
+                "material " + std::to_string(kMaxOpaque + 1) + atMost(kMaxOpaque, "materials"));
             return result;
         }
         auto& row = lib.cell[++lib.NumOpaqueLib];
@@ -229,12 +243,14 @@ ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib, WallLines* li
             }
             if (lib.WallLayerCount[wall] >= kMaxWallLayers) {
                 NoteLeftOut(result, file->lineNumber(),
-                        "layer " + std::to_string(kMaxWallLayers + 1) + " of wall " + std::to_string(wall) +
-                            atMost(kMaxWallLayers, "layers in a wall"));
+                            "layer " + std::to_string(kMaxWallLayers + 1) + " of wall " +
+                                std::to_string(wall) + atMost(kMaxWallLayers, "layers in a wall"));
                 continue;
             }
             int k = ++lib.WallLayerCount[wall];
-            if (lines) lines->layer[static_cast<std::size_t>(wall)][static_cast<std::size_t>(k)] = file->lineNumber();
+            if (lines)
+                lines->layer[static_cast<std::size_t>(wall)][static_cast<std::size_t>(k)] =
+                    file->lineNumber();
             std::string rest = line.substr(1);
             lib.WallLayers[wall][k][0] = StrBefore(rest, kTabText);
             lib.WallLayers[wall][k][1] = StrAfter(rest, kTabText);
@@ -245,7 +261,8 @@ ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib, WallLines* li
         if (w < 1 || w > kMaxWalls) {
             wall = 0;
             NoteLeftOut(result, file->lineNumber(),
-                    "wall number " + platform::trimBlanks(first) + "; numbers are 1 to " + std::to_string(kMaxWalls));
+                        "wall number " + platform::trimBlanks(first) + "; numbers are 1 to " +
+                            std::to_string(kMaxWalls));
             continue;
         }
         wall = w;
@@ -260,7 +277,8 @@ ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib, WallLines* li
     return result;
 }
 
-ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib, RowLines<kMaxMoveIns + 1>* lines) {
+ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib,
+                          RowLines<kMaxMoveIns + 1>* lines) {
     lib.NumMoveInsLib = 0;
     if (lines) lines->fill(0);
     ReadResult result;
@@ -270,8 +288,9 @@ ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib, RowLines<
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
         if (lib.NumMoveInsLib == kMaxMoveIns) {
-            NoteLeftOut(result, file->lineNumber(),
-                    "curtain " + std::to_string(kMaxMoveIns + 1) + atMost(kMaxMoveIns, "curtains"));
+            NoteLeftOut(
+                result, file->lineNumber(),
+                "curtain " + std::to_string(kMaxMoveIns + 1) + atMost(kMaxMoveIns, "curtains"));
             return result;
         }
         int r = ++lib.NumMoveInsLib;
@@ -301,8 +320,9 @@ ReadResult ReadGlassLib(const fs::path& projectDir, GlassLib& lib) {
         std::string line = ReadTrimmedLine(*file);
         if (line.empty()) continue;
         if (lib.NumGlassLib == kMaxGlassLib) {
-            NoteLeftOut(result, file->lineNumber(),
-                    "glass " + std::to_string(kMaxGlassLib + 1) + atMost(kMaxGlassLib, "glasses"));
+            NoteLeftOut(
+                result, file->lineNumber(),
+                "glass " + std::to_string(kMaxGlassLib + 1) + atMost(kMaxGlassLib, "glasses"));
             return result;
         }
         auto& row = lib.cell[++lib.NumGlassLib];
@@ -324,9 +344,10 @@ ReadResult ReadWindsLib(const fs::path& projectDir, WindsLib& lib) {
         if (line[0] == '\t') {
             if (entry == 0 || lib.WindsLineCount[entry] >= kMaxWindsLines) {
                 NoteLeftOut(result, file->lineNumber(),
-                        entry == 0 ? std::string("a line that belongs to no window")
-                                   : "line " + std::to_string(kMaxWindsLines + 1) + " of window " +
-                                         std::to_string(entry) + atMost(kMaxWindsLines, "lines in a window"));
+                            entry == 0 ? std::string("a line that belongs to no window")
+                                       : "line " + std::to_string(kMaxWindsLines + 1) +
+                                             " of window " + std::to_string(entry) +
+                                             atMost(kMaxWindsLines, "lines in a window"));
                 continue;
             }
             lib.WindsLines[entry][++lib.WindsLineCount[entry]] = line.substr(1);
@@ -337,8 +358,9 @@ ReadResult ReadWindsLib(const fs::path& projectDir, WindsLib& lib) {
         int e = LeadingInteger(number);
         if (e < 1 || e > kMaxWindsLib) {
             entry = 0;
-            NoteLeftOut(result, file->lineNumber(),
-                    "window number " + number + "; numbers are 1 to " + std::to_string(kMaxWindsLib));
+            NoteLeftOut(
+                result, file->lineNumber(),
+                "window number " + number + "; numbers are 1 to " + std::to_string(kMaxWindsLib));
             continue;
         }
         entry = e;

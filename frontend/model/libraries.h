@@ -23,7 +23,7 @@ inline constexpr int kMaxGlassTypes = 40;
 inline constexpr int kGlassTpColumns = 53;  // 1..8 header, 9..23 T, 24..38 Rf, 39..53 Rb
 inline constexpr int kGlassAngles = 15;     // value columns per optical line
 inline constexpr int kMaxGasTypes = 10;
-inline constexpr int kGasTpColumns = 12;    // 1 name, 2..9 properties used
+inline constexpr int kGasTpColumns = 12;  // 1 name, 2..9 properties used
 inline constexpr int kMaxWindowTypes = 40;
 inline constexpr int kWndTpColumns = 20;
 inline constexpr int kMaxPanes = 5;
@@ -75,12 +75,15 @@ struct GlazingTables {
 // empty is dropped and the next record takes its row.
 // LINES, when given, receives the first line of each row's record (its
 // three value lines follow it).
-ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table, RowLines<kMaxGlassTypes + 1>* lines = nullptr);
+ReadResult ReadGlassTypes(const fs::path& projectDir, GlassTp& table,
+                          RowLines<kMaxGlassTypes + 1>* lines = nullptr);
 // Sets NumGasTypes to 0 and reads the gas types (lines without a name are
 // passed over).
-ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table, RowLines<kMaxGasTypes + 1>* lines = nullptr);
+ReadResult ReadGasTypes(const fs::path& projectDir, GasTp& table,
+                        RowLines<kMaxGasTypes + 1>* lines = nullptr);
 // Clears every row, then reads the window types into the rows of their numbers.
-ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table, KeyedLines<kMaxWindowTypes + 1>* lines = nullptr);
+ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table,
+                           KeyedLines<kMaxWindowTypes + 1>* lines = nullptr);
 
 // Reloads TABLE from the project's window types, then: true when no window
 // type uses NAME, as the glass of one of its panes (KIND 1) or as the gas of
@@ -102,7 +105,8 @@ struct OpaqueLib {
     std::array<std::array<std::string, 6>, kMaxOpaque + 1> cell;
     int NumOpaqueLib = 0;
 };
-ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib, RowLines<kMaxOpaque + 1>* lines = nullptr);
+ReadResult ReadOpaqueLib(const fs::path& projectDir, OpaqueLib& lib,
+                         RowLines<kMaxOpaque + 1>* lines = nullptr);
 // The row of the material whose number (column 1) names NUMBER
 // (SameNumberText); 0 when none.
 int FindOpaqueByNumber(const OpaqueLib& lib, const std::string& number);
@@ -137,7 +141,8 @@ struct MoveInsLib {
     std::array<std::string, kMaxMoveIns + 1> name;
     int NumMoveInsLib = 0;
 };
-ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib, RowLines<kMaxMoveIns + 1>* lines = nullptr);
+ReadResult ReadMoveInsLib(const fs::path& projectDir, MoveInsLib& lib,
+                          RowLines<kMaxMoveIns + 1>* lines = nullptr);
 // The row of the curtain whose number names NUMBER (SameNumberText); 0 when none.
 int FindMoveInsByNumber(const MoveInsLib& lib, const std::string& number);
 

@@ -11,10 +11,10 @@
 namespace zomar {
 
 enum class ReadOutcome {
-    Missing,  // no such file: the tables hold the defaults the reader sets
-    Read,     // the file was read whole
-    Skipped,  // the file was read, but some lines exceed the data model (a
-              // number out of range, too many records) and were left out
+    Missing,     // no such file: the tables hold the defaults the reader sets
+    Read,        // the file was read whole
+    Skipped,     // the file was read, but some lines exceed the data model (a
+                 // number out of range, too many records) and were left out
     Unreadable,  // the file is there but cannot be read (no permission, a
                  // folder in its place): the tables hold the defaults, as
                  // for Missing, and the caller must not take them for the file
@@ -30,7 +30,9 @@ struct ReadResult {
     std::string problem;         // Skipped: that item and the limit, e.g. "wall 3 has more
                                  // than 20 layers"
     operator ReadOutcome() const { return outcome; }
-    bool failed() const { return outcome == ReadOutcome::Skipped || outcome == ReadOutcome::Unreadable; }
+    bool failed() const {
+        return outcome == ReadOutcome::Skipped || outcome == ReadOutcome::Unreadable;
+    }
 };
 
 // Where the rows of a table came from: for each row the number (from 1) of

@@ -19,10 +19,13 @@ constexpr const char* kCaseSeparator = " - ";
 // Field 1 of a project line: the text before the first TAB, trimmed; a line
 // without a TAB is all name (and has no directory).
 std::string projectKey(const std::string& line) {
-    return platform::trimBlanks(line.find('\t') == std::string::npos ? line : StrBefore(line, kTabText));
+    return platform::trimBlanks(line.find('\t') == std::string::npos ? line
+                                                                     : StrBefore(line, kTabText));
 }
 
-std::string caseKey(const std::string& line) { return ParseCaseLine(line).name; }
+std::string caseKey(const std::string& line) {
+    return ParseCaseLine(line).name;
+}
 
 // Line breaks in a headline would split the register line.
 std::string oneLine(const std::string& text) {
@@ -172,7 +175,8 @@ Rewrite dropCaseLine(const AppState& state, const std::string& key) {
 // without regard to letter case, removed and verified. Nothing is removed
 // while the register of ROOT (REGISTERNAME) cannot be read: its line could
 // not be dropped after.
-DeleteResult deleteChildTree(const std::string& root, const std::string& dir, const char* registerName) {
+DeleteResult deleteChildTree(const std::string& root, const std::string& dir,
+                             const char* registerName) {
     if (root.empty() || !IsDirectChild(root, withoutTrailingSeparator(dir)))
         return DeleteResult::Refused;
     if (registerUnreadable(root, registerName)) return DeleteResult::RegisterUnreadable;
@@ -198,22 +202,27 @@ ProjectRegister ReadProjectRegisterFile(const fs::path& localPath) {
     reg.file = read.file;
     for (const std::string& raw : read.lines) {
         const std::string line = platform::trimBlanks(raw);
-        if (!line.empty()) reg.records.push_back({projectKey(line), platform::trimBlanks(StrAfter(line, kTabText)), line});
+        if (!line.empty())
+            reg.records.push_back(
+                {projectKey(line), platform::trimBlanks(StrAfter(line, kTabText)), line});
     }
     return reg;
 }
 
 std::string UnreadableRegisterText(const fs::path& file, bool isProjectRegister) {
-    return std::string("Cannot read the ") + (isProjectRegister ? "project" : "case") + " register " +
-           platform::pathText(file);
+    return std::string("Cannot read the ") + (isProjectRegister ? "project" : "case") +
+           " register " + platform::pathText(file);
 }
 
-std::string FolderName(const std::string& name) { return platform::latin1ToUtf8(ToLowerText(platform::trimBlanks(name))); }
+std::string FolderName(const std::string& name) {
+    return platform::latin1ToUtf8(ToLowerText(platform::trimBlanks(name)));
+}
 
 CaseRecord ParseCaseLine(const std::string& raw) {
     const std::string line = platform::trimBlanks(raw);
     if (line.find(kCaseKeyEnd) == std::string::npos) return {line, "", line};
-    return {platform::trimBlanks(StrBefore(line, kCaseKeyEnd)), platform::trimBlanks(StrAfter(line, kCaseKeyEnd)), line};
+    return {platform::trimBlanks(StrBefore(line, kCaseKeyEnd)),
+            platform::trimBlanks(StrAfter(line, kCaseKeyEnd)), line};
 }
 
 CaseRegister ReadCaseRegisterFile(const fs::path& projectDir) {
@@ -261,13 +270,16 @@ std::optional<fs::path> FindNamedFolder(const fs::path& root, const std::string&
 bool AppendProjectRecord(const fs::path& localPath, const std::string& name) {
     const std::string lower = ToLowerText(platform::trimBlanks(name));
     if (!IsSafeEntryName(lower)) return false;
-    return appendToRegister(localPath, kProjectsRegister, kProjectsTemp, lower + kTabText + FolderName(lower));
+    return appendToRegister(localPath, kProjectsRegister, kProjectsTemp,
+                            lower + kTabText + FolderName(lower));
 }
 
-bool AppendCaseRecord(const fs::path& projectDir, const std::string& name, const std::string& headline) {
+bool AppendCaseRecord(const fs::path& projectDir, const std::string& name,
+                      const std::string& headline) {
     const std::string lower = ToLowerText(platform::trimBlanks(name));
     if (!IsSafeEntryName(lower)) return false;
-    return appendToRegister(projectDir, kCasesRegister, kCasesTemp, lower + kCaseSeparator + oneLine(headline));
+    return appendToRegister(projectDir, kCasesRegister, kCasesTemp,
+                            lower + kCaseSeparator + oneLine(headline));
 }
 
 bool AddNewProject(AppState& state, const std::string& name, const std::string& directory) {
@@ -360,10 +372,12 @@ DeleteResult DeleteProjectOrCase(AppState& state, Prompter& prompter, const std:
     std::string key = platform::trimBlanks(name);
     const std::string& root = isProject ? state.LocalPath : state.CurProjectDir;
     const char* registerName = isProject ? kProjectsRegister : kCasesRegister;
-    DeleteResult tree = key.empty() ? DeleteResult::Refused : deleteChildTree(root, dir, registerName);
+    DeleteResult tree =
+        key.empty() ? DeleteResult::Refused : deleteChildTree(root, dir, registerName);
     if (tree == DeleteResult::RegisterUnreadable) {
-        prompter.message(kAppTitle, UnreadableRegisterText(platform::resolveFile(root, registerName), isProject),
-                         Buttons::Ok, Icon::Warning);
+        prompter.message(
+            kAppTitle, UnreadableRegisterText(platform::resolveFile(root, registerName), isProject),
+            Buttons::Ok, Icon::Warning);
         return tree;
     }
     if (tree != DeleteResult::Deleted) {
@@ -380,7 +394,8 @@ DeleteResult DeleteProject(AppState& state, const std::string& name, const std::
     std::string key = platform::trimBlanks(name);
     if (key.empty()) return DeleteResult::Refused;
     DeleteResult tree = deleteChildTree(state.LocalPath, dir, kProjectsRegister);
-    if (tree == DeleteResult::Refused || tree == DeleteResult::Failed || tree == DeleteResult::RegisterUnreadable)
+    if (tree == DeleteResult::Refused || tree == DeleteResult::Failed ||
+        tree == DeleteResult::RegisterUnreadable)
         return tree;
     return afterRegister(tree, dropProjectLine(state, key));
 }
@@ -390,7 +405,8 @@ DeleteResult DeleteCase(AppState& state, const std::string& name) {
     auto dir = CaseDirectory(state.CurProjectDir, key);
     if (!dir) return DeleteResult::Refused;
     DeleteResult tree = deleteChildTree(state.CurProjectDir, dir->string(), kCasesRegister);
-    if (tree == DeleteResult::Refused || tree == DeleteResult::Failed || tree == DeleteResult::RegisterUnreadable)
+    if (tree == DeleteResult::Refused || tree == DeleteResult::Failed ||
+        tree == DeleteResult::RegisterUnreadable)
         return tree;
     return afterRegister(tree, dropCaseLine(state, key));
 }
@@ -401,7 +417,8 @@ bool RenameCaseRecord(AppState& state, const std::string& oldName, const std::st
                       const std::string& oldHeadline, const std::string& newHeadline,
                       bool keepDir) {
     const fs::path projectDir = state.CurProjectDir;
-    if (projectDir.empty() || readRegisterLines(projectDir, kCasesRegister).outcome != ReadOutcome::Read)
+    if (projectDir.empty() ||
+        readRegisterLines(projectDir, kCasesRegister).outcome != ReadOutcome::Read)
         return false;
     const std::string oldKey = platform::trimBlanks(oldName);
     const std::string newKey = ToLowerText(platform::trimBlanks(newName));

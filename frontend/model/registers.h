@@ -115,7 +115,8 @@ std::optional<fs::path> FindNamedFolder(const fs::path& root, const std::string&
 // when the register is there but cannot be read, or cannot be written; it is
 // then left as it was. The dialogs make the folders first and register after.
 bool AppendProjectRecord(const fs::path& localPath, const std::string& name);
-bool AppendCaseRecord(const fs::path& projectDir, const std::string& name, const std::string& headline);
+bool AppendCaseRecord(const fs::path& projectDir, const std::string& name,
+                      const std::string& headline);
 
 // Appends the project's line to PROJECTS.LIB in LocalPath (created when
 // absent), creates the project directory (DIRECTORY without a trailing "/",
@@ -135,11 +136,11 @@ bool AddNewCase(AppState& state, const std::string& name, const std::string& hea
 // ---- deleting ------------------------------------------------------------------
 
 enum class DeleteResult {
-    Deleted,      // the directory is gone and the register line removed
-    NoDirectory,  // the directory did not exist (see each operation)
-    Refused,      // not a direct child with a safe name: nothing touched
-    Failed,       // the directory could not be removed: register unchanged
-    RegisterFailed,  // the directory is gone but the register could not be rewritten
+    Deleted,             // the directory is gone and the register line removed
+    NoDirectory,         // the directory did not exist (see each operation)
+    Refused,             // not a direct child with a safe name: nothing touched
+    Failed,              // the directory could not be removed: register unchanged
+    RegisterFailed,      // the directory is gone but the register could not be rewritten
     RegisterUnreadable,  // the register is there but cannot be read: nothing touched
 };
 
@@ -177,8 +178,7 @@ bool IsDirectChild(const fs::path& root, const fs::path& dir);
 // cannot be read, the new name is unsafe, the directory rename fails or the
 // target exists; a failed register rewrite moves the directory back.
 bool RenameCaseRecord(AppState& state, const std::string& oldName, const std::string& newName,
-                      const std::string& oldHeadline, const std::string& newHeadline,
-                      bool keepDir);
+                      const std::string& oldHeadline, const std::string& newHeadline, bool keepDir);
 
 // Appends to LIST one item per CASES.LIB line of the current project: the
 // case name in lower case, " - ", and the headline. A missing register adds

@@ -13,22 +13,24 @@ std::string hvacRuleFailure(HvacRule rule, const std::string& cellText) {
     auto count = [&](char c) { return std::count(t.begin(), t.end(), c); };
     const bool hasMinus = count('-') > 0, hasPoint = count('.') > 0;
     switch (rule) {
-    case HvacRule::NonNegativeWhole:
-        if (!t.empty() && (hasMinus || hasPoint))
-            return "Number should be greater or equal 0 with no decimals. ";
-        return "";
-    case HvacRule::Whole:
-        if (t == "-" || t == "." || (!t.empty() && (hasPoint || (hasMinus && t.rfind('-') != 0))))
-            return "Number should have no decimals. ";
-        return "";
-    case HvacRule::ShortPositiveReal:
-        if (t.size() > 4 || count('.') > 1 || hasMinus)
-            return "Number should be a positive real number with max 4 digits (including the decimalpoint)";
-        return "";
-    case HvacRule::Percentage:
-        if (!t.empty() && (hasMinus || hasPoint || LeadingNumber(t) > 100))
-            return "Number should be greater or equal 0 and less or equal 100 with no decimals";
-        return "";
+        case HvacRule::NonNegativeWhole:
+            if (!t.empty() && (hasMinus || hasPoint))
+                return "Number should be greater or equal 0 with no decimals. ";
+            return "";
+        case HvacRule::Whole:
+            if (t == "-" || t == "." ||
+                (!t.empty() && (hasPoint || (hasMinus && t.rfind('-') != 0))))
+                return "Number should have no decimals. ";
+            return "";
+        case HvacRule::ShortPositiveReal:
+            if (t.size() > 4 || count('.') > 1 || hasMinus)
+                return "Number should be a positive real number with max 4 digits (including the "
+                       "decimalpoint)";
+            return "";
+        case HvacRule::Percentage:
+            if (!t.empty() && (hasMinus || hasPoint || LeadingNumber(t) > 100))
+                return "Number should be greater or equal 0 and less or equal 100 with no decimals";
+            return "";
     }
     return "";
 }
@@ -36,9 +38,12 @@ std::string hvacRuleFailure(HvacRule rule, const std::string& cellText) {
 int periodSlot(int kind, int number) {
     if (number < 1) return 0;
     switch (kind) {
-    case kWeekendWeekday: return number + 5;
-    case kDaily: return number;
-    default: return number + 7;
+        case kWeekendWeekday:
+            return number + 5;
+        case kDaily:
+            return number;
+        default:
+            return number + 7;
     }
 }
 
@@ -61,7 +66,9 @@ VolumeOperation& ScheduleModel::volume(int s, int v) {
 const VolumeOperation& ScheduleModel::volume(int s, int v) const {
     return schedule(s).volumes.at(static_cast<size_t>(v - 1));
 }
-HourTable& ScheduleModel::table(int s, int v, int slot) { return volume(s, v).HourlyValues(slot); }
+HourTable& ScheduleModel::table(int s, int v, int slot) {
+    return volume(s, v).HourlyValues(slot);
+}
 const HourTable& ScheduleModel::table(int s, int v, int slot) const {
     return volume(s, v).HourlyValues(slot);
 }

@@ -65,23 +65,31 @@ std::string hvacRuleFailure(HvacRule rule, const std::string& cellText);
 // outflow, window opening) and of every opening between two volumes.
 inline constexpr std::array<HvacRule, kLoadColumns + 1> kLoadColumnRules{
     HvacRule::NonNegativeWhole,  // unused
-    HvacRule::NonNegativeWhole, HvacRule::Whole, HvacRule::NonNegativeWhole, HvacRule::Whole,
-    HvacRule::NonNegativeWhole, HvacRule::ShortPositiveReal, HvacRule::ShortPositiveReal, HvacRule::Percentage};
+    HvacRule::NonNegativeWhole,  HvacRule::Whole,
+    HvacRule::NonNegativeWhole,  HvacRule::Whole,
+    HvacRule::NonNegativeWhole,  HvacRule::ShortPositiveReal,
+    HvacRule::ShortPositiveReal, HvacRule::Percentage};
 inline constexpr HvacRule kOpeningRule = HvacRule::Percentage;
 // The names of the load columns 1..8 in messages.
-inline constexpr std::array<const char*, kLoadColumns + 1> kLoadColumnNames{
-    "",           "maximum heating power", "heating set point", "maximum cooling power", "cooling set point",
-    "internal loads", "inflow",            "outflow",           "window opening"};
+inline constexpr std::array<const char*, kLoadColumns + 1> kLoadColumnNames{"",
+                                                                            "maximum heating power",
+                                                                            "heating set point",
+                                                                            "maximum cooling power",
+                                                                            "cooling set point",
+                                                                            "internal loads",
+                                                                            "inflow",
+                                                                            "outflow",
+                                                                            "window opening"};
 // The heating and the cooling set point columns: heating at most cooling.
 inline constexpr int kHeatingSetPointColumn = 2, kCoolingSetPointColumn = 4;
 
 // 24 hours by 36 columns of one period.
 class HourTable {
-public:
+  public:
     std::string& at(int hour, int column) { return cell_.at(index(hour, column)); }
     const std::string& at(int hour, int column) const { return cell_.at(index(hour, column)); }
 
-private:
+  private:
     static size_t index(int hour, int column);
     std::array<std::string, kHours * kColumns> cell_;
 };
@@ -95,14 +103,16 @@ struct VolumeOperation {
     std::array<std::array<std::string, 3>, kSlots + 1> PeriodBounds{};  // [slot][1 start, 2 end]
 
     HourTable& HourlyValues(int slot) { return tables_.at(static_cast<size_t>(slot - 1)); }
-    const HourTable& HourlyValues(int slot) const { return tables_.at(static_cast<size_t>(slot - 1)); }
+    const HourTable& HourlyValues(int slot) const {
+        return tables_.at(static_cast<size_t>(slot - 1));
+    }
 
-private:
+  private:
     std::array<HourTable, kSlots> tables_{};
 };
 
 struct Schedule {
-    std::string name = " ";  // one blank: a free slot
+    std::string name = " ";                              // one blank: a free slot
     std::array<VolumeOperation, kMaxVolumes> volumes{};  // volume v at v - 1
 };
 
@@ -111,7 +121,7 @@ struct CaseSettings {
     bool loadsFromFile = false;  // internal loads are read from a file
     std::string loadFile;        // that file's name, as chosen
     bool heatExchanger = true;
-    std::string efficiency;      // percent, as typed
+    std::string efficiency;  // percent, as typed
     bool bypass = false;
 };
 

@@ -89,7 +89,8 @@ std::optional<TextFile> TextFile::open(const std::filesystem::path& file, bool* 
         }
     }
     std::error_code ec;
-    if (unreadable && !file.empty()) *unreadable = std::filesystem::exists(std::filesystem::status(file, ec));
+    if (unreadable && !file.empty())
+        *unreadable = std::filesystem::exists(std::filesystem::status(file, ec));
     return std::nullopt;
 }
 
@@ -102,7 +103,9 @@ std::optional<TextFile> OpenForReading(const std::filesystem::path& file, ReadRe
     result.file = file;
     bool unreadable = false;
     auto text = TextFile::open(file, &unreadable);
-    result.outcome = text ? ReadOutcome::Read : unreadable ? ReadOutcome::Unreadable : ReadOutcome::Missing;
+    result.outcome = text         ? ReadOutcome::Read
+                     : unreadable ? ReadOutcome::Unreadable
+                                  : ReadOutcome::Missing;
     return text;
 }
 
@@ -113,7 +116,9 @@ void NoteLeftOut(ReadResult& result, int line, const std::string& problem) {
     result.problem = problem;
 }
 
-std::string ReadTrimmedLine(TextFile& file) { return platform::trimBlanks(file.nextLine()); }
+std::string ReadTrimmedLine(TextFile& file) {
+    return platform::trimBlanks(file.nextLine());
+}
 
 bool FileExists(const std::filesystem::path& path) {
     if (path.empty()) return false;
@@ -125,15 +130,23 @@ bool FileExists(const std::filesystem::path& path) {
 
 // ---- small helpers -----------------------------------------------------------
 
-std::int16_t MaxInt(std::int16_t a, std::int16_t b) { return a > b ? a : b; }
-std::int16_t MinInt(std::int16_t a, std::int16_t b) { return a < b ? a : b; }
-void SwapText(std::string& a, std::string& b) { a.swap(b); }
+std::int16_t MaxInt(std::int16_t a, std::int16_t b) {
+    return a > b ? a : b;
+}
+std::int16_t MinInt(std::int16_t a, std::int16_t b) {
+    return a < b ? a : b;
+}
+void SwapText(std::string& a, std::string& b) {
+    a.swap(b);
+}
 
 // ---- numbers -----------------------------------------------------------------
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -141,7 +154,8 @@ double LeadingNumber(const std::string& text) {
     std::size_t start = 0;
     while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
     const std::string_view rest = std::string_view(text).substr(start);
-    const std::optional<double> v = platform::parseDecimal(rest.substr(0, platform::decimalPrefixLength(rest)));
+    const std::optional<double> v =
+        platform::parseDecimal(rest.substr(0, platform::decimalPrefixLength(rest)));
     return v ? *v : 0.0;
 }
 
@@ -162,7 +176,8 @@ std::string NumberText(double value, int digits) {
     if (value == 0.0 || !std::isfinite(value)) return "0";
     if (digits < 1) digits = 1;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
     std::string s(buf, res.ec == std::errc() ? res.ptr : buf);
     std::string mantissa = s, exponent;
     if (const std::size_t e = s.find('e'); e != std::string::npos) {
@@ -174,8 +189,10 @@ std::string NumberText(double value, int digits) {
         if (expDigits.size() < 2) expDigits.insert(0, "0");
         exponent = std::string("E") + sign + expDigits;
     }
-    if (mantissa.rfind("0.", 0) == 0) mantissa.erase(0, 1);
-    else if (mantissa.rfind("-0.", 0) == 0) mantissa.erase(1, 1);
+    if (mantissa.rfind("0.", 0) == 0)
+        mantissa.erase(0, 1);
+    else if (mantissa.rfind("-0.", 0) == 0)
+        mantissa.erase(1, 1);
     return mantissa + exponent;
 }
 
@@ -190,7 +207,8 @@ namespace {
 // decimal digits of V (15 significant), as "int.frac" without a sign.
 std::string roundedDecimal(double v, int decimals, bool& isZero) {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14);
     *res.ptr = '\0';
     std::string digits;
     const char* p = buf;
@@ -291,7 +309,8 @@ bool IsNumberText(const std::string& text) {
 std::string DecimalPointNote(const std::string& text) {
     const std::string t = platform::trimBlanks(text);
     if (std::count(t.begin(), t.end(), ',') != 1) return {};
-    return IsNumberText(FirstCommaToPoint(t)) ? " - use a decimal point, not a comma" : std::string();
+    return IsNumberText(FirstCommaToPoint(t)) ? " - use a decimal point, not a comma"
+                                              : std::string();
 }
 
 int CharClassIndex(const CharClasses& classes, int cls, int count) {
@@ -315,11 +334,16 @@ bool IsRealNumberText(const std::string& text, CharClasses* out) {
     for (int i = 1; i <= len; ++i) {
         char c = text[i - 1];
         std::int16_t cls = 15;
-        if (isDigit(c)) cls = static_cast<std::int16_t>(c - '0');
-        else if (c == '+') cls = 11;
-        else if (c == '-') cls = 12;
-        else if (c == '.') cls = 13;
-        else if (c == 'e') cls = 14;
+        if (isDigit(c))
+            cls = static_cast<std::int16_t>(c - '0');
+        else if (c == '+')
+            cls = 11;
+        else if (c == '-')
+            cls = 12;
+        else if (c == '.')
+            cls = 13;
+        else if (c == 'e')
+            cls = 14;
         seq[i] = cls;
         ++n[cls];
         if (i <= 11) cc.CharClassSeq[i] = cls;

@@ -59,7 +59,7 @@ std::string ToUpperText(const std::string& text);
 // A text file opened for reading: its lines (CR LF or LF accepted) and the
 // position of the next line. Opening never creates a file.
 class TextFile {
-public:
+  public:
     // Nothing when the file cannot be read (missing, a directory, no access).
     // UNREADABLE, when given, becomes true for a file that is there but
     // cannot be read (no permission, a folder in its place) and false for
@@ -73,7 +73,7 @@ public:
     // The number (from 1) of the line read last; 0 before the first.
     int lineNumber() const { return static_cast<int>(next_); }
 
-private:
+  private:
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
 };

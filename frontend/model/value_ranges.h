@@ -11,7 +11,9 @@ namespace zomar {
 
 // The calendar of the editors and the programs: every fourth year is a leap
 // year, which is exact for the years 1901 to 2099 they allow.
-inline bool IsLeapYear(int year) { return year % 4 == 0; }
+inline bool IsLeapYear(int year) {
+    return year % 4 == 0;
+}
 // The last day of MONTH (1..12) in a leap year when LEAP, else in a common year.
 inline int LastDayOfMonth(int month, bool leap) {
     return zc::kMonthLengths[static_cast<std::size_t>((leap ? 12 : 0) + month - 1)];
@@ -26,7 +28,8 @@ struct ValueRange {
     bool belowMax = false;  // MAX itself is not allowed
 
     bool holds(double value) const {
-        const float v = static_cast<float>(value), lo = static_cast<float>(min), hi = static_cast<float>(max);
+        const float v = static_cast<float>(value), lo = static_cast<float>(min),
+                    hi = static_cast<float>(max);
         return (aboveMin ? v > lo : v >= lo) && (belowMax ? v < hi : v <= hi);
     }
 };
@@ -53,8 +56,8 @@ inline constexpr ValueRange kFirstDayLoopsRange{1, 99};
 inline constexpr double kCalculatedInteriorCoefficient = -1;
 
 // ---- fluids, advection and forced ventilation
-inline constexpr ValueRange kFluidRange{1, 3};  // 1 air, 2 water, 3 rock bed
-inline constexpr ValueRange kAdvectionRange{0, 1000000};  // distance (m) and area (m2)
+inline constexpr ValueRange kFluidRange{1, 3};             // 1 air, 2 water, 3 rock bed
+inline constexpr ValueRange kAdvectionRange{0, 1000000};   // distance (m) and area (m2)
 inline constexpr ValueRange kFanFlowRange{-20000, 20000};  // l/s, either way
 // A zone whose forced flows leave a net flow of this much or more (l/s) is
 // unbalanced.
@@ -64,12 +67,13 @@ inline constexpr float kFanBalanceTolerance = 0.005f;
 inline constexpr ValueRange kShapeRange{0, 4};  // shape codes of the element list
 inline constexpr ValueRange kZenithRange{-180, 180};
 inline constexpr ValueRange kAzimuthRange{-360, 360};
-inline constexpr ValueRange kPositionRange{-999999, 999999};  // x, y, z and corner coordinates
+inline constexpr ValueRange kPositionRange{-999999, 999999};   // x, y, z and corner coordinates
 inline constexpr ValueRange kDimensionRange{0, 999999, true};  // a length: above 0
-inline constexpr ValueRange kHoleCornerRange{0.01, 999999};     // C and D of a rectangle with a hole
-inline constexpr ValueRange kFrontSideRange{-1, 8};  // -1 ground, 0 outdoors, 1..8 zones
+inline constexpr ValueRange kHoleCornerRange{0.01, 999999};    // C and D of a rectangle with a hole
+inline constexpr ValueRange kFrontSideRange{-1, 8};            // -1 ground, 0 outdoors, 1..8 zones
 inline constexpr ValueRange kBackSideRange{0, 8};
-inline constexpr ValueRange kPercentRange{0, 100};  // absorptances, transmittances, front emittances
+inline constexpr ValueRange kPercentRange{0,
+                                          100};  // absorptances, transmittances, front emittances
 inline constexpr ValueRange kBackEmittanceRange{1, 100};
 inline constexpr ValueRange kLeakageFlowRange{0, 10};  // l/s m2 at 50 Pa
 
@@ -83,8 +87,10 @@ inline constexpr ValueRange kCurtainResistanceRange{0, 1000000, true};
 // ---- glazing (GLASSTP.INP, WNDTP.LIB)
 inline constexpr ValueRange kGlassKindRange{1, 3};
 inline constexpr ValueRange kGlassThicknessRange{0, 100, true};  // mm
-inline constexpr ValueRange kGlassConstantRange{1, 9999.99, true};  // refraction index and extinction
-inline constexpr ValueRange kGlassNormalRange{0, 100, true, true};  // transmittance and reflectance, kind 3
+inline constexpr ValueRange kGlassConstantRange{1, 9999.99,
+                                                true};  // refraction index and extinction
+inline constexpr ValueRange kGlassNormalRange{0, 100, true,
+                                              true};  // transmittance and reflectance, kind 3
 inline constexpr ValueRange kGlassAnglesRange{2, 15};
 inline constexpr ValueRange kGapRange{0.1, 100};  // mm
 

@@ -23,13 +23,15 @@ platform::StartOutcome startCaseProgram(platform::ProgramStarter& starter, const
 std::string programEndText(const std::string& name, const platform::StartOutcome& outcome) {
     if (!outcome.ok()) return outcome.message;
     if (outcome.exitCode == 0) return {};
-    std::string text = name + " ended with the exit status " + std::to_string(outcome.exitCode) + ".";
+    std::string text =
+        name + " ended with the exit status " + std::to_string(outcome.exitCode) + ".";
     const std::vector<std::string> lines = runner::lastErrorLines(outcome.errorOutput);
     if (!lines.empty()) text += "\r\n" + runner::lastLinesText(name, lines);
     return text;
 }
 
-platform::StartOutcome startDiagramProgram(const AppState& state, platform::ProgramStarter& starter) {
+platform::StartOutcome startDiagramProgram(const AppState& state,
+                                           platform::ProgramStarter& starter) {
     return startCaseProgram(starter, state.DiagramPath, "curvix", state.CurCaseDir);
 }
 

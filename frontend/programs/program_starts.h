@@ -15,8 +15,10 @@ namespace zomar::programs {
 // CASE_DIR; both paths are made absolute first. The argument is the case
 // folder without a closing "/" followed by SUFFIX ("/" by default; the
 // comfort maps take "/Comfort" or nothing).
-platform::StartOutcome startCaseProgram(platform::ProgramStarter& starter, const std::filesystem::path& folder,
-                                        const std::string& executable, const std::filesystem::path& caseDir,
+platform::StartOutcome startCaseProgram(platform::ProgramStarter& starter,
+                                        const std::filesystem::path& folder,
+                                        const std::string& executable,
+                                        const std::filesystem::path& caseDir,
                                         const std::string& suffix = "/");
 
 // What the user is told of the end of the post program NAME: nothing ("")
@@ -26,6 +28,7 @@ platform::StartOutcome startCaseProgram(platform::ProgramStarter& starter, const
 std::string programEndText(const std::string& name, const platform::StartOutcome& outcome);
 
 // The diagram program: DIAGRAM/curvix on the current case.
-platform::StartOutcome startDiagramProgram(const AppState& state, platform::ProgramStarter& starter);
+platform::StartOutcome startDiagramProgram(const AppState& state,
+                                           platform::ProgramStarter& starter);
 
 }  // namespace zomar::programs

@@ -40,10 +40,12 @@ void dropTemps(const std::vector<Pending>& pending) {
 std::vector<std::string> convertSurface(std::vector<std::string> lines, const fs::path& file) {
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     if (lines.size() % 29 != 0)
-        throw std::runtime_error(platform::pathText(file) + ": its last element has fewer than 29 lines");
+        throw std::runtime_error(platform::pathText(file) +
+                                 ": its last element has fewer than 29 lines");
     std::vector<std::string> out;
     for (size_t b = 0; b < lines.size(); b += 29) {
-        out.insert(out.end(), lines.begin() + static_cast<long>(b), lines.begin() + static_cast<long>(b + 29));
+        out.insert(out.end(), lines.begin() + static_cast<long>(b),
+                   lines.begin() + static_cast<long>(b + 29));
         out.push_back(std::string(kTabText) + LeakageFlag(lines[b + 7], lines[b + 8]));
     }
     return out;
@@ -66,9 +68,9 @@ std::vector<std::string> convertCurtains(const std::vector<std::string>& lines) 
     for (const std::string& l : lines) {
         if (l.empty()) continue;
         ++n;
-        out.push_back(NthField(l, kTabText, 1) + kTabText + "Curtain type_" + std::to_string(n) + kTabText +
-                      NthField(l, kTabText, 2) + kTabText + NthField(l, kTabText, 3) + kTabText +
-                      StrAfterNth(l, kTabText, 3));
+        out.push_back(NthField(l, kTabText, 1) + kTabText + "Curtain type_" + std::to_string(n) +
+                      kTabText + NthField(l, kTabText, 2) + kTabText + NthField(l, kTabText, 3) +
+                      kTabText + StrAfterNth(l, kTabText, 3));
     }
     return out;
 }
@@ -113,7 +115,8 @@ ConversionReport ConvertProject(const fs::path& localPath, const ProjectRecord& 
         const std::string name = ToLowerText(r.name);
         // The one folder rule: a register line never leads out of the project.
         const std::optional<fs::path> caseDir = CaseDirectory(*project, r.name);
-        const std::optional<fs::path> site = caseDir ? platform::findFile(*caseDir, "SITE.INP") : std::nullopt;
+        const std::optional<fs::path> site =
+            caseDir ? platform::findFile(*caseDir, "SITE.INP") : std::nullopt;
         if (!site || !FileExists(*site)) {
             report.notConverted.push_back(name);
             continue;
@@ -131,21 +134,26 @@ ConversionReport ConvertProject(const fs::path& localPath, const ProjectRecord& 
             if (const std::optional<fs::path> surface = platform::findFile(*caseDir, "SURFACE.INP");
                 surface && fs::is_regular_file(*surface)) {
                 std::vector<std::string> lines = trimmedLines(*surface);
-                if (SurfaceLinesAreOldForm(lines)) pending.push_back(writeTemp(*surface, convertSurface(lines, *surface)));
+                if (SurfaceLinesAreOldForm(lines))
+                    pending.push_back(writeTemp(*surface, convertSurface(lines, *surface)));
             }
             // Every new file is ready: they take their names, and the old
             // files of the version-1.2 form go.
             for (const Pending& p : pending) {
                 std::error_code ec;
                 fs::rename(p.temp, p.target, ec);
-                if (ec) throw std::runtime_error("Cannot rename " + platform::pathText(p.temp) + ": " + ec.message());
+                if (ec)
+                    throw std::runtime_error("Cannot rename " + platform::pathText(p.temp) + ": " +
+                                             ec.message());
             }
             pending.clear();
             for (const char* old : {"FORCEVEN.INP", "HVAC_Cal.Inp"})
                 if (const std::optional<fs::path> f = platform::findFile(*caseDir, old)) {
                     std::error_code ec;
                     fs::remove(*f, ec);
-                    if (ec) throw std::runtime_error("Cannot delete " + platform::pathText(*f) + ": " + ec.message());
+                    if (ec)
+                        throw std::runtime_error("Cannot delete " + platform::pathText(*f) + ": " +
+                                                 ec.message());
                 }
         } catch (const std::exception& e) {
             dropTemps(pending);
@@ -164,7 +172,8 @@ ConversionReport ConvertProject(const fs::path& localPath, const ProjectRecord& 
                 fs::rename(p.temp, p.target, ec);
                 if (ec) {
                     dropTemps({p});
-                    throw std::runtime_error("Cannot rename " + platform::pathText(p.temp) + ": " + ec.message());
+                    throw std::runtime_error("Cannot rename " + platform::pathText(p.temp) + ": " +
+                                             ec.message());
                 }
             }
         } catch (const std::exception& e) {

@@ -23,7 +23,8 @@ bool changesPath(const std::string& name) {
 }
 
 std::string folderNameMessage(const std::string& name) {
-    return "The name " + name + " cannot be a folder name: no \"/\", \"\\\", \"*\", \"?\" or control character";
+    return "The name " + name +
+           " cannot be a folder name: no \"/\", \"\\\", \"*\", \"?\" or control character";
 }
 
 std::string normalLower(const std::string& path) {
@@ -44,7 +45,8 @@ void removeMadeFolder(const fs::path& root, const fs::path& dir) {
 std::string copyFolderTree(const fs::path& source, const fs::path& target, const fs::path& within) {
     std::error_code ec;
     if (!fs::create_directory(target, ec) || ec)
-        return "Cannot make the folder " + platform::pathText(target) + (ec ? ": " + ec.message() : "");
+        return "Cannot make the folder " + platform::pathText(target) +
+               (ec ? ": " + ec.message() : "");
     for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path from = it->path();
         const fs::path to = target / from.filename();
@@ -54,14 +56,16 @@ std::string copyFolderTree(const fs::path& source, const fs::path& target, const
         fs::path file = from;
         if (fs::is_symlink(st)) {
             const fs::path points = fs::canonical(from, sec);
-            if (sec) return "The link " + platform::pathText(from) + " points to nothing; it is not copied";
+            if (sec)
+                return "The link " + platform::pathText(from) +
+                       " points to nothing; it is not copied";
             const fs::path rel = points.lexically_relative(within);
             if (rel.empty() || *rel.begin() == "..")
                 return "The link " + platform::pathText(from) + " points out of the project, to " +
                        platform::pathText(points) + "; a copy must not lead out of itself";
             if (!fs::is_regular_file(points, sec))
-                return "The link " + platform::pathText(from) + " points to " + platform::pathText(points) +
-                       ", which is not a file; it is not copied";
+                return "The link " + platform::pathText(from) + " points to " +
+                       platform::pathText(points) + ", which is not a file; it is not copied";
             file = points;
         } else if (fs::is_directory(st)) {
             const std::string inner = copyFolderTree(from, to, within);
@@ -71,7 +75,9 @@ std::string copyFolderTree(const fs::path& source, const fs::path& target, const
             return "Cannot copy " + platform::pathText(from) + ": it is not a file or folder";
         }
         fs::copy_file(file, to, fs::copy_options::none, sec);
-        if (sec) return "Cannot copy " + platform::pathText(from) + " to " + platform::pathText(to) + ": " + sec.message();
+        if (sec)
+            return "Cannot copy " + platform::pathText(from) + " to " + platform::pathText(to) +
+                   ": " + sec.message();
     }
     if (ec) return "Cannot read " + platform::pathText(source) + ": " + ec.message();
     return "";
@@ -86,16 +92,18 @@ std::string copyFolder(const fs::path& source, const fs::path& target, const fs:
 
 bool validCaseName(const std::string& typed) {
     std::string upper = typed;
-    return typed.size() <= static_cast<size_t>(kMaxNameLength) && typed.find_first_of(":\\*?") == std::string::npos &&
-           IsValidCaseName(upper);
+    return typed.size() <= static_cast<size_t>(kMaxNameLength) &&
+           typed.find_first_of(":\\*?") == std::string::npos && IsValidCaseName(upper);
 }
 
 // A register that is there but cannot be read stops the action before
 // anything is written: taken for an empty one, it would be written anew
 // with one line and lose every other.
-bool refuseUnreadable(Prompter& prompter, ReadOutcome outcome, const fs::path& file, bool isProjectRegister) {
+bool refuseUnreadable(Prompter& prompter, ReadOutcome outcome, const fs::path& file,
+                      bool isProjectRegister) {
     if (outcome != ReadOutcome::Unreadable) return false;
-    prompter.message(kErrorTitle, UnreadableRegisterText(file, isProjectRegister), Buttons::Ok, Icon::Warning);
+    prompter.message(kErrorTitle, UnreadableRegisterText(file, isProjectRegister), Buttons::Ok,
+                     Icon::Warning);
     return true;
 }
 
@@ -112,7 +120,8 @@ bool caseNameTaken(const AppState& state, const CaseRegister& reg, const std::st
 bool projectNameTaken(const AppState& state, const ProjectRegister& reg, const std::string& lower) {
     for (const ProjectRecord& r : reg.records) {
         const std::string dir = platform::trimBlanks(r.directory);
-        if (ToLowerText(r.name) == lower || platform::sameNameIgnoringCase(dir, FolderName(lower)) ||
+        if (ToLowerText(r.name) == lower ||
+            platform::sameNameIgnoringCase(dir, FolderName(lower)) ||
             platform::sameNameIgnoringCase(dir, lower))
             return true;
     }
@@ -137,11 +146,14 @@ std::string cutHeadline(const std::string& headline) {
 }  // namespace
 
 const std::vector<const char*>& masterLibraries() {
-    static const std::vector<const char*> names = {"GASTP.INP", "GLASSTP.INP", "Wndtp.LIB", "OPAQUE.LIB"};
+    static const std::vector<const char*> names = {"GASTP.INP", "GLASSTP.INP", "Wndtp.LIB",
+                                                   "OPAQUE.LIB"};
     return names;
 }
 
-void RunAtOnce(const std::function<void()>& work) { work(); }
+void RunAtOnce(const std::function<void()>& work) {
+    work();
+}
 
 namespace {
 
@@ -150,13 +162,15 @@ std::vector<ProjectItem> itemsOf(const ProjectRegister& reg) {
     std::vector<ProjectItem> items;
     for (const ProjectRecord& r : reg.records)
         items.push_back(
-            {r, ToLowerText(r.name) + kItemSeparator + ToLowerText(platform::systemTextToLatin1(platform::trimBlanks(r.directory)))});
+            {r, ToLowerText(r.name) + kItemSeparator +
+                    ToLowerText(platform::systemTextToLatin1(platform::trimBlanks(r.directory)))});
     return items;
 }
 
 std::vector<CaseItem> itemsOf(const CaseRegister& reg) {
     std::vector<CaseItem> items;
-    for (const CaseRecord& r : reg.records) items.push_back({r, ToLowerText(r.name) + kItemSeparator + r.headline});
+    for (const CaseRecord& r : reg.records)
+        items.push_back({r, ToLowerText(r.name) + kItemSeparator + r.headline});
     return items;
 }
 
@@ -178,7 +192,9 @@ std::vector<CaseItem> CaseItems(const AppState& state, Prompter& prompter) {
     return itemsOf(reg);
 }
 
-std::vector<CaseItem> CaseItems(const AppState& state) { return itemsOf(ReadCaseRegisterFile(state.CurProjectDir)); }
+std::vector<CaseItem> CaseItems(const AppState& state) {
+    return itemsOf(ReadCaseRegisterFile(state.CurProjectDir));
+}
 
 // ---- projects ------------------------------------------------------------------
 
@@ -215,28 +231,30 @@ bool CreateProject(AppState& state, Prompter& prompter, const std::string& typed
     // The folder with its libraries first, the register line after.
     std::error_code ec;
     if (!fs::create_directory(dir, ec) || ec) {
-        refuse(prompter, "The project folder " + platform::pathText(dir) + " could not be made: " + ec.message());
+        refuse(prompter, "The project folder " + platform::pathText(dir) +
+                             " could not be made: " + ec.message());
         return false;
     }
     for (const char* lib : masterLibraries()) {
         const std::optional<fs::path> master = platform::findFile(state.MwzomarPath, lib);
         if (!master || !FileExists(*master)) {
             removeMadeFolder(state.LocalPath, dir);
-            refuse(prompter,
-                   std::string("The master library ") + lib + " is missing in " + platform::pathText(state.MwzomarPath));
+            refuse(prompter, std::string("The master library ") + lib + " is missing in " +
+                                 platform::pathText(state.MwzomarPath));
             return false;
         }
         fs::copy_file(*master, dir / lib, fs::copy_options::overwrite_existing, ec);
         if (ec) {
             removeMadeFolder(state.LocalPath, dir);
-            refuse(prompter, "Cannot copy " + platform::pathText(*master) + " to " + platform::pathText(dir) + ": " +
-                                 ec.message());
+            refuse(prompter, "Cannot copy " + platform::pathText(*master) + " to " +
+                                 platform::pathText(dir) + ": " + ec.message());
             return false;
         }
     }
     if (!AppendProjectRecord(state.LocalPath, lower)) {
         removeMadeFolder(state.LocalPath, dir);
-        refuse(prompter, "The project register " + platform::pathText(reg.file) + " could not be written");
+        refuse(prompter,
+               "The project register " + platform::pathText(reg.file) + " could not be written");
         return false;
     }
     state.CurProjectName = lower;
@@ -246,7 +264,8 @@ bool CreateProject(AppState& state, Prompter& prompter, const std::string& typed
     return true;
 }
 
-bool OpenProject(AppState& state, Prompter& prompter, const ProjectItem& item, bool& projectHasCases) {
+bool OpenProject(AppState& state, Prompter& prompter, const ProjectItem& item,
+                 bool& projectHasCases) {
     const std::optional<fs::path> dir = ProjectDirectory(state.LocalPath, item.record);
     if (!dir || platform::trimBlanks(item.record.name).empty()) {
         refuse(prompter, "The project register names no folder for " + item.text);
@@ -260,11 +279,12 @@ bool OpenProject(AppState& state, Prompter& prompter, const ProjectItem& item, b
     return true;
 }
 
-bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source, const std::string& typed,
-                 const WorkRunner& run) {
+bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source,
+                 const std::string& typed, const WorkRunner& run) {
     const std::string name = platform::trimBlanks(typed);
     if (name.size() > static_cast<size_t>(kMaxNameLength)) {
-        refuse(prompter, "Target name must be <= " + SignedNumberText(kMaxNameLength) + " characters long");
+        refuse(prompter,
+               "Target name must be <= " + SignedNumberText(kMaxNameLength) + " characters long");
         return false;
     }
     if (name.empty() || state.LocalPath.empty()) {
@@ -300,7 +320,8 @@ bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source,
         // The result files of every case the copy's register names.
         for (const CaseRecord& r : ReadCaseRegister(target))
             if (const std::optional<fs::path> caseDir = CaseDirectory(target, r.name))
-                if (IsDirectChild(target, *caseDir) && fs::is_directory(fs::symlink_status(*caseDir)))
+                if (IsDirectChild(target, *caseDir) &&
+                    fs::is_directory(fs::symlink_status(*caseDir)))
                     RemoveResultFiles(*caseDir);
     });
     if (!failure.empty()) {
@@ -310,7 +331,8 @@ bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source,
     }
     if (!AppendProjectRecord(state.LocalPath, lower)) {
         removeMadeFolder(state.LocalPath, target);
-        refuse(prompter, "The project register " + platform::pathText(reg.file) + " could not be written");
+        refuse(prompter,
+               "The project register " + platform::pathText(reg.file) + " could not be written");
         return false;
     }
     state.CurProjectName = lower;
@@ -326,14 +348,16 @@ ProjectDeletion DeleteProjectItem(AppState& state, Prompter& prompter, const Pro
     if (refuseUnreadable(prompter, reg.outcome, reg.file, true)) return done;
     const std::string lower = ToLowerText(platform::trimBlanks(item.record.name));
     const bool current = !lower.empty() && lower == state.CurProjectName;
-    const std::string question = current ? "Do you really want to delete the CURRENT project\r" + lower + " ?"
-                                         : "Do you want to delete the project\r" + lower + " ?";
-    if (prompter.ask("", question, Buttons::YesNo, Icon::Warning, Answer::No) != Answer::Yes) return done;
+    const std::string question =
+        current ? "Do you really want to delete the CURRENT project\r" + lower + " ?"
+                : "Do you want to delete the project\r" + lower + " ?";
+    if (prompter.ask("", question, Buttons::YesNo, Icon::Warning, Answer::No) != Answer::Yes)
+        return done;
     done.asked = true;
     // A record that names no folder of its own (no TAB, "..") gives no target.
     const std::optional<fs::path> dir = ProjectDirectory(state.LocalPath, item.record);
-    const DeleteResult result =
-        DeleteProjectOrCase(state, prompter, dir ? dir->string() : std::string(), item.record.name, true);
+    const DeleteResult result = DeleteProjectOrCase(
+        state, prompter, dir ? dir->string() : std::string(), item.record.name, true);
     done.deleted = result == DeleteResult::Deleted;
     if (!done.deleted) return done;
     if (current) {
@@ -354,7 +378,8 @@ ProjectDeletion DeleteProjectItem(AppState& state, Prompter& prompter, const Pro
 
 // ---- cases ---------------------------------------------------------------------
 
-bool CreateCase(AppState& state, Prompter& prompter, const std::string& typedName, const std::string& headline) {
+bool CreateCase(AppState& state, Prompter& prompter, const std::string& typedName,
+                const std::string& headline) {
     if (typedName.empty()) {
         refuse(prompter, "Casename must be set");
         return false;
@@ -379,7 +404,8 @@ bool CreateCase(AppState& state, Prompter& prompter, const std::string& typedNam
     const fs::path dir = fs::path(state.CurProjectDir) / FolderName(lower);
     std::error_code ec;
     if (!fs::create_directory(dir, ec) || ec) {
-        refuse(prompter, "The case folder " + platform::pathText(dir) + " could not be made: " + ec.message());
+        refuse(prompter, "The case folder " + platform::pathText(dir) +
+                             " could not be made: " + ec.message());
         return false;
     }
     try {
@@ -391,7 +417,8 @@ bool CreateCase(AppState& state, Prompter& prompter, const std::string& typedNam
     }
     if (!AppendCaseRecord(state.CurProjectDir, lower, text)) {
         removeMadeFolder(state.CurProjectDir, dir);
-        refuse(prompter, "The case register " + platform::pathText(reg.file) + " could not be written");
+        refuse(prompter,
+               "The case register " + platform::pathText(reg.file) + " could not be written");
         return false;
     }
     state.CurCaseName = lower;
@@ -414,8 +441,8 @@ bool OpenCase(AppState& state, Prompter& prompter, const CaseItem& item) {
     return true;
 }
 
-bool CopyCase(AppState& state, Prompter& prompter, const CaseItem& source, const std::string& typedName,
-              const std::string& headline, const WorkRunner& run) {
+bool CopyCase(AppState& state, Prompter& prompter, const CaseItem& source,
+              const std::string& typedName, const std::string& headline, const WorkRunner& run) {
     if (typedName.empty()) {
         refuse(prompter, "Casename must be set");
         return false;
@@ -460,7 +487,8 @@ bool CopyCase(AppState& state, Prompter& prompter, const CaseItem& source, const
     const std::string text = cutHeadline(headline);
     if (!AppendCaseRecord(state.CurProjectDir, lower, text)) {
         removeMadeFolder(state.CurProjectDir, target);
-        refuse(prompter, "The case register " + platform::pathText(reg.file) + " could not be written");
+        refuse(prompter,
+               "The case register " + platform::pathText(reg.file) + " could not be written");
         return false;
     }
     state.CurCaseName = lower;
@@ -470,15 +498,18 @@ bool CopyCase(AppState& state, Prompter& prompter, const CaseItem& source, const
     return true;
 }
 
-CaseDeletion DeleteCaseItem(AppState& state, Prompter& prompter, const CaseItem& item, bool byDoubleClick) {
+CaseDeletion DeleteCaseItem(AppState& state, Prompter& prompter, const CaseItem& item,
+                            bool byDoubleClick) {
     CaseDeletion done;
     const CaseRegister reg = ReadCaseRegisterFile(state.CurProjectDir);
     if (refuseUnreadable(prompter, reg.outcome, reg.file, false)) return done;
     const std::string lower = ToLowerText(platform::trimBlanks(item.record.name));
     const bool current = !lower.empty() && lower == state.CurCaseName;
-    const std::string question = current ? "Do you really want to delete the CURRENT case\r" + lower + " ?"
-                                         : "Do you want to delete the case\r" + lower + " ?";
-    if (prompter.ask("", question, Buttons::YesNo, Icon::Warning, Answer::No) != Answer::Yes) return done;
+    const std::string question =
+        current ? "Do you really want to delete the CURRENT case\r" + lower + " ?"
+                : "Do you want to delete the case\r" + lower + " ?";
+    if (prompter.ask("", question, Buttons::YesNo, Icon::Warning, Answer::No) != Answer::Yes)
+        return done;
     done.asked = true;
     DeleteResult result;
     if (byDoubleClick) {
@@ -492,7 +523,8 @@ CaseDeletion DeleteCaseItem(AppState& state, Prompter& prompter, const CaseItem&
             refuse(prompter, "The case " + lower + " could not be deleted");
     } else {
         const std::optional<fs::path> dir = CaseDirectory(state.CurProjectDir, item.record.name);
-        result = DeleteProjectOrCase(state, prompter, dir ? dir->string() : std::string(), item.record.name, false);
+        result = DeleteProjectOrCase(state, prompter, dir ? dir->string() : std::string(),
+                                     item.record.name, false);
         done.deleted = result == DeleteResult::Deleted;
     }
     if (!done.deleted) return done;
@@ -510,8 +542,8 @@ CaseDeletion DeleteCaseItem(AppState& state, Prompter& prompter, const CaseItem&
     return done;
 }
 
-RenameOutcome RenameCase(AppState& state, Prompter& prompter, const CaseItem* item, const std::string& typedName,
-                         const std::string& typedHeadline) {
+RenameOutcome RenameCase(AppState& state, Prompter& prompter, const CaseItem* item,
+                         const std::string& typedName, const std::string& typedHeadline) {
     if (state.CurCaseDir.empty()) {
         refuse(prompter, kNoCaseMessage);
         return RenameOutcome::Closed;
@@ -558,7 +590,8 @@ RenameOutcome RenameCase(AppState& state, Prompter& prompter, const CaseItem* it
     // The headline is the title of the prepared geometry: that case runs again.
     if (newText != oldText && dir) {
         std::string problem;
-        if (!runner::markCaseModules(*dir, {true, true, true, true, true, true}, &problem)) refuse(prompter, problem);
+        if (!runner::markCaseModules(*dir, {true, true, true, true, true, true}, &problem))
+            refuse(prompter, problem);
     }
     state.MainCaption = ProjectCaption(state);
     return RenameOutcome::Renamed;
@@ -566,14 +599,15 @@ RenameOutcome RenameCase(AppState& state, Prompter& prompter, const CaseItem* it
 
 void RemoveResultFiles(const fs::path& caseDir) {
     static const std::vector<std::string> kExtensions = {".lis", ".ddd", ".ggg", ".ppp"};
-    static const std::vector<std::string> kResultTables = {"monthlysummary.txt", "vol_load.txt", "surf_tmp.txt",
-                                                           "outersurf_tmp.txt", "air_flows.txt"};
+    static const std::vector<std::string> kResultTables = {
+        "monthlysummary.txt", "vol_load.txt", "surf_tmp.txt", "outersurf_tmp.txt", "air_flows.txt"};
     // The internal-load file that the operation schedules name stays.
     std::string loadFile;
     if (auto hvac = TextFile::open(platform::resolveFile(caseDir, "HVAC_Cal.Inp"))) {
         ReadTrimmedLine(*hvac);
         const std::string line = ReadTrimmedLine(*hvac);
-        loadFile = ToLowerText(platform::trimBlanks(line.find('\t') == std::string::npos ? line : StrBefore(line, kTabText)));
+        loadFile = ToLowerText(platform::trimBlanks(
+            line.find('\t') == std::string::npos ? line : StrBefore(line, kTabText)));
         loadFile = ToLowerText(fs::path(loadFile).filename().string());
     }
     std::error_code ec;

@@ -84,21 +84,22 @@ bool CreateProject(AppState& state, Prompter& prompter, const std::string& typed
 // Open project: ITEM becomes the current project, no case open, the caption
 // " Project : name". False (with a message) when the record names no folder.
 // PROJECTHASCASES tells whether its folder holds CASES.LIB.
-bool OpenProject(AppState& state, Prompter& prompter, const ProjectItem& item, bool& projectHasCases);
+bool OpenProject(AppState& state, Prompter& prompter, const ProjectItem& item,
+                 bool& projectHasCases);
 
 // Copy project: the copy of SOURCE named TYPED (trimmed, at most 8
 // characters, a blank inside allowed) with every case's inputs, prepared
 // files and flags, without the result files; the copy becomes the current
 // project. RUN runs the file work.
-bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source, const std::string& typed,
-                 const WorkRunner& run = RunAtOnce);
+bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source,
+                 const std::string& typed, const WorkRunner& run = RunAtOnce);
 
 // Delete project: after the confirmation, the project's folder and register
 // line. What happened:
 struct ProjectDeletion {
-    bool asked = false;         // the confirmation was answered Yes
-    bool deleted = false;       // the folder is gone and the line removed
-    bool wasCurrent = false;    // the current project was deleted (the state has none now)
+    bool asked = false;            // the confirmation was answered Yes
+    bool deleted = false;          // the folder is gone and the line removed
+    bool wasCurrent = false;       // the current project was deleted (the state has none now)
     bool registerRemoved = false;  // the register held no more project and was removed
 };
 ProjectDeletion DeleteProjectItem(AppState& state, Prompter& prompter, const ProjectItem& item);
@@ -115,17 +116,19 @@ bool OpenCase(AppState& state, Prompter& prompter, const CaseItem& item);
 
 // Copy case: a new case of the current project from SOURCE, with its files
 // but without its result files; the copy becomes current.
-bool CopyCase(AppState& state, Prompter& prompter, const CaseItem& source, const std::string& typedName,
-              const std::string& headline, const WorkRunner& run = RunAtOnce);
+bool CopyCase(AppState& state, Prompter& prompter, const CaseItem& source,
+              const std::string& typedName, const std::string& headline,
+              const WorkRunner& run = RunAtOnce);
 
 // Delete case, by the Delete button or (BYDOUBLECLICK) a double click.
 struct CaseDeletion {
-    bool asked = false;            // the confirmation was answered Yes
-    bool deleted = false;          // the folder is gone and the line removed
-    bool noCaseLeft = false;       // the register is empty now (and was removed)
-    bool currentDeleted = false;   // the current case was deleted
+    bool asked = false;           // the confirmation was answered Yes
+    bool deleted = false;         // the folder is gone and the line removed
+    bool noCaseLeft = false;      // the register is empty now (and was removed)
+    bool currentDeleted = false;  // the current case was deleted
 };
-CaseDeletion DeleteCaseItem(AppState& state, Prompter& prompter, const CaseItem& item, bool byDoubleClick);
+CaseDeletion DeleteCaseItem(AppState& state, Prompter& prompter, const CaseItem& item,
+                            bool byDoubleClick);
 
 // Rename case. What the dialog does afterwards:
 enum class RenameOutcome {
@@ -133,8 +136,8 @@ enum class RenameOutcome {
     Closed,    // nothing to do (no case open, nothing chosen); the dialog closes
     StayOpen,  // a message was shown; the dialog stays open
 };
-RenameOutcome RenameCase(AppState& state, Prompter& prompter, const CaseItem* item, const std::string& typedName,
-                         const std::string& typedHeadline);
+RenameOutcome RenameCase(AppState& state, Prompter& prompter, const CaseItem* item,
+                         const std::string& typedName, const std::string& typedHeadline);
 
 // The result files removed from a copied case folder: the listings (*.LIS),
 // the comfort data (*.DDD, *.GGG, *.PPP) and the five result tables of the

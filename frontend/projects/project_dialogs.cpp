@@ -16,17 +16,18 @@
 
 namespace zomar::projects {
 
+using shell::latin1;
 using shell::makeButton;
 using shell::qpath;
 using shell::qs;
-using shell::latin1;
 
 namespace {
 
 // Help topics of the dialogs.
 constexpr int kHelpNewProject = 12165, kHelpOpenProject = 12163, kHelpCopyProject = 12168,
-              kHelpDelProject = 12167, kHelpNewCase = 12166, kHelpOpenCase = 12170, kHelpCopyCase = 12169,
-              kHelpDelCase = 12002, kHelpRenCase = 12001, kHelpConverter = 12410;
+              kHelpDelProject = 12167, kHelpNewCase = 12166, kHelpOpenCase = 12170,
+              kHelpCopyCase = 12169, kHelpDelCase = 12002, kHelpRenCase = 12001,
+              kHelpConverter = 12410;
 
 // " ( projects root )" after a list heading: the folder as it is named, so
 // that the heading names a folder that exists.
@@ -58,7 +59,8 @@ void fillList(QListWidget* list, const std::vector<Item>& rows) {
 
 // A name box as wide as the names it takes.
 void sizeForNames(QLineEdit* box) {
-    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('M')) * (kMaxNameLength + 2));
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('M')) *
+                         (kMaxNameLength + 2));
 }
 
 WorkRunner eventLoopRunner(WorkRunner run) {
@@ -70,8 +72,9 @@ WorkRunner eventLoopRunner(WorkRunner run) {
 
 // ---- the shared frame ------------------------------------------------------------
 
-ListDialog::ListDialog(shell::ShellContext& context, QWidget* parent, const char* objectName, const char* title,
-                       const char* listName, const char* actionCaption, const char* closeCaption, int helpTopic)
+ListDialog::ListDialog(shell::ShellContext& context, QWidget* parent, const char* objectName,
+                       const char* title, const char* listName, const char* actionCaption,
+                       const char* closeCaption, int helpTopic)
     : QDialog(parent), context_(context) {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(QString::fromLatin1(title));
@@ -104,8 +107,8 @@ int ListDialog::chosenRow() const {
     return -1;
 }
 
-QLineEdit* ListDialog::addBox(const char* labelName, const char* caption, const char* boxName, int maxLength,
-                              bool belowList) {
+QLineEdit* ListDialog::addBox(const char* labelName, const char* caption, const char* boxName,
+                              int maxLength, bool belowList) {
     auto* label = new QLabel(QString::fromLatin1(caption), this);
     label->setObjectName(QString::fromLatin1(labelName));
     auto* box = new QLineEdit(this);
@@ -134,7 +137,8 @@ void ListDialog::orderFocus() {
 // ---- projects ------------------------------------------------------------------
 
 NewProjectDialog::NewProjectDialog(shell::ShellContext& context, QWidget* parent)
-    : ListDialog(context, parent, "NewProject", "New Project", "ProjectList", "&New", "&Close", kHelpNewProject) {
+    : ListDialog(context, parent, "NewProject", "New Project", "ProjectList", "&New", "&Close",
+                 kHelpNewProject) {
     name_ = addBox("Label1", "Name", "ProjectName", kMaxNameLength);
     listLabel_->setObjectName(QStringLiteral("Label2"));
     listLabel_->setText(QStringLiteral("Existing projects") + rootSuffix(context.state));
@@ -148,8 +152,10 @@ NewProjectDialog::NewProjectDialog(shell::ShellContext& context, QWidget* parent
 bool NewProjectDialog::create() {
     const std::optional<std::string> name = typedText(context_.prompter, name_, "name");
     created_ = name && CreateProject(context_.state, context_.prompter, *name);
-    if (created_) accept();
-    else backToBox(name_);
+    if (created_)
+        accept();
+    else
+        backToBox(name_);
     return created_;
 }
 
@@ -168,13 +174,14 @@ OpenProjectDialog::OpenProjectDialog(shell::ShellContext& context, QWidget* pare
 bool OpenProjectDialog::openChosen() {
     const int row = chosenRow();
     if (row < 0) return false;
-    opened_ = OpenProject(context_.state, context_.prompter, rows_[static_cast<size_t>(row)], hasCases_);
+    opened_ =
+        OpenProject(context_.state, context_.prompter, rows_[static_cast<size_t>(row)], hasCases_);
     if (opened_) accept();
     return opened_;
 }
 
-CopyProjectDialog::CopyProjectDialog(shell::ShellContext& context, QWidget* parent, std::function<void()> onCopied,
-                                     WorkRunner run)
+CopyProjectDialog::CopyProjectDialog(shell::ShellContext& context, QWidget* parent,
+                                     std::function<void()> onCopied, WorkRunner run)
     : ListDialog(context, parent, "CopyProject", "Copy Project", "ProjectList", "&Copy", "C&lose",
                  kHelpCopyProject),
       onCopied_(std::move(onCopied)),
@@ -220,8 +227,8 @@ bool CopyProjectDialog::copy() {
 }
 
 DelProjectDialog::DelProjectDialog(shell::ShellContext& context, QWidget* parent)
-    : ListDialog(context, parent, "DelProject", "Delete Project", "ProjectList", "&Delete ", "&Close",
-                 kHelpDelProject) {
+    : ListDialog(context, parent, "DelProject", "Delete Project", "ProjectList", "&Delete ",
+                 "&Close", kHelpDelProject) {
     listLabel_->setObjectName(QStringLiteral("Label1"));
     listLabel_->setText(QStringLiteral("Existing projects") + rootSuffix(context.state));
     rows_ = ProjectItems(context.state, context.prompter);
@@ -236,14 +243,17 @@ DelProjectDialog::DelProjectDialog(shell::ShellContext& context, QWidget* parent
 ProjectDeletion DelProjectDialog::deleteChosen() {
     const int row = list_->currentRow();
     if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
-    const ProjectDeletion done = DeleteProjectItem(context_.state, context_.prompter, rows_[static_cast<size_t>(row)]);
+    const ProjectDeletion done =
+        DeleteProjectItem(context_.state, context_.prompter, rows_[static_cast<size_t>(row)]);
     // A project that was not deleted stays in the list: list, register and
     // folders agree.
     if (done.deleted) {
         rows_.erase(rows_.begin() + row);
         delete list_->takeItem(row);
-        if (rows_.empty()) action_->setEnabled(false);
-        else list_->setCurrentRow(0);
+        if (rows_.empty())
+            action_->setEnabled(false);
+        else
+            list_->setCurrentRow(0);
     }
     return done;
 }
@@ -251,7 +261,8 @@ ProjectDeletion DelProjectDialog::deleteChosen() {
 // ---- cases ---------------------------------------------------------------------
 
 NewCaseDialog::NewCaseDialog(shell::ShellContext& context, QWidget* parent)
-    : ListDialog(context, parent, "NewCase", "New Case", "CaseList", "&New", "&Close", kHelpNewCase) {
+    : ListDialog(context, parent, "NewCase", "New Case", "CaseList", "&New", "&Close",
+                 kHelpNewCase) {
     name_ = addBox("Label1", "Name", "CaseName", kMaxNameLength);
     headline_ = addBox("Label3", "Headline", "Headline", kMaxHeadlineLength);
     listLabel_->setObjectName(QStringLiteral("Label2"));
@@ -264,15 +275,19 @@ NewCaseDialog::NewCaseDialog(shell::ShellContext& context, QWidget* parent)
 
 bool NewCaseDialog::create() {
     const std::optional<std::string> name = typedText(context_.prompter, name_, "name");
-    const std::optional<std::string> headline = name ? typedText(context_.prompter, headline_, "headline") : name;
+    const std::optional<std::string> headline =
+        name ? typedText(context_.prompter, headline_, "headline") : name;
     created_ = headline && CreateCase(context_.state, context_.prompter, *name, *headline);
-    if (created_) accept();
-    else backToBox(name_);
+    if (created_)
+        accept();
+    else
+        backToBox(name_);
     return created_;
 }
 
 OpenCaseDialog::OpenCaseDialog(shell::ShellContext& context, QWidget* parent)
-    : ListDialog(context, parent, "OpenCase", "Open Case", "CaseList", "&Open", "&Close", kHelpOpenCase) {
+    : ListDialog(context, parent, "OpenCase", "Open Case", "CaseList", "&Open", "&Close",
+                 kHelpOpenCase) {
     listLabel_->setObjectName(QStringLiteral("Label1"));
     listLabel_->setText(QStringLiteral("Existing cases"));
     rows_ = CaseItems(context.state, context.prompter);
@@ -292,11 +307,13 @@ bool OpenCaseDialog::openChosen() {
     return opened_;
 }
 
-NamedCaseDialog::NamedCaseDialog(shell::ShellContext& context, QWidget* parent, const char* objectName,
-                                 const char* title, const char* actionCaption, const char* closeCaption, int helpTopic,
-                                 const char* listTitle, const char* nameCaption, const char* headlineCaption,
-                                 bool headlineFromChoice)
-    : ListDialog(context, parent, objectName, title, "CaseList", actionCaption, closeCaption, helpTopic),
+NamedCaseDialog::NamedCaseDialog(shell::ShellContext& context, QWidget* parent,
+                                 const char* objectName, const char* title,
+                                 const char* actionCaption, const char* closeCaption, int helpTopic,
+                                 const char* listTitle, const char* nameCaption,
+                                 const char* headlineCaption, bool headlineFromChoice)
+    : ListDialog(context, parent, objectName, title, "CaseList", actionCaption, closeCaption,
+                 helpTopic),
       headlineFromChoice_(headlineFromChoice) {
     listLabel_->setObjectName(QStringLiteral("Label2"));
     listLabel_->setText(QString::fromLatin1(listTitle));
@@ -327,8 +344,8 @@ const CaseItem* NamedCaseDialog::chosen() const {
 }
 
 CopyCaseDialog::CopyCaseDialog(shell::ShellContext& context, QWidget* parent, WorkRunner run)
-    : NamedCaseDialog(context, parent, "CopyCase", "Copy Case", "&Copy", "C&lose", kHelpCopyCase, "Source cases",
-                      "Name of the copy", "Headline for the copy", false),
+    : NamedCaseDialog(context, parent, "CopyCase", "Copy Case", "&Copy", "C&lose", kHelpCopyCase,
+                      "Source cases", "Name of the copy", "Headline for the copy", false),
       run_(eventLoopRunner(std::move(run))) {
     connect(action_, &QPushButton::clicked, this, [this] { copy(); });
 }
@@ -336,21 +353,26 @@ CopyCaseDialog::CopyCaseDialog(shell::ShellContext& context, QWidget* parent, Wo
 bool CopyCaseDialog::copy() {
     const CaseItem* source = chosen();
     bool copied = false;
-    const std::optional<std::string> name = source ? typedText(context_.prompter, name_, "name") : std::nullopt;
-    const std::optional<std::string> headline = name ? typedText(context_.prompter, headline_, "headline") : name;
+    const std::optional<std::string> name =
+        source ? typedText(context_.prompter, name_, "name") : std::nullopt;
+    const std::optional<std::string> headline =
+        name ? typedText(context_.prompter, headline_, "headline") : name;
     if (headline) {
         for (QPushButton* b : {action_, close_, help_}) b->setEnabled(false);
         copied = CopyCase(context_.state, context_.prompter, *source, *name, *headline, run_);
         for (QPushButton* b : {action_, close_, help_}) b->setEnabled(true);
     }
-    if (copied) accept();
-    else backToBox(name_);
+    if (copied)
+        accept();
+    else
+        backToBox(name_);
     return copied;
 }
 
 DelCaseDialog::DelCaseDialog(shell::ShellContext& context, QWidget* parent,
                              std::function<void(const CaseDeletion&)> onDeleted)
-    : ListDialog(context, parent, "DelCase", "Delete Case", "CaseList", "&Delete", "&Close", kHelpDelCase),
+    : ListDialog(context, parent, "DelCase", "Delete Case", "CaseList", "&Delete", "&Close",
+                 kHelpDelCase),
       onDeleted_(std::move(onDeleted)) {
     listLabel_->setObjectName(QStringLiteral("Label1"));
     listLabel_->setText(QStringLiteral("Existing cases"));
@@ -370,7 +392,8 @@ CaseDeletion DelCaseDialog::deleteChosen(bool byDoubleClick) {
     const int row = list_->currentRow();
     CaseDeletion done;
     if (row >= 0 && row < static_cast<int>(rows_.size())) {
-        done = DeleteCaseItem(context_.state, context_.prompter, rows_[static_cast<size_t>(row)], byDoubleClick);
+        done = DeleteCaseItem(context_.state, context_.prompter, rows_[static_cast<size_t>(row)],
+                              byDoubleClick);
         if (done.deleted) {
             rows_.erase(rows_.begin() + row);
             delete list_->takeItem(row);
@@ -382,22 +405,26 @@ CaseDeletion DelCaseDialog::deleteChosen(bool byDoubleClick) {
     }
     // Delete closes the dialog once it has deleted; after No or a refusal
     // the dialog stays open on its list.
-    if (!byDoubleClick && done.deleted) accept();
-    else list_->setFocus();
+    if (!byDoubleClick && done.deleted)
+        accept();
+    else
+        list_->setFocus();
     return done;
 }
 
 RenCaseDialog::RenCaseDialog(shell::ShellContext& context, QWidget* parent)
-    : NamedCaseDialog(context, parent, "RenCase", "Rename Case", "&Rename", "&Close", kHelpRenCase, "Existing cases",
-                      "New name", "Headline", true) {
+    : NamedCaseDialog(context, parent, "RenCase", "Rename Case", "&Rename", "&Close", kHelpRenCase,
+                      "Existing cases", "New name", "Headline", true) {
     connect(action_, &QPushButton::clicked, this, [this] { rename(); });
 }
 
 RenameOutcome RenCaseDialog::rename() {
     const std::optional<std::string> name = typedText(context_.prompter, name_, "name");
-    const std::optional<std::string> headline = name ? typedText(context_.prompter, headline_, "headline") : name;
-    const RenameOutcome outcome = headline ? RenameCase(context_.state, context_.prompter, chosen(), *name, *headline)
-                                           : RenameOutcome::StayOpen;
+    const std::optional<std::string> headline =
+        name ? typedText(context_.prompter, headline_, "headline") : name;
+    const RenameOutcome outcome =
+        headline ? RenameCase(context_.state, context_.prompter, chosen(), *name, *headline)
+                 : RenameOutcome::StayOpen;
     if (outcome == RenameOutcome::StayOpen) {
         name_->selectAll();
         name_->setFocus();
@@ -424,7 +451,8 @@ ConverterDialog::ConverterDialog(shell::ShellContext& context, QWidget* parent)
         l->setMinimumSize(170, 150);
         return l;
     };
-    auto* head = label("LHead", " Conversion of projects from v1.2 to v2.0 of the Zomar-Qjx program");
+    auto* head =
+        label("LHead", " Conversion of projects from v1.2 to v2.0 of the Zomar-Qjx program");
     QFont bold = head->font();
     bold.setBold(true);
     head->setFont(bold);
@@ -499,7 +527,8 @@ void ConverterDialog::chooseProject(int row) {
     ep_->setCurrentRow(row);
     ec_->clear();
     std::string status;
-    for (const std::string& name : ConverterCases(context_.state.LocalPath, rows_[static_cast<size_t>(row)], status))
+    for (const std::string& name :
+         ConverterCases(context_.state.LocalPath, rows_[static_cast<size_t>(row)], status))
         ec_->addItem(qs(name));
     if (!status.empty()) setStatus(status, true);
 }
@@ -512,11 +541,13 @@ void ConverterDialog::convert() {
     }
     cc_->clear();
     ncc_->clear();
-    const ConversionReport report = ConvertProject(context_.state.LocalPath, rows_[static_cast<size_t>(row)]);
+    const ConversionReport report =
+        ConvertProject(context_.state.LocalPath, rows_[static_cast<size_t>(row)]);
     for (const std::string& c : report.converted) cc_->addItem(qs(c));
     for (const std::string& c : report.notConverted) ncc_->addItem(qs(c));
     if (!report.error.empty())
-        context_.prompter.message("", "Some error occurred \r" + report.error, Buttons::Ok, Icon::None);
+        context_.prompter.message("", "Some error occurred \r" + report.error, Buttons::Ok,
+                                  Icon::None);
 }
 
 // ---- the commands ------------------------------------------------------------
@@ -540,10 +571,12 @@ void connectProjectCommands(shell::MainWindow& window, shell::ShellContext& cont
     window.connectCommand("M_OpenProject", [w, c, run] {
         OpenProjectDialog dialog(*c, w);
         run(dialog);
-        if (dialog.opened()) w->actionDone(shell::MenuAction::ProjectOpened, dialog.projectHasCases());
+        if (dialog.opened())
+            w->actionDone(shell::MenuAction::ProjectOpened, dialog.projectHasCases());
     });
     window.connectCommand("M_CopyProject", [w, c, run] {
-        CopyProjectDialog dialog(*c, w, [w] { w->actionDone(shell::MenuAction::ProjectCopied, false); });
+        CopyProjectDialog dialog(*c, w,
+                                 [w] { w->actionDone(shell::MenuAction::ProjectCopied, false); });
         run(dialog);
     });
     window.connectCommand("M_DeleteProject", [w, c, run, showCaption] {
@@ -570,7 +603,8 @@ void connectProjectCommands(shell::MainWindow& window, shell::ShellContext& cont
     window.connectCommand("M_DeleteCase", [w, c, run, showCaption] {
         DelCaseDialog dialog(*c, w, [w](const CaseDeletion& done) {
             if (done.noCaseLeft) w->actionDone(shell::MenuAction::NoCaseLeft, false);
-            if (done.currentDeleted) w->actionDone(shell::MenuAction::CurrentCaseDeleted, !done.noCaseLeft);
+            if (done.currentDeleted)
+                w->actionDone(shell::MenuAction::CurrentCaseDeleted, !done.noCaseLeft);
         });
         run(dialog);
         showCaption(ProjectCaption(c->state));

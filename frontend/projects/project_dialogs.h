@@ -26,20 +26,21 @@ namespace zomar::projects {
 // Command1 (the action), Command2 (Close) and Command3 (Help).
 class ListDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     QListWidget* list() const { return list_; }
     QPushButton* actionButton() const { return action_; }
     QPushButton* closeButton() const { return close_; }
     QPushButton* helpButton() const { return help_; }
 
-protected:
-    ListDialog(shell::ShellContext& context, QWidget* parent, const char* objectName, const char* title,
-               const char* listName, const char* actionCaption, const char* closeCaption, int helpTopic);
+  protected:
+    ListDialog(shell::ShellContext& context, QWidget* parent, const char* objectName,
+               const char* title, const char* listName, const char* actionCaption,
+               const char* closeCaption, int helpTopic);
     // The first selected row (scanning from the first), or -1.
     int chosenRow() const;
     // A named box with its caption above the list, or (BELOWLIST) below it.
-    QLineEdit* addBox(const char* labelName, const char* caption, const char* boxName, int maxLength,
-                      bool belowList = false);
+    QLineEdit* addBox(const char* labelName, const char* caption, const char* boxName,
+                      int maxLength, bool belowList = false);
     QLabel* listLabel() const { return listLabel_; }
     // The tab order follows the layout (the boxes above the list, the list,
     // the boxes below it, the buttons); the first box, else the list, has the
@@ -58,41 +59,41 @@ protected:
 
 class NewProjectDialog : public ListDialog {
     Q_OBJECT
-public:
+  public:
     NewProjectDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     // New: the creation; the dialog closes whatever the outcome.
     bool create();
     bool created() const { return created_; }
     QLineEdit* nameBox() const { return name_; }
 
-private:
+  private:
     QLineEdit* name_;
     bool created_ = false;
 };
 
 class OpenProjectDialog : public ListDialog {
     Q_OBJECT
-public:
+  public:
     OpenProjectDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     bool openChosen();
     bool opened() const { return opened_; }
     bool projectHasCases() const { return hasCases_; }
 
-private:
+  private:
     std::vector<ProjectItem> rows_;
     bool opened_ = false, hasCases_ = false;
 };
 
 class CopyProjectDialog : public ListDialog {
     Q_OBJECT
-public:
+  public:
     // ONCOPIED runs after each copy made (the copy is the current project).
     CopyProjectDialog(shell::ShellContext& context, QWidget* parent = nullptr,
                       std::function<void()> onCopied = {}, WorkRunner run = {});
     bool copy();
     QLineEdit* nameBox() const { return name_; }
 
-private:
+  private:
     std::vector<ProjectItem> rows_;
     QLineEdit* name_;
     std::function<void()> onCopied_;
@@ -101,17 +102,17 @@ private:
 
 class DelProjectDialog : public ListDialog {
     Q_OBJECT
-public:
+  public:
     DelProjectDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     ProjectDeletion deleteChosen();
 
-private:
+  private:
     std::vector<ProjectItem> rows_;
 };
 
 class NewCaseDialog : public ListDialog {
     Q_OBJECT
-public:
+  public:
     NewCaseDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     // New: the dialog closes after a creation and stays open after a message.
     bool create();
@@ -119,7 +120,7 @@ public:
     QLineEdit* nameBox() const { return name_; }
     QLineEdit* headlineBox() const { return headline_; }
 
-private:
+  private:
     QLineEdit* name_;
     QLineEdit* headline_;
     bool created_ = false;
@@ -127,12 +128,12 @@ private:
 
 class OpenCaseDialog : public ListDialog {
     Q_OBJECT
-public:
+  public:
     OpenCaseDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     bool openChosen();
     bool opened() const { return opened_; }
 
-private:
+  private:
     std::vector<CaseItem> rows_;
     bool opened_ = false;
 };
@@ -142,14 +143,15 @@ private:
 // chosen (and, with HEADLINEFROMCHOICE, the headline too).
 class NamedCaseDialog : public ListDialog {
     Q_OBJECT
-public:
+  public:
     QLineEdit* nameBox() const { return name_; }
     QLineEdit* headlineBox() const { return headline_; }
 
-protected:
-    NamedCaseDialog(shell::ShellContext& context, QWidget* parent, const char* objectName, const char* title,
-                    const char* actionCaption, const char* closeCaption, int helpTopic, const char* listTitle,
-                    const char* nameCaption, const char* headlineCaption, bool headlineFromChoice);
+  protected:
+    NamedCaseDialog(shell::ShellContext& context, QWidget* parent, const char* objectName,
+                    const char* title, const char* actionCaption, const char* closeCaption,
+                    int helpTopic, const char* listTitle, const char* nameCaption,
+                    const char* headlineCaption, bool headlineFromChoice);
     void choose(int row);
     const CaseItem* chosen() const;
 
@@ -161,32 +163,32 @@ protected:
 
 class CopyCaseDialog : public NamedCaseDialog {
     Q_OBJECT
-public:
+  public:
     CopyCaseDialog(shell::ShellContext& context, QWidget* parent = nullptr, WorkRunner run = {});
     // Copy: the dialog closes after every press.
     bool copy();
 
-private:
+  private:
     WorkRunner run_;
 };
 
 class DelCaseDialog : public ListDialog {
     Q_OBJECT
-public:
+  public:
     // ONDELETED runs after each deletion with what it left.
     DelCaseDialog(shell::ShellContext& context, QWidget* parent = nullptr,
                   std::function<void(const CaseDeletion&)> onDeleted = {});
     // The Delete button (the dialog closes) or a double click (it stays open).
     CaseDeletion deleteChosen(bool byDoubleClick);
 
-private:
+  private:
     std::vector<CaseItem> rows_;
     std::function<void(const CaseDeletion&)> onDeleted_;
 };
 
 class RenCaseDialog : public NamedCaseDialog {
     Q_OBJECT
-public:
+  public:
     RenCaseDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     RenameOutcome rename();
 };
@@ -194,7 +196,7 @@ public:
 // Cv12TOv20: the converter of version-1.2 projects.
 class ConverterDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     ConverterDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     void chooseProject(int row);
     void convert();
@@ -204,7 +206,7 @@ public:
     QListWidget* notConverted() const { return ncc_; }
     QString status() const { return status_->text(); }
 
-private:
+  private:
     void setStatus(const std::string& text, bool error);
     shell::ShellContext& context_;
     std::vector<ProjectRecord> rows_;

@@ -37,23 +37,26 @@ constexpr zomar::ValueRange kFlagRange{0, 1};
 constexpr NumberKind kWhole = NumberKind::Whole;
 constexpr NumberKind kReal = NumberKind::Real;
 
-std::string quoted(const std::string& text) { return "\"" + platform::trimBlanks(text) + "\""; }
+std::string quoted(const std::string& text) {
+    return "\"" + platform::trimBlanks(text) + "\"";
+}
 
 // A value that must be one of a few texts exactly, because the writers
 // compare it as text.
-bool oneOf(InputCheck& check, const ValuePlace& at, const std::string& text, std::initializer_list<const char*> allowed,
-           const std::string& wantedText) {
+bool oneOf(InputCheck& check, const ValuePlace& at, const std::string& text,
+           std::initializer_list<const char*> allowed, const std::string& wantedText) {
     const std::string t = platform::trimBlanks(text);
     for (const char* a : allowed)
         if (t == a) return true;
-    check.refuse(at, (t.empty() ? std::string("no value is given") : quoted(t) + " is not") + " " + wantedText);
+    check.refuse(at, (t.empty() ? std::string("no value is given") : quoted(t) + " is not") + " " +
+                         wantedText);
     return false;
 }
 
 // ---------------------------------------------------------------- SURFACE.INP
 
 class ElementCheck {
-public:
+  public:
     ElementCheck(const CaseModel& m, InputCheck& check, std::set<int>& curtains)
         : m_(m), check_(check), curtains_(curtains) {}
 
@@ -61,7 +64,8 @@ public:
         const auto& src = m_.sources.elements;
         for (int e = 1; e <= std::min(m_.elements.ElementCount, zomar::kMaxElements); ++e) {
             e_ = e;
-            label_ = "element " + std::to_string(e) + " (" + m_.elements.ElementNames[static_cast<size_t>(e)] + ")";
+            label_ = "element " + std::to_string(e) + " (" +
+                     m_.elements.ElementNames[static_cast<size_t>(e)] + ")";
             nameLine_ = src.name[static_cast<size_t>(e)];
             const int lines = src.valueLines[static_cast<size_t>(e)];
             if (lines < zomar::kElementFields) {
@@ -71,16 +75,20 @@ public:
                 continue;
             }
             if (const int k = src.firstWithoutTab[static_cast<size_t>(e)]; k > 0) {
-                check_.refuse(at(k, "field " + std::to_string(k)),
-                              "the line holds no TAB; every value line of an element is a TAB and the value");
+                check_.refuse(
+                    at(k, "field " + std::to_string(k)),
+                    "the line holds no TAB; every value line of an element is a TAB and the value");
                 continue;
             }
             element();
         }
     }
 
-private:
-    std::string f(int k) const { return platform::trimBlanks(m_.elements.ElementData[static_cast<size_t>(e_)][static_cast<size_t>(k)]); }
+  private:
+    std::string f(int k) const {
+        return platform::trimBlanks(
+            m_.elements.ElementData[static_cast<size_t>(e_)][static_cast<size_t>(k)]);
+    }
     ValuePlace at(int k, const std::string& item) const {
         return {zomar::kSurfaceFile, nameLine_ > 0 ? nameLine_ + k : 0, label_ + ", " + item};
     }
@@ -124,7 +132,7 @@ private:
             if (kind == Unused) continue;
             const int field = 9 + k;
             const std::string name = std::string("dimension ") + static_cast<char>('A' + k);
-            const zomar::ValueRange& range = kind == Length ? zomar::kDimensionRange
+            const zomar::ValueRange& range = kind == Length   ? zomar::kDimensionRange
                                              : kind == Corner ? zomar::kHoleCornerRange
                                                               : zomar::kPositionRange;
             const auto v = check_.field(at(field, name), f(field), range, kReal, 2, 7, kDat1);
@@ -135,8 +143,8 @@ private:
             dims_[static_cast<size_t>(k)] = *v;
             // The geometry program reads a length of 0.00 as none.
             if (kind == Length && LeadingNumber(FormatNumField(*v, 2, 7)) <= 0) {
-                check_.refuse(at(field, name), quoted(f(field)) + " is written as 0.00 in " + kDat1 +
-                                                   ", which is no length");
+                check_.refuse(at(field, name), quoted(f(field)) + " is written as 0.00 in " +
+                                                   kDat1 + ", which is no length");
                 ok = false;
             }
         }
@@ -145,8 +153,10 @@ private:
                     c = static_cast<float>(dims_[2]), d = static_cast<float>(dims_[3]),
                     e = static_cast<float>(dims_[4]), ff = static_cast<float>(dims_[5]);
         if (code == 2 && (b - 0.01f < e || !(c < e) || a - 0.01f < ff || !(d < ff))) {
-            check_.refuse(at(9, "hole"), "the hole from (C, D) to (E, F) does not lie inside the element: C < E <= B - "
-                                         "0.01 and D < F <= A - 0.01 are needed");
+            check_.refuse(
+                at(9, "hole"),
+                "the hole from (C, D) to (E, F) does not lie inside the element: C < E <= B - "
+                "0.01 and D < F <= A - 0.01 are needed");
             ok = false;
         }
         if (code == 4 && !(e < ff)) {
@@ -162,13 +172,16 @@ private:
     void construction(int wall, int window, const std::string& part, const std::string& prefix) {
         const bool opaque = !f(wall).empty(), glazed = !f(window).empty();
         if (opaque == glazed) {
-            const std::string fields = " (field " + std::to_string(wall) + ") " + (opaque ? "and" : "nor") +
-                                       " a window (field " + std::to_string(window) + ")";
-            check_.refuse(at(wall, part), opaque ? "it has both a wall" + fields : "it has neither a wall" + fields);
+            const std::string fields = " (field " + std::to_string(wall) + ") " +
+                                       (opaque ? "and" : "nor") + " a window (field " +
+                                       std::to_string(window) + ")";
+            check_.refuse(at(wall, part), opaque ? "it has both a wall" + fields
+                                                 : "it has neither a wall" + fields);
         } else if (opaque) {
             wallPart(wall, "wall type", prefix);
             if (!f(window + 1).empty())
-                check_.refuse(at(window + 1, prefix + "curtain"), "a curtain needs a window; the " + part + " is a wall");
+                check_.refuse(at(window + 1, prefix + "curtain"),
+                              "a curtain needs a window; the " + part + " is a wall");
         } else {
             windowPart(window, "window type", prefix);
         }
@@ -179,19 +192,25 @@ private:
     void wallPart(int k, const std::string& what, const std::string& part) {
         const bool screen = f(k) == "0";
         if (!screen) {
-            if (const auto wall = check_.number(at(k, part + what), f(k), {1, zomar::kMaxWalls}, kWhole)) {
+            if (const auto wall =
+                    check_.number(at(k, part + what), f(k), {1, zomar::kMaxWalls}, kWhole)) {
                 const int w = static_cast<int>(*wall);
-                if (w > m_.walls.NumWalls || platform::trimBlanks(m_.walls.WallNames[static_cast<size_t>(w)]).empty())
-                    check_.refuse(at(k, part + what), "wall type " + std::to_string(w) + " is not in " + kWallsLib);
+                if (w > m_.walls.NumWalls ||
+                    platform::trimBlanks(m_.walls.WallNames[static_cast<size_t>(w)]).empty())
+                    check_.refuse(at(k, part + what),
+                                  "wall type " + std::to_string(w) + " is not in " + kWallsLib);
             }
         }
-        const auto a1 = check_.number(at(k + 1, part + (screen ? "absorptance" : "absorptance front")), f(k + 1),
-                                      zomar::kPercentRange);
-        const auto a2 = check_.number(at(k + 2, part + (screen ? "transmittance" : "absorptance back")), f(k + 2),
-                                      zomar::kPercentRange);
+        const auto a1 =
+            check_.number(at(k + 1, part + (screen ? "absorptance" : "absorptance front")),
+                          f(k + 1), zomar::kPercentRange);
+        const auto a2 =
+            check_.number(at(k + 2, part + (screen ? "transmittance" : "absorptance back")),
+                          f(k + 2), zomar::kPercentRange);
         if (screen) {
             if (a1 && a2 && static_cast<float>(*a1) + static_cast<float>(*a2) > 100.0f)
-                check_.refuse(at(k + 2, part + "transmittance"), "absorptance + transmittance is above 100");
+                check_.refuse(at(k + 2, part + "transmittance"),
+                              "absorptance + transmittance is above 100");
             return;
         }
         check_.number(at(k + 3, part + "emittance front"), f(k + 3), zomar::kPercentRange);
@@ -200,16 +219,20 @@ private:
 
     // The window of the main part (field K 20) or of the hole (27) and its curtain.
     void windowPart(int k, const std::string& what, const std::string& part) {
-        if (const auto type = check_.number(at(k, part + what), f(k), {1, zomar::kMaxWindowTypes}, kWhole)) {
+        if (const auto type =
+                check_.number(at(k, part + what), f(k), {1, zomar::kMaxWindowTypes}, kWhole)) {
             const int t = static_cast<int>(*type);
             if (platform::trimBlanks(m_.windowTypes.cell[static_cast<size_t>(t)][1]).empty())
-                check_.refuse(at(k, part + what), "window type " + std::to_string(t) + " is not in " + kWindowTypesLib);
+                check_.refuse(at(k, part + what),
+                              "window type " + std::to_string(t) + " is not in " + kWindowTypesLib);
         }
         if (f(k + 1).empty()) return;
-        if (const auto key = check_.number(at(k + 1, part + "curtain"), f(k + 1), {1, zomar::kMaxMoveIns}, kWhole)) {
+        if (const auto key = check_.number(at(k + 1, part + "curtain"), f(k + 1),
+                                           {1, zomar::kMaxMoveIns}, kWhole)) {
             const int c = static_cast<int>(*key);
             if (curtainRow(m_, c) == 0)
-                check_.refuse(at(k + 1, part + "curtain"), "curtain " + std::to_string(c) + " is not in " + kMoveInsLib);
+                check_.refuse(at(k + 1, part + "curtain"),
+                              "curtain " + std::to_string(c) + " is not in " + kMoveInsLib);
             else
                 curtains_.insert(c);
         }
@@ -223,8 +246,11 @@ private:
                 check_.refuse(place, "a shading screen stands outdoors: both sides must be 0");
             return;
         }
-        if (front == back) check_.refuse(place, "the front and the back side are the same (" + std::to_string(front) + ")");
-        else if (back == 0) check_.refuse(place, "the back side may be outdoors (0) only for a shading screen");
+        if (front == back)
+            check_.refuse(
+                place, "the front and the back side are the same (" + std::to_string(front) + ")");
+        else if (back == 0)
+            check_.refuse(place, "the back side may be outdoors (0) only for a shading screen");
     }
 
     // The leakage: a flow per m2 (l/s m2 at 50 Pa) for an element to the
@@ -258,17 +284,19 @@ private:
 
 // ---------------------------------------------------------------- the air
 
-std::string pairText(const std::string& pair) { return "zones " + pair; }
+std::string pairText(const std::string& pair) {
+    return "zones " + pair;
+}
 
 void checkAdvection(const CaseModel& m, InputCheck& check) {
     for (int k = 1; k <= m.advConn.count && k <= zomar::kMaxAdvPairs; ++k) {
         const int line = m.sources.advConn[static_cast<size_t>(k)];
         if (line == 0) continue;  // a pair the file does not give: 0 and 0
         const auto& row = m.advConn.row[static_cast<size_t>(k)];
-        check.field({zomar::kAdvConnFile, line, "distance of " + pairText(row[1])}, row[2], zomar::kAdvectionRange, kReal, 2,
-                    7, kDat1);
-        check.field({zomar::kAdvConnFile, line, "area of " + pairText(row[1])}, row[3], zomar::kAdvectionRange, kReal, 2, 7,
-                    kDat1);
+        check.field({zomar::kAdvConnFile, line, "distance of " + pairText(row[1])}, row[2],
+                    zomar::kAdvectionRange, kReal, 2, 7, kDat1);
+        check.field({zomar::kAdvConnFile, line, "area of " + pairText(row[1])}, row[3],
+                    zomar::kAdvectionRange, kReal, 2, 7, kDat1);
     }
 }
 
@@ -278,7 +306,8 @@ void checkFluids(const CaseModel& m, InputCheck& check) {
         if (line == 0) continue;  // air
         const auto& row = m.fluids[static_cast<size_t>(z)];
         check.number({zomar::kFluidsFile, line, "zone"}, row[1], {1, zomar::kMaxZones}, kWhole);
-        check.number({zomar::kFluidsFile, line, "fluid of zone " + std::to_string(z)}, row[2], zomar::kFluidRange, kWhole);
+        check.number({zomar::kFluidsFile, line, "fluid of zone " + std::to_string(z)}, row[2],
+                     zomar::kFluidRange, kWhole);
     }
 }
 
@@ -289,7 +318,8 @@ void checkForcedVentilation(const CaseModel& m, InputCheck& check) {
         if (line == 0) continue;  // no flow given: 0
         const auto& row = m.forcedVent.row[static_cast<size_t>(k)];
         const std::string item = "flow " + row[1] + zomar::kConnectionArrow + row[2];
-        const auto flow = check.number({zomar::kForceVenFile, line, item}, row[3], zomar::kFanFlowRange);
+        const auto flow =
+            check.number({zomar::kForceVenFile, line, item}, row[3], zomar::kFanFlowRange);
         if (!flow) flowsOk = false;
     }
     if (!flowsOk) return;
@@ -297,14 +327,16 @@ void checkForcedVentilation(const CaseModel& m, InputCheck& check) {
     std::string unbalanced = zomar::UnbalancedZonesText(m.forcedVent, m.volumes);
     for (std::size_t at = 0; at < unbalanced.size();) {
         const std::size_t end = unbalanced.find('\r', at);
-        check.refuse(std::string(zomar::kForceVenFile) + ", NO BALANCE: " + unbalanced.substr(at, end - at));
+        check.refuse(std::string(zomar::kForceVenFile) +
+                     ", NO BALANCE: " + unbalanced.substr(at, end - at));
         at = end == std::string::npos ? unbalanced.size() : end + 1;
     }
     const std::string water = zomar::WaterZoneFlowsText(m.fluids, m.zoneCount(), m.forcedVent);
     for (std::size_t at = 0; at < water.size();) {
         const std::size_t end = water.find('\r', at);
         check.refuse(water.substr(at, end - at) +
-                     ". A volume filled with water takes no air: set its flows to 0 in the forced-ventilation editor, or "
+                     ". A volume filled with water takes no air: set its flows to 0 in the "
+                     "forced-ventilation editor, or "
                      "fill it with air.");
         at = end == std::string::npos ? water.size() : end + 1;
     }
@@ -317,19 +349,25 @@ struct Date {
 };
 
 // A date of SITE.INP lines FIRST .. FIRST + 2; nothing after a refusal.
-std::optional<Date> siteDate(const CaseModel& m, InputCheck& check, int first, const std::string& which) {
-    auto place = [&](int line, const char* item) { return ValuePlace{zomar::kSiteFile, line, which + " " + item}; };
+std::optional<Date> siteDate(const CaseModel& m, InputCheck& check, int first,
+                             const std::string& which) {
+    auto place = [&](int line, const char* item) {
+        return ValuePlace{zomar::kSiteFile, line, which + " " + item};
+    };
     // "first year", "first month", "first day"; "last ..." likewise.
     auto site = [&](int line) { return m.site[static_cast<size_t>(line)]; };
-    const auto y = check.field(place(first, "year"), site(first), zomar::kYearRange, kWhole, 3, 10, kDat3);
-    const auto mo = check.field(place(first + 1, "month"), site(first + 1), zomar::kMonthRange, kWhole, 3, 10, kDat3);
+    const auto y =
+        check.field(place(first, "year"), site(first), zomar::kYearRange, kWhole, 3, 10, kDat3);
+    const auto mo = check.field(place(first + 1, "month"), site(first + 1), zomar::kMonthRange,
+                                kWhole, 3, 10, kDat3);
     if (!y || !mo) {
         check.optionalNumber(place(first + 2, "day"), site(first + 2), {1, 31}, kWhole);
         return std::nullopt;
     }
-    const int last = zomar::LastDayOfMonth(static_cast<int>(*mo), zomar::IsLeapYear(static_cast<int>(*y)));
-    const auto d = check.field(place(first + 2, "day"), site(first + 2), {1, static_cast<double>(last)}, kWhole, 3, 10,
-                               kDat3);
+    const int last =
+        zomar::LastDayOfMonth(static_cast<int>(*mo), zomar::IsLeapYear(static_cast<int>(*y)));
+    const auto d = check.field(place(first + 2, "day"), site(first + 2),
+                               {1, static_cast<double>(last)}, kWhole, 3, 10, kDat3);
     if (!d) return std::nullopt;
     return Date{static_cast<int>(*y), static_cast<int>(*mo), static_cast<int>(*d)};
 }
@@ -338,21 +376,28 @@ std::string dateText(const Date& d) {
     return std::to_string(d.day) + "/" + std::to_string(d.month) + "/" + std::to_string(d.year);
 }
 
-void checkSite(const CaseModel& m, InputCheck& check, std::optional<Date>& firstDay, std::optional<Date>& lastDay) {
+void checkSite(const CaseModel& m, InputCheck& check, std::optional<Date>& firstDay,
+               std::optional<Date>& lastDay) {
     if (m.sources.siteLines == 0) return;  // a missing SITE.INP is refused as such
     auto site = [&](int line) { return m.site[static_cast<size_t>(line)]; };
-    auto place = [&](int line, const std::string& item) { return ValuePlace{zomar::kSiteFile, line, item}; };
+    auto place = [&](int line, const std::string& item) {
+        return ValuePlace{zomar::kSiteFile, line, item};
+    };
     const std::string l1 = site(1);
-    const std::string latitude = l1.find(zomar::kTab) == std::string::npos ? l1 : zomar::StrBefore(l1, zomar::kTabText);
+    const std::string latitude =
+        l1.find(zomar::kTab) == std::string::npos ? l1 : zomar::StrBefore(l1, zomar::kTabText);
     check.field(place(1, "latitude"), latitude, zomar::kLatitudeRange, kReal, 3, 10, kDat3);
     const std::string afterLatitude = zomar::StrAfter(l1, zomar::kTabText);
     const std::string wind = afterLatitude.find(zomar::kTab) == std::string::npos
                                  ? afterLatitude
                                  : zomar::StrBefore(afterLatitude, zomar::kTabText);
-    const auto windOn = check.optionalNumber(place(1, "wind recalculation"), wind, kFlagRange, kWhole);
+    const auto windOn =
+        check.optionalNumber(place(1, "wind recalculation"), wind, kFlagRange, kWhole);
     if (windOn && *windOn != 0) {
         const std::string rest = zomar::StrAfter(afterLatitude, zomar::kTabText);
-        const std::string terrain = rest.find(zomar::kTab) == std::string::npos ? rest : zomar::StrBefore(rest, zomar::kTabText);
+        const std::string terrain = rest.find(zomar::kTab) == std::string::npos
+                                        ? rest
+                                        : zomar::StrBefore(rest, zomar::kTabText);
         check.number(place(1, "terrain"), terrain, zomar::kTerrainRange, kWhole);
     }
     check.field(place(2, "longitude"), site(2), zomar::kLongitudeRange, kReal, 3, 10, kDat3);
@@ -369,19 +414,23 @@ void checkSite(const CaseModel& m, InputCheck& check, std::optional<Date>& first
     firstDay = siteDate(m, check, 6, "first");
     lastDay = siteDate(m, check, 9, "last");
     if (firstDay && lastDay &&
-        std::tie(firstDay->year, firstDay->month, firstDay->day) > std::tie(lastDay->year, lastDay->month, lastDay->day))
-        check.refuse(place(6, "simulation period"),
-                     "the first day " + dateText(*firstDay) + " comes after the last day " + dateText(*lastDay));
+        std::tie(firstDay->year, firstDay->month, firstDay->day) >
+            std::tie(lastDay->year, lastDay->month, lastDay->day))
+        check.refuse(place(6, "simulation period"), "the first day " + dateText(*firstDay) +
+                                                        " comes after the last day " +
+                                                        dateText(*lastDay));
     // Line 1 of DAT4.DAT takes these three as items of at most 7 characters.
     const auto solar = check.number(place(12, "no-solar option"), site(12), kFlagRange, kWhole);
     if (solar) check.fitsText(place(12, "no-solar option"), site(12), 7, kDat4);
-    const auto fixed = check.number(place(13, "fixed-temperature option"), site(13), kFlagRange, kWhole);
+    const auto fixed =
+        check.number(place(13, "fixed-temperature option"), site(13), kFlagRange, kWhole);
     if (fixed) check.fitsText(place(13, "fixed-temperature option"), site(13), 7, kDat4);
     // The fixed outdoor temperature, or -1000 when it is not fixed.
     const ValuePlace tPlace = place(14, "outdoor temperature");
     const std::optional<double> given = StrictNumber(site(14));
     const bool notFixed = given && *given == zomar::kNoFixedTemperature && !(fixed && *fixed == 1);
-    if (notFixed || check.number(tPlace, site(14), zomar::kOutdoorTemperatureRange)) check.fitsText(tPlace, site(14), 7, kDat4);
+    if (notFixed || check.number(tPlace, site(14), zomar::kOutdoorTemperatureRange))
+        check.fitsText(tPlace, site(14), 7, kDat4);
 }
 
 // ---------------------------------------------------------------- MISCHED.INP
@@ -393,17 +442,19 @@ void checkCurtainSchedule(const CaseModel& m, InputCheck& check) {
         if (line == 0) continue;  // months the file does not give: no curtain
         const auto& c = m.curtainSchedule[static_cast<size_t>(month)];
         const std::string item = "month " + std::to_string(month);
-        if (const auto named = check.number({zomar::kMISchedFile, line, item}, src.key[static_cast<size_t>(month)],
-                                            zomar::kMonthRange, kWhole);
+        if (const auto named =
+                check.number({zomar::kMISchedFile, line, item}, src.key[static_cast<size_t>(month)],
+                             zomar::kMonthRange, kWhole);
             named && static_cast<int>(*named) != month)
             check.refuse({zomar::kMISchedFile, line, item},
                          "the line names month " + std::to_string(static_cast<int>(*named)) +
                              "; the lines give the months 1 to 12 in order");
-        if (!oneOf(check, {zomar::kMISchedFile, line, item + ", curtain mode"}, c[1], {"0", "1", "2"},
-                   "0 (no hour), 1 (every hour) or 2 (the hours marked)"))
+        if (!oneOf(check, {zomar::kMISchedFile, line, item + ", curtain mode"}, c[1],
+                   {"0", "1", "2"}, "0 (no hour), 1 (every hour) or 2 (the hours marked)"))
             continue;
         const std::string mask = platform::trimBlanks(c[2]);
-        if (platform::trimBlanks(c[1]) == "2" && (mask.size() != 24 || mask.find_first_not_of("01") != std::string::npos))
+        if (platform::trimBlanks(c[1]) == "2" &&
+            (mask.size() != 24 || mask.find_first_not_of("01") != std::string::npos))
             check.refuse({zomar::kMISchedFile, line, item + ", curtain hours"},
                          quoted(mask) + " is not 24 digits 0 or 1");
     }
@@ -414,49 +465,70 @@ void checkCurtainSchedule(const CaseModel& m, InputCheck& check) {
 void checkGeneralParameters(const CaseModel& m, InputCheck& check) {
     const int lines = m.sources.genParsLines;
     auto gen = [&](int line) { return platform::trimBlanks(m.genPars[static_cast<size_t>(line)]); };
-    auto place = [&](int line, const char* item) { return ValuePlace{zomar::kGenParsFile, line, item}; };
+    auto place = [&](int line, const char* item) {
+        return ValuePlace{zomar::kGenParsFile, line, item};
+    };
     // Lines the file lacks take their defaults.
     auto given = [&](int line) { return line <= lines; };
-    if (given(1)) oneOf(check, place(1, "external long-wave radiation"), gen(1), {"Y", "N"}, "Y or N");
+    if (given(1))
+        oneOf(check, place(1, "external long-wave radiation"), gen(1), {"Y", "N"}, "Y or N");
     if (given(2)) check.number(place(2, "ground reflectivity"), gen(2), zomar::kReflectivityRange);
     if (given(3)) check.number(place(3, "soil resistance"), gen(3), zomar::kSoilResistanceRange);
-    if (given(4)) check.optionalNumber(place(4, "exterior film coefficient"), gen(4), zomar::kExteriorCoefficientRange);
-    if (given(7)) oneOf(check, place(7, "interior coefficient calculated"), gen(7), {"Y", "N"}, "Y or N");
+    if (given(4))
+        check.optionalNumber(place(4, "exterior film coefficient"), gen(4),
+                             zomar::kExteriorCoefficientRange);
+    if (given(7))
+        oneOf(check, place(7, "interior coefficient calculated"), gen(7), {"Y", "N"}, "Y or N");
     if (given(5)) {
         const bool calculated = gen(7) == "Y";
         const std::optional<double> v = StrictNumber(gen(5));
         if (!(calculated && v && *v == zomar::kCalculatedInteriorCoefficient))
-            check.optionalNumber(place(5, "interior film coefficient"), gen(5), zomar::kInteriorCoefficientRange);
+            check.optionalNumber(place(5, "interior film coefficient"), gen(5),
+                                 zomar::kInteriorCoefficientRange);
     }
-    if (given(6)) check.field(place(6, "loops on the first day"), gen(6), zomar::kFirstDayLoopsRange, kWhole, 0, 10, kDat4);
+    if (given(6))
+        check.field(place(6, "loops on the first day"), gen(6), zomar::kFirstDayLoopsRange, kWhole,
+                    0, 10, kDat4);
 }
 
 void checkOutputs(const CaseModel& m, InputCheck& check) {
     if (m.sources.outputLines == 0) return;  // no OUTPUT.INP: summaries only
-    auto place = [&](int line, const std::string& item) { return ValuePlace{zomar::kOutputFile, line, item}; };
+    auto place = [&](int line, const std::string& item) {
+        return ValuePlace{zomar::kOutputFile, line, item};
+    };
     oneOf(check, place(1, "output type"), m.outputHeader[1], {"0", "1", "2"},
           "0 (summaries), 1 (one day a month) or 2 (hourly values)");
     const char* onOff = "-1 (wanted) or 0";
-    if (m.sources.outputLines >= 2) oneOf(check, place(2, "zone-load table"), m.outputHeader[2], {"-1", "0"}, onOff);
-    if (m.sources.outputLines >= 3) oneOf(check, place(3, "surface-temperature table"), m.outputHeader[3], {"-1", "0"}, onOff);
-    static const char* const quantities[zomar::kOutputFlagsPerZone + 1] = {
-        "", "temperature", "heating", "cooling", "solar gain outside", "solar gain inside", "absorbed solar gain",
-        "comfort zone"};
+    if (m.sources.outputLines >= 2)
+        oneOf(check, place(2, "zone-load table"), m.outputHeader[2], {"-1", "0"}, onOff);
+    if (m.sources.outputLines >= 3)
+        oneOf(check, place(3, "surface-temperature table"), m.outputHeader[3], {"-1", "0"}, onOff);
+    static const char* const quantities[zomar::kOutputFlagsPerZone + 1] = {"",
+                                                                           "temperature",
+                                                                           "heating",
+                                                                           "cooling",
+                                                                           "solar gain outside",
+                                                                           "solar gain inside",
+                                                                           "absorbed solar gain",
+                                                                           "comfort zone"};
     const auto& src = m.sources.outputFlags;
     for (int z = 1; z <= zomar::kMaxZones; ++z) {
         const int line = src.line[static_cast<size_t>(z)];
         if (line == 0) continue;
-        check.number(place(line, "zone"), src.key[static_cast<size_t>(z)], {1, zomar::kMaxZones}, kWhole);
+        check.number(place(line, "zone"), src.key[static_cast<size_t>(z)], {1, zomar::kMaxZones},
+                     kWhole);
         for (int q = 1; q <= zomar::kOutputFlagsPerZone; ++q)
             oneOf(check, place(line, "zone " + std::to_string(z) + ", " + quantities[q]),
-                  m.outputFlags[static_cast<size_t>(z)][static_cast<size_t>(q)], {"-1", "0", ""}, onOff);
+                  m.outputFlags[static_cast<size_t>(z)][static_cast<size_t>(q)], {"-1", "0", ""},
+                  onOff);
     }
 }
 
 // ---------------------------------------------------------------- HVAC_Cal.Inp
 
 // A period bound "day/month" of a daily or weekend/weekday period; nothing after a refusal.
-std::optional<std::pair<int, int>> dayMonthBound(InputCheck& check, const ValuePlace& at, const std::string& bound) {
+std::optional<std::pair<int, int>> dayMonthBound(InputCheck& check, const ValuePlace& at,
+                                                 const std::string& bound) {
     const std::string t = platform::trimBlanks(bound);
     const std::size_t slash = t.find('/');
     if (slash == std::string::npos) {
@@ -467,7 +539,8 @@ std::optional<std::pair<int, int>> dayMonthBound(InputCheck& check, const ValueP
     if (!month) return std::nullopt;
     // February has 29 days: the schedule serves every year of the period.
     const auto day = check.number(
-        at, t.substr(0, slash), {1, static_cast<double>(zomar::LastDayOfMonth(static_cast<int>(*month), true))}, kWhole);
+        at, t.substr(0, slash),
+        {1, static_cast<double>(zomar::LastDayOfMonth(static_cast<int>(*month), true))}, kWhole);
     if (!day) return std::nullopt;
     return std::pair{static_cast<int>(*day), static_cast<int>(*month)};
 }
@@ -484,8 +557,8 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
         return;
     }
     const hvac::CaseSettings& set = model->settings;
-    check.optionalNumber({zomar::kHvacFile, where->settings, "heat-exchanger efficiency"}, set.efficiency,
-                         zomar::kEfficiencyRange, kWhole);
+    check.optionalNumber({zomar::kHvacFile, where->settings, "heat-exchanger efficiency"},
+                         set.efficiency, zomar::kEfficiencyRange, kWhole);
     if (set.loadsFromFile) {
         const std::string name = platform::trimBlanks(set.loadFile);
         const ValuePlace place{zomar::kHvacFile, where->loadFile, "internal-load file"};
@@ -494,7 +567,8 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
         } else {
             const fs::path file(name);
             const fs::path full = file.is_relative() ? caseDir / file : file;
-            if (!zomar::FileExists(platform::resolveFile(full.parent_path(), full.filename().string())))
+            if (!zomar::FileExists(
+                    platform::resolveFile(full.parent_path(), full.filename().string())))
                 check.refuse(place, "the file " + name + " does not exist");
         }
     }
@@ -506,9 +580,12 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
         for (int p = 1; p <= op.PeriodCount[static_cast<size_t>(kind)]; ++p) {
             const int slot = hvac::periodSlot(kind, p);
             const auto& bounds = op.PeriodBounds[static_cast<size_t>(slot)];
-            const std::string period = "volume " + std::to_string(z) + ", period " + std::to_string(p);
-            const ValuePlace first{zomar::kHvacFile, lines.bounds[static_cast<size_t>(slot)], period + ", first day"};
-            const ValuePlace last{zomar::kHvacFile, lines.bounds[static_cast<size_t>(slot)], period + ", last day"};
+            const std::string period =
+                "volume " + std::to_string(z) + ", period " + std::to_string(p);
+            const ValuePlace first{zomar::kHvacFile, lines.bounds[static_cast<size_t>(slot)],
+                                   period + ", first day"};
+            const ValuePlace last{zomar::kHvacFile, lines.bounds[static_cast<size_t>(slot)],
+                                  period + ", last day"};
             if (kind == hvac::kMonthly) {
                 const auto a = check.number(first, bounds[1], zomar::kMonthRange, kWhole);
                 const auto b = check.number(last, bounds[2], zomar::kMonthRange, kWhole);
@@ -516,23 +593,28 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
             } else {
                 const auto a = dayMonthBound(check, first, bounds[1]);
                 const auto b = dayMonthBound(check, last, bounds[2]);
-                if (kind == hvac::kDaily && a && b && std::pair{a->second, a->first} > std::pair{b->second, b->first})
+                if (kind == hvac::kDaily && a && b &&
+                    std::pair{a->second, a->first} > std::pair{b->second, b->first})
                     check.refuse(first, "the first day comes after the last");
             }
             const hvac::HourTable& table = op.HourlyValues(slot);
             for (int h = 1; h <= lines.rows[static_cast<size_t>(slot)]; ++h) {
                 const int line = lines.firstRow[static_cast<size_t>(slot)] + h - 1;
-                auto cell = [&](int column, hvac::HvacRule rule, const std::string& item) -> std::optional<double> {
+                auto cell = [&](int column, hvac::HvacRule rule,
+                                const std::string& item) -> std::optional<double> {
                     const std::string t = platform::trimBlanks(table.at(h, column));
                     if (t.empty()) return std::nullopt;  // the column's default
                     const ValuePlace place{zomar::kHvacFile, line, item};
-                    const auto v = check.number(place, t, {-zomar::kLargeRealRange, zomar::kLargeRealRange});
+                    const auto v =
+                        check.number(place, t, {-zomar::kLargeRealRange, zomar::kLargeRealRange});
                     if (!v) return std::nullopt;
                     if (!hvac::hvacRuleFailure(rule, t).empty()) {
-                        static const char* const allowed[] = {"a whole number of 0 or more", "a whole number",
-                                                              "a number of 0 or more with at most 4 characters",
-                                                              "a whole number from 0 to 100"};
-                        check.refuse(place, quoted(t) + " is not " + allowed[static_cast<int>(rule)]);
+                        static const char* const allowed[] = {
+                            "a whole number of 0 or more", "a whole number",
+                            "a number of 0 or more with at most 4 characters",
+                            "a whole number from 0 to 100"};
+                        check.refuse(place,
+                                     quoted(t) + " is not " + allowed[static_cast<int>(rule)]);
                         return std::nullopt;
                     }
                     return v;
@@ -540,17 +622,21 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
                 std::array<std::optional<double>, hvac::kLoadColumns + 1> loads{};
                 for (int c = 1; c <= hvac::kLoadColumns; ++c)
                     loads[static_cast<size_t>(c)] =
-                        cell(c, hvac::kLoadColumnRules[static_cast<size_t>(c)], hvac::kLoadColumnNames[static_cast<size_t>(c)]);
+                        cell(c, hvac::kLoadColumnRules[static_cast<size_t>(c)],
+                             hvac::kLoadColumnNames[static_cast<size_t>(c)]);
                 const auto& heat = loads[hvac::kHeatingSetPointColumn];
                 const auto& cool = loads[hvac::kCoolingSetPointColumn];
                 if (heat && cool && *heat > *cool)
-                    check.refuse({zomar::kHvacFile, line, "heating set point"},
-                                 "the heating set point " + platform::trimBlanks(table.at(h, hvac::kHeatingSetPointColumn)) +
-                                     " is above the cooling set point " +
-                                     platform::trimBlanks(table.at(h, hvac::kCoolingSetPointColumn)));
+                    check.refuse(
+                        {zomar::kHvacFile, line, "heating set point"},
+                        "the heating set point " +
+                            platform::trimBlanks(table.at(h, hvac::kHeatingSetPointColumn)) +
+                            " is above the cooling set point " +
+                            platform::trimBlanks(table.at(h, hvac::kCoolingSetPointColumn)));
                 hvac::forEachPair(n, [&](int a, int b, int) {
                     cell(hvac::openingColumn(a, b), hvac::kOpeningRule,
-                         "opening between volumes " + std::to_string(a) + " and " + std::to_string(b));
+                         "opening between volumes " + std::to_string(a) + " and " +
+                             std::to_string(b));
                 });
             }
         }
@@ -568,17 +654,19 @@ void checkWalls(const CaseModel& m, InputCheck& check) {
         if (name.empty()) continue;  // a free number: a placeholder wall
         const std::string label = "wall " + std::to_string(w) + " (" + name + ")";
         const int header = src.header[static_cast<size_t>(w)];
-        check.number({kWallsLib, header, label + ", number"}, src.number[static_cast<size_t>(w)], {1, zomar::kMaxWalls},
-                     kWhole);
-        const int layers = std::min(m.walls.WallLayerCount[static_cast<size_t>(w)], zomar::kMaxWallLayers);
+        check.number({kWallsLib, header, label + ", number"}, src.number[static_cast<size_t>(w)],
+                     {1, zomar::kMaxWalls}, kWhole);
+        const int layers =
+            std::min(m.walls.WallLayerCount[static_cast<size_t>(w)], zomar::kMaxWallLayers);
         if (layers == 0) check.refuse({kWallsLib, header, label}, "the wall has no layer");
         for (int k = 1; k <= layers; ++k) {
             const auto& layer = m.walls.WallLayers[static_cast<size_t>(w)][static_cast<size_t>(k)];
             const int line = src.layer[static_cast<size_t>(w)][static_cast<size_t>(k)];
             const std::string item = label + ", layer " + std::to_string(k);
-            const auto mat = check.field({kWallsLib, line, item + ", material"}, layer[0], {1, kMaxMaterialNumber}, kWhole,
-                                         0, 10, kDat2);
-            check.number({kWallsLib, line, item + ", thickness (mm)"}, layer[1], zomar::kLayerThicknessRange);
+            const auto mat = check.field({kWallsLib, line, item + ", material"}, layer[0],
+                                         {1, kMaxMaterialNumber}, kWhole, 0, 10, kDat2);
+            check.number({kWallsLib, line, item + ", thickness (mm)"}, layer[1],
+                         zomar::kLayerThicknessRange);
             if (!mat) continue;
             const int number = static_cast<int>(*mat);
             const int row = zomar::FindOpaqueByNumber(m.opaque, std::to_string(number));
@@ -590,14 +678,18 @@ void checkWalls(const CaseModel& m, InputCheck& check) {
             if (!described.insert(number).second) continue;
             const auto& c = m.opaque.cell[static_cast<size_t>(row)];
             const int at = m.sources.opaque[static_cast<size_t>(row)];
-            const std::string mlabel = "material " + std::to_string(number) + " (" + platform::trimBlanks(c[2]) + ")";
-            check.number({kOpaqueLib, at, mlabel + ", conductivity"}, c[3], zomar::kConductivityRange);
+            const std::string mlabel =
+                "material " + std::to_string(number) + " (" + platform::trimBlanks(c[2]) + ")";
+            check.number({kOpaqueLib, at, mlabel + ", conductivity"}, c[3],
+                         zomar::kConductivityRange);
             // The wall-response program's air space needs no heat capacity.
             const bool air = number == kAirSpaceMaterial;
             check.number({kOpaqueLib, at, mlabel + ", specific heat"}, c[4],
-                         air ? zomar::ValueRange{0, zomar::kSpecificHeatRange.max} : zomar::kSpecificHeatRange);
-            check.number({kOpaqueLib, at, mlabel + ", density"}, c[5],
-                         air ? zomar::ValueRange{0, zomar::kDensityRange.max} : zomar::kDensityRange);
+                         air ? zomar::ValueRange{0, zomar::kSpecificHeatRange.max}
+                             : zomar::kSpecificHeatRange);
+            check.number(
+                {kOpaqueLib, at, mlabel + ", density"}, c[5],
+                air ? zomar::ValueRange{0, zomar::kDensityRange.max} : zomar::kDensityRange);
         }
     }
 }
@@ -609,12 +701,17 @@ void checkCurtains(const CaseModel& m, const std::set<int>& keys, InputCheck& ch
         if (row == 0) continue;
         const auto& c = m.moveIns.cell[static_cast<size_t>(row)];
         const int line = m.sources.moveIns[static_cast<size_t>(row)];
-        const std::string label = "curtain " + std::to_string(key) + " (" + platform::trimBlanks(m.moveIns.name[static_cast<size_t>(row)]) + ")";
-        const auto t = check.number({kMoveInsLib, line, label + ", transmittance"}, c[1], zomar::kPercentRange);
-        const auto a = check.number({kMoveInsLib, line, label + ", absorptance"}, c[2], zomar::kPercentRange);
+        const std::string label = "curtain " + std::to_string(key) + " (" +
+                                  platform::trimBlanks(m.moveIns.name[static_cast<size_t>(row)]) +
+                                  ")";
+        const auto t = check.number({kMoveInsLib, line, label + ", transmittance"}, c[1],
+                                    zomar::kPercentRange);
+        const auto a =
+            check.number({kMoveInsLib, line, label + ", absorptance"}, c[2], zomar::kPercentRange);
         if (t && a && static_cast<float>(*t) + static_cast<float>(*a) > 100.0f)
             check.refuse({kMoveInsLib, line, label}, "transmittance + absorptance is above 100");
-        check.number({kMoveInsLib, line, label + ", R-value"}, c[3], zomar::kCurtainResistanceRange);
+        check.number({kMoveInsLib, line, label + ", R-value"}, c[3],
+                     zomar::kCurtainResistanceRange);
     }
 }
 
@@ -637,7 +734,8 @@ void checkCaseInputs(const CaseModel& m, const fs::path& caseDir, InputCheck& ch
     checkCurtains(m, curtains, check);
 }
 
-void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines, InputCheck& check) {
+void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
+                  InputCheck& check) {
     // Wndw.Lib is a stream of blank-separated tokens in which "!" starts a
     // comment: a name is one word.
     auto oneWord = [&](const ValuePlace& at, const std::string& name) {
@@ -650,55 +748,72 @@ void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
         const auto& c = glass.cell[static_cast<size_t>(i)];
         const int line = lines.glass[static_cast<size_t>(i)];
         const std::string label = "glass type " + platform::trimBlanks(c[1]);
-        auto at = [&](int offset, const std::string& item) { return ValuePlace{kGlassLib, line + offset, label + ", " + item}; };
+        auto at = [&](int offset, const std::string& item) {
+            return ValuePlace{kGlassLib, line + offset, label + ", " + item};
+        };
         oneWord(at(0, "name"), c[1]);
         glassNames.insert(zomar::ToLowerText(platform::trimBlanks(c[1])));
         check.number(at(0, "emittance front"), c[2], zomar::kPercentRange);
         check.number(at(0, "emittance back"), c[3], zomar::kBackEmittanceRange);
         if (!oneOf(check, at(0, "kind"), c[4], {"1", "2", "3"},
-                   "1 (values by angle), 2 (thickness and constants) or 3 (values at normal incidence)"))
+                   "1 (values by angle), 2 (thickness and constants) or 3 (values at normal "
+                   "incidence)"))
             continue;
         const std::string kind = platform::trimBlanks(c[4]);
         if (kind == "2") {
-            check.field(at(0, "thickness (mm)"), c[5], zomar::kGlassThicknessRange, kReal, 2, 7, kWindowLib);
-            check.field(at(0, "refraction index"), c[6], zomar::kGlassConstantRange, kReal, 2, 8, kWindowLib);
-            check.field(at(0, "extinction"), c[7], zomar::kGlassConstantRange, kReal, 2, 8, kWindowLib);
+            check.field(at(0, "thickness (mm)"), c[5], zomar::kGlassThicknessRange, kReal, 2, 7,
+                        kWindowLib);
+            check.field(at(0, "refraction index"), c[6], zomar::kGlassConstantRange, kReal, 2, 8,
+                        kWindowLib);
+            check.field(at(0, "extinction"), c[7], zomar::kGlassConstantRange, kReal, 2, 8,
+                        kWindowLib);
         } else if (kind == "3") {
-            const auto t = check.number(at(0, "transmittance"), c[5], zomar::kGlassNormalRange, kWhole);
-            const auto r = check.number(at(0, "reflectance"), c[6], zomar::kGlassNormalRange, kWhole);
+            const auto t =
+                check.number(at(0, "transmittance"), c[5], zomar::kGlassNormalRange, kWhole);
+            const auto r =
+                check.number(at(0, "reflectance"), c[6], zomar::kGlassNormalRange, kWhole);
             if (t && r && !zomar::kGlassNormalRange.holds(*t + *r))
                 check.refuse(at(0, "transmittance + reflectance"),
-                             "the sum " + NumberText(*t + *r) + " is not " + rangeText(zomar::kGlassNormalRange));
-        } else if (const auto angles = check.number(at(0, "number of angles"), c[8], zomar::kGlassAnglesRange, kWhole)) {
+                             "the sum " + NumberText(*t + *r) + " is not " +
+                                 rangeText(zomar::kGlassNormalRange));
+        } else if (const auto angles = check.number(at(0, "number of angles"), c[8],
+                                                    zomar::kGlassAnglesRange, kWhole)) {
             const int n = static_cast<int>(*angles);
             std::array<std::optional<double>, 3> last{};
             for (int a = 1; a <= n; ++a) {
                 std::array<std::optional<double>, 3> v{};
-                static const char* const names[3] = {"transmittance", "front reflectance", "back reflectance"};
+                static const char* const names[3] = {"transmittance", "front reflectance",
+                                                     "back reflectance"};
                 for (int part = 0; part < 3; ++part)
-                    v[static_cast<size_t>(part)] =
-                        check.number(at(1 + part, std::string(names[part]) + " at angle " + std::to_string(a)),
-                                     c[static_cast<size_t>(8 + part * zomar::kGlassAngles + a)], zomar::kPercentRange);
+                    v[static_cast<size_t>(part)] = check.number(
+                        at(1 + part, std::string(names[part]) + " at angle " + std::to_string(a)),
+                        c[static_cast<size_t>(8 + part * zomar::kGlassAngles + a)],
+                        zomar::kPercentRange);
                 for (int part = 1; part < 3; ++part)
                     if (v[0] && v[static_cast<size_t>(part)] &&
-                        static_cast<float>(*v[0]) + static_cast<float>(*v[static_cast<size_t>(part)]) > 100.0f)
-                        check.refuse(at(part + 1, std::string(names[part]) + " at angle " + std::to_string(a)),
-                                     std::string("transmittance + ") + names[part] + " is above 100");
+                        static_cast<float>(*v[0]) +
+                                static_cast<float>(*v[static_cast<size_t>(part)]) >
+                            100.0f)
+                        check.refuse(
+                            at(part + 1,
+                               std::string(names[part]) + " at angle " + std::to_string(a)),
+                            std::string("transmittance + ") + names[part] + " is above 100");
                 last = v;
             }
             // At 90 degrees a pane transmits nothing and reflects everything.
             if (last[0] && last[1] && last[2] &&
                 !(static_cast<float>(*last[0]) == 0.0f &&
                   static_cast<float>(*last[1]) + static_cast<float>(*last[2]) >= 200.0f))
-                check.refuse(at(1, "angle " + std::to_string(n)),
-                             "the last angle (90 degrees) must have transmittance 0 and reflectances 100");
+                check.refuse(
+                    at(1, "angle " + std::to_string(n)),
+                    "the last angle (90 degrees) must have transmittance 0 and reflectances 100");
         }
     }
 
     const zomar::GasTp& gas = tables.gas;
-    static const char* const gasValues[9] = {"",        "conductivity", "conductivity slope", "viscosity",
-                                             "viscosity slope", "density", "density slope", "Prandtl number",
-                                             "Prandtl number slope"};
+    static const char* const gasValues[9] = {
+        "",        "conductivity",  "conductivity slope", "viscosity",           "viscosity slope",
+        "density", "density slope", "Prandtl number",     "Prandtl number slope"};
     for (int j = 1; j <= gas.NumGasTypes; ++j) {
         const auto& c = gas.cell[static_cast<size_t>(j)];
         const int line = lines.gas[static_cast<size_t>(j)];
@@ -708,10 +823,13 @@ void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
         std::array<std::optional<double>, 10> v{};
         for (int k = 2; k <= 9; ++k) {
             const ValuePlace at{kGasLib, line, label + ", " + gasValues[k - 1]};
-            v[static_cast<size_t>(k)] = check.number(at, c[static_cast<size_t>(k)], {-zomar::kLargeRealRange, zomar::kLargeRealRange});
+            v[static_cast<size_t>(k)] = check.number(
+                at, c[static_cast<size_t>(k)], {-zomar::kLargeRealRange, zomar::kLargeRealRange});
             // The window library's reader needs a digit before an exponent.
-            if (v[static_cast<size_t>(k)] && !zc::window::isLibraryReal(platform::trimBlanks(c[static_cast<size_t>(k)]))) {
-                check.refuse(at, quoted(c[static_cast<size_t>(k)]) + " is not a number the window library reads");
+            if (v[static_cast<size_t>(k)] &&
+                !zc::window::isLibraryReal(platform::trimBlanks(c[static_cast<size_t>(k)]))) {
+                check.refuse(at, quoted(c[static_cast<size_t>(k)]) +
+                                     " is not a number the window library reads");
                 v[static_cast<size_t>(k)].reset();
             }
         }
@@ -720,7 +838,8 @@ void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
             const auto& b = v[static_cast<size_t>(k + 1)];
             if (a && b && !(*a - 50.0 * *b > 0.0 && *a + 100.0 * *b > 0.0))
                 check.refuse({kGasLib, line, label + ", " + gasValues[k - 1]},
-                             "the value at t degrees C (value + slope x t) is not above 0 for t from -50 to 100");
+                             "the value at t degrees C (value + slope x t) is not above 0 for t "
+                             "from -50 to 100");
         }
     }
 
@@ -729,13 +848,16 @@ void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
         const auto& c = wnd.cell[static_cast<size_t>(k)];
         if (platform::trimBlanks(c[1]).empty()) continue;
         const int line = lines.windowTypes.line[static_cast<size_t>(k)];
-        const std::string label = "window type " + std::to_string(k) + " (" + platform::trimBlanks(c[1]) + ")";
-        check.number({kWindowTypesLib, line, label + ", number"}, lines.windowTypes.key[static_cast<size_t>(k)],
-                     {1, zomar::kMaxWindowTypes}, kWhole);
+        const std::string label =
+            "window type " + std::to_string(k) + " (" + platform::trimBlanks(c[1]) + ")";
+        check.number({kWindowTypesLib, line, label + ", number"},
+                     lines.windowTypes.key[static_cast<size_t>(k)], {1, zomar::kMaxWindowTypes},
+                     kWhole);
         oneWord({kWindowTypesLib, line, label + ", name"}, c[1]);
         // A type without panes is the window library's own fault (its file is
         // still written, and the run does not start).
-        const auto panes = check.number({kWindowTypesLib, line, label + ", panes"}, c[2], {0, zomar::kMaxPanes}, kWhole);
+        const auto panes = check.number({kWindowTypesLib, line, label + ", panes"}, c[2],
+                                        {0, zomar::kMaxPanes}, kWhole);
         if (!panes) continue;
         for (int p = 1; p <= static_cast<int>(*panes); ++p) {
             const std::string pane = std::to_string(p);

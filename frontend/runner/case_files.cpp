@@ -27,22 +27,32 @@ std::string padRight(const std::string& s, size_t width) {
     return r;
 }
 
-std::string cut(const std::string& s, size_t width) { return s.substr(0, std::min(s.size(), width)); }
+std::string cut(const std::string& s, size_t width) {
+    return s.substr(0, std::min(s.size(), width));
+}
 
 // The free form of a value of a prepared file: " .87", "-2", ".2".
-std::string freeForm(double value) { return zomar::NumberText(value, zomar::kDoubleDigits); }
-std::string signedFreeForm(double value) { return zomar::SignedNumberText(value, zomar::kDoubleDigits); }
+std::string freeForm(double value) {
+    return zomar::NumberText(value, zomar::kDoubleDigits);
+}
+std::string signedFreeForm(double value) {
+    return zomar::SignedNumberText(value, zomar::kDoubleDigits);
+}
 
 // Field K of element slot E, trimmed.
 std::string field(const CaseModel& m, int e, int k) {
-    return platform::trimBlanks(m.elements.ElementData[static_cast<size_t>(e)][static_cast<size_t>(k)]);
+    return platform::trimBlanks(
+        m.elements.ElementData[static_cast<size_t>(e)][static_cast<size_t>(k)]);
 }
 
 std::string elementLabel(const CaseModel& m, int e) {
-    return "element " + std::to_string(e) + " (" + m.elements.ElementNames[static_cast<size_t>(e)] + ")";
+    return "element " + std::to_string(e) + " (" + m.elements.ElementNames[static_cast<size_t>(e)] +
+           ")";
 }
 
-int elementCount(const CaseModel& m) { return std::min(m.elements.ElementCount, zomar::kMaxElements); }
+int elementCount(const CaseModel& m) {
+    return std::min(m.elements.ElementCount, zomar::kMaxElements);
+}
 
 std::string fluidOf(const CaseModel& m, int zone) {
     const std::string f = platform::trimBlanks(m.fluids[static_cast<size_t>(zone)][2]);
@@ -50,7 +60,8 @@ std::string fluidOf(const CaseModel& m, int zone) {
 }
 
 // Default texts of the hourly columns 1..8 when a value is empty.
-const std::array<const char*, 8> kHourDefaults{"1E+20", "-1E+20", "1E+20", "1E+20", "0", "0", "0", "0"};
+const std::array<const char*, 8> kHourDefaults{"1E+20", "-1E+20", "1E+20", "1E+20",
+                                               "0",     "0",      "0",     "0"};
 
 }  // namespace
 
@@ -60,8 +71,8 @@ std::vector<std::string> geometryLines(const CaseModel& m, bool withLeakage) {
     std::vector<std::string> out;
     const int n = m.zoneCount();
     if (n > zomar::kMaxZones)
-        throw CaseDataError("The elements name zone " + std::to_string(n) + "; a case has at most " +
-                            std::to_string(zomar::kMaxZones) + " zones");
+        throw CaseDataError("The elements name zone " + std::to_string(n) +
+                            "; a case has at most " + std::to_string(zomar::kMaxZones) + " zones");
     out.push_back(m.caseText);
     out.push_back(FormatNumField(static_cast<double>(n), 2, 7) +
                   FormatNumField(static_cast<double>(elementCount(m)), 2, 7));
@@ -90,7 +101,8 @@ std::vector<std::string> geometryLines(const CaseModel& m, bool withLeakage) {
         std::string line = padRight(m.elements.ElementNames[static_cast<size_t>(e)], 10);
         line += FormatNumField(shapeCode + 1, 2, 10);
         for (int k = 2; k <= 6; ++k) line += FormatNumField(f(k), 2, 10);
-        line += FormatNumField(f(zomar::kFieldFront), 2, 5) + FormatNumField(f(zomar::kFieldBack), 2, 5);
+        line += FormatNumField(f(zomar::kFieldFront), 2, 5) +
+                FormatNumField(f(zomar::kFieldBack), 2, 5);
         out.push_back(line);
 
         // The element record holds the shape as a code 0 to 4; the file
@@ -108,19 +120,22 @@ std::vector<std::string> geometryLines(const CaseModel& m, bool withLeakage) {
         const bool opaque = !f(zomar::kFieldMainWall).empty();
         const bool window = !f(zomar::kFieldMainWindow).empty();
         if (opaque == window)
-            throw CaseDataError(std::string("The main part of ") + elementLabel(m, e) +
-                                (opaque ? " has both a wall and a window" : " has neither a wall nor a window"));
-        const std::string leak = withLeakage ? FormatNumField(f(zomar::kFieldLeakage), 4, 10) : std::string();
+            throw CaseDataError(
+                std::string("The main part of ") + elementLabel(m, e) +
+                (opaque ? " has both a wall and a window" : " has neither a wall nor a window"));
+        const std::string leak =
+            withLeakage ? FormatNumField(f(zomar::kFieldLeakage), 4, 10) : std::string();
         if (opaque) {
             const bool screen = f(15) == "0";
             dims += FormatNumField(screen ? 0.0 : 1.0, 2, 5);
             dims += FormatNumField(screen ? 0.0 : LeadingNumber(f(15)), 2, 5);
-            dims += FormatNumField(pct(16), 2, 5) + FormatNumField(pct(17), 2, 5) + FormatNumField(0.0, 2, 5) + leak;
+            dims += FormatNumField(pct(16), 2, 5) + FormatNumField(pct(17), 2, 5) +
+                    FormatNumField(0.0, 2, 5) + leak;
             out.push_back(dims);
             if (!screen) out.push_back(signedFreeForm(pct(18)) + " " + signedFreeForm(pct(19)));
         } else {
-            dims += FormatNumField(6.0, 2, 5) + FormatNumField(1.0, 2, 5) + FormatNumField(0.0, 2, 5) +
-                    FormatNumField(0.0, 2, 5);
+            dims += FormatNumField(6.0, 2, 5) + FormatNumField(1.0, 2, 5) +
+                    FormatNumField(0.0, 2, 5) + FormatNumField(0.0, 2, 5);
             dims += FormatNumField(f(21).empty() ? 0.0 : 1.0, 2, 5) + leak;
             out.push_back(dims);
             out.push_back(f(20));
@@ -130,7 +145,8 @@ std::vector<std::string> geometryLines(const CaseModel& m, bool withLeakage) {
             const bool holeWindow = !f(zomar::kFieldHoleWindow).empty();
             if (holeWall == holeWindow)
                 throw CaseDataError(std::string("The hole of ") + elementLabel(m, e) +
-                                    (holeWall ? " has both a wall and a window" : " has neither a wall nor a window"));
+                                    (holeWall ? " has both a wall and a window"
+                                              : " has neither a wall nor a window"));
             if (holeWall) {
                 const bool screen = f(22) == "0";
                 out.push_back(FormatNumField(screen ? 0.0 : 1.0, 2, 5) +
@@ -139,8 +155,9 @@ std::vector<std::string> geometryLines(const CaseModel& m, bool withLeakage) {
                               FormatNumField(0.0, 2, 5));
                 if (!screen) out.push_back(signedFreeForm(pct(25)) + " " + signedFreeForm(pct(26)));
             } else {
-                out.push_back(FormatNumField(6.0, 2, 5) + FormatNumField(1.0, 2, 5) + FormatNumField(0.0, 2, 5) +
-                              FormatNumField(0.0, 2, 5) + FormatNumField(f(28).empty() ? 0.0 : 1.0, 2, 5));
+                out.push_back(FormatNumField(6.0, 2, 5) + FormatNumField(1.0, 2, 5) +
+                              FormatNumField(0.0, 2, 5) + FormatNumField(0.0, 2, 5) +
+                              FormatNumField(f(28).empty() ? 0.0 : 1.0, 2, 5));
                 out.push_back(f(27));
             }
         }
@@ -174,36 +191,44 @@ std::vector<std::string> wallLines(const CaseModel& m) {
             continue;
         }
         const std::string wallLabel = "Wall " + std::to_string(w) + " (" + name + ")";
-        const int layers = std::min(walls.WallLayerCount[static_cast<size_t>(w)], zomar::kMaxWallLayers);
+        const int layers =
+            std::min(walls.WallLayerCount[static_cast<size_t>(w)], zomar::kMaxWallLayers);
         out.push_back(FormatNumField(static_cast<double>(layers), 0, 10));
         for (int k = 1; k <= layers; ++k) {
             const auto& layer = walls.WallLayers[static_cast<size_t>(w)][static_cast<size_t>(k)];
             const double matValue = LeadingNumber(layer[0]);
             if (matValue < 1 || matValue > kMaxMaterialNumber || matValue != std::floor(matValue))
-                throw CaseDataError("Layer " + std::to_string(k) + " of " + wallLabel + " of WALLS.LIB names material " +
-                                    platform::trimBlanks(layer[0]) + "; material numbers are 1 to " +
-                                    std::to_string(kMaxMaterialNumber));
+                throw CaseDataError(
+                    "Layer " + std::to_string(k) + " of " + wallLabel +
+                    " of WALLS.LIB names material " + platform::trimBlanks(layer[0]) +
+                    "; material numbers are 1 to " + std::to_string(kMaxMaterialNumber));
             const int mat = static_cast<int>(matValue);
-            out.push_back(FormatNumField(LeadingNumber(layer[1]) / 10.0, 3, 10) + FormatNumField(layer[0], 0, 10));
+            out.push_back(FormatNumField(LeadingNumber(layer[1]) / 10.0, 3, 10) +
+                          FormatNumField(layer[0], 0, 10));
             if (described[static_cast<size_t>(mat)]) continue;
             const int row = zomar::FindOpaqueByNumber(m.opaque, std::to_string(mat));
             if (row == 0)
                 throw CaseDataError(wallLabel + " uses material " + std::to_string(mat) +
                                     ", which is not in OPAQUE.LIB");
             const auto& c = m.opaque.cell[static_cast<size_t>(row)];
-            const std::string material = "Material " + std::to_string(mat) + " (" + platform::trimBlanks(c[2]) + ") of OPAQUE.LIB";
+            const std::string material = "Material " + std::to_string(mat) + " (" +
+                                         platform::trimBlanks(c[2]) + ") of OPAQUE.LIB";
             if (LeadingNumber(c[3]) == 0.0) throw CaseDataError(material + " has no conductivity");
             // The wall-response program reads three numbers and needs a heat
             // capacity for every material but its built-in air space.
             auto given = [&](const std::string& text) {
                 const std::string t = platform::trimBlanks(text);
-                return !t.empty() && (mat == kAirSpaceMaterial ? zomar::IsRealNumberText(t) || zomar::IsNumberText(t)
-                                                              : LeadingNumber(t) > 0.0);
+                return !t.empty() && (mat == kAirSpaceMaterial
+                                          ? zomar::IsRealNumberText(t) || zomar::IsNumberText(t)
+                                          : LeadingNumber(t) > 0.0);
             };
-            if (!given(c[4])) throw CaseDataError(material + " has no specific heat (used by " + wallLabel + ")");
-            if (!given(c[5])) throw CaseDataError(material + " has no density (used by " + wallLabel + ")");
+            if (!given(c[4]))
+                throw CaseDataError(material + " has no specific heat (used by " + wallLabel + ")");
+            if (!given(c[5]))
+                throw CaseDataError(material + " has no density (used by " + wallLabel + ")");
             out.push_back(padRight(c[2], 10));
-            out.push_back(platform::trimBlanks(c[3]) + " " + platform::trimBlanks(c[4]) + " " + platform::trimBlanks(c[5]));
+            out.push_back(platform::trimBlanks(c[3]) + " " + platform::trimBlanks(c[4]) + " " +
+                          platform::trimBlanks(c[5]));
             described[static_cast<size_t>(mat)] = true;
         }
     }
@@ -227,26 +252,29 @@ std::vector<std::string> siteLines(const CaseModel& m) {
     out.push_back(m.caseText);
     out.push_back(FormatNumField(site(4), 3, 10));
     // The latitude is the first field of line 1 (the whole line when it has no TAB).
-    const std::string lat = site(1).find('\t') == std::string::npos ? site(1) : StrBefore(site(1), zomar::kTabText);
-    out.push_back(FormatNumField(lat, 3, 10) + FormatNumField(site(2), 3, 10) + FormatNumField(site(3), 3, 10));
+    const std::string lat =
+        site(1).find('\t') == std::string::npos ? site(1) : StrBefore(site(1), zomar::kTabText);
+    out.push_back(FormatNumField(lat, 3, 10) + FormatNumField(site(2), 3, 10) +
+                  FormatNumField(site(3), 3, 10));
     for (int line = 6; line <= 11; ++line) out.push_back(FormatNumField(site(line), 3, 10));
     if (!hasCurtainedWindow(m)) return out;
     const int y0 = LeadingInteger(site(6)), m0 = LeadingInteger(site(7));
     const int y1 = LeadingInteger(site(9)), m1 = LeadingInteger(site(10));
     if (y1 - y0 > 200)
-        throw CaseDataError("The simulation period of SITE.INP runs from " + std::to_string(y0) + " to " +
-                            std::to_string(y1));
+        throw CaseDataError("The simulation period of SITE.INP runs from " + std::to_string(y0) +
+                            " to " + std::to_string(y1));
     for (int y = y0; y <= y1; ++y) {
         const int first = y == y0 ? m0 : 1;
         const int last = y == y1 ? m1 : 12;
         for (int mon = first; mon <= last; ++mon) {
             if (mon < 1 || mon > 12)
-                throw CaseDataError("The simulation period of SITE.INP names month " + std::to_string(mon));
+                throw CaseDataError("The simulation period of SITE.INP names month " +
+                                    std::to_string(mon));
             const auto& c = m.curtainSchedule[static_cast<size_t>(mon)];
             const std::string mode = platform::trimBlanks(c[1]);
             if (mode != "0" && mode != "1" && mode != "2")
-                throw CaseDataError("The curtain schedule of month " + std::to_string(mon) + " has the mode \"" +
-                                    c[1] + "\"; modes are 0, 1 and 2");
+                throw CaseDataError("The curtain schedule of month " + std::to_string(mon) +
+                                    " has the mode \"" + c[1] + "\"; modes are 0, 1 and 2");
             out.push_back(mode);
             if (mode == "2") {
                 const std::string mask = platform::trimBlanks(c[2]);
@@ -272,7 +300,8 @@ namespace {
 std::string monthLength(int month) {
     // February runs to day 29: the schedule is used in every year of the
     // period, so a period that ends in February covers the leap day too.
-    if (month < 1 || month > 12) throw CaseDataError("HVAC_Cal.Inp names month " + std::to_string(month));
+    if (month < 1 || month > 12)
+        throw CaseDataError("HVAC_Cal.Inp names month " + std::to_string(month));
     return std::to_string(zomar::LastDayOfMonth(month, true));
 }
 
@@ -280,8 +309,8 @@ std::string monthLength(int month) {
 std::string dayMonth(const std::string& bound, int zone) {
     const size_t slash = bound.find('/');
     if (slash == std::string::npos)
-        throw CaseDataError("HVAC_Cal.Inp gives zone " + std::to_string(zone) + " the period bound \"" + bound +
-                            "\"; a bound is day/month");
+        throw CaseDataError("HVAC_Cal.Inp gives zone " + std::to_string(zone) +
+                            " the period bound \"" + bound + "\"; a bound is day/month");
     return bound.substr(0, slash) + "\t" + bound.substr(slash + 1);
 }
 
@@ -290,16 +319,20 @@ std::string dayMonth(const std::string& bound, int zone) {
 // zone pairs and "0" for the columns beyond them.
 std::string hourLine(const hvac::HourTable* table, int h, int n) {
     std::string line = std::to_string(h) + "\t" + std::to_string(h) + "\t";
-    auto value = [&](int column) { return table ? platform::trimBlanks(table->at(h, column)) : std::string(); };
+    auto value = [&](int column) {
+        return table ? platform::trimBlanks(table->at(h, column)) : std::string();
+    };
     for (int c = 1; c <= hvac::kLoadColumns; ++c) {
         const std::string v = value(c);
         line += (v.empty() ? std::string(kHourDefaults[static_cast<size_t>(c - 1)]) : v) + "\t";
     }
     std::vector<std::string> openings;
-    hvac::forEachPair(n, [&](int a, int b, int) { openings.push_back(value(hvac::openingColumn(a, b))); });
+    hvac::forEachPair(
+        n, [&](int a, int b, int) { openings.push_back(value(hvac::openingColumn(a, b))); });
     openings.resize(hvac::kColumns - hvac::kLoadColumns);
     for (size_t k = 0; k < openings.size(); ++k)
-        line += (openings[k].empty() ? std::string("0") : openings[k]) + (k + 1 < openings.size() ? "\t\t" : "\t");
+        line += (openings[k].empty() ? std::string("0") : openings[k]) +
+                (k + 1 < openings.size() ? "\t\t" : "\t");
     return line;
 }
 
@@ -334,15 +367,17 @@ std::vector<std::string> scheduleSectionLines(const CaseModel& m) {
     const hvac::CaseSettings& set = model->settings;
     // The thermal program reads four whole numbers here.
     auto whole = [](double v) { return zomar::SignedNumberText(v, zomar::kDoubleDigits); };
-    out.push_back(whole(set.loadsFromFile ? 1 : 0) + "\t" + whole(set.heatExchanger ? 1 : 0) + "\t" +
-                  whole(std::round(LeadingNumber(set.efficiency))) + "\t" + whole(set.bypass ? 1 : 0) + "\t");
+    out.push_back(whole(set.loadsFromFile ? 1 : 0) + "\t" + whole(set.heatExchanger ? 1 : 0) +
+                  "\t" + whole(std::round(LeadingNumber(set.efficiency))) + "\t" +
+                  whole(set.bypass ? 1 : 0) + "\t");
     out.push_back(platform::trimBlanks(set.loadFile));
     const int s = model->Active_Schedule > 0 ? model->Active_Schedule : 1;
     out.push_back(model->schedule(s).name);
     for (int z = 1; z <= n; ++z) {
         const hvac::VolumeOperation& op = model->volume(s, z);
         const int type = op.PeriodType;
-        out.push_back((type == hvac::kMonthly ? std::string(" 1") : std::to_string(type)) + "\t1E+20\t1E+20");
+        out.push_back((type == hvac::kMonthly ? std::string(" 1") : std::to_string(type)) +
+                      "\t1E+20\t1E+20");
         const int count = op.PeriodCount[static_cast<size_t>(type)];
         out.push_back(std::to_string(count));
         for (int p = 1; p <= count; ++p) {
@@ -350,7 +385,8 @@ std::vector<std::string> scheduleSectionLines(const CaseModel& m) {
             const auto& bounds = op.PeriodBounds[static_cast<size_t>(slot)];
             if (type == hvac::kMonthly) {
                 monthLength(LeadingInteger(bounds[1]));
-                out.push_back("01\t" + bounds[1] + "\t" + monthLength(LeadingInteger(bounds[2])) + "\t" + bounds[2]);
+                out.push_back("01\t" + bounds[1] + "\t" + monthLength(LeadingInteger(bounds[2])) +
+                              "\t" + bounds[2]);
             } else {
                 out.push_back(dayMonth(bounds[1], z) + "\t" + dayMonth(bounds[2], z));
             }
@@ -375,8 +411,13 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m, const std::string&
     const int n = m.zoneCount();
     auto site = [&](int line) { return m.site[static_cast<size_t>(line)]; };
     auto gen = [&](int line) { return platform::trimBlanks(m.genPars[static_cast<size_t>(line)]); };
-    auto header = [&](int line) { return platform::trimBlanks(m.outputHeader[static_cast<size_t>(line)]); };
-    auto flag = [&](int zone, int q) { return platform::trimBlanks(m.outputFlags[static_cast<size_t>(zone)][static_cast<size_t>(q)]); };
+    auto header = [&](int line) {
+        return platform::trimBlanks(m.outputHeader[static_cast<size_t>(line)]);
+    };
+    auto flag = [&](int zone, int q) {
+        return platform::trimBlanks(
+            m.outputFlags[static_cast<size_t>(zone)][static_cast<size_t>(q)]);
+    };
 
     // Terrain class: 0 without wind recalculation, else the terrain index + 1.
     const std::string windAndTerrain = StrAfter(site(1), zomar::kTabText);
@@ -385,8 +426,8 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m, const std::string&
     const std::string terrain =
         LeadingInteger(windFlag) != 0 ? freeForm(std::round(LeadingNumber(terrainIndex) + 1)) : "0";
     const std::string level = accuracyLevel.empty() ? std::string() : accuracyLevel.substr(0, 1);
-    out.push_back(level + " " + cut(site(12), 7) + " " + cut(site(13), 7) + " " + cut(site(14), 7) + " " +
-                  cut(terrain, 7));
+    out.push_back(level + " " + cut(site(12), 7) + " " + cut(site(13), 7) + " " + cut(site(14), 7) +
+                  " " + cut(terrain, 7));
     out.push_back(site(5));
     out.push_back(m.caseText);
     out.push_back(gen(1) == "Y" ? "0" : "1");
@@ -394,7 +435,8 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m, const std::string&
     out.push_back(FormatNumField(m.outputHeader[1], 0, 10));
     const std::string exterior = gen(4).empty() ? (gen(1) == "Y" ? "11.0" : "15.0") : gen(4);
     const std::string interior = gen(5).empty() ? "-1" : gen(5);
-    out.push_back(gen(3) + " " + exterior + " " + interior + " " + freeForm(LeadingNumber(gen(2)) * 0.01));
+    out.push_back(gen(3) + " " + exterior + " " + interior + " " +
+                  freeForm(LeadingNumber(gen(2)) * 0.01));
 
     // Output selection of the hourly zone-load table.
     if (header(1) == "2" && header(2) == "-1") {
@@ -412,7 +454,8 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m, const std::string&
     // Comfort line: the surface-temperature flag of each zone slot.
     std::string comfort;
     const bool surfaceTable = header(3) == "-1";
-    for (int z = 1; z <= zomar::kMaxZones; ++z) comfort += surfaceTable && flag(z, 7) == "-1" ? '1' : '0';
+    for (int z = 1; z <= zomar::kMaxZones; ++z)
+        comfort += surfaceTable && flag(z, 7) == "-1" ? '1' : '0';
     out.push_back(comfort + "0");
 
     for (std::string& line : scheduleSectionLines(m)) out.push_back(std::move(line));
@@ -434,7 +477,8 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m, const std::string&
         }
         for (int r = 1; r <= m.forcedVent.count; ++r) {
             const auto& row = m.forcedVent.row[static_cast<size_t>(r)];
-            if (platform::trimBlanks(row[2]) == zone && platform::trimBlanks(row[1]) == "0") out.push_back(FormatNumField(row[3], 0, 10));
+            if (platform::trimBlanks(row[2]) == zone && platform::trimBlanks(row[1]) == "0")
+                out.push_back(FormatNumField(row[3], 0, 10));
         }
     }
 
@@ -451,8 +495,8 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m, const std::string&
     auto curtainLine = [&](int key, int e) {
         const int row = curtainRow(m, key);
         if (row == 0)
-            throw CaseDataError("The curtain of " + elementLabel(m, e) + " is number " + std::to_string(key) +
-                                ", which is not in MOVEINS.LIB");
+            throw CaseDataError("The curtain of " + elementLabel(m, e) + " is number " +
+                                std::to_string(key) + ", which is not in MOVEINS.LIB");
         const auto& c = m.moveIns.cell[static_cast<size_t>(row)];
         return freeForm(LeadingNumber(c[2]) * 0.01) + " " + platform::trimBlanks(c[3]) + " " +
                freeForm(LeadingNumber(c[1]) * 0.01) + " ";
@@ -461,7 +505,8 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m, const std::string&
         if (smallest == largest) {
             out.push_back(FormatNumField(0.0, 0, 10));
             for (int e = 1; e <= elementCount(m); ++e)
-                if (LeadingInteger(field(m, e, 21)) == largest || LeadingInteger(field(m, e, 28)) == largest) {
+                if (LeadingInteger(field(m, e, 21)) == largest ||
+                    LeadingInteger(field(m, e, 28)) == largest) {
                     out.push_back(curtainLine(largest, e));
                     break;
                 }

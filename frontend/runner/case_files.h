@@ -21,7 +21,7 @@ constexpr int kAirSpaceMaterial = 7;
 
 // Input that cannot give a prepared file the programs read correctly.
 class CaseDataError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

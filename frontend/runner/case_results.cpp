@@ -26,8 +26,8 @@ const std::array<std::vector<const char*>, kChainPrograms>& scratchFiles() {
     return files;
 }
 
-constexpr const char* kResultTables[] = {"MonthlySummary.TXT", "Vol_load.txt", "Surf_tmp.TXT", "OuterSurf_tmp.TXT",
-                                         "Air_flows.TXT"};
+constexpr const char* kResultTables[] = {"MonthlySummary.TXT", "Vol_load.txt", "Surf_tmp.TXT",
+                                         "OuterSurf_tmp.TXT", "Air_flows.TXT"};
 constexpr const char* kComfortFiles[] = {zc::kComfortTextFileName, zc::kComfortHourFileName};
 
 // The section of the comfort base file after which program P (chain order)
@@ -35,17 +35,23 @@ constexpr const char* kComfortFiles[] = {zc::kComfortTextFileName, zc::kComfortH
 // the file.
 std::optional<const char*> sectionBefore(int p) {
     switch (p) {
-        case 1: return "ZNOD";  // Zkf
-        case 4: return "ZKF";   // Zrad
-        case 5: return "ZRAD";  // Zqv
-        default: return std::nullopt;
+        case 1:
+            return "ZNOD";  // Zkf
+        case 4:
+            return "ZKF";  // Zrad
+        case 5:
+            return "ZRAD";  // Zqv
+        default:
+            return std::nullopt;
     }
 }
 
 void removeEntry(const fs::path& entry) {
     std::error_code ec;
     fs::remove(entry, ec);
-    if (ec) throw std::runtime_error("Cannot delete the old result " + platform::pathText(entry) + ": " + ec.message());
+    if (ec)
+        throw std::runtime_error("Cannot delete the old result " + platform::pathText(entry) +
+                                 ": " + ec.message());
 }
 
 // The files that the marked programs write whole (see removeRunResults).
@@ -77,7 +83,8 @@ std::string caseLockText(const platform::FolderLock& lock) {
         std::string by;
         if (lock.holderPid() > 0) {
             by = " by process " + std::to_string(lock.holderPid());
-            if (!lock.holderName().empty()) by += " (" + platform::systemTextToLatin1(lock.holderName()) + ")";
+            if (!lock.holderName().empty())
+                by += " (" + platform::systemTextToLatin1(lock.holderName()) + ")";
         }
         return "The case " + folder + " is being calculated" + by +
                ".\r\nIt can be calculated again when that run has ended.";
@@ -91,20 +98,24 @@ void removeRunResults(const fs::path& caseDir, const ProgramMarks& marks) {
     for (fs::directory_iterator it(caseDir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
         bool result = false;
-        for (const std::string& n : names) result = result || platform::sameNameIgnoringCase(entry, n);
+        for (const std::string& n : names)
+            result = result || platform::sameNameIgnoringCase(entry, n);
         if (!result) continue;
         std::error_code sec;
         if (fs::is_directory(it->symlink_status(sec))) continue;
         removeEntry(it->path());
     }
-    if (ec) throw std::runtime_error("Cannot read the case folder " + platform::pathText(caseDir) + ": " + ec.message());
+    if (ec)
+        throw std::runtime_error("Cannot read the case folder " + platform::pathText(caseDir) +
+                                 ": " + ec.message());
 
     // The comfort base file: whole when Znod runs, else from the section of
     // the first marked program that writes one.
     for (int p = 0; p < kChainPrograms; ++p) {
         if (!marks[static_cast<std::size_t>(p)]) continue;
         if (p == 0) {
-            while (const std::optional<fs::path> base = platform::findFile(caseDir, zc::kComfortBaseFileName)) {
+            while (const std::optional<fs::path> base =
+                       platform::findFile(caseDir, zc::kComfortBaseFileName)) {
                 std::error_code sec;
                 if (fs::is_directory(fs::symlink_status(*base, sec))) break;
                 removeEntry(*base);
@@ -112,11 +123,13 @@ void removeRunResults(const fs::path& caseDir, const ProgramMarks& marks) {
             break;
         }
         if (const std::optional<const char*> before = sectionBefore(p)) {
-            if (const std::optional<fs::path> base = platform::findFile(caseDir, zc::kComfortBaseFileName)) {
+            if (const std::optional<fs::path> base =
+                    platform::findFile(caseDir, zc::kComfortBaseFileName)) {
                 try {
                     zc::komfortCutAfter(*base, *before);
                 } catch (const std::exception& e) {
-                    throw std::runtime_error(std::string("The old comfort sections cannot be removed: ") + e.what());
+                    throw std::runtime_error(
+                        std::string("The old comfort sections cannot be removed: ") + e.what());
                 }
             }
             break;

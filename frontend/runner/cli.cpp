@@ -1,9 +1,9 @@
-#include "frontend/model/text_helpers.h"
 #include "frontend/runner/cli.h"
 
 #include <cctype>
 #include <ostream>
 
+#include "frontend/model/text_helpers.h"
 #include "frontend/runner/example_project.h"
 #include "frontend/runner/run_controller.h"
 #include "platform/files.h"
@@ -23,8 +23,12 @@ const char* const kUsage =
     "      or a folder that holds a copy of its ZOMARPROJ) and prints the projects\n"
     "      root to use.\n";
 
-std::string shown(const std::string& latin1) { return zomar::TerminalText(latin1); }
-std::string shownPath(const fs::path& path) { return shown(platform::pathText(path)); }
+std::string shown(const std::string& latin1) {
+    return zomar::TerminalText(latin1);
+}
+std::string shownPath(const fs::path& path) {
+    return shown(platform::pathText(path));
+}
 
 // The installation root: the folder of the running program.
 fs::path programFolder() {
@@ -35,10 +39,14 @@ fs::path programFolder() {
 
 const char* outcomeWord(CellState state) {
     switch (state) {
-        case CellState::Succeeded: return "succeeded";
-        case CellState::Skipped: return "skipped (status not ready), counted as failed";
-        case CellState::Failed: return "FAILED";
-        default: return "";
+        case CellState::Succeeded:
+            return "succeeded";
+        case CellState::Skipped:
+            return "skipped (status not ready), counted as failed";
+        case CellState::Failed:
+            return "FAILED";
+        default:
+            return "";
     }
 }
 
@@ -82,17 +90,19 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     zomar::TerminalPrompter prompter(out);
     RunController controller(settings, starter, prompter);
     switch (controller.loadCases()) {
-    case LoadResult::Loaded: break;
-    case LoadResult::ProjectEmpty:
-        err << "mwzomar: Project is empty (no CASES.LIB in " << shownPath(projectDir) << ")\n";
-        return 1;
-    case LoadResult::Unreadable:
-        err << "mwzomar: " << shown(controller.loadProblem()) << "\n";
-        return 1;
+        case LoadResult::Loaded:
+            break;
+        case LoadResult::ProjectEmpty:
+            err << "mwzomar: Project is empty (no CASES.LIB in " << shownPath(projectDir) << ")\n";
+            return 1;
+        case LoadResult::Unreadable:
+            err << "mwzomar: " << shown(controller.loadProblem()) << "\n";
+            return 1;
     }
     const int row = controller.findRow(caseName);
     if (row < 0) {
-        err << "mwzomar: case " << shown(caseName) << " is not in CASES.LIB of " << shownPath(projectDir) << "\n";
+        err << "mwzomar: case " << shown(caseName) << " is not in CASES.LIB of "
+            << shownPath(projectDir) << "\n";
         return 1;
     }
     controller.clear();
@@ -100,27 +110,35 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     controller.click(row, kColumnInclude);
     for (int c = kFirstProgramColumn; c < kColumnCount; ++c) controller.click(row, c);
 
-    out << "Project " << shownPath(projectDir) << ", case " << shown(controller.rows()[static_cast<size_t>(row)].caseText())
-        << "\nChain programs from " << shownPath(settings.wzomarDir) << "\n";
+    out << "Project " << shownPath(projectDir) << ", case "
+        << shown(controller.rows()[static_cast<size_t>(row)].caseText()) << "\nChain programs from "
+        << shownPath(settings.wzomarDir) << "\n";
     bool allSucceeded = true;
     bool notPrepared = false;
     int succeeded = 0;
     controller.onOutcome([&](const CellOutcome& o) {
         if (o.program < 0) {
             // Row events other than the preparation are shown as messages.
-            if (o.state == CellState::Succeeded) out << "  " << shown(o.text) << "\n";
-            else if (o.state == CellState::Skipped) allSucceeded = false;
-            else if (o.state == CellState::Failed) notPrepared = true;
+            if (o.state == CellState::Succeeded)
+                out << "  " << shown(o.text) << "\n";
+            else if (o.state == CellState::Skipped)
+                allSucceeded = false;
+            else if (o.state == CellState::Failed)
+                notPrepared = true;
             return;
         }
         const ChainProgram& p = chainPrograms()[static_cast<size_t>(o.program)];
-        out << "  " << p.name << std::string(6 - std::string(p.name).size(), ' ') << outcomeWord(o.state);
-        if (o.state == CellState::Succeeded) ++succeeded;
-        else allSucceeded = false;
-        if (!o.start.ok()) out << " (" << shown(o.start.message) << ")";
+        out << "  " << p.name << std::string(6 - std::string(p.name).size(), ' ')
+            << outcomeWord(o.state);
+        if (o.state == CellState::Succeeded)
+            ++succeeded;
+        else
+            allSucceeded = false;
+        if (!o.start.ok())
+            out << " (" << shown(o.start.message) << ")";
         else if (o.state == CellState::Failed)
-            out << " (status " << (o.status.code == 0 ? "0" : "-" + std::to_string(o.status.code)) << " from "
-                << shown(o.status.module) << ")";
+            out << " (status " << (o.status.code == 0 ? "0" : "-" + std::to_string(o.status.code))
+                << " from " << shown(o.status.module) << ")";
         out << "\n";
     });
     RunResult result = controller.run();
@@ -134,7 +152,8 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             if (notPrepared)
                 out << "Run ended: the case could not be prepared; no program was started.\n";
             else
-                out << "Run ended at a failed program; " << succeeded << " of 6 programs succeeded.\n";
+                out << "Run ended at a failed program; " << succeeded
+                    << " of 6 programs succeeded.\n";
             return 1;
         case RunResult::FlagsNotWritten:
             out << "Run complete; " << succeeded
@@ -160,7 +179,8 @@ int activate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     ExampleActivation a = activateExample(args[1]);
     out << "[" << kExampleTitle << "] " << a.message << "\n";
     if (!a.detail.empty()) out << "  " << shown(a.detail) << "\n";
-    if (a.kind == ExampleActivation::Kind::Activated || a.kind == ExampleActivation::Kind::AlreadyActive) {
+    if (a.kind == ExampleActivation::Kind::Activated ||
+        a.kind == ExampleActivation::Kind::AlreadyActive) {
         out << "Projects root: " << shownPath(a.projectsRoot) << "\n";
         return 0;
     }

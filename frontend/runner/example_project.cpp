@@ -19,7 +19,9 @@ fs::path absolutePath(const fs::path& p) {
     return fs::absolute(p, ec).lexically_normal();
 }
 
-bool writableFolder(const fs::path& dir) { return ::access(dir.c_str(), W_OK | X_OK) == 0; }
+bool writableFolder(const fs::path& dir) {
+    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
 
 // Copies the folder SOURCE to the new folder TARGET with everything in it,
 // as the user's own: folders made with the user's default permissions and
@@ -29,7 +31,8 @@ bool writableFolder(const fs::path& dir) { return ::access(dir.c_str(), W_OK | X
 std::string copyAsOwn(const fs::path& source, const fs::path& target) {
     std::error_code ec;
     auto failedCopy = [&](const fs::path& from, const fs::path& to) {
-        return "Cannot copy " + platform::pathText(from) + " to " + platform::pathText(to) + ": " + ec.message();
+        return "Cannot copy " + platform::pathText(from) + " to " + platform::pathText(to) + ": " +
+               ec.message();
     };
     if (!fs::create_directory(target, ec) || ec) return failedCopy(source, target);
     for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
@@ -43,7 +46,9 @@ std::string copyAsOwn(const fs::path& source, const fs::path& target) {
             fs::create_directory(to, ec);
         } else if (fs::is_regular_file(st)) {
             fs::copy_file(it->path(), to, ec);
-            if (!ec) fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+            if (!ec)
+                fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write,
+                                fs::perm_options::add, ec);
         }
         if (ec) return failedCopy(it->path(), to);
     }
@@ -84,7 +89,9 @@ ExampleActivation activateExampleIn(const fs::path& givenProjects) {
     }
     const fs::path climatePath = projects / climate;
     fs::rename(climateTemp, climatePath, ec);
-    if (ec) return failed(result, "Cannot rename " + platform::pathText(climateTemp) + ": " + ec.message());
+    if (ec)
+        return failed(result,
+                      "Cannot rename " + platform::pathText(climateTemp) + ": " + ec.message());
 
     std::optional<fs::path> project = platform::findFile(projects, "Example");
     if (!project) return failed(result, "No folder Example in " + platform::pathText(projects));
@@ -95,7 +102,8 @@ ExampleActivation activateExampleIn(const fs::path& givenProjects) {
                 for (std::string& line : lines) {
                     line = platform::trimBlanks(line);
                     // The climate-file line points at the shipped climate file.
-                    if (zomar::ToLowerText(line).find("cli") != std::string::npos) line = climatePath.string();
+                    if (zomar::ToLowerText(line).find("cli") != std::string::npos)
+                        line = climatePath.string();
                 }
                 platform::writeLinesAtomic(*site, lines);
             } catch (const std::exception& e) {
@@ -106,7 +114,9 @@ ExampleActivation activateExampleIn(const fs::path& givenProjects) {
     for (const char* name : kLibraries) {
         const fs::path from = *project / (std::string(name) + kTemp);
         fs::rename(from, *project / name, ec);
-        if (ec) return failed(result, "Cannot rename " + platform::pathText(from) + ": " + ec.message());
+        if (ec)
+            return failed(result,
+                          "Cannot rename " + platform::pathText(from) + ": " + ec.message());
     }
     result.kind = ExampleActivation::Kind::Activated;
     result.message = "The demo project is successfully activated";
@@ -140,22 +150,26 @@ ExampleActivation copyAndActivateExample(const fs::path& root, const fs::path& g
     std::error_code ec;
     fs::create_directories(projects, ec);
     if (!fs::is_directory(projects, ec))
-        return failed(result, "The projects root " + platform::pathText(projects) + " could not be made: " + ec.message());
+        return failed(result, "The projects root " + platform::pathText(projects) +
+                                  " could not be made: " + ec.message());
     const zomar::ProjectRegister reg = zomar::ReadProjectRegisterFile(projects);
     if (reg.outcome == zomar::ReadOutcome::Unreadable)
         return failed(result, zomar::UnreadableRegisterText(reg.file, true));
     bool registered = false;
-    for (const zomar::ProjectRecord& r : reg.records) registered = registered || zomar::ToLowerText(r.name) == kExampleProject;
+    for (const zomar::ProjectRecord& r : reg.records)
+        registered = registered || zomar::ToLowerText(r.name) == kExampleProject;
     if (registered || zomar::FindNamedFolder(projects, kExampleProject)) {
         // The copy made earlier, activated: nothing to do. Anything else of
         // that name is the user's and stays as it is.
-        if (platform::findFile(projects, climate) && !platform::findFile(projects, climate + kTemp)) {
+        if (platform::findFile(projects, climate) &&
+            !platform::findFile(projects, climate + kTemp)) {
             result.kind = ExampleActivation::Kind::AlreadyActive;
             result.message = "The demo project is already active";
             return result;
         }
-        return failed(result, "The projects root " + platform::pathText(projects) +
-                                  " already holds a project example; the example is not copied over it");
+        return failed(result,
+                      "The projects root " + platform::pathText(projects) +
+                          " already holds a project example; the example is not copied over it");
     }
 
     // The copy: the example's folder (its libraries under their "_Temp"
@@ -169,7 +183,8 @@ ExampleActivation copyAndActivateExample(const fs::path& root, const fs::path& g
         if (climateCopied) fs::remove(projects / (climate + kTemp), ignored);
         return failed(result, why);
     };
-    if (const std::string problem = copyAsOwn(*source, target); !problem.empty()) return undo(problem);
+    if (const std::string problem = copyAsOwn(*source, target); !problem.empty())
+        return undo(problem);
     for (const char* name : kLibraries) {
         // An installation activated by its owner holds the libraries under
         // their real names: the copy is activated as a shipped one is.
@@ -180,11 +195,15 @@ ExampleActivation copyAndActivateExample(const fs::path& root, const fs::path& g
         }
     }
     climateCopied = fs::copy_file(*climateSource, projects / (climate + kTemp), ec);
-    if (!ec) fs::permissions(projects / (climate + kTemp), fs::perms::owner_read | fs::perms::owner_write,
-                             fs::perm_options::add, ec);
-    if (ec) return undo("Cannot copy " + platform::pathText(*climateSource) + " to " + platform::pathText(projects) + ": " + ec.message());
+    if (!ec)
+        fs::permissions(projects / (climate + kTemp),
+                        fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    if (ec)
+        return undo("Cannot copy " + platform::pathText(*climateSource) + " to " +
+                    platform::pathText(projects) + ": " + ec.message());
     if (!zomar::AppendProjectRecord(projects, kExampleProject))
-        return undo("The project register " + platform::pathText(projects / "PROJECTS.LIB") + " could not be written");
+        return undo("The project register " + platform::pathText(projects / "PROJECTS.LIB") +
+                    " could not be written");
     ExampleActivation done = activateExampleIn(projects);
     return done;
 }

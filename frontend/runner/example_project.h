@@ -17,9 +17,10 @@ inline constexpr const char* kExampleProject = "example";
 struct ExampleActivation {
     enum class Kind { NoDemo, AlreadyActive, Activated, Failed };
     Kind kind = Kind::Failed;
-    std::string message;     // the text shown under kExampleTitle
-    fs::path projectsRoot;   // the folder that holds the example: the new projects root once activated
-    std::string detail;      // for Failed: what went wrong, with the system's reason
+    std::string message;  // the text shown under kExampleTitle
+    fs::path
+        projectsRoot;    // the folder that holds the example: the new projects root once activated
+    std::string detail;  // for Failed: what went wrong, with the system's reason
 };
 
 // Activates the example of installation root ROOT (a relative ROOT counts

@@ -24,8 +24,10 @@ bool rewriteFlags(const fs::path& caseDir, std::string* problem, Change change) 
     const fs::path file = platform::resolveFile(caseDir, kThermalFile);
     ReadResult read;
     std::string line;
-    if (auto text = OpenForReading(file, read)) line = ReadTrimmedLine(*text);
-    else if (read.outcome == ReadOutcome::Unreadable) return fail(problem, ReadProblemText(read));
+    if (auto text = OpenForReading(file, read))
+        line = ReadTrimmedLine(*text);
+    else if (read.outcome == ReadOutcome::Unreadable)
+        return fail(problem, ReadProblemText(read));
     if (line.size() < 6) line += std::string(6 - line.size(), 'X');
     change(line);
     try {
@@ -54,7 +56,8 @@ bool markModulesToRerun(const std::string& target, const fs::path& projectDir,
                         const ModuleMarks& marks, std::string* problem) {
     if (target != "ALL") return markCaseModules(target, marks, problem);
     const CaseRegister reg = ReadCaseRegisterFile(projectDir);
-    if (reg.outcome == ReadOutcome::Unreadable) return fail(problem, UnreadableRegisterText(reg.file, false));
+    if (reg.outcome == ReadOutcome::Unreadable)
+        return fail(problem, UnreadableRegisterText(reg.file, false));
     bool ok = true;
     for (const CaseRecord& r : reg.records) {
         // A name that would lead out of the project folder names no case.

@@ -33,7 +33,8 @@ bool isIntegerText(const std::string& t, double value) {
 // What a value must be, in words: "a number from 0 to 100", "a whole number from 1 to 99".
 std::string wanted(const ValueRange& range, NumberKind kind) {
     const std::string bounds = rangeText(range);
-    return std::string(kind == NumberKind::Whole ? "a whole number" : "a number") + (bounds.empty() ? "" : " " + bounds);
+    return std::string(kind == NumberKind::Whole ? "a whole number" : "a number") +
+           (bounds.empty() ? "" : " " + bounds);
 }
 
 }  // namespace
@@ -41,8 +42,10 @@ std::string wanted(const ValueRange& range, NumberKind kind) {
 std::string rangeText(const ValueRange& r) {
     const bool noMin = r.min <= -kLargeRealRange, noMax = r.max >= kLargeRealRange;
     if (noMin && noMax) return "";
-    if (noMax) return r.aboveMin ? "above " + boundText(r.min) : "of " + boundText(r.min) + " or more";
-    if (r.aboveMin && r.belowMax) return "above " + boundText(r.min) + " and below " + boundText(r.max);
+    if (noMax)
+        return r.aboveMin ? "above " + boundText(r.min) : "of " + boundText(r.min) + " or more";
+    if (r.aboveMin && r.belowMax)
+        return "above " + boundText(r.min) + " and below " + boundText(r.max);
     if (r.aboveMin) return "above " + boundText(r.min) + ", at most " + boundText(r.max);
     if (r.belowMax) return "from " + boundText(r.min) + ", below " + boundText(r.max);
     return "from " + boundText(r.min) + " to " + boundText(r.max);
@@ -55,10 +58,13 @@ void InputCheck::refuse(const ValuePlace& at, const std::string& problem) {
     refusals_.push_back(text + ": " + problem);
 }
 
-void InputCheck::refuse(const std::string& text) { refusals_.push_back(text); }
+void InputCheck::refuse(const std::string& text) {
+    refusals_.push_back(text);
+}
 
-std::optional<double> InputCheck::read(const ValuePlace& at, const std::string& text, const ValueRange& range,
-                                       NumberKind kind, bool emptyAllowed) {
+std::optional<double> InputCheck::read(const ValuePlace& at, const std::string& text,
+                                       const ValueRange& range, NumberKind kind,
+                                       bool emptyAllowed) {
     const std::string t = platform::trimBlanks(text);
     if (t.empty()) {
         if (!emptyAllowed) refuse(at, "no value is given; it must be " + wanted(range, kind));
@@ -85,8 +91,8 @@ std::optional<double> InputCheck::read(const ValuePlace& at, const std::string& 
     return v;
 }
 
-std::optional<double> InputCheck::number(const ValuePlace& at, const std::string& text, const ValueRange& range,
-                                         NumberKind kind) {
+std::optional<double> InputCheck::number(const ValuePlace& at, const std::string& text,
+                                         const ValueRange& range, NumberKind kind) {
     return read(at, text, range, kind, false);
 }
 
@@ -95,30 +101,34 @@ std::optional<double> InputCheck::optionalNumber(const ValuePlace& at, const std
     return read(at, text, range, kind, true);
 }
 
-bool InputCheck::fits(const ValuePlace& at, const std::string& text, double value, int decimals, int width,
-                      const std::string& prepared) {
+bool InputCheck::fits(const ValuePlace& at, const std::string& text, double value, int decimals,
+                      int width, const std::string& prepared) {
     // The whole number text, as the field formatter writes it before it cuts
     // it to the field; a cut that drops only zero decimals keeps the value.
     const std::string whole = platform::trimBlanks(FormatNumField(value, decimals, 512));
     if (static_cast<int>(whole.size()) <= width) return true;
-    if (LeadingNumber(whole.substr(0, static_cast<std::size_t>(std::max(width, 0)))) == LeadingNumber(whole))
+    if (LeadingNumber(whole.substr(0, static_cast<std::size_t>(std::max(width, 0)))) ==
+        LeadingNumber(whole))
         return true;
-    refuse(at, "\"" + platform::trimBlanks(text) + "\" is too wide for its field of " + std::to_string(width) + " columns in " +
-                   prepared);
+    refuse(at, "\"" + platform::trimBlanks(text) + "\" is too wide for its field of " +
+                   std::to_string(width) + " columns in " + prepared);
     return false;
 }
 
-std::optional<double> InputCheck::field(const ValuePlace& at, const std::string& text, const ValueRange& range,
-                                        NumberKind kind, int decimals, int width, const std::string& prepared) {
+std::optional<double> InputCheck::field(const ValuePlace& at, const std::string& text,
+                                        const ValueRange& range, NumberKind kind, int decimals,
+                                        int width, const std::string& prepared) {
     const std::optional<double> v = number(at, text, range, kind);
     if (v && !fits(at, text, *v, decimals, width, prepared)) return std::nullopt;
     return v;
 }
 
-bool InputCheck::fitsText(const ValuePlace& at, const std::string& text, int width, const std::string& prepared) {
+bool InputCheck::fitsText(const ValuePlace& at, const std::string& text, int width,
+                          const std::string& prepared) {
     const std::string t = platform::trimBlanks(text);
     if (static_cast<int>(t.size()) <= width) return true;
-    refuse(at, "\"" + t + "\" is too wide for its item of " + std::to_string(width) + " characters in " + prepared);
+    refuse(at, "\"" + t + "\" is too wide for its item of " + std::to_string(width) +
+                   " characters in " + prepared);
     return false;
 }
 
@@ -126,7 +136,8 @@ std::string refusalText(const std::vector<std::string>& refusals) {
     std::string text;
     const std::size_t shown = std::min<std::size_t>(refusals.size(), kRefusalsShown);
     for (std::size_t i = 0; i < shown; ++i) text += (i ? "\r\n" : "") + refusals[i];
-    if (refusals.size() > shown) text += "\r\nand " + std::to_string(refusals.size() - shown) + " more";
+    if (refusals.size() > shown)
+        text += "\r\nand " + std::to_string(refusals.size() - shown) + " more";
     return text;
 }
 

@@ -31,7 +31,7 @@ enum class NumberKind {
 inline constexpr int kRefusalsShown = 20;
 
 class InputCheck {
-public:
+  public:
     // Records "FILE, line N, ITEM: PROBLEM" ("FILE, ITEM: PROBLEM" without a line).
     void refuse(const ValuePlace& at, const std::string& problem);
     // Records a refusal worded by its caller.
@@ -40,10 +40,11 @@ public:
     // The value of TEXT when it holds one number (NumberKind) within RANGE
     // and nothing else; nothing, after a refusal, otherwise (also for an
     // empty TEXT).
-    std::optional<double> number(const ValuePlace& at, const std::string& text, const ValueRange& range,
-                                 NumberKind kind = NumberKind::Real);
+    std::optional<double> number(const ValuePlace& at, const std::string& text,
+                                 const ValueRange& range, NumberKind kind = NumberKind::Real);
     // The same where an empty TEXT is allowed: nothing, without a refusal.
-    std::optional<double> optionalNumber(const ValuePlace& at, const std::string& text, const ValueRange& range,
+    std::optional<double> optionalNumber(const ValuePlace& at, const std::string& text,
+                                         const ValueRange& range,
                                          NumberKind kind = NumberKind::Real);
     // A number field of WIDTH columns with DECIMALS decimals in the prepared
     // file PREPARED that receives VALUE (read from TEXT): true when the field
@@ -52,18 +53,20 @@ public:
     bool fits(const ValuePlace& at, const std::string& text, double value, int decimals, int width,
               const std::string& prepared);
     // number() and fits() for a value written as it is read.
-    std::optional<double> field(const ValuePlace& at, const std::string& text, const ValueRange& range,
-                                NumberKind kind, int decimals, int width, const std::string& prepared);
+    std::optional<double> field(const ValuePlace& at, const std::string& text,
+                                const ValueRange& range, NumberKind kind, int decimals, int width,
+                                const std::string& prepared);
     // A value written as its text into an item of at most WIDTH characters
     // of PREPARED: false after a refusal when TEXT is longer.
-    bool fitsText(const ValuePlace& at, const std::string& text, int width, const std::string& prepared);
+    bool fitsText(const ValuePlace& at, const std::string& text, int width,
+                  const std::string& prepared);
 
     const std::vector<std::string>& refusals() const { return refusals_; }
     bool passed() const { return refusals_.empty(); }
 
-private:
-    std::optional<double> read(const ValuePlace& at, const std::string& text, const ValueRange& range,
-                               NumberKind kind, bool emptyAllowed);
+  private:
+    std::optional<double> read(const ValuePlace& at, const std::string& text,
+                               const ValueRange& range, NumberKind kind, bool emptyAllowed);
     std::vector<std::string> refusals_;
 };
 

@@ -15,7 +15,9 @@ namespace zomar::runner {
 
 namespace {
 
-std::string inCase(const PrepareContext& ctx) { return " (case " + platform::pathText(ctx.caseDir) + ")"; }
+std::string inCase(const PrepareContext& ctx) {
+    return " (case " + platform::pathText(ctx.caseDir) + ")";
+}
 
 // Refuses an element file of version 1.2, naming the converter: read as
 // the new form, 30 lines to an element where it has 29, every element after
@@ -29,9 +31,11 @@ std::optional<std::string> oldFormProblem(const fs::path& caseDir) {
 // What reading the case into MODEL found against it: an input that could
 // not be read whole, a zone beyond the data model, a missing SITE.INP.
 // WHOLECASE: every input counts; otherwise only those of the geometry.
-std::vector<std::string> readCase(const PrepareContext& ctx, zomar::CaseModel& model, bool wholeCase) {
+std::vector<std::string> readCase(const PrepareContext& ctx, zomar::CaseModel& model,
+                                  bool wholeCase) {
     std::vector<std::string> problems;
-    const zomar::CaseReadResults read = zomar::ReadCaseModel(ctx.projectDir, ctx.caseDir, ctx.caseText, model);
+    const zomar::CaseReadResults read =
+        zomar::ReadCaseModel(ctx.projectDir, ctx.caseDir, ctx.caseText, model);
     if (!read.zonesFit)
         problems.push_back(std::string(zomar::kSurfaceFile) + ": an element names a zone above " +
                            std::to_string(zomar::kMaxZones) + "; a case has at most " +
@@ -39,17 +43,20 @@ std::vector<std::string> readCase(const PrepareContext& ctx, zomar::CaseModel& m
     for (const zomar::ReadResult& r : read.all) {
         if (!r.failed()) continue;
         const std::string name = zomar::ToUpperText(r.file.filename().string());
-        const bool geometry = name == zomar::kSurfaceFile || name == zomar::kAdvConnFile || name == zomar::kFluidsFile;
+        const bool geometry = name == zomar::kSurfaceFile || name == zomar::kAdvConnFile ||
+                              name == zomar::kFluidsFile;
         if (wholeCase || geometry) problems.push_back(zomar::ReadProblemText(r));
     }
     if (wholeCase && read.site.outcome == zomar::ReadOutcome::Missing)
-        problems.push_back("The case has no " + std::string(zomar::kSiteFile) + " (site, period and climate file): " +
-                           platform::pathText(read.site.file));
+        problems.push_back(
+            "The case has no " + std::string(zomar::kSiteFile) +
+            " (site, period and climate file): " + platform::pathText(read.site.file));
     return problems;
 }
 
 // Writes NAME in CASEDIR; the reason of a failure, or nothing.
-std::optional<std::string> writeFile(const fs::path& caseDir, const char* name, const std::vector<std::string>& lines) {
+std::optional<std::string> writeFile(const fs::path& caseDir, const char* name,
+                                     const std::vector<std::string>& lines) {
     try {
         platform::writeLinesAtomic(platform::resolveFile(caseDir, name), lines);
         return std::nullopt;
@@ -62,8 +69,8 @@ std::optional<std::string> writeFile(const fs::path& caseDir, const char* name, 
 
 std::string PrepareResult::refusalMessage() const {
     if (refusals.empty()) return "";
-    return "The case " + platform::pathText(caseDir) + " cannot be prepared; no program is started:\r\n" +
-           refusalText(refusals);
+    return "The case " + platform::pathText(caseDir) +
+           " cannot be prepared; no program is started:\r\n" + refusalText(refusals);
 }
 
 PrepareResult prepareCase(const PrepareContext& context) {
@@ -71,7 +78,8 @@ PrepareResult prepareCase(const PrepareContext& context) {
     result.caseDir = context.caseDir;
     std::error_code ec;
     if (!fs::is_directory(context.caseDir, ec)) {
-        result.refusals.push_back("The case folder " + platform::pathText(context.caseDir) + " does not exist");
+        result.refusals.push_back("The case folder " + platform::pathText(context.caseDir) +
+                                  " does not exist");
         return result;
     }
     if (const auto old = oldFormProblem(context.caseDir)) {
@@ -89,7 +97,8 @@ PrepareResult prepareCase(const PrepareContext& context) {
     // from the outdoors, which no fan can balance.
     const bool oneZone = model->zoneCount() == 1;
     if (oneZone)
-        for (int k = 1; k <= model->forcedVent.count; ++k) model->forcedVent.row[static_cast<size_t>(k)][3] = "0";
+        for (int k = 1; k <= model->forcedVent.count; ++k)
+            model->forcedVent.row[static_cast<size_t>(k)][3] = "0";
     std::vector<std::string> dat1, dat2, dat3, dat4;
     try {
         // Every file is made before any is written, so that bad input leaves
@@ -110,7 +119,8 @@ PrepareResult prepareCase(const PrepareContext& context) {
         }
     // The case is read, accepted and prepared: only now does its FORCEVEN.INP go.
     if (oneZone) {
-        if (const std::optional<fs::path> flows = platform::findFile(context.caseDir, zomar::kForceVenFile)) {
+        if (const std::optional<fs::path> flows =
+                platform::findFile(context.caseDir, zomar::kForceVenFile)) {
             std::error_code removed;
             fs::remove(*flows, removed);
             if (removed)
@@ -143,7 +153,8 @@ void writeGeometryForView(const PrepareContext& context) {
     } catch (const CaseDataError& e) {
         throw PrepareError(std::string(e.what()) + inCase(context));
     }
-    if (const auto failed = writeFile(context.caseDir, "DAT1.DAT", dat1)) throw PrepareError(*failed);
+    if (const auto failed = writeFile(context.caseDir, "DAT1.DAT", dat1))
+        throw PrepareError(*failed);
 }
 
 }  // namespace zomar::runner

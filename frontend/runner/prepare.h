@@ -15,9 +15,9 @@ namespace fs = std::filesystem;
 
 // The case to prepare.
 struct PrepareContext {
-    fs::path projectDir;           // CurProjectDir
-    fs::path caseDir;              // CurCaseDir
-    std::string caseText;          // CurCaseText, the headline
+    fs::path projectDir;              // CurProjectDir
+    fs::path caseDir;                 // CurCaseDir
+    std::string caseText;             // CurCaseText, the headline
     std::string accuracyLevel = "2";  // "2" or "4"
 };
 
@@ -25,7 +25,7 @@ struct PrepareContext {
 // that cannot be read or passes a table. The message names the file and
 // the item; when it is thrown, no file has been written.
 class PrepareError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -61,7 +61,8 @@ struct PrepareResult {
 [[nodiscard]] PrepareResult prepareCase(const PrepareContext& context);
 
 // The notice of a deleted FORCEVEN.INP.
-inline constexpr const char* kForcedVentDeletedNotice = "FORCEVEN.INP deleted: the case has one zone";
+inline constexpr const char* kForcedVentDeletedNotice =
+    "FORCEVEN.INP deleted: the case has one zone";
 
 // The zone count of a case: the highest zone number named on the sides of
 // its elements (0 when SURFACE.INP is missing or names no zone). READ, when

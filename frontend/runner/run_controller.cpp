@@ -1,11 +1,10 @@
 #include "frontend/runner/run_controller.h"
 
+#include <cctype>
+
 #include "frontend/model/elements.h"
 #include "frontend/model/registers.h"
 #include "frontend/model/text_helpers.h"
-
-#include <cctype>
-
 #include "frontend/runner/case_results.h"
 #include "frontend/runner/flags.h"
 #include "frontend/runner/prepare.h"
@@ -17,11 +16,14 @@ namespace zomar::runner {
 
 namespace {
 
-bool sameName(const std::string& a, const std::string& b) { return zomar::ToLowerText(a) == zomar::ToLowerText(b); }
+bool sameName(const std::string& a, const std::string& b) {
+    return zomar::ToLowerText(a) == zomar::ToLowerText(b);
+}
 
 // What a program said last, when it stopped without a message of its own in
 // ECM.Dat: CR LF and "Last lines of ..." with its lines, or nothing.
-std::string lastLinesNote(const fs::path& caseDir, const std::string& program, const std::string& errorOutput) {
+std::string lastLinesNote(const fs::path& caseDir, const std::string& program,
+                          const std::string& errorOutput) {
     const std::vector<std::string> lines = lastLinesOf(caseDir, program, errorOutput);
     return lines.empty() ? std::string() : "\r\n" + lastLinesText(program, lines);
 }
@@ -36,12 +38,18 @@ const std::array<const char*, kColumnCount>& columnTitles() {
 
 const char* cellText(CellState state) {
     switch (state) {
-        case CellState::Empty: return "";
-        case CellState::Marked: return "X";
-        case CellState::Started: return ">";
-        case CellState::Succeeded: return "> <";
-        case CellState::Skipped: return "!!";
-        case CellState::Failed: return " ";
+        case CellState::Empty:
+            return "";
+        case CellState::Marked:
+            return "X";
+        case CellState::Started:
+            return ">";
+        case CellState::Succeeded:
+            return "> <";
+        case CellState::Skipped:
+            return "!!";
+        case CellState::Failed:
+            return " ";
     }
     return "";
 }
@@ -69,7 +77,8 @@ LoadResult RunController::loadCases() {
         // A name that would lead out of the project folder (a hand-edited
         // "../x" or "a/b") names no case: its preparation and flags would
         // land in another folder.
-        const std::optional<fs::path> caseDir = zomar::CaseDirectory(settings_.projectDir, row.caseName);
+        const std::optional<fs::path> caseDir =
+            zomar::CaseDirectory(settings_.projectDir, row.caseName);
         if (!caseDir) continue;
         if (!current.empty() && row.caseName == current) {
             row.current = true;
@@ -139,7 +148,8 @@ RunResult RunController::run() {
 }
 
 RunResult RunController::runMarked() {
-    if (settings_.projectDir.empty() || !platform::findFile(settings_.projectDir, zomar::kCasesRegister)) {
+    if (settings_.projectDir.empty() ||
+        !platform::findFile(settings_.projectDir, zomar::kCasesRegister)) {
         prompter_.message(kCalculationTitle, "Project is empty ", Buttons::Ok, Icon::Warning);
         return RunResult::ProjectEmpty;
     }
@@ -156,7 +166,8 @@ bool RunController::lockMarkedCases(std::vector<platform::FolderLock>& locks) {
     // a case that another run holds stops this one before anything is written.
     for (const CaseRow& r : rows_) {
         if (!r.include && !r.prepare) continue;
-        const std::optional<fs::path> caseDir = zomar::CaseDirectory(settings_.projectDir, r.caseName);
+        const std::optional<fs::path> caseDir =
+            zomar::CaseDirectory(settings_.projectDir, r.caseName);
         std::error_code ec;
         if (!caseDir || !fs::is_directory(*caseDir, ec)) continue;
         platform::FolderLock lock = platform::FolderLock::tryLock(*caseDir);
@@ -178,7 +189,8 @@ bool RunController::writeWindowLibrary() {
     return false;
 }
 
-void RunController::endRunAt(CellOutcome outcome, const std::string& title, const std::string& text) {
+void RunController::endRunAt(CellOutcome outcome, const std::string& title,
+                             const std::string& text) {
     outcome.state = CellState::Failed;
     outcome.text = text;
     if (outcome.program >= 0) setCell(outcome.row, outcome.program, CellState::Failed);
@@ -235,7 +247,9 @@ bool RunController::runRow(int row) {
     if (!*zones || !r.include) return true;
     if (!startCase(rowEvent, ctx)) return false;
     for (int p = 0; p < kChainPrograms; ++p)
-        if (r.programs[static_cast<size_t>(p)] == CellState::Marked && !runProgram(row, p, ctx.caseDir)) return false;
+        if (r.programs[static_cast<size_t>(p)] == CellState::Marked &&
+            !runProgram(row, p, ctx.caseDir))
+            return false;
     return true;
 }
 
@@ -294,8 +308,8 @@ bool RunController::runProgram(int row, int program, const fs::path& caseDir) {
     out.program = program;
     if (!readRunStatus(caseDir, out.status)) {
         out.state = CellState::Skipped;
-        out.text = std::string("Some problem has occurred in Module : ") + out.status.module + "\r\n Module " +
-                   prog.name + " will not be run !";
+        out.text = std::string("Some problem has occurred in Module : ") + out.status.module +
+                   "\r\n Module " + prog.name + " will not be run !";
         setCell(row, program, CellState::Skipped);
         report(out);
         prompter_.message(kProblemsTitle, out.text, Buttons::Ok, Icon::Warning);
@@ -313,7 +327,8 @@ bool RunController::runProgram(int row, int program, const fs::path& caseDir) {
     return true;
 }
 
-std::optional<ErrorText> RunController::programFailure(const ChainProgram& prog, const fs::path& caseDir,
+std::optional<ErrorText> RunController::programFailure(const ChainProgram& prog,
+                                                       const fs::path& caseDir,
                                                        CellOutcome& out) const {
     const std::string title = std::string("Error in module ") + prog.name;
     const std::string module = std::string("Module ") + prog.name;
@@ -325,29 +340,34 @@ std::optional<ErrorText> RunController::programFailure(const ChainProgram& prog,
         const std::string what = !started                      ? module + " could not be started"
                                  : out.start.crashedOnItsOwn() ? module + " crashed"
                                                                : module + " was ended by a signal";
-        return ErrorText{title, what + "\r\n" + out.start.message +
-                                    (started ? lastLinesNote(caseDir, prog.name, out.start.errorOutput) : "")};
+        return ErrorText{
+            title, what + "\r\n" + out.start.message +
+                       (started ? lastLinesNote(caseDir, prog.name, out.start.errorOutput) : "")};
     }
     if (!readRunStatus(caseDir, out.status)) {
         // ECM.Dat holds 100 columns of the message; standard error holds it
         // whole. Its last lines are shown beside it only where they say more.
         const bool own = isOwnMessage(out.status.message);
-        const std::string message = own ? wholeMessage(out.status.message, out.start.errorOutput) : out.status.message;
-        const std::vector<std::string> words = own ? linesBesides(lastErrorLines(out.start.errorOutput), message)
-                                                   : lastLinesOf(caseDir, prog.name, out.start.errorOutput);
-        return composeRunError(settings_.errorTextFile, out.status.code, prog.name, message, out.status.messageFlag,
-                               words);
+        const std::string message =
+            own ? wholeMessage(out.status.message, out.start.errorOutput) : out.status.message;
+        const std::vector<std::string> words =
+            own ? linesBesides(lastErrorLines(out.start.errorOutput), message)
+                : lastLinesOf(caseDir, prog.name, out.start.errorOutput);
+        return composeRunError(settings_.errorTextFile, out.status.code, prog.name, message,
+                               out.status.messageFlag, words);
     }
     if (out.start.exitCode != 0) {
         // The status file is not the program's word alone: an exit status
         // other than 0 is a failure whatever it reads.
-        return ErrorText{title, module + " ended with the exit status " + std::to_string(out.start.exitCode) +
+        return ErrorText{title, module + " ended with the exit status " +
+                                    std::to_string(out.start.exitCode) +
                                     ", although ECM.Dat reads 0" +
                                     lastLinesNote(caseDir, prog.name, out.start.errorOutput)};
     }
     if (!sameName(out.status.module, prog.name)) {
         // Status 0 left by the step before: the program never recorded its run.
-        return ErrorText{title, module + " ended without recording its run in ECM.Dat (exit status " +
+        return ErrorText{title, module +
+                                    " ended without recording its run in ECM.Dat (exit status " +
                                     std::to_string(out.start.exitCode) + ")" +
                                     lastLinesNote(caseDir, prog.name, out.start.errorOutput)};
     }
@@ -366,10 +386,12 @@ RunResult RunController::writeRecalculationFlags() {
             any = any || done[p];
         }
         std::string problem;
-        const fs::path caseDir = zomar::CaseDirectory(settings_.projectDir, r.caseName).value_or(fs::path());
+        const fs::path caseDir =
+            zomar::CaseDirectory(settings_.projectDir, r.caseName).value_or(fs::path());
         if (any && !markModulesDone(caseDir, done, &problem)) {
             prompter_.message(kCalculationTitle,
-                              "The recalculation flags of case " + r.caseName + " could not be written.\r\n" + problem,
+                              "The recalculation flags of case " + r.caseName +
+                                  " could not be written.\r\n" + problem,
                               Buttons::Ok, Icon::Warning);
             result = RunResult::FlagsNotWritten;
         }

@@ -45,24 +45,24 @@ enum class CellState {
 const char* cellText(CellState state);
 
 struct CaseRow {
-    std::string caseName;   // lower case, as the directory
-    std::string headline;   // the case's text from CASES.LIB
-    bool prepare = false;   // column 1
-    bool include = false;   // column 2
+    std::string caseName;                              // lower case, as the directory
+    std::string headline;                              // the case's text from CASES.LIB
+    bool prepare = false;                              // column 1
+    bool include = false;                              // column 2
     std::array<CellState, kChainPrograms> programs{};  // columns 3..8
-    bool current = false;   // the current case of the front end (blue name cell)
-    bool failed = false;    // one of its cells failed in the last run (red cell)
+    bool current = false;  // the current case of the front end (blue name cell)
+    bool failed = false;   // one of its cells failed in the last run (red cell)
 
     std::string caseText() const { return caseName + " - " + headline; }  // column 0
 };
 
 // Everything the run needs from the application state.
 struct RunSettings {
-    fs::path projectDir;          // CurProjectDir
-    std::string projectName;      // CurProjectName
-    std::string currentCaseName;  // CurCaseName (its row is preselected)
-    fs::path wzomarDir;           // folder of the chain programs
-    fs::path errorTextFile;       // <root>/ErrorCodesZomar/ErrorsZomar.err
+    fs::path projectDir;              // CurProjectDir
+    std::string projectName;          // CurProjectName
+    std::string currentCaseName;      // CurCaseName (its row is preselected)
+    fs::path wzomarDir;               // folder of the chain programs
+    fs::path errorTextFile;           // <root>/ErrorCodesZomar/ErrorsZomar.err
     std::string accuracyLevel = "2";  // AccuracyLevel, "2" or "4"
 };
 
@@ -70,12 +70,12 @@ struct RunSettings {
 // Succeeded = the case was prepared, Skipped = it has no zones, Failed = its
 // preparation failed.
 struct CellOutcome {
-    int row = 0;               // index into rows()
-    int program = -1;          // 0..5; -1 for an event of the whole row
+    int row = 0;       // index into rows()
+    int program = -1;  // 0..5; -1 for an event of the whole row
     CellState state = CellState::Empty;
-    RunStatus status;          // the status read after the program (or before, when skipped)
+    RunStatus status;              // the status read after the program (or before, when skipped)
     platform::StartOutcome start;  // how the start itself went
-    std::string text;          // what the user is told (message or error text), may be empty
+    std::string text;              // what the user is told (message or error text), may be empty
 };
 
 enum class RunResult {
@@ -91,13 +91,13 @@ enum class RunResult {
 
 // What loadCases found.
 enum class LoadResult {
-    Loaded,       // the rows hold the cases of CASES.LIB
-    ProjectEmpty, // no project folder or no CASES.LIB: "Project is empty "
-    Unreadable    // CASES.LIB is there but cannot be read: loadProblem() names it
+    Loaded,        // the rows hold the cases of CASES.LIB
+    ProjectEmpty,  // no project folder or no CASES.LIB: "Project is empty "
+    Unreadable     // CASES.LIB is there but cannot be read: loadProblem() names it
 };
 
 class RunController {
-public:
+  public:
     // Called for every cell whose text changes during the run (row index,
     // column 1..8), after the change is made in rows().
     using CellChanged = std::function<void(int row, int column)>;
@@ -147,7 +147,7 @@ public:
 
     const RunSettings& settings() const { return settings_; }
 
-private:
+  private:
     void setCell(int row, int program, CellState state);
     void report(const CellOutcome& outcome);
     RunResult runMarked();

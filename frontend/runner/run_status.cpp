@@ -1,10 +1,10 @@
 #include "frontend/runner/run_status.h"
-#include "frontend/model/text_helpers.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 
+#include "frontend/model/text_helpers.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -23,7 +23,6 @@ std::optional<int> parseInt(const std::string& text) {
     if (ec != std::errc() || ptr != last) return std::nullopt;
     return value;
 }
-
 
 }  // namespace
 
@@ -65,7 +64,8 @@ bool readRunStatus(const fs::path& caseDir, RunStatus& status) {
             code = parseInt(l1.substr(b, e - b));
             std::string rest = e < l1.size() ? l1.substr(e + (l1[e] == ',' ? 1 : 0)) : "";
             size_t comma = rest.find(',');
-            module = platform::trimBlanks(comma == std::string::npos ? rest : rest.substr(0, comma));
+            module =
+                platform::trimBlanks(comma == std::string::npos ? rest : rest.substr(0, comma));
         }
     }
     if (!code || lines.size() < 3) {
@@ -82,7 +82,8 @@ bool readRunStatus(const fs::path& caseDir, RunStatus& status) {
     status.message = platform::trimBlanks(lines[1]);
     std::string flagText = platform::trimBlanks(lines[2]);
     size_t fe = flagText.find_first_of(" ,");
-    status.messageFlag = parseInt(fe == std::string::npos ? flagText : flagText.substr(0, fe)).value_or(0);
+    status.messageFlag =
+        parseInt(fe == std::string::npos ? flagText : flagText.substr(0, fe)).value_or(0);
     status.code = *code < 0 ? -*code : *code;
     return *code == 0;
 }
@@ -105,7 +106,9 @@ std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code) {
         std::string line = platform::trimTrailingBlanks(lines[i]);
         size_t blank = line.find(' ');
         std::string head = blank == std::string::npos ? std::string() : line.substr(0, blank);
-        std::string tail = blank == std::string::npos ? std::string() : platform::trimTrailingBlanks(line.substr(blank + 1));
+        std::string tail = blank == std::string::npos
+                               ? std::string()
+                               : platform::trimTrailingBlanks(line.substr(blank + 1));
         // A code line starts in column 1 with the number in digits.
         if (head.empty() || !zomar::IsDigitsOrEmpty(head)) continue;
         std::optional<int> value = parseInt(head.size() > 9 ? head.substr(0, 9) : head);
@@ -158,7 +161,8 @@ std::string sentencesNotIn(const std::string& text, const std::string& message) 
     cause.erase(std::unique(cause.begin(), cause.end()), cause.end());
     auto share = [](const std::vector<std::string>& words, const std::vector<std::string>& in) {
         std::size_t found = 0;
-        for (const std::string& w : words) found += std::binary_search(in.begin(), in.end(), w) ? 1 : 0;
+        for (const std::string& w : words)
+            found += std::binary_search(in.begin(), in.end(), w) ? 1 : 0;
         return found;
     };
     std::string kept;
@@ -168,7 +172,8 @@ std::string sentencesNotIn(const std::string& text, const std::string& message) 
         std::size_t end = start;
         for (;;) {
             end = text.find(". ", end);
-            if (end == std::string::npos || (end + 2 < text.size() && std::isupper(static_cast<unsigned char>(text[end + 2]))))
+            if (end == std::string::npos ||
+                (end + 2 < text.size() && std::isupper(static_cast<unsigned char>(text[end + 2]))))
                 break;
             end += 2;
         }
@@ -204,7 +209,8 @@ std::string wholeMessage(const std::string& statusMessage, const std::string& er
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         if (it->size() >= shown.size() && it->compare(0, shown.size(), shown) == 0) return *it;
         joined = joined.empty() ? *it : *it + " " + joined;
-        if (joined.size() >= shown.size() && joined.compare(0, shown.size(), shown) == 0) return joined;
+        if (joined.size() >= shown.size() && joined.compare(0, shown.size(), shown) == 0)
+            return joined;
     }
     return cut;
 }
@@ -219,8 +225,9 @@ ErrorText composeRunError(const fs::path& errorFile, int code, const std::string
     if (ownWords) shown.text = platform::trimTrailingBlanks(message) + "\r\n";
     if (!lastLines.empty()) shown.text += lastLinesText(module, lastLines) + "\r\n";
     if (std::optional<ErrorText> entry = lookupErrorText(errorFile, code)) {
-        shown.title = code == kStoppedCode ? "Error " + zomar::SignedNumberText(code) + " in module " + module
-                                           : entry->title;
+        shown.title = code == kStoppedCode
+                          ? "Error " + zomar::SignedNumberText(code) + " in module " + module
+                          : entry->title;
         // What the program said is not said again.
         shown.text += ownWords ? sentencesNotIn(entry->text, message) : entry->text;
         return shown;
@@ -249,8 +256,10 @@ std::vector<std::string> lastErrorLines(const std::string& errorOutput) {
     return words;
 }
 
-std::vector<std::string> linesBesides(const std::vector<std::string>& lines, const std::string& message) {
-    const std::string said = platform::systemTextToUtf8(platform::trimBlanks(platform::trimTrailingBlanks(message)));
+std::vector<std::string> linesBesides(const std::vector<std::string>& lines,
+                                      const std::string& message) {
+    const std::string said =
+        platform::systemTextToUtf8(platform::trimBlanks(platform::trimTrailingBlanks(message)));
     std::vector<std::string> kept;
     for (const std::string& line : lines) {
         const std::string t = platform::systemTextToUtf8(platform::trimBlanks(line));
@@ -306,7 +315,8 @@ platform::StartOutcome startChainProgram(platform::ProgramStarter& starter,
     // somewhere else.
     std::error_code ec;
     const fs::path dir = caseDir.is_absolute() ? caseDir : fs::absolute(caseDir, ec);
-    const fs::path program = platform::absoluteProgram(platform::resolveFile(wzomarDir, p.executable));
+    const fs::path program =
+        platform::absoluteProgram(platform::resolveFile(wzomarDir, p.executable));
     return starter.runAndWait(program, {caseArgument(dir)}, dir);
 }
 

@@ -30,10 +30,10 @@ const std::array<ChainProgram, kChainPrograms>& chainPrograms();
 
 // The status of a case as ECM.Dat holds it.
 struct RunStatus {
-    int code = 0;             // after readRunStatus: the absolute value of the code read
-    std::string module;       // name of the program that wrote the status; "??" when no file
-    std::string message;      // the program's message ("TOM" when it has none)
-    int messageFlag = 0;      // 1 when the message is meant for the user
+    int code = 0;         // after readRunStatus: the absolute value of the code read
+    std::string module;   // name of the program that wrote the status; "??" when no file
+    std::string message;  // the program's message ("TOM" when it has none)
+    int messageFlag = 0;  // 1 when the message is meant for the user
 };
 
 // Reads CASEDIR/ECM.Dat. True only when the file exists and its code is
@@ -98,7 +98,8 @@ std::vector<std::string> lastLinesOf(const fs::path& caseDir, const std::string&
 // The last lines of ERROROUTPUT alone (at most four that are not blank).
 std::vector<std::string> lastErrorLines(const std::string& errorOutput);
 // LINES without those that MESSAGE holds already (compared as shown).
-std::vector<std::string> linesBesides(const std::vector<std::string>& lines, const std::string& message);
+std::vector<std::string> linesBesides(const std::vector<std::string>& lines,
+                                      const std::string& message);
 
 // Whether MESSAGE, the status file's message, holds the program's own words:
 // it is not blank and not "TOM", which a program leaves when it has none.

@@ -1,5 +1,4 @@
 #include "frontend/runner/window_library.h"
-#include "frontend/model/text_helpers.h"
 
 #include <cctype>
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "calc/common/window/winlib.h"
 #include "frontend/model/libraries.h"
+#include "frontend/model/text_helpers.h"
 #include "frontend/runner/case_checks.h"
 #include "frontend/runner/input_check.h"
 #include "platform/files.h"
@@ -29,14 +29,17 @@ std::string token(const std::string& raw, const std::string& what) {
 
 // The calculation programs keep the first 16 characters of a glass or gas
 // name: two names that agree in them would become one.
-void checkDistinctNames(const std::vector<std::string>& names, const std::string& what, const std::string& file) {
+void checkDistinctNames(const std::vector<std::string>& names, const std::string& what,
+                        const std::string& file) {
     const std::size_t cut = static_cast<std::size_t>(zc::window::kTokenLength);
     for (std::size_t i = 0; i < names.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
-            if (zomar::ToLowerText(names[i]).substr(0, cut) == zomar::ToLowerText(names[j]).substr(0, cut))
-                throw std::invalid_argument("The " + what + " types " + names[j] + " and " + names[i] + " of " + file +
-                                            " have the same first " + std::to_string(cut) +
-                                            " characters; the calculation programs cannot tell them apart");
+            if (zomar::ToLowerText(names[i]).substr(0, cut) ==
+                zomar::ToLowerText(names[j]).substr(0, cut))
+                throw std::invalid_argument(
+                    "The " + what + " types " + names[j] + " and " + names[i] + " of " + file +
+                    " have the same first " + std::to_string(cut) +
+                    " characters; the calculation programs cannot tell them apart");
 }
 
 }  // namespace
@@ -53,15 +56,20 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
     out.push_back(" ");
     for (int i = 1; i <= glass.NumGlassTypes; ++i) {
         const auto& c = glass.cell[static_cast<size_t>(i)];
-        auto pct = [&](int col) { return zomar::LeadingNumber(c[static_cast<size_t>(col)]) * 0.01; };
+        auto pct = [&](int col) {
+            return zomar::LeadingNumber(c[static_cast<size_t>(col)]) * 0.01;
+        };
         const std::string name = token(c[1], "The name of glass type " + std::to_string(i));
         const std::string label = "Glass type " + name;
         const std::string kind = token(c[4], "The kind of " + label);
-        out.push_back(name + zomar::FormatNumField(pct(2), 2, 6) + zomar::FormatNumField(pct(3), 2, 6) + " " + kind);
+        out.push_back(name + zomar::FormatNumField(pct(2), 2, 6) +
+                      zomar::FormatNumField(pct(3), 2, 6) + " " + kind);
         if (kind == "2") {
-            out.push_back(" " + zomar::FormatNumField(c[5], 2, 7) + zomar::FormatNumField(c[6], 2, 8) + zomar::FormatNumField(c[7], 2, 8));
+            out.push_back(" " + zomar::FormatNumField(c[5], 2, 7) +
+                          zomar::FormatNumField(c[6], 2, 8) + zomar::FormatNumField(c[7], 2, 8));
         } else if (kind == "3") {
-            out.push_back(" " + zomar::FormatNumField(pct(5), 2, 6) + zomar::FormatNumField(pct(6), 2, 6));
+            out.push_back(" " + zomar::FormatNumField(pct(5), 2, 6) +
+                          zomar::FormatNumField(pct(6), 2, 6));
         } else {
             const std::string angles = token(c[8], "The number of angles of " + label);
             const long n = zomar::LeadingInteger(angles);
@@ -71,27 +79,33 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
             out.push_back(" " + angles);
             for (int first : {9, 24, 39}) {
                 std::string line;
-                for (long a = 0; a < n; ++a) line += zomar::FormatNumField(pct(first + static_cast<int>(a)), 3, 6);
+                for (long a = 0; a < n; ++a)
+                    line += zomar::FormatNumField(pct(first + static_cast<int>(a)), 3, 6);
                 out.push_back(line);
             }
         }
         out.push_back(" ");
     }
 
-    out.push_back(std::to_string(gas.NumGasTypes) + " ! Number of gas types  k   dk   u   du   r   dr   p   dp");
+    out.push_back(std::to_string(gas.NumGasTypes) +
+                  " ! Number of gas types  k   dk   u   du   r   dr   p   dp");
     out.push_back(" ");
     for (int j = 1; j <= gas.NumGasTypes; ++j) {
         const auto& c = gas.cell[static_cast<size_t>(j)];
         std::string line = token(c[1], "The name of gas type " + std::to_string(j));
         for (int k = 2; k <= 9; ++k)
-            line += " " + token(c[static_cast<size_t>(k)], "Value " + std::to_string(k - 1) + " of gas type " + platform::trimBlanks(c[1]));
+            line += " " + token(c[static_cast<size_t>(k)], "Value " + std::to_string(k - 1) +
+                                                               " of gas type " +
+                                                               platform::trimBlanks(c[1]));
         out.push_back(line);
     }
     out.push_back(" ");
 
     std::vector<std::string> glassList, gasList;
-    for (int i = 1; i <= glass.NumGlassTypes; ++i) glassList.push_back(platform::trimBlanks(glass.cell[static_cast<size_t>(i)][1]));
-    for (int j = 1; j <= gas.NumGasTypes; ++j) gasList.push_back(platform::trimBlanks(gas.cell[static_cast<size_t>(j)][1]));
+    for (int i = 1; i <= glass.NumGlassTypes; ++i)
+        glassList.push_back(platform::trimBlanks(glass.cell[static_cast<size_t>(i)][1]));
+    for (int j = 1; j <= gas.NumGasTypes; ++j)
+        gasList.push_back(platform::trimBlanks(gas.cell[static_cast<size_t>(j)][1]));
     checkDistinctNames(glassList, "glass", "GLASSTP.INP");
     checkDistinctNames(gasList, "gas", "GASTP.INP");
 
@@ -124,8 +138,9 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
         const std::string label = "Window type " + std::to_string(k) + " (" + name + ")";
         const long panes = zomar::LeadingInteger(c[2]);
         if (panes < 0 || panes > zomar::kMaxPanes)
-            throw std::invalid_argument(label + " has " + platform::trimBlanks(c[2]) + " panes; at most " +
-                                        std::to_string(zomar::kMaxPanes) + " are possible");
+            throw std::invalid_argument(label + " has " + platform::trimBlanks(c[2]) +
+                                        " panes; at most " + std::to_string(zomar::kMaxPanes) +
+                                        " are possible");
         if (panes == 0) {
             if (ok && problem) *problem = label + " has no pane";
             ok = false;
@@ -135,17 +150,23 @@ std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, 
             const size_t g = static_cast<size_t>(4 * p - 1);
             if (p > 1) {
                 const size_t gap = static_cast<size_t>(4 * (p - 1) + 1);
-                const std::string gasName = token(c[gap + 1], "The gas before pane " + std::to_string(p) + " of " + label);
+                const std::string gasName =
+                    token(c[gap + 1], "The gas before pane " + std::to_string(p) + " of " + label);
                 const auto gasFound = gasNames.find(zomar::ToLowerText(gasName));
                 if (gasFound == gasNames.end())
-                    throw std::invalid_argument(label + " names the gas " + gasName + ", which is not in GASTP.INP");
-                out.push_back(" " + token(c[gap], "The gap width before pane " + std::to_string(p) + " of " + label) +
+                    throw std::invalid_argument(label + " names the gas " + gasName +
+                                                ", which is not in GASTP.INP");
+                out.push_back(" " +
+                              token(c[gap], "The gap width before pane " + std::to_string(p) +
+                                                " of " + label) +
                               " " + gasFound->second);
             }
-            const std::string glassName = token(c[g], "The glass of pane " + std::to_string(p) + " of " + label);
+            const std::string glassName =
+                token(c[g], "The glass of pane " + std::to_string(p) + " of " + label);
             const auto glassFound = glassNames.find(zomar::ToLowerText(glassName));
             if (glassFound == glassNames.end())
-                throw std::invalid_argument(label + " names the glass " + glassName + ", which is not in GLASSTP.INP");
+                throw std::invalid_argument(label + " names the glass " + glassName +
+                                            ", which is not in GLASSTP.INP");
             out.push_back(" " + glassFound->second + " " + (c[g + 1] == "Yes" ? "1" : "0"));
         }
         out.push_back(" ");
@@ -159,9 +180,10 @@ bool createWindowLibrary(const fs::path& projectDir, std::string& problem) {
     auto where = std::make_unique<GlazingLines>();
     // A library that cannot be read, or holds more than the tables take,
     // would give a window library without some of its types.
-    for (const zomar::ReadResult& r : {zomar::ReadGlassTypes(projectDir, tables->glass, &where->glass),
-                                       zomar::ReadGasTypes(projectDir, tables->gas, &where->gas),
-                                       zomar::ReadWindowTypes(projectDir, tables->wnd, &where->windowTypes)})
+    for (const zomar::ReadResult& r :
+         {zomar::ReadGlassTypes(projectDir, tables->glass, &where->glass),
+          zomar::ReadGasTypes(projectDir, tables->gas, &where->gas),
+          zomar::ReadWindowTypes(projectDir, tables->wnd, &where->windowTypes)})
         if (r.failed()) {
             problem = zomar::ReadProblemText(r);
             return false;

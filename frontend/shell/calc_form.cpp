@@ -36,8 +36,7 @@ runner::RunSettings runSettingsOf(const ShellContext& context) {
 
 }  // namespace
 
-CalcForm::CalcForm(ShellContext& context, QWidget* parent)
-    : QDialog(parent), context_(context) {
+CalcForm::CalcForm(ShellContext& context, QWidget* parent) : QDialog(parent), context_(context) {
     setObjectName(QStringLiteral("RededArev"));
     setWindowTitle(QStringLiteral("Simulation") + QStringLiteral(" - Project : ") +
                    qs(ToLowerText(context.state.CurProjectName)));
@@ -68,8 +67,8 @@ CalcForm::CalcForm(ShellContext& context, QWidget* parent)
     grid_->verticalHeader()->setDefaultSectionSize(22);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid_->setFixedSize(width + 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width(),
-                        170);
+    grid_->setFixedSize(
+        width + 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width(), 170);
 
     auto* fillButton = makeButton(this, "Command4", "Fill ");
     auto* clearButton = makeButton(this, "Command5", "Clear ");
@@ -135,15 +134,16 @@ CalcForm::~CalcForm() = default;
 
 bool CalcForm::load() {
     switch (controller_->loadCases()) {
-    case runner::LoadResult::Loaded: break;
-    case runner::LoadResult::ProjectEmpty:
-        context_.prompter.message(runner::kCalculationTitle, "Project is empty ", Buttons::Ok,
-                                  Icon::Warning);
-        return false;
-    case runner::LoadResult::Unreadable:
-        context_.prompter.message(runner::kCalculationTitle, controller_->loadProblem(), Buttons::Ok,
-                                  Icon::Warning);
-        return false;
+        case runner::LoadResult::Loaded:
+            break;
+        case runner::LoadResult::ProjectEmpty:
+            context_.prompter.message(runner::kCalculationTitle, "Project is empty ", Buttons::Ok,
+                                      Icon::Warning);
+            return false;
+        case runner::LoadResult::Unreadable:
+            context_.prompter.message(runner::kCalculationTitle, controller_->loadProblem(),
+                                      Buttons::Ok, Icon::Warning);
+            return false;
     }
     grid_->setRowCount(static_cast<int>(controller_->rows().size()));
     for (int i = 0; i < grid_->rowCount(); ++i) showRow(i);
@@ -161,7 +161,8 @@ void CalcForm::showCell(int index, int column) {
     else if (column == runner::kColumnInclude)
         text = row.include ? "X" : "";
     else
-        text = runner::cellText(row.programs[static_cast<size_t>(column - runner::kFirstProgramColumn)]);
+        text = runner::cellText(
+            row.programs[static_cast<size_t>(column - runner::kFirstProgramColumn)]);
     setGridCell(cells, index + 1, column, text);
     QTableWidgetItem* item = grid_->item(index, column);
     if (column != runner::kColumnCase) item->setTextAlignment(Qt::AlignCenter);
@@ -194,7 +195,8 @@ runner::RunResult CalcForm::simulate() {
     const runner::RunResult result = controller_->run();
     setEnabled(true);
     for (int i = 0; i < grid_->rowCount(); ++i) showRow(i);
-    if (result == runner::RunResult::Completed || result == runner::RunResult::ProjectEmpty) accept();
+    if (result == runner::RunResult::Completed || result == runner::RunResult::ProjectEmpty)
+        accept();
     return result;
 }
 

@@ -18,7 +18,7 @@ namespace zomar::shell {
 
 class CalcForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     CalcForm(ShellContext& context, QWidget* parent = nullptr);
     ~CalcForm() override;
 
@@ -39,7 +39,7 @@ public:
     // Cells coloured red by a failed program (grid row, column).
     const std::set<std::pair<int, int>>& failedCells() const { return failed_; }
 
-private:
+  private:
     void showRow(int index);
     void showCell(int index, int column);
 

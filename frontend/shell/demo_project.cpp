@@ -34,7 +34,8 @@ fs::path ownProjectsRoot(const AppState& state, const fs::path& home) {
     if (!local.empty() && !inside(local, state.SystemPath)) {
         std::error_code ec;
         fs::path existing = local;
-        while (!existing.empty() && !fs::exists(existing, ec) && existing.has_parent_path() && existing != existing.parent_path())
+        while (!existing.empty() && !fs::exists(existing, ec) && existing.has_parent_path() &&
+               existing != existing.parent_path())
             existing = existing.parent_path();
         if (::access(existing.c_str(), W_OK | X_OK) == 0) return local;
     }
@@ -43,9 +44,11 @@ fs::path ownProjectsRoot(const AppState& state, const fs::path& home) {
 
 }  // namespace
 
-bool activateDemoProject(AppState& state, SettingsStore& store, Prompter& prompter, const fs::path& home) {
+bool activateDemoProject(AppState& state, SettingsStore& store, Prompter& prompter,
+                         const fs::path& home) {
     runner::ExampleActivation done;
-    const bool shipped = platform::findFile(fs::path(state.SystemPath) / "ZOMARPROJ", "PROJECTS.LIB").has_value();
+    const bool shipped =
+        platform::findFile(fs::path(state.SystemPath) / "ZOMARPROJ", "PROJECTS.LIB").has_value();
     if (!shipped || runner::canActivateInPlace(state.SystemPath)) {
         done = runner::activateExample(state.SystemPath);
     } else {
@@ -55,9 +58,10 @@ bool activateDemoProject(AppState& state, SettingsStore& store, Prompter& prompt
         const std::string question =
             "The installation " + platform::pathText(state.SystemPath) +
             " cannot be changed by you, so its example project cannot be activated there.\r\n"
-            "Copy the example project into your projects root " + platform::pathText(target) +
-            " and activate the copy?";
-        if (prompter.ask(runner::kExampleTitle, question, Buttons::YesNo, Icon::Question, Answer::No) != Answer::Yes)
+            "Copy the example project into your projects root " +
+            platform::pathText(target) + " and activate the copy?";
+        if (prompter.ask(runner::kExampleTitle, question, Buttons::YesNo, Icon::Question,
+                         Answer::No) != Answer::Yes)
             return false;
         done = runner::copyAndActivateExample(state.SystemPath, target);
     }

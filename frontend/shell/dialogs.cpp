@@ -22,7 +22,8 @@ std::optional<std::string> checkInputValue(const std::string& text, bool numeric
     if (!IsNumberText(t)) return "Input must be a value" + DecimalPointNote(t) + "\r";
     const float value = static_cast<float>(LeadingNumber(t));
     if (value < min || value > max)
-        return "Input value (Min: " + SignedNumberText(min) + ", Max: " + SignedNumberText(max) + ")";
+        return "Input value (Min: " + SignedNumberText(min) + ", Max: " + SignedNumberText(max) +
+               ")";
     return std::nullopt;
 }
 

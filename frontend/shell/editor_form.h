@@ -42,7 +42,8 @@ struct EditorCheck {
     template <std::size_t Count>
     explicit EditorCheck(const EditorForm<Field, Count>& form) : EditorCheck(form.texts()) {}
     // TEXTS by field.
-    explicit EditorCheck(std::vector<std::string> texts) : texts_(std::move(texts)), noted_(texts_.size()) {}
+    explicit EditorCheck(std::vector<std::string> texts)
+        : texts_(std::move(texts)), noted_(texts_.size()) {}
 
     bool passed() const { return message.empty(); }
     void fail(Field field, const std::string& line) {
@@ -58,7 +59,7 @@ struct EditorCheck {
         return note;
     }
 
-private:
+  private:
     std::vector<std::string> texts_;
     std::vector<bool> noted_;
 };

@@ -18,7 +18,9 @@ bool inSingleRange(const std::string& text, const ValueRange& range) {
     return IsNumberText(text) && range.holds(LeadingNumber(text));
 }
 
-std::string rangeLine(const std::string& head, const ValueRange& range) { return rangeLine(head, range.min, range.max); }
+std::string rangeLine(const std::string& head, const ValueRange& range) {
+    return rangeLine(head, range.min, range.max);
+}
 
 std::string rangeLine(const std::string& head, double min, double max) {
     return head + SignedNumberText(static_cast<float>(min)) + " - " +
@@ -39,7 +41,8 @@ bool acceptReadResult(Prompter& prompter, const ReadResult& read, const std::str
 bool confirmDroppingSkipped(Prompter& prompter, const ReadResult& read, const std::string& title) {
     if (read.outcome != ReadOutcome::Skipped) return true;
     return prompter.ask(title,
-                        ReadProblemText(read) + "\rThe lines left out on opening will be lost. Save without them ?",
+                        ReadProblemText(read) +
+                            "\rThe lines left out on opening will be lost. Save without them ?",
                         Buttons::YesNo, Icon::Question, Answer::No) == Answer::Yes;
 }
 
@@ -50,8 +53,10 @@ bool writeCaseFile(Prompter& prompter, const std::filesystem::path& dir, const s
         platform::writeLinesAtomic(file, lines);
         return true;
     } catch (const std::exception&) {
-        prompter.message(title, "The file " + platform::pathText(file) + " could not be written; nothing was saved.",
-                         Buttons::Ok, Icon::Warning);
+        prompter.message(
+            title,
+            "The file " + platform::pathText(file) + " could not be written; nothing was saved.",
+            Buttons::Ok, Icon::Warning);
         return false;
     }
 }
@@ -59,20 +64,24 @@ bool writeCaseFile(Prompter& prompter, const std::filesystem::path& dir, const s
 bool markCurrentCase(Prompter& prompter, const AppState& state, const runner::ModuleMarks& marks,
                      bool allCases) {
     std::string problem;
-    const bool done = runner::markModulesToRerun(allCases ? "ALL" : state.CurCaseDir, state.CurProjectDir,
-                                                 marks, &problem);
+    const bool done = runner::markModulesToRerun(allCases ? "ALL" : state.CurCaseDir,
+                                                 state.CurProjectDir, marks, &problem);
     if (!done)
-        prompter.message("Save", "The recalculation flags could not be set: " + problem, Buttons::Ok,
-                         Icon::Warning);
+        prompter.message("Save", "The recalculation flags could not be set: " + problem,
+                         Buttons::Ok, Icon::Warning);
     return done;
 }
 
-bool cancelEditor(Prompter& prompter, bool modified, const std::string& name, const std::function<bool()>& save) {
+bool cancelEditor(Prompter& prompter, bool modified, const std::string& name,
+                  const std::function<bool()>& save) {
     if (!modified) return true;
     switch (askSaveChanges(prompter, name)) {
-        case Answer::Yes: return save();
-        case Answer::No: return true;
-        default: return false;
+        case Answer::Yes:
+            return save();
+        case Answer::No:
+            return true;
+        default:
+            return false;
     }
 }
 

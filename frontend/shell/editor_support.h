@@ -71,7 +71,8 @@ bool markCurrentCase(Prompter& prompter, const AppState& state, const runner::Mo
 // at once when nothing was changed; otherwise askSaveChanges with NAME: Yes
 // runs SAVE, the editor's OK, and closes when it passes; No closes without
 // saving; Cancel keeps the editor open.
-bool cancelEditor(Prompter& prompter, bool modified, const std::string& name, const std::function<bool()>& save);
+bool cancelEditor(Prompter& prompter, bool modified, const std::string& name,
+                  const std::function<bool()>& save);
 
 // True when TEXT holds a TAB, a carriage return or a line feed, which would
 // break a line of a TAB-separated file.

@@ -11,11 +11,11 @@ namespace zomar::shell {
 
 class ErrForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit ErrForm(QWidget* parent = nullptr);
     void setError(const runner::ErrorText& error);
 
-private:
+  private:
     QPlainTextEdit* label_;
 };
 

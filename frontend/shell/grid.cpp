@@ -1,8 +1,9 @@
 #include "frontend/shell/grid.h"
-#include "frontend/model/text_helpers.h"
-#include "platform/text.h"
 
 #include <stdexcept>
+
+#include "frontend/model/text_helpers.h"
+#include "platform/text.h"
 
 namespace zomar::shell {
 
@@ -93,7 +94,8 @@ static void copyRow(TextTable& t, int from, int to, int firstCol, int lastCol) {
 }
 
 int partitionRows(TextTable& t, int first, int last, int key, int firstCol, int lastCol) {
-    if (key < firstCol || key > lastCol) throw std::invalid_argument("sort key outside the moved columns");
+    if (key < firstCol || key > lastCol)
+        throw std::invalid_argument("sort key outside the moved columns");
     const std::vector<std::string> pivot = t[first];
     int i = first, j = last;
     while (i != j) {

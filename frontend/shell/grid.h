@@ -13,7 +13,7 @@
 namespace zomar::shell {
 
 class Grid {
-public:
+  public:
     virtual ~Grid() = default;
     virtual int rowCount() const = 0;  // including the title row
     virtual int columnCount() const = 0;
@@ -34,7 +34,7 @@ public:
 
 // A grid held in memory.
 class TextGrid : public Grid {
-public:
+  public:
     TextGrid(int rows, int columns);
     int rowCount() const override { return static_cast<int>(cells_.size()); }
     int columnCount() const override { return columns_; }
@@ -43,17 +43,22 @@ public:
     void appendRow() override { cells_.emplace_back(columns_); }
     int currentRow() const override { return row_; }
     int currentColumn() const override { return column_; }
-    void setCurrent(int row, int column) override { row_ = row; column_ = column; }
+    void setCurrent(int row, int column) override {
+        row_ = row;
+        column_ = column;
+    }
     int topRow() const override { return top_; }
     void setTopRow(int row) override { top_ = row; }
     void select(int row1, int column1, int row2, int column2) override;
     std::string tag() const override { return tag_; }
     void setTag(const std::string& tag) override { tag_ = tag; }
 
-    struct Selection { int row1 = 0, column1 = 0, row2 = 0, column2 = 0; };
+    struct Selection {
+        int row1 = 0, column1 = 0, row2 = 0, column2 = 0;
+    };
     Selection selection() const { return selection_; }
 
-private:
+  private:
     int columns_;
     std::vector<std::vector<std::string>> cells_;
     int row_ = 0, column_ = 0, top_ = 1;

@@ -20,7 +20,8 @@ void showHelpTopic(const std::filesystem::path& programFolder, int topic,
         return;
     }
     if (!opener(page.string()))
-        prompter.message("Help", "The help page " + platform::pathText(page) + " could not be opened.",
+        prompter.message("Help",
+                         "The help page " + platform::pathText(page) + " could not be opened.",
                          Buttons::Ok, Icon::Warning);
 }
 

@@ -11,10 +11,10 @@
 namespace zomar::shell {
 
 // Topic numbers of the front end's own windows.
-inline constexpr int kHelpMainWindow = 12000;  // information button of the main window
-inline constexpr int kHelpMainForm = 12100;    // menu item "&Main form"
-inline constexpr int kHelpCalculation = 12113; // calculation form
-inline constexpr int kHelpSettings = 12130;    // settings dialog
+inline constexpr int kHelpMainWindow = 12000;   // information button of the main window
+inline constexpr int kHelpMainForm = 12100;     // menu item "&Main form"
+inline constexpr int kHelpCalculation = 12113;  // calculation form
+inline constexpr int kHelpSettings = 12130;     // settings dialog
 
 // PROGRAMFOLDER/Help_English/<topic>.html
 std::filesystem::path helpPagePath(const std::filesystem::path& programFolder, int topic);

@@ -39,12 +39,16 @@ bool checkHvacGridValue(Grid& grid, HvacGridKind kind, const HvacEditorView& edi
     }
     // Grid column c + 1 - n holds load column c; the set points are compared
     // after the four columns of heating and cooling.
-    auto load = [&](int c) { return column(c + 1 - n, hvac::kLoadColumnRules[static_cast<size_t>(c)]); };
+    auto load = [&](int c) {
+        return column(c + 1 - n, hvac::kLoadColumnRules[static_cast<size_t>(c)]);
+    };
     for (int c = 1; c <= hvac::kCoolingSetPointColumn; ++c)
         if (!load(c)) return false;
-    const int heatColumn = hvac::kHeatingSetPointColumn + 1 - n, coolColumn = hvac::kCoolingSetPointColumn + 1 - n;
+    const int heatColumn = hvac::kHeatingSetPointColumn + 1 - n,
+              coolColumn = hvac::kCoolingSetPointColumn + 1 - n;
     for (int r = 1; r <= lastRow; ++r) {
-        const std::string heat = platform::trimBlanks(text(r, heatColumn)), cool = platform::trimBlanks(text(r, coolColumn));
+        const std::string heat = platform::trimBlanks(text(r, heatColumn)),
+                          cool = platform::trimBlanks(text(r, coolColumn));
         if (!heat.empty() && !cool.empty() && LeadingNumber(heat) > LeadingNumber(cool))
             return fail(r, coolColumn, "Heating should be less or equal to Cooling.");
     }

@@ -26,7 +26,7 @@ namespace {
 // the event loop is shown as a message instead of ending the program (Qt
 // cannot let an exception pass through its event delivery).
 class Application : public QApplication {
-public:
+  public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
         try {
@@ -39,7 +39,7 @@ public:
         return false;
     }
 
-private:
+  private:
     static void report(const QString& what) {
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Mwzomar"),
                              QStringLiteral("The command stopped: ") + what);
@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
     zomar::app::connectEditorCommands(window, context);
     prompter.setParent(&window);
     context.showRunError = [&window](const zomar::runner::ErrorText& error) {
-        showRunErrorDialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window,
-                           error);
+        showRunErrorDialog(
+            QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window, error);
     };
     window.startUp();
     window.show();

@@ -3,10 +3,10 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -36,13 +36,13 @@ namespace {
 // Enter or Space runs its command, and it shows a frame while it has the
 // focus. A title label takes neither.
 class PanelLabelWidget : public QLabel {
-public:
+  public:
     PanelLabelWidget(const QString& text, QWidget* parent, std::function<void()> onClick)
         : QLabel(text, parent), onClick_(std::move(onClick)) {
         if (onClick_) setFocusPolicy(Qt::StrongFocus);
     }
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && isEnabled() && onClick_) onClick_();
         QLabel::mouseReleaseEvent(event);
@@ -74,10 +74,11 @@ protected:
         painter.setPen(pen);
         const QRect text = contentsRect().adjusted(-5, 0, 0, 0);
         const int width = fontMetrics().horizontalAdvance(this->text()) + 10;
-        painter.drawRect(QRect(text.left() + 1, 1, std::min(width, this->width() - text.left() - 2), height() - 2));
+        painter.drawRect(QRect(text.left() + 1, 1, std::min(width, this->width() - text.left() - 2),
+                               height() - 2));
     }
 
-private:
+  private:
     std::function<void()> onClick_;
 };
 
@@ -90,8 +91,9 @@ MainWindow::MainWindow(ShellContext& context) : context_(context) {
     // Neither maximised nor resized: the window keeps the size of its panel.
     // The hints are given exactly (no default buttons added), so the frame
     // offers a minimise and a close button and no maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     buildMenus();
     setCentralWidget(buildPanel());
     connectCommands();
@@ -113,13 +115,15 @@ void MainWindow::buildMenus() {
         parents.resize(static_cast<size_t>(e.level - 1));
         const QString caption = qs(e.caption), name = qs(e.name);
         if (isSubmenu(e.name)) {
-            QMenu* m = e.level == 1 ? menuBar()->addMenu(caption) : parents.back()->addMenu(caption);
+            QMenu* m =
+                e.level == 1 ? menuBar()->addMenu(caption) : parents.back()->addMenu(caption);
             m->setObjectName(name);
             m->menuAction()->setObjectName(name);
             submenus_[e.name] = m;
             parents.push_back(m);
         } else {
-            QAction* a = e.level == 1 ? menuBar()->addAction(caption) : parents.back()->addAction(caption);
+            QAction* a =
+                e.level == 1 ? menuBar()->addAction(caption) : parents.back()->addAction(caption);
             a->setObjectName(name);
             actions_[e.name] = a;
             const std::string command = e.name;
@@ -146,7 +150,8 @@ QWidget* MainWindow::buildPanel() {
     title->setAlignment(Qt::AlignCenter);
     title->setFont(QFont(QStringLiteral("Times New Roman"), 22, QFont::Bold));
     title->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); background: rgb(192, 192, 192);"));
-    title->setToolTip(QStringLiteral("Zomar-Qjx: hourly thermal simulation of a building of up to eight zones"));
+    title->setToolTip(
+        QStringLiteral("Zomar-Qjx: hourly thermal simulation of a building of up to eight zones"));
     title->setFixedWidth(320);
 
     auto* line = new QFrame(picture2);
@@ -181,8 +186,9 @@ QWidget* MainWindow::buildPanel() {
             columns[l.frame] = column;
         }
         const std::string command = l.command;
-        auto* w = new PanelLabelWidget(qs(l.caption), box, isTitle ? std::function<void()>()
-                                                                    : [this, command] { runCommand(command); });
+        auto* w = new PanelLabelWidget(
+            qs(l.caption), box,
+            isTitle ? std::function<void()>() : [this, command] { runCommand(command); });
         w->setObjectName(qs(l.name));
         if (!l.tooltip.empty()) w->setToolTip(qs(l.tooltip));
         if (isTitle) {
@@ -244,10 +250,11 @@ void MainWindow::runCommand(const std::string& name) {
     try {
         it->second();
     } catch (const std::exception& e) {
-        context_.prompter.message(kAppTitle, std::string("The command stopped: ") + e.what(), Buttons::Ok,
-                                  Icon::Warning);
+        context_.prompter.message(kAppTitle, std::string("The command stopped: ") + e.what(),
+                                  Buttons::Ok, Icon::Warning);
     } catch (...) {
-        context_.prompter.message(kAppTitle, "The command stopped: unknown error", Buttons::Ok, Icon::Warning);
+        context_.prompter.message(kAppTitle, "The command stopped: unknown error", Buttons::Ok,
+                                  Icon::Warning);
     }
 }
 
@@ -264,7 +271,8 @@ void MainWindow::connectCommands() {
         form.exec();
     });
     connectCommand("M_ActivetaDemo", [this] {
-        if (activateDemoProject(context_.state, context_.store, context_.prompter, context_.home)) settingsSaved();
+        if (activateDemoProject(context_.state, context_.store, context_.prompter, context_.home))
+            settingsSaved();
     });
     connectCommand("M_Downloadclimaticdatafiles", [this] {
         const std::string page =
@@ -339,7 +347,8 @@ void MainWindow::showMenuState() {
         const ControlState& s = menus_[name];
         l->setEnabled(menus_.usable(name));
         QPalette p = l->palette();
-        const QColor text = s.blue ? kButtonBlue : palette().color(QPalette::Active, QPalette::WindowText);
+        const QColor text =
+            s.blue ? kButtonBlue : palette().color(QPalette::Active, QPalette::WindowText);
         p.setColor(QPalette::Active, QPalette::WindowText, text);
         p.setColor(QPalette::Inactive, QPalette::WindowText, text);
         l->setPalette(p);

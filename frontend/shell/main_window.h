@@ -19,7 +19,7 @@ namespace zomar::shell {
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(ShellContext& context);
 
     // The start-up sequence: caption, first start, decimal comma, settings,
@@ -48,10 +48,10 @@ public:
     QMenu* menu(const std::string& name) const;      // a submenu
     QLabel* label(const std::string& name) const;    // a panel label
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void buildMenus();
     QWidget* buildPanel();
     void connectCommands();

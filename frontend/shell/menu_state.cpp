@@ -14,8 +14,10 @@ const std::vector<MenuEntry>& menuTree() {
         {1, "M_File", "&File", false, false, false},
         {2, "M_EditSystemFile", "&Settings", false, false, false},
         {2, "M_ClimaticDataFiles", "&Climatic data files", false, false, false},
-        {3, "M_Downloadclimaticdatafiles", "&Download climatic data files (.zip format)", false, false, false},
-        {3, "M_Copyclimaticdatafiles", "&Move climatic data files to ZOMAR-QJX (.Cli format)", false, false, false},
+        {3, "M_Downloadclimaticdatafiles", "&Download climatic data files (.zip format)", false,
+         false, false},
+        {3, "M_Copyclimaticdatafiles", "&Move climatic data files to ZOMAR-QJX (.Cli format)",
+         false, false, false},
         {2, "M_ConvertV20", "C&onversion v1.2 to V2.0", false, false, false},
         {2, "M_ActivetaDemo", "&Activate the demo project", false, false, false},
         {2, "M_CloseZomar", "&Exit ZOMAR-QJX", false, false, false},
@@ -69,11 +71,8 @@ const std::vector<MenuEntry>& menuTree() {
 
 const std::vector<PanelFrame>& panelFrames() {
     static const std::vector<PanelFrame> frames = {
-        {"Frame2", "Library"},
-        {"Frame3", "Model"},
-        {"Frame1", "Output_spec "},
-        {"Frame5", "Calculation"},
-        {"Frame4", "Result "},
+        {"Frame2", "Library"},     {"Frame3", "Model"},   {"Frame1", "Output_spec "},
+        {"Frame5", "Calculation"}, {"Frame4", "Result "},
     };
     return frames;
 }
@@ -82,21 +81,35 @@ const std::vector<PanelLabel>& panelLabels() {
     static const std::vector<PanelLabel> labels = {
         {"Frame5", "ss", "Simulate", "Make simulations", "M_ThermalLoads"},
         {"Frame4", "RD", "Diagram", "", ""},
-        {"Frame4", "RDL", "Line", "View diagrams for temperatures; heating and cooling loads; solar radiation", "M_Line"},
-        {"Frame4", "RC", "Comfort", "View diagrams for comfort indices PMV and PPD; Operating temperature", "M_Comfort"},
+        {"Frame4", "RDL", "Line",
+         "View diagrams for temperatures; heating and cooling loads; solar radiation", "M_Line"},
+        {"Frame4", "RC", "Comfort",
+         "View diagrams for comfort indices PMV and PPD; Operating temperature", "M_Comfort"},
         {"Frame4", "RT", "Text files", "View text files of types LST and TXT", "M_Textfiles"},
+        // The Output command's caption and tip stand together on one line.
+        // clang-format off
         {"Frame1", "OUtput", "Output specification", "Specification of the type of output from a simulation", "M_Output"},
+        // clang-format on
         {"Frame3", "MB", "Building", "", ""},
-        {"Frame3", "MBS", "Site / Period / Climate", "Climatic data; period of simulation; rotation of the building", "M_Site"},
-        {"Frame3", "MBG", "General parameters", "IR radiation; convective film coefficients; ground reflectivity; soil resistance; number of times to simulate the first day.", "M_GeneralParameters"},
-        {"Frame3", "MBB", "Building elements", "Shape; orientation; dimensions; constructions for building elements", "M_Surface"},
-        {"Frame3", "MBF", "Fluids and  Advection. connection", "Enter fluid and advection connection for present volumes of the building", "M_FluidAdvConn"},
+        {"Frame3", "MBS", "Site / Period / Climate",
+         "Climatic data; period of simulation; rotation of the building", "M_Site"},
+        {"Frame3", "MBG", "General parameters",
+         "IR radiation; convective film coefficients; ground reflectivity; soil resistance; number "
+         "of times to simulate the first day.",
+         "M_GeneralParameters"},
+        {"Frame3", "MBB", "Building elements",
+         "Shape; orientation; dimensions; constructions for building elements", "M_Surface"},
+        {"Frame3", "MBF", "Fluids and  Advection. connection",
+         "Enter fluid and advection connection for present volumes of the building",
+         "M_FluidAdvConn"},
         {"Frame3", "MBC", "Curtain schedule", "Time schedule for curtains", "M_MISchedule"},
         {"Frame3", "LoBe", "List of building elements", "", kListOfBuildingElements},
         {"Frame3", "MV", "View of building", "View building for present case", "M_ViewOfBuilding"},
         {"Frame3", "MH", "HVAC", "", ""},
-        {"Frame3", "MHS", "Schedules", "Time schedule for HVAC parameters for present volumes", "M_IHCI"},
-        {"Frame3", "MHF", "Forced ventilation", "Forced ventilation for present volumes", "M_ForcedVent"},
+        {"Frame3", "MHS", "Schedules", "Time schedule for HVAC parameters for present volumes",
+         "M_IHCI"},
+        {"Frame3", "MHF", "Forced ventilation", "Forced ventilation for present volumes",
+         "M_ForcedVent"},
         {"Frame2", "LP", "Projects", "", ""},
         {"Frame2", "LPN", "New", "Make a new project", "M_NewProject"},
         {"Frame2", "LPO", "Open", "Open an existing project", "M_OpenProject"},
@@ -124,7 +137,8 @@ bool isSubmenu(const std::string& name) {
 }
 
 MenuState::MenuState() {
-    for (const auto& e : menuTree()) controls_[e.name] = {!(e.hidden || e.layout), !e.disabled, false};
+    for (const auto& e : menuTree())
+        controls_[e.name] = {!(e.hidden || e.layout), !e.disabled, false};
     for (const auto& l : panelLabels()) controls_[l.name] = {true, true, false};
     controls_["Label2"] = {true, true, false};
 }
@@ -141,8 +155,12 @@ static ControlState& control(std::map<std::string, ControlState>& m, const std::
     return it->second;
 }
 
-void MenuState::setEnabled(const std::string& name, bool on) { control(controls_, name).enabled = on; }
-void MenuState::setVisible(const std::string& name, bool on) { control(controls_, name).visible = on; }
+void MenuState::setEnabled(const std::string& name, bool on) {
+    control(controls_, name).enabled = on;
+}
+void MenuState::setVisible(const std::string& name, bool on) {
+    control(controls_, name).visible = on;
+}
 
 void MenuState::setButton(const std::string& name, bool on) {
     ControlState& c = control(controls_, name);
@@ -178,7 +196,9 @@ void applyMenuLayout(MenuState& state) {
 }
 
 // The items that an opened case turns on.
-static void applyCaseItems(MenuState& s) { applyMenuAction(s, MenuAction::CaseOpened, true, false); }
+static void applyCaseItems(MenuState& s) {
+    applyMenuAction(s, MenuAction::CaseOpened, true, false);
+}
 
 // Switches off the commands that work on the current case's results and
 // building: the diagrams, the comfort maps, the 3-D view and the element
@@ -186,9 +206,10 @@ static void applyCaseItems(MenuState& s) { applyMenuAction(s, MenuAction::CaseOp
 // DAT1.DAT into the front end's working folder and start their programs on
 // "/"; an opened case turns them on with its other items.
 static void switchCaseCommandsOff(MenuState& s) {
-    for (const std::string& n : {std::string("M_Diagram"), std::string("M_Comfort"), std::string("M_VComfort"),
-                                 std::string("M_ViewOfBuilding"), kListOfBuildingElements, std::string("RDL"),
-                                 std::string("RC"), std::string("MV"), std::string("LoBe")})
+    for (const std::string& n :
+         {std::string("M_Diagram"), std::string("M_Comfort"), std::string("M_VComfort"),
+          std::string("M_ViewOfBuilding"), kListOfBuildingElements, std::string("RDL"),
+          std::string("RC"), std::string("MV"), std::string("LoBe")})
         switchControl(s, n, false);
 }
 
@@ -209,7 +230,8 @@ void updateMenuState(MenuState& state, const MenuFacts& facts) {
 }
 
 const std::string kDataPathMessage =
-    " The data path is not accessible or does not exist !\r  A new data path can be set in the Edit / File menu ";
+    " The data path is not accessible or does not exist !\r  A new data path can be set in the "
+    "Edit / File menu ";
 const std::string kDataPathTitle = "Zomar-Qjx V5";
 
 namespace {
@@ -245,8 +267,8 @@ void switchMenuOff(MenuState& state, const std::string& menu) {
 }  // namespace
 
 void applyInaccessibleRoot(MenuState& state) {
-    for (const char* n : {"M_Project", "M_Case", "M_Library", "M_Model", "M_Output",
-                          "M_ThermalLoads", "M_Result"})
+    for (const char* n :
+         {"M_Project", "M_Case", "M_Library", "M_Model", "M_Output", "M_ThermalLoads", "M_Result"})
         switchMenuOff(state, n);
     switchCaseCommandsOff(state);
 }
@@ -258,8 +280,8 @@ void applySettingsSaved(MenuState& state, const MenuFacts& facts) {
     for (const char* n : {"M_OpenProject", "M_CopyProject", "M_DeleteProject"})
         state.setEnabled(n, facts.projectRegister);
     switchAll(state, {"LPO", "LPC", "LPD"}, facts.projectRegister);
-    for (const char* n : {"M_ThermalLoads", "M_Result", "M_Case", "M_Library", "M_Model",
-                          "M_Output"})
+    for (const char* n :
+         {"M_ThermalLoads", "M_Result", "M_Case", "M_Library", "M_Model", "M_Output"})
         switchMenuOff(state, n);
     state.setEnabled("M_Outsp_Calc", false);
     // The project and case of the old projects root are not offered: the new
@@ -298,7 +320,8 @@ const std::vector<ActionRow>& actionRows() {
         // The results and views of a case go off whenever no case is left
         // current: they would work on an empty case folder.
         {{"RDL", "RC"}, "0001100"},
-        {{"M_Diagram", "M_Comfort", "M_VComfort", "M_ViewOfBuilding", kListOfBuildingElements}, "0001100"},
+        {{"M_Diagram", "M_Comfort", "M_VComfort", "M_ViewOfBuilding", kListOfBuildingElements},
+         "0001100"},
         {{"MV", "LoBe"}, "0001100"},
     };
     return rows;
@@ -306,7 +329,8 @@ const std::vector<ActionRow>& actionRows() {
 
 }  // namespace
 
-void applyMenuAction(MenuState& state, MenuAction action, bool projectHasCases, bool caseStillOpen) {
+void applyMenuAction(MenuState& state, MenuAction action, bool projectHasCases,
+                     bool caseStillOpen) {
     const size_t k = static_cast<size_t>(action);
     for (const auto& row : actionRows()) {
         const char e = row.effect[k];

@@ -25,8 +25,8 @@ struct PanelFrame {
 };
 
 struct PanelLabel {
-    std::string frame;    // objectName of its frame
-    std::string name;     // objectName of the label
+    std::string frame;  // objectName of its frame
+    std::string name;   // objectName of the label
     std::string caption;
     std::string tooltip;
     std::string command;  // the menu item it forwards to; empty for a title
@@ -52,7 +52,7 @@ struct ControlState {
 // Enabled and visible flags of every menu item and panel label. Commands that
 // have no handler yet (their editor comes later) are never usable.
 class MenuState {
-public:
+  public:
     MenuState();  // the state of the menu design, before start-up touches it
 
     const ControlState& operator[](const std::string& name) const;
@@ -69,7 +69,7 @@ public:
 
     const std::map<std::string, ControlState>& all() const { return controls_; }
 
-private:
+  private:
     std::map<std::string, ControlState> controls_;
     std::set<std::string> connected_;
 };
@@ -110,7 +110,6 @@ enum class MenuAction {
 // PROJECTHASCASES: the project's directory holds CASES.LIB (used by
 // ProjectOpened). CASESTILLOPEN: the application state still holds a case
 // after the action; its items then stay enabled.
-void applyMenuAction(MenuState& state, MenuAction action, bool projectHasCases,
-                     bool caseStillOpen);
+void applyMenuAction(MenuState& state, MenuAction action, bool projectHasCases, bool caseStillOpen);
 
 }  // namespace zomar::shell

@@ -9,8 +9,9 @@ namespace zomar::shell {
 
 bool openOnDesktop(const std::string& target) {
     const bool isAddress = target.find("://") != std::string::npos;
-    const QUrl url = isAddress ? QUrl(QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size())))
-                               : QUrl::fromLocalFile(qpath(target));
+    const QUrl url =
+        isAddress ? QUrl(QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size())))
+                  : QUrl::fromLocalFile(qpath(target));
     return QDesktopServices::openUrl(url);
 }
 

@@ -44,15 +44,18 @@ struct FormLayout {
 };
 
 class FormDialog : public QDialog {
-public:
+  public:
     // True when the editor took TEXTS (in field order); else FOCUS names the
     // field to go to (or stays negative). FIELDS are shown in their order and
-// their texts handed over by their indexes (0 .. count - 1).
+    // their texts handed over by their indexes (0 .. count - 1).
     using Confirm = std::function<bool(const std::vector<std::string>& texts, int* focus)>;
 
     FormDialog(const FormLayout& layout, const std::vector<FormField>& fields, Confirm confirm,
                QWidget* parent = nullptr)
-        : QDialog(parent), confirm_(std::move(confirm)), prompter_(layout.prompter), caption_(layout.caption) {
+        : QDialog(parent),
+          confirm_(std::move(confirm)),
+          prompter_(layout.prompter),
+          caption_(layout.caption) {
         setObjectName(QString::fromLatin1(layout.name));
         setWindowTitle(qs(layout.caption));
         auto* grid = new QGridLayout;
@@ -81,7 +84,8 @@ public:
         buttons->addWidget(cancel);
         buttons->addStretch();
         if (layout.disabledHelp) makeButton(this, "Command3", "&Help")->setEnabled(false);
-        if (auto* help = findChild<QPushButton*>(QStringLiteral("Command3"))) buttons->addWidget(help);
+        if (auto* help = findChild<QPushButton*>(QStringLiteral("Command3")))
+            buttons->addWidget(help);
         auto* outer = new QVBoxLayout(this);
         if (!layout.note.empty()) {
             auto* note = new QLabel(qs(layout.note), this);
@@ -121,7 +125,7 @@ public:
         return true;
     }
 
-private:
+  private:
     // A field's caption as a word of a message: "Name:" becomes "name".
     static std::string fieldWord(std::string label) {
         while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();

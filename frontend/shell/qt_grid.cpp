@@ -62,11 +62,16 @@ void QtGrid::setTopRow(int row) {
 void QtGrid::select(int row1, int column1, int row2, int column2) {
     table_->clearSelection();
     if (row1 < 1 || row2 < 1) return;
-    table_->setRangeSelected(QTableWidgetSelectionRange(row1 - 1, column1, row2 - 1, column2), true);
+    table_->setRangeSelected(QTableWidgetSelectionRange(row1 - 1, column1, row2 - 1, column2),
+                             true);
 }
 
-std::string QtGrid::tag() const { return latin1(table_->property(kTagProperty).toString()); }
+std::string QtGrid::tag() const {
+    return latin1(table_->property(kTagProperty).toString());
+}
 
-void QtGrid::setTag(const std::string& tag) { table_->setProperty(kTagProperty, qs(tag)); }
+void QtGrid::setTag(const std::string& tag) {
+    table_->setProperty(kTagProperty, qs(tag));
+}
 
 }  // namespace zomar::shell

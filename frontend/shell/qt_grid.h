@@ -17,7 +17,7 @@
 namespace zomar::shell {
 
 class QtGrid : public Grid {
-public:
+  public:
     explicit QtGrid(QTableWidget* table) : table_(table) {}
     int rowCount() const override { return table_->rowCount() + 1; }
     int columnCount() const override { return table_->columnCount(); }
@@ -38,7 +38,7 @@ public:
     // The name of the table property that holds the Tag.
     static constexpr const char* kTagProperty = "Tag";
 
-private:
+  private:
     QTableWidget* table_;
 };
 

@@ -17,7 +17,7 @@ namespace {
 // Drops the user's input to every window of the program while it is installed.
 // A close of ENDING (when given) ends the started programs and calls ENDED.
 class InputHold : public QObject {
-public:
+  public:
     explicit InputHold(QObject* ending = nullptr, std::function<void()> ended = {})
         : ending_(ending), ended_(std::move(ended)) {
         qApp->installEventFilter(this);
@@ -28,7 +28,7 @@ public:
         qApp->removeEventFilter(this);
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Close && ending_ != nullptr && watched == ending_) {
             platform::endStartedPrograms();
@@ -37,30 +37,31 @@ protected:
             return true;
         }
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::Close:
-            event->ignore();
-            return true;
-        default:
-            return QObject::eventFilter(watched, event);
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Shortcut:
+            case QEvent::ShortcutOverride:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::Close:
+                event->ignore();
+                return true;
+            default:
+                return QObject::eventFilter(watched, event);
         }
     }
 
-private:
+  private:
     QObject* ending_;
     std::function<void()> ended_;
 };
 
-void waitHoldingInput(const std::function<void()>& work, QObject* ending, const std::function<void()>& ended) {
+void waitHoldingInput(const std::function<void()>& work, QObject* ending,
+                      const std::function<void()>& ended) {
     std::exception_ptr failure;
     {
         InputHold hold(ending, ended);
@@ -73,7 +74,8 @@ void waitHoldingInput(const std::function<void()>& work, QObject* ending, const 
             }
             // Queued: the loop quits once it runs, even if the work ended
             // before the loop started.
-            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
         });
         loop.exec();
         worker.join();
@@ -83,7 +85,9 @@ void waitHoldingInput(const std::function<void()>& work, QObject* ending, const 
 
 }  // namespace
 
-void waitThroughEventLoop(const std::function<void()>& work) { waitHoldingInput(work, nullptr, {}); }
+void waitThroughEventLoop(const std::function<void()>& work) {
+    waitHoldingInput(work, nullptr, {});
+}
 
 void QtProgramStarter::endProgramWhenClosed(QWidget* window, std::function<void()> ended) {
     closing_ = window;
@@ -102,8 +106,9 @@ platform::StartOutcome QtProgramStarter::runAndWait(const std::filesystem::path&
     }
     busy_ = true;
     platform::StartOutcome outcome;
-    waitHoldingInput([&] { outcome = platform::RealProgramStarter().runAndWait(program, args, workdir); },
-                     closing_, ended_);
+    waitHoldingInput(
+        [&] { outcome = platform::RealProgramStarter().runAndWait(program, args, workdir); },
+        closing_, ended_);
     busy_ = false;
     return outcome;
 }

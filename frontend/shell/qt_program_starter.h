@@ -33,7 +33,7 @@ namespace zomar::shell {
 void waitThroughEventLoop(const std::function<void()>& work);
 
 class QtProgramStarter : public platform::ProgramStarter {
-public:
+  public:
     platform::StartOutcome runAndWait(const std::filesystem::path& program,
                                       const std::vector<std::string>& args,
                                       const std::filesystem::path& workdir) override;
@@ -44,7 +44,7 @@ public:
     // place of holding the close off.
     void endProgramWhenClosed(QWidget* window, std::function<void()> ended);
 
-private:
+  private:
     bool busy_ = false;
     QWidget* closing_ = nullptr;
     std::function<void()> ended_;

@@ -5,12 +5,15 @@
 namespace zomar::shell {
 
 QtSettingsStore::QtSettingsStore()
-    : settings_(std::make_unique<QSettings>(QStringLiteral("Zomar-Qjx"), QStringLiteral("Zomar-Qjx"))) {}
+    : settings_(
+          std::make_unique<QSettings>(QStringLiteral("Zomar-Qjx"), QStringLiteral("Zomar-Qjx"))) {}
 
 QtSettingsStore::QtSettingsStore(const QString& iniFile)
     : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
 
-static QString projectKey(const std::string& key) { return QStringLiteral("Project/") + qs(key); }
+static QString projectKey(const std::string& key) {
+    return QStringLiteral("Project/") + qs(key);
+}
 
 // The stored values are paths or ASCII: they are kept as the file names they
 // are, so a root "Müller" is stored as that text and read back as its bytes.

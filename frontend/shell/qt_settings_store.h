@@ -10,13 +10,13 @@
 namespace zomar::shell {
 
 class QtSettingsStore : public SettingsStore {
-public:
-    QtSettingsStore();                               // the user's settings
+  public:
+    QtSettingsStore();                                 // the user's settings
     explicit QtSettingsStore(const QString& iniFile);  // a settings file of its own (tests)
     std::optional<std::string> get(const std::string& key) const override;
     void set(const std::string& key, const std::string& value) override;
 
-private:
+  private:
     std::unique_ptr<QSettings> settings_;
 };
 

@@ -42,8 +42,10 @@ inline void controlsInLayout(QLayout* layout, std::vector<QWidget*>& out) {
     std::stable_sort(items.begin(), items.end());
     for (const auto& [row, column, index] : items) {
         QLayoutItem* item = layout->itemAt(index);
-        if (QLayout* inner = item->layout()) controlsInLayout(inner, out);
-        else if (QWidget* w = item->widget()) controlsOf(w, out);
+        if (QLayout* inner = item->layout())
+            controlsInLayout(inner, out);
+        else if (QWidget* w = item->widget())
+            controlsOf(w, out);
     }
 }
 
@@ -56,10 +58,12 @@ namespace detail {
 // Gives the focus to the first input when the window is first shown, after
 // its controls have been enabled for what it shows.
 class FocusOnShow : public QObject {
-public:
-    explicit FocusOnShow(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+  public:
+    explicit FocusOnShow(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window_ && event->type() == QEvent::Show) {
             window_->removeEventFilter(this);
@@ -68,7 +72,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     QWidget* window_;
 };
 
@@ -103,7 +107,8 @@ inline void focusFirstInput(QWidget* window) {
 inline void setTabOrderFromLayout(QWidget* window) {
     std::vector<QWidget*> controls;
     if (window->layout()) detail::controlsInLayout(window->layout(), controls);
-    for (std::size_t i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1], controls[i]);
+    for (std::size_t i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
 // Sets the Tab order of WINDOW's controls to the order of its layout; when

@@ -19,11 +19,14 @@
 namespace zomar::shell {
 
 // Twips (1/1440 inch) as pixels at 96 dots per inch.
-inline int twipsToPixels(int twips) { return (twips + 7) / 15; }
+inline int twipsToPixels(int twips) {
+    return (twips + 7) / 15;
+}
 
 // A table named NAME with the column HEADINGS and WIDTHS (twips), as high as
 // VISIBLEROWS rows.
-inline QTableWidget* makeLibraryTable(QWidget* parent, const char* name, const std::vector<std::string>& headings,
+inline QTableWidget* makeLibraryTable(QWidget* parent, const char* name,
+                                      const std::vector<std::string>& headings,
                                       const std::vector<int>& widths, int visibleRows) {
     auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
     table->setObjectName(QString::fromLatin1(name));
@@ -42,14 +45,16 @@ inline QTableWidget* makeLibraryTable(QWidget* parent, const char* name, const s
     const QFontMetrics metrics(headingFont);
     int width = 0;
     for (size_t c = 0; c < widths.size(); ++c) {
-        const int w = std::max(twipsToPixels(widths[c]), metrics.horizontalAdvance(labels[static_cast<int>(c)]) + 16);
+        const int w = std::max(twipsToPixels(widths[c]),
+                               metrics.horizontalAdvance(labels[static_cast<int>(c)]) + 16);
         table->setColumnWidth(static_cast<int>(c), w);
         width += w;
     }
     table->horizontalHeader()->setStretchLastSection(false);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     const int rowHeight = table->verticalHeader()->defaultSectionSize();
-    table->setFixedWidth(width + 2 * table->frameWidth() + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    table->setFixedWidth(width + 2 * table->frameWidth() +
+                         table->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + visibleRows * rowHeight +
                           2 * table->frameWidth());
     return table;
@@ -58,15 +63,16 @@ inline QTableWidget* makeLibraryTable(QWidget* parent, const char* name, const s
 // Fills TABLE with ROWS (one empty row when there is none) and makes row
 // CURRENT (0-based; none when negative) the current, selected row, scrolled
 // into view as VISIBLEROWS rows show it.
-inline void showRows(QTableWidget* table, const std::vector<std::vector<std::string>>& rows, int current,
-                     int visibleRows) {
+inline void showRows(QTableWidget* table, const std::vector<std::vector<std::string>>& rows,
+                     int current, int visibleRows) {
     const int count = rows.empty() ? 1 : static_cast<int>(rows.size());
     table->setRowCount(count);
     for (int r = 0; r < count; ++r)
         for (int c = 0; c < table->columnCount(); ++c) {
-            const std::string text = rows.empty() || c >= static_cast<int>(rows[static_cast<size_t>(r)].size())
-                                         ? std::string()
-                                         : rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const std::string text =
+                rows.empty() || c >= static_cast<int>(rows[static_cast<size_t>(r)].size())
+                    ? std::string()
+                    : rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
             QTableWidgetItem* item = table->item(r, c);
             if (!item) table->setItem(r, c, item = new QTableWidgetItem);
             item->setText(qs(text));

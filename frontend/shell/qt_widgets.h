@@ -37,10 +37,10 @@ namespace zomar::shell {
 // A text box that selects its whole text when it receives the focus, as
 // every text field of the editors does.
 class SelectAllLineEdit : public QLineEdit {
-public:
+  public:
     using QLineEdit::QLineEdit;
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
         QTimer::singleShot(0, this, &QLineEdit::selectAll);
@@ -56,7 +56,8 @@ namespace zomar::shell {
 
 // The row of buttons at the foot of a dialog: LEFT from the left edge, a
 // stretch, RIGHT at the right edge.
-inline QHBoxLayout* buttonRow(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right) {
+inline QHBoxLayout* buttonRow(std::initializer_list<QWidget*> left,
+                              std::initializer_list<QWidget*> right) {
     auto* row = new QHBoxLayout;
     for (QWidget* w : left) row->addWidget(w);
     row->addStretch();

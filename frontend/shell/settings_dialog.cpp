@@ -48,7 +48,8 @@ SettingsDialog::SettingsDialog(ShellContext& context, QWidget* parent)
     accuracy_ = new QComboBox(this);
     accuracy_->setObjectName(QStringLiteral("Combo1"));
     accuracy_->setEditable(true);
-    accuracy_->addItems({QString::fromLatin1(kAccuracyStep), QString::fromLatin1(kAccuracyIteration)});
+    accuracy_->addItems(
+        {QString::fromLatin1(kAccuracyStep), QString::fromLatin1(kAccuracyIteration)});
     accuracy_->setEditText(qs(initial.accuracy));
     accuracy_->hide();
     auto* label2 = new QLabel(QStringLiteral("User interface"), this);
@@ -92,7 +93,8 @@ void SettingsDialog::choose(QLineEdit* box, const char* title) {
 }
 
 SettingsForm SettingsDialog::form() const {
-    return {pathBytes(sysPath_->text()), pathBytes(localPath_->text()), latin1(accuracy_->currentText())};
+    return {pathBytes(sysPath_->text()), pathBytes(localPath_->text()),
+            latin1(accuracy_->currentText())};
 }
 
 bool SettingsDialog::save() {

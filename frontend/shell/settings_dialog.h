@@ -14,7 +14,7 @@ namespace zomar::shell {
 
 class SettingsDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     SettingsDialog(ShellContext& context, QWidget* parent = nullptr);
 
     SettingsForm form() const;
@@ -22,7 +22,7 @@ public:
     // dialog stays open) when a check fails.
     bool save();
 
-private:
+  private:
     void choose(QLineEdit* box, const char* title);
 
     ShellContext& context_;

@@ -41,33 +41,38 @@ SettingsForm settingsFormFrom(const AppState& state) {
 }
 
 bool validateSettings(const SettingsForm& form, Prompter& prompter) {
-    const std::string sys = platform::trimBlanks(form.sysPath), local = platform::trimBlanks(form.localPath);
+    const std::string sys = platform::trimBlanks(form.sysPath),
+                      local = platform::trimBlanks(form.localPath);
     if (!holdsFolder(sys, "MWZOMAR")) {
-        prompter.message("Error message", "Program path does not exist", Buttons::Ok, Icon::Warning);
+        prompter.message("Error message", "Program path does not exist", Buttons::Ok,
+                         Icon::Warning);
         return false;
     }
     // The programs' folder is checked before anything is created, so a
     // refused installation root never leaves a new projects root behind.
     if (!holdsFolder(sys, "WZOMAR")) {
-        prompter.message("Error message", "Thermal path does not exist", Buttons::Ok, Icon::Warning);
+        prompter.message("Error message", "Thermal path does not exist", Buttons::Ok,
+                         Icon::Warning);
         return false;
     }
     std::error_code ec;
     if (!local.empty() && fs::path(local).is_absolute() && fs::is_directory(local, ec)) return true;
     if (!createFolderPath(local)) {
-        prompter.message("Message", "You may not create this data path : " + platform::pathText(local) + " !",
+        prompter.message("Message",
+                         "You may not create this data path : " + platform::pathText(local) + " !",
                          Buttons::Ok, Icon::Warning);
         return false;
     }
-    prompter.message("Message", "Data path " + platform::pathText(local) + " is now created", Buttons::Ok,
-                     Icon::Information);
+    prompter.message("Message", "Data path " + platform::pathText(local) + " is now created",
+                     Buttons::Ok, Icon::Information);
     return true;
 }
 
 bool saveSettings(const SettingsForm& form, AppState& state, SettingsStore& store,
                   Prompter& prompter) {
     if (!validateSettings(form, prompter)) return false;
-    const std::string sys = platform::trimBlanks(form.sysPath), local = platform::trimBlanks(form.localPath);
+    const std::string sys = platform::trimBlanks(form.sysPath),
+                      local = platform::trimBlanks(form.localPath);
     const std::string accuracy = platform::trimBlanks(form.accuracy);
     store.set(kKeySystemPath, sys);
     store.set(kKeyLocalPath, local);

@@ -20,7 +20,7 @@ inline constexpr const char* kKeyClimateDataPage = "ClimateDataPage";
 inline constexpr const char* kDefaultClimateDataPage = "https://example.org/climate-data";
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     // Values are bytes as the program uses them: the two roots as the
     // operating system's file-name bytes; the other keys hold plain ASCII.
@@ -29,7 +29,7 @@ public:
 };
 
 class MemorySettingsStore : public SettingsStore {
-public:
+  public:
     std::optional<std::string> get(const std::string& key) const override {
         auto it = values.find(key);
         if (it == values.end()) return std::nullopt;

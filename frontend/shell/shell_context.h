@@ -21,9 +21,9 @@ struct ShellContext {
     SettingsStore& store;
     Prompter& prompter;
     platform::ProgramStarter& starter;
-    DesktopOpener opener;                    // opens a file or address on the desktop
-    std::filesystem::path programFolder;     // the folder of the running front end
-    std::filesystem::path home;              // the user's home folder (default roots)
+    DesktopOpener opener;                 // opens a file or address on the desktop
+    std::filesystem::path programFolder;  // the folder of the running front end
+    std::filesystem::path home;           // the user's home folder (default roots)
     // Shows the error display of a failed program (Errform in the program).
     std::function<void(const runner::ErrorText&)> showRunError;
 

@@ -9,15 +9,23 @@
 
 namespace zomar::shell {
 
-std::string versionText() { return std::string("v2.0") + " under utveckling" + " Qt6"; }
+std::string versionText() {
+    return std::string("v2.0") + " under utveckling" + " Qt6";
+}
 
-std::string defaultSystemPath(const fs::path& home) { return (home / "Zomar").string(); }
-std::string defaultLocalPath(const fs::path& home) { return (home / "ZOMARPROJ").string(); }
+std::string defaultSystemPath(const fs::path& home) {
+    return (home / "Zomar").string();
+}
+std::string defaultLocalPath(const fs::path& home) {
+    return (home / "ZOMARPROJ").string();
+}
 
 void readSettings(AppState& state, const SettingsStore& store, const fs::path& home) {
-    state.SystemPath = platform::trimBlanks(store.get(kKeySystemPath).value_or(defaultSystemPath(home)));
+    state.SystemPath =
+        platform::trimBlanks(store.get(kKeySystemPath).value_or(defaultSystemPath(home)));
     DeriveProgramFolders(state);
-    state.LocalPath = platform::trimBlanks(store.get(kKeyLocalPath).value_or(defaultLocalPath(home)));
+    state.LocalPath =
+        platform::trimBlanks(store.get(kKeyLocalPath).value_or(defaultLocalPath(home)));
     state.AccuracyLevel = std::string(1, '2');
 }
 

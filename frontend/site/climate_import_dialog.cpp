@@ -13,7 +13,8 @@
 
 namespace zomar::site {
 
-ClimateImportDialog::ClimateImportDialog(shell::ShellContext& context, const fs::path& start, QWidget* parent)
+ClimateImportDialog::ClimateImportDialog(shell::ShellContext& context, const fs::path& start,
+                                         QWidget* parent)
     : QDialog(parent), context_(context), importer_(context.state, context.prompter) {
     setObjectName(QStringLiteral("MoveClimaticFiles"));
     setWindowTitle(QStringLiteral("Move climatic data files to Zomar-Qjx"));

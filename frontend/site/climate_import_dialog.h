@@ -15,13 +15,14 @@ namespace zomar::site {
 
 class ClimateImportDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     // Starts in START (the user's home folder when the program opens it).
-    ClimateImportDialog(shell::ShellContext& context, const fs::path& start, QWidget* parent = nullptr);
+    ClimateImportDialog(shell::ShellContext& context, const fs::path& start,
+                        QWidget* parent = nullptr);
     ClimateImporter& importer() { return importer_; }
     void openFolder(const fs::path& folder);
 
-private:
+  private:
     void refresh();
 
     shell::ShellContext& context_;

@@ -38,12 +38,14 @@ void ClimateImporter::setFolder(const fs::path& folder) {
     listing_ = listClimateFolder(normal);
 }
 
-void ClimateImporter::openSubfolder(const std::string& name) { setFolder(subfolderStep(listing_.folder, name)); }
+void ClimateImporter::openSubfolder(const std::string& name) {
+    setFolder(subfolderStep(listing_.folder, name));
+}
 
 bool ClimateImporter::checkClimateFilesToCopy() {
     if (!listing_.files.empty()) return true;
-    prompter_.message("Check of copy climatic data files", "There are no files to copy\r", Buttons::Ok,
-                      Icon::Warning);
+    prompter_.message("Check of copy climatic data files", "There are no files to copy\r",
+                      Buttons::Ok, Icon::Warning);
     return false;
 }
 
@@ -55,18 +57,20 @@ ImportReport ClimateImporter::copy() {
     }
     const auto target = installedClimateFolder(state_);
     if (!target) {
-        prompter_.message("Error message",
-                          std::string(kNothingMoved) + "\r\rThe folder " +
-                              (fs::path(platform::trimBlanks(state_.SystemPath)) / kClimateFolder).string() +
-                              " does not exist.\r",
-                          Buttons::Ok, Icon::Warning);
+        prompter_.message(
+            "Error message",
+            std::string(kNothingMoved) + "\r\rThe folder " +
+                (fs::path(platform::trimBlanks(state_.SystemPath)) / kClimateFolder).string() +
+                " does not exist.\r",
+            Buttons::Ok, Icon::Warning);
         report.refused = true;
         return report;
     }
     std::error_code ec;
     if (fs::equivalent(listing_.folder, *target, ec)) {
         prompter_.message("Error message",
-                          std::string(kNothingMoved) + "\r\rThe selected directory is the climate folder " +
+                          std::string(kNothingMoved) +
+                              "\r\rThe selected directory is the climate folder " +
                               target->string() + " itself.\r",
                           Buttons::Ok, Icon::Warning);
         report.refused = true;
@@ -75,18 +79,19 @@ ImportReport ClimateImporter::copy() {
     for (const std::string& name : listing_.files) {
         const auto existing = platform::findFile(*target, name);
         if (existing) {
-            const Answer a = prompter_.ask(
-                "Move message",
-                "The file " + platform::pathText(existing->filename()) + " already exists in " + platform::pathText(*target) +
-                    ".\r\rDo you want to replace it with " + name + " ?",
-                Buttons::YesNo, Icon::Question, Answer::No);
+            const Answer a = prompter_.ask("Move message",
+                                           "The file " + platform::pathText(existing->filename()) +
+                                               " already exists in " + platform::pathText(*target) +
+                                               ".\r\rDo you want to replace it with " + name + " ?",
+                                           Buttons::YesNo, Icon::Question, Answer::No);
             if (a != Answer::Yes) {
                 report.notReplaced.push_back(name);
                 continue;
             }
         }
         try {
-            platform::atomicWrite(existing ? *existing : *target / name, platform::readBytes(listing_.folder / name));
+            platform::atomicWrite(existing ? *existing : *target / name,
+                                  platform::readBytes(listing_.folder / name));
             report.copied.push_back(name);
         } catch (const std::exception& e) {
             report.failed.push_back(name + ": " + e.what());
@@ -97,15 +102,20 @@ ImportReport ClimateImporter::copy() {
 }
 
 void ClimateImporter::tell(const ImportReport& report, const fs::path& target) {
-    const std::string lists = listed("Copied to " + platform::pathText(target) + ":", report.copied) +
-                              listed("Kept as they were (not replaced):", report.notReplaced) +
-                              listed("Not copied:", report.failed);
+    const std::string lists =
+        listed("Copied to " + platform::pathText(target) + ":", report.copied) +
+        listed("Kept as they were (not replaced):", report.notReplaced) +
+        listed("Not copied:", report.failed);
     if (report.failed.empty()) {
-        const std::string head = report.copied.empty() ? "No files were moved." : "Climatic files are successfully moved to Zomar-Qjx ";
+        const std::string head = report.copied.empty()
+                                     ? "No files were moved."
+                                     : "Climatic files are successfully moved to Zomar-Qjx ";
         prompter_.message("Move message", head + "\r" + lists, Buttons::Ok, Icon::Warning);
     } else {
-        prompter_.message("Error message", std::string(report.copied.empty() ? kNothingMoved : kProblems) + "\r" + lists,
-                          Buttons::Ok, Icon::Warning);
+        prompter_.message(
+            "Error message",
+            std::string(report.copied.empty() ? kNothingMoved : kProblems) + "\r" + lists,
+            Buttons::Ok, Icon::Warning);
     }
 }
 

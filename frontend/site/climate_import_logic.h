@@ -34,8 +34,9 @@ struct ImportReport {
 };
 
 class ClimateImporter {
-public:
-    ClimateImporter(const AppState& state, Prompter& prompter) : state_(state), prompter_(prompter) {}
+  public:
+    ClimateImporter(const AppState& state, Prompter& prompter)
+        : state_(state), prompter_(prompter) {}
 
     // Lists FOLDER: the selected directory, its sub-folders and its climate files.
     void setFolder(const fs::path& folder);
@@ -53,7 +54,7 @@ public:
     // the same name is replaced, and shows the report.
     ImportReport copy();
 
-private:
+  private:
     void tell(const ImportReport& report, const fs::path& target);
 
     const AppState& state_;

@@ -34,13 +34,16 @@ void openInPlace(shell::MainWindow& window, shell::ShellContext& context) {
 }  // namespace
 
 void connectSiteCommands(shell::MainWindow& window, shell::ShellContext& context) {
-    window.connectCommand("M_Site", [&window, &context] { openOnCase<SiteDialog>(window, context); });
+    window.connectCommand("M_Site",
+                          [&window, &context] { openOnCase<SiteDialog>(window, context); });
     window.connectCommand("M_GeneralParameters",
                           [&window, &context] { openOnCase<GenParsDialog>(window, context); });
-    window.connectCommand("M_Output", [&window, &context] { openOnCase<OutputDialog>(window, context); });
+    window.connectCommand("M_Output",
+                          [&window, &context] { openOnCase<OutputDialog>(window, context); });
     window.connectCommand("M_FluidAdvConn",
                           [&window, &context] { openInPlace<FluidAdvDialog>(window, context); });
-    window.connectCommand("M_ForcedVent", [&window, &context] { openInPlace<ForceVentDialog>(window, context); });
+    window.connectCommand("M_ForcedVent",
+                          [&window, &context] { openInPlace<ForceVentDialog>(window, context); });
     window.connectCommand("M_Copyclimaticdatafiles", [&window, &context] {
         ClimateImportDialog dialog(context, context.home, &window);
         shell::runCentred(dialog);

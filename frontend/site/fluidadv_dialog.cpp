@@ -43,7 +43,8 @@ FluidAdvDialog::FluidAdvDialog(shell::ShellContext& context, QWidget* parent)
 
     auto* grids = new QGridLayout;
     grids->addWidget(shell::makeLabel(this, "Label1", "Fluids in volumes"), 0, 0);
-    grids->addWidget(shell::makeLabel(this, "Label2", "Advection connection between volumes"), 0, 1);
+    grids->addWidget(shell::makeLabel(this, "Label2", "Advection connection between volumes"), 0,
+                     1);
     grids->addWidget(fluids_, 1, 0);
     grids->addWidget(adv_, 1, 1);
     auto* buttons = shell::buttonRow({ok, cancel}, {help});
@@ -57,7 +58,8 @@ FluidAdvDialog::FluidAdvDialog(shell::ShellContext& context, QWidget* parent)
     connect(adv_, &QTableWidget::currentCellChanged, this, [this] {
         if (advGrid_.tag() != "*") editor_.advCellChanged();
     });
-    new ValueGridKeyFilter(adv_, [this](GridKey key, char digit) { return editor_.key(key, digit); });
+    new ValueGridKeyFilter(adv_,
+                           [this](GridKey key, char digit) { return editor_.key(key, digit); });
     connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     shell::tabInLayoutOrder(this);

@@ -14,7 +14,7 @@ namespace zomar::site {
 
 class FluidAdvDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     FluidAdvDialog(shell::ShellContext& context, QWidget* parent = nullptr);
 
     // Fills the grids; false when the editor cannot be used (its message
@@ -27,7 +27,7 @@ public:
     // Cancel, the close box and Escape.
     void reject() override;
 
-private:
+  private:
     QTableWidget* fluids_;
     QTableWidget* adv_;
     shell::QtGrid fluidsGrid_;

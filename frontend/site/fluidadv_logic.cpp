@@ -1,9 +1,8 @@
 #include "frontend/site/fluidadv_logic.h"
 
-#include "frontend/model/value_ranges.h"
-
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
+#include "frontend/model/value_ranges.h"
 #include "frontend/shell/editor_support.h"
 #include "platform/text.h"
 
@@ -24,7 +23,8 @@ std::vector<AdvPair> sortedAdvPairs(const AdvConnTable& table) {
     shell::quickSortRows(rows, 1, table.count, 1, 1, 3);
     std::vector<AdvPair> pairs;
     for (int k = 1; k <= table.count; ++k)
-        pairs.push_back({rows[k][1], platform::trimBlanks(rows[k][2]), platform::trimBlanks(rows[k][3])});
+        pairs.push_back(
+            {rows[k][1], platform::trimBlanks(rows[k][2]), platform::trimBlanks(rows[k][3])});
     return pairs;
 }
 
@@ -33,7 +33,8 @@ std::vector<std::string> fluidsLines(shell::Grid& fluids) {
     for (int r = 1; r < fluids.rowCount(); ++r) {
         std::string code = "1";
         for (int c = 1; c <= 3; ++c)
-            if (platform::trimBlanks(shell::getGridText(fluids, r, c)) == "X") code = std::to_string(c);
+            if (platform::trimBlanks(shell::getGridText(fluids, r, c)) == "X")
+                code = std::to_string(c);
         lines.push_back(platform::trimBlanks(shell::getGridText(fluids, r, 0)) + kTabText + code);
     }
     return lines;
@@ -54,7 +55,8 @@ bool FluidAdvEditor::load() {
     if (!shell::acceptReadResult(prompter_, ReadElementSides(dir, sides), kCaption)) return false;
     std::vector<std::string> notes;
     if (!BuildVolumeList(volumes_, sides))
-        notes.push_back("A building element names a volume above 8; only volumes 1 to 8 are shown.");
+        notes.push_back(
+            "A building element names a volume above 8; only volumes 1 to 8 are shown.");
     if (zoneCount() == 0) {
         prompter_.message("MESSAGE", "There are no volumes", Buttons::Ok, Icon::Warning);
         return false;
@@ -117,10 +119,11 @@ bool FluidAdvEditor::checkAdvConn() {
     for (int r = 1; r <= pairs_; ++r) {
         for (int c = 1; c <= 2; ++c) {
             if (shell::inSingleRange(shell::getGridText(adv_, r, c), kAdvectionRange)) continue;
-            prompter_.message("MESSAGE",
-                              gridRangeMessage(c == 1 ? "Distance must be a value (" : "Area must be a value (",
-                                               kAdvectionRange.min, kAdvectionRange.max),
-                              Buttons::Ok, Icon::Warning);
+            prompter_.message(
+                "MESSAGE",
+                gridRangeMessage(c == 1 ? "Distance must be a value (" : "Area must be a value (",
+                                 kAdvectionRange.min, kAdvectionRange.max),
+                Buttons::Ok, Icon::Warning);
             shell::selectGridRow(adv_, r, c, kGridVisibleRows);
             return false;
         }
@@ -133,8 +136,10 @@ bool FluidAdvEditor::save() {
         !shell::confirmDroppingSkipped(prompter_, fluidsRead_, kCaption))
         return false;
     const fs::path dir = state_.CurCaseDir;
-    if (!shell::writeCaseFile(prompter_, dir, kAdvConnFile, advConnLines(adv_), kCaption)) return false;
-    const bool fluidsWritten = shell::writeCaseFile(prompter_, dir, kFluidsFile, fluidsLines(fluids_), kCaption);
+    if (!shell::writeCaseFile(prompter_, dir, kAdvConnFile, advConnLines(adv_), kCaption))
+        return false;
+    const bool fluidsWritten =
+        shell::writeCaseFile(prompter_, dir, kFluidsFile, fluidsLines(fluids_), kCaption);
     // ADVCONN.INP has changed either way: every program of the case runs again.
     shell::markCurrentCase(prompter_, state_, {true, true, true, true, true, true});
     advRead_ = ReadResult{};
@@ -158,10 +163,12 @@ void FluidAdvEditor::warnOfWaterZoneFlows() {
     if (ReadForceVent(dir, flows, connections).failed()) return;
     const std::string text = WaterZoneFlowsText(fluids, zoneCount(), flows);
     if (!text.empty())
-        prompter_.message(kCaption,
-                          text + "\rThe calculation refuses the case until these flows are 0: set them in the "
-                                 "forced-ventilation editor.",
-                          Buttons::Ok, Icon::Warning);
+        prompter_.message(
+            kCaption,
+            text +
+                "\rThe calculation refuses the case until these flows are 0: set them in the "
+                "forced-ventilation editor.",
+            Buttons::Ok, Icon::Warning);
 }
 
 bool FluidAdvEditor::ok() {

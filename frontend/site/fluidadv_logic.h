@@ -42,7 +42,7 @@ std::vector<std::string> fluidsLines(shell::Grid& fluids);
 std::vector<std::string> advConnLines(shell::Grid& adv);
 
 class FluidAdvEditor {
-public:
+  public:
     FluidAdvEditor(AppState& state, Prompter& prompter, shell::Grid& fluids, shell::Grid& adv)
         : state_(state), prompter_(prompter), fluids_(fluids), adv_(adv) {}
 
@@ -79,7 +79,7 @@ public:
     // otherwise asks; Yes runs OK. True when the editor closes.
     bool cancel();
 
-private:
+  private:
     void warnOfWaterZoneFlows();
 
     AppState& state_;

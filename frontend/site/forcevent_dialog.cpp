@@ -30,7 +30,8 @@ ForceVentDialog::ForceVentDialog(shell::ShellContext& context, QWidget* parent)
     setObjectName(QStringLiteral("ForceVent"));
     setWindowTitle(QStringLiteral("Forced Ventilation"));
     prepareGridTable(grid_, {1000, 1000});
-    grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() + 11 * grid_->verticalHeader()->defaultSectionSize() + 4);
+    grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() +
+                            11 * grid_->verticalHeader()->defaultSectionSize() + 4);
 
     auto* ok = shell::makeButton(this, "Command1", "&OK");
     ok->setDefault(true);
@@ -48,7 +49,8 @@ ForceVentDialog::ForceVentDialog(shell::ShellContext& context, QWidget* parent)
     connect(grid_, &QTableWidget::currentCellChanged, this, [this] {
         if (qtGrid_.tag() != "*") editor_.cellChanged();
     });
-    new ValueGridKeyFilter(grid_, [this](GridKey key, char digit) { return editor_.key(key, digit); });
+    new ValueGridKeyFilter(grid_,
+                           [this](GridKey key, char digit) { return editor_.key(key, digit); });
     connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     shell::tabInLayoutOrder(this);

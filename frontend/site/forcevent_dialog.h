@@ -13,7 +13,7 @@ namespace zomar::site {
 
 class ForceVentDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     ForceVentDialog(shell::ShellContext& context, QWidget* parent = nullptr);
 
     // Fills the grid; false when the editor cannot be used (its message has
@@ -25,10 +25,10 @@ public:
     // Cancel, the close box and Escape.
     void reject() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     QTableWidget* grid_;
     shell::QtGrid qtGrid_;
     ForceVentEditor editor_;

@@ -18,7 +18,8 @@ constexpr const char* kCaption = "Forced Ventilation";
 // The two ends of a grid row's connection ("1 -> 2").
 std::pair<std::string, std::string> ends(shell::Grid& grid, int row) {
     const std::string text = shell::getGridText(grid, row, 0);
-    return {platform::trimBlanks(StrBefore(text, kConnectionArrow)), platform::trimBlanks(StrAfter(text, kConnectionArrow))};
+    return {platform::trimBlanks(StrBefore(text, kConnectionArrow)),
+            platform::trimBlanks(StrAfter(text, kConnectionArrow))};
 }
 
 }  // namespace
@@ -27,7 +28,8 @@ std::vector<std::string> forcedVentLines(shell::Grid& grid) {
     std::vector<std::string> lines;
     for (int r = 1; r < grid.rowCount(); ++r) {
         const auto [from, to] = ends(grid, r);
-        lines.push_back(from + kTabText + to + kTabText + platform::trimBlanks(shell::getGridText(grid, r, 1)));
+        lines.push_back(from + kTabText + to + kTabText +
+                        platform::trimBlanks(shell::getGridText(grid, r, 1)));
     }
     return lines;
 }
@@ -56,7 +58,8 @@ bool ForceVentEditor::load() {
     ConnectionList connections;
     BuildConnectionList(volumes_, connections, true);
     ForcedVentTable table;
-    if (!shell::acceptReadResult(prompter_, ReadForceVent(dir, table, connections), kCaption)) return false;
+    if (!shell::acceptReadResult(prompter_, ReadForceVent(dir, table, connections), kCaption))
+        return false;
     if (connections.count <= 1) {
         prompter_.message("MESSAGE", "There are less than two volumes", Buttons::Ok, Icon::Warning);
         return false;
@@ -71,8 +74,9 @@ bool ForceVentEditor::load() {
     }
     rows_ = table.count;
     if (!fits)
-        prompter_.message(kCaption, "A building element names a volume above 8; only volumes 1 to 8 are shown.",
-                          Buttons::Ok, Icon::Warning);
+        prompter_.message(
+            kCaption, "A building element names a volume above 8; only volumes 1 to 8 are shown.",
+            Buttons::Ok, Icon::Warning);
     modified_ = false;
     typing_.setReplace(true);
     return true;
@@ -89,7 +93,8 @@ bool ForceVentEditor::checkFlows() {
     for (int r = 1; r <= rows_; ++r) {
         if (shell::inSingleRange(shell::getGridText(grid_, r, 1), kFanFlowRange)) continue;
         prompter_.message("MESSAGE",
-                          gridRangeMessage("Litres/second must be a value (", kFanFlowRange.min, kFanFlowRange.max),
+                          gridRangeMessage("Litres/second must be a value (", kFanFlowRange.min,
+                                           kFanFlowRange.max),
                           Buttons::Ok, Icon::Warning);
         shell::selectGridRowAtTop(grid_, r, 1, kGridVisibleRows);
         return false;
@@ -106,7 +111,8 @@ bool ForceVentEditor::checkFlowBalance() {
 }
 
 bool ForceVentEditor::save() {
-    if (!shell::writeCaseFile(prompter_, state_.CurCaseDir, kForceVenFile, forcedVentLines(grid_), kCaption))
+    if (!shell::writeCaseFile(prompter_, state_.CurCaseDir, kForceVenFile, forcedVentLines(grid_),
+                              kCaption))
         return false;
     shell::markCurrentCase(prompter_, state_, {false, false, false, false, false, true});
     modified_ = false;

@@ -32,7 +32,7 @@ std::vector<std::string> forcedVentLines(shell::Grid& grid);
 std::string unbalancedZones(shell::Grid& grid, const VolumeList& volumes);
 
 class ForceVentEditor {
-public:
+  public:
     ForceVentEditor(AppState& state, Prompter& prompter, shell::Grid& grid)
         : state_(state), prompter_(prompter), grid_(grid) {}
 
@@ -64,7 +64,7 @@ public:
     // otherwise asks; Yes runs OK. True when the editor closes.
     bool cancel();
 
-private:
+  private:
     AppState& state_;
     Prompter& prompter_;
     shell::Grid& grid_;

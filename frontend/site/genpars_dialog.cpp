@@ -61,8 +61,14 @@ GenParsDialog::GenParsDialog(shell::ShellContext& context, QWidget* parent)
     frameLayout->addWidget(set_);
     frameLayout->addWidget(inter);
     frameLayout->addWidget(new QLabel(QStringLiteral("W/m2,K"), frame));
-    connect(calculate_, &QRadioButton::clicked, this, [this] { editor_.chooseCalculate(true); refresh(); });
-    connect(set_, &QRadioButton::clicked, this, [this] { editor_.chooseCalculate(false); refresh(); });
+    connect(calculate_, &QRadioButton::clicked, this, [this] {
+        editor_.chooseCalculate(true);
+        refresh();
+    });
+    connect(set_, &QRadioButton::clicked, this, [this] {
+        editor_.chooseCalculate(false);
+        refresh();
+    });
 
     auto* grid = new QGridLayout;
     auto row = [&](int r, const char* caption, QWidget* field, const char* unit) {

@@ -13,14 +13,14 @@ namespace zomar::site {
 
 class GenParsDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     GenParsDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     bool load();
     GenParsEditor& editor() { return editor_; }
     bool pressOk();
     void reject() override;
 
-private:
+  private:
     void refresh();
     void focusField(const std::optional<GenParsField>& field);
 

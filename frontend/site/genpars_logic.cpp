@@ -12,7 +12,9 @@ namespace {
 constexpr const char* kNames[kGenParsFieldCount] = {"Reflect", "RSoil", "Exter", "Inter", "Loops"};
 }
 
-const char* genParsFieldName(GenParsField field) { return kNames[static_cast<int>(field)]; }
+const char* genParsFieldName(GenParsField field) {
+    return kNames[static_cast<int>(field)];
+}
 
 GenParsCheck checkGenPars(const GenParsForm& f) {
     struct Rule {
@@ -48,7 +50,8 @@ std::vector<std::string> genParsLines(const GenParsForm& f) {
 bool GenParsEditor::load() {
     form_ = GenParsForm{};
     GenParsData pars;
-    if (!shell::acceptReadResult(prompter_, ReadGenPars(state_.CurCaseDir, pars), "General Parameters"))
+    if (!shell::acceptReadResult(prompter_, ReadGenPars(state_.CurCaseDir, pars),
+                                 "General Parameters"))
         return false;
     chooseExternalIR(platform::trimBlanks(pars[1]) == "Y");
     for (int i = 0; i < kGenParsFieldCount; ++i) {
@@ -93,7 +96,8 @@ bool GenParsEditor::ok(std::optional<GenParsField>* focus) {
 }
 
 bool GenParsEditor::cancel(std::optional<GenParsField>* focus) {
-    return shell::cancelEditor(prompter_, modified_, "General parameters", [&] { return ok(focus); });
+    return shell::cancelEditor(prompter_, modified_, "General parameters",
+                               [&] { return ok(focus); });
 }
 
 }  // namespace zomar::site

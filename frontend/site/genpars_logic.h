@@ -35,7 +35,7 @@ GenParsCheck checkGenPars(const GenParsForm& form);
 std::vector<std::string> genParsLines(const GenParsForm& form);
 
 class GenParsEditor {
-public:
+  public:
     GenParsEditor(AppState& state, Prompter& prompter) : state_(state), prompter_(prompter) {}
 
     // Defaults, then GENPARS.INP of the current case. False (after a message
@@ -58,7 +58,7 @@ public:
     bool ok(std::optional<GenParsField>* focus = nullptr);
     bool cancel(std::optional<GenParsField>* focus = nullptr);
 
-private:
+  private:
     AppState& state_;
     Prompter& prompter_;
     GenParsForm form_;

@@ -39,7 +39,8 @@ bool OutputDialog::load() {
     auto* typeFrame = new QGroupBox(QStringLiteral("Output type"), this);
     typeFrame->setObjectName(QStringLiteral("Frame3D1"));
     auto* typeLayout = new QVBoxLayout(typeFrame);
-    const char* types[] = {"Monthly and yearly summaries", "Detailed data one day per month", "Hourly values"};
+    const char* types[] = {"Monthly and yearly summaries", "Detailed data one day per month",
+                           "Hourly values"};
     for (int i = 0; i < 3; ++i) {
         type_[i] = new QRadioButton(QString::fromLatin1(types[i]), typeFrame);
         type_[i]->setObjectName(indexed("Option3D1", i));
@@ -59,8 +60,9 @@ bool OutputDialog::load() {
         const char* caption;
         int column;
         int row;
-    } heads[] = {{"Label2", "Volumes", 0, 1}, {"Label4", "Tempe-", 1, 0}, {"Label10", "rature", 1, 1},
-                 {"Label5", "Heating", 2, 1}, {"Label6", "Cooling", 3, 1}, {"Label7", "Sol(out)", 4, 1},
+    } heads[] = {{"Label2", "Volumes", 0, 1}, {"Label4", "Tempe-", 1, 0},
+                 {"Label10", "rature", 1, 1}, {"Label5", "Heating", 2, 1},
+                 {"Label6", "Cooling", 3, 1}, {"Label7", "Sol(out)", 4, 1},
                  {"Label8", "Sol(in)", 5, 1}, {"Label9", "Sol(abs)", 6, 1}};
     for (const auto& h : heads) {
         auto* l = new QLabel(QString::fromLatin1(h.caption), frameOutputs_);
@@ -108,16 +110,24 @@ bool OutputDialog::load() {
 
     frameFiles_ = new QGroupBox(QStringLiteral("Write data to file"), this);
     frameFiles_->setObjectName(QStringLiteral("Frame3D4"));
-    zoneLoadFile_ = new QCheckBox(QStringLiteral("Write calculated data to file Vol_load"), frameFiles_);
+    zoneLoadFile_ =
+        new QCheckBox(QStringLiteral("Write calculated data to file Vol_load"), frameFiles_);
     zoneLoadFile_->setObjectName(QStringLiteral("Check3D8"));
-    surfaceFile_ = new QCheckBox(QStringLiteral("Write calculated data to file Surf_tmp"), frameFiles_);
+    surfaceFile_ =
+        new QCheckBox(QStringLiteral("Write calculated data to file Surf_tmp"), frameFiles_);
     surfaceFile_->setObjectName(QStringLiteral("Check3D9"));
     surfaceFile_->setToolTip(QStringLiteral("Check for comfort calculations"));
     auto* files = new QVBoxLayout(frameFiles_);
     files->addWidget(zoneLoadFile_);
     files->addWidget(surfaceFile_);
-    connect(zoneLoadFile_, &QCheckBox::clicked, this, [this](bool on) { editor_.setZoneLoadFile(on); refresh(); });
-    connect(surfaceFile_, &QCheckBox::clicked, this, [this](bool on) { editor_.setSurfaceFile(on); refresh(); });
+    connect(zoneLoadFile_, &QCheckBox::clicked, this, [this](bool on) {
+        editor_.setZoneLoadFile(on);
+        refresh();
+    });
+    connect(surfaceFile_, &QCheckBox::clicked, this, [this](bool on) {
+        editor_.setSurfaceFile(on);
+        refresh();
+    });
 
     auto* ok = shell::makeButton(this, "Command1", "&OK");
     ok->setDefault(true);
@@ -156,7 +166,8 @@ void OutputDialog::refresh() {
     for (QLabel* l : zoneLabels_) showHeading(l, frames.zoneOutputs);
     showHeading(comfortHeading_, frames.comfort);
     for (int z = 1; z <= f.zoneCount; ++z) {
-        for (int q = 0; q < kOutputQuantities; ++q) quantities_[z - 1][q]->setChecked(f.quantity[z][q]);
+        for (int q = 0; q < kOutputQuantities; ++q)
+            quantities_[z - 1][q]->setChecked(f.quantity[z][q]);
         comfort_[z - 1]->setChecked(f.comfortZone == z);
     }
 }

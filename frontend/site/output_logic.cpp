@@ -19,7 +19,8 @@ int caseZones(const AppState& state, Prompter& prompter) {
     ReadElementSides(state.CurCaseDir, sides);
     VolumeList volumes;
     BuildVolumeList(volumes, sides);
-    if (volumes.count == 0) prompter.message("MESSAGE", "There are no volumes", Buttons::Ok, Icon::Warning);
+    if (volumes.count == 0)
+        prompter.message("MESSAGE", "There are no volumes", Buttons::Ok, Icon::Warning);
     return volumes.count;
 }
 
@@ -29,7 +30,9 @@ int typeOfLine(const std::string& line) {
 }
 
 // A file flag of lines 2 and 3: -1 followed by a blank, or 0 between two blanks.
-std::string fileFlag(bool on) { return SignedNumberText(on ? -1 : 0) + " "; }
+std::string fileFlag(bool on) {
+    return SignedNumberText(on ? -1 : 0) + " ";
+}
 
 }  // namespace
 
@@ -116,11 +119,13 @@ void OutputEditor::chooseComfortZone(int zone) {
 bool OutputEditor::ok() {
     // The file's first line is the output type every reader takes.
     if (form_.outputType < 0) {
-        prompter_.message("Message", "Choose an output type before saving ", Buttons::Ok, Icon::Warning);
+        prompter_.message("Message", "Choose an output type before saving ", Buttons::Ok,
+                          Icon::Warning);
         return false;
     }
     if (!shell::confirmDroppingSkipped(prompter_, read_, kTitle)) return false;
-    if (!shell::writeCaseFile(prompter_, state_.CurCaseDir, kOutputFile, outputInpLines(form_), kTitle))
+    if (!shell::writeCaseFile(prompter_, state_.CurCaseDir, kOutputFile, outputInpLines(form_),
+                              kTitle))
         return false;
     read_ = ReadResult{};
     shell::markCurrentCase(prompter_, state_, {false, false, false, false, false, true});

@@ -14,11 +14,12 @@
 namespace zomar::site {
 
 inline constexpr int kHelpOutput = 12114;
-inline constexpr int kOutputQuantities = 6;  // temperature, heating, cooling, sol(out), sol(in), sol(abs)
+inline constexpr int kOutputQuantities =
+    6;  // temperature, heating, cooling, sol(out), sol(in), sol(abs)
 
 struct OutputForm {
     int zoneCount = 0;
-    int outputType = -1;  // 0, 1, 2 (Option3D1); -1 none chosen
+    int outputType = -1;        // 0, 1, 2 (Option3D1); -1 none chosen
     bool zoneLoadFile = false;  // Check3D8 "Write calculated data to file Vol_load"
     bool surfaceFile = false;   // Check3D9 "Write calculated data to file Surf_tmp"
     // Zones 1..zoneCount (index 0 unused): the six quantities (Check3D2..7).
@@ -43,7 +44,7 @@ std::vector<std::string> outputInpLines(const OutputForm& form);
 int storedOutputType(const AppState& state, Prompter& prompter);
 
 class OutputEditor {
-public:
+  public:
     OutputEditor(AppState& state, Prompter& prompter) : state_(state), prompter_(prompter) {}
 
     // The zones of the case and OUTPUT.INP. False (after its message) when
@@ -68,7 +69,7 @@ public:
     // Cancel: true when the editor may close.
     bool cancel();
 
-private:
+  private:
     AppState& state_;
     Prompter& prompter_;
     OutputForm form_;

@@ -14,7 +14,7 @@ namespace zomar::site {
 
 class ResultsDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     // COPIES holds the converted listings until the front end ends.
     ResultsDialog(shell::ShellContext& context, ListingCopies& copies, QWidget* parent = nullptr);
 
@@ -23,7 +23,7 @@ public:
     bool load();
     ResultViewer& viewer() { return viewer_; }
 
-private:
+  private:
     void showFiles();
 
     shell::ShellContext& context_;

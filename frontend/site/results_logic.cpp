@@ -12,7 +12,9 @@
 
 namespace zomar::site {
 
-const char* resultExtension(ResultType type) { return type == ResultType::Listings ? "LIS" : "TXT"; }
+const char* resultExtension(ResultType type) {
+    return type == ResultType::Listings ? "LIS" : "TXT";
+}
 
 std::vector<std::string> filesWithExtension(const fs::path& folder, const std::string& extension) {
     const std::string tail = "." + ToUpperText(extension);
@@ -21,7 +23,8 @@ std::vector<std::string> filesWithExtension(const fs::path& folder, const std::s
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code typeError;
-        if (name.size() > tail.size() && ToUpperText(name.substr(name.size() - tail.size())) == tail &&
+        if (name.size() > tail.size() &&
+            ToUpperText(name.substr(name.size() - tail.size())) == tail &&
             it->is_regular_file(typeError))
             names.push_back(name);
     }
@@ -34,7 +37,9 @@ std::vector<std::string> filesWithExtension(const fs::path& folder, const std::s
 
 namespace {
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Where, in the word TEXT[FIRST, LAST), a number of the listing stands whose
 // decimal separator is FROM: after opening marks ("(", "=", ...), an
@@ -42,7 +47,8 @@ bool digit(char c) { return c >= '0' && c <= '9'; }
 // optional sign, digits), before closing marks (")", ",", ";", ":", "%",
 // ...). The position of its separator, or npos when the word is no such
 // number (a path, a name, a date with two points).
-std::size_t separatorOfNumber(const std::string& text, std::size_t first, std::size_t last, char from) {
+std::size_t separatorOfNumber(const std::string& text, std::size_t first, std::size_t last,
+                              char from) {
     static const std::string opening = "([{<=:", closing = ")]}>,;:%=";
     std::size_t b = first, e = last;
     while (b < e && opening.find(text[b]) != std::string::npos) ++b;
@@ -100,7 +106,8 @@ fs::path ListingCopies::write(const fs::path& listing, bool decimalComma, std::s
         if (folder_.empty()) {
             std::string name = (fs::temp_directory_path() / "zomar-listings-XXXXXX").string();
             if (!::mkdtemp(name.data()))
-                throw std::runtime_error("Cannot create a folder in " + platform::pathText(fs::temp_directory_path()));
+                throw std::runtime_error("Cannot create a folder in " +
+                                         platform::pathText(fs::temp_directory_path()));
             folder_ = name;
         }
         const fs::path caseDir = listing.parent_path();
@@ -121,7 +128,8 @@ bool ResultViewer::load() {
     type_ = ResultType::Tables;
     const CaseRegister reg = ReadCaseRegisterFile(state_.CurProjectDir);
     if (reg.outcome == ReadOutcome::Unreadable) {
-        prompter_.message(kResultsCaption, UnreadableRegisterText(reg.file, false), Buttons::Ok, Icon::Warning);
+        prompter_.message(kResultsCaption, UnreadableRegisterText(reg.file, false), Buttons::Ok,
+                          Icon::Warning);
         return false;
     }
     FillCaseList(state_, cases_);
@@ -165,15 +173,18 @@ bool ResultViewer::open(const std::string& name) {
     const fs::path file = folder_ / name;
     if (type_ == ResultType::Tables) {
         if (opener_(file.string())) return true;
-        prompter_.message(kResultsCaption, "The desktop has no program to open " + platform::pathText(file), Buttons::Ok,
-                          Icon::Warning);
+        prompter_.message(kResultsCaption,
+                          "The desktop has no program to open " + platform::pathText(file),
+                          Buttons::Ok, Icon::Warning);
         return false;
     }
     std::string problem;
     const fs::path copy = copies_.write(file, state_.DecimalComma, problem);
     if (copy.empty()) {
-        prompter_.message(kResultsCaption, "The listing " + platform::pathText(file) + " could not be converted for display: " +
-                                               problem, Buttons::Ok, Icon::Warning);
+        prompter_.message(kResultsCaption,
+                          "The listing " + platform::pathText(file) +
+                              " could not be converted for display: " + problem,
+                          Buttons::Ok, Icon::Warning);
         return false;
     }
     if (opener_(copy.string())) return true;

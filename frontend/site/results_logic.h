@@ -42,7 +42,7 @@ std::string convertedListing(const std::string& bytes, bool decimalComma);
 // removed with everything in it when this object ends, that is when the
 // front end ends (the viewer it started reads the copy later).
 class ListingCopies {
-public:
+  public:
     ListingCopies() = default;
     ListingCopies(const ListingCopies&) = delete;
     ListingCopies& operator=(const ListingCopies&) = delete;
@@ -55,13 +55,14 @@ public:
     fs::path write(const fs::path& listing, bool decimalComma, std::string& problem);
     const fs::path& folder() const { return folder_; }
 
-private:
+  private:
     fs::path folder_;
 };
 
 class ResultViewer {
-public:
-    ResultViewer(const AppState& state, Prompter& prompter, shell::DesktopOpener opener, ListingCopies& copies)
+  public:
+    ResultViewer(const AppState& state, Prompter& prompter, shell::DesktopOpener opener,
+                 ListingCopies& copies)
         : state_(state), prompter_(prompter), opener_(std::move(opener)), copies_(copies) {}
 
     // The cases of CASES.LIB ("name - headline"); the current case selected
@@ -85,7 +86,7 @@ public:
     // copy. False, after a message, when nothing could be opened.
     bool open(const std::string& name);
 
-private:
+  private:
     void list();
 
     const AppState& state_;

@@ -21,7 +21,9 @@ using shell::qs;
 
 namespace {
 
-QLabel* label(QWidget* parent, const std::string& text) { return new QLabel(qs(text), parent); }
+QLabel* label(QWidget* parent, const std::string& text) {
+    return new QLabel(qs(text), parent);
+}
 
 QRadioButton* radio(QWidget* parent, const char* name, const std::string& caption) {
     auto* b = new QRadioButton(qs(caption), parent);
@@ -40,13 +42,15 @@ SiteDialog::SiteDialog(shell::ShellContext& context, QWidget* parent)
         box->setObjectName(QString::fromLatin1(siteFieldName(static_cast<SiteField>(i))));
         const auto f = static_cast<SiteField>(i);
         connect(box, &QLineEdit::textEdited, this, [this, f](const QString& text) {
-            editor_.setText(f, f == SiteField::Climate ? shell::pathBytes(text) : shell::latin1(text));
+            editor_.setText(f,
+                            f == SiteField::Climate ? shell::pathBytes(text) : shell::latin1(text));
             refresh();
         });
         fields_[i] = box;
     }
     for (SiteField f : {SiteField::FDYear, SiteField::LDYear}) field(f)->setMaxLength(4);
-    for (SiteField f : {SiteField::FDMonth, SiteField::FDDay, SiteField::LDMonth, SiteField::LDDay}) {
+    for (SiteField f :
+         {SiteField::FDMonth, SiteField::FDDay, SiteField::LDMonth, SiteField::LDDay}) {
         field(f)->setMaxLength(2);
         field(f)->setFixedWidth(40);
     }
@@ -64,7 +68,8 @@ SiteDialog::SiteDialog(shell::ShellContext& context, QWidget* parent)
         {SiteField::Longitude, "Longitude:", "\xB0  ( -180 to 180, poitive to the east )"},
         {SiteField::Timem, "Time meridian:", "\xB0  ( -180 to 180, positive to the east )"},
         {SiteField::Rotation, "Rotation of the x-axis from south:",
-         "\xB0   (-360.0 to 360.0, positive                       anti-clockwise, 0\xB0 if not set)"},
+         "\xB0   (-360.0 to 360.0, positive                       anti-clockwise, 0\xB0 if not "
+         "set)"},
     };
     int r = 0;
     for (const auto& row : rows) {
@@ -161,29 +166,47 @@ SiteDialog::SiteDialog(shell::ShellContext& context, QWidget* parent)
     auto* tempLayout = new QVBoxLayout(temps);
     tempLayout->addWidget(option3_);
     tempLayout->addLayout(ttRow);
-    connect(option1_, &QRadioButton::clicked, this, [this] { editor_.chooseSolarOption(0); refresh(); });
-    connect(option2_, &QRadioButton::clicked, this, [this] { editor_.chooseSolarOption(1); refresh(); });
-    connect(option3_, &QRadioButton::clicked, this, [this] { editor_.chooseTemperatureOption(0); refresh(); });
-    connect(option4_, &QRadioButton::clicked, this, [this] { editor_.chooseTemperatureOption(1); refresh(); });
+    connect(option1_, &QRadioButton::clicked, this, [this] {
+        editor_.chooseSolarOption(0);
+        refresh();
+    });
+    connect(option2_, &QRadioButton::clicked, this, [this] {
+        editor_.chooseSolarOption(1);
+        refresh();
+    });
+    connect(option3_, &QRadioButton::clicked, this, [this] {
+        editor_.chooseTemperatureOption(0);
+        refresh();
+    });
+    connect(option4_, &QRadioButton::clicked, this, [this] {
+        editor_.chooseTemperatureOption(1);
+        refresh();
+    });
 
     wind_ = new QCheckBox(QStringLiteral("Recalculate wind data for building height"), this);
     wind_->setObjectName(QStringLiteral("Wind"));
-    connect(wind_, &QCheckBox::clicked, this, [this](bool on) { editor_.setWind(on); refresh(); });
+    connect(wind_, &QCheckBox::clicked, this, [this](bool on) {
+        editor_.setWind(on);
+        refresh();
+    });
     terrainFrame_ = new QGroupBox(QStringLiteral("Terrain type"), this);
     terrainFrame_->setObjectName(QStringLiteral("Terrain"));
     auto* terrainLayout = new QVBoxLayout(terrainFrame_);
     const char* terrains[] = {"Large city centers", "Urban and suburban areas",
-                              "Open terrain with scattered obstruction", "Flat, unobstructed areas"};
+                              "Open terrain with scattered obstruction",
+                              "Flat, unobstructed areas"};
     for (int i = 0; i < 4; ++i) {
         const std::string name = "Option5(" + std::to_string(i) + ")";
         terrain_[i] = radio(terrainFrame_, name.c_str(), terrains[i]);
         terrainLayout->addWidget(terrain_[i]);
-        connect(terrain_[i], &QRadioButton::clicked, this, [this, i] { editor_.chooseTerrain(i); refresh(); });
+        connect(terrain_[i], &QRadioButton::clicked, this, [this, i] {
+            editor_.chooseTerrain(i);
+            refresh();
+        });
     }
     auto* genPars = shell::makeButton(this, "Command4", "General parameters");
-    connect(genPars, &QPushButton::clicked, this, [this] {
-        shell::runLoaded<GenParsDialog>(context_, this);
-    });
+    connect(genPars, &QPushButton::clicked, this,
+            [this] { shell::runLoaded<GenParsDialog>(context_, this); });
     auto* right = new QVBoxLayout;
     right->addWidget(solar);
     right->addWidget(temps);
@@ -249,7 +272,8 @@ void SiteDialog::refresh() {
     files_->clear();
     for (const std::string& name : panel.files) {
         files_->addItem(qpath(name));
-        if (files_->item(files_->count() - 1)->text() == chosen) files_->setCurrentRow(files_->count() - 1);
+        if (files_->item(files_->count() - 1)->text() == chosen)
+            files_->setCurrentRow(files_->count() - 1);
     }
 }
 

@@ -3,11 +3,11 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QGroupBox>
 #include <array>
 
 #include "frontend/shell/shell_context.h"
@@ -17,7 +17,7 @@ namespace zomar::site {
 
 class SiteDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     SiteDialog(shell::ShellContext& context, QWidget* parent = nullptr);
     // Loads the case; false when the dialog must not open.
     bool load();
@@ -28,7 +28,7 @@ public:
     // The close box, Escape and Cancel.
     void reject() override;
 
-private:
+  private:
     void refresh();
     void focusField(const std::optional<SiteField>& field);
     QLineEdit* field(SiteField f) { return fields_[static_cast<int>(f)]; }

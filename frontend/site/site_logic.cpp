@@ -13,10 +13,10 @@
 
 namespace zomar::site {
 
+using shell::acceptReadResult;
 using shell::inSingleRange;
 using shell::markCurrentCase;
 using shell::rangeLine;
-using shell::acceptReadResult;
 using shell::writeCaseFile;
 
 namespace {
@@ -36,7 +36,8 @@ bool hasControlCharacter(const std::string& text) {
 // The date of a field triple as year x 10000 + month x 100 + day, each the
 // number its text starts with.
 double dateNumber(const SiteForm& f, SiteField year, SiteField month, SiteField day) {
-    return LeadingNumber(platform::trimBlanks(f[year])) * 10000 + LeadingNumber(platform::trimBlanks(f[month])) * 100 +
+    return LeadingNumber(platform::trimBlanks(f[year])) * 10000 +
+           LeadingNumber(platform::trimBlanks(f[month])) * 100 +
            LeadingNumber(platform::trimBlanks(f[day]));
 }
 
@@ -50,8 +51,9 @@ std::optional<std::string> textAfterKey(const fs::path& file, const std::string&
         const auto at = ToLowerText(line).find(key);
         if (at == std::string::npos) continue;
         std::string rest = line.substr(at + key.size());
-        rest.erase(0, rest.find_first_not_of(' ') == std::string::npos ? rest.size()
-                                                                       : rest.find_first_not_of(' '));
+        rest.erase(0, rest.find_first_not_of(' ') == std::string::npos
+                          ? rest.size()
+                          : rest.find_first_not_of(' '));
         return rest;
     }
     return std::nullopt;
@@ -70,12 +72,15 @@ int lastDayOf(const SiteForm& f, SiteField year, SiteField month) {
 
 }  // namespace
 
-const char* siteFieldName(SiteField field) { return kFieldNames[static_cast<int>(field)]; }
+const char* siteFieldName(SiteField field) {
+    return kFieldNames[static_cast<int>(field)];
+}
 
 SiteCheck checkSiteFields(const SiteForm& f, const fs::path& caseDir) {
     SiteCheck check(std::vector<std::string>(std::begin(f.text), std::end(f.text)));
     auto range = [&](SiteField field, const char* head, const ValueRange& r) {
-        if (!inSingleRange(platform::trimBlanks(f[field]), r)) check.fail(field, rangeLine(head, r));
+        if (!inSingleRange(platform::trimBlanks(f[field]), r))
+            check.fail(field, rangeLine(head, r));
     };
     auto days = [&](SiteField year, SiteField month) {
         return ValueRange{1, static_cast<double>(lastDayOf(f, year, month))};
@@ -98,8 +103,10 @@ SiteCheck checkSiteFields(const SiteForm& f, const fs::path& caseDir) {
     const std::string tt = platform::trimBlanks(f[SiteField::T_T]);
     if (!tt.empty() && !(IsNumberText(tt) && LeadingNumber(tt) >= kOutdoorTemperatureRange.min &&
                          LeadingNumber(tt) <= kOutdoorTemperatureRange.max))
-        check.fail(SiteField::T_T, rangeLine("Temperatur must be a value (", kOutdoorTemperatureRange));
-    if (tt.empty() && f.temperatureOption == 1) check.fail(SiteField::T_T, "No outdoor temparture set !");
+        check.fail(SiteField::T_T,
+                   rangeLine("Temperatur must be a value (", kOutdoorTemperatureRange));
+    if (tt.empty() && f.temperatureOption == 1)
+        check.fail(SiteField::T_T, "No outdoor temparture set !");
     range(SiteField::Longitude, "Longitude must be a value (", kLongitudeRange);
     range(SiteField::Timem, "Time meridian must be a value (", kTimeMeridianRange);
     return check;
@@ -108,11 +115,12 @@ SiteCheck checkSiteFields(const SiteForm& f, const fs::path& caseDir) {
 std::vector<std::string> siteInpLines(const SiteForm& f) {
     auto t = [&](SiteField field) { return platform::trimBlanks(f[field]); };
     std::vector<std::string> lines;
-    lines.push_back(t(SiteField::Latitude) + kTabText + SignedNumberText(f.wind ? 1 : 0) + kTabText +
-                    SignedNumberText(f.terrain) + kTabText);
-    for (SiteField field : {SiteField::Longitude, SiteField::Timem, SiteField::Rotation, SiteField::Climate,
-                            SiteField::FDYear, SiteField::FDMonth, SiteField::FDDay, SiteField::LDYear,
-                            SiteField::LDMonth, SiteField::LDDay})
+    lines.push_back(t(SiteField::Latitude) + kTabText + SignedNumberText(f.wind ? 1 : 0) +
+                    kTabText + SignedNumberText(f.terrain) + kTabText);
+    for (SiteField field :
+         {SiteField::Longitude, SiteField::Timem, SiteField::Rotation, SiteField::Climate,
+          SiteField::FDYear, SiteField::FDMonth, SiteField::FDDay, SiteField::LDYear,
+          SiteField::LDMonth, SiteField::LDDay})
         lines.push_back(t(field));
     lines.push_back(platform::trimBlanks(f.solarOption));
     lines.push_back(std::to_string(f.temperatureOption));
@@ -216,7 +224,8 @@ bool SiteEditor::load() {
         if (FileExists(climate))
             start = climate.parent_path();
         else
-            prompter_.message("Site", " No climatic data file found : " + site[5], Buttons::Ok, Icon::Warning);
+            prompter_.message("Site", " No climatic data file found : " + site[5], Buttons::Ok,
+                              Icon::Warning);
         const SiteField dates[] = {SiteField::FDYear, SiteField::FDMonth, SiteField::FDDay,
                                    SiteField::LDYear, SiteField::LDMonth, SiteField::LDDay};
         for (int i = 0; i < 6; ++i) form_[dates[i]] = site[6 + i];
@@ -283,11 +292,14 @@ void SiteEditor::openFolder(const fs::path& folder) {
     panel_ = listClimateFolder(shown.lexically_normal());
 }
 
-void SiteEditor::openSubfolder(const std::string& name) { openFolder(subfolderStep(panel_.folder, name)); }
+void SiteEditor::openSubfolder(const std::string& name) {
+    openFolder(subfolderStep(panel_.folder, name));
+}
 
 void SiteEditor::chooseClimateFile(const std::string& name) {
     setText(SiteField::Climate, (panel_.folder / name).string());
-    for (SiteField f : {SiteField::Latitude, SiteField::Longitude, SiteField::Timem}) readHeaderInto(f);
+    for (SiteField f : {SiteField::Latitude, SiteField::Longitude, SiteField::Timem})
+        readHeaderInto(f);
     readPeriod();
 }
 
@@ -304,7 +316,8 @@ void SiteEditor::readHeaderInto(SiteField field) {
         setText(field, *value);
     } else {
         prompter_.message("Latitude",
-                          std::string(" No entry for the ") + what + " was found in the climate data file " + path,
+                          std::string(" No entry for the ") + what +
+                              " was found in the climate data file " + path,
                           Buttons::Ok, Icon::Warning);
     }
 }
@@ -316,8 +329,9 @@ void SiteEditor::readPeriod() {
         const char* what;
         SiteField year, month, day;
     };
-    for (const Period& p : {Period{"1:st day:", "Start", SiteField::FDYear, SiteField::FDMonth, SiteField::FDDay},
-                            Period{"last day:", "End", SiteField::LDYear, SiteField::LDMonth, SiteField::LDDay}}) {
+    for (const Period& p :
+         {Period{"1:st day:", "Start", SiteField::FDYear, SiteField::FDMonth, SiteField::FDDay},
+          Period{"last day:", "End", SiteField::LDYear, SiteField::LDMonth, SiteField::LDDay}}) {
         for (SiteField f : {p.year, p.month, p.day}) setText(f, "");
         if (auto date = climateHeaderDate(path, p.key)) {
             setText(p.year, date->year);
@@ -333,7 +347,8 @@ void SiteEditor::readPeriod() {
 }
 
 bool SiteEditor::ok(std::optional<SiteField>* focus) {
-    if (!shell::acceptCheck(prompter_, checkSiteFields(form_, caseDir()), focus, kSiteCheckTitle)) return false;
+    if (!shell::acceptCheck(prompter_, checkSiteFields(form_, caseDir()), focus, kSiteCheckTitle))
+        return false;
     if (!writeCaseFile(prompter_, caseDir(), kSiteFile, siteInpLines(form_), "Site")) return false;
     if (modified_) markCurrentCase(prompter_, state_, {false, false, false, false, true, true});
     modified_ = false;

@@ -23,9 +23,18 @@ inline constexpr const char* kSiteCheckTitle = "Site / Period / Climate - Check"
 
 // The twelve text fields of the dialog, by designer name.
 enum class SiteField {
-    Latitude, Longitude, Timem, Rotation,
-    FDYear, FDMonth, FDDay, LDYear, LDMonth, LDDay,
-    Climate, T_T,
+    Latitude,
+    Longitude,
+    Timem,
+    Rotation,
+    FDYear,
+    FDMonth,
+    FDDay,
+    LDYear,
+    LDMonth,
+    LDDay,
+    Climate,
+    T_T,
 };
 inline constexpr int kSiteFieldCount = 12;
 const char* siteFieldName(SiteField field);
@@ -95,7 +104,7 @@ fs::path subfolderStep(const fs::path& folder, const std::string& name);
 // ---- the editor -------------------------------------------------------------
 
 class SiteEditor {
-public:
+  public:
     SiteEditor(AppState& state, Prompter& prompter) : state_(state), prompter_(prompter) {}
 
     // Fills the fields from SITE.INP of the current case, or the defaults
@@ -138,7 +147,7 @@ public:
     // passed save, or No).
     bool cancel(std::optional<SiteField>* focus = nullptr);
 
-private:
+  private:
     void windTest();
     void readHeaderInto(SiteField field);
     void readPeriod();

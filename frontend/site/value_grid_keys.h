@@ -31,9 +31,9 @@ namespace zomar::site {
 inline constexpr int kGridVisibleRows = 11;
 
 enum class GridKey {
-    Digit,      // with the digit character
-    Decimal,    // full stop, comma or the decimal key of the numeric pad
-    Minus,      // main keyboard or numeric pad
+    Digit,    // with the digit character
+    Decimal,  // full stop, comma or the decimal key of the numeric pad
+    Minus,    // main keyboard or numeric pad
     Backspace,
     Delete,
     Left,
@@ -42,8 +42,8 @@ enum class GridKey {
     PageDown,
     Home,
     End,
-    Enter,      // either Enter key
-    Other,      // anything else: no effect
+    Enter,  // either Enter key
+    Other,  // anything else: no effect
 };
 
 struct KeyEffect {
@@ -52,7 +52,7 @@ struct KeyEffect {
 };
 
 class ValueGridTyping {
-public:
+  public:
     // Columns FIRSTVALUE..LASTVALUE can be typed into; MINUS allows "-".
     ValueGridTyping(int firstValue, int lastValue, bool minus)
         : first_(firstValue), last_(lastValue), minus_(minus) {}
@@ -66,7 +66,7 @@ public:
     void setReplace(bool on) { replace_ = on; }
     bool replaceMode() const { return replace_; }
 
-private:
+  private:
     bool isValueColumn(int column) const { return column >= first_ && column <= last_; }
     KeyEffect append(shell::Grid& grid, char c);
     void moveTo(shell::Grid& grid, int row, int column);

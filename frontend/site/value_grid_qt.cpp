@@ -11,32 +11,32 @@ GridKey gridKeyOf(int qtKey, char& digit) {
         return GridKey::Digit;
     }
     switch (qtKey) {
-    case Qt::Key_Period:
-    case Qt::Key_Comma:
-        return GridKey::Decimal;
-    case Qt::Key_Minus:
-        return GridKey::Minus;
-    case Qt::Key_Backspace:
-        return GridKey::Backspace;
-    case Qt::Key_Delete:
-        return GridKey::Delete;
-    case Qt::Key_Left:
-        return GridKey::Left;
-    case Qt::Key_Right:
-        return GridKey::Right;
-    case Qt::Key_PageUp:
-        return GridKey::PageUp;
-    case Qt::Key_PageDown:
-        return GridKey::PageDown;
-    case Qt::Key_Home:
-        return GridKey::Home;
-    case Qt::Key_End:
-        return GridKey::End;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return GridKey::Enter;
-    default:
-        return GridKey::Other;
+        case Qt::Key_Period:
+        case Qt::Key_Comma:
+            return GridKey::Decimal;
+        case Qt::Key_Minus:
+            return GridKey::Minus;
+        case Qt::Key_Backspace:
+            return GridKey::Backspace;
+        case Qt::Key_Delete:
+            return GridKey::Delete;
+        case Qt::Key_Left:
+            return GridKey::Left;
+        case Qt::Key_Right:
+            return GridKey::Right;
+        case Qt::Key_PageUp:
+            return GridKey::PageUp;
+        case Qt::Key_PageDown:
+            return GridKey::PageDown;
+        case Qt::Key_Home:
+            return GridKey::Home;
+        case Qt::Key_End:
+            return GridKey::End;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return GridKey::Enter;
+        default:
+            return GridKey::Other;
     }
 }
 
@@ -81,14 +81,14 @@ bool ValueGridKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-        return false;
-    default:
-        break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+            return false;
+        default:
+            break;
     }
     char digit = 0;
     const GridKey gridKey = gridKeyOf(key, digit);

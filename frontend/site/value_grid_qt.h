@@ -29,12 +29,12 @@ void dressGridTable(QTableWidget* table, Qt::Alignment values);
 // Up, Down, Tab) and the dialog's Escape. Enter is the handler's: it moves
 // to the next cell and never presses the dialog's default button.
 class ValueGridKeyFilter : public QObject {
-public:
+  public:
     using Handler = std::function<KeyEffect(GridKey, char)>;
     ValueGridKeyFilter(QTableWidget* table, Handler handler);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     Handler handler_;
 };
 

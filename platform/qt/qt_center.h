@@ -16,7 +16,8 @@ namespace zomar::shell {
 struct Position {
     int x, y;
 };
-inline Position centredPosition(int screenWidth, int screenHeight, int width, int height, int offset) {
+inline Position centredPosition(int screenWidth, int screenHeight, int width, int height,
+                                int offset) {
     return {(screenWidth - width) / 2, (screenHeight + 2 * offset - height) / 2};
 }
 
@@ -27,7 +28,8 @@ inline void centerForm(QWidget* form) {
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     const QSize size = form->frameGeometry().size().expandedTo(form->sizeHint());
-    const Position p = centredPosition(area.width(), area.height(), size.width(), size.height(), 17);
+    const Position p =
+        centredPosition(area.width(), area.height(), size.width(), size.height(), 17);
     form->move(area.x() + p.x, area.y() + p.y);
 }
 

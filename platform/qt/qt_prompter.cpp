@@ -27,48 +27,77 @@ Answer QtPrompter::message(const std::string& title, const std::string& text, Bu
     return show(title, text, buttons, icon, nullptr);
 }
 
-Answer QtPrompter::ask(const std::string& title, const std::string& text, Buttons buttons, Icon icon,
-                       Answer safe) {
+Answer QtPrompter::ask(const std::string& title, const std::string& text, Buttons buttons,
+                       Icon icon, Answer safe) {
     return show(title, text, buttons, icon, &safe);
 }
 
-Answer QtPrompter::show(const std::string& title, const std::string& text, Buttons buttons, Icon icon,
-                        const Answer* safe) {
+Answer QtPrompter::show(const std::string& title, const std::string& text, Buttons buttons,
+                        Icon icon, const Answer* safe) {
     QMessageBox box(owner());
     box.setWindowTitle(messageText(title.empty() ? emptyTitle_ : title));
     box.setText(displayText(text));
     switch (icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
     }
     switch (buttons) {
-    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case Buttons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
+        case Buttons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case Buttons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case Buttons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        case Buttons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
     }
     if (safe) {
         switch (*safe) {
-        case Answer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
-        case Answer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
-        case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
-        case Answer::No: box.setDefaultButton(QMessageBox::No); break;
+            case Answer::Ok:
+                box.setDefaultButton(QMessageBox::Ok);
+                break;
+            case Answer::Cancel:
+                box.setDefaultButton(QMessageBox::Cancel);
+                break;
+            case Answer::Yes:
+                box.setDefaultButton(QMessageBox::Yes);
+                break;
+            case Answer::No:
+                box.setDefaultButton(QMessageBox::No);
+                break;
         }
     }
     // As wide as its title needs: the window manager cuts a longer title.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(widthForTitle(box.windowTitle(), box.font()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+        grid->addItem(new QSpacerItem(widthForTitle(box.windowTitle(), box.font()), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     switch (box.exec()) {
-    case QMessageBox::Cancel: return Answer::Cancel;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::Ok;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::Ok;
     }
 }
 
@@ -76,10 +105,11 @@ std::optional<std::string> QtPrompter::input(const std::string& title, const std
                                              const std::string& initial) {
     // A value that Latin-1 cannot hold is refused with its character named,
     // and asked again as it was typed.
-    const std::string field = QString::fromLatin1(prompt.data(), static_cast<qsizetype>(prompt.size()))
-                                      .contains(QStringLiteral("name"), Qt::CaseInsensitive)
-                                  ? "name"
-                                  : "text";
+    const std::string field =
+        QString::fromLatin1(prompt.data(), static_cast<qsizetype>(prompt.size()))
+                .contains(QStringLiteral("name"), Qt::CaseInsensitive)
+            ? "name"
+            : "text";
     QString shown = qs(initial);
     for (;;) {
         QInputDialog dialog(owner());
@@ -96,7 +126,8 @@ std::optional<std::string> QtPrompter::input(const std::string& title, const std
                                  2 * dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QString value = dialog.textValue();
-        if (std::optional<std::string> typed = typedLatin1(*this, title, value, field)) return typed;
+        if (std::optional<std::string> typed = typedLatin1(*this, title, value, field))
+            return typed;
         shown = value;
     }
 }

@@ -16,7 +16,7 @@
 namespace zomar::shell {
 
 class QtPrompter : public Prompter {
-public:
+  public:
     explicit QtPrompter(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
     // The title of boxes that have none (the program's name; none until set).
@@ -33,7 +33,7 @@ public:
     std::optional<std::string> chooseFolder(const std::string& title,
                                             const std::string& startDir) override;
 
-private:
+  private:
     QWidget* owner() const;
 
     Answer show(const std::string& title, const std::string& text, Buttons buttons, Icon icon,

@@ -41,8 +41,8 @@ inline char32_t firstBeyondLatin1(const QString& text) {
 // TEXT, typed for FIELD ("name"), as Latin-1; nothing, after PROMPTER has
 // shown NotLatin1Message under TITLE, when it holds a character that
 // Latin-1 cannot hold. Every box whose text goes into a file passes here.
-inline std::optional<std::string> typedLatin1(Prompter& prompter, const std::string& title, const QString& text,
-                                              const std::string& field) {
+inline std::optional<std::string> typedLatin1(Prompter& prompter, const std::string& title,
+                                              const QString& text, const std::string& field) {
     if (const char32_t c = firstBeyondLatin1(text)) {
         prompter.message(title, NotLatin1Message(field, c), Buttons::Ok, Icon::Warning);
         return std::nullopt;
@@ -54,7 +54,9 @@ inline std::optional<std::string> typedLatin1(Prompter& prompter, const std::str
 inline QString qpath(const std::string& bytes) {
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
-inline QString qpath(const std::filesystem::path& path) { return qpath(path.string()); }
+inline QString qpath(const std::filesystem::path& path) {
+    return qpath(path.string());
+}
 
 // A file name typed, chosen or given by Qt, as the operating system's bytes.
 inline std::string pathBytes(const QString& name) {

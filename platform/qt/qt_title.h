@@ -25,7 +25,8 @@ inline int widthForTitle(const QString& title, const QFont& font = QGuiApplicati
 // cut; a window whose width is fixed keeps it.
 inline void fitTitle(QWidget* window) {
     const int wanted = widthForTitle(window->windowTitle(), window->font());
-    if (window->minimumWidth() < wanted && window->maximumWidth() >= wanted) window->setMinimumWidth(wanted);
+    if (window->minimumWidth() < wanted && window->maximumWidth() >= wanted)
+        window->setMinimumWidth(wanted);
 }
 
 }  // namespace zomar::shell

@@ -27,8 +27,12 @@ namespace platform::testing {
 inline constexpr uid_t kNobody = 65534;
 
 // The user and group the child runs as.
-inline uid_t normalUser() { return ::geteuid() == 0 ? kNobody : ::geteuid(); }
-inline gid_t normalGroup() { return ::geteuid() == 0 ? static_cast<gid_t>(kNobody) : ::getegid(); }
+inline uid_t normalUser() {
+    return ::geteuid() == 0 ? kNobody : ::geteuid();
+}
+inline gid_t normalGroup() {
+    return ::geteuid() == 0 ? static_cast<gid_t>(kNobody) : ::getegid();
+}
 
 // Makes PATH and everything below it the normal user's (root only: a normal
 // user owns what it made). Links are changed themselves, not followed.
@@ -65,9 +69,8 @@ inline ChildReport runAsNormalUser(const std::function<std::string()>& work) {
         ::close(fds[0]);
         std::string text;
         int status = 0;
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(normalGroup()) != 0 || ::setuid(normalUser()) != 0 ||
-             ::setuid(0) == 0)) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(normalGroup()) != 0 ||
+                                 ::setuid(normalUser()) != 0 || ::setuid(0) == 0)) {
             text = "the child could not drop root's privileges";
             status = 2;
         } else {
@@ -95,7 +98,8 @@ inline ChildReport runAsNormalUser(const std::function<std::string()>& work) {
     }
     ::close(fds[1]);
     char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) report.text.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        report.text.append(buffer, static_cast<std::size_t>(n));
     ::close(fds[0]);
     int status = 0;
     if (::waitpid(child, &status, 0) != child) {

@@ -40,7 +40,8 @@ inline bool processRunning(pid_t pid) {
     std::string line;
     if (pid <= 0 || !std::getline(stat, line)) return false;
     const std::size_t close = line.rfind(')');
-    const char state = close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+    const char state =
+        close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
     return state != 'Z' && state != 'X';
 }
 

@@ -1,15 +1,15 @@
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
-#include <functional>
-
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/testing/normal_user.h"
 #include "platform/testing/temp_folder.h"
 
@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Files : public ::testing::Test {
-protected:
+  protected:
     void touch(const std::string& name, const std::string& content = "x") {
         std::ofstream(dir_ / name, std::ios::binary) << content;
     }
@@ -81,8 +81,8 @@ TEST(SplitLines, LineEnds) {
         {"a\n", {"a"}},
         {"a\r\nb\nc", {"a", "b", "c"}},
         {"\r\n\r\n", {"", ""}},
-        {"a\rb\n", {"a\rb"}},          // a lone CR is part of the line
-        {"x\t y \r\n", {"x\t y "}},    // blanks and TABs are kept
+        {"a\rb\n", {"a\rb"}},        // a lone CR is part of the line
+        {"x\t y \r\n", {"x\t y "}},  // blanks and TABs are kept
         {std::string("\xE5\x86\0z\n", 5), {std::string("\xE5\x86\0z", 4)}},  // bytes unchanged
     };
     for (const auto& c : cases) EXPECT_EQ(platform::splitLines(c.bytes), c.lines) << c.bytes;
@@ -93,7 +93,8 @@ TEST(SplitLines, LineEnds) {
 TEST_F(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
     platform::writeLinesAtomic(dir_ / "CASES.LIB", {"one", "two"});
     EXPECT_EQ(platform::readBytes(dir_ / "CASES.LIB"), "one\r\ntwo\r\n");
-    fs::permissions(dir_ / "CASES.LIB", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::permissions(dir_ / "CASES.LIB",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     platform::writeLinesAtomic(dir_ / "CASES.LIB", {"three"});
     EXPECT_EQ(platform::readLines(dir_ / "CASES.LIB"), std::vector<std::string>{"three"});
     EXPECT_EQ(fs::status(dir_ / "CASES.LIB").permissions() & fs::perms::all,
@@ -152,7 +153,10 @@ TEST(Latin1, ConversionAtTheBoundary) {
     const Case cases[] = {
         {"plain", "plain"},
         {"\xE5\xE4\xF6", "\xC3\xA5\xC3\xA4\xC3\xB6"},  // åäö
-        {"\xB0" "C", "\xC2\xB0" "C"},                     // °C
+        {"\xB0"
+         "C",
+         "\xC2\xB0"
+         "C"},  // °C
         {"\xFF", "\xC3\xBF"},
     };
     for (const auto& c : cases) {
@@ -160,7 +164,10 @@ TEST(Latin1, ConversionAtTheBoundary) {
         EXPECT_EQ(platform::systemTextToLatin1(c.utf8), c.latin1);
     }
     // Characters outside Latin-1 become '?': the euro sign and an emoji.
-    EXPECT_EQ(platform::systemTextToLatin1("a\xE2\x82\xAC" "b\xF0\x9F\x98\x80" "c"), "a?b?c");
+    EXPECT_EQ(platform::systemTextToLatin1("a\xE2\x82\xAC"
+                                           "b\xF0\x9F\x98\x80"
+                                           "c"),
+              "a?b?c");
 }
 
 // A file name in the system's encoding as Latin-1 text (a name typed on the
@@ -171,13 +178,13 @@ TEST(Latin1, SystemTextAsLatin1) {
         std::string bytes, text;
     };
     const Case cases[] = {
-        {"/home/a/b\xC3\xBCro", "/home/a/b\xFCro"},        // UTF-8 "Büro"
-        {"/home/a/b\xFCro", "/home/a/b\xFCro"},             // the Latin-1 byte of an older folder
-        {"r\xC3\xA4ume/b\xFCro", "r\xE4ume/b\xFCro"},       // both in one path
-        {"\xE2\x82\xAC\xC5\x82o\xC5\x9B", "??o?"},         // beyond Latin-1: euro sign, l and s with marks
-        {"\xF0\x9F\x98\x80!", "?!"},                       // four bytes
-        {"a\xC3", "a\xC3"},                                  // a sequence cut off at the end
-        {"\xC0\xAF", "\xC0\xAF"},                           // an overlong "/" is no character
+        {"/home/a/b\xC3\xBCro", "/home/a/b\xFCro"},    // UTF-8 "Büro"
+        {"/home/a/b\xFCro", "/home/a/b\xFCro"},        // the Latin-1 byte of an older folder
+        {"r\xC3\xA4ume/b\xFCro", "r\xE4ume/b\xFCro"},  // both in one path
+        {"\xE2\x82\xAC\xC5\x82o\xC5\x9B", "??o?"},  // beyond Latin-1: euro sign, l and s with marks
+        {"\xF0\x9F\x98\x80!", "?!"},                // four bytes
+        {"a\xC3", "a\xC3"},                         // a sequence cut off at the end
+        {"\xC0\xAF", "\xC0\xAF"},                   // an overlong "/" is no character
         {"\xE0\x80\xAF", "\xE0\x80\xAF"},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::systemTextToLatin1(c.bytes), c.text) << c.bytes;
@@ -192,17 +199,23 @@ TEST(Latin1, MessagesAsUtf8) {
     };
     const Case cases[] = {
         {"plain", "plain"},
-        {"/home/a/b\xC3\xBCro", "/home/a/b\xC3\xBCro"},                   // a UTF-8 folder stays
-        {"/home/a/b\xFCro", "/home/a/b\xC3\xBCro"},                        // an older Latin-1 folder
-        {"r\xC3\xA4ume: 20 \xB0" "C", "r\xC3\xA4ume: 20 \xC2\xB0" "C"},     // a path and a Latin-1 text
-        {"\xE2\x82\xAC \xF0\x9F\x98\x80", "\xE2\x82\xAC \xF0\x9F\x98\x80"},  // beyond Latin-1, kept whole
-        {"a\xC3", "a\xC3\x83"},                                          // a cut-off sequence is a Latin-1 byte
-        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                                 // so is an overlong form
-        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},                     // and a surrogate
+        {"/home/a/b\xC3\xBCro", "/home/a/b\xC3\xBCro"},  // a UTF-8 folder stays
+        {"/home/a/b\xFCro", "/home/a/b\xC3\xBCro"},      // an older Latin-1 folder
+        {"r\xC3\xA4ume: 20 \xB0"
+         "C",
+         "r\xC3\xA4ume: 20 \xC2\xB0"
+         "C"},  // a path and a Latin-1 text
+        {"\xE2\x82\xAC \xF0\x9F\x98\x80",
+         "\xE2\x82\xAC \xF0\x9F\x98\x80"},             // beyond Latin-1, kept whole
+        {"a\xC3", "a\xC3\x83"},                        // a cut-off sequence is a Latin-1 byte
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},              // so is an overlong form
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},  // and a surrogate
     };
-    for (const auto& c : cases) EXPECT_EQ(platform::systemTextToUtf8(c.message), c.utf8) << c.message;
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::systemTextToUtf8(c.message), c.utf8) << c.message;
     // A path is put into a message as its bytes.
-    EXPECT_EQ(platform::pathText(fs::path("/home/a/b\xC3\xBCro/\xE2\x82\xAC")), "/home/a/b\xC3\xBCro/\xE2\x82\xAC");
+    EXPECT_EQ(platform::pathText(fs::path("/home/a/b\xC3\xBCro/\xE2\x82\xAC")),
+              "/home/a/b\xC3\xBCro/\xE2\x82\xAC");
 }
 
 }  // namespace
@@ -243,18 +256,21 @@ TEST_F(Files, ALinkWhereAFileIsWrittenIsReplacedNeverFollowed) {
     touch("home/victim", "the user's own file\n");
     platform::testing::giveToNormalUser(dir_);
     for (const Writer& w : kWriters) {
-        const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&]() -> std::string {
-            std::string problems;
-            for (const char* target : {"victim", "not-yet"}) {
-                const fs::path link = dir_ / "case" / "Zqv.lis";
-                fs::remove(link);
-                fs::create_symlink(dir_ / "home" / target, link);
-                w.write(link, "listing\r\n");
-                if (fs::is_symlink(fs::symlink_status(link))) problems += std::string("the link to ") + target + " stayed; ";
-                if (platform::readBytes(link) != "listing\r\n") problems += "the file was not written; ";
-            }
-            return problems;
-        });
+        const platform::testing::ChildReport child =
+            platform::testing::runAsNormalUser([&]() -> std::string {
+                std::string problems;
+                for (const char* target : {"victim", "not-yet"}) {
+                    const fs::path link = dir_ / "case" / "Zqv.lis";
+                    fs::remove(link);
+                    fs::create_symlink(dir_ / "home" / target, link);
+                    w.write(link, "listing\r\n");
+                    if (fs::is_symlink(fs::symlink_status(link)))
+                        problems += std::string("the link to ") + target + " stayed; ";
+                    if (platform::readBytes(link) != "listing\r\n")
+                        problems += "the file was not written; ";
+                }
+                return problems;
+            });
         ASSERT_TRUE(child.ran) << w.what << ": " << child.text;
         EXPECT_EQ(child.text, "") << w.what;
         EXPECT_EQ(platform::readBytes(dir_ / "home" / "victim"), "the user's own file\n") << w.what;
@@ -268,12 +284,17 @@ TEST_F(Files, ALinkWhereAFileIsWrittenIsReplacedNeverFollowed) {
 TEST_F(Files, AFailedWriteTellsTheSystemsReason) {
     struct Case {
         const char* what;
-        std::function<void(const fs::path& dir)> prepare;  // run as the normal user, before the write
+        std::function<void(const fs::path& dir)>
+            prepare;  // run as the normal user, before the write
         const char* reason;
     } cases[] = {
-        {"read-only folder", [](const fs::path& d) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); },
+        {"read-only folder",
+         [](const fs::path& d) {
+             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+         },
          "Permission denied"},
-        {"folder in the file's place", [](const fs::path& d) { fs::create_directories(d / "Vol_load.txt" / "x"); },
+        {"folder in the file's place",
+         [](const fs::path& d) { fs::create_directories(d / "Vol_load.txt" / "x"); },
          "Is a directory"},
         {"file size limit",
          [](const fs::path&) {
@@ -289,22 +310,25 @@ TEST_F(Files, AFailedWriteTellsTheSystemsReason) {
             const fs::path dir = dir_ / (std::string(c.what) + " " + w.what);
             fs::create_directories(dir);
             platform::testing::giveToNormalUser(dir);
-            const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&]() -> std::string {
-                c.prepare(dir);
-                try {
-                    w.write(dir / "Vol_load.txt", bytes);
-                } catch (const std::runtime_error& e) {
-                    return e.what();
-                }
-                return "no error";
-            });
+            const platform::testing::ChildReport child =
+                platform::testing::runAsNormalUser([&]() -> std::string {
+                    c.prepare(dir);
+                    try {
+                        w.write(dir / "Vol_load.txt", bytes);
+                    } catch (const std::runtime_error& e) {
+                        return e.what();
+                    }
+                    return "no error";
+                });
             fs::permissions(dir, fs::perms::owner_all);
             ASSERT_TRUE(child.ran) << c.what << ", " << w.what << ": " << child.text;
-            const std::string expected = "Cannot write " + (dir / "Vol_load.txt").string() + ": " + c.reason;
+            const std::string expected =
+                "Cannot write " + (dir / "Vol_load.txt").string() + ": " + c.reason;
             EXPECT_EQ(child.text, expected) << c.what << ", " << w.what;
             // Nothing of the failed write is left behind.
             for (const auto& e : fs::directory_iterator(dir))
-                EXPECT_FALSE(platform::isTemporaryName(e.path().filename().string())) << c.what << ", " << w.what;
+                EXPECT_FALSE(platform::isTemporaryName(e.path().filename().string()))
+                    << c.what << ", " << w.what;
         }
     }
 }
@@ -332,16 +356,18 @@ TEST_F(Files, TheWritersTemporaryFilesAreKnownByTheirNames) {
         const char* name;
         bool temporary;
     } names[] = {
-        {".Vol_load.txt.tmpAb12Cd", true}, {".Kmfrtbas.DAT.tmp000000", true}, {".9.DAT.tmpzzzzzz", true},
-        {"Vol_load.txt.tmp", false},       {".Vol_load.txt.tmpAb12C", false},  {".Vol_load.txt.tmpAb12C-", false},
-        {"Vol_load.txt.tmpAb12Cd", false}, {"..tmpAb12Cd", false},             {".x.tmpAb12Cd.old", false},
-        {"notes.tmp", false},
+        {".Vol_load.txt.tmpAb12Cd", true}, {".Kmfrtbas.DAT.tmp000000", true},
+        {".9.DAT.tmpzzzzzz", true},        {"Vol_load.txt.tmp", false},
+        {".Vol_load.txt.tmpAb12C", false}, {".Vol_load.txt.tmpAb12C-", false},
+        {"Vol_load.txt.tmpAb12Cd", false}, {"..tmpAb12Cd", false},
+        {".x.tmpAb12Cd.old", false},       {"notes.tmp", false},
     };
     for (const auto& n : names) EXPECT_EQ(platform::isTemporaryName(n.name), n.temporary) << n.name;
     {
         // What the writer itself makes.
         platform::AtomicFileWriter out(dir_ / "Surf_tmp.TXT");
-        EXPECT_TRUE(platform::isTemporaryName(out.temporary().filename().string())) << out.temporary();
+        EXPECT_TRUE(platform::isTemporaryName(out.temporary().filename().string()))
+            << out.temporary();
     }
     for (const auto& n : names) touch(n.name);
     fs::create_directories(dir_ / ".Air_flows.TXT.tmpAAAAAA");  // a folder: never removed

@@ -1,3 +1,5 @@
+#include "platform/folder_lock.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "platform/folder_lock.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FolderLockTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fs::create_directories(dir_ / "case1"); }
     platform::testing::TempFolder folder_{"zplatform_lock"};
     fs::path dir_ = folder_.path();
@@ -45,7 +46,8 @@ TEST_F(FolderLockTest, ASecondLockIsRefusedAndNamesTheHolder) {
     platform::FolderLock moved = std::move(first);
     EXPECT_FALSE(first.held());
     EXPECT_TRUE(moved.held());
-    EXPECT_EQ(platform::FolderLock::tryLock(dir_ / "case1").state(), platform::FolderLock::State::Busy);
+    EXPECT_EQ(platform::FolderLock::tryLock(dir_ / "case1").state(),
+              platform::FolderLock::State::Busy);
     moved.release();
     EXPECT_TRUE(platform::FolderLock::tryLock(dir_ / "case1").held());
 }

@@ -2,6 +2,8 @@
 // programs' records use, and reads every one of them to the same double as
 // the C library does in the "C" locale; the printers write the same bytes as
 // printf in the "C" locale, and both stay so under a decimal-comma locale.
+#include "platform/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -13,10 +15,11 @@
 #include <random>
 #include <string>
 
-#include "platform/number_text.h"
 #include "platform/tests/support/comma_locale.h"
 
-extern "C" const char* __lsan_default_suppressions() { return testlocale::kLocaleLeakSuppressions; }
+extern "C" const char* __lsan_default_suppressions() {
+    return testlocale::kLocaleLeakSuppressions;
+}
 
 namespace {
 
@@ -24,10 +27,14 @@ using platform::fixedText;
 using platform::parseDecimal;
 using platform::scientificText;
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // The C library's reading and writing in the "C" locale: the reference.
-double cRead(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double cRead(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
 std::string cPrint(const char* pattern, int decimals, double v) {
     char text[1024];
     std::snprintf(text, sizeof text, pattern, decimals, v);
@@ -39,24 +46,26 @@ TEST(ParseDecimal, TakesTheFormsOfTheRecordsAndNothingElse) {
         const char* text;
         double value;
     };
-    for (const Case& c : std::initializer_list<Case>{{"0.84", 0.84},
-                                                     {"+1.5", 1.5},
-                                                     {"-2", -2.0},
-                                                     {".5", 0.5},
-                                                     {"5.", 5.0},
-                                                     {"1.e5", 1e5},
-                                                     {"-.5e-3", -0.5e-3},
-                                                     {"2E+03", 2000.0},
-                                                     {"7.6e-5", 7.6e-5},
-                                                     {"007", 7.0},
-                                                     {"1e-310", 1e-310},
-                                                     {"1.7976931348623157e308", 1.7976931348623157e308}}) {
+    for (const Case& c :
+         std::initializer_list<Case>{{"0.84", 0.84},
+                                     {"+1.5", 1.5},
+                                     {"-2", -2.0},
+                                     {".5", 0.5},
+                                     {"5.", 5.0},
+                                     {"1.e5", 1e5},
+                                     {"-.5e-3", -0.5e-3},
+                                     {"2E+03", 2000.0},
+                                     {"7.6e-5", 7.6e-5},
+                                     {"007", 7.0},
+                                     {"1e-310", 1e-310},
+                                     {"1.7976931348623157e308", 1.7976931348623157e308}}) {
         const auto v = parseDecimal(c.text);
         ASSERT_TRUE(v) << c.text;
         EXPECT_TRUE(sameBits(*v, c.value)) << c.text;
     }
-    for (const char* bad : {"", "+", "-", ".", "-.", "e5", ".e5", "1e", "1e+", "1,5", "0,84", " 1", "1 ", "\t1",
-                            "0x10", "inf", "-inf", "nan", "++1", "+-1", "1..2", "1.2.3", "1e5.5", "1d5", "5%"})
+    for (const char* bad : {"",    "+",    "-",    ".",     "-.",    "e5",   ".e5", "1e",   "1e+",
+                            "1,5", "0,84", " 1",   "1 ",    "\t1",   "0x10", "inf", "-inf", "nan",
+                            "++1", "+-1",  "1..2", "1.2.3", "1e5.5", "1d5",  "5%"})
         EXPECT_FALSE(parseDecimal(bad)) << '"' << bad << '"';
 }
 
@@ -82,7 +91,8 @@ TEST(ParseDecimal, ThePrefixThatIsANumber) {
 }
 
 TEST(ParseDecimal, RefusesAnOverflowAndReadsAnUnderflowAsASignedZero) {
-    for (const char* big : {"1e400", "-1e400", "1.7976931348623159e308", "0.00001e99999", "123456789e99999999999"})
+    for (const char* big :
+         {"1e400", "-1e400", "1.7976931348623159e308", "0.00001e99999", "123456789e99999999999"})
         EXPECT_FALSE(parseDecimal(big)) << big;
     for (const char* tiny : {"1e-400", "2e-324", "0.000001e-320", "1e-99999999999"}) {
         const auto v = parseDecimal(tiny);
@@ -103,7 +113,8 @@ TEST(ParseDecimal, ReadsWhatTheCLibraryReadsInTheCLocale) {
         std::string t;
         if (form(random) == 0) t += random() % 2 ? "-" : "+";
         const int digits = length(random);
-        const int point = form(random) == 1 ? -1 : static_cast<int>(random() % static_cast<unsigned>(digits + 1));
+        const int point =
+            form(random) == 1 ? -1 : static_cast<int>(random() % static_cast<unsigned>(digits + 1));
         for (int i = 0; i < digits; ++i) {
             if (i == point) t += '.';
             t += static_cast<char>('0' + digit(random));
@@ -132,14 +143,16 @@ TEST(ParseDecimal, ReadsTheShortFormsAsTheCLibraryDoes) {
                 std::string t = k % 3 == 0 ? "-" : k % 3 == 1 ? "" : "+";
                 for (int i = 0; i < digits; ++i) {
                     if (i == point) t += '.';
-                    t += static_cast<char>('0' + (k < 20 ? (k % 2 ? 9 : 0) : static_cast<int>(random() % 10)));
+                    t += static_cast<char>(
+                        '0' + (k < 20 ? (k % 2 ? 9 : 0) : static_cast<int>(random() % 10)));
                 }
                 if (point == digits) t += '.';
                 const auto v = parseDecimal(t);
                 ASSERT_TRUE(v) << t;
                 ASSERT_TRUE(sameBits(*v, cRead(t))) << t;
             }
-    for (const char* t : {"-0", "-0.000", "+.5", "0.000000000000001", "999999999999999", "-99999999999999.9"}) {
+    for (const char* t :
+         {"-0", "-0.000", "+.5", "0.000000000000001", "999999999999999", "-99999999999999.9"}) {
         const auto v = parseDecimal(t);
         ASSERT_TRUE(v) << t;
         EXPECT_TRUE(sameBits(*v, cRead(t))) << t;
@@ -157,7 +170,8 @@ TEST(ParsePlainDecimal, TakesThePlainFormAsParseDecimalReadsIt) {
                 std::string t = k % 2 == 0 ? "-" : "";
                 for (int i = 0; i < digits; ++i) {
                     if (i == point) t += '.';
-                    t += static_cast<char>('0' + (k < 10 ? (k % 4 < 2 ? 9 : 0) : static_cast<int>(random() % 10)));
+                    t += static_cast<char>(
+                        '0' + (k < 10 ? (k % 4 < 2 ? 9 : 0) : static_cast<int>(random() % 10)));
                 }
                 if (point == digits) t += '.';
                 const auto v = platform::parsePlainDecimal(t, false);
@@ -165,7 +179,8 @@ TEST(ParsePlainDecimal, TakesThePlainFormAsParseDecimalReadsIt) {
                 ASSERT_TRUE(sameBits(*v, *parseDecimal(t))) << t;
                 EXPECT_EQ(platform::parsePlainDecimal(t, true).has_value(), point >= 0) << t;
             }
-    for (const char* t : {"", "-", ".", "-.", "+1", "1e3", "1.5E-2", "1.2.3", "--1", "1-", "1,5", " 1", "1 ", "x"})
+    for (const char* t :
+         {"", "-", ".", "-.", "+1", "1e3", "1.5E-2", "1.2.3", "--1", "1-", "1,5", " 1", "1 ", "x"})
         EXPECT_FALSE(platform::parsePlainDecimal(t, false)) << t;
     EXPECT_TRUE(sameBits(*platform::parsePlainDecimal("-0", false), -0.0));
     // A token ends at a blank or a TAB; one that runs into another character is refused.
@@ -175,9 +190,11 @@ TEST(ParsePlainDecimal, TakesThePlainFormAsParseDecimalReadsIt) {
         std::size_t used;
         double value;
     };
-    for (const Token& c : {Token{"12.5 7", true, 4, 12.5}, Token{"-3\t1", true, 2, -3.0}, Token{"0.25", true, 4, 0.25},
-                           Token{"1234567890123456.5 x", true, 18, 1234567890123456.5}, Token{"1e3 x", false, 0, 0},
-                           Token{"1.5\r", false, 0, 0}, Token{" 1", false, 0, 0}, Token{"", false, 0, 0}}) {
+    for (const Token& c :
+         {Token{"12.5 7", true, 4, 12.5}, Token{"-3\t1", true, 2, -3.0},
+          Token{"0.25", true, 4, 0.25}, Token{"1234567890123456.5 x", true, 18, 1234567890123456.5},
+          Token{"1e3 x", false, 0, 0}, Token{"1.5\r", false, 0, 0}, Token{" 1", false, 0, 0},
+          Token{"", false, 0, 0}}) {
         std::size_t used = 0;
         const auto v = platform::parsePlainDecimalToken(c.text, false, used);
         EXPECT_EQ(v.has_value(), c.taken) << c.text;
@@ -191,16 +208,18 @@ TEST(ParsePlainDecimal, TakesThePlainFormAsParseDecimalReadsIt) {
 // among them), values with short exact expansions whose last digit is a tie
 // (0.125, 2.5), and the printers' usual values.
 std::vector<double> someValues() {
-    std::vector<double> values{0.0,    -0.0,   0.5,    1.5,     2.5,     0.125, 0.375,  1e15,   1e22,    1e23,
-                               -1e300, 5e-324, 0.05,   0.0005,  2.675,   1.005, 0.84,   2009.0, 123.456, 9.9999,
-                               0.95,   99.995, 1e-20,  3.14159, 6.02e23, -1.25, 1e308,  7.6e-5, 0.1,     1.0 / 3};
+    std::vector<double> values{0.0,     -0.0,   0.5,     1.5,    2.5,  0.125,  0.375, 1e15,
+                               1e22,    1e23,   -1e300,  5e-324, 0.05, 0.0005, 2.675, 1.005,
+                               0.84,    2009.0, 123.456, 9.9999, 0.95, 99.995, 1e-20, 3.14159,
+                               6.02e23, -1.25,  1e308,   7.6e-5, 0.1,  1.0 / 3};
     std::mt19937_64 random(4);
     for (int n = 0; n < 20000; ++n) {
         std::uint64_t bits = random();
         double v;
         std::memcpy(&v, &bits, sizeof v);
         if (std::isfinite(v)) values.push_back(v);
-        values.push_back(std::ldexp(static_cast<double>(random() % 100000), -static_cast<int>(random() % 20)));
+        values.push_back(
+            std::ldexp(static_cast<double>(random() % 100000), -static_cast<int>(random() % 20)));
         values.push_back((static_cast<double>(random() % 2000001) - 1000000) / 1000.0);
     }
     values.push_back(std::numeric_limits<double>::infinity());
@@ -213,7 +232,8 @@ TEST(NumberPrinters, WriteTheBytesOfPrintfInTheCLocale) {
     ASSERT_EQ(testlocale::printfHalf(), "0.5") << "the test program runs in the C locale";
     const std::vector<double> values = someValues();
     for (double v : values) {
-        for (int d : {0, 1, 2, 3, 4, 6, 10, 17, 30}) ASSERT_EQ(fixedText(v, d), cPrint("%.*f", d, v)) << v << " " << d;
+        for (int d : {0, 1, 2, 3, 4, 6, 10, 17, 30})
+            ASSERT_EQ(fixedText(v, d), cPrint("%.*f", d, v)) << v << " " << d;
         for (int d : {0, 1, 2, 3, 7, 14, 20, 33, 40, 60})
             ASSERT_EQ(scientificText(v, d), cPrint("%.*e", d, v)) << v << " " << d;
     }

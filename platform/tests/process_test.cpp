@@ -1,4 +1,7 @@
+#include "platform/process.h"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,11 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
-
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "platform/testing/processes.h"
 #include "platform/testing/temp_folder.h"
 
@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Starter : public ::testing::Test {
-protected:
+  protected:
     platform::testing::TempFolder folder_{"zplatform_run"};
     fs::path dir_ = folder_.path();
     platform::RealProgramStarter starter_;
@@ -40,7 +40,8 @@ TEST_F(Starter, ExitStatusIsReported) {
 TEST_F(Starter, ArgumentsArePassedAsTheyAreWithoutAShell) {
     // The child writes its arguments, one per line, into its working directory.
     const std::string script = "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt";
-    auto out = starter_.runAndWait("/bin/sh", {"-c", script, "sh", "two words", "$HOME", "a;b", "*", ""}, dir_);
+    auto out = starter_.runAndWait(
+        "/bin/sh", {"-c", script, "sh", "two words", "$HOME", "a;b", "*", ""}, dir_);
     ASSERT_TRUE(out.ok()) << out.message;
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_EQ(platform::readLines(dir_ / "args.txt"),
@@ -60,7 +61,8 @@ TEST_F(Starter, RelativeProgramPathIsTakenFromTheCallersDirectory) {
     auto out = starter_.runAndWait(relative, {}, dir_ / "case");
     ASSERT_TRUE(out.ok()) << out.message;
     EXPECT_EQ(out.exitCode, 0);
-    EXPECT_EQ(platform::readLines(dir_ / "case" / "where.txt").at(0), fs::canonical(dir_ / "case").string());
+    EXPECT_EQ(platform::readLines(dir_ / "case" / "where.txt").at(0),
+              fs::canonical(dir_ / "case").string());
 }
 
 TEST_F(Starter, FailedStartsNameTheCommand) {
@@ -122,13 +124,15 @@ TEST(Clock, LocalNowIsAValidDateAndTime) {
 // also when it is more than the pipe holds and when the program has left a
 // process behind that keeps the pipe open.
 TEST_F(Starter, TheEndOfTheStandardErrorIsKept) {
-    auto out = starter_.runAndWait("/bin/sh", {"-c", "echo first >&2; echo 'cannot write 9.DAT' >&2; exit 1"}, dir_);
+    auto out = starter_.runAndWait(
+        "/bin/sh", {"-c", "echo first >&2; echo 'cannot write 9.DAT' >&2; exit 1"}, dir_);
     ASSERT_TRUE(out.ok()) << out.message;
     EXPECT_EQ(out.exitCode, 1);
     EXPECT_EQ(out.errorOutput, "first\ncannot write 9.DAT\n");
 
-    auto much = starter_.runAndWait("/bin/sh", {"-c", "i=0; while [ $i -lt 3000 ]; do echo line $i >&2; i=$((i+1)); done"},
-                                    dir_);
+    auto much = starter_.runAndWait(
+        "/bin/sh", {"-c", "i=0; while [ $i -lt 3000 ]; do echo line $i >&2; i=$((i+1)); done"},
+        dir_);
     ASSERT_TRUE(much.ok()) << much.message;
     EXPECT_EQ(much.errorOutput.size(), platform::StartOutcome::kErrorOutputKept);
     EXPECT_TRUE(much.errorOutput.ends_with("line 2998\nline 2999\n"));
@@ -137,7 +141,8 @@ TEST_F(Starter, TheEndOfTheStandardErrorIsKept) {
     // standard output goes to /dev/null: the test's own output, left open,
     // would keep the test runner waiting the 10 s that the starter must not.
     const auto started = std::chrono::steady_clock::now();
-    auto behind = starter_.runAndWait("/bin/sh", {"-c", "sleep 10 >/dev/null & echo gone >&2"}, dir_);
+    auto behind =
+        starter_.runAndWait("/bin/sh", {"-c", "sleep 10 >/dev/null & echo gone >&2"}, dir_);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
     EXPECT_EQ(behind.errorOutput, "gone\n");
 }
@@ -154,7 +159,9 @@ pid_t awaitPid(const fs::path& file) {
 }
 
 // A program that tells its process number and then waits until it is ended.
-std::vector<std::string> waitingProgram() { return {"-c", "echo $$ > pid.txt; exec sleep 600"}; }
+std::vector<std::string> waitingProgram() {
+    return {"-c", "echo $$ > pid.txt; exec sleep 600"};
+}
 
 }  // namespace
 
@@ -164,10 +171,11 @@ TEST_F(Starter, ACrashIsToldFromAnEndFromOutside) {
     const struct {
         const char* signal;
         bool crash;
-    } cases[] = {{"SEGV", true}, {"ABRT", true}, {"FPE", true}, {"BUS", true},
-                 {"TERM", false}, {"KILL", false}, {"INT", false}, {"HUP", false}, {"XFSZ", false}};
+    } cases[] = {{"SEGV", true},  {"ABRT", true}, {"FPE", true},  {"BUS", true},  {"TERM", false},
+                 {"KILL", false}, {"INT", false}, {"HUP", false}, {"XFSZ", false}};
     for (const auto& c : cases) {
-        const auto out = starter_.runAndWait("/bin/sh", {"-c", std::string("kill -") + c.signal + " $$"}, dir_);
+        const auto out =
+            starter_.runAndWait("/bin/sh", {"-c", std::string("kill -") + c.signal + " $$"}, dir_);
         ASSERT_EQ(out.kind, platform::StartOutcome::Kind::Crashed) << c.signal;
         EXPECT_EQ(out.crashedOnItsOwn(), c.crash) << c.signal;
     }

@@ -1,5 +1,7 @@
 // The tests' temporary folder: its own for each object, removed whole even
 // where a test took permissions away, and a link in it never followed.
+#include "platform/testing/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "platform/testing/normal_user.h"
-#include "platform/testing/temp_folder.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The trims: which characters go, at which end, and that a TAB is text for
 // the blank trims.
+#include "platform/text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/text.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ TEST(Trims, BlanksOrBlanksAndTabsAtBothEndsOrAtTheEnd) {
         {" " + T + " ", T, " " + T, "", ""},
         {"", "", "", "", ""},
         {"x", "x", "x", "x", "x"},
-        {std::string("a\0 ", 3), std::string("a\0", 2), std::string("a\0", 2), std::string("a\0", 2),
-         std::string("a\0", 2)},
+        {std::string("a\0 ", 3), std::string("a\0", 2), std::string("a\0", 2),
+         std::string("a\0", 2), std::string("a\0", 2)},
         {"\r\n a \r\n", "\r\n a \r\n", "\r\n a \r\n", "\r\n a \r\n", "\r\n a \r\n"},
     };
     for (const Case& c : cases) {

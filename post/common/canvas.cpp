@@ -15,17 +15,23 @@
 namespace post {
 
 const std::array<Rgb, 16> kPalette16 = {
-    rgb(0, 0, 0),       rgb(0, 0, 170),     rgb(0, 170, 0),     rgb(0, 170, 170),
-    rgb(170, 0, 0),     rgb(170, 0, 170),   rgb(170, 85, 0),    rgb(170, 170, 170),
-    rgb(85, 85, 85),    rgb(85, 85, 255),   rgb(85, 255, 85),   rgb(85, 255, 255),
-    rgb(255, 85, 85),   rgb(255, 85, 255),  rgb(255, 255, 85),  rgb(255, 255, 255)};
+    rgb(0, 0, 0),     rgb(0, 0, 170),    rgb(0, 170, 0),    rgb(0, 170, 170),
+    rgb(170, 0, 0),   rgb(170, 0, 170),  rgb(170, 85, 0),   rgb(170, 170, 170),
+    rgb(85, 85, 85),  rgb(85, 85, 255),  rgb(85, 255, 85),  rgb(85, 255, 255),
+    rgb(255, 85, 85), rgb(255, 85, 255), rgb(255, 255, 85), rgb(255, 255, 255)};
 
-Rgb paletteColor(int index) { return kPalette16[static_cast<std::size_t>(((index % 16) + 16) % 16)]; }
+Rgb paletteColor(int index) {
+    return kPalette16[static_cast<std::size_t>(((index % 16) + 16) % 16)];
+}
 
 namespace {
 
-QRgb toQRgb(Rgb c) { return qRgb(red(c), green(c), blue(c)); }
-Rgb fromQRgb(QRgb q) { return rgb(qRed(q), qGreen(q), qBlue(q)); }
+QRgb toQRgb(Rgb c) {
+    return qRgb(red(c), green(c), blue(c));
+}
+Rgb fromQRgb(QRgb q) {
+    return rgb(qRed(q), qGreen(q), qBlue(q));
+}
 
 // The pixel size of DejaVu Sans Mono whose glyphs fit a cell of W x H pixels
 // (the font's advance is 0.602 of its size, its line 1.17).
@@ -52,7 +58,8 @@ bool loadFonts() {
                               "/usr/local/share/fonts/"};
         for (const char* dir : dirs)
             for (const char* name : {"DejaVuSansMono.ttf", "DejaVuSans.ttf"})
-                QFontDatabase::addApplicationFont(QString::fromLatin1(dir) + QString::fromLatin1(name));
+                QFontDatabase::addApplicationFont(QString::fromLatin1(dir) +
+                                                  QString::fromLatin1(name));
     });
     return resolvedTextFamily() == kFontFamily;
 }
@@ -99,7 +106,9 @@ void Canvas::setViewport(int x1, int y1, int x2, int y2) {
     window_ = false;
 }
 
-void Canvas::resetViewport() { setViewport(0, 0, width() - 1, height() - 1); }
+void Canvas::resetViewport() {
+    setViewport(0, 0, width() - 1, height() - 1);
+}
 
 void Canvas::setWindow(bool yUp, double x1, double y1, double x2, double y2) {
     window_ = true;
@@ -136,8 +145,12 @@ void Canvas::plot(int px, int py, Rgb c) {
     changed_ = true;
 }
 
-void Canvas::setPixel(int x, int y) { plot(x + origin_.x, y + origin_.y, color_); }
-void Canvas::setPixelRGB(int x, int y, Rgb c) { plot(x + origin_.x, y + origin_.y, c); }
+void Canvas::setPixel(int x, int y) {
+    plot(x + origin_.x, y + origin_.y, color_);
+}
+void Canvas::setPixelRGB(int x, int y, Rgb c) {
+    plot(x + origin_.x, y + origin_.y, c);
+}
 
 Rgb Canvas::pixel(int x, int y) const {
     const int px = x + origin_.x, py = y + origin_.y;
@@ -167,12 +180,15 @@ void Canvas::strokeLine(int x1, int y1, int x2, int y2, std::uint16_t pattern) {
             return true;
         };
         const double lim = static_cast<double>(limit);
-        if (!cut(-dxd, x1 + lim) || !cut(dxd, lim - x1) || !cut(-dyd, y1 + lim) || !cut(dyd, lim - y1))
+        if (!cut(-dxd, x1 + lim) || !cut(dxd, lim - x1) || !cut(-dyd, y1 + lim) ||
+            !cut(dyd, lim - y1))
             return;
         const double steps = std::max(std::fabs(dxd), std::fabs(dyd));
         phase = static_cast<int>(std::llround(steps * t0) % 16);
-        const int nx1 = static_cast<int>(std::lround(x1 + t0 * dxd)), ny1 = static_cast<int>(std::lround(y1 + t0 * dyd));
-        const int nx2 = static_cast<int>(std::lround(x1 + t1 * dxd)), ny2 = static_cast<int>(std::lround(y1 + t1 * dyd));
+        const int nx1 = static_cast<int>(std::lround(x1 + t0 * dxd)),
+                  ny1 = static_cast<int>(std::lround(y1 + t0 * dyd));
+        const int nx2 = static_cast<int>(std::lround(x1 + t1 * dxd)),
+                  ny2 = static_cast<int>(std::lround(y1 + t1 * dyd));
         x1 = nx1;
         y1 = ny1;
         x2 = nx2;
@@ -382,7 +398,8 @@ void Canvas::drawGlyphs(const std::string& latin1, int px, int py, int cellW, in
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    if (clip) painter.setClipRect(QRect(clipX1_, clipY1_, clipX2_ - clipX1_ + 1, clipY2_ - clipY1_ + 1));
+    if (clip)
+        painter.setClipRect(QRect(clipX1_, clipY1_, clipX2_ - clipX1_ + 1, clipY2_ - clipY1_ + 1));
     const QFont font = textFont(cellW, cellH);
     painter.setFont(font);
     const QFontMetrics metrics(font);
@@ -412,8 +429,8 @@ void Canvas::outText(const std::string& latin1) {
     }
     const int first = std::max(1, textCol_);
     if (textRow_ >= 1 && textRow_ <= textRows())
-        drawGlyphs(visible, (first - 1) * kCellW, (textRow_ - 1) * kCellH, kCellW, kCellH, textColor_,
-                   false, false, &bk_);
+        drawGlyphs(visible, (first - 1) * kCellW, (textRow_ - 1) * kCellH, kCellW, kCellH,
+                   textColor_, false, false, &bk_);
     textCol_ = col;
 }
 
@@ -441,8 +458,8 @@ int Canvas::textExtent(const std::string& latin1) const {
 }
 
 void Canvas::outGText(const std::string& latin1) {
-    drawGlyphs(latin1, pos_.x + origin_.x, pos_.y + origin_.y, fontW_, fontH_, color_, upwards_, true,
-               nullptr);
+    drawGlyphs(latin1, pos_.x + origin_.x, pos_.y + origin_.y, fontW_, fontH_, color_, upwards_,
+               true, nullptr);
     const int extent = textExtent(latin1);
     if (upwards_)
         pos_.y -= extent;

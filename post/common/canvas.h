@@ -24,9 +24,15 @@ using Rgb = std::uint32_t;
 constexpr Rgb rgb(int r, int g, int b) {
     return static_cast<Rgb>(r) + 256u * static_cast<Rgb>(g) + 65536u * static_cast<Rgb>(b);
 }
-constexpr int red(Rgb c) { return static_cast<int>(c & 0xFF); }
-constexpr int green(Rgb c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int blue(Rgb c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int red(Rgb c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int green(Rgb c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int blue(Rgb c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 inline constexpr Rgb kBlack = rgb(0, 0, 0);
 inline constexpr Rgb kWhite = rgb(255, 255, 255);
@@ -57,7 +63,7 @@ struct WPt {
 inline constexpr const char* kFontFamily = "DejaVu Sans Mono";
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
@@ -83,7 +89,7 @@ public:
     // World coordinates over the viewport: (X1, Y1) to (X2, Y2) span it; with
     // Y_UP the y axis grows upwards.
     void setWindow(bool yUp, double x1, double y1, double x2, double y2);
-    Pt toView(WPt w) const;       // world to viewport pixels (nearest pixel)
+    Pt toView(WPt w) const;         // world to viewport pixels (nearest pixel)
     double pixelsPerUnitX() const;  // viewport pixels per world unit
     double pixelsPerUnitY() const;
 
@@ -146,7 +152,7 @@ public:
         return c;
     }
 
-private:
+  private:
     void plot(int px, int py, Rgb c);  // physical pixel, clipped
     void strokeLine(int x1, int y1, int x2, int y2, std::uint16_t pattern);  // viewport pixels
     void drawGlyphs(const std::string& latin1, int px, int py, int cellW, int cellH, Rgb color,
@@ -158,7 +164,7 @@ private:
     Rgb textColor_ = kWhite;
     std::uint16_t lineStyle_ = kSolid;
     Pt origin_{0, 0};
-    int viewW_ = 1, viewH_ = 1;  // the viewport's full size
+    int viewW_ = 1, viewH_ = 1;                              // the viewport's full size
     int clipX1_ = 0, clipY1_ = 0, clipX2_ = 0, clipY2_ = 0;  // physical, inclusive
     bool window_ = false, yUp_ = false;
     double wx1_ = 0, wy1_ = 0, wx2_ = 1, wy2_ = 1;

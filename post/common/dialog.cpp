@@ -20,20 +20,27 @@ Dialog::Dialog(DialogSpec resource) : spec_(std::move(resource)) {
 Dialog::State& Dialog::at(int id) {
     auto it = controls_.find(id);
     if (it == controls_.end())
-        throw std::out_of_range("dialog " + std::to_string(spec_.id) + " has no control " + std::to_string(id));
+        throw std::out_of_range("dialog " + std::to_string(spec_.id) + " has no control " +
+                                std::to_string(id));
     return it->second;
 }
 
-const Dialog::State& Dialog::at(int id) const { return const_cast<Dialog*>(this)->at(id); }
+const Dialog::State& Dialog::at(int id) const {
+    return const_cast<Dialog*>(this)->at(id);
+}
 
-Ctl Dialog::kind(int id) const { return at(id).kind; }
+Ctl Dialog::kind(int id) const {
+    return at(id).kind;
+}
 
 void Dialog::setText(int id, const std::string& text) {
     at(id).text = text;
     notify(id);
 }
 
-const std::string& Dialog::text(int id) const { return at(id).text; }
+const std::string& Dialog::text(int id) const {
+    return at(id).text;
+}
 
 void Dialog::setScrollBar(int id, int rangeMax, int page, int position) {
     State& s = at(id);
@@ -59,10 +66,18 @@ void Dialog::setValue(int id, int value) {
     notify(id);
 }
 
-int Dialog::value(int id) const { return at(id).value; }
-int Dialog::minimum(int id) const { return at(id).min; }
-int Dialog::maximum(int id) const { return at(id).max; }
-int Dialog::page(int id) const { return at(id).page; }
+int Dialog::value(int id) const {
+    return at(id).value;
+}
+int Dialog::minimum(int id) const {
+    return at(id).min;
+}
+int Dialog::maximum(int id) const {
+    return at(id).max;
+}
+int Dialog::page(int id) const {
+    return at(id).page;
+}
 
 void Dialog::setChecked(int id, bool on) {
     State& s = at(id);
@@ -77,7 +92,9 @@ void Dialog::setChecked(int id, bool on) {
     notify(id);
 }
 
-bool Dialog::checked(int id) const { return at(id).checked; }
+bool Dialog::checked(int id) const {
+    return at(id).checked;
+}
 
 void Dialog::setItems(int id, std::vector<std::string> items) {
     State& s = at(id);
@@ -86,7 +103,9 @@ void Dialog::setItems(int id, std::vector<std::string> items) {
     notify(id);
 }
 
-const std::vector<std::string>& Dialog::items(int id) const { return at(id).items; }
+const std::vector<std::string>& Dialog::items(int id) const {
+    return at(id).items;
+}
 
 void Dialog::setSelection(int id, std::vector<int> itemNumbers) {
     State& s = at(id);
@@ -101,7 +120,9 @@ void Dialog::setSelection(int id, std::vector<int> itemNumbers) {
     notify(id);
 }
 
-const std::vector<int>& Dialog::selection(int id) const { return at(id).selection; }
+const std::vector<int>& Dialog::selection(int id) const {
+    return at(id).selection;
+}
 
 int Dialog::selected(int id) const {
     const State& s = at(id);
@@ -113,9 +134,13 @@ void Dialog::setEnabled(int id, bool on) {
     notify(id);
 }
 
-bool Dialog::enabled(int id) const { return at(id).enabled; }
+bool Dialog::enabled(int id) const {
+    return at(id).enabled;
+}
 
-void Dialog::onChange(int id, Callback callback) { at(id).callback = std::move(callback); }
+void Dialog::onChange(int id, Callback callback) {
+    at(id).callback = std::move(callback);
+}
 
 void Dialog::call(int id) {
     // A copy: the callback may register another one for its own control.
@@ -168,10 +193,12 @@ namespace {
 
 bool takesFocus(Ctl kind) {
     switch (kind) {
-    case Ctl::Text:
-    case Ctl::SunkenText:
-    case Ctl::Group: return false;
-    default: return true;
+        case Ctl::Text:
+        case Ctl::SunkenText:
+        case Ctl::Group:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -182,12 +209,14 @@ bool containsCentre(const ControlSpec& box, const ControlSpec& c) {
 
 // Appends the focusable controls among ITEMS (indices into CONTROLS, all of
 // one level) to ORDER; CHILDREN holds what each group box holds.
-void readLevel(const std::vector<ControlSpec>& controls, const std::vector<std::vector<std::size_t>>& children,
+void readLevel(const std::vector<ControlSpec>& controls,
+               const std::vector<std::vector<std::size_t>>& children,
                std::vector<std::size_t> items, std::vector<int>& order) {
     // Columns: runs of items whose spans across overlap or touch (a gap of
     // a few dialog units still joins them).
     constexpr int kJoin = 3;
-    std::sort(items.begin(), items.end(), [&](std::size_t a, std::size_t b) { return controls[a].x < controls[b].x; });
+    std::sort(items.begin(), items.end(),
+              [&](std::size_t a, std::size_t b) { return controls[a].x < controls[b].x; });
     std::vector<std::vector<std::size_t>> columns;
     int right = 0;
     for (std::size_t i : items) {
@@ -202,14 +231,18 @@ void readLevel(const std::vector<ControlSpec>& controls, const std::vector<std::
     for (std::vector<std::size_t>& column : columns) {
         // Rows: items whose tops lie within a few units of the row's first.
         constexpr int kRow = 5;
-        std::stable_sort(column.begin(), column.end(),
-                         [&](std::size_t a, std::size_t b) { return controls[a].y < controls[b].y; });
+        std::stable_sort(column.begin(), column.end(), [&](std::size_t a, std::size_t b) {
+            return controls[a].y < controls[b].y;
+        });
         for (std::size_t start = 0; start < column.size();) {
             std::size_t end = start + 1;
-            while (end < column.size() && controls[column[end]].y - controls[column[start]].y < kRow) ++end;
-            std::stable_sort(column.begin() + static_cast<std::ptrdiff_t>(start),
-                             column.begin() + static_cast<std::ptrdiff_t>(end),
-                             [&](std::size_t a, std::size_t b) { return controls[a].x < controls[b].x; });
+            while (end < column.size() &&
+                   controls[column[end]].y - controls[column[start]].y < kRow)
+                ++end;
+            std::stable_sort(
+                column.begin() + static_cast<std::ptrdiff_t>(start),
+                column.begin() + static_cast<std::ptrdiff_t>(end),
+                [&](std::size_t a, std::size_t b) { return controls[a].x < controls[b].x; });
             for (std::size_t k = start; k < end; ++k) {
                 const std::size_t i = column[k];
                 if (controls[i].kind == Ctl::Group)
@@ -234,9 +267,15 @@ std::vector<int> layoutOrder(const DialogSpec& resource) {
     for (std::size_t i = 0; i < n; ++i) {
         std::size_t parent = n;
         for (std::size_t g = 0; g < n; ++g) {
-            if (g == i || controls[g].kind != Ctl::Group || !containsCentre(controls[g], controls[i])) continue;
-            if (controls[i].kind == Ctl::Group && controls[g].w * controls[g].h <= controls[i].w * controls[i].h) continue;
-            if (parent == n || controls[g].w * controls[g].h < controls[parent].w * controls[parent].h) parent = g;
+            if (g == i || controls[g].kind != Ctl::Group ||
+                !containsCentre(controls[g], controls[i]))
+                continue;
+            if (controls[i].kind == Ctl::Group &&
+                controls[g].w * controls[g].h <= controls[i].w * controls[i].h)
+                continue;
+            if (parent == n ||
+                controls[g].w * controls[g].h < controls[parent].w * controls[parent].h)
+                parent = g;
         }
         (parent == n ? top : children[parent]).push_back(i);
     }
@@ -249,7 +288,9 @@ void setScrollValue(Dialog& d, int id, int min, int max, int page, int value) {
     d.setScrollBar(id, max - min + page, page, value - min + 1);
 }
 
-int scrollValue(const Dialog& d, int id, int min) { return d.value(id) + min - 1; }
+int scrollValue(const Dialog& d, int id, int min) {
+    return d.value(id) + min - 1;
+}
 
 int ScriptedDialogRunner::run(Dialog& dialog) {
     shown.push_back(dialog.resource().id);

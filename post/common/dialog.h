@@ -46,13 +46,13 @@ struct ControlSpec {
 // A dialog resource.
 struct DialogSpec {
     int id = 0;
-    std::string title;               // Latin-1
-    int width = 0, height = 0;       // dialog units
+    std::string title;          // Latin-1
+    int width = 0, height = 0;  // dialog units
     std::vector<ControlSpec> controls;
 };
 
 class Dialog {
-public:
+  public:
     using Callback = std::function<void(Dialog&, int control)>;
 
     explicit Dialog(DialogSpec resource);
@@ -110,7 +110,7 @@ public:
     // number), so a view can show it.
     std::function<void(int)> modelChanged;
 
-private:
+  private:
     struct State {
         Ctl kind = Ctl::Text;
         int group = 0;
@@ -151,7 +151,7 @@ int scrollValue(const Dialog& d, int id, int min);
 
 // Shows a dialog modally and returns its result.
 class DialogRunner {
-public:
+  public:
     virtual ~DialogRunner() = default;
     virtual int run(Dialog& dialog) = 0;
 };
@@ -160,7 +160,7 @@ public:
 // no script left, or whose script does not end it, is closed (Cancel, which
 // changes nothing).
 class ScriptedDialogRunner : public DialogRunner {
-public:
+  public:
     using Script = std::function<void(Dialog&)>;
     std::deque<Script> scripts;
     std::vector<int> shown;  // the number of every dialog run

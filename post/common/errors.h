@@ -13,20 +13,21 @@ namespace post {
 
 // Where a program's text lines go (a text window and standard error).
 class TextOutput {
-public:
+  public:
     virtual ~TextOutput() = default;
-    virtual void writeLine(const std::string& message) = 0;  // a message (platform::systemTextToUtf8)
+    virtual void writeLine(
+        const std::string& message) = 0;  // a message (platform::systemTextToUtf8)
 };
 
 // Thrown to end the program with CODE; the layer catches it at every callback
 // and at the program's main, so library code never calls exit.
 class ProgramExit : public std::runtime_error {
-public:
+  public:
     explicit ProgramExit(int code, const std::string& why = "program ended")
         : std::runtime_error(why), code_(code) {}
     int code() const { return code_; }
 
-private:
+  private:
     int code_;
 };
 
@@ -34,7 +35,7 @@ inline constexpr const char* kErrorExitTitle = "Error Exit";
 
 // The error reporting of one program run.
 class ErrorReport {
-public:
+  public:
     ErrorReport(TextOutput& log, zomar::Prompter& prompter) : log_(&log), prompter_(&prompter) {}
 
     // Writes three blanks and TEXT (without trailing blanks) on the log and
@@ -47,14 +48,14 @@ public:
     bool DATA_ERROR = false;
     void setLog(TextOutput& log) { log_ = &log; }
 
-private:
+  private:
     TextOutput* log_;
     zomar::Prompter* prompter_;
 };
 
 // A text output that keeps its lines (for tests and for windows not yet open).
 class TextLines : public TextOutput {
-public:
+  public:
     void writeLine(const std::string& latin1) override { lines.push_back(latin1); }
     std::vector<std::string> lines;
 };

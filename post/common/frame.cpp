@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -12,7 +13,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QLayout>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
@@ -36,16 +36,33 @@ Key keyOf(const QKeyEvent& event) {
     Key key;
     key.ctrl = event.modifiers() & Qt::ControlModifier;
     switch (event.key()) {
-    case Qt::Key_Escape: key.code = Key::Escape; return key;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: key.code = Key::Enter; return key;
-    case Qt::Key_Left: key.code = Key::Left; return key;
-    case Qt::Key_Right: key.code = Key::Right; return key;
-    case Qt::Key_Up: key.code = Key::Up; return key;
-    case Qt::Key_Down: key.code = Key::Down; return key;
-    case Qt::Key_PageUp: key.code = Key::PageUp; return key;
-    case Qt::Key_PageDown: key.code = Key::PageDown; return key;
-    default: break;
+        case Qt::Key_Escape:
+            key.code = Key::Escape;
+            return key;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            key.code = Key::Enter;
+            return key;
+        case Qt::Key_Left:
+            key.code = Key::Left;
+            return key;
+        case Qt::Key_Right:
+            key.code = Key::Right;
+            return key;
+        case Qt::Key_Up:
+            key.code = Key::Up;
+            return key;
+        case Qt::Key_Down:
+            key.code = Key::Down;
+            return key;
+        case Qt::Key_PageUp:
+            key.code = Key::PageUp;
+            return key;
+        case Qt::Key_PageDown:
+            key.code = Key::PageDown;
+            return key;
+        default:
+            break;
     }
     const std::string text = latin1(event.text());
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) >= 32) {
@@ -59,47 +76,48 @@ Key keyOf(const QKeyEvent& event) {
 
 // Shows a canvas pixel for pixel and hands its keys to the frame.
 class CanvasView : public QWidget {
-public:
-    CanvasView(Frame& frame, const std::unique_ptr<Canvas>& canvas) : frame_(frame), canvas_(canvas) {
+  public:
+    CanvasView(Frame& frame, const std::unique_ptr<Canvas>& canvas)
+        : frame_(frame), canvas_(canvas) {
         setFixedSize(canvas->width(), canvas->height());
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.drawImage(0, 0, canvas_->image());
     }
     void keyPressEvent(QKeyEvent* event) override { frame_.pressKey(keyOf(*event)); }
 
-private:
+  private:
     Frame& frame_;
     const std::unique_ptr<Canvas>& canvas_;
 };
 
 // The frame's main window: closing it ends the program, its keys go to the frame.
 class FrameWindow : public QMainWindow {
-public:
+  public:
     explicit FrameWindow(Frame& frame) : frame_(frame) {}
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override {
         event->accept();
         if (!frame_.closing_) frame_.exit(frame_.endCode_);
     }
     void keyPressEvent(QKeyEvent* event) override { frame_.pressKey(keyOf(*event)); }
 
-private:
+  private:
     Frame& frame_;
 };
 
 // A child window closes only when the program closes its unit.
 class KeepOpen : public QObject {
-public:
+  public:
     using QObject::QObject;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Close) {
             event->ignore();
@@ -111,10 +129,10 @@ protected:
 
 // Tells the frame when the area that holds the child windows changes size.
 class AreaWatch : public QObject {
-public:
+  public:
     AreaWatch(Frame& frame, QObject* parent) : QObject(parent), frame_(frame) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize && !frame_.resizePending_) {
             // Once, after the sizes have settled.
@@ -124,40 +142,42 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     Frame& frame_;
 };
 
 // While busy work runs, what the user does with mouse and keys is held
 // back; a request to close the program still arrives.
 class HoldUserInput : public QObject {
-public:
+  public:
     using QObject::QObject;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::TabletMove:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::InputMethod: return true;
-        default: return QObject::eventFilter(watched, event);
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TabletPress:
+            case QEvent::TabletRelease:
+            case QEvent::TabletMove:
+            case QEvent::NonClientAreaMouseButtonPress:
+            case QEvent::NonClientAreaMouseButtonRelease:
+            case QEvent::NonClientAreaMouseButtonDblClick:
+            case QEvent::InputMethod:
+                return true;
+            default:
+                return QObject::eventFilter(watched, event);
         }
     }
 };
@@ -189,7 +209,9 @@ ChildWindow::ChildWindow(Frame& frame, int unit, const WindowConfig& config)
     sub_->installEventFilter(new KeepOpen(sub_));
 }
 
-std::string ChildWindow::title() const { return latin1(sub_->windowTitle()); }
+std::string ChildWindow::title() const {
+    return latin1(sub_->windowTitle());
+}
 
 void ChildWindow::setTitle(const std::string& latin1) {
     config_.title = latin1;
@@ -317,7 +339,8 @@ void Frame::areaResized() {
     // The windows the program placed and the user left where they were.
     for (auto& entry : children_) {
         ChildWindow& c = *entry.second;
-        if (c.placed_ && c.sub_->geometry() == c.placed_->geometry && !c.sub_->isMaximized()) c.applyPlacement();
+        if (c.placed_ && c.sub_->geometry() == c.placed_->geometry && !c.sub_->isMaximized())
+            c.applyPlacement();
     }
     if (resizeHandler_) {
         auto handler = resizeHandler_;
@@ -356,7 +379,8 @@ int Frame::addMenu(const std::string& label, Command command) {
 
 int Frame::addItem(int menu, const std::string& label, std::function<void()> callback) {
     Menu& m = menus_.at(static_cast<std::size_t>(menu - 1));
-    if (!m.menu) throw std::logic_error("menu " + std::to_string(menu) + " has an action of its own");
+    if (!m.menu)
+        throw std::logic_error("menu " + std::to_string(menu) + " has an action of its own");
     QAction* action = callbackAction(label, std::move(callback));
     m.menu->addAction(action);
     m.items.push_back(action);
@@ -373,7 +397,8 @@ void Frame::addWindowList(int menu) {
     m.listsWindows = true;
     m.menu->addSeparator();
     const std::size_t index = static_cast<std::size_t>(menu - 1);
-    QObject::connect(m.menu, &QMenu::aboutToShow, window_.get(), [this, index] { fillWindowList(menus_[index]); });
+    QObject::connect(m.menu, &QMenu::aboutToShow, window_.get(),
+                     [this, index] { fillWindowList(menus_[index]); });
 }
 
 void Frame::fillWindowList(Menu& m) {
@@ -404,12 +429,17 @@ QAction* Frame::at(int menu, int item) const {
     const Menu& m = menus_[static_cast<std::size_t>(menu - 1)];
     if (item == 0) return m.action;
     if (item < 1 || item > static_cast<int>(m.items.size()))
-        throw std::out_of_range("no item " + std::to_string(item) + " in menu " + std::to_string(menu));
+        throw std::out_of_range("no item " + std::to_string(item) + " in menu " +
+                                std::to_string(menu));
     return m.items[static_cast<std::size_t>(item - 1)];
 }
 
-void Frame::setMenuEnabled(int menu, int item, bool enabled) { at(menu, item)->setEnabled(enabled); }
-bool Frame::menuEnabled(int menu, int item) const { return at(menu, item)->isEnabled(); }
+void Frame::setMenuEnabled(int menu, int item, bool enabled) {
+    at(menu, item)->setEnabled(enabled);
+}
+bool Frame::menuEnabled(int menu, int item) const {
+    return at(menu, item)->isEnabled();
+}
 
 void Frame::setMenusEnabled(bool enabled) {
     for (Menu& m : menus_) m.action->setEnabled(enabled);
@@ -422,16 +452,30 @@ void Frame::trigger(int menu, int item) {
     action->trigger();
 }
 
-std::string Frame::menuLabel(int menu, int item) const { return latin1(at(menu, item)->text()); }
+std::string Frame::menuLabel(int menu, int item) const {
+    return latin1(at(menu, item)->text());
+}
 
 void Frame::runCommand(Command command) {
     switch (command) {
-    case Command::Exit: exit(endCode_); break;
-    case Command::Print: printActive(); break;
-    case Command::Save: saveActive(); break;
-    case Command::Cascade: mdi_->cascadeSubWindows(); break;
-    case Command::Tile: mdi_->tileSubWindows(); break;
-    case Command::About: about(); break;
+        case Command::Exit:
+            exit(endCode_);
+            break;
+        case Command::Print:
+            printActive();
+            break;
+        case Command::Save:
+            saveActive();
+            break;
+        case Command::Cascade:
+            mdi_->cascadeSubWindows();
+            break;
+        case Command::Tile:
+            mdi_->tileSubWindows();
+            break;
+        case Command::About:
+            about();
+            break;
     }
 }
 
@@ -505,12 +549,14 @@ std::pair<int, int> Frame::windowArea() const {
     return {area.width(), area.height()};
 }
 
-void Frame::setStatusBarVisible(bool visible) { window_->statusBar()->setVisible(visible); }
+void Frame::setStatusBarVisible(bool visible) {
+    window_->statusBar()->setVisible(visible);
+}
 
 namespace {
 
 class FrameOutput : public TextOutput {
-public:
+  public:
     explicit FrameOutput(Frame& frame) : frame_(frame) {}
     void writeLine(const std::string& latin1) override {
         ChildWindow* c = frame_.child(0);
@@ -527,7 +573,7 @@ public:
         c->writeLine(latin1);
     }
 
-private:
+  private:
     Frame& frame_;
 };
 
@@ -558,12 +604,13 @@ void Frame::saveActive() {
     if (!chosen) return;
     std::string file = *chosen;
     std::string ext = std::filesystem::path(file).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char ch) { return std::tolower(ch); });
     if (ext != ".png") file += ".png";
     std::error_code ec;
     if (std::filesystem::exists(file, ec) &&
-        prompter_->ask("", "Want to overwrite the old file?", zomar::Buttons::YesNo, zomar::Icon::Question,
-                       zomar::Answer::No) != zomar::Answer::Yes)
+        prompter_->ask("", "Want to overwrite the old file?", zomar::Buttons::YesNo,
+                       zomar::Icon::Question, zomar::Answer::No) != zomar::Answer::Yes)
         return;
     if (!saveChild(unit, file))
         prompter_->message("Save", "The picture could not be saved as " + file, zomar::Buttons::Ok,
@@ -591,7 +638,8 @@ void Frame::printActive() {
     QPrinter printer(QPrinter::HighResolution);
     if (printSetup && !printSetup(printer)) return;
     if (!printChild(unit, printer))
-        prompter_->message("Print", "The window could not be printed", zomar::Buttons::Ok, zomar::Icon::Warning);
+        prompter_->message("Print", "The window could not be printed", zomar::Buttons::Ok,
+                           zomar::Icon::Warning);
 }
 
 void Frame::exit(int code) {
@@ -637,7 +685,8 @@ void Frame::guard(const std::function<void()>& callback) {
         exit(1);
     } catch (...) {
         if (guardDepth > 1) throw;
-        prompter_->message(kErrorExitTitle, "Unexpected error", zomar::Buttons::Ok, zomar::Icon::Critical);
+        prompter_->message(kErrorExitTitle, "Unexpected error", zomar::Buttons::Ok,
+                           zomar::Icon::Critical);
         exit(1);
     }
     refreshAll();
@@ -645,7 +694,8 @@ void Frame::guard(const std::function<void()>& callback) {
 }
 
 void Frame::post(std::function<void()> callback) {
-    QTimer::singleShot(0, window_.get(), [this, callback = std::move(callback)] { guard(callback); });
+    QTimer::singleShot(0, window_.get(),
+                       [this, callback = std::move(callback)] { guard(callback); });
 }
 
 namespace {
@@ -698,7 +748,8 @@ void Frame::runBusy(const std::function<void(const std::function<void(long)>&)>&
     if (exitRequested_) throw ProgramExit(exitCode_, "the program ends");
     if (show && !failure) show(reached.load());
     refreshAll();
-    for (std::size_t i = 0; i < menus_.size() && i < states.size(); ++i) menus_[i].action->setEnabled(states[i]);
+    for (std::size_t i = 0; i < menus_.size() && i < states.size(); ++i)
+        menus_[i].action->setEnabled(states[i]);
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -51,7 +51,7 @@ struct WindowConfig {
 
 // One child window: a canvas in a sub-window of the frame.
 class ChildWindow : public TextOutput {
-public:
+  public:
     int unit() const { return unit_; }
     Canvas& canvas() { return *canvas_; }
     const WindowConfig& config() const { return config_; }
@@ -76,7 +76,7 @@ public:
     void refresh();
     QMdiSubWindow* subWindow() { return sub_; }
 
-private:
+  private:
     friend class Frame;
     ChildWindow(Frame& frame, int unit, const WindowConfig& config);
     Frame* frame_;
@@ -100,7 +100,7 @@ private:
 struct Key {
     enum Code { Char, Escape, Enter, Left, Right, Up, Down, PageUp, PageDown, Other };
     Code code = Other;
-    char ch = 0;        // for Char: the Latin-1 character
+    char ch = 0;  // for Char: the Latin-1 character
     bool ctrl = false;
 };
 
@@ -108,7 +108,7 @@ struct Key {
 enum class Command { Exit, Print, Save, Cascade, Tile, About };
 
 class Frame {
-public:
+  public:
     Frame(std::string programTitle, zomar::Prompter& prompter, DialogRunner& dialogs);
     ~Frame();
     Frame(const Frame&) = delete;
@@ -200,7 +200,9 @@ public:
     // Keys pressed in the frame or its child windows. The picture of the
     // active child window has the keyboard focus: from its opening, and
     // again after every dialog and every callback.
-    void setKeyHandler(std::function<void(const Key&)> handler) { keyHandler_ = std::move(handler); }
+    void setKeyHandler(std::function<void(const Key&)> handler) {
+        keyHandler_ = std::move(handler);
+    }
     void pressKey(const Key& key);  // as the user would
     void focusPicture();
 
@@ -216,7 +218,7 @@ public:
     // Keeps OBJECT (a program's state) as long as the frame lives.
     void keepAlive(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
 
-private:
+  private:
     struct Menu {
         QMenu* menu = nullptr;      // a menu with items
         QAction* action = nullptr;  // its action in the menu bar

@@ -12,7 +12,8 @@ namespace {
 int wholePixels(double product, MapProgram program) {
     const double nearest = std::round(product);
     if (std::fabs(product - nearest) <= 1e-9) return static_cast<int>(nearest);
-    return static_cast<int>(program == MapProgram::Ambiq ? std::ceil(product) : std::trunc(product));
+    return static_cast<int>(program == MapProgram::Ambiq ? std::ceil(product)
+                                                         : std::trunc(product));
 }
 
 }  // namespace
@@ -53,7 +54,8 @@ ScreenLayout LAYOUT_SCREEN(double LX, double LY, bool ROTATED, MapProgram progra
     s.MAP_Y1 = s.MAP_Y0 + s.MAP_H + (lumetra ? 1 : 0);
     s.WIN_H = 16 * s.TEXT_ROWS;
     s.PIXEL_SIZE = s.SCALE > 0 ? 1.0 / s.SCALE : 0.0;
-    if (s.MAP_H < (lumetra ? 20 : 21)) errors.REPORT_DATA_ERROR("Width/Length ratio of volume too small");
+    if (s.MAP_H < (lumetra ? 20 : 21))
+        errors.REPORT_DATA_ERROR("Width/Length ratio of volume too small");
     return s;
 }
 

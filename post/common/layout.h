@@ -15,16 +15,16 @@ struct ScreenLayout {
     int CHAR_H = 16;
     int TEXT_COLS = 80;
     int TEXT_ROWS = 30;
-    int WIN_W = 640;        // drawing area of a diagram window, pixels
+    int WIN_W = 640;  // drawing area of a diagram window, pixels
     int WIN_H = 480;
-    int MAP_W = 0;          // the map's width and height on screen, pixels
+    int MAP_W = 0;  // the map's width and height on screen, pixels
     int MAP_H = 0;
     int MAP_X0 = 0, MAP_X1 = 0, MAP_Y0 = 0, MAP_Y1 = 0;  // the map's pixel box
-    int MARGIN_COL = 1;     // text column of the left margin
-    int LEGEND_ROW = 6;     // text row where the legend begins
-    double SCALE = 0;       // pixels per metre
-    double PIXEL_SIZE = 0;  // metres per pixel
-    int NPX = 0;            // map size along room axes 2 and 1
+    int MARGIN_COL = 1;                                  // text column of the left margin
+    int LEGEND_ROW = 6;                                  // text row where the legend begins
+    double SCALE = 0;                                    // pixels per metre
+    double PIXEL_SIZE = 0;                               // metres per pixel
+    int NPX = 0;                                         // map size along room axes 2 and 1
     int NPY = 0;
 };
 

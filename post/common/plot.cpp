@@ -16,7 +16,8 @@ namespace {
 int decimalsOf(double v) {
     for (int d = 0; d < 6; ++d) {
         const double scaled = v * std::pow(10.0, d);
-        if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * std::max(1.0, std::fabs(scaled))) return d;
+        if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * std::max(1.0, std::fabs(scaled)))
+            return d;
     }
     return 6;
 }
@@ -39,33 +40,46 @@ double ceilWhole(double q) {
     return std::fabs(q - r) < kWholeTolerance ? r : std::ceil(q);
 }
 
-constexpr std::array<int, 16> kSeriesColors = {15, 14, 13, 11, 7, 10, 12, 9, 6, 5, 3, 8, 2, 4, 0, 1};
+constexpr std::array<int, 16> kSeriesColors = {15, 14, 13, 11, 7, 10, 12, 9,
+                                               6,  5,  3,  8,  2, 4,  0,  1};
 
 double logBase(int scale) {
     switch (scale) {
-    case kScaleLog10: return 10.0;
-    case kScaleLog2: return 2.0;
-    default: return std::exp(1.0);
+        case kScaleLog10:
+            return 10.0;
+        case kScaleLog2:
+            return 2.0;
+        default:
+            return std::exp(1.0);
     }
 }
 
-bool isLog(int scale) { return scale == kScaleLog10 || scale == kScaleLn || scale == kScaleLog2; }
+bool isLog(int scale) {
+    return scale == kScaleLog10 || scale == kScaleLn || scale == kScaleLog2;
+}
 
 }  // namespace
 
 PlotFont plotFont(int code) {
     switch (code) {
-    case 2: return {14, 9};
-    case 3: return {26, 13};
-    case 4: return {16, 8};
-    case 5: return {24, 12};
-    case 6: return {11, 5};
-    default: return {20, 10};
+        case 2:
+            return {14, 9};
+        case 3:
+            return {26, 13};
+        case 4:
+            return {16, 8};
+        case 5:
+            return {24, 12};
+        case 6:
+            return {11, 5};
+        default:
+            return {20, 10};
     }
 }
 
 std::uint16_t linePattern(int style) {
-    static constexpr std::array<std::uint16_t, 5> patterns = {0xFFFF, 0xEEEE, 0xECEC, 0xECCC, 0xAAAA};
+    static constexpr std::array<std::uint16_t, 5> patterns = {0xFFFF, 0xEEEE, 0xECEC, 0xECCC,
+                                                              0xAAAA};
     if (style >= 1 && style <= 10) return patterns[static_cast<std::size_t>((style - 1) % 5)];
     return 0xFFFF;
 }
@@ -77,8 +91,8 @@ int Plotter::GRAPH_DEFAULTS(int graphType, GraphRecord& graph) {
     return kPlotOk;
 }
 
-int Plotter::SERIES_DEFAULTS(const GraphRecord& graph, int pointCount, const std::vector<PointF>& data,
-                             SeriesRecord& series) {
+int Plotter::SERIES_DEFAULTS(const GraphRecord& graph, int pointCount,
+                             const std::vector<PointF>& data, SeriesRecord& series) {
     if (graph.graphType >= 1 && graph.graphType <= 3) return kPlotBadGraphType;
     const int n = std::min(pointCount, static_cast<int>(data.size()));
     if (n <= 0) return kPlotNoData;
@@ -102,8 +116,9 @@ int Plotter::SERIES_DEFAULTS(const GraphRecord& graph, int pointCount, const std
     return kPlotOk;
 }
 
-int Plotter::AXIS_DEFAULTS(const GraphRecord& graph, int seriesCount, const std::vector<SeriesRecord>& series,
-                           int axisType, int scale, AxisRecord& axis) {
+int Plotter::AXIS_DEFAULTS(const GraphRecord& graph, int seriesCount,
+                           const std::vector<SeriesRecord>& series, int axisType, int scale,
+                           AxisRecord& axis) {
     if (axisType < kAxisX || axisType > kAxisTheta) return kPlotBadAxis;
     const bool polar = graph.graphType == kPolarGraph;
     if (polar != (axisType == kAxisR || axisType == kAxisTheta)) return kPlotBadAxis;
@@ -174,7 +189,10 @@ int Plotter::AXIS_DEFAULTS(const GraphRecord& graph, int seriesCount, const std:
     low = floorWhole(low / p) * p;
     high = ceilWhole(high / p) * p;
     const long long k = std::llround((high - low) / p);
-    const long long intervals = (k == 1 || k == 5) ? 10 : (k == 2 || k == 4) ? 8 : k == 3 ? 6 : std::max(1LL, k);
+    const long long intervals = (k == 1 || k == 5)   ? 10
+                                : (k == 2 || k == 4) ? 8
+                                : k == 3             ? 6
+                                                     : std::max(1LL, k);
     axis.low = low;
     axis.high = high;
     axis.interval = (high - low) / static_cast<double>(intervals);
@@ -186,8 +204,8 @@ int Plotter::AXIS_DEFAULTS(const GraphRecord& graph, int seriesCount, const std:
 }
 
 bool Plotter::setUpGraph(const GraphRecord& graph) {
-    if (graph.left < 0 || graph.top < 0 || graph.right >= canvas_.width() || graph.bottom >= canvas_.height() ||
-        graph.left >= graph.right || graph.top >= graph.bottom)
+    if (graph.left < 0 || graph.top < 0 || graph.right >= canvas_.width() ||
+        graph.bottom >= canvas_.height() || graph.left >= graph.right || graph.top >= graph.bottom)
         return false;
     rectW_ = graph.right - graph.left + 1;
     rectH_ = graph.bottom - graph.top + 1;
@@ -196,8 +214,12 @@ bool Plotter::setUpGraph(const GraphRecord& graph) {
     return true;
 }
 
-double Plotter::unitsPerPixelX() const { return kPageW / rectW_; }
-double Plotter::unitsPerPixelY() const { return kPageH / rectH_; }
+double Plotter::unitsPerPixelX() const {
+    return kPageW / rectW_;
+}
+double Plotter::unitsPerPixelY() const {
+    return kPageH / rectH_;
+}
 
 void Plotter::pageLine(double x1, double y1, double x2, double y2, int style) {
     canvas_.setLineStyle(linePattern(style));
@@ -219,9 +241,12 @@ double Plotter::textWidthUnits(const std::string& text, int font) const {
     return static_cast<double>(text.size()) * plotFont(font).width * unitsPerPixelX();
 }
 
-double Plotter::textHeightUnits(int font) const { return plotFont(font).height * unitsPerPixelY(); }
+double Plotter::textHeightUnits(int font) const {
+    return plotFont(font).height * unitsPerPixelY();
+}
 
-void Plotter::pageText(const std::string& text, double x, double y, int font, int color, bool upwards) {
+void Plotter::pageText(const std::string& text, double x, double y, int font, int color,
+                       bool upwards) {
     const PlotFont f = plotFont(font);
     canvas_.setFont(f.height, f.width);
     canvas_.setColor(color);
@@ -234,7 +259,8 @@ void Plotter::pageText(const std::string& text, double x, double y, int font, in
 double Plotter::mapX(const AxisRecord& axis, double v) const {
     if (isLog(axis.scale)) {
         if (v <= 0 || axis.low <= 0) return kAreaX0;
-        return kAreaX0 + (std::log(v) - std::log(axis.low)) / (std::log(axis.high) - std::log(axis.low)) * (kAreaX1 - kAreaX0);
+        return kAreaX0 + (std::log(v) - std::log(axis.low)) /
+                             (std::log(axis.high) - std::log(axis.low)) * (kAreaX1 - kAreaX0);
     }
     return kAreaX0 + (v - axis.low) / (axis.high - axis.low) * (kAreaX1 - kAreaX0);
 }
@@ -242,7 +268,8 @@ double Plotter::mapX(const AxisRecord& axis, double v) const {
 double Plotter::mapY(const AxisRecord& axis, double v) const {
     if (isLog(axis.scale)) {
         if (v <= 0 || axis.low <= 0) return kAreaY1;
-        return kAreaY1 - (std::log(v) - std::log(axis.low)) / (std::log(axis.high) - std::log(axis.low)) * (kAreaY1 - kAreaY0);
+        return kAreaY1 - (std::log(v) - std::log(axis.low)) /
+                             (std::log(axis.high) - std::log(axis.low)) * (kAreaY1 - kAreaY0);
     }
     return kAreaY1 - (v - axis.low) / (axis.high - axis.low) * (kAreaY1 - kAreaY0);
 }
@@ -258,7 +285,8 @@ void Plotter::drawAxis(const AxisRecord& axis) {
         pageLine(kAreaX0, line, kAreaX1, line, 1);
     else
         pageLine(line, kAreaY0, line, kAreaY1, 1);
-    if (!(axis.high > axis.low) || !(axis.interval > 0) || !std::isfinite(axis.high - axis.low)) return;
+    if (!(axis.high > axis.low) || !(axis.interval > 0) || !std::isfinite(axis.high - axis.low))
+        return;
 
     auto at = [&](double v) { return xAxis ? mapX(axis, v) : mapY(axis, v); };
     auto across = [&](double pos, int style) {
@@ -305,8 +333,9 @@ void Plotter::drawAxis(const AxisRecord& axis) {
         const Mark& mark = marks[i];
         const double pos = at(mark.value);
         const bool inner = i != 0 && i + 1 != marks.size();
-        const bool gridHere = mark.major ? (inner && (grid == 1 || grid == 2 || grid == 4 || grid == 5))
-                                         : (grid == 2 || grid == 5);
+        const bool gridHere = mark.major
+                                  ? (inner && (grid == 1 || grid == 2 || grid == 4 || grid == 5))
+                                  : (grid == 2 || grid == 5);
         if (gridHere) {
             canvas_.setColor(axis.gridColor);
             across(pos, axis.gridStyle);
@@ -368,7 +397,8 @@ void Plotter::drawAxis(const AxisRecord& axis) {
     }
 }
 
-int Plotter::PLOT_GRAPH(const GraphRecord& graph, int axisCount, const std::vector<AxisRecord>& axes) {
+int Plotter::PLOT_GRAPH(const GraphRecord& graph, int axisCount,
+                        const std::vector<AxisRecord>& axes) {
     if (!setUpGraph(graph)) return kPlotOutsideWindow;
     canvas_.setLineStyle(kSolid);
     canvas_.setColor(graph.backgroundColor);
@@ -377,14 +407,16 @@ int Plotter::PLOT_GRAPH(const GraphRecord& graph, int axisCount, const std::vect
 
     // The border of the page, its corners rounded off.
     canvas_.rectangleW(false, {0, 0}, {kPageW, kPageH});
-    const std::array<WPt, 4> corners = {WPt{0, 0}, WPt{kPageW, 0}, WPt{0, kPageH}, WPt{kPageW, kPageH}};
+    const std::array<WPt, 4> corners = {WPt{0, 0}, WPt{kPageW, 0}, WPt{0, kPageH},
+                                        WPt{kPageW, kPageH}};
     canvas_.setColor(graph.backgroundColor);
     for (const WPt& c : corners) {
         const double x0 = c.x == 0 ? 0 : kPageW - 128, y0 = c.y == 0 ? 0 : kPageH - 128;
         canvas_.rectangleW(true, {x0, y0}, {x0 + 128, y0 + 128});
     }
     canvas_.setColor(graph.frameColor);
-    for (const WPt& c : corners) canvas_.ellipseW(false, {c.x - 128, c.y - 128}, {c.x + 128, c.y + 128});
+    for (const WPt& c : corners)
+        canvas_.ellipseW(false, {c.x - 128, c.y - 128}, {c.x + 128, c.y + 128});
 
     const std::string title = platform::trimBlanks(graph.title);
     if (!title.empty())
@@ -394,7 +426,8 @@ int Plotter::PLOT_GRAPH(const GraphRecord& graph, int axisCount, const std::vect
     if (!subtitle.empty()) {
         const double middle = 320 + 8.0 * plotFont(graph.titleFont).height;
         pageText(subtitle, (kPageW - textWidthUnits(subtitle, graph.subtitleFont)) / 2,
-                 middle - textHeightUnits(graph.subtitleFont) / 2, graph.subtitleFont, graph.subtitleColor);
+                 middle - textHeightUnits(graph.subtitleFont) / 2, graph.subtitleFont,
+                 graph.subtitleColor);
     }
     const int n = std::min(axisCount, static_cast<int>(axes.size()));
     for (int i = 0; i < n; ++i) drawAxis(axes[static_cast<std::size_t>(i)]);
@@ -407,21 +440,31 @@ void Plotter::drawMarker(int type, double x, double y) {
     const int r = 3;
     const bool fill = type >= 6;
     switch ((type - 1) % 5) {
-    case 0: canvas_.rectangle(fill, c.x - r, c.y - r, c.x + r, c.y + r); break;
-    case 1: canvas_.ellipse(fill, c.x - r, c.y - r, c.x + r, c.y + r); break;
-    case 2: canvas_.polygon(fill, {{c.x, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}}); break;
-    case 3: canvas_.polygon(fill, {{c.x, c.y - r}, {c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}}); break;
-    default:
-        canvas_.line(c.x - r, c.y - r, c.x + r, c.y + r);
-        canvas_.line(c.x - r, c.y + r, c.x + r, c.y - r);
-        break;
+        case 0:
+            canvas_.rectangle(fill, c.x - r, c.y - r, c.x + r, c.y + r);
+            break;
+        case 1:
+            canvas_.ellipse(fill, c.x - r, c.y - r, c.x + r, c.y + r);
+            break;
+        case 2:
+            canvas_.polygon(fill, {{c.x, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}});
+            break;
+        case 3:
+            canvas_.polygon(fill, {{c.x, c.y - r}, {c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}});
+            break;
+        default:
+            canvas_.line(c.x - r, c.y - r, c.x + r, c.y + r);
+            canvas_.line(c.x - r, c.y + r, c.x + r, c.y - r);
+            break;
     }
 }
 
-int Plotter::PLOT_SERIES(const GraphRecord& graph, const std::vector<std::vector<PointF>>& data, int seriesCount,
-                         const std::vector<SeriesRecord>& series, const AxisRecord& xAxis, const AxisRecord& yAxis) {
+int Plotter::PLOT_SERIES(const GraphRecord& graph, const std::vector<std::vector<PointF>>& data,
+                         int seriesCount, const std::vector<SeriesRecord>& series,
+                         const AxisRecord& xAxis, const AxisRecord& yAxis) {
     if (!setUpGraph(graph)) return kPlotOutsideWindow;
-    const int n = std::min({seriesCount, static_cast<int>(series.size()), static_cast<int>(data.size())});
+    const int n =
+        std::min({seriesCount, static_cast<int>(series.size()), static_cast<int>(data.size())});
     if (n <= 0) return kPlotNoData;
     if (!(xAxis.high > xAxis.low) || !(yAxis.high > yAxis.low)) return kPlotBadRange;
     for (int k = 0; k < n; ++k) {
@@ -460,10 +503,11 @@ int Plotter::PLOT_SERIES(const GraphRecord& graph, const std::vector<std::vector
     // as the page has room.
     double top = 6672 + 16 * unitsPerPixelY();
     if (xAxis.position == 1 && !platform::trimBlanks(xAxis.title).empty()) {
-        const double labels =
-            (xAxis.tickStyle == 1 ? 144 : kMajorTick + 144) + plotFont(xAxis.tickFont).height * unitsPerPixelY();
+        const double labels = (xAxis.tickStyle == 1 ? 144 : kMajorTick + 144) +
+                              plotFont(xAxis.tickFont).height * unitsPerPixelY();
         const double titleEnd = kAreaY1 + labels + 288 + textHeightUnits(xAxis.titleFont);
-        top = std::max(top, std::min(titleEnd + 16 * unitsPerPixelY(), kPageH - height - 4 * unitsPerPixelY()));
+        top = std::max(top, std::min(titleEnd + 16 * unitsPerPixelY(),
+                                     kPageH - height - 4 * unitsPerPixelY()));
     }
     canvas_.setColor(graph.frameColor);
     canvas_.rectangleW(false, {left, top}, {left + width, top + height});
@@ -479,7 +523,8 @@ int Plotter::PLOT_SERIES(const GraphRecord& graph, const std::vector<std::vector
             canvas_.setColor(s.markerColor);
             drawMarker(s.markerType, x0 + 120, yc);
         }
-        pageText(platform::trimTrailingBlanks(s.title), x0 + 272, yc - textHeightUnits(s.legendFont) / 2, s.legendFont, graph.frameColor);
+        pageText(platform::trimTrailingBlanks(s.title), x0 + 272,
+                 yc - textHeightUnits(s.legendFont) / 2, s.legendFont, graph.frameColor);
     }
     return kPlotOk;
 }

@@ -33,7 +33,7 @@ struct GraphRecord {
     std::string title = "Graph";  // 40 characters
     int titleFont = 1;
     int titleColor = 14;
-    std::string subtitle;         // 40 characters
+    std::string subtitle;  // 40 characters
     int subtitleFont = 2;
     int subtitleColor = 7;
     int graphType = kLineGraph;
@@ -48,7 +48,7 @@ struct SeriesRecord {
     int legendFont = 2;
     int markerType = 0;  // 0 = none
     int markerColor = 15;
-    int lineType = 1;    // 0 = no line, else the line style (1 = solid)
+    int lineType = 1;  // 0 = no line, else the line style (1 = solid)
     int lineColor = 15;
     int errorBars = 0;
     int pointCount = 0;
@@ -91,26 +91,29 @@ std::uint16_t linePattern(int style);
 
 // One plotting run on a canvas; it counts the series it gave defaults to.
 class Plotter {
-public:
+  public:
     explicit Plotter(Canvas& canvas) : canvas_(canvas) {}
 
     int GRAPH_DEFAULTS(int graphType, GraphRecord& graph);
     int SERIES_DEFAULTS(const GraphRecord& graph, int pointCount, const std::vector<PointF>& data,
                         SeriesRecord& series);
-    int AXIS_DEFAULTS(const GraphRecord& graph, int seriesCount, const std::vector<SeriesRecord>& series,
-                      int axisType, int scale, AxisRecord& axis);
+    int AXIS_DEFAULTS(const GraphRecord& graph, int seriesCount,
+                      const std::vector<SeriesRecord>& series, int axisType, int scale,
+                      AxisRecord& axis);
     int PLOT_GRAPH(const GraphRecord& graph, int axisCount, const std::vector<AxisRecord>& axes);
-    int PLOT_SERIES(const GraphRecord& graph, const std::vector<std::vector<PointF>>& data, int seriesCount,
-                    const std::vector<SeriesRecord>& series, const AxisRecord& xAxis, const AxisRecord& yAxis);
+    int PLOT_SERIES(const GraphRecord& graph, const std::vector<std::vector<PointF>>& data,
+                    int seriesCount, const std::vector<SeriesRecord>& series,
+                    const AxisRecord& xAxis, const AxisRecord& yAxis);
 
-private:
+  private:
     bool setUpGraph(const GraphRecord& graph);
     double unitsPerPixelX() const;
     double unitsPerPixelY() const;
     void pageLine(double x1, double y1, double x2, double y2, int style);
     // Text at page position (X, Y) as its top left corner (or its bottom left
     // corner, running upwards).
-    void pageText(const std::string& text, double x, double y, int font, int color, bool upwards = false);
+    void pageText(const std::string& text, double x, double y, int font, int color,
+                  bool upwards = false);
     double textWidthUnits(const std::string& text, int font) const;
     double textHeightUnits(int font) const;
     double mapX(const AxisRecord& axis, double v) const;

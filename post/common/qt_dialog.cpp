@@ -6,8 +6,8 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -30,15 +30,19 @@ namespace {
 
 // Dialog units of the dialogs' font (a mean character of 7 x 13 pixels): a
 // quarter of its width across, an eighth of its height down.
-int dluX(int x) { return x * 7 / 4; }
-int dluY(int y) { return y * 13 / 8; }
+int dluX(int x) {
+    return x * 7 / 4;
+}
+int dluY(int y) {
+    return y * 13 / 8;
+}
 
 // An up-down control: two arrows, up for the next value. It takes the focus
 // (a frame in the highlight colour shows it): Up and Right step up, Down
 // and Left step down, Page Up and Page Down by ten, Home and End to the
 // ends, and digits typed one after another give the value they spell.
 class UpDown : public QWidget {
-public:
+  public:
     explicit UpDown(QWidget* parent) : QWidget(parent) {
         setFocusPolicy(Qt::StrongFocus);
         for (QToolButton** b : {&up_, &down_}) {
@@ -55,7 +59,7 @@ public:
     std::function<void(int)> setValue;
     std::function<int()> value, minimum, maximum;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent*) override {
         const int m = kFocusMargin, h = (height() - 2 * m) / 2;
         up_->setGeometry(m, m, width() - 2 * m, h);
@@ -92,19 +96,32 @@ protected:
         }
         typed_.clear();
         switch (event->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Right: setValue(value() + 1); return;
-        case Qt::Key_Down:
-        case Qt::Key_Left: setValue(value() - 1); return;
-        case Qt::Key_PageUp: setValue(value() + 10); return;
-        case Qt::Key_PageDown: setValue(value() - 10); return;
-        case Qt::Key_Home: setValue(minimum()); return;
-        case Qt::Key_End: setValue(maximum()); return;
-        default: QWidget::keyPressEvent(event);
+            case Qt::Key_Up:
+            case Qt::Key_Right:
+                setValue(value() + 1);
+                return;
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+                setValue(value() - 1);
+                return;
+            case Qt::Key_PageUp:
+                setValue(value() + 10);
+                return;
+            case Qt::Key_PageDown:
+                setValue(value() - 10);
+                return;
+            case Qt::Key_Home:
+                setValue(minimum());
+                return;
+            case Qt::Key_End:
+                setValue(maximum());
+                return;
+            default:
+                QWidget::keyPressEvent(event);
         }
     }
 
-private:
+  private:
     static constexpr int kFocusMargin = 2;
     QToolButton* up_ = nullptr;
     QToolButton* down_ = nullptr;
@@ -115,12 +132,12 @@ private:
 // it) and moves by the arrow keys (one step), Page Up and Page Down (one
 // page), Home and End.
 class FocusScrollBar : public QScrollBar {
-public:
+  public:
     FocusScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
         setFocusPolicy(Qt::StrongFocus);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override {
         QScrollBar::paintEvent(event);
         if (!hasFocus()) return;
@@ -131,15 +148,28 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         // Left and Up go back, Right and Down on, whatever the orientation.
         switch (event->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Up: triggerAction(SliderSingleStepSub); return;
-        case Qt::Key_Right:
-        case Qt::Key_Down: triggerAction(SliderSingleStepAdd); return;
-        case Qt::Key_PageUp: triggerAction(SliderPageStepSub); return;
-        case Qt::Key_PageDown: triggerAction(SliderPageStepAdd); return;
-        case Qt::Key_Home: triggerAction(SliderToMinimum); return;
-        case Qt::Key_End: triggerAction(SliderToMaximum); return;
-        default: QScrollBar::keyPressEvent(event);
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                triggerAction(SliderSingleStepSub);
+                return;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                triggerAction(SliderSingleStepAdd);
+                return;
+            case Qt::Key_PageUp:
+                triggerAction(SliderPageStepSub);
+                return;
+            case Qt::Key_PageDown:
+                triggerAction(SliderPageStepAdd);
+                return;
+            case Qt::Key_Home:
+                triggerAction(SliderToMinimum);
+                return;
+            case Qt::Key_End:
+                triggerAction(SliderToMaximum);
+                return;
+            default:
+                QScrollBar::keyPressEvent(event);
         }
     }
     void focusInEvent(QFocusEvent* event) override {
@@ -155,19 +185,24 @@ protected:
 // A radio button of a group: the arrow keys choose the previous or next
 // button of its group, as the keyboard does in a group of radio buttons.
 class GroupRadio : public QRadioButton {
-public:
+  public:
     using QRadioButton::QRadioButton;
     std::function<void(int step)> moveInGroup;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (moveInGroup) {
             switch (event->key()) {
-            case Qt::Key_Up:
-            case Qt::Key_Left: moveInGroup(-1); return;
-            case Qt::Key_Down:
-            case Qt::Key_Right: moveInGroup(1); return;
-            default: break;
+                case Qt::Key_Up:
+                case Qt::Key_Left:
+                    moveInGroup(-1);
+                    return;
+                case Qt::Key_Down:
+                case Qt::Key_Right:
+                    moveInGroup(1);
+                    return;
+                default:
+                    break;
             }
         }
         QRadioButton::keyPressEvent(event);
@@ -191,7 +226,7 @@ QString labelText(const std::string& latin1) {
 }
 
 class DialogView : public QDialog {
-public:
+  public:
     DialogView(Dialog& model, QWidget* parent) : QDialog(parent), model_(model) {
         loadFonts();
         QFont font(QStringLiteral("DejaVu Sans"));
@@ -208,7 +243,8 @@ public:
         std::vector<QWidget*> groups;
         for (const ControlSpec& c : res.controls) {
             QWidget* w = create(c);
-            w->setGeometry(shift + dluX(c.x), dluY(c.y), std::max(1, dluX(c.w)), std::max(1, dluY(c.h)));
+            w->setGeometry(shift + dluX(c.x), dluY(c.y), std::max(1, dluX(c.w)),
+                           std::max(1, dluY(c.h)));
             if (c.id != 0) {
                 w->setObjectName(QString::number(c.id));
                 widgets_[c.id] = w;
@@ -229,7 +265,9 @@ public:
         }
         for (const auto& [group, ids] : radioGroups_)
             for (int id : ids)
-                static_cast<GroupRadio*>(widgets_.at(id))->moveInGroup = [this, id](int step) { moveInGroup(id, step); };
+                static_cast<GroupRadio*>(widgets_.at(id))->moveInGroup = [this, id](int step) {
+                    moveInGroup(id, step);
+                };
         for (const auto& entry : widgets_) sync(entry.first);
         model_.modelChanged = [this](int id) { sync(id); };
     }
@@ -237,8 +275,10 @@ public:
 
     std::exception_ptr failure;
 
-protected:
-    void reject() override { act([this] { model_.userClose(); }); }
+  protected:
+    void reject() override {
+        act([this] { model_.userClose(); });
+    }
     void showEvent(QShowEvent* event) override {
         QDialog::showEvent(event);
         // The first control of the layout that can take the focus has it.
@@ -255,68 +295,77 @@ protected:
         reject();
     }
 
-private:
+  private:
     QWidget* create(const ControlSpec& c) {
         const int id = c.id;
         switch (c.kind) {
-        case Ctl::Button:
-        case Ctl::DefaultButton: {
-            auto* b = new QPushButton(qs(c.text), this);
-            b->setAutoDefault(false);
-            b->setDefault(c.kind == Ctl::DefaultButton);
-            connect(b, &QPushButton::clicked, this, [this, id] { act([this, id] { model_.userClick(id); }); });
-            return b;
-        }
-        case Ctl::Text:
-        case Ctl::SunkenText: {
-            auto* l = new QLabel(labelText(c.text), this);
-            if (c.kind == Ctl::SunkenText) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            return l;
-        }
-        case Ctl::Check: {
-            auto* b = new QCheckBox(qs(c.text), this);
-            connect(b, &QCheckBox::clicked, this,
-                    [this, id](bool on) { act([this, id, on] { model_.userCheck(id, on); }); });
-            return b;
-        }
-        case Ctl::Radio: {
-            auto* b = new GroupRadio(qs(c.text), this);
-            b->setAutoExclusive(false);
-            connect(b, &QRadioButton::clicked, this, [this, id] { act([this, id] { model_.userCheck(id, true); }); });
-            return b;
-        }
-        case Ctl::Group: return new QGroupBox(qs(c.text), this);
-        case Ctl::HScroll:
-        case Ctl::VScroll: {
-            auto* s = new FocusScrollBar(c.kind == Ctl::HScroll ? Qt::Horizontal : Qt::Vertical, this);
-            connect(s, &QScrollBar::valueChanged, this,
-                    [this, id](int v) { act([this, id, v] { model_.userSetValue(id, v); }); });
-            return s;
-        }
-        case Ctl::Spin: {
-            auto* s = new UpDown(this);
-            s->setValue = [this, id](int v) { act([this, id, v] { model_.userSetValue(id, v); }); };
-            s->value = [this, id] { return model_.value(id); };
-            s->minimum = [this, id] { return model_.minimum(id); };
-            s->maximum = [this, id] { return model_.maximum(id); };
-            connect(s->up(), &QToolButton::clicked, this,
-                    [this, id] { act([this, id] { model_.userSetValue(id, model_.value(id) + 1); }); });
-            connect(s->down(), &QToolButton::clicked, this,
-                    [this, id] { act([this, id] { model_.userSetValue(id, model_.value(id) - 1); }); });
-            return s;
-        }
-        case Ctl::List:
-        case Ctl::MultiList: {
-            auto* l = new QListWidget(this);
-            l->setSelectionMode(c.kind == Ctl::List ? QAbstractItemView::SingleSelection
-                                                    : QAbstractItemView::ExtendedSelection);
-            connect(l, &QListWidget::itemSelectionChanged, this, [this, id, l] {
-                std::vector<int> rows;
-                for (const QModelIndex& index : l->selectionModel()->selectedRows()) rows.push_back(index.row() + 1);
-                act([this, id, rows] { model_.userSelect(id, rows); });
-            });
-            return l;
-        }
+            case Ctl::Button:
+            case Ctl::DefaultButton: {
+                auto* b = new QPushButton(qs(c.text), this);
+                b->setAutoDefault(false);
+                b->setDefault(c.kind == Ctl::DefaultButton);
+                connect(b, &QPushButton::clicked, this,
+                        [this, id] { act([this, id] { model_.userClick(id); }); });
+                return b;
+            }
+            case Ctl::Text:
+            case Ctl::SunkenText: {
+                auto* l = new QLabel(labelText(c.text), this);
+                if (c.kind == Ctl::SunkenText) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                return l;
+            }
+            case Ctl::Check: {
+                auto* b = new QCheckBox(qs(c.text), this);
+                connect(b, &QCheckBox::clicked, this,
+                        [this, id](bool on) { act([this, id, on] { model_.userCheck(id, on); }); });
+                return b;
+            }
+            case Ctl::Radio: {
+                auto* b = new GroupRadio(qs(c.text), this);
+                b->setAutoExclusive(false);
+                connect(b, &QRadioButton::clicked, this,
+                        [this, id] { act([this, id] { model_.userCheck(id, true); }); });
+                return b;
+            }
+            case Ctl::Group:
+                return new QGroupBox(qs(c.text), this);
+            case Ctl::HScroll:
+            case Ctl::VScroll: {
+                auto* s = new FocusScrollBar(c.kind == Ctl::HScroll ? Qt::Horizontal : Qt::Vertical,
+                                             this);
+                connect(s, &QScrollBar::valueChanged, this,
+                        [this, id](int v) { act([this, id, v] { model_.userSetValue(id, v); }); });
+                return s;
+            }
+            case Ctl::Spin: {
+                auto* s = new UpDown(this);
+                s->setValue = [this, id](int v) {
+                    act([this, id, v] { model_.userSetValue(id, v); });
+                };
+                s->value = [this, id] { return model_.value(id); };
+                s->minimum = [this, id] { return model_.minimum(id); };
+                s->maximum = [this, id] { return model_.maximum(id); };
+                connect(s->up(), &QToolButton::clicked, this, [this, id] {
+                    act([this, id] { model_.userSetValue(id, model_.value(id) + 1); });
+                });
+                connect(s->down(), &QToolButton::clicked, this, [this, id] {
+                    act([this, id] { model_.userSetValue(id, model_.value(id) - 1); });
+                });
+                return s;
+            }
+            case Ctl::List:
+            case Ctl::MultiList: {
+                auto* l = new QListWidget(this);
+                l->setSelectionMode(c.kind == Ctl::List ? QAbstractItemView::SingleSelection
+                                                        : QAbstractItemView::ExtendedSelection);
+                connect(l, &QListWidget::itemSelectionChanged, this, [this, id, l] {
+                    std::vector<int> rows;
+                    for (const QModelIndex& index : l->selectionModel()->selectedRows())
+                        rows.push_back(index.row() + 1);
+                    act([this, id, rows] { model_.userSelect(id, rows); });
+                });
+                return l;
+            }
         }
         return new QWidget(this);
     }
@@ -343,51 +392,60 @@ private:
         syncing_ = true;
         w->setEnabled(model_.enabled(id));
         switch (model_.kind(id)) {
-        case Ctl::Button:
-        case Ctl::DefaultButton: static_cast<QPushButton*>(w)->setText(qs(model_.text(id))); break;
-        case Ctl::Text:
-        case Ctl::SunkenText: static_cast<QLabel*>(w)->setText(labelText(model_.text(id))); break;
-        case Ctl::Check:
-            static_cast<QCheckBox*>(w)->setText(qs(model_.text(id)));
-            static_cast<QCheckBox*>(w)->setChecked(model_.checked(id));
-            break;
-        case Ctl::Radio:
-            static_cast<QRadioButton*>(w)->setText(qs(model_.text(id)));
-            static_cast<QRadioButton*>(w)->setChecked(model_.checked(id));
-            radioStops(groupOf(id));
-            break;
-        case Ctl::Group: static_cast<QGroupBox*>(w)->setTitle(qs(model_.text(id))); break;
-        case Ctl::HScroll:
-        case Ctl::VScroll: {
-            auto* s = static_cast<QScrollBar*>(w);
-            s->setRange(model_.minimum(id), model_.maximum(id));
-            s->setPageStep(model_.page(id));
-            s->setSingleStep(1);
-            s->setValue(model_.value(id));
-            break;
-        }
-        case Ctl::Spin: {
-            auto* s = static_cast<UpDown*>(w);
-            s->up()->setEnabled(model_.enabled(id) && model_.value(id) < model_.maximum(id));
-            s->down()->setEnabled(model_.enabled(id) && model_.value(id) > model_.minimum(id));
-            break;
-        }
-        case Ctl::List:
-        case Ctl::MultiList: {
-            auto* l = static_cast<QListWidget*>(w);
-            const auto& items = model_.items(id);
-            bool same = l->count() == static_cast<int>(items.size());
-            for (int i = 0; same && i < l->count(); ++i) same = l->item(i)->text() == qs(items[static_cast<std::size_t>(i)]);
-            if (!same) {
-                l->clear();
-                for (const std::string& item : items) l->addItem(qs(item));
+            case Ctl::Button:
+            case Ctl::DefaultButton:
+                static_cast<QPushButton*>(w)->setText(qs(model_.text(id)));
+                break;
+            case Ctl::Text:
+            case Ctl::SunkenText:
+                static_cast<QLabel*>(w)->setText(labelText(model_.text(id)));
+                break;
+            case Ctl::Check:
+                static_cast<QCheckBox*>(w)->setText(qs(model_.text(id)));
+                static_cast<QCheckBox*>(w)->setChecked(model_.checked(id));
+                break;
+            case Ctl::Radio:
+                static_cast<QRadioButton*>(w)->setText(qs(model_.text(id)));
+                static_cast<QRadioButton*>(w)->setChecked(model_.checked(id));
+                radioStops(groupOf(id));
+                break;
+            case Ctl::Group:
+                static_cast<QGroupBox*>(w)->setTitle(qs(model_.text(id)));
+                break;
+            case Ctl::HScroll:
+            case Ctl::VScroll: {
+                auto* s = static_cast<QScrollBar*>(w);
+                s->setRange(model_.minimum(id), model_.maximum(id));
+                s->setPageStep(model_.page(id));
+                s->setSingleStep(1);
+                s->setValue(model_.value(id));
+                break;
             }
-            l->clearSelection();
-            for (int n : model_.selection(id))
-                if (QListWidgetItem* item = l->item(n - 1)) item->setSelected(true);
-            if (!model_.selection(id).empty()) l->setCurrentRow(model_.selection(id).front() - 1, QItemSelectionModel::NoUpdate);
-            break;
-        }
+            case Ctl::Spin: {
+                auto* s = static_cast<UpDown*>(w);
+                s->up()->setEnabled(model_.enabled(id) && model_.value(id) < model_.maximum(id));
+                s->down()->setEnabled(model_.enabled(id) && model_.value(id) > model_.minimum(id));
+                break;
+            }
+            case Ctl::List:
+            case Ctl::MultiList: {
+                auto* l = static_cast<QListWidget*>(w);
+                const auto& items = model_.items(id);
+                bool same = l->count() == static_cast<int>(items.size());
+                for (int i = 0; same && i < l->count(); ++i)
+                    same = l->item(i)->text() == qs(items[static_cast<std::size_t>(i)]);
+                if (!same) {
+                    l->clear();
+                    for (const std::string& item : items) l->addItem(qs(item));
+                }
+                l->clearSelection();
+                for (int n : model_.selection(id))
+                    if (QListWidgetItem* item = l->item(n - 1)) item->setSelected(true);
+                if (!model_.selection(id).empty())
+                    l->setCurrentRow(model_.selection(id).front() - 1,
+                                     QItemSelectionModel::NoUpdate);
+                break;
+            }
         }
         syncing_ = was;
     }
@@ -415,7 +473,8 @@ private:
                     stop = id;
                     break;
                 }
-        for (int id : it->second) widgets_.at(id)->setFocusPolicy(id == stop ? Qt::StrongFocus : Qt::ClickFocus);
+        for (int id : it->second)
+            widgets_.at(id)->setFocusPolicy(id == stop ? Qt::StrongFocus : Qt::ClickFocus);
     }
 
     // The arrow keys on radio button ID: the previous or next enabled one of
@@ -438,7 +497,7 @@ private:
 
     Dialog& model_;
     std::map<int, QWidget*> widgets_;
-    std::vector<int> order_;                   // the focusable controls in the order of the layout
+    std::vector<int> order_;  // the focusable controls in the order of the layout
     std::map<int, std::vector<int>> radioGroups_;  // radio buttons by group, in that order
     bool syncing_ = false;
 };

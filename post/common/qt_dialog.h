@@ -11,14 +11,14 @@
 namespace post {
 
 class QtDialogRunner : public DialogRunner {
-public:
+  public:
     explicit QtDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
     // Shows DIALOG modally. An exception thrown by one of its callbacks ends
     // the dialog and is thrown on from here.
     int run(Dialog& dialog) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 

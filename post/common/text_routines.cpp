@@ -18,7 +18,8 @@ std::size_t usedLength(const std::string& buffer) {
 
 void APPEND_TEXT(std::string& buffer, int n, const std::string& text) {
     const std::size_t start = usedLength(buffer) + static_cast<std::size_t>(n < 0 ? 0 : n);
-    for (std::size_t i = 0; i < text.size() && start + i < buffer.size(); ++i) buffer[start + i] = text[i];
+    for (std::size_t i = 0; i < text.size() && start + i < buffer.size(); ++i)
+        buffer[start + i] = text[i];
 }
 
 void APPEND_INT(std::string& buffer, int n, long long value) {
@@ -39,13 +40,15 @@ void APPEND_REAL(std::string& buffer, int n, double value, int d) {
 
 std::string realField(double value, int width, int d) {
     std::string s = realText(value, d);
-    if (static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+    if (static_cast<int>(s.size()) > width)
+        return std::string(static_cast<std::size_t>(width), '*');
     return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
 }
 
 std::string intField(long long value, int width) {
     std::string s = std::to_string(value);
-    if (static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+    if (static_cast<int>(s.size()) > width)
+        return std::string(static_cast<std::size_t>(width), '*');
     return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
 }
 
@@ -54,7 +57,8 @@ std::string centeredRow(const std::string& text, int columns) {
     const int n = static_cast<int>(t.size());
     const int lead = n >= columns ? 0 : (columns - n) / 2;
     std::string row(static_cast<std::size_t>(columns), ' ');
-    for (int i = 0; i < n && lead + i < columns; ++i) row[static_cast<std::size_t>(lead + i)] = t[static_cast<std::size_t>(i)];
+    for (int i = 0; i < n && lead + i < columns; ++i)
+        row[static_cast<std::size_t>(lead + i)] = t[static_cast<std::size_t>(i)];
     return row;
 }
 

@@ -8,7 +8,9 @@
 namespace post {
 
 // A blank-filled buffer of LENGTH characters.
-inline std::string textBuffer(std::size_t length) { return std::string(length, ' '); }
+inline std::string textBuffer(std::size_t length) {
+    return std::string(length, ' ');
+}
 
 // TEXT after the last character of BUFFER plus N blanks; what does not fit is
 // cut off.

@@ -32,7 +32,7 @@ namespace {
 std::string printfAfterQt;
 
 class GermanDesktop : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         std::string problem;
         ASSERT_TRUE(testlocale::setCommaDesktopEnvironment(problem)) << problem;
@@ -41,7 +41,8 @@ public:
     }
 };
 
-[[maybe_unused]] const auto* const kDesktop = ::testing::AddGlobalTestEnvironment(new GermanDesktop);
+[[maybe_unused]] const auto* const kDesktop =
+    ::testing::AddGlobalTestEnvironment(new GermanDesktop);
 
 // The example case run through the chain and the comfort program for
 // January, with the example's synthetic climate; made once per process,
@@ -77,7 +78,7 @@ const ExampleRun& example() {
 }
 
 class OnTheDesktop : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(printfAfterQt, "0,5") << "the locale of the desktop was not in effect";
         ASSERT_EQ(testlocale::printfHalf(), "0,5");
@@ -90,7 +91,8 @@ protected:
     static void sameInBothLocales(const std::string& name, const std::function<QImage()>& draw) {
         const QImage comma = draw();
         ASSERT_FALSE(comma.isNull());
-        ASSERT_TRUE(comma.save(QString::fromStdString(posttest::screenshot(name + "-comma").string())));
+        ASSERT_TRUE(
+            comma.save(QString::fromStdString(posttest::screenshot(name + "-comma").string())));
         platform::useClassicNumericLocale();
         ASSERT_EQ(testlocale::printfHalf(), "0.5");
         const QImage plain = draw();
@@ -106,7 +108,8 @@ TEST_F(OnTheDesktop, AmbiqReadsTheComfortDataAndDrawsTheComfortZone) {
         MapRun run;
         comfortmap::Ambiq ambiq(run.frame);
         run.frame.guard([&] { ambiq.start({(example().caseDir / "Comfort").string()}); });
-        EXPECT_EQ(ambiq.diagramCount(), 1) << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
+        EXPECT_EQ(ambiq.diagramCount(), 1)
+            << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
         if (ambiq.diagramCount() != 1) return QImage();
         EXPECT_EQ(run.frame.child(21)->title(), "Global Operative Temperature");
         // A heated zone in January: the global operative temperature lies
@@ -124,7 +127,8 @@ TEST_F(OnTheDesktop, LumetraReadsTheComfortDataAndDrawsTheIlluminance) {
         MapRun run;
         comfortmap::Lumetra lumetra(run.frame);
         run.frame.guard([&] { lumetra.start({example().caseDir.string()}); });
-        EXPECT_EQ(lumetra.diagramCount(), 1) << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
+        EXPECT_EQ(lumetra.diagramCount(), 1)
+            << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
         if (lumetra.diagramCount() != 1) return QImage();
         EXPECT_EQ(run.frame.child(21)->title(), "Illuminance at Top Side");
         EXPECT_GT(lumetra.limitsInUse()[8], lumetra.limitsInUse()[0]);
@@ -140,7 +144,8 @@ TEST_F(OnTheDesktop, CurvixReadsItsInputsAndDrawsAWeekOfZoneTemperatures) {
         curvixtest::ProgramRun run;
         run.dialogs.scripts.push_back(curvixtest::choose(8, 14, column));  // 8 to 14 January
         run.program.start({caseDir.string() + "/"});
-        EXPECT_FALSE(run.frame.exitRequested()) << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
+        EXPECT_FALSE(run.frame.exitRequested())
+            << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
         // 8 to 14 January of a period that starts on 1 January 2009: hours
         // 24 x 7 + 1 to 24 x 14, one point per hour, the thermostat keeping
         // the zone between 17 and 25 degrees C.

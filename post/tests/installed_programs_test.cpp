@@ -8,9 +8,8 @@
 // standard error but the platform's own notes and the lines of its start-up
 // log, and it is ended with SIGTERM. So a program that an installation
 // leaves without a font, a resource, a library or a file beside it is caught.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,7 +31,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs PROGRAM with ARGS in WORKDIR and waits; it must exit with 0.
-void runToTheEnd(const fs::path& program, const std::vector<std::string>& args, const fs::path& workdir) {
+void runToTheEnd(const fs::path& program, const std::vector<std::string>& args,
+                 const fs::path& workdir) {
     platform::RealProgramStarter starter;
     const platform::StartOutcome outcome = starter.runAndWait(program, args, workdir);
     ASSERT_TRUE(outcome.ok()) << program << ": " << outcome.message;
@@ -55,8 +55,9 @@ struct Running {
     }
 };
 
-Running startWindowed(const std::string& name, const fs::path& program, const std::vector<std::string>& args,
-                      const fs::path& workdir, const fs::path& stderrFile) {
+Running startWindowed(const std::string& name, const fs::path& program,
+                      const std::vector<std::string>& args, const fs::path& workdir,
+                      const fs::path& stderrFile) {
     Running r;
     r.name = name;
     r.stderrFile = stderrFile;
@@ -78,7 +79,9 @@ Running startWindowed(const std::string& name, const fs::path& program, const st
     if (r.pid == 0) {
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int out = ::open("/dev/null", O_WRONLY);
-        if (err < 0 || out < 0 || ::dup2(err, 2) < 0 || ::dup2(out, 1) < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
+        if (err < 0 || out < 0 || ::dup2(err, 2) < 0 || ::dup2(out, 1) < 0 ||
+            ::chdir(dir.c_str()) != 0)
+            ::_exit(126);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
@@ -99,7 +102,8 @@ TEST(InstalledPrograms, EachPostProgramStartsOnTheExampleAndEndsOnSigterm) {
     // A fresh folder for the installation, removed at the end.
     const platform::testing::TempFolder temp("zomar_installed");
     const fs::path root = temp / "install";
-    runToTheEnd(ZOMAR_CMAKE_COMMAND, {"--install", ZOMAR_BINARY_DIR, "--prefix", root.string()}, temp.path());
+    runToTheEnd(ZOMAR_CMAKE_COMMAND, {"--install", ZOMAR_BINARY_DIR, "--prefix", root.string()},
+                temp.path());
 
     // The example as the installed front end runs it.
     const fs::path work = temp / "work";
@@ -107,7 +111,8 @@ TEST(InstalledPrograms, EachPostProgramStartsOnTheExampleAndEndsOnSigterm) {
     fs::copy(root / "ZOMARPROJ", work / "ZOMARPROJ", fs::copy_options::recursive);
     runToTheEnd(root / "mwzomar", {"--activate-example", work.string()}, work);
     const fs::path project = work / "ZOMARPROJ" / "example";
-    runToTheEnd(root / "mwzomar", {"--run", project.string(), "case1", "--root", root.string()}, work);
+    runToTheEnd(root / "mwzomar", {"--run", project.string(), "case1", "--root", root.string()},
+                work);
     const fs::path caseDir = project / "case1";
     const std::string caseArg = caseDir.string() + "/";
 
@@ -133,7 +138,8 @@ TEST(InstalledPrograms, EachPostProgramStartsOnTheExampleAndEndsOnSigterm) {
     std::vector<Running> running;
     for (const Program& p : programs) {
         ASSERT_TRUE(fs::is_regular_file(p.executable)) << p.executable;
-        running.push_back(startWindowed(p.name, p.executable, p.args, caseDir, temp / (p.name + ".err")));
+        running.push_back(
+            startWindowed(p.name, p.executable, p.args, caseDir, temp / (p.name + ".err")));
         ASSERT_GT(running.back().pid, 0) << p.name;
     }
 
@@ -167,7 +173,8 @@ TEST(InstalledPrograms, EachPostProgramStartsOnTheExampleAndEndsOnSigterm) {
         const std::string err = platform::readBytes(running[k].stderrFile);
         const auto& own = programs[k].ownLines;
         for (const std::string& line : platform::splitLines(err)) {
-            const bool expected = platformNote(line) || std::find(own.begin(), own.end(), line) != own.end();
+            const bool expected =
+                platformNote(line) || std::find(own.begin(), own.end(), line) != own.end();
             EXPECT_TRUE(expected) << "on standard error: \"" << line << "\"\n" << err;
         }
     }

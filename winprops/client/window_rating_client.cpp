@@ -34,13 +34,15 @@ fs::path ratingTempFolder() {
     const fs::path dir = fs::temp_directory_path(ec) / ("zomar-" + std::to_string(::getuid()));
     if (ec) throw std::runtime_error("No temporary folder for the window rating: " + ec.message());
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        throw std::runtime_error("Cannot create the folder " + dir.string() + ": " + std::strerror(errno));
+        throw std::runtime_error("Cannot create the folder " + dir.string() + ": " +
+                                 std::strerror(errno));
     // A folder of that name that someone else made, or a link, is not used.
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         throw std::runtime_error("The folder " + dir.string() + " is not the user's own");
     if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
-        throw std::runtime_error("Cannot restrict the folder " + dir.string() + ": " + std::strerror(errno));
+        throw std::runtime_error("Cannot restrict the folder " + dir.string() + ": " +
+                                 std::strerror(errno));
     return dir;
 }
 
@@ -49,7 +51,7 @@ namespace {
 // A uniquely named path file in the user's temporary folder, holding the
 // project directory; removed when it goes out of scope.
 class PathFile {
-public:
+  public:
     explicit PathFile(const fs::path& projectDir) {
         std::string name = (ratingTempFolder() / "UGFile-XXXXXX.txt").string();
         std::vector<char> buf(name.begin(), name.end());
@@ -66,11 +68,14 @@ public:
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 ::close(fd);
-                throw std::runtime_error("Cannot write " + path_.string() + ": " + std::strerror(errno));
+                throw std::runtime_error("Cannot write " + path_.string() + ": " +
+                                         std::strerror(errno));
             }
             done += static_cast<std::size_t>(n);
         }
-        if (::close(fd) != 0) throw std::runtime_error("Cannot write " + path_.string() + ": " + std::strerror(errno));
+        if (::close(fd) != 0)
+            throw std::runtime_error("Cannot write " + path_.string() + ": " +
+                                     std::strerror(errno));
     }
     ~PathFile() {
         std::error_code ec;
@@ -80,7 +85,7 @@ public:
     PathFile& operator=(const PathFile&) = delete;
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -140,9 +145,11 @@ RatingResult WindowRatingLibrary::rate(const fs::path& projectDir, int windowTyp
         GetWindowPropertiesFn fn = nullptr;
         static_assert(sizeof(fn) == sizeof(entry_));
         std::memcpy(&fn, &entry_, sizeof fn);
-        const int status = fn(&unit, &type, &u, &g, &t, &flag, path.data(), static_cast<int32_t>(path.size()));
-        r.status = status >= 0 && status <= static_cast<int>(RatingStatus::Failed) ? static_cast<RatingStatus>(status)
-                                                                                   : RatingStatus::Failed;
+        const int status =
+            fn(&unit, &type, &u, &g, &t, &flag, path.data(), static_cast<int32_t>(path.size()));
+        r.status = status >= 0 && status <= static_cast<int>(RatingStatus::Failed)
+                       ? static_cast<RatingStatus>(status)
+                       : RatingStatus::Failed;
         if (r.ok()) {
             r.values = WindowProperties{u, g, t};
         } else {

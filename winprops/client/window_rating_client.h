@@ -23,7 +23,7 @@ std::filesystem::path defaultLibraryFile();
 std::filesystem::path ratingTempFolder();
 
 class WindowRatingLibrary {
-public:
+  public:
     // LIBRARYFILE is loaded at the first rating, not before.
     explicit WindowRatingLibrary(std::filesystem::path libraryFile = defaultLibraryFile());
     WindowRatingLibrary(const WindowRatingLibrary&) = delete;
@@ -40,7 +40,7 @@ public:
     // True once the library is loaded.
     bool loaded() const { return entry_ != nullptr; }
 
-private:
+  private:
     bool load(std::string& problem);
     std::string libraryMessage() const;  // the text of the last failed call
     std::filesystem::path file_;

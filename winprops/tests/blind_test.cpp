@@ -1,11 +1,11 @@
 // The slat cavity and the venetian-blind tables against closed forms and
 // worked examples.
+#include "winprops/blind.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
-
-#include "winprops/blind.h"
 
 namespace zomar1 {
 namespace {
@@ -56,7 +56,8 @@ TEST(SlatCavity, AbsorptionFactorsOfTheExampleAndOfBlackSlats) {
     // Black flat slats at 0 degrees: the openings see each other by crossed
     // strings, (sqrt(W^2 + S^2) - W) / S, and G is F.
     const CavityMatrix black = TRANSFACT(25, 20, 0.0, 0.0, 0, 0, 0, 0);
-    EXPECT_NEAR(black[kFrontOpening][kBackOpening], (std::sqrt(25.0 * 25 + 20 * 20) - 25) / 20, 1e-12);
+    EXPECT_NEAR(black[kFrontOpening][kBackOpening], (std::sqrt(25.0 * 25 + 20 * 20) - 25) / 20,
+                1e-12);
     EXPECT_NEAR(black[kFrontOpening][kBackOpening], 0.3508, 5e-5);
     const CavityMatrix F = slatViewFactors(25, 20, 0.0, 0.0);
     for (int i = 0; i < kCavitySurfaces; ++i)
@@ -75,15 +76,21 @@ TEST(BlindTables, WorkedExample) {
         {1, 6, {1, 0, 0, 0, 0}},
     };
     for (const auto& c : cases)
-        for (int v = 0; v < 5; ++v) EXPECT_NEAR(t.at(c.side, c.k)[static_cast<std::size_t>(v)], c.entry[static_cast<std::size_t>(v)], 5e-5)
-            << "side " << c.side << " k " << c.k << " value " << v;
+        for (int v = 0; v < 5; ++v)
+            EXPECT_NEAR(t.at(c.side, c.k)[static_cast<std::size_t>(v)],
+                        c.entry[static_cast<std::size_t>(v)], 5e-5)
+                << "side " << c.side << " k " << c.k << " value " << v;
     const std::array<double, 6> diffuse = {0.4212, 0.2891, 0.2897, 0.4135, 0.2405, 0.3461};
     const std::array<double, 6> longwave = {0.3000, 0.0356, 0.6645, 0.3000, 0.0295, 0.6706};
     // Four decimals, the absorptances and emittances formed from the rounded
     // transmittances and reflectances.
     for (int v = 0; v < 6; ++v) {
-        EXPECT_NEAR(t.diffuse[static_cast<std::size_t>(v)], diffuse[static_cast<std::size_t>(v)], 1.2e-4) << v;
-        EXPECT_NEAR(t.longwave[static_cast<std::size_t>(v)], longwave[static_cast<std::size_t>(v)], 1.2e-4) << v;
+        EXPECT_NEAR(t.diffuse[static_cast<std::size_t>(v)], diffuse[static_cast<std::size_t>(v)],
+                    1.2e-4)
+            << v;
+        EXPECT_NEAR(t.longwave[static_cast<std::size_t>(v)], longwave[static_cast<std::size_t>(v)],
+                    1.2e-4)
+            << v;
     }
     // Every entry sums to 1; the entries at +-90 degrees stay 0.
     for (int side = 0; side < 2; ++side) {

@@ -1,5 +1,7 @@
 // The built libzomar1.so loaded as the front end loads it: its exported C
 // entry, the front end's loader and the command-line tool.
+#include "winprops/entry.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,7 +13,6 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "winprops/client/window_rating_client.h"
-#include "winprops/entry.h"
 #include "winprops/rating.h"
 #include "winprops/tests/fixture.h"
 
@@ -24,7 +25,8 @@ using test::Project;
 GetWindowPropertiesFn entry() {
     static void* handle = dlopen(ZOMAR1_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     EXPECT_NE(handle, nullptr) << dlerror();
-    return handle ? reinterpret_cast<GetWindowPropertiesFn>(dlsym(handle, "GETWINDOWPROPERTIES")) : nullptr;
+    return handle ? reinterpret_cast<GetWindowPropertiesFn>(dlsym(handle, "GETWINDOWPROPERTIES"))
+                  : nullptr;
 }
 
 struct Call {
@@ -35,7 +37,8 @@ struct Call {
 Call call(const std::string& pathFile, int type, int flag = 0) {
     Call c;
     const int16_t unit = 12, t16 = static_cast<int16_t>(type), f16 = static_cast<int16_t>(flag);
-    c.status = entry()(&unit, &t16, &c.u, &c.g, &c.t, &f16, pathFile.data(), static_cast<int32_t>(pathFile.size()));
+    c.status = entry()(&unit, &t16, &c.u, &c.g, &c.t, &f16, pathFile.data(),
+                       static_cast<int32_t>(pathFile.size()));
     return c;
 }
 
@@ -44,7 +47,8 @@ TEST(Entry, OnlyTheRatingFunctionAndItsMessageAreExported) {
     ASSERT_NE(handle, nullptr) << dlerror();
     EXPECT_NE(dlsym(handle, "GETWINDOWPROPERTIES"), nullptr);
     EXPECT_NE(dlsym(handle, "GETWINDOWMESSAGE"), nullptr);
-    EXPECT_EQ(dlsym(handle, "_ZN2zc6window6XQVWDWERNS0_6WinLibERKNSt10filesystem7__cxx114pathE"), nullptr);
+    EXPECT_EQ(dlsym(handle, "_ZN2zc6window6XQVWDWERNS0_6WinLibERKNSt10filesystem7__cxx114pathE"),
+              nullptr);
 }
 
 // The eight arguments give the values of the C++ interface, also for a
@@ -77,7 +81,8 @@ TEST(Entry, FailuresReturnTheirStatusAndLeaveTheResults) {
         RatingStatus status;
     } cases[] = {
         {"a missing Wndw.Lib", none.string(), 1, RatingStatus::LibraryUnreadable},
-        {"a missing path file", (p.root() / "missing.txt").string(), 1, RatingStatus::PathFileMissing},
+        {"a missing path file", (p.root() / "missing.txt").string(), 1,
+         RatingStatus::PathFileMissing},
         {"a window type beyond the library", good.string(), 9, RatingStatus::WindowTypeOutOfRange},
     };
     for (const auto& c : cases) {
@@ -129,7 +134,8 @@ TEST(Client, RatesThroughTheLibraryAndLeavesNoPathFile) {
     EXPECT_EQ(unread.message, rateWindowType(broken.dir(), 1).message);
     EXPECT_NE(unread.message.find("Wndw.Lib"), std::string::npos) << unread.message;
     EXPECT_NE(unread.message.find("\"e+5\""), std::string::npos) << unread.message;
-    EXPECT_NE(unread.message.find(statusText(RatingStatus::LibraryUnreadable)), 0u) << "the text is the library's own";
+    EXPECT_NE(unread.message.find(statusText(RatingStatus::LibraryUnreadable)), 0u)
+        << "the text is the library's own";
     // A short buffer takes the start of the text; after a rating that
     // succeeds there is no message left.
     void* handle = dlopen(ZOMAR1_LIBRARY, RTLD_NOW | RTLD_LOCAL);
@@ -144,8 +150,10 @@ TEST(Client, RatesThroughTheLibraryAndLeavesNoPathFile) {
     WindowRatingLibrary missing(p.root() / "libnone.so");
     EXPECT_EQ(missing.rate(p.dir(), 1).status, RatingStatus::LibraryNotLoaded);
 
-    if (before) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
+    if (before)
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(Client, TemporaryFolderIsTheUsersOwn) {
@@ -154,7 +162,8 @@ TEST(Client, TemporaryFolderIsTheUsersOwn) {
     unsetenv("XDG_RUNTIME_DIR");
     const fs::path dir = ratingTempFolder();
     EXPECT_EQ(dir.filename().string().rfind("zomar-", 0), 0u);
-    EXPECT_EQ(fs::status(dir).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(fs::status(dir).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
     if (before) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
 }
 
@@ -162,8 +171,9 @@ TEST(Tool, RatesEveryTypeOfAProject) {
     const Project p;
     platform::RealProgramStarter starter;
     const fs::path out = p.root() / "out.txt";
-    const auto run = starter.runAndWait("/bin/sh", {"-c", std::string(WINRATE_PROGRAM) + " \"$1\" > \"$2\"", "sh",
-                                                    p.dir().string(), out.string()},
+    const auto run = starter.runAndWait("/bin/sh",
+                                        {"-c", std::string(WINRATE_PROGRAM) + " \"$1\" > \"$2\"",
+                                         "sh", p.dir().string(), out.string()},
                                         p.root());
     ASSERT_TRUE(run.ok()) << run.message;
     EXPECT_EQ(run.exitCode, 0);
@@ -172,8 +182,8 @@ TEST(Tool, RatesEveryTypeOfAProject) {
     EXPECT_EQ(lines[0].substr(0, 9), "Type Name");
     const RatingResult single = rateWindowType(p.dir(), 1);
     char expected[80];
-    std::snprintf(expected, sizeof expected, "%-4d %-16s %8.2f %8.3f %8.3f", 1, "SINGLE", single.values.uValue,
-                  single.values.gValue, single.values.directTrans);
+    std::snprintf(expected, sizeof expected, "%-4d %-16s %8.2f %8.3f %8.3f", 1, "SINGLE",
+                  single.values.uValue, single.values.gValue, single.values.directTrans);
     EXPECT_EQ(lines[1], expected);
     EXPECT_EQ(lines[4].substr(0, 11), "4    WHITE ");
 

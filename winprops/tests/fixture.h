@@ -34,7 +34,7 @@ inline const char* kLibrary =
     "WHITE 1 WHITE 0\n";
 
 class Project {
-public:
+  public:
     explicit Project(const std::string& libraryText = kLibrary, const std::string& leaf = "project")
         : dir_(root_ / leaf) {
         std::filesystem::create_directories(dir_);
@@ -43,14 +43,15 @@ public:
     const std::filesystem::path& dir() const { return dir_; }
     const std::filesystem::path& root() const { return root_.path(); }
 
-private:
+  private:
     platform::testing::TempFolder root_{"zomar1_test"};
     std::filesystem::path dir_;
 };
 
 // Writes the stored shading state temporar/WSState.Dat and the shading
 // library Kivaret.lib of project P; an empty text writes no file.
-inline void writeShadingState(const Project& p, const std::string& state, const std::string& library) {
+inline void writeShadingState(const Project& p, const std::string& state,
+                              const std::string& library) {
     if (!state.empty()) {
         std::filesystem::create_directories(p.dir() / "temporar");
         platform::atomicWrite(p.dir() / "temporar" / "WSState.Dat", state);

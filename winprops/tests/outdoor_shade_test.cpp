@@ -124,7 +124,8 @@ double roomFlow(const zc::window::ModelParams& model, const std::vector<Layer>& 
     // evenly between the outdoors and the room.
     std::vector<double> T(n);
     for (std::size_t l = 0; l < n; ++l)
-        T[l] = c.out + (c.in - c.out) * (static_cast<double>(l) + 1.0) / (static_cast<double>(n) + 1.0);
+        T[l] = c.out +
+               (c.in - c.out) * (static_cast<double>(l) + 1.0) / (static_cast<double>(n) + 1.0);
     double largest = 1.0;
     for (int step = 0; step < 50 && largest > 1e-9; ++step) {
         const std::vector<double> q = balance(T);

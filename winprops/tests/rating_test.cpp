@@ -1,12 +1,13 @@
 // The rating of window types against EN 673 and closed forms, its optics
 // against the energy balance, and its failures.
+#include "winprops/rating.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "calc/common/window/winlib.h"
-#include "winprops/rating.h"
 #include "winprops/tests/fixture.h"
 
 namespace zomar1 {
@@ -65,7 +66,8 @@ TEST(Rating, DirectTransmittanceOfOneAndTwoPanes) {
     // One pane: its own T. Two: tau1 tau2 / (1 - rho1' rho2), the back
     // reflectance of the first pane times the front reflectance of the second.
     EXPECT_NEAR(rateWindowType(p.dir(), 1).values.directTrans, 0.85, 1e-4);
-    EXPECT_NEAR(rateWindowType(p.dir(), 2).values.directTrans, 0.85 * 0.85 / (1 - 0.08 * 0.08), 1e-4);
+    EXPECT_NEAR(rateWindowType(p.dir(), 2).values.directTrans, 0.85 * 0.85 / (1 - 0.08 * 0.08),
+                1e-4);
 }
 
 // A glass that absorbs nothing lets no heat into the room: its g-value is its
@@ -105,8 +107,9 @@ TEST(Rating, EnergyBalanceOfTheLayerAbsorptancesAtEveryAngleStep) {
 TEST(Rating, FailuresReturnTheirStatus) {
     const Project p;
     const Project noLibrary("");
-    const Project unknownGas(std::string("1\nCLEAR 0.84 0.84 3 0.85 0.08\n1\nAIR 0.025 0 1.7E-05 0 1.23 0 0.71 0\n") +
-                             "1\nD 2 CLEAR 0 12 XENON CLEAR 0\n");
+    const Project unknownGas(
+        std::string("1\nCLEAR 0.84 0.84 3 0.85 0.08\n1\nAIR 0.025 0 1.7E-05 0 1.23 0 0.71 0\n") +
+        "1\nD 2 CLEAR 0 12 XENON CLEAR 0\n");
     const struct {
         std::string what;
         std::filesystem::path dir;
@@ -117,7 +120,8 @@ TEST(Rating, FailuresReturnTheirStatus) {
         {"an unknown gas", unknownGas.dir(), 1, 0, RatingStatus::LibraryUnreadable},
         {"window type 0", p.dir(), 0, 0, RatingStatus::WindowTypeOutOfRange},
         {"window type 5 of 4", p.dir(), 5, 0, RatingStatus::WindowTypeOutOfRange},
-        {"the stored shading state", p.dir(), 1, kUseStoredShading, RatingStatus::ShadingStateUnreadable},
+        {"the stored shading state", p.dir(), 1, kUseStoredShading,
+         RatingStatus::ShadingStateUnreadable},
     };
     for (const auto& c : cases) {
         const RatingResult r = rateWindowType(c.dir, c.type, c.flag);

@@ -46,7 +46,8 @@ TEST(ShadingState, SlotsGapsAndTheSelection) {
         {"a type the library does not hold", "1 2 2\n2 0 2 42 1\n", 2, 0, 2},
         // Records of other kinds, of a slot beyond 3 and of mode 3 are
         // skipped; a record may run over two lines.
-        {"records that are skipped", "5 1 2 3\n2 0 4 7 1\n20 3 1 1\n20 2 4 5\n21 1 2\n 3 4\n1 1\n 1\n", 1, 0, 0},
+        {"records that are skipped",
+         "5 1 2 3\n2 0 4 7 1\n20 3 1 1\n20 2 4 5\n21 1 2\n 3 4\n1 1\n 1\n", 1, 0, 0},
     };
     for (const auto& c : cases) {
         const Project p;
@@ -165,7 +166,8 @@ TEST(ShadingLayer, BlindBetweenPanesKeepsTheEnergyBalance) {
     const BlindGrids& g = *w.blindGrids();
     for (int i = 0; i < kGridSteps; ++i)
         for (int j = 0; j < kGridSteps; ++j) {
-            double front = g.transFront[i][j] + g.reflFront[i][j], back = g.transBack[i][j] + g.reflBack[i][j];
+            double front = g.transFront[i][j] + g.reflFront[i][j],
+                   back = g.transBack[i][j] + g.reflBack[i][j];
             for (int l = 0; l < 3; ++l) front += g.absFront[l][i][j], back += g.absBack[l][i][j];
             EXPECT_NEAR(front, 1.0, 1e-6) << i << "," << j;
             EXPECT_NEAR(back, 1.0, 1e-6) << i << "," << j;
@@ -194,14 +196,16 @@ TEST(ShadedRating, AgainstTheUnshadedWindow) {
     ASSERT_TRUE(plain.ok());
 
     // A fully transparent fabric inside: the window's own optics.
-    writeShadingState(p, "1 2 2\n2 0 3 8 0\n", "5 0 8 2 0 Clear 16  100 0 0 0 0  100 0 0  100 0 0 0 0  100 0 0\n");
+    writeShadingState(p, "1 2 2\n2 0 3 8 0\n",
+                      "5 0 8 2 0 Clear 16  100 0 0 0 0  100 0 0  100 0 0 0 0  100 0 0\n");
     const RatingResult clear = rateWindowType(p.dir(), 1, kUseStoredShading);
     ASSERT_TRUE(clear.ok()) << clear.message;
     EXPECT_NEAR(clear.values.directTrans, plain.values.directTrans, 1e-9);
 
     // An opaque inside blind: closed, non-transmitting slats.
-    writeShadingState(p, "1 2 2\n2 0 3 7 0\n",
-               "3 0 7 1 0 'Closed blind' 20 90 25 20 0  0 0 0 60 40  0 10 90  0 0 0 60 40  0 10 90\n");
+    writeShadingState(
+        p, "1 2 2\n2 0 3 7 0\n",
+        "3 0 7 1 0 'Closed blind' 20 90 25 20 0  0 0 0 60 40  0 10 90  0 0 0 60 40  0 10 90\n");
     const RatingResult opaque = rateWindowType(p.dir(), 1, kUseStoredShading);
     ASSERT_TRUE(opaque.ok()) << opaque.message;
     EXPECT_NEAR(opaque.values.directTrans, 0.0, 1e-9);
@@ -225,7 +229,8 @@ TEST(ShadedRating, AgainstTheUnshadedWindow) {
     EXPECT_EQ(unselected.values.uValue, plain.values.uValue);
     writeShadingState(p, "1 x\n", "");
     EXPECT_EQ(rateWindowType(p.dir(), 2).values.uValue, plain.values.uValue);
-    EXPECT_EQ(rateWindowType(p.dir(), 2, kUseStoredShading).status, RatingStatus::ShadingStateUnreadable);
+    EXPECT_EQ(rateWindowType(p.dir(), 2, kUseStoredShading).status,
+              RatingStatus::ShadingStateUnreadable);
 }
 
 TEST(ShadedRating, InvalidStatesAreRefused) {
@@ -235,7 +240,8 @@ TEST(ShadedRating, InvalidStatesAreRefused) {
         {"no window type", "2 0 3 8 0\n", kLibrary},
         {"a pane count other than the window type's", "1 2 3\n2 0 3 8 0\n", kLibrary},
         {"a gap beyond the panes", "1 2 2\n2 0 2 7 4\n", kLibrary},
-        {"a fraction above 100 percent", "1 2 2\n2 0 3 8 0\n", "5 0 8 2 0 F 16  150 0 0 0 0  0 0 90  0 0 0 0 0  0 0 90\n"},
+        {"a fraction above 100 percent", "1 2 2\n2 0 3 8 0\n",
+         "5 0 8 2 0 F 16  150 0 0 0 0  0 0 90  0 0 0 0 0  0 0 90\n"},
         {"a slat angle beyond 90 degrees", "1 2 2\n2 0 2 7 1\n",
          "3 0 7 1 0 B 20 95 25 20 0  0 5 0 70 25  0 10 90  0 2 0 60 38  0 10 90\n"},
     };

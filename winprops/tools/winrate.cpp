@@ -48,15 +48,20 @@ int main(int argc, char** argv) {
     std::printf("%-4s %-16s %8s %8s %8s\n", "Type", "Name", "U W/m2K", "g", "Tsol");
     int failures = 0;
     for (int t : types) {
-        const std::string name = t <= static_cast<int>(lib.types.size()) ? lib.types[static_cast<std::size_t>(t - 1)].name : "";
+        const std::string name = t <= static_cast<int>(lib.types.size())
+                                     ? lib.types[static_cast<std::size_t>(t - 1)].name
+                                     : "";
         const zomar1::RatingResult r = zomar1::rateWindowType(project, t);
         if (!r.ok()) {
             ++failures;
-            std::printf("%-4d %-16s %s: %s\n", t, name.c_str(), zomar1::statusText(r.status), r.message.c_str());
+            std::printf("%-4d %-16s %s: %s\n", t, name.c_str(), zomar1::statusText(r.status),
+                        r.message.c_str());
             continue;
         }
-        std::printf("%-4d %-16s %8s %8s %8s\n", t, name.c_str(), platform::fixedText(r.values.uValue, 2).c_str(),
-                    platform::fixedText(r.values.gValue, 3).c_str(), platform::fixedText(r.values.directTrans, 3).c_str());
+        std::printf("%-4d %-16s %8s %8s %8s\n", t, name.c_str(),
+                    platform::fixedText(r.values.uValue, 2).c_str(),
+                    platform::fixedText(r.values.gValue, 3).c_str(),
+                    platform::fixedText(r.values.directTrans, 3).c_str());
     }
     return failures == 0 ? 0 : 1;
 }

@@ -4,8 +4,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 #include "calc/common/comfort/komfort_create.h"
 #include "platform/files.h"
@@ -29,12 +29,13 @@ void removeFile(const fs::path& dir, const std::string& name) {
 // each under its temporary name from the first record on, the hourly file
 // made from the text file's records without reading them back.
 class ComfortFiles : public zc::KomfortRecords {
-public:
+  public:
     explicit ComfortFiles(const fs::path& dir) : dir_(dir) {}
 
     void head(const std::vector<std::string>& records) override {
         text_.emplace(platform::resolveFile(dir_, zc::kComfortTextFileName));
-        hours_.emplace(text_->temporary().string(), platform::resolveFile(dir_, zc::kComfortHourFileName));
+        hours_.emplace(text_->temporary().string(),
+                       platform::resolveFile(dir_, zc::kComfortHourFileName));
         for (const std::string& r : records) line(r);
         hours_->head(records);
     }
@@ -48,13 +49,13 @@ public:
     void commit(long hours) {
         const zc::KomfortDaccResult converted = hours_->result();
         if (converted.records != hours)
-            throw std::runtime_error(std::to_string(converted.records) + " hourly records converted of " +
-                                     std::to_string(hours));
+            throw std::runtime_error(std::to_string(converted.records) +
+                                     " hourly records converted of " + std::to_string(hours));
         hours_->commit();
         text_->commit();
     }
 
-private:
+  private:
     void line(std::string_view record) {
         text_->write(record);
         text_->write("\r\n");

@@ -9,7 +9,9 @@ namespace zcon {
 
 namespace {
 
-std::string str(int v) { return std::to_string(v); }
+std::string str(int v) {
+    return std::to_string(v);
+}
 
 // The whole number a count or material field holds (its integer part).
 int wholeNumber(double v) {
@@ -23,7 +25,9 @@ std::string cm(double v) {
 
 }  // namespace
 
-std::vector<Material> newMaterialTable() { return std::vector<Material>(static_cast<std::size_t>(kMaxMaterials + 1)); }
+std::vector<Material> newMaterialTable() {
+    return std::vector<Material>(static_cast<std::size_t>(kMaxMaterials + 1));
+}
 
 Dat2Reader::Dat2Reader(zc::RecordReader& in) : in_(&in) {
     in_->nextRecord();  // title, not used
@@ -31,23 +35,27 @@ Dat2Reader::Dat2Reader(zc::RecordReader& in) : in_(&in) {
     zc::FixedRecord count(in_->nextRecord(), "(F10.2)", line);
     nwt_ = wholeNumber(count.real());
     if (nwt_ < 0 || nwt_ > kMaxWallTypes)
-        throw zc::CalcError(code::kWallCount, "dat2.dat holds " + str(nwt_) + " wall types: the limit is 0 to " +
-                                                  str(kMaxWallTypes));
+        throw zc::CalcError(
+            code::kWallCount,
+            "dat2.dat holds " + str(nwt_) + " wall types: the limit is 0 to " + str(kMaxWallTypes));
 }
 
 std::vector<LayerInput> Dat2Reader::readWallType(int w, std::vector<Material>& materials) {
     if (in_->atEnd())
-        throw zc::CalcError(code::kLayersRunOut, "dat2.dat ends before wall type " + str(w) + " of " + str(nwt_));
+        throw zc::CalcError(code::kLayersRunOut,
+                            "dat2.dat ends before wall type " + str(w) + " of " + str(nwt_));
     const int countLine = in_->lineNumber() + 1;
     zc::FixedRecord count(in_->nextRecord(), "(F10.2)", countLine);
     const int nlay = wholeNumber(count.real());
     if (nlay < 1 || nlay > kMaxLayers)
         throw zc::CalcError(code::kWallCount, "Wall type " + str(w) + " has " + str(nlay) +
-                                                  " layers in dat2.dat: a wall type has 1 to " + str(kMaxLayers));
+                                                  " layers in dat2.dat: a wall type has 1 to " +
+                                                  str(kMaxLayers));
     std::vector<LayerInput> layers;
     for (int i = 1; i <= nlay; ++i) {
         if (in_->atEnd())
-            throw zc::CalcError(code::kLayersRunOut, "Wall type " + str(w) + ": dat2.dat ends after " + str(i - 1) +
+            throw zc::CalcError(code::kLayersRunOut, "Wall type " + str(w) +
+                                                         ": dat2.dat ends after " + str(i - 1) +
                                                          " of its " + str(nlay) + " layers");
         const int line = in_->lineNumber() + 1;
         const std::string rec = in_->nextRecord();
@@ -56,32 +64,37 @@ std::vector<LayerInput> Dat2Reader::readWallType(int w, std::vector<Material>& m
         const std::string matField = rec.size() > 10 ? rec.substr(10, 10) : std::string();
         if (platform::trimBlanks(matField).empty())
             throw zc::CalcError(code::kLayersRunOut, "Wall type " + str(w) + ": line " + str(line) +
-                                                         " of dat2.dat is no layer, after " + str(i - 1) + " of " +
-                                                         str(nlay) + " layers");
+                                                         " of dat2.dat is no layer, after " +
+                                                         str(i - 1) + " of " + str(nlay) +
+                                                         " layers");
         zc::FixedRecord fields(rec, "(2F10.3)", line);
         const double thicknessCm = fields.real();
         const int mat = wholeNumber(fields.real());
         if (mat < 1 || mat > kMaxMaterials)
             throw zc::CalcError(code::kMaterialNumber, "Wall type " + str(w) + " layer " + str(i) +
-                                                           " in dat2.dat: material " + str(mat) + " is outside 1 to " +
+                                                           " in dat2.dat: material " + str(mat) +
+                                                           " is outside 1 to " +
                                                            str(kMaxMaterials));
         if (!(thicknessCm > 0.0))
             throw zc::CalcError(code::kThickness, "Wall type " + str(w) + " layer " + str(i) +
                                                       " in dat2.dat: thickness " + cm(thicknessCm) +
                                                       " cm is not above 0");
-        if (!materials[static_cast<std::size_t>(mat)].isRead()) readDescription(w, i, mat, materials);
+        if (!materials[static_cast<std::size_t>(mat)].isRead())
+            readDescription(w, i, mat, materials);
         const Material& m = materials[static_cast<std::size_t>(mat)];
         if (mat != kAirSpace) {
             const std::string name = platform::trimBlanks(m.name);
-            const std::string who =
-                "Wall type " + str(w) + " layer " + str(i) + ": material " + str(mat) + " (" + name + ")";
+            const std::string who = "Wall type " + str(w) + " layer " + str(i) + ": material " +
+                                    str(mat) + " (" + name + ")";
             if (!(m.k > 0.0))
-                throw zc::CalcError(code::kConductivity, who + " has conductivity " + zc::numberText(m.k) +
-                                                             " W/mK in dat2.dat; it must be above 0");
+                throw zc::CalcError(code::kConductivity,
+                                    who + " has conductivity " + zc::numberText(m.k) +
+                                        " W/mK in dat2.dat; it must be above 0");
             if (!(m.c > 0.0) || !(m.rho > 0.0))
-                throw zc::CalcError(code::kHeatCapacity, who + " has density " + zc::numberText(m.rho) +
-                                                             " kg/m3 and specific heat " + zc::numberText(m.c) +
-                                                             " Wh/kgK in dat2.dat; both must be above 0");
+                throw zc::CalcError(code::kHeatCapacity,
+                                    who + " has density " + zc::numberText(m.rho) +
+                                        " kg/m3 and specific heat " + zc::numberText(m.c) +
+                                        " Wh/kgK in dat2.dat; both must be above 0");
         }
         layers.push_back({thicknessCm * kCmToFt, mat});
     }
@@ -89,8 +102,8 @@ std::vector<LayerInput> Dat2Reader::readWallType(int w, std::vector<Material>& m
 }
 
 void Dat2Reader::readDescription(int w, int layer, int mat, std::vector<Material>& materials) {
-    const std::string incomplete = "Wall type " + str(w) + " layer " + str(layer) + ": material " + str(mat) +
-                                   " has no complete description in dat2.dat";
+    const std::string incomplete = "Wall type " + str(w) + " layer " + str(layer) + ": material " +
+                                   str(mat) + " has no complete description in dat2.dat";
     if (in_->atEnd()) throw zc::CalcError(code::kDescription, incomplete);
     std::string name = in_->nextRecord().substr(0, 10);
     name.resize(10, ' ');

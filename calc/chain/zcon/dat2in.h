@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/common/walls/wallresp.h"
 #include "calc/common/core/fortran_io.h"
+#include "calc/common/walls/wallresp.h"
 
 namespace zcon {
 
@@ -31,19 +31,20 @@ inline constexpr int kMaterialNumber = -402;  // layer material number outside 1
 inline constexpr int kLayersRunOut = -403;    // a wall type's layer lines end early
 inline constexpr int kConductivity = -404;    // a used material without a positive conductivity
 inline constexpr int kHeatCapacity = -405;    // a used material without density or specific heat
-inline constexpr int kDescription = -406;     // a material's description records missing or incomplete
-inline constexpr int kThickness = -407;       // a layer thickness not above 0
-inline constexpr int kWallNumber = -408;      // an element names a wall type that dat2.dat does not hold
-inline constexpr int kElementCount = -409;    // more elements than the limit
-inline constexpr int kReadError = -410;       // dat2.dat or 3.DAT is missing or cannot be read
-inline constexpr int kResponse = -411;        // a wall type's response is not a finite number
+inline constexpr int kDescription = -406;  // a material's description records missing or incomplete
+inline constexpr int kThickness = -407;    // a layer thickness not above 0
+inline constexpr int kWallNumber =
+    -408;  // an element names a wall type that dat2.dat does not hold
+inline constexpr int kElementCount = -409;  // more elements than the limit
+inline constexpr int kReadError = -410;     // dat2.dat or 3.DAT is missing or cannot be read
+inline constexpr int kResponse = -411;      // a wall type's response is not a finite number
 }  // namespace code
 
 // The material table: entries 1..200 (entry 0 unused), all not yet read.
 std::vector<Material> newMaterialTable();
 
 class Dat2Reader {
-public:
+  public:
     // Reads the title and the number of wall types. Throws zc::CalcError for
     // a count outside 0..100 and zc::FormatError for a missing or bad record.
     explicit Dat2Reader(zc::RecordReader& in);
@@ -54,7 +55,7 @@ public:
     // naming the wall type, layer and material for a fault of the data.
     std::vector<LayerInput> readWallType(int w, std::vector<Material>& materials);
 
-private:
+  private:
     void readDescription(int w, int layer, int material, std::vector<Material>& materials);
     zc::RecordReader* in_;
     int nwt_ = 0;

@@ -8,14 +8,18 @@ namespace zcon {
 
 namespace {
 
-std::vector<float> toFloats(const std::vector<double>& v) { return std::vector<float>(v.begin(), v.end()); }
+std::vector<float> toFloats(const std::vector<double>& v) {
+    return std::vector<float>(v.begin(), v.end());
+}
 
 }  // namespace
 
-ElementList DAASS(const zc::Dat3& d3, const std::vector<WallType>& walls, std::vector<std::string>& listing) {
+ElementList DAASS(const zc::Dat3& d3, const std::vector<WallType>& walls,
+                  std::vector<std::string>& listing) {
     if (d3.walls.size() > static_cast<std::size_t>(kMaxElements))
         throw zc::CalcError(code::kElementCount, "3.DAT holds " + std::to_string(d3.walls.size()) +
-                                                     " elements: the limit is " + std::to_string(kMaxElements));
+                                                     " elements: the limit is " +
+                                                     std::to_string(kMaxElements));
     ElementList out;
     for (std::size_t k = 0; k < d3.walls.size(); ++k) {
         const zc::Dat3Wall& w = d3.walls[k];
@@ -34,8 +38,10 @@ ElementList DAASS(const zc::Dat3& d3, const std::vector<WallType>& walls, std::v
         e.hasmi = w.movIns;
         if (w.kind == 1) {
             if (w.key < 1 || w.key > static_cast<int>(walls.size()))
-                throw zc::CalcError(code::kWallNumber, "Element " + std::to_string(number) + " names wall type " +
-                                                           std::to_string(w.key) + ": dat2.dat holds wall types 1 to " +
+                throw zc::CalcError(code::kWallNumber, "Element " + std::to_string(number) +
+                                                           " names wall type " +
+                                                           std::to_string(w.key) +
+                                                           ": dat2.dat holds wall types 1 to " +
                                                            std::to_string(walls.size()));
             const WallType& wt = walls[static_cast<std::size_t>(w.key - 1)];
             e.wallno = w.key;
@@ -47,27 +53,35 @@ ElementList DAASS(const zc::Dat3& d3, const std::vector<WallType>& walls, std::v
             if (w.kind == 6) {
                 e.eu = static_cast<float>(kKind6U);
             } else if (panes > 0 || w.kind == 10) {
-                e.eu = static_cast<float>(panes == 1 ? kSinglePaneU : 1.0 / ((panes - 1) * kGapResistance));
+                e.eu = static_cast<float>(panes == 1 ? kSinglePaneU
+                                                     : 1.0 / ((panes - 1) * kGapResistance));
             } else {
                 // A negative pane count would give a negative U-value: it
                 // stops the run like a glazed element without panes.
-                throw zc::FatalError(zc::fmt("(1X,'ABORT!!!!!  WALL NUMBER',I3,' IS MADE OF GLASS',' BUT IT HAS',I2,"
-                                             "' PANES OF GLASS.....CHECK YOUR DATA')",
-                                             number, panes)
-                                         .front());
+                throw zc::FatalError(
+                    zc::fmt("(1X,'ABORT!!!!!  WALL NUMBER',I3,' IS MADE OF GLASS',' BUT IT HAS',I2,"
+                            "' PANES OF GLASS.....CHECK YOUR DATA')",
+                            number, panes)
+                        .front());
             }
         }
         out.records.push_back(e);
     }
     for (const auto& w : d3.walls)
         if (w.kind >= 1) ++out.activeCount;
-    zc::appendRecords(listing, zc::fmt("(/,/,/,10X,'there are a total of',I3,' thermally active',' walls ( maximum is ',I3,"
-                            "' )',/,10X,'number of nodes inside the walls is ',I3,' ( maximum is ',I5,' )')",
-                            out.activeCount, kMaxElements, out.nodeTotal, kMaxNodeTotal));
+    zc::appendRecords(
+        listing,
+        zc::fmt(
+            "(/,/,/,10X,'there are a total of',I3,' thermally active',' walls ( maximum is ',I3,"
+            "' )',/,10X,'number of nodes inside the walls is ',I3,' ( maximum is ',I5,' )')",
+            out.activeCount, kMaxElements, out.nodeTotal, kMaxNodeTotal));
     if (out.nodeTotal > kMaxNodeTotal)
-        zc::appendRecords(listing, zc::fmt("(/,/,/,13X,'W A R N I N G',/,10X,'Total number of internal nodes exceeds',/,10X,"
-                                "'the maximum number allowed ( ',I5,' )')",
-                                kMaxNodeTotal));
+        zc::appendRecords(
+            listing,
+            zc::fmt(
+                "(/,/,/,13X,'W A R N I N G',/,10X,'Total number of internal nodes exceeds',/,10X,"
+                "'the maximum number allowed ( ',I5,' )')",
+                kMaxNodeTotal));
     return out;
 }
 
@@ -100,11 +114,13 @@ auto readInput(const std::string& name, F&& read) {
 
 void runZcon(zc::ChainRun& run) {
     const zc::Dat3 elements = readInput(zc::kDat3FileName, [&] {
-        zc::RecordReader in = zc::RecordReader::fromFile(run.casePath(zc::kDat3FileName).string(), zc::kDat3FileName);
+        zc::RecordReader in =
+            zc::RecordReader::fromFile(run.casePath(zc::kDat3FileName).string(), zc::kDat3FileName);
         return zc::readDat3(in);
     });
-    zc::RecordReader dat2 =
-        readInput("dat2.dat", [&] { return zc::RecordReader::fromFile(run.casePath("dat2.dat").string(), "dat2.dat"); });
+    zc::RecordReader dat2 = readInput("dat2.dat", [&] {
+        return zc::RecordReader::fromFile(run.casePath("dat2.dat").string(), "dat2.dat");
+    });
 
     std::string title = elements.title.substr(0, 10);
     title.resize(10, ' ');
@@ -122,9 +138,10 @@ void runZcon(zc::ChainRun& run) {
 
     std::vector<WallType> walls;
     for (int w = 1; w <= nwt; ++w) {
-        std::vector<LayerInput> layers = readInput("dat2.dat", [&] { return reader.readWallType(w, materials); });
-        std::vector<std::string> listing =
-            zc::fmt("(/,1X,'WAL TYPE',I3,' HAS',I3,' MATERIALS')", w, static_cast<int>(layers.size()));
+        std::vector<LayerInput> layers =
+            readInput("dat2.dat", [&] { return reader.readWallType(w, materials); });
+        std::vector<std::string> listing = zc::fmt("(/,1X,'WAL TYPE',I3,' HAS',I3,' MATERIALS')", w,
+                                                   static_cast<int>(layers.size()));
         try {
             walls.push_back(zc::walls::computeWallType(w, layers, materials, listing));
         } catch (const zc::walls::ResponseError& e) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/common/walls/wallresp.h"
 #include "calc/common/core/frame.h"
 #include "calc/common/scratch/dat3.h"
 #include "calc/common/scratch/dat8.h"
+#include "calc/common/walls/wallresp.h"
 
 namespace zcon {
 
@@ -32,7 +32,8 @@ struct ElementList {
 // Element records and U-values from the walls of 3.DAT. Throws zc::CalcError
 // for an element naming a wall type outside 1..NWT, zc::FatalError for a
 // glazed element without panes. Appends the summary to LISTING.
-ElementList DAASS(const zc::Dat3& elements, const std::vector<WallType>& walls, std::vector<std::string>& listing);
+ElementList DAASS(const zc::Dat3& elements, const std::vector<WallType>& walls,
+                  std::vector<std::string>& listing);
 
 // The wall records of 8.DAT for the computed wall types.
 zc::Dat8Wall toDat8Wall(const WallType& w);

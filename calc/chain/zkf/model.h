@@ -27,8 +27,8 @@ inline constexpr int kGridSize = zc::limits::kGridCells;
 
 struct Surface {
     double skyView = 0;
-    int zone = 0;      // -1 ground, 0 outdoors, 1.. a zone
-    int position = 0;  // position in its zone's list (1-based)
+    int zone = 0;               // -1 ground, 0 outdoors, 1.. a zone
+    int position = 0;           // position in its zone's list (1-based)
     std::vector<Vec3> corners;  // as read (ft)
     // Frame (origin = the start corner after any rotation, e1 along the
     // first edge, n the unit normal, e2 = n x e1) and the corners as read in
@@ -36,7 +36,7 @@ struct Surface {
     zc::geom::PlaneSurface plane;
     Vec3 rawNormal;  // first edge x second edge, not normalised
     double area = 0;
-    Vec3 centroid;  // building coordinates
+    Vec3 centroid;                     // building coordinates
     std::vector<double> gridU, gridV;  // integration points in the local plane
     double weight = 0;                 // area per integration point
 

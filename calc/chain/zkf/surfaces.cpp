@@ -22,7 +22,9 @@ constexpr double kMinArea = 1e-6;
 // noise.
 constexpr double kInLineSine = 1e-12;
 
-[[noreturn]] void fail(int code, const std::string& message) { throw zc::CalcError(code, message, true); }
+[[noreturn]] void fail(int code, const std::string& message) {
+    throw zc::CalcError(code, message, true);
+}
 
 }  // namespace
 
@@ -96,7 +98,8 @@ void VALGEN(Surface& s, int number) {
             s.gridV.push_back(pv[at]);
         }
     }
-    if (s.gridU.empty()) fail(kErrNoGridPoint, zc::messageText("(A,I4)", "Surface number is : ", number));
+    if (s.gridU.empty())
+        fail(kErrNoGridPoint, zc::messageText("(A,I4)", "Surface number is : ", number));
     s.weight = s.area / s.ng();
 }
 
@@ -126,7 +129,8 @@ void frameSurface(Surface& s, int number) {
             plane.w.push_back(l.z);
         }
         const AreaCentroid ac = AREAS(plane.u, plane.v);
-        if (std::fabs(ac.area) < kMinArea) fail(kErrTinyArea, zc::messageText("(A,I4)", "Surface number is : ", number));
+        if (std::fabs(ac.area) < kMinArea)
+            fail(kErrTinyArea, zc::messageText("(A,I4)", "Surface number is : ", number));
         if (ac.area > 0) {
             s.plane = plane;
             s.rawNormal = raw;
@@ -149,8 +153,8 @@ void SRFINF(const zc::Dat1& input, Model& model) {
     model.packed.clear();
     const int nsurf = static_cast<int>(input.surfaces.size());
     if (nsurf > kMaxSurfaces)
-        fail(kErrSurfaceCount,
-             zc::messageText("(2(A,I4))", "Number of surfaces is : ", nsurf, " Max surfaces is : ", kMaxSurfaces));
+        fail(kErrSurfaceCount, zc::messageText("(2(A,I4))", "Number of surfaces is : ", nsurf,
+                                               " Max surfaces is : ", kMaxSurfaces));
     model.surfaces.resize(static_cast<std::size_t>(nsurf));
     int lastPosition = 0;
     for (int i = 1; i <= nsurf; ++i) {
@@ -158,18 +162,20 @@ void SRFINF(const zc::Dat1& input, Model& model) {
         Surface& s = model.surface(i);
         const int corners = static_cast<int>(in.corners.size());
         if (corners < 3 || corners > kMaxCorners)
-            fail(kErrCornerCount,
-                 zc::messageText("(2(A,I4))", "Surface number is : ", i, " Number of corners is : ", corners));
+            fail(kErrCornerCount, zc::messageText("(2(A,I4))", "Surface number is : ", i,
+                                                  " Number of corners is : ", corners));
         if (in.zone > kMaxZoneNumber)
-            fail(kErrZoneNumber, zc::messageText("(2(A,I4))", "Surface number is : ", i, " Volume is : ", in.zone));
+            fail(kErrZoneNumber,
+                 zc::messageText("(2(A,I4))", "Surface number is : ", i, " Volume is : ", in.zone));
         s.skyView = in.skyView;
         s.zone = in.zone;
         if (s.zone > model.maxvol()) model.zones.resize(static_cast<std::size_t>(s.zone));
         if (s.zone >= 1) {
             Zone& z = model.zone(s.zone);
             if (z.nsv() >= kMaxZoneSurfaces)
-                fail(kErrZoneSurfaces, zc::messageText("(3(A,I3))", "Volume is : ", s.zone, " Number of surfaces is : ",
-                                               z.nsv() + 1, " Max surfaces is : ", kMaxZoneSurfaces));
+                fail(kErrZoneSurfaces, zc::messageText("(3(A,I3))", "Volume is : ", s.zone,
+                                                       " Number of surfaces is : ", z.nsv() + 1,
+                                                       " Max surfaces is : ", kMaxZoneSurfaces));
             z.surfaces.push_back(i);
             lastPosition = z.nsv();
         }
@@ -181,8 +187,8 @@ void SRFINF(const zc::Dat1& input, Model& model) {
     long long factors = 0;
     for (const Zone& z : model.zones) factors += static_cast<long long>(z.nsv()) * z.nsv();
     if (factors > kMaxFactors)
-        fail(kErrFactorTable,
-             zc::messageText("(2(A,I5))", "Number of view factors is : ", factors, " Max is : ", kMaxFactors));
+        fail(kErrFactorTable, zc::messageText("(2(A,I5))", "Number of view factors is : ", factors,
+                                              " Max is : ", kMaxFactors));
     for (int i = 1; i <= nsurf; ++i) VALGEN(model.surface(i), i);
 }
 
@@ -203,8 +209,9 @@ void VOLUME(Model& model, zc::Listing& listing) {
         z.volume = volume;
         // A zone without surfaces encloses nothing and has no centre.
         z.centre = volume != 0.0 ? (-1.0 / (4.0 * volume)) * sum : Vec3{};
-        listing.lines(zc::fmt("(1X,'  VOL(',I2,')=',F9.1,'  CENTER=',3F8.2)", v, volume * kCubicMetresPerCubicFoot,
-                              z.centre.x / kFeetPerMetre, z.centre.y / kFeetPerMetre, z.centre.z / kFeetPerMetre));
+        listing.lines(zc::fmt("(1X,'  VOL(',I2,')=',F9.1,'  CENTER=',3F8.2)", v,
+                              volume * kCubicMetresPerCubicFoot, z.centre.x / kFeetPerMetre,
+                              z.centre.y / kFeetPerMetre, z.centre.z / kFeetPerMetre));
     }
     model.packed.assign(static_cast<std::size_t>(offset), 0.0);
 }

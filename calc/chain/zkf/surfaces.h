@@ -9,10 +9,10 @@
 namespace zkf {
 
 // Error codes of the set-up.
-inline constexpr int kErrNoView = -201;          // a surface sees no other surface of its zone
-inline constexpr int kErrTinyArea = -202;        // area below 1e-6
-inline constexpr int kErrNoGridPoint = -203;     // no integration point inside the outline
-inline constexpr int kErrNoFrame = -204;         // first edge of zero length or first corners in line
+inline constexpr int kErrNoView = -201;       // a surface sees no other surface of its zone
+inline constexpr int kErrTinyArea = -202;     // area below 1e-6
+inline constexpr int kErrNoGridPoint = -203;  // no integration point inside the outline
+inline constexpr int kErrNoFrame = -204;      // first edge of zero length or first corners in line
 inline constexpr int kErrCrossedOutline = -205;  // no start corner gives a positive area
 inline constexpr int kErrSurfaceCount = -206;    // more than kMaxSurfaces surfaces
 inline constexpr int kErrCornerCount = -207;     // fewer than 3 or more than kMaxCorners corners
@@ -20,7 +20,8 @@ inline constexpr int kErrZoneSurfaces = -208;    // more than kMaxZoneSurfaces s
 inline constexpr int kErrZoneNumber = -209;      // zone number above kMaxZoneNumber
 inline constexpr int kErrFactorTable = -210;     // packed table beyond kMaxFactors entries
 inline constexpr int kErrNoBalance = -211;       // the view factors of a zone do not settle
-inline constexpr int kErrInput = -212;           // 1.DAT or DAT4.DAT cannot be read, or 1.DAT is inconsistent
+inline constexpr int kErrInput =
+    -212;  // 1.DAT or DAT4.DAT cannot be read, or 1.DAT is inconsistent
 
 // The frame of a polygon from its first three corners (TRNSFM). Returns false
 // when the first edge has zero length or the three corners lie on one line.

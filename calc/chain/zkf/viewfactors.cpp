@@ -25,7 +25,9 @@ constexpr double kConvergence = 0.0001;
 // means it never will.
 constexpr int kMaxPasses = 10000;
 
-Vec3 gridPoint(const Surface& s, std::size_t p) { return s.plane.toGlobal(s.gridU[p], s.gridV[p]); }
+Vec3 gridPoint(const Surface& s, std::size_t p) {
+    return s.plane.toGlobal(s.gridU[p], s.gridV[p]);
+}
 
 }  // namespace
 
@@ -35,7 +37,9 @@ int POINTR(int mode, const Model& model, int v, int j, int k) {
     return mode == 1 ? index : index + z.offset;
 }
 
-double SINOSI(const Surface& sa, Vec3 p) { return dot(sa.plane.n, p - sa.plane.origin); }
+double SINOSI(const Surface& sa, Vec3 p) {
+    return dot(sa.plane.n, p - sa.plane.origin);
+}
 
 bool CANSEE(const Surface& s1, const Surface& s2, Vec3 p1, Vec3 p2) {
     if (!(SINOSI(s2, p1) > 0)) return false;
@@ -72,7 +76,9 @@ bool lineBlocked(Vec3 p1, Vec3 p2, const std::vector<const Surface*>& candidates
     for (const Surface* t : candidates) {
         if (dot(q, t->plane.n) < kDirectionTolerance) continue;
         // A crossing between the points needs them on opposite sides of the plane.
-        if (!(dot(t->plane.n, p2 - t->plane.origin) < 0 && dot(t->plane.n, p1 - t->plane.origin) > 0)) continue;
+        if (!(dot(t->plane.n, p2 - t->plane.origin) < 0 &&
+              dot(t->plane.n, p1 - t->plane.origin) > 0))
+            continue;
         const zc::geom::LineCrossing c = zc::geom::crossSurface(t->plane, p2, q);
         // Only a crossing strictly between the two points blocks the line.
         if (c.meetsPlane && c.inside && c.lambda > zc::geom::kPlaneTolerance &&
@@ -132,7 +138,8 @@ namespace {
 // over the integration points of FROM. Each point takes the exact factor to
 // the part of TO's outline in front of it, scaled by the share of the
 // point-to-point kernel over TO's points whose line is not blocked.
-double exchange(const Surface& from, const Surface& to, const std::vector<const Surface*>& members) {
+double exchange(const Surface& from, const Surface& to,
+                const std::vector<const Surface*>& members) {
     const auto candidates = blockingCandidates(from, to, members);
     std::vector<Vec3> outline;
     for (std::size_t c = 0; c < to.plane.corners(); ++c) outline.push_back(to.plane.corner(c));
@@ -167,7 +174,9 @@ void rawViewFactors(const Model& model, int v, std::vector<double>& w, zc::Listi
     const int n = z.nsv();
     std::vector<const Surface*> members;
     for (int s : z.surfaces) members.push_back(&model.surface(s));
-    auto at = [&](int j, int k) -> double& { return w[static_cast<std::size_t>(POINTR(1, model, v, j, k) - 1)]; };
+    auto at = [&](int j, int k) -> double& {
+        return w[static_cast<std::size_t>(POINTR(1, model, v, j, k) - 1)];
+    };
     for (int k1 = 1; k1 <= n; ++k1) {
         for (int k2 = k1 + 1; k2 <= n; ++k2) {
             const Surface& s1 = *members[static_cast<std::size_t>(k1 - 1)];
@@ -176,7 +185,8 @@ void rawViewFactors(const Model& model, int v, std::vector<double>& w, zc::Listi
             at(k2, k1) = 0;
             if (zc::geom::SHADOW(s1.plane, s2.plane).second == 0) continue;
             const Vec3 n1 = s1.plane.n, n2 = s2.plane.n;
-            const double d = std::trunc(n1.z * n2.z + std::trunc(n1.y * n2.y + std::trunc(n1.x * n2.x)));
+            const double d =
+                std::trunc(n1.z * n2.z + std::trunc(n1.y * n2.y + std::trunc(n1.x * n2.x)));
             if (d == 1) continue;
             if (d > 1) {
                 listing.line("1ABORT IN GEOMFAC - PRODUCT OF 2 UNIT VECTORS GT 1");
@@ -185,7 +195,8 @@ void rawViewFactors(const Model& model, int v, std::vector<double>& w, zc::Listi
             // The grid of the smaller surface resolves the pair: a large
             // surface's cells may be as long as the small one is wide. The
             // other factor follows by reciprocity, A1 F12 = A2 F21.
-            const double shared = s2.area < s1.area ? exchange(s2, s1, members) : exchange(s1, s2, members);
+            const double shared =
+                s2.area < s1.area ? exchange(s2, s1, members) : exchange(s1, s2, members);
             at(k1, k2) = kKernelFactor * shared / s2.area;
             at(k2, k1) = kKernelFactor * shared / s1.area;
         }
@@ -195,12 +206,17 @@ void rawViewFactors(const Model& model, int v, std::vector<double>& w, zc::Listi
 void ITER(Model& model, int v, std::vector<double>& w, zc::Listing& listing) {
     const Zone& z = model.zone(v);
     const int n = z.nsv();
-    auto at = [&](int j, int k) -> double& { return w[static_cast<std::size_t>(POINTR(1, model, v, j, k) - 1)]; };
+    auto at = [&](int j, int k) -> double& {
+        return w[static_cast<std::size_t>(POINTR(1, model, v, j, k) - 1)];
+    };
     auto packed = [&](int j, int k) -> double& {
         return model.packed[static_cast<std::size_t>(POINTR(2, model, v, j, k) - 1)];
     };
-    std::vector<double> area(static_cast<std::size_t>(n) + 1), sums(static_cast<std::size_t>(n) + 1);
-    for (int j = 1; j <= n; ++j) area[static_cast<std::size_t>(j)] = model.surface(z.surfaces[static_cast<std::size_t>(j - 1)]).area;
+    std::vector<double> area(static_cast<std::size_t>(n) + 1),
+        sums(static_cast<std::size_t>(n) + 1);
+    for (int j = 1; j <= n; ++j)
+        area[static_cast<std::size_t>(j)] =
+            model.surface(z.surfaces[static_cast<std::size_t>(j - 1)]).area;
     bool settled = n == 0;
     for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
         for (int d = 1; d <= n; ++d) {
@@ -208,16 +224,18 @@ void ITER(Model& model, int v, std::vector<double>& w, zc::Listing& listing) {
             for (int e = 1; e <= n; ++e) s += at(d, e) * area[static_cast<std::size_t>(e)];
             if (!(s > 0)) {
                 const int wall = (z.surfaces[static_cast<std::size_t>(d - 1)] + 1) / 2;
-                throw zc::CalcError(kErrNoView,
-                                    zc::messageText("(2(A,I4))", "Wall number is : ", wall, " and Volume is : ", v),
-                                    true);
+                throw zc::CalcError(
+                    kErrNoView,
+                    zc::messageText("(2(A,I4))", "Wall number is : ", wall, " and Volume is : ", v),
+                    true);
             }
             sums[static_cast<std::size_t>(d)] = s;
         }
         double deviation = 0;
         for (int c = 1; c <= n; ++c) {
             for (int h = 1; h <= n; ++h) {
-                const double ah = area[static_cast<std::size_t>(h)], sh = sums[static_cast<std::size_t>(h)];
+                const double ah = area[static_cast<std::size_t>(h)],
+                             sh = sums[static_cast<std::size_t>(h)];
                 packed(c, h) = at(h, c) * area[static_cast<std::size_t>(c)] / sh;
                 deviation = std::max(deviation, std::fabs(ah - sh) / ah);
             }
@@ -227,13 +245,15 @@ void ITER(Model& model, int v, std::vector<double>& w, zc::Listing& listing) {
         settled = !(deviation > kConvergence);
     }
     if (!settled)
-        throw zc::CalcError(kErrNoBalance, zc::messageText("(A,I4)", "View factors do not balance in Volume : ", v),
-                            true);
+        throw zc::CalcError(
+            kErrNoBalance, zc::messageText("(A,I4)", "View factors do not balance in Volume : ", v),
+            true);
     for (int first = 1; first <= n; first += 19) {
         const int last = std::min(n, first + 18);
         std::vector<zc::FValue> heads;
         for (int c = first; c <= last; ++c) heads.emplace_back(static_cast<long long>(c));
-        listing.lines(zc::formatRecords("(/,15X,' VIEW OR ANGLE OR GEOMETRIC FACTORS',/,5X,19I6,/)", heads));
+        listing.lines(
+            zc::formatRecords("(/,15X,' VIEW OR ANGLE OR GEOMETRIC FACTORS',/,5X,19I6,/)", heads));
         for (int row = 1; row <= n; ++row) {
             std::vector<zc::FValue> values{static_cast<long long>(row)};
             for (int c = first; c <= last; ++c) values.emplace_back(at(row, c));

@@ -5,8 +5,8 @@
 #include "calc/chain/zkf/surfaces.h"
 #include "calc/chain/zkf/viewfactors.h"
 #include "calc/common/comfort/komfort.h"
-#include "calc/common/core/list_output.h"
 #include "calc/common/core/fortran_io.h"
+#include "calc/common/core/list_output.h"
 #include "calc/common/scratch/dat1.h"
 
 namespace zkf {
@@ -57,7 +57,8 @@ zc::Dat5 OUTDTA(const Model& model) {
         o.surfaces = z.surfaces;
         const std::size_t n = static_cast<std::size_t>(z.nsv());
         for (std::size_t k = 0; k < n * n; ++k)
-            o.factors.push_back(static_cast<float>(model.packed[static_cast<std::size_t>(z.offset) + k]));
+            o.factors.push_back(
+                static_cast<float>(model.packed[static_cast<std::size_t>(z.offset) + k]));
         d.zones.push_back(std::move(o));
     }
     return d;
@@ -82,8 +83,8 @@ zc::Dat1 readSurfaces(const zc::ChainRun& run, std::string& title) {
     }
     const std::size_t n = d.surfaces.size();
     if (n % 2 != 0)
-        throw zc::CalcError(kErrInput,
-                            "1.DAT holds " + std::to_string(n) + " surfaces, an odd number: every wall has two");
+        throw zc::CalcError(kErrInput, "1.DAT holds " + std::to_string(n) +
+                                           " surfaces, an odd number: every wall has two");
     return d;
 }
 
@@ -140,13 +141,15 @@ void runZkf(zc::ChainRun& run) {
             const double areaM2 = model.surface(s).area / kSqFeetPerSqMetre;
             if (v == comfortZone) comfort->writeAll(zc::fmt("(3I10,F10.2)", k, s, wall, areaM2));
             run.listing.lines(
-                zc::fmt("(1X,'SURFACE',I3,' IS BLDG COUNTER',I4,1X,' WALL',I3,' AREA =',F7.2)", k, s, wall, areaM2));
+                zc::fmt("(1X,'SURFACE',I3,' IS BLDG COUNTER',I4,1X,' WALL',I3,' AREA =',F7.2)", k,
+                        s, wall, areaM2));
         }
-        run.listing.lines(zc::fmt("(/,2X,'TOTAL AREA ENCLOSING THIS VOLUME',F7.1,/,2X,'OF THIS',F7.1,"
-                                  "' IS CONNECTED TO THE AMBIENT AIR',/,2X,' AND   ',F7.1,"
-                                  "' IS CONNECTED TO THE GROUND',/,2X,' THE VOLUME ENCLOSED IS',F9.2)",
-                                  total / kSqFeetPerSqMetre, ambient / kSqFeetPerSqMetre,
-                                  ground / kSqFeetPerSqMetre, z.volume * kCubicMetresPerCubicFoot));
+        run.listing.lines(
+            zc::fmt("(/,2X,'TOTAL AREA ENCLOSING THIS VOLUME',F7.1,/,2X,'OF THIS',F7.1,"
+                    "' IS CONNECTED TO THE AMBIENT AIR',/,2X,' AND   ',F7.1,"
+                    "' IS CONNECTED TO THE GROUND',/,2X,' THE VOLUME ENCLOSED IS',F9.2)",
+                    total / kSqFeetPerSqMetre, ambient / kSqFeetPerSqMetre,
+                    ground / kSqFeetPerSqMetre, z.volume * kCubicMetresPerCubicFoot));
         rawViewFactors(model, v, w, run.listing);
         ITER(model, v, w, run.listing);
     }

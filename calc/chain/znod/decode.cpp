@@ -3,8 +3,8 @@
 
 #include "calc/chain/znod/decoder_state.h"
 #include "calc/chain/znod/znod.h"
-#include "calc/common/core/list_output.h"
 #include "calc/common/core/frame.h"
+#include "calc/common/core/list_output.h"
 #include "platform/text.h"
 
 namespace znod {
@@ -24,8 +24,9 @@ void add(std::vector<std::string>& out, const std::vector<std::string>& recs) {
 // Input with messages that name the element and the line.
 
 void Dat1Input::fail(const std::string& detail) const {
-    throw CalcError(code::kReadError, "Read error in dat1.dat line " + std::to_string(in_.lineNumber()) + ", " +
-                                          context_ + ": " + detail);
+    throw CalcError(code::kReadError, "Read error in dat1.dat line " +
+                                          std::to_string(in_.lineNumber()) + ", " + context_ +
+                                          ": " + detail);
 }
 
 void Dat1Input::failOn(const zc::FormatError& e) const {
@@ -34,13 +35,15 @@ void Dat1Input::failOn(const zc::FormatError& e) const {
 }
 
 void Dat1Input::missing() const {
-    throw CalcError(code::kReadError,
-                    "dat1.dat ends after line " + std::to_string(in_.lineNumber()) + ", " + context_ + " is missing");
+    throw CalcError(code::kReadError, "dat1.dat ends after line " +
+                                          std::to_string(in_.lineNumber()) + ", " + context_ +
+                                          " is missing");
 }
 
 void Dat1Input::incomplete() const {
-    throw CalcError(code::kReadError,
-                    "dat1.dat ends after line " + std::to_string(in_.lineNumber()) + ", " + context_ + " is incomplete");
+    throw CalcError(code::kReadError, "dat1.dat ends after line " +
+                                          std::to_string(in_.lineNumber()) + ", " + context_ +
+                                          " is incomplete");
 }
 
 std::string Dat1Input::record() {
@@ -91,25 +94,30 @@ auto guarded(Dat1Input& in, F&& read) {
 }
 
 std::string elementContext(const State& st) {
-    return "element " + std::to_string(st.sequence) + " (" + platform::trimTrailingBlanksAndTabs(st.cur.name) + ")";
+    return "element " + std::to_string(st.sequence) + " (" +
+           platform::trimTrailingBlanksAndTabs(st.cur.name) + ")";
 }
 
 // Stops with the limit error when ZONE lies outside LOW to the number of volumes.
 void checkZone(const State& st, int zone, int low) {
     if (zone >= low && zone <= st.nvol) return;
     const bool above = zone > st.nvol;
-    throw CalcError(code::kLimit,
-                    zc::messageText("(A,I3,A,I3,A,I3)", "Sequence number of the building element is : ", st.sequence,
-                                    ", Volume is : ", zone, above ? ", Max volume is : " : ", Min volume is : ",
-                                    above ? st.nvol : low));
+    throw CalcError(
+        code::kLimit,
+        zc::messageText(
+            "(A,I3,A,I3,A,I3)", "Sequence number of the building element is : ", st.sequence,
+            ", Volume is : ", zone,
+            above ? ", Max volume is : " : ", Min volume is : ", above ? st.nvol : low));
 }
 
 }  // namespace
 
 void checkKind(const State& st, int kind, const char* what) {
     if (kind >= 0 && kind <= 10) return;
-    throw CalcError(code::kLimit, zc::messageText("(A,I3,A,A,I3,A)", "Sequence number of the building element is : ",
-                                                  st.sequence, ", ", what, kind, ", Kinds are 0 to 10"));
+    throw CalcError(code::kLimit,
+                    zc::messageText("(A,I3,A,A,I3,A)",
+                                    "Sequence number of the building element is : ", st.sequence,
+                                    ", ", what, kind, ", Kinds are 0 to 10"));
 }
 
 namespace {
@@ -119,14 +127,15 @@ void countZoneSurfaces(State& st, int zone, int n) {
     st.zoneSurfaces[zone] += n;
     if (st.zoneSurfaces[zone] > kMaxZoneSurfaces)
         throw CalcError(code::kZoneSurfaces,
-                        zc::messageText("(3(A,I3))", "Volume is : ", zone, "Number of surfaces is : ",
-                                        st.zoneSurfaces[zone], "Max surfaces is : ", kMaxZoneSurfaces));
+                        zc::messageText("(3(A,I3))", "Volume is : ", zone,
+                                        "Number of surfaces is : ", st.zoneSurfaces[zone],
+                                        "Max surfaces is : ", kMaxZoneSurfaces));
 }
 
 void wallLimit(int walls) {
     if (walls > kMaxWalls)
-        throw CalcError(code::kWalls,
-                        zc::messageText("(2(A,I4))", "Number of walls is : ", walls, "Max walls is : ", kMaxWalls));
+        throw CalcError(code::kWalls, zc::messageText("(2(A,I4))", "Number of walls is : ", walls,
+                                                      "Max walls is : ", kMaxWalls));
 }
 
 void readElement(State& st, Dat1Input& in, Output& out) {
@@ -154,10 +163,12 @@ void readElement(State& st, Dat1Input& in, Output& out) {
     }
     if (e.backZone() == -1)
         throw CalcError(code::kBackGround,
-                        zc::messageText("(A,I3)", "Sequence number of the building element is : ", st.sequence));
+                        zc::messageText("(A,I3)", "Sequence number of the building element is : ",
+                                        st.sequence));
     if (e.backZone() == 0 && e.frontZone() != 0)
         throw CalcError(code::kBackOutdoors,
-                        zc::messageText("(A,I3)", "Sequence number of the building element is : ", st.sequence));
+                        zc::messageText("(A,I3)", "Sequence number of the building element is : ",
+                                        st.sequence));
     checkZone(st, e.frontZone(), -1);
     checkZone(st, e.backZone(), 0);
 
@@ -196,25 +207,32 @@ void readElement(State& st, Dat1Input& in, Output& out) {
 void ERR(const State& st, Output& out) {
     auto& lis = out.listing;
     add(lis, fmt("('1',/,/,/,/,/,13X,'S P E C I A L   I N F O R M A T I O N',/)"));
-    add(lis, fmt("(/,12X,'There are',I4,' shapes to be processed',/,12X,'there are',I2,' volumes in this "
-                 "simulation',/,12X,'using a total of',I4,' surfaces',/,12X,'there are',I3,' shading screens',/,/)",
+    add(lis, fmt("(/,12X,'There are',I4,' shapes to be processed',/,12X,'there are',I2,' volumes "
+                 "in this "
+                 "simulation',/,12X,'using a total of',I4,' surfaces',/,12X,'there are',I3,' "
+                 "shading screens',/,/)",
                  st.nelem, st.nvol, st.walls, st.screens));
     for (int z = 1; z <= st.nvol; ++z) {
         add(lis, fmt("(15X,'volume',I3,' has',I3,' surfaces')", z, st.zoneSurfaces[z]));
         const char* fluid = st.fluid[z] == 2 ? "WATER" : st.fluid[z] == 3 ? "ROCKS" : " AIR ";
         add(lis, fmt("(16X,'it is filled with ',A5,/)", fluid));
     }
-    add(lis, fmt("(/,12X,'there are',I3,' square shapes',/,12X,'there are',I3,' triangular shapes',/,12X,'there "
-                 "are',I3,' squares with',I3,' holes',/,12X,'there are',I3,' four sided irregular shapes',/,12X,"
+    add(lis, fmt("(/,12X,'there are',I3,' square shapes',/,12X,'there are',I3,' triangular "
+                 "shapes',/,12X,'there "
+                 "are',I3,' squares with',I3,' holes',/,12X,'there are',I3,' four sided irregular "
+                 "shapes',/,12X,"
                  "'there are',I3,' five sided shapes')",
-                 st.shapeCount[1], st.shapeCount[2], st.shapeCount[3], st.shapeCount[3], st.shapeCount[4],
-                 st.shapeCount[5]));
+                 st.shapeCount[1], st.shapeCount[2], st.shapeCount[3], st.shapeCount[3],
+                 st.shapeCount[4], st.shapeCount[5]));
     // The surfaces per zone and the walls were checked as each element was
     // counted, before anything was stored.
     const int nodes = 2 * (st.walls - st.screens) + st.nvol + 2;
-    add(lis, fmt("(/,12X,'At this point, a minimum of',I4,' nodes',/,12X,'will be required ( maximum is ',I4,' "
-                 ")',/,/,12X,'The Zomar system will only admit ',I4,' nodes.',/,12X,'The number of internal nodes "
-                 "will be determined in ',/,12X,'the program CON, according to the materials and',/,12X,'thickness "
+    add(lis, fmt("(/,12X,'At this point, a minimum of',I4,' nodes',/,12X,'will be required ( "
+                 "maximum is ',I4,' "
+                 ")',/,/,12X,'The Zomar system will only admit ',I4,' nodes.',/,12X,'The number of "
+                 "internal nodes "
+                 "will be determined in ',/,12X,'the program CON, according to the materials "
+                 "and',/,12X,'thickness "
                  "of each wall.')",
                  nodes, kNodeMaximum, kSystemNodes));
 }
@@ -255,14 +273,14 @@ void decode(zc::RecordReader& dat1, int comfortZone, Output& out) {
     }
     out.dat2.nvol = st.nvol;
     if (st.nvol > kMaxZones)
-        throw CalcError(code::kLimit, zc::messageText("(2(A,I4))", "Number of volumes is : ", st.nvol,
-                                                      ", Max volumes is : ", kMaxZones));
+        throw CalcError(code::kLimit, zc::messageText("(2(A,I4))", "Number of volumes is : ",
+                                                      st.nvol, ", Max volumes is : ", kMaxZones));
     if (st.nvol < 1)
-        throw CalcError(code::kLimit,
-                        zc::messageText("(2(A,I4))", "Number of volumes is : ", st.nvol, ", Min volumes is : ", 1));
+        throw CalcError(code::kLimit, zc::messageText("(2(A,I4))", "Number of volumes is : ",
+                                                      st.nvol, ", Min volumes is : ", 1));
     if (st.nelem < 0)
-        throw CalcError(code::kLimit, zc::messageText("(2(A,I4))", "Number of elements is : ", st.nelem,
-                                                      ", Min elements is : ", 0));
+        throw CalcError(code::kLimit, zc::messageText("(2(A,I4))", "Number of elements is : ",
+                                                      st.nelem, ", Min elements is : ", 0));
     // Every element is at least one wall.
     wallLimit(st.nelem);
 
@@ -275,7 +293,8 @@ void decode(zc::RecordReader& dat1, int comfortZone, Output& out) {
         st.fluid[z] = integerPart(code);
         out.dat2.fluid.push_back(st.fluid[z]);
         if (st.fluid[z] < 1 || st.fluid[z] > 3)
-            throw CalcError(code::kFluid, zc::messageText("(A,I3)", "Value of container is : ", st.fluid[z]));
+            throw CalcError(code::kFluid,
+                            zc::messageText("(A,I3)", "Value of container is : ", st.fluid[z]));
     }
     if (st.nvol >= 2) {
         for (int i = 1; i < st.nvol; ++i)
@@ -301,15 +320,18 @@ void decode(zc::RecordReader& dat1, int comfortZone, Output& out) {
         Element& e = st.cur;
         if (e.kindCode() == 10)
             throw zc::FatalError(
-                "\n*WARNING : Wall type 10, wall without thermal properties, should not be used . \n"
+                "\n*WARNING : Wall type 10, wall without thermal properties, should not be used . "
+                "\n"
                 "           Program NOD will stop \n ");
         e.x *= kFeetPerMetre;
         e.y *= kFeetPerMetre;
         e.z *= kFeetPerMetre;
         for (double& d : e.dims) d *= kFeetPerMetre;
         if (!(e.A() * e.B() > 0.0) && e.shapeCode() != 2)
-            throw CalcError(code::kNoArea,
-                            zc::messageText("(A,I3)", "Sequence number of the building element is : ", st.sequence));
+            throw CalcError(
+                code::kNoArea,
+                zc::messageText("(A,I3)",
+                                "Sequence number of the building element is : ", st.sequence));
         if (hasEmittanceLine(e.kind)) {
             in.context(elementContext(st));
             in.listValues(e.emit1, e.emit2);

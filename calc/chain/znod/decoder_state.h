@@ -28,8 +28,8 @@ struct Element {
     std::string name;  // 10 characters
     double shape = 1.0;
     double zenith = 0.0, azimuth = 0.0;
-    double x = 0.0, y = 0.0, z = 0.0;  // origin
-    double front = 0.0, back = 0.0;    // zones as read
+    double x = 0.0, y = 0.0, z = 0.0;     // origin
+    double front = 0.0, back = 0.0;       // zones as read
     double dims[6] = {0, 0, 0, 0, 0, 0};  // A to F
     double kind = 0.0, key = 0.0, absFront = 0.0, absBack = 0.0, movIns = 0.0;
     double leakage = 0.0;  // l/s per m2
@@ -54,14 +54,18 @@ struct Element {
 };
 
 // An extra type line follows the kinds 6 and 2 to 4 (compared as reals).
-inline bool hasExtraTypeLine(double kind) { return kind == 6.0 || (kind >= 2.0 && kind <= 4.0); }
+inline bool hasExtraTypeLine(double kind) {
+    return kind == 6.0 || (kind >= 2.0 && kind <= 4.0);
+}
 // An emittance line follows every kind but 0 and 6.
-inline bool hasEmittanceLine(double kind) { return kind != 0.0 && kind != 6.0; }
+inline bool hasEmittanceLine(double kind) {
+    return kind != 0.0 && kind != 6.0;
+}
 
 // Reads dat1.dat with the context for messages: which element and which
 // line. Every read error becomes a CalcError with code::kReadError.
 class Dat1Input {
-public:
+  public:
     explicit Dat1Input(zc::RecordReader& in) : in_(in) {}
     // What is being read, for messages: "element 3 (WALL1)" or "fluid of volume 2".
     void context(std::string what) { context_ = std::move(what); }
@@ -80,7 +84,7 @@ public:
     [[noreturn]] void missing() const;
     [[noreturn]] void incomplete() const;
 
-private:
+  private:
     zc::RecordReader& in_;
     std::string context_;
 };
@@ -92,10 +96,10 @@ struct State {
     int zoneSurfaces[kMaxZones + 1] = {};
     int shapeCount[6] = {};  // 1 to 5
     std::vector<zc::Dat1Surface> surfaces;
-    int wallCounter = 0;    // last wall number used
-    int walls = 0;          // walls including holes (counted before decoding)
+    int wallCounter = 0;  // last wall number used
+    int walls = 0;        // walls including holes (counted before decoding)
     int screens = 0;
-    int sequence = 1;       // element sequence number
+    int sequence = 1;  // element sequence number
     int holeToggle = -1;
     Element cur;
 };

@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "calc/chain/znod/decoder_state.h"
-#include "calc/common/core/list_output.h"
 #include "calc/common/core/frame.h"
+#include "calc/common/core/list_output.h"
 
 namespace znod {
 
@@ -46,52 +46,64 @@ Frame elementFrame(const Element& e) {
     return f;
 }
 
-double skyViewFactor(const Element& e) { return (std::cos(e.zenith * kPi / 180.0) + 1.0) * 0.5; }
+double skyViewFactor(const Element& e) {
+    return (std::cos(e.zenith * kPi / 180.0) + 1.0) * 0.5;
+}
 
 const char* shapeText(int shape) {
     switch (shape) {
-    case 2: return "IS A TRIANGLE";
-    case 3: return "IS A RCTNGL W/WNDW";
-    case 4: return "IS A FOUR SIDED PLANE";
-    case 5: return "IS A FIVE SIDED PLANE";
-    default: return "IS A RECTANGLE";
+        case 2:
+            return "IS A TRIANGLE";
+        case 3:
+            return "IS A RCTNGL W/WNDW";
+        case 4:
+            return "IS A FOUR SIDED PLANE";
+        case 5:
+            return "IS A FIVE SIDED PLANE";
+        default:
+            return "IS A RECTANGLE";
     }
 }
 
-double m(double feet) { return feet / kFeetPerMetre; }
+double m(double feet) {
+    return feet / kFeetPerMetre;
+}
 
 void wallHeader(const Element& e, int wall, Output& out) {
-    std::string format = std::string("(' ',/,/,2X,A10,/,1X,'WALL',I3,2X,'") + shapeText(e.effectiveShape()) +
-                         "',/,1X,'ITS ODD SIDE FACES VOLUME',F4.0,/,1X,'AND ITS EVEN SIDE  VOLUME',F4.0,/,/,1X,"
-                         "'ITS ORIENTATION IS DEFINED BY ITS ZENITH ANGLE',F8.2,/,1X,'               AND BY ITS "
-                         "AZIMUTH ANGLE       ',F8.2,/,/,1X,' THE ORIGIN OF THIS WALL RELATIVE TO THE REFERENCE',/,"
-                         "1X,' COORDINATE SYSTEM IS',/,1X,'       X-AXIS',F10.2,/,1X,'       Y-AXIS',F10.2,/,1X,'  "
-                         "     Z-AXIS',F10.2)";
-    add(out.listing, fmt(format, e.name, wall, e.front, e.back, e.zenith, e.azimuth, m(e.x), m(e.y), m(e.z)));
+    std::string format =
+        std::string("(' ',/,/,2X,A10,/,1X,'WALL',I3,2X,'") + shapeText(e.effectiveShape()) +
+        "',/,1X,'ITS ODD SIDE FACES VOLUME',F4.0,/,1X,'AND ITS EVEN SIDE  VOLUME',F4.0,/,/,1X,"
+        "'ITS ORIENTATION IS DEFINED BY ITS ZENITH ANGLE',F8.2,/,1X,'               AND BY ITS "
+        "AZIMUTH ANGLE       ',F8.2,/,/,1X,' THE ORIGIN OF THIS WALL RELATIVE TO THE REFERENCE',/,"
+        "1X,' COORDINATE SYSTEM IS',/,1X,'       X-AXIS',F10.2,/,1X,'       Y-AXIS',F10.2,/,1X,'  "
+        "     Z-AXIS',F10.2)";
+    add(out.listing,
+        fmt(format, e.name, wall, e.front, e.back, e.zenith, e.azimuth, m(e.x), m(e.y), m(e.z)));
 }
 
 void dimensionLines(const Element& e, Output& out) {
     const char* head = "(/,1X,' DIMENSIONS GIVEN A=',F8.2,' B=',F8.2";
     switch (e.effectiveShape()) {
-    case 2:
-        add(out.listing, fmt(std::string(head) + ",' C=',F8.2)", m(e.A()), m(e.B()), m(e.C())));
-        break;
-    case 3:
-        add(out.listing, fmt(std::string(head) + ")", m(e.A()), m(e.B())));
-        add(out.listing, fmt("(2X,'C=',F8.2,' D=',F8.2,' E=',F8.2,' F=',F8.2)", m(e.C()), m(e.D()), m(e.E()),
-                             m(e.F())));
-        break;
-    case 4:
-        add(out.listing, fmt(std::string(head) + ",' C=',F8.2,' D=',F8.2,' E=',F8.2)", m(e.A()), m(e.B()),
-                             m(e.C()), m(e.D()), m(e.E())));
-        break;
-    case 5:
-        add(out.listing, fmt(std::string(head) + ",' C=',F8.2,' D=',F8.2,' E=',F8.2,' F=',F8.2)", m(e.A()),
-                             m(e.B()), m(e.C()), m(e.D()), m(e.E()), m(e.F())));
-        break;
-    default:
-        add(out.listing, fmt(std::string(head) + ")", m(e.A()), m(e.B())));
-        break;
+        case 2:
+            add(out.listing, fmt(std::string(head) + ",' C=',F8.2)", m(e.A()), m(e.B()), m(e.C())));
+            break;
+        case 3:
+            add(out.listing, fmt(std::string(head) + ")", m(e.A()), m(e.B())));
+            add(out.listing, fmt("(2X,'C=',F8.2,' D=',F8.2,' E=',F8.2,' F=',F8.2)", m(e.C()),
+                                 m(e.D()), m(e.E()), m(e.F())));
+            break;
+        case 4:
+            add(out.listing, fmt(std::string(head) + ",' C=',F8.2,' D=',F8.2,' E=',F8.2)", m(e.A()),
+                                 m(e.B()), m(e.C()), m(e.D()), m(e.E())));
+            break;
+        case 5:
+            add(out.listing,
+                fmt(std::string(head) + ",' C=',F8.2,' D=',F8.2,' E=',F8.2,' F=',F8.2)", m(e.A()),
+                    m(e.B()), m(e.C()), m(e.D()), m(e.E()), m(e.F())));
+            break;
+        default:
+            add(out.listing, fmt(std::string(head) + ")", m(e.A()), m(e.B())));
+            break;
     }
 }
 
@@ -115,7 +127,8 @@ void placeCorners(State& st, int s, const Frame& f, const std::vector<Point>& lo
             if (written < zc::kDat1CoordMin || written > zc::kDat1CoordMax)
                 throw CalcError(code::kLimit,
                                 zc::messageText("(A,I4,A,F12.2,A)", "Surface number is : ", s,
-                                                ", Coordinate (ft) is : ", c[k], ", Limits are -999.99 to 9999.99"));
+                                                ", Coordinate (ft) is : ", c[k],
+                                                ", Limits are -999.99 to 9999.99"));
         }
         surf.corners.push_back(c);
     }
@@ -126,13 +139,15 @@ void placeCorners(State& st, int s, const Frame& f, const std::vector<Point>& lo
 void REVRSE(State& st, int wall, int s, int front, int back, Output& out) {
     zc::Dat1Surface& surf = st.surfaces[static_cast<std::size_t>(s - 1)];
     const int n = static_cast<int>(surf.corners.size());
-    add(out.listing, fmt("(/,1X,'WALL',I3,'  HAS',I3,'  CORNERS. ',1X,'ITS COORDINATES IN THE REF. ',/,1X,'FRAME "
-                         "SHOULD BE GIVEN',1X,'IN A COUNTER-CLOCKWISE SEQUENCE AS SEEN FROM VOLUME',I2)",
-                         wall, n, front));
+    add(out.listing,
+        fmt("(/,1X,'WALL',I3,'  HAS',I3,'  CORNERS. ',1X,'ITS COORDINATES IN THE REF. "
+            "',/,1X,'FRAME "
+            "SHOULD BE GIVEN',1X,'IN A COUNTER-CLOCKWISE SEQUENCE AS SEEN FROM VOLUME',I2)",
+            wall, n, front));
     for (int j = 0; j < n; ++j) {
         const auto& c = surf.corners[static_cast<std::size_t>(j)];
-        add(out.listing, fmt("(1X,'CORNER',I3,' X=',F8.2,'  Y=',F8.2,'  Z=',F8.2)", j + 1, m(c[0]), m(c[1]),
-                             m(c[2])));
+        add(out.listing, fmt("(1X,'CORNER',I3,' X=',F8.2,'  Y=',F8.2,'  Z=',F8.2)", j + 1, m(c[0]),
+                             m(c[1]), m(c[2])));
     }
     surf.zone = front;
     zc::Dat1Surface twin;
@@ -147,10 +162,12 @@ int newSurface(State& st) {
     return static_cast<int>(st.surfaces.size());
 }
 
-void finishSurface(State& st, int wall, int s, const Frame& f, const std::vector<Point>& local, Output& out) {
+void finishSurface(State& st, int wall, int s, const Frame& f, const std::vector<Point>& local,
+                   Output& out) {
     const Element& e = st.cur;
     placeCorners(st, s, f, local);
-    st.surfaces[static_cast<std::size_t>(s - 1)].skyView = e.frontZone() == 0 ? skyViewFactor(e) : 0.0;
+    st.surfaces[static_cast<std::size_t>(s - 1)].skyView =
+        e.frontZone() == 0 ? skyViewFactor(e) : 0.0;
     REVRSE(st, wall, s, e.frontZone(), e.backZone(), out);
 }
 
@@ -160,10 +177,18 @@ void simpleShape(State& st, Output& out) {
     const Frame f = elementFrame(e);
     std::vector<Point> local;
     switch (e.effectiveShape()) {
-    case 2: local = {{0, 0}, {e.A(), 0}, {e.B(), e.C()}}; break;
-    case 4: local = {{0, 0}, {e.A(), 0}, {e.B(), e.C()}, {e.D(), e.E()}}; break;
-    case 5: local = {{0, 0}, {e.B(), 0}, {e.A(), e.E()}, {e.C(), e.F()}, {e.D(), e.F()}}; break;
-    default: local = {{0, 0}, {e.A(), 0}, {e.A(), e.B()}, {0, e.B()}}; break;
+        case 2:
+            local = {{0, 0}, {e.A(), 0}, {e.B(), e.C()}};
+            break;
+        case 4:
+            local = {{0, 0}, {e.A(), 0}, {e.B(), e.C()}, {e.D(), e.E()}};
+            break;
+        case 5:
+            local = {{0, 0}, {e.B(), 0}, {e.A(), e.E()}, {e.C(), e.F()}, {e.D(), e.F()}};
+            break;
+        default:
+            local = {{0, 0}, {e.A(), 0}, {e.A(), e.B()}, {0, e.B()}};
+            break;
     }
     const int w = ++st.wallCounter;
     const int s = newSurface(st);
@@ -180,11 +205,12 @@ void simpleShape(State& st, Output& out) {
 double holeShare(const Element& e) {
     const double p = (e.F() - e.D()) * (e.E() - e.C()) / (e.A() * e.B()) * 100.0;
     const double eps = 1e-9;
-    const bool inside = e.D() >= -eps && e.F() > e.D() && e.F() <= e.A() + eps && e.C() >= -eps && e.E() > e.C() &&
-                        e.E() <= e.B() + eps;
+    const bool inside = e.D() >= -eps && e.F() > e.D() && e.F() <= e.A() + eps && e.C() >= -eps &&
+                        e.E() > e.C() && e.E() <= e.B() + eps;
     if (!(p > 0.0) || !(p < 100.0) || !inside)
-        throw CalcError(code::kHole, zc::messageText("(6(A,F6.2))", "A = ", e.A(), "F = ", e.F(), "D = ", e.D(),
-                                                     "B = ", e.B(), "E = ", e.E(), "C = ", e.C()));
+        throw CalcError(code::kHole,
+                        zc::messageText("(6(A,F6.2))", "A = ", e.A(), "F = ", e.F(), "D = ", e.D(),
+                                        "B = ", e.B(), "E = ", e.E(), "C = ", e.C()));
     return p;
 }
 
@@ -215,8 +241,9 @@ void rectangleWithHole(State& st, Dat1Input& in, Output& out) {
     int wallOfHole = 0;
     for (int part = 1; part <= 2; ++part) {
         const Element& e = st.cur;
-        const Point pts[10] = {{0, e.B()},     {0, 0},        {e.A(), 0},    {e.A(), e.B()}, {e.D(), e.B()},
-                               {e.D(), e.E()}, {e.F(), e.E()}, {e.F(), e.C()}, {e.D(), e.C()}, {e.D(), e.B()}};
+        const Point pts[10] = {{0, e.B()},     {0, 0},         {e.A(), 0},     {e.A(), e.B()},
+                               {e.D(), e.B()}, {e.D(), e.E()}, {e.F(), e.E()}, {e.F(), e.C()},
+                               {e.D(), e.C()}, {e.D(), e.B()}};
         const int w = ++st.wallCounter;
         const int s = newSurface(st);
         if (part == 1) out.listing.push_back(std::string(70, '-'));
@@ -226,8 +253,9 @@ void rectangleWithHole(State& st, Dat1Input& in, Output& out) {
             wallOfHole = w;
             dimensionLines(e, out);
         } else {
-            add(out.listing,
-                fmt("(/,1X,' THIS WALL IS THE WINDOW IN WALL',I3,' FOR',F8.2,'  PERCENT OF THE AREA')", wallOfHole, p));
+            add(out.listing, fmt("(/,1X,' THIS WALL IS THE WINDOW IN WALL',I3,' FOR',F8.2,'  "
+                                 "PERCENT OF THE AREA')",
+                                 wallOfHole, p));
         }
         DRDATA(st, w, out);
         emittanceLines(e, out);
@@ -254,33 +282,39 @@ WallSize WLT(const Element& e, bool hole) {
     WallSize r;
     r.tilt = e.zenith / 180.0 * kPi;
     switch (e.effectiveShape()) {
-    case 2:
-        r.width = e.A();
-        r.height = e.C() * 0.5;
-        break;
-    case 3:
-        if (hole) {
-            r.width = e.F() - e.D();
-            r.height = e.E() - e.C();
-        } else {
+        case 2:
+            r.width = e.A();
+            r.height = e.C() * 0.5;
+            break;
+        case 3:
+            if (hole) {
+                r.width = e.F() - e.D();
+                r.height = e.E() - e.C();
+            } else {
+                r.width = e.A();
+                r.height = e.B();
+            }
+            break;
+        case 4:
+            r.width = e.A();
+            r.height =
+                e.A() == 0.0
+                    ? 0.0
+                    : polygonArea({{0, 0}, {e.A(), 0}, {e.B(), e.C()}, {e.D(), e.E()}}) / e.A();
+            break;
+        case 5:
+            r.width = e.A();
+            r.height =
+                e.A() == 0.0
+                    ? 0.0
+                    : polygonArea(
+                          {{0, 0}, {e.B(), 0}, {e.A(), e.E()}, {e.C(), e.F()}, {e.D(), e.F()}}) /
+                          e.A();
+            break;
+        default:
             r.width = e.A();
             r.height = e.B();
-        }
-        break;
-    case 4:
-        r.width = e.A();
-        r.height = e.A() == 0.0 ? 0.0 : polygonArea({{0, 0}, {e.A(), 0}, {e.B(), e.C()}, {e.D(), e.E()}}) / e.A();
-        break;
-    case 5:
-        r.width = e.A();
-        r.height = e.A() == 0.0
-                       ? 0.0
-                       : polygonArea({{0, 0}, {e.B(), 0}, {e.A(), e.E()}, {e.C(), e.F()}, {e.D(), e.F()}}) / e.A();
-        break;
-    default:
-        r.width = e.A();
-        r.height = e.B();
-        break;
+            break;
     }
     return r;
 }
@@ -290,8 +324,10 @@ void DRDATA(State& st, int wall, Output& out) {
     const int kind = e.kindCode();
     const int mi = integerPart(e.movIns);
     if (mi != 0 && mi != 1)
-        throw CalcError(code::kMovIns, zc::messageText("(2(A,I3))", "Sequence number of the building element is : ",
-                                                       wall, ", Value is : ", mi));
+        throw CalcError(
+            code::kMovIns,
+            zc::messageText("(2(A,I3))", "Sequence number of the building element is : ", wall,
+                            ", Value is : ", mi));
     if (mi == 1) add(out.listing, fmt("(/,5X,'THIS WALL IS EQUIPED WITH MOVEABLE INSULATION')"));
     if (e.effectiveShape() == 3) {
         ++st.holeToggle;
@@ -324,14 +360,16 @@ void DRDATA(State& st, int wall, Output& out) {
         w3.key = integerPart(e.key);
         // 3.DAT holds the key in five columns.
         if (w3.key < -9999 || w3.key > 99999)
-            throw CalcError(code::kLimit,
-                            zc::messageText("(A,I3,A,I5,A)", "Sequence number of the building element is : ",
-                                            st.sequence, ", Construction key is : ", w3.key,
-                                            ", Limits are -9999 to 99999"));
+            throw CalcError(
+                code::kLimit,
+                zc::messageText("(A,I3,A,I5,A)",
+                                "Sequence number of the building element is : ", st.sequence,
+                                ", Construction key is : ", w3.key, ", Limits are -9999 to 99999"));
         w3.movIns = mi;
         w2.movIns = mi;
         if (kind == 1) {
-            add(out.listing, fmt("(/,1X,'WALL',I3,' IS OPAQUE OF TYPE',I3)", wall, integerPart(e.key)));
+            add(out.listing,
+                fmt("(/,1X,'WALL',I3,' IS OPAQUE OF TYPE',I3)", wall, integerPart(e.key)));
             w2.emit1 = e.emit1;
             w2.absFront = e.absFront;
             w2.emit2 = e.emit2;

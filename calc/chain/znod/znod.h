@@ -25,21 +25,21 @@ using zc::limits::kMaxZoneSurfaces;
 using zc::limits::kSystemNodes;
 using zc::units::kFeetPerMetre;
 using zc::units::kSqFeetPerSqMetre;
-inline constexpr int kNodeMaximum = 408;    // shown with the node estimate
+inline constexpr int kNodeMaximum = 408;  // shown with the node estimate
 
 // Status codes of the decoder.
 namespace code {
-inline constexpr int kFluid = -101;          // fluid code of a zone not 1 to 3
-inline constexpr int kBackGround = -102;     // back side on the ground
-inline constexpr int kBackOutdoors = -103;   // back side outdoors, front side not
-inline constexpr int kNoArea = -104;         // A x B not above 0 (shape other than 2)
-inline constexpr int kHole = -105;           // hole not inside its wall
-inline constexpr int kMovIns = -106;         // movable-insulation flag not 0 or 1
-inline constexpr int kZoneSurfaces = -107;   // too many surfaces facing a zone
-inline constexpr int kWalls = -108;          // too many walls
-inline constexpr int kLimit = -109;          // another fixed limit of the tables
-inline constexpr int kReadError = -110;      // dat1.dat cannot be read
-inline constexpr int kDat4Error = -111;      // DAT4.DAT (the comfort zone) is missing or cannot be read
+inline constexpr int kFluid = -101;         // fluid code of a zone not 1 to 3
+inline constexpr int kBackGround = -102;    // back side on the ground
+inline constexpr int kBackOutdoors = -103;  // back side outdoors, front side not
+inline constexpr int kNoArea = -104;        // A x B not above 0 (shape other than 2)
+inline constexpr int kHole = -105;          // hole not inside its wall
+inline constexpr int kMovIns = -106;        // movable-insulation flag not 0 or 1
+inline constexpr int kZoneSurfaces = -107;  // too many surfaces facing a zone
+inline constexpr int kWalls = -108;         // too many walls
+inline constexpr int kLimit = -109;         // another fixed limit of the tables
+inline constexpr int kReadError = -110;     // dat1.dat cannot be read
+inline constexpr int kDat4Error = -111;  // DAT4.DAT (the comfort zone) is missing or cannot be read
 }  // namespace code
 
 inline constexpr const char* kStartMarker = "C***ZNOD-S";
@@ -51,7 +51,7 @@ struct Output {
     std::vector<std::string> listing;  // after the banner
     zc::Dat1 dat1;                     // title only until every element is decoded
     zc::Dat2 dat2;
-    zc::Dat3 dat3;                     // without its end record until the end
+    zc::Dat3 dat3;  // without its end record until the end
     zc::Dat4 dat4;
     std::vector<std::string> komfort;  // the ZNOD section of Kmfrtbas.DAT
 };

@@ -39,7 +39,8 @@ struct Element {
 }
 
 [[noreturn]] void energyCheckFailed(int zone) {
-    throw zc::CalcError(kEnergyCheckFailed, zc::messageText("(A,I2)", "Volume number is : ", zone), true);
+    throw zc::CalcError(kEnergyCheckFailed, zc::messageText("(A,I2)", "Volume number is : ", zone),
+                        true);
 }
 
 // The integer part of a flag read as a real; a value beyond the integer
@@ -50,7 +51,9 @@ int flagOf(double v) {
 }
 
 // Kinds whose element is defined as a window of the window model.
-bool usesWindowType(int kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 6 || kind == 10; }
+bool usesWindowType(int kind) {
+    return kind == 2 || kind == 3 || kind == 4 || kind == 6 || kind == 10;
+}
 
 void checkLimits(const zc::Dat2& d2, const zc::Dat5& d5) {
     if (d2.nvol > kMaxZones)
@@ -60,7 +63,8 @@ void checkLimits(const zc::Dat2& d2, const zc::Dat5& d5) {
     if (nsurf > kMaxSurfaces)
         badInput("5.DAT: " + std::to_string(nsurf) + " surfaces, at most " +
                  std::to_string(kMaxSurfaces));
-    if (nsurf % 2 != 0) badInput("5.DAT: an odd number of surfaces (" + std::to_string(nsurf) + ")");
+    if (nsurf % 2 != 0)
+        badInput("5.DAT: an odd number of surfaces (" + std::to_string(nsurf) + ")");
     if (nsurf / 2 > kMaxElements)
         badInput("5.DAT: " + std::to_string(nsurf / 2) + " elements, at most " +
                  std::to_string(kMaxElements));
@@ -96,9 +100,8 @@ void checkLimits(const zc::Dat2& d2, const zc::Dat5& d5) {
 }
 
 // Optical properties of element e (1-based) from its 2.DAT wall record.
-void access(const zc::Dat2Wall& wall, int e, Element& el, SurfaceOptics& front,
-            SurfaceOptics& back, win::WinLib& lib, bool& libraryRead,
-            const zc::ChainRun& run, zc::Listing& lis) {
+void access(const zc::Dat2Wall& wall, int e, Element& el, SurfaceOptics& front, SurfaceOptics& back,
+            win::WinLib& lib, bool& libraryRead, const zc::ChainRun& run, zc::Listing& lis) {
     el.kind = wall.kind;
     el.glass = wall.glassType;
     el.width = wall.width;
@@ -126,8 +129,9 @@ void access(const zc::Dat2Wall& wall, int e, Element& el, SurfaceOptics& front,
         front.semis = back.semis = kUntypedEmittance;
         front.sabs = back.sabs = kUntypedAbsorptance;
         el.opaqueRecord = true;
-        lis.lines(zc::fmt("(/,1X,'ELEMENT',I4,' OF KIND',I3,' HAS NO WINDOW TYPE: TAKEN AS OPAQUE')",
-                          e, el.kind));
+        lis.lines(
+            zc::fmt("(/,1X,'ELEMENT',I4,' OF KIND',I3,' HAS NO WINDOW TYPE: TAKEN AS OPAQUE')", e,
+                    el.kind));
         return;
     }
     if (!libraryRead) {
@@ -147,9 +151,9 @@ void access(const zc::Dat2Wall& wall, int e, Element& el, SurfaceOptics& front,
     front.slwtr = back.slwtr = (el.kind == 10) ? 1.0 : 0.0;
 }
 
-std::vector<float> propertyRecord(const Element& el, const SurfaceOptics& f, const SurfaceOptics& b) {
-    if (el.opaqueRecord)
-        return {float(f.semis), float(f.sabs), float(b.semis), float(b.sabs)};
+std::vector<float> propertyRecord(const Element& el, const SurfaceOptics& f,
+                                  const SurfaceOptics& b) {
+    if (el.opaqueRecord) return {float(f.semis), float(f.sabs), float(b.semis), float(b.sabs)};
     return {float(f.sabs),  float(b.sabs),  float(f.strans), float(b.strans),
             float(f.semis), float(b.semis), float(f.slwtr),  float(b.slwtr),
             float(b.semis), float(f.slwtr), float(b.slwtr)};
@@ -217,7 +221,8 @@ void run(zc::ChainRun& run) {
             zo.slwtr.push_back(o.slwtr);
         }
         if (zo.n == 0) continue;
-        zo.F = zc::Matrix(zo.n, zo.n, std::vector<double>(zone.factors.begin(), zone.factors.end()));
+        zo.F =
+            zc::Matrix(zo.n, zo.n, std::vector<double>(zone.factors.begin(), zone.factors.end()));
         for (int i = 0; i < zo.n; ++i)
             if (!(zo.area[i] > 0))
                 badInput("Surface " + std::to_string(zone.surfaces[i]) + " of volume " +
@@ -264,7 +269,8 @@ void run(zc::ChainRun& run) {
         t.width = float(el.width);
         t.height = float(el.height);
         t.tilt = float(el.tilt);
-        const double p[8] = {f.sabs, b.sabs, f.strans, b.strans, f.semis, b.semis, f.slwtr, b.slwtr};
+        const double p[8] = {f.sabs,  b.sabs,  f.strans, b.strans,
+                             f.semis, b.semis, f.slwtr,  b.slwtr};
         for (int k = 0; k < 8; ++k) t.props[k] = float(p[k]);
         d7.elements.push_back(t);
     }
@@ -305,8 +311,8 @@ void run(zc::ChainRun& run) {
                 const int sl = zone.surfaces[i], sp = zone.surfaces[j];
                 const double al = d5.surfaces[sl - 1].area;
                 const double radf1 = al * tensors[z].V(i, j);
-                const double radf2 = kSigma * optics[sl - 1].semis * al * optics[sp - 1].semis *
-                                     tensors[z].T(i, j);
+                const double radf2 =
+                    kSigma * optics[sl - 1].semis * al * optics[sp - 1].semis * tensors[z].T(i, j);
                 out.radf.emplace_back(float(radf1), float(radf2));
             }
         }

@@ -16,9 +16,9 @@ namespace zrad {
 inline constexpr const char* kSiteFileName = "dat3.dat";
 
 struct SiteInput {
-    std::string title;        // 10 characters
-    double rotation = 0;      // degrees
-    double latitude = 0;      // degrees
+    std::string title;                     // 10 characters
+    double rotation = 0;                   // degrees
+    double latitude = 0;                   // degrees
     double dates[6] = {0, 0, 0, 0, 0, 0};  // start year, month, day, end year, month, day as read
 
     // The integer part (towards zero) of date value K (0 to 5).

@@ -29,7 +29,8 @@ zc::Dat9Part dayBlock(const Model& m, const DayResults& day, double rotation) {
         p.sunlit.push_back(toHourly(day.sunlit[s]));
         p.cosInc.push_back(toHourly(day.cosInc[s]));
         const Vec3& n = m.surfaces[s].plane.n;
-        p.normals.push_back({static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)});
+        p.normals.push_back(
+            {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)});
     }
     for (int h = 0; h < 24; ++h)
         p.sun[h] = {static_cast<float>(day.sun[h].x), static_cast<float>(day.sun[h].y),
@@ -38,17 +39,19 @@ zc::Dat9Part dayBlock(const Model& m, const DayResults& day, double rotation) {
     return p;
 }
 
-std::vector<std::string> sunlitReport(const Model& m, const DayResults& day, const std::vector<double>& volumes) {
+std::vector<std::string> sunlitReport(const Model& m, const DayResults& day,
+                                      const std::vector<double>& volumes) {
     std::vector<std::string> out;
     auto add = [&](const std::vector<std::string>& recs) { zc::appendRecords(out, recs); };
     zc::RecordWriter w;
     for (int v = 0; v <= m.nz; ++v) {
         if (v == 0) {
-            add(zc::fmt("(/,2X,A,A,/,2X,A)", " THE  INSTANTANEOUS EFFECTVIE AREA", " OF INSOLATAION",
-                        " OF THE SURFACES FACING THE OUTSIDE AIR"));
+            add(zc::fmt("(/,2X,A,A,/,2X,A)", " THE  INSTANTANEOUS EFFECTVIE AREA",
+                        " OF INSOLATAION", " OF THE SURFACES FACING THE OUTSIDE AIR"));
         } else {
-            add(zc::fmt("(/,2X,A,A,/,1X,A,I3,/,/,1X,A,F10.2,A)", " THE  INSTANTANEOUS EFFECTIVE AREA",
-                        " OF INSOLATION", "OF THE SURFACES FACING INTO VOLUME", v, "  (THE VOLUME VALUE IS",
+            add(zc::fmt("(/,2X,A,A,/,1X,A,I3,/,/,1X,A,F10.2,A)",
+                        " THE  INSTANTANEOUS EFFECTIVE AREA", " OF INSOLATION",
+                        "OF THE SURFACES FACING INTO VOLUME", v, "  (THE VOLUME VALUE IS",
                         volumes[v - 1] * kCubicMetresPerCubicFoot, ")"));
         }
         double total = 0;
@@ -69,8 +72,8 @@ std::vector<std::string> sunlitReport(const Model& m, const DayResults& day, con
                 add(zc::fmt("(1X,'WALL',I3,' DOES NOT RECEIVE SUN AT ALL',/)", surf.element));
                 continue;
             }
-            static const zc::CompiledFormat kFirst("(1X,'WALL',I3,7X,6F8.1)"), kSecond("(1X,'AREA',F8.1,2X,6F8.1)"),
-                kRest("(15X,6F8.1)");
+            static const zc::CompiledFormat kFirst("(1X,'WALL',I3,7X,6F8.1)"),
+                kSecond("(1X,'AREA',F8.1,2X,6F8.1)"), kRest("(15X,6F8.1)");
             auto hours = [&](int from, int to) {
                 for (int h = from; h < to; ++h) w << a[h];
                 w.finish();
@@ -83,7 +86,9 @@ std::vector<std::string> sunlitReport(const Model& m, const DayResults& day, con
             w.start(kRest);
             hours(12, 24);
         }
-        add(zc::fmt("(/,/,5X,'THIS VOLUME HAS ',F8.1,' SQ. ',A3,' OF THERMALLY',' ACTIVE WALLS FACING INTO IT',"
+        add(
+            zc::fmt("(/,/,5X,'THIS VOLUME HAS ',F8.1,' SQ. ',A3,' OF THERMALLY',' ACTIVE WALLS "
+                    "FACING INTO IT',"
                     "/,5X,'THE EFFECTIVE AREA OF INSTANTANEOUS INSOLATION ',"
                     "/,5X,'FOR THE ENTIRE VOLUME AND ITS VALUE AS A % OF THE TOTAL AREA')",
                     total, kAreaUnit));
@@ -95,7 +100,9 @@ std::vector<std::string> sunlitReport(const Model& m, const DayResults& day, con
             out.emplace_back(w.write(kHour, h + 1, zoneSun[h], percent(zoneSun[h])).front());
             mean += zoneSun[h] / 24.0;
         }
-        add(zc::fmt("(5X,'AND AN EFFECTIVE 24-HR AVERAGE AREA OF',1X,F8.2,/,5X,'OR AN AVERAGE AREA %',F8.2,/,1X)",
+        add(
+            zc::fmt("(5X,'AND AN EFFECTIVE 24-HR AVERAGE AREA OF',1X,F8.2,/,5X,'OR AN AVERAGE AREA "
+                    "%',F8.2,/,1X)",
                     mean, percent(mean)));
     }
     return out;

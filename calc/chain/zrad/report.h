@@ -17,6 +17,7 @@ zc::Dat9Part dayBlock(const Model& m, const DayResults& day, double rotation);
 // The listing report of a day: per zone (0 the outdoors, then 1 to nz) the
 // hourly sunlit area of each of its surfaces and of the whole zone, in
 // square metres; VOLUMES per zone in ft3.
-std::vector<std::string> sunlitReport(const Model& m, const DayResults& day, const std::vector<double>& volumes);
+std::vector<std::string> sunlitReport(const Model& m, const DayResults& day,
+                                      const std::vector<double>& volumes);
 
 }  // namespace zrad

@@ -52,7 +52,8 @@ double FINDTIME(int h, int dayOfYear, double latitude) {
     if (upAtEnd == upAtStart) return s;
     // Sunrise: halve towards the end of the hour; sunset: towards its start.
     const double bound = upAtEnd ? t : t - 1.0;
-    for (int k = 0; k < kMaxHalvings && !SOLAR(s, dayOfYear, latitude).up(); ++k) s = (s + bound) / 2.0;
+    for (int k = 0; k < kMaxHalvings && !SOLAR(s, dayOfYear, latitude).up(); ++k)
+        s = (s + bound) / 2.0;
     return s;
 }
 

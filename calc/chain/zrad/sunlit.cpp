@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "calc/common/core/frame.h"
 #include "calc/common/core/constants.h"
+#include "calc/common/core/frame.h"
 
 namespace zrad {
 
@@ -21,7 +21,9 @@ constexpr double kGrazing = 1e-6;
 constexpr double kMinShadeDistance = 1e-4;
 constexpr int kLastKind = 10;
 
-[[noreturn]] void refuse(int code, const std::string& message) { throw zc::CalcError(code, message, true); }
+[[noreturn]] void refuse(int code, const std::string& message) {
+    throw zc::CalcError(code, message, true);
+}
 
 // Whether a ray along DIR from some sample point of S may meet the surface
 // W as meetsBeyond finds it (beyond kMinShadeDistance, within the corners'
@@ -39,7 +41,8 @@ bool mayMeet(const Surface& w, const Surface& s, Vec3 dir) {
     const double r = s.pointRadius;
     const double lambda = geom::dot(t.n, t.origin - c) / along;
     const double spread = geom::norm(t.n) / std::fabs(along) * r;
-    const double scale = 1 + std::fabs(lambda) * geom::norm(dir) + geom::norm(t.origin - c) + spread;
+    const double scale =
+        1 + std::fabs(lambda) * geom::norm(dir) + geom::norm(t.origin - c) + spread;
     const double slack = 1e-6 * scale;
     if (lambda + spread < kMinShadeDistance - slack) return false;
     const Vec3 local = t.toLocal(c + lambda * dir);
@@ -54,10 +57,16 @@ bool mayMeet(const Surface& w, const Surface& s, Vec3 dir) {
 
 }  // namespace
 
-bool hasWindowType(int kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 6; }
+bool hasWindowType(int kind) {
+    return kind == 2 || kind == 3 || kind == 4 || kind == 6;
+}
 
-bool ShadingDefinitions::defined(int) const { return false; }
-double ShadingDefinitions::direct(int, Vec3) const { return 0.0; }
+bool ShadingDefinitions::defined(int) const {
+    return false;
+}
+double ShadingDefinitions::direct(int, Vec3) const {
+    return 0.0;
+}
 
 DayResults::DayResults(const Model& m)
     : cosInc(m.surfaces.size(), std::array<double, 24>{}),
@@ -67,7 +76,8 @@ DayResults::DayResults(const Model& m)
 Model buildModel(const zc::Dat7& d7, int badInput) {
     Model m;
     const int nsurf = static_cast<int>(d7.surfaces.size());
-    if (nsurf % 2 != 0) refuse(badInput, "7.DAT: an odd number of surfaces (" + std::to_string(nsurf) + ")");
+    if (nsurf % 2 != 0)
+        refuse(badInput, "7.DAT: an odd number of surfaces (" + std::to_string(nsurf) + ")");
     if (d7.nz < 0 || d7.nz > zc::limits::kMaxZoneNumber)
         refuse(badInput, "7.DAT: " + std::to_string(d7.nz) + " volumes, at most " +
                              std::to_string(zc::limits::kMaxZoneNumber));
@@ -94,14 +104,16 @@ Model buildModel(const zc::Dat7& d7, int badInput) {
             p.v.push_back(in.local[3 * k + 1]);
             p.w.push_back(in.local[3 * k + 2]);
         }
-        for (int k = 0; k < in.ng; ++k) s.points.push_back(p.toGlobal(in.grid[2 * k], in.grid[2 * k + 1]));
+        for (int k = 0; k < in.ng; ++k)
+            s.points.push_back(p.toGlobal(in.grid[2 * k], in.grid[2 * k + 1]));
         m.surfaces.push_back(std::move(s));
     }
     for (std::size_t e = 0; e < d7.elements.size(); ++e) {
         const zc::Dat7Element& in = d7.elements[e];
         if (in.kind < 0 || in.kind > kLastKind)
-            refuse(badInput, "7.DAT: element " + std::to_string(e + 1) + " of kind " + std::to_string(in.kind) +
-                                 ", kinds run from 0 to " + std::to_string(kLastKind));
+            refuse(badInput, "7.DAT: element " + std::to_string(e + 1) + " of kind " +
+                                 std::to_string(in.kind) + ", kinds run from 0 to " +
+                                 std::to_string(kLastKind));
         Element el;
         el.kind = in.kind;
         el.movins = in.movins;
@@ -149,7 +161,8 @@ std::vector<double> VOLUME(const Model& m) {
     return v;
 }
 
-std::vector<ComfortFace> SOLEXP(const HourContext& ctx, int h, const SunPosition& sun, DayResults& day) {
+std::vector<ComfortFace> SOLEXP(const HourContext& ctx, int h, const SunPosition& sun,
+                                DayResults& day) {
     const Model& m = *ctx.model;
     const int hi = h - 1;
     std::vector<ComfortFace> comfort;
@@ -162,10 +175,11 @@ std::vector<ComfortFace> SOLEXP(const HourContext& ctx, int h, const SunPosition
         for (auto& t : day.trans) t[hi] = 0;
         return comfort;
     }
-    const Vec3 dir{sun.south * ctx.cosRot + sun.east * ctx.sinRot, sun.east * ctx.cosRot - sun.south * ctx.sinRot,
-                   sun.cosZenith};
+    const Vec3 dir{sun.south * ctx.cosRot + sun.east * ctx.sinRot,
+                   sun.east * ctx.cosRot - sun.south * ctx.sinRot, sun.cosZenith};
     day.sun[hi] = dir;
-    for (std::size_t s = 0; s < m.surfaces.size(); ++s) day.cosInc[s][hi] = geom::dot(dir, m.surfaces[s].plane.n);
+    for (std::size_t s = 0; s < m.surfaces.size(); ++s)
+        day.cosInc[s][hi] = geom::dot(dir, m.surfaces[s].plane.n);
 
     // Direct transmittance of every glazed element and of every screen whose
     // first face has a shading definition.
@@ -177,9 +191,12 @@ std::vector<ComfortFace> SOLEXP(const HourContext& ctx, int h, const SunPosition
         if (el.kind < 2 && !screenWithDefinition) continue;
         const double c = std::fabs(day.cosInc[2 * e][hi]);
         double t = 0;
-        if (c < kGrazing || (el.movins != 0 && ctx.insulationClosed)) t = 0;
-        else if (screenWithDefinition) t = ctx.shading->direct(2 * p - 1, dir);
-        else if (hasWindowType(el.kind)) t = zc::window::XQVWDW_DIR(*ctx.windows, p, 2 * p - 1, c).trans;
+        if (c < kGrazing || (el.movins != 0 && ctx.insulationClosed))
+            t = 0;
+        else if (screenWithDefinition)
+            t = ctx.shading->direct(2 * p - 1, dir);
+        else if (hasWindowType(el.kind))
+            t = zc::window::XQVWDW_DIR(*ctx.windows, p, 2 * p - 1, c).trans;
         // Kinds without a window type shade like opaque elements.
         day.trans[e][hi] = t;
         for (int face : {2 * p - 1, 2 * p})
@@ -199,13 +216,15 @@ std::vector<ComfortFace> SOLEXP(const HourContext& ctx, int h, const SunPosition
         std::vector<int>& shaders = day.shaders;
         shaders.clear();
         for (int w : m.shaders[s])
-            if (day.cosInc[w][hi] < -kGrazing && mayMeet(m.surfaces[w], surf, dir)) shaders.push_back(w);
+            if (day.cosInc[w][hi] < -kGrazing && mayMeet(m.surfaces[w], surf, dir))
+                shaders.push_back(w);
         double lit = 0;
         for (const Vec3& point : surf.points) {
             double t = 1;
             for (int w : shaders) {
                 const Surface& front = m.surfaces[w];
-                if (!geom::meetsBeyond(front.plane, front.extent, point, dir, kMinShadeDistance)) continue;
+                if (!geom::meetsBeyond(front.plane, front.extent, point, dir, kMinShadeDistance))
+                    continue;
                 const Element& by = m.elementOf(static_cast<std::size_t>(w));
                 const bool passes = by.kind >= 2 || (by.kind == 0 && ctx.shading->defined(w + 1));
                 t = passes ? t * day.trans[m.surfaces[w].element - 1][hi] : 0.0;

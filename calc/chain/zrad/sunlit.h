@@ -71,7 +71,7 @@ std::vector<double> VOLUME(const Model& m);
 // fabrics, blinds of the device library). In the normal mode no face has one
 // and a screen shades completely.
 class ShadingDefinitions {
-public:
+  public:
     virtual ~ShadingDefinitions() = default;
     // True when face SURFACE (1-based) has a shading definition.
     virtual bool defined(int surface) const;
@@ -84,34 +84,36 @@ public:
 // hour with sun.
 struct ComfortFace {
     int kind = 0;
-    int surface = 0;     // 1-based
-    double cosInc = 0;   // |cosine of incidence| on the element's first face
-    double angle = 0;    // arccos of it, radians
-    double trans = 0;    // the element's direct transmittance
+    int surface = 0;    // 1-based
+    double cosInc = 0;  // |cosine of incidence| on the element's first face
+    double angle = 0;   // arccos of it, radians
+    double trans = 0;   // the element's direct transmittance
 };
 
 // The hour's values of every surface and element of one representative day.
 struct DayResults {
-    std::array<Vec3, 24> sun{};                    // X, Y (after rotation), Z
-    std::vector<std::array<double, 24>> cosInc;    // per surface
-    std::vector<std::array<double, 24>> sunlit;    // per surface, ft2
-    std::vector<std::array<double, 24>> trans;     // per element
-    std::vector<int> shaders;                      // work list of an hour's surface
+    std::array<Vec3, 24> sun{};                  // X, Y (after rotation), Z
+    std::vector<std::array<double, 24>> cosInc;  // per surface
+    std::vector<std::array<double, 24>> sunlit;  // per surface, ft2
+    std::vector<std::array<double, 24>> trans;   // per element
+    std::vector<int> shaders;                    // work list of an hour's surface
 
     explicit DayResults(const Model& m = Model());
 };
 
 struct HourContext {
     const Model* model = nullptr;
-    const zc::window::WinLib* windows = nullptr;  // windows defined as elements p (kinds with a window type)
+    const zc::window::WinLib* windows =
+        nullptr;  // windows defined as elements p (kinds with a window type)
     const ShadingDefinitions* shading = nullptr;
-    double cosRot = 1, sinRot = 0;   // of the building rotation
-    bool insulationClosed = false;   // the movable insulation's state this hour
+    double cosRot = 1, sinRot = 0;  // of the building rotation
+    bool insulationClosed = false;  // the movable insulation's state this hour
     int comfortZone = -2;
 };
 
 // SOLEXP: the values of hour H (1 to 24) for the sun position SUN. Returns
 // the faces of the comfort zone that get a comfort record this hour.
-std::vector<ComfortFace> SOLEXP(const HourContext& ctx, int h, const SunPosition& sun, DayResults& day);
+std::vector<ComfortFace> SOLEXP(const HourContext& ctx, int h, const SunPosition& sun,
+                                DayResults& day);
 
 }  // namespace zrad

@@ -46,8 +46,10 @@ constexpr const char* kSolarFileName = "9.DAT";
 // The solar file of a run: the writer keeps it under a temporary name beside
 // 9.DAT until commit(); a run that stops before leaves none.
 class SolarFile {
-public:
-    explicit SolarFile(const zc::ChainRun& run) : target_(run.casePath(kSolarFileName)) { out_.emplace(target_); }
+  public:
+    explicit SolarFile(const zc::ChainRun& run) : target_(run.casePath(kSolarFileName)) {
+        out_.emplace(target_);
+    }
     ~SolarFile() {
         if (out_) out_->discard();
     }
@@ -61,7 +63,7 @@ public:
         out_.reset();
     }
 
-private:
+  private:
     std::filesystem::path target_;
     std::optional<zc::UnfWriter> out_;
 };
@@ -96,21 +98,24 @@ namespace {
 
 // The faces of the surface data with their devices.
 class SurfaceShading : public ShadingDefinitions {
-public:
+  public:
     explicit SurfaceShading(zc::shade::SurfaceData data) : data_(std::move(data)) {}
     bool defined(int surface) const override {
         const zc::shade::Face& f = data_.faces[static_cast<std::size_t>(surface - 1)];
         return f.kind == 0 && f.device != zc::shade::device::kNone;
     }
-    double direct(int surface, Vec3 sun) const override { return zc::shade::GET_SHDIR(data_, surface, sun).tdd; }
+    double direct(int surface, Vec3 sun) const override {
+        return zc::shade::GET_SHDIR(data_, surface, sun).tdd;
+    }
 
-private:
+  private:
     zc::shade::SurfaceData data_;
 };
 
 }  // namespace
 
-std::unique_ptr<ShadingDefinitions> READ_SURFDATA(zc::ChainRun& run, const win::WinLib& lib, int surfaces) {
+std::unique_ptr<ShadingDefinitions> READ_SURFDATA(zc::ChainRun& run, const win::WinLib& lib,
+                                                  int surfaces) {
     if (!run.kivaret.mode) return std::make_unique<ShadingDefinitions>();
     zc::shade::DeviceLibrary devices(run.casePath(zc::shade::kDeviceLibraryName));
     zc::shade::SurfaceSources src;
@@ -122,8 +127,8 @@ std::unique_ptr<ShadingDefinitions> READ_SURFDATA(zc::ChainRun& run, const win::
     zc::shade::SurfaceData data = zc::shade::READ_SURFDATA(run.casePath("dat1.dat"), src);
     if (static_cast<int>(data.faces.size()) != surfaces)
         throw zc::CalcError(kBadInput,
-                            "DAT1.DAT has " + std::to_string(data.faces.size()) + " element faces, 7.DAT " +
-                                std::to_string(surfaces) + " surfaces",
+                            "DAT1.DAT has " + std::to_string(data.faces.size()) +
+                                " element faces, 7.DAT " + std::to_string(surfaces) + " surfaces",
                             true);
     return std::make_unique<SurfaceShading>(std::move(data));
 }
@@ -134,7 +139,8 @@ void run(zc::ChainRun& run) {
     const zc::Dat7 d7 = readInput([&] { return zc::readDat7(run.casePath("7.DAT")); });
     run.caseTitle = d7.title;
     zc::PAGE0(lis, "Zrad", "2.0    ", d7.title, run.kivaret);
-    lis.lines(zc::fmt("(1X,A,I1,A)", "Solar angles calculated ", kPartsPerMonth, " times per month"));
+    lis.lines(
+        zc::fmt("(1X,A,I1,A)", "Solar angles calculated ", kPartsPerMonth, " times per month"));
 
     // The site, the period and later the curtain schedule from dat3.dat.
     zc::RecordReader site = readInput([&] {
@@ -147,8 +153,8 @@ void run(zc::ChainRun& run) {
             throw zc::FormatError("Cannot read " + file.string());
         }
     });
-    const SiteInput head =
-        readInput([&] { return zc::readNamed(site, kSiteFileName, [&] { return readSiteHead(site); }); });
+    const SiteInput head = readInput(
+        [&] { return zc::readNamed(site, kSiteFileName, [&] { return readSiteHead(site); }); });
     zc::Period period;
     period.startYear = head.date(0);
     period.startMonth = head.date(1);
@@ -159,8 +165,8 @@ void run(zc::ChainRun& run) {
     // Dates outside the calendar stop here with the calendar's listing text.
     zc::dateOf(period.startYear, period.startMonth, period.startDay);
     zc::dateOf(period.endYear, period.endMonth, period.endDay);
-    if (CHKDAT(period.startYear, period.startMonth, period.startDay, period.endYear, period.endMonth,
-               period.endDay))
+    if (CHKDAT(period.startYear, period.startMonth, period.startDay, period.endYear,
+               period.endMonth, period.endDay))
         throw zc::CalcError(kWrongPeriod, "TOM", false);
 
     Model model = buildModel(d7, kBadInput);
@@ -189,8 +195,9 @@ void run(zc::ChainRun& run) {
     // here. Its records are gathered while the run goes on and written to
     // the base file at the end, so a stop leaves no open section.
     auto comfort = zc::XJ_KOMFORT_POS(run, zc::komfortMarker("ZKF", false), 0);
-    const double dates[6] = {double(period.startYear), double(period.startMonth), double(period.startDay),
-                             double(period.endYear),   double(period.endMonth),   double(period.endDay)};
+    const double dates[6] = {double(period.startYear), double(period.startMonth),
+                             double(period.startDay),  double(period.endYear),
+                             double(period.endMonth),  double(period.endDay)};
     std::vector<std::string> section = zc::zradSectionHead(comfortZone, head.rotation, dates);
 
     const zc::MonthParts parts = zc::MONTH_PARTS(zc::kMonthLengths, period, kPartsPerMonth);
@@ -223,11 +230,13 @@ void run(zc::ChainRun& run) {
         if (insulated)
             states = readInput([&] {
                 try {
-                    return zc::readNamed(site, kSiteFileName, [&] { return readMonthStates(site); });
+                    return zc::readNamed(site, kSiteFileName,
+                                         [&] { return readMonthStates(site); });
                 } catch (const zc::FormatError& e) {
                     // Which month's schedule is short or damaged.
-                    throw zc::FormatError(std::string(e.what()) + " (the curtain states of month " +
-                                          std::to_string(zc::dateOfDayNumber(parts.first(j, 1)).month) + ")");
+                    throw zc::FormatError(
+                        std::string(e.what()) + " (the curtain states of month " +
+                        std::to_string(zc::dateOfDayNumber(parts.first(j, 1)).month) + ")");
                 }
             });
         zc::writeDat9States(out9, states);
@@ -239,16 +248,18 @@ void run(zc::ChainRun& run) {
             const int month = zc::dateOfDayNumber(parts.first(j, k)).month;
             section.push_back(zc::zradPartRecord(month, dayOfYear));
             if (firstDay)
-                lis.lines(zc::fmt("(1X,/,/,3X,A,I3,A,F5.0,/)", " SIMULATION MONTH", month, "  JULIAN DAY=",
-                                  double(dayOfYear)));
+                lis.lines(zc::fmt("(1X,/,/,3X,A,I3,A,F5.0,/)", " SIMULATION MONTH", month,
+                                  "  JULIAN DAY=", double(dayOfYear)));
             DayResults day(model);
             for (int h = 1; h <= 24; ++h) {
                 ctx.insulationClosed = (states.size() == 24 ? states[h - 1] : states[0]) != 0.0f;
-                const SunPosition sun = SOLAR(FINDTIME(h, dayOfYear, head.latitude), dayOfYear, head.latitude);
-                section.emplace_back(zc::zradHourRecord(records, h, sun.cosZenith, sun.south, sun.east));
+                const SunPosition sun =
+                    SOLAR(FINDTIME(h, dayOfYear, head.latitude), dayOfYear, head.latitude);
+                section.emplace_back(
+                    zc::zradHourRecord(records, h, sun.cosZenith, sun.south, sun.east));
                 for (const ComfortFace& f : SOLEXP(ctx, h, sun, day))
-                    section.emplace_back(
-                        zc::zradFaceRecord(records, h, f.kind, f.surface, f.cosInc, f.angle, f.trans));
+                    section.emplace_back(zc::zradFaceRecord(records, h, f.kind, f.surface, f.cosInc,
+                                                            f.angle, f.trans));
             }
             zc::writeDat9Part(out9, dayBlock(model, day, head.rotation));
             if (firstDay) lis.lines(sunlitReport(model, day, volumes));

@@ -30,7 +30,8 @@ inline constexpr int kPartsPerMonth = 4;
 // which the faces must match (else kBadInput). A table limit (faces,
 // venetian blinds) stops with kBadInput and its message; the other stops of
 // the surface data are fatal input errors reported in the listing.
-std::unique_ptr<ShadingDefinitions> READ_SURFDATA(zc::ChainRun& run, const zc::window::WinLib& lib, int surfaces);
+std::unique_ptr<ShadingDefinitions> READ_SURFDATA(zc::ChainRun& run, const zc::window::WinLib& lib,
+                                                  int surfaces);
 
 // The body of the program, run inside the chain frame.
 void run(zc::ChainRun& run);

@@ -15,8 +15,10 @@ namespace zc {
 namespace {
 
 void putDateField(std::string& out, int v, const char* what) {
-    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
-        throw FormatError(std::string("the ") + what + " " + std::to_string(v) + " does not fit a comfort hour record");
+    if (v < std::numeric_limits<std::int16_t>::min() ||
+        v > std::numeric_limits<std::int16_t>::max())
+        throw FormatError(std::string("the ") + what + " " + std::to_string(v) +
+                          " does not fit a comfort hour record");
     putLE(out, static_cast<std::int16_t>(v));
 }
 
@@ -35,7 +37,8 @@ ComfortBox comfortBoundingBox(const ComfortSurfaceData& s) {
 }
 
 double comfortBoxArea(const ComfortBox& box) {
-    const double e1 = box.high[0] - box.low[0], e2 = box.high[1] - box.low[1], e3 = box.high[2] - box.low[2];
+    const double e1 = box.high[0] - box.low[0], e2 = box.high[1] - box.low[1],
+                 e3 = box.high[2] - box.low[2];
     if (!(e1 > 0.0)) return e3 * e2;
     if (!(e2 > 0.0)) return e3 * e1;
     return e2 * e1;
@@ -48,7 +51,8 @@ std::vector<std::string> comfortHeadRecords(const ComfortFileHead& head) {
     out.push_back(textField(head.title, 80));
     appendRecords(out, fmt("(I10,F10.2,I10)", head.zone, head.rotation, head.surfaces.size()));
     for (const auto& s : head.surfaces) {
-        appendRecords(out, fmt("(2I10,2F10.2,I10)", s.side, s.kind, s.absorptivity, s.emissivity, s.ncorner));
+        appendRecords(
+            out, fmt("(2I10,2F10.2,I10)", s.side, s.kind, s.absorptivity, s.emissivity, s.ncorner));
         std::vector<FValue> xyz;
         for (const auto& c : s.corners)
             for (double v : c) xyz.emplace_back(v);
@@ -57,15 +61,19 @@ std::vector<std::string> comfortHeadRecords(const ComfortFileHead& head) {
     return out;
 }
 
-std::string comfortDaysRecord(int ndays) { return " " + std::to_string(ndays); }
+std::string comfortDaysRecord(int ndays) {
+    return " " + std::to_string(ndays);
+}
 
 void comfortHourText(const ComfortHourRecord& rec, RecordWriter& writer, std::string& line) {
     static const CompiledFormat kHour("(3I3,2F10.3,3F7.3)");
     static const CompiledFormat kSurface("(2F10.3,F6.3)");
-    line.assign(writer.write(kHour, rec.month, rec.day, rec.hour, rec.airTemp, rec.directRad, rec.sun[0], rec.sun[1],
-                             rec.sun[2])
+    line.assign(writer
+                    .write(kHour, rec.month, rec.day, rec.hour, rec.airTemp, rec.directRad,
+                           rec.sun[0], rec.sun[1], rec.sun[2])
                     .front());
-    for (const auto& s : rec.surfaces) line.append(writer.write(kSurface, s.swRad, s.temperature, s.directFactor).front());
+    for (const auto& s : rec.surfaces)
+        line.append(writer.write(kSurface, s.swRad, s.temperature, s.directFactor).front());
 }
 
 std::string comfortHourText(const ComfortHourRecord& rec) {
@@ -81,8 +89,9 @@ ComfortFileHead readComfortHead(RecordReader& in, int maxSurfaces) {
     int nsurf = 0;
     in.list() >> head.zone >> head.rotation >> nsurf;
     if (nsurf > maxSurfaces)
-        throw ComfortTooManySurfaces(in.name() + " record " + std::to_string(in.lineNumber()) + ": " +
-                                     std::to_string(nsurf) + " surfaces, more than " + std::to_string(maxSurfaces));
+        throw ComfortTooManySurfaces(in.name() + " record " + std::to_string(in.lineNumber()) +
+                                     ": " + std::to_string(nsurf) + " surfaces, more than " +
+                                     std::to_string(maxSurfaces));
     for (int k = 0; k < nsurf; ++k) {
         ComfortSurfaceData s;
         ListRead read = in.list();
@@ -108,8 +117,8 @@ int readComfortDays(RecordReader& in) {
 ComfortHourRecord readComfortHourText(RecordReader& in, int nsurf) {
     ComfortHourRecord rec;
     ListRead read = in.list();
-    read >> rec.month >> rec.day >> rec.hour >> rec.airTemp >> rec.directRad >> rec.sun[0] >> rec.sun[1] >>
-        rec.sun[2];
+    read >> rec.month >> rec.day >> rec.hour >> rec.airTemp >> rec.directRad >> rec.sun[0] >>
+        rec.sun[1] >> rec.sun[2];
     rec.surfaces.resize(static_cast<std::size_t>(std::max(nsurf, 0)));
     for (auto& s : rec.surfaces) read >> s.swRad >> s.temperature >> s.directFactor;
     return rec;
@@ -118,8 +127,9 @@ ComfortHourRecord readComfortHourText(RecordReader& in, int nsurf) {
 bool readComfortHourText(std::string_view text, int nsurf, ComfortHourRecord& rec) {
     rec.surfaces.resize(static_cast<std::size_t>(std::max(nsurf, 0)));
     PlainNumbers plain(text);
-    bool ok = plain.next(rec.month) && plain.next(rec.day) && plain.next(rec.hour) && plain.next(rec.airTemp) &&
-              plain.next(rec.directRad) && plain.next(rec.sun[0]) && plain.next(rec.sun[1]) && plain.next(rec.sun[2]);
+    bool ok = plain.next(rec.month) && plain.next(rec.day) && plain.next(rec.hour) &&
+              plain.next(rec.airTemp) && plain.next(rec.directRad) && plain.next(rec.sun[0]) &&
+              plain.next(rec.sun[1]) && plain.next(rec.sun[2]);
     for (std::size_t i = 0; ok && i < rec.surfaces.size(); ++i) {
         ComfortSurfaceHour& s = rec.surfaces[i];
         ok = plain.next(s.swRad) && plain.next(s.temperature) && plain.next(s.directFactor);
@@ -165,7 +175,8 @@ void encodeComfortHour(const ComfortHourRecord& rec, int nsurf, std::string& out
 
 ComfortHourRecord decodeComfortHour(std::string_view bytes, int nsurf) {
     if (nsurf < 0 || bytes.size() != comfortHourRecordLength(nsurf))
-        throw FormatError("a comfort hour record of " + std::to_string(bytes.size()) + " bytes, not " +
+        throw FormatError("a comfort hour record of " + std::to_string(bytes.size()) +
+                          " bytes, not " +
                           std::to_string(comfortHourRecordLength(std::max(nsurf, 0))));
     ComfortHourRecord rec;
     rec.month = getLE<std::int16_t>(bytes, 0);
@@ -177,7 +188,8 @@ ComfortHourRecord decodeComfortHour(std::string_view bytes, int nsurf) {
     rec.surfaces.resize(static_cast<std::size_t>(nsurf));
     for (std::size_t i = 0; i < rec.surfaces.size(); ++i) {
         const std::size_t at = 46 + 24 * i;
-        rec.surfaces[i] = {getLE<double>(bytes, at), getLE<double>(bytes, at + 8), getLE<double>(bytes, at + 16)};
+        rec.surfaces[i] = {getLE<double>(bytes, at), getLE<double>(bytes, at + 8),
+                           getLE<double>(bytes, at + 16)};
     }
     return rec;
 }
@@ -191,12 +203,15 @@ void ComfortHourWriter::write(const ComfortHourRecord& rec) {
     ++records_;
 }
 
-void ComfortHourWriter::close() { out_.commit(); }
+void ComfortHourWriter::close() {
+    out_.commit();
+}
 
 ComfortHourReader::ComfortHourReader(const std::filesystem::path& file, int nsurf)
     : path_(file), nsurf_(std::max(nsurf, 0)) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) throw FormatError("Cannot open " + file.string());
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw FormatError("Cannot open " + file.string());
     in_.open(file, std::ios::binary);
     if (!in_) throw FormatError("Cannot open " + file.string());
     size_ = std::filesystem::file_size(file, ec);
@@ -209,12 +224,14 @@ bool ComfortHourReader::holdsDays(int ndays) const {
 
 ComfortHourRecord ComfortHourReader::read(long n) {
     if (n < 1 || n > recordCount())
-        throw FormatError(path_.string() + ": record " + std::to_string(n) + " lies beyond the file");
+        throw FormatError(path_.string() + ": record " + std::to_string(n) +
+                          " lies beyond the file");
     std::string bytes(recordLength(), '\0');
     in_.clear();
     in_.seekg(static_cast<std::streamoff>(static_cast<std::uintmax_t>(n - 1) * recordLength()));
     in_.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!in_) throw FormatError(path_.string() + ": record " + std::to_string(n) + " cannot be read");
+    if (!in_)
+        throw FormatError(path_.string() + ": record " + std::to_string(n) + " cannot be read");
     return decodeComfortHour(bytes, nsurf_);
 }
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "calc/common/core/fortran_io.h"
-
 #include "platform/files.h"
 
 namespace zc {
@@ -36,7 +35,7 @@ struct ComfortSurfaceData {
     int kind = 0;  // element type; 6 is a window
     double absorptivity = 0.0;
     double emissivity = 0.0;
-    int ncorner = 0;                               // as written; a negative count holds no corners
+    int ncorner = 0;                             // as written; a negative count holds no corners
     std::vector<std::array<double, 3>> corners;  // x, y, z in metres
 };
 
@@ -95,11 +94,13 @@ std::string comfortHourText(const ComfortHourRecord& rec);
 // The same record written into LINE through WRITER, both kept by the caller
 // from hour to hour.
 void comfortHourText(const ComfortHourRecord& rec, RecordWriter& writer, std::string& line);
-inline std::size_t comfortHourTextLength(int nsurf) { return 50 + 26 * static_cast<std::size_t>(nsurf); }
+inline std::size_t comfortHourTextLength(int nsurf) {
+    return 50 + 26 * static_cast<std::size_t>(nsurf);
+}
 
 // More surfaces than the reader's limit: nothing after the counts is read.
 class ComfortTooManySurfaces : public FormatError {
-public:
+  public:
     using FormatError::FormatError;
 };
 
@@ -123,7 +124,9 @@ bool readComfortHourText(std::string_view text, int nsurf, ComfortHourRecord& re
 // ---- Comfort.DDD ----
 
 // Bytes of one record: 46 + 24 per surface.
-inline std::size_t comfortHourRecordLength(int nsurf) { return 46 + 24 * static_cast<std::size_t>(nsurf); }
+inline std::size_t comfortHourRecordLength(int nsurf) {
+    return 46 + 24 * static_cast<std::size_t>(nsurf);
+}
 
 // The record of REC, field by field little-endian: month, day, hour as 16-bit
 // integers, then air temperature, direct radiation, the sun vector and per
@@ -138,7 +141,7 @@ ComfortHourRecord decodeComfortHour(std::string_view bytes, int nsurf);
 // Writes Comfort.DDD (or a file standing in for it) record by record, under
 // a temporary name beside it until close().
 class ComfortHourWriter {
-public:
+  public:
     // Starts FILE; throws std::runtime_error "Cannot write FILE: reason".
     ComfortHourWriter(const std::filesystem::path& file, int nsurf);
     void write(const ComfortHourRecord& rec);
@@ -147,7 +150,7 @@ public:
     // error. A writer destroyed without close() leaves no file.
     void close();
 
-private:
+  private:
     std::filesystem::path path_;
     int nsurf_;
     platform::AtomicFileWriter out_;
@@ -157,7 +160,7 @@ private:
 
 // Reads Comfort.DDD by record number. The file stays open while the reader lives.
 class ComfortHourReader {
-public:
+  public:
     // Opens an existing FILE of NSURF-surface records; throws FormatError
     // naming it when it cannot be opened.
     ComfortHourReader(const std::filesystem::path& file, int nsurf);
@@ -172,7 +175,7 @@ public:
     // the record lies beyond the file or cannot be read.
     ComfortHourRecord read(long n);
 
-private:
+  private:
     std::filesystem::path path_;
     int nsurf_;
     std::ifstream in_;
@@ -180,6 +183,8 @@ private:
 };
 
 // Record number of hour H (1-24) of day D (1-based) of the period.
-inline long comfortHourRecordNumber(int day, int hour) { return 24L * (day - 1) + hour; }
+inline long comfortHourRecordNumber(int day, int hour) {
+    return 24L * (day - 1) + hour;
+}
 
 }  // namespace zc

@@ -16,7 +16,9 @@ std::string padTo(std::string s, std::size_t w) {
     return s;
 }
 
-std::string first10(const std::string& rec) { return padTo(rec.substr(0, std::min<std::size_t>(10, rec.size())), 10); }
+std::string first10(const std::string& rec) {
+    return padTo(rec.substr(0, std::min<std::size_t>(10, rec.size())), 10);
+}
 
 bool isFile(const std::filesystem::path& p) {
     std::error_code ec;
@@ -33,17 +35,19 @@ namespace {
 
 // komfortPosition on FILE named NAME; READ takes its next record.
 template <typename File, typename Read>
-void positionAt(File& file, const std::string& name, Read&& read, const std::string& marker, int nskip) {
+void positionAt(File& file, const std::string& name, Read&& read, const std::string& marker,
+                int nskip) {
     file.rewind();
     const std::string want = first10(marker);
     for (;;) {
-        if (file.atEnd()) throw FatalError("Error: the marker " + marker + " is missing in " + name);
+        if (file.atEnd())
+            throw FatalError("Error: the marker " + marker + " is missing in " + name);
         if (first10(read()) == want) break;
     }
     for (int k = 0; k < nskip; ++k) {
         if (file.atEnd())
-            throw FatalError("Error: fewer than " + std::to_string(nskip) + " records follow the marker " + marker +
-                             " in " + name);
+            throw FatalError("Error: fewer than " + std::to_string(nskip) +
+                             " records follow the marker " + marker + " in " + name);
         read();
     }
 }
@@ -51,15 +55,18 @@ void positionAt(File& file, const std::string& name, Read&& read, const std::str
 }  // namespace
 
 void komfortPosition(SeqTextFile& file, const std::string& marker, int nskip) {
-    positionAt(file, file.path().string(), [&] { return file.read(); }, marker, nskip);
+    positionAt(
+        file, file.path().string(), [&] { return file.read(); }, marker, nskip);
 }
 
 void komfortPosition(RecordReader& in, const std::string& marker, int nskip) {
-    positionAt(in, in.name(), [&] { return in.nextRecord(); }, marker, nskip);
+    positionAt(
+        in, in.name(), [&] { return in.nextRecord(); }, marker, nskip);
 }
 
 bool komfortIsMarker(std::string_view record, const std::string& marker) {
-    return first10(std::string(record.substr(0, std::min<std::size_t>(10, record.size())))) == first10(marker);
+    return first10(std::string(record.substr(0, std::min<std::size_t>(10, record.size())))) ==
+           first10(marker);
 }
 
 void komfortCutAfter(const std::filesystem::path& file, std::string_view section) {
@@ -80,10 +87,12 @@ void komfortCutAfter(const std::filesystem::path& file, std::string_view section
     }
     // No section to keep (or no file of records at all): nothing of it is current.
     std::filesystem::remove(file, ec);
-    if (ec) throw std::runtime_error("Cannot delete " + platform::pathText(file) + ": " + ec.message());
+    if (ec)
+        throw std::runtime_error("Cannot delete " + platform::pathText(file) + ": " + ec.message());
 }
 
-std::unique_ptr<SeqTextFile> XJ_KOMFORT_POS(const ChainRun& run, const std::string& marker, int nskip) {
+std::unique_ptr<SeqTextFile> XJ_KOMFORT_POS(const ChainRun& run, const std::string& marker,
+                                            int nskip) {
     std::unique_ptr<SeqTextFile> file;
     try {
         file = std::make_unique<SeqTextFile>(run.casePath(kComfortBaseFileName));
@@ -121,7 +130,8 @@ int komfortZoneFromDat4(RecordReader& in) {
 int XJ_KOMFORT_DAT4(const ChainRun& run) {
     const auto path = run.casePath("DAT4.DAT");
     if (!isFile(path))
-        throw FatalError("DAT4.DAT is missing, so the comfort zone cannot be found: " + path.string());
+        throw FatalError("DAT4.DAT is missing, so the comfort zone cannot be found: " +
+                         path.string());
     try {
         RecordReader in = RecordReader::fromFile(path.string());
         return komfortZoneFromDat4(in);
@@ -134,14 +144,17 @@ int XJ_KOMFORT_DAT4(const ChainRun& run) {
 
 std::string XJ_KOMFORT_DAT1(const ChainRun& run) {
     const auto path = run.casePath("DAT1.DAT");
-    if (!isFile(path)) throw FatalError("Error: the case headline cannot be read: " + path.string() + " is missing");
+    if (!isFile(path))
+        throw FatalError("Error: the case headline cannot be read: " + path.string() +
+                         " is missing");
     std::vector<std::string> lines;
     try {
         lines = platform::readLines(path);
     } catch (const std::exception& e) {
         throw FatalError(std::string("Error: the case headline cannot be read: ") + e.what());
     }
-    if (lines.empty()) throw FatalError("Error: the case headline cannot be read: " + path.string() + " is empty");
+    if (lines.empty())
+        throw FatalError("Error: the case headline cannot be read: " + path.string() + " is empty");
     return padTo(lines.front().substr(0, std::min<std::size_t>(80, lines.front().size())), 80);
 }
 

@@ -42,7 +42,8 @@ void komfortCutAfter(const std::filesystem::path& file, std::string_view section
 // Opens the comfort base file of the case (open-or-create) and positions it
 // as komfortPosition does. A section writer then writes its section; writing
 // makes the written record the file's last, so anything after it is dropped.
-std::unique_ptr<SeqTextFile> XJ_KOMFORT_POS(const ChainRun& run, const std::string& marker, int nskip);
+std::unique_ptr<SeqTextFile> XJ_KOMFORT_POS(const ChainRun& run, const std::string& marker,
+                                            int nskip);
 
 // The comfort zone from the records of DAT4.DAT: record 1 (first value),
 // records 2 to 7, record 8 (two integers; |second| value records follow and

@@ -26,11 +26,16 @@ bool isFile(const std::filesystem::path& p) {
 // What each outcome code means, for the program's message.
 std::string meaning(int code) {
     switch (code) {
-        case kKomfortZqv1Sequence: return "a record of the ZQV1 section of Kmfrtbas.DAT is out of sequence";
-        case kKomfortZkfSequence: return "a record of the ZKF section of Kmfrtbas.DAT is out of sequence";
-        case kKomfortZqv2Hour: return "a record of the ZQV2 section of Kmfrtbas.DAT is for the wrong hour";
-        case kKomfortSurfTmpHour: return "the comfort zone's record of Surf_tmp.TXT is for the wrong hour";
-        default: return "unknown outcome " + std::to_string(code);
+        case kKomfortZqv1Sequence:
+            return "a record of the ZQV1 section of Kmfrtbas.DAT is out of sequence";
+        case kKomfortZkfSequence:
+            return "a record of the ZKF section of Kmfrtbas.DAT is out of sequence";
+        case kKomfortZqv2Hour:
+            return "a record of the ZQV2 section of Kmfrtbas.DAT is for the wrong hour";
+        case kKomfortSurfTmpHour:
+            return "the comfort zone's record of Surf_tmp.TXT is for the wrong hour";
+        default:
+            return "unknown outcome " + std::to_string(code);
     }
 }
 
@@ -70,8 +75,9 @@ auto reading(const std::string& name, F&& work) -> decltype(work()) {
         throw;
     } catch (const FormatError& e) {
         const std::string what = e.what();
-        throw KomfortInputError(kKomfortBadInput, name, e.place().record, e.inRecord(),
-                                "Error: " + (what.find(name) == std::string::npos ? name + ": " + what : what));
+        throw KomfortInputError(
+            kKomfortBadInput, name, e.place().record, e.inRecord(),
+            "Error: " + (what.find(name) == std::string::npos ? name + ": " + what : what));
     } catch (const FatalError& e) {
         throw KomfortInputError(kKomfortBadInput, name, 0, e.what(), e.what());
     }
@@ -91,7 +97,9 @@ std::optional<long long> firstNumber(const std::string& rec) {
     }
 }
 
-int toInteger(double v) { return static_cast<int>(std::trunc(v)); }
+int toInteger(double v) {
+    return static_cast<int>(std::trunc(v));
+}
 
 // The sun vector and the transmittances of one hour of one month part.
 struct SolarHour {
@@ -101,14 +109,16 @@ struct SolarHour {
 
 // Solar table by calendar month (1-12), part (1-4) and hour (1-24).
 class SolarTable {
-public:
+  public:
     explicit SolarTable(int nsurf) : hours_(12 * 4 * 24) {
         for (auto& h : hours_) h.trans.assign(static_cast<std::size_t>(nsurf), 0.0);
     }
     SolarHour& at(int month, int part, int hour) { return hours_.at(index(month, part, hour)); }
-    const SolarHour& at(int month, int part, int hour) const { return hours_.at(index(month, part, hour)); }
+    const SolarHour& at(int month, int part, int hour) const {
+        return hours_.at(index(month, part, hour));
+    }
 
-private:
+  private:
     static std::size_t index(int month, int part, int hour) {
         return static_cast<std::size_t>(((month - 1) * 4 + (part - 1)) * 24 + (hour - 1));
     }
@@ -123,7 +133,7 @@ constexpr int kPartsPerMonth = 4;
 // section's marker, and the hourly records of ZQV2 after them taken one by
 // one as they are read, so that the period's length takes no memory.
 class BaseFile {
-public:
+  public:
     explicit BaseFile(const std::filesystem::path& path)
         : name_(path.string()), path_(path), hours_(open()), head_({}, name_) {
         const std::string zqv2 = komfortMarker("ZQV2", true);
@@ -142,8 +152,9 @@ public:
         bool inOrder = true;
         for (const char* section : {"ZNOD", "ZKF", "ZRAD", "ZQV1"}) {
             const std::string marker = komfortMarker(section, true);
-            inOrder = inOrder && std::any_of(records.begin(), records.end(),
-                                             [&](const std::string& r) { return komfortIsMarker(r, marker); });
+            inOrder = inOrder &&
+                      std::any_of(records.begin(), records.end(),
+                                  [&](const std::string& r) { return komfortIsMarker(r, marker); });
         }
         if (atHours && !inOrder) {
             read([&] {
@@ -174,7 +185,7 @@ public:
         return reading(name_, std::forward<F>(work));
     }
 
-private:
+  private:
     std::unique_ptr<LineStream> open() {
         return reading(name_, [&] { return std::make_unique<LineStream>(path_); });
     }
@@ -251,7 +262,8 @@ void readCorners(BaseFile& base, std::vector<ComfortSurfaceData>& surfaces) {
         base.read([&] { base.file().list() >> k >> j >> wall >> z >> s.ncorner; });
         if (s.ncorner < 0 || s.ncorner > kKomfortMaxCorners)
             throw badRecord(base.name(), base.record(),
-                            std::to_string(s.ncorner) + " corners, not 0 to " + std::to_string(kKomfortMaxCorners));
+                            std::to_string(s.ncorner) + " corners, not 0 to " +
+                                std::to_string(kKomfortMaxCorners));
         const std::size_t values = static_cast<std::size_t>(3 * s.ncorner);
         std::vector<double> xyz;
         while (xyz.size() < values) {
@@ -261,7 +273,8 @@ void readCorners(BaseFile& base, std::vector<ComfortSurfaceData>& surfaces) {
                 for (int v = 0; v < 9 && xyz.size() < values; ++v) xyz.push_back(r.real());
             });
         }
-        for (std::size_t c = 0; c + 2 < xyz.size(); c += 3) s.corners.push_back({xyz[c], xyz[c + 1], xyz[c + 2]});
+        for (std::size_t c = 0; c + 2 < xyz.size(); c += 3)
+            s.corners.push_back({xyz[c], xyz[c + 1], xyz[c + 2]});
     }
 }
 
@@ -285,7 +298,8 @@ PeriodParts readPeriod(BaseFile& base) {
     period.endYear = toInteger(dates[3]);
     period.endMonth = toInteger(dates[4]);
     period.endDay = toInteger(dates[5]);
-    MonthParts parts = base.read([&] { return MONTH_PARTS(kMonthLengths, period, kPartsPerMonth); });
+    MonthParts parts =
+        base.read([&] { return MONTH_PARTS(kMonthLengths, period, kPartsPerMonth); });
     if (period.endDayNr < period.startDayNr)
         throw badFile(base.name(), "the period of the ZRAD section ends before it starts");
     return {period, std::move(parts)};
@@ -294,7 +308,8 @@ PeriodParts readPeriod(BaseFile& base) {
 // ZRAD section, after the period: for each month part of the period its
 // first day, then per hour the sun vector and the transmittance of each
 // sunlit surface of the comfort zone (SURFACENUMBER).
-SolarTable readSolarTable(BaseFile& base, const PeriodParts& pp, const std::vector<int>& surfaceNumber) {
+SolarTable readSolarTable(BaseFile& base, const PeriodParts& pp,
+                          const std::vector<int>& surfaceNumber) {
     const MonthParts& parts = pp.parts;
     const Period& period = pp.period;
     SolarTable solar(static_cast<int>(surfaceNumber.size()));
@@ -306,20 +321,21 @@ SolarTable readSolarTable(BaseFile& base, const PeriodParts& pp, const std::vect
             const int m = base.read([&] { return dateOfDayNumber(parts.first(j, k)).month; });
             auto sectionEnds = [&](const std::string& what) {
                 return badRecord(base.name(), base.record(),
-                                 "the ZRAD section ends before " + what + " of month " + std::to_string(m) + " part " +
-                                     std::to_string(k));
+                                 "the ZRAD section ends before " + what + " of month " +
+                                     std::to_string(m) + " part " + std::to_string(k));
             };
             if (in.atEnd() || !firstNumber(in.nextRecord())) throw sectionEnds("the first day");
             for (int h = 1; h <= 24; ++h) {
                 SolarHour& sh = solar.at(m, k, h);
                 std::fill(sh.trans.begin(), sh.trans.end(), 0.0);
-                if (in.atEnd() || !firstNumber(in.nextRecord())) throw sectionEnds("hour " + std::to_string(h));
+                if (in.atEnd() || !firstNumber(in.nextRecord()))
+                    throw sectionEnds("hour " + std::to_string(h));
                 in.backspace();
                 const ZradHour zh = base.read([&] { return readZradHourRecord(in.list()); });
                 if (zh.hour != h)
                     throw badRecord(base.name(), base.record(),
-                                    "the ZRAD section holds hour " + std::to_string(zh.hour) + " where hour " +
-                                        std::to_string(h) + " is due");
+                                    "the ZRAD section holds hour " + std::to_string(zh.hour) +
+                                        " where hour " + std::to_string(h) + " is due");
                 sh.sun = {zh.south, zh.east, zh.cosZenith};
                 while (!in.atEnd()) {
                     const std::string rec = in.nextRecord();
@@ -349,9 +365,10 @@ SolarTable readSolarTable(BaseFile& base, const PeriodParts& pp, const std::vect
 // The surface-temperature table Surf_tmp.TXT, every read and every fault
 // naming it, its rows read one by one as they are asked for.
 class TemperatureTable {
-public:
+  public:
     explicit TemperatureTable(const std::filesystem::path& path)
-        : name_(path.string()), in_(reading(name_, [&] { return std::make_unique<LineStream>(path); })) {}
+        : name_(path.string()),
+          in_(reading(name_, [&] { return std::make_unique<LineStream>(path); })) {}
 
     // The head, which must hold the comfort zone ZONE with the comfort
     // sections' count NS of surfaces.
@@ -359,11 +376,14 @@ public:
         zone_ = zone;
         ns_ = ns;
         const SurfTmpHead th = reading(name_, [&] { return readSurfTmpHead(*in_); });
-        const auto z =
-            std::find_if(th.zones.begin(), th.zones.end(), [&](const SurfTmpZone& t) { return t.zone == zone_; });
-        if (z == th.zones.end()) throw badFile(name_, "the comfort zone " + std::to_string(zone_) + " is not among its zones");
+        const auto z = std::find_if(th.zones.begin(), th.zones.end(),
+                                    [&](const SurfTmpZone& t) { return t.zone == zone_; });
+        if (z == th.zones.end())
+            throw badFile(name_,
+                          "the comfort zone " + std::to_string(zone_) + " is not among its zones");
         if (z->surfaces != ns_)
-            throw badFile(name_, "zone " + std::to_string(zone_) + " has " + std::to_string(z->surfaces) +
+            throw badFile(name_, "zone " + std::to_string(zone_) + " has " +
+                                     std::to_string(z->surfaces) +
                                      " surfaces, the comfort sections " + std::to_string(ns_));
     }
 
@@ -383,7 +403,7 @@ public:
         return reading(name_, [&]() -> const SurfTmpRow& { return rows_.values(ns_); });
     }
 
-private:
+  private:
     std::string name_;
     std::unique_ptr<LineStream> in_;
     SurfTmpRowReader rows_;
@@ -398,7 +418,8 @@ Zqv2Hour readPowerHour(BaseFile& base, int h, int ns) {
     if (zh.hour != h) throw outOfStep(kKomfortZqv2Hour, base.name(), line);
     if (zh.power.size() != static_cast<std::size_t>(ns))
         throw badRecord(base.name(), line,
-                        std::to_string(zh.power.size()) + " surface values, the comfort zone has " + std::to_string(ns));
+                        std::to_string(zh.power.size()) + " surface values, the comfort zone has " +
+                            std::to_string(ns));
     return zh;
 }
 
@@ -406,7 +427,11 @@ Zqv2Hour readPowerHour(BaseFile& base, int h, int ns) {
 
 KomfortInputError::KomfortInputError(int code, std::string file, int record, std::string item,
                                      const std::string& message)
-    : FatalError(message), code_(code), file_(std::move(file)), record_(record), item_(std::move(item)) {}
+    : FatalError(message),
+      code_(code),
+      file_(std::move(file)),
+      record_(record),
+      item_(std::move(item)) {}
 
 std::vector<double> komfortSurfaceAreas(const std::vector<ComfortSurfaceData>& surfaces) {
     std::vector<double> area;
@@ -464,20 +489,25 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run, KomfortRecords& out) 
     for (int d = period.startDayNr; d <= period.endDayNr; ++d) {
         int m = 0, day = 0, k = 0, ierr = 0;
         MONTH_INT(d, pp.parts, m, day, k, ierr);
-        if (ierr != 0) throw badFile(base.name(), "day number " + std::to_string(d) + " lies in no month part");
+        if (ierr != 0)
+            throw badFile(base.name(),
+                          "day number " + std::to_string(d) + " lies in no month part");
         for (int h = 1; h <= 24; ++h) {
             rec.month = m;
             rec.day = day;
             rec.hour = h;
             const Zqv2Hour power = readPowerHour(base, h, ns);
             rec.directRad = power.directNormal;
-            for (std::size_t i = 0; i < rec.surfaces.size(); ++i) rec.surfaces[i].swRad = power.power[i];
+            for (std::size_t i = 0; i < rec.surfaces.size(); ++i)
+                rec.surfaces[i].swRad = power.power[i];
             const SurfTmpRow& t = temps.nextRow(h);
-            for (std::size_t i = 0; i < rec.surfaces.size(); ++i) rec.surfaces[i].temperature = t.surfaces[i];
+            for (std::size_t i = 0; i < rec.surfaces.size(); ++i)
+                rec.surfaces[i].temperature = t.surfaces[i];
             rec.airTemp = t.air;
             const SolarHour& sh = solar.at(m, k, h);
             rec.sun = sh.sun;
-            for (std::size_t i = 0; i < rec.surfaces.size(); ++i) rec.surfaces[i].directFactor = sh.trans[i];
+            for (std::size_t i = 0; i < rec.surfaces.size(); ++i)
+                rec.surfaces[i].directFactor = sh.trans[i];
             comfortHourText(rec, writer, line);
             out.hour(line);
         }
@@ -496,7 +526,8 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run) {
     return made;
 }
 
-KomfortDacc::KomfortDacc(std::string ggg, const std::filesystem::path& ddd) : ggg_(std::move(ggg)), ddd_(ddd) {}
+KomfortDacc::KomfortDacc(std::string ggg, const std::filesystem::path& ddd)
+    : ggg_(std::move(ggg)), ddd_(ddd) {}
 
 void KomfortDacc::head(const std::vector<std::string>& records) {
     try {

@@ -24,12 +24,12 @@ inline constexpr int kKomfortMaxCorners = limits::kMaxCorners;
 // Outcome codes of XJ_KOMFORT_CREATE: why it wrote no comfort data. The
 // comfort program names codes 1 to 5 in its message.
 enum KomfortCreateCode {
-    kKomfortBadInput = -1,      // a record that cannot be read or breaks the tables, a missing marker
-    kKomfortNoData = 1,         // no comfort zone, or Kmfrtbas.DAT or Surf_tmp.TXT missing
-    kKomfortZqv1Sequence = 2,   // a ZQV1 record out of sequence
-    kKomfortZkfSequence = 3,    // a ZKF record out of sequence
-    kKomfortZqv2Hour = 4,       // a ZQV2 record for the wrong hour
-    kKomfortSurfTmpHour = 5,    // the comfort zone's temperature record for the wrong hour
+    kKomfortBadInput = -1,  // a record that cannot be read or breaks the tables, a missing marker
+    kKomfortNoData = 1,     // no comfort zone, or Kmfrtbas.DAT or Surf_tmp.TXT missing
+    kKomfortZqv1Sequence = 2,  // a ZQV1 record out of sequence
+    kKomfortZkfSequence = 3,   // a ZKF record out of sequence
+    kKomfortZqv2Hour = 4,      // a ZQV2 record for the wrong hour
+    kKomfortSurfTmpHour = 5,   // the comfort zone's temperature record for the wrong hour
 };
 
 // Why XJ_KOMFORT_CREATE wrote no comfort data: the outcome code, the file,
@@ -37,14 +37,15 @@ enum KomfortCreateCode {
 // and the item with what is wrong. what() is the message the comfort
 // program reports after the code.
 class KomfortInputError : public FatalError {
-public:
-    KomfortInputError(int code, std::string file, int record, std::string item, const std::string& message);
+  public:
+    KomfortInputError(int code, std::string file, int record, std::string item,
+                      const std::string& message);
     int code() const { return code_; }
     const std::string& file() const { return file_; }
     int record() const { return record_; }
     const std::string& item() const { return item_; }
 
-private:
+  private:
     int code_;
     std::string file_;
     int record_;
@@ -59,7 +60,7 @@ struct KomfortCreateResult {
 
 // Where XJ_KOMFORT_CREATE puts the records of Comfort.GGG as it makes them.
 class KomfortRecords {
-public:
+  public:
     virtual ~KomfortRecords() = default;
     // The records before the hours: the title, the zone record, the surface
     // records and the number of days.
@@ -96,7 +97,7 @@ struct KomfortDaccResult {
 // read of the head records gives them. The conversion stops at the first
 // hourly line that cannot be read.
 class KomfortDacc : public KomfortRecords {
-public:
+  public:
     // GGG names the text file in errors; DDD is written under a temporary
     // name until commit(), from the head on (when DDD cannot be written,
     // head() throws std::runtime_error).
@@ -111,7 +112,7 @@ public:
     // file.
     void commit();
 
-private:
+  private:
     std::string ggg_;
     std::filesystem::path ddd_;
     std::optional<ComfortHourWriter> writer_;  // from a head that could be read

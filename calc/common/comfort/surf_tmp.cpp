@@ -13,34 +13,37 @@ constexpr int kCommentLines = 21;
 constexpr std::size_t kNameWidth = 12;
 constexpr std::size_t kBlockWidth = 188;
 
-const char* const kComments[kCommentLines] = {"C Hourly temperatures for ",
-                                              "C inner surfaces, indoor temperature, operative temperature",
-                                              "C outdoor temperature .",
-                                              "C There are three types of records :",
-                                              "C Type 1 :",
-                                              "C  Number of selected volumes",
-                                              "C Type 2 :",
-                                              "C  One record for each selected volume",
-                                              "C   Column 1  : Volume index ",
-                                              "C   Column 2  : Number of surfaces facing volume",
-                                              "C Type 3 :",
-                                              "C  Records with date and hourly values for temperatures",
-                                              "C   The temperatures comes in the order :",
-                                              "C   1 : Surface temperatures",
-                                              "C   2 : Indoor temperature",
-                                              "C   3 : Operative temperature",
-                                              "C   4 : Outdoor temperature",
-                                              "C  Column 1-4  Date (year,month,day,hour of day) ",
-                                              "C  Column 5  : Volume index",
-                                              "C  Column 6  : Records per volume index",
-                                              "C  Column 7- : Temperatures "};
+const char* const kComments[kCommentLines] = {
+    "C Hourly temperatures for ",
+    "C inner surfaces, indoor temperature, operative temperature",
+    "C outdoor temperature .",
+    "C There are three types of records :",
+    "C Type 1 :",
+    "C  Number of selected volumes",
+    "C Type 2 :",
+    "C  One record for each selected volume",
+    "C   Column 1  : Volume index ",
+    "C   Column 2  : Number of surfaces facing volume",
+    "C Type 3 :",
+    "C  Records with date and hourly values for temperatures",
+    "C   The temperatures comes in the order :",
+    "C   1 : Surface temperatures",
+    "C   2 : Indoor temperature",
+    "C   3 : Operative temperature",
+    "C   4 : Outdoor temperature",
+    "C  Column 1-4  Date (year,month,day,hour of day) ",
+    "C  Column 5  : Volume index",
+    "C  Column 6  : Records per volume index",
+    "C  Column 7- : Temperatures "};
 
 // A format with the separator TAB as a literal at every "*".
 std::string withSeparator(const char* pattern, char tab) {
     std::string f;
     for (const char* c = pattern; *c; ++c) {
-        if (*c == '*') f += std::string("'") + tab + "'";
-        else f += *c;
+        if (*c == '*')
+            f += std::string("'") + tab + "'";
+        else
+            f += *c;
     }
     return f;
 }
@@ -78,7 +81,8 @@ std::vector<std::string> surfTmpHead(const SurfTmpHead& head, char tab) {
     if (head.zones.empty()) return out;
     if (head.idLine) out.push_back(*head.idLine);
     out.push_back(listRecord({static_cast<int>(head.zones.size())}));
-    for (const auto& z : head.zones) out.push_back(fmt("(I3.3,A,I3.3)", z.zone, std::string(1, tab), z.surfaces).front());
+    for (const auto& z : head.zones)
+        out.push_back(fmt("(I3.3,A,I3.3)", z.zone, std::string(1, tab), z.surfaces).front());
     return out;
 }
 
@@ -97,8 +101,9 @@ SurfTmpHead readHead(Reader& in) {
     }
     int count = 0;
     readItems(rec, in.lineNumber(), count);
-    if (count < 0) throw FormatError("record " + std::to_string(in.lineNumber()) + ": " + std::to_string(count) +
-                                     " selected zones");
+    if (count < 0)
+        throw FormatError("record " + std::to_string(in.lineNumber()) + ": " +
+                          std::to_string(count) + " selected zones");
     for (int i = 0; i < count; ++i) {
         SurfTmpZone z;
         const std::string zoneRec = in.nextRecord();
@@ -110,8 +115,12 @@ SurfTmpHead readHead(Reader& in) {
 
 }  // namespace
 
-SurfTmpHead readSurfTmpHead(RecordReader& in) { return readHead(in); }
-SurfTmpHead readSurfTmpHead(LineStream& in) { return readHead(in); }
+SurfTmpHead readSurfTmpHead(RecordReader& in) {
+    return readHead(in);
+}
+SurfTmpHead readSurfTmpHead(LineStream& in) {
+    return readHead(in);
+}
 
 namespace {
 
@@ -122,8 +131,9 @@ constexpr const char* kBlockPattern = "(I2.2,*,I2.2,*,I1,*,30(F5.1,*))";
 
 void surfTmpRow(const SurfTmpRow& row, char tab, RecordWriter& writer, std::string& line) {
     if (row.surfaces.size() + 3 > static_cast<std::size_t>(kSurfTmpMaxValues))
-        throw std::invalid_argument("a row of Surf_tmp.TXT holds at most " + std::to_string(kSurfTmpMaxValues - 3) +
-                                    " surfaces, not " + std::to_string(row.surfaces.size()));
+        throw std::invalid_argument("a row of Surf_tmp.TXT holds at most " +
+                                    std::to_string(kSurfTmpMaxValues - 3) + " surfaces, not " +
+                                    std::to_string(row.surfaces.size()));
     // The table's own separator has its formats made once; another is made for the row.
     static const CompiledFormat kDateTab(withSeparator(kDatePattern, '\t'));
     static const CompiledFormat kBlockTab(withSeparator(kBlockPattern, '\t'));

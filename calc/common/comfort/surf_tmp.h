@@ -77,7 +77,7 @@ SurfTmpRow readSurfTmpRow(const std::string& rec, int nsurf, int line);
 // other text goes through the free-format reads above, which read it or word
 // its fault. The row's vector is kept from row to row.
 class SurfTmpRowReader {
-public:
+  public:
     // The head of the row REC (record LINE), which must stay unchanged until
     // the next start(); throws FormatError as readSurfTmpRowHead.
     const SurfTmpRow& start(std::string_view rec, int line);
@@ -85,7 +85,7 @@ public:
     // readSurfTmpRow.
     const SurfTmpRow& values(int nsurf);
 
-private:
+  private:
     std::string_view rec_;
     int line_ = 0;
     PlainNumbers rest_{std::string_view()};

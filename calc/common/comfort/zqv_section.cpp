@@ -19,19 +19,22 @@ std::vector<std::string> zqv1SectionHead(int comfortZone) {
 }
 
 std::string zqv1SurfaceRecord(const Zqv1Surface& s) {
-    return fmt("(6I5,2F8.2)", s.local, s.element, s.surface, s.type, s.zone, s.other, s.emissivity, s.absorptance)
+    return fmt("(6I5,2F8.2)", s.local, s.element, s.surface, s.type, s.zone, s.other, s.emissivity,
+               s.absorptance)
         .front();
 }
 
 Zqv1Surface readZqv1SurfaceRecord(ListRead read) {
     Zqv1Surface s;
-    read >> s.local >> s.element >> s.surface >> s.type >> s.zone >> s.other >> s.emissivity >> s.absorptance;
+    read >> s.local >> s.element >> s.surface >> s.type >> s.zone >> s.other >> s.emissivity >>
+        s.absorptance;
     return s;
 }
 
 std::string_view zqv2HourRecord(const Zqv2Hour& h, RecordWriter& writer) {
     if (h.power.size() > static_cast<std::size_t>(kZqv2MaxValues))
-        throw std::invalid_argument("a ZQV2 record holds at most " + std::to_string(kZqv2MaxValues) + " values, not " +
+        throw std::invalid_argument("a ZQV2 record holds at most " +
+                                    std::to_string(kZqv2MaxValues) + " values, not " +
                                     std::to_string(h.power.size()));
     static const CompiledFormat kRecord(kZqv2Format);
     writer.start(kRecord) << h.hour << h.zone << h.directNormal << h.power.size();
@@ -52,8 +55,8 @@ namespace {
 bool readPlainZqv2Hour(std::string_view rec, Zqv2Hour& h) {
     long long hour = 0, zone = 0, count = 0;
     if (!plainFixedField(rec, 0, 3, hour) || !plainFixedField(rec, 3, 3, zone) ||
-        !plainFixedField(rec, 6, 10, h.directNormal) || !plainFixedField(rec, 16, 3, count) || count < 0 ||
-        count > kZqv2MaxValues)
+        !plainFixedField(rec, 6, 10, h.directNormal) || !plainFixedField(rec, 16, 3, count) ||
+        count < 0 || count > kZqv2MaxValues)
         return false;
     h.hour = static_cast<int>(hour);
     h.zone = static_cast<int>(zone);
@@ -75,8 +78,9 @@ Zqv2Hour readZqv2HourRecord(const std::string& rec, int line) {
     h.directNormal = r.real();
     const long long count = r.integer();
     if (count < 0 || count > kZqv2MaxValues)
-        throw FormatError("record " + std::to_string(line) + ": a count of " + std::to_string(count) +
-                          " surface values, not 0 to " + std::to_string(kZqv2MaxValues));
+        throw FormatError("record " + std::to_string(line) + ": a count of " +
+                          std::to_string(count) + " surface values, not 0 to " +
+                          std::to_string(kZqv2MaxValues));
     h.power.resize(static_cast<std::size_t>(count));
     for (double& p : h.power) p = r.real();
     return h;

@@ -6,7 +6,8 @@
 
 namespace zc {
 
-std::vector<std::string> zradSectionHead(int comfortZone, double rotation, const double (&dates)[6]) {
+std::vector<std::string> zradSectionHead(int comfortZone, double rotation,
+                                         const double (&dates)[6]) {
     std::vector<std::string> out{komfortMarker("ZRAD", true), listRecord({comfortZone})};
     appendRecords(out, fmt("(F10.3)", rotation));
     for (double d : dates) appendRecords(out, fmt("(F10.3)", d));
@@ -17,13 +18,14 @@ std::string zradPartRecord(int month, int dayOfYear) {
     return listRecord({month, static_cast<double>(dayOfYear)});
 }
 
-std::string_view zradHourRecord(RecordWriter& writer, int hour, double cosZenith, double south, double east) {
+std::string_view zradHourRecord(RecordWriter& writer, int hour, double cosZenith, double south,
+                                double east) {
     static const CompiledFormat kRecord("(I4,A,3F10.3)");
     return writer.write(kRecord, hour, " 0", cosZenith, south, east).front();
 }
 
-std::string_view zradFaceRecord(RecordWriter& writer, int hour, int kind, int surface, double cosInc, double angle,
-                                double trans) {
+std::string_view zradFaceRecord(RecordWriter& writer, int hour, int kind, int surface,
+                                double cosInc, double angle, double trans) {
     static const CompiledFormat kRecord("(I4,A,2I4,3F10.3)");
     return writer.write(kRecord, hour, " 1", kind, surface, cosInc, angle, trans).front();
 }
@@ -33,12 +35,15 @@ std::string zradHourRecord(int hour, double cosZenith, double south, double east
     return std::string(zradHourRecord(writer, hour, cosZenith, south, east));
 }
 
-std::string zradFaceRecord(int hour, int kind, int surface, double cosInc, double angle, double trans) {
+std::string zradFaceRecord(int hour, int kind, int surface, double cosInc, double angle,
+                           double trans) {
     RecordWriter writer;
     return std::string(zradFaceRecord(writer, hour, kind, surface, cosInc, angle, trans));
 }
 
-std::string zradSectionEnd() { return komfortMarker("ZRAD", false); }
+std::string zradSectionEnd() {
+    return komfortMarker("ZRAD", false);
+}
 
 ZradHour readZradHourRecord(ListRead read) {
     ZradHour h;

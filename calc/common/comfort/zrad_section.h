@@ -27,15 +27,18 @@
 namespace zc {
 
 // The marker record and the head: zone, rotation and the six date values.
-std::vector<std::string> zradSectionHead(int comfortZone, double rotation, const double (&dates)[6]);
+std::vector<std::string> zradSectionHead(int comfortZone, double rotation,
+                                         const double (&dates)[6]);
 // The record that opens a month part.
 std::string zradPartRecord(int month, int dayOfYear);
 std::string zradHourRecord(int hour, double cosZenith, double south, double east);
-std::string zradFaceRecord(int hour, int kind, int surface, double cosInc, double angle, double trans);
+std::string zradFaceRecord(int hour, int kind, int surface, double cosInc, double angle,
+                           double trans);
 // The same records through WRITER (kept by the caller from record to record).
-std::string_view zradHourRecord(RecordWriter& writer, int hour, double cosZenith, double south, double east);
-std::string_view zradFaceRecord(RecordWriter& writer, int hour, int kind, int surface, double cosInc, double angle,
-                                double trans);
+std::string_view zradHourRecord(RecordWriter& writer, int hour, double cosZenith, double south,
+                                double east);
+std::string_view zradFaceRecord(RecordWriter& writer, int hour, int kind, int surface,
+                                double cosInc, double angle, double trans);
 // The end marker.
 std::string zradSectionEnd();
 

@@ -10,10 +10,14 @@ namespace zc {
 
 namespace {
 
-constexpr std::array<int, 13> kCumCommon = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
-constexpr std::array<int, 13> kCumLeap = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
+constexpr std::array<int, 13> kCumCommon = {0,   31,  59,  90,  120, 151, 181,
+                                            212, 243, 273, 304, 334, 365};
+constexpr std::array<int, 13> kCumLeap = {0,   31,  60,  91,  121, 152, 182,
+                                          213, 244, 274, 305, 335, 366};
 
-const std::array<int, 13>& cumulative(int year) { return isLeapYear(year) ? kCumLeap : kCumCommon; }
+const std::array<int, 13>& cumulative(int year) {
+    return isLeapYear(year) ? kCumLeap : kCumCommon;
+}
 
 [[noreturn]] void argumentError(int mode, int daynr, int doy, int wd, int y, int m, int d) {
     std::string text = " **** Otill\x86tet argument till CALEND\n\n";
@@ -21,16 +25,19 @@ const std::array<int, 13>& cumulative(int year) { return isLeapYear(year) ? kCum
     // The listing keeps the line as it stands, with the code-page byte of
     // its "å"; the user reads it with the Latin-1 "å" and the arguments named.
     const std::string message =
-        "**** Otill\xE5tet argument till CALEND (a date the calendar cannot use, 1901 to 2099): mode " +
-        std::to_string(mode) + ", day number " + std::to_string(daynr) + ", day of the year " + std::to_string(doy) +
-        ", weekday " + std::to_string(wd) + ", year " + std::to_string(y) + ", month " + std::to_string(m) +
-        ", day " + std::to_string(d);
+        "**** Otill\xE5tet argument till CALEND (a date the calendar cannot use, 1901 to 2099): "
+        "mode " +
+        std::to_string(mode) + ", day number " + std::to_string(daynr) + ", day of the year " +
+        std::to_string(doy) + ", weekday " + std::to_string(wd) + ", year " + std::to_string(y) +
+        ", month " + std::to_string(m) + ", day " + std::to_string(d);
     throw FatalError(text, message);
 }
 
 }  // namespace
 
-bool isLeapYear(int year) { return year % 4 == 0; }
+bool isLeapYear(int year) {
+    return year % 4 == 0;
+}
 
 void CALEND(int mode, int& daynr, int& dayOfYear, int& weekday, int& year, int& month, int& day,
             int& daysInMonth, int& week) {
@@ -98,7 +105,8 @@ MonthParts MONTH_PARTS(const MonthLengths& mlen, Period& period, int n) {
         for (int p = 1; p <= n; ++p) {
             int firstDay = (p - 1) * l + 1;
             int lastDay = p < n ? p * l : len;
-            mp.parts.push_back({dateOf(year, m, firstDay).dayNumber, dateOf(year, m, lastDay).dayNumber});
+            mp.parts.push_back(
+                {dateOf(year, m, firstDay).dayNumber, dateOf(year, m, lastDay).dayNumber});
         }
     }
     return mp;

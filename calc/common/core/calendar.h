@@ -32,8 +32,8 @@ bool isLeapYear(int year);  // every fourth year: exact for 1901-2099
 void CALEND(int mode, int& daynr, int& dayOfYear, int& weekday, int& year, int& month, int& day,
             int& daysInMonth, int& week);
 
-CalendarDate dateOfDayNumber(int dayNumber);          // throws FatalError out of range
-CalendarDate dateOf(int year, int month, int day);    // throws FatalError for a bad date
+CalendarDate dateOfDayNumber(int dayNumber);        // throws FatalError out of range
+CalendarDate dateOf(int year, int month, int day);  // throws FatalError for a bad date
 
 // Month lengths of a common year followed by those of a leap year.
 using MonthLengths = std::array<int, 24>;
@@ -57,9 +57,10 @@ struct MonthParts {
     int first(int j, int p) const { return parts.at(index(j, p))[0]; }
     int last(int j, int p) const { return parts.at(index(j, p))[1]; }
 
-private:
+  private:
     std::size_t index(int j, int p) const {
-        if (j < 1 || j > nmon || p < 1 || p > n) throw std::out_of_range("month part outside the period");
+        if (j < 1 || j > nmon || p < 1 || p > n)
+            throw std::out_of_range("month part outside the period");
         return static_cast<std::size_t>((j - 1) * n + (p - 1));
     }
 };

@@ -10,7 +10,9 @@ namespace zc {
 
 namespace {
 
-bool isComment(const std::string& line) { return !line.empty() && (line[0] == 'c' || line[0] == 'C'); }
+bool isComment(const std::string& line) {
+    return !line.empty() && (line[0] == 'c' || line[0] == 'C');
+}
 
 }  // namespace
 
@@ -19,7 +21,8 @@ std::optional<RecordReader> G_CL_F(RecordReader& input, int& ierr) {
     std::string name = platform::trimBlanksAndTabs(input.nextRecord());
     if (name.empty()) return std::nullopt;
     std::filesystem::path p(name);
-    std::filesystem::path dir = p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path();
+    std::filesystem::path dir =
+        p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path();
     auto found = platform::findFile(dir, p.filename().string());
     std::error_code ec;
     if (!found || !std::filesystem::exists(*found, ec)) return std::nullopt;

@@ -9,21 +9,22 @@ namespace zc {
 // Fixed limits of the tables. Input beyond them is refused when it is read,
 // with the program's error code and a message that names the limit.
 namespace limits {
-inline constexpr int kMaxZones = 9;            // zones of a case
-inline constexpr int kMaxZoneNumber = 20;      // zone numbers the view-factor tables hold
-inline constexpr int kMaxWalls = 200;          // walls of a case, holes counted: one element each
+inline constexpr int kMaxZones = 9;        // zones of a case
+inline constexpr int kMaxZoneNumber = 20;  // zone numbers the view-factor tables hold
+inline constexpr int kMaxWalls = 200;      // walls of a case, holes counted: one element each
 inline constexpr int kMaxElements = kMaxWalls;
 inline constexpr int kMaxSurfaces = 2 * kMaxWalls;  // two per wall
-inline constexpr int kMaxCorners = 10;         // corners of one surface
-inline constexpr int kMaxZoneSurfaces = 27;    // surfaces facing one zone
-inline constexpr int kMaxFactors = kMaxZones * kMaxZoneSurfaces * kMaxZoneSurfaces;  // 6561 packed entries
-inline constexpr int kGridCells = 8;           // integration cells per side of a surface
+inline constexpr int kMaxCorners = 10;              // corners of one surface
+inline constexpr int kMaxZoneSurfaces = 27;         // surfaces facing one zone
+inline constexpr int kMaxFactors =
+    kMaxZones * kMaxZoneSurfaces * kMaxZoneSurfaces;  // 6561 packed entries
+inline constexpr int kGridCells = 8;                  // integration cells per side of a surface
 inline constexpr int kMaxGridPoints = kGridCells * kGridCells;
-inline constexpr int kSystemNodes = 2409;      // nodes of the thermal network
-inline constexpr int kMaxMaterials = 200;      // materials of the wall constructions
-inline constexpr int kMaxWallLayers = 20;      // layers of one construction
-inline constexpr int kMaxWallTypes = 100;      // constructions of a case
-inline constexpr int kMaxWallOrder = 10;       // interior nodes of a construction in 8.DAT
+inline constexpr int kSystemNodes = 2409;  // nodes of the thermal network
+inline constexpr int kMaxMaterials = 200;  // materials of the wall constructions
+inline constexpr int kMaxWallLayers = 20;  // layers of one construction
+inline constexpr int kMaxWallTypes = 100;  // constructions of a case
+inline constexpr int kMaxWallOrder = 10;   // interior nodes of a construction in 8.DAT
 }  // namespace limits
 
 // Unit factors: a value in the SI unit is the value in the English unit

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,14 +28,14 @@ struct Item {
     explicit Item(Kind k) : kind(k) {}
     Kind kind;
     int repeat = 1;
-    int w = -1;  // -1: no width given (A alone)
-    int d = -1;  // decimals (F, E) or minimum digits (I); -1 when absent
-    std::string text;           // literal
+    int w = -1;                  // -1: no width given (A alone)
+    int d = -1;                  // decimals (F, E) or minimum digits (I); -1 when absent
+    std::string text;            // literal
     std::vector<Item> children;  // group
 };
 
 class FormatParser {
-public:
+  public:
     explicit FormatParser(std::string_view f) : f_(f) {}
 
     std::vector<Item> parse() {
@@ -51,14 +51,16 @@ public:
         return items;
     }
 
-private:
+  private:
     [[noreturn]] void fail(const std::string& what) const {
         throw FormatError("Bad format \"" + std::string(f_) + "\": " + what);
     }
     void skipBlanks() {
         while (pos_ < f_.size() && (f_[pos_] == ' ' || f_[pos_] == '\t')) ++pos_;
     }
-    bool atDigit() const { return pos_ < f_.size() && std::isdigit(static_cast<unsigned char>(f_[pos_])); }
+    bool atDigit() const {
+        return pos_ < f_.size() && std::isdigit(static_cast<unsigned char>(f_[pos_]));
+    }
     int number() {
         int v = 0;
         bool any = false;
@@ -144,7 +146,8 @@ private:
         }
         if (c == 'H' && hasRepeat) {  // Hollerith literal nH...
             ++pos_;
-            if (pos_ + static_cast<std::size_t>(repeat) > f_.size()) fail("short Hollerith literal");
+            if (pos_ + static_cast<std::size_t>(repeat) > f_.size())
+                fail("short Hollerith literal");
             it.kind = Item::Lit;
             it.text = std::string(f_.substr(pos_, static_cast<std::size_t>(repeat)));
             it.repeat = 1;
@@ -164,7 +167,8 @@ private:
             if (pos_ < f_.size() && std::toupper(static_cast<unsigned char>(f_[pos_])) == 'R') {
                 ++pos_;
                 it.kind = Item::TR;
-            } else if (pos_ < f_.size() && std::toupper(static_cast<unsigned char>(f_[pos_])) == 'L') {
+            } else if (pos_ < f_.size() &&
+                       std::toupper(static_cast<unsigned char>(f_[pos_])) == 'L') {
                 ++pos_;
                 it.kind = Item::TL;
             }
@@ -207,7 +211,9 @@ private:
 // ---------------------------------------------------------------------------
 // Output editing.
 
-std::string stars(int w) { return std::string(static_cast<std::size_t>(w), '*'); }
+std::string stars(int w) {
+    return std::string(static_cast<std::size_t>(w), '*');
+}
 
 std::string rightIn(const std::string& s, int w) {
     if (static_cast<int>(s.size()) > w) return stars(w);
@@ -216,7 +222,8 @@ std::string rightIn(const std::string& s, int w) {
 
 std::string editInteger(long long v, int w, int m) {
     std::string digits;
-    unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    unsigned long long mag =
+        v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     if (!(m == 0 && v == 0)) digits = std::to_string(mag);
     if (m > 0 && static_cast<int>(digits.size()) < m)
         digits = std::string(static_cast<std::size_t>(m) - digits.size(), '0') + digits;
@@ -286,8 +293,10 @@ std::string editFixed(double v, int w, int d) {
         e -= 53;
         unsigned __int128 p = m;
         for (int k = 0; k <= d; ++k) p *= 10;
-        if (e >= 0) p <<= e;
-        else p = -e >= 128 ? 0 : p >> -e;
+        if (e >= 0)
+            p <<= e;
+        else
+            p = -e >= 128 ? 0 : p >> -e;
         const bool up = static_cast<unsigned>(p % 10) >= 5;
         p /= 10;
         if (up) ++p;
@@ -304,13 +313,17 @@ std::string editFixed(double v, int w, int d) {
         int lead = 0;
         while (n - lead - d > 1 && digits[lead] == '0') ++lead;
         const std::string_view all(digits, static_cast<std::size_t>(n));
-        return fixedField(std::signbit(v) && !zero, all.substr(static_cast<std::size_t>(lead), static_cast<std::size_t>(n - lead - d)),
-                          all.substr(static_cast<std::size_t>(n - d)), w);
+        return fixedField(
+            std::signbit(v) && !zero,
+            all.substr(static_cast<std::size_t>(lead), static_cast<std::size_t>(n - lead - d)),
+            all.substr(static_cast<std::size_t>(n - d)), w);
     }
     // The exact decimal expansion to the guard digits (to_chars gives the
     // same digits as printf, without its multi-precision arithmetic).
     std::vector<char> buf(400 + static_cast<std::size_t>(d));
-    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, d + kGuardDigits).ptr;
+    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), a,
+                                    std::chars_format::fixed, d + kGuardDigits)
+                          .ptr;
     const char* point = std::find(static_cast<const char*>(buf.data()), end, '.');
     std::string digits(static_cast<const char*>(buf.data()), point);
     const std::size_t whole = digits.size();
@@ -347,8 +360,10 @@ std::string editExponent(double v, int w, int d) {
     int ae = exp < 0 ? -exp : exp;
     if (ae > 999) return stars(w);
     char eb[16];
-    if (ae <= 99) std::snprintf(eb, sizeof eb, "E%c%02d", exp < 0 ? '-' : '+', ae);
-    else std::snprintf(eb, sizeof eb, "%c%03d", exp < 0 ? '-' : '+', ae);
+    if (ae <= 99)
+        std::snprintf(eb, sizeof eb, "E%c%02d", exp < 0 ? '-' : '+', ae);
+    else
+        std::snprintf(eb, sizeof eb, "%c%03d", exp < 0 ? '-' : '+', ae);
     std::string s = neg ? "-0." : "0.";
     s.append(digits).append(eb);
     if (static_cast<int>(s.size()) > w) {
@@ -364,7 +379,7 @@ std::string describe(const FValue& v) {
 }
 
 class Writer {
-public:
+  public:
     // WIDEN: a number too wide for its field is written whole.
     Writer(std::string_view format, const std::vector<FValue>& values, bool widen = false)
         : format_(format), values_(values), widen_(widen) {}
@@ -375,17 +390,20 @@ public:
             bool stopped = walk(items, 1);
             if (stopped || next_ >= values_.size()) break;
             if (!hasData)
-                throw FormatError("Format \"" + std::string(format_) + "\" has no field for the values");
+                throw FormatError("Format \"" + std::string(format_) +
+                                  "\" has no field for the values");
             newRecord();
         }
         records_.push_back(current_);
         return records_;
     }
 
-private:
+  private:
     static bool containsData(const std::vector<Item>& items) {
         for (const auto& it : items) {
-            if (it.kind == Item::I || it.kind == Item::F || it.kind == Item::E || it.kind == Item::A) return true;
+            if (it.kind == Item::I || it.kind == Item::F || it.kind == Item::E ||
+                it.kind == Item::A)
+                return true;
             if (it.kind == Item::Group && containsData(it.children)) return true;
         }
         return false;
@@ -408,33 +426,35 @@ private:
         for (const auto& it : items) {
             for (int r = 0; r < it.repeat; ++r) {
                 switch (it.kind) {
-                case Item::Group:
-                    if (walk(it.children, 0)) return true;
-                    break;
-                case Item::Lit:
-                    put(it.text);
-                    break;
-                case Item::X:
-                case Item::TR:
-                    col_ += static_cast<std::size_t>(it.w);
-                    break;
-                case Item::TL:
-                    col_ = col_ > static_cast<std::size_t>(it.w) ? col_ - static_cast<std::size_t>(it.w) : 0;
-                    break;
-                case Item::T:
-                    col_ = it.w > 0 ? static_cast<std::size_t>(it.w - 1) : 0;
-                    break;
-                case Item::Slash:
-                    newRecord();
-                    break;
-                case Item::Colon:
-                    if (next_ >= values_.size()) return true;
-                    break;
-                default:
-                    if (next_ >= values_.size()) return true;
-                    put(edit(it, values_[next_]));
-                    ++next_;
-                    break;
+                    case Item::Group:
+                        if (walk(it.children, 0)) return true;
+                        break;
+                    case Item::Lit:
+                        put(it.text);
+                        break;
+                    case Item::X:
+                    case Item::TR:
+                        col_ += static_cast<std::size_t>(it.w);
+                        break;
+                    case Item::TL:
+                        col_ = col_ > static_cast<std::size_t>(it.w)
+                                   ? col_ - static_cast<std::size_t>(it.w)
+                                   : 0;
+                        break;
+                    case Item::T:
+                        col_ = it.w > 0 ? static_cast<std::size_t>(it.w - 1) : 0;
+                        break;
+                    case Item::Slash:
+                        newRecord();
+                        break;
+                    case Item::Colon:
+                        if (next_ >= values_.size()) return true;
+                        break;
+                    default:
+                        if (next_ >= values_.size()) return true;
+                        put(edit(it, values_[next_]));
+                        ++next_;
+                        break;
                 }
             }
         }
@@ -444,50 +464,57 @@ private:
 
     std::string edit(const Item& it, const FValue& v) {
         switch (it.kind) {
-        case Item::I: {
-            long long n;
-            if (auto p = std::get_if<long long>(&v)) n = *p;
-            else if (auto q = std::get_if<double>(&v)) {
-                if (!std::isfinite(*q) || std::fabs(*q) > 9.2e18) return stars(it.w);
-                n = std::llround(*q);
-            } else
-                throw mismatch(it, v);
-            if (widen_) {
-                std::string whole = editInteger(n, 0, it.d);
-                if (static_cast<int>(whole.size()) > it.w) return whole;
+            case Item::I: {
+                long long n;
+                if (auto p = std::get_if<long long>(&v))
+                    n = *p;
+                else if (auto q = std::get_if<double>(&v)) {
+                    if (!std::isfinite(*q) || std::fabs(*q) > 9.2e18) return stars(it.w);
+                    n = std::llround(*q);
+                } else
+                    throw mismatch(it, v);
+                if (widen_) {
+                    std::string whole = editInteger(n, 0, it.d);
+                    if (static_cast<int>(whole.size()) > it.w) return whole;
+                }
+                return editInteger(n, it.w, it.d);
             }
-            return editInteger(n, it.w, it.d);
-        }
-        case Item::F:
-        case Item::E: {
-            double x;
-            if (auto p = std::get_if<double>(&v)) x = *p;
-            else if (auto q = std::get_if<long long>(&v)) x = static_cast<double>(*q);
-            else
-                throw mismatch(it, v);
-            if (widen_ && it.kind == Item::F && std::isfinite(x)) {
-                std::string whole = editFixed(x, 0, it.d);
-                if (static_cast<int>(whole.size()) > it.w) return whole;
+            case Item::F:
+            case Item::E: {
+                double x;
+                if (auto p = std::get_if<double>(&v))
+                    x = *p;
+                else if (auto q = std::get_if<long long>(&v))
+                    x = static_cast<double>(*q);
+                else
+                    throw mismatch(it, v);
+                if (widen_ && it.kind == Item::F && std::isfinite(x)) {
+                    std::string whole = editFixed(x, 0, it.d);
+                    if (static_cast<int>(whole.size()) > it.w) return whole;
+                }
+                return it.kind == Item::F ? editFixed(x, it.w, it.d) : editExponent(x, it.w, it.d);
             }
-            return it.kind == Item::F ? editFixed(x, it.w, it.d) : editExponent(x, it.w, it.d);
-        }
-        case Item::A: {
-            auto p = std::get_if<std::string>(&v);
-            if (!p) throw mismatch(it, v);
-            if (it.w < 0) return *p;
-            std::size_t w = static_cast<std::size_t>(it.w);
-            if (p->size() >= w) return p->substr(0, w);
-            return std::string(w - p->size(), ' ') + *p;
-        }
-        default:
-            return {};
+            case Item::A: {
+                auto p = std::get_if<std::string>(&v);
+                if (!p) throw mismatch(it, v);
+                if (it.w < 0) return *p;
+                std::size_t w = static_cast<std::size_t>(it.w);
+                if (p->size() >= w) return p->substr(0, w);
+                return std::string(w - p->size(), ' ') + *p;
+            }
+            default:
+                return {};
         }
     }
 
     FormatError mismatch(const Item& it, const FValue& v) const {
-        const char* k = it.kind == Item::I ? "I" : it.kind == Item::A ? "A" : it.kind == Item::F ? "F" : "E";
-        return FormatError("Format \"" + std::string(format_) + "\": value " + std::to_string(next_ + 1) +
-                           " is a " + describe(v) + " for an " + k + " field");
+        const char* k = it.kind == Item::I   ? "I"
+                        : it.kind == Item::A ? "A"
+                        : it.kind == Item::F ? "F"
+                                             : "E";
+        return FormatError("Format \"" + std::string(format_) + "\": value " +
+                           std::to_string(next_ + 1) + " is a " + describe(v) + " for an " + k +
+                           " field");
     }
 
     std::string_view format_;
@@ -542,7 +569,8 @@ bool parseReal(std::string_view t, int implied, double& out) {
     std::size_t expFirst = 0, expLen = 0;
     if (i < t.size()) {
         char c = static_cast<char>(std::toupper(static_cast<unsigned char>(t[i])));
-        if (c == 'E' || c == 'D' || c == 'Q') ++i;
+        if (c == 'E' || c == 'D' || c == 'Q')
+            ++i;
         else if (c != '+' && c != '-')
             return false;
         expFirst = i;
@@ -612,8 +640,8 @@ std::vector<std::string> formatRecords(std::string_view format, const std::vecto
 
 namespace {
 
-void unroll(const std::vector<Item>& items, std::vector<CompiledFormat::Step>& steps, std::string& literals,
-            bool& hasData, const std::string& format) {
+void unroll(const std::vector<Item>& items, std::vector<CompiledFormat::Step>& steps,
+            std::string& literals, bool& hasData, const std::string& format) {
     using Step = CompiledFormat::Step;
     for (const auto& it : items) {
         for (int r = 0; r < it.repeat; ++r) {
@@ -623,22 +651,41 @@ void unroll(const std::vector<Item>& items, std::vector<CompiledFormat::Step>& s
             }
             Step s{Step::Lit, it.w, it.d, 0, 0};
             switch (it.kind) {
-            case Item::I: s.kind = Step::I; break;
-            case Item::F: s.kind = Step::F; break;
-            case Item::E: s.kind = Step::E; break;
-            case Item::A: s.kind = Step::A; break;
-            case Item::X:
-            case Item::TR: s.kind = Step::Skip; break;
-            case Item::TL: s.kind = Step::Left; break;
-            case Item::T: s.kind = Step::Tab; break;
-            case Item::Slash: s.kind = Step::Slash; break;
-            case Item::Colon: s.kind = Step::Colon; break;
-            case Item::Lit:
-                s.lit = static_cast<std::uint32_t>(literals.size());
-                s.litLen = static_cast<std::uint32_t>(it.text.size());
-                literals += it.text;
-                break;
-            case Item::Group: break;
+                case Item::I:
+                    s.kind = Step::I;
+                    break;
+                case Item::F:
+                    s.kind = Step::F;
+                    break;
+                case Item::E:
+                    s.kind = Step::E;
+                    break;
+                case Item::A:
+                    s.kind = Step::A;
+                    break;
+                case Item::X:
+                case Item::TR:
+                    s.kind = Step::Skip;
+                    break;
+                case Item::TL:
+                    s.kind = Step::Left;
+                    break;
+                case Item::T:
+                    s.kind = Step::Tab;
+                    break;
+                case Item::Slash:
+                    s.kind = Step::Slash;
+                    break;
+                case Item::Colon:
+                    s.kind = Step::Colon;
+                    break;
+                case Item::Lit:
+                    s.lit = static_cast<std::uint32_t>(literals.size());
+                    s.litLen = static_cast<std::uint32_t>(it.text.size());
+                    literals += it.text;
+                    break;
+                case Item::Group:
+                    break;
             }
             if (s.kind <= Step::A) hasData = true;
             steps.push_back(s);
@@ -671,8 +718,10 @@ constexpr std::uint64_t kPow10[19] = {1ULL,
 
 // "00" to "99": the two digits of a number below 100.
 constexpr char kDigitPairs[] =
-    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546"
+    "474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596"
+    "979899";
 
 // The last two digits of R written before S, R divided by 100; the new start.
 inline char* pairBack(char* s, std::uint32_t& r) {
@@ -784,7 +833,8 @@ inline void copyShort(char* d, const char* s, std::size_t n) {
 
 // A field of FIELD characters whose last LEN (the text) stand at the end
 // of SCRATCH, a buffer of blanks of SIZE characters: blanks, then the text.
-inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd, std::size_t size, std::size_t len) {
+inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd, std::size_t size,
+                            std::size_t len) {
     if (field <= 32 && field <= size) {
         copyShort(out, scratchEnd - field, field);
         return;
@@ -806,7 +856,9 @@ char* RecordWriter::slotGrowing(std::size_t n) {
     return buf_.data() + at;
 }
 
-void RecordWriter::put(std::string_view s) { copyChars(slot(s.size()), s.data(), s.size()); }
+void RecordWriter::put(std::string_view s) {
+    copyChars(slot(s.size()), s.data(), s.size());
+}
 
 void RecordWriter::putStars(int w) {
     const std::size_t n = static_cast<std::size_t>(w < 0 ? 0 : w);
@@ -820,7 +872,8 @@ void RecordWriter::putInteger(long long v, int w, int m) {
     std::memset(tmp, ' ', sizeof tmp);
     char* const end = tmp + sizeof tmp;
     char* s = end;
-    unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    unsigned long long mag =
+        v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     if (m == 0 && v == 0) {
         // no digits
     } else if (mag <= 0xFFFFFFFFu) {
@@ -829,7 +882,8 @@ void RecordWriter::putInteger(long long v, int w, int m) {
         s = wideDigitsBack(s, mag);
     }
     const std::size_t digits = static_cast<std::size_t>(end - s);
-    const std::size_t zeros = m > 0 && static_cast<std::size_t>(m) > digits ? static_cast<std::size_t>(m) - digits : 0;
+    const std::size_t zeros =
+        m > 0 && static_cast<std::size_t>(m) > digits ? static_cast<std::size_t>(m) - digits : 0;
     const std::size_t len = (v < 0 ? 1 : 0) + zeros + digits;
     if (w != 0 && len > static_cast<std::size_t>(w)) return putStars(w);
     const std::size_t field = w != 0 ? static_cast<std::size_t>(w) : len;
@@ -939,34 +993,37 @@ bool RecordWriter::advance(bool valueWaiting) {
         }
         const Step& s = steps[step_];
         switch (s.kind) {
-        case Step::I:
-        case Step::F:
-        case Step::E:
-        case Step::A:
-            return true;
-        case Step::Lit: {
-            // Most literals are one separator.
-            const char* text = format_->literals_.data() + s.lit;
-            char* to = slot(s.litLen);
-            if (s.litLen == 1) *to = *text;
-            else copyChars(to, text, s.litLen);
-            break;
-        }
-        case Step::Skip:
-            col_ += static_cast<std::size_t>(s.w);
-            break;
-        case Step::Left:
-            col_ = col_ > static_cast<std::size_t>(s.w) ? col_ - static_cast<std::size_t>(s.w) : 0;
-            break;
-        case Step::Tab:
-            col_ = s.w > 0 ? static_cast<std::size_t>(s.w - 1) : 0;
-            break;
-        case Step::Slash:
-            newRecord();
-            break;
-        case Step::Colon:
-            if (!valueWaiting) return false;
-            break;
+            case Step::I:
+            case Step::F:
+            case Step::E:
+            case Step::A:
+                return true;
+            case Step::Lit: {
+                // Most literals are one separator.
+                const char* text = format_->literals_.data() + s.lit;
+                char* to = slot(s.litLen);
+                if (s.litLen == 1)
+                    *to = *text;
+                else
+                    copyChars(to, text, s.litLen);
+                break;
+            }
+            case Step::Skip:
+                col_ += static_cast<std::size_t>(s.w);
+                break;
+            case Step::Left:
+                col_ =
+                    col_ > static_cast<std::size_t>(s.w) ? col_ - static_cast<std::size_t>(s.w) : 0;
+                break;
+            case Step::Tab:
+                col_ = s.w > 0 ? static_cast<std::size_t>(s.w - 1) : 0;
+                break;
+            case Step::Slash:
+                newRecord();
+                break;
+            case Step::Colon:
+                if (!valueWaiting) return false;
+                break;
         }
         ++step_;
     }
@@ -974,18 +1031,25 @@ bool RecordWriter::advance(bool valueWaiting) {
 
 FormatError RecordWriter::mismatch(const CompiledFormat::Step& s, const char* what) const {
     using Step = CompiledFormat::Step;
-    const char* k = s.kind == Step::I ? "I" : s.kind == Step::A ? "A" : s.kind == Step::F ? "F" : "E";
-    return FormatError("Format \"" + format_->text_ + "\": value " + std::to_string(values_) + " is a " + what +
-                       " for an " + k + " field");
+    const char* k = s.kind == Step::I   ? "I"
+                    : s.kind == Step::A ? "A"
+                    : s.kind == Step::F ? "F"
+                                        : "E";
+    return FormatError("Format \"" + format_->text_ + "\": value " + std::to_string(values_) +
+                       " is a " + what + " for an " + k + " field");
 }
 
 RecordWriter& RecordWriter::operator<<(long long v) {
     using Step = CompiledFormat::Step;
     const Step& s = nextField();
-    if (s.kind == Step::I) putInteger(v, s.w, s.d);
-    else if (s.kind == Step::F) putFixed(static_cast<double>(v), s.w, s.d);
-    else if (s.kind == Step::E) put(editExponent(static_cast<double>(v), s.w, s.d));
-    else throw mismatch(s, "number");
+    if (s.kind == Step::I)
+        putInteger(v, s.w, s.d);
+    else if (s.kind == Step::F)
+        putFixed(static_cast<double>(v), s.w, s.d);
+    else if (s.kind == Step::E)
+        put(editExponent(static_cast<double>(v), s.w, s.d));
+    else
+        throw mismatch(s, "number");
     separatorAfterField();
     return *this;
 }
@@ -996,8 +1060,10 @@ RecordWriter& RecordWriter::operator<<(double v) {
     if (s.kind == Step::F) {
         putFixed(v, s.w, s.d);
     } else if (s.kind == Step::I) {
-        if (!std::isfinite(v) || std::fabs(v) > 9.2e18) putStars(s.w);
-        else putInteger(std::llround(v), s.w, s.d);
+        if (!std::isfinite(v) || std::fabs(v) > 9.2e18)
+            putStars(s.w);
+        else
+            putInteger(std::llround(v), s.w, s.d);
     } else if (s.kind == Step::E) {
         put(editExponent(v, s.w, s.d));
     } else {
@@ -1042,7 +1108,8 @@ std::vector<std::string> RecordWriter::records() const {
 std::string FormatError::inRecord() const {
     if (cause_ != Cause::BadField) return what();
     if (place_.firstColumn > 0)
-        return "columns " + std::to_string(place_.firstColumn) + "-" + std::to_string(place_.lastColumn) + ": " + detail_;
+        return "columns " + std::to_string(place_.firstColumn) + "-" +
+               std::to_string(place_.lastColumn) + ": " + detail_;
     if (place_.item > 0) return "item " + std::to_string(place_.item) + ": " + detail_;
     return detail_;
 }
@@ -1074,41 +1141,43 @@ void layoutFields(const std::vector<Item>& items, std::size_t& col,
     for (const auto& it : items) {
         for (int r = 0; r < it.repeat; ++r) {
             switch (it.kind) {
-            case Item::Group:
-                layoutFields(it.children, col, out);
-                break;
-            case Item::X:
-            case Item::TR:
-                col += static_cast<std::size_t>(it.w);
-                break;
-            case Item::TL:
-                col = col > static_cast<std::size_t>(it.w) ? col - static_cast<std::size_t>(it.w) : 0;
-                break;
-            case Item::T:
-                col = it.w > 0 ? static_cast<std::size_t>(it.w - 1) : 0;
-                break;
-            case Item::Lit:
-                col += it.text.size();
-                break;
-            case Item::Slash:
-            case Item::Colon:
-                break;
-            case Item::I:
-                out.emplace_back('I', col, it.w, 0);
-                col += static_cast<std::size_t>(it.w);
-                break;
-            case Item::F:
-            case Item::E:
-                out.emplace_back(it.kind == Item::F ? 'F' : 'E', col, it.w, it.d);
-                col += static_cast<std::size_t>(it.w);
-                break;
-            case Item::A: {
-                // A without a width takes the rest of the record.
-                std::size_t w = it.w < 0 ? std::string::npos : static_cast<std::size_t>(it.w);
-                out.emplace_back('A', col, w, 0);
-                if (w != std::string::npos) col += w;
-                break;
-            }
+                case Item::Group:
+                    layoutFields(it.children, col, out);
+                    break;
+                case Item::X:
+                case Item::TR:
+                    col += static_cast<std::size_t>(it.w);
+                    break;
+                case Item::TL:
+                    col = col > static_cast<std::size_t>(it.w)
+                              ? col - static_cast<std::size_t>(it.w)
+                              : 0;
+                    break;
+                case Item::T:
+                    col = it.w > 0 ? static_cast<std::size_t>(it.w - 1) : 0;
+                    break;
+                case Item::Lit:
+                    col += it.text.size();
+                    break;
+                case Item::Slash:
+                case Item::Colon:
+                    break;
+                case Item::I:
+                    out.emplace_back('I', col, it.w, 0);
+                    col += static_cast<std::size_t>(it.w);
+                    break;
+                case Item::F:
+                case Item::E:
+                    out.emplace_back(it.kind == Item::F ? 'F' : 'E', col, it.w, it.d);
+                    col += static_cast<std::size_t>(it.w);
+                    break;
+                case Item::A: {
+                    // A without a width takes the rest of the record.
+                    std::size_t w = it.w < 0 ? std::string::npos : static_cast<std::size_t>(it.w);
+                    out.emplace_back('A', col, w, 0);
+                    if (w != std::string::npos) col += w;
+                    break;
+                }
             }
         }
     }
@@ -1126,12 +1195,14 @@ FixedRecord::FixedRecord(std::string record, std::string_view format, int lineNo
     for (auto& [k, s, w, d] : fields) fields_.push_back(Field{k, s, w, d});
 }
 
-std::size_t FixedRecord::fieldsLeft() const { return fields_.size() - pos_; }
+std::size_t FixedRecord::fieldsLeft() const {
+    return fields_.size() - pos_;
+}
 
 const FixedRecord::Field& FixedRecord::next(char wanted) {
     if (pos_ >= fields_.size())
-        throw FormatError("Record " + std::to_string(lineNo_) + ": no field " + std::to_string(pos_ + 1) +
-                          " in the format");
+        throw FormatError("Record " + std::to_string(lineNo_) + ": no field " +
+                          std::to_string(pos_ + 1) + " in the format");
     const Field& f = fields_[pos_++];
     (void)wanted;
     return f;
@@ -1180,13 +1251,16 @@ double FixedRecord::real() {
     throw fieldError(index, f, "\"" + t + "\" is not a number");
 }
 
-FormatError FixedRecord::fieldError(std::size_t index, const Field& f, const std::string& detail) const {
+FormatError FixedRecord::fieldError(std::size_t index, const Field& f,
+                                    const std::string& detail) const {
     FormatError::Place place;
     place.record = lineNo_;
     place.firstColumn = static_cast<int>(f.start + 1);
-    place.lastColumn = f.width == std::string::npos ? place.firstColumn : static_cast<int>(f.start + f.width);
-    return FormatError("Record " + std::to_string(lineNo_) + ", field " + std::to_string(index) + " (columns " +
-                           std::to_string(place.firstColumn) + "-" + std::to_string(place.lastColumn) + "): " + detail,
+    place.lastColumn =
+        f.width == std::string::npos ? place.firstColumn : static_cast<int>(f.start + f.width);
+    return FormatError("Record " + std::to_string(lineNo_) + ", field " + std::to_string(index) +
+                           " (columns " + std::to_string(place.firstColumn) + "-" +
+                           std::to_string(place.lastColumn) + "): " + detail,
                        FormatError::Cause::BadField, place, detail);
 }
 
@@ -1211,7 +1285,8 @@ RecordReader RecordReader::fromFile(const std::string& path) {
 
 RecordReader RecordReader::fromFile(const std::string& path, std::string name) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw FormatError(name + " is missing: " + path);
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw FormatError(name + " is missing: " + path);
     try {
         return RecordReader(platform::readLines(path), std::move(name));
     } catch (const std::exception&) {
@@ -1222,8 +1297,8 @@ RecordReader RecordReader::fromFile(const std::string& path, std::string name) {
 FormatError endOfFileError(const std::string& name, std::size_t records) {
     FormatError::Place place;
     place.record = static_cast<int>(records);
-    return FormatError((name.empty() ? std::string("input") : name) + ": end of file after record " +
-                           std::to_string(records),
+    return FormatError((name.empty() ? std::string("input") : name) +
+                           ": end of file after record " + std::to_string(records),
                        FormatError::Cause::EndOfFile, place, "end of file");
 }
 
@@ -1236,15 +1311,21 @@ void RecordReader::backspace() {
     if (next_ > 0) --next_;
 }
 
-ListRead RecordReader::list() { return ListRead(*this); }
+ListRead RecordReader::list() {
+    return ListRead(*this);
+}
 
 // ---------------------------------------------------------------------------
 // Free-format reads.
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool endsUnquoted(char c) { return isBlank(c) || c == ',' || c == '/'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool endsUnquoted(char c) {
+    return isBlank(c) || c == ',' || c == '/';
+}
 
 }  // namespace
 
@@ -1259,15 +1340,17 @@ bool ListRead::token(std::string_view& out, bool& quoted) {
     }
     for (;;) {
         std::string_view rest;
-        if (record_ != std::string::npos) rest = std::string_view(reader_->lines_[record_]).substr(pos_);
+        if (record_ != std::string::npos)
+            rest = std::string_view(reader_->lines_[record_]).substr(pos_);
         std::size_t i = 0;
         while (i < rest.size() && isBlank(rest[i])) ++i;
         pos_ += i;
         rest.remove_prefix(i);
         if (rest.empty()) {
             if (reader_->atEnd())
-                throw FormatError(where() + ": end of file inside a free-format read", FormatError::Cause::EndOfFile,
-                                  place(), "end of file inside a free-format read");
+                throw FormatError(where() + ": end of file inside a free-format read",
+                                  FormatError::Cause::EndOfFile, place(),
+                                  "end of file inside a free-format read");
             record_ = reader_->next_++;
             pos_ = 0;
             recordLine_ = static_cast<std::size_t>(reader_->lineNumber());
@@ -1297,7 +1380,8 @@ bool ListRead::token(std::string_view& out, bool& quoted) {
         int repeat = 1;
         if (k > 0 && k < rest.size() && rest[k] == '*') {
             const auto count = std::from_chars(rest.data(), rest.data() + k, repeat);
-            if (count.ec != std::errc() || repeat < 1) throw FormatError(where() + ": bad repeat count");
+            if (count.ec != std::errc() || repeat < 1)
+                throw FormatError(where() + ": bad repeat count");
             pos_ += k + 1;
             rest.remove_prefix(k + 1);
         }
@@ -1349,8 +1433,8 @@ FormatError::Place ListRead::place() const {
 }
 
 FormatError ListRead::itemError(const std::string& detail) const {
-    return FormatError(where() + ", item " + std::to_string(item_) + ": " + detail, FormatError::Cause::BadField,
-                       place(), detail);
+    return FormatError(where() + ", item " + std::to_string(item_) + ": " + detail,
+                       FormatError::Cause::BadField, place(), detail);
 }
 
 std::string ListRead::where() const {
@@ -1364,8 +1448,7 @@ ListRead& ListRead::operator>>(long long& v) {
     bool q;
     if (!token(t, q)) return *this;
     long long x;
-    if (q || !parseInteger(t, x))
-        throw itemError("\"" + std::string(t) + "\" is not an integer");
+    if (q || !parseInteger(t, x)) throw itemError("\"" + std::string(t) + "\" is not an integer");
     v = x;
     return *this;
 }
@@ -1373,8 +1456,7 @@ ListRead& ListRead::operator>>(long long& v) {
 ListRead& ListRead::operator>>(int& v) {
     long long x = v;
     *this >> x;
-    if (x < INT32_MIN || x > INT32_MAX)
-        throw itemError("integer out of range");
+    if (x < INT32_MIN || x > INT32_MAX) throw itemError("integer out of range");
     v = static_cast<int>(x);
     return *this;
 }
@@ -1384,8 +1466,7 @@ ListRead& ListRead::operator>>(double& v) {
     bool q;
     if (!token(t, q)) return *this;
     double x;
-    if (q || !parseReal(t, 0, x))
-        throw itemError("\"" + std::string(t) + "\" is not a number");
+    if (q || !parseReal(t, 0, x)) throw itemError("\"" + std::string(t) + "\" is not a number");
     v = x;
     return *this;
 }

@@ -19,7 +19,7 @@ namespace zc {
 // readers of this file also give the facts as fields, so that a program can
 // word its own message without taking the text apart.
 class FormatError : public std::runtime_error {
-public:
+  public:
     enum class Cause {
         Other,      // a fault without the fields below (a missing file, a bad frame, ...)
         BadField,   // a field or free-format item whose text is not what it must be
@@ -54,7 +54,7 @@ public:
         return std::string_view(what()).starts_with(name) ? *this : prefixed(name + ": ");
     }
 
-private:
+  private:
     Cause cause_ = Cause::Other;
     Place place_;
     std::string detail_;
@@ -92,16 +92,36 @@ inline std::string textField(const std::string& text, std::size_t width) {
     return s;
 }
 
-inline FValue toFValue(const std::string& s) { return s; }
-inline FValue toFValue(const char* s) { return std::string(s); }
-inline FValue toFValue(std::string_view s) { return std::string(s); }
-inline FValue toFValue(double v) { return v; }
-inline FValue toFValue(float v) { return static_cast<double>(v); }
-inline FValue toFValue(int v) { return static_cast<long long>(v); }
-inline FValue toFValue(long v) { return static_cast<long long>(v); }
-inline FValue toFValue(long long v) { return v; }
-inline FValue toFValue(unsigned v) { return static_cast<long long>(v); }
-inline FValue toFValue(std::size_t v) { return static_cast<long long>(v); }
+inline FValue toFValue(const std::string& s) {
+    return s;
+}
+inline FValue toFValue(const char* s) {
+    return std::string(s);
+}
+inline FValue toFValue(std::string_view s) {
+    return std::string(s);
+}
+inline FValue toFValue(double v) {
+    return v;
+}
+inline FValue toFValue(float v) {
+    return static_cast<double>(v);
+}
+inline FValue toFValue(int v) {
+    return static_cast<long long>(v);
+}
+inline FValue toFValue(long v) {
+    return static_cast<long long>(v);
+}
+inline FValue toFValue(long long v) {
+    return v;
+}
+inline FValue toFValue(unsigned v) {
+    return static_cast<long long>(v);
+}
+inline FValue toFValue(std::size_t v) {
+    return static_cast<long long>(v);
+}
 
 // formatRecords for a list of arguments of any integer, floating or text type.
 template <typename... Args>
@@ -125,7 +145,7 @@ std::string messageText(std::string_view format, const Args&... args) {
 // records as formatRecords with the same format and values, without the
 // value list, a string per field or a search for the parsed format.
 class CompiledFormat {
-public:
+  public:
     // Throws FormatError for a format that formatRecords refuses, and for
     // one whose unrolled steps would exceed kMaxSteps.
     explicit CompiledFormat(std::string_view format);
@@ -138,12 +158,12 @@ public:
     struct Step {
         enum Kind : std::uint8_t { I, F, E, A, Lit, Skip, Left, Tab, Slash, Colon };
         Kind kind;
-        int w;  // width (-1 for A alone), columns for Skip/Left, column for Tab
-        int d;  // decimals of F and E, minimum digits of I (-1 when absent)
+        int w;                      // width (-1 for A alone), columns for Skip/Left, column for Tab
+        int d;                      // decimals of F and E, minimum digits of I (-1 when absent)
         std::uint32_t lit, litLen;  // a literal's text in literals_
     };
 
-private:
+  private:
     friend class RecordWriter;
     std::string text_;
     std::vector<Step> steps_;
@@ -163,7 +183,7 @@ private:
 // field or a number into an A field throws FormatError. The records are
 // there after finish() and stay until the next start().
 class RecordWriter {
-public:
+  public:
     RecordWriter& start(const CompiledFormat& format);
     RecordWriter& operator<<(long long v);
     RecordWriter& operator<<(double v);
@@ -195,7 +215,7 @@ public:
     // The records as formatRecords returns them.
     std::vector<std::string> records() const;
 
-private:
+  private:
     bool advance(bool valueWaiting);
     // The field the next value goes to (and the steps before it).
     const CompiledFormat::Step& nextField() {
@@ -207,7 +227,8 @@ private:
     // table's columns) is written with the field: every way on from a field
     // writes it before anything else, so the record is the same.
     void separatorAfterField() {
-        if (step_ < stepCount_ && steps_[step_].kind == CompiledFormat::Step::Lit && steps_[step_].litLen == 1) {
+        if (step_ < stepCount_ && steps_[step_].kind == CompiledFormat::Step::Lit &&
+            steps_[step_].litLen == 1) {
             *slot(1) = format_->literals_[steps_[step_].lit];
             ++step_;
         }
@@ -229,15 +250,16 @@ private:
     FormatError mismatch(const CompiledFormat::Step& s, const char* what) const;
 
     const CompiledFormat* format_ = nullptr;
-    const CompiledFormat::Step* steps_ = nullptr;  // the format's steps, held for the per-value test
+    const CompiledFormat::Step* steps_ =
+        nullptr;  // the format's steps, held for the per-value test
     std::size_t stepCount_ = 0;
     std::size_t step_ = 0;
     std::size_t values_ = 0;
-    std::string buf_;                 // the records one after another in its first len_ characters
+    std::string buf_;  // the records one after another in its first len_ characters
     std::size_t len_ = 0;
     std::vector<std::size_t> ends_;  // the end of each record in buf_
-    std::size_t recordStart_ = 0;     // the current record in buf_
-    std::size_t col_ = 0;             // the column of the next output
+    std::size_t recordStart_ = 0;    // the current record in buf_
+    std::size_t col_ = 0;            // the column of the next output
 };
 
 // Fixed-column input of one record with a format of I, F, E, A and X items
@@ -246,14 +268,14 @@ private:
 // columns past the end of the record read as blanks. Getters take the fields
 // in order and throw FormatError naming LINENO and the field on bad text.
 class FixedRecord {
-public:
+  public:
     FixedRecord(std::string record, std::string_view format, int lineNo = 0);
     long long integer();
     double real();
     std::string text();  // the field's text untrimmed
     std::size_t fieldsLeft() const;
 
-private:
+  private:
     struct Field {
         char kind;  // 'I', 'F', 'E', 'A'
         std::size_t start, width;
@@ -277,7 +299,7 @@ FormatError endOfFileError(const std::string& name, std::size_t records);
 // (for formatted and fixed-column input) and free-format reads on the same
 // stream, as the programs mix them on one unit.
 class RecordReader {
-public:
+  public:
     explicit RecordReader(std::vector<std::string> lines, std::string name = {});
     static RecordReader fromFile(const std::string& path);  // throws FormatError when unreadable
     // The same, the reader and its errors named NAME ("1.DAT"): a missing
@@ -312,7 +334,7 @@ public:
     // needed and the rest of its last record is skipped.
     ListRead list();
 
-private:
+  private:
     friend class ListRead;
     friend class SeqTextFile;
     std::vector<std::string> lines_;
@@ -321,7 +343,7 @@ private:
 };
 
 class ListRead {
-public:
+  public:
     explicit ListRead(RecordReader& reader) : reader_(&reader) {}
     ListRead& operator>>(int& v);
     ListRead& operator>>(long long& v);
@@ -331,7 +353,7 @@ public:
     // True once a "/" ended the read.
     bool ended() const { return slashed_; }
 
-private:
+  private:
     // The next value's text (valid until the next token); false for a null
     // value (",,", "r*") or once a "/" ended the read.
     bool token(std::string_view& out, bool& quoted);

@@ -50,7 +50,9 @@ std::string oneLine(const std::string& text) {
 // ---------------------------------------------------------------------------
 // Listing
 
-Listing::Listing(const std::filesystem::path& file) { open(file); }
+Listing::Listing(const std::filesystem::path& file) {
+    open(file);
+}
 
 void Listing::open(const std::filesystem::path& file) {
     if (out_) close();
@@ -123,7 +125,8 @@ void Listing::close() {
 // Case paths
 
 std::filesystem::path ChainRun::casePath(const std::string& name) const {
-    std::filesystem::path dir = caseDir.empty() ? std::filesystem::path(".") : std::filesystem::path(caseDir);
+    std::filesystem::path dir =
+        caseDir.empty() ? std::filesystem::path(".") : std::filesystem::path(caseDir);
     return platform::resolveFile(dir, platform::trimTrailingBlanks(name));
 }
 
@@ -141,11 +144,12 @@ std::filesystem::path ChainRun::projectPath(const std::string& name) const {
 // Banner
 
 std::vector<std::string> bannerRecords(const std::string& module, const std::string& version,
-                                       const std::string& caseTitle, bool kivaret, int year, int month,
-                                       int day, int hour, int minute, int second) {
+                                       const std::string& caseTitle, bool kivaret, int year,
+                                       int month, int day, int hour, int minute, int second) {
     const std::string lead(36, ' ');
     std::vector<std::string> r;
-    r.push_back(kivaret ? std::string(48, ' ') + "K I V A R E T" : std::string(46, ' ') + "Z O M A R - Q J X");
+    r.push_back(kivaret ? std::string(48, ' ') + "K I V A R E T"
+                        : std::string(46, ' ') + "Z O M A R - Q J X");
     r.push_back(std::string(48, ' ') + "Version " + version);
     r.push_back(std::string(40, ' ') + "Zomar-Qjx development team");
     r.push_back(std::string(30, ' ') + "Building physics software");
@@ -155,7 +159,8 @@ std::vector<std::string> bannerRecords(const std::string& module, const std::str
     r.push_back(lead + "    Module  " + module);
     r.push_back(lead + "    Case    " + pad(caseTitle, 10));
     r.push_back(fmt("(A,'    Date    ',I4.4,'-',I2.2,'-',I2.2)", lead, year, month, day).front());
-    r.push_back(fmt("(A,'    Time    ',I2.2,':',I2.2,':',I2.2)", lead, hour, minute, second).front());
+    r.push_back(
+        fmt("(A,'    Time    ',I2.2,':',I2.2,':',I2.2)", lead, hour, minute, second).front());
     r.push_back(" " + std::string(100, '_'));
     r.push_back({});
     return r;
@@ -164,15 +169,16 @@ std::vector<std::string> bannerRecords(const std::string& module, const std::str
 void PAGE0(Listing& listing, const std::string& module, const std::string& version,
            const std::string& caseTitle, const KivaretState& kivaret) {
     platform::LocalDateTime now = platform::localNow();
-    listing.lines(bannerRecords(module, version, caseTitle, kivaret.mode, now.year, now.month, now.day,
-                                now.hour, now.minute, now.second));
+    listing.lines(bannerRecords(module, version, caseTitle, kivaret.mode, now.year, now.month,
+                                now.day, now.hour, now.minute, now.second));
 }
 
 std::string readCaseTitle(const ChainRun& run) {
     std::string title;
     try {
         auto lines = platform::readLines(run.casePath("DAT1.DAT"));
-        if (!lines.empty()) title = lines.front().substr(0, std::min<std::size_t>(10, lines.front().size()));
+        if (!lines.empty())
+            title = lines.front().substr(0, std::min<std::size_t>(10, lines.front().size()));
     } catch (const std::exception&) {
         // No title: the banner shows blanks.
     }
@@ -185,7 +191,8 @@ std::string readCaseTitle(const ChainRun& run) {
 int runChainProgram(int argc, char** argv, const ProgramInfo& info,
                     const std::function<void(ChainRun&)>& body) {
     std::string command;
-    for (char c : info.name) command += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : info.name)
+        command += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (argc != 2) {
         std::cerr << "Usage: " << platform::trimTrailingBlanks(command) << " <case directory>/\n";
         return 2;
@@ -276,8 +283,8 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
         openListing();
         run.caseTitle = readCaseTitle(run);
         if (info.frameWritesBanner)
-            PAGE0(run.listing, info.bannerModule.empty() ? info.name : info.bannerModule, info.version,
-                  run.caseTitle, run.kivaret);
+            PAGE0(run.listing, info.bannerModule.empty() ? info.name : info.bannerModule,
+                  info.version, run.caseTitle, run.kivaret);
         body(run);
     } catch (const CalcError& e) {
         openListingQuietly();
@@ -285,10 +292,14 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
         bool hasMessage = !msg.empty() && platform::trimTrailingBlanks(msg) != kNoMessage;
         // An error found before anything is listed leaves an earlier listing
         // whole: its message goes to standard error and the status file.
-        if (hasMessage && e.listed()) tell(" " + platform::trimTrailingBlanks(msg));
-        else if (hasMessage) std::cerr << platform::systemTextToUtf8(" " + platform::trimTrailingBlanks(msg)) << '\n';
+        if (hasMessage && e.listed())
+            tell(" " + platform::trimTrailingBlanks(msg));
+        else if (hasMessage)
+            std::cerr << platform::systemTextToUtf8(" " + platform::trimTrailingBlanks(msg))
+                      << '\n';
         closeListing();
-        return recordStop(e.code(), hasMessage ? msg : std::string(kNoMessage), hasMessage && e.shown() ? 1 : 0);
+        return recordStop(e.code(), hasMessage ? msg : std::string(kNoMessage),
+                          hasMessage && e.shown() ? 1 : 0);
     } catch (const FatalError& e) {
         openListingQuietly();
         if (e.message().empty()) {

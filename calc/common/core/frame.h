@@ -24,15 +24,19 @@ class RecordWriter;
 // LISTED false: the error comes before the program has written its listing,
 // which keeps an earlier run's (the message goes to standard error only).
 class CalcError : public std::runtime_error {
-public:
+  public:
     CalcError(int code, std::string message, bool shown = true, bool listed = true)
-        : std::runtime_error(message), code_(code), message_(std::move(message)), shown_(shown), listed_(listed) {}
+        : std::runtime_error(message),
+          code_(code),
+          message_(std::move(message)),
+          shown_(shown),
+          listed_(listed) {}
     int code() const { return code_; }
     const std::string& message() const { return message_; }
     bool shown() const { return shown_; }
     bool listed() const { return listed_; }
 
-private:
+  private:
     int code_;
     std::string message_;
     bool shown_;
@@ -45,14 +49,14 @@ private:
 // the text itself unless one is given: a text whose listing form is fixed
 // (the calendar's, with its code-page byte) says it in the user's words.
 class FatalError : public std::runtime_error {
-public:
+  public:
     explicit FatalError(const std::string& text) : std::runtime_error(text) {}
     FatalError(const std::string& text, std::string message)
         : std::runtime_error(text), message_(std::move(message)) {}
     // The message for the user; empty when it is the listing text itself.
     const std::string& message() const { return message_; }
 
-private:
+  private:
     std::string message_;
 };
 
@@ -63,7 +67,7 @@ private:
 // that a program that is ended leaves what it had written, and one that stops
 // before it writes any leaves an earlier listing whole.
 class Listing {
-public:
+  public:
     Listing() = default;
     explicit Listing(const std::filesystem::path& file);
     void open(const std::filesystem::path& file);
@@ -80,7 +84,7 @@ public:
     // written whole.
     void close();
 
-private:
+  private:
     void start();
     std::filesystem::path file_;  // the listing, once opened
     std::unique_ptr<platform::AtomicFileWriter> out_;
@@ -111,7 +115,7 @@ struct ChainRun {
 };
 
 struct ProgramInfo {
-    std::string name;          // "Znod": status name and listing "Znod.lis"
+    std::string name;  // "Znod": status name and listing "Znod.lis"
     std::string version = "2.0    ";
     // Module name in the banner when it differs from NAME ("Zkf " with its blank).
     std::string bannerModule;
@@ -127,12 +131,12 @@ struct ProgramInfo {
 
 // The fixed channels of the programs, kept as names for the files they stand for.
 namespace unit {
-inline constexpr int kStatus = 1;          // ECM.Dat (in Comfort: comfort base file, then Comfort.GGG)
-inline constexpr int kInput = 5;           // the program's prepared input file
-inline constexpr int kListing = 6;         // the listing
-inline constexpr int kClimate = 10;        // the climate file of Zqv
-inline constexpr int kComfortBase = 44;    // Kmfrtbas.DAT
-inline constexpr int kComfortDat4 = 45;    // DAT4.DAT for the comfort zone (Zkf, Zrad, Zqv)
+inline constexpr int kStatus = 1;    // ECM.Dat (in Comfort: comfort base file, then Comfort.GGG)
+inline constexpr int kInput = 5;     // the program's prepared input file
+inline constexpr int kListing = 6;   // the listing
+inline constexpr int kClimate = 10;  // the climate file of Zqv
+inline constexpr int kComfortBase = 44;      // Kmfrtbas.DAT
+inline constexpr int kComfortDat4 = 45;      // DAT4.DAT for the comfort zone (Zkf, Zrad, Zqv)
 inline constexpr int kComfortDat4Znod = 46;  // the same in Znod
 }  // namespace unit
 
@@ -140,8 +144,8 @@ inline constexpr int kComfortDat4Znod = 46;  // the same in Znod
 // the 10-character case title and the local date and time; KIVARET chooses
 // the shading-product title.
 std::vector<std::string> bannerRecords(const std::string& module, const std::string& version,
-                                       const std::string& caseTitle, bool kivaret, int year, int month,
-                                       int day, int hour, int minute, int second);
+                                       const std::string& caseTitle, bool kivaret, int year,
+                                       int month, int day, int hour, int minute, int second);
 
 // Writes the banner with the current local date and time to the listing.
 void PAGE0(Listing& listing, const std::string& module, const std::string& version,

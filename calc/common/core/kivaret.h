@@ -14,11 +14,12 @@ namespace zc {
 // 100 characters that names the file and its record, for a program that
 // reports a failure on its own input with a status code of its own.
 class KivaretError : public FatalError {
-public:
-    KivaretError(const std::string& text, std::string brief) : FatalError(text), brief_(std::move(brief)) {}
+  public:
+    KivaretError(const std::string& text, std::string brief)
+        : FatalError(text), brief_(std::move(brief)) {}
     const std::string& brief() const { return brief_; }
 
-private:
+  private:
     std::string brief_;
 };
 

@@ -18,10 +18,20 @@ template <class T>
 concept LeValue = (std::integral<T> && !std::same_as<T, bool>) || std::floating_point<T>;
 
 namespace detail {
-template <std::size_t N> struct LeBits;
-template <> struct LeBits<2> { using type = std::uint16_t; };
-template <> struct LeBits<4> { using type = std::uint32_t; };
-template <> struct LeBits<8> { using type = std::uint64_t; };
+template <std::size_t N>
+struct LeBits;
+template <>
+struct LeBits<2> {
+    using type = std::uint16_t;
+};
+template <>
+struct LeBits<4> {
+    using type = std::uint32_t;
+};
+template <>
+struct LeBits<8> {
+    using type = std::uint64_t;
+};
 }  // namespace detail
 
 // Appends the sizeof(T) bytes of v, lowest byte first.
@@ -30,7 +40,8 @@ void putLE(std::string& out, T v) {
     using U = typename detail::LeBits<sizeof(T)>::type;
     const auto u = std::bit_cast<U>(v);
     char bytes[sizeof(T)];
-    for (std::size_t k = 0; k < sizeof(T); ++k) bytes[k] = static_cast<char>((u >> (CHAR_BIT * k)) & 0xFFu);
+    for (std::size_t k = 0; k < sizeof(T); ++k)
+        bytes[k] = static_cast<char>((u >> (CHAR_BIT * k)) & 0xFFu);
     out.append(bytes, sizeof(T));
 }
 
@@ -41,7 +52,8 @@ T getLE(std::string_view s, std::size_t pos) {
     using U = typename detail::LeBits<sizeof(T)>::type;
     U u = 0;
     for (std::size_t k = 0; k < sizeof(T); ++k)
-        u |= static_cast<U>(static_cast<U>(static_cast<unsigned char>(s[pos + k])) << (CHAR_BIT * k));
+        u |= static_cast<U>(static_cast<U>(static_cast<unsigned char>(s[pos + k]))
+                            << (CHAR_BIT * k));
     return std::bit_cast<T>(u);
 }
 

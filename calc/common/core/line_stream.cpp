@@ -39,7 +39,9 @@ bool LineStream::fill() {
     return true;
 }
 
-bool LineStream::atEnd() { return pos_ == end_ && !fill(); }
+bool LineStream::atEnd() {
+    return pos_ == end_ && !fill();
+}
 
 const std::string& LineStream::nextRecord() {
     record_.clear();

@@ -11,7 +11,7 @@
 namespace zc {
 
 class LineStream {
-public:
+  public:
     // Opens FILE for reading; NAME names it in errors (FILE's path when
     // empty). Throws FormatError "Cannot read FILE" when it cannot be opened.
     explicit LineStream(const std::filesystem::path& file, std::string name = {});
@@ -30,7 +30,7 @@ public:
     int lineNumber() const { return static_cast<int>(taken_); }
     const std::string& name() const { return name_; }
 
-private:
+  private:
     // Reads the next block into the buffer; false at the end of the file.
     bool fill();
 

@@ -14,7 +14,7 @@ namespace zc {
 
 // One value of a free-format output list.
 class ListValue {
-public:
+  public:
     template <typename T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
     ListValue(T v) : v_(static_cast<long long>(v)) {}
     template <typename T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0>
@@ -30,7 +30,7 @@ public:
         return std::string(buf, r.ptr);
     }
 
-private:
+  private:
     std::variant<long long, float> v_;
 };
 

@@ -39,7 +39,8 @@ Matrix Matrix::operator*(const Matrix& b) const {
 }
 
 bool invertGaussJordan(const Matrix& x, Matrix& inverse) {
-    if (x.rows() != x.cols()) throw std::invalid_argument("invertGaussJordan: the matrix is not square");
+    if (x.rows() != x.cols())
+        throw std::invalid_argument("invertGaussJordan: the matrix is not square");
     const int n = x.rows();
     Matrix a = x;
     Matrix b = Matrix::identity(n);
@@ -66,16 +67,21 @@ bool invertGaussJordan(const Matrix& x, Matrix& inverse) {
 
 namespace {
 
-bool usable(double pivot, double minPivot) { return pivot != 0.0 && std::abs(pivot) >= minPivot; }
+bool usable(double pivot, double minPivot) {
+    return pivot != 0.0 && std::abs(pivot) >= minPivot;
+}
 
 }  // namespace
 
 bool luDecompose(std::span<double> m, int n, std::span<int> pivots, double minPivot) {
     if (n < 0 || m.size() < static_cast<std::size_t>(n) * static_cast<std::size_t>(n) ||
         pivots.size() < static_cast<std::size_t>(n))
-        throw std::invalid_argument("luDecompose: arrays shorter than the order " + std::to_string(n));
+        throw std::invalid_argument("luDecompose: arrays shorter than the order " +
+                                    std::to_string(n));
     const std::size_t N = static_cast<std::size_t>(n);
-    auto a = [&](int r, int c) -> double& { return m[static_cast<std::size_t>(r) * N + static_cast<std::size_t>(c)]; };
+    auto a = [&](int r, int c) -> double& {
+        return m[static_cast<std::size_t>(r) * N + static_cast<std::size_t>(c)];
+    };
     std::fill(pivots.begin(), pivots.begin() + n, 0);
     if (n == 0) return true;
     bool ok = true;
@@ -112,15 +118,19 @@ void luSolve(std::span<const double> m, int n, std::span<const int> pivots, std:
         m.size() < static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
         throw std::invalid_argument("luSolve: vectors shorter than the order " + std::to_string(n));
     const std::size_t N = static_cast<std::size_t>(n);
-    auto a = [&](int r, int c) { return m[static_cast<std::size_t>(r) * N + static_cast<std::size_t>(c)]; };
+    auto a = [&](int r, int c) {
+        return m[static_cast<std::size_t>(r) * N + static_cast<std::size_t>(c)];
+    };
     for (int k = 0; k < n - 1; ++k) {
         const int mx = pivots[static_cast<std::size_t>(k)];
         std::swap(b[static_cast<std::size_t>(mx)], b[static_cast<std::size_t>(k)]);
-        for (int i = k + 1; i < n; ++i) b[static_cast<std::size_t>(i)] += a(i, k) * b[static_cast<std::size_t>(k)];
+        for (int i = k + 1; i < n; ++i)
+            b[static_cast<std::size_t>(i)] += a(i, k) * b[static_cast<std::size_t>(k)];
     }
     for (int k = n - 1; k >= 0; --k) {
         b[static_cast<std::size_t>(k)] /= a(k, k);
-        for (int i = 0; i < k; ++i) b[static_cast<std::size_t>(i)] -= a(i, k) * b[static_cast<std::size_t>(k)];
+        for (int i = 0; i < k; ++i)
+            b[static_cast<std::size_t>(i)] -= a(i, k) * b[static_cast<std::size_t>(k)];
     }
 }
 
@@ -140,10 +150,11 @@ void luSolve(const Matrix& a, const std::vector<int>& pivots, std::span<double> 
 
 std::vector<double> solveLinear(Matrix a, std::vector<double> b, double minPivot) {
     if (static_cast<int>(b.size()) != a.rows())
-        throw std::invalid_argument("solveLinear: " + std::to_string(b.size()) + " right-hand sides for order " +
-                                    std::to_string(a.rows()));
+        throw std::invalid_argument("solveLinear: " + std::to_string(b.size()) +
+                                    " right-hand sides for order " + std::to_string(a.rows()));
     std::vector<int> pivots;
-    if (!luDecompose(a, pivots, minPivot)) throw std::domain_error("solveLinear: the matrix is singular");
+    if (!luDecompose(a, pivots, minPivot))
+        throw std::domain_error("solveLinear: the matrix is singular");
     luSolve(a, pivots, b);
     return b;
 }

@@ -11,7 +11,7 @@ namespace zc {
 
 // A real matrix of ROWS x COLS, stored row by row; indices are 0-based.
 class Matrix {
-public:
+  public:
     Matrix() = default;
     Matrix(int rows, int cols);
     explicit Matrix(int n) : Matrix(n, n) {}
@@ -32,9 +32,10 @@ public:
     Matrix operator*(const Matrix& b) const;
     bool operator==(const Matrix& b) const = default;
 
-private:
+  private:
     std::size_t index(int r, int c) const {
-        return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(c);
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) +
+               static_cast<std::size_t>(c);
     }
     int rows_ = 0, cols_ = 0;
     std::vector<double> a_;

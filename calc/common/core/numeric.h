@@ -26,26 +26,32 @@ double SORTCONV(std::string_view unit, double value);
 // again: SORTCONV(SortconvUnit("m"), v) is SORTCONV("m", v), the same
 // arithmetic without comparing unit texts.
 class SortconvUnit {
-public:
+  public:
     // Throws std::invalid_argument as SORTCONV does for a unit not in the table.
     explicit SortconvUnit(std::string_view unit);
     double convert(double v) const {
         switch (kind_) {
-        case Kind::Celsius: return (v - 32.0) * 5.0 / 9.0;
-        case Kind::Kelvin: return (v - 32.0) * 5.0 / 9.0 + 273.15;
-        case Kind::Fahrenheit: return v * 9.0 / 5.0 + 32.0;
-        case Kind::Factor: break;
+            case Kind::Celsius:
+                return (v - 32.0) * 5.0 / 9.0;
+            case Kind::Kelvin:
+                return (v - 32.0) * 5.0 / 9.0 + 273.15;
+            case Kind::Fahrenheit:
+                return v * 9.0 / 5.0 + 32.0;
+            case Kind::Factor:
+                break;
         }
         return v * factor_;
     }
 
-private:
+  private:
     enum class Kind { Celsius, Kelvin, Fahrenheit, Factor };
     Kind kind_ = Kind::Factor;
     double factor_ = 1.0;
 };
 
-inline double SORTCONV(const SortconvUnit& unit, double value) { return unit.convert(value); }
+inline double SORTCONV(const SortconvUnit& unit, double value) {
+    return unit.convert(value);
+}
 
 // Density of air in kg/m3 at T degrees Celsius.
 double AIRDENS(double t);

@@ -8,7 +8,9 @@ namespace zc {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // An optional "-" and 1 to 9 digits.
 bool plainInteger(std::string_view t, long long& v) {

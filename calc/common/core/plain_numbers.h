@@ -14,7 +14,7 @@ namespace zc {
 // TABs, each an optional "-" and digits with at most one point (no "+", no
 // exponent, comma, slash, quote or repeat count).
 class PlainNumbers {
-public:
+  public:
     explicit PlainNumbers(std::string_view record) : rest_(record) {}
     // The next value as an integer (an optional "-" and at most 9 digits)
     // or as a real; false when the record holds no further value or the
@@ -22,7 +22,7 @@ public:
     bool next(int& v);
     bool next(double& v);
 
-private:
+  private:
     void skipBlanks();
     std::string_view token();
     std::string_view rest_;

@@ -6,7 +6,8 @@
 
 namespace zc {
 
-SeqTextFile::SeqTextFile(const std::filesystem::path& file) : path_(file), reader_({}, file.string()) {
+SeqTextFile::SeqTextFile(const std::filesystem::path& file)
+    : path_(file), reader_({}, file.string()) {
     std::error_code ec;
     existed_ = std::filesystem::exists(file, ec);
     if (!existed_) return;
@@ -79,7 +80,8 @@ void SeqTextFile::bringBack() {
     }
     all.resize(kept_);
     std::vector<std::string>& lines = reader_.lines_;
-    all.insert(all.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    all.insert(all.end(), std::make_move_iterator(lines.begin()),
+               std::make_move_iterator(lines.end()));
     lines = std::move(all);
     reader_.next_ += kept_;
     kept_ = 0;

@@ -17,7 +17,7 @@
 namespace zc {
 
 class SeqTextFile {
-public:
+  public:
     // Opens FILE (open-or-create): the records of an existing file are read
     // from it, a missing file starts empty and is created by the first save.
     // The position is the start of the file. Throws FormatError when the
@@ -56,7 +56,7 @@ public:
     // std::runtime_error naming the file on failure.
     void save();
 
-private:
+  private:
     // The file's records are read as they are asked for: a record written
     // at the position drops the records after it unread. True when one more
     // record was read.

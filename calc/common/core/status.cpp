@@ -17,8 +17,8 @@ std::string statusMessage(const std::string& message) {
     return message.substr(0, cut);
 }
 
-std::vector<std::string> statusRecords(int code, const std::string& name, const std::string& message,
-                                       int flag) {
+std::vector<std::string> statusRecords(int code, const std::string& name,
+                                       const std::string& message, int flag) {
     std::vector<std::string> r = fmt("(I5,1X,A10)", code, name);
     auto m = fmt("(A100)", message.empty() ? std::string(kNoMessage) : statusMessage(message));
     auto f = fmt("(I1)", flag);
@@ -69,7 +69,8 @@ PreviousStatus readPreviousStatus(const std::filesystem::path& file) {
 
 RunStatus readRunStatus(const std::filesystem::path& file) {
     std::vector<std::string> lines = platform::readLines(file);
-    if (lines.size() < 3) throw std::runtime_error(file.string() + ": status has fewer than 3 records");
+    if (lines.size() < 3)
+        throw std::runtime_error(file.string() + ": status has fewer than 3 records");
     RunStatus st;
     try {
         FixedRecord r1(lines[0], "(I5,1X,A10)", 1);
@@ -84,8 +85,8 @@ RunStatus readRunStatus(const std::filesystem::path& file) {
     return st;
 }
 
-PreviousStatus ERRORCHECKMODULES(const std::filesystem::path& file, const std::string& program, int code,
-                                 const std::string& message, int flag) {
+PreviousStatus ERRORCHECKMODULES(const std::filesystem::path& file, const std::string& program,
+                                 int code, const std::string& message, int flag) {
     PreviousStatus prev = readPreviousStatus(file);
     std::vector<std::string> recs = statusRecords(code, program, message, flag);
     platform::writeLinesAtomic(file, recs);

@@ -30,8 +30,8 @@ std::string statusMessage(const std::string& message);
 // The three records of a status: code in 5 columns, a blank, the name right-
 // aligned in 10 columns; the message (statusMessage) right-aligned in 100
 // columns; the flag as one digit.
-std::vector<std::string> statusRecords(int code, const std::string& name, const std::string& message,
-                                       int flag);
+std::vector<std::string> statusRecords(int code, const std::string& name,
+                                       const std::string& message, int flag);
 
 // What a program finds at its start: the previous code and name field.
 struct PreviousStatus {
@@ -55,7 +55,7 @@ RunStatus readRunStatus(const std::filesystem::path& file);
 // records of CODE, PROGRAM, MESSAGE and FLAG so that the file holds exactly
 // them. Returns the previous status. Throws std::runtime_error naming the file
 // when it cannot be written.
-PreviousStatus ERRORCHECKMODULES(const std::filesystem::path& file, const std::string& program, int code,
-                                 const std::string& message = kNoMessage, int flag = 0);
+PreviousStatus ERRORCHECKMODULES(const std::filesystem::path& file, const std::string& program,
+                                 int code, const std::string& message = kNoMessage, int flag = 0);
 
 }  // namespace zc

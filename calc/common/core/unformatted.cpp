@@ -20,7 +20,8 @@ UnfRecord& UnfRecord::r(double v) {
     // A finite value beyond the 32-bit range has no 32-bit form (its
     // conversion would be undefined); infinities and NaN keep theirs.
     if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-        throw std::range_error("The value " + numberText(v) + " is beyond the range of a 32-bit real");
+        throw std::range_error("The value " + numberText(v) +
+                               " is beyond the range of a 32-bit real");
     putLE(bytes_, static_cast<float>(v));
     return *this;
 }
@@ -33,12 +34,15 @@ UnfRecord& UnfRecord::text(const std::string& s, std::size_t width) {
 }
 
 UnfWriter::UnfWriter(const std::filesystem::path& file)
-    : path_(file), out_(std::make_unique<platform::AtomicFileWriter>(file)), unwinding_(std::uncaught_exceptions()) {}
+    : path_(file),
+      out_(std::make_unique<platform::AtomicFileWriter>(file)),
+      unwinding_(std::uncaught_exceptions()) {}
 
 void UnfWriter::write(const UnfRecord& rec) {
     if (!out_) throw std::runtime_error("Write to closed file " + platform::pathText(path_));
     const std::string& b = rec.bytes();
-    if (b.size() > 0x7FFFFFFFu) throw std::runtime_error("Record too long for " + platform::pathText(path_));
+    if (b.size() > 0x7FFFFFFFu)
+        throw std::runtime_error("Record too long for " + platform::pathText(path_));
     std::string frame;
     putLE(frame, static_cast<std::uint32_t>(b.size()));
     out_->write(frame);
@@ -52,7 +56,9 @@ void UnfWriter::close() {
     out->commit();
 }
 
-void UnfWriter::discard() { out_.reset(); }
+void UnfWriter::discard() {
+    out_.reset();
+}
 
 UnfWriter::~UnfWriter() {
     if (std::uncaught_exceptions() > unwinding_) return;  // out_ removes its temporary file
@@ -80,7 +86,8 @@ float UnfRecordIn::r() {
     pos_ += 4;
     ++items_;
     if (!std::isfinite(v)) {
-        const std::string detail = std::string("not a finite number (") + (std::isnan(v) ? "NaN" : "infinity") + ")";
+        const std::string detail =
+            std::string("not a finite number (") + (std::isnan(v) ? "NaN" : "infinity") + ")";
         FormatError::Place place;
         place.record = record_;
         place.item = items_;
@@ -98,7 +105,8 @@ std::string UnfRecordIn::text(std::size_t width) {
     return t;
 }
 
-UnfReader::UnfReader(const std::filesystem::path& file) : name_(file.string()), fileName_(file.filename().string()) {
+UnfReader::UnfReader(const std::filesystem::path& file)
+    : name_(file.string()), fileName_(file.filename().string()) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) {
         in_.open(file, std::ios::binary);
@@ -131,7 +139,8 @@ UnfRecordIn UnfReader::next() {
     // Messages within the file name it by its name: the scratch files all lie
     // in the case folder, and the status file keeps a short message.
     std::string where = fileName_ + " record " + std::to_string(count_ + 1);
-    if (atEnd()) throw FormatError(fileName_ + ": end of file after record " + std::to_string(count_));
+    if (atEnd())
+        throw FormatError(fileName_ + ": end of file after record " + std::to_string(count_));
     if (size_ - pos_ < 8) throw FormatError(where + ": bad record frame");
     char frame[4];
     take(frame, 4);

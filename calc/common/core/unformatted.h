@@ -17,7 +17,7 @@
 namespace zc {
 
 class UnfRecord {
-public:
+  public:
     UnfRecord& i(std::int32_t v);
     // Stored as a 32-bit real; a finite value beyond that range throws
     // std::range_error.
@@ -25,7 +25,7 @@ public:
     UnfRecord& text(const std::string& s, std::size_t width);  // blank-padded or cut
     const std::string& bytes() const { return bytes_; }
 
-private:
+  private:
     std::string bytes_;
 };
 
@@ -35,7 +35,7 @@ private:
 // writer puts the file in place when its scope ends normally and drops it
 // while an exception unwinds (a run that stops leaves no half file).
 class UnfWriter {
-public:
+  public:
     // Starts the file; throws std::runtime_error "Cannot write FILE: reason".
     explicit UnfWriter(const std::filesystem::path& file);
     void write(const UnfRecord& rec);
@@ -44,7 +44,7 @@ public:
     void discard();
     ~UnfWriter();
 
-private:
+  private:
     std::filesystem::path path_;
     std::unique_ptr<platform::AtomicFileWriter> out_;
     int unwinding_ = 0;  // exceptions in flight when the writer was made
@@ -53,7 +53,7 @@ private:
 // One record read back: items are taken in order; a reader may take fewer
 // items than the record holds; taking more throws FormatError.
 class UnfRecordIn {
-public:
+  public:
     explicit UnfRecordIn(std::string payload, std::string where, int record = 0);
     std::int32_t i();
     // A real; an infinity or NaN throws FormatError naming the record and
@@ -62,7 +62,7 @@ public:
     std::string text(std::size_t width);
     std::size_t remaining() const { return payload_.size() - pos_; }
 
-private:
+  private:
     std::string payload_;
     std::size_t pos_ = 0;
     std::string where_;
@@ -71,7 +71,7 @@ private:
 };
 
 class UnfReader {
-public:
+  public:
     // Opens an existing file; throws FormatError naming it when missing or unreadable.
     // Records are read from the file as they are asked for.
     explicit UnfReader(const std::filesystem::path& file);
@@ -80,7 +80,7 @@ public:
     UnfRecordIn next();
     int recordNumber() const { return count_; }
 
-private:
+  private:
     // N bytes at the position into OUT; throws FormatError when the file cannot be read.
     void take(char* out, std::size_t n);
     std::string name_;      // the path, for a file that cannot be read

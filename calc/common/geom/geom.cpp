@@ -90,7 +90,9 @@ bool meetsBeyond(const PlaneSurface& t, const Extent& e, Vec3 p, Vec3 dir, doubl
     // of every corner by more than the edge tolerance it crosses an even
     // number of edges or none: INTER gives 0 in both cases.
     constexpr double margin = 2 * kEdgeTolerance;
-    if (local.y < e.vmin || local.y > e.vmax || local.x < e.umin - margin || local.x > e.umax + margin) return false;
+    if (local.y < e.vmin || local.y > e.vmax || local.x < e.umin - margin ||
+        local.x > e.umax + margin)
+        return false;
     return INTER(local.x, local.y, t.u, t.v) == 1;
 }
 

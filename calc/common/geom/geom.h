@@ -20,12 +20,24 @@ struct Vec3 {
     bool operator==(const Vec3&) const = default;
 };
 
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(double s, Vec3 a) { return {s * a.x, s * a.y, s * a.z}; }
-inline Vec3 operator*(Vec3 a, double s) { return s * a; }
-inline double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline double norm(Vec3 a) { return std::sqrt(dot(a, a)); }
+inline Vec3 operator+(Vec3 a, Vec3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(Vec3 a, Vec3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(double s, Vec3 a) {
+    return {s * a.x, s * a.y, s * a.z};
+}
+inline Vec3 operator*(Vec3 a, double s) {
+    return s * a;
+}
+inline double dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline double norm(Vec3 a) {
+    return std::sqrt(dot(a, a));
+}
 // The cross product a x b (CROSS).
 inline Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -45,7 +57,9 @@ struct PlaneSurface {
     std::vector<double> u, v, w;  // local corners, one entry per corner
 
     std::size_t corners() const { return u.size(); }
-    Vec3 toGlobal(double a, double b, double c = 0) const { return origin + a * e1 + b * e2 + c * n; }
+    Vec3 toGlobal(double a, double b, double c = 0) const {
+        return origin + a * e1 + b * e2 + c * n;
+    }
     // Local coordinates (along e1, e2, n) of the building point P.
     Vec3 toLocal(Vec3 p) const {
         Vec3 d = p - origin;

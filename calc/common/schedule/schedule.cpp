@@ -65,8 +65,10 @@ std::string HC_INF_INTL_read(Schedules& s, int n, RecordReader& in) {
                     for (double& v : p.rows[static_cast<std::size_t>(row - 1)]) r >> v;
                     if (zone == 1 && period == 1)
                         for (int c = 0; c < kSchedOpenings; ++c)
-                            s.openTab[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(c)] =
-                                p.rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(8 + c)];
+                            s.openTab[static_cast<std::size_t>(row - 1)]
+                                     [static_cast<std::size_t>(c)] =
+                                p.rows[static_cast<std::size_t>(row - 1)]
+                                      [static_cast<std::size_t>(8 + c)];
                 }
             }
         }
@@ -104,8 +106,9 @@ int HC_INF_INTL_day(Schedules& s, int n, int startYear, int startMonth, int star
     const int dayNr = dateOf(startYear, startMonth, startDay).dayNumber + iday - 1;
     const CalendarDate d = dateOfDayNumber(dayNr);
     for (int v = 1; v <= n && v <= kSchedMaxZones; ++v) {
-        const ZoneSchedule* z =
-            static_cast<std::size_t>(v) <= s.zones.size() ? &s.zones[static_cast<std::size_t>(v - 1)] : nullptr;
+        const ZoneSchedule* z = static_cast<std::size_t>(v) <= s.zones.size()
+                                    ? &s.zones[static_cast<std::size_t>(v - 1)]
+                                    : nullptr;
         auto& day = s.opDay[static_cast<std::size_t>(v - 1)];
         for (auto& row : day) {
             row.fill(0.0);
@@ -141,7 +144,8 @@ std::vector<std::string> CHECK_HC_INF_INTL(const Schedules& s, int n, int v) {
     out.emplace_back();
     appendRecords(out, fmt("(6X,'HVAC calender used : ',A)", textField(s.name, kSchedNameLength)));
     appendRecords(out, fmt("(7X,'type of calender : ',A)",
-                           textField(daily ? "Daily operating periods" : "Weekend / Weekday", kSchedNameLength)));
+                           textField(daily ? "Daily operating periods" : "Weekend / Weekday",
+                                     kSchedNameLength)));
     if (daily)
         appendRecords(out, fmt("(7X,'number of',' daily operating periods is :',I2)",
                                static_cast<int>(z.periods.size())));
@@ -159,7 +163,8 @@ std::vector<std::string> CHECK_HC_INF_INTL(const Schedules& s, int n, int v) {
         if (v == 1 && p == 1) {
             std::string head = "        Hours";
             for (int i = 1; i < n; ++i)
-                for (int j = i + 1; j <= n; ++j) head += "   " + std::to_string(i) + "-" + std::to_string(j);
+                for (int j = i + 1; j <= n; ++j)
+                    head += "   " + std::to_string(i) + "-" + std::to_string(j);
             out.push_back(head + "%");
             for (int h = 1; h <= kSchedHours; ++h) {
                 std::vector<FValue> vals = {static_cast<long long>(h), static_cast<long long>(h)};
@@ -172,13 +177,17 @@ std::vector<std::string> CHECK_HC_INF_INTL(const Schedules& s, int n, int v) {
         // shows the rows of the entries the zone has.
         if (static_cast<std::size_t>(p) > z.periods.size()) continue;
         const SchedulePeriod& per = z.periods[static_cast<std::size_t>(p - 1)];
-        out.push_back("        Hours Mp-heating(W) Heating(\xB0" "C) Mp-cooling(W) Cooling(\xB0" "C) "
-                      "Internal loads(W) Inflow(l/s) Outflow(l/s) Open window(%)");
+        out.push_back(
+            "        Hours Mp-heating(W) Heating(\xB0"
+            "C) Mp-cooling(W) Cooling(\xB0"
+            "C) "
+            "Internal loads(W) Inflow(l/s) Outflow(l/s) Open window(%)");
         for (int h = 1; h <= kSchedHours; ++h) {
             const ScheduleRow& r = per.rows[static_cast<std::size_t>(h - 1)];
             std::string line = fmt("(8X,I2,'-',I2)", h, h).front();
             auto power = [&](double x) {
-                return x >= kSchedUnlimited ? std::string("     Infinity") : fmt("(F13.2)", x).front();
+                return x >= kSchedUnlimited ? std::string("     Infinity")
+                                            : fmt("(F13.2)", x).front();
             };
             auto setpoint = [&](double x, bool off) {
                 return off ? std::string("           --") : fmt("(1X,F12.2)", x).front();

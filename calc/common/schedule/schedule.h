@@ -33,20 +33,20 @@ using ScheduleRow = std::array<double, kSchedValues>;
 
 struct SchedulePeriod {
     int firstDay = 0, firstMonth = 0, lastDay = 0, lastMonth = 0;
-    int rowCount = 0;                                  // rows read (at most 24)
-    std::array<ScheduleRow, kSchedHours> rows{};       // hour h at index h-1
+    int rowCount = 0;                             // rows read (at most 24)
+    std::array<ScheduleRow, kSchedHours> rows{};  // hour h at index h-1
 };
 
 struct ZoneSchedule {
-    int type = 0;                     // 1 daily operating periods, other: weekend / weekday
-    double defaultCapacity[2] = {0, 0};  // heating and cooling power of uncovered days, W
+    int type = 0;                         // 1 daily operating periods, other: weekend / weekday
+    double defaultCapacity[2] = {0, 0};   // heating and cooling power of uncovered days, W
     std::vector<SchedulePeriod> periods;  // weekend / weekday: 1 weekend, 2 weekdays
 };
 
 // The schedules of a run and the values of the current day.
 struct Schedules {
-    std::string name;                  // calendar name, at most 40 characters
-    std::vector<ZoneSchedule> zones;   // zones 1..N at index 0..N-1
+    std::string name;                 // calendar name, at most 40 characters
+    std::vector<ZoneSchedule> zones;  // zones 1..N at index 0..N-1
     // The openings between zone pairs of every hour, from zone 1's first
     // period; they hold on every day.
     std::array<std::array<double, kSchedOpenings>, kSchedHours> openTab{};
@@ -81,7 +81,8 @@ struct DayIntervals {
     int count = 0;
     int from[2] = {0, 0}, to[2] = {0, 0};
 };
-DayIntervals CONVERT_TODFPV(const SchedulePeriod& period, int startYear, int startMonth, int startDay);
+DayIntervals CONVERT_TODFPV(const SchedulePeriod& period, int startYear, int startMonth,
+                            int startDay);
 
 // CHECK_HC_INF_INTL: the schedule check listing of zone V (1-based) as
 // records; zone 1's first entry also lists the openings between zone pairs

@@ -9,7 +9,8 @@ namespace {
 // Records of fields written each with ITEM, PER fields to a record (the
 // format's reuse on a new record when values remain).
 template <typename T>
-std::vector<std::string> fieldRecords(std::string_view item, std::size_t per, const std::vector<T>& values) {
+std::vector<std::string> fieldRecords(std::string_view item, std::size_t per,
+                                      const std::vector<T>& values) {
     std::vector<std::string> out;
     std::string rec;
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -89,9 +90,11 @@ Dat1 readDat1(RecordReader& in) {
             std::vector<double> xyz;
             while (static_cast<long long>(xyz.size()) < values) {
                 FixedRecord r = fixed(in, "(9F7.2)");
-                for (int k = 0; k < 9 && static_cast<long long>(xyz.size()) < values; ++k) xyz.push_back(r.real());
+                for (int k = 0; k < 9 && static_cast<long long>(xyz.size()) < values; ++k)
+                    xyz.push_back(r.real());
             }
-            for (std::size_t c = 0; c + 2 < xyz.size(); c += 3) s.corners.push_back({xyz[c], xyz[c + 1], xyz[c + 2]});
+            for (std::size_t c = 0; c + 2 < xyz.size(); c += 3)
+                s.corners.push_back({xyz[c], xyz[c + 1], xyz[c + 2]});
         }
         return d;
     });

@@ -63,8 +63,10 @@ Dat2 readDat2(RecordReader& in) {
         d.title = textField(in.nextRecord(), 10);
         d.nvol = static_cast<int>(fixed(in, "(1X,I4)").integer());
         if (d.nvol < 0)
-            throw FormatError("record " + std::to_string(in.lineNumber()) + ": negative number of zones");
-        for (int z = 0; z < d.nvol; ++z) d.fluid.push_back(static_cast<int>(fixed(in, "(1X,I4)").integer()));
+            throw FormatError("record " + std::to_string(in.lineNumber()) +
+                              ": negative number of zones");
+        for (int z = 0; z < d.nvol; ++z)
+            d.fluid.push_back(static_cast<int>(fixed(in, "(1X,I4)").integer()));
         for (int p = 0; p < d.nvol * (d.nvol - 1) / 2; ++p) {
             FixedRecord r = fixed(in, "(2F10.2)");
             double len = r.real();

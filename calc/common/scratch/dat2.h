@@ -45,13 +45,15 @@ struct Dat2Wall {
 };
 
 // True for the kinds whose wall carries the free-format emittance record.
-inline bool dat2HasEmittanceRecord(int kind) { return kind == 6 || (kind >= 2 && kind <= 4); }
+inline bool dat2HasEmittanceRecord(int kind) {
+    return kind == 6 || (kind >= 2 && kind <= 4);
+}
 
 struct Dat2 {
-    std::string title;  // 10 characters
-    int nvol = 0;       // number of zones as written in record 2
-    std::vector<int> fluid;                           // per zone: 1 air, 2 water, 3 rock bed
-    std::vector<std::pair<double, double>> zonePairs; // per zone pair: length (ft), area (ft2)
+    std::string title;                                 // 10 characters
+    int nvol = 0;                                      // number of zones as written in record 2
+    std::vector<int> fluid;                            // per zone: 1 air, 2 water, 3 rock bed
+    std::vector<std::pair<double, double>> zonePairs;  // per zone pair: length (ft), area (ft2)
     std::vector<Dat2Wall> walls;
 };
 

@@ -10,13 +10,16 @@ namespace zc {
 std::vector<std::string> dat3WallRecords(const Dat3Wall& w) {
     // The reader takes a negative kind for the end record and the key and
     // flag from five columns: what it could not read back is not written.
-    if (w.kind < 0) throw std::invalid_argument("3.DAT: a wall of kind " + std::to_string(w.kind) + " would end the file");
+    if (w.kind < 0)
+        throw std::invalid_argument("3.DAT: a wall of kind " + std::to_string(w.kind) +
+                                    " would end the file");
     for (int v : {w.key, w.movIns})
         if (w.kind != 0 && (v < -9999 || v > 99999))
-            throw std::invalid_argument("3.DAT: " + std::to_string(v) + " does not fit its five columns");
+            throw std::invalid_argument("3.DAT: " + std::to_string(v) +
+                                        " does not fit its five columns");
     std::vector<std::string> out;
-    out.push_back(listRecord({w.kind, w.glassType, w.width, w.height, w.tilt, w.leakage, w.origin[0],
-                              w.origin[1], w.origin[2], w.shape, w.c}));
+    out.push_back(listRecord({w.kind, w.glassType, w.width, w.height, w.tilt, w.leakage,
+                              w.origin[0], w.origin[1], w.origin[2], w.shape, w.c}));
     if (w.kind != 0) appendRecords(out, fmt("(I5)", w.key, w.movIns));
     return out;
 }
@@ -48,8 +51,8 @@ Dat3 readDat3(RecordReader& in) {
                 throw FormatError("end of file after record " + std::to_string(in.lineNumber()) +
                                   " before the end record");
             Dat3Wall w;
-            in.list() >> w.kind >> w.glassType >> w.width >> w.height >> w.tilt >> w.leakage >> w.origin[0] >>
-                w.origin[1] >> w.origin[2] >> w.shape >> w.c;
+            in.list() >> w.kind >> w.glassType >> w.width >> w.height >> w.tilt >> w.leakage >>
+                w.origin[0] >> w.origin[1] >> w.origin[2] >> w.shape >> w.c;
             if (w.kind < 0) {
                 d.ended = true;
                 break;

@@ -25,14 +25,14 @@ inline constexpr const char* kDat3FileName = "3.DAT";
 struct Dat3Wall {
     int kind = 0;
     int glassType = 0;
-    double width = 0.0, height = 0.0;  // ft
-    double tilt = 0.0;                 // radians
-    double leakage = 0.0;              // l/s per m2
+    double width = 0.0, height = 0.0;    // ft
+    double tilt = 0.0;                   // radians
+    double leakage = 0.0;                // l/s per m2
     double origin[3] = {0.0, 0.0, 0.0};  // ft
-    double shape = 0.0;                // shape code as read
-    double c = 0.0;                    // dimension C (ft)
-    int key = 0;     // construction key (kind other than 0)
-    int movIns = 0;  // movable-insulation flag (kind other than 0)
+    double shape = 0.0;                  // shape code as read
+    double c = 0.0;                      // dimension C (ft)
+    int key = 0;                         // construction key (kind other than 0)
+    int movIns = 0;                      // movable-insulation flag (kind other than 0)
 };
 
 struct Dat3 {

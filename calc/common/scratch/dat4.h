@@ -23,7 +23,7 @@ struct Dat4Element {
     double zenith = 0.0, azimuth = 0.0;
     double origin[3] = {0.0, 0.0, 0.0};
     double dims[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};  // A to F
-    double constant = 3.0;                           // always 3.00
+    double constant = 3.0;                            // always 3.00
 };
 
 struct Dat4 {

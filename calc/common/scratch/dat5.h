@@ -24,23 +24,23 @@ inline constexpr int kDat5MaxFactors = limits::kMaxFactors;
 struct Dat5Surface {
     float normal[3] = {0, 0, 0};  // raw normal (edge 1 x edge 2), not normalised
     int corners = 0;
-    float weight = 0;             // area per grid point
-    int ng = 0;                   // grid points
+    float weight = 0;  // area per grid point
+    int ng = 0;        // grid points
     float skyView = 0;
     float area = 0;
-    int zone = 0;                 // zone faced: -1 ground, 0 outdoors, 1.. a zone
-    int position = 0;             // position in its zone's list (1-based)
+    int zone = 0;      // zone faced: -1 ground, 0 outdoors, 1.. a zone
+    int position = 0;  // position in its zone's list (1-based)
     float origin[3] = {0, 0, 0};
     float frame[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};  // e1, e2, n
-    std::vector<float> grid;      // ng pairs (u, v)
-    std::vector<float> local;     // corners triples (u, v, w)
+    std::vector<float> grid;                       // ng pairs (u, v)
+    std::vector<float> local;                      // corners triples (u, v, w)
 };
 
 struct Dat5Zone {
     float centre[3] = {0, 0, 0};  // volume centroid
     float volume = 0;
-    int offset = 0;               // start of the zone's block in the packed table
-    std::vector<int> surfaces;    // surface numbers (1-based), NSV of them
+    int offset = 0;             // start of the zone's block in the packed table
+    std::vector<int> surfaces;  // surface numbers (1-based), NSV of them
     // NSV x NSV view factors, entry (j, k) at (j - 1) NSV + k - 1: the share
     // of the radiation leaving the k-th surface that reaches the j-th.
     std::vector<float> factors;

@@ -62,8 +62,8 @@ Dat6 readDat6(const std::filesystem::path& file) {
         auto r = in.next();
         for (float& v : zone.ref) v = r.r();
         zone.volume = r.r();
-        geometry_checks::checkNotNegative(zone.volume, "the volume of zone " + std::to_string(z + 1), file,
-                                          in.recordNumber(), 4);
+        geometry_checks::checkNotNegative(
+            zone.volume, "the volume of zone " + std::to_string(z + 1), file, in.recordNumber(), 4);
         auto h = in.next();
         zone.offset = h.i();
         const int nsv = h.i();
@@ -94,7 +94,9 @@ Dat6 readDat6(const std::filesystem::path& file) {
 
 std::vector<std::string> dumpDat6(const Dat6& d) {
     std::vector<std::string> out;
-    auto add = [&](const std::vector<std::string>& r) { out.insert(out.end(), r.begin(), r.end()); };
+    auto add = [&](const std::vector<std::string>& r) {
+        out.insert(out.end(), r.begin(), r.end());
+    };
     add(fmt("(' Zones',I4)", static_cast<int>(d.fluid.size())));
     for (std::size_t z = 0; z < d.fluid.size(); ++z)
         add(fmt("(' Zone',I3,' fluid',I3)", static_cast<int>(z + 1), d.fluid[z]));

@@ -1,21 +1,29 @@
 #include "calc/common/scratch/dat7.h"
 
 #include "calc/common/core/fortran_io.h"
-#include "calc/common/scratch/surface_records.h"
 #include "calc/common/scratch/dat5.h"
+#include "calc/common/scratch/surface_records.h"
 
 namespace zc {
 
 using surface_records::counted;
 
-void writeDat7Title(UnfWriter& w, const std::string& title) { w.write(UnfRecord().text(title, 10)); }
+void writeDat7Title(UnfWriter& w, const std::string& title) {
+    w.write(UnfRecord().text(title, 10));
+}
 
 void writeDat7Body(UnfWriter& w, const Dat7& d) {
     w.write(UnfRecord().i(static_cast<int>(d.surfaces.size())));
     for (const auto& s : d.surfaces)
         w.write(UnfRecord()
-                    .r(s.normal[0]).r(s.normal[1]).r(s.normal[2])
-                    .i(s.corners).r(s.weight).i(s.zone).i(s.ng).r(s.area));
+                    .r(s.normal[0])
+                    .r(s.normal[1])
+                    .r(s.normal[2])
+                    .i(s.corners)
+                    .r(s.weight)
+                    .i(s.zone)
+                    .i(s.ng)
+                    .r(s.area));
     surface_records::writeOriginsAndFrames(w, d.surfaces);
     w.write(UnfRecord().i(d.nz));
     surface_records::writeGridsAndCorners(w, d.surfaces);
@@ -34,7 +42,8 @@ Dat7 readDat7(const std::filesystem::path& file) {
     Dat7 d;
     d.title = in.next().text(10);
     auto count = in.next();
-    const int nsurf = counted(count.i(), 0, kDat5MaxSurfaces, "surface count", file, in.recordNumber());
+    const int nsurf =
+        counted(count.i(), 0, kDat5MaxSurfaces, "surface count", file, in.recordNumber());
     d.surfaces.resize(static_cast<std::size_t>(nsurf));
     std::vector<int> records;
     for (auto& s : d.surfaces) {
@@ -70,13 +79,16 @@ Dat7 readDat7(const std::filesystem::path& file) {
 
 std::vector<std::string> dumpDat7(const Dat7& d) {
     std::vector<std::string> out;
-    auto add = [&](const std::vector<std::string>& r) { out.insert(out.end(), r.begin(), r.end()); };
+    auto add = [&](const std::vector<std::string>& r) {
+        out.insert(out.end(), r.begin(), r.end());
+    };
     add(fmt("(' Title ',A)", d.title));
     add(fmt("(' Surfaces',I5,' zones',I3)", static_cast<int>(d.surfaces.size()), d.nz));
     for (std::size_t i = 0; i < d.surfaces.size(); ++i) {
         const auto& s = d.surfaces[i];
-        add(fmt("(' Surface',I4,' zone',I3,' corners',I3,' points',I3,' area',F10.3,' weight',F9.4)",
-                static_cast<int>(i + 1), s.zone, s.corners, s.ng, s.area, s.weight));
+        add(fmt(
+            "(' Surface',I4,' zone',I3,' corners',I3,' points',I3,' area',F10.3,' weight',F9.4)",
+            static_cast<int>(i + 1), s.zone, s.corners, s.ng, s.area, s.weight));
         add(fmt("('  normal',3F9.4,' origin',3F10.3)", s.normal[0], s.normal[1], s.normal[2],
                 s.origin[0], s.origin[1], s.origin[2]));
         std::vector<FValue> frame;
@@ -91,8 +103,10 @@ std::vector<std::string> dumpDat7(const Dat7& d) {
     }
     for (std::size_t e = 0; e < d.elements.size(); ++e) {
         const auto& el = d.elements[e];
-        add(fmt("(' Element',I4,' kind',I3,' insulation',I2,' glass',I3,' W',F9.3,' H',F9.3,' tilt',F8.4)",
-                static_cast<int>(e + 1), el.kind, el.movins, el.glass, el.width, el.height, el.tilt));
+        add(fmt(
+            "(' Element',I4,' kind',I3,' insulation',I2,' glass',I3,' W',F9.3,' H',F9.3,' "
+            "tilt',F8.4)",
+            static_cast<int>(e + 1), el.kind, el.movins, el.glass, el.width, el.height, el.tilt));
         if (el.kind != 0 && el.kind != 1) {
             std::vector<FValue> p;
             for (float v : el.props) p.emplace_back(static_cast<double>(v));

@@ -20,8 +20,8 @@ struct Dat7Surface {
     float area = 0;    // ft2
     float origin[3] = {0, 0, 0};
     float frame[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};  // e1, e2, n
-    std::vector<float> grid;    // ng pairs (u, v)
-    std::vector<float> local;   // corners triples (u, v, w)
+    std::vector<float> grid;                       // ng pairs (u, v)
+    std::vector<float> local;                      // corners triples (u, v, w)
 };
 
 struct Dat7Element {

@@ -8,13 +8,16 @@ namespace zc {
 
 namespace {
 
-std::size_t sz(int n) { return static_cast<std::size_t>(n); }
+std::size_t sz(int n) {
+    return static_cast<std::size_t>(n);
+}
 
 void checkWall(const Dat8Wall& wall, std::size_t index) {
     const int n = wall.order;
     if (n < 0 || n > kDat8MaxOrder)
         throw std::invalid_argument("8.DAT: wall type " + std::to_string(index) + " has order " +
-                                    std::to_string(n) + " outside 0 to " + std::to_string(kDat8MaxOrder));
+                                    std::to_string(n) + " outside 0 to " +
+                                    std::to_string(kDat8MaxOrder));
     if (n == 0) return;
     if (wall.wa1.size() != sz(n + 1) || wall.wa2.size() != sz(n) || wall.wa3.size() != sz(n * n) ||
         wall.wb1.size() != sz(2 * n) || wall.wb2.size() != sz(2 * n))
@@ -35,7 +38,8 @@ std::vector<float> readReals(UnfRecordIn r, std::size_t count) {
 }
 
 // Values of one array, five to a line.
-void dumpArray(std::vector<std::string>& out, const std::string& name, const std::vector<float>& v) {
+void dumpArray(std::vector<std::string>& out, const std::string& name,
+               const std::vector<float>& v) {
     std::vector<FValue> values;
     values.push_back(name);
     out.push_back(formatRecords("(3X,A)", values).front());
@@ -47,7 +51,9 @@ void dumpArray(std::vector<std::string>& out, const std::string& name, const std
 
 }  // namespace
 
-void writeDat8Title(UnfWriter& w, const std::string& title) { w.write(UnfRecord().text(title, 10)); }
+void writeDat8Title(UnfWriter& w, const std::string& title) {
+    w.write(UnfRecord().text(title, 10));
+}
 
 void writeDat8Body(UnfWriter& w, const Dat8& d) {
     for (std::size_t k = 0; k < d.walls.size(); ++k) checkWall(d.walls[k], k + 1);
@@ -63,10 +69,20 @@ void writeDat8Body(UnfWriter& w, const Dat8& d) {
     }
     for (const auto& e : d.elements)
         w.write(UnfRecord()
-                    .i(e.etype).r(e.eu).i(e.wallno).i(e.hasmi).i(e.wintype)
-                    .r(e.ewidth).r(e.eheight).r(e.etilt).r(e.leak)
-                    .r(e.ecorner[0]).r(e.ecorner[1]).r(e.ecorner[2])
-                    .r(e.form).r(e.sill));
+                    .i(e.etype)
+                    .r(e.eu)
+                    .i(e.wallno)
+                    .i(e.hasmi)
+                    .i(e.wintype)
+                    .r(e.ewidth)
+                    .r(e.eheight)
+                    .r(e.etilt)
+                    .r(e.leak)
+                    .r(e.ecorner[0])
+                    .r(e.ecorner[1])
+                    .r(e.ecorner[2])
+                    .r(e.form)
+                    .r(e.sill));
 }
 
 Dat8 readDat8(const std::filesystem::path& file) {
@@ -74,14 +90,17 @@ Dat8 readDat8(const std::filesystem::path& file) {
     Dat8 d;
     d.title = in.next().text(10);
     const int nwt = in.next().i();
-    if (nwt < 0) throw FormatError(file.string() + " record 2: negative wall type count " + std::to_string(nwt));
+    if (nwt < 0)
+        throw FormatError(file.string() + " record 2: negative wall type count " +
+                          std::to_string(nwt));
     for (int k = 0; k < nwt; ++k) {
         Dat8Wall wall;
         wall.order = in.next().i();
         const int n = wall.order;
         if (n < 0 || n > kDat8MaxOrder)
-            throw FormatError(file.string() + " record " + std::to_string(in.recordNumber()) + ": order " +
-                              std::to_string(n) + " of wall type " + std::to_string(k + 1) + " outside 0 to " +
+            throw FormatError(file.string() + " record " + std::to_string(in.recordNumber()) +
+                              ": order " + std::to_string(n) + " of wall type " +
+                              std::to_string(k + 1) + " outside 0 to " +
                               std::to_string(kDat8MaxOrder));
         if (n > 0) {
             wall.wa1 = readReals(in.next(), sz(n + 1));
@@ -129,12 +148,13 @@ std::vector<std::string> dumpDat8(const Dat8& d) {
         dumpArray(out, "WB2", w.wb2);
     }
     out.push_back(fmt("(1X,'ELEMENTS',I6)", d.elements.size()).front());
-    out.push_back("   ETYPE           EU WALLNO HASMI WINTYPE         WIDTH        HEIGHT          TILT"
-                  "          LEAK     CORNER(1)     CORNER(2)     CORNER(3)          FORM          SILL");
+    out.push_back(
+        "   ETYPE           EU WALLNO HASMI WINTYPE         WIDTH        HEIGHT          TILT"
+        "          LEAK     CORNER(1)     CORNER(2)     CORNER(3)          FORM          SILL");
     for (const auto& e : d.elements)
-        out.push_back(fmt("(1X,I7,E13.5,I7,I6,I8,9E14.5)", e.etype, e.eu, e.wallno, e.hasmi, e.wintype,
-                          e.ewidth, e.eheight, e.etilt, e.leak, e.ecorner[0], e.ecorner[1], e.ecorner[2],
-                          e.form, e.sill)
+        out.push_back(fmt("(1X,I7,E13.5,I7,I6,I8,9E14.5)", e.etype, e.eu, e.wallno, e.hasmi,
+                          e.wintype, e.ewidth, e.eheight, e.etilt, e.leak, e.ecorner[0],
+                          e.ecorner[1], e.ecorner[2], e.form, e.sill)
                           .front());
     return out;
 }

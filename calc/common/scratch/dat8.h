@@ -20,20 +20,21 @@ namespace zc {
 inline constexpr int kDat8MaxOrder = limits::kMaxWallOrder;
 
 struct Dat8Wall {
-    int order = 0;               // N, 0 = massless wall
-    std::vector<float> wa1;      // N+1 segment conductances, Btu/(h ft2 F)
-    std::vector<float> wa2;      // N node capacities, Btu/(ft2 F)
-    std::vector<float> wa3;      // N x N node step matrix, row by row
-    std::vector<float> wb1;      // N x 2 weights of outer/inner surface at the end of the hour, row by row
-    std::vector<float> wb2;      // N x 2 the same at the start of the hour
+    int order = 0;           // N, 0 = massless wall
+    std::vector<float> wa1;  // N+1 segment conductances, Btu/(h ft2 F)
+    std::vector<float> wa2;  // N node capacities, Btu/(ft2 F)
+    std::vector<float> wa3;  // N x N node step matrix, row by row
+    std::vector<float>
+        wb1;  // N x 2 weights of outer/inner surface at the end of the hour, row by row
+    std::vector<float> wb2;  // N x 2 the same at the start of the hour
 };
 
 struct Dat8Element {
-    int etype = 0;     // kind
-    float eu = 0;      // U-value, Btu/(h ft2 F)
-    int wallno = 0;    // wall type of a kind-1 element, else 0
-    int hasmi = 0;     // movable-insulation flag
-    int wintype = 0;   // glass type
+    int etype = 0;    // kind
+    float eu = 0;     // U-value, Btu/(h ft2 F)
+    int wallno = 0;   // wall type of a kind-1 element, else 0
+    int hasmi = 0;    // movable-insulation flag
+    int wintype = 0;  // glass type
     float ewidth = 0, eheight = 0, etilt = 0, leak = 0;
     float ecorner[3] = {0, 0, 0};
     float form = 0, sill = 0;

@@ -49,8 +49,8 @@ void checkCosines(const Dat9Hourly& v, const std::filesystem::path& file, int re
     for (std::size_t h = 0; h < v.size(); ++h)
         if (!(std::fabs(v[h]) <= 1.0 + geometry_checks::kUnitTolerance))
             bad(file, record,
-                geometry_checks::itemsText(static_cast<int>(h + 1)) + ": a cosine of incidence of " +
-                    geometry_checks::floatText(v[h]));
+                geometry_checks::itemsText(static_cast<int>(h + 1)) +
+                    ": a cosine of incidence of " + geometry_checks::floatText(v[h]));
 }
 
 std::string dateText(float year, int month, float day) {
@@ -81,8 +81,12 @@ Period Dat9Header::period() const {
 
 void writeDat9Header(UnfWriter& w, const Dat9Header& h) {
     w.write(UnfRecord()
-                .r(h.startYear).i(h.startMonth).r(h.startDay)
-                .r(h.endYear).i(h.endMonth).r(h.endDay)
+                .r(h.startYear)
+                .i(h.startMonth)
+                .r(h.startDay)
+                .r(h.endYear)
+                .i(h.endMonth)
+                .r(h.endDay)
                 .i(h.months));
 }
 
@@ -139,12 +143,15 @@ Dat9Reader::Dat9Reader(const std::filesystem::path& file) : file_(file), in_(fil
     try {
         parts_ = MONTH_PARTS(kMonthLengths, period_, kDat9PartsPerMonth);
     } catch (const FatalError&) {
-        bad(file, 1, "the period " + dateText(header_.startYear, header_.startMonth, header_.startDay) + " to " +
-                         dateText(header_.endYear, header_.endMonth, header_.endDay) + " is outside the calendar");
+        bad(file, 1,
+            "the period " + dateText(header_.startYear, header_.startMonth, header_.startDay) +
+                " to " + dateText(header_.endYear, header_.endMonth, header_.endDay) +
+                " is outside the calendar");
     }
     if (header_.months != parts_.nmon)
-        bad(file, 1, "the header counts " + std::to_string(header_.months) + " months, the period has " +
-                         std::to_string(parts_.nmon));
+        bad(file, 1,
+            "the header counts " + std::to_string(header_.months) + " months, the period has " +
+                std::to_string(parts_.nmon));
 }
 
 Dat9Month Dat9Reader::next() {
@@ -158,7 +165,8 @@ Dat9Month Dat9Reader::next() {
     const int count = in.next().i();
     if (count != 1 && count != kDat9Hours)
         bad(file, in.recordNumber(),
-            "month " + std::to_string(j) + " has " + std::to_string(count) + " insulation states, not 1 or 24");
+            "month " + std::to_string(j) + " has " + std::to_string(count) +
+                " insulation states, not 1 or 24");
     {
         auto r = in.next();
         month.insulation.resize(static_cast<std::size_t>(count));
@@ -190,17 +198,20 @@ Dat9Month Dat9Reader::next() {
             const int ns = r.i();
             if (ns < 0 || ns > kDat9MaxSurfaces)
                 bad(file, in.recordNumber(),
-                    "surface count " + std::to_string(ns) + " outside 0 to " + std::to_string(kDat9MaxSurfaces));
+                    "surface count " + std::to_string(ns) + " outside 0 to " +
+                        std::to_string(kDat9MaxSurfaces));
             if (static_cast<int>(p.sunlit.size()) > ns)
                 bad(file, in.recordNumber(),
-                    std::to_string(p.sunlit.size()) + " non-screen surfaces of " + std::to_string(ns));
+                    std::to_string(p.sunlit.size()) + " non-screen surfaces of " +
+                        std::to_string(ns));
             p.sunlitAll.resize(static_cast<std::size_t>(ns));
             break;
         }
         const int here = static_cast<int>(p.sunlit.size());
         if (nb >= 0 && here != nb)
             bad(file, in.recordNumber(),
-                std::to_string(here) + " non-screen surfaces, the first part has " + std::to_string(nb));
+                std::to_string(here) + " non-screen surfaces, the first part has " +
+                    std::to_string(nb));
         nb = here;
         for (auto& v : p.sunlitAll) {
             v = readHourly(in.next());
@@ -259,7 +270,8 @@ std::vector<std::string> dumpDat9(const Dat9& d) {
     std::vector<std::string> out;
     const Dat9Header& h = d.header;
     out.push_back(" Period " + dateText(h.startYear, h.startMonth, h.startDay) + " to " +
-                  dateText(h.endYear, h.endMonth, h.endDay) + ", " + std::to_string(h.months) + " months");
+                  dateText(h.endYear, h.endMonth, h.endDay) + ", " + std::to_string(h.months) +
+                  " months");
     for (std::size_t j = 0; j < d.months.size(); ++j) {
         const Dat9Month& m = d.months[j];
         out.push_back("");
@@ -274,23 +286,33 @@ std::vector<std::string> dumpDat9(const Dat9& d) {
                                 p.firstDay <= p.lastDay;
             const int firstDay = placed ? dateOfDayNumber(p.firstDay).day : 0;
             const int lastDay = placed ? dateOfDayNumber(p.lastDay).day : 0;
-            appendRecords(out, fmt("(/,' Month',I3,' part',I2,': days ',I2,' to ',I2,' of month',I3,"
-                                   "', day of year',I4,', rotation',F8.2,' deg')",
-                                   p.monthIndex, p.part, firstDay, lastDay, p.month, p.dayOfYear, p.rotation));
+            appendRecords(
+                out,
+                fmt("(/,' Month',I3,' part',I2,': days ',I2,' to ',I2,' of month',I3,"
+                    "', day of year',I4,', rotation',F8.2,' deg')",
+                    p.monthIndex, p.part, firstDay, lastDay, p.month, p.dayOfYear, p.rotation));
             appendRecords(out, fmt("(3X,'Sun vector by hour (X, Y, cosine of zenith)')"));
             for (int hr = 0; hr < kDat9Hours; ++hr)
-                appendRecords(out, fmt("(3X,I4,3F9.4)", hr + 1, p.sun[hr][0], p.sun[hr][1], p.sun[hr][2]));
-            appendRecords(out, fmt("(3X,'Non-screen surfaces',I4,' of',I4)", p.sunlit.size(), p.sunlitAll.size()));
+                appendRecords(
+                    out, fmt("(3X,I4,3F9.4)", hr + 1, p.sun[hr][0], p.sun[hr][1], p.sun[hr][2]));
+            appendRecords(out, fmt("(3X,'Non-screen surfaces',I4,' of',I4)", p.sunlit.size(),
+                                   p.sunlitAll.size()));
             for (std::size_t s = 0; s < p.sunlit.size(); ++s) {
-                appendRecords(out, fmt("(3X,'Surface',I4,': normal',3F9.4)", static_cast<int>(s + 1),
-                                       p.normals[s][0], p.normals[s][1], p.normals[s][2]));
-                dumpHourly(out, "     sunlit area (ft2), hours 1 to 24", p.sunlit[s], "(5X,12F9.2)");
-                dumpHourly(out, "     cosine of incidence, hours 1 to 24", p.cosInc[s], "(5X,12F9.4)");
+                appendRecords(out,
+                              fmt("(3X,'Surface',I4,': normal',3F9.4)", static_cast<int>(s + 1),
+                                  p.normals[s][0], p.normals[s][1], p.normals[s][2]));
+                dumpHourly(out, "     sunlit area (ft2), hours 1 to 24", p.sunlit[s],
+                           "(5X,12F9.2)");
+                dumpHourly(out, "     cosine of incidence, hours 1 to 24", p.cosInc[s],
+                           "(5X,12F9.4)");
             }
-            appendRecords(out, fmt("(3X,'All surfaces, screens included:',I4)", p.sunlitAll.size()));
+            appendRecords(out,
+                          fmt("(3X,'All surfaces, screens included:',I4)", p.sunlitAll.size()));
             for (std::size_t s = 0; s < p.sunlitAll.size(); ++s)
-                dumpHourly(out, fmt("(3X,'Surface',I4,': sunlit area (ft2), hours 1 to 24')",
-                                    static_cast<int>(s + 1)).front(),
+                dumpHourly(out,
+                           fmt("(3X,'Surface',I4,': sunlit area (ft2), hours 1 to 24')",
+                               static_cast<int>(s + 1))
+                               .front(),
                            p.sunlitAll[s], "(5X,12F9.2)");
         }
     }

@@ -61,12 +61,12 @@ struct Dat9Part {
     int monthIndex = 0, month = 0, part = 0;
     int firstDay = 0, lastDay = 0, dayOfYear = 0;
 
-    std::vector<Dat9Hourly> sunlit;     // NB non-screen surfaces, ft2
-    std::vector<Dat9Hourly> sunlitAll;  // NS surfaces, screens included, ft2
+    std::vector<Dat9Hourly> sunlit;            // NB non-screen surfaces, ft2
+    std::vector<Dat9Hourly> sunlitAll;         // NS surfaces, screens included, ft2
     std::array<Dat9Vector, kDat9Hours> sun{};  // per hour: X, Y, Z (0 0 0 at night)
-    std::vector<Dat9Hourly> cosInc;     // NB non-screen surfaces
-    float rotation = 0;                 // degrees
-    std::vector<Dat9Vector> normals;    // NB non-screen surfaces
+    std::vector<Dat9Hourly> cosInc;            // NB non-screen surfaces
+    float rotation = 0;                        // degrees
+    std::vector<Dat9Vector> normals;           // NB non-screen surfaces
 };
 
 struct Dat9Month {
@@ -101,14 +101,14 @@ Dat9 readDat9(const std::filesystem::path& file);
 // each month, finish() checks that nothing follows the last. Each throws
 // where readDat9 would.
 class Dat9Reader {
-public:
+  public:
     explicit Dat9Reader(const std::filesystem::path& file);
     const Dat9Header& header() const { return header_; }
     int months() const { return parts_.nmon; }
     Dat9Month next();
     void finish();
 
-private:
+  private:
     std::filesystem::path file_;
     UnfReader in_;
     Dat9Header header_;

@@ -34,7 +34,8 @@ inline std::string vectorText(const float* v) {
     return "(" + floatText(v[0]) + ", " + floatText(v[1]) + ", " + floatText(v[2]) + ")";
 }
 
-[[noreturn]] inline void refuse(const std::filesystem::path& file, int record, const std::string& what) {
+[[noreturn]] inline void refuse(const std::filesystem::path& file, int record,
+                                const std::string& what) {
     throw FormatError(file.filename().string() + " record " + std::to_string(record) + ": " + what);
 }
 
@@ -51,13 +52,14 @@ inline void checkUnit(const float* v, const std::filesystem::path& file, int rec
     const double len = std::sqrt(dot3(v, v));
     if (!(std::fabs(len - 1.0) <= kUnitTolerance))
         refuse(file, record,
-               itemsText(first, 3) + ": " + what + " " + vectorText(v) + " is not a unit vector (length " +
-                   floatText(float(len)) + ")");
+               itemsText(first, 3) + ": " + what + " " + vectorText(v) +
+                   " is not a unit vector (length " + floatText(float(len)) + ")");
 }
 
 // The frame record of SURFACE (1-based), its two in-plane axes and its
 // normal row by row: unit vectors at right angles to each other.
-inline void checkFrame(const float* frame, int surface, const std::filesystem::path& file, int record) {
+inline void checkFrame(const float* frame, int surface, const std::filesystem::path& file,
+                       int record) {
     const std::string of = " of surface " + std::to_string(surface);
     static const char* const rows[3] = {"the first axis", "the second axis", "the normal"};
     for (int k = 0; k < 3; ++k) checkUnit(frame + 3 * k, file, record, 3 * k + 1, rows[k] + of);
@@ -74,20 +76,22 @@ inline void checkFrame(const float* frame, int surface, const std::filesystem::p
 
 // The plane normal of SURFACE (items 1 to 3 of its surface record, not of
 // unit length) points along the unit normal of its frame.
-inline void checkAlong(const float* raw, const float* unit, int surface, const std::filesystem::path& file,
-                       int record) {
+inline void checkAlong(const float* raw, const float* unit, int surface,
+                       const std::filesystem::path& file, int record) {
     const double len = std::sqrt(dot3(raw, raw));
     if (!(len > 0.0) || !(dot3(raw, unit) >= (1.0 - kUnitTolerance) * len))
         refuse(file, record,
-               itemsText(1, 3) + ": the plane normal " + vectorText(raw) + " of surface " + std::to_string(surface) +
-                   " does not point along the normal " + vectorText(unit) + " of its frame");
+               itemsText(1, 3) + ": the plane normal " + vectorText(raw) + " of surface " +
+                   std::to_string(surface) + " does not point along the normal " +
+                   vectorText(unit) + " of its frame");
 }
 
 // A size that cannot be negative (an area, a volume), item ITEM of the
 // record, named WHAT ("the area of surface 2").
-inline void checkNotNegative(float v, const std::string& what, const std::filesystem::path& file, int record,
-                             int item) {
-    if (!(v >= 0.0f)) refuse(file, record, itemsText(item) + ": " + what + " is negative (" + floatText(v) + ")");
+inline void checkNotNegative(float v, const std::string& what, const std::filesystem::path& file,
+                             int record, int item) {
+    if (!(v >= 0.0f))
+        refuse(file, record, itemsText(item) + ": " + what + " is negative (" + floatText(v) + ")");
 }
 
 }  // namespace zc::geometry_checks

@@ -27,7 +27,8 @@ inline int counted(int value, int low, int high, const std::string& what,
 // One record per surface with its origin, then one per surface with its frame.
 template <typename Surface>
 void writeOriginsAndFrames(UnfWriter& w, const std::vector<Surface>& surfaces) {
-    for (const auto& s : surfaces) w.write(UnfRecord().r(s.origin[0]).r(s.origin[1]).r(s.origin[2]));
+    for (const auto& s : surfaces)
+        w.write(UnfRecord().r(s.origin[0]).r(s.origin[1]).r(s.origin[2]));
     for (const auto& s : surfaces) {
         UnfRecord r;
         for (float v : s.frame) r.r(v);
@@ -36,7 +37,8 @@ void writeOriginsAndFrames(UnfWriter& w, const std::vector<Surface>& surfaces) {
 }
 
 template <typename Surface>
-void readOriginsAndFrames(UnfReader& in, std::vector<Surface>& surfaces, const std::filesystem::path& file) {
+void readOriginsAndFrames(UnfReader& in, std::vector<Surface>& surfaces,
+                          const std::filesystem::path& file) {
     for (auto& s : surfaces) {
         auto r = in.next();
         for (float& v : s.origin) v = r.r();
@@ -44,7 +46,8 @@ void readOriginsAndFrames(UnfReader& in, std::vector<Surface>& surfaces, const s
     for (std::size_t k = 0; k < surfaces.size(); ++k) {
         auto r = in.next();
         for (float& v : surfaces[k].frame) v = r.r();
-        geometry_checks::checkFrame(surfaces[k].frame, static_cast<int>(k + 1), file, in.recordNumber());
+        geometry_checks::checkFrame(surfaces[k].frame, static_cast<int>(k + 1), file,
+                                    in.recordNumber());
     }
 }
 
@@ -57,8 +60,10 @@ void checkSurfaceRecords(const std::vector<Surface>& surfaces, const std::vector
     for (std::size_t k = 0; k < surfaces.size(); ++k) {
         const auto& s = surfaces[k];
         const std::string of = " of surface " + std::to_string(k + 1);
-        geometry_checks::checkAlong(s.normal, s.frame + 6, static_cast<int>(k + 1), file, records[k]);
-        geometry_checks::checkNotNegative(s.weight, "the area per grid point" + of, file, records[k], 5);
+        geometry_checks::checkAlong(s.normal, s.frame + 6, static_cast<int>(k + 1), file,
+                                    records[k]);
+        geometry_checks::checkNotNegative(s.weight, "the area per grid point" + of, file,
+                                          records[k], 5);
         geometry_checks::checkNotNegative(s.area, "the area" + of, file, records[k], 8);
     }
 }

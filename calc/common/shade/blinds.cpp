@@ -22,8 +22,8 @@ std::string tooManyBlindsMessage() {
     return "Too many venetian blinds specified, max allowed: " + std::to_string(kMaxBlinds);
 }
 
-int SET_VBDATA(BlindTable& table, const std::string& name, double width, double distance, double angleDeg,
-               double rho, double eps) {
+int SET_VBDATA(BlindTable& table, const std::string& name, double width, double distance,
+               double angleDeg, double rho, double eps) {
     if (static_cast<int>(table.blinds.size()) >= kMaxBlinds) {
         if (table.limitCode != 0) throw CalcError(table.limitCode, tooManyBlindsMessage());
         throw FatalError(tooManyBlindsMessage());

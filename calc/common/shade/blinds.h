@@ -15,17 +15,17 @@ namespace zc::shade {
 inline constexpr int kMaxBlinds = 20;
 
 struct Blind {
-    std::string name;  // 32 characters
+    std::string name;                // 32 characters
     double width = 0, distance = 0;  // slat width W and slat distance D (same unit)
     double angle = 0;                // slat angle (degrees)
     double rho = 0, eps = 0;         // slat reflectance and emissivity (fractions)
     // Derived values.
-    double r = 0;                    // D / W
+    double r = 0;  // D / W
     double sinA = 0, cosA = 0;
-    double L1 = 0, L2 = 0;           // the two diagonals of the cell (in slat widths)
-    double A = 0, B = 0, C = 0;      // view factors slat -> openings, slat -> slat
-    double X = 0, Y = 0;             // slat reflections towards the two openings
-    double tauD = 0, rhoD = 0;       // diffuse transmittance and reflectance
+    double L1 = 0, L2 = 0;       // the two diagonals of the cell (in slat widths)
+    double A = 0, B = 0, C = 0;  // view factors slat -> openings, slat -> slat
+    double X = 0, Y = 0;         // slat reflections towards the two openings
+    double tauD = 0, rhoD = 0;   // diffuse transmittance and reflectance
 };
 
 // The blinds of a run, numbered 1, 2, ... in the order of definition.
@@ -41,8 +41,8 @@ std::string tooManyBlindsMessage();
 // SET_VBDATA: defines the next blind and returns its number. A 21st blind
 // throws zc::CalcError with the table's limitCode (zc::FatalError when it is
 // 0) and tooManyBlindsMessage().
-int SET_VBDATA(BlindTable& table, const std::string& name, double width, double distance, double angleDeg,
-               double rho, double eps);
+int SET_VBDATA(BlindTable& table, const std::string& name, double width, double distance,
+               double angleDeg, double rho, double eps);
 
 struct BlindDiffuse {
     double trans = 0, refl = 0, abs = 0, emis = 0;

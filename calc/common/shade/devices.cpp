@@ -13,7 +13,8 @@ namespace {
 // A percentage of the record: 0 to 100.
 void checkPercent(const std::string& where, const std::string& item, double v) {
     if (!(v >= 0.0 && v <= 100.0))
-        throw FatalError(where + ": " + item + " " + std::to_string(v) + " is not a percentage from 0 to 100");
+        throw FatalError(where + ": " + item + " " + std::to_string(v) +
+                         " is not a percentage from 0 to 100");
 }
 
 // The values a record of KIND holds after its number and kind: the name and
@@ -65,7 +66,8 @@ std::optional<Device> DeviceLibrary::find(int number) {
             if (e.cause() == FormatError::Cause::EndOfFile)
                 throw FatalError(where + (d.name.empty() ? "" : " (" + d.name + ")") +
                                  ": the record ends before the values of a device of kind " +
-                                 std::to_string(d.kind) + " (" + std::to_string(valuesOfKind(d.kind)) +
+                                 std::to_string(d.kind) + " (" +
+                                 std::to_string(valuesOfKind(d.kind)) +
                                  " after the number and the kind)");
             throw FatalError(where + ": " + e.what());
         }
@@ -83,7 +85,8 @@ std::optional<Device> DeviceLibrary::find(int number) {
             checkPercent(where, "reflectance", d.b);
             checkPercent(where, "transmittance", d.c);
             if (d.b + d.c > 100.0)
-                throw FatalError(where + ": reflectance and transmittance add up to more than 100 %");
+                throw FatalError(where +
+                                 ": reflectance and transmittance add up to more than 100 %");
             if (d.kind != 1) checkPercent(where, "openness", d.openness);
         }
         return d;

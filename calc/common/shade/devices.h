@@ -23,14 +23,14 @@ struct Device {
     int kind = 0;
     std::string name;  // up to 32 characters
     double a = 0, b = 0, c = 0;
-    double d = 0, e = 0;   // blinds: slat distance and angle
-    double openness = 0;   // kinds other than 1, 2 and 4
+    double d = 0, e = 0;  // blinds: slat distance and angle
+    double openness = 0;  // kinds other than 1, 2 and 4
     bool isBlind() const { return kind == 2 || kind == 4; }
 };
 
 // The library file, read on first use.
 class DeviceLibrary {
-public:
+  public:
     explicit DeviceLibrary(std::filesystem::path file) : file_(std::move(file)) {}
     const std::filesystem::path& file() const { return file_; }
     // The device with NUMBER: the records are searched from the start by
@@ -42,7 +42,7 @@ public:
     // record's values are bad or out of range.
     std::optional<Device> find(int number);
 
-private:
+  private:
     std::filesystem::path file_;
     bool loaded_ = false;
     std::vector<std::string> lines_;

@@ -25,7 +25,8 @@ double deviceTemperature(const OuterLongWaveInput& in) {
     const double ta = in.tout + kRankine;
     const double hr = 8.0 * in.sigma * ta * ta * ta;
     const double sky = kSkyShare * kToSky, ground = kGroundShare * kToGround;
-    return (in.deviceAbsorptance * in.directNormal + kOutdoorFilm * in.tout + hr * (sky * in.tsky + ground * in.tout)) /
+    return (in.deviceAbsorptance * in.directNormal + kOutdoorFilm * in.tout +
+            hr * (sky * in.tsky + ground * in.tout)) /
            ((sky + ground) * hr + kOutdoorFilm);
 }
 

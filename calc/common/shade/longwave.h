@@ -17,8 +17,8 @@ struct OuterLongWaveInput {
     double area = 0;       // ft2
     double skyView = 0;    // sky and ground view factors of its front side
     double groundView = 0;
-    double tout = 0;       // outdoor air, F
-    double tsky = 0;       // sky, F
+    double tout = 0;                      // outdoor air, F
+    double tsky = 0;                      // sky, F
     double sigma = units::kSigmaEnglish;  // Btu/(h ft2 R4)
     // Shading-product mode: the device's solar absorptance and the hour's
     // direct normal irradiance (Btu/(h ft2)).

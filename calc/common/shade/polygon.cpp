@@ -17,8 +17,8 @@ constexpr double kOverlap = 0.001;  // least overlap of two boxes
 // within kOutside of its inner side, BEYOND (unless null) the others; the
 // crossings of the line belong to both parts, so together they cover P. D
 // holds the distances of P's corners from the line.
-void clipHalves(const std::vector<Point2>& p, const std::vector<double>& d, std::vector<Point2>& within,
-                std::vector<Point2>* beyond) {
+void clipHalves(const std::vector<Point2>& p, const std::vector<double>& d,
+                std::vector<Point2>& within, std::vector<Point2>* beyond) {
     within.clear();
     if (beyond) beyond->clear();
     const std::size_t m = p.size();
@@ -27,8 +27,10 @@ void clipHalves(const std::vector<Point2>& p, const std::vector<double>& d, std:
         const Point2 s = p[i], t = p[j];
         const double ds = d[i], dt = d[j];
         const bool sIn = ds <= kOutside, tIn = dt <= kOutside;
-        if (sIn) within.push_back(s);
-        else if (beyond) beyond->push_back(s);
+        if (sIn)
+            within.push_back(s);
+        else if (beyond)
+            beyond->push_back(s);
         if (sIn != tIn) {
             const double u = ds / (ds - dt);
             const Point2 x{s.x + u * (t.x - s.x), s.y + u * (t.y - s.y)};
@@ -42,7 +44,7 @@ void clipHalves(const std::vector<Point2>& p, const std::vector<double>& d, std:
 // test that stops at its first edge needs no more) and kept for the next
 // points tested against it.
 class EdgeLines {
-public:
+  public:
     void of(const Polygon2& c) {
         c_ = &c;
         lines_.clear();
@@ -57,19 +59,19 @@ public:
         return lines_[e];
     }
 
-private:
+  private:
     const Polygon2* c_ = nullptr;
     std::vector<EdgeLine> lines_;
 };
 
 // Edge lines made before, as EdgeLines gives them.
 class GivenLines {
-public:
+  public:
     GivenLines(const EdgeLine* lines, std::size_t n) : lines_(lines), n_(n) {}
     std::size_t size() const { return n_; }
     const EdgeLine& operator[](std::size_t e) const { return lines_[e]; }
 
-private:
+  private:
     const EdgeLine* lines_;
     std::size_t n_;
 };
@@ -110,7 +112,8 @@ void clipConvex(const std::vector<Point2>& p, Lines& lines, std::vector<Point2>&
 void writePolygon(const ShadeDiagnostics& diag, int number, const Polygon2& p) {
     diag.report(" Pol:" + std::to_string(number));
     for (std::size_t i = 0; i < p.pts.size(); ++i)
-        diag.report(fmt("(I5,2F14.6,I12)", static_cast<int>(i + 1), p.pts[i].x, p.pts[i].y, 0).front());
+        diag.report(
+            fmt("(I5,2F14.6,I12)", static_cast<int>(i + 1), p.pts[i].x, p.pts[i].y, 0).front());
     diag.report(fmt("(A,2F14.6)", " pxmax, pxmin:", p.xmax, p.xmin).front());
     diag.report(fmt("(A,2F14.6)", " pymax, pymin:", p.ymax, p.ymin).front());
     diag.report(fmt("(A,F13.6)", " area:", XQV_POLAREA(p)).front());
@@ -118,7 +121,8 @@ void writePolygon(const ShadeDiagnostics& diag, int number, const Polygon2& p) {
 
 }  // namespace
 
-EdgeLine::EdgeLine(Point2 from, Point2 to) : a(from), dx(to.x - from.x), dy(to.y - from.y), len(std::hypot(dx, dy)) {}
+EdgeLine::EdgeLine(Point2 from, Point2 to)
+    : a(from), dx(to.x - from.x), dy(to.y - from.y), len(std::hypot(dx, dy)) {}
 
 void Polygon2::bound() {
     xmin = ymin = 3.4028235e38;
@@ -131,7 +135,8 @@ void Polygon2::bound() {
     }
 }
 
-void ShadeDiagnostics::error(const std::string& message, const Polygon2* p1, const Polygon2* p2) const {
+void ShadeDiagnostics::error(const std::string& message, const Polygon2* p1,
+                             const Polygon2* p2) const {
     if (!report) return;
     report(" Case:" + textField(title, 10));
     report(" " + message);
@@ -148,7 +153,8 @@ void ShadeDiagnostics::limit(const std::string& message, const std::string& deta
 
 void PolygonBudget::take(const Polygon2& p) {
     if (polygons_ + 1 > kMaxPolygons)
-        diag_.limit("p_dim (xqvshade) exceeded", "more than " + std::to_string(kMaxPolygons) + " polygons");
+        diag_.limit("p_dim (xqvshade) exceeded",
+                    "more than " + std::to_string(kMaxPolygons) + " polygons");
     const int n = static_cast<int>(p.pts.size());
     if (corners_ + n > kMaxPolygonCorners)
         diag_.limit("pv_dim (xqvshade) exceeded",
@@ -167,7 +173,9 @@ double XQV_POLAREA(const Polygon2& p) {
     return 0.5 * a;
 }
 
-double XQV_PL_DIST(Point2 p, Point2 a, Point2 b) { return EdgeLine(a, b).dist(p); }
+double XQV_PL_DIST(Point2 p, Point2 a, Point2 b) {
+    return EdgeLine(a, b).dist(p);
+}
 
 int XQV_POLCHK2(std::vector<Point2>& p) {
     int removed = 0;
@@ -206,12 +214,16 @@ CutResult cut(const Polygon2& p1, Lines1& lines1, const Polygon2& p2, Lines2& li
     if (std::min(p1.xmax, p2.xmax) - std::max(p1.xmin, p2.xmin) <= kOverlap ||
         std::min(p1.ymax, p2.ymax) - std::max(p1.ymin, p2.ymin) <= kOverlap)
         return {};
-    if (!anyCornerOutside(p1.pts.data(), p1.pts.size(), lines2)) return {Cut::First, XQV_POLAREA(p1)};
-    if (!anyCornerOutside(p2.pts.data(), p2.pts.size(), lines1)) return {Cut::Second, XQV_POLAREA(p2)};
+    if (!anyCornerOutside(p1.pts.data(), p1.pts.size(), lines2))
+        return {Cut::First, XQV_POLAREA(p1)};
+    if (!anyCornerOutside(p2.pts.data(), p2.pts.size(), lines1))
+        return {Cut::Second, XQV_POLAREA(p2)};
     // Clip by the convex one of the two (P2 when both are).
     const bool byFirst = !isConvex(p2) && isConvex(p1);
-    if (byFirst) clipConvex(p2.pts, lines1, out.pts);
-    else clipConvex(p1.pts, lines2, out.pts);
+    if (byFirst)
+        clipConvex(p2.pts, lines1, out.pts);
+    else
+        clipConvex(p1.pts, lines2, out.pts);
     out.source = 0;
     XQV_POLCHK2(out.pts);
     if (out.pts.size() < 3) return {};
@@ -227,15 +239,16 @@ CutResult cut(const Polygon2& p1, Lines1& lines1, const Polygon2& p2, Lines2& li
 
 }  // namespace
 
-CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, Polygon2& out, const ShadeDiagnostics& diag) {
+CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, Polygon2& out,
+                     const ShadeDiagnostics& diag) {
     thread_local EdgeLines lines1, lines2;
     lines1.of(p1);
     lines2.of(p2);
     return cut(p1, lines1, p2, lines2, out, diag);
 }
 
-CutResult XQV_POLCUT(const Polygon2& p1, const EdgeLine* lines1, const Polygon2& p2, const EdgeLine* lines2,
-                     Polygon2& out, const ShadeDiagnostics& diag) {
+CutResult XQV_POLCUT(const Polygon2& p1, const EdgeLine* lines1, const Polygon2& p2,
+                     const EdgeLine* lines2, Polygon2& out, const ShadeDiagnostics& diag) {
     GivenLines l1(lines1, p1.pts.size()), l2(lines2, p2.pts.size());
     return cut(p1, l1, p2, l2, out, diag);
 }
@@ -258,7 +271,9 @@ namespace {
 // Whether the triangle A B C (counter-clockwise) holds Q, its boundary
 // included.
 bool inTriangle(Point2 q, Point2 a, Point2 b, Point2 c) {
-    auto side = [](Point2 o, Point2 p, Point2 r) { return (p.x - o.x) * (r.y - o.y) - (p.y - o.y) * (r.x - o.x); };
+    auto side = [](Point2 o, Point2 p, Point2 r) {
+        return (p.x - o.x) * (r.y - o.y) - (p.y - o.y) * (r.x - o.x);
+    };
     return side(a, b, q) >= 0 && side(b, c, q) >= 0 && side(c, a, q) >= 0;
 }
 
@@ -318,7 +333,7 @@ double areaOf(const Point2* pts, std::size_t n) {
 // other in one array, and every array is kept from call to call, so that
 // cutting pieces allocates nothing once the arrays have grown.
 class VisibleParts {
-public:
+  public:
     void reset(const Polygon2& p) {
         pts_.assign(p.pts.begin(), p.pts.end());
         pieces_.assign(1, Piece{0, p.pts.size(), p.xmin, p.xmax, p.ymin, p.ymax});
@@ -355,8 +370,10 @@ public:
                 if (!anyOut) continue;  // this edge leaves the rest whole
                 if (!anyIn) {
                     // The rest lies beyond this edge, so C does not reach it.
-                    if (split) add(rest_);
-                    else untouched = true;
+                    if (split)
+                        add(rest_);
+                    else
+                        untouched = true;
                     break;
                 }
                 clipHalves(rest_, d_, within_, &beyond_);
@@ -376,7 +393,7 @@ public:
         return a;
     }
 
-private:
+  private:
     struct Piece {
         std::size_t start, count;
         double xmin, xmax, ymin, ymax;
@@ -430,7 +447,8 @@ private:
 
 }  // namespace
 
-void Occluders::set(const std::vector<const Polygon2*>& q, const std::vector<const EdgeLine*>* given) {
+void Occluders::set(const std::vector<const Polygon2*>& q,
+                    const std::vector<const EdgeLine*>* given) {
     polys_ = q;
     firstPart_.clear();
     parts_.clear();
@@ -443,8 +461,10 @@ void Occluders::set(const std::vector<const Polygon2*>& q, const std::vector<con
         if (isConvex(*c)) {
             parts_.push_back({-1, lines_.size()});
             const EdgeLine* made = given ? (*given)[i] : nullptr;
-            if (made) lines_.insert(lines_.end(), made, made + c->pts.size());
-            else addLines(*c);
+            if (made)
+                lines_.insert(lines_.end(), made, made + c->pts.size());
+            else
+                addLines(*c);
             continue;
         }
         for (Polygon2& part : convexParts(*c)) {
@@ -471,7 +491,8 @@ double XQV_SUNHIT(const Polygon2& p, const Occluders& q, std::size_t first, std:
     return std::max(visible.area(), 0.0);
 }
 
-double XQV_SUNHIT(const Polygon2& p, const std::vector<const Polygon2*>& q, std::size_t first, std::size_t last) {
+double XQV_SUNHIT(const Polygon2& p, const std::vector<const Polygon2*>& q, std::size_t first,
+                  std::size_t last) {
     Occluders occ;
     occ.set(q);
     return XQV_SUNHIT(p, occ, first, last);

@@ -37,7 +37,8 @@ struct ShadeDiagnostics {
 
     // XQV_SHADEERROR: the report of MESSAGE with the polygons given (either
     // may be null). The computation goes on.
-    void error(const std::string& message, const Polygon2* p1 = nullptr, const Polygon2* p2 = nullptr) const;
+    void error(const std::string& message, const Polygon2* p1 = nullptr,
+               const Polygon2* p2 = nullptr) const;
     // A capacity limit: the report, then zc::CalcError with limitCode (or
     // zc::FatalError) carrying MESSAGE and DETAIL.
     [[noreturn]] void limit(const std::string& message, const std::string& detail) const;
@@ -46,13 +47,13 @@ struct ShadeDiagnostics {
 // The polygons of the list held at one time; taking one beyond the capacity
 // is reported as "p_dim (xqvshade) exceeded" or "pv_dim (xqvshade) exceeded".
 class PolygonBudget {
-public:
+  public:
     explicit PolygonBudget(const ShadeDiagnostics& diag) : diag_(diag) {}
     void take(const Polygon2& p);
     int polygons() const { return polygons_; }
     int corners() const { return corners_; }
 
-private:
+  private:
     const ShadeDiagnostics& diag_;
     int polygons_ = 0;
     int corners_ = 0;
@@ -87,7 +88,8 @@ struct CutResult {
 // The polygon tested against is taken as convex: a corner more than 1e-6
 // to the right of one of its edges lies outside. Boxes that overlap by no
 // more than 0.001 on either axis give Empty.
-CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, Polygon2& out, const ShadeDiagnostics& diag);
+CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, Polygon2& out,
+                     const ShadeDiagnostics& diag);
 
 // XQV_SUNHIT: the area of P not covered by any of the polygons
 // Q[FIRST..LAST), the same as Area(P) - sum over i of Visible(P intersect
@@ -98,7 +100,8 @@ CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, Polygon2& out, cons
 // polygons. The tolerances are XQV_POLCUT's: boxes that overlap by 0.001 or
 // less do not meet, a corner within 1e-6 of an edge lies on its inner side,
 // and corners within 0.001 of each other are one.
-double XQV_SUNHIT(const Polygon2& p, const std::vector<const Polygon2*>& q, std::size_t first, std::size_t last);
+double XQV_SUNHIT(const Polygon2& p, const std::vector<const Polygon2*>& q, std::size_t first,
+                  std::size_t last);
 
 // The line through an edge from A to B, its length taken once for the
 // distances of many points: dist(P) is the signed distance of P, positive
@@ -107,7 +110,9 @@ struct EdgeLine {
     Point2 a;
     double dx, dy, len;
     EdgeLine(Point2 from, Point2 to);
-    double dist(Point2 p) const { return len == 0.0 ? 0.0 : ((a.y - p.y) * dx - (a.x - p.x) * dy) / len; }
+    double dist(Point2 p) const {
+        return len == 0.0 ? 0.0 : ((a.y - p.y) * dx - (a.x - p.x) * dy) / len;
+    }
 };
 
 // The edge lines of P, edge by edge, appended to LINES.
@@ -115,8 +120,8 @@ void appendEdgeLines(const Polygon2& p, std::vector<EdgeLine>& lines);
 
 // XQV_POLCUT with the edge lines of P1 and P2 made before (LINES1 and
 // LINES2, as appendEdgeLines gives them), for polygons cut many times.
-CutResult XQV_POLCUT(const Polygon2& p1, const EdgeLine* lines1, const Polygon2& p2, const EdgeLine* lines2,
-                     Polygon2& out, const ShadeDiagnostics& diag);
+CutResult XQV_POLCUT(const Polygon2& p1, const EdgeLine* lines1, const Polygon2& p2,
+                     const EdgeLine* lines2, Polygon2& out, const ShadeDiagnostics& diag);
 // The same with only P2's edge lines made before.
 CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, const EdgeLine* lines2, Polygon2& out,
                      const ShadeDiagnostics& diag);
@@ -125,14 +130,16 @@ CutResult XQV_POLCUT(const Polygon2& p1, const Polygon2& p2, const EdgeLine* lin
 // convex parts (itself, or its ear triangles) and their edge lines. The
 // polygons must stay in place while it is used.
 class Occluders {
-public:
+  public:
     // LINES, when given, holds for each polygon of Q its edge lines made
     // before (appendEdgeLines), or null where they are to be made here.
-    void set(const std::vector<const Polygon2*>& q, const std::vector<const EdgeLine*>* lines = nullptr);
+    void set(const std::vector<const Polygon2*>& q,
+             const std::vector<const EdgeLine*>* lines = nullptr);
     std::size_t size() const { return polys_.size(); }
 
-private:
-    friend double XQV_SUNHIT(const Polygon2& p, const Occluders& q, std::size_t first, std::size_t last);
+  private:
+    friend double XQV_SUNHIT(const Polygon2& p, const Occluders& q, std::size_t first,
+                             std::size_t last);
     struct Part {
         int ear;           // index into ears_, or -1 for the polygon itself
         std::size_t line;  // its first edge line in lines_

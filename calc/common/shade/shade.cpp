@@ -21,10 +21,14 @@ Vec3 unit(Vec3 v) {
     return n > 0 ? (1.0 / n) * v : v;
 }
 
-const Face& face(const ShadeModel& m, int i) { return m.data.faces[static_cast<std::size_t>(i - 1)]; }
+const Face& face(const ShadeModel& m, int i) {
+    return m.data.faces[static_cast<std::size_t>(i - 1)];
+}
 
 // The first face (1-based) of the element of face I.
-int elementOf(int i) { return (i - 1) / 2 * 2 + 1; }
+int elementOf(int i) {
+    return (i - 1) / 2 * 2 + 1;
+}
 
 // XQV_POLCHK3: drops corners within a squared distance of 1e-6 of their
 // predecessor.
@@ -110,8 +114,8 @@ int findPair(const ShadeModel& m, int a, int b) {
 
 int sideToFace(const ShadeModel& m, int k, const char* who) {
     if (k < 1 || k > m.sides())
-        throw FatalError(std::string(who) + ": side " + std::to_string(k) + " is not in the shading model (" +
-                         std::to_string(m.sides()) + " sides)");
+        throw FatalError(std::string(who) + ": side " + std::to_string(k) +
+                         " is not in the shading model (" + std::to_string(m.sides()) + " sides)");
     return m.sideFace[static_cast<std::size_t>(k - 1)];
 }
 
@@ -160,8 +164,10 @@ namespace {
 // when they were made before (LINES1 and LINES2; null: made here).
 bool shadedBy(const ShadeModel& m, const Target& t, const Projection& pr, int a, int b, Vec3 d,
               const EdgeLine* lines1, const EdgeLine* lines2) {
-    const ShadingPolygon& s1 = t.shading[static_cast<std::size_t>(pr.shading[static_cast<std::size_t>(a)])];
-    const ShadingPolygon& s2 = t.shading[static_cast<std::size_t>(pr.shading[static_cast<std::size_t>(b)])];
+    const ShadingPolygon& s1 =
+        t.shading[static_cast<std::size_t>(pr.shading[static_cast<std::size_t>(a)])];
+    const ShadingPolygon& s2 =
+        t.shading[static_cast<std::size_t>(pr.shading[static_cast<std::size_t>(b)])];
     // A hole lies in front of the element it is cut from.
     if (face(m, s2.source).holeLink == s1.source) return true;
     if (face(m, s1.source).holeLink == s2.source) return false;
@@ -173,10 +179,17 @@ bool shadedBy(const ShadeModel& m, const Target& t, const Projection& pr, int a,
         lines1 ? XQV_POLCUT(p1, lines1, p2, lines2, r, m.diag) : XQV_POLCUT(p1, p2, r, m.diag);
     const Polygon2* common = nullptr;
     switch (c.kind) {
-    case Cut::Empty: return false;
-    case Cut::First: common = &p1; break;
-    case Cut::Second: common = &p2; break;
-    case Cut::New: common = &r; break;
+        case Cut::Empty:
+            return false;
+        case Cut::First:
+            common = &p1;
+            break;
+        case Cut::Second:
+            common = &p2;
+            break;
+        case Cut::New:
+            common = &r;
+            break;
     }
     double cx = 0, cy = 0;
     for (const Point2& q : common->pts) {
@@ -194,14 +207,16 @@ bool shadedBy(const ShadeModel& m, const Target& t, const Projection& pr, int a,
 
 }  // namespace
 
-bool XQV_P1_SHADED_BY_P2(const ShadeModel& m, const Target& t, const Projection& pr, int a, int b, Vec3 d) {
+bool XQV_P1_SHADED_BY_P2(const ShadeModel& m, const Target& t, const Projection& pr, int a, int b,
+                         Vec3 d) {
     return shadedBy(m, t, pr, a, b, d, nullptr, nullptr);
 }
 
 namespace {
 
 // XQV_POLPROJ into PR, whose polygons' arrays are used again.
-void project(const Target& t, Vec3 d, PolygonBudget& budget, const ShadeDiagnostics& diag, Projection& pr) {
+void project(const Target& t, Vec3 d, PolygonBudget& budget, const ShadeDiagnostics& diag,
+             Projection& pr) {
     thread_local std::vector<Polygon2> spare;
     for (Polygon2& q : pr.polys) spare.push_back(std::move(q));
     pr.polys.clear();
@@ -247,10 +262,17 @@ void project(const Target& t, Vec3 d, PolygonBudget& budget, const ShadeDiagnost
         const CutResult c = XQV_POLCUT(p, t.poly, targetLines.data(), r, diag);
         const Polygon2* kept = nullptr;
         switch (c.kind) {
-        case Cut::Empty: continue;
-        case Cut::First: kept = &p; break;
-        case Cut::Second: kept = &t.poly; break;
-        case Cut::New: kept = &r; break;
+            case Cut::Empty:
+                continue;
+            case Cut::First:
+                kept = &p;
+                break;
+            case Cut::Second:
+                kept = &t.poly;
+                break;
+            case Cut::New:
+                kept = &r;
+                break;
         }
         if (c.area <= 0.001 * targetArea) continue;
         if (spare.empty()) {
@@ -268,7 +290,8 @@ void project(const Target& t, Vec3 d, PolygonBudget& budget, const ShadeDiagnost
 
 }  // namespace
 
-Projection XQV_POLPROJ(const Target& t, Vec3 d, PolygonBudget& budget, const ShadeDiagnostics& diag) {
+Projection XQV_POLPROJ(const Target& t, Vec3 d, PolygonBudget& budget,
+                       const ShadeDiagnostics& diag) {
     Projection pr;
     project(t, d, budget, diag, pr);
     return pr;
@@ -280,8 +303,8 @@ namespace {
 // goes before the first polygon already placed that it lies in front of.
 // The polygons' edge lines, in the order that order() leaves them in, go to
 // ORDERED.
-void order(const ShadeModel& m, const Target& t, Projection& pr, Vec3 d, std::vector<EdgeLine>& ordered,
-           std::vector<std::size_t>& orderedFirst) {
+void order(const ShadeModel& m, const Target& t, Projection& pr, Vec3 d,
+           std::vector<EdgeLine>& ordered, std::vector<std::size_t>& orderedFirst) {
     const std::size_t n = pr.polys.size();
     // Each polygon is cut with many others: its edge lines are made once.
     thread_local std::vector<EdgeLine> lines;
@@ -316,8 +339,9 @@ void order(const ShadeModel& m, const Target& t, Projection& pr, Vec3 d, std::ve
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t k = static_cast<std::size_t>(placed[i]);
         orderedFirst.push_back(ordered.size());
-        ordered.insert(ordered.end(), lines.begin() + static_cast<std::ptrdiff_t>(first[k]),
-                       lines.begin() + static_cast<std::ptrdiff_t>(first[k] + pr.polys[k].pts.size()));
+        ordered.insert(
+            ordered.end(), lines.begin() + static_cast<std::ptrdiff_t>(first[k]),
+            lines.begin() + static_cast<std::ptrdiff_t>(first[k] + pr.polys[k].pts.size()));
         std::swap(sorted[i], pr.polys[k]);
         shading.push_back(pr.shading[k]);
     }
@@ -382,7 +406,8 @@ void XQV_VFA(ShadeModel& m, int i) {
         const double w = std::sin(theta) * std::cos(theta);
         for (int ip = 0; ip < kAzimuthSteps; ++ip) {
             const double phi = (2.5 + 5.0 * ip) * kPiGrid / 180.0;
-            const Vec3 d{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+            const Vec3 d{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                         std::cos(theta)};
             thread_local DirectionView v;
             viewAlong(m, t, d, v);
             const double u = d.x * t.ex.z + d.y * t.ey.z + d.z * t.en.z;
@@ -403,11 +428,13 @@ void XQV_VFA(ShadeModel& m, int i) {
         if (value <= tol) continue;
         const int k = findPair(m, s, i);
         if (k >= 0) {
-            m.pairs[static_cast<std::size_t>(k)].value = 0.5 * (m.pairs[static_cast<std::size_t>(k)].value + value);
+            m.pairs[static_cast<std::size_t>(k)].value =
+                0.5 * (m.pairs[static_cast<std::size_t>(k)].value + value);
         } else {
             if (static_cast<int>(m.pairs.size()) >= kMaxPairs)
                 m.diag.limit("vfa_dim (xqvshade) exceeded",
-                             "more than " + std::to_string(kMaxPairs) + " pairs of faces with a view factor");
+                             "more than " + std::to_string(kMaxPairs) +
+                                 " pairs of faces with a view factor");
             m.pairIndex[{std::min(s, i), std::max(s, i)}] = static_cast<int>(m.pairs.size());
             m.pairs.push_back({s, i, value});
         }
@@ -496,13 +523,14 @@ DirectOptics beamOptics(const ShadeModel& m, int i, Vec3 s) {
 
 }  // namespace
 
-void XQV_SHADE_HOUR(ShadeModel& m, int hour, const std::vector<std::array<double, 24>>& sunlit, double dhi,
-                    double dni, Vec3 sun, double groundRefl) {
+void XQV_SHADE_HOUR(ShadeModel& m, int hour, const std::vector<std::array<double, 24>>& sunlit,
+                    double dhi, double dni, Vec3 sun, double groundRefl) {
     const int n = m.faces();
     if (static_cast<int>(sunlit.size()) < n)
         throw FatalError("The solar data hold sunlit areas of " + std::to_string(sunlit.size()) +
                          " surfaces, the shading model has " + std::to_string(n) + " faces");
-    if (hour < 1 || hour > 24) throw FatalError("Shading model: hour " + std::to_string(hour) + " is not 1 to 24");
+    if (hour < 1 || hour > 24)
+        throw FatalError("Shading model: hour " + std::to_string(hour) + " is not 1 to 24");
     std::vector<double> D(static_cast<std::size_t>(n), 0.0), F(D), L(D);
     for (int i = 1; i <= n; ++i) {
         const std::size_t ix = static_cast<std::size_t>(i - 1);
@@ -528,7 +556,8 @@ void XQV_SHADE_HOUR(ShadeModel& m, int hour, const std::vector<std::array<double
         }
     }
     for (const ViewEntry& e : m.entries)
-        m.incident[static_cast<std::size_t>(e.to - 1)] += L[static_cast<std::size_t>(e.from - 1)] * e.factor;
+        m.incident[static_cast<std::size_t>(e.to - 1)] +=
+            L[static_cast<std::size_t>(e.from - 1)] * e.factor;
     for (int i = 1; i <= n; ++i) {
         const std::size_t ix = static_cast<std::size_t>(i - 1);
         const double A = face(m, i).area;

@@ -37,8 +37,8 @@ inline constexpr int kAzimuthSteps = 72;
 inline constexpr double kGridFactor = 0.0024240685;
 
 struct ViewPair {
-    int a = 0, b = 0;    // faces (1-based), either order
-    double value = 0;    // view factor times area (m2)
+    int a = 0, b = 0;  // faces (1-based), either order
+    double value = 0;  // view factor times area (m2)
 };
 
 struct ViewEntry {
@@ -73,11 +73,11 @@ struct ShadingPolygon {
 };
 
 struct Target {
-    int face = 0;  // 1-based
+    int face = 0;             // 1-based
     Vec3 origin, ex, ey, en;  // frame: first corner, x axis, y = n x x, normal
     Polygon2 poly;            // the target in its frame
     bool hasHole = false;
-    Polygon2 hole;            // the hole of an element face, in the same frame
+    Polygon2 hole;  // the hole of an element face, in the same frame
     std::vector<ShadingPolygon> shading;
     bool sky = false, ground = false;  // obstruction above the lowest / below the highest corner
     bool shaded() const { return sky || ground; }
@@ -100,10 +100,12 @@ struct Projection {
 // against the direction D (target frame) onto the target plane, clips them
 // to the target and orders them front to back. Kept polygons are taken from
 // BUDGET.
-Projection XQV_POLPROJ(const Target& t, Vec3 d, PolygonBudget& budget, const ShadeDiagnostics& diag);
+Projection XQV_POLPROJ(const Target& t, Vec3 d, PolygonBudget& budget,
+                       const ShadeDiagnostics& diag);
 
 // XQV_P1_SHADED_BY_P2: whether projected polygon B lies in front of A along D.
-bool XQV_P1_SHADED_BY_P2(const ShadeModel& m, const Target& t, const Projection& pr, int a, int b, Vec3 d);
+bool XQV_P1_SHADED_BY_P2(const ShadeModel& m, const Target& t, const Projection& pr, int a, int b,
+                         Vec3 d);
 
 // The visible area of the target for direction D, and of each projected
 // polygon (in the order of the projection).
@@ -138,8 +140,8 @@ void XQV_SHADE_INIT(ShadeModel& m, const std::filesystem::path& dat1, const Surf
 // reflected, and let through scattered, by the face's direct values; a
 // venetian blind's follow from the sun's position. Throws zc::FatalError
 // when SUNLIT holds fewer rows than the model has faces.
-void XQV_SHADE_HOUR(ShadeModel& m, int hour, const std::vector<std::array<double, 24>>& sunlit, double dhi,
-                    double dni, Vec3 sun, double groundRefl);
+void XQV_SHADE_HOUR(ShadeModel& m, int hour, const std::vector<std::array<double, 24>>& sunlit,
+                    double dhi, double dni, Vec3 sun, double groundRefl);
 
 // XQV_SHADE_INS: the diffuse irradiance of the hour on the caller's side K
 // (1-based; 0 for a side whose face is excluded).

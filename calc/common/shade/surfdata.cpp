@@ -24,10 +24,15 @@ int integerPart(double v) {
 
 // The extra type record follows kinds 6 and 2 to 4, the emittance record
 // every kind but 0 and 6 (compared as the reals read).
-bool hasTypeRecord(double kind) { return kind == 6.0 || (kind >= 2.0 && kind <= 4.0); }
-bool hasEmittanceRecord(double kind) { return kind != 0.0 && kind != 6.0; }
+bool hasTypeRecord(double kind) {
+    return kind == 6.0 || (kind >= 2.0 && kind <= 4.0);
+}
+bool hasEmittanceRecord(double kind) {
+    return kind != 0.0 && kind != 6.0;
+}
 
-[[noreturn]] void stop(const SurfaceSources& src, const std::vector<std::string>& lines, const std::string& text) {
+[[noreturn]] void stop(const SurfaceSources& src, const std::vector<std::string>& lines,
+                       const std::string& text) {
     if (src.report)
         for (const auto& l : lines) src.report(l);
     throw FatalError(text);
@@ -45,17 +50,22 @@ std::vector<std::string> errorReport(const std::string& title, const std::string
     return {"", " Case: " + textField(title, 10), "", " " + message, ""};
 }
 
-std::vector<std::string> errorReport(const std::string& title, const std::string& message, long long num) {
+std::vector<std::string> errorReport(const std::string& title, const std::string& message,
+                                     long long num) {
     return errorReport(title, message + " " + std::to_string(num));
 }
 
 std::vector<Point2> planePolygon(const ElementInput& e) {
     const double* d = e.d;
     switch (e.shape) {
-    case 2: return {{0, 0}, {0, d[0]}, {-d[2], d[1]}};
-    case 4: return {{0, 0}, {0, d[0]}, {-d[2], d[1]}, {-d[4], d[3]}};
-    case 5: return {{0, 0}, {0, d[1]}, {-d[4], d[0]}, {-d[5], d[2]}, {-d[5], d[3]}};
-    default: return {{0, 0}, {0, d[0]}, {-d[1], d[0]}, {-d[1], 0}};
+        case 2:
+            return {{0, 0}, {0, d[0]}, {-d[2], d[1]}};
+        case 4:
+            return {{0, 0}, {0, d[0]}, {-d[2], d[1]}, {-d[4], d[3]}};
+        case 5:
+            return {{0, 0}, {0, d[1]}, {-d[4], d[0]}, {-d[5], d[2]}, {-d[5], d[3]}};
+        default:
+            return {{0, 0}, {0, d[0]}, {-d[1], d[0]}, {-d[1], 0}};
     }
 }
 
@@ -69,7 +79,8 @@ void SPEC_SURFDATA(SurfaceData& data, const ElementInput& e, bool hole, const Su
         const std::string msg = "b_dim (xqvshade) exceeded";
         if (src.report)
             for (const auto& l : errorReport(data.title, msg)) src.report(l);
-        const std::string text = msg + ": more than " + std::to_string(kMaxFaces) + " element faces";
+        const std::string text =
+            msg + ": more than " + std::to_string(kMaxFaces) + " element faces";
         if (src.limitCode != 0) throw CalcError(src.limitCode, text);
         throw FatalError(text);
     }
@@ -94,8 +105,9 @@ void SPEC_SURFDATA(SurfaceData& data, const ElementInput& e, bool hole, const Su
         f2.emis = e.emis2;
         f1.device = f2.device = e.kind == 1 ? e.key : 0;
     } else if (e.kind >= 2) {
-        if (!src.winlib) throw FatalError(where + ": window type " + std::to_string(e.windowType) +
-                                          " without a window library");
+        if (!src.winlib)
+            throw FatalError(where + ": window type " + std::to_string(e.windowType) +
+                             " without a window library");
         const window::DiffuseValues w = window::XQVWDW_DIFFTYPE(*src.winlib, e.windowType);
         f1.tdif = f2.tdif = w.trans;
         f1.rdif = w.reflFront;
@@ -111,7 +123,8 @@ void SPEC_SURFDATA(SurfaceData& data, const ElementInput& e, bool hole, const Su
     } else if (e.key <= 0) {
         checkFraction(where + ": absorptance", p);
         checkFraction(where + ": transmittance", q);
-        if (p + q > 1.0) throw FatalError(where + ": absorptance and transmittance add up to more than 1");
+        if (p + q > 1.0)
+            throw FatalError(where + ": absorptance and transmittance add up to more than 1");
         f1.tds = f2.tds = q;
         f1.tdif = f2.tdif = q;
         f1.rdir = f1.rdif = f2.rdir = f2.rdif = 1.0 - p - q;
@@ -120,8 +133,8 @@ void SPEC_SURFDATA(SurfaceData& data, const ElementInput& e, bool hole, const Su
     } else {
         if (!src.shadingProduct || !src.devices) {
             stop(src, errorReport(data.title, "Can't find kivaret.lib"),
-                 "Can't find kivaret.lib: " + where + " names shading device " + std::to_string(e.key) +
-                     " and the case is not in shading-product mode");
+                 "Can't find kivaret.lib: " + where + " names shading device " +
+                     std::to_string(e.key) + " and the case is not in shading-product mode");
         }
         std::optional<Device> dev;
         try {
@@ -131,8 +144,8 @@ void SPEC_SURFDATA(SurfaceData& data, const ElementInput& e, bool hole, const Su
         }
         if (!dev)
             stop(src, errorReport(data.title, "Can't find shading type", e.key),
-                 "Can't find shading type " + std::to_string(e.key) + " in " + src.devices->file().string() +
-                     " (" + where + ")");
+                 "Can't find shading type " + std::to_string(e.key) + " in " +
+                     src.devices->file().string() + " (" + where + ")");
         if (dev->kind == 1) {
             f1.emis = f2.emis = dev->a / 100.0;
             f1.rdir = f1.rdif = f2.rdir = f2.rdif = dev->b / 100.0;
@@ -140,8 +153,8 @@ void SPEC_SURFDATA(SurfaceData& data, const ElementInput& e, bool hole, const Su
             f1.device = f2.device = device::kLibraryKind1;
         } else if (dev->isBlind()) {
             data.blinds.limitCode = src.limitCode;
-            const int ivb = SET_VBDATA(data.blinds, dev->name, dev->c / 1000.0, dev->d / 1000.0, dev->e,
-                                       dev->b / 100.0, dev->a / 100.0);
+            const int ivb = SET_VBDATA(data.blinds, dev->name, dev->c / 1000.0, dev->d / 1000.0,
+                                       dev->e, dev->b / 100.0, dev->a / 100.0);
             const BlindDiffuse bd = GET_VBDIFF(data.blinds, ivb);
             f1.tdif = f2.tdif = bd.trans;
             f1.rdif = f2.rdif = bd.refl;
@@ -199,7 +212,8 @@ void SPEC_SURFDATA(SurfaceData& data, const ElementInput& e, bool hole, const Su
     const double cb = std::cos(b), sb = std::sin(b), cg = std::cos(g), sg = std::sin(g);
     double zmin = std::numeric_limits<double>::max(), zmax = -std::numeric_limits<double>::max();
     for (const auto& c : poly) {
-        const Vec3 v{e.x0 + c.x * cb * cg - c.y * sg, e.y0 + c.x * cb * sg + c.y * cg, e.z0 - c.x * sb};
+        const Vec3 v{e.x0 + c.x * cb * cg - c.y * sg, e.y0 + c.x * cb * sg + c.y * cg,
+                     e.z0 - c.x * sb};
         f1.corners.push_back(v);
         zmin = std::min(zmin, v.z);
         zmax = std::max(zmax, v.z);
@@ -223,7 +237,7 @@ namespace {
 
 // DAT1.DAT with the context of every read for messages.
 class Dat1Reader {
-public:
+  public:
     Dat1Reader(RecordReader& in, std::string file) : in_(in), file_(std::move(file)) {}
     void context(std::string what) { what_ = std::move(what); }
     std::string record() {
@@ -259,11 +273,11 @@ public:
             const std::size_t comma = detail.find(", ");
             if (comma != std::string::npos) detail.erase(0, comma + 2);
         }
-        throw FatalError("Read error in " + file_ + " line " + std::to_string(in_.lineNumber()) + ", " + what_ +
-                         ": " + detail);
+        throw FatalError("Read error in " + file_ + " line " + std::to_string(in_.lineNumber()) +
+                         ", " + what_ + ": " + detail);
     }
 
-private:
+  private:
     RecordReader& in_;
     std::string file_;
     std::string what_;

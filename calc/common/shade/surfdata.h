@@ -43,44 +43,44 @@ struct Face {
                        // the device number as read for kind 1
     int zone = 0;      // zone faced: -1 ground, 0 outdoors, 1 and above a zone
     // Optical values (fractions).
-    double tdd = 0;    // direct-to-direct transmittance
-    double tds = 0;    // direct transmittance scattered
-    double rdir = 0;   // direct reflectance
-    double adir = 0;   // direct absorptance
-    double tdif = 0;   // diffuse transmittance
-    double rdif = 0;   // diffuse reflectance
-    double adif = 0;   // diffuse absorptance
-    double emis = 0;   // long-wave emissivity
-    double area = 0;   // element faces: the polygon's area less that of the hole
+    double tdd = 0;             // direct-to-direct transmittance
+    double tds = 0;             // direct transmittance scattered
+    double rdir = 0;            // direct reflectance
+    double adir = 0;            // direct absorptance
+    double tdif = 0;            // diffuse transmittance
+    double rdif = 0;            // diffuse reflectance
+    double adif = 0;            // diffuse absorptance
+    double emis = 0;            // long-wave emissivity
+    double area = 0;            // element faces: the polygon's area less that of the hole
     double zmin = 0, zmax = 0;  // lowest and highest corner height
     std::vector<Vec3> corners;  // counter-clockwise seen from the zone faced
-    Vec3 N, U, W;      // unit normal, horizontal in-plane and up-slope in-plane vectors
-    int holeLink = 0;  // a hole's face: the number (1-based) of its element's face; else 0
+    Vec3 N, U, W;               // unit normal, horizontal in-plane and up-slope in-plane vectors
+    int holeLink = 0;           // a hole's face: the number (1-based) of its element's face; else 0
     // Faces towards a zone or the ground take no part in the radiation
     // exchange outside (they still cast shade).
     bool excluded = false;
 };
 
 struct SurfaceData {
-    std::string title;  // 10 characters, for the error reports
+    std::string title;        // 10 characters, for the error reports
     std::vector<Face> faces;  // two per element and per hole: first face, second face
     BlindTable blinds;
 };
 
 // One element (or hole) as read from DAT1.DAT.
 struct ElementInput {
-    std::string name;       // 10 characters
-    int shape = 1;          // 1 rectangle, 2 triangle, 3 rectangle with a hole, 4, 5
-    double tilt = 0;        // beta (degrees)
-    double azimuth = 0;     // gamma (degrees)
+    std::string name;    // 10 characters
+    int shape = 1;       // 1 rectangle, 2 triangle, 3 rectangle with a hole, 4, 5
+    double tilt = 0;     // beta (degrees)
+    double azimuth = 0;  // gamma (degrees)
     double x0 = 0, y0 = 0, z0 = 0;
     int front = 0, back = 0;  // zones of the first and the second face
     double d[6] = {0, 0, 0, 0, 0, 0};
-    int kind = 0;           // K
-    int key = 0;            // n: construction key, device number
-    double p = 0, q = 0;    // the two values after the key (absorptances; screen: p, transmittance q)
+    int kind = 0;         // K
+    int key = 0;          // n: construction key, device number
+    double p = 0, q = 0;  // the two values after the key (absorptances; screen: p, transmittance q)
     double emis1 = 0, emis2 = 0;  // emittance record of the element (kinds other than 0 and 6)
-    int windowType = 0;     // extra type record (kinds 2, 3, 4 and 6)
+    int windowType = 0;           // extra type record (kinds 2, 3, 4 and 6)
 };
 
 // Where SPEC_SURFDATA finds what an element refers to.
@@ -122,6 +122,7 @@ DirectOptics GET_SHDIR(const SurfaceData& data, int i, Vec3 s);
 // title, an empty line, " " and the message (a blank and NUM when given),
 // an empty line.
 std::vector<std::string> errorReport(const std::string& title, const std::string& message);
-std::vector<std::string> errorReport(const std::string& title, const std::string& message, long long num);
+std::vector<std::string> errorReport(const std::string& title, const std::string& message,
+                                     long long num);
 
 }  // namespace zc::shade

@@ -12,13 +12,18 @@ namespace {
 using cd = std::complex<double>;
 const cd kOnePlusJ(1.0, 1.0);
 
-std::size_t ix(int i) { return static_cast<std::size_t>(i); }
+std::size_t ix(int i) {
+    return static_cast<std::size_t>(i);
+}
 
-bool isfinite(cd z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+bool isfinite(cd z) {
+    return std::isfinite(z.real()) && std::isfinite(z.imag());
+}
 
 }  // namespace
 
-Layer MTBANK(int index, double thicknessFt, int material, const Material& mat, std::vector<std::string>& listing) {
+Layer MTBANK(int index, double thicknessFt, int material, const Material& mat,
+             std::vector<std::string>& listing) {
     Layer l;
     l.L = thicknessFt;
     l.material = material;
@@ -38,8 +43,8 @@ Layer MTBANK(int index, double thicknessFt, int material, const Material& mat, s
     }
     l.m = kPenetration * std::sqrt(l.rho * l.c / l.k);
     l.gamma = l.L * l.m;
-    zc::appendRecords(listing, zc::fmt("(1X,'LAYER',I3,' IS',F8.3,1X,3A10)", index, l.L * kFtToCm, "CENT. OF  ",
-                            l.name.substr(0, 10), l.name.substr(10, 10)));
+    zc::appendRecords(listing, zc::fmt("(1X,'LAYER',I3,' IS',F8.3,1X,3A10)", index, l.L * kFtToCm,
+                                       "CENT. OF  ", l.name.substr(0, 10), l.name.substr(10, 10)));
     return l;
 }
 
@@ -154,18 +159,23 @@ NodeCount NNODES(double g, const std::vector<Layer>& layers, const SurfaceRespon
         const NodeChain chain = EFFEC(0, layers, TAMKJ(layers, n, scratch), n, scratch);
         nc.n = n;
         nc.error = responseError(chainResponse(chain), wall);
-        zc::appendRecords(listing, zc::fmt("(1X,' WITH',I2,' NODES THE ERROR IS',F10.3)", n, nc.error));
+        zc::appendRecords(listing,
+                          zc::fmt("(1X,' WITH',I2,' NODES THE ERROR IS',F10.3)", n, nc.error));
         if (nc.error <= kNodeErrorLimit) break;
     }
-    zc::appendRecords(listing, zc::fmt("(1X,'THIS WALL WITH A GAMA OF',F9.3,/,1X,'NEEDS',I3,' NODES TO HAVE AN ERROR OF',"
-                            "F10.3,' PERCENT',/)",
-                            g, nc.n, nc.error));
+    zc::appendRecords(
+        listing,
+        zc::fmt("(1X,'THIS WALL WITH A GAMA OF',F9.3,/,1X,'NEEDS',I3,' NODES TO HAVE AN ERROR OF',"
+                "F10.3,' PERCENT',/)",
+                g, nc.n, nc.error));
     return nc;
 }
 
 namespace {
 
-bool sameMaterial(const Layer& a, const Layer& b) { return a.k == b.k && a.c == b.c && a.rho == b.rho; }
+bool sameMaterial(const Layer& a, const Layer& b) {
+    return a.k == b.k && a.c == b.c && a.rho == b.rho;
+}
 
 }  // namespace
 
@@ -204,7 +214,9 @@ std::vector<double> segmentBorders(const std::vector<Layer>& layers, int n) {
         // parts, less half of one at a surface.
         const std::size_t nr = runs.size();
         std::vector<int> inside(nr, 0);
-        auto parts = [&](std::size_t r) { return inside[r] + ((r == 0 || r + 1 == nr) ? 0.5 : 1.0); };
+        auto parts = [&](std::size_t r) {
+            return inside[r] + ((r == 0 || r + 1 == nr) ? 0.5 : 1.0);
+        };
         for (int extra = n - interfaces; extra > 0; --extra) {
             std::size_t deepest = 0;
             for (std::size_t r = 1; r < nr; ++r)
@@ -239,7 +251,8 @@ Tam TAMKJ(const std::vector<Layer>& layers, int n, std::vector<std::string>& lis
             if (std::abs(lo - start) < kSnap) lo = start;
             if (std::abs(hi - start) < kSnap) hi = start;
             const double part = std::min(hi, end) - std::max(lo, start);
-            if (part > 0.0 && layers[i].gamma > 0.0) tam[i][ix(j)] = part * layers[i].L / layers[i].gamma;
+            if (part > 0.0 && layers[i].gamma > 0.0)
+                tam[i][ix(j)] = part * layers[i].L / layers[i].gamma;
         }
         start = end;
     }
@@ -247,21 +260,27 @@ Tam TAMKJ(const std::vector<Layer>& layers, int n, std::vector<std::string>& lis
     for (std::size_t i = 0; i < nl; ++i)
         for (int j = 0; j <= n; ++j)
             if (tam[i][ix(j)] * 12.0 > 1e-6)
-                zc::appendRecords(listing, zc::fmt("(1X,'MATERIAL M=',I2,' IN LAYER J=',I2,' HAS A THICKNESS',' TAM(M,J)=',"
-                                        "F10.4,' ',A5)",
-                                        i + 1, j + 1, tam[i][ix(j)] * toCm, "CENT."));
+                zc::appendRecords(
+                    listing,
+                    zc::fmt(
+                        "(1X,'MATERIAL M=',I2,' IN LAYER J=',I2,' HAS A THICKNESS',' TAM(M,J)=',"
+                        "F10.4,' ',A5)",
+                        i + 1, j + 1, tam[i][ix(j)] * toCm, "CENT."));
     double depth = 0.0;
     for (int j = 0; j <= n; ++j) {
         for (std::size_t i = 0; i < nl; ++i) depth += tam[i][ix(j)];
         if (j < n)
-            zc::appendRecords(listing, zc::fmt("(1X,' NODE',I2,' IS',F6.2,' ',A5,' FROM OUTSIDE SURFACE')", j + 1, depth * toCm,
-                                    "CENT."));
+            zc::appendRecords(
+                listing, zc::fmt("(1X,' NODE',I2,' IS',F6.2,' ',A5,' FROM OUTSIDE SURFACE')", j + 1,
+                                 depth * toCm, "CENT."));
     }
-    zc::appendRecords(listing, zc::fmt("(1X,'THIS WALL HAS A TOTAL  THICKNESS OF',F6.2,' ',A5)", depth * toCm, "CENT."));
+    zc::appendRecords(listing, zc::fmt("(1X,'THIS WALL HAS A TOTAL  THICKNESS OF',F6.2,' ',A5)",
+                                       depth * toCm, "CENT."));
     return tam;
 }
 
-NodeChain EFFEC(int w, const std::vector<Layer>& layers, const Tam& tam, int n, std::vector<std::string>& listing) {
+NodeChain EFFEC(int w, const std::vector<Layer>& layers, const Tam& tam, int n,
+                std::vector<std::string>& listing) {
     NodeChain chain;
     chain.wa1.assign(ix(n + 1), 0.0);
     chain.wa2.assign(ix(n), 0.0);
@@ -281,11 +300,13 @@ NodeChain EFFEC(int w, const std::vector<Layer>& layers, const Tam& tam, int n, 
         chain.wa2[ix(j)] = cap;
     }
     for (int j = 0; j <= n; ++j)
-        zc::appendRecords(listing, zc::fmt("(1X,' CONDUCTANCE WALL TYPE',I2,' LAYER',I2,' (HC)=',F8.3,A17)", w, j + 1,
-                                chain.wa1[ix(j)] * kConductanceSI, " WATT/(DC SQM)   "));
+        zc::appendRecords(
+            listing, zc::fmt("(1X,' CONDUCTANCE WALL TYPE',I2,' LAYER',I2,' (HC)=',F8.3,A17)", w,
+                             j + 1, chain.wa1[ix(j)] * kConductanceSI, " WATT/(DC SQM)   "));
     for (int j = 0; j < n; ++j)
-        zc::appendRecords(listing, zc::fmt("(1X,'HEAT CAPACITANCE, WALL TYPE',I2,' NODE',I2,' (CM)=',F8.3,A17)", w, j + 1,
-                                chain.wa2[ix(j)] * kConductanceSI, " WATT HR/(DC SQM)"));
+        zc::appendRecords(
+            listing, zc::fmt("(1X,'HEAT CAPACITANCE, WALL TYPE',I2,' NODE',I2,' (CM)=',F8.3,A17)",
+                             w, j + 1, chain.wa2[ix(j)] * kConductanceSI, " WATT HR/(DC SQM)"));
     return chain;
 }
 
@@ -347,7 +368,8 @@ StepMatrices PMATRX(const NodeChain& chain) {
         }
     }
     // Surface terms: outer surface in row 1, inner surface in row N.
-    std::vector<double> outerEnd(ix(n), 0.0), innerEnd(ix(n), 0.0), outerStart(ix(n), 0.0), innerStart(ix(n), 0.0);
+    std::vector<double> outerEnd(ix(n), 0.0), innerEnd(ix(n), 0.0), outerStart(ix(n), 0.0),
+        innerStart(ix(n), 0.0);
     outerEnd[0] = a[0] * P[0];
     outerStart[0] = a[0] * Q[0];
     innerEnd[ix(n - 1)] = b[ix(n - 1)] * P[ix(n - 1)];
@@ -382,7 +404,8 @@ StepMatrices PMATRX(const NodeChain& chain) {
     return st;
 }
 
-WallType computeWallType(int w, const std::vector<LayerInput>& input, const std::vector<Material>& materials,
+WallType computeWallType(int w, const std::vector<LayerInput>& input,
+                         const std::vector<Material>& materials,
                          std::vector<std::string>& listing) {
     WallType wt;
     wt.layerCount = static_cast<int>(input.size());
@@ -394,7 +417,8 @@ WallType computeWallType(int w, const std::vector<LayerInput>& input, const std:
     }
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const int mat = layers[i].material;
-        wt.layers.push_back(MTBANK(static_cast<int>(i + 1), layers[i].thicknessFt, mat, materials.at(ix(mat)), listing));
+        wt.layers.push_back(MTBANK(static_cast<int>(i + 1), layers[i].thicknessFt, mat,
+                                   materials.at(ix(mat)), listing));
     }
     wt.periodic = periodicResponse(wt.layers);
     // A layer far thicker or denser than any wall's damps the swing beyond
@@ -402,23 +426,29 @@ WallType computeWallType(int w, const std::vector<LayerInput>& input, const std:
     // wall would pass for a massless one.
     const SurfaceResponse& sr = wt.periodic.surfaces;
     if (!std::isfinite(wt.periodic.R) || !std::isfinite(wt.periodic.attenuation) ||
-        !std::isfinite(wt.periodic.phase) || !isfinite(sr.innerAdmittance) || !isfinite(sr.outerAdmittance) ||
-        !isfinite(sr.transmittance) || sr.transmittance == 0.0)
-        throw ResponseError("Wall type " + std::to_string(w) +
-                            ": its response to the daily temperature swing is not a finite number (attenuation " +
-                            zc::numberText(wt.periodic.attenuation) + "); check the thickness and density of its layers");
+        !std::isfinite(wt.periodic.phase) || !isfinite(sr.innerAdmittance) ||
+        !isfinite(sr.outerAdmittance) || !isfinite(sr.transmittance) || sr.transmittance == 0.0)
+        throw ResponseError(
+            "Wall type " + std::to_string(w) +
+            ": its response to the daily temperature swing is not a finite number (attenuation " +
+            zc::numberText(wt.periodic.attenuation) +
+            "); check the thickness and density of its layers");
     const double v = wt.periodic.v;
     const double q = v / (1.0 - v);
     wt.gamma = SEARCH(wt.periodic.attenuation, q);
     wt.timeConstant = wt.gamma * wt.gamma * 24.0 / zc::kPi;
     wt.U = 1.0 / wt.periodic.R;
     zc::appendRecords(listing, zc::fmt("(/,8X,'THERMAL PARAMETERS OF WALL')"));
-    zc::appendRecords(listing, zc::fmt("(4X,'WALL CONDUCTANCE=',F10.3,/,4X,'DYNA ATTENUATION=',F10.3,/,4X,'EFFECTIVE GAMMA =',"
-                            "F10.3,/,4X,'TIME LAG        =',F10.3,/,4X,'TIME CONSTANT   =',F10.3,/)",
-                            wt.U * kConductanceSI, wt.periodic.attenuation, wt.gamma, wt.periodic.timeLag,
-                            wt.timeConstant));
+    zc::appendRecords(
+        listing,
+        zc::fmt(
+            "(4X,'WALL CONDUCTANCE=',F10.3,/,4X,'DYNA ATTENUATION=',F10.3,/,4X,'EFFECTIVE GAMMA =',"
+            "F10.3,/,4X,'TIME LAG        =',F10.3,/,4X,'TIME CONSTANT   =',F10.3,/)",
+            wt.U * kConductanceSI, wt.periodic.attenuation, wt.gamma, wt.periodic.timeLag,
+            wt.timeConstant));
     if (!(wt.gamma > kMasslessGamma)) {
-        zc::appendRecords(listing, zc::fmt("(1X,'THE GAMMA VALUE OF THIS WALL IS SUFFICIENTLY',/,1X,'SMALL AS TO BE IGNORED',/,' ')"));
+        zc::appendRecords(listing, zc::fmt("(1X,'THE GAMMA VALUE OF THIS WALL IS "
+                                           "SUFFICIENTLY',/,1X,'SMALL AS TO BE IGNORED',/,' ')"));
         wt.order = 0;
         return wt;
     }

@@ -16,8 +16,8 @@ namespace zc::walls {
 
 using zc::limits::kMaxMaterials;
 inline constexpr int kMaxLayers = zc::limits::kMaxWallLayers;
-inline constexpr int kMaxNodes = 8;          // nodes of one wall model
-inline constexpr int kAirSpace = 7;          // the built-in still air space
+inline constexpr int kMaxNodes = 8;  // nodes of one wall model
+inline constexpr int kAirSpace = 7;  // the built-in still air space
 
 // Square root of pi/24: the penetration scale of the 24-hour period.
 inline constexpr double kPenetration = 0.361801;
@@ -49,7 +49,7 @@ struct Material {
 
 // One layer of a wall type with its properties in English units.
 struct Layer {
-    double L = 0.0;    // thickness, ft
+    double L = 0.0;  // thickness, ft
     int material = 0;
     double k = 0.0, c = 0.0, rho = 0.0;
     double gamma = 0.0;  // thermal depth L * 0.361801 * sqrt(rho c / k)
@@ -60,7 +60,8 @@ struct Layer {
 // The layer's properties: material 7 is the still air space whatever its
 // description says, any other material is converted from SI. Appends the
 // layer's listing line (layer number INDEX, 1-based).
-Layer MTBANK(int index, double thicknessFt, int material, const Material& mat, std::vector<std::string>& listing);
+Layer MTBANK(int index, double thicknessFt, int material, const Material& mat,
+             std::vector<std::string>& listing);
 
 // Response of a wall between its two surface temperatures (no films) to a
 // swing of 24 hours, Btu/(h ft2 F): the heat flowing in at the inner
@@ -76,9 +77,9 @@ struct SurfaceResponse {
 // 24 hours, the inner surface losing heat through the film conductance 2,
 // and the layered wall's surface response.
 struct Periodic {
-    std::complex<double> z;  // complex inner surface temperature
-    double R = 0.0;          // sum of L/k, h ft2 F/Btu
-    double v = 0.0;          // steady inner/outer ratio 1/(1+2R)
+    std::complex<double> z;    // complex inner surface temperature
+    double R = 0.0;            // sum of L/k, h ft2 F/Btu
+    double v = 0.0;            // steady inner/outer ratio 1/(1+2R)
     double attenuation = 0.0;  // |z| / v
     double phase = 0.0;        // radians, in (-2 pi, 0]
     double timeLag = 0.0;      // hours
@@ -129,7 +130,8 @@ Tam TAMKJ(const std::vector<Layer>& layers, int n, std::vector<std::string>& lis
 struct NodeChain {
     std::vector<double> wa1, wa2;
 };
-NodeChain EFFEC(int w, const std::vector<Layer>& layers, const Tam& tam, int n, std::vector<std::string>& listing);
+NodeChain EFFEC(int w, const std::vector<Layer>& layers, const Tam& tam, int n,
+                std::vector<std::string>& listing);
 
 // Surface response of the node chain (segment conductances and node
 // capacities between the two surfaces) to a swing of 24 hours.
@@ -151,7 +153,7 @@ StepMatrices PMATRX(const NodeChain& chain);
 // A wall type whose response to the daily swing is not a finite number
 // (layers far thicker or denser than any wall's).
 class ResponseError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -178,7 +180,7 @@ struct LayerInput {
     double thicknessFt = 0.0;
     int material = 0;
 };
-WallType computeWallType(int w, const std::vector<LayerInput>& layers, const std::vector<Material>& materials,
-                         std::vector<std::string>& listing);
+WallType computeWallType(int w, const std::vector<LayerInput>& layers,
+                         const std::vector<Material>& materials, std::vector<std::string>& listing);
 
 }  // namespace zc::walls

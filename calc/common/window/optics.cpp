@@ -1,11 +1,11 @@
 // Glazing optics: the Fresnel pane, the glass tables by angle and by cosine,
 // the hemispherical integrals and the combination of a layer stack.
-#include "calc/common/window/winlib.h"
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
+
+#include "calc/common/window/winlib.h"
 
 namespace zc::window {
 
@@ -17,7 +17,8 @@ PaneOptics XQV_FRESNEL(double thickness, double index, double absorption, double
     const double h = std::sqrt(std::max(0.0, c * c + n * n - 1.0));  // n cos(refraction)
     if (h <= 0.0) return out;
     const double tau = std::exp(-(n * absorption * thickness) / h);
-    const double r[2] = {std::pow((c - h) / (c + h), 2), std::pow((n * n * c - h) / (n * n * c + h), 2)};
+    const double r[2] = {std::pow((c - h) / (c + h), 2),
+                         std::pow((n * n * c - h) / (n * n * c + h), 2)};
     for (int i = 0; i < 2; ++i) {
         const double denom = 1.0 - (r[i] * tau) * (r[i] * tau);
         if (denom <= 1e-300) {
@@ -54,7 +55,9 @@ double hemispherical(const double* x, int steps) {
 namespace {
 
 // Scale of a slab value to the glass's given normal value.
-double ratio(double given, double calculated) { return calculated > 1e-12 ? given / calculated : 0.0; }
+double ratio(double given, double calculated) {
+    return calculated > 1e-12 ? given / calculated : 0.0;
+}
 
 }  // namespace
 
@@ -127,7 +130,9 @@ StackResult XQV_GLASS_COMB(int n, const StackLayer* layers, double clamp) {
         const int arr = side;      // the face turned to the incoming radiation
         const int far = 1 - side;  // the other face
         // Layer of arrival position q (0 = first hit).
-        auto layerAt = [&](int q) -> const StackLayer& { return layers[side == 0 ? q : n - 1 - q]; };
+        auto layerAt = [&](int q) -> const StackLayer& {
+            return layers[side == 0 ? q : n - 1 - q];
+        };
         auto indexAt = [&](int q) { return side == 0 ? q : n - 1 - q; };
         for (int comp = 0; comp < 2; ++comp) {
             double Rd = 0.0, Rs = 0.0, Rf = 0.0;  // reflectances of the part behind
@@ -137,8 +142,10 @@ StackResult XQV_GLASS_COMB(int n, const StackLayer* layers, double clamp) {
                 const DirectFace& f = L.direct[far][comp];
                 double G = 1.0 - L.diffR[far] * Rf;
                 double Tf = L.diffT[arr];
-                if (Tf > 1e-9) Tf /= G;
-                else G = 1.0;
+                if (Tf > 1e-9)
+                    Tf /= G;
+                else
+                    G = 1.0;
                 double Td = a.T;
                 if (Td > 1e-9) Td /= (1.0 - f.R * Rd);
                 const double Ts = (Td * Rd * f.Rs + a.Ts + Td * L.diffR[far] * Rs) / G;
@@ -184,7 +191,8 @@ void setFace(DirectFace& f, double T, double A) {
 
 }  // namespace
 
-void paneDirect(const ModelParams& model, const GlassType& g, bool reversed, double c, int entry, StackLayer& L) {
+void paneDirect(const ModelParams& model, const GlassType& g, bool reversed, double c, int entry,
+                StackLayer& L) {
     const int N = model.steps;
     double T[2], Af[2], Ab[2];
     if (g.kind >= 4) {  // no optical data: an opaque reflector
@@ -265,8 +273,10 @@ CombinedOptics combineLayers(const WinLib& lib, int type, const ExtraLayer* extr
     out.layers = n;
     auto combineAt = [&](double c, int step, int entry) {
         for (int l = 0; l < n; ++l) {
-            if (src[l].pane) paneDirect(model, glassOf(*src[l].pane), src[l].pane->reversed, c, entry, L[l]);
-            else extra->direct(step, L[l]);
+            if (src[l].pane)
+                paneDirect(model, glassOf(*src[l].pane), src[l].pane->reversed, c, entry, L[l]);
+            else
+                extra->direct(step, L[l]);
         }
         return XQV_GLASS_COMB(n, L.data(), model.layerClamp);
     };

@@ -1,8 +1,6 @@
 // Reader of the project's window library Wndw.Lib: the token stream, the
 // glass, gas and window types, the radiative factors of the gaps and the
 // preparation of every glass and window type's optics.
-#include "calc/common/window/winlib.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,15 +8,18 @@
 #include <optional>
 #include <stdexcept>
 
-#include "calc/common/core/frame.h"
 #include "calc/common/core/fortran_io.h"
+#include "calc/common/core/frame.h"
+#include "calc/common/window/winlib.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 
 namespace zc::window {
 
-ModelParams chainModel() { return ModelParams{}; }
+ModelParams chainModel() {
+    return ModelParams{};
+}
 
 ModelParams ratingModel() {
     ModelParams m;
@@ -80,10 +81,14 @@ std::string foldName(const std::string& token, NameCase nameCase) {
     for (char& ch : out) {
         auto u = static_cast<unsigned char>(ch);
         if (nameCase == NameCase::Lower) {
-            if (u >= 'A' && u <= 'Z') u = static_cast<unsigned char>(u - 'A' + 'a');
-            else if (u == 197) u = 229;
-            else if (u == 196) u = 228;
-            else if (u == 214) u = 246;
+            if (u >= 'A' && u <= 'Z')
+                u = static_cast<unsigned char>(u - 'A' + 'a');
+            else if (u == 197)
+                u = 229;
+            else if (u == 196)
+                u = 228;
+            else if (u == 214)
+                u = 246;
         } else if (u >= 'a' && u <= 'z') {
             u = static_cast<unsigned char>(u - 'a' + 'A');
         }
@@ -94,7 +99,9 @@ std::string foldName(const std::string& token, NameCase nameCase) {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A whole number: optional sign and digits.
 bool parseInt(const std::string& t, long long& value) {
@@ -152,7 +159,9 @@ int XQV_IN_CA(const std::vector<std::string>& list, const std::string& name) {
 
 namespace {
 
-std::string nth(const char* what, int i) { return std::string(what) + " " + std::to_string(i); }
+std::string nth(const char* what, int i) {
+    return std::string(what) + " " + std::to_string(i);
+}
 
 // A count with its table limit.
 int readCount(TokenReader& tr, const std::string& what, int limit) {
@@ -208,7 +217,8 @@ void deriveSlab(const ModelParams& model, GlassType& g) {
     if (R <= 0.1) {
         const double b = 2.0 - R;
         const double e = T * T + R * b + 1.0;
-        const double r = std::max(0.0, (e - std::sqrt(std::max(0.0, e * e - 4.0 * R * b))) * 0.5 / b);
+        const double r =
+            std::max(0.0, (e - std::sqrt(std::max(0.0, e * e - 4.0 * R * b))) * 0.5 / b);
         const double sr = std::sqrt(r);
         g.index = (1.0 + sr) / (1.0 - sr);
         // Internal transmittance of the slab: from R = r (1 + tau T), or T
@@ -228,8 +238,10 @@ void deriveSlab(const ModelParams& model, GlassType& g) {
     const double s = (g.index - 1.0) / (g.index + 1.0);
     const double r = s * s;
     const double q = (1.0 - r) * (1.0 - r);
-    const double tau = T > 0.0 ? (-q + std::sqrt(q * q + 4.0 * T * T * r * r)) / (2.0 * T * r * r) : 0.0;
-    g.absorption = tau > 0.0 ? -std::log(std::min(1.0, tau)) / g.thickness : kOpaqueDepth / g.thickness;
+    const double tau =
+        T > 0.0 ? (-q + std::sqrt(q * q + 4.0 * T * T * r * r)) / (2.0 * T * r * r) : 0.0;
+    g.absorption =
+        tau > 0.0 ? -std::log(std::min(1.0, tau)) / g.thickness : kOpaqueDepth / g.thickness;
 }
 
 // A name of the library: the whole token, folded to the model's letter
@@ -238,18 +250,21 @@ std::string readName(TokenReader& tr, const std::string& what, const ModelParams
     return foldName(tr.next(what), model.names);
 }
 
-std::string cutName(const std::string& full) { return full.substr(0, std::min<std::size_t>(full.size(), kTokenLength)); }
+std::string cutName(const std::string& full) {
+    return full.substr(0, std::min<std::size_t>(full.size(), kTokenLength));
+}
 
 // Refuses a name whose first 16 characters are those of an earlier entry of
 // the same list: the tables could not tell the two apart.
-void checkDistinct(TokenReader& tr, const std::string& what, const std::vector<std::string>& fullNames,
-                   const std::string& full) {
+void checkDistinct(TokenReader& tr, const std::string& what,
+                   const std::vector<std::string>& fullNames, const std::string& full) {
     const std::string cut = cutName(full);
     for (std::size_t j = 0; j < fullNames.size(); ++j)
         if (cutName(fullNames[j]) == cut)
-            tr.fail(what + " " + std::to_string(fullNames.size() + 1) + " (" + full + ") and " + what + " " +
-                    std::to_string(j + 1) + " (" + fullNames[j] + ") have the same first " +
-                    std::to_string(kTokenLength) + " characters; names must differ within them");
+            tr.fail(what + " " + std::to_string(fullNames.size() + 1) + " (" + full + ") and " +
+                    what + " " + std::to_string(j + 1) + " (" + fullNames[j] +
+                    ") have the same first " + std::to_string(kTokenLength) +
+                    " characters; names must differ within them");
 }
 
 // A value that must lie in 0 to 1.
@@ -261,8 +276,8 @@ void checkFraction(TokenReader& tr, const std::string& named, const std::string&
 // The physical checks of a glass type: emittances in 0 to 1, and in every
 // row of optical data a transmittance and reflectances in 0 to 1 whose sum
 // is at most 1.
-void checkGlass(TokenReader& tr, const std::string& named, const GlassType& g, const std::vector<double>& reflFront,
-                const std::vector<double>& reflBack) {
+void checkGlass(TokenReader& tr, const std::string& named, const GlassType& g,
+                const std::vector<double>& reflFront, const std::vector<double>& reflBack) {
     checkFraction(tr, named, "front emittance", g.emitFront);
     checkFraction(tr, named, "back emittance", g.emitBack);
     if (g.kind == 1) {
@@ -273,8 +288,9 @@ void checkGlass(TokenReader& tr, const std::string& named, const GlassType& g, c
             checkFraction(tr, named, "back reflectance of " + row, reflBack[k]);
             for (double r : {reflFront[k], reflBack[k]})
                 if (g.inTrans[k] + r > 1.0 + 1e-9)
-                    tr.fail(named + ": in " + row + " transmittance " + zc::numberText(g.inTrans[k]) +
-                            " and reflectance " + zc::numberText(r) + " add up to more than 1");
+                    tr.fail(named + ": in " + row + " transmittance " +
+                            zc::numberText(g.inTrans[k]) + " and reflectance " + zc::numberText(r) +
+                            " add up to more than 1");
         }
     } else if (g.kind == 2) {
         if (g.thickness < 0.0) tr.fail(named + ": the thickness is negative");
@@ -282,12 +298,14 @@ void checkGlass(TokenReader& tr, const std::string& named, const GlassType& g, c
         if (g.absorption < 0.0) tr.fail(named + ": the absorption coefficient is negative");
     } else if (g.kind == 3) {
         if (g.normalTrans < 0.0 || g.normalRefl < 0.0 || g.normalTrans + g.normalRefl > 1.0 + 1e-9)
-            tr.fail(named + ": transmittance " + zc::numberText(g.normalTrans) + " and reflectance " +
-                    zc::numberText(g.normalRefl) + " must be 0 or more with a sum of at most 1");
+            tr.fail(named + ": transmittance " + zc::numberText(g.normalTrans) +
+                    " and reflectance " + zc::numberText(g.normalRefl) +
+                    " must be 0 or more with a sum of at most 1");
     }
 }
 
-void readGlass(TokenReader& tr, const ModelParams& model, int i, GlassType& g, std::vector<std::string>& fullNames) {
+void readGlass(TokenReader& tr, const ModelParams& model, int i, GlassType& g,
+               std::vector<std::string>& fullNames) {
     const std::string who = nth("glass type", i);
     const std::string full = readName(tr, "name of " + who, model);
     checkDistinct(tr, "glass type", fullNames, full);
@@ -345,11 +363,14 @@ void readGlass(TokenReader& tr, const ModelParams& model, int i, GlassType& g, s
 // The physical checks of a gas type: conductivity, viscosity, density and
 // Prandtl number above 0 at 0 degrees C.
 void checkGas(TokenReader& tr, const std::string& named, const GasType& gas) {
-    if (!(gas.k > 0.0) || !(gas.mu > 0.0)) tr.fail(named + ": conductivity and viscosity must be above 0");
-    if (!(gas.rho > 0.0) || !(gas.pr > 0.0)) tr.fail(named + ": density and Prandtl number must be above 0");
+    if (!(gas.k > 0.0) || !(gas.mu > 0.0))
+        tr.fail(named + ": conductivity and viscosity must be above 0");
+    if (!(gas.rho > 0.0) || !(gas.pr > 0.0))
+        tr.fail(named + ": density and Prandtl number must be above 0");
 }
 
-void readGas(TokenReader& tr, const ModelParams& model, int i, GasType& gas, std::vector<std::string>& fullNames) {
+void readGas(TokenReader& tr, const ModelParams& model, int i, GasType& gas,
+             std::vector<std::string>& fullNames) {
     const std::string who = nth("gas type", i);
     const std::string full = readName(tr, "name of " + who, model);
     checkDistinct(tr, "gas type", fullNames, full);
@@ -357,9 +378,9 @@ void readGas(TokenReader& tr, const ModelParams& model, int i, GasType& gas, std
     gas.name = cutName(full);
     const std::string named = who + " (" + gas.name + ")";
     double* v[8] = {&gas.k, &gas.dk, &gas.mu, &gas.dmu, &gas.rho, &gas.drho, &gas.pr, &gas.dpr};
-    static const char* items[8] = {"conductivity", "conductivity change", "viscosity",
-                                   "viscosity change", "density", "density change",
-                                   "Prandtl number", "Prandtl number change"};
+    static const char* items[8] = {
+        "conductivity", "conductivity change", "viscosity",      "viscosity change",
+        "density",      "density change",      "Prandtl number", "Prandtl number change"};
     for (int k = 0; k < 8; ++k) *v[k] = tr.nextReal(std::string(items[k]) + " of " + named);
     checkGas(tr, named, gas);
 }
@@ -376,18 +397,24 @@ void readWindowType(TokenReader& tr, WinLib& lib, int i, WindowType& wt,
         tr.fail(named + " has " + std::to_string(wt.panes) + " panes; 1 to " +
                 std::to_string(kMaxPanes) + " are allowed");
     for (int p = 0; p < wt.panes; ++p) {
-        const std::string glassName = readName(tr, "glass of pane " + std::to_string(p + 1) + " of " + named, lib.model);
+        const std::string glassName =
+            readName(tr, "glass of pane " + std::to_string(p + 1) + " of " + named, lib.model);
         wt.pane[p].glass = XQV_IN_CA(glassNames, glassName);
         if (wt.pane[p].glass == 0)
             tr.fail(named + ": glass \"" + glassName + "\" is not in the list of glass types");
-        wt.pane[p].reversed = tr.nextInt("orientation of pane " + std::to_string(p + 1) + " of " + named) >= 1;
+        wt.pane[p].reversed =
+            tr.nextInt("orientation of pane " + std::to_string(p + 1) + " of " + named) >= 1;
         if (p + 1 < wt.panes) {
             Gap& gap = wt.gap[p];
-            gap.width = tr.nextReal("gap width after pane " + std::to_string(p + 1) + " of " + named) / 1000.0;
+            gap.width =
+                tr.nextReal("gap width after pane " + std::to_string(p + 1) + " of " + named) /
+                1000.0;
             if (!(gap.width > 0.0)) tr.fail(named + ": a gap width must be above 0 mm");
-            const std::string gasName = readName(tr, "gas after pane " + std::to_string(p + 1) + " of " + named, lib.model);
+            const std::string gasName =
+                readName(tr, "gas after pane " + std::to_string(p + 1) + " of " + named, lib.model);
             gap.gas = XQV_IN_CA(gasNames, gasName);
-            if (gap.gas == 0) tr.fail(named + ": gas \"" + gasName + "\" is not in the list of gas types");
+            if (gap.gas == 0)
+                tr.fail(named + ": gas \"" + gasName + "\" is not in the list of gas types");
         }
     }
     // Radiative factor of every gap from the emittances that face it.
@@ -398,7 +425,8 @@ void readWindowType(TokenReader& tr, WinLib& lib, int i, WindowType& wt,
         const GlassType& gb = lib.glass[b.glass - 1];
         const double e1 = a.reversed ? ga.emitFront : ga.emitBack;
         const double e2 = b.reversed ? gb.emitBack : gb.emitFront;
-        wt.gap[p].radFactor = (e1 <= 0.0 || e2 <= 0.0) ? 0.0 : lib.model.gapSigma / (1.0 / e1 + 1.0 / e2 - 1.0);
+        wt.gap[p].radFactor =
+            (e1 <= 0.0 || e2 <= 0.0) ? 0.0 : lib.model.gapSigma / (1.0 / e1 + 1.0 / e2 - 1.0);
     }
 }
 

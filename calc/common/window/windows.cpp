@@ -1,14 +1,13 @@
 // The windows of a case: definition, movable insulation, hourly absorbed
 // solar, the layer-temperature system with its gas-gap conductances, and the
 // flows that the thermal program takes from it.
-#include "calc/common/window/winlib.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "calc/common/core/frame.h"
 #include "calc/common/core/matrix.h"
+#include "calc/common/window/winlib.h"
 
 namespace zc::window {
 
@@ -39,8 +38,9 @@ const CaseWindow& need(const WinLib& lib, int number) {
 
 void checkType(const WinLib& lib, int type, const std::string& who) {
     if (type < 1 || type > static_cast<int>(lib.types.size()))
-        windowError(lib, who + ": window type " + std::to_string(type) + " is not in the window library (" +
-                             std::to_string(lib.types.size()) + " types)");
+        windowError(lib, who + ": window type " + std::to_string(type) +
+                             " is not in the window library (" + std::to_string(lib.types.size()) +
+                             " types)");
 }
 
 bool insulationCounts(const WinLib& lib, const CaseWindow& w) {
@@ -78,16 +78,16 @@ DirectValues XQVWDW_DIR(const WinLib& lib, int number, int side, double cosine) 
 DiffuseValues XQVWDW_DIFFTYPE(const WinLib& lib, int type) {
     checkType(lib, type, "Diffuse values");
     const CombinedOptics& o = lib.typeOptics[type - 1];
-    return DiffuseValues{o.diffTransFront, o.diffReflFront, o.diffReflBack, typeOuterEmittance(lib, type),
-                         typeInnerEmittance(lib, type)};
+    return DiffuseValues{o.diffTransFront, o.diffReflFront, o.diffReflBack,
+                         typeOuterEmittance(lib, type), typeInnerEmittance(lib, type)};
 }
 
 DiffuseValues XQVWDW_DIFF(const WinLib& lib, int number) {
     const CaseWindow& w = need(lib, number);
     const CombinedOptics& o = currentOptics(lib, w);
     const bool ins = insulationCounts(lib, w);
-    DiffuseValues d{o.diffTransFront, o.diffReflFront, o.diffReflBack, typeOuterEmittance(lib, w.type),
-                    typeInnerEmittance(lib, w.type)};
+    DiffuseValues d{o.diffTransFront, o.diffReflFront, o.diffReflBack,
+                    typeOuterEmittance(lib, w.type), typeInnerEmittance(lib, w.type)};
     if (ins && w.insulationPos == 1) d.emitOut = w.insEmitOut;
     if (ins && w.insulationPos == 2) d.emitIn = w.insEmitIn;
     return d;
@@ -100,8 +100,8 @@ void XQVWDW_WDSPC(WinLib& lib, int number, int type, double height, double width
     CaseWindow* w = findMutable(lib, number);
     if (!w) {
         if (static_cast<int>(lib.windows.size()) >= kMaxWindows)
-            windowError(lib, "Window " + std::to_string(number) + ": more than " + std::to_string(kMaxWindows) +
-                                 " windows defined");
+            windowError(lib, "Window " + std::to_string(number) + ": more than " +
+                                 std::to_string(kMaxWindows) + " windows defined");
         lib.windows.emplace_back();
         w = &lib.windows.back();
     }
@@ -116,8 +116,8 @@ void XQVWDW_WDSPC(WinLib& lib, int number, int type, double height, double width
     *w = fresh;
 }
 
-void XQVWDW_MISPC(WinLib& lib, int number, int position, double condPerArea, double trans, double absFront,
-                  double absBack, double emitOut, double emitIn) {
+void XQVWDW_MISPC(WinLib& lib, int number, int position, double condPerArea, double trans,
+                  double absFront, double absBack, double emitOut, double emitIn) {
     CaseWindow& w = need(lib, number);
     if (position > 2)
         windowError(lib, "Window " + std::to_string(number) + ": movable insulation position " +
@@ -175,10 +175,13 @@ void XQVWDW_HOUR2(WinLib& lib, int number, double outside, double inside) {
     CaseWindow& w = need(lib, number);
     const CombinedOptics& o = currentOptics(lib, w);
     const int n = layerCount(lib, w);
-    for (int l = 0; l < n; ++l) w.solar[l] += o.diffAbsFront[l] * outside + o.diffAbsBack[l] * inside;
+    for (int l = 0; l < n; ++l)
+        w.solar[l] += o.diffAbsFront[l] * outside + o.diffAbsBack[l] * inside;
 }
 
-void XQVWDW_HOUR3(WinLib& lib, int number, double heat) { need(lib, number).solar[0] += heat; }
+void XQVWDW_HOUR3(WinLib& lib, int number, double heat) {
+    need(lib, number).solar[0] += heat;
+}
 
 // ---------------------------------------------------------------- gap physics
 
@@ -192,7 +195,8 @@ double XQV_NUH(double ra, double tilt) {
 
 double XQV_NU60(double aspect, double ra) {
     const double G = 0.5 / std::pow(1.0 + std::pow(ra / 3160.0, 20.6), 0.1);
-    const double nu1 = std::pow(1.0 + std::pow(0.0936 * std::pow(ra, 0.314) / (1.0 + G), 7.0), 1.0 / 7.0);
+    const double nu1 =
+        std::pow(1.0 + std::pow(0.0936 * std::pow(ra, 0.314) / (1.0 + G), 7.0), 1.0 / 7.0);
     const double nu2 = (0.104 + 0.175 / aspect) * std::pow(ra, 0.283);
     return std::max(nu1, nu2);
 }
@@ -201,7 +205,8 @@ double XQV_NU90(double aspect, double ra) {
     // The powers of Ra from its one logarithm.
     const double lnRa = std::log(ra);
     const double nu1 = 0.0605 * std::exp(lnRa / 3.0);
-    const double y = 0.104 * std::exp(0.293 * lnRa) / (1.0 + std::exp(1.36 * (std::log(6310.0) - lnRa)));
+    const double y =
+        0.104 * std::exp(0.293 * lnRa) / (1.0 + std::exp(1.36 * (std::log(6310.0) - lnRa)));
     const double nu2 = std::cbrt(1.0 + y * y * y);
     const double nu3 = 0.242 * std::exp(0.272 * (lnRa - std::log(aspect)));
     return std::max({nu1, nu2, nu3});
@@ -227,14 +232,15 @@ double gapNusselt(const ModelParams& model, double ra, double aspect, int tiltDe
     return 1.0 + (nu90 - 1.0) * std::sin(tiltRad);
 }
 
-double gasLayerCoefficient(const ModelParams& model, const GasType& gas, double t1, double t2, double d,
-                           double tilt, double heightM) {
+double gasLayerCoefficient(const ModelParams& model, const GasType& gas, double t1, double t2,
+                           double d, double tilt, double heightM) {
     const double tm = 0.5 * (t1 + t2);
     const double k = gas.k + gas.dk * tm;
     const double mu = gas.mu + gas.dmu * tm;
     const double rho = gas.rho + gas.drho * tm;
     const double pr = gas.pr + gas.dpr * tm;
-    const double ra = std::abs(t1 - t2) * d * d * d * pr * model.gravity * (rho / mu) * (rho / mu) / (tm + 273.15);
+    const double ra = std::abs(t1 - t2) * d * d * d * pr * model.gravity * (rho / mu) * (rho / mu) /
+                      (tm + 273.15);
     int tiltDeg = static_cast<int>(std::lround(tilt * 180.0 / std::numbers::pi));
     double tiltRad = tilt;
     if (t2 < t1) {
@@ -253,9 +259,11 @@ double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap) {
     const double t1 = (w.temp[gap - 1 + off] - 32.0) / 1.8;
     const double t2 = (w.temp[gap + off] - 32.0) / 1.8;
     // Height and gap width in the same unit (metres).
-    const double hc = gasLayerCoefficient(lib.model, gas, t1, t2, g.width, w.tilt, w.height * lib.model.metresPerLength);
+    const double hc = gasLayerCoefficient(lib.model, gas, t1, t2, g.width, w.tilt,
+                                          w.height * lib.model.metresPerLength);
     const double T1 = t1 + 273.15, T2 = t2 + 273.15;
-    return (hc + (T1 + T2) * (T1 * T1 + T2 * T2) * g.radFactor) * lib.model.siToCaller * w.height * w.width;
+    return (hc + (T1 + T2) * (T1 * T1 + T2 * T2) * g.radFactor) * lib.model.siToCaller * w.height *
+           w.width;
 }
 
 // ---------------------------------------------------------------- heat balance
@@ -268,8 +276,8 @@ namespace {
 // diagonally dominant, so a pivoting LU exchanges no rows and fills nothing
 // in: elimination down the diagonal is that LU, operation for operation.
 // Where a conductance outweighs its pivot the general LU solves it.
-bool solveLayers(int n, const std::array<double, kMaxLayers>& link, const std::array<double, kMaxLayers>& d,
-                 std::array<double, kMaxLayers>& b) {
+bool solveLayers(int n, const std::array<double, kMaxLayers>& link,
+                 const std::array<double, kMaxLayers>& d, std::array<double, kMaxLayers>& b) {
     constexpr double kMinPivot = 1e-8;
     auto usable = [](double pivot) { return pivot != 0.0 && std::abs(pivot) >= kMinPivot; };
     std::array<double, kMaxLayers> u = d, l{};  // the pivots and the multipliers
@@ -305,7 +313,8 @@ bool solveLayers(int n, const std::array<double, kMaxLayers>& link, const std::a
 
 }  // namespace
 
-SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, double srcOut, double srcIn) {
+SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, double srcOut,
+                         double srcIn) {
     CaseWindow& w = need(lib, number);
     const int P = lib.types[w.type - 1].panes;
     const int n = layerCount(lib, w);
@@ -334,10 +343,12 @@ SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, doubl
     b[0] += srcOut;
     b[n - 1] += srcIn;
     if (!solveLayers(n, link, d, b))
-        windowError(lib, "Window " + std::to_string(number) + ": the layer heat balance is singular");
+        windowError(lib,
+                    "Window " + std::to_string(number) + ": the layer heat balance is singular");
     for (int l = 0; l < n; ++l)
         if (!std::isfinite(b[l]))
-            windowError(lib, "Window " + std::to_string(number) + ": layer temperature is not a finite number");
+            windowError(lib, "Window " + std::to_string(number) +
+                                 ": layer temperature is not a finite number");
     for (int l = 0; l < n; ++l) w.temp[l] = b[l];
 
     if (n == 1) {
@@ -350,18 +361,20 @@ SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, doubl
     return SurfaceTemps{w.temp[0], w.temp[n - 1]};
 }
 
-SurfaceTemps solveWindowSteady(WinLib& lib, int number, double hOut, double hIn, double srcOut, double srcIn,
-                               int maxIter, double tol) {
+SurfaceTemps solveWindowSteady(WinLib& lib, int number, double hOut, double hIn, double srcOut,
+                               double srcIn, int maxIter, double tol) {
     const CaseWindow& w = need(lib, number);
     for (int it = 0; it < maxIter; ++it) {
         const std::array<double, kMaxLayers> before = w.temp;
         const SurfaceTemps t = XQVWDW_TEMP(lib, number, hOut, hIn, srcOut, srcIn);
         double change = 0.0;
-        for (int l = 0; l < layerCount(lib, w); ++l) change = std::max(change, std::abs(w.temp[l] - before[l]));
+        for (int l = 0; l < layerCount(lib, w); ++l)
+            change = std::max(change, std::abs(w.temp[l] - before[l]));
         if (change <= tol) return t;
     }
-    windowError(lib, "Window " + std::to_string(number) + ": layer temperatures did not settle in " +
-                         std::to_string(maxIter) + " iterations");
+    windowError(lib, "Window " + std::to_string(number) +
+                         ": layer temperatures did not settle in " + std::to_string(maxIter) +
+                         " iterations");
 }
 
 WindowFlow XQVWDW_FLOW(const WinLib& lib, int number, int side) {

@@ -41,11 +41,11 @@ constexpr int kMaxWindowTypes = 40;
 constexpr int kMaxPanes = 5;
 constexpr int kMaxLayers = kMaxPanes + 1;  // panes plus one insulation layer
 constexpr int kMaxWindows = 50;
-constexpr int kTokenLength = 16;   // names keep their first 16 characters
-constexpr int kLineLength = 256;   // characters of a library line
+constexpr int kTokenLength = 16;  // names keep their first 16 characters
+constexpr int kLineLength = 256;  // characters of a library line
 
-constexpr int kMaxSteps = 20;               // largest grid: 20 intervals
-constexpr int kGridSize = kMaxSteps + 1;     // entries 0..steps
+constexpr int kMaxSteps = 20;             // largest grid: 20 intervals
+constexpr int kGridSize = kMaxSteps + 1;  // entries 0..steps
 
 // How names of the library are folded before they are compared.
 enum class NameCase { Lower, Upper };
@@ -62,14 +62,14 @@ enum class NusseltBelow60 {
 // What differs between the calculation programs and the window-rating
 // library. chainModel() gives the calculation programs' values.
 struct ModelParams {
-    int steps = 20;                  // grid intervals: angle j*90/steps, cosine k/steps
-    double gapSigma = 5.7e-8;        // radiation constant of a gap's factor
-    double layerClamp = 0.0;         // combined layer values below it become 0 (0 = none)
+    int steps = 20;            // grid intervals: angle j*90/steps, cosine k/steps
+    double gapSigma = 5.7e-8;  // radiation constant of a gap's factor
+    double layerClamp = 0.0;   // combined layer values below it become 0 (0 = none)
     NameCase names = NameCase::Lower;
-    double gravity = 9.82;           // m/s2 in the Rayleigh number
-    double siToCaller = 0.1761094;   // caller's conductance per area unit for 1 W/m2K
-    double metresPerLength = 0.3048; // caller's length unit of height and width
-    double initialTempSpan = 68.0;   // layer k of n starts at 32 + k*span/(n+1) F
+    double gravity = 9.82;            // m/s2 in the Rayleigh number
+    double siToCaller = 0.1761094;    // caller's conductance per area unit for 1 W/m2K
+    double metresPerLength = 0.3048;  // caller's length unit of height and width
+    double initialTempSpan = 68.0;    // layer k of n starts at 32 + k*span/(n+1) F
     NusseltBelow60 below60 = NusseltBelow60::HorizontalOffset;
     // In the angle pass of the combination a kind-1 pane takes its table at
     // the cosine of the angle (false), or the table entry of the step's
@@ -87,19 +87,19 @@ using GridTable = std::array<double, kGridSize>;
 // One glass type. Tables by cosine: entry k holds the value at cosine
 // k/steps (entry 0 grazing: transmittance and absorptances 0).
 struct GlassType {
-    std::string name;               // folded token, at most 16 characters
-    double emitFront = 0.0;         // long-wave emittance of the front face
+    std::string name;        // folded token, at most 16 characters
+    double emitFront = 0.0;  // long-wave emittance of the front face
     double emitBack = 0.0;
-    int kind = 3;                   // 1 tables, 2 material data, 3 normal T and R,
-                                    // 4 or more: no optical data (opaque reflector);
-                                    // 0 and negative are stored as 3
-    double thickness = 0.0;         // m (kinds 2 and 3)
-    double index = 0.0;             // refractive index (kinds 2 and 3)
-    double absorption = 0.0;        // absorption coefficient, 1/m (kinds 2 and 3)
-    double normalTrans = 0.0;       // normal-incidence values (all kinds)
+    int kind = 3;              // 1 tables, 2 material data, 3 normal T and R,
+                               // 4 or more: no optical data (opaque reflector);
+                               // 0 and negative are stored as 3
+    double thickness = 0.0;    // m (kinds 2 and 3)
+    double index = 0.0;        // refractive index (kinds 2 and 3)
+    double absorption = 0.0;   // absorption coefficient, 1/m (kinds 2 and 3)
+    double normalTrans = 0.0;  // normal-incidence values (all kinds)
     double normalRefl = 0.0;
     double normalAbs = 0.0;
-    double diffTrans = 0.0;         // hemispherical values
+    double diffTrans = 0.0;  // hemispherical values
     double diffAbsFront = 0.0;
     double diffAbsBack = 0.0;
     GridTable trans{}, absFront{}, absBack{};
@@ -151,19 +151,19 @@ struct CombinedOptics {
 // A window of the case, keyed by the caller's window number.
 struct CaseWindow {
     int number = 0;
-    int type = 0;            // 1-based window type
-    double height = 0.0;     // caller's length unit; also the gap height
+    int type = 0;         // 1-based window type
+    double height = 0.0;  // caller's length unit; also the gap height
     double width = 0.0;
-    double tilt = 0.0;       // radians: 0 horizontal, pi/2 vertical
-    int insulationPos = 0;   // 0 none, 1 outside the panes, 2 inside
+    double tilt = 0.0;      // radians: 0 horizontal, pi/2 vertical
+    int insulationPos = 0;  // 0 none, 1 outside the panes, 2 inside
     double insTrans = 0, insAbsFront = 0, insAbsBack = 0;
     double insEmitOut = 0, insEmitIn = 0;
-    double insConductance = 0;  // conductance per area times height times width
+    double insConductance = 0;               // conductance per area times height times width
     std::array<double, kMaxLayers> temp{};   // degrees F, outermost first
     std::array<double, kMaxLayers> solar{};  // absorbed solar of the hour
-    double innerFlow = 0;  // into the outermost layer from its inner side
-    double outerFlow = 0;  // into the innermost layer from its outer side
-    CombinedOptics insulated;  // panes combined with the insulation layer
+    double innerFlow = 0;                    // into the outermost layer from its inner side
+    double outerFlow = 0;                    // into the innermost layer from its outer side
+    CombinedOptics insulated;                // panes combined with the insulation layer
 };
 
 // The window tables of one program run.
@@ -184,7 +184,7 @@ struct WinLib {
 // to the end of its line, lines of at most 256 characters, blank lines
 // skipped.
 class TokenReader {
-public:
+  public:
     TokenReader(std::string text, std::string fileLabel);
     // Next token (XQV_READ_SUB); throws FatalError at the end of the text.
     // WHAT names the expected item for the message.
@@ -194,7 +194,7 @@ public:
     int line() const { return line_; }  // line of the last token (1-based)
     [[noreturn]] void fail(const std::string& message) const;
 
-private:
+  private:
     std::vector<std::string> lines_;
     std::string label_;
     std::size_t nextLine_ = 0;
@@ -268,7 +268,8 @@ StackResult XQV_GLASS_COMB(int n, const StackLayer* layers, double clamp = 0.0);
 // The direct values of a pane of glass G at cosine C for the stack
 // combination (ENTRY >= 0: a kind-1 glass takes that entry of its tables);
 // a reversed pane exchanges its faces.
-void paneDirect(const ModelParams& model, const GlassType& g, bool reversed, double c, int entry, StackLayer& L);
+void paneDirect(const ModelParams& model, const GlassType& g, bool reversed, double c, int entry,
+                StackLayer& L);
 // The diffuse values of a pane of glass G.
 void paneDiffuse(const GlassType& g, bool reversed, StackLayer& L);
 
@@ -363,8 +364,8 @@ double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap);
 // Convective coefficient k Nu / d (W/m2K) of a gas layer of width D (m)
 // between surfaces at T1 and T2 (degrees C), in a window of tilt TILT
 // (radians, turned for a warmer outer surface inside) and height HEIGHTM (m).
-double gasLayerCoefficient(const ModelParams& model, const GasType& gas, double t1, double t2, double d,
-                           double tilt, double heightM);
+double gasLayerCoefficient(const ModelParams& model, const GasType& gas, double t1, double t2,
+                           double d, double tilt, double heightM);
 double XQV_NUH(double ra, double tilt);
 double XQV_NU60(double aspect, double ra);
 double XQV_NU90(double aspect, double ra);

@@ -13,14 +13,14 @@ namespace zqv::natvent {
 namespace {
 
 constexpr double kG = 9.81;
-constexpr double kCd = 0.65;               // discharge coefficient of openings
+constexpr double kCd = 0.65;  // discharge coefficient of openings
 constexpr double kLeakExponent = 0.65;
-constexpr double kLinear = 0.001;          // Pa: below it flows are linear in the pressure difference
+constexpr double kLinear = 0.001;  // Pa: below it flows are linear in the pressure difference
 constexpr double kSqrtInvLinear = 31.622776;    // 1 / sqrt(0.001)
 constexpr double kLeakAtLinear = 0.0008824084;  // (0.001 / 50)^0.65
-constexpr double kReference = 1325.0;      // outdoor pressure at height 0, Pa above 1 bar
-constexpr double kMinArea = 1e-8;          // m2, an interior path without an opening
-constexpr double kMinLeak = 5e-6;          // m3/(s m2) at 50 Pa
+constexpr double kReference = 1325.0;           // outdoor pressure at height 0, Pa above 1 bar
+constexpr double kMinArea = 1e-8;               // m2, an interior path without an opening
+constexpr double kMinLeak = 5e-6;               // m3/(s m2) at 50 Pa
 constexpr double kDamping = 2.0 / 3.0;
 
 struct Flow {
@@ -45,20 +45,24 @@ const zc::SortconvUnit& cubicMetresPerSecond() {
     return u;
 }
 
-double toMetres(double ft) { return zc::SORTCONV(metres(), ft); }
+double toMetres(double ft) {
+    return zc::SORTCONV(metres(), ft);
+}
 
 // Through an opening at the pressure difference DP: K is Cd sqrt(2 / rhom)
 // of the opening, A its area.
 Flow orifice(double kr, double a, double dp, double rhom) {
     const double k = kr * a;
     if (std::fabs(dp) < kLinear) return {dp * k * kSqrtInvLinear, k * kSqrtInvLinear};
-    return {std::copysign(kCd * a * std::sqrt(2.0 * std::fabs(dp) / rhom), dp), 0.5 * k / std::sqrt(std::fabs(dp))};
+    return {std::copysign(kCd * a * std::sqrt(2.0 * std::fabs(dp) / rhom), dp),
+            0.5 * k / std::sqrt(std::fabs(dp))};
 }
 
 // Through a leak of coefficient C (at 50 Pa) over the area A. The power
 // law's derivative 0.65 C A |dp|^-0.35 / 50^0.65 is 0.65 Q / |dp|.
 Flow leakage(double c, double a, double dp) {
-    if (std::fabs(dp) < kLinear) return {dp * c * a * kLeakAtLinear / kLinear, c * a * kLeakAtLinear / kLinear};
+    if (std::fabs(dp) < kLinear)
+        return {dp * c * a * kLeakAtLinear / kLinear, c * a * kLeakAtLinear / kLinear};
     const double m = std::fabs(dp);
     const double q = c * a * std::exp(kLeakExponent * std::log(m / 50.0));
     return {std::copysign(q, dp), kLeakExponent * q / m};
@@ -75,7 +79,8 @@ std::array<Part, 2> parts(double u, double d, double dhs, double h, double s, do
     const double top = u - dhs;
     double c = 1.0;
     if (std::fabs(u - top) > 1e-5 && ((u > 0 && top < 0) || (u < 0 && top > 0))) c = u / (u - top);
-    return {Part{c * a, u - c * (d / 2.0) * h * s}, Part{(1.0 - c) * a, u - (c + 1.0) * (d / 2.0) * h * s}};
+    return {Part{c * a, u - c * (d / 2.0) * h * s},
+            Part{(1.0 - c) * a, u - (c + 1.0) * (d / 2.0) * h * s}};
 }
 
 // The sums of one pass.
@@ -90,7 +95,8 @@ struct Pass {
     // first N zones, so the rest are 0 already; whole rows of a fixed length
     // are cleared in a few stores instead of a call per row.
     void clear(std::size_t n) {
-        for (auto* v : {&res, &qin, &gross, &leakNet, &leakIn, &leakOut, &winNet, &winIn, &winOut}) v->fill(0.0);
+        for (auto* v : {&res, &qin, &gross, &leakNet, &leakIn, &leakOut, &winNet, &winIn, &winOut})
+            v->fill(0.0);
         for (std::size_t i = 0; i < n; ++i) {
             jac[i].fill(0.0);
             qzz[i].fill(0.0);
@@ -130,18 +136,21 @@ struct Pass {
 // What a path carries in the hour, for every pass: its opening, the stack
 // gradient, the pressure terms that do not change from pass to pass.
 struct HourPath {
-    double area;       // of the opening or the leak, m2
-    double rhom, kr;   // mean density, Cd sqrt(2 / rhom)
-    double D, dhs;     // stack gradient and its difference over the height
-    double pa, pb;     // between zones: the static terms of both sides; from outdoors: the outdoor term and the zone's
-    double sillDrop;   // a window's sill: its part of the difference
+    double area;      // of the opening or the leak, m2
+    double rhom, kr;  // mean density, Cd sqrt(2 / rhom)
+    double D, dhs;    // stack gradient and its difference over the height
+    double pa, pb;    // between zones: the static terms of both sides; from outdoors: the outdoor
+                      // term and the zone's
+    double sillDrop;  // a window's sill: its part of the difference
     double winArea, winDhs;  // an open window from the outdoors
-    bool open;         // an open window from the outdoors
+    bool open;               // an open window from the outdoors
 };
 
 }  // namespace
 
-std::string noOutdoorPathMessage(int zone) { return zc::fmt("(A,I3)", "Volume number is : ", zone).front(); }
+std::string noOutdoorPathMessage(int zone) {
+    return zc::fmt("(A,I3)", "Volume number is : ", zone).front();
+}
 
 Network prepareNetwork(const Input& in) {
     const int n = in.nzone;
@@ -152,9 +161,10 @@ Network prepareNetwork(const Input& in) {
     for (int p = 0; p < ne; ++p) {
         const Element& e = in.elements[static_cast<std::size_t>(p)];
         if (e.zone1 > n || e.zone2 > n || (e.zone1 >= 1 && e.zone2 < 1))
-            throw zc::FatalError("Natural ventilation: element " + std::to_string(p + 1) + " lies between zones " +
-                                 std::to_string(e.zone1) + " and " + std::to_string(e.zone2) + " of a case of " +
-                                 std::to_string(n) + " zones");
+            throw zc::FatalError("Natural ventilation: element " + std::to_string(p + 1) +
+                                 " lies between zones " + std::to_string(e.zone1) + " and " +
+                                 std::to_string(e.zone2) + " of a case of " + std::to_string(n) +
+                                 " zones");
     }
     Network net;
     net.nzone = n;
@@ -165,7 +175,8 @@ Network prepareNetwork(const Input& in) {
         net.vol[z] = zc::SORTCONV(cubicMetres(), in.zoneVolume[z]);
     }
     // The element after a form-3 element describes its window and is no path itself.
-    std::vector<bool> isWindowOf(static_cast<std::size_t>(ne), false), hasWindow(static_cast<std::size_t>(ne), false);
+    std::vector<bool> isWindowOf(static_cast<std::size_t>(ne), false),
+        hasWindow(static_cast<std::size_t>(ne), false);
     for (int p = 0; p + 1 < ne; ++p) {
         if (isWindowOf[static_cast<std::size_t>(p)]) continue;
         if (std::fabs(in.elements[static_cast<std::size_t>(p)].form - 3.0) < 0.5) {
@@ -184,7 +195,8 @@ Network prepareNetwork(const Input& in) {
         for (int p = 0; p < ne; ++p) {
             if (isWindowOf[static_cast<std::size_t>(p)]) continue;
             const Element& e = in.elements[static_cast<std::size_t>(p)];
-            const double z = toMetres(e.cornerHeight), top = z + toMetres(e.height) * std::sin(e.tilt);
+            const double z = toMetres(e.cornerHeight),
+                         top = z + toMetres(e.height) * std::sin(e.tilt);
             if (!found || z > zmax || (z == zmax && top > href)) {
                 found = true;
                 zmax = z;
@@ -209,7 +221,8 @@ Network prepareNetwork(const Input& in) {
         const Element& e = in.elements[static_cast<std::size_t>(p)];
         if (e.zone1 >= 1) net.touched[static_cast<std::size_t>(e.zone1 - 1)] = true;
         if (e.zone2 >= 1) net.touched[static_cast<std::size_t>(e.zone2 - 1)] = true;
-        if (e.zone1 <= 0 && e.zone2 >= 1) net.anchored[static_cast<std::size_t>(e.zone2 - 1)] = true;
+        if (e.zone1 <= 0 && e.zone2 >= 1)
+            net.anchored[static_cast<std::size_t>(e.zone2 - 1)] = true;
     }
     for (bool grown = true; grown;) {
         grown = false;
@@ -300,7 +313,8 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
         int column = 0;
         for (std::size_t i = 0; i < N; ++i)
             for (std::size_t j = i + 1; j < N; ++j, ++column)
-                if (column < kPairColumns) fpair[i][j] = fpair[j][i] = in.pairOpening[column] / 100.0;
+                if (column < kPairColumns)
+                    fpair[i][j] = fpair[j][i] = in.pairOpening[column] / 100.0;
     }
 
     // 4. The zones' air of the hour.
@@ -310,7 +324,8 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
         tz[z] = zc::SORTCONV(celsius(), in.zoneTemp[z]);
         rho[z] = zc::AIRDENS(tz[z]);
     }
-    const double tout = zc::SORTCONV(celsius(), in.outdoorTemp), tmean = zc::SORTCONV(celsius(), in.outdoorMean);
+    const double tout = zc::SORTCONV(celsius(), in.outdoorTemp),
+                 tmean = zc::SORTCONV(celsius(), in.outdoorMean);
 
     // 5. Wind at the building.
     const double wind = net.windAtHeight ? net.windFactor * in.windSpeed : in.windSpeed;
@@ -436,18 +451,21 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
                 double u = (h.pa + state.pressure[p.a]) - (h.pb + state.pressure[p.b]);
                 if (p.window) u -= h.sillDrop;
                 for (const Part& part : parts(u, h.D, h.dhs, p.h, p.s, h.area))
-                    if (part.area > 0) pass.between(p.a, p.b, orifice(h.kr, part.area, part.dp, h.rhom));
+                    if (part.area > 0)
+                        pass.between(p.a, p.b, orifice(h.kr, part.area, part.dp, h.rhom));
             } else {
                 // Between the outdoors (or the ground side) and zone z.
                 const std::size_t z = p.b;
                 double u = h.pa - (h.pb + state.pressure[z]);
                 if (std::fabs(u) < 1e-10) u = std::copysign(1e-10, u);
                 for (const Part& part : parts(u, h.D, h.dhs, p.h, p.s, h.area))
-                    if (part.area > 0) pass.fromOutdoors(z, leakage(p.leak, part.area, part.dp), false);
+                    if (part.area > 0)
+                        pass.fromOutdoors(z, leakage(p.leak, part.area, part.dp), false);
                 if (h.open) {
                     const double uw = u - h.sillDrop;
                     for (const Part& part : parts(uw, h.D, h.winDhs, p.winH, p.s, h.winArea))
-                        if (part.area > 0) pass.fromOutdoors(z, orifice(h.kr, part.area, part.dp, h.rhom), true);
+                        if (part.area > 0)
+                            pass.fromOutdoors(z, orifice(h.kr, part.area, part.dp, h.rhom), true);
                 }
             }
         }
@@ -467,7 +485,8 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
                 continue;
             }
             rhs[i] = -pass.res[i];
-            for (std::size_t j = 0; j < N; ++j) a[j * N + i] = net.anchored[j] ? pass.jac[i][j] : 0.0;
+            for (std::size_t j = 0; j < N; ++j)
+                a[j * N + i] = net.anchored[j] ? pass.jac[i][j] : 0.0;
         }
         zc::MATRIXSOLV(a, rhs, n, x);
         const double step = state.resume && largest() <= in.convergence ? 1.0 : kDamping;
@@ -491,7 +510,8 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
         out.vinf[a] = (pass.leakIn[a] + pass.winIn[a]) / perFt3h;
         out.netInflow[a] = pass.res[a];
         // The forced flows with the zone's fans from and to the outdoors.
-        const double fanIn = zc::SORTCONV(perSecond, in.fanFlows[a][N]), fanOut = zc::SORTCONV(perSecond, in.fanFlows[N][a]);
+        const double fanIn = zc::SORTCONV(perSecond, in.fanFlows[a][N]),
+                     fanOut = zc::SORTCONV(perSecond, in.fanFlows[N][a]);
         ZoneFlows& f = out.zones[a];
         f.pressure = state.pressure[a];
         f.inForced = qsup[a] + fanIn;

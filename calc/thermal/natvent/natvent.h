@@ -46,14 +46,14 @@ using FlowMatrix = std::array<std::array<double, kMaxZones + 1>, kMaxZones + 1>;
 
 // One element of the thermal program (screens are none).
 struct Element {
-    int zone1 = 0;  // zone of side 1; 0 or less: the outdoors (-1: the ground side)
-    int zone2 = 0;  // zone of side 2
-    double cornerHeight = 0;    // height of the reference corner, ft
+    int zone1 = 0;                 // zone of side 1; 0 or less: the outdoors (-1: the ground side)
+    int zone2 = 0;                 // zone of side 2
+    double cornerHeight = 0;       // height of the reference corner, ft
     double width = 0, height = 0;  // ft
-    double tilt = 0;            // radians
-    double leak = 0;            // leakage value
-    double form = 0;            // opening form; 3: an openable window, the next element
-    double sill = 0;            // sill height of a window, ft
+    double tilt = 0;               // radians
+    double leak = 0;               // leakage value
+    double form = 0;               // opening form; 3: an openable window, the next element
+    double sill = 0;               // sill height of a window, ft
     std::array<double, 3> normal{};  // outward unit normal of side 1 (from the solar data)
 };
 
@@ -71,7 +71,8 @@ struct Input {
     std::array<double, kMaxZones> supply{};         // forced supply, l/s
     std::array<double, kMaxZones> exhaust{};        // forced exhaust, l/s
     std::array<double, kMaxZones> windowOpening{};  // percent
-    std::array<double, kPairColumns> pairOpening{}; // percent, pairs (1,2), (1,3), ..., (1,N), (2,3), ...
+    std::array<double, kPairColumns>
+        pairOpening{};  // percent, pairs (1,2), (1,3), ..., (1,N), (2,3), ...
     // Weather of the hour.
     double windSpeed = 0;      // m/s
     double windDirection = 0;  // degrees
@@ -87,7 +88,7 @@ struct Input {
 // forced flows are the supply and exhaust of the schedules and the fans from
 // and to the outdoors.
 struct ZoneFlows {
-    double pressure = 0;  // Pa above 1 bar (zones only)
+    double pressure = 0;                                             // Pa above 1 bar (zones only)
     double inTotal = 0, inForced = 0, inWindow = 0, inLeak = 0;      // from outdoors, m3/s
     double outTotal = 0, outForced = 0, outWindow = 0, outLeak = 0;  // to outdoors, m3/s
 };
@@ -141,16 +142,17 @@ struct Network {
     // Each element that is a flow path (not the window of the element
     // before it, not outdoors on both sides).
     struct Path {
-        int element = 0;        // 0-based, for its normal
-        bool between = false;   // between zones a and b; else from the outdoors into zone b
-        bool ground = false;    // from the ground side: the daily mean outdoor temperature
+        int element = 0;       // 0-based, for its normal
+        bool between = false;  // between zones a and b; else from the outdoors into zone b
+        bool ground = false;   // from the ground side: the daily mean outdoor temperature
         std::size_t a = 0, b = 0;
         double zbot = 0, s = 0;  // corner height (m), sine of the tilt
         double h = 0;            // height (m)
         double area = 0;         // between zones: the leak; from outdoors: width x height (m2)
         double leak = 0;         // from outdoors: the leakage coefficient, at least the minimum
-        bool leakPath = false;   // from outdoors: the leak is an outdoor path (not raised to the minimum)
-        bool window = false;     // an openable window: the next element
+        bool leakPath =
+            false;  // from outdoors: the leak is an outdoor path (not raised to the minimum)
+        bool window = false;                     // an openable window: the next element
         double winArea = 0, winH = 0, sill = 0;  // its width x height (m2), height and sill (m)
     };
     std::vector<Path> paths;

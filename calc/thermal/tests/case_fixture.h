@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/common/walls/wallresp.h"
 #include "calc/common/core/calendar.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/frame.h"
@@ -23,6 +22,7 @@
 #include "calc/common/scratch/dat6.h"
 #include "calc/common/scratch/dat8.h"
 #include "calc/common/scratch/dat9.h"
+#include "calc/common/walls/wallresp.h"
 #include "calc/thermal/zqv.h"
 #include "platform/files.h"
 #include "platform/testing/temp_folder.h"
@@ -51,9 +51,9 @@ struct FElem {
     double width = 10, height = 10, tilt = 1.5708, leak = 0;
     double corner[3] = {0, 0, 0};
     double form = 1, sill = 0;
-    double area = 100;                // ft2
-    double normal[3] = {1, 0, 0};     // of side 1
-    int zone[2] = {0, 1};             // side 1, side 2
+    double area = 100;             // ft2
+    double normal[3] = {1, 0, 0};  // of side 1
+    int zone[2] = {0, 1};          // side 1, side 2
     double emis[2] = {0.9, 0.9}, abs[2] = {0.6, 0.6}, trans[2] = {0, 0}, lwtr[2] = {0, 0};
 };
 
@@ -102,7 +102,7 @@ inline double layersU(const std::vector<LayerSpec>& layers) {
 }
 
 class CaseFixture {
-public:
+  public:
     // The project lies in a fresh temporary folder, below FOLDERS when given
     // (a case path as long as a user's may be).
     explicit CaseFixture(const std::string& folders = "")
@@ -115,7 +115,8 @@ public:
     std::vector<FZone> zones;
     std::vector<zc::Dat8Wall> walls;
     std::vector<FElem> elements;
-    std::vector<std::pair<double, double>> zonePairs;  // length ft, area ft2 per pair (1,2), (1,3), ...
+    std::vector<std::pair<double, double>>
+        zonePairs;  // length ft, area ft2 per pair (1,2), (1,3), ...
 
     // DAT4.DAT
     int soltype = 2, nosolar = 1, ifixt = 0, terrain = 0;
@@ -137,12 +138,15 @@ public:
     int climateFirstYear = 2009, climateFirstMonth = 1, climateFirstDay = 1, climateDays = 60;
     bool windData = true;
     std::string climateName = "test.cli";
-    std::function<ClimateHour(int, int, int, int)> climate = [](int, int, int, int) { return ClimateHour{}; };
+    std::function<ClimateHour(int, int, int, int)> climate = [](int, int, int, int) {
+        return ClimateHour{};
+    };
 
     // Adds a box zone of LX x LY x LZ m at (X0, Y0, 0) whose six elements
     // face the outdoors (the floor the ground when GROUNDFLOOR) with wall
     // type WALLNO. The x axis points south, y east.
-    int addBox(double lx, double ly, double lz, int wallno, bool groundFloor = false, double x0 = 0, double y0 = 0) {
+    int addBox(double lx, double ly, double lz, int wallno, bool groundFloor = false, double x0 = 0,
+               double y0 = 0) {
         FZone z;
         z.volume = lx * ly * lz * kFtPerM * kFtPerM * kFtPerM;
         z.ref[0] = (x0 + lx / 2) * kFtPerM;
@@ -154,10 +158,12 @@ public:
             const char* id;
             double zenith, azimuth, ox, oy, oz, a, b, nx, ny, nz;
         };
-        const Face faces[] = {
-            {"South", 90, 0, x0 + lx, y0, 0, ly, lz, 1, 0, 0},      {"East", 90, 90, x0 + lx, y0 + ly, 0, lx, lz, 0, 1, 0},
-            {"North", 90, 180, x0, y0 + ly, 0, ly, lz, -1, 0, 0},   {"West", 90, 270, x0, y0, 0, lx, lz, 0, -1, 0},
-            {"Roof", 0, 0, x0 + lx, y0, lz, ly, lx, 0, 0, 1},       {"Floor", 180, 0, x0, y0, 0, ly, lx, 0, 0, -1}};
+        const Face faces[] = {{"South", 90, 0, x0 + lx, y0, 0, ly, lz, 1, 0, 0},
+                              {"East", 90, 90, x0 + lx, y0 + ly, 0, lx, lz, 0, 1, 0},
+                              {"North", 90, 180, x0, y0 + ly, 0, ly, lz, -1, 0, 0},
+                              {"West", 90, 270, x0, y0, 0, lx, lz, 0, -1, 0},
+                              {"Roof", 0, 0, x0 + lx, y0, lz, ly, lx, 0, 0, 1},
+                              {"Floor", 180, 0, x0, y0, 0, ly, lx, 0, 0, -1}};
         for (const auto& f : faces) {
             FElem e;
             e.id = f.id;
@@ -201,12 +207,18 @@ public:
     void heatingTo(double setC, double load = 0) {
         setSchedule(static_cast<int>(zones.size()), [=](int, int, int v) {
             switch (v) {
-            case 1: return 1e20;
-            case 2: return setC;
-            case 3: return 1e20;
-            case 4: return 1e20;
-            case 5: return load;
-            default: return 0.0;
+                case 1:
+                    return 1e20;
+                case 2:
+                    return setC;
+                case 3:
+                    return 1e20;
+                case 4:
+                    return 1e20;
+                case 5:
+                    return load;
+                default:
+                    return 0.0;
             }
         });
     }
@@ -224,8 +236,8 @@ public:
 
     std::vector<std::string> dat4Lines() const {
         std::vector<std::string> out;
-        out.push_back(std::to_string(soltype) + " " + std::to_string(nosolar) + " " + std::to_string(ifixt) + " " +
-                      num(tfix) + " " + std::to_string(terrain));
+        out.push_back(std::to_string(soltype) + " " + std::to_string(nosolar) + " " +
+                      std::to_string(ifixt) + " " + num(tfix) + " " + std::to_string(terrain));
         out.push_back((project / climateName).string());
         out.push_back(title);
         out.push_back(std::to_string(iskyx));
@@ -238,7 +250,8 @@ public:
         out.push_back(loadFileName);
         if (schedule.empty()) {
             std::vector<std::string> s = {"Free"};
-            for (std::size_t z = 0; z < zones.size(); ++z) s.insert(s.end(), {"0\t1E+20\t1E+20", "0"});
+            for (std::size_t z = 0; z < zones.size(); ++z)
+                s.insert(s.end(), {"0\t1E+20\t1E+20", "0"});
             out.insert(out.end(), s.begin(), s.end());
         } else {
             out.insert(out.end(), schedule.begin(), schedule.end());
@@ -274,15 +287,23 @@ public:
         writeClimate();
         platform::writeLinesAtomic(caseDir / "ECM.Dat", zc::statusRecords(0, "Zrad", "TOM", 0));
         platform::writeLinesAtomic(caseDir / "Kmfrtbas.DAT",
-                                   {"C***ZNOD-S", "C***ZNOD-E", "C***ZKF-S", "C***ZKF-E", "C***ZRAD-S", "C***ZRAD-E",
-                                    "C***ZQV1-S", "old", "C***ZQV2-E"});
+                                   {"C***ZNOD-S", "C***ZNOD-E", "C***ZKF-S", "C***ZKF-E",
+                                    "C***ZRAD-S", "C***ZRAD-E", "C***ZQV1-S", "old", "C***ZQV2-E"});
     }
 
     // A window library of one clear single pane (window type 1).
     static std::vector<std::string> windowLibrary() {
-        return {"1 ! glass types", "Clear4  0.84  0.84 3", "   0.82  0.08", "", "1 ! gas types",
-                "Air 0.02416 7.6E-05 1.72E-05 4.7E-08 1.292 -0.0044 0.711 -0.0003", "", "1 ! window types", "",
-                " Single_clear 1", " Clear4 0"};
+        return {"1 ! glass types",
+                "Clear4  0.84  0.84 3",
+                "   0.82  0.08",
+                "",
+                "1 ! gas types",
+                "Air 0.02416 7.6E-05 1.72E-05 4.7E-08 1.292 -0.0044 0.711 -0.0003",
+                "",
+                "1 ! window types",
+                "",
+                " Single_clear 1",
+                " Clear4 0"};
     }
 
     // Adds a window of W x H m in the plane of element WALL (0-based), at
@@ -314,7 +335,8 @@ public:
         for (const auto& z : zones) d6.fluid.push_back(z.fluid);
         const std::size_t nz = zones.size();
         for (std::size_t k = 0; k < nz * (nz - 1) / 2; ++k)
-            d6.zonePairs.emplace_back(k < zonePairs.size() ? zonePairs[k] : std::pair<double, double>{0, 0});
+            d6.zonePairs.emplace_back(k < zonePairs.size() ? zonePairs[k]
+                                                           : std::pair<double, double>{0, 0});
         std::vector<std::vector<int>> lists(nz + 1);
         for (std::size_t p = 0; p < elements.size(); ++p)
             for (int side = 0; side < 2; ++side) {
@@ -323,7 +345,8 @@ public:
                 d6.szone.push_back(z);
                 if (z >= 1) {
                     lists[static_cast<std::size_t>(z)].push_back(s);
-                    d6.slocal.push_back(static_cast<int>(lists[static_cast<std::size_t>(z)].size()));
+                    d6.slocal.push_back(
+                        static_cast<int>(lists[static_cast<std::size_t>(z)].size()));
                 } else {
                     d6.slocal.push_back(0);
                 }
@@ -352,11 +375,13 @@ public:
             zc::Dat6Element de;
             de.area = static_cast<float>(e.area);
             for (int c = 0; c < 3; ++c) de.normal[c] = static_cast<float>(e.normal[c]);
-            const bool glazed = e.etype == 2 || e.etype == 3 || e.etype == 4 || e.etype == 6 || e.etype == 10;
+            const bool glazed =
+                e.etype == 2 || e.etype == 3 || e.etype == 4 || e.etype == 6 || e.etype == 10;
             if (glazed)
-                de.props = {float(e.abs[0]),   float(e.abs[1]),  float(e.trans[0]), float(e.trans[1]),
-                            float(e.emis[0]),  float(e.emis[1]), float(e.lwtr[0]),  float(e.lwtr[1]),
-                            float(e.emis[1]),  float(e.lwtr[0]), float(e.lwtr[1])};
+                de.props = {float(e.abs[0]),   float(e.abs[1]),  float(e.trans[0]),
+                            float(e.trans[1]), float(e.emis[0]), float(e.emis[1]),
+                            float(e.lwtr[0]),  float(e.lwtr[1]), float(e.emis[1]),
+                            float(e.lwtr[0]),  float(e.lwtr[1])};
             else
                 de.props = {float(e.emis[0]), float(e.abs[0]), float(e.emis[1]), float(e.abs[1])};
             d6.elements.push_back(de);
@@ -393,25 +418,29 @@ public:
     }
 
     void writeDat1() const {
-        std::vector<std::string> out = {title, field(double(zones.size()), 7, 2) + field(double(elements.size()), 7, 2)};
+        std::vector<std::string> out = {
+            title, field(double(zones.size()), 7, 2) + field(double(elements.size()), 7, 2)};
         for (const auto& z : zones) out.push_back(field(z.fluid, 7, 2));
-        for (std::size_t k = 0; k < zones.size() * (zones.size() - 1) / 2; ++k) out.push_back(field(0, 7, 2) + field(0, 7, 2));
+        for (std::size_t k = 0; k < zones.size() * (zones.size() - 1) / 2; ++k)
+            out.push_back(field(0, 7, 2) + field(0, 7, 2));
         for (const auto& e : elements) {
             std::string id = e.id.substr(0, 10);
             id.resize(10, ' ');
-            out.push_back(id + field(1, 10, 2) + field(e.zenith, 10, 2) + field(e.azimuth, 10, 2) + field(e.origin[0], 10, 2) +
-                          field(e.origin[1], 10, 2) + field(e.origin[2], 10, 2) + field(e.zone[0], 5, 2) +
+            out.push_back(id + field(1, 10, 2) + field(e.zenith, 10, 2) + field(e.azimuth, 10, 2) +
+                          field(e.origin[0], 10, 2) + field(e.origin[1], 10, 2) +
+                          field(e.origin[2], 10, 2) + field(e.zone[0], 5, 2) +
                           field(e.zone[1], 5, 2));
             const bool glazed = e.etype == 2 || e.etype == 3 || e.etype == 4 || e.etype == 6;
-            const std::string dims = field(e.dimA, 7, 2) + field(e.dimB, 7, 2) + field(0, 7, 2) + field(0, 7, 2) +
-                                     field(0, 7, 2) + field(0, 7, 2);
+            const std::string dims = field(e.dimA, 7, 2) + field(e.dimB, 7, 2) + field(0, 7, 2) +
+                                     field(0, 7, 2) + field(0, 7, 2) + field(0, 7, 2);
             if (glazed) {
-                out.push_back(dims + field(6, 5, 2) + field(1, 5, 2) + field(0, 5, 2) + field(0, 5, 2) +
-                              field(e.hasmi, 5, 2) + field(e.leak, 10, 4));
+                out.push_back(dims + field(6, 5, 2) + field(1, 5, 2) + field(0, 5, 2) +
+                              field(0, 5, 2) + field(e.hasmi, 5, 2) + field(e.leak, 10, 4));
                 out.push_back(std::to_string(e.wintype));
             } else {
-                out.push_back(dims + field(1, 5, 2) + field(e.wallno, 5, 2) + field(e.abs[0], 5, 2) + field(e.abs[1], 5, 2) +
-                              field(e.hasmi, 5, 2) + field(e.leak, 10, 4));
+                out.push_back(dims + field(1, 5, 2) + field(e.wallno, 5, 2) +
+                              field(e.abs[0], 5, 2) + field(e.abs[1], 5, 2) + field(e.hasmi, 5, 2) +
+                              field(e.leak, 10, 4));
                 out.push_back(" " + num(e.emis[0]) + " " + num(e.emis[1]));
             }
         }
@@ -421,8 +450,12 @@ public:
     // The sun of the fixture: per calendar month, part and hour the sun
     // vector (south, east, up), and per side its sunlit area (ft2) and
     // cosine of incidence. Night everywhere unless set.
-    std::function<std::array<double, 3>(int, int, int)> sun = [](int, int, int) { return std::array<double, 3>{0, 0, 0}; };
-    std::function<double(int, int, int, int)> sunlit = [](int, int, int, int) { return 0.0; };  // month, part, hour, side
+    std::function<std::array<double, 3>(int, int, int)> sun = [](int, int, int) {
+        return std::array<double, 3>{0, 0, 0};
+    };
+    std::function<double(int, int, int, int)> sunlit = [](int, int, int, int) {
+        return 0.0;
+    };  // month, part, hour, side
     std::function<double(int, int, int, int)> cosinc = [](int, int, int, int) { return 0.0; };
     std::vector<float> insulation = {0};  // the monthly insulation states
 
@@ -451,18 +484,24 @@ public:
                 part.cosInc.resize(static_cast<std::size_t>(ns));
                 for (int k = 1; k <= ns; ++k)
                     for (int h = 1; h <= 24; ++h) {
-                        part.sunlit[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(h - 1)] =
+                        part.sunlit[static_cast<std::size_t>(k - 1)]
+                                   [static_cast<std::size_t>(h - 1)] =
                             static_cast<float>(sunlit(month, p, h, k));
-                        part.cosInc[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(h - 1)] =
+                        part.cosInc[static_cast<std::size_t>(k - 1)]
+                                   [static_cast<std::size_t>(h - 1)] =
                             static_cast<float>(cosinc(month, p, h, k));
                     }
                 part.sunlitAll = part.sunlit;
                 for (int h = 1; h <= 24; ++h) {
                     const auto v = sun(month, p, h);
-                    for (int c = 0; c < 3; ++c) part.sun[static_cast<std::size_t>(h - 1)][static_cast<std::size_t>(c)] = static_cast<float>(v[static_cast<std::size_t>(c)]);
+                    for (int c = 0; c < 3; ++c)
+                        part.sun[static_cast<std::size_t>(h - 1)][static_cast<std::size_t>(c)] =
+                            static_cast<float>(v[static_cast<std::size_t>(c)]);
                 }
                 for (const auto& e : elements) {
-                    zc::Dat9Vector n{static_cast<float>(e.normal[0]), static_cast<float>(e.normal[1]), static_cast<float>(e.normal[2])};
+                    zc::Dat9Vector n{static_cast<float>(e.normal[0]),
+                                     static_cast<float>(e.normal[1]),
+                                     static_cast<float>(e.normal[2])};
                     part.normals.push_back(n);
                     part.normals.push_back({-n[0], -n[1], -n[2]});
                 }
@@ -474,20 +513,23 @@ public:
     }
 
     void writeClimate() const {
-        std::vector<std::string> out = {std::string("c") + (windData ? "1" : "0") + " fixture climate",
-                                        "c  year month day hour values"};
-        const int first = zc::dateOf(climateFirstYear, climateFirstMonth, climateFirstDay).dayNumber;
+        std::vector<std::string> out = {
+            std::string("c") + (windData ? "1" : "0") + " fixture climate",
+            "c  year month day hour values"};
+        const int first =
+            zc::dateOf(climateFirstYear, climateFirstMonth, climateFirstDay).dayNumber;
         for (int d = 0; d < climateDays; ++d) {
             const zc::CalendarDate c = zc::dateOfDayNumber(first + d);
             for (int h = 1; h <= 24; ++h) {
                 const ClimateHour x = climate(c.year, c.month, c.day, h);
                 char buf[200];
                 if (windData)
-                    std::snprintf(buf, sizeof buf, "%d %d %d %d %.3f %.1f %.3f %.3f %.3f %.2f %.1f", c.year, c.month,
-                                  c.day, h, x.t, x.unused, x.diffuse, x.direct, x.sky, x.wind, x.dir);
+                    std::snprintf(buf, sizeof buf, "%d %d %d %d %.3f %.1f %.3f %.3f %.3f %.2f %.1f",
+                                  c.year, c.month, c.day, h, x.t, x.unused, x.diffuse, x.direct,
+                                  x.sky, x.wind, x.dir);
                 else
-                    std::snprintf(buf, sizeof buf, "%d %d %d %d %.3f %.1f %.3f %.3f %.3f", c.year, c.month, c.day, h,
-                                  x.t, x.unused, x.diffuse, x.direct, x.sky);
+                    std::snprintf(buf, sizeof buf, "%d %d %d %d %.3f %.1f %.3f %.3f %.3f", c.year,
+                                  c.month, c.day, h, x.t, x.unused, x.diffuse, x.direct, x.sky);
                 out.push_back(buf);
             }
         }
@@ -500,11 +542,14 @@ public:
         std::string arg = caseDir.string() + "/";
         char prog[] = "zqv";
         char* argv[] = {prog, arg.data(), nullptr};
-        return zc::runChainProgram(2, argv, zqv::programInfo(), [&](zc::ChainRun& r) { zqv::runWith(r, settings); });
+        return zc::runChainProgram(2, argv, zqv::programInfo(),
+                                   [&](zc::ChainRun& r) { zqv::runWith(r, settings); });
     }
 
     zc::RunStatus status() const { return zc::readRunStatus(caseDir / "ECM.Dat"); }
-    std::vector<std::string> lines(const std::string& name) const { return platform::readLines(caseDir / name); }
+    std::vector<std::string> lines(const std::string& name) const {
+        return platform::readLines(caseDir / name);
+    }
     std::vector<std::string> listing() const { return lines("Zqv.lis"); }
     bool exists(const std::string& name) const { return fs::exists(caseDir / name); }
 };
@@ -546,8 +591,10 @@ inline int findLine(const std::vector<std::string>& lines, const std::string& te
 
 // A line of zone Z's space balance at hour H of the printed day in the
 // listing LIS (its value in W): WHAT is its text, e.g. "NET STORED".
-inline double spaceBalance(const std::vector<std::string>& lis, int z, int h, const std::string& what) {
-    const std::string head = zc::fmt("(1X,'ENERGY BALANCE FOR VOL',I2,' HR',F3.0)", z, static_cast<double>(h)).front();
+inline double spaceBalance(const std::vector<std::string>& lis, int z, int h,
+                           const std::string& what) {
+    const std::string head =
+        zc::fmt("(1X,'ENERGY BALANCE FOR VOL',I2,' HR',F3.0)", z, static_cast<double>(h)).front();
     const int start = findLine(lis, head);
     EXPECT_GE(start, 0) << head;
     const int at = findLine(lis, what, start < 0 ? static_cast<int>(lis.size()) : start);

@@ -25,17 +25,25 @@ struct SteadyBox {
         f.outputSelection = {"     1    -1", "2"};
         f.d2 = 3;
     }
-    double meanHeating(double supply, double exhaust, const std::string& record10 = " 0\t 0\t 0\t 0\t") {
+    double meanHeating(double supply, double exhaust,
+                       const std::string& record10 = " 0\t 0\t 0\t 0\t") {
         f.record10 = record10;
         f.setSchedule(1, [=](int, int, int v) {
             switch (v) {
-            case 1: return 1e20;
-            case 2: return 20.0;
-            case 3: return 1e20;
-            case 4: return 1e20;
-            case 6: return supply;
-            case 7: return exhaust;
-            default: return 0.0;
+                case 1:
+                    return 1e20;
+                case 2:
+                    return 20.0;
+                case 3:
+                    return 1e20;
+                case 4:
+                    return 1e20;
+                case 6:
+                    return supply;
+                case 7:
+                    return exhaust;
+                default:
+                    return 0.0;
             }
         });
         f.write();
@@ -48,7 +56,7 @@ struct SteadyBox {
 };
 
 TEST(ZqvGains, ForcedVentilationCarriesItsHeat) {
-    const double q = 20.0;               // l/s
+    const double q = 20.0;                // l/s
     const double perKelvin = 1.2072 * q;  // 0.018 Btu/(ft3 F) in W per (l/s) and K
     SteadyBox base, vent, hx;
     const double h0 = base.meanHeating(0, 0);
@@ -78,22 +86,29 @@ TEST(ZqvGains, AFanChainCarriesHeatIntoBothZones) {
         f.record10 = record10;
         f.setSchedule(2, [](int z, int, int v) {
             switch (v) {
-            case 1: return 1e20;
-            case 2: return z == 1 ? 20.0 : 16.0;
-            case 3: return 1e20;
-            case 4: return 1e20;
-            default: return 0.0;
+                case 1:
+                    return 1e20;
+                case 2:
+                    return z == 1 ? 20.0 : 16.0;
+                case 3:
+                    return 1e20;
+                case 4:
+                    return 1e20;
+                default:
+                    return 0.0;
             }
         });
         const double c = fans ? 25.0 : 0.0;
         auto fld = [](double v) { return CaseFixture::field(v, 10, 2); };
-        f.options = {"     -1.00", "      0.00", fld(-c), fld(c), "     -1.00", "      0.00", fld(-c)};
+        f.options = {"     -1.00", "      0.00", fld(-c), fld(c),
+                     "     -1.00", "      0.00", fld(-c)};
         f.write();
         EXPECT_EQ(f.run(), 0) << f.status().message;
         std::array<double, 2> mean{};
         for (int z = 0; z < 2; ++z) {
             const auto h = column(f, 7 + z);
-            for (double x : h) mean[static_cast<std::size_t>(z)] += x / static_cast<double>(h.size());
+            for (double x : h)
+                mean[static_cast<std::size_t>(z)] += x / static_cast<double>(h.size());
         }
         return mean;
     };
@@ -104,7 +119,8 @@ TEST(ZqvGains, AFanChainCarriesHeatIntoBothZones) {
     // A heat exchanger of 75 % warms the outdoor air of room 1 with the
     // exhaust of room 2 (16 C): three quarters of 21 K come back.
     const auto recovered = heating(true, " 0\t 1\t 75\t 0\t");
-    EXPECT_NEAR(recovered[0] - without[0], perKelvin * (25.0 - 0.75 * 21.0), 0.01 * perKelvin * 25.0);
+    EXPECT_NEAR(recovered[0] - without[0], perKelvin * (25.0 - 0.75 * 21.0),
+                0.01 * perKelvin * 25.0);
     EXPECT_NEAR(recovered[1] - without[1], -perKelvin * 4.0, 0.02 * perKelvin * 4.0);
 }
 
@@ -134,7 +150,10 @@ TEST(ZqvGains, DiffuseAndGroundReflectedSunOnAnUnobstructedWall) {
     f.d2 = 2;
     f.record7 = "1.0 15.0 3.0 .3";
     const double dhi = 100, dni = 200, cosz = 0.5;
-    f.sun = [=](int, int, int h) { return h == 12 ? std::array<double, 3>{std::sqrt(1 - cosz * cosz), 0, cosz} : std::array<double, 3>{0, 0, 0}; };
+    f.sun = [=](int, int, int h) {
+        return h == 12 ? std::array<double, 3>{std::sqrt(1 - cosz * cosz), 0, cosz}
+                       : std::array<double, 3>{0, 0, 0};
+    };
     f.climate = [=](int, int, int, int h) {
         zqvtest::ClimateHour c;
         if (h == 12) {

@@ -1,15 +1,15 @@
 // The case input of the thermal program: run header, options, scratch files,
 // zone options, node numbering, initial state and fan check.
+#include "calc/thermal/input.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-
-#include "platform/number_text.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "calc/thermal/input.h"
 #include "calc/thermal/tests/case_fixture.h"
+#include "platform/number_text.h"
 
 namespace {
 
@@ -42,20 +42,31 @@ TEST(ZqvInput, RunHeaderNodeCountAndComfortSection) {
     ASSERT_GE(run, 0);
     // Type 2: a blank line before the solution line.
     EXPECT_EQ(lis[static_cast<std::size_t>(run + 1)], "");
-    EXPECT_EQ(lis[static_cast<std::size_t>(run + 2)],
-              "     The numerical solution is of type 2: Coefficients calculated for each timestep");
-    EXPECT_EQ(lis[static_cast<std::size_t>(run + 4)], "     Type of terrain : No recalculation" + std::string(34, ' '));
+    EXPECT_EQ(
+        lis[static_cast<std::size_t>(run + 2)],
+        "     The numerical solution is of type 2: Coefficients calculated for each timestep");
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 4)],
+              "     Type of terrain : No recalculation" + std::string(34, ' '));
     EXPECT_EQ(lis[static_cast<std::size_t>(run + 6)],
               "     Climatic data file used : " + (f.project / f.climateName).string());
-    EXPECT_EQ(lis[static_cast<std::size_t>(run + 8)], zc::textField("     No solar radiation included in this simulation", 55));
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 8)],
+              zc::textField("     No solar radiation included in this simulation", 55));
     EXPECT_EQ(lis[static_cast<std::size_t>(run + 10)],
-              zc::textField("     Outdoor temperature set to      -5.00 \xB0" "C ", 55));
-    EXPECT_EQ(lis[static_cast<std::size_t>(run + 12)], "     Solar angles calculated  4 times per month");
-    EXPECT_EQ(lis[static_cast<std::size_t>(run + 14)], "     Longwave sky radiation not included in heat balance ");
-    EXPECT_EQ(lis[static_cast<std::size_t>(run + 16)], "     Ground heat resistance :    1.00 m2K/W");
-    EXPECT_EQ(lis[static_cast<std::size_t>(run + 18)], "     Ground visible reflectivity :    0.20");
-    EXPECT_EQ(lis[static_cast<std::size_t>(run + 20)], "     Exterior convective film coeff. :   15.00 W/m2K");
-    EXPECT_EQ(lis[static_cast<std::size_t>(run + 22)], "     Interior convective film coeff. is calculated  ");
+              zc::textField("     Outdoor temperature set to      -5.00 \xB0"
+                            "C ",
+                            55));
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 12)],
+              "     Solar angles calculated  4 times per month");
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 14)],
+              "     Longwave sky radiation not included in heat balance ");
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 16)],
+              "     Ground heat resistance :    1.00 m2K/W");
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 18)],
+              "     Ground visible reflectivity :    0.20");
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 20)],
+              "     Exterior convective film coeff. :   15.00 W/m2K");
+    EXPECT_EQ(lis[static_cast<std::size_t>(run + 22)],
+              "     Interior convective film coeff. is calculated  ");
     // Six elements of a massive wall of order n: 1 zone node, 6 (n + 2)
     // element nodes, the outdoor and the ground node.
     const int order = f.walls[0].order;
@@ -64,7 +75,8 @@ TEST(ZqvInput, RunHeaderNodeCountAndComfortSection) {
     ASSERT_GE(count, 1);
     EXPECT_EQ(lis[static_cast<std::size_t>(count - 1)], "");
     char expected[80];
-    std::snprintf(expected, sizeof expected, "     Total number of nodes= %5d, Maximum number of nodes=  2410", nodes);
+    std::snprintf(expected, sizeof expected,
+                  "     Total number of nodes= %5d, Maximum number of nodes=  2410", nodes);
     EXPECT_EQ(lis[static_cast<std::size_t>(count)], expected);
 
     // Section ZQV1 follows ZRAD, with one record per surface of zone 1 (the
@@ -91,20 +103,39 @@ TEST(ZqvInput, HeaderVariantsOfTheOptions) {
         const char* absent;
     };
     const Case cases[] = {
-        {"type 4 without a blank line", 4, 1, "1.0 5.0 2.5 .2",
+        {"type 4 without a blank line",
+         4,
+         1,
+         "1.0 5.0 2.5 .2",
          {"     This run of Zomar-Qjx uses data from Fixture ca",
-          "     The numerical solution is of type 4: Coefficients calculated for each iteration pass"},
+          "     The numerical solution is of type 4: Coefficients calculated for each iteration "
+          "pass"},
          nullptr},
-        {"another type writes no solution line", 3, 1, "1.0 5.0 2.5 .2",
-         {"     This run of Zomar-Qjx uses data from Fixture ca", ""}, "numerical solution"},
-        {"sky radiation included raises the exterior coefficient", 2, 0, "1.0 5.0 2.5 .2",
-         {"     Longwave sky radiation included in heat balance "}, nullptr},
-        {"the raised coefficient", 2, 0, "1.0 5.0 2.5 .2",
+        {"another type writes no solution line",
+         3,
+         1,
+         "1.0 5.0 2.5 .2",
+         {"     This run of Zomar-Qjx uses data from Fixture ca", ""},
+         "numerical solution"},
+        {"sky radiation included raises the exterior coefficient",
+         2,
+         0,
+         "1.0 5.0 2.5 .2",
+         {"     Longwave sky radiation included in heat balance "},
+         nullptr},
+        {"the raised coefficient",
+         2,
+         0,
+         "1.0 5.0 2.5 .2",
          {"     Exterior convective part of film coeff. :    7.00 W/m2K", "",
           "     Interior convective film coeff. :    2.50 W/m2K"},
          nullptr},
-        {"without sky radiation the coefficient stays", 2, 1, "1.0 5.0 2.5 .2",
-         {"     Exterior convective film coeff. :    5.00 W/m2K"}, nullptr},
+        {"without sky radiation the coefficient stays",
+         2,
+         1,
+         "1.0 5.0 2.5 .2",
+         {"     Exterior convective film coeff. :    5.00 W/m2K"},
+         nullptr},
     };
     for (const auto& c : cases) {
         CaseFixture f;
@@ -162,7 +193,9 @@ TEST(ZqvInput, ZoneLoadSelectionAndSurfaceFlags) {
         d[7 + c.lines.size()] = "010100000";
         r.start(d);
         zqv::INDAT1(*r.q);
-        for (int z = 1; z <= 4; ++z) EXPECT_EQ(r.q->opt.ivlsel[static_cast<std::size_t>(z)], c.sel[static_cast<std::size_t>(z - 1)]);
+        for (int z = 1; z <= 4; ++z)
+            EXPECT_EQ(r.q->opt.ivlsel[static_cast<std::size_t>(z)],
+                      c.sel[static_cast<std::size_t>(z - 1)]);
         EXPECT_EQ(r.q->opt.isurfout[2], 1);
         EXPECT_EQ(r.q->opt.isurfout[4], 1);
         EXPECT_EQ(r.q->opt.isurfout[1] + r.q->opt.isurfout[3] + r.q->opt.isurfout[9], 0);
@@ -174,8 +207,8 @@ TEST(ZqvInput, PassesAndSkyFlagAreNormalised) {
         std::string iskyx, npass;
         int wantSky, wantPass;
     };
-    for (const Case& c : {Case{"1", "     20.", 1, 20}, Case{"2", "      0.", 0, 1}, Case{"0", "     -3.", 0, 1},
-                         Case{"1", "      2.9", 1, 2}}) {
+    for (const Case& c : {Case{"1", "     20.", 1, 20}, Case{"2", "      0.", 0, 1},
+                          Case{"0", "     -3.", 0, 1}, Case{"1", "      2.9", 1, 2}}) {
         InputRun r;
         oneBox(r.f);
         r.f.writeScratch();
@@ -335,8 +368,8 @@ TEST(ZqvInput, FanCheck) {
         ASSERT_GE(at, 1) << c.what;
         EXPECT_EQ(lis[static_cast<std::size_t>(at - 1)], " ");
         double k = 0, in = -1, out = -1;
-        ASSERT_EQ(std::sscanf(lis[static_cast<std::size_t>(at + 1)].c_str(), "    ii, sum1, sum2  %lf %lf %lf", &k, &in,
-                              &out),
+        ASSERT_EQ(std::sscanf(lis[static_cast<std::size_t>(at + 1)].c_str(),
+                              "    ii, sum1, sum2  %lf %lf %lf", &k, &in, &out),
                   3)
             << lis[static_cast<std::size_t>(at + 1)];
         EXPECT_EQ(k, c.zone) << c.what;
@@ -348,7 +381,8 @@ TEST(ZqvInput, FanCheck) {
         // beside the -1 of the status file.
         const std::string why = "The fan flows of volume " + std::to_string(c.zone) +
                                 " do not balance: " + platform::fixedText(c.in * 0.47195 / 60, 2) +
-                                " l/s flow in and " + platform::fixedText(c.out * 0.47195 / 60, 2) + " l/s flow out";
+                                " l/s flow in and " + platform::fixedText(c.out * 0.47195 / 60, 2) +
+                                " l/s flow out";
         EXPECT_EQ(platform::fixedText(c.in * 0.47195 / 60, 2), "100.00") << c.what;
         EXPECT_NE(err.find(why), std::string::npos) << err;
         const zc::RunStatus st = f.status();
@@ -369,23 +403,32 @@ TEST(ZqvInput, ZoneOptionsByFluid) {
     // Zone 1: furniture of 500 kg and no fans; zone 3 with its outdoor
     // capacity; the movable insulation set for all elements with E + T
     // above 1.
-    f.options = {"      1.00", "    0.500000", "    500.00", "      0.00", "        0.", "        0.", "        0.",
-                 "      0.00", "      0.00"};
+    f.options = {"      1.00", "    0.500000", "    500.00", "      0.00", "        0.",
+                 "        0.", "        0.",   "      0.00", "      0.00"};
     f.tail = {"        0.", ".9 0.35 .2"};
     f.write();
     ASSERT_EQ(f.run(), 0);
     const auto lis = f.listing();
     EXPECT_GE(findLine(lis, "     Space 2 - is filled with water"), 0);
     EXPECT_GE(findLine(lis, "     Space 3 - is filled with rocks"), 0);
-    EXPECT_GE(findLine(lis, "       VOLUME 1 HAS       500. KGS OF FURNITURE, WITH SURF/MASS=     0.500000 SQM/KG"), 0);
-    EXPECT_GE(findLine(lis, "     The fan connecting the rockbed (space  3) and the outside (space  4) has the capacity of    0. L/S"),
+    EXPECT_GE(
+        findLine(
+            lis,
+            "       VOLUME 1 HAS       500. KGS OF FURNITURE, WITH SURF/MASS=     0.500000 SQM/KG"),
+        0);
+    EXPECT_GE(findLine(lis,
+                       "     The fan connecting the rockbed (space  3) and the outside (space  4) "
+                       "has the capacity of    0. L/S"),
               0);
-    EXPECT_EQ(findLine(lis, "The fan connecting the rockbed (space  3) and the outside (space  1)"), -1);
+    EXPECT_EQ(findLine(lis, "The fan connecting the rockbed (space  3) and the outside (space  1)"),
+              -1);
     EXPECT_GE(findLine(lis, "     There are   1 walls with moveable insulation"), 0);
     const int mi = findLine(lis, "     All moveable insulation/curtain is assigned values");
     ASSERT_GE(mi, 0);
-    EXPECT_EQ(lis[static_cast<std::size_t>(mi + 1)], "       of emissivity= 0.900, transmission= 0.100");
-    EXPECT_EQ(lis[static_cast<std::size_t>(mi + 2)], "       and thermal resistance=   0.35 (SQM DC)/WATT   ");
+    EXPECT_EQ(lis[static_cast<std::size_t>(mi + 1)],
+              "       of emissivity= 0.900, transmission= 0.100");
+    EXPECT_EQ(lis[static_cast<std::size_t>(mi + 2)],
+              "       and thermal resistance=   0.35 (SQM DC)/WATT   ");
 }
 
 TEST(ZqvInput, FanModeOneGivesFiveHundredCfm) {
@@ -400,7 +443,7 @@ TEST(ZqvInput, FanModeOneGivesFiveHundredCfm) {
     zqv::BOKEEP(*r.q);
     zqv::INDATA(*r.q);
     EXPECT_NEAR(r.q->fans.fancap[1], 500.0 * 60.0, 1e-9);  // 235.975 l/s in ft3/h
-    EXPECT_TRUE(r.q->dat4->atEnd());  // nothing more was read
+    EXPECT_TRUE(r.q->dat4->atEnd());                       // nothing more was read
 }
 
 TEST(ZqvInput, StopsWithTheirCodes) {
@@ -411,8 +454,9 @@ TEST(ZqvInput, StopsWithTheirCodes) {
         const char* message;  // part of the status message
     };
     const Case cases[] = {
-        {"climate file renamed away", [](CaseFixture& f) { fs::rename(f.project / f.climateName, f.project / "x.cli"); },
-         -602, "The climate file named in DAT4.DAT does not exist: "},
+        {"climate file renamed away",
+         [](CaseFixture& f) { fs::rename(f.project / f.climateName, f.project / "x.cli"); }, -602,
+         "The climate file named in DAT4.DAT does not exist: "},
         // A name that is no file of records is never opened (a FIFO would
         // hang the program, /dev/zero fill its memory), and not called missing.
         {"climate file replaced by a folder",
@@ -458,7 +502,9 @@ TEST(ZqvInput, StopsWithTheirCodes) {
              f.write();
              platform::writeLinesAtomic(f.caseDir / "loads.txt", {"1", "100 x"});
          },
-         -605, "Internal loads of volume 1, day 1: record 2, item 2: \"x\" is not a number (file loads.txt)"},
+         -605,
+         "Internal loads of volume 1, day 1: record 2, item 2: \"x\" is not a number (file "
+         "loads.txt)"},
         {"a zone beyond 27 surfaces",
          [](CaseFixture& f) {
              for (int i = 0; i < 22; ++i) f.elements.push_back(f.elements[0]);
@@ -483,7 +529,9 @@ TEST(ZqvInput, StopsWithTheirCodes) {
              f.walls[0].wa3[0] = -0.25f;
              f.write();
          },
-         -607, "8.DAT damaged, wall type 1: inner node 1 has a weight below 0 or not a number; run Zcon again"},
+         -607,
+         "8.DAT damaged, wall type 1: inner node 1 has a weight below 0 or not a number; run Zcon "
+         "again"},
         {"a wall whose weights do not keep a uniform temperature",
          [](CaseFixture& f) {
              f.walls[0].wb1[0] += 0.5f;
@@ -496,7 +544,9 @@ TEST(ZqvInput, StopsWithTheirCodes) {
              f.setSchedule(1, [](int, int h, int v) { return v == 5 && h == 3 ? 1e300 : 0.0; });
              f.write();
          },
-         -606, "Volume 1 has a temperature that is not a number in hour 3 of 2009-1-1: the heat balance diverged"},
+         -606,
+         "Volume 1 has a temperature that is not a number in hour 3 of 2009-1-1: the heat balance "
+         "diverged"},
         {"a terrain class beyond 4",
          [](CaseFixture& f) {
              f.terrain = 5;
@@ -557,7 +607,8 @@ TEST(ZqvInput, FurnitureInAZoneWithoutVolumeStops) {
     const auto lis = f.listing();
     const int at = findLine(lis, "                    ----- STOP 601 -----");
     ASSERT_GE(at, 0);
-    EXPECT_EQ(lis[static_cast<std::size_t>(at + 2)], "  THE VOLUME OF FURNITURE IN SPACE 1 IS GREATER THAN THE");
+    EXPECT_EQ(lis[static_cast<std::size_t>(at + 2)],
+              "  THE VOLUME OF FURNITURE IN SPACE 1 IS GREATER THAN THE");
     EXPECT_EQ(lis[static_cast<std::size_t>(at + 3)], "  VOLUME OF THAT SPACE");
 }
 

@@ -1,13 +1,14 @@
 // The month, day and hour loop with the thermal network: steady heat loss
 // and free decay of the air against closed forms, the network routines
 // against independent solutions, and the climate file's checks.
+#include "calc/thermal/network.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 
 #include "calc/common/core/matrix.h"
-#include "calc/thermal/network.h"
 #include "calc/thermal/tests/case_fixture.h"
 
 namespace {
@@ -44,7 +45,8 @@ TEST(ZqvNetwork, SteadyHeatLossMatchesTheSeriesConductance) {
         const auto heating = volLoadColumn(f, 8);
         ASSERT_EQ(heating.size(), 72u);
         for (std::size_t h = 0; h < heating.size(); ++h)
-            EXPECT_NEAR(heating[h], expected, 0.01 * expected) << layers.size() << " layers, hour " << h + 1;
+            EXPECT_NEAR(heating[h], expected, 0.01 * expected)
+                << layers.size() << " layers, hour " << h + 1;
         // The zone holds its set point.
         for (double t : volLoadColumn(f, 7)) EXPECT_NEAR(t, 20.0, 0.051);
     }
@@ -72,7 +74,8 @@ TEST(ZqvNetwork, MovableInsulationAddsItsResistanceToTheWall) {
     const double expected = area * 25.0 / r;  // 679 W
     const auto heating = volLoadColumn(f, 8);
     ASSERT_EQ(heating.size(), 48u);
-    for (std::size_t h = 0; h < heating.size(); ++h) EXPECT_NEAR(heating[h], expected, 0.01 * expected) << "hour " << h + 1;
+    for (std::size_t h = 0; h < heating.size(); ++h)
+        EXPECT_NEAR(heating[h], expected, 0.01 * expected) << "hour " << h + 1;
     // The outer surfaces lie outside the insulation, warmer than the air by
     // the flux over the outer film.
     const double outer = -5.0 + 25.0 / r / 15.0;
@@ -116,10 +119,13 @@ TEST(ZqvNetwork, SteadyHeatLossWithTheSkyInTheBalance) {
     const double u = 1.0 / (1.0 / hin + 0.1 / 1.7 + 0.1 / 0.04);  // air inside to the outer surface
     const double ta = 268.15, ts = 248.15;
     auto loss = [&](double area, double sky) {
-        const double received = e * sigma * ((sky + 0.1 * (1 - sky)) * std::pow(ts, 4) + (1 - sky) * 0.9 * std::pow(ta, 4));
+        const double received =
+            e * sigma *
+            ((sky + 0.1 * (1 - sky)) * std::pow(ts, 4) + (1 - sky) * 0.9 * std::pow(ta, 4));
         double t = ta;  // the outer surface, K
         for (int i = 0; i < 50; ++i) {
-            const double r = u * (293.15 - t) + hout * (ta - t) + received - e * sigma * std::pow(t, 4);
+            const double r =
+                u * (293.15 - t) + hout * (ta - t) + received - e * sigma * std::pow(t, 4);
             t -= r / (-u - hout - 4 * e * sigma * std::pow(t, 3));
         }
         return area * u * (293.15 - t);
@@ -128,7 +134,8 @@ TEST(ZqvNetwork, SteadyHeatLossWithTheSkyInTheBalance) {
     const double expected = loss(walls, 0.5) + loss(roof, 1.0) + loss(roof, 0.0);
     const auto heating = volLoadColumn(f, 7);
     ASSERT_EQ(heating.size(), 48u);
-    for (std::size_t h = 0; h < heating.size(); ++h) EXPECT_NEAR(heating[h], expected, 0.01 * expected) << "hour " << h + 1;
+    for (std::size_t h = 0; h < heating.size(); ++h)
+        EXPECT_NEAR(heating[h], expected, 0.01 * expected) << "hour " << h + 1;
 }
 
 TEST(ZqvNetwork, AHotRoofUnderTheLowestExteriorCoefficient) {
@@ -139,7 +146,8 @@ TEST(ZqvNetwork, AHotRoofUnderTheLowestExteriorCoefficient) {
     // surface's balance solved here by Newton's method gives the cooling.
     for (const char* hout : {"7.0", "8.0", "11.0"}) {
         CaseFixture f;
-        const std::vector<zqvtest::LayerSpec> layers = {{0.1, 0.04, 0.24, 50}, {0.013, 0.25, 0.3, 900}};
+        const std::vector<zqvtest::LayerSpec> layers = {{0.1, 0.04, 0.24, 50},
+                                                        {0.013, 0.25, 0.3, 900}};
         f.walls = {zqvtest::wallFromLayers(layers)};
         f.addBox(5, 4, 3, 1);
         for (auto& e : f.elements) {
@@ -166,17 +174,22 @@ TEST(ZqvNetwork, AHotRoofUnderTheLowestExteriorCoefficient) {
         const double roofArea = f.elements[4].area;
         f.sunlit = [=](int, int, int, int side) { return side == roof ? roofArea : 0.0; };
         f.cosinc = [=](int, int, int, int side) { return side == roof ? 1.0 : 0.0; };
-        f.setSchedule(1, [](int, int, int v) { return v == 2 || v == 4 ? 20.0 : (v <= 4 ? 1e20 : 0.0); });
+        f.setSchedule(
+            1, [](int, int, int v) { return v == 2 || v == 4 ? 20.0 : (v <= 4 ? 1e20 : 0.0); });
         f.write();
         ASSERT_EQ(f.run(), 0) << hout << ": " << f.status().message;
         const double sigma = 5.6704e-8, e = 0.9, h = std::stod(hout);
-        const double u = 1.0 / (1.0 / 3.0 + 0.1 / 0.04 + 0.013 / 0.25);  // outer surface to the room's air
+        const double u =
+            1.0 / (1.0 / 3.0 + 0.1 / 0.04 + 0.013 / 0.25);  // outer surface to the room's air
         const double ta = 303.15, ts = 283.15, room = 293.15;
         auto gain = [&](double area, double sky, double sun) {
-            const double received = e * sigma * ((sky + 0.1 * (1 - sky)) * std::pow(ts, 4) + (1 - sky) * 0.9 * std::pow(ta, 4));
+            const double received =
+                e * sigma *
+                ((sky + 0.1 * (1 - sky)) * std::pow(ts, 4) + (1 - sky) * 0.9 * std::pow(ta, 4));
             double t = ta;
             for (int i = 0; i < 50; ++i) {
-                const double r = 0.9 * sun + received - e * sigma * std::pow(t, 4) + h * (ta - t) - u * (t - room);
+                const double r = 0.9 * sun + received - e * sigma * std::pow(t, 4) + h * (ta - t) -
+                                 u * (t - room);
                 t -= r / (-4 * e * sigma * std::pow(t, 3) - h - u);
             }
             return area * u * (t - room);
@@ -203,13 +216,19 @@ TEST(ZqvNetwork, FreeAirDecaysTowardTheOutdoorsByTheExactIntegration) {
     // Balanced supply and exhaust of 10 l/s, no heating or cooling.
     f.setSchedule(1, [](int, int, int v) {
         switch (v) {
-        case 1: return 0.0;
-        case 2: return -1e20;
-        case 3: return 0.0;
-        case 4: return 1e20;
-        case 6:
-        case 7: return 10.0;
-        default: return 0.0;
+            case 1:
+                return 0.0;
+            case 2:
+                return -1e20;
+            case 3:
+                return 0.0;
+            case 4:
+                return 1e20;
+            case 6:
+            case 7:
+                return 10.0;
+            default:
+                return 0.0;
         }
     });
     f.write();
@@ -234,7 +253,8 @@ std::vector<double> periodHeating(const CaseFixture& f) {
     for (int i = findLine(lis, "YEARLY SUMMARY"); i >= 0 && i < static_cast<int>(lis.size()); ++i) {
         const std::string& l = lis[static_cast<std::size_t>(i)];
         const auto h = l.find("HEATING=");
-        if (l.find("VOLUME") != std::string::npos && h != std::string::npos) out.push_back(std::stod(l.substr(h + 8, 10)));
+        if (l.find("VOLUME") != std::string::npos && h != std::string::npos)
+            out.push_back(std::stod(l.substr(h + 8, 10)));
         if (l.find("MIN AND MAX") != std::string::npos) break;
     }
     return out;
@@ -250,7 +270,8 @@ TEST(ZqvNetwork, AHeldZoneWithASetBackConvergesWithEveryOutputType) {
     std::vector<double> heating[2];
     for (int type = 1; type <= 2; ++type) {
         CaseFixture f;
-        f.walls = {zqvtest::wallFromLayers({{0.012, 0.13, 0.45, 500}, {0.15, 0.04, 0.24, 30}, {0.013, 0.25, 0.3, 900}})};
+        f.walls = {zqvtest::wallFromLayers(
+            {{0.012, 0.13, 0.45, 500}, {0.15, 0.04, 0.24, 30}, {0.013, 0.25, 0.3, 900}})};
         f.addBox(8, 6, 2.7, 1, true);
         f.addWindow(0, 6, 2);
         f.record7 = "1.87 11.0 100 .2";
@@ -266,12 +287,18 @@ TEST(ZqvNetwork, AHeldZoneWithASetBackConvergesWithEveryOutputType) {
         };
         f.setSchedule(1, [](int, int h, int v) {
             switch (v) {
-            case 1: return 3000.0;
-            case 2: return h <= 6 ? 17.0 : 20.0;
-            case 3: return 2500.0;
-            case 4: return 25.0;
-            case 5: return 100.0;
-            default: return 0.0;
+                case 1:
+                    return 3000.0;
+                case 2:
+                    return h <= 6 ? 17.0 : 20.0;
+                case 3:
+                    return 2500.0;
+                case 4:
+                    return 25.0;
+                case 5:
+                    return 100.0;
+                default:
+                    return 0.0;
             }
         });
         f.write();
@@ -299,16 +326,22 @@ void storeCase(CaseFixture& f, double fan, double fanOut = 0) {
     f.d2 = 7;
     f.setSchedule(2, [](int z, int, int v) {
         switch (v) {
-        case 1: return z == 1 ? 1e20 : 0.0;
-        case 2: return z == 1 ? 20.0 : -100.0;
-        case 3: return 0.0;
-        case 4: return 1000.0;
-        case 5: return z == 1 ? 0.0 : 400.0;
-        default: return 0.0;
+            case 1:
+                return z == 1 ? 1e20 : 0.0;
+            case 2:
+                return z == 1 ? 20.0 : -100.0;
+            case 3:
+                return 0.0;
+            case 4:
+                return 1000.0;
+            case 5:
+                return z == 1 ? 0.0 : 400.0;
+            default:
+                return 0.0;
         }
     });
-    f.options = {"     -1.00", "      0.00", CaseFixture::field(fan, 10, 1), "        0.", "      0.00",
-                 CaseFixture::field(fanOut, 10, 1)};
+    f.options = {"     -1.00", "      0.00", CaseFixture::field(fan, 10, 1),
+                 "        0.", "      0.00", CaseFixture::field(fanOut, 10, 1)};
 }
 
 TEST(ZqvNetwork, ARockBedWarmsTheRoomItServes) {
@@ -329,7 +362,8 @@ TEST(ZqvNetwork, ARockBedWarmsTheRoomItServes) {
         const double toRoom = spaceBalance(b, 1, h, "AIR EXCHANGE WITH SPACE  2");
         const double toStore = spaceBalance(b, 2, h, "AIR EXCHANGE WITH SPACE  1");
         EXPECT_NEAR(toRoom, -toStore, 0.2) << "hour " << h;
-        const double saved = spaceBalance(a, 1, h, "AUXILIARY HEATING") - spaceBalance(b, 1, h, "AUXILIARY HEATING");
+        const double saved =
+            spaceBalance(a, 1, h, "AUXILIARY HEATING") - spaceBalance(b, 1, h, "AUXILIARY HEATING");
         EXPECT_NEAR(saved, toRoom, 0.01 * std::abs(toRoom) + 0.5) << "hour " << h;
         EXPECT_EQ(spaceBalance(a, 1, h, "AIR EXCHANGE WITH SPACE  2"), 0.0);
         delivered += toRoom;
@@ -366,23 +400,31 @@ TEST(ZqvNetwork, ARockBedAndItsRoomConvergeAtTheTightestTolerance) {
             };
             f.setSchedule(2, [](int, int h, int v) {
                 switch (v) {
-                case 1: return 3000.0;
-                case 2: return h <= 6 || h >= 23 ? 17.0 : 20.0;
-                case 3: return 2500.0;
-                case 4: return 25.0;
-                case 5: return h >= 9 && h <= 22 ? 400.0 : 100.0;
-                default: return 0.0;
+                    case 1:
+                        return 3000.0;
+                    case 2:
+                        return h <= 6 || h >= 23 ? 17.0 : 20.0;
+                    case 3:
+                        return 2500.0;
+                    case 4:
+                        return 25.0;
+                    case 5:
+                        return h >= 9 && h <= 22 ? 400.0 : 100.0;
+                    default:
+                        return 0.0;
                 }
             });
-            f.options = {"     -1.00", "      0.00", CaseFixture::field(100, 10, 1), "        0.", "      0.00",
-                         CaseFixture::field(0, 10, 1)};
+            f.options = {"     -1.00", "      0.00", CaseFixture::field(100, 10, 1),
+                         "        0.", "      0.00", CaseFixture::field(0, 10, 1)};
             f.write();
             zqv::Settings settings = zqv::defaultSettings();
             settings.tolerance = tolerance;
-            ASSERT_EQ(f.run(settings), 0) << "accuracy " << soltype << ", " << tolerance << " F: " << f.status().message;
+            ASSERT_EQ(f.run(settings), 0)
+                << "accuracy " << soltype << ", " << tolerance << " F: " << f.status().message;
             heating.push_back(periodHeating(f)[0]);
         }
-        EXPECT_NEAR(heating[0], heating[1], std::max(0.001 * heating[1], 0.05)) << "accuracy " << soltype;
+        EXPECT_NEAR(heating[0], heating[1], std::max(0.001 * heating[1], 0.05))
+            << "accuracy " << soltype;
     }
 }
 
@@ -394,8 +436,9 @@ TEST(ZqvNetwork, ARockBedTakesNoOutdoorAir) {
         EXPECT_NE(f.run(), 0);
         const zc::RunStatus st = f.status();
         EXPECT_EQ(st.code, -607);
-        const std::string what = fan > 0 ? "the fan of 30.00 l/s from the outdoors into volume 2, a rock bed, is refused"
-                                         : "the fan of 30.00 l/s from volume 2 to the outdoors, a rock bed, is refused";
+        const std::string what =
+            fan > 0 ? "the fan of 30.00 l/s from the outdoors into volume 2, a rock bed, is refused"
+                    : "the fan of 30.00 l/s from volume 2 to the outdoors, a rock bed, is refused";
         EXPECT_NE(st.message.find(what), std::string::npos) << st.message;
         EXPECT_EQ(st.flag, 1);
     }
@@ -439,8 +482,9 @@ TEST(ZqvNetwork, AccelerationByTheLevel) {
 }
 
 TEST(ZqvNetwork, MassiveElementAgainstADirectSolution) {
-    for (const auto& layers : {std::vector<zqvtest::LayerSpec>{{0.02, 0.5, 0.3, 800}},
-                               std::vector<zqvtest::LayerSpec>{{0.15, 1.7, 0.25, 2300}, {0.1, 0.04, 0.24, 50}}}) {
+    for (const auto& layers :
+         {std::vector<zqvtest::LayerSpec>{{0.02, 0.5, 0.3, 800}},
+          std::vector<zqvtest::LayerSpec>{{0.15, 1.7, 0.25, 2300}, {0.1, 0.04, 0.24, 50}}}) {
         const zc::Dat8Wall dw = zqvtest::wallFromLayers(layers);
         const int n = dw.order;
         ASSERT_GE(n, 1);
@@ -448,14 +492,19 @@ TEST(ZqvNetwork, MassiveElementAgainstADirectSolution) {
         zqv::Qv& q = r.q;
         zqv::Wall w;
         w.order = n;
-        w.wa3.assign(static_cast<std::size_t>(n + 1), std::vector<double>(static_cast<std::size_t>(n + 1), 0.0));
+        w.wa3.assign(static_cast<std::size_t>(n + 1),
+                     std::vector<double>(static_cast<std::size_t>(n + 1), 0.0));
         w.wb1.assign(static_cast<std::size_t>(n + 1), {});
         w.wb2.assign(static_cast<std::size_t>(n + 1), {});
         for (int k = 1; k <= n; ++k) {
-            for (int j = 1; j <= n; ++j) w.wa3[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] = dw.wa3[static_cast<std::size_t>((k - 1) * n + j - 1)];
+            for (int j = 1; j <= n; ++j)
+                w.wa3[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] =
+                    dw.wa3[static_cast<std::size_t>((k - 1) * n + j - 1)];
             for (int c = 1; c <= 2; ++c) {
-                w.wb1[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = dw.wb1[static_cast<std::size_t>((k - 1) * 2 + c - 1)];
-                w.wb2[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = dw.wb2[static_cast<std::size_t>((k - 1) * 2 + c - 1)];
+                w.wb1[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] =
+                    dw.wb1[static_cast<std::size_t>((k - 1) * 2 + c - 1)];
+                w.wb2[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] =
+                    dw.wb2[static_cast<std::size_t>((k - 1) * 2 + c - 1)];
             }
         }
         q.el.resize(1);
@@ -488,14 +537,17 @@ TEST(ZqvNetwork, MassiveElementAgainstADirectSolution) {
             a(k, 0) = -w.wb1[static_cast<std::size_t>(k)][1];
             a(k, m - 1) = -w.wb1[static_cast<std::size_t>(k)][2];
             double rhs = w.wb2[static_cast<std::size_t>(k)][1] * q.net.tprev[1] +
-                         w.wb2[static_cast<std::size_t>(k)][2] * q.net.tprev[static_cast<std::size_t>(n + 2)];
+                         w.wb2[static_cast<std::size_t>(k)][2] *
+                             q.net.tprev[static_cast<std::size_t>(n + 2)];
             for (int j = 1; j <= n; ++j)
-                rhs += w.wa3[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] * q.net.tprev[static_cast<std::size_t>(1 + j)];
+                rhs += w.wa3[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] *
+                       q.net.tprev[static_cast<std::size_t>(1 + j)];
             b[static_cast<std::size_t>(k)] = rhs;
         }
         const std::vector<double> x = zc::solveLinear(a, b);
         for (int i = 0; i < m; ++i)
-            EXPECT_NEAR(q.net.tnode[static_cast<std::size_t>(i + 1)], x[static_cast<std::size_t>(i)], 1e-9)
+            EXPECT_NEAR(q.net.tnode[static_cast<std::size_t>(i + 1)],
+                        x[static_cast<std::size_t>(i)], 1e-9)
                 << n << " nodes, unknown " << i;
     }
 }
@@ -515,14 +567,17 @@ TEST(ZqvNetwork, ConvectiveCoefficient) {
     for (const auto& p : points)
         for (double side : {-1e-9, 0.0, 1e-9}) {
             const double ts = 68.0 + (p.dtK + side) * 9.0 / 5.0;
-            EXPECT_NEAR(zqv::CONVCT(1.0, ts, 68.0, -1), p.horizontal, 1e-8) << p.dtK << " K " << side;
+            EXPECT_NEAR(zqv::CONVCT(1.0, ts, 68.0, -1), p.horizontal, 1e-8)
+                << p.dtK << " K " << side;
             EXPECT_NEAR(zqv::CONVCT(0.0, ts, 68.0, -1), p.vertical, 1e-8) << p.dtK << " K " << side;
         }
     // A vertical surface 1 F warmer than the air lies on the line from 1.63
     // at 0.5 K to 2.4 at 2 K; a warm floor 10 F above its air on the
     // horizontal line from 2.79 at 2 K to 4.2 at 7 K.
-    EXPECT_NEAR(zqv::CONVCT(0.0, 69.0, 68.0, -1), 1.63 + (5.0 / 9.0 - 0.5) * (2.4 - 1.63) / 1.5, 1e-9);
-    EXPECT_NEAR(zqv::CONVCT(1.0, 78.0, 68.0, -1), 2.79 + (50.0 / 9.0 - 2.0) * (4.2 - 2.79) / 5.0, 1e-9);
+    EXPECT_NEAR(zqv::CONVCT(0.0, 69.0, 68.0, -1), 1.63 + (5.0 / 9.0 - 0.5) * (2.4 - 1.63) / 1.5,
+                1e-9);
+    EXPECT_NEAR(zqv::CONVCT(1.0, 78.0, 68.0, -1), 2.79 + (50.0 / 9.0 - 2.0) * (4.2 - 2.79) / 5.0,
+                1e-9);
     // Stable layers: a warm ceiling over its zone, a cold floor under it.
     EXPECT_DOUBLE_EQ(zqv::CONVCT(-1.0, 80.0, 68.0, -1), 0.58);
     EXPECT_DOUBLE_EQ(zqv::CONVCT(1.0, 60.0, 68.0, -1), 0.58);
@@ -618,7 +673,8 @@ TEST(ZqvNetwork, ClimateRecordsInOtherFreeFormsReadAsPlainOnes) {
     const std::vector<std::string> plain = run([](std::vector<std::string>&) {});
     ASSERT_GT(plain.size(), 10u + 24u * 5);
     const auto replaced = [](std::string s, const std::string& from, const std::string& to) {
-        for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        for (std::size_t at = s.find(from); at != std::string::npos;
+             at = s.find(from, at + to.size()))
             s.replace(at, from.size(), to);
         return s;
     };
@@ -626,7 +682,8 @@ TEST(ZqvNetwork, ClimateRecordsInOtherFreeFormsReadAsPlainOnes) {
         // Records 2 + 24 * day + hour - 1: days 2 to 4 of the period.
         const std::size_t first = 2 + 24 * 1;
         for (std::size_t h = 0; h < 24; ++h) l[first + h] = replaced(l[first + h], " ", ", ");
-        for (std::size_t h = 0; h < 24; ++h) l[first + 24 + h] = replaced(l[first + 24 + h], " ", "\t") + " text after";
+        for (std::size_t h = 0; h < 24; ++h)
+            l[first + 24 + h] = replaced(l[first + 24 + h], " ", "\t") + " text after";
         for (std::size_t h = 0; h < 24; h += 2) {
             // Exponents on the reals only, after the date and hour.
             std::string& r = l[first + 48 + h];
@@ -651,16 +708,28 @@ TEST(ZqvNetwork, ClimateFileFaults) {
         const char* message;
     };
     const Case cases[] = {
-        {"cut mid-period", [](std::vector<std::string>& l) { l.resize(2 + 24 * 10 + 5); }, -604, "ends before hour 6"},
-        {"one hour removed mid-period", [](std::vector<std::string>& l) { l.erase(l.begin() + 2 + 24 * 5 + 7); }, -608,
+        {"cut mid-period", [](std::vector<std::string>& l) { l.resize(2 + 24 * 10 + 5); }, -604,
+         "ends before hour 6"},
+        {"one hour removed mid-period",
+         [](std::vector<std::string>& l) { l.erase(l.begin() + 2 + 24 * 5 + 7); }, -608,
          "Hour 8 of 2009-01-06 is missing from the climate file: line 130 holds 2009-01-06 hour 9"},
-        {"a day out of place", [](std::vector<std::string>& l) { l.erase(l.begin() + 2 + 24 * 3, l.begin() + 2 + 24 * 4); },
-         -608, "Hour 1 of 2009-01-04 is missing from the climate file: line 75 holds 2009-01-05 hour 1"},
-        {"an unreadable record", [](std::vector<std::string>& l) { l[2 + 24 * 2 + 4] = "2009 1 3 5 x 0 0 0 0 0 0"; }, -608,
+        {"a day out of place",
+         [](std::vector<std::string>& l) {
+             l.erase(l.begin() + 2 + 24 * 3, l.begin() + 2 + 24 * 4);
+         },
+         -608,
+         "Hour 1 of 2009-01-04 is missing from the climate file: line 75 holds 2009-01-05 hour 1"},
+        {"an unreadable record",
+         [](std::vector<std::string>& l) { l[2 + 24 * 2 + 4] = "2009 1 3 5 x 0 0 0 0 0 0"; }, -608,
          "Climate line 55 cannot be read, item 5: "},
-        {"a last record cut short", [](std::vector<std::string>& l) { l.resize(2 + 24 * 10 + 5); l.back() = "2009 1 11 5 1.0"; },
+        {"a last record cut short",
+         [](std::vector<std::string>& l) {
+             l.resize(2 + 24 * 10 + 5);
+             l.back() = "2009 1 11 5 1.0";
+         },
          -604, "The climate file ends inside hour 5 of 2009-01-11"},
-        {"a period before the file", [](std::vector<std::string>& l) { l.erase(l.begin() + 2, l.begin() + 2 + 48); }, -603,
+        {"a period before the file",
+         [](std::vector<std::string>& l) { l.erase(l.begin() + 2, l.begin() + 2 + 48); }, -603,
          "first day"},
     };
     for (const auto& c : cases) {

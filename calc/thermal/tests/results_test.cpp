@@ -40,11 +40,14 @@ TEST(ZqvResults, MonthlySummaryOfTheSteadyCase) {
     ASSERT_EQ(m.size(), 7u + 2u + 1u);
     EXPECT_EQ(m[0], "C ");
     EXPECT_EQ(m[1], "C ");
-    EXPECT_EQ(m[2], "C Monthly and yearly summaries of energy loads and temperatures for volumes 1 -  1");
+    EXPECT_EQ(m[2],
+              "C Monthly and yearly summaries of energy loads and temperatures for volumes 1 -  1");
     EXPECT_EQ(m[3], "C ");
     EXPECT_EQ(m[4], "C ");
-    EXPECT_EQ(m[5], "Month\tHeating-01\tCooling-01\tMinHeating-01\tMaxHeating-01\tMinCooling-01\tMaxCooling-01\t"
-                    "Av.Spacetemp.-01\tMinSpacetemp.-01\tMaxSpacetemp.-01\t");
+    EXPECT_EQ(m[5],
+              "Month\tHeating-01\tCooling-01\tMinHeating-01\tMaxHeating-01\tMinCooling-"
+              "01\tMaxCooling-01\t"
+              "Av.Spacetemp.-01\tMinSpacetemp.-01\tMaxSpacetemp.-01\t");
     EXPECT_EQ(m[6], " \tkWh\tkWh\tWh/h\tWh/h\tWh/h\tWh/h\tDegree C\tDegree C\tDegree C\t");
 
     const double hourly = 5 * 4 * 2 + 5 * 3 * 2 + 4 * 3 * 2;  // m2
@@ -58,16 +61,19 @@ TEST(ZqvResults, MonthlySummaryOfTheSteadyCase) {
         const auto fld = tabFields(m[7 + i]);
         ASSERT_EQ(fld.size(), 10u) << m[7 + i];
         EXPECT_EQ(fld[0], rows[i].first);
-        EXPECT_NEAR(std::stod(fld[1]), watts * rows[i].hours / 1000.0, 0.01 * watts * rows[i].hours / 1000.0);
-        EXPECT_EQ(std::stod(fld[2]), 0.0);                     // no cooling
+        EXPECT_NEAR(std::stod(fld[1]), watts * rows[i].hours / 1000.0,
+                    0.01 * watts * rows[i].hours / 1000.0);
+        EXPECT_EQ(std::stod(fld[2]), 0.0);                    // no cooling
         EXPECT_NEAR(std::stod(fld[3]), watts, 0.01 * watts);  // minimum and maximum heating
         EXPECT_NEAR(std::stod(fld[4]), watts, 0.01 * watts);
         EXPECT_EQ(std::stod(fld[5]), 0.0);
         EXPECT_EQ(std::stod(fld[6]), 0.0);
-        for (int t = 7; t <= 9; ++t) EXPECT_NEAR(std::stod(fld[static_cast<std::size_t>(t)]), 20.0, 0.1);
+        for (int t = 7; t <= 9; ++t)
+            EXPECT_NEAR(std::stod(fld[static_cast<std::size_t>(t)]), 20.0, 0.1);
         // Energies F10.1, temperatures F10.1 in the month rows and F5.1 in
         // the period row.
-        EXPECT_EQ(m[7 + i].size(), rows[i].first == std::string("Summary") ? 8u + 6 * 11 + 3 * 6 : 4u + 9 * 11);
+        EXPECT_EQ(m[7 + i].size(),
+                  rows[i].first == std::string("Summary") ? 8u + 6 * 11 + 3 * 6 : 4u + 9 * 11);
     }
 }
 
@@ -90,8 +96,9 @@ TEST(ZqvResults, HourlyTablesOfOutputTypeTwo) {
     EXPECT_EQ(v[1], "");
     EXPECT_EQ(v[2], " Code  Variabel");
     EXPECT_EQ(v[8], " 6     Insolation absorbed in the volume");
-    EXPECT_EQ(v[9], "Year\tMonth\tDay\tHour\tSeq.\t" + zc::textField("O_Temperature", 20) + "\t" + zc::textField("Igl", 20) +
-                        "\t" + zc::textField("Vol1_Temperature", 20) + "\t" + zc::textField("Vol1_Heating", 20) + "\t" +
+    EXPECT_EQ(v[9], "Year\tMonth\tDay\tHour\tSeq.\t" + zc::textField("O_Temperature", 20) + "\t" +
+                        zc::textField("Igl", 20) + "\t" + zc::textField("Vol1_Temperature", 20) +
+                        "\t" + zc::textField("Vol1_Heating", 20) + "\t" +
                         zc::textField("Vol2_Sol(abs)", 20) + "\t");
     for (std::size_t i = 10; i < v.size(); ++i) {
         const auto fld = tabFields(v[i]);
@@ -109,7 +116,8 @@ TEST(ZqvResults, HourlyTablesOfOutputTypeTwo) {
     EXPECT_EQ(s[20], "C  Column 7- : Temperatures ");
     std::string ids;
     for (int i = 0; i < 6; ++i) ids += std::string(12, ' ') + "\t";
-    for (const char* n : {"South", "East", "North", "West", "Roof", "Floor", "Temp", "Op_Temp", "Outd_Temp"})
+    for (const char* n :
+         {"South", "East", "North", "West", "Roof", "Floor", "Temp", "Op_Temp", "Outd_Temp"})
         ids += zc::textField(n, 12) + "\t";
     EXPECT_EQ(s[21], ids);
     EXPECT_EQ(s[22], " 1");
@@ -119,8 +127,8 @@ TEST(ZqvResults, HourlyTablesOfOutputTypeTwo) {
         const auto fld = tabFields(s[i]);
         EXPECT_EQ(fld[4], "01");
         EXPECT_EQ(fld[5], "1");
-        EXPECT_NEAR(std::stod(fld[6 + 6]), 20.0, 0.05);   // air
-        EXPECT_NEAR(std::stod(fld[6 + 8]), -5.0, 0.05);   // outdoors
+        EXPECT_NEAR(std::stod(fld[6 + 6]), 20.0, 0.05);  // air
+        EXPECT_NEAR(std::stod(fld[6 + 8]), -5.0, 0.05);  // outdoors
     }
 
     // OuterSurf_tmp.TXT: every element has its front side outdoors.
@@ -144,7 +152,8 @@ TEST(ZqvResults, HourlyTablesOfOutputTypeTwo) {
 // The rows of the zone balances of zone Z at hour H of the printed day:
 // columns 1 to 8.
 std::vector<std::array<double, 8>> surfaceRows(const std::vector<std::string>& lis, int z, int h) {
-    const std::string head = zc::fmt("(1X,'ENERGY BALANCE FOR VOL',I2,' HR',F3.0)", z, static_cast<double>(h)).front();
+    const std::string head =
+        zc::fmt("(1X,'ENERGY BALANCE FOR VOL',I2,' HR',F3.0)", z, static_cast<double>(h)).front();
     int at = findLine(lis, head);
     std::vector<std::array<double, 8>> rows;
     if (at < 0) return rows;
@@ -157,7 +166,6 @@ std::vector<std::array<double, 8>> surfaceRows(const std::vector<std::string>& l
     }
     return rows;
 }
-
 
 TEST(ZqvResults, BalancesOfThePrintedDay) {
     // A day that repeats: outdoor temperature and diffuse sun by the hour,
@@ -186,12 +194,18 @@ TEST(ZqvResults, BalancesOfThePrintedDay) {
     };
     f.setSchedule(1, [](int, int h, int v) {
         switch (v) {
-        case 1: return 1e20;
-        case 2: return h >= 7 && h <= 22 ? 20.0 : 16.0;
-        case 3: return 1e20;
-        case 4: return 1e20;
-        case 5: return h >= 8 && h <= 18 ? 300.0 : 50.0;
-        default: return 0.0;
+            case 1:
+                return 1e20;
+            case 2:
+                return h >= 7 && h <= 22 ? 20.0 : 16.0;
+            case 3:
+                return 1e20;
+            case 4:
+                return 1e20;
+            case 5:
+                return h >= 8 && h <= 18 ? 300.0 : 50.0;
+            default:
+                return 0.0;
         }
     });
     f.write();
@@ -209,7 +223,8 @@ TEST(ZqvResults, BalancesOfThePrintedDay) {
     for (const auto& e : f.elements) {
         const double k = e.etype == 1 ? std::min<double>(w.wa1.back(), 100) * e.area : 1.0 * e.area;
         const double t = 528.0;
-        const double gr = 4 * t * t * t * zqvtest::kSigma * 0.81 * e.area * (total - e.area) / total;
+        const double gr =
+            4 * t * t * t * zqvtest::kSigma * 0.81 * e.area * (total - e.area) / total;
         htot.push_back(k + 3.0 * 0.1761 * e.area + gr);
     }
     double heatIn = 0, stored = 0;
@@ -218,9 +233,11 @@ TEST(ZqvResults, BalancesOfThePrintedDay) {
         ASSERT_EQ(rows.size(), 7u) << "hour " << h;
         for (std::size_t j = 0; j < rows.size(); ++j) {
             if (f.elements[j].etype != 1) continue;
-            EXPECT_LE(std::abs(rows[j][6]), 0.01 * htot[j] * 0.29307 + 0.1) << "hour " << h << " side " << j + 1;
+            EXPECT_LE(std::abs(rows[j][6]), 0.01 * htot[j] * 0.29307 + 0.1)
+                << "hour " << h << " side " << j + 1;
         }
-        heatIn += zqvtest::spaceBalance(lis, 1, h, "AUXILIARY HEATING") + zqvtest::spaceBalance(lis, 1, h, "INTERNAL HEAT");
+        heatIn += zqvtest::spaceBalance(lis, 1, h, "AUXILIARY HEATING") +
+                  zqvtest::spaceBalance(lis, 1, h, "INTERNAL HEAT");
         stored += zqvtest::spaceBalance(lis, 1, h, "NET STORED");
     }
     EXPECT_GT(heatIn, 1000.0);
@@ -241,13 +258,19 @@ TEST(ZqvResults, ThePrintedDaysBalanceHoldsWithTheHeatExchanger) {
         f.d2 = 7;
         f.setSchedule(1, [](int, int, int v) {
             switch (v) {
-            case 1: return 1e20;
-            case 2: return 20.0;
-            case 3: return 1e20;
-            case 4: return 1e20;
-            case 6:
-            case 7: return 30.0;
-            default: return 0.0;
+                case 1:
+                    return 1e20;
+                case 2:
+                    return 20.0;
+                case 3:
+                    return 1e20;
+                case 4:
+                    return 1e20;
+                case 6:
+                case 7:
+                    return 30.0;
+                default:
+                    return 0.0;
             }
         });
         f.write();
@@ -258,8 +281,10 @@ TEST(ZqvResults, ThePrintedDaysBalanceHoldsWithTheHeatExchanger) {
         for (int h = 1; h <= 24; ++h) {
             const double heating = zqvtest::spaceBalance(lis, 1, h, "AUXILIARY HEATING");
             EXPECT_GT(heating, 500.0);
-            EXPECT_LE(std::abs(zqvtest::spaceBalance(lis, 1, h, "NET STORED")), 0.01 * heating) << "hour " << h;
-            EXPECT_NEAR(zqvtest::spaceBalance(lis, 1, h, "AIR EXCHANGE WITH THE OUTSIDE"), -vent, 0.01 * vent)
+            EXPECT_LE(std::abs(zqvtest::spaceBalance(lis, 1, h, "NET STORED")), 0.01 * heating)
+                << "hour " << h;
+            EXPECT_NEAR(zqvtest::spaceBalance(lis, 1, h, "AIR EXCHANGE WITH THE OUTSIDE"), -vent,
+                        0.01 * vent)
                 << "hour " << h << ", bypass " << bypass;
         }
     }

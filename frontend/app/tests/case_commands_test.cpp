@@ -31,8 +31,9 @@ struct Front {
     platform::ScriptedProgramStarter starter{[](const auto&) { return platform::StartOutcome{}; }};
     fs::path install = shelltest::makeInstallation(dir / "Zomar");
     fs::path root = dir / "projects";
-    shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                                install, dir.path(), {}};
+    shell::ShellContext context{
+        state,   store,      prompter, starter, [](const std::string&) { return true; },
+        install, dir.path(), {}};
 
     Front() {
         shelltest::app();
@@ -47,10 +48,24 @@ struct Front {
 // The items and labels of a case's commands; each is checked in the menu
 // state and on its Qt control.
 const std::vector<std::string>& caseCommands() {
-    static const std::vector<std::string> names = {
-        "M_Model", "M_Output", "M_Diagram", "M_Comfort", "M_VComfort", "M_ViewOfBuilding",
-        shell::kListOfBuildingElements, "MBS", "MBG", "MBB", "MBF", "MBC", "MHS", "OUtput", "RDL", "RC", "MV",
-        "LoBe"};
+    static const std::vector<std::string> names = {"M_Model",
+                                                   "M_Output",
+                                                   "M_Diagram",
+                                                   "M_Comfort",
+                                                   "M_VComfort",
+                                                   "M_ViewOfBuilding",
+                                                   shell::kListOfBuildingElements,
+                                                   "MBS",
+                                                   "MBG",
+                                                   "MBB",
+                                                   "MBF",
+                                                   "MBC",
+                                                   "MHS",
+                                                   "OUtput",
+                                                   "RDL",
+                                                   "RC",
+                                                   "MV",
+                                                   "LoBe"};
     return names;
 }
 
@@ -90,8 +105,8 @@ TEST(CaseCommands, NoneCanBeChosenWithoutACase) {
 
     // The current case deleted, another one left.
     f.prompter.answers = {Answer::Yes};
-    const projects::CaseDeletion deleted =
-        projects::DeleteCaseItem(f.state, f.prompter, projects::CaseItems(f.state, f.prompter).at(1), false);
+    const projects::CaseDeletion deleted = projects::DeleteCaseItem(
+        f.state, f.prompter, projects::CaseItems(f.state, f.prompter).at(1), false);
     ASSERT_TRUE(deleted.currentDeleted && !deleted.noCaseLeft);
     window.actionDone(shell::MenuAction::CurrentCaseDeleted, false);
     expectNoCaseCommand(window, "after the current case was deleted");
@@ -101,7 +116,8 @@ TEST(CaseCommands, NoneCanBeChosenWithoutACase) {
     ASSERT_TRUE(projects::CreateProject(f.state, f.prompter, "beta"));
     window.actionDone(shell::MenuAction::ProjectCreated, false);
     f.prompter.answers = {Answer::Yes};
-    ASSERT_TRUE(projects::DeleteProjectItem(f.state, f.prompter, projects::ProjectItems(f.state, f.prompter).at(0))
+    ASSERT_TRUE(projects::DeleteProjectItem(f.state, f.prompter,
+                                            projects::ProjectItems(f.state, f.prompter).at(0))
                     .deleted);
     window.updateMenuState();
     EXPECT_TRUE(window.menus().usable("ss"));
@@ -111,7 +127,8 @@ TEST(CaseCommands, NoneCanBeChosenWithoutACase) {
 
     // The current project deleted.
     f.prompter.answers = {Answer::Yes};
-    ASSERT_TRUE(projects::DeleteProjectItem(f.state, f.prompter, projects::ProjectItems(f.state, f.prompter).at(0))
+    ASSERT_TRUE(projects::DeleteProjectItem(f.state, f.prompter,
+                                            projects::ProjectItems(f.state, f.prompter).at(0))
                     .wasCurrent);
     window.updateMenuState();
     expectNoCaseCommand(window, "after the current project was deleted");
@@ -134,7 +151,8 @@ TEST(CaseCommands, TheViewsRefuseWithoutACase) {
     window.startUp();
     const fs::path before = fs::current_path();
     fs::current_path(f.dir.path());
-    for (const std::string& command : {std::string("M_ViewOfBuilding"), shell::kListOfBuildingElements}) {
+    for (const std::string& command :
+         {std::string("M_ViewOfBuilding"), shell::kListOfBuildingElements}) {
         f.prompter.shown.clear();
         window.runCommand(command);
         ASSERT_EQ(f.prompter.shown.size(), 1u) << command;

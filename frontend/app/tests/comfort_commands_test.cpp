@@ -1,13 +1,14 @@
 // The comfort commands on a copy of the example case: which programs they
 // start, with which arguments and working directory, and when they stop
 // with a message instead. A scripted starter plays the programs.
+#include "frontend/app/comfort_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 
-#include "frontend/app/comfort_commands.h"
 #include "frontend/runner/run_status.h"
 #include "frontend/shell/settings_store.h"
 #include "frontend/shell/tests/support.h"
@@ -44,17 +45,23 @@ struct ExampleCase {
     AppState state;
     shell::MemorySettingsStore store;
     ScriptedPrompter prompter;
-    bool comfortWrites = true;  // the comfort program leaves Comfort.GGG
+    bool comfortWrites = true;           // the comfort program leaves Comfort.GGG
     platform::StartOutcome comfortEnds;  // how it ends
     platform::StartOutcome mapsEnd;      // how Ambiq and Lumetra end
-    platform::ScriptedProgramStarter starter{[this](const platform::ScriptedProgramStarter::Call& c) {
-        if (c.program.filename() != "comfort") return mapsEnd;
-        if (comfortWrites) shelltest::writeFile(c.workdir / "Comfort.GGG", "x");
-        return comfortEnds;
-    }};
+    platform::ScriptedProgramStarter starter{
+        [this](const platform::ScriptedProgramStarter::Call& c) {
+            if (c.program.filename() != "comfort") return mapsEnd;
+            if (comfortWrites) shelltest::writeFile(c.workdir / "Comfort.GGG", "x");
+            return comfortEnds;
+        }};
     std::vector<runner::ErrorText> runErrors;
-    shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                                dir.path() / "Zomar", dir.path(),
+    shell::ShellContext context{state,
+                                store,
+                                prompter,
+                                starter,
+                                [](const std::string&) { return true; },
+                                dir.path() / "Zomar",
+                                dir.path(),
                                 [this](const runner::ErrorText& e) { runErrors.push_back(e); }};
 };
 
@@ -64,7 +71,8 @@ TEST(ComfortCommands, ThermalRunsComfortThenAmbiqAndVisualLumetra) {
     ExampleCase ex;
     const std::string c = ex.caseDir().string();
     app::runComfortMaps(ex.context, app::ComfortMaps::Thermal);
-    EXPECT_EQ(ex.commands(), (std::vector<std::string>{"comfort " + c + "/", "ambiq " + c + "/Comfort"}));
+    EXPECT_EQ(ex.commands(),
+              (std::vector<std::string>{"comfort " + c + "/", "ambiq " + c + "/Comfort"}));
     EXPECT_EQ(ex.starter.calls()[0].program, ex.dir.path() / "Zomar" / "COMFORT" / "comfort");
 
     ExampleCase visual;
@@ -83,7 +91,8 @@ TEST(ComfortCommands, AFailedOrMissingRunStopsBothCommands) {
         const char* status;  // ECM.Dat, or nullptr for none
         const char* text;
     } cases[] = {
-        {"no status file", nullptr, "Previous calculation for this case has ended with en error  0 in module ??."},
+        {"no status file", nullptr,
+         "Previous calculation for this case has ended with en error  0 in module ??."},
         {"a failed program", "  -601 Zqv       \r\nTOM\r\n0\r\n",
          "Previous calculation for this case has ended with en error  601 in module Zqv."},
         {"a program that was ended", "   -1       Znod\r\nTOM\r\n0\r\n",
@@ -91,7 +100,8 @@ TEST(ComfortCommands, AFailedOrMissingRunStopsBothCommands) {
     };
     for (const Case& k : cases) {
         for (app::ComfortMaps maps : {app::ComfortMaps::Thermal, app::ComfortMaps::Visual}) {
-            SCOPED_TRACE(std::string(k.what) + (maps == app::ComfortMaps::Thermal ? ", thermal" : ", visual"));
+            SCOPED_TRACE(std::string(k.what) +
+                         (maps == app::ComfortMaps::Thermal ? ", thermal" : ", visual"));
             ExampleCase ex;
             fs::remove(ex.caseDir() / "ECM.Dat");
             if (k.status) shelltest::writeFile(ex.caseDir() / "ECM.Dat", k.status);
@@ -119,7 +129,8 @@ TEST(ComfortCommands, NoHourlyValuesOrNoComfortFileIsTold) {
             ASSERT_EQ(ex.prompter.shown.size(), 1u);
             EXPECT_EQ(ex.prompter.shown[0].title, "Comfort");
             EXPECT_EQ(ex.prompter.shown[0].text,
-                      "Comfort maps need the output type \"Hourly values\" and a run of the case: choose it under "
+                      "Comfort maps need the output type \"Hourly values\" and a run of the case: "
+                      "choose it under "
                       "Output and run the case again.");
         }
     }
@@ -142,8 +153,9 @@ TEST(ComfortCommands, AComfortProgramThatCannotStartDrawsNoMaps) {
         o.message = "Cannot start comfort";
         return o;
     });
-    shell::ShellContext context{ex.state, ex.store, ex.prompter, failing, [](const std::string&) { return true; },
-                                ex.dir.path(), ex.dir.path(), {}};
+    shell::ShellContext context{
+        ex.state,      ex.store,      ex.prompter, failing, [](const std::string&) { return true; },
+        ex.dir.path(), ex.dir.path(), {}};
     app::runComfortMaps(context, app::ComfortMaps::Thermal);
     EXPECT_EQ(failing.calls().size(), 1u);
     ASSERT_EQ(ex.prompter.shown.size(), 1u);
@@ -168,7 +180,8 @@ TEST(ComfortCommands, AFailedComfortProgramTellsWhy) {
     ExampleCase ex;
     ex.comfortWrites = false;
     ex.comfortEnds.exitCode = 1;
-    ex.comfortEnds.errorOutput = "comfort: reading Kmfrtbas.DAT\ncomfort: the section C***ZQV2-S is missing\n";
+    ex.comfortEnds.errorOutput =
+        "comfort: reading Kmfrtbas.DAT\ncomfort: the section C***ZQV2-S is missing\n";
     app::runComfortMaps(ex.context, app::ComfortMaps::Thermal);
     EXPECT_EQ(ex.commands().size(), 1u);  // no maps
     ASSERT_EQ(ex.prompter.shown.size(), 1u);
@@ -182,20 +195,26 @@ TEST(ComfortCommands, AFailedComfortProgramTellsWhy) {
     app::runComfortMaps(old.context, app::ComfortMaps::Visual);
     EXPECT_EQ(old.commands().size(), 1u);
     ASSERT_EQ(old.prompter.shown.size(), 1u);
-    EXPECT_EQ(old.prompter.shown[0].text, told + "\rThe comfort program ended with the exit status 2.");
+    EXPECT_EQ(old.prompter.shown[0].text,
+              told + "\rThe comfort program ended with the exit status 2.");
 }
 
 // A map program that stops on its data is named with its exit status and
 // what it said last on its standard error.
 TEST(ComfortCommands, AMapProgramThatStopsTellsWhy) {
-    for (const auto& [maps, name] : {std::pair{app::ComfortMaps::Thermal, "Ambiq"}, std::pair{app::ComfortMaps::Visual, "Lumetra"}}) {
+    for (const auto& [maps, name] : {std::pair{app::ComfortMaps::Thermal, "Ambiq"},
+                                     std::pair{app::ComfortMaps::Visual, "Lumetra"}}) {
         ExampleCase ex;
         ex.mapsEnd.exitCode = 1;
-        ex.mapsEnd.errorOutput = std::string(name) + ": Comfort.DDD record 5, item 3: the air temperature 1e+300 C lies outside -100 to 200 C\n";
+        ex.mapsEnd.errorOutput = std::string(name) +
+                                 ": Comfort.DDD record 5, item 3: the air temperature 1e+300 C "
+                                 "lies outside -100 to 200 C\n";
         app::runComfortMaps(ex.context, maps);
         ASSERT_EQ(ex.prompter.shown.size(), 1u) << name;
         EXPECT_EQ(ex.prompter.shown[0].title, "Comfort");
-        EXPECT_EQ(ex.prompter.shown[0].text, std::string(name) + " ended with the exit status 1.\r\nLast lines of " + name +
-                                                 ":\r\n  " + ex.mapsEnd.errorOutput.substr(0, ex.mapsEnd.errorOutput.size() - 1));
+        EXPECT_EQ(ex.prompter.shown[0].text,
+                  std::string(name) + " ended with the exit status 1.\r\nLast lines of " + name +
+                      ":\r\n  " +
+                      ex.mapsEnd.errorOutput.substr(0, ex.mapsEnd.errorOutput.size() - 1));
     }
 }

@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 
 // The schedule editor's small dialogs: a name for Add, nothing else.
 class NameDialogs : public hvac::HvacDialogs {
-public:
+  public:
     std::deque<std::string> names;
     std::optional<std::string> addSchedule() override {
         if (names.empty()) return std::nullopt;
@@ -48,8 +48,12 @@ public:
     std::optional<std::string> copySchedule(const std::string&) override { return std::nullopt; }
     std::optional<std::string> renameSchedule() override { return std::nullopt; }
     int copyVolume(int, int) override { return 0; }
-    std::optional<hvac::PeriodDates> dailyPeriod(const hvac::DailyRequest&) override { return std::nullopt; }
-    std::optional<hvac::PeriodDates> monthlyPeriod(const hvac::MonthlyRequest&) override { return std::nullopt; }
+    std::optional<hvac::PeriodDates> dailyPeriod(const hvac::DailyRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<hvac::PeriodDates> monthlyPeriod(const hvac::MonthlyRequest&) override {
+        return std::nullopt;
+    }
     void help(int) override {}
 };
 
@@ -92,14 +96,20 @@ struct Session {
         fs::copy_file(ZOMAR_EXAMPLE_CLIMATE, install / "Climate" / "Town.cli");
         fs::copy_file(source / "frontend" / "runner" / "ErrorsZomar.err",
                       install / "ErrorCodesZomar" / "ErrorsZomar.err");
-        for (const auto& [program, name] : {std::pair{ZNOD_EXE, "znod"}, {ZKF_EXE, "zkf"}, {ZPIX_EXE, "zpix"},
-                                            {ZCON_EXE, "zcon"}, {ZRAD_EXE, "zrad"}, {ZQV_EXE, "zqv"}})
+        for (const auto& [program, name] : {std::pair{ZNOD_EXE, "znod"},
+                                            {ZKF_EXE, "zkf"},
+                                            {ZPIX_EXE, "zpix"},
+                                            {ZCON_EXE, "zcon"},
+                                            {ZRAD_EXE, "zrad"},
+                                            {ZQV_EXE, "zqv"}})
             fs::create_symlink(program, install / "WZOMAR" / name);
         shelltest::writeFile(install / shell::kFirstStartMarker, "");
     }
 
     fs::path caseDir() const { return state.CurCaseDir; }
-    std::string file(const std::string& name) const { return shelltest::readFile(caseDir() / name); }
+    std::string file(const std::string& name) const {
+        return shelltest::readFile(caseDir() / name);
+    }
     std::string told() const {
         std::string all;
         for (const auto& s : prompter.shown) all += "[" + s.title + "] " + s.text + "\n";
@@ -111,7 +121,8 @@ struct Session {
     std::string runChain() {
         std::ostringstream out, err;
         const int status = runner::runCommandLine(
-            {"--run", state.CurProjectDir, platform::latin1ToUtf8(state.CurCaseName), "--root", install.string()},
+            {"--run", state.CurProjectDir, platform::latin1ToUtf8(state.CurCaseName), "--root",
+             install.string()},
             out, err);
         EXPECT_EQ(status, 0) << out.str() << err.str();
         return out.str();
@@ -120,7 +131,8 @@ struct Session {
     // The case inputs and the project's wall library, by file name.
     std::map<std::string, std::string> inputs() const {
         std::map<std::string, std::string> files;
-        for (const char* name : {"SURFACE.INP", "SITE.INP", "GENPARS.INP", "OUTPUT.INP", "HVAC_Cal.Inp"})
+        for (const char* name :
+             {"SURFACE.INP", "SITE.INP", "GENPARS.INP", "OUTPUT.INP", "HVAC_Cal.Inp"})
             files[name] = file(name);
         files["WALLS.LIB"] = shelltest::readFile(fs::path(state.CurProjectDir) / "WALLS.LIB");
         return files;
@@ -140,7 +152,18 @@ struct Element {
     const char* holeWindow;
 };
 const std::vector<Element> kHouse = {
-    {"South", 2, "90", "0", "8", "0", "0", 2, 2, {"10", "2.7", "0.8", "2.5", "2.1", "7.5"}, "1", "1"},
+    {"South",
+     2,
+     "90",
+     "0",
+     "8",
+     "0",
+     "0",
+     2,
+     2,
+     {"10", "2.7", "0.8", "2.5", "2.1", "7.5"},
+     "1",
+     "1"},
     {"North", 0, "90", "180", "4", "10", "0", 2, 2, {"10", "2.7"}, "1", nullptr},
     {"East", 0, "90", "90", "8", "10", "0", 2, 2, {"4", "2.7"}, "1", nullptr},
     {"West", 0, "90", "270", "4", "0", "0", 2, 2, {"4", "2.7"}, "1", nullptr},
@@ -212,8 +235,11 @@ TEST(UserSession, FromTheFirstStartThroughTheChainAndBackWithNothingLost) {
             e.choose("back", el.back);
             e.choose("M_Wall", itemOf(e, "M_Wall", el.wall));
             if (el.holeWindow) e.choose("H_Wind", itemOf(e, "H_Wind", el.holeWindow));
-            std::vector<std::pair<std::string, std::string>> boxes = {
-                {"Zenith", el.zenith}, {"Azimuth", el.azimuth}, {"X", el.x}, {"Y", el.y}, {"Z", el.z}};
+            std::vector<std::pair<std::string, std::string>> boxes = {{"Zenith", el.zenith},
+                                                                      {"Azimuth", el.azimuth},
+                                                                      {"X", el.x},
+                                                                      {"Y", el.y},
+                                                                      {"Z", el.z}};
             const char* letters[] = {"A", "B", "C", "D", "E", "F"};
             for (size_t k = 0; k < el.dims.size(); ++k) boxes.push_back({letters[k], el.dims[k]});
             for (const auto& [box, text] : boxes) {
@@ -265,7 +291,8 @@ TEST(UserSession, FromTheFirstStartThroughTheChainAndBackWithNothingLost) {
     }
 
     const std::string output = s.runChain();
-    EXPECT_NE(output.find("Project " + (root / "b\xC3\xBCro").string() + ", case r\xC3\xA4ume - Base case"),
+    EXPECT_NE(output.find("Project " + (root / "b\xC3\xBCro").string() +
+                          ", case r\xC3\xA4ume - Base case"),
               std::string::npos)
         << output;
     // From the inputs: one zone and six elements; the terrain class is the
@@ -291,7 +318,8 @@ TEST(UserSession, FromTheFirstStartThroughTheChainAndBackWithNothingLost) {
         EXPECT_FALSE(walls.changed());
         geometry::ElementEditor e(state, p);
         ASSERT_TRUE(e.open());
-        for (int row = 0; row < static_cast<int>(kHouse.size()); ++row) EXPECT_TRUE(e.select(row)) << s.told();
+        for (int row = 0; row < static_cast<int>(kHouse.size()); ++row)
+            EXPECT_TRUE(e.select(row)) << s.told();
         EXPECT_FALSE(e.modified());
         EXPECT_TRUE(e.ok());
         site::SiteEditor site(state, p);
@@ -317,7 +345,9 @@ TEST(UserSession, FromTheFirstStartThroughTheChainAndBackWithNothingLost) {
     // A copy of the case under a new name and headline runs; the original
     // is deleted; the register holds the copy alone.
     const fs::path original = s.caseDir();
-    ASSERT_TRUE(projects::CopyCase(state, p, projects::CaseItems(state, p).at(0), "Var1", "Variant")) << s.told();
+    ASSERT_TRUE(
+        projects::CopyCase(state, p, projects::CaseItems(state, p).at(0), "Var1", "Variant"))
+        << s.told();
     auto cases = projects::CaseItems(state, p);
     ASSERT_EQ(cases.size(), 2u);
     EXPECT_EQ(cases[0].text, "r\xE4ume - Base case");
@@ -330,17 +360,21 @@ TEST(UserSession, FromTheFirstStartThroughTheChainAndBackWithNothingLost) {
     s.runChain();
     EXPECT_EQ(s.file("DAT1.DAT").substr(0, 16), "Second variant\r\n");
     p.answers = {Answer::Yes};
-    EXPECT_TRUE(projects::DeleteCaseItem(state, p, projects::CaseItems(state, p).at(0), false).deleted) << s.told();
+    EXPECT_TRUE(
+        projects::DeleteCaseItem(state, p, projects::CaseItems(state, p).at(0), false).deleted)
+        << s.told();
     EXPECT_FALSE(fs::exists(original));
     cases = projects::CaseItems(state, p);
     ASSERT_EQ(cases.size(), 1u);
     EXPECT_EQ(cases[0].text, "r\xE4ume2 - Second variant");
 
     // A copy of the project, opened afresh, holds the case's inputs and runs.
-    ASSERT_TRUE(projects::CopyProject(state, p, projects::ProjectItems(state, p).at(0), "B\xFCro2")) << s.told();
+    ASSERT_TRUE(projects::CopyProject(state, p, projects::ProjectItems(state, p).at(0), "B\xFCro2"))
+        << s.told();
     EXPECT_EQ(projects::ProjectItems(state, p).at(1).text, "b\xFCro2 - b\xFCro2");
     bool hasCases = false;
-    ASSERT_TRUE(projects::OpenProject(state, p, projects::ProjectItems(state, p).at(1), hasCases)) << s.told();
+    ASSERT_TRUE(projects::OpenProject(state, p, projects::ProjectItems(state, p).at(1), hasCases))
+        << s.told();
     EXPECT_TRUE(hasCases);
     ASSERT_TRUE(projects::OpenCase(state, p, projects::CaseItems(state, p).at(0))) << s.told();
     EXPECT_EQ(state.CurCaseDir, (root / "b\xC3\xBCro2" / "r\xC3\xA4ume2").string());
@@ -350,7 +384,9 @@ TEST(UserSession, FromTheFirstStartThroughTheChainAndBackWithNothingLost) {
     // Both projects deleted: their folders go, and the register with the last line.
     for (int i = 0; i < 2; ++i) {
         p.answers = {Answer::Yes};
-        EXPECT_TRUE(projects::DeleteProjectItem(state, p, projects::ProjectItems(state, p).at(0)).deleted) << s.told();
+        EXPECT_TRUE(
+            projects::DeleteProjectItem(state, p, projects::ProjectItems(state, p).at(0)).deleted)
+            << s.told();
     }
     EXPECT_FALSE(fs::exists(root / "b\xC3\xBCro"));
     EXPECT_FALSE(fs::exists(root / "b\xC3\xBCro2"));

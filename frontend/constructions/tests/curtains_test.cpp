@@ -11,8 +11,8 @@ using namespace zomar::constructions;
 
 namespace {
 
-CurtainForm curtain(const std::string& name, const std::string& t = "10", const std::string& a = "20",
-                    const std::string& r = "0.5") {
+CurtainForm curtain(const std::string& name, const std::string& t = "10",
+                    const std::string& a = "20", const std::string& r = "0.5") {
     CurtainForm f;
     f[CurtainField::NAmeMI] = name;
     f[CurtainField::Solar] = t;
@@ -22,7 +22,7 @@ CurtainForm curtain(const std::string& name, const std::string& t = "10", const 
 }
 
 class Curtains : public constructiontest::Project {
-protected:
+  protected:
     std::vector<std::string> numbers() const {
         std::vector<std::string> out;
         for (const CurtainRow& r : editor.rows()) out.push_back(r[0]);
@@ -44,7 +44,9 @@ TEST_F(Curtains, ANewCurtainTakesTheLowestFreeNumberInItsPlace) {
     const std::vector<Case> cases = {
         {{"1", "2", "3"}, "2", {"1", "2", "3"}},
         {{"1", "2", "3"}, "1", {"1", "2", "3"}},
-        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "11"}, "", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "11"},
+         "",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines;
@@ -93,7 +95,9 @@ TEST_F(Curtains, ACurtainUsedInAnyCaseCannotBeDeleted) {
         prompter.shown.clear();
         select(used);
         EXPECT_FALSE(editor.deleteCurrent()) << used;
-        EXPECT_EQ(messages(), std::vector<std::string>{"Delete |The MI is referenced in a surface and can not be deleted "});
+        EXPECT_EQ(messages(),
+                  std::vector<std::string>{
+                      "Delete |The MI is referenced in a surface and can not be deleted "});
     }
     select("2");
     EXPECT_TRUE(editor.deleteCurrent());
@@ -109,14 +113,18 @@ TEST_F(Curtains, TheFieldChecks) {
     const std::vector<Case> cases = {
         {curtain("A", "100", "0"), "", std::nullopt},
         {curtain("A", "101"), "Transmittance must be a value ( 0 -  100)\r", CurtainField::Solar},
-        {curtain("A", "0,5"), "Transmittance must be a value ( 0 -  100) - use a decimal point, not a comma\r",
+        {curtain("A", "0,5"),
+         "Transmittance must be a value ( 0 -  100) - use a decimal point, not a comma\r",
          CurtainField::Solar},
-        {curtain("A", "10", "-1"), "Absorptions must be a value ( 0 -  100)\r", CurtainField::Absorp},
-        {curtain("A", "60", "50"), "Transmittance + Absorptions must be a value ( 0 -  100)\r", CurtainField::Solar},
-        {curtain("A", "10", "20", "0"), "R-value must be a value (>  0 -  1000000)\r", CurtainField::RValue},
+        {curtain("A", "10", "-1"), "Absorptions must be a value ( 0 -  100)\r",
+         CurtainField::Absorp},
+        {curtain("A", "60", "50"), "Transmittance + Absorptions must be a value ( 0 -  100)\r",
+         CurtainField::Solar},
+        {curtain("A", "10", "20", "0"), "R-value must be a value (>  0 -  1000000)\r",
+         CurtainField::RValue},
         {curtain("A", "10", "20", ".1"), "", std::nullopt},
-        {curtain(" ", "x", "20", "1"), "Transmittance must be a value ( 0 -  100)\rName is missing\r",
-         CurtainField::NAmeMI},
+        {curtain(" ", "x", "20", "1"),
+         "Transmittance must be a value ( 0 -  100)\rName is missing\r", CurtainField::NAmeMI},
     };
     for (const Case& c : cases) {
         const CurtainCheck check = checkCurtain(c.form);
@@ -146,12 +154,13 @@ TEST_F(Curtains, EditKeepsTheNumberAndCancelAfterACancelledAddDoesNotAsk) {
     EXPECT_EQ(editor.rows()[0], (CurtainRow{"4", "Drape. red", "5", "25", "1.5"}));
     prompter.answers = {Answer::No};
     EXPECT_TRUE(editor.cancel());
-    EXPECT_EQ(messages(), std::vector<std::string>{"Save|Movable insulations\r\rDo you want to save changes ?"});
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "Save|Movable insulations\r\rDo you want to save changes ?"});
     EXPECT_EQ(read("MOVEINS.LIB"), "4\tDrape\t10\t20\t0.5\r\n");
 }
 
 class Schedule : public constructiontest::Project {
-protected:
+  protected:
     CurtainScheduleEditor editor{state, prompter};
     std::string caseFile() const { return shelltest::readFile(caseDir() / "MISCHED.INP"); }
 };
@@ -164,7 +173,8 @@ TEST_F(Schedule, ACaseWithoutTheFileIsAtNightEveryMonthAndOkWritesTwelveLines) {
     EXPECT_FALSE(editor.hoursEnabled());
     ASSERT_TRUE(editor.ok());
     std::string expected;
-    for (int m = 1; m <= 12; ++m) expected += std::to_string(m) + "\t0\t" + std::string(24, '0') + "\r\n";
+    for (int m = 1; m <= 12; ++m)
+        expected += std::to_string(m) + "\t0\t" + std::string(24, '0') + "\r\n";
     EXPECT_EQ(caseFile(), expected);
     EXPECT_EQ(platform::readLines(caseDir() / "THERMAL.INP").at(0), "----XX");
 }
@@ -182,7 +192,8 @@ TEST_F(Schedule, TheHourProfileIsUsedInModeTwoAndKeptInTheOthers) {
     editor.chooseOption(1);
     EXPECT_FALSE(editor.hoursEnabled());
     ASSERT_TRUE(editor.ok());
-    EXPECT_EQ(platform::readLines(caseDir() / "MISCHED.INP").at(5), "6\t1\t" + std::string(12, '1') + "0" + std::string(11, '1'));
+    EXPECT_EQ(platform::readLines(caseDir() / "MISCHED.INP").at(5),
+              "6\t1\t" + std::string(12, '1') + "0" + std::string(11, '1'));
     CurtainScheduleEditor again(state, prompter);
     ASSERT_TRUE(again.load());
     again.showMonth(6);
@@ -230,8 +241,9 @@ TEST_F(Schedule, CopyingTheShownMonthToItselfStillCountsAsAChange) {
 }
 
 TEST_F(Schedule, LinesAreMonthsInFileOrderWhateverTheirNumbers) {
-    shelltest::writeFile(caseDir() / "MISCHED.INP",
-                         "5\t1\t" + std::string(24, '1') + "\r\n\r\n2\t2\t" + std::string(23, '0') + "1\r\n");
+    shelltest::writeFile(
+        caseDir() / "MISCHED.INP",
+        "5\t1\t" + std::string(24, '1') + "\r\n\r\n2\t2\t" + std::string(23, '0') + "1\r\n");
     ASSERT_TRUE(editor.load());
     EXPECT_EQ(editor.mode(1), "1");
     EXPECT_EQ(editor.mode(2), "2");

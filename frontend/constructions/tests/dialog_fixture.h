@@ -15,7 +15,7 @@
 namespace constructiontest {
 
 class DialogProject : public Project {
-protected:
+  protected:
     DialogProject() { shelltest::app(); }
 
     template <typename T = QPushButton>
@@ -31,8 +31,9 @@ protected:
 
     zomar::shell::MemorySettingsStore store;
     platform::ScriptedProgramStarter starter{[](const auto&) { return platform::StartOutcome{}; }};
-    zomar::shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                                       dir.path(), dir.path(), {}};
+    zomar::shell::ShellContext context{
+        state,      store,      prompter, starter, [](const std::string&) { return true; },
+        dir.path(), dir.path(), {}};
 };
 
 }  // namespace constructiontest

@@ -18,8 +18,8 @@
 #include "frontend/constructions/walls_dialog.h"
 #include "frontend/shell/main_window.h"
 #include "frontend/shell/tests/focus_support.h"
-#include "platform/qt/qt_prompter.h"
 #include "frontend/shell/tests/mouse_support.h"
+#include "platform/qt/qt_prompter.h"
 
 using namespace zomar;
 using namespace zomar::constructions;
@@ -78,14 +78,15 @@ TEST_F(Dialogs, OpaqueMaterialsAddAMaterialThroughItsDialog) {
     prompter.answers = {Answer::Yes};
     dialog.close();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(platform::readLines(project() / "OPAQUE.LIB").back(), "49\tHemp fibre\t0.04\t0.45\t40");
+    EXPECT_EQ(platform::readLines(project() / "OPAQUE.LIB").back(),
+              "49\tHemp fibre\t0.04\t0.45\t40");
 }
 
 TEST_F(Dialogs, WallsShowTheLayersAndPickMaterialsFromTheList) {
     writeLines("OPAQUE.LIB", {"1\tConcrete\t1.7\t0.24\t2300", "6\tMineral wool\t0.04\t0.24\t50",
                               "8\tGypsum board\t0.22\t0.30\t900"});
-    writeLines("WALLS.LIB", {"1\tOuter wall", "\t1\t150", "\t6\t100", "2\tPartition", "\t8\t13", "\t6\t45",
-                             "\t8\t13"});
+    writeLines("WALLS.LIB", {"1\tOuter wall", "\t1\t150", "\t6\t100", "2\tPartition", "\t8\t13",
+                             "\t6\t45", "\t8\t13"});
     WallsDialog dialog(context);
     ASSERT_TRUE(dialog.load());
     QListWidget* walls = child<QListWidget>(dialog, "WallList");
@@ -108,7 +109,8 @@ TEST_F(Dialogs, WallsShowTheLayersAndPickMaterialsFromTheList) {
     EXPECT_TRUE(materials->isVisible());
     EXPECT_EQ(materials->count(), 3);
     EXPECT_EQ(insert->text().toStdString(), "Cl&ose");
-    EXPECT_FALSE(child(dialog, "Command1")->isVisible()) << "the editor cannot be closed while picking";
+    EXPECT_FALSE(child(dialog, "Command1")->isVisible())
+        << "the editor cannot be closed while picking";
     prompter.values = {std::string("20")};
     dialog.pickMaterial(0);
     EXPECT_EQ(layers->rowCount(), 4);
@@ -117,7 +119,8 @@ TEST_F(Dialogs, WallsShowTheLayersAndPickMaterialsFromTheList) {
     insert->click();
     EXPECT_FALSE(materials->isVisible());
     EXPECT_EQ(insert->text().toStdString(), "&Insert");
-    EXPECT_EQ(platform::readLines(project() / "WALLS.LIB").back(), "\t1\t20") << "closing the list saves";
+    EXPECT_EQ(platform::readLines(project() / "WALLS.LIB").back(), "\t1\t20")
+        << "closing the list saves";
 
     // The opaque-material editor opened here sees the walls held by this one.
     dialog.runModal = [&](QDialog& d) {
@@ -177,7 +180,8 @@ TEST_F(Dialogs, AWallLayerIsPickedByKeyboard) {
     dialog.activateWindow();
     QApplication::processEvents();
     child(dialog, "Command3D2")->setFocus();
-    shelltest::press(&dialog, Qt::Key_Space, QStringLiteral(" "));  // A&dd, pressed from the keyboard
+    shelltest::press(&dialog, Qt::Key_Space,
+                     QStringLiteral(" "));  // A&dd, pressed from the keyboard
     QListWidget* materials = child<QListWidget>(dialog, "MtrlList");
     ASSERT_TRUE(materials->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), materials);
@@ -220,13 +224,14 @@ TEST_F(Dialogs, CurtainsAddACurtainThroughItsDialog) {
     shelltest::saveScreenshot(dialog, "MoveIns");
     child(dialog, "Command1")->click();
     EXPECT_EQ(read("MOVEINS.LIB"),
-              "1\tRoller blind\t15\t30\t0.12\r\n2\tVenetian\t20\t35\t0.05\r\n3\tHeavy drape\t5\t40\t0.3\r\n");
+              "1\tRoller blind\t15\t30\t0.12\r\n2\tVenetian\t20\t35\t0.05\r\n3\tHeavy "
+              "drape\t5\t40\t0.3\r\n");
 }
 
 TEST_F(Dialogs, TheCurtainScheduleEnablesItsHoursInModeTwo) {
-    shelltest::writeFile(caseDir() / "MISCHED.INP",
-                         "1\t0\t" + std::string(24, '0') + "\r\n2\t2\t" + std::string(8, '0') +
-                             std::string(10, '1') + std::string(6, '0') + "\r\n");
+    shelltest::writeFile(caseDir() / "MISCHED.INP", "1\t0\t" + std::string(24, '0') + "\r\n2\t2\t" +
+                                                        std::string(8, '0') + std::string(10, '1') +
+                                                        std::string(6, '0') + "\r\n");
     MISchedDialog dialog(context);
     ASSERT_TRUE(dialog.load());
     auto* box9 = child<QCheckBox>(dialog, "Check3D1(8)");
@@ -252,7 +257,8 @@ TEST_F(Dialogs, TheMainWindowsLibraryItemsOpenTheEditors) {
     shell::MainWindow window(context);
     state.CurProjectName = "villa";
     connectConstructionCommands(window, context);
-    for (const char* command : {"M_OpaqueMaterial", "M_Wall", "M_MovableInsulation", "M_MISchedule"})
+    for (const char* command :
+         {"M_OpaqueMaterial", "M_Wall", "M_MovableInsulation", "M_MISchedule"})
         EXPECT_TRUE(window.menus().isConnected(command)) << command;
 }
 
@@ -267,11 +273,13 @@ TEST_F(Dialogs, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
     {
         OpaqueMtrlDialog x(context);
         ASSERT_TRUE(x.load());
-        shelltest::expectKeyboard(x, "OpaqueList", V{"OpaqueList", "Command3D1", "Command1", "Command2", "Command3"});
+        shelltest::expectKeyboard(
+            x, "OpaqueList", V{"OpaqueList", "Command3D1", "Command1", "Command2", "Command3"});
         bool added = false;
         x.runModal = [&](QDialog& d) {
             added = true;
-            shelltest::expectKeyboard(d, "Mtrl", V{"Mtrl", "Conduct", "Heat", "Density", "Command1", "Command2"});
+            shelltest::expectKeyboard(
+                d, "Mtrl", V{"Mtrl", "Conduct", "Heat", "Density", "Command1", "Command2"});
             return 0;
         };
         child(x, "Command3D1")->click();
@@ -280,22 +288,24 @@ TEST_F(Dialogs, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
     {
         WallsDialog x(context);
         ASSERT_TRUE(x.load());
-        shelltest::expectKeyboard(x, "WallList",
-                                  V{"WallList", "Command3D1", "Command3D4", "Command3D6", "Command3D7", "Command5",
-                                    "WallLayerList", "Command3D2", "Command3D3", "Command3D5", "Command3D9", "Command1",
-                                    "Command2", "Command3"});
+        shelltest::expectKeyboard(
+            x, "WallList",
+            V{"WallList", "Command3D1", "Command3D4", "Command3D6", "Command3D7", "Command5",
+              "WallLayerList", "Command3D2", "Command3D3", "Command3D5", "Command3D9", "Command1",
+              "Command2", "Command3"});
     }
     {
         MoveInsDialog x(context);
         ASSERT_TRUE(x.load());
-        shelltest::expectKeyboard(x, "MoveInsList", V{"Command3D1", "Command3", "MoveInsList", "Command1", "Command2"});
+        shelltest::expectKeyboard(
+            x, "MoveInsList", V{"Command3D1", "Command3", "MoveInsList", "Command1", "Command2"});
     }
     {
         MISchedDialog x(context);
         ASSERT_TRUE(x.load());
         shelltest::expectKeyboard(x, "MonthList",
-                                  V{"MonthList", "Option3D1(0)", "Option3D1(1)", "Option3D1(2)", "Command3D3",
-                                    "Command1", "Command2", "Command3"});
+                                  V{"MonthList", "Option3D1(0)", "Option3D1(1)", "Option3D1(2)",
+                                    "Command3D3", "Command1", "Command2", "Command3"});
     }
 }
 
@@ -304,7 +314,8 @@ namespace {
 // "5€/m²": the euro sign is beyond Latin-1, the superscript two within it.
 const QString kEuroName = QString::fromUtf8("5\u20AC/m\u00B2");
 const std::string kEuroRefused =
-    "The name holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files cannot store: they hold Latin-1 "
+    "The name holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files cannot store: "
+    "they hold Latin-1 "
     "text only.";
 
 }  // namespace
@@ -334,7 +345,8 @@ TEST_F(Dialogs, TheConstructionLibrariesRefuseACharacterBeyondLatin1) {
         };
         child(dialog, "Command3D1")->click();
         child(dialog, "Command1")->click();
-        EXPECT_EQ(platform::readLines(project() / "OPAQUE.LIB").back(), "48\t5 EUR/m\xB2\t0.04\t0.45\t40");
+        EXPECT_EQ(platform::readLines(project() / "OPAQUE.LIB").back(),
+                  "48\t5 EUR/m\xB2\t0.04\t0.45\t40");
     }
     {
         writeLines("MOVEINS.LIB", {"1\tRoller blind\t15\t30\t0.12"});
@@ -357,8 +369,9 @@ TEST_F(Dialogs, TheConstructionLibrariesRefuseACharacterBeyondLatin1) {
     {
         // The walls take their names from an input box.
         shell::QtPrompter boxes;
-        shell::ShellContext withBoxes{state, store, boxes, starter, [](const std::string&) { return true; },
-                                      dir.path(), dir.path(), {}};
+        shell::ShellContext withBoxes{
+            state,      store,      boxes, starter, [](const std::string&) { return true; },
+            dir.path(), dir.path(), {}};
         WallsDialog dialog(withBoxes);
         ASSERT_TRUE(dialog.load());
         shelltest::QtBoxAnswers answers({kEuroName, QStringLiteral("Cork wall")});

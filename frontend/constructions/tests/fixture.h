@@ -18,7 +18,7 @@ namespace constructiontest {
 namespace fs = std::filesystem;
 
 class Project : public ::testing::Test {
-protected:
+  protected:
     Project() {
         state.CurProjectName = "villa";
         state.CurProjectDir = (dir / "villa").string();
@@ -34,7 +34,9 @@ protected:
     void writeLines(const fs::path& relative, const std::vector<std::string>& lines) {
         shelltest::writeFile(project() / relative, platform::joinCrLf(lines));
     }
-    std::string read(const fs::path& relative) const { return shelltest::readFile(project() / relative); }
+    std::string read(const fs::path& relative) const {
+        return shelltest::readFile(project() / relative);
+    }
 
     // Registers cases NAMES (each with THERMAL.INP "------") in CASES.LIB.
     void registerCases(const std::vector<std::string>& names) {
@@ -79,7 +81,9 @@ protected:
 // The standard materials 1 to 47 as lines of OPAQUE.LIB.
 inline std::vector<std::string> standardMaterials(int last = 47) {
     std::vector<std::string> lines;
-    for (int n = 1; n <= last; ++n) lines.push_back(std::to_string(n) + "\tStandard " + std::to_string(n) + "\t1.0\t0.25\t1000");
+    for (int n = 1; n <= last; ++n)
+        lines.push_back(std::to_string(n) + "\tStandard " + std::to_string(n) +
+                        "\t1.0\t0.25\t1000");
     return lines;
 }
 

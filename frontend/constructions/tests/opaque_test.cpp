@@ -11,7 +11,7 @@ using namespace zomar::constructions;
 namespace {
 
 class Opaque : public constructiontest::Project {
-protected:
+  protected:
     OpaqueEditor editor{state, prompter};
 
     static OpaqueForm form(const std::string& name, const std::string& k, const std::string& c,
@@ -95,12 +95,14 @@ TEST_F(Opaque, StandardRowsCanNeitherBeChangedNorDeleted) {
 
 TEST_F(Opaque, AFullUserRangeDisablesAddUntilANumberIsFreed) {
     auto lines = constructiontest::standardMaterials();
-    for (int n = 48; n <= 200; ++n) lines.push_back(std::to_string(n) + "\tM" + std::to_string(n) + "\t1\t1\t1");
+    for (int n = 48; n <= 200; ++n)
+        lines.push_back(std::to_string(n) + "\tM" + std::to_string(n) + "\t1\t1\t1");
     writeLines("OPAQUE.LIB", lines);
     ASSERT_TRUE(editor.load());
     EXPECT_FALSE(editor.canAdd());
     EXPECT_FALSE(editor.startAdd());
-    EXPECT_EQ(messages(), std::vector<std::string>{"Error message|Maximum number of opaque materials exceeded"});
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "Error message|Maximum number of opaque materials exceeded"});
     editor.setCurrentRow(rowOf("100"));
     prompter.answers = {Answer::Yes};
     ASSERT_TRUE(editor.deleteCurrent());
@@ -120,14 +122,16 @@ TEST_F(Opaque, AMaterialOfASavedOrAnOpenWallCannotBeDeleted) {
         prompter.shown.clear();
         editor.setCurrentRow(rowOf(used));
         EXPECT_FALSE(editor.deleteCurrent()) << used;
-        EXPECT_EQ(messages(), std::vector<std::string>{
-                                  "Delete |The material is referenced in a wall and can not be deleted "})
+        EXPECT_EQ(messages(),
+                  std::vector<std::string>{
+                      "Delete |The material is referenced in a wall and can not be deleted "})
             << used;
     }
     prompter.shown.clear();
     editor.setCurrentRow(rowOf("51"));
     EXPECT_FALSE(editor.deleteCurrent());  // no answer: the question's default, No
-    EXPECT_EQ(messages(), std::vector<std::string>{"Delete |Do you want to delete the material type 51  ?"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"Delete |Do you want to delete the material type 51  ?"});
     prompter.answers = {Answer::Yes};
     ASSERT_TRUE(editor.deleteCurrent());
     EXPECT_EQ(rowOf("51"), -1);
@@ -138,15 +142,17 @@ TEST_F(Opaque, AMaterialOfASavedOrAnOpenWallCannotBeDeleted) {
 TEST_F(Opaque, TheFieldChecksListEveryFailureWithTheRangeInSignedNumberForm) {
     const std::string conductLine = "Conduct must be a value ( .01 -  500)\r";
     const std::vector<std::pair<std::string, bool>> conductivities = {
-        {"0", false}, {"501", false}, {"abc", false}, {"0,5", false}, {"", false},
-        {"0.01", true}, {"500", true}, {" 1.7 ", true}};
+        {"0", false}, {"501", false}, {"abc", false}, {"0,5", false},
+        {"", false},  {"0.01", true}, {"500", true},  {" 1.7 ", true}};
     for (const auto& [k, passes] : conductivities) {
         const OpaqueCheck check = checkOpaque(form("Brick", k, "0.23", "1700"));
         EXPECT_EQ(check.passed(), passes) << k;
         if (!passes) {
             // The comma is refused with the rule the user can follow.
-            const std::string line = k == "0,5" ? "Conduct must be a value ( .01 -  500) - use a decimal point, not a comma\r"
-                                                : conductLine;
+            const std::string line =
+                k == "0,5"
+                    ? "Conduct must be a value ( .01 -  500) - use a decimal point, not a comma\r"
+                    : conductLine;
             EXPECT_EQ(check.message, line) << k;
             EXPECT_EQ(check.focus, OpaqueField::Conduct);
         }
@@ -156,7 +162,8 @@ TEST_F(Opaque, TheFieldChecksListEveryFailureWithTheRangeInSignedNumberForm) {
                                "Sp heat must be a value ( .01 -  5000)\r"
                                "Density must be a value ( .01 -  100000)\r");
     EXPECT_EQ(all.focus, OpaqueField::Mtrl);
-    EXPECT_FALSE(checkOpaque(form("Two\tparts", "1", "1", "1")).passed()) << "a TAB would split the line";
+    EXPECT_FALSE(checkOpaque(form("Two\tparts", "1", "1", "1")).passed())
+        << "a TAB would split the line";
 }
 
 TEST_F(Opaque, AFailedCheckKeepsTheDialogValuesAndChangesNothing) {
@@ -166,7 +173,8 @@ TEST_F(Opaque, AFailedCheckKeepsTheDialogValuesAndChangesNothing) {
     EXPECT_EQ(focus, OpaqueField::Heat);
     EXPECT_TRUE(editor.rows().empty());
     EXPECT_FALSE(editor.changed());
-    EXPECT_EQ(messages(), std::vector<std::string>{"MESSAGE|Sp heat must be a value ( .01 -  5000)\r"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"MESSAGE|Sp heat must be a value ( .01 -  5000)\r"});
 }
 
 TEST_F(Opaque, TwoMaterialsMayShareANameAndOkRewritesAnUnchangedFileAsItWas) {

@@ -39,7 +39,8 @@ TEST(WallUValue, FollowsTheResistancesOfItsLayersPlusTheFilms) {
 TEST(WallEntries, TwoDigitNumbersSortTheListWithWall100BetweenTenAndEleven) {
     EXPECT_EQ(wallEntry(7, "Outer wall"), "07| Outer wall");
     EXPECT_EQ(wallEntryNumber("07| Outer wall"), 7);
-    std::vector<std::string> entries = {wallEntry(11, "b"), wallEntry(100, "c"), wallEntry(10, "a")};
+    std::vector<std::string> entries = {wallEntry(11, "b"), wallEntry(100, "c"),
+                                        wallEntry(10, "a")};
     std::sort(entries.begin(), entries.end(), wallEntryBefore);
     EXPECT_EQ(entries, (std::vector<std::string>{"10| a", "100| c", "11| b"}));
 }
@@ -59,7 +60,7 @@ TEST(MaterialList, FixedColumnsCutALongName) {
 }
 
 class Walls : public constructiontest::Project {
-protected:
+  protected:
     Walls() {
         writeLines("OPAQUE.LIB", {"1\tConcrete\t1.7\t0.24\t2300", "6\tMineral wool\t0.04\t0.24\t50",
                                   "8\tGypsum board\t0.22\t0.30\t900"});
@@ -87,7 +88,8 @@ TEST_F(Walls, ALayerOfAMissingMaterialKeepsItsRowAndIsLeftOutOfTheUValue) {
     ASSERT_TRUE(editor.load());
     ASSERT_EQ(editor.layerRows().size(), 3u);
     EXPECT_EQ(editor.layerRows()[1], (LayerRow{"2", "20", "99", "", "", "", ""}));
-    EXPECT_EQ(editor.layerRows()[2], (LayerRow{"3", "100", "6", "Mineral wool", "0.04", "0.24", "50"}));
+    EXPECT_EQ(editor.layerRows()[2],
+              (LayerRow{"3", "100", "6", "Mineral wool", "0.04", "0.24", "50"}));
     EXPECT_EQ(editor.uValue(), "0.363");
     // Row r is layer r: deleting row 3 deletes the mineral wool, not the layer after the gap.
     editor.setCurrentLayer(2);
@@ -97,8 +99,8 @@ TEST_F(Walls, ALayerOfAMissingMaterialKeepsItsRowAndIsLeftOutOfTheUValue) {
 }
 
 TEST_F(Walls, AWallUsedByAnyCaseCannotBeDeletedAndDeletingFreesItsNumber) {
-    writeLines("WALLS.LIB", {"1\tA", "\t1\t100", "2\tB", "\t1\t100", "3\tC", "\t1\t100", "4\tD", "\t1\t100",
-                             "5\tE", "\t1\t100"});
+    writeLines("WALLS.LIB", {"1\tA", "\t1\t100", "2\tB", "\t1\t100", "3\tC", "\t1\t100", "4\tD",
+                             "\t1\t100", "5\tE", "\t1\t100"});
     registerCases({"case1", "case2"});
     writeElement("case1", "South", {{kFieldMainWall, "2"}, {kFieldHoleWall, "0"}});
     writeElement("case2", "West", {{kFieldMainWall, "1"}, {kFieldHoleWall, "04"}});
@@ -107,8 +109,9 @@ TEST_F(Walls, AWallUsedByAnyCaseCannotBeDeletedAndDeletingFreesItsNumber) {
         prompter.shown.clear();
         ASSERT_TRUE(editor.selectEntry(entryOf(used)));
         editor.deleteWall();
-        EXPECT_EQ(messages(), std::vector<std::string>{
-                                  "Walls/Floors/Roofs/Doors- Check|The wall is referenced in a surface and can not be deleted"})
+        EXPECT_EQ(messages(),
+                  std::vector<std::string>{"Walls/Floors/Roofs/Doors- Check|The wall is referenced "
+                                           "in a surface and can not be deleted"})
             << used;
     }
     EXPECT_EQ(flags("case1"), "------") << "a refused deletion saves nothing";
@@ -117,7 +120,8 @@ TEST_F(Walls, AWallUsedByAnyCaseCannotBeDeletedAndDeletingFreesItsNumber) {
     prompter.shown.clear();
     prompter.answers = {Answer::Yes};
     editor.deleteWall();
-    EXPECT_EQ(messages(), std::vector<std::string>{"Delete wall|Do you want to delete the wall type 3?"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"Delete wall|Do you want to delete the wall type 3?"});
     EXPECT_EQ(editor.entries(), (std::vector<std::string>{"01| A", "02| B", "04| D", "05| E"}));
     EXPECT_EQ(editor.shownWall(), 1) << "the first wall is shown";
     // Saved at once, every case marked for all six programs.
@@ -152,8 +156,10 @@ TEST_F(Walls, ANewWallMustGetALayerBeforeTheListLetsItGo) {
     EXPECT_EQ(editor.shownWall(), 2);
     EXPECT_EQ(editor.selectedEntry(), entryOf(2));
     EXPECT_TRUE(editor.takeAddLayerFocus());
-    EXPECT_EQ(messages(), std::vector<std::string>{
-                              "Walls / Floors / Roofs / Doors - Check|There must be at least one layer in the wall"});
+    EXPECT_EQ(
+        messages(),
+        std::vector<std::string>{
+            "Walls / Floors / Roofs / Doors - Check|There must be at least one layer in the wall"});
     EXPECT_FALSE(editor.ok());
     type({"Copy"});
     editor.copyWall();
@@ -167,9 +173,10 @@ TEST_F(Walls, NamesAreUniqueAsTypedLetterCaseCounting) {
     editor.addWall();
     type({"Outer"});
     editor.renameWall();
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              "Walls/Floors/Roofs/Doors - Check|A wall with the same name already exists",
-                              "Walls/Floors/Roofs/Doors- Check|A wall with the same name already exists "}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "Walls/Floors/Roofs/Doors - Check|A wall with the same name already exists",
+                  "Walls/Floors/Roofs/Doors- Check|A wall with the same name already exists "}));
     EXPECT_EQ(editor.entries(), std::vector<std::string>{"01| Outer"});
     type({"outer"});
     editor.renameWall();
@@ -244,8 +251,10 @@ TEST_F(Walls, DeletingTheOnlyLayerWarnsAndDoesNotSave) {
     const std::string before = read("WALLS.LIB");
     ASSERT_TRUE(editor.load());
     editor.deleteLayer();
-    EXPECT_EQ(messages(), std::vector<std::string>{
-                              "Walls / Floors / Roofs / Doors - Check|There must be at least one layer in the wall"});
+    EXPECT_EQ(
+        messages(),
+        std::vector<std::string>{
+            "Walls / Floors / Roofs / Doors - Check|There must be at least one layer in the wall"});
     EXPECT_EQ(read("WALLS.LIB"), before);
     EXPECT_FALSE(editor.buttons().deleteLayer);
 }

@@ -1,9 +1,10 @@
 // The rules of the building-element editor on its model: validation,
 // field enabling, leakage, the list commands, the count per zone, and what
 // OK writes.
+#include "frontend/geometry/element_editor.h"
+
 #include <gtest/gtest.h>
 
-#include "frontend/geometry/element_editor.h"
 #include "frontend/runner/flags.h"
 #include "frontend/shell/tests/support.h"
 #include "platform/testing/normal_user.h"
@@ -26,15 +27,19 @@ struct Case {
     fs::path caseDir = project / "c1";
 
     Case() {
-        writeFile(project / "WALLS.LIB", "1\tBrick\r\n\t3\t100\r\n2\tRoof\r\n\t3\t50\r\n100\tHeavy\r\n\t3\t300\r\n");
-        writeFile(project / "WNDTP.LIB", "1\tDouble\t2\tG\tNo\t12\tAir\tG\tNo\r\n2\tSingle\t1\tG\tNo\r\n");
+        writeFile(project / "WALLS.LIB",
+                  "1\tBrick\r\n\t3\t100\r\n2\tRoof\r\n\t3\t50\r\n100\tHeavy\r\n\t3\t300\r\n");
+        writeFile(project / "WNDTP.LIB",
+                  "1\tDouble\t2\tG\tNo\t12\tAir\tG\tNo\r\n2\tSingle\t1\tG\tNo\r\n");
         writeFile(project / "MOVEINS.LIB", "3\tLight\t20\t30\t0.1\r\n5\tHeavy\t5\t40\t0.2\r\n");
         writeFile(caseDir / "THERMAL.INP", "------\r\n");
         state.CurProjectDir = project.string();
         state.CurCaseDir = caseDir.string();
         state.CurCaseName = "c1";
     }
-    std::string lastMessage() const { return prompter.shown.empty() ? "" : prompter.shown.back().text; }
+    std::string lastMessage() const {
+        return prompter.shown.empty() ? "" : prompter.shown.back().text;
+    }
 };
 
 int indexOf(const ElementEditor& e, const std::string& list, const std::string& key) {
@@ -76,7 +81,8 @@ TEST(ElementEditor, ListsKeyEveryLibraryEntryByItsNumber) {
     EXPECT_EQ(e.items("M_MovIns")[2].text, "5  | Heavy");
     // No element: only Add.
     EXPECT_TRUE(e.commandEnabled("Command3D1"));
-    for (const char* b : {"Command3D2", "Command3D3", "Command3D4", "Command3D5"}) EXPECT_FALSE(e.commandEnabled(b)) << b;
+    for (const char* b : {"Command3D2", "Command3D3", "Command3D4", "Command3D5"})
+        EXPECT_FALSE(e.commandEnabled(b)) << b;
     EXPECT_FALSE(e.frameEnabled("Frame3D1"));
 }
 
@@ -91,8 +97,8 @@ TEST(ElementEditor, AddShowsANewElementAndNamesMustDiffer) {
     EXPECT_EQ(c.prompter.shown[0].kind, "input");
     EXPECT_EQ(c.prompter.shown[0].title, "Add building element ");
     // The same name with blanks around it, for every command that names.
-    for (auto command : {&ElementEditor::addElement, &ElementEditor::copyElement, &ElementEditor::insertElement,
-                         &ElementEditor::renameElement}) {
+    for (auto command : {&ElementEditor::addElement, &ElementEditor::copyElement,
+                         &ElementEditor::insertElement, &ElementEditor::renameElement}) {
         c.prompter.values = {std::string(" Wall1 ")};
         EXPECT_FALSE((e.*command)());
         EXPECT_EQ(c.lastMessage(), "A surface with the same name already exists");
@@ -155,8 +161,11 @@ TEST(ElementEditor, ValidationLinesOfEachRange) {
     ElementEditor e(c.state, c.prompter);
     ASSERT_TRUE(e.open());
     makeWall(c, e, "W");
-    for (const std::pair<const char*, const char*>& ok : {std::pair{"Zenith", "-180"}, {"Leakage", "10"}, {"Leakage", "1."},
-                                                         {"M_EmmF", "0"}, {"A", "0.005"}}) {
+    for (const std::pair<const char*, const char*>& ok : {std::pair{"Zenith", "-180"},
+                                                          {"Leakage", "10"},
+                                                          {"Leakage", "1."},
+                                                          {"M_EmmF", "0"},
+                                                          {"A", "0.005"}}) {
         e.editBox(ok.first, ok.second);
         EXPECT_TRUE(e.checkElement().ok) << ok.first << " " << ok.second << ": " << c.lastMessage();
     }
@@ -164,7 +173,8 @@ TEST(ElementEditor, ValidationLinesOfEachRange) {
     e.editBox("Azimuth", "x");
     e.editBox("B", "-2");
     const CheckResult several = e.checkElement();
-    EXPECT_EQ(several.message, "Azimuth must be a value (-360 -  360)\rB must be a value ( 0 -  999999)\r");
+    EXPECT_EQ(several.message,
+              "Azimuth must be a value (-360 -  360)\rB must be a value ( 0 -  999999)\r");
     EXPECT_EQ(several.focus, "Azimuth");
 }
 
@@ -179,18 +189,85 @@ TEST(ElementEditor, FacingRulesShapesAndWhatTheGeometryProgramRefuses) {
     const std::vector<Setup> setups = {
         {"zone 3 to zone 3", 0, 5, 4, false, {}, "Front and back facing may not be the same"},
         {"screen outdoor - outdoor", 0, 2, 1, true, {}, ""},
-        {"screen outdoor - zone 2", 0, 2, 3, true, {}, "Shading screen not permitted between outdoor and indoor volumes "},
-        {"screen zone 1 - zone 2", 0, 3, 3, true, {}, "Front and back facing may not face internal volumes when shading screen (except 'Outdoor - Outdoor')"},
-        {"screen on shape 3", 2, 2, 1, true, {{"C", "0.5"}, {"D", "0.5"}, {"E", "1"}, {"F", "1"}}, "Shading screen can not be in combinaton with shape 3 "},
-        {"ground - outdoor", 0, 1, 1, false, {}, "Back facing may be Outdoor only when front facing is Outdoor too"},
-        {"four sides, B of 0", 3, 2, 2, false, {{"C", "1"}, {"E", "1"}, {"B", "0"}}, "B must be a value ( 0 -  999999)"},
+        {"screen outdoor - zone 2",
+         0,
+         2,
+         3,
+         true,
+         {},
+         "Shading screen not permitted between outdoor and indoor volumes "},
+        {"screen zone 1 - zone 2",
+         0,
+         3,
+         3,
+         true,
+         {},
+         "Front and back facing may not face internal volumes when shading screen (except 'Outdoor "
+         "- Outdoor')"},
+        {"screen on shape 3",
+         2,
+         2,
+         1,
+         true,
+         {{"C", "0.5"}, {"D", "0.5"}, {"E", "1"}, {"F", "1"}},
+         "Shading screen can not be in combinaton with shape 3 "},
+        {"ground - outdoor",
+         0,
+         1,
+         1,
+         false,
+         {},
+         "Back facing may be Outdoor only when front facing is Outdoor too"},
+        {"four sides, B of 0",
+         3,
+         2,
+         2,
+         false,
+         {{"C", "1"}, {"E", "1"}, {"B", "0"}},
+         "B must be a value ( 0 -  999999)"},
         // Above 0, but written as 0.00 into the prepared geometry.
-        {"rectangle, A of 0.004", 0, 2, 2, false, {{"A", "0.004"}}, "A must be a value ( 0 -  999999)"},
-        {"triangle, C of 0.001", 1, 2, 2, false, {{"C", "0.001"}}, "C must be a value ( 0 -  999999)"},
-        {"hole 3: E near B", 2, 2, 2, false, {{"B", "3"}, {"C", "0.5"}, {"D", "0.5"}, {"E", "2.995"}, {"F", "1"}}, "B - E must be >=  .01"},
-        {"hole 3: E inside", 2, 2, 2, false, {{"B", "3"}, {"C", "0.5"}, {"D", "0.5"}, {"E", "2.99"}, {"F", "1"}}, "A  window (hole) must be selected"},
-        {"hole 3: C = E", 2, 2, 2, false, {{"C", "1"}, {"D", "0.5"}, {"E", "1"}, {"F", "1"}}, "C must be < E "},
-        {"hole 3: C too small", 2, 2, 2, false, {{"C", "0.009"}, {"D", "0.5"}, {"E", "1"}, {"F", "1"}}, "C must be a value ( .01 -  999999)"},
+        {"rectangle, A of 0.004",
+         0,
+         2,
+         2,
+         false,
+         {{"A", "0.004"}},
+         "A must be a value ( 0 -  999999)"},
+        {"triangle, C of 0.001",
+         1,
+         2,
+         2,
+         false,
+         {{"C", "0.001"}},
+         "C must be a value ( 0 -  999999)"},
+        {"hole 3: E near B",
+         2,
+         2,
+         2,
+         false,
+         {{"B", "3"}, {"C", "0.5"}, {"D", "0.5"}, {"E", "2.995"}, {"F", "1"}},
+         "B - E must be >=  .01"},
+        {"hole 3: E inside",
+         2,
+         2,
+         2,
+         false,
+         {{"B", "3"}, {"C", "0.5"}, {"D", "0.5"}, {"E", "2.99"}, {"F", "1"}},
+         "A  window (hole) must be selected"},
+        {"hole 3: C = E",
+         2,
+         2,
+         2,
+         false,
+         {{"C", "1"}, {"D", "0.5"}, {"E", "1"}, {"F", "1"}},
+         "C must be < E "},
+        {"hole 3: C too small",
+         2,
+         2,
+         2,
+         false,
+         {{"C", "0.009"}, {"D", "0.5"}, {"E", "1"}, {"F", "1"}},
+         "C must be a value ( .01 -  999999)"},
         {"five sides, E = F", 4, 2, 2, false, {{"E", "2"}, {"F", "2"}}, "F - E must be >  0"},
     };
     for (const Setup& s : setups) {
@@ -207,7 +284,8 @@ TEST(ElementEditor, FacingRulesShapesAndWhatTheGeometryProgramRefuses) {
         if (s.line.empty()) {
             EXPECT_TRUE(r.ok) << s.what << ": " << r.message;
         } else {
-            EXPECT_NE(r.message.find(s.line + "\r"), std::string::npos) << s.what << ": " << r.message;
+            EXPECT_NE(r.message.find(s.line + "\r"), std::string::npos)
+                << s.what << ": " << r.message;
         }
     }
 }
@@ -229,7 +307,8 @@ TEST(ElementEditor, FieldEnablingByShapeAndConstruction) {
                            Shape{3, "ABCDE", false}, Shape{4, "ABCDEF", false}}) {
         e.choose("Shape", s.index);
         for (const char* d : {"A", "B", "C", "D", "E", "F"})
-            EXPECT_EQ(e.box(d).enabled, s.enabled.find(d) != std::string::npos) << s.index << " " << d;
+            EXPECT_EQ(e.box(d).enabled, s.enabled.find(d) != std::string::npos)
+                << s.index << " " << d;
         EXPECT_EQ(e.frameEnabled("HoleWallFrame"), s.hole) << s.index;
         EXPECT_EQ(e.frameEnabled("HoleWinFrame"), s.hole) << s.index;
     }
@@ -290,10 +369,10 @@ TEST(ElementEditor, LeakageDefaultsFollowTheSides) {
         const char* value;
     };
     const std::vector<Sides> table = {
-        {-1, 1, false, kLeakageFlowMode, true, "0"},  {-1, 1, true, kLeakageFlowMode, true, "0"},
-        {-1, 0, false, kLeakageFlowMode, true, "0"},  {-1, 0, true, kLeakageFlowMode, true, "1"},
-        {0, 1, false, kLeakageFlowMode, true, "1"},   {0, 0, true, kLeakageFlowMode, false, "1"},
-        {1, 2, false, kLeakageAreaMode, true, "0"},   {1, 0, true, kLeakageFlowMode, false, "1"},
+        {-1, 1, false, kLeakageFlowMode, true, "0"}, {-1, 1, true, kLeakageFlowMode, true, "0"},
+        {-1, 0, false, kLeakageFlowMode, true, "0"}, {-1, 0, true, kLeakageFlowMode, true, "1"},
+        {0, 1, false, kLeakageFlowMode, true, "1"},  {0, 0, true, kLeakageFlowMode, false, "1"},
+        {1, 2, false, kLeakageAreaMode, true, "0"},  {1, 0, true, kLeakageFlowMode, false, "1"},
     };
     for (const Sides& s : table) {
         Case c;
@@ -322,8 +401,12 @@ TEST(ElementEditor, LeakageDefaultsFollowTheSides) {
     e.editBox("Leakage", "");
     e.leaveBox("Leakage");
     EXPECT_EQ(e.table().ElementData[1][29], "1");
-    for (const auto& [text, ok] : std::vector<std::pair<const char*, bool>>{
-             {"12", true}, {"1.5", true}, {"1.25", true}, {"1.", true}, {"1.255", false}, {".125", false}})
+    for (const auto& [text, ok] : std::vector<std::pair<const char*, bool>>{{"12", true},
+                                                                            {"1.5", true},
+                                                                            {"1.25", true},
+                                                                            {"1.", true},
+                                                                            {"1.255", false},
+                                                                            {".125", false}})
         EXPECT_EQ(HasMaxTwoDecimals(text), ok) << text;
 }
 
@@ -369,7 +452,9 @@ TEST(ElementEditor, AssignGivesTheFlowToEveryElementButFloorsAndInnerWalls) {
     ASSERT_TRUE(e.select(0)) << c.lastMessage();
     e.editBox("Leakage", "0.75");
     ASSERT_TRUE(e.assignLeakage());
-    auto leak = [&](int slot) { return e.table().ElementData[static_cast<size_t>(slot)][kFieldLeakage]; };
+    auto leak = [&](int slot) {
+        return e.table().ElementData[static_cast<size_t>(slot)][kFieldLeakage];
+    };
     EXPECT_EQ(leak(1), "0.75");
     EXPECT_EQ(leak(2), "0.75");  // a roof with the outdoors in front
     EXPECT_NE(leak(3), "0.75");  // a floor on the ground
@@ -377,7 +462,8 @@ TEST(ElementEditor, AssignGivesTheFlowToEveryElementButFloorsAndInnerWalls) {
     EXPECT_NE(leak(5), "0.75");  // a wall between two zones
     EXPECT_EQ(c.lastMessage(), "The leakage flow 0.75 l/sm2 is given to: Wall, Roof");
     e.setExcludeFloors(false);
-    EXPECT_EQ(e.caption("Label45"), "Assign value for leakage flow to all building elements including floors");
+    EXPECT_EQ(e.caption("Label45"),
+              "Assign value for leakage flow to all building elements including floors");
     ASSERT_TRUE(e.assignLeakage());
     EXPECT_EQ(leak(3), "0.75");
     EXPECT_NE(leak(5), "0.75");
@@ -401,8 +487,9 @@ TEST(ElementEditor, CountOfSidesPerZone) {
     }
     std::vector<std::pair<std::string, std::string>> rows;
     for (const ZoneCount& z : e.countPerZone()) rows.push_back({z.volume, z.number});
-    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{
-                        {"Ground", " 1"}, {"Outdoors", " 1"}, {" 1", " 3"}, {" 2", " 0"}, {" 3", " 1"}}));
+    EXPECT_EQ(rows,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"Ground", " 1"}, {"Outdoors", " 1"}, {" 1", " 3"}, {" 2", " 0"}, {" 3", " 1"}}));
 }
 
 TEST(ElementEditor, OkWritesTheFileAndMarksTheFlagsCancelAsksAfterAnEdit) {
@@ -421,7 +508,10 @@ TEST(ElementEditor, OkWritesTheFileAndMarksTheFlagsCancelAsksAfterAnEdit) {
     }
     const std::string file = readFile(c.caseDir / "SURFACE.INP");
     // The azimuth was shown as 0 but never typed: its field stays empty.
-    EXPECT_EQ(file.rfind("Wall1\r\n\t0\r\n\t90\r\n\t\r\n\t0\r\n\t0\r\n\t0\r\n\t0\r\n\t1\r\n\t4\r\n\t2.5\r\n", 0), 0u)
+    EXPECT_EQ(
+        file.rfind(
+            "Wall1\r\n\t0\r\n\t90\r\n\t\r\n\t0\r\n\t0\r\n\t0\r\n\t0\r\n\t1\r\n\t4\r\n\t2.5\r\n", 0),
+        0u)
         << file;
     EXPECT_NE(file.find("\t1\r\n\t70\r\n\t70\r\n\t87\r\n\t87\r\n"), std::string::npos) << file;
     EXPECT_EQ(zomar::runner::readFlags(c.caseDir), "XXXXXX");
@@ -430,7 +520,8 @@ TEST(ElementEditor, OkWritesTheFileAndMarksTheFlagsCancelAsksAfterAnEdit) {
     writeFile(c.project / "WALLS.LIB", "2\tRoof\r\n");
     ElementEditor again(c.state, c.prompter);
     ASSERT_TRUE(again.open());
-    EXPECT_NE(c.lastMessage().find("The wall 1 of element Wall1 is not in WALLS.LIB"), std::string::npos)
+    EXPECT_NE(c.lastMessage().find("The wall 1 of element Wall1 is not in WALLS.LIB"),
+              std::string::npos)
         << c.lastMessage();
     EXPECT_EQ(again.choice("M_Wall").index, 0);
     EXPECT_EQ(again.table().ElementData[1][15], "1");
@@ -453,8 +544,9 @@ TEST(ElementEditor, FilesItCannotUseAreRefusedAndMoreThan100ElementsAreTold) {
     std::string many;
     for (int i = 1; i <= 101; ++i) {
         many += "E" + std::to_string(i) + "\r\n";
-        const char* f[29] = {"0", "90", "0", "0", "0", "0", "0", "1", "4", "2.5", "", "", "", "", "1",
-                             "70", "70", "90", "90", "", "", "", "", "", "", "", "", "", "1"};
+        const char* f[29] = {"0", "90", "0", "0", "0", "0",  "0",  "1",  "4",  "2.5",
+                             "",  "",   "",  "",  "1", "70", "70", "90", "90", "",
+                             "",  "",   "",  "",  "",  "",   "",   "",   "1"};
         for (const char* v : f) many += std::string("\t") + v + "\r\n";
     }
     writeFile(c.caseDir / "SURFACE.INP", many);
@@ -480,18 +572,26 @@ TEST(ElementEditor, CornerCoordinatesOfTheShapesAreNumbers) {
         bool passes;
     };
     const std::map<std::string, std::string> four = {{"C", "2"}, {"E", "2"}};
-    const std::map<std::string, std::string> five = {{"C", "1"}, {"D", "0.5"}, {"E", "2"}, {"F", "3"}};
-    const std::map<std::string, std::string> hole = {{"C", "0.5"}, {"D", "0.5"}, {"E", "1.5"}, {"F", "2"}};
+    const std::map<std::string, std::string> five = {
+        {"C", "1"}, {"D", "0.5"}, {"E", "2"}, {"F", "3"}};
+    const std::map<std::string, std::string> hole = {
+        {"C", "0.5"}, {"D", "0.5"}, {"E", "1.5"}, {"F", "2"}};
     const std::vector<Corner> corners = {
-        {1, {{"C", "2"}}, "B", "2,5", false}, {1, {{"C", "2"}}, "B", "abc", false},
-        {1, {{"C", "2"}}, "B", "-1.5", true}, {1, {{"C", "2"}}, "B", "0", true},
+        {1, {{"C", "2"}}, "B", "2,5", false},
+        {1, {{"C", "2"}}, "B", "abc", false},
+        {1, {{"C", "2"}}, "B", "-1.5", true},
+        {1, {{"C", "2"}}, "B", "0", true},
         {1, {{"C", "2"}}, "B", "1000000", false},
-        {3, four, "D", "2,5", false},         {3, four, "D", "", false},
+        {3, four, "D", "2,5", false},
+        {3, four, "D", "", false},
         {3, four, "D", "-0.5", true},
-        {4, five, "C", "2,5", false},         {4, five, "C", "x", false},
-        {4, five, "C", "-1", true},           {4, five, "D", "0,5", false},
+        {4, five, "C", "2,5", false},
+        {4, five, "C", "x", false},
+        {4, five, "C", "-1", true},
+        {4, five, "D", "0,5", false},
         {4, five, "F", "3,5", false},
-        {2, hole, "E", "1,5", false},         {2, hole, "F", "2,0", false},
+        {2, hole, "E", "1,5", false},
+        {2, hole, "F", "2,0", false},
     };
     for (const Corner& k : corners) {
         Case c;
@@ -556,23 +656,26 @@ TEST(ElementEditor, AKeyMissingFromItsLibraryIsToldOnceAndKept) {
     ElementEditor e(c.state, c.prompter);
     ASSERT_TRUE(e.open());
     ASSERT_EQ(c.prompter.shown.size(), 1u);
-    EXPECT_EQ(c.lastMessage(), "The wall 1 of element Wall1 is not in WALLS.LIB; the element keeps it until another "
-                               "is chosen.");
+    EXPECT_EQ(c.lastMessage(),
+              "The wall 1 of element Wall1 is not in WALLS.LIB; the element keeps it until another "
+              "is chosen.");
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(e.select(1)) << c.lastMessage();
         ASSERT_TRUE(e.select(0)) << c.lastMessage();
     }
     std::vector<std::string> told;
     for (const auto& shown : c.prompter.shown) told.push_back(shown.text);
-    EXPECT_EQ(told, (std::vector<std::string>{
-                        "The wall 1 of element Wall1 is not in WALLS.LIB; the element keeps it until another is chosen.",
-                        "The window type 2 of element Wall2 is not in WNDTP.LIB; the element keeps it until another "
-                        "is chosen."}));
+    EXPECT_EQ(told, (std::vector<std::string>{"The wall 1 of element Wall1 is not in WALLS.LIB; "
+                                              "the element keeps it until another is chosen.",
+                                              "The window type 2 of element Wall2 is not in "
+                                              "WNDTP.LIB; the element keeps it until another "
+                                              "is chosen."}));
     EXPECT_EQ(e.choice("M_Wall").index, 0);
     EXPECT_EQ(e.table().ElementData[1][kFieldMainWall], "1");
     // Choosing the blank item takes the wall away: now one must be chosen.
     e.choose("M_Wall", 0);
-    EXPECT_EQ(e.checkElement().message.rfind("A wall (main) must be selected\r", 0), 0u) << c.lastMessage();
+    EXPECT_EQ(e.checkElement().message.rfind("A wall (main) must be selected\r", 0), 0u)
+        << c.lastMessage();
 }
 
 // OK replaces no SURFACE.INP that the user made read-only: the file is
@@ -590,16 +693,17 @@ TEST(ElementEditor, OkRefusesAReadOnlyElementFile) {
     writeFile(c.caseDir / "THERMAL.INP", "------\r\n");
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     platform::testing::giveToNormalUser(c.project);
-    const platform::testing::ChildReport outcome = platform::testing::runAsNormalUser([&]() -> std::string {
-        ElementEditor e(c.state, c.prompter);
-        if (!e.open()) return "not opened: " + c.lastMessage();
-        e.editBox("Zenith", "45");
-        if (e.ok()) return "OK wrote over the read-only file";
-        if (c.lastMessage() != "Cannot write " + file.string() + ": the file is read-only")
-            return "told: " + c.lastMessage();
-        if (!e.modified()) return "the edit was dropped";
-        return {};
-    });
+    const platform::testing::ChildReport outcome =
+        platform::testing::runAsNormalUser([&]() -> std::string {
+            ElementEditor e(c.state, c.prompter);
+            if (!e.open()) return "not opened: " + c.lastMessage();
+            e.editBox("Zenith", "45");
+            if (e.ok()) return "OK wrote over the read-only file";
+            if (c.lastMessage() != "Cannot write " + file.string() + ": the file is read-only")
+                return "told: " + c.lastMessage();
+            if (!e.modified()) return "the edit was dropped";
+            return {};
+        });
     EXPECT_TRUE(outcome.ran) << outcome.text;
     EXPECT_EQ(outcome.text, "");
     EXPECT_EQ(readFile(file), before);

@@ -32,7 +32,8 @@ TEST(ExampleHouse, BuiltThroughTheEditorItPreparesAndRunsThroughTheChain) {
     fs::create_directories(built);
     // Every input but the elements comes from the shipped case.
     for (const auto& entry : fs::directory_iterator(shipped))
-        if (entry.path().filename() != "SURFACE.INP") fs::copy_file(entry.path(), built / entry.path().filename());
+        if (entry.path().filename() != "SURFACE.INP")
+            fs::copy_file(entry.path(), built / entry.path().filename());
     auto example = std::make_unique<ElementTable>();
     ASSERT_EQ(ReadSurfaces(shipped, *example), ReadOutcome::Read);
     ASSERT_EQ(example->ElementCount, 13);
@@ -51,20 +52,28 @@ TEST(ExampleHouse, BuiltThroughTheEditorItPreparesAndRunsThroughTheChain) {
     for (int i = 1; i <= example->ElementCount; ++i) {
         const auto& f = example->ElementData[static_cast<size_t>(i)];
         prompter.values = {example->ElementNames[static_cast<size_t>(i)]};
-        ASSERT_TRUE(editor.addElement()) << example->ElementNames[static_cast<size_t>(i)] << ": "
-                                         << (prompter.shown.empty() ? "" : prompter.shown.back().text);
+        ASSERT_TRUE(editor.addElement())
+            << example->ElementNames[static_cast<size_t>(i)] << ": "
+            << (prompter.shown.empty() ? "" : prompter.shown.back().text);
         editor.choose("Shape", LeadingInteger(f[kFieldShape]));
         editor.choose("front", LeadingInteger(f[kFieldFront]) + 2);
         editor.choose("back", LeadingInteger(f[kFieldBack]) + 1);
-        if (!f[kFieldMainWall].empty()) editor.choose("M_Wall", indexOf(editor, "M_Wall", f[kFieldMainWall]));
-        if (!f[kFieldMainWindow].empty()) editor.choose("M_Wind", indexOf(editor, "M_Wind", f[kFieldMainWindow]));
-        if (!f[kFieldMainCurtain].empty()) editor.choose("M_MovIns", indexOf(editor, "M_MovIns", f[kFieldMainCurtain]));
-        if (!f[kFieldHoleWall].empty()) editor.choose("H_Wall", indexOf(editor, "H_Wall", f[kFieldHoleWall]));
-        if (!f[kFieldHoleWindow].empty()) editor.choose("H_Wind", indexOf(editor, "H_Wind", f[kFieldHoleWindow]));
-        if (!f[kFieldHoleCurtain].empty()) editor.choose("H_MovIns", indexOf(editor, "H_MovIns", f[kFieldHoleCurtain]));
+        if (!f[kFieldMainWall].empty())
+            editor.choose("M_Wall", indexOf(editor, "M_Wall", f[kFieldMainWall]));
+        if (!f[kFieldMainWindow].empty())
+            editor.choose("M_Wind", indexOf(editor, "M_Wind", f[kFieldMainWindow]));
+        if (!f[kFieldMainCurtain].empty())
+            editor.choose("M_MovIns", indexOf(editor, "M_MovIns", f[kFieldMainCurtain]));
+        if (!f[kFieldHoleWall].empty())
+            editor.choose("H_Wall", indexOf(editor, "H_Wall", f[kFieldHoleWall]));
+        if (!f[kFieldHoleWindow].empty())
+            editor.choose("H_Wind", indexOf(editor, "H_Wind", f[kFieldHoleWindow]));
+        if (!f[kFieldHoleCurtain].empty())
+            editor.choose("H_MovIns", indexOf(editor, "H_MovIns", f[kFieldHoleCurtain]));
         for (const auto& [box, field] : ElementEditor::boxFields()) {
             const std::string& value = f[static_cast<size_t>(field)];
-            const bool canType = editor.box(box).enabled && (box != "Leakage" || editor.leakageVisible());
+            const bool canType =
+                editor.box(box).enabled && (box != "Leakage" || editor.leakageVisible());
             if (value.empty() || !canType) continue;
             editor.editBox(box, value);
             editor.leaveBox(box);
@@ -81,17 +90,21 @@ TEST(ExampleHouse, BuiltThroughTheEditorItPreparesAndRunsThroughTheChain) {
     for (int i = 1; i <= 13; ++i) {
         const auto& want = example->ElementData[static_cast<size_t>(i)];
         const auto& got = written->ElementData[static_cast<size_t>(i)];
-        EXPECT_EQ(written->ElementNames[static_cast<size_t>(i)], example->ElementNames[static_cast<size_t>(i)]);
-        for (int k : {kFieldShape, kFieldFront, kFieldBack, kFieldMainWall, kFieldMainWindow, kFieldMainCurtain,
-                      kFieldHoleWall, kFieldHoleWindow, kFieldHoleCurtain})
-            EXPECT_EQ(got[static_cast<size_t>(k)], want[static_cast<size_t>(k)]) << example->ElementNames[i] << " " << k;
+        EXPECT_EQ(written->ElementNames[static_cast<size_t>(i)],
+                  example->ElementNames[static_cast<size_t>(i)]);
+        for (int k : {kFieldShape, kFieldFront, kFieldBack, kFieldMainWall, kFieldMainWindow,
+                      kFieldMainCurtain, kFieldHoleWall, kFieldHoleWindow, kFieldHoleCurtain})
+            EXPECT_EQ(got[static_cast<size_t>(k)], want[static_cast<size_t>(k)])
+                << example->ElementNames[i] << " " << k;
         for (int k : typed[static_cast<size_t>(i)])
-            EXPECT_EQ(got[static_cast<size_t>(k)], want[static_cast<size_t>(k)]) << example->ElementNames[i] << " " << k;
+            EXPECT_EQ(got[static_cast<size_t>(k)], want[static_cast<size_t>(k)])
+                << example->ElementNames[i] << " " << k;
     }
 
     // Prepared and run: the geometry, view factors, radiation and walls.
     example_test::prepareCase(copy.project, built);
-    for (const auto& [exe, name] : {std::pair{ZNOD_EXE, "Znod"}, {ZKF_EXE, "Zkf"}, {ZPIX_EXE, "Zpix"}, {ZCON_EXE, "Zcon"}}) {
+    for (const auto& [exe, name] :
+         {std::pair{ZNOD_EXE, "Znod"}, {ZKF_EXE, "Zkf"}, {ZPIX_EXE, "Zpix"}, {ZCON_EXE, "Zcon"}}) {
         const auto status = example_test::runProgram(exe, built);
         ASSERT_EQ(status.code, 0) << name << ": " << platform::readBytes(built / "ECM.Dat");
     }

@@ -9,17 +9,17 @@
 
 #include "frontend/geometry/geometry_dialogs.h"
 #include "frontend/runner/flags.h"
-#include "frontend/shell/tests/support.h"
-#include "platform/files.h"
 #include "frontend/shell/tests/focus_support.h"
 #include "frontend/shell/tests/mouse_support.h"
+#include "frontend/shell/tests/support.h"
+#include "platform/files.h"
 
 using namespace zomar;
 using namespace zomar::geometry;
+using shelltest::click;
 using shelltest::readFile;
 using shelltest::TempDir;
 using shelltest::writeFile;
-using shelltest::click;
 
 namespace {
 
@@ -39,14 +39,16 @@ struct Front {
     ScriptedPrompter prompter;
     std::vector<platform::ScriptedProgramStarter::Call> starts;
     platform::StartOutcome viewerOutcome;
-    platform::ScriptedProgramStarter starter{[this](const platform::ScriptedProgramStarter::Call& call) {
-        starts.push_back(call);
-        return viewerOutcome;
-    }};
+    platform::ScriptedProgramStarter starter{
+        [this](const platform::ScriptedProgramStarter::Call& call) {
+            starts.push_back(call);
+            return viewerOutcome;
+        }};
     fs::path project = dir / "proj";
     fs::path caseDir = project / "case1";
-    shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                                dir.path(), dir.path(), {}};
+    shell::ShellContext context{
+        state,      store,      prompter, starter, [](const std::string&) { return true; },
+        dir.path(), dir.path(), {}};
 
     Front() {
         shelltest::app();
@@ -55,13 +57,17 @@ struct Front {
         writeFile(project / "WNDTP.LIB", "1\tDouble glazing\t2\tG\tNo\t12\tAir\tG\tNo\r\n");
         writeFile(project / "MOVEINS.LIB", "1\tLight curtain\t20\t30\t0.1\r\n");
         writeFile(caseDir / "THERMAL.INP", "------\r\n");
-        writeFile(caseDir / "SURFACE.INP",
-                  record("Wall", {"0", "90", "90", "0", "0", "0", "0", "1", "4", "2.7", "", "", "", "", "1", "70", "40",
-                                  "90", "90", "", "", "", "", "", "", "", "", "", "0.5"}) +
-                      record("South", {"2", "90", "0", "0", "0", "0", "0", "1", "5", "2.7", "0.8", "1.7", "2.1", "3.3",
-                                       "1", "70", "40", "90", "90", "", "", "", "", "", "", "", "1", "1", "0.5"}) +
-                      record("Floor", {"0", "180", "0", "0", "0", "0", "-1", "1", "4", "5", "", "", "", "", "1", "70",
-                                       "50", "90", "90", "", "", "", "", "", "", "", "", "", "0"}));
+        writeFile(
+            caseDir / "SURFACE.INP",
+            record("Wall",
+                   {"0",  "90", "90", "0",  "0", "0", "0", "1", "4", "2.7", "", "", "", "",   "1",
+                    "70", "40", "90", "90", "",  "",  "",  "",  "",  "",    "", "", "", "0.5"}) +
+                record("South", {"2",   "90",  "0",   "0",   "0", "0",  "0",  "1",  "5",  "2.7",
+                                 "0.8", "1.7", "2.1", "3.3", "1", "70", "40", "90", "90", "",
+                                 "",    "",    "",    "",    "",  "",   "1",  "1",  "0.5"}) +
+                record("Floor",
+                       {"0",  "180", "0",  "0",  "0", "0", "-1", "1", "4", "5", "", "", "", "", "1",
+                        "70", "50",  "90", "90", "",  "",  "",   "",  "",  "",  "", "", "", "0"}));
         state.CurProjectDir = project.string();
         state.CurProjectName = "proj";
         state.CurCaseDir = caseDir.string();
@@ -102,10 +108,13 @@ TEST(SurfaceForm, ShowsTheElementsAndBindsEveryDesignerName) {
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("1  | Wall"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Building element (Wall)"));
-    for (const char* name : {"Frame3D1", "MainWallFrame", "MainWinFrame", "HoleWallFrame", "HoleWinFrame", "Shape",
-                             "QShapes", "front", "back", "M_Wall", "M_Wind", "M_MovIns", "H_Wall", "H_Wind", "H_MovIns",
-                             "Leakage", "Leak", "LeakP", "Command4", "Label45", "Excl", "Label46", "CheckSurfaces",
-                             "Command3D1", "Command3D5", "Command1", "Command2", "Command3", "Label43", "Text1"})
+    for (const char* name :
+         {"Frame3D1", "MainWallFrame", "MainWinFrame",  "HoleWallFrame", "HoleWinFrame",
+          "Shape",    "QShapes",       "front",         "back",          "M_Wall",
+          "M_Wind",   "M_MovIns",      "H_Wall",        "H_Wind",        "H_MovIns",
+          "Leakage",  "Leak",          "LeakP",         "Command4",      "Label45",
+          "Excl",     "Label46",       "CheckSurfaces", "Command3D1",    "Command3D5",
+          "Command1", "Command2",      "Command3",      "Label43",       "Text1"})
         EXPECT_TRUE(form.findChild<QWidget*>(QString::fromLatin1(name))) << name;
     EXPECT_EQ(find<QLineEdit>(form, "Azimuth")->text(), QStringLiteral("90"));
     EXPECT_EQ(find<QComboBox>(form, "front")->currentText(), QStringLiteral("Outdoor"));
@@ -119,13 +128,15 @@ TEST(SurfaceForm, ShowsTheElementsAndBindsEveryDesignerName) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Building element (South)"));
     EXPECT_TRUE(find<QGroupBox>(form, "HoleWinFrame")->isEnabled());
     EXPECT_FALSE(find<QGroupBox>(form, "HoleWallFrame")->isEnabled());
-    EXPECT_EQ(find<QComboBox>(form, "H_Wind")->currentText(), QStringLiteral("1  | Double glazing"));
+    EXPECT_EQ(find<QComboBox>(form, "H_Wind")->currentText(),
+              QStringLiteral("1  | Double glazing"));
     EXPECT_TRUE(find<QLineEdit>(form, "F")->isEnabled());
     shelltest::saveScreenshot(form, "Surface-hole");
 
     // "1 Rectangle" leaves A and B; the hole frames go off.
     choose(form, "Shape", 0);
-    for (const char* d : {"C", "D", "E", "F"}) EXPECT_FALSE(find<QLineEdit>(form, d)->isEnabled()) << d;
+    for (const char* d : {"C", "D", "E", "F"})
+        EXPECT_FALSE(find<QLineEdit>(form, d)->isEnabled()) << d;
     EXPECT_TRUE(find<QLineEdit>(form, "B")->isEnabled());
     EXPECT_FALSE(find<QGroupBox>(form, "HoleWinFrame")->isEnabled());
     // The shading screen: its captions and defaults.
@@ -168,7 +179,8 @@ TEST(SurfaceForm, ValidationAddOkAndCancel) {
 
     find<QPushButton>(form, "Command1")->click();  // OK
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_NE(readFile(f.caseDir / "SURFACE.INP").find("Wall\r\n\t0\r\n\t90\r\n\t180\r\n"), std::string::npos);
+    EXPECT_NE(readFile(f.caseDir / "SURFACE.INP").find("Wall\r\n\t0\r\n\t90\r\n\t180\r\n"),
+              std::string::npos);
     EXPECT_EQ(zomar::runner::readFlags(f.caseDir), "XXXXXX");
 }
 
@@ -220,13 +232,15 @@ TEST(BuildingViews, TheThreeDViewStartsTheViewerOnTheCase) {
     EXPECT_FALSE(fs::exists(f.caseDir / "DAT2.DAT"));
 
     f.viewerOutcome.kind = platform::StartOutcome::Kind::FailedToStart;
-    f.viewerOutcome.message = "Cannot start " + (fs::path(f.state.WzomarPath) / "vistor").string() + ": No such file";
+    f.viewerOutcome.message =
+        "Cannot start " + (fs::path(f.state.WzomarPath) / "vistor").string() + ": No such file";
     EXPECT_FALSE(ShowBuildingIn3D(f.state, f.prompter, f.starter));
     EXPECT_NE(f.prompter.shown.back().text.find(f.viewerOutcome.message), std::string::npos);
     // Through the real starter: the missing viewer is named.
     platform::RealProgramStarter real;
     EXPECT_FALSE(ShowBuildingIn3D(f.state, f.prompter, real));
-    EXPECT_NE(f.prompter.shown.back().text.find("vistor"), std::string::npos) << f.prompter.shown.back().text;
+    EXPECT_NE(f.prompter.shown.back().text.find("vistor"), std::string::npos)
+        << f.prompter.shown.back().text;
 }
 
 TEST(BuildingViews, ElementsFacingOutdoorsByOrientation) {
@@ -234,10 +248,14 @@ TEST(BuildingViews, ElementsFacingOutdoorsByOrientation) {
         const char* text;
         Orientation view;
     };
-    for (const Zenith& z : {Zenith{"90.00", Orientation::Vertical}, {"270", Orientation::Vertical},
-                            {"0.00", Orientation::Horizontal}, {"180.00", Orientation::Horizontal},
-                            {"-180", Orientation::Horizontal}, {"45.00", Orientation::Tilted},
-                            {"135", Orientation::Tilted}, {"89.6", Orientation::Tilted}})
+    for (const Zenith& z : {Zenith{"90.00", Orientation::Vertical},
+                            {"270", Orientation::Vertical},
+                            {"0.00", Orientation::Horizontal},
+                            {"180.00", Orientation::Horizontal},
+                            {"-180", Orientation::Horizontal},
+                            {"45.00", Orientation::Tilted},
+                            {"135", Orientation::Tilted},
+                            {"89.6", Orientation::Tilted}})
         EXPECT_EQ(OrientationOf(z.text), z.view) << z.text;
 
     Front f;
@@ -325,12 +343,16 @@ TEST(SurfaceForm, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
     using V = std::vector<std::string>;
     SurfaceForm form(f.context);
     ASSERT_TRUE(form.load());
-    shelltest::expectKeyboard(form, "SurfList",
-                              V{"SurfList", "Command3D1", "Command3D2", "Command3D3", "Command3D4", "Command3D5",
-                                "Shape", "QShapes", "Zenith", "Azimuth", "X", "Y", "Z", "front", "back", "A", "B",
-                                "M_Wall", "M_AbsF", "M_AbsB", "M_EmmF", "M_EmmB", "Leakage", "Command4", "Excl",
-                                "CheckSurfaces", "Command1", "Command2", "Command3"});
+    shelltest::expectKeyboard(
+        form, "SurfList",
+        V{"SurfList", "Command3D1",    "Command3D2", "Command3D3", "Command3D4", "Command3D5",
+          "Shape",    "QShapes",       "Zenith",     "Azimuth",    "X",          "Y",
+          "Z",        "front",         "back",       "A",          "B",          "M_Wall",
+          "M_AbsF",   "M_AbsB",        "M_EmmF",     "M_EmmB",     "Leakage",    "Command4",
+          "Excl",     "CheckSurfaces", "Command1",   "Command2",   "Command3"});
     OutdoorListDialog list(f.context);
     ASSERT_TRUE(list.load());
-    shelltest::expectKeyboard(list, "Grid1", V{"Option1_0", "Option1_1", "Option1_2", "TN", "NS", "Grid1", "Command1", "OK"});
+    shelltest::expectKeyboard(
+        list, "Grid1",
+        V{"Option1_0", "Option1_1", "Option1_2", "TN", "NS", "Grid1", "Command1", "OK"});
 }

@@ -18,10 +18,10 @@
 #include "frontend/glazing/glass_dialog.h"
 #include "frontend/glazing/window_types_dialog.h"
 #include "frontend/model/text_helpers.h"
-#include "winprops/client/window_rating_client.h"
 #include "frontend/shell/tests/focus_support.h"
-#include "platform/qt/qt_prompter.h"
 #include "frontend/shell/tests/mouse_support.h"
+#include "platform/qt/qt_prompter.h"
+#include "winprops/client/window_rating_client.h"
 
 using namespace zomar;
 using namespace zomar::glazing;
@@ -29,7 +29,7 @@ using namespace zomar::glazing;
 namespace {
 
 class Dialogs : public constructiontest::DialogProject {
-protected:
+  protected:
     Dialogs() {
         // The master glazing libraries that a new project receives.
         const fs::path master = fs::path(ZOMAR_SOURCE_DIR) / "examples" / "master";
@@ -47,7 +47,8 @@ TEST_F(Dialogs, GlassTypesArrangeByDataTypeAndTakeAngleRowsFromTheirDialog) {
     auto* list = child<QListWidget>(dialog, "List1");
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(child<QLineEdit>(dialog, "Text3")->text().toStdString(), "82");
-    EXPECT_FALSE(child<QTableWidget>(dialog, "Grid1")->isVisibleTo(&dialog)) << "data type 3 has no table";
+    EXPECT_FALSE(child<QTableWidget>(dialog, "Grid1")->isVisibleTo(&dialog))
+        << "data type 3 has no table";
     EXPECT_FALSE(child<QLineEdit>(dialog, "Text5")->isVisibleTo(&dialog));
     list->setCurrentRow(1);
     EXPECT_EQ(child<QComboBox>(dialog, "Combo1")->currentText().toStdString(), "2");
@@ -80,7 +81,8 @@ TEST_F(Dialogs, GlassTypesArrangeByDataTypeAndTakeAngleRowsFromTheirDialog) {
     shelltest::saveScreenshot(dialog, "Glass_types");
     child(dialog, "Command3")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(platform::readLines(project() / "Glasstp.INP").at(12), "Tinted\t87\t87\t1\t\t\t\t 2\t");
+    EXPECT_EQ(platform::readLines(project() / "Glasstp.INP").at(12),
+              "Tinted\t87\t87\t1\t\t\t\t 2\t");
 }
 
 // A click on another glass while the one shown is wrong: the message, and the
@@ -140,8 +142,10 @@ TEST_F(Dialogs, GasesAddAGasThroughItsDialog) {
         EXPECT_EQ(add.objectName().toStdString(), "Addgas");
         EXPECT_EQ(add.windowTitle().toStdString(), "Insert data");
         EXPECT_EQ(add.field(static_cast<int>(GasField::namegas))->maxLength(), 10);
-        const char* values[] = {"Xenon", "0.0052", "1.6e-5", "2.26e-5", "7.6e-8", "5.89", "-0.0216", "0.66", "0"};
-        for (int i = 0; i < kGasFieldCount; ++i) add.field(i)->setText(QString::fromLatin1(values[i]));
+        const char* values[] = {"Xenon", "0.0052",  "1.6e-5", "2.26e-5", "7.6e-8",
+                                "5.89",  "-0.0216", "0.66",   "0"};
+        for (int i = 0; i < kGasFieldCount; ++i)
+            add.field(i)->setText(QString::fromLatin1(values[i]));
         shelltest::saveScreenshot(add, "Addgas");
         child(add, "OK")->click();
         return add.result();
@@ -167,7 +171,8 @@ TEST_F(Dialogs, WindowTypesEditPanesAndRateTheTypeTheUserChooses) {
     EXPECT_EQ(cell(grid, 0, 1), "Clear4");
     EXPECT_EQ(cell(grid, 1, 2), "Air");
     EXPECT_EQ(cell(grid, 1, 3), "12");
-    EXPECT_EQ(child<QLineEdit>(dialog, "UValue")->text().toStdString(), "") << "opening does not rate";
+    EXPECT_EQ(child<QLineEdit>(dialog, "UValue")->text().toStdString(), "")
+        << "opening does not rate";
     shelltest::saveScreenshot(dialog, "Wind_Types");
 
     // Choosing the double glazing writes the libraries, rates it and shows
@@ -196,11 +201,13 @@ TEST_F(Dialogs, WindowTypesEditPanesAndRateTheTypeTheUserChooses) {
         EXPECT_EQ(child<QLineEdit>(dialog, name)->text().toStdString(), "") << name << " after Add";
     click(list, 0);
     EXPECT_EQ(messages().back(), "Message|Panes are missing for one of the window types");
-    EXPECT_EQ(child<QLineEdit>(dialog, "UValue")->text().toStdString(), u) << "the rated type shown again";
+    EXPECT_EQ(child<QLineEdit>(dialog, "UValue")->text().toStdString(), u)
+        << "the rated type shown again";
     click(list, 2);
     EXPECT_EQ(messages().back(), "Message|Panes are missing for one of the window types");
     for (const char* name : {"UValue", "GVAlue", "Tsol"})
-        EXPECT_EQ(child<QLineEdit>(dialog, name)->text().toStdString(), "") << name << " of another type";
+        EXPECT_EQ(child<QLineEdit>(dialog, name)->text().toStdString(), "")
+            << name << " of another type";
 
     // The new type gets its first pane through the pane dialog.
     click(list, 3);
@@ -264,7 +271,8 @@ TEST_F(Dialogs, ARefusedRatingGivesTheLibrarysOwnText) {
     ASSERT_FALSE(messages().empty());
     const std::string told = messages().back();
     const std::string status = "The window library Wndw.Lib is missing or cannot be read";
-    EXPECT_EQ(told.rfind("Message|The window type cannot be rated: " + status + ": ", 0), 0u) << told;
+    EXPECT_EQ(told.rfind("Message|The window type cannot be rated: " + status + ": ", 0), 0u)
+        << told;
     EXPECT_EQ(told.find(status), told.rfind(status)) << "the status once: " << told;
     EXPECT_NE(told.find("longer than 256 characters"), std::string::npos) << told;
     EXPECT_NE(told.find("line"), std::string::npos) << told;
@@ -279,26 +287,28 @@ TEST_F(Dialogs, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
         GlassTypesDialog x(context);
         ASSERT_TRUE(x.load());
         shelltest::expectKeyboard(x, "List1",
-                                  V{"List1", "Command1", "Command2", "text1", "Text2", "Combo1", "Text3", "Text4",
-                                    "Command3", "Command8", "Command9"});
+                                  V{"List1", "Command1", "Command2", "text1", "Text2", "Combo1",
+                                    "Text3", "Text4", "Command3", "Command8", "Command9"});
     }
     {
         GasesDialog x(context);
         ASSERT_TRUE(x.load());
         shelltest::expectKeyboard(x, "Grid1",
-                                  V{"Grid1", "Command4", "Command7", "Command5", "Command6", "Command1", "Command2",
-                                    "Command3"});
+                                  V{"Grid1", "Command4", "Command7", "Command5", "Command6",
+                                    "Command1", "Command2", "Command3"});
     }
     zomar1::WindowRatingLibrary library(ZOMAR1_LIBRARY);
     WindowTypesDialog x(context, libraryRater(library));
     ASSERT_TRUE(x.load());
-    shelltest::expectKeyboard(x, "List1",
-                              V{"List1", "Command1", "Command2", "Command10", "Command11", "Grid1", "Command6",
-                                "Command7", "Command8", "Command9", "Command3", "Command4", "Command5"});
+    shelltest::expectKeyboard(
+        x, "List1",
+        V{"List1", "Command1", "Command2", "Command10", "Command11", "Grid1", "Command6",
+          "Command7", "Command8", "Command9", "Command3", "Command4", "Command5"});
     bool paneShown = false;
     x.runModal = [&](QDialog& d) {
         paneShown = true;
-        shelltest::expectKeyboard(d, "Combo1", V{"Combo1", "Combo2", "Text1", "Check1", "Command1", "Command2"});
+        shelltest::expectKeyboard(d, "Combo1",
+                                  V{"Combo1", "Combo2", "Text1", "Check1", "Command1", "Command2"});
         return 0;
     };
     child(x, "Command6")->click();
@@ -310,16 +320,19 @@ TEST_F(Dialogs, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
 // form, the glass and window types in the input box that asks their names.
 TEST_F(Dialogs, TheGlazingLibrariesRefuseACharacterBeyondLatin1) {
     const QString euro = QString::fromUtf8("Low\u20ACE");
-    const std::string refused = "The name holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files "
-                                "cannot store: they hold Latin-1 text only.";
+    const std::string refused =
+        "The name holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files "
+        "cannot store: they hold Latin-1 text only.";
     const std::string gasesBefore = read("Gastp.INP");
     {
         GasesDialog dialog(context);
         ASSERT_TRUE(dialog.load());
         dialog.runModal = [&](QDialog& d) {
             auto& add = dynamic_cast<shell::FormDialog&>(d);
-            const char* values[] = {"", "0.0052", "1.6e-5", "2.26e-5", "7.6e-8", "5.89", "-0.0216", "0.66", "0"};
-            for (int i = 0; i < kGasFieldCount; ++i) add.field(i)->setText(QString::fromLatin1(values[i]));
+            const char* values[] = {"",     "0.0052",  "1.6e-5", "2.26e-5", "7.6e-8",
+                                    "5.89", "-0.0216", "0.66",   "0"};
+            for (int i = 0; i < kGasFieldCount; ++i)
+                add.field(i)->setText(QString::fromLatin1(values[i]));
             add.field(static_cast<int>(GasField::namegas))->setText(euro);
             child(add, "OK")->click();
             EXPECT_NE(add.result(), QDialog::Accepted);
@@ -333,8 +346,9 @@ TEST_F(Dialogs, TheGlazingLibrariesRefuseACharacterBeyondLatin1) {
     EXPECT_EQ(read("Gastp.INP"), gasesBefore);
 
     shell::QtPrompter boxes;
-    shell::ShellContext withBoxes{state, store, boxes, starter, [](const std::string&) { return true; },
-                                  dir.path(), dir.path(), {}};
+    shell::ShellContext withBoxes{
+        state,      store,      boxes, starter, [](const std::string&) { return true; },
+        dir.path(), dir.path(), {}};
     // Add (Command1) asks the name: the euro sign is refused, the name typed
     // then is the list's fourth entry.
     auto addNamed = [&](QDialog& dialog, const QString& name) {

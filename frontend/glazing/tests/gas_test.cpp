@@ -2,8 +2,8 @@
 // reference checks against the window types and the file.
 #include <gtest/gtest.h>
 
-#include "frontend/constructions/tests/fixture.h"
 #include "calc/common/window/winlib.h"
+#include "frontend/constructions/tests/fixture.h"
 #include "frontend/glazing/gas_editor.h"
 
 using namespace zomar;
@@ -11,8 +11,9 @@ using namespace zomar::glazing;
 
 namespace {
 
-GasForm gas(const std::string& name, std::array<std::string, 8> values = {"0.024", "7.6e-5", "1.7e-5", "4.7e-8",
-                                                                          "1.29", "-0.0044", "0.71", "0"}) {
+GasForm gas(const std::string& name,
+            std::array<std::string, 8> values = {"0.024", "7.6e-5", "1.7e-5", "4.7e-8", "1.29",
+                                                 "-0.0044", "0.71", "0"}) {
     GasForm f;
     f[GasField::namegas] = name;
     for (int i = 0; i < 8; ++i) f.text[static_cast<size_t>(i + 1)] = values[static_cast<size_t>(i)];
@@ -28,14 +29,17 @@ TEST(GasCheck, EveryValueAndThePhysicsOfItsTemperatureLine) {
     const std::vector<Case> cases = {
         {gas("Neon"), "", std::nullopt},
         {gas(""), "Name is missing\r", GasField::namegas},
-        {gas("Argon_mix_1"), "The name: Argon_mix_1 should have at most 10 characters !\r", GasField::namegas},
+        {gas("Argon_mix_1"), "The name: Argon_mix_1 should have at most 10 characters !\r",
+         GasField::namegas},
         {gas("AIR"), "A gas type named air already exists\r", GasField::namegas},
         {gas("Xe", {"0.005", "1.5E-5", "2e-5", "1e-7", "5.9", "-0.02", "0.7", "0"}),
          "dC/dT must be a real or integer number\r", GasField::dk},
         // The conductivity falls below 0 at -50 degC, the density at 100 degC.
         {gas("Odd", {"0.01", "0.001", "2e-5", "1e-7", "1", "-0.02", "0.7", "0"}),
-         "C + dC/dT x t must be above 0 for t from -50 to 100 \xB0" "C\rD + dD/dT x t must be above 0 for t from -50 to "
-         "100 \xB0" "C\r",
+         "C + dC/dT x t must be above 0 for t from -50 to 100 \xB0"
+         "C\rD + dD/dT x t must be above 0 for t from -50 to "
+         "100 \xB0"
+         "C\r",
          GasField::r},
     };
     for (const Case& c : cases) {
@@ -60,13 +64,15 @@ TEST(GasCheck, AValueIsANumberForTheWindowLibraryToo) {
         const char* text;
         bool taken;
     };
-    for (const Text& t : {Text{"e+5", false}, Text{"-e-5", false}, Text{".e+5", false}, Text{"1e+5.5", false},
-                          Text{"1.e-9", true}, Text{"-2.5e-9", true}, Text{"+.5e-9", true}, Text{"0", true}}) {
+    for (const Text& t :
+         {Text{"e+5", false}, Text{"-e-5", false}, Text{".e+5", false}, Text{"1e+5.5", false},
+          Text{"1.e-9", true}, Text{"-2.5e-9", true}, Text{"+.5e-9", true}, Text{"0", true}}) {
         for (int field = 2; field <= 8; field += 2) {  // the slopes, where any sign is physical
             GasForm f = gas("Neon");
             f.text[static_cast<size_t>(field)] = t.text;
             const GasCheck check = checkGas(f, {});
-            EXPECT_EQ(check.message.empty(), t.taken) << t.text << " in field " << field << ": " << check.message;
+            EXPECT_EQ(check.message.empty(), t.taken)
+                << t.text << " in field " << field << ": " << check.message;
             if (!t.taken) {
                 EXPECT_EQ(check.message, std::string(gasValueName(static_cast<GasField>(field))) +
                                              " must be a real or integer number\r");
@@ -83,12 +89,13 @@ TEST(GasCheck, AValueIsANumberForTheWindowLibraryToo) {
 }
 
 class Gas : public constructiontest::Project {
-protected:
+  protected:
     GasesEditor editor{state, prompter};
 
     void writeGases(const std::vector<std::string>& names) {
         std::vector<std::string> lines;
-        for (const auto& n : names) lines.push_back(n + "\t0.024\t7.6e-5\t1.7e-5\t4.7e-8\t1.29\t-0.0044\t0.71\t0\t");
+        for (const auto& n : names)
+            lines.push_back(n + "\t0.024\t7.6e-5\t1.7e-5\t4.7e-8\t1.29\t-0.0044\t0.71\t0\t");
         writeLines("Gastp.INP", lines);
     }
     std::vector<std::string> names() const {
@@ -133,17 +140,19 @@ TEST_F(Gas, AGasOfAnyWindowTypeCanBeNeitherDeletedNorRenamed) {
     ASSERT_TRUE(editor.load());
     editor.setCurrentRow(1);
     editor.deleteCurrent();
-    EXPECT_EQ(messages(), std::vector<std::string>{
-                              "MESSAGE|This type of gas is referenced in a window and can not be deleted"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "MESSAGE|This type of gas is referenced in a window and can not be deleted"});
     prompter.shown.clear();
     std::optional<GasField> focus;
     EXPECT_FALSE(editor.confirm(GasMode::Edit, gas("Ar"), &focus));
-    EXPECT_EQ(messages(), std::vector<std::string>{
-                              "MESSAGE|This type of gas is referenced in a window and can not be renamed"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "MESSAGE|This type of gas is referenced in a window and can not be renamed"});
     EXPECT_EQ(focus, GasField::namegas);
     // Its values, and the letter case of its name, may change.
-    ASSERT_TRUE(editor.confirm(GasMode::Edit, gas("ARGON", {"0.0163", "5e-5", "2.1e-5", "6.4e-8", "1.78", "-0.006",
-                                                             "0.67", "0"})));
+    ASSERT_TRUE(editor.confirm(GasMode::Edit, gas("ARGON", {"0.0163", "5e-5", "2.1e-5", "6.4e-8",
+                                                            "1.78", "-0.006", "0.67", "0"})));
     EXPECT_EQ(editor.rows()[1][0], "ARGON");
     editor.setCurrentRow(2);
     editor.deleteCurrent();
@@ -155,7 +164,8 @@ TEST_F(Gas, OkWritesEveryValueWithItsTabAndMarksEveryCase) {
     ASSERT_TRUE(editor.load());
     ASSERT_TRUE(editor.confirm(GasMode::Add, gas("Air")));
     ASSERT_TRUE(editor.ok());
-    EXPECT_EQ(read("Gastp.INP"), "Air\t0.024\t7.6e-5\t1.7e-5\t4.7e-8\t1.29\t-0.0044\t0.71\t0\t\r\n");
+    EXPECT_EQ(read("Gastp.INP"),
+              "Air\t0.024\t7.6e-5\t1.7e-5\t4.7e-8\t1.29\t-0.0044\t0.71\t0\t\r\n");
     EXPECT_EQ(flags("case1"), "XXXXXX");
     EXPECT_EQ(flags("case2"), "XXXXXX");
     GasesEditor again(state, prompter);

@@ -28,7 +28,11 @@ std::vector<std::string> record(const std::vector<std::string>& fields,
     out.push_back(first);
     for (int c = 0; c < 3; ++c) {
         std::string line;
-        for (int s = 0; s < 12; ++s) line += (s < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(s)][static_cast<size_t>(c)] : "") + "\t";
+        for (int s = 0; s < 12; ++s)
+            line += (s < static_cast<int>(rows.size())
+                         ? rows[static_cast<size_t>(s)][static_cast<size_t>(c)]
+                         : "") +
+                    "\t";
         out.push_back(line);
     }
     return out;
@@ -41,8 +45,8 @@ std::vector<std::string> join(std::initializer_list<std::vector<std::string>> pa
 }
 
 TEST(GlassCheck, TheRulesOfEachDataType) {
-    auto form = [](const std::string& type, std::array<std::string, 3> p, const std::string& front = "84",
-                   const std::string& back = "84") {
+    auto form = [](const std::string& type, std::array<std::string, 3> p,
+                   const std::string& front = "84", const std::string& back = "84") {
         GlassForm f;
         f.front = front;
         f.back = back;
@@ -57,16 +61,23 @@ TEST(GlassCheck, TheRulesOfEachDataType) {
     };
     const std::vector<Case> cases = {
         {form("2", {"4", "1.526", "30"}, "0", "1"), "", std::nullopt},
-        {form("2", {"4", "1.526", "30"}, "84", "0"), "Emittance back must be a value  ( 1 -  100)\r", GlassFocus::Back},
-        {form("2", {"4", "1.526", "30"}, "101"), "Emittance front must be a value  ( 0 -  100)\r", GlassFocus::Front},
-        {form("2", {"0", "1.526", "30"}), "Thickness must be a value  (> 0 -  100)\r", GlassFocus::Text3},
+        {form("2", {"4", "1.526", "30"}, "84", "0"),
+         "Emittance back must be a value  ( 1 -  100)\r", GlassFocus::Back},
+        {form("2", {"4", "1.526", "30"}, "101"), "Emittance front must be a value  ( 0 -  100)\r",
+         GlassFocus::Front},
+        {form("2", {"0", "1.526", "30"}), "Thickness must be a value  (> 0 -  100)\r",
+         GlassFocus::Text3},
         {form("2", {"100", "9999.99", "9999.99"}), "", std::nullopt},
         {form("2", {"4", "1", "10000"}),
-         "Refraction must be a value >  1\rExtinction must be a value <=  9999.99\r", GlassFocus::Text5},
+         "Refraction must be a value >  1\rExtinction must be a value <=  9999.99\r",
+         GlassFocus::Text5},
         {form("3", {"82", "8", ""}), "", std::nullopt},
-        {form("3", {"50.0", "8", ""}), "Transmission : Only integer values allowed\r", GlassFocus::Text3},
-        {form("3", {"80", "20", ""}), "Transmission + Reflection must be a value  (> 0 - < 100)\r", GlassFocus::Text4},
-        {form("3", {"0", "8", ""}), "Transmission must be a value  (> 0 - < 100)\r", GlassFocus::Text3},
+        {form("3", {"50.0", "8", ""}), "Transmission : Only integer values allowed\r",
+         GlassFocus::Text3},
+        {form("3", {"80", "20", ""}), "Transmission + Reflection must be a value  (> 0 - < 100)\r",
+         GlassFocus::Text4},
+        {form("3", {"0", "8", ""}), "Transmission must be a value  (> 0 - < 100)\r",
+         GlassFocus::Text3},
         {form("1", {"", "", ""}), "Too few properties given \r", GlassFocus::Combo1},
     };
     for (const Case& c : cases) {
@@ -83,13 +94,15 @@ TEST(AngleRowCheck, EachValueAndTheSumsOfTransmittanceAndReflectance) {
     EXPECT_EQ(sum.message, "Transmission + Reflection front must be a value  ( 0 -  100)\r");
     EXPECT_EQ(sum.focus, AngleField::transm);
     const AngleCheck empty = checkAngleRow(angles("", "8", "8,5"));
-    EXPECT_EQ(empty.message, "Transmission must be a value  ( 0 -  100)\rReflection back must be a value  ( 0 -  100) - "
-                             "use a decimal point, not a comma\r");
+    EXPECT_EQ(
+        empty.message,
+        "Transmission must be a value  ( 0 -  100)\rReflection back must be a value  ( 0 -  100) - "
+        "use a decimal point, not a comma\r");
     EXPECT_EQ(empty.focus, AngleField::Absb) << "the field of the last line";
 }
 
 class Glass : public constructiontest::Project {
-protected:
+  protected:
     GlassTypesEditor editor{state, prompter};
 
     void addAngle(const std::string& t, const std::string& f, const std::string& b) {
@@ -98,7 +111,8 @@ protected:
     }
     std::vector<std::string> column(int c) const {
         std::vector<std::string> out;
-        for (int r = 0; r < editor.form().numAngles; ++r) out.push_back(editor.form().angle[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+        for (int r = 0; r < editor.form().numAngles; ++r)
+            out.push_back(editor.form().angle[static_cast<size_t>(r)][static_cast<size_t>(c)]);
         return out;
     }
 };
@@ -108,7 +122,8 @@ TEST_F(Glass, ANewTableGlassNeedsTwoRowsEndingAtNinetyDegrees) {
     ASSERT_TRUE(editor.load());
     prompter.values = {std::string("  Clear4  ")};
     editor.addGlass();
-    ASSERT_EQ(editor.names(), std::vector<std::string>{"Clear4"}) << "blanks around a name are removed";
+    ASSERT_EQ(editor.names(), std::vector<std::string>{"Clear4"})
+        << "blanks around a name are removed";
     EXPECT_EQ(editor.form().front, "87");
     EXPECT_EQ(editor.form().back, "87");
     EXPECT_FALSE(editor.ok());
@@ -117,8 +132,9 @@ TEST_F(Glass, ANewTableGlassNeedsTwoRowsEndingAtNinetyDegrees) {
     addAngle("85", "8", "8");
     addAngle("40", "30", "30");
     EXPECT_FALSE(editor.ok());
-    EXPECT_EQ(messages().back(),
-              "MESSAGE|Angle 90 should have the triplet (transm =0, refl.f. =100, refl.b. = 100) \r");
+    EXPECT_EQ(
+        messages().back(),
+        "MESSAGE|Angle 90 should have the triplet (transm =0, refl.f. =100, refl.b. = 100) \r");
     EXPECT_EQ(editor.takeFocusRequest(), std::nullopt) << "the focus stays where it is";
     addAngle("0", "100", "100");
     ASSERT_TRUE(editor.ok());
@@ -195,9 +211,13 @@ TEST_F(Glass, NamesHoldNoBlankAreShortAndDifferInMoreThanLetterCase) {
         std::string message;  // "" when added
     };
     const std::vector<Case> cases = {
-        {"clear glass", "Test for spaces in name|The name: clear glass should not include spaces !"},
-        {"Low!E", "Test for spaces in name|The name: Low!E should not include a TAB, a line break or \"!\" !"},
-        {"A_name_of_17_char", "Test for spaces in name|The name: A_name_of_17_char should have at most 16 characters !"},
+        {"clear glass",
+         "Test for spaces in name|The name: clear glass should not include spaces !"},
+        {"Low!E",
+         "Test for spaces in name|The name: Low!E should not include a TAB, a line break or \"!\" "
+         "!"},
+        {"A_name_of_17_char",
+         "Test for spaces in name|The name: A_name_of_17_char should have at most 16 characters !"},
         {"Clear", ""},
         {"CLEAR", "MESSAGE|A glass type named Clear already exists"},
     };
@@ -220,7 +240,8 @@ TEST_F(Glass, NamesHoldNoBlankAreShortAndDifferInMoreThanLetterCase) {
 TEST_F(Glass, FortyTypesFillTheLibraryAndStoredNamesLoadAsTheyAre) {
     std::vector<std::string> lines;
     for (int i = 1; i <= 40; ++i) {
-        auto r = record({"Glass number " + std::to_string(i), "84", "84", "3", "82", "8", "", " 0"});
+        auto r =
+            record({"Glass number " + std::to_string(i), "84", "84", "3", "82", "8", "", " 0"});
         lines.insert(lines.end(), r.begin(), r.end());
     }
     writeLines("Glasstp.INP", lines);
@@ -243,8 +264,10 @@ TEST_F(Glass, AGlassOfAnyWindowTypeCannotBeDeleted) {
         prompter.shown.clear();
         ASSERT_TRUE(editor.selectEntry(used));
         editor.deleteGlass();
-        EXPECT_EQ(messages(), std::vector<std::string>{
-                                  "MESSAGE|This type of glass is referenced in a window and can not be deleted"});
+        EXPECT_EQ(
+            messages(),
+            std::vector<std::string>{
+                "MESSAGE|This type of glass is referenced in a window and can not be deleted"});
     }
     ASSERT_TRUE(editor.selectEntry(0));
     ASSERT_TRUE(editor.selectEntry(2));

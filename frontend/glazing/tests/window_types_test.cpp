@@ -16,21 +16,24 @@ using namespace zomar::glazing;
 namespace {
 
 class WindowTypes : public constructiontest::Project {
-protected:
+  protected:
     WindowTypes() {
-        writeLines("Glasstp.INP", {"Clear4\t84\t84\t3\t82\t8\t\t 0\t", std::string(12, '\t'), std::string(12, '\t'),
-                                   std::string(12, '\t'), "LowE4\t84\t4\t3\t60\t20\t\t 0\t", std::string(12, '\t'),
-                                   std::string(12, '\t'), std::string(12, '\t')});
-        writeLines("Gastp.INP", {"Air\t0.02416\t7.6e-5\t1.72e-5\t4.7e-8\t1.292\t-0.0044\t0.711\t-0.0003\t",
-                                 "Argon\t0.01634\t5e-5\t2.1e-5\t6.4e-8\t1.782\t-0.006\t0.67\t0\t"});
+        writeLines("Glasstp.INP",
+                   {"Clear4\t84\t84\t3\t82\t8\t\t 0\t", std::string(12, '\t'),
+                    std::string(12, '\t'), std::string(12, '\t'), "LowE4\t84\t4\t3\t60\t20\t\t 0\t",
+                    std::string(12, '\t'), std::string(12, '\t'), std::string(12, '\t')});
+        writeLines("Gastp.INP",
+                   {"Air\t0.02416\t7.6e-5\t1.72e-5\t4.7e-8\t1.292\t-0.0044\t0.711\t-0.0003\t",
+                    "Argon\t0.01634\t5e-5\t2.1e-5\t6.4e-8\t1.782\t-0.006\t0.67\t0\t"});
     }
 
-    PaneForm pane(const std::string& glass, const std::string& gas = "", const std::string& gap = "",
-                  bool reversed = false) {
+    PaneForm pane(const std::string& glass, const std::string& gas = "",
+                  const std::string& gap = "", bool reversed = false) {
         return PaneForm{glass, reversed, gas, gap};
     }
     // Adds a pane through the pane command, as the dialog's OK does.
-    void addPane(const std::string& glass, const std::string& gas = "", const std::string& gap = "") {
+    void addPane(const std::string& glass, const std::string& gas = "",
+                 const std::string& gap = "") {
         ASSERT_TRUE(editor.startPane(PaneMode::Add));
         ASSERT_TRUE(editor.confirmPane(PaneMode::Add, pane(glass, gas, gap)));
         editor.finishPane();
@@ -40,7 +43,8 @@ protected:
         std::vector<std::string> out;
         for (int r = 0; r < 2 * editor.numPanes() - 1; ++r) {
             const auto& row = editor.grid()[static_cast<size_t>(r)];
-            out.push_back(r % 2 == 0 ? platform::trimBlanks(row[0]) + ":" + row[1] : row[2] + "/" + row[3]);
+            out.push_back(r % 2 == 0 ? platform::trimBlanks(row[0]) + ":" + row[1]
+                                     : row[2] + "/" + row[3]);
         }
         return out;
     }
@@ -61,7 +65,8 @@ TEST_F(WindowTypes, ANewTypeTakesTheFirstFreeNumberAndTheTypeShownKeepsItsPanes)
     addPane("LowE4", "Argon", "16");
     prompter.values = {std::string("C")};
     editor.addType();
-    EXPECT_EQ(editor.items(), (std::vector<std::string>{"01| A", "02| B", "03| C", "04| D", "05| E"}));
+    EXPECT_EQ(editor.items(),
+              (std::vector<std::string>{"01| A", "02| B", "03| C", "04| D", "05| E"}));
     EXPECT_EQ(editor.currentItem(), 2);
     EXPECT_EQ(editor.numPanes(), 0);
     EXPECT_EQ(editor.table().cell[1][2], " 2") << "type 1 keeps the pane added";
@@ -71,7 +76,8 @@ TEST_F(WindowTypes, ANewTypeTakesTheFirstFreeNumberAndTheTypeShownKeepsItsPanes)
 
 TEST_F(WindowTypes, FortyTypesFillTheLibrary) {
     std::vector<std::string> lines;
-    for (int n = 1; n <= 40; ++n) lines.push_back(std::to_string(n) + "\tW" + std::to_string(n) + "\t1\tClear4\tNo");
+    for (int n = 1; n <= 40; ++n)
+        lines.push_back(std::to_string(n) + "\tW" + std::to_string(n) + "\t1\tClear4\tNo");
     writeLines("Wndtp.LIB", lines);
     ASSERT_TRUE(editor.load());
     editor.addType();
@@ -85,10 +91,12 @@ TEST_F(WindowTypes, NamesHoldNoBlankAndRepeatOnlyInAnotherLetterCase) {
         editor.addType();
     }
     EXPECT_EQ(editor.items(), (std::vector<std::string>{"01| Double", "02| double"}));
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              "Test for spaces in name|The name: Double glazing should not include spaces !",
-                              "MESSAGE|A window with the same name already exists",
-                              "Test for spaces in name|The name: Tri!ple should not include a TAB, a line break or \"!\" !"}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "Test for spaces in name|The name: Double glazing should not include spaces !",
+                  "MESSAGE|A window with the same name already exists",
+                  "Test for spaces in name|The name: Tri!ple should not include a TAB, a line "
+                  "break or \"!\" !"}));
 }
 
 TEST_F(WindowTypes, ATypeUsedByAnyElementCannotBeDeletedAndNoStillWrites) {
@@ -96,19 +104,22 @@ TEST_F(WindowTypes, ATypeUsedByAnyElementCannotBeDeletedAndNoStillWrites) {
     registerCases({"case1", "case2"});
     writeElement("case1", "South", {{kFieldMainWindow, "1"}});
     writeElement("case2", "Door", {{kFieldHoleWindow, "2"}});
-    fs::create_directories(project() / "case3");  // a case folder without SURFACE.INP blocks nothing
+    fs::create_directories(project() /
+                           "case3");  // a case folder without SURFACE.INP blocks nothing
     ASSERT_TRUE(editor.load());
     for (int item : {0, 1}) {
         prompter.shown.clear();
         editor.selectItem(item);
         editor.deleteType();
-        EXPECT_EQ(messages().back(), "MESSAGE|The window is referenced in a surface and can not be deleted");
+        EXPECT_EQ(messages().back(),
+                  "MESSAGE|The window is referenced in a surface and can not be deleted");
     }
     editor.selectItem(2);
     shelltest::writeFile(project() / "case1" / "THERMAL.INP", "------\r\n");
     prompter.shown.clear();
     editor.deleteType();  // no answer: the question's default, No
-    EXPECT_EQ(messages(), std::vector<std::string>{"DELETE WINDOW|Do you want to delete the window type 3?"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"DELETE WINDOW|Do you want to delete the window type 3?"});
     EXPECT_EQ(editor.items().size(), 3u);
     EXPECT_EQ(flags("case1"), "XXXXXX") << "No still writes the library and marks every case";
     prompter.answers = {Answer::Yes};
@@ -129,7 +140,8 @@ TEST_F(WindowTypes, PanesAreInsertedAndDeletedWithTheirGaps) {
     EXPECT_TRUE(editor.paneAsksGap(PaneMode::Insert));
     ASSERT_TRUE(editor.confirmPane(PaneMode::Insert, pane("LowE4", "Argon", "16")));
     editor.finishPane();
-    EXPECT_EQ(stack(), (std::vector<std::string>{"1:LowE4", "Argon/16", "2:Clear4", "Air/12", "3:LowE4"}));
+    EXPECT_EQ(stack(),
+              (std::vector<std::string>{"1:LowE4", "Argon/16", "2:Clear4", "Air/12", "3:LowE4"}));
 
     // Before pane 2 of a two-pane type: the gap entered lies between pane 1
     // and the new pane 2, the former gap after it.
@@ -139,7 +151,8 @@ TEST_F(WindowTypes, PanesAreInsertedAndDeletedWithTheirGaps) {
     editor.setGridRow(2);
     ASSERT_TRUE(editor.confirmPane(PaneMode::Insert, pane("Clear4", "Argon", "10")));
     editor.finishPane();
-    EXPECT_EQ(stack(), (std::vector<std::string>{"1:Clear4", "Argon/10", "2:Clear4", "Air/12", "3:LowE4"}));
+    EXPECT_EQ(stack(),
+              (std::vector<std::string>{"1:Clear4", "Argon/10", "2:Clear4", "Air/12", "3:LowE4"}));
 
     // Deleting pane 2 joins panes 1 and 3 by the gap that followed pane 2.
     editor.setGridRow(2);
@@ -172,7 +185,8 @@ TEST_F(WindowTypes, TheFirstPaneAsksNoGapAndTheGapMustLieFromATenthToAHundredMil
         std::optional<PaneField> focus;
         EXPECT_FALSE(editor.confirmPane(PaneMode::Add, pane("Clear4", "Air", gap), &focus)) << gap;
         const std::string line = std::string(gap) == "0,5"
-                                     ? "MESSAGE|Thickness must be a value ( .1 -  100) - use a decimal point, not a comma\r"
+                                     ? "MESSAGE|Thickness must be a value ( .1 -  100) - use a "
+                                       "decimal point, not a comma\r"
                                      : gapLine;
         EXPECT_EQ(messages(), std::vector<std::string>{line}) << gap;
         EXPECT_EQ(focus, PaneField::Text1);
@@ -180,9 +194,11 @@ TEST_F(WindowTypes, TheFirstPaneAsksNoGapAndTheGapMustLieFromATenthToAHundredMil
     prompter.shown.clear();
     std::optional<PaneField> focus;
     EXPECT_FALSE(editor.confirmPane(PaneMode::Add, pane("Unknown", "", "12"), &focus));
-    EXPECT_EQ(messages(), std::vector<std::string>{"MESSAGE|No gastype assigned No glasstype assigned "});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"MESSAGE|No gastype assigned No glasstype assigned "});
     EXPECT_EQ(focus, PaneField::Combo1) << "glass before gas before gap";
-    for (const char* gap : {"0.1", "100"}) EXPECT_TRUE(editor.confirmPane(PaneMode::Add, pane("Clear4", "Air", gap)));
+    for (const char* gap : {"0.1", "100"})
+        EXPECT_TRUE(editor.confirmPane(PaneMode::Add, pane("Clear4", "Air", gap)));
     EXPECT_EQ(editor.numPanes(), 3);
     // Editing pane 1 checks only the glass.
     editor.setGridRow(0);
@@ -194,8 +210,10 @@ TEST_F(WindowTypes, TheFirstPaneAsksNoGapAndTheGapMustLieFromATenthToAHundredMil
 }
 
 TEST_F(WindowTypes, FivePanesAtMost) {
-    writeLines("Wndtp.LIB", {"1\tFive\t5\tClear4\tNo\t12\tAir\tClear4\tNo\t12\tAir\tClear4\tNo\t12\tAir\tClear4\tNo"
-                             "\t12\tAir\tLowE4\tYes"});
+    writeLines(
+        "Wndtp.LIB",
+        {"1\tFive\t5\tClear4\tNo\t12\tAir\tClear4\tNo\t12\tAir\tClear4\tNo\t12\tAir\tClear4\tNo"
+         "\t12\tAir\tLowE4\tYes"});
     ASSERT_TRUE(editor.load());
     EXPECT_EQ(editor.numPanes(), 5);
     EXPECT_EQ(editor.grid()[8][4], "Yes") << "the fifth pane's flag, the last field of its line";
@@ -206,11 +224,14 @@ TEST_F(WindowTypes, FivePanesAtMost) {
     EXPECT_TRUE(editor.startPane(PaneMode::Edit));
     ASSERT_TRUE(editor.ok());
     EXPECT_EQ(platform::readLines(project() / "Wndtp.LIB")[0],
-              "1\tFive\t 5\tClear4\tNo\t12\tAir\tClear4\tNo\t12\tAir\tClear4\tNo\t12\tAir\tClear4\tNo\t12\tAir\tLowE4\tYes");
+              "1\tFive\t "
+              "5\tClear4\tNo\t12\tAir\tClear4\tNo\t12\tAir\tClear4\tNo\t12\tAir\tClear4\tNo\t12\tAi"
+              "r\tLowE4\tYes");
 }
 
 TEST_F(WindowTypes, SelectingATypeSavesWritesTheWindowLibraryAndShowsItsRating) {
-    writeLines("Wndtp.LIB", {"1\tDouble\t2\tClear4\tNo\t12\tAir\tClear4\tNo", "3\tSingle\t1\tLowE4\tNo"});
+    writeLines("Wndtp.LIB",
+               {"1\tDouble\t2\tClear4\tNo\t12\tAir\tClear4\tNo", "3\tSingle\t1\tLowE4\tNo"});
     registerCases({"case1"});
     ASSERT_TRUE(editor.load());
     EXPECT_EQ(ratings, 0) << "opening shows without rating";
@@ -240,7 +261,8 @@ TEST_F(WindowTypes, SelectingATypeSavesWritesTheWindowLibraryAndShowsItsRating) 
 // none, the rated type shown again (its rating refused) shows its own, and a
 // change of its panes takes them away.
 TEST_F(WindowTypes, TheValuesShownBelongToTheTypeShown) {
-    writeLines("Wndtp.LIB", {"1\tDouble\t2\tClear4\tNo\t12\tAir\tClear4\tNo", "2\tSingle\t1\tLowE4\tNo"});
+    writeLines("Wndtp.LIB",
+               {"1\tDouble\t2\tClear4\tNo\t12\tAir\tClear4\tNo", "2\tSingle\t1\tLowE4\tNo"});
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -249,16 +271,52 @@ TEST_F(WindowTypes, TheValuesShownBelongToTheTypeShown) {
     const RatingOutcome triple{true, 5.8, 0.85, 0.82, ""}, refused{false, 0, 0, 0, "not converged"};
     const std::vector<Step> steps = {
         {"rate Double", [&] { editor.selectItem(0); }, "2.88"},
-        {"add a type: Triple shown", [&] { prompter.values = {std::string("Triple")}; editor.addType(); }, ""},
-        {"rate Triple", [&] { addPane("Clear4"); next = triple; editor.selectItem(2); }, "5.80"},
-        {"show Double, refused", [&] { next = refused; editor.selectItem(0); }, ""},
-        {"rate Double", [&] { next = RatingOutcome{true, 2.884, 0.7523, 0.6771, ""}; editor.selectItem(0); }, "2.88"},
-        {"Double again, refused", [&] { next = refused; editor.selectItem(0); }, "2.88"},
+        {"add a type: Triple shown",
+         [&] {
+             prompter.values = {std::string("Triple")};
+             editor.addType();
+         },
+         ""},
+        {"rate Triple",
+         [&] {
+             addPane("Clear4");
+             next = triple;
+             editor.selectItem(2);
+         },
+         "5.80"},
+        {"show Double, refused",
+         [&] {
+             next = refused;
+             editor.selectItem(0);
+         },
+         ""},
+        {"rate Double",
+         [&] {
+             next = RatingOutcome{true, 2.884, 0.7523, 0.6771, ""};
+             editor.selectItem(0);
+         },
+         "2.88"},
+        {"Double again, refused",
+         [&] {
+             next = refused;
+             editor.selectItem(0);
+         },
+         "2.88"},
         {"Triple shown, refused", [&] { editor.selectItem(2); }, ""},
         {"Double shown again, refused", [&] { editor.selectItem(0); }, "2.88"},
         {"a pane added to Double", [&] { addPane("Clear4", "Air", "12"); }, ""},
-        {"rate Double", [&] { next = RatingOutcome{true, 1.9, 0.6, 0.5, ""}; editor.selectItem(0); }, "1.90"},
-        {"delete Double: Single shown", [&] { prompter.answers = {Answer::Yes}; editor.deleteType(); }, ""},
+        {"rate Double",
+         [&] {
+             next = RatingOutcome{true, 1.9, 0.6, 0.5, ""};
+             editor.selectItem(0);
+         },
+         "1.90"},
+        {"delete Double: Single shown",
+         [&] {
+             prompter.answers = {Answer::Yes};
+             editor.deleteType();
+         },
+         ""},
     };
     ASSERT_TRUE(editor.load());
     EXPECT_EQ(editor.rating()[0], "") << "opening shows without rating";

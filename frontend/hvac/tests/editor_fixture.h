@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 // The small dialogs answer from queues; an empty queue cancels.
 class ScriptedDialogs : public zomar::hvac::HvacDialogs {
-public:
+  public:
     std::deque<std::optional<std::string>> names;  // add, copy and rename
     std::deque<int> targets;                       // volume copy
     std::deque<std::optional<zomar::hvac::PeriodDates>> periods;
@@ -30,7 +30,9 @@ public:
     std::vector<int> helpTopics;
 
     std::optional<std::string> addSchedule() override { return name("add"); }
-    std::optional<std::string> copySchedule(const std::string& source) override { return name("copy " + source); }
+    std::optional<std::string> copySchedule(const std::string& source) override {
+        return name("copy " + source);
+    }
     std::optional<std::string> renameSchedule() override { return name("rename"); }
     int copyVolume(int volumes, int current) override {
         shown.push_back("volume " + std::to_string(volumes) + " " + std::to_string(current));
@@ -39,19 +41,21 @@ public:
         targets.pop_front();
         return t;
     }
-    std::optional<zomar::hvac::PeriodDates> dailyPeriod(const zomar::hvac::DailyRequest& r) override {
+    std::optional<zomar::hvac::PeriodDates> dailyPeriod(
+        const zomar::hvac::DailyRequest& r) override {
         shown.push_back("daily");
         dailyRequests.push_back(r);
         return period();
     }
-    std::optional<zomar::hvac::PeriodDates> monthlyPeriod(const zomar::hvac::MonthlyRequest& r) override {
+    std::optional<zomar::hvac::PeriodDates> monthlyPeriod(
+        const zomar::hvac::MonthlyRequest& r) override {
         shown.push_back("monthly");
         monthlyRequests.push_back(r);
         return period();
     }
     void help(int topic) override { helpTopics.push_back(topic); }
 
-private:
+  private:
     std::optional<std::string> name(const std::string& what) {
         shown.push_back(what);
         if (names.empty()) return std::nullopt;
@@ -123,7 +127,8 @@ struct Editor {
     std::unique_ptr<zomar::shell::TextGrid> loads, openings, fill;
     bool opened = false;
 
-    explicit Editor(const fs::path& caseDir) : state(caseState(caseDir)), editor(state, prompter, dialogs) {
+    explicit Editor(const fs::path& caseDir)
+        : state(caseState(caseDir)), editor(state, prompter, dialogs) {
         if (!editor.readCase()) return;
         loads = std::make_unique<zomar::shell::TextGrid>(25, 9);
         openings = std::make_unique<zomar::shell::TextGrid>(25, 1 + editor.openingColumns());
@@ -141,12 +146,18 @@ struct Editor {
         editor.userMovedCell(id);
         for (char c : text) {
             zomar::hvac::KeyPress k;
-            if (c >= '0' && c <= '9') k = {zomar::hvac::GridKey::Digit, c};
-            else if (c == '.' || c == ',') k.key = zomar::hvac::GridKey::Point;
-            else if (c == '-') k.key = zomar::hvac::GridKey::Minus;
-            else if (c == 'x' || c == 'X') k.key = zomar::hvac::GridKey::LetterX;
-            else if (c == '\x1b') k.key = zomar::hvac::GridKey::Escape;
-            else if (c == '\b') k.key = zomar::hvac::GridKey::Backspace;
+            if (c >= '0' && c <= '9')
+                k = {zomar::hvac::GridKey::Digit, c};
+            else if (c == '.' || c == ',')
+                k.key = zomar::hvac::GridKey::Point;
+            else if (c == '-')
+                k.key = zomar::hvac::GridKey::Minus;
+            else if (c == 'x' || c == 'X')
+                k.key = zomar::hvac::GridKey::LetterX;
+            else if (c == '\x1b')
+                k.key = zomar::hvac::GridKey::Escape;
+            else if (c == '\b')
+                k.key = zomar::hvac::GridKey::Backspace;
             editor.keyDown(id, k);
         }
     }

@@ -35,7 +35,8 @@ std::vector<std::string> officeFile(int volumes) {
 
 TEST(HvacEditorOpening, ACaseWithoutVolumesOrWithARefusedFileDoesNotOpen) {
     // No SURFACE.INP; elements that face only the outdoors and the ground.
-    for (const auto& surface : {std::vector<std::string>{}, hvactest::surfaceRecord("Slab", 1, -1, 0)}) {
+    for (const auto& surface :
+         {std::vector<std::string>{}, hvactest::surfaceRecord("Slab", 1, -1, 0)}) {
         CaseFolder folder(surface);
         Editor e(folder.caseDir);
         EXPECT_FALSE(e.opened);
@@ -53,24 +54,27 @@ TEST(HvacEditorOpening, ACaseWithoutVolumesOrWithARefusedFileDoesNotOpen) {
     Editor e(folder.caseDir);
     EXPECT_FALSE(e.opened);
     ASSERT_EQ(e.prompter.shown.size(), 1u);
-    EXPECT_NE(e.prompter.shown[0].text.find("HVAC_Cal.Inp, line 6: the number of periods of volume 1 of schedule 1 is 6"),
+    EXPECT_NE(e.prompter.shown[0].text.find(
+                  "HVAC_Cal.Inp, line 6: the number of periods of volume 1 of schedule 1 is 6"),
               std::string::npos);
     EXPECT_EQ(folder.hvacBytes(), before);
 }
 
 TEST(HvacEditorOpening, OpeningsComeFromElementsWithAHoleBetweenTwoVolumes) {
     std::vector<std::string> surface = hvactest::rowOfVolumes(3, false);
-    for (const auto& record : {hvactest::surfaceRecord("Door 3-1", 2, 3, 1),      // the pair 1-3
-                               hvactest::surfaceRecord("Window out", 2, 2, 0),    // to the outdoors: none
-                               hvactest::surfaceRecord("Hatch", 2, 2, -1),        // to the ground: none
-                               hvactest::surfaceRecord("Niche", 2, 2, 2)})        // one volume: none
+    for (const auto& record :
+         {hvactest::surfaceRecord("Door 3-1", 2, 3, 1),    // the pair 1-3
+          hvactest::surfaceRecord("Window out", 2, 2, 0),  // to the outdoors: none
+          hvactest::surfaceRecord("Hatch", 2, 2, -1),      // to the ground: none
+          hvactest::surfaceRecord("Niche", 2, 2, 2)})      // one volume: none
         surface.insert(surface.end(), record.begin(), record.end());
     CaseFolder folder(surface);
     Editor e(folder.caseDir);
     ASSERT_TRUE(e.opened);
     EXPECT_EQ(e.editor.volumeCount(), 3);
     EXPECT_EQ(e.editor.openingColumns(), 1);
-    EXPECT_EQ(e.editor.listItems("Combo3"), (std::vector<std::string>{"Volume:  1", "Volume:  2", "Volume:  3"}));
+    EXPECT_EQ(e.editor.listItems("Combo3"),
+              (std::vector<std::string>{"Volume:  1", "Volume:  2", "Volume:  3"}));
     // No schedule yet: the editing controls are off, adding one is not.
     EXPECT_FALSE(e.editor.control("Combo3").enabled);
     EXPECT_FALSE(e.editor.control("IDLcheck").enabled);
@@ -86,7 +90,9 @@ TEST(HvacEditorOpening, OpeningsComeFromElementsWithAHoleBetweenTwoVolumes) {
     EXPECT_FALSE(e.editor.control("Option1_1").visible);
     EXPECT_TRUE(e.editor.control("Scmd1").visible) << "OK stays in the openings view";
     e.editor.clickOption1(0);
-    EXPECT_EQ(e.loads->cell(0, 2), "Heating(\xB0" "C)");
+    EXPECT_EQ(e.loads->cell(0, 2),
+              "Heating(\xB0"
+              "C)");
     // Back in the loads view without a schedule, the editing controls stay off.
     EXPECT_FALSE(e.editor.control("Combo3").enabled);
     EXPECT_TRUE(e.editor.control("Combo1").enabled);
@@ -117,14 +123,19 @@ TEST(HvacEditorGrids, KeysBuildTheCellTextAndTheCheckJudgesIt) {
         {2, "5", "5", ""},
         {2, "-5", "-5", ""},
         {2, "5-", "5-", "Number should have no decimals. "},
-        {2, "12\x1b" "5", "5", ""},          // Escape: the next key starts a new entry
+        {2,
+         "12\x1b"
+         "5",
+         "5", ""},  // Escape: the next key starts a new entry
         {1, "12\b", "1", ""},
         {1, "2.5", "2.5", "Number should be greater or equal 0 with no decimals. "},
-        {6, "12,5", "12.5", ""},             // the comma key types a point
-        {6, "12.55", "12.55", "Number should be a positive real number with max 4 digits (including the decimalpoint)"},
+        {6, "12,5", "12.5", ""},  // the comma key types a point
+        {6, "12.55", "12.55",
+         "Number should be a positive real number with max 4 digits (including the decimalpoint)"},
         {8, "100", "100", ""},
-        {8, "101", "101", "Number should be greater or equal 0 and less or equal 100 with no decimals"},
-        {8, "x", " ", ""},                   // X clears in the fill row only
+        {8, "101", "101",
+         "Number should be greater or equal 0 and less or equal 100 with no decimals"},
+        {8, "x", " ", ""},  // X clears in the fill row only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -243,10 +254,12 @@ TEST(HvacEditorSaving, OkWritesTheFileAndMarksTheThermalProgram) {
         return v;
     };
     auto blank = [](int) { return RowValues(36, " "); };
-    const auto expected = hvactest::hvacFile(
-        "0\t1\t85\t0\t", "\t", " 1\t 1\t 2",
-        {{"Office", {{0, {{"1/1\t30/6", weekend}, {"1/7\t31/12", blank}}}}},
-         {"Default_schedule-2", {}}, {"Default_schedule-3", {}}, {"Default_schedule-4", {}}});
+    const auto expected =
+        hvactest::hvacFile("0\t1\t85\t0\t", "\t", " 1\t 1\t 2",
+                           {{"Office", {{0, {{"1/1\t30/6", weekend}, {"1/7\t31/12", blank}}}}},
+                            {"Default_schedule-2", {}},
+                            {"Default_schedule-3", {}},
+                            {"Default_schedule-4", {}}});
     std::string bytes;
     for (const std::string& l : expected) bytes += l + "\r\n";
     EXPECT_EQ(folder.hvacBytes(), bytes);
@@ -266,7 +279,9 @@ TEST(HvacEditorSaving, CancelWritesNothingAndAsksOnlyAfterAChange) {
     {
         // A typed value: the question; No closes without writing, Cancel stays.
         Editor e(folder.caseDir);
-        e.type(HvacEditor::Loads, 4, 4, "\x1b" "26");
+        e.type(HvacEditor::Loads, 4, 4,
+               "\x1b"
+               "26");
         e.prompter.answers = {zomar::Answer::Cancel, zomar::Answer::No};
         EXPECT_FALSE(e.editor.clickCancel());
         EXPECT_EQ(e.loads->cell(4, 4), "26");
@@ -299,11 +314,11 @@ TEST(HvacEditorSaving, InputChecksOfOk) {
         {true, "", "85", {"No ILD file given !\rNo ILD type file given !\r"}},
         {true, "loads.txt", "85", {"No ILD type file given !\r"}},
         {true, "missing.ild", "85", {"The ILD file missing.ild does not exist !\r"}},
-        {true, "week.ILD", "85", {}},           // any letter case, beside the case
-        {true, "week.ILD", "80.5", {}},         // loads from a file: the efficiency is not checked
+        {true, "week.ILD", "85", {}},    // any letter case, beside the case
+        {true, "week.ILD", "80.5", {}},  // loads from a file: the efficiency is not checked
         {true, "week.ILD", "101", {}},
         {false, "", "80.5", {"Efficiency hould be an integer value\r"}},
-        {false, "", "", {}},                     // empty: written as 85
+        {false, "", "", {}},  // empty: written as 85
         {false, "", "101", {"Efficiency should be a value (0 - 100)\r"}},
         {false, "", "100", {}},
     };

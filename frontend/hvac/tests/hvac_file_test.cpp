@@ -1,9 +1,10 @@
 // HVAC_Cal.Inp: reading and writing the schedule model.
+#include "frontend/model/hvac_file.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "frontend/model/hvac_file.h"
 #include "frontend/shell/tests/support.h"
 #include "hvac_fixture.h"
 #include "platform/files.h"
@@ -35,7 +36,7 @@ std::vector<std::string> threeVolumeFile() {
     auto monthly = [](int h) { return officeRow(h, {"", "", ""}); };
     auto weekend = [](int h) {
         RowValues v(36, " ");
-        v[1] = "18";  // heating set point only
+        v[1] = "18";                // heating set point only
         if (h == 12) v[10] = "25";  // the opening 2-3 at noon
         return v;
     };
@@ -73,9 +74,10 @@ TEST(HvacFile, ThreeVolumesWrittenBackAsReadExceptTheCompletedNamesAndEfficiency
     EXPECT_EQ(model->table(1, 3, kWeekendSlot).at(1, 1), " ");  // weekend cells as held
 
     std::vector<std::string> expected = file;
-    expected[0] = "0\t1\t85\t1\t";  // an empty efficiency is written as 85
+    expected[0] = "0\t1\t85\t1\t";              // an empty efficiency is written as 85
     const size_t block = 1 + 8 * (2 + 2 * 26);  // a schedule of eight free-sized volume blocks
-    const size_t scheduleThree = 3 + 1 + (2 + 2 * 26) + (2 + 26) + (2 + 2 * 26) + 5 * (2 + 2 * 26) + block;
+    const size_t scheduleThree =
+        3 + 1 + (2 + 2 * 26) + (2 + 26) + (2 + 2 * 26) + 5 * (2 + 2 * 26) + block;
     ASSERT_EQ(file[scheduleThree], "");
     expected[scheduleThree] = "Default_schedule-3";
     expected[scheduleThree + block] = "Default_schedule-4";
@@ -96,7 +98,8 @@ TEST(HvacFile, OpeningsAreMappedByTheVolumeCountOfTheFileAndKeptByPair) {
     // Written for two volumes: column 9 is the pair 1-2.
     std::vector<hvactest::ScheduleBlock> schedules{
         {"Two", {{1, {{"1/1\t31/12", [](int h) { return officeRow(h, {std::to_string(h)}); }}}}}}};
-    const std::vector<std::string> file = hvactest::hvacFile("0\t1\t85\t0\t", "\t", " 1\t 1\t 2", schedules);
+    const std::vector<std::string> file =
+        hvactest::hvacFile("0\t1\t85\t0\t", "\t", " 1\t 1\t 2", schedules);
 
     // Read after a third volume was added: the pairs are 1-2, 1-3, 2-3 now.
     auto model = read(file, 3);
@@ -135,7 +138,8 @@ TEST(HvacFile, SettingsAndCounters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.settings) + " / " + c.counts);
-        const auto file = hvactest::hvacFile(c.settings, "loads/week.ild\t", c.counts, {{"A", {}}, {"B", {}}});
+        const auto file =
+            hvactest::hvacFile(c.settings, "loads/week.ild\t", c.counts, {{"A", {}}, {"B", {}}});
         auto model = read(file, 3);
         EXPECT_EQ(model->settings.loadsFromFile, c.loadsFromFile);
         EXPECT_EQ(model->settings.heatExchanger, c.exchanger);
@@ -146,7 +150,8 @@ TEST(HvacFile, SettingsAndCounters) {
         EXPECT_EQ(hvacCalLines(*model)[0], c.writtenSettings);
     }
     // A load-file name without a TAB behind it is taken whole.
-    auto file = hvactest::hvacFile("1\t1\t85\t0\t", "/data/loads with blanks/a.ild", " 0\t 0\t 1", {});
+    auto file =
+        hvactest::hvacFile("1\t1\t85\t0\t", "/data/loads with blanks/a.ild", " 0\t 0\t 1", {});
     EXPECT_EQ(read(file, 1)->settings.loadFile, "/data/loads with blanks/a.ild");
 }
 
@@ -158,7 +163,10 @@ TEST(HvacFile, LastColumnSurvivesForEveryKind) {
         return v;
     };
     std::vector<hvactest::ScheduleBlock> schedules{
-        {"All", {{1, {{"1/1\t31/12", row}}}, {2, {{"1\t12", row}}}, {0, {{"1/1\t30/6", row}, {"1/7\t31/12", row}}}}}};
+        {"All",
+         {{1, {{"1/1\t31/12", row}}},
+          {2, {{"1\t12", row}}},
+          {0, {{"1/1\t30/6", row}, {"1/7\t31/12", row}}}}}};
     auto model = read(hvactest::hvacFile("0\t1\t85\t0\t", "\t", " 1\t 1\t 8", schedules), 8);
     EXPECT_EQ(model->table(1, 1, 1).at(3, 36), "97");
     EXPECT_EQ(model->table(1, 2, 8).at(3, 36), "97");
@@ -185,7 +193,8 @@ TEST(HvacFile, FilesOutsideTheModelAreRefusedByLineAndItem) {
         {3, " 2\t 1\t 9", "line 3: the volume count is 9"},
         {5, " 3\t1E+20\t1E+20", "line 5: the kind of periods of volume 1 of schedule 1 is 3"},
         {6, " 6 ", "line 6: the number of periods of volume 1 of schedule 1 is 6"},
-        {8, "23", "line 8: the number of the hour rows of period 1 of volume 1 of schedule 1 is 23"},
+        {8, "23",
+         "line 8: the number of the hour rows of period 1 of volume 1 of schedule 1 is 23"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -195,7 +204,8 @@ TEST(HvacFile, FilesOutsideTheModelAreRefusedByLineAndItem) {
             read(file, 3);
             ADD_FAILURE() << "accepted";
         } catch (const HvacFileError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("HVAC_Cal.Inp, ") + c.message), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find(std::string("HVAC_Cal.Inp, ") + c.message),
+                      std::string::npos)
                 << e.what();
         }
     }
@@ -217,7 +227,8 @@ TEST(HvacFile, MissingAndUnreadableFiles) {
     TempDir dir;
     auto model = std::make_unique<ScheduleModel>();
     model->Number_Schedules = 3;
-    EXPECT_EQ(readHvacCal(dir.path(), *model, 2, HvacReadRules::Editor), zomar::ReadOutcome::Missing);
+    EXPECT_EQ(readHvacCal(dir.path(), *model, 2, HvacReadRules::Editor),
+              zomar::ReadOutcome::Missing);
     EXPECT_EQ(model->Number_Schedules, 0);
     EXPECT_EQ(model->Number_Volumes, 2);
     EXPECT_EQ(model->schedule(1).name, " ");

@@ -66,7 +66,8 @@ inline std::vector<std::string> hvacFile(const std::string& settings, const std:
 
 // One SURFACE.INP record: the name, then a TAB and each of the 29 values
 // (shape in value 1, front and back facing in values 7 and 8).
-inline std::vector<std::string> surfaceRecord(const std::string& name, int shape, int front, int back) {
+inline std::vector<std::string> surfaceRecord(const std::string& name, int shape, int front,
+                                              int back) {
     std::vector<std::string> lines{name};
     for (int f = 1; f <= 29; ++f) {
         std::string v = "0";

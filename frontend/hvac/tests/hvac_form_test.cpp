@@ -34,7 +34,8 @@ W* child(QWidget& parent, const char* name) {
 
 // The text of a grid cell as the editor sees it (row 0: the titles).
 std::string text(QTableWidget* t, int row, int column) {
-    const QTableWidgetItem* item = row == 0 ? t->horizontalHeaderItem(column) : t->item(row - 1, column);
+    const QTableWidgetItem* item =
+        row == 0 ? t->horizontalHeaderItem(column) : t->item(row - 1, column);
     return item ? item->text().toStdString() : std::string();
 }
 
@@ -51,9 +52,13 @@ void choose(QWidget& form, const char* list, int index) {
 }
 
 // Shown on the form (the form itself need not be on the screen).
-bool shown(QWidget& form, const char* name) { return !child<QWidget>(form, name)->isHidden(); }
+bool shown(QWidget& form, const char* name) {
+    return !child<QWidget>(form, name)->isHidden();
+}
 
-void click(QWidget& form, const char* button) { child<QAbstractButton>(form, button)->click(); }
+void click(QWidget& form, const char* button) {
+    child<QAbstractButton>(form, button)->click();
+}
 
 struct Form {
     QApplication& app = shelltest::app();  // before any widget
@@ -145,7 +150,8 @@ TEST(HvacForm, TypingIntoAClickedCellReplacesItsText) {
     QApplication::processEvents();
     QTableWidget* loads = form.grid(HvacEditor::Loads);
     auto clickCell = [&](int row, int column) {
-        shelltest::click(loads->viewport(), loads->visualItemRect(loads->item(row, column)).center());
+        shelltest::click(loads->viewport(),
+                         loads->visualItemRect(loads->item(row, column)).center());
     };
     auto typeText = [&](const char* keys) {
         for (const char* k = keys; *k; ++k)
@@ -184,7 +190,8 @@ TEST(HvacForm, DailyAndMonthlyPeriods) {
     EXPECT_FALSE(shown(form, "Week"));
     for (const char* period : {"1/1-31/5", "1/6-31/12"}) {
         const std::string p = period;
-        f.dialogs.periods.push_back(PeriodDates{p.substr(0, p.find('-')), p.substr(p.find('-') + 1)});
+        f.dialogs.periods.push_back(
+            PeriodDates{p.substr(0, p.find('-')), p.substr(p.find('-') + 1)});
         click(form, "DAcmb");
     }
     auto* daily = child<QComboBox>(form, "Combo2");
@@ -294,8 +301,9 @@ TEST(HvacDialogs, PeriodDialogsCheckAndHandBackTheirDates) {
 TEST(HvacDialogs, ScheduleNamesRefuseACharacterBeyondLatin1) {
     shelltest::app();
     zomar::ScriptedPrompter prompter;
-    const std::string refused = "The name holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files "
-                                "cannot store: they hold Latin-1 text only.";
+    const std::string refused =
+        "The name holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files "
+        "cannot store: they hold Latin-1 text only.";
     for (const auto kind : {ScheduleNameDialog::Add, ScheduleNameDialog::Rename}) {
         ScheduleNameDialog d(kind, prompter);
         child<QLineEdit>(d, "Text1")->setText(QString::fromUtf8("Night \u20AC"));
@@ -358,12 +366,14 @@ TEST(HvacDialogs, ScheduleAndVolumeDialogs) {
         EXPECT_EQ(d.target(), 3);
     }
     // Each small dialog says what it is for, in a title it has room for.
-    ScheduleNameDialog add(ScheduleNameDialog::Add, prompter), rename(ScheduleNameDialog::Rename, prompter);
+    ScheduleNameDialog add(ScheduleNameDialog::Add, prompter),
+        rename(ScheduleNameDialog::Rename, prompter);
     ScheduleCopyDialog copySchedule("Office", prompter);
     VolumeCopyDialog copyVolume(3, 1, prompter);
     DailyPeriodDialog daily({{{301, 531}}, ""}, prompter);
     MonthlyPeriodDialog monthly({{"1-3"}, -1}, prompter);
-    for (QDialog* d : std::initializer_list<QDialog*>{&add, &rename, &copySchedule, &copyVolume, &daily, &monthly})
+    for (QDialog* d : std::initializer_list<QDialog*>{&add, &rename, &copySchedule, &copyVolume,
+                                                      &daily, &monthly})
         shelltest::expectTitleShown(*d);
     EXPECT_EQ(add.windowTitle(), "Add schedule");
     EXPECT_EQ(rename.windowTitle(), "Rename schedule");
@@ -384,8 +394,9 @@ TEST(HvacForm, TheMainWindowsCommandOpensTheEditorOnTheCurrentCase) {
     zomar::shell::MemorySettingsStore store;
     zomar::ScriptedPrompter prompter;
     platform::ScriptedProgramStarter starter([](const auto&) { return platform::StartOutcome{}; });
-    zomar::shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                                       dir.path(), dir.path(), {}};
+    zomar::shell::ShellContext context{
+        state,      store,      prompter, starter, [](const std::string&) { return true; },
+        dir.path(), dir.path(), {}};
     const auto root = shelltest::makeInstallation(dir / "Zomar");
     shelltest::writeFile(dir / "ZOMARPROJ" / "PROJECTS.LIB", "villa\tvilla\r\n");
     store.set(zomar::shell::kKeySystemPath, root.string());
@@ -414,15 +425,17 @@ TEST(HvacForm, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
     example_test::TempCopy copy;
     Form f(copy.project / "case1");
     ASSERT_TRUE(f.form.load());
-    shelltest::expectKeyboard(f.form, "Combo1",
-                              V{"Combo1", "SAcmb", "SDcmb", "Sccmb", "Rename", "Combo3", "CopyVolume", "Combo4",
-                                "Combo5", "HVACGRID1", "HVACGRID1_Fill", "Fill_Option", "HVACGRID_Clear", "IDLcheck",
-                                "ILDName", "Option2_1", "Option2_0", "Lval", "Option3_1", "Option3_0", "Option1_1",
-                                "Command1", "Scmd1", "Scmd2"});
+    shelltest::expectKeyboard(
+        f.form, "Combo1",
+        V{"Combo1",         "SAcmb",     "SDcmb",     "Sccmb",     "Rename",         "Combo3",
+          "CopyVolume",     "Combo4",    "Combo5",    "HVACGRID1", "HVACGRID1_Fill", "Fill_Option",
+          "HVACGRID_Clear", "IDLcheck",  "ILDName",   "Option2_1", "Option2_0",      "Lval",
+          "Option3_1",      "Option3_0", "Option1_1", "Command1",  "Scmd1",          "Scmd2"});
     zomar::ScriptedPrompter prompter;
     {
         DailyPeriodDialog d({{{301, 531}}, ""}, prompter);
-        shelltest::expectKeyboard(d, "Text1", V{"Text1", "Text2", "Text3", "Text4", "Dop_cmnd1", "Dop_cmnd2"});
+        shelltest::expectKeyboard(d, "Text1",
+                                  V{"Text1", "Text2", "Text3", "Text4", "Dop_cmnd1", "Dop_cmnd2"});
     }
     {
         MonthlyPeriodDialog d({{"1-3"}, -1}, prompter);

@@ -1,8 +1,9 @@
 // The checks and scroll bars of the period dialogs, and the name checks of
 // the schedule and volume dialogs.
+#include "frontend/hvac/period_dialogs.h"
+
 #include <gtest/gtest.h>
 
-#include "frontend/hvac/period_dialogs.h"
 #include "frontend/hvac/schedule_dialogs.h"
 
 using namespace zomar::hvac;
@@ -10,7 +11,9 @@ using namespace zomar::hvac;
 namespace {
 
 // The date codes of daily items "d/m-d/m".
-std::vector<std::array<int, 2>> codes(std::initializer_list<std::array<int, 2>> c) { return c; }
+std::vector<std::array<int, 2>> codes(std::initializer_list<std::array<int, 2>> c) {
+    return c;
+}
 
 }  // namespace
 
@@ -31,7 +34,11 @@ TEST(DailyPeriodCheck, RangesOrderAndOverlap) {
         {{"1", "1"}, {"28", "2"}, codes({{301, 531}}), "", 0},
         {{"29", "2"}, {"29", "2"}, {}, "", 0},  // the leap day is a day of February
         {{"30", "2"}, {"30", "2"}, {}, "Start/Day must be a value (1 -  29)\r", 1},
-        {{"1", "13"}, {"31", "12"}, {}, "Start/Month must be a value (1 - 12)\rStart/Month > End/Month\r", 2},
+        {{"1", "13"},
+         {"31", "12"},
+         {},
+         "Start/Month must be a value (1 - 12)\rStart/Month > End/Month\r",
+         2},
         {{"1", "1"}, {"1", "13"}, {}, "End/Month must be a value (1 - 12)\r", 4},
         {{"1", "11"}, {"31", "1"}, {}, "Start/Month > End/Month\r", 2},
         {{"15", "4"}, {"10", "4"}, {}, "Start/Day > End/Day\r", 1},

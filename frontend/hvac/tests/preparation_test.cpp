@@ -68,10 +68,12 @@ struct ExampleCase {
 
 // An hour line of the section: the hour twice, the eight loads, then the
 // 28 openings, each of the first 27 followed by two TABs.
-std::string hourLine(int h, const std::vector<std::string>& loads, const std::vector<std::string>& openings) {
+std::string hourLine(int h, const std::vector<std::string>& loads,
+                     const std::vector<std::string>& openings) {
     std::string line = std::to_string(h) + "\t" + std::to_string(h) + "\t";
     for (const std::string& v : loads) line += v + "\t";
-    for (size_t k = 0; k < 28; ++k) line += (k < openings.size() ? openings[k] : "0") + (k < 27 ? "\t\t" : "\t");
+    for (size_t k = 0; k < 28; ++k)
+        line += (k < openings.size() ? openings[k] : "0") + (k < 27 ? "\t\t" : "\t");
     return line;
 }
 
@@ -118,14 +120,15 @@ TEST(HvacPreparation, TheSavedScheduleIsTheThermalProgramsSchedule) {
 
     std::vector<std::string> expected{
         " 0\t 1\t 85\t 0\t",  // no load file, heat exchanger, efficiency 85 (left empty), no bypass
-        "",                    // no load file
+        "",                   // no load file
         "Office"};
     // Zone 1: weekend (first period) and weekday (second) by their fixed dates.
     expected.insert(expected.end(), {"0\t1E+20\t1E+20", "2", "1\t1\t30\t6", "24"});
     for (int h = 1; h <= 24; ++h)
-        expected.push_back(h >= 8 && h <= 17
-                               ? hourLine(h, {"3000", "20", "1E+20", "1E+20", "0", "12.5", "0", "0"}, {"100"})
-                               : hourLine(h, kIdle, {}));
+        expected.push_back(
+            h >= 8 && h <= 17
+                ? hourLine(h, {"3000", "20", "1E+20", "1E+20", "0", "12.5", "0", "0"}, {"100"})
+                : hourLine(h, kIdle, {}));
     expected.insert(expected.end(), {"1\t7\t31\t12", "24"});
     for (int h = 1; h <= 24; ++h) expected.push_back(hourLine(h, kIdle, {}));
     // Zone 2: one date period from 1 June to 31 August.

@@ -80,8 +80,8 @@ TEST(HvacSelection, AnInvalidCellKeepsTheSelectionWithOneMessage) {
     addSchedule(e, "Office");
     e.type(HvacEditor::Loads, 3, 7, "12.55");
     e.editor.clickCombo3(2);
-    EXPECT_EQ(e.messages(),
-              std::vector<std::string>{"Number should be a positive real number with max 4 digits (including the decimalpoint)"});
+    EXPECT_EQ(e.messages(), std::vector<std::string>{"Number should be a positive real number with "
+                                                     "max 4 digits (including the decimalpoint)"});
     EXPECT_EQ(e.editor.currentVolume(), 1);
     EXPECT_EQ(e.editor.listIndex("Combo3"), 0);
     EXPECT_EQ(e.loads->cell(3, 7), "12.55");
@@ -223,7 +223,8 @@ TEST(HvacPeriodCommands, DeleteEditLimitsAndCancel) {
     Editor& e = f.e;
     addSchedule(e, "Office");
     e.editor.clickCombo4(kDaily);
-    const char* periods[][2] = {{"1/1", "31/3"}, {"1/4", "30/6"}, {"1/7", "30/9"}, {"1/10", "31/12"}};
+    const char* periods[][2] = {
+        {"1/1", "31/3"}, {"1/4", "30/6"}, {"1/7", "30/9"}, {"1/10", "31/12"}};
     for (int p = 0; p < 4; ++p) {
         addPeriod(e, periods[p][0], periods[p][1]);
         e.editor.clickOption1(1);
@@ -235,7 +236,8 @@ TEST(HvacPeriodCommands, DeleteEditLimitsAndCancel) {
     // selects the first.
     e.editor.clickCombo2(1);
     e.editor.clickDDcmb();
-    EXPECT_EQ(e.editor.listItems("Combo2"), (std::vector<std::string>{"1/1-31/3", "1/7-30/9", "1/10-31/12"}));
+    EXPECT_EQ(e.editor.listItems("Combo2"),
+              (std::vector<std::string>{"1/1-31/3", "1/7-30/9", "1/10-31/12"}));
     EXPECT_EQ(e.editor.listIndex("Combo2"), 0);
     EXPECT_EQ(e.loads->cell(1, 1), "1");
     EXPECT_EQ(cell(e, 1, 1, 2, 1, 1), "3");
@@ -245,7 +247,8 @@ TEST(HvacPeriodCommands, DeleteEditLimitsAndCancel) {
     e.dialogs.periods.push_back(PeriodDates{"1/7", "15/10"});
     e.editor.clickDECmb();
     EXPECT_EQ(e.dialogs.dailyRequests.back().edited, "1/7-30/9");
-    EXPECT_EQ(e.dialogs.dailyRequests.back().others, (std::vector<std::array<int, 2>>{{101, 331}, {1001, 1231}}));
+    EXPECT_EQ(e.dialogs.dailyRequests.back().others,
+              (std::vector<std::array<int, 2>>{{101, 331}, {1001, 1231}}));
     EXPECT_EQ(e.editor.listItems("Combo2")[1], "1/7-15/10");
     EXPECT_EQ(e.loads->cell(1, 1), "3");
     // A cancelled add keeps the table on screen and stores it.
@@ -259,7 +262,8 @@ TEST(HvacPeriodCommands, DeleteEditLimitsAndCancel) {
     addPeriod(e, "1/5", "2/5");
     EXPECT_TRUE(e.messages().empty());
     addPeriod(e, "3/5", "4/5");
-    EXPECT_EQ(e.messages(), std::vector<std::string>{"Max number of daily operating periods reached "});
+    EXPECT_EQ(e.messages(),
+              std::vector<std::string>{"Max number of daily operating periods reached "});
     // Deleting every period leaves an empty list and no input.
     for (int k = 0; k < 5; ++k) e.editor.clickDDcmb();
     EXPECT_TRUE(e.editor.listItems("Combo2").empty());
@@ -303,7 +307,7 @@ TEST(HvacPeriodCommands, OkNeedsAPeriodForEveryDailyOrMonthlyVolume) {
     e.editor.clickCombo4(kMonthly);  // volume 2 of Office: monthly without a period
     e.editor.clickCombo3(0);
     addSchedule(e, "Night");
-    e.editor.clickCombo4(kDaily);    // volume 1 of Night, on screen
+    e.editor.clickCombo4(kDaily);  // volume 1 of Night, on screen
     addPeriod(e, "1/1", "31/12");
     e.editor.clickDDcmb();
     EXPECT_FALSE(e.editor.clickOk());

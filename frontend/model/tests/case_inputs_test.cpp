@@ -1,9 +1,10 @@
+#include "frontend/model/case_inputs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "frontend/model/case_inputs.h"
 #include "model_fixture.h"
 
 namespace {
@@ -42,13 +43,18 @@ TEST(VolumeListBuilder, ZonesRunFromOneToTheHighestNamed) {
         bool fits;
     };
     const std::vector<Case> cases = {
-        {"zones 1 and 3 only", sidesOf({{"1", "0"}, {"3", "-1"}, {"-1", "1"}}), {"1", "2", "3"}, true},
+        {"zones 1 and 3 only",
+         sidesOf({{"1", "0"}, {"3", "-1"}, {"-1", "1"}}),
+         {"1", "2", "3"},
+         true},
         {"outdoor and ground only", sidesOf({{"0", "-1"}, {"-1", "0"}}), {}, true},
         {"no elements", sidesOf({}), {}, true},
         {"back side counts too", sidesOf({{"0", "2"}}), {"1", "2"}, true},
         {"empty sides are outdoor", sidesOf({{"", "1"}}), {"1"}, true},
-        {"a zone beyond eight stops at eight", sidesOf({{"9", "1"}}),
-         {"1", "2", "3", "4", "5", "6", "7", "8"}, false},
+        {"a zone beyond eight stops at eight",
+         sidesOf({{"9", "1"}}),
+         {"1", "2", "3", "4", "5", "6", "7", "8"},
+         false},
     };
     for (const auto& c : cases) {
         VolumeList v;
@@ -100,11 +106,11 @@ TEST_F(CaseFiles, AdvectionPairsComeFromSharedElementsAndTakeTheirValuesFromTheF
     EXPECT_EQ(t.row[2][1], "3 - 3") << "the same zone on both sides";
 
     writeLines(dir_ / "ADVCONN.INP", {
-                                         "2 - 1\t9\t9",      // reversed: names no pair
-                                         "1-2\t3.5\t12",     // matches without blanks
+                                         "2 - 1\t9\t9",   // reversed: names no pair
+                                         "1-2\t3.5\t12",  // matches without blanks
                                          "3 - 3\t1\t2",
-                                         "4 - 5\t7\t7",      // no such pair
-                                         "\t\t",             // the editor's empty row
+                                         "4 - 5\t7\t7",  // no such pair
+                                         "\t\t",         // the editor's empty row
                                      });
     EXPECT_EQ(ReadAdvConn(dir_, t, sides), ReadOutcome::Read);
     ASSERT_EQ(t.count, 2);
@@ -242,7 +248,9 @@ TEST_F(CaseFiles, OutputSpecificationHeaderAndZoneFlags) {
     EXPECT_EQ(f[1][1], "keep");
 
     writeLines(dir_ / "OUTPUT.INP", {
-                                        "2", "-1", "0",
+                                        "2",
+                                        "-1",
+                                        "0",
                                         "1\t-1\t0\t-1\t0\t0\t0\t-1\t",
                                         "2\t0\t0\t0\t0\t0\t-1\t-1",  // no TAB after the seventh
                                         "9\t-1\t-1\t-1\t-1\t-1\t-1\t-1\t",

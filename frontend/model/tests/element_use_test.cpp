@@ -1,10 +1,11 @@
 // The reference check of the library editors: which elements of a
 // project's cases name an item number.
+#include "frontend/model/element_use.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "frontend/model/element_use.h"
 #include "frontend/model/elements.h"
 #include "frontend/model/libraries.h"
 #include "model_fixture.h"
@@ -14,17 +15,19 @@ namespace {
 using namespace zomar;
 
 class ElementUseTest : public zomar::testing::TempDirTest {
-protected:
+  protected:
     // Case NAME with one element whose field FIELD holds VALUE.
     void element(const std::string& name, int field, const std::string& value) {
         std::vector<std::string> lines{"Element of " + name};
-        for (int f = 1; f <= kElementFields; ++f) lines.push_back("\t" + (f == field ? value : std::string()));
+        for (int f = 1; f <= kElementFields; ++f)
+            lines.push_back("\t" + (f == field ? value : std::string()));
         writeLines(dir_ / name / "SURFACE.INP", lines);
     }
 };
 
 TEST_F(ElementUseTest, AnyRegisteredCaseNamesTheNumberInAnyOfTheFields) {
-    writeLines(dir_ / "CASES.LIB", {"../up - outside the project", "a - first", "b - second", "c - no elements"});
+    writeLines(dir_ / "CASES.LIB",
+               {"../up - outside the project", "a - first", "b - second", "c - no elements"});
     element("up", kFieldMainWall, "5");  // beside the project: never looked at
     element("a", kFieldMainWall, "7");
     element("b", kFieldHoleWall, "05");

@@ -1,9 +1,10 @@
+#include "frontend/model/elements.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "frontend/model/elements.h"
 #include "model_fixture.h"
 
 namespace {
@@ -169,7 +170,8 @@ TEST_F(SurfaceFile, BothReadersAgreeOnBlankLinesShortRecordsAndMissingTabs) {
 
 TEST_F(SurfaceFile, MoreThanAHundredRecordsAreCutAtTheLimit) {
     std::vector<std::string> file;
-    for (int i = 1; i <= 101; ++i) append(file, block("E" + std::to_string(i), sidesFields("1", "0")));
+    for (int i = 1; i <= 101; ++i)
+        append(file, block("E" + std::to_string(i), sidesFields("1", "0")));
     writeLines(dir_ / "SURFACE.INP", file);
     ElementTable t;
     EXPECT_EQ(ReadSurfaces(dir_, t), ReadOutcome::Skipped);

@@ -1,10 +1,11 @@
+#include "frontend/model/libraries.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "frontend/model/libraries.h"
 #include "model_fixture.h"
 
 namespace {
@@ -128,12 +129,13 @@ TEST_F(Libraries, GlassOrGasIsUnusedOnlyWhenNoWindowTypeNamesItInAnyLetterCase) 
         bool unused;
     };
     const std::vector<Case> cases = {
-        {"LowE", 1, false},   {"lowe", 1, false}, {"Argon", 2, false}, {"argon", 2, false},
-        {"E", 1, false},      {"g4", 2, false},   {"Air", 1, true},    {"Clear", 2, true},
-        {"Unknown", 1, true},
+        {"LowE", 1, false},  {"lowe", 1, false}, {"Argon", 2, false},
+        {"argon", 2, false}, {"E", 1, false},    {"g4", 2, false},
+        {"Air", 1, true},    {"Clear", 2, true}, {"Unknown", 1, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsGlassOrGasUnused(dir_, *t, c.name, c.kind), c.unused) << c.name << " " << c.kind;
+        EXPECT_EQ(IsGlassOrGasUnused(dir_, *t, c.name, c.kind), c.unused)
+            << c.name << " " << c.kind;
     fs::remove(dir_ / "Wndtp.lib");
     fs::create_directories(dir_ / "Wndtp.lib");
     ReadResult read;
@@ -172,8 +174,8 @@ TEST_F(Libraries, OpaqueMaterialsKeepTheirNumbersForLookUp) {
 }
 
 TEST_F(Libraries, WallsByNumberWithTheirLayers) {
-    writeLines(dir_ / "Walls.lib", {"1\tOuter wall", "\t1\t200", "\t47\t 50", "2\t Roof ", "\t5\t100",
-                                    "7\tFloor"});
+    writeLines(dir_ / "Walls.lib",
+               {"1\tOuter wall", "\t1\t200", "\t47\t 50", "2\t Roof ", "\t5\t100", "7\tFloor"});
     auto lib = std::make_unique<WallsLib>();
     lib->WallNames[4] = "caller's";
     lib->NumWalls = 99;

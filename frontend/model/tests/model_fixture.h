@@ -17,7 +17,7 @@ namespace zomar::testing {
 namespace fs = std::filesystem;
 
 class TempDirTest : public ::testing::Test {
-protected:
+  protected:
     // Writes TEXT byte for byte (the test chooses the line ends).
     static void write(const fs::path& file, const std::string& text) {
         fs::create_directories(file.parent_path());
@@ -28,7 +28,9 @@ protected:
         write(file, platform::joinCrLf(lines));
     }
     static std::string read(const fs::path& file) { return platform::readBytes(file); }
-    static std::vector<std::string> lines(const fs::path& file) { return platform::readLines(file); }
+    static std::vector<std::string> lines(const fs::path& file) {
+        return platform::readLines(file);
+    }
 
     platform::testing::TempFolder folder_{"zomar_model"};
     fs::path dir_ = folder_.path();

@@ -1,3 +1,5 @@
+#include "frontend/model/registers.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "frontend/model/registers.h"
 #include "model_fixture.h"
 #include "platform/prompt.h"
 #include "platform/testing/normal_user.h"
@@ -18,7 +19,7 @@ using namespace zomar;
 using Strings = std::vector<std::string>;
 
 class Registers : public zomar::testing::TempDirTest {
-protected:
+  protected:
     void SetUp() override {
         TempDirTest::SetUp();
         root_ = dir_ / "projects";
@@ -208,8 +209,9 @@ TEST_F(Registers, DeleteTargetsOutsideTheDirectChildrenAreRefused) {
         {"a case below a case", (projectDir() / "case1" / "sub").string(), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DeleteProjectOrCase(state_, prompter_, c.dir, c.isProject ? "notab" : "", c.isProject),
-                  DeleteResult::Refused)
+        EXPECT_EQ(
+            DeleteProjectOrCase(state_, prompter_, c.dir, c.isProject ? "notab" : "", c.isProject),
+            DeleteResult::Refused)
             << c.what;
         if (c.isProject) {
             EXPECT_EQ(DeleteProject(state_, "p", c.dir), DeleteResult::Refused) << c.what;
@@ -261,9 +263,9 @@ TEST_F(Registers, AFailedRewriteLeavesTheOldRegisterWhole) {
     write(projectDir() / "case1" / "f.txt", "x");
     write(projectDir() / "CASES.XXX" / "blocker", "");  // the copy cannot be written
 
-    EXPECT_EQ(DeleteProjectOrCase(state_, prompter_, (projectDir() / "case1").string(), "case1",
-                                  false),
-              DeleteResult::RegisterFailed);
+    EXPECT_EQ(
+        DeleteProjectOrCase(state_, prompter_, (projectDir() / "case1").string(), "case1", false),
+        DeleteResult::RegisterFailed);
     EXPECT_EQ(lines(projectDir() / "CASES.LIB"), (Strings{"case1 - x", "case2 - y"}));
     EXPECT_FALSE(prompter_.shown.empty());
 
@@ -291,9 +293,9 @@ TEST_F(Registers, ADirectoryThatCannotBeRemovedKeepsItsRegisterLine) {
         !pin(projectDir() / "case2" / "inner" / "stuck.txt"))
         GTEST_SKIP() << "no way to make a file undeletable here";
 
-    EXPECT_EQ(DeleteProjectOrCase(state_, prompter_, (projectDir() / "case1").string(), "case1",
-                                  false),
-              DeleteResult::Failed);
+    EXPECT_EQ(
+        DeleteProjectOrCase(state_, prompter_, (projectDir() / "case1").string(), "case1", false),
+        DeleteResult::Failed);
     EXPECT_EQ(prompter_.shown.size(), 2u);
     EXPECT_EQ(DeleteCase(state_, "case2"), DeleteResult::Failed);
     EXPECT_EQ(lines(projectDir() / "CASES.LIB"), (Strings{"case1 - x", "case2 - y"}));
@@ -327,9 +329,14 @@ TEST_F(Registers, IsDirectChildTable) {
         bool child;
     };
     const std::vector<Case> cases = {
-        {root_ / "p", true},          {root_.string() + "/p/", true}, {root_, false},
-        {root_ / "p" / "q", false},   {root_ / "p" / "..", false},    {root_ / "." / "p", false},
-        {dir_ / "p", false},          {"", false},
+        {root_ / "p", true},
+        {root_.string() + "/p/", true},
+        {root_, false},
+        {root_ / "p" / "q", false},
+        {root_ / "p" / "..", false},
+        {root_ / "." / "p", false},
+        {dir_ / "p", false},
+        {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsDirectChild(root_, c.dir), c.child) << c.dir;
     EXPECT_FALSE(IsDirectChild("", root_ / "p"));
@@ -350,7 +357,8 @@ TEST_F(Registers, RenameCaseRecordChangesOnlyTheLineWhoseNameAndHeadlineMatch) {
     EXPECT_FALSE(fs::exists(projectDir() / "case1"));
     EXPECT_EQ(state_.CurCaseName, "better");
     EXPECT_EQ(state_.CurCaseText, "new text");
-    EXPECT_EQ(state_.CurCaseDir, (projectDir() / "case1").string()) << "the dialog sets the directory";
+    EXPECT_EQ(state_.CurCaseDir, (projectDir() / "case1").string())
+        << "the dialog sets the directory";
 
     EXPECT_TRUE(RenameCaseRecord(state_, "case2", "case3", "y", "y", true));
     EXPECT_EQ(lines(projectDir() / "CASES.LIB"),
@@ -443,7 +451,8 @@ TEST_F(Registers, AnUnreadableRegisterIsNeverWrittenAnew) {
     fs::create_directories(root_ / "q");
     platform::testing::giveToNormalUser(dir_);
     for (const char* name : {"PROJECTS.LIB", "CASES.LIB"})
-        fs::permissions(name == std::string("CASES.LIB") ? projectDir() / name : root_ / name, fs::perms::none);
+        fs::permissions(name == std::string("CASES.LIB") ? projectDir() / name : root_ / name,
+                        fs::perms::none);
     const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&] {
         std::string seen;
         seen += ReadProjectRegisterFile(root_).outcome == ReadOutcome::Unreadable ? "U" : "-";
@@ -455,12 +464,16 @@ TEST_F(Registers, AnUnreadableRegisterIsNeverWrittenAnew) {
                         DeleteResult::RegisterUnreadable
                     ? "U"
                     : "-";
-        seen += DeleteProject(state_, "q", (root_ / "q").string()) == DeleteResult::RegisterUnreadable ? "U" : "-";
+        seen +=
+            DeleteProject(state_, "q", (root_ / "q").string()) == DeleteResult::RegisterUnreadable
+                ? "U"
+                : "-";
         return seen + " " + prompter_.shown.back().text;
     });
     ASSERT_TRUE(child.ran) << child.text;
     // The delete button names the register; the double click tells nothing.
-    EXPECT_EQ(child.text, "U----UU Cannot read the case register " + (projectDir() / "CASES.LIB").string());
+    EXPECT_EQ(child.text,
+              "U----UU Cannot read the case register " + (projectDir() / "CASES.LIB").string());
     EXPECT_EQ(read(root_ / "PROJECTS.LIB"), "p\tp\r\nq\tq\r\n");
     EXPECT_EQ(read(projectDir() / "CASES.LIB"), "a - One\r\nb - Two\r\n");
     EXPECT_TRUE(fs::is_directory(projectDir() / "a"));

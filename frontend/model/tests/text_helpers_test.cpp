@@ -1,9 +1,10 @@
+#include "frontend/model/text_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "frontend/model/text_helpers.h"
 #include "model_fixture.h"
 #include "platform/prompt.h"
 
@@ -98,9 +99,9 @@ TEST(SmallHelpers, MaxMinAndSwap) {
 
 TEST(Numbers, LeadingNumberTakesTheNumericStartOfTheText) {
     const std::vector<std::pair<std::string, double>> cases = {
-        {"12.5", 12.5}, {"  -3", -3}, {"+.5", 0.5},  {"3.5 m", 3.5}, {"abc", 0},
-        {"", 0},        {"-", 0},     {".", 0},      {"1e3", 1000},  {"2e", 2},
-        {"7" + T + "x", 7}, {"1,5", 1}, {"-1", -1}, {"0042", 42},
+        {"12.5", 12.5}, {"  -3", -3}, {"+.5", 0.5},  {"3.5 m", 3.5}, {"abc", 0},         {"", 0},
+        {"-", 0},       {".", 0},     {"1e3", 1000}, {"2e", 2},      {"7" + T + "x", 7}, {"1,5", 1},
+        {"-1", -1},     {"0042", 42},
     };
     for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(LeadingNumber(text), value) << text;
     EXPECT_EQ(LeadingInteger("2.5"), 2);
@@ -111,9 +112,9 @@ TEST(Numbers, LeadingNumberTakesTheNumericStartOfTheText) {
 
 TEST(Numbers, SignedNumberTextHasABlankInTheSignPlace) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {0, " 0"},      {45, " 45"},         {7.5, " 7.5"},
-        {-2, "-2"},     {90, " 90"},         {12.857142857, " 12.85714"},
-        {1e20, " 1E+20"}, {-0.25, "-.25"},   {0.5, " .5"},
+        {0, " 0"},        {45, " 45"},        {7.5, " 7.5"},
+        {-2, "-2"},       {90, " 90"},        {12.857142857, " 12.85714"},
+        {1e20, " 1E+20"}, {-0.25, "-.25"},    {0.5, " .5"},
         {1e-5, " 1E-05"}, {0.0001, " .0001"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(SignedNumberText(value), text) << value;
@@ -136,12 +137,14 @@ TEST(Numbers, FormatNumFieldRoundsAndRightAligns) {
         {"abc", 2, 6, "  0.00"},
         {"5", 0, 3, " 5."},
         {"-2.5", 1, 6, "  -2.5"},
-        {"2.5", 0, 3, " 3."},        // halves go away from zero
-        {"0.125", 2, 5, " 0.13"},    // worked on the decimal digits
+        {"2.5", 0, 3, " 3."},      // halves go away from zero
+        {"0.125", 2, 5, " 0.13"},  // worked on the decimal digits
         {"1.005", 2, 5, " 1.01"},
-        {"-0.001", 2, 5, " 0.00"},   // no minus sign for a value that rounds to zero
+        {"-0.001", 2, 5, " 0.00"},  // no minus sign for a value that
+                                    // rounds to zero
         {"9.999", 2, 6, " 10.00"},
-        {"123456", 1, 4, "1234"},    // too long: cut to its first columns
+        {"123456", 1, 4, "1234"},  // too long: cut to its first
+                                   // columns
         {" 42 ", 3, 7, " 42.000"},
         {".5", 0, 2, "1."},
         {"1e3", 1, 7, " 1000.0"},
@@ -156,13 +159,14 @@ TEST(Numbers, FormatNumFieldRoundsAndRightAligns) {
         int decimals, width;
         const char* result;
     };
-    for (const Value& c : std::vector<Value>{{5, 0, 10, "        5."},   // a point also without decimals
-                                             {-1, 2, 5, "-1.00"},          // fills five columns exactly
-                                             {100, 2, 5, "100.0"},         // too wide: cut to the width
-                                             {0.125, 2, 6, "  0.13"},      // halves away from zero
-                                             {1.005, 2, 5, " 1.01"},       // on the decimal digits
-                                             {-0.001, 2, 6, "  0.00"},     // no minus on a zero
-                                             {0.837, 2, 6, "  0.84"}})
+    for (const Value& c :
+         std::vector<Value>{{5, 0, 10, "        5."},  // a point also without decimals
+                            {-1, 2, 5, "-1.00"},       // fills five columns exactly
+                            {100, 2, 5, "100.0"},      // too wide: cut to the width
+                            {0.125, 2, 6, "  0.13"},   // halves away from zero
+                            {1.005, 2, 5, " 1.01"},    // on the decimal digits
+                            {-0.001, 2, 6, "  0.00"},  // no minus on a zero
+                            {0.837, 2, 6, "  0.84"}})
         EXPECT_EQ(FormatNumField(c.value, c.decimals, c.width), c.result) << c.value;
 }
 
@@ -195,9 +199,9 @@ TEST(Padding, AnUnknownAlignmentLetterIsReportedAndGivesNothing) {
 
 TEST(ValueChecks, IsNumberText) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"12.5", true}, {"-3", true},  {"+.5", true},  {"5.", true},   {"-.", true},
+        {"12.5", true}, {"-3", true},   {"+.5", true},    {"5.", true},   {"-.", true},
         {"0", true},    {"1-2", false}, {"1.2.3", false}, {"1e5", false}, {"", false},
-        {"-", false},   {".", false},  {"+", false},   {"1 2", false}, {" 1", false},
+        {"-", false},   {".", false},   {"+", false},     {"1 2", false}, {" 1", false},
         {"1,5", false}, {"+-1", false}, {"--1", false},
     };
     for (const auto& [text, ok] : cases) EXPECT_EQ(IsNumberText(text), ok) << "'" << text << "'";
@@ -205,16 +209,30 @@ TEST(ValueChecks, IsNumberText) {
 
 TEST(ValueChecks, IsRealNumberText) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"1.5e-3", true},  {"-2", true},     {".5", true},     {"e+5", true},
-        {"+1.5e+7", true}, {"-1e-9", true},  {"12345678901", true},
-        {"5.", false},     {"1e5", false},   {"1e+05", false}, {"1E+5", false},
-        {"1 2", false},    {"", false},      {"-", false},     {"e", false},
-        {"1-2", false},    {"+-1", false},   {"1e+5e+5", false}, {"1.2.3", false},
-        {"123456789012", true},    // longer than the eleven recorded positions
+        {"1.5e-3", true},
+        {"-2", true},
+        {".5", true},
+        {"e+5", true},
+        {"+1.5e+7", true},
+        {"-1e-9", true},
+        {"12345678901", true},
+        {"5.", false},
+        {"1e5", false},
+        {"1e+05", false},
+        {"1E+5", false},
+        {"1 2", false},
+        {"", false},
+        {"-", false},
+        {"e", false},
+        {"1-2", false},
+        {"+-1", false},
+        {"1e+5e+5", false},
+        {"1.2.3", false},
+        {"123456789012", true},  // longer than the eleven recorded positions
         {"1.2345678901e+5", true},
         {"1.2345678901e5", false},
-        {"1234567890e", false},    // "e" as the eleventh character, no exponent
-        {"12345678901-", false},   // the faulty character beyond position 11 still counts
+        {"1234567890e", false},   // "e" as the eleventh character, no exponent
+        {"12345678901-", false},  // the faulty character beyond position 11 still counts
         {"1e-", false},
     };
     for (const auto& [text, ok] : cases)
@@ -254,9 +272,11 @@ TEST(NameChecks, IsValidCaseNameCapitalisesAndRefusesPathChanges) {
         bool ok;
     };
     const std::vector<Case> cases = {
-        {"case1", "CASE1", true},   {"case a", "CASE A", false}, {"v1.2", "V1.2", false},
-        {"..", "..", false},        {"a/b", "A/B", false},       {"a\\b", "A\\B", false},
-        {"a\tb", "A\tB", false},    {"", "", false},             {"k\xE4k", "K\xC4K", true},
+        {"case1", "CASE1", true},   {"case a", "CASE A", false},
+        {"v1.2", "V1.2", false},    {"..", "..", false},
+        {"a/b", "A/B", false},      {"a\\b", "A\\B", false},
+        {"a\tb", "A\tB", false},    {"", "", false},
+        {"k\xE4k", "K\xC4K", true},
     };
     for (const auto& c : cases) {
         std::string name = c.name;
@@ -267,8 +287,8 @@ TEST(NameChecks, IsValidCaseNameCapitalisesAndRefusesPathChanges) {
 
 TEST(NameChecks, IsSafeEntryName) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"my proj", true}, {"case1", true}, {"", false},      {".", false},
-        {"..", false},     {"a/b", false},  {"a\\b", false},  {"x\ny", false},
+        {"my proj", true}, {"case1", true}, {"", false},     {".", false},
+        {"..", false},     {"a/b", false},  {"a\\b", false}, {"x\ny", false},
         {"\x7F", false},   {"...", true},   {"-", true},
     };
     for (const auto& [name, ok] : cases) EXPECT_EQ(IsSafeEntryName(name), ok) << "'" << name << "'";
@@ -281,8 +301,8 @@ TEST(NameChecks, IsSafeEntryName) {
 TEST(TextHelpers, TheDecimalPointNoteIsForANumberWithItsComma) {
     const std::string note = " - use a decimal point, not a comma";
     const std::pair<const char*, bool> cases[] = {
-        {"0,5", true}, {" -2,0 ", true}, {"5,", true}, {",5", true},
-        {"0.5", false}, {"1,5,3", false}, {"abc", false}, {",", false}, {"1,x", false}, {"", false},
+        {"0,5", true},    {" -2,0 ", true}, {"5,", true}, {",5", true},   {"0.5", false},
+        {"1,5,3", false}, {"abc", false},   {",", false}, {"1,x", false}, {"", false},
     };
     for (const auto& [text, noted] : cases)
         EXPECT_EQ(zomar::DecimalPointNote(text), noted ? note : std::string()) << text;

@@ -18,8 +18,13 @@ struct Shell {
     ScriptedPrompter prompter;
     platform::StartOutcome outcome;
     platform::ScriptedProgramStarter starter{[this](const auto&) { return outcome; }};
-    shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                                std::filesystem::temp_directory_path(), std::filesystem::temp_directory_path(),
+    shell::ShellContext context{state,
+                                store,
+                                prompter,
+                                starter,
+                                [](const std::string&) { return true; },
+                                std::filesystem::temp_directory_path(),
+                                std::filesystem::temp_directory_path(),
                                 {}};
 };
 
@@ -57,11 +62,13 @@ TEST(ProgramCommands, TheDiagramCommandStartsCurvixOnTheOpenCase) {
     // the status and what it said last on its standard error.
     s.outcome = {};
     s.outcome.exitCode = 1;
-    s.outcome.errorOutput = "Curvix: Vol_load.txt: line 208: item 1: \".\" is not an integer (/p/c/Vol_load.txt)\n";
+    s.outcome.errorOutput =
+        "Curvix: Vol_load.txt: line 208: item 1: \".\" is not an integer (/p/c/Vol_load.txt)\n";
     window.runCommand("M_Line");
     ASSERT_EQ(s.prompter.shown.size(), 2u);
     EXPECT_EQ(s.prompter.shown[1].text,
-              "Curvix ended with the exit status 1.\r\nLast lines of Curvix:\r\n  Curvix: Vol_load.txt: line 208: item 1: "
+              "Curvix ended with the exit status 1.\r\nLast lines of Curvix:\r\n  Curvix: "
+              "Vol_load.txt: line 208: item 1: "
               "\".\" is not an integer (/p/c/Vol_load.txt)");
     // A normal end says nothing.
     s.outcome = {};
@@ -84,6 +91,7 @@ TEST(ProgramStarts, ARelativeCaseFolderIsMadeAbsoluteAndTheProgramFoundInAnyLett
     std::filesystem::current_path(cwd);
     ASSERT_EQ(starter.calls().size(), 1u);
     EXPECT_EQ(starter.calls()[0].program, dir / "DIAGRAM" / "Curvix");
-    EXPECT_EQ(starter.calls()[0].args, (std::vector<std::string>{(dir / "proj" / "case1").string() + "/"}));
+    EXPECT_EQ(starter.calls()[0].args,
+              (std::vector<std::string>{(dir / "proj" / "case1").string() + "/"}));
     EXPECT_TRUE(starter.calls()[0].workdir.is_absolute());
 }

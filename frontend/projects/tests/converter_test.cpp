@@ -1,11 +1,12 @@
 // The converter on a project in the version-1.2 form, and a second run that
 // changes nothing.
+#include "frontend/projects/converter.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "frontend/model/elements.h"
-#include "frontend/projects/converter.h"
 #include "frontend/shell/tests/support.h"
 
 using namespace zomar;
@@ -20,7 +21,8 @@ namespace {
 // values of fields 1 to 28 (no leakage), sides in fields 7 and 8.
 std::string oldElement(const std::string& name, const std::string& front, const std::string& back) {
     std::string text = name + "\r\n";
-    for (int f = 1; f <= 28; ++f) text += "\t" + (f == 7 ? front : f == 8 ? back : std::string(f == 1 ? "0" : "")) + "\r\n";
+    for (int f = 1; f <= 28; ++f)
+        text += "\t" + (f == 7 ? front : f == 8 ? back : std::string(f == 1 ? "0" : "")) + "\r\n";
     return text;
 }
 
@@ -40,10 +42,12 @@ struct OldProject {
 
     OldProject() {
         writeFile(root / "PROJECTS.LIB", "old\told\r\n");
-        writeFile(project / "CASES.LIB", "case1 - Converted here\r\ncase2 - No site file\r\n../up - Outside\r\n");
+        writeFile(project / "CASES.LIB",
+                  "case1 - Converted here\r\ncase2 - No site file\r\n../up - Outside\r\n");
         writeFile(project / "case1" / "Site.inp", "57.7\r\n12.0\r\n15.0\r\n0\r\nclimate.cli\r\n");
-        writeFile(project / "case1" / "SURFACE.INP",
-                  oldElement("Wall", "1", "0") + oldElement("Part", "2", "3") + oldElement("Floor", "-1", "1"));
+        writeFile(project / "case1" / "SURFACE.INP", oldElement("Wall", "1", "0") +
+                                                         oldElement("Part", "2", "3") +
+                                                         oldElement("Floor", "-1", "1"));
         writeFile(project / "case1" / "FORCEVEN.INP", "1\t2\t30\r\n");
         writeFile(project / "case1" / "HVAC_Cal.Inp", "old schedules\r\n");
         writeFile(project / "case2" / "SURFACE.INP", oldElement("Wall", "1", "0"));
@@ -63,7 +67,8 @@ TEST(Converter, LeakageFlagOfTheSides) {
 TEST(Converter, ConvertsAVersion12ProjectOnceAndASecondRunChangesNothing) {
     OldProject p;
     std::string status;
-    EXPECT_EQ(ConverterCases(p.root, p.record, status), (std::vector<std::string>{"case1", "case2", "../up"}));
+    EXPECT_EQ(ConverterCases(p.root, p.record, status),
+              (std::vector<std::string>{"case1", "case2", "../up"}));
     EXPECT_EQ(status, "");
 
     const ConversionReport report = ConvertProject(p.root, p.record);
@@ -86,8 +91,10 @@ TEST(Converter, ConvertsAVersion12ProjectOnceAndASecondRunChangesNothing) {
     EXPECT_FALSE(fs::exists(c1 / "XSite.inp"));
     EXPECT_EQ(readFile(p.project / "MOVEINS.LIB"),
               "1\tCurtain type_1\t20\t30\t0.12\r\n7\tCurtain type_2\t5\t40\t0.2\r\n");
-    EXPECT_EQ(readFile(p.project / "case2" / "SURFACE.INP"), oldElement("Wall", "1", "0")) << "no site file: unchanged";
-    EXPECT_EQ(readFile(p.root / "up" / "Site.inp"), "10.0\r\n") << "a case line never leads out of the project";
+    EXPECT_EQ(readFile(p.project / "case2" / "SURFACE.INP"), oldElement("Wall", "1", "0"))
+        << "no site file: unchanged";
+    EXPECT_EQ(readFile(p.root / "up" / "Site.inp"), "10.0\r\n")
+        << "a case line never leads out of the project";
 
     const auto before = snapshot(p.root);
     const ConversionReport again = ConvertProject(p.root, p.record);
@@ -109,7 +116,8 @@ TEST(Converter, ElementFilesInTheNewFormOrCutOff) {
 
     OldProject cut;
     const std::string site = readFile(cut.project / "case1" / "Site.inp");
-    writeFile(cut.project / "case1" / "SURFACE.INP", oldElement("Wall", "1", "0") + "Half\r\n\t0\r\n");
+    writeFile(cut.project / "case1" / "SURFACE.INP",
+              oldElement("Wall", "1", "0") + "Half\r\n\t0\r\n");
     const ConversionReport report = ConvertProject(cut.root, cut.record);
     EXPECT_NE(report.error.find("fewer than 29 lines"), std::string::npos) << report.error;
     EXPECT_TRUE(report.converted.empty());

@@ -1,6 +1,8 @@
 // The rules of the project and case dialogs on real folders: what each
 // action writes, what it refuses, and that no action reaches outside its
 // project or loses a register.
+#include "frontend/projects/project_actions.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 
 #include "frontend/model/elements.h"
 #include "frontend/projects/converter.h"
-#include "frontend/projects/project_actions.h"
 #include "frontend/runner/flags.h"
 #include "frontend/shell/tests/support.h"
 #include "platform/files.h"
@@ -42,10 +43,13 @@ struct Fixture {
     // The entries of FOLDER, sorted.
     std::set<std::string> entries(const fs::path& folder) const {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(folder))
+            names.insert(e.path().filename().string());
         return names;
     }
-    std::string lastMessage() const { return prompter.shown.empty() ? "" : prompter.shown.back().text; }
+    std::string lastMessage() const {
+        return prompter.shown.empty() ? "" : prompter.shown.back().text;
+    }
     ProjectItem projectItem(const std::string& name) const {
         for (const ProjectItem& item : ProjectItems(state, prompter))
             if (item.record.name == name) return item;
@@ -68,7 +72,8 @@ TEST(NewProject, RegistersMakesTheFolderWithTheLibrariesAndMakesItCurrent) {
     ASSERT_TRUE(CreateProject(f.state, f.prompter, " Alpha ")) << f.lastMessage();
     EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), "alpha\talpha\r\n");
     EXPECT_EQ(f.entries(f.root), (std::set<std::string>{"PROJECTS.LIB", "alpha"}));
-    EXPECT_EQ(f.entries(f.root / "alpha"), (std::set<std::string>{"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "Wndtp.LIB"}));
+    EXPECT_EQ(f.entries(f.root / "alpha"),
+              (std::set<std::string>{"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "Wndtp.LIB"}));
     EXPECT_EQ(readFile(f.root / "alpha" / "Wndtp.LIB"), "WNDTP.LIB master\r\n");
     EXPECT_EQ(f.state.CurProjectName, "alpha");
     EXPECT_EQ(f.state.CurProjectDir, (f.root / "alpha").string());
@@ -88,13 +93,20 @@ TEST(NewProject, RefusedNamesChangeNothing) {
         {".", "Projectpath can not be the same as System-, Local- or Thermal-path"},
         {"   ", "Projectpath can not be the same as System-, Local- or Thermal-path"},
         {"", "Name and path must be set"},
-        {"a/b", "The name a/b cannot be a folder name: no \"/\", \"\\\", \"*\", \"?\" or control character"},
-        {"a*", "The name a* cannot be a folder name: no \"/\", \"\\\", \"*\", \"?\" or control character"},
+        {"a/b",
+         "The name a/b cannot be a folder name: no \"/\", \"\\\", \"*\", \"?\" or control "
+         "character"},
+        {"a*",
+         "The name a* cannot be a folder name: no \"/\", \"\\\", \"*\", \"?\" or control "
+         "character"},
         {"ninechars", "Name must be <=  8 characters long and no spaces in the name !"},
         {"a b", "Name must be <=  8 characters long and no spaces in the name !"},
-        {"BETA", "A project with the same name or path already exists"},   // registered, other letter case
-        {"other", "A project with the same name or path already exists"},  // the folder of a registered project
-        {"Gamma", "A project with the same name or path already exists"},  // a folder without a line
+        {"BETA",
+         "A project with the same name or path already exists"},  // registered, other letter case
+        {"other", "A project with the same name or path already exists"},  // the folder of a
+                                                                           // registered project
+        {"Gamma",
+         "A project with the same name or path already exists"},  // a folder without a line
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -113,7 +125,8 @@ TEST(NewProject, RefusedNamesChangeNothing) {
     Fixture f;
     f.state.LocalPath = f.state.SystemPath;
     EXPECT_FALSE(CreateProject(f.state, f.prompter, "mwzomar"));
-    EXPECT_EQ(f.lastMessage(), "Projectpath can not be the same as System-, Local- or Thermal-path");
+    EXPECT_EQ(f.lastMessage(),
+              "Projectpath can not be the same as System-, Local- or Thermal-path");
     // A master library that is missing: the folder made so far goes again.
     Fixture g;
     fs::remove(fs::path(g.state.MwzomarPath) / "OPAQUE.LIB");
@@ -151,13 +164,14 @@ void makeRunProject(const Fixture& f) {
     writeFile(p / "CASES.LIB", "c1 - First\r\nc2 - Second\r\n../evil - Outside\r\n");
     writeFile(p / "WALLS.LIB", "1\tW\r\n");
     for (const char* c : {"c1", "c2"}) {
-        for (const char* keep : {"SURFACE.INP", "SITE.INP", "DAT1.DAT", "DAT4.DAT", "1.DAT", "9.DAT", "ECM.Dat",
-                                 "loads.txt", "notes.txt"})
+        for (const char* keep : {"SURFACE.INP", "SITE.INP", "DAT1.DAT", "DAT4.DAT", "1.DAT",
+                                 "9.DAT", "ECM.Dat", "loads.txt", "notes.txt"})
             writeFile(p / c / keep, keep);
         writeFile(p / c / "THERMAL.INP", "--XXX-\r\n");
         writeFile(p / c / "HVAC_Cal.Inp", "0\t0\t0\t0\t\r\nloads.txt\t\r\n");
-        for (const char* result : {"Znod.lis", "ZQV.LIS", "MonthlySummary.TXT", "Vol_load.txt", "Surf_tmp.TXT",
-                                   "OuterSurf_tmp.TXT", "Air_flows.TXT", "Comfort.GGG", "Comfort.DDD", "map.PPP"})
+        for (const char* result :
+             {"Znod.lis", "ZQV.LIS", "MonthlySummary.TXT", "Vol_load.txt", "Surf_tmp.TXT",
+              "OuterSurf_tmp.TXT", "Air_flows.TXT", "Comfort.GGG", "Comfort.DDD", "map.PPP"})
             writeFile(p / c / result, result);
         writeFile(p / c / "old" / "Zqv.lis", "kept: below the case folder");
     }
@@ -174,20 +188,23 @@ TEST(CopyProject, KeepsInputsPreparedFilesAndFlagsButNoResults) {
         ++runs;
         work();
     };
-    ASSERT_TRUE(CopyProject(f.state, f.prompter, f.projectItem("src"), "two w", counted)) << f.lastMessage();
+    ASSERT_TRUE(CopyProject(f.state, f.prompter, f.projectItem("src"), "two w", counted))
+        << f.lastMessage();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), "src\tsrc\r\ntwo w\ttwo w\r\n");
     const fs::path copy = f.root / "two w";
     for (const char* c : {"c1", "c2"}) {
         EXPECT_EQ(f.entries(copy / c),
-                  (std::set<std::string>{"1.DAT", "9.DAT", "DAT1.DAT", "DAT4.DAT", "ECM.Dat", "HVAC_Cal.Inp",
-                                         "SITE.INP", "SURFACE.INP", "THERMAL.INP", "loads.txt", "notes.txt", "old"}))
+                  (std::set<std::string>{"1.DAT", "9.DAT", "DAT1.DAT", "DAT4.DAT", "ECM.Dat",
+                                         "HVAC_Cal.Inp", "SITE.INP", "SURFACE.INP", "THERMAL.INP",
+                                         "loads.txt", "notes.txt", "old"}))
             << c;
         EXPECT_EQ(readFile(copy / c / "THERMAL.INP"), "--XXX-\r\n");
         EXPECT_TRUE(fs::exists(copy / c / "old" / "Zqv.lis"));
         EXPECT_TRUE(fs::exists(f.root / "src" / c / "Znod.lis")) << "the source keeps its results";
     }
-    EXPECT_TRUE(fs::exists(f.root / "evil" / "Zqv.lis")) << "a case line never leads out of the copy";
+    EXPECT_TRUE(fs::exists(f.root / "evil" / "Zqv.lis"))
+        << "a case line never leads out of the copy";
     EXPECT_EQ(f.state.CurProjectName, "two w");
     EXPECT_EQ(f.state.MainCaption, "Project : two w");
 
@@ -214,14 +231,22 @@ TEST(CopyProject, ALinkIsCopiedAsItsFileInTheProjectAndRefusedWhenItLeadsOut) {
         const char* refusal;  // part of the message; nullptr: copied
     } cases[] = {
         {"a link to a library of the project",
-         [](const fs::path& p, const fs::path&) { fs::create_symlink("../WALLS.LIB", p / "c1" / "WALLS.LIB"); },
+         [](const fs::path& p, const fs::path&) {
+             fs::create_symlink("../WALLS.LIB", p / "c1" / "WALLS.LIB");
+         },
          nullptr},
         {"a link out of the project",
-         [](const fs::path& p, const fs::path& home) { fs::create_symlink(home / "victim", p / "c1" / "Zqv.lis"); },
+         [](const fs::path& p, const fs::path& home) {
+             fs::create_symlink(home / "victim", p / "c1" / "Zqv.lis");
+         },
          "points out of the project"},
         {"a link to the folder of the project",
-         [](const fs::path& p, const fs::path&) { fs::create_symlink("..", p / "c1" / "up"); }, "which is not a file"},
-        {"a link to nothing", [](const fs::path& p, const fs::path&) { fs::create_symlink("gone", p / "c1" / "old.DAT"); },
+         [](const fs::path& p, const fs::path&) { fs::create_symlink("..", p / "c1" / "up"); },
+         "which is not a file"},
+        {"a link to nothing",
+         [](const fs::path& p, const fs::path&) {
+             fs::create_symlink("gone", p / "c1" / "old.DAT");
+         },
          "points to nothing"},
     };
     for (const Case& c : cases) {
@@ -235,15 +260,18 @@ TEST(CopyProject, ALinkIsCopiedAsItsFileInTheProjectAndRefusedWhenItLeadsOut) {
             c.link(src, home);
             bool hasCases = false;
             ASSERT_TRUE(OpenProject(f.state, f.prompter, f.projectItem("src"), hasCases));
-            const std::string projects = readFile(f.root / "PROJECTS.LIB"), caseRegister = readFile(src / "CASES.LIB");
+            const std::string projects = readFile(f.root / "PROJECTS.LIB"),
+                              caseRegister = readFile(src / "CASES.LIB");
             platform::testing::giveToNormalUser(f.dir.path());
             const ProjectItem project = f.projectItem("src");
             const CaseItem item = f.caseItem("c1");
-            const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&]() -> std::string {
-                const bool copied = wholeProject ? CopyProject(f.state, f.prompter, project, "copy")
-                                                 : CopyCase(f.state, f.prompter, item, "copy", "Copy");
-                return (copied ? "copied" : "refused: ") + f.lastMessage();
-            });
+            const platform::testing::ChildReport child =
+                platform::testing::runAsNormalUser([&]() -> std::string {
+                    const bool copied = wholeProject
+                                            ? CopyProject(f.state, f.prompter, project, "copy")
+                                            : CopyCase(f.state, f.prompter, item, "copy", "Copy");
+                    return (copied ? "copied" : "refused: ") + f.lastMessage();
+                });
             ASSERT_TRUE(child.ran) << child.text;
             const fs::path copy = wholeProject ? f.root / "copy" / "c1" : src / "copy";
             EXPECT_EQ(readFile(home / "victim"), "the user's own file\n");
@@ -251,7 +279,8 @@ TEST(CopyProject, ALinkIsCopiedAsItsFileInTheProjectAndRefusedWhenItLeadsOut) {
                 EXPECT_EQ(child.text, "copied");
                 EXPECT_FALSE(fs::is_symlink(fs::symlink_status(copy / "WALLS.LIB")));
                 EXPECT_EQ(readFile(copy / "WALLS.LIB"), "walls of the project\r\n");
-                EXPECT_TRUE(fs::is_symlink(fs::symlink_status(src / "c1" / "WALLS.LIB")));  // the source is as it was
+                EXPECT_TRUE(fs::is_symlink(
+                    fs::symlink_status(src / "c1" / "WALLS.LIB")));  // the source is as it was
                 continue;
             }
             EXPECT_EQ(child.text.rfind("refused: ", 0), 0u) << child.text;
@@ -289,7 +318,8 @@ TEST(DeleteProject, TheCurrentProjectAndTheLastOne) {
     f.prompter.answers = {Answer::No};
     EXPECT_FALSE(DeleteProjectItem(f.state, f.prompter, f.projectItem("beta")).asked);
     EXPECT_TRUE(fs::exists(f.root / "beta"));
-    EXPECT_EQ(f.prompter.shown.back().text, "Do you really want to delete the CURRENT project\rbeta ?");
+    EXPECT_EQ(f.prompter.shown.back().text,
+              "Do you really want to delete the CURRENT project\rbeta ?");
     // Another project: the current one stays.
     f.prompter.answers = {Answer::Yes};
     ProjectDeletion done = DeleteProjectItem(f.state, f.prompter, f.projectItem("alpha"));
@@ -322,19 +352,21 @@ TEST(NewCase, RegistersMakesTheFolderWithItsFlagsAndRefusesTakenNames) {
     struct Case {
         std::string name, message;
     };
-    for (const Case& c : std::vector<Case>{{"", "Casename must be set"},
-                                           {" ", "Case name must be <= 8 characters long with no spacec in the name !"},
-                                           {"a.b", "Case name must be <= 8 characters long with no spacec in the name !"},
-                                           {"a:b", "Case name must be <= 8 characters long with no spacec in the name !"},
-                                           {"a\\b", "Case name must be <= 8 characters long with no spacec in the name !"},
-                                           {"..", "Case name must be <= 8 characters long with no spacec in the name !"},
-                                           {"a/b", "Case name must be <= 8 characters long with no spacec in the name !"},
-                                           {"OFFICE1", "A case with the same name already exists"},
-                                           {"taken", "A case with the same name already exists"}}) {
+    for (const Case& c : std::vector<Case>{
+             {"", "Casename must be set"},
+             {" ", "Case name must be <= 8 characters long with no spacec in the name !"},
+             {"a.b", "Case name must be <= 8 characters long with no spacec in the name !"},
+             {"a:b", "Case name must be <= 8 characters long with no spacec in the name !"},
+             {"a\\b", "Case name must be <= 8 characters long with no spacec in the name !"},
+             {"..", "Case name must be <= 8 characters long with no spacec in the name !"},
+             {"a/b", "Case name must be <= 8 characters long with no spacec in the name !"},
+             {"OFFICE1", "A case with the same name already exists"},
+             {"taken", "A case with the same name already exists"}}) {
         EXPECT_FALSE(CreateCase(f.state, f.prompter, c.name, "")) << c.name;
         EXPECT_EQ(f.lastMessage(), c.message) << c.name;
     }
-    EXPECT_EQ(readFile(p / "Taken" / "THERMAL.INP"), "------\r\n") << "a folder that exists is not taken over";
+    EXPECT_EQ(readFile(p / "Taken" / "THERMAL.INP"), "------\r\n")
+        << "a folder that exists is not taken over";
     EXPECT_EQ(readFile(p / "CASES.LIB"), "office1 - North part\r\n");
 }
 
@@ -360,7 +392,8 @@ TEST(DeleteCase, TheCurrentCaseLeavesTheProjectOpenAndTheLastRemovesTheRegister)
     EXPECT_TRUE(done.deleted && done.noCaseLeft && !done.currentDeleted);
     EXPECT_EQ(f.prompter.shown.back().text, "c1");  // the double click shows the name
     EXPECT_FALSE(fs::exists(p / "CASES.LIB"));
-    EXPECT_EQ(f.entries(p), (std::set<std::string>{"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "Wndtp.LIB"}));
+    EXPECT_EQ(f.entries(p),
+              (std::set<std::string>{"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "Wndtp.LIB"}));
 }
 
 TEST(DeleteCase, ABlankOrLeadingOutLineNeverMakesTheProjectATarget) {
@@ -381,7 +414,8 @@ TEST(DeleteCase, ABlankOrLeadingOutLineNeverMakesTheProjectATarget) {
     // still refuses "..".
     for (size_t i = 0; i < 2; ++i) {
         f.prompter.answers = {Answer::Yes};
-        EXPECT_EQ(DeleteCaseItem(f.state, f.prompter, items[i], true).deleted, i == 0) << items[i].text;
+        EXPECT_EQ(DeleteCaseItem(f.state, f.prompter, items[i], true).deleted, i == 0)
+            << items[i].text;
     }
     EXPECT_TRUE(fs::is_directory(p / "c1"));
     EXPECT_TRUE(fs::is_directory(f.root));
@@ -394,11 +428,13 @@ TEST(CopyCase, TheCopyKeepsInputsFlagsAndPreparedFilesButNoResults) {
     makeRunProject(f);
     bool hasCases = false;
     ASSERT_TRUE(OpenProject(f.state, f.prompter, f.projectItem("src"), hasCases));
-    ASSERT_TRUE(CopyCase(f.state, f.prompter, f.caseItem("c1"), "Office2", "Copy of one")) << f.lastMessage();
+    ASSERT_TRUE(CopyCase(f.state, f.prompter, f.caseItem("c1"), "Office2", "Copy of one"))
+        << f.lastMessage();
     const fs::path p = f.root / "src";
     EXPECT_EQ(f.entries(p / "office2"),
-              (std::set<std::string>{"1.DAT", "9.DAT", "DAT1.DAT", "DAT4.DAT", "ECM.Dat", "HVAC_Cal.Inp", "SITE.INP",
-                                     "SURFACE.INP", "THERMAL.INP", "loads.txt", "notes.txt", "old"}));
+              (std::set<std::string>{"1.DAT", "9.DAT", "DAT1.DAT", "DAT4.DAT", "ECM.Dat",
+                                     "HVAC_Cal.Inp", "SITE.INP", "SURFACE.INP", "THERMAL.INP",
+                                     "loads.txt", "notes.txt", "old"}));
     EXPECT_EQ(readFile(p / "office2" / "THERMAL.INP"), "--XXX-\r\n");
     EXPECT_EQ(f.state.CurCaseName, "office2");
     EXPECT_EQ(f.state.MainCaption, "Project : src, Case : office2");
@@ -427,7 +463,8 @@ TEST(RenameCase, NameAndHeadline) {
 
     // A new name: folder, register line and state follow; the flags stay.
     CaseItem abc = f.caseItem("abc");
-    EXPECT_EQ(RenameCase(f.state, f.prompter, &abc, "XYZ", "Office"), RenameOutcome::Renamed) << f.lastMessage();
+    EXPECT_EQ(RenameCase(f.state, f.prompter, &abc, "XYZ", "Office"), RenameOutcome::Renamed)
+        << f.lastMessage();
     EXPECT_FALSE(fs::exists(p / "abc"));
     EXPECT_EQ(readFile(p / "xyz" / "THERMAL.INP"), "------\r\n");
     EXPECT_EQ(readFile(p / "CASES.LIB"), "xyz - Office\r\nother - Other\r\n");
@@ -464,30 +501,48 @@ TEST(UnreadableRegister, StopsEveryActionThatReadsOrWritesIt) {
     struct Action {
         const char* what;
         bool projectRegister;  // PROJECTS.LIB, else the CASES.LIB of project alpha
-        std::function<bool(Fixture&, const ProjectItem&, const CaseItem&)> run;  // true: it went ahead
+        std::function<bool(Fixture&, const ProjectItem&, const CaseItem&)>
+            run;  // true: it went ahead
     };
     const std::vector<Action> actions = {
-        {"new project", true, [](Fixture& f, auto&, auto&) { return CreateProject(f.state, f.prompter, "zz"); }},
+        {"new project", true,
+         [](Fixture& f, auto&, auto&) { return CreateProject(f.state, f.prompter, "zz"); }},
         {"copy project", true,
-         [](Fixture& f, const ProjectItem& p, auto&) { return CopyProject(f.state, f.prompter, p, "zz"); }},
-        {"open project", true, [](Fixture& f, auto&, auto&) { return !ProjectItems(f.state, f.prompter).empty(); }},
+         [](Fixture& f, const ProjectItem& p, auto&) {
+             return CopyProject(f.state, f.prompter, p, "zz");
+         }},
+        {"open project", true,
+         [](Fixture& f, auto&, auto&) { return !ProjectItems(f.state, f.prompter).empty(); }},
         {"delete project", true,
-         [](Fixture& f, const ProjectItem& p, auto&) { return DeleteProjectItem(f.state, f.prompter, p).asked; }},
-        {"new case", false, [](Fixture& f, auto&, auto&) { return CreateCase(f.state, f.prompter, "zz", "New"); }},
+         [](Fixture& f, const ProjectItem& p, auto&) {
+             return DeleteProjectItem(f.state, f.prompter, p).asked;
+         }},
+        {"new case", false,
+         [](Fixture& f, auto&, auto&) { return CreateCase(f.state, f.prompter, "zz", "New"); }},
         {"copy case", false,
-         [](Fixture& f, auto&, const CaseItem& c) { return CopyCase(f.state, f.prompter, c, "zz", "Copy"); }},
+         [](Fixture& f, auto&, const CaseItem& c) {
+             return CopyCase(f.state, f.prompter, c, "zz", "Copy");
+         }},
         {"copy project", false,
-         [](Fixture& f, const ProjectItem& p, auto&) { return CopyProject(f.state, f.prompter, p, "zz"); }},
-        {"open case", false, [](Fixture& f, auto&, auto&) { return !CaseItems(f.state, f.prompter).empty(); }},
+         [](Fixture& f, const ProjectItem& p, auto&) {
+             return CopyProject(f.state, f.prompter, p, "zz");
+         }},
+        {"open case", false,
+         [](Fixture& f, auto&, auto&) { return !CaseItems(f.state, f.prompter).empty(); }},
         {"rename case", false,
          [](Fixture& f, auto&, const CaseItem& c) {
              CaseItem item = c;
-             return RenameCase(f.state, f.prompter, &item, "zz", "Renamed") != RenameOutcome::StayOpen;
+             return RenameCase(f.state, f.prompter, &item, "zz", "Renamed") !=
+                    RenameOutcome::StayOpen;
          }},
         {"delete case", false,
-         [](Fixture& f, auto&, const CaseItem& c) { return DeleteCaseItem(f.state, f.prompter, c, false).asked; }},
+         [](Fixture& f, auto&, const CaseItem& c) {
+             return DeleteCaseItem(f.state, f.prompter, c, false).asked;
+         }},
         {"delete case by double click", false,
-         [](Fixture& f, auto&, const CaseItem& c) { return DeleteCaseItem(f.state, f.prompter, c, true).asked; }},
+         [](Fixture& f, auto&, const CaseItem& c) {
+             return DeleteCaseItem(f.state, f.prompter, c, true).asked;
+         }},
         {"list the cases to convert", false,
          [](Fixture& f, const ProjectItem& p, auto&) {
              std::string status;  // the converter's status line
@@ -507,7 +562,8 @@ TEST(UnreadableRegister, StopsEveryActionThatReadsOrWritesIt) {
         ASSERT_TRUE(OpenProject(f.state, f.prompter, alpha, hasCases));
         const CaseItem c1 = f.caseItem("c1");
         ASSERT_TRUE(OpenCase(f.state, f.prompter, c1));
-        const fs::path reg = a.projectRegister ? f.root / "PROJECTS.LIB" : f.root / "alpha" / "CASES.LIB";
+        const fs::path reg =
+            a.projectRegister ? f.root / "PROJECTS.LIB" : f.root / "alpha" / "CASES.LIB";
         const std::string before = readFile(reg);
         const auto rootEntries = f.entries(f.root);
         const auto projectEntries = f.entries(f.root / "alpha");
@@ -520,10 +576,12 @@ TEST(UnreadableRegister, StopsEveryActionThatReadsOrWritesIt) {
             return std::string(wentAhead ? "went ahead" : "stopped") + ": " + f.lastMessage();
         });
         ASSERT_TRUE(child.ran) << a.what << ": " << child.text;
-        EXPECT_EQ(child.text, "stopped: Cannot read the " + std::string(a.projectRegister ? "project" : "case") +
+        EXPECT_EQ(child.text, "stopped: Cannot read the " +
+                                  std::string(a.projectRegister ? "project" : "case") +
                                   " register " + reg.string())
             << a.what;
-        EXPECT_EQ(fs::status(reg).permissions(), fs::perms::none) << a.what << ": the register was replaced";
+        EXPECT_EQ(fs::status(reg).permissions(), fs::perms::none)
+            << a.what << ": the register was replaced";
         EXPECT_EQ(readFile(reg), before) << a.what;
         EXPECT_EQ(f.entries(f.root), rootEntries) << a.what;
         EXPECT_EQ(f.entries(f.root / "alpha"), projectEntries) << a.what;
@@ -542,7 +600,8 @@ TEST(NonAsciiNames, FoldersAreUtf8AndOlderLatin1FoldersAreStillFound) {
     EXPECT_EQ(f.state.CurProjectName, "b\xFCro");
     EXPECT_EQ(f.state.CurProjectDir, (f.root / "b\xC3\xBCro").string());
     EXPECT_EQ(f.projectItem("b\xFCro").text, "b\xFCro - b\xFCro");
-    ASSERT_TRUE(CreateCase(f.state, f.prompter, "R\xE4ume", "Gro\xDF")) << f.lastMessage();  // "Räume", "Groß"
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "R\xE4ume", "Gro\xDF"))
+        << f.lastMessage();  // "Räume", "Groß"
     EXPECT_EQ(readFile(f.root / "b\xC3\xBCro" / "CASES.LIB"), "r\xE4ume - Gro\xDF\r\n");
     EXPECT_EQ(f.state.CurCaseDir, (f.root / "b\xC3\xBCro" / "r\xC3\xA4ume").string());
     EXPECT_EQ(readFile(f.root / "b\xC3\xBCro" / "r\xC3\xA4ume" / "THERMAL.INP"), "XXXXXX\r\n");
@@ -567,11 +626,14 @@ TEST(NonAsciiNames, FoldersAreUtf8AndOlderLatin1FoldersAreStillFound) {
     EXPECT_FALSE(CreateProject(f.state, f.prompter, "M\xFCller"));
     EXPECT_EQ(f.lastMessage(), "A project with the same name or path already exists");
     // Its copy gets a UTF-8 folder; the old one is renamed to one.
-    ASSERT_TRUE(CopyCase(f.state, f.prompter, f.caseItem("\xE4lt"), "\xE4lt2", "Copy")) << f.lastMessage();
+    ASSERT_TRUE(CopyCase(f.state, f.prompter, f.caseItem("\xE4lt"), "\xE4lt2", "Copy"))
+        << f.lastMessage();
     EXPECT_EQ(readFile(f.root / "m\xFCller" / "\xC3\xA4lt2" / "SURFACE.INP"), "old");
     CaseItem old = f.caseItem("\xE4lt");
-    ASSERT_EQ(RenameCase(f.state, f.prompter, &old, "\xF6ld", "Old"), RenameOutcome::Renamed) << f.lastMessage();
-    EXPECT_EQ(f.entries(f.root / "m\xFCller"), (std::set<std::string>{"CASES.LIB", "\xC3\xA4lt2", "\xC3\xB6ld"}));
+    ASSERT_EQ(RenameCase(f.state, f.prompter, &old, "\xF6ld", "Old"), RenameOutcome::Renamed)
+        << f.lastMessage();
+    EXPECT_EQ(f.entries(f.root / "m\xFCller"),
+              (std::set<std::string>{"CASES.LIB", "\xC3\xA4lt2", "\xC3\xB6ld"}));
 }
 
 // A character that Latin-1 cannot hold is named in the message, itself (in

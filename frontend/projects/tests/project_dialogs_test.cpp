@@ -1,6 +1,8 @@
 // The project and case dialogs offscreen: the binding of their controls to
 // the rules, the menu states they leave in the main window, and a user's way
 // from nothing to a case in the calculation form.
+#include "frontend/projects/project_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -12,12 +14,11 @@
 #include <memory>
 
 #include "frontend/model/text_helpers.h"
-#include "frontend/projects/project_dialogs.h"
 #include "frontend/shell/calc_form.h"
-#include "platform/qt/qt_prompter.h"
 #include "frontend/shell/startup.h"
 #include "frontend/shell/tests/focus_support.h"
 #include "frontend/shell/tests/support.h"
+#include "platform/qt/qt_prompter.h"
 
 using namespace zomar;
 using namespace zomar::projects;
@@ -34,8 +35,9 @@ struct Front {
     ScriptedPrompter prompter;
     platform::ScriptedProgramStarter starter{[](const auto&) { return platform::StartOutcome{}; }};
     fs::path install = dir / "Zomar";
-    shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                                install, dir.path(), {}};
+    shell::ShellContext context{
+        state,   store,      prompter, starter, [](const std::string&) { return true; },
+        install, dir.path(), {}};
     fs::path root = dir / "projects";
 
     Front() {
@@ -48,8 +50,12 @@ struct Front {
         DeriveProgramFolders(state);
         state.LocalPath = root.string();
     }
-    QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); }
-    QPushButton* button(QWidget& w, const char* name) { return w.findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QLineEdit* box(QWidget& w, const char* name) {
+        return w.findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
+    QPushButton* button(QWidget& w, const char* name) {
+        return w.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
 };
 
 QStringList texts(QListWidget* list) {
@@ -67,13 +73,16 @@ TEST(ProjectDialogs, NewProjectThroughItsControls) {
         f.box(refused, "ProjectName")->setText(QStringLiteral(".."));
         f.button(refused, "Command1")->click();
         EXPECT_FALSE(refused.created());
-        EXPECT_EQ(f.prompter.shown.back().text, "Projectpath can not be the same as System-, Local- or Thermal-path");
+        EXPECT_EQ(f.prompter.shown.back().text,
+                  "Projectpath can not be the same as System-, Local- or Thermal-path");
     }
     NewProjectDialog dialog(f.context);
-    ASSERT_TRUE(f.box(dialog, "ProjectName") && dialog.findChild<QListWidget*>(QStringLiteral("ProjectList")));
+    ASSERT_TRUE(f.box(dialog, "ProjectName") &&
+                dialog.findChild<QListWidget*>(QStringLiteral("ProjectList")));
     EXPECT_EQ(f.box(dialog, "ProjectName")->maxLength(), 8);
-    EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text().endsWith(
-        QString::fromStdString(" ( " + f.root.string() + " )")));
+    EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("Label2"))
+                    ->text()
+                    .endsWith(QString::fromStdString(" ( " + f.root.string() + " )")));
     f.box(dialog, "ProjectName")->setText(QStringLiteral("Alpha"));
     shelltest::saveScreenshot(dialog, "NewProject");
     f.button(dialog, "Command1")->click();
@@ -110,7 +119,8 @@ TEST(ProjectDialogs, NewNamesAnUnreadableRegisterOnceWhenPressed) {
         f.button(dialog, "Command1")->click();
         EXPECT_FALSE(dialog.created());
         ASSERT_EQ(f.prompter.shown.size(), 1u);
-        EXPECT_EQ(f.prompter.shown[0].text, "Cannot read the project register " + projects.string());
+        EXPECT_EQ(f.prompter.shown[0].text,
+                  "Cannot read the project register " + projects.string());
     }
     f.prompter.shown.clear();
     {
@@ -140,7 +150,8 @@ TEST(ProjectDialogs, EveryDialogOnAProjectWithTwoCases) {
     f.state.CurCaseDir = (f.root / "alpha" / "case2").string();
 
     OpenProjectDialog open(f.context);
-    EXPECT_EQ(texts(open.list()), (QStringList{QStringLiteral("alpha - alpha"), QStringLiteral("beta - beta")}));
+    EXPECT_EQ(texts(open.list()),
+              (QStringList{QStringLiteral("alpha - alpha"), QStringLiteral("beta - beta")}));
     shelltest::saveScreenshot(open, "OpenProject");
     CopyProjectDialog copy(f.context);  // copies through the event loop
     EXPECT_TRUE(f.box(copy, "ProjectName"));
@@ -150,13 +161,14 @@ TEST(ProjectDialogs, EveryDialogOnAProjectWithTwoCases) {
     shelltest::saveScreenshot(del, "DelProject");
     NewCaseDialog newCase(f.context);
     EXPECT_EQ(f.box(newCase, "Headline")->maxLength(), 30);
-    EXPECT_EQ(texts(newCase.list()),
-              (QStringList{QStringLiteral("case1 - Ground floor"), QStringLiteral("case2 - Upper floor")}));
+    EXPECT_EQ(texts(newCase.list()), (QStringList{QStringLiteral("case1 - Ground floor"),
+                                                  QStringLiteral("case2 - Upper floor")}));
     shelltest::saveScreenshot(newCase, "NewCase");
     OpenCaseDialog openCase(f.context);
     shelltest::saveScreenshot(openCase, "OpenCase");
     CopyCaseDialog copyCase(f.context, nullptr, RunAtOnce);
-    EXPECT_EQ(f.box(copyCase, "CaseName")->text(), QStringLiteral("case1"));  // the source's name, to be typed over
+    EXPECT_EQ(f.box(copyCase, "CaseName")->text(),
+              QStringLiteral("case1"));  // the source's name, to be typed over
     shelltest::saveScreenshot(copyCase, "CopyCase");
     DelCaseDialog delCase(f.context);
     EXPECT_TRUE(f.button(delCase, "Command4") && f.button(delCase, "Command4")->isHidden());
@@ -165,9 +177,11 @@ TEST(ProjectDialogs, EveryDialogOnAProjectWithTwoCases) {
     EXPECT_EQ(f.box(ren, "Headline")->text(), QStringLiteral("Ground floor"));
     shelltest::saveScreenshot(ren, "RenCase");
     ConverterDialog converter(f.context);
-    EXPECT_EQ(texts(converter.projects()), (QStringList{QStringLiteral("alpha"), QStringLiteral("beta")}));
+    EXPECT_EQ(texts(converter.projects()),
+              (QStringList{QStringLiteral("alpha"), QStringLiteral("beta")}));
     converter.chooseProject(0);
-    EXPECT_EQ(texts(converter.cases()), (QStringList{QStringLiteral("case1"), QStringLiteral("case2")}));
+    EXPECT_EQ(texts(converter.cases()),
+              (QStringList{QStringLiteral("case1"), QStringLiteral("case2")}));
     shelltest::saveScreenshot(converter, "Cv12TOv20");
 
     // Open and copy through the controls.
@@ -234,7 +248,8 @@ TEST(ProjectDialogs, TheMainWindowFollowsTheActions) {
     ASSERT_TRUE(CreateCase(f.state, f.prompter, "case1", "One"));
     window.actionDone(shell::MenuAction::CaseCreated, true);
     EXPECT_TRUE(window.label("LCR")->isEnabled());  // renaming is reached through its label alone
-    EXPECT_TRUE(window.action("M_ViewOfBuilding")->isEnabled() || !window.menus().isConnected("M_ViewOfBuilding"));
+    EXPECT_TRUE(window.action("M_ViewOfBuilding")->isEnabled() ||
+                !window.menus().isConnected("M_ViewOfBuilding"));
     EXPECT_TRUE(window.label("MBB")->isEnabled() || !window.menus().isConnected("M_Surface"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Project : alpha, Case : case1"));
 }
@@ -261,7 +276,8 @@ TEST(ProjectDialogs, AUserStartsFromNothing) {
     ASSERT_TRUE(form.load());
     ASSERT_EQ(form.grid()->rowCount(), 1);
     EXPECT_EQ(form.grid()->item(0, 0)->text(), QStringLiteral("case1 - My house"));
-    EXPECT_EQ(form.grid()->item(0, 2)->text(), QStringLiteral("X"));  // the current case, preselected
+    EXPECT_EQ(form.grid()->item(0, 2)->text(),
+              QStringLiteral("X"));  // the current case, preselected
 }
 
 namespace {
@@ -273,7 +289,8 @@ QStringList tabChain(QDialog& dialog) {
     if (!start) return names;
     QWidget* w = start;
     do {
-        if (w->isVisibleTo(&dialog) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == &dialog)
+        if (w->isVisibleTo(&dialog) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            w->window() == &dialog)
             names << w->objectName();
         w = w->nextInFocusChain();
     } while (w && w != start);
@@ -305,9 +322,11 @@ TEST(ProjectDialogs, TheFocusStartsInTheFirstBoxAndTabFollowsTheLayout) {
         std::function<std::unique_ptr<QDialog>()> make;
         QStringList chain;  // from the focus widget on
     };
-    const QString c1 = QStringLiteral("Command1"), c2 = QStringLiteral("Command2"), c3 = QStringLiteral("Command3");
+    const QString c1 = QStringLiteral("Command1"), c2 = QStringLiteral("Command2"),
+                  c3 = QStringLiteral("Command3");
     const QString pl = QStringLiteral("ProjectList"), pn = QStringLiteral("ProjectName");
-    const QString cl = QStringLiteral("CaseList"), cn = QStringLiteral("CaseName"), hl = QStringLiteral("Headline");
+    const QString cl = QStringLiteral("CaseList"), cn = QStringLiteral("CaseName"),
+                  hl = QStringLiteral("Headline");
     const std::vector<Expected> dialogs = {
         {[&] { return std::make_unique<NewProjectDialog>(f.context); }, {pn, pl, c1, c2, c3}},
         {[&] { return std::make_unique<OpenProjectDialog>(f.context); }, {pl, c1, c2, c3}},
@@ -315,7 +334,8 @@ TEST(ProjectDialogs, TheFocusStartsInTheFirstBoxAndTabFollowsTheLayout) {
         {[&] { return std::make_unique<DelProjectDialog>(f.context); }, {pl, c1, c2, c3}},
         {[&] { return std::make_unique<NewCaseDialog>(f.context); }, {cn, hl, cl, c1, c2, c3}},
         {[&] { return std::make_unique<OpenCaseDialog>(f.context); }, {cl, c1, c2, c3}},
-        {[&] { return std::make_unique<CopyCaseDialog>(f.context, nullptr, RunAtOnce); }, {cn, hl, c1, c2, c3, cl}},
+        {[&] { return std::make_unique<CopyCaseDialog>(f.context, nullptr, RunAtOnce); },
+         {cn, hl, c1, c2, c3, cl}},
         {[&] { return std::make_unique<DelCaseDialog>(f.context); }, {cl, c1, c2, c3}},
         {[&] { return std::make_unique<RenCaseDialog>(f.context); }, {cn, hl, c1, c2, c3, cl}},
         {[&] { return std::make_unique<ConverterDialog>(f.context); },
@@ -326,7 +346,8 @@ TEST(ProjectDialogs, TheFocusStartsInTheFirstBoxAndTabFollowsTheLayout) {
         std::unique_ptr<QDialog> dialog = e.make();
         dialog->show();
         QApplication::processEvents();
-        EXPECT_EQ(tabChain(*dialog).join(QLatin1Char(' ')).toStdString(), e.chain.join(QLatin1Char(' ')).toStdString())
+        EXPECT_EQ(tabChain(*dialog).join(QLatin1Char(' ')).toStdString(),
+                  e.chain.join(QLatin1Char(' ')).toStdString())
             << dialog->objectName().toStdString();
         shelltest::expectUniqueAccessKeys(*dialog);
     }
@@ -340,7 +361,8 @@ TEST(ProjectDialogs, TypingAtOnceNamesTheNewProjectAndCase) {
     QApplication::processEvents();
     type(project.focusWidget(), QStringLiteral("alpha"));
     pressEnter(project.focusWidget());
-    EXPECT_TRUE(project.created()) << (f.prompter.shown.empty() ? "" : f.prompter.shown.back().text);
+    EXPECT_TRUE(project.created())
+        << (f.prompter.shown.empty() ? "" : f.prompter.shown.back().text);
     EXPECT_EQ(f.state.CurProjectName, "alpha");
     NewCaseDialog newCase(f.context);
     newCase.show();
@@ -361,8 +383,9 @@ TEST(ProjectDialogs, NamesAndHeadlinesOutsideLatin1AreRefused) {
     fs::create_directories(f.state.LocalPath);
     {
         NewProjectDialog dialog(f.context);
-        EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text().endsWith(
-            QStringLiteral("/Projekt \u00D6 )")))
+        EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("Label2"))
+                        ->text()
+                        .endsWith(QStringLiteral("/Projekt \u00D6 )")))
             << dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text().toStdString();
         f.box(dialog, "ProjectName")->setText(QStringLiteral("B\u00FCro"));
         ASSERT_TRUE(dialog.create()) << f.prompter.shown.back().text;
@@ -376,10 +399,12 @@ TEST(ProjectDialogs, NamesAndHeadlinesOutsideLatin1AreRefused) {
     };
     const std::vector<Typed> refused = {
         {QStringLiteral("\u0142o\u015B"), QStringLiteral("Forest"),
-         "The name holds the character \"\xC5\x82\" (U+0142), which the project files cannot store: they hold "
+         "The name holds the character \"\xC5\x82\" (U+0142), which the project files cannot "
+         "store: they hold "
          "Latin-1 text only."},
         {QStringLiteral("euro"), QStringLiteral("Price in \u20AC"),
-         "The headline holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files cannot store: they "
+         "The headline holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files "
+         "cannot store: they "
          "hold Latin-1 text only."},
     };
     for (const Typed& t : refused) {
@@ -417,27 +442,41 @@ TEST(ProjectDialogs, ARefusalKeepsTheDialogOpenWithTheTextTyped) {
     struct Typed {
         const char* what;
         std::function<std::unique_ptr<QDialog>()> open;
-        const char* name;      // typed into the name box
-        QString headline;      // typed into the headline box, when the dialog has one
-        std::string message;   // the refusal
+        const char* name;     // typed into the name box
+        QString headline;     // typed into the headline box, when the dialog has one
+        std::string message;  // the refusal
     };
     const std::vector<Typed> typed = {
-        {"New Project, a name taken", [&] { return std::make_unique<NewProjectDialog>(f.context); }, "Alpha", {},
+        {"New Project, a name taken",
+         [&] { return std::make_unique<NewProjectDialog>(f.context); },
+         "Alpha",
+         {},
          "A project with the same name or path already exists"},
-        {"New Project, a blank inside", [&] { return std::make_unique<NewProjectDialog>(f.context); }, "a b", {},
+        {"New Project, a blank inside",
+         [&] { return std::make_unique<NewProjectDialog>(f.context); },
+         "a b",
+         {},
          "Name must be <=  8 characters long and no spaces in the name !"},
-        {"Copy Project, a name taken", [&] { return std::make_unique<CopyProjectDialog>(f.context, nullptr, nullptr, RunAtOnce); },
-         "alpha", {}, "A project with the same name or path already exists"},
-        {"New Case, a name taken", [&] { return std::make_unique<NewCaseDialog>(f.context); }, "case1",
-         QStringLiteral("Again"), "A case with the same name already exists"},
-        {"Copy Case, a euro sign", [&] { return std::make_unique<CopyCaseDialog>(f.context, nullptr, RunAtOnce); },
-         "case2", QStringLiteral("Price in \u20AC"),
-         "The headline holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files cannot store: they "
+        {"Copy Project, a name taken",
+         [&] {
+             return std::make_unique<CopyProjectDialog>(f.context, nullptr, nullptr, RunAtOnce);
+         },
+         "alpha",
+         {},
+         "A project with the same name or path already exists"},
+        {"New Case, a name taken", [&] { return std::make_unique<NewCaseDialog>(f.context); },
+         "case1", QStringLiteral("Again"), "A case with the same name already exists"},
+        {"Copy Case, a euro sign",
+         [&] { return std::make_unique<CopyCaseDialog>(f.context, nullptr, RunAtOnce); }, "case2",
+         QStringLiteral("Price in \u20AC"),
+         "The headline holds the character \"\xE2\x82\xAC\" (U+20AC), which the project files "
+         "cannot store: they "
          "hold Latin-1 text only."},
-        {"Copy Case, a name taken", [&] { return std::make_unique<CopyCaseDialog>(f.context, nullptr, RunAtOnce); },
-         "case1", QStringLiteral("Copy"), "A case with the same name already exists"},
-        {"Rename Case, a bad name", [&] { return std::make_unique<RenCaseDialog>(f.context); }, "a.b",
-         QStringLiteral("One"), ""},
+        {"Copy Case, a name taken",
+         [&] { return std::make_unique<CopyCaseDialog>(f.context, nullptr, RunAtOnce); }, "case1",
+         QStringLiteral("Copy"), "A case with the same name already exists"},
+        {"Rename Case, a bad name", [&] { return std::make_unique<RenCaseDialog>(f.context); },
+         "a.b", QStringLiteral("One"), ""},
     };
     for (const Typed& t : typed) {
         SCOPED_TRACE(t.what);
@@ -445,7 +484,8 @@ TEST(ProjectDialogs, ARefusalKeepsTheDialogOpenWithTheTextTyped) {
         dialog->show();
         dialog->activateWindow();
         QApplication::processEvents();
-        QLineEdit* name = f.box(*dialog, "ProjectName") ? f.box(*dialog, "ProjectName") : f.box(*dialog, "CaseName");
+        QLineEdit* name = f.box(*dialog, "ProjectName") ? f.box(*dialog, "ProjectName")
+                                                        : f.box(*dialog, "CaseName");
         ASSERT_TRUE(name);
         name->setText(QString::fromLatin1(t.name));
         if (QLineEdit* headline = f.box(*dialog, "Headline")) headline->setText(t.headline);
@@ -464,7 +504,8 @@ TEST(ProjectDialogs, ARefusalKeepsTheDialogOpenWithTheTextTyped) {
         EXPECT_EQ(QApplication::focusWidget(), name);
         auto* heading = dialog->findChild<QLabel*>(QStringLiteral("Label2"));
         if (heading && std::string(t.what).find("Project") != std::string::npos) {
-            EXPECT_TRUE(heading->text().endsWith(QStringLiteral("/Mine )"))) << heading->text().toStdString();
+            EXPECT_TRUE(heading->text().endsWith(QStringLiteral("/Mine )")))
+                << heading->text().toStdString();
         }
     }
     EXPECT_EQ(f.state.CurCaseName, "case1");
@@ -488,8 +529,9 @@ TEST(ProjectDialogs, EnterAtADeleteQuestionDeletesNothing) {
     ASSERT_TRUE(CreateProject(f.state, f.prompter, "alpha"));
     ASSERT_TRUE(CreateCase(f.state, f.prompter, "case1", "One"));
     shell::QtPrompter boxes;
-    shell::ShellContext context{f.state, f.store, boxes, f.starter, [](const std::string&) { return true; },
-                                f.install, f.dir.path(), {}};
+    shell::ShellContext context{
+        f.state,   f.store,      boxes, f.starter, [](const std::string&) { return true; },
+        f.install, f.dir.path(), {}};
     int asked = 0;
     // Presses Enter in the question box once it is open, after noting its default button.
     const auto answerWithEnter = [&] {
@@ -497,7 +539,8 @@ TEST(ProjectDialogs, EnterAtADeleteQuestionDeletesNothing) {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_TRUE(box);
             ++asked;
-            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No)) << box->text().toStdString();
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No))
+                << box->text().toStdString();
             shelltest::saveScreenshot(*box, "DeleteQuestion");
             pressEnter(box->focusWidget() ? box->focusWidget() : box);
         });

@@ -1,11 +1,12 @@
 // The window-less modes of the front end, run end to end with stand-in
 // chain programs (shell scripts) in a temporary installation root.
+#include "frontend/runner/cli.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <sstream>
 
-#include "frontend/runner/cli.h"
 #include "frontend/runner/flags.h"
 #include "frontend/runner/tests/test_support.h"
 #include "platform/prompt.h"
@@ -26,30 +27,33 @@ struct Install {
         writeLines(project / "WALLS.LIB", {"1\tW", "\t6\t100"});
         writeLines(project / "OPAQUE.LIB", {"6\tWool\t0.04\t0.24\t50"});
         writeLines(project / "case1" / "SURFACE.INP",
-                   element("Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "", "", "1", "70", "70", "90", "90"}));
+                   element("Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "",
+                                   "", "1", "70", "70", "90", "90"}));
         writeLines(project / "case1" / "THERMAL.INP", {"XXXXXX"});
         writeLines(project / "case1" / "SITE.INP", siteInput());
         writeLines(root / "ErrorCodesZomar" / "ErrorsZomar.err",
                    {"201 Zkf", "A surface of a zone sees no other surface.", ""});
     }
     // A stand-in program that ends with CODE and MESSAGE in the status file.
-    void program(const std::string& file, const std::string& name, int code = 0, const std::string& message = "TOM") {
+    void program(const std::string& file, const std::string& name, int code = 0,
+                 const std::string& message = "TOM") {
         char head[32];
         std::snprintf(head, sizeof head, "%5d %10s", code, name.c_str());
-        writeRaw(root / "WZOMAR" / file,
-                 "#!/bin/sh\nprintf '%s\\r\\n%s\\r\\n%s\\r\\n' '" + std::string(head) + "' '" + message + "' '" +
-                     (message == "TOM" ? "0" : "1") + "' > ECM.Dat\n");
+        writeRaw(root / "WZOMAR" / file, "#!/bin/sh\nprintf '%s\\r\\n%s\\r\\n%s\\r\\n' '" +
+                                             std::string(head) + "' '" + message + "' '" +
+                                             (message == "TOM" ? "0" : "1") + "' > ECM.Dat\n");
         fs::permissions(root / "WZOMAR" / file, fs::perms::owner_all);
     }
     int run(std::string& output) {
         std::ostringstream out, err;
-        int rc = runCommandLine({"--run", project.string(), "Case1", "--root", root.string()}, out, err);
+        int rc =
+            runCommandLine({"--run", project.string(), "Case1", "--root", root.string()}, out, err);
         output = out.str() + err.str();
         return rc;
     }
 };
 
-const char* const kPrograms[6][2] = {{"znod", "Znod"}, {"zkf", "Zkf"}, {"zpix", "Zpix"},
+const char* const kPrograms[6][2] = {{"znod", "Znod"}, {"zkf", "Zkf"},   {"zpix", "Zpix"},
                                      {"zcon", "Zcon"}, {"zrad", "Zrad"}, {"zqv", "Zqv"}};
 
 }  // namespace
@@ -60,8 +64,10 @@ TEST(CommandLine, RunsTheWholeChainAndSetsTheFlags) {
     std::string output;
     EXPECT_EQ(in.run(output), 0) << output;
     for (const auto& p : kPrograms)
-        EXPECT_NE(output.find(std::string(p[1]) + std::string(6 - std::string(p[1]).size(), ' ') + "succeeded"),
-                  std::string::npos) << output;
+        EXPECT_NE(output.find(std::string(p[1]) + std::string(6 - std::string(p[1]).size(), ' ') +
+                              "succeeded"),
+                  std::string::npos)
+            << output;
     EXPECT_NE(output.find("Prepared DAT1.DAT to DAT4.DAT"), std::string::npos);
     EXPECT_EQ(zomar::runner::readFlags(in.project / "case1"), "------");
     EXPECT_TRUE(fs::exists(in.project / "Wndw.Lib"));
@@ -75,7 +81,7 @@ TEST(CommandLine, MissingProgramsAreFailedStarts) {
     EXPECT_EQ(in.run(output), 1);
     EXPECT_NE(output.find("Zkf   succeeded"), std::string::npos) << output;
     EXPECT_NE(output.find("Zpix  FAILED"), std::string::npos) << output;
-    EXPECT_NE(output.find("zpix"), std::string::npos) << output;  // the command is named
+    EXPECT_NE(output.find("zpix"), std::string::npos) << output;   // the command is named
     EXPECT_EQ(output.find("Zcon "), std::string::npos) << output;  // nothing runs after a failure
     EXPECT_EQ(zomar::runner::readFlags(in.project / "case1"), "XXXXXX");
 }
@@ -89,7 +95,8 @@ TEST(CommandLine, ProgramErrorIsShownWithItsText) {
     EXPECT_NE(output.find("Zkf   FAILED (status -201 from Zkf)"), std::string::npos) << output;
     EXPECT_NE(output.find("[Error  201 in module Zkf] Wall number is :    3 and Volume is :    1\n"
                           "    A surface of a zone sees no other surface."),
-              std::string::npos) << output;
+              std::string::npos)
+        << output;
 }
 
 // The README's command gives the installation root as a relative path; the
@@ -101,7 +108,8 @@ TEST(CommandLine, RelativeRootAndProjectFolder) {
     const fs::path project = fs::relative(in.project, fs::current_path());
     ASSERT_TRUE(root.is_relative());
     std::ostringstream out, err;
-    EXPECT_EQ(runCommandLine({"--run", project.string(), "case1", "--root", root.string()}, out, err), 0)
+    EXPECT_EQ(
+        runCommandLine({"--run", project.string(), "case1", "--root", root.string()}, out, err), 0)
         << out.str() << err.str();
     EXPECT_EQ(out.str().find("Cannot start"), std::string::npos) << out.str();
     EXPECT_EQ(zomar::runner::readFlags(in.project / "case1"), "------");
@@ -117,7 +125,8 @@ TEST(CommandLine, UnwritableFlagsAreReportedWithoutAnAbort) {
     std::string output;
     EXPECT_EQ(in.run(output), 1) << output;
     EXPECT_NE(output.find("Zqv   succeeded"), std::string::npos) << output;
-    EXPECT_NE(output.find((in.project / "case1" / "THERMAL.INP").string()), std::string::npos) << output;
+    EXPECT_NE(output.find((in.project / "case1" / "THERMAL.INP").string()), std::string::npos)
+        << output;
     EXPECT_NE(output.find("flags could not be written"), std::string::npos) << output;
 
     // The register in the same state: a message naming it, no program started.
@@ -125,7 +134,8 @@ TEST(CommandLine, UnwritableFlagsAreReportedWithoutAnAbort) {
     fs::create_directories(in.project / "CASES.LIB" / "in-the-way");
     EXPECT_EQ(in.run(output), 1);
     EXPECT_NE(output.find("Cannot read the case register " + (in.project / "CASES.LIB").string()),
-              std::string::npos) << output;
+              std::string::npos)
+        << output;
 }
 
 // A case that cannot be prepared is told as such, not as a failed program.
@@ -136,7 +146,9 @@ TEST(CommandLine, APreparationFailureIsNamed) {
     std::string output;
     EXPECT_EQ(in.run(output), 1);
     EXPECT_NE(output.find("no SITE.INP"), std::string::npos) << output;
-    EXPECT_NE(output.find("the case could not be prepared; no program was started"), std::string::npos) << output;
+    EXPECT_NE(output.find("the case could not be prepared; no program was started"),
+              std::string::npos)
+        << output;
     EXPECT_EQ(output.find("failed program"), std::string::npos) << output;
 }
 
@@ -151,11 +163,14 @@ TEST(CommandLine, ARefusedCaseListsEveryRefusalAndStartsNoProgram) {
     writeLines(in.project / "case1" / "SITE.INP", site);
     std::string output;
     EXPECT_EQ(in.run(output), 1);
-    for (const char* line : {"cannot be prepared; no program is started:\n",
-                             "\n    SITE.INP, line 1, latitude: \"57,7\" is not a number (use a decimal point)\n",
-                             "\n    SITE.INP, line 8, first day: \"32\" is not a whole number from 1 to 31\n"})
+    for (const char* line :
+         {"cannot be prepared; no program is started:\n",
+          "\n    SITE.INP, line 1, latitude: \"57,7\" is not a number (use a decimal point)\n",
+          "\n    SITE.INP, line 8, first day: \"32\" is not a whole number from 1 to 31\n"})
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
-    EXPECT_NE(output.find("the case could not be prepared; no program was started"), std::string::npos) << output;
+    EXPECT_NE(output.find("the case could not be prepared; no program was started"),
+              std::string::npos)
+        << output;
     EXPECT_EQ(output.find("Znod  "), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(in.project / "case1" / "DAT1.DAT"));
 }
@@ -168,7 +183,8 @@ TEST(CommandLine, TheRunTellsThatAOneZoneCaseLostItsForcedVentilation) {
     writeLines(in.project / "case1" / "FORCEVEN.INP", {"0\t1\t25"});
     std::string output;
     EXPECT_EQ(in.run(output), 0) << output;
-    EXPECT_NE(output.find("FORCEVEN.INP deleted: the case has one zone\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("FORCEVEN.INP deleted: the case has one zone\n"), std::string::npos)
+        << output;
     EXPECT_FALSE(fs::exists(in.project / "case1" / "FORCEVEN.INP"));
     EXPECT_EQ(in.run(output), 0) << output;
     EXPECT_EQ(output.find("FORCEVEN.INP"), std::string::npos) << output;
@@ -179,21 +195,26 @@ TEST(CommandLine, TheRunTellsThatAOneZoneCaseLostItsForcedVentilation) {
 TEST(CommandLine, QuestionsGetTheAnswerThatChangesNothing) {
     std::ostringstream out;
     zomar::TerminalPrompter prompter(out);
-    EXPECT_EQ(prompter.message("Delete", "Delete case1 ?", zomar::Buttons::YesNo, zomar::Icon::Question),
-              zomar::Answer::No);
-    EXPECT_EQ(prompter.message("Save", "Save changes ?", zomar::Buttons::YesNoCancel, zomar::Icon::Warning),
+    EXPECT_EQ(
+        prompter.message("Delete", "Delete case1 ?", zomar::Buttons::YesNo, zomar::Icon::Question),
+        zomar::Answer::No);
+    EXPECT_EQ(prompter.message("Save", "Save changes ?", zomar::Buttons::YesNoCancel,
+                               zomar::Icon::Warning),
               zomar::Answer::Cancel);
-    EXPECT_EQ(prompter.message("Go", "Go on ?", zomar::Buttons::OkCancel, zomar::Icon::None), zomar::Answer::Cancel);
-    EXPECT_EQ(prompter.message("Done", "Line 1\r\nLine 2", zomar::Buttons::Ok, zomar::Icon::None), zomar::Answer::Ok);
-    EXPECT_EQ(prompter.ask("Keep", "Keep the old file ?", zomar::Buttons::YesNo, zomar::Icon::Question,
-                           zomar::Answer::Yes),
+    EXPECT_EQ(prompter.message("Go", "Go on ?", zomar::Buttons::OkCancel, zomar::Icon::None),
+              zomar::Answer::Cancel);
+    EXPECT_EQ(prompter.message("Done", "Line 1\r\nLine 2", zomar::Buttons::Ok, zomar::Icon::None),
+              zomar::Answer::Ok);
+    EXPECT_EQ(prompter.ask("Keep", "Keep the old file ?", zomar::Buttons::YesNo,
+                           zomar::Icon::Question, zomar::Answer::Yes),
               zomar::Answer::Yes);  // a question that names its safe answer gets that one
     EXPECT_FALSE(prompter.input("Name", "Name ?", "x").has_value());
-    EXPECT_EQ(out.str(), "  [Delete] Delete case1 ? -> No (no one to ask)\n"
-                         "  [Save] Save changes ? -> Cancel (no one to ask)\n"
-                         "  [Go] Go on ? -> Cancel (no one to ask)\n"
-                         "  [Done] Line 1\n    Line 2\n"
-                         "  [Keep] Keep the old file ? -> Yes (no one to ask)\n");
+    EXPECT_EQ(out.str(),
+              "  [Delete] Delete case1 ? -> No (no one to ask)\n"
+              "  [Save] Save changes ? -> Cancel (no one to ask)\n"
+              "  [Go] Go on ? -> Cancel (no one to ask)\n"
+              "  [Done] Line 1\n    Line 2\n"
+              "  [Keep] Keep the old file ? -> Yes (no one to ask)\n");
 }
 
 TEST(CommandLine, BadArgumentsAndModes) {
@@ -201,7 +222,10 @@ TEST(CommandLine, BadArgumentsAndModes) {
     std::ostringstream out, err;
     EXPECT_EQ(runCommandLine({"--run", in.project.string()}, out, err), 2);
     EXPECT_EQ(runCommandLine({"--frobnicate"}, out, err), 2);
-    EXPECT_EQ(runCommandLine({"--run", in.project.string(), "nosuchcase", "--root", in.root.string()}, out, err), 1);
+    EXPECT_EQ(
+        runCommandLine({"--run", in.project.string(), "nosuchcase", "--root", in.root.string()},
+                       out, err),
+        1);
     EXPECT_NE(err.str().find("nosuchcase"), std::string::npos);
     EXPECT_TRUE(isCommandLineMode({"--run"}));
     EXPECT_FALSE(isCommandLineMode({}));
@@ -219,14 +243,17 @@ TEST(CommandLine, ActivatesTheShippedExampleOnce) {
                       projects / "example" / (std::string(lib) + "_Temp"));
     std::ostringstream out, err;
     EXPECT_EQ(runCommandLine({"--activate-example", tmp.path.string()}, out, err), 0) << err.str();
-    EXPECT_NE(out.str().find("[Project Example] The demo project is successfully activated"), std::string::npos);
+    EXPECT_NE(out.str().find("[Project Example] The demo project is successfully activated"),
+              std::string::npos);
     EXPECT_TRUE(fs::exists(projects / "QuorlinW(QL).cli"));
     EXPECT_FALSE(fs::exists(projects / "QuorlinW(QL).cli_Temp"));
     for (const char* lib : {"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "WNDTP.LIB"})
         EXPECT_TRUE(fs::exists(projects / "example" / lib)) << lib;
     // The climate line of the site input names the activated file; the other lines stay.
     std::string site = readRaw(projects / "example" / "case1" / "SITE.INP");
-    EXPECT_NE(site.find("\r\n" + (projects / "QuorlinW(QL).cli").string() + "\r\n2009\r\n"), std::string::npos) << site;
+    EXPECT_NE(site.find("\r\n" + (projects / "QuorlinW(QL).cli").string() + "\r\n2009\r\n"),
+              std::string::npos)
+        << site;
     EXPECT_EQ(site.rfind("57.7\t 1\t 2\t\r\n", 0), 0u);
 
     std::ostringstream again;
@@ -238,16 +265,25 @@ TEST(CommandLine, ActivatesTheShippedExampleOnce) {
     // read it from the case folder.
     TempDir relative;
     fs::copy(tmp.path / "ZOMARPROJ", relative.path / "ZOMARPROJ", fs::copy_options::recursive);
-    fs::rename(relative.path / "ZOMARPROJ" / "QuorlinW(QL).cli", relative.path / "ZOMARPROJ" / "QuorlinW(QL).cli_Temp");
+    fs::rename(relative.path / "ZOMARPROJ" / "QuorlinW(QL).cli",
+               relative.path / "ZOMARPROJ" / "QuorlinW(QL).cli_Temp");
     for (const char* lib : {"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "WNDTP.LIB"})
         fs::rename(relative.path / "ZOMARPROJ" / "example" / lib,
                    relative.path / "ZOMARPROJ" / "example" / (std::string(lib) + "_Temp"));
     std::ostringstream rel;
-    EXPECT_EQ(runCommandLine({"--activate-example", fs::relative(relative.path, fs::current_path()).string()}, rel, err), 0)
+    EXPECT_EQ(runCommandLine(
+                  {"--activate-example", fs::relative(relative.path, fs::current_path()).string()},
+                  rel, err),
+              0)
         << rel.str() << err.str();
-    const std::string relSite = readRaw(relative.path / "ZOMARPROJ" / "example" / "case1" / "SITE.INP");
-    EXPECT_NE(relSite.find("\r\n" + (fs::canonical(relative.path) / "ZOMARPROJ" / "QuorlinW(QL).cli").string() + "\r\n"),
-              std::string::npos) << relSite;
+    const std::string relSite =
+        readRaw(relative.path / "ZOMARPROJ" / "example" / "case1" / "SITE.INP");
+    EXPECT_NE(
+        relSite.find("\r\n" +
+                     (fs::canonical(relative.path) / "ZOMARPROJ" / "QuorlinW(QL).cli").string() +
+                     "\r\n"),
+        std::string::npos)
+        << relSite;
 
     std::ostringstream none;
     TempDir empty;

@@ -1,9 +1,9 @@
 // The reading of one value of a user's file as the preparation reads it:
 // one number and nothing else, within its range, in its field; the refusal
 // names the file, the line, the item, the value and what is allowed.
-#include <gtest/gtest.h>
-
 #include "frontend/runner/input_check.h"
+
+#include <gtest/gtest.h>
 
 using zomar::ValueRange;
 using zomar::runner::InputCheck;
@@ -67,20 +67,24 @@ TEST(InputCheck, AValueTooWideForItsFieldIsRefusedNotCut) {
         bool fits;
     };
     const Case cases[] = {
-        {9999.99, 2, 7, true},  {12345.0, 2, 7, true},  {12345.67, 2, 7, false}, {-999.99, 2, 7, true},
-        {-1000.5, 2, 7, true},  {-1000.55, 2, 7, false}, {100.0, 2, 5, true},   {100.55, 2, 5, false},     {1e9, 3, 10, true},
-        {1e308, 0, 10, false},  {0.00004, 4, 10, true},
+        {9999.99, 2, 7, true}, {12345.0, 2, 7, true},  {12345.67, 2, 7, false},
+        {-999.99, 2, 7, true}, {-1000.5, 2, 7, true},  {-1000.55, 2, 7, false},
+        {100.0, 2, 5, true},   {100.55, 2, 5, false},  {1e9, 3, 10, true},
+        {1e308, 0, 10, false}, {0.00004, 4, 10, true},
     };
     for (const Case& c : cases) {
         InputCheck check;
-        EXPECT_EQ(check.fits({"ADVCONN.INP", 1, "distance"}, "v", c.value, c.decimals, c.width, "DAT1.DAT"), c.fits)
+        EXPECT_EQ(check.fits({"ADVCONN.INP", 1, "distance"}, "v", c.value, c.decimals, c.width,
+                             "DAT1.DAT"),
+                  c.fits)
             << c.value << " in (" << c.width << "," << c.decimals << ")";
         EXPECT_EQ(check.passed(), c.fits);
     }
     InputCheck check;
     check.fits({"ADVCONN.INP", 1, "distance"}, "12345.67", 12345.67, 2, 7, "DAT1.DAT");
     EXPECT_EQ(check.refusals().at(0),
-              "ADVCONN.INP, line 1, distance: \"12345.67\" is too wide for its field of 7 columns in DAT1.DAT");
+              "ADVCONN.INP, line 1, distance: \"12345.67\" is too wide for its field of 7 columns "
+              "in DAT1.DAT");
 }
 
 TEST(InputCheck, AMessageShowsTwentyRefusalsAndCountsTheRest) {

@@ -1,13 +1,14 @@
 // The four prepared files of one small fixture case, byte for byte. Every
 // expected line is written out by hand from the column layout of its file;
 // the comment beside it says where its values come from.
+#include "frontend/runner/prepare.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "frontend/runner/prepare.h"
-#include "platform/files.h"
 #include "frontend/runner/tests/test_support.h"
+#include "platform/files.h"
 #include "platform/tests/support/comma_locale.h"
 
 using namespace runner_test;
@@ -15,7 +16,9 @@ using zomar::runner::prepareCase;
 using zomar::runner::PrepareContext;
 using zomar::runner::PrepareError;
 
-extern "C" const char* __lsan_default_suppressions() { return testlocale::kLocaleLeakSuppressions; }
+extern "C" const char* __lsan_default_suppressions() {
+    return testlocale::kLocaleLeakSuppressions;
+}
 
 namespace {
 
@@ -37,33 +40,49 @@ struct Fixture {
     fs::path caseDir = project / "fixture";
 
     Fixture() {
-        writeLines(project / "WALLS.LIB", {"1\tOuter", "\t3\t125", "\t6\t100", "3\tInner", "\t8\t13"});
-        writeLines(project / "OPAQUE.LIB", {"3\tBrick\t0.600\t0.23\t1700", "6\tMineral wool of high grade\t0.04\t0.24\t50",
-                                            "8\tGypsum\t0.22\t0.30\t900"});
+        writeLines(project / "WALLS.LIB",
+                   {"1\tOuter", "\t3\t125", "\t6\t100", "3\tInner", "\t8\t13"});
+        writeLines(project / "OPAQUE.LIB",
+                   {"3\tBrick\t0.600\t0.23\t1700", "6\tMineral wool of high grade\t0.04\t0.24\t50",
+                    "8\tGypsum\t0.22\t0.30\t900"});
         writeLines(project / "MOVEINS.LIB", {"1\tCurtain\t20\t30\t0.12"});
         writeLines(project / "WNDTP.LIB", {"1\tDouble\t2\tClear4\tNo\t12\tAir\tClear4\tNo\t"});
         std::vector<std::string> s;
-        auto add = [&](const std::vector<std::string>& e) { s.insert(s.end(), e.begin(), e.end()); };
-        //                     1    2     3    4      5    6    7    8    9    10     11     12   13   14   15   16    17    18    19    20  21   22  23  24  25  26  27   28   29
-        add(element("SouthWall", {"2", "90", "0", "5", "0", "0", "0", "1", "4", "2.5", "0.8", "1", "2", "3", "1", "70", "40", "90", "87", "", "", "", "", "", "", "", "1", "1", "0.5"}));
-        add(element("Screen", {"0", "0", "0", "5.5", "0", "2.6", "0", "0", "4", "0.5", "", "", "", "", "0", "60", "10"}));
-        add(element("Partition", {"0", "90", "0", "2.5", "0", "0", "1", "2", "4", "2.5", "", "", "", "", "3", "50", "50", "90", "90", "", "", "", "", "", "", "", "", "", "0"}));
-        add(element("Window", {"0", "90", "180", "0", "4", "1", "0", "2", "1.2", "1.0", "", "", "", "", "", "", "", "", "", "1", "", "", "", "", "", "", "", "", "1.25"}));
+        auto add = [&](const std::vector<std::string>& e) {
+            s.insert(s.end(), e.begin(), e.end());
+        };
+        //                     1    2     3    4      5    6    7    8    9    10     11     12   13
+        //                     14   15   16    17    18    19    20  21   22  23  24  25  26  27 28
+        //                     29
+        add(element("SouthWall", {"2",   "90", "0", "5", "0", "0",  "0",  "1",  "4",  "2.5",
+                                  "0.8", "1",  "2", "3", "1", "70", "40", "90", "87", "",
+                                  "",    "",   "",  "",  "",  "",   "1",  "1",  "0.5"}));
+        add(element("Screen", {"0", "0", "0", "5.5", "0", "2.6", "0", "0", "4", "0.5", "", "", "",
+                               "", "0", "60", "10"}));
+        add(element("Partition",
+                    {"0",  "90", "0",  "2.5", "0", "0", "1", "2", "4", "2.5", "", "", "", "", "3",
+                     "50", "50", "90", "90",  "",  "",  "",  "",  "",  "",    "", "", "", "0"}));
+        add(element("Window",
+                    {"0", "90", "180", "0", "4", "1", "0", "2", "1.2", "1.0", "", "", "", "",    "",
+                     "",  "",   "",    "",  "1", "",  "",  "",  "",    "",    "", "", "", "1.25"}));
         writeLines(caseDir / "SURFACE.INP", s);
         writeLines(caseDir / "FLUIDS.INP", {"1\t1", "2\t3"});
         writeLines(caseDir / "ADVCONN.INP", {"1 - 2\t2.5\t1.6"});
         // Balanced: 12.5 l/s from outdoors into zone 1, on to zone 2 and out.
         writeLines(caseDir / "FORCEVEN.INP", {"1\t2\t12.5", "0\t1\t12.5", "0\t2\t-12.5"});
-        writeLines(caseDir / "SITE.INP", {"57.7\t 1\t 2\t", "-12.5", "15", "10", "/data/climate dir/Quorlin long name.cli",
-                                          "2008", "11", "15", "2009", "2", "10", "0", "0", "-1000"});
+        writeLines(caseDir / "SITE.INP", {"57.7\t 1\t 2\t", "-12.5", "15", "10",
+                                          "/data/climate dir/Quorlin long name.cli", "2008", "11",
+                                          "15", "2009", "2", "10", "0", "0", "-1000"});
         writeLines(caseDir / "GENPARS.INP", {"N", "20", "1.87", "", "", "20", "Y"});
-        writeLines(caseDir / "OUTPUT.INP", {"2", "-1 ", "-1 ", "1\t-1\t0\t-1\t0\t0\t-1\t-1\t", "2\t0\t0\t0\t0\t0\t0\t0\t"});
-        writeLines(caseDir / "MISCHED.INP", {"1\t0\t000000000000000000000000", "2\t2\t111111111111000000000000",
-                                             "3\t0\t000000000000000000000000", "4\t0\t000000000000000000000000",
-                                             "5\t0\t000000000000000000000000", "6\t0\t000000000000000000000000",
-                                             "7\t0\t000000000000000000000000", "8\t0\t000000000000000000000000",
-                                             "9\t0\t000000000000000000000000", "10\t0\t000000000000000000000000",
-                                             "11\t2\t000000001111111111000000", "12\t1\t000000000000000000000000"});
+        writeLines(caseDir / "OUTPUT.INP",
+                   {"2", "-1 ", "-1 ", "1\t-1\t0\t-1\t0\t0\t-1\t-1\t", "2\t0\t0\t0\t0\t0\t0\t0\t"});
+        writeLines(caseDir / "MISCHED.INP",
+                   {"1\t0\t000000000000000000000000", "2\t2\t111111111111000000000000",
+                    "3\t0\t000000000000000000000000", "4\t0\t000000000000000000000000",
+                    "5\t0\t000000000000000000000000", "6\t0\t000000000000000000000000",
+                    "7\t0\t000000000000000000000000", "8\t0\t000000000000000000000000",
+                    "9\t0\t000000000000000000000000", "10\t0\t000000000000000000000000",
+                    "11\t2\t000000001111111111000000", "12\t1\t000000000000000000000000"});
     }
     PrepareContext context() const { return {project, caseDir, "Fixture house", "4"}; }
 };
@@ -72,7 +91,8 @@ struct Fixture {
 // 8 each followed by a TAB, then 28 openings "0", the first 27 followed by
 // two TABs and the last by one.
 std::string defaultHourLine(int h) {
-    std::string line = std::to_string(h) + "\t" + std::to_string(h) + "\t1E+20\t-1E+20\t1E+20\t1E+20\t0\t0\t0\t0\t";
+    std::string line = std::to_string(h) + "\t" + std::to_string(h) +
+                       "\t1E+20\t-1E+20\t1E+20\t1E+20\t0\t0\t0\t0\t";
     for (int c = 9; c <= 35; ++c) line += "0\t\t";
     return line + "0\t";
 }
@@ -94,80 +114,91 @@ TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
     Fixture f;
     expectPrepared(f.context());
 
-    EXPECT_EQ(readRaw(f.caseDir / "DAT1.DAT"), crlf({
-        "Fixture house",   // headline
-        "   2.00   4.00",  // zones (highest zone number 2), elements 4
-        "   1.00",         // FLUIDS.INP zone 1: air
-        "   3.00",         // FLUIDS.INP zone 2: rock bed
-        "   2.50   1.60",  // ADVCONN.INP pair 1 - 2: distance, area
-        // SouthWall: name (10), shape 2+1, zenith, azimuth, x, y, z (10.2), front 0, back 1 (5.2)
-        "SouthWall       3.00     90.00      0.00      5.00      0.00      0.00 0.00 1.00",
-        // A..F (7.2), kind 1, wall 1, absorptances 70%, 40%, 0, leakage 0.5 (10.4)
-        "   4.00   2.50   0.80   1.00   2.00   3.00 1.00 1.00 0.70 0.40 0.00    0.5000",
-        " .9  .87",                   // emittances 90% and 87% in free form
-        " 6.00 1.00 0.00 0.00 1.00",  // hole window: kind 6, 1, 0, 0, curtain flag 1
-        "1",                          // hole window type
-        // Screen: shape 0+1, zenith 0, position (5.5, 0, 2.6), outdoors on both sides
-        "Screen          1.00      0.00      0.00      5.50      0.00      2.60 0.00 0.00",
-        // kind 0, number 0, absorptance 60%, transmittance 10%, empty leakage
-        "   4.00   0.50   0.00   0.00   0.00   0.00 0.00 0.00 0.60 0.10 0.00    0.0000",
-        // Partition: shape 0+1, zenith 90, x 2.5, front zone 1, back zone 2
-        "Partition       1.00     90.00      0.00      2.50      0.00      0.00 1.00 2.00",
-        // A, B, four zeros of a rectangle; kind 1, wall 3, absorptances 50%, 50%, leakage field 29 empty
-        "   4.00   2.50   0.00   0.00   0.00   0.00 1.00 3.00 0.50 0.50 0.00    0.0000",
-        " .9  .9",  // emittances 90% and 90%
-        // Window: shape 0+1, zenith 90, azimuth 180, position (0, 4, 1), outdoors -> zone 2
-        "Window          1.00     90.00    180.00      0.00      4.00      1.00 0.00 2.00",
-        // kind 6, 1, 0, 0, no curtain, leakage 1.25
-        "   1.20   1.00   0.00   0.00   0.00   0.00 6.00 1.00 0.00 0.00 0.00    1.2500",
-        "1",  // window type
-    }));
+    EXPECT_EQ(
+        readRaw(f.caseDir / "DAT1.DAT"),
+        crlf({
+            "Fixture house",   // headline
+            "   2.00   4.00",  // zones (highest zone number 2), elements 4
+            "   1.00",         // FLUIDS.INP zone 1: air
+            "   3.00",         // FLUIDS.INP zone 2: rock bed
+            "   2.50   1.60",  // ADVCONN.INP pair 1 - 2: distance, area
+            // SouthWall: name (10), shape 2+1, zenith, azimuth, x, y, z (10.2), front 0, back 1
+            // (5.2)
+            "SouthWall       3.00     90.00      0.00      5.00      0.00      0.00 0.00 1.00",
+            // A..F (7.2), kind 1, wall 1, absorptances 70%, 40%, 0, leakage 0.5 (10.4)
+            "   4.00   2.50   0.80   1.00   2.00   3.00 1.00 1.00 0.70 0.40 0.00    0.5000",
+            " .9  .87",                   // emittances 90% and 87% in free form
+            " 6.00 1.00 0.00 0.00 1.00",  // hole window: kind 6, 1, 0, 0, curtain flag 1
+            "1",                          // hole window type
+            // Screen: shape 0+1, zenith 0, position (5.5, 0, 2.6), outdoors on both sides
+            "Screen          1.00      0.00      0.00      5.50      0.00      2.60 0.00 0.00",
+            // kind 0, number 0, absorptance 60%, transmittance 10%, empty leakage
+            "   4.00   0.50   0.00   0.00   0.00   0.00 0.00 0.00 0.60 0.10 0.00    0.0000",
+            // Partition: shape 0+1, zenith 90, x 2.5, front zone 1, back zone 2
+            "Partition       1.00     90.00      0.00      2.50      0.00      0.00 1.00 2.00",
+            // A, B, four zeros of a rectangle; kind 1, wall 3, absorptances 50%, 50%, leakage field
+            // 29 empty
+            "   4.00   2.50   0.00   0.00   0.00   0.00 1.00 3.00 0.50 0.50 0.00    0.0000",
+            " .9  .9",  // emittances 90% and 90%
+            // Window: shape 0+1, zenith 90, azimuth 180, position (0, 4, 1), outdoors -> zone 2
+            "Window          1.00     90.00    180.00      0.00      4.00      1.00 0.00 2.00",
+            // kind 6, 1, 0, 0, no curtain, leakage 1.25
+            "   1.20   1.00   0.00   0.00   0.00   0.00 6.00 1.00 0.00 0.00 0.00    1.2500",
+            "1",  // window type
+        }));
 
-    EXPECT_EQ(readRaw(f.caseDir / "DAT2.DAT"), crlf({
-        "Fixture house",               // headline
-        "        3.",                  // highest wall number of WALLS.LIB (10.0)
-        "        2.",                  // wall 1: two layers
-        "    12.500        3.",        // 125 mm = 12.5 cm (10.3), material 3 (10.0)
-        "Brick     ",                  // first use of 3: name filled to 10
-        "0.600 0.23 1700",             // its texts as the library holds them
-        "    10.000        6.",        // 100 mm of material 6
-        "Mineral wo",                  // the library's name cut to 10
-        "0.04 0.24 50",
-        "       10.",                  // wall 2 is free: ten layers of 10 cm of material 6
-        "    10.000        6.", "    10.000        6.", "    10.000        6.", "    10.000        6.",
-        "    10.000        6.", "    10.000        6.", "    10.000        6.", "    10.000        6.",
-        "    10.000        6.", "    10.000        6.",
-        "        1.",                  // wall 3: one layer
-        "     1.300        8.",
-        "Gypsum    ",
-        "0.22 0.30 900",
-    }));
+    EXPECT_EQ(readRaw(f.caseDir / "DAT2.DAT"),
+              crlf({
+                  "Fixture house",         // headline
+                  "        3.",            // highest wall number of WALLS.LIB (10.0)
+                  "        2.",            // wall 1: two layers
+                  "    12.500        3.",  // 125 mm = 12.5 cm (10.3), material 3 (10.0)
+                  "Brick     ",            // first use of 3: name filled to 10
+                  "0.600 0.23 1700",       // its texts as the library holds them
+                  "    10.000        6.",  // 100 mm of material 6
+                  "Mineral wo",            // the library's name cut to 10
+                  "0.04 0.24 50",
+                  "       10.",  // wall 2 is free: ten layers of 10 cm of material 6
+                  "    10.000        6.", "    10.000        6.", "    10.000        6.",
+                  "    10.000        6.", "    10.000        6.", "    10.000        6.",
+                  "    10.000        6.", "    10.000        6.", "    10.000        6.",
+                  "    10.000        6.",
+                  "        1.",  // wall 3: one layer
+                  "     1.300        8.", "Gypsum    ",           "0.22 0.30 900",
+              }));
 
-    EXPECT_EQ(readRaw(f.caseDir / "DAT3.DAT"), crlf({
-        "Fixture house",                   // headline
-        "    10.000",                      // rotation (SITE.INP line 4)
-        "    57.700   -12.500    15.000",  // latitude (before the first TAB), longitude, meridian
-        "  2008.000", "    11.000", "    15.000",  // first year, month, day
-        "  2009.000", "     2.000", "    10.000",  // last year, month, day
-        // SouthWall's hole window has a curtain: months 11, 12, 1, 2 of the period
-        "2", "0 0 0 0 0 0 0 0 1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 ",  // November: mode 2 and its hour mask
-        "1",                                                    // December: every hour
-        "0",                                                    // January: no hour
-        "2", "1 1 1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0 ",  // February: mode 2 and its mask
-    }));
+    EXPECT_EQ(
+        readRaw(f.caseDir / "DAT3.DAT"),
+        crlf({
+            "Fixture house",                   // headline
+            "    10.000",                      // rotation (SITE.INP line 4)
+            "    57.700   -12.500    15.000",  // latitude (before the first TAB), longitude,
+                                               // meridian
+            "  2008.000", "    11.000", "    15.000",  // first year, month, day
+            "  2009.000", "     2.000", "    10.000",  // last year, month, day
+            // SouthWall's hole window has a curtain: months 11, 12, 1, 2 of the period
+            "2", "0 0 0 0 0 0 0 0 1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 ",  // November: mode 2 and its
+                                                                      // hour mask
+            "1",                                                      // December: every hour
+            "0",                                                      // January: no hour
+            "2",
+            "1 1 1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0 ",  // February: mode 2 and its mask
+        }));
 
     std::vector<std::string> dat4{
-        "4 0 0 -1000 3",  // accuracy 4, sun, hourly temperature, -1000, terrain index 2 + 1 (wind on)
+        "4 0 0 -1000 3",  // accuracy 4, sun, hourly temperature, -1000, terrain index 2 + 1 (wind
+                          // on)
         "/data/climate dir/Quorlin long name.cli",  // the climate path written whole
-        "Fixture house",   // headline
-        "1",               // GENPARS line 1 "N": sky radiation not included
-        "       20.",      // passes over the first day
-        "        2.",      // output type 2
-        "1.87 15.0 -1 .2", // soil resistance, exterior 15.0 (empty, "N"), interior -1 (empty), 20% as .2
-        "     1    -2",    // hourly zone-load table for 2 zones
-        "136",             // zone 1 asks for temperature, cooling and solar absorbed
-        "0",               // zone 2 asks for nothing
-        "100000000",       // comfort: zone 1, surface-temperature table wanted
+        "Fixture house",                            // headline
+        "1",                // GENPARS line 1 "N": sky radiation not included
+        "       20.",       // passes over the first day
+        "        2.",       // output type 2
+        "1.87 15.0 -1 .2",  // soil resistance, exterior 15.0 (empty, "N"), interior -1 (empty), 20%
+                            // as .2
+        "     1    -2",     // hourly zone-load table for 2 zones
+        "136",              // zone 1 asks for temperature, cooling and solar absorbed
+        "0",                // zone 2 asks for nothing
+        "100000000",        // comfort: zone 1, surface-temperature table wanted
         " 0\t 0\t 0\t 0\t",  // no HVAC_Cal.Inp: the default schedule
         "",
         "Default_Schedule-1 ",
@@ -175,14 +206,14 @@ TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
     for (int z = 0; z < 2; ++z)
         for (const std::string& l : defaultZoneBlock()) dat4.push_back(l);
     for (const char* l : {
-             "     -1.00",  // zone 1 (air): no furniture
-             "      0.00",  // capacities follow
-             "      -13.",  // 1 -> 2: 12.5 l/s, negated and rounded away from zero
-             "       13.",  // outdoors -> 1: 12.5 rounded
-             "      0.00",  // zone 2 (rock bed): no furniture line
-             "      -13.",  // outdoors -> 2: -12.5 rounded away from zero
-             "        0.",  // one curtain type for all
-             ".3 0.12 .2 ", // absorptance 30%, resistance, transmittance 20%
+             "     -1.00",   // zone 1 (air): no furniture
+             "      0.00",   // capacities follow
+             "      -13.",   // 1 -> 2: 12.5 l/s, negated and rounded away from zero
+             "       13.",   // outdoors -> 1: 12.5 rounded
+             "      0.00",   // zone 2 (rock bed): no furniture line
+             "      -13.",   // outdoors -> 2: -12.5 rounded away from zero
+             "        0.",   // one curtain type for all
+             ".3 0.12 .2 ",  // absorptance 30%, resistance, transmittance 20%
          })
         dat4.push_back(l);
     EXPECT_EQ(readRaw(f.caseDir / "DAT4.DAT"), crlf(dat4));
@@ -192,14 +223,16 @@ TEST(PreparedFiles, DecimalCommaLocaleGivesTheSameBytes) {
     Fixture f;
     expectPrepared(f.context());
     std::string plain[4];
-    for (int i = 0; i < 4; ++i) plain[i] = readRaw(f.caseDir / ("DAT" + std::to_string(i + 1) + ".DAT"));
+    for (int i = 0; i < 4; ++i)
+        plain[i] = readRaw(f.caseDir / ("DAT" + std::to_string(i + 1) + ".DAT"));
     {
         testlocale::CommaLocale comma;
         ASSERT_TRUE(comma.ready()) << comma.problem();
         expectPrepared(f.context());
     }
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(readRaw(f.caseDir / ("DAT" + std::to_string(i + 1) + ".DAT")), plain[i]) << "DAT" << i + 1;
+        EXPECT_EQ(readRaw(f.caseDir / ("DAT" + std::to_string(i + 1) + ".DAT")), plain[i])
+            << "DAT" << i + 1;
 }
 
 // A case of one zone has only the connection from the outdoors, which no
@@ -212,23 +245,25 @@ TEST(PreparedFiles, OneZoneCaseLosesItsForcedVentilationOnlyWhenPrepared) {
     fs::path project = tmp.path / "p", caseDir = project / "c";
     writeLines(project / "WALLS.LIB", {"1\tW", "\t6\t100"});
     writeLines(project / "OPAQUE.LIB", {"6\tWool\t0.04\t0.24\t50"});
-    const std::vector<std::string> box = element(
-        "Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "", "", "1", "70", "70", "90", "90", "", "", "",
-                "", "", "", "", "", "", "1"});
+    const std::vector<std::string> box =
+        element("Box", {"0",  "90", "0",  "0",  "0", "0", "0", "1", "3", "2", "", "", "", "", "1",
+                        "70", "70", "90", "90", "",  "",  "",  "",  "",  "",  "", "", "", "1"});
     writeLines(caseDir / "SITE.INP", siteInput());
     // A damaged element file: the second element, of zone 2, lost its last
     // line, so the case reads as one zone. It is refused and keeps its fans.
     std::vector<std::string> damaged = box;
-    std::vector<std::string> second = element("Wall2", {"0", "90", "0", "0", "0", "0", "0", "2", "3", "2", "", "", "", "", "1",
-                                                        "70", "70", "90", "90", "", "", "", "", "", "", "", "", "", "1"});
+    std::vector<std::string> second =
+        element("Wall2", {"0",  "90", "0",  "0",  "0", "0", "0", "2", "3", "2", "", "", "", "", "1",
+                          "70", "70", "90", "90", "",  "",  "",  "",  "",  "",  "", "", "", "1"});
     second.pop_back();
     damaged.insert(damaged.end(), second.begin(), second.end());
     writeLines(caseDir / "SURFACE.INP", damaged);
     writeLines(caseDir / "forceven.inp", {"0\t1\t35"});  // found in any letter case
     zomar::runner::PrepareResult refused = prepareCase({project, caseDir, "One", "2"});
     EXPECT_FALSE(refused.prepared());
-    EXPECT_NE(refused.refusalMessage().find("SURFACE.INP, line 31, element 2 (Wall2): the file ends after 28 of its 29 "
-                                            "value lines"),
+    EXPECT_NE(refused.refusalMessage().find(
+                  "SURFACE.INP, line 31, element 2 (Wall2): the file ends after 28 of its 29 "
+                  "value lines"),
               std::string::npos)
         << refused.refusalMessage();
     EXPECT_TRUE(fs::exists(caseDir / "forceven.inp"));
@@ -238,11 +273,13 @@ TEST(PreparedFiles, OneZoneCaseLosesItsForcedVentilationOnlyWhenPrepared) {
     writeLines(caseDir / "SURFACE.INP", box);
     zomar::runner::PrepareResult prepared = prepareCase({project, caseDir, "One", "2"});
     ASSERT_TRUE(prepared.prepared()) << prepared.refusalMessage();
-    EXPECT_EQ(prepared.notices, std::vector<std::string>{"FORCEVEN.INP deleted: the case has one zone"});
+    EXPECT_EQ(prepared.notices,
+              std::vector<std::string>{"FORCEVEN.INP deleted: the case has one zone"});
     EXPECT_FALSE(fs::exists(caseDir / "forceven.inp"));
     std::string dat4 = readRaw(caseDir / "DAT4.DAT");
     // The one zone's block ends the file: no furniture, capacities, outdoors -> 1.
-    EXPECT_TRUE(dat4.ends_with("     -1.00\r\n      0.00\r\n        0.\r\n")) << dat4.substr(dat4.size() - 60);
+    EXPECT_TRUE(dat4.ends_with("     -1.00\r\n      0.00\r\n        0.\r\n"))
+        << dat4.substr(dat4.size() - 60);
     // Without a file nothing is deleted and nothing told; two zones keep theirs.
     EXPECT_TRUE(prepareCase({project, caseDir, "One", "2"}).notices.empty());
     Fixture two;
@@ -256,8 +293,9 @@ TEST(PreparedFiles, AWaterZoneWithAForcedFlowIsRefused) {
     Fixture f;
     writeLines(f.caseDir / "FLUIDS.INP", {"1\t1", "2\t2"});
     const zomar::runner::PrepareResult refused = prepareCase(f.context());
-    EXPECT_NE(refused.refusalMessage().find("Volume 2 is filled with water, but FORCEVEN.INP gives it forced "
-                                            "ventilation: 1 -> 2: 12.5 l/s, 0 -> 2: -12.5 l/s"),
+    EXPECT_NE(refused.refusalMessage().find(
+                  "Volume 2 is filled with water, but FORCEVEN.INP gives it forced "
+                  "ventilation: 1 -> 2: 12.5 l/s, 0 -> 2: -12.5 l/s"),
               std::string::npos)
         << refused.refusalMessage();
     EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT"));
@@ -271,9 +309,10 @@ TEST(PreparedFiles, AWaterZoneWithAForcedFlowIsRefused) {
 // the converter named, whatever it would give when read as the new form:
 // one element that loses its leakage, or sides naming zones above 8.
 TEST(PreparedFiles, AnOldFormElementFileIsRefusedNamingTheConverter) {
-    const std::vector<std::string> old = {"Box", "\t0", "\t90", "\t0", "\t0", "\t0", "\t0", "\t0", "\t1", "\t3",
-                                          "\t2", "\t", "\t", "\t", "\t", "\t1", "\t70", "\t70", "\t90", "\t90",
-                                          "\t", "\t", "\t", "\t", "\t", "\t", "\t", "\t", "\t"};
+    const std::vector<std::string> old = {
+        "Box", "\t0", "\t90", "\t0", "\t0", "\t0", "\t0",  "\t0",  "\t1",  "\t3",
+        "\t2", "\t",  "\t",   "\t",  "\t",  "\t1", "\t70", "\t70", "\t90", "\t90",
+        "\t",  "\t",  "\t",   "\t",  "\t",  "\t",  "\t",   "\t",   "\t"};
     ASSERT_EQ(old.size(), 29u);
     std::vector<std::string> two = old;
     two.insert(two.end(), old.begin(), old.end());
@@ -294,7 +333,8 @@ TEST(PreparedFiles, AnOldFormElementFileIsRefusedNamingTheConverter) {
             Fixture f;
             writeLines(f.caseDir / "SURFACE.INP", lines);
             const std::string text = prepare(f.context());
-            EXPECT_NE(text.find("SURFACE.INP is still in the form of version 1.2"), std::string::npos)
+            EXPECT_NE(text.find("SURFACE.INP is still in the form of version 1.2"),
+                      std::string::npos)
                 << lines.size() << " lines: " << text;
             EXPECT_NE(text.find("Conversion v1.2 to V2.0"), std::string::npos) << text;
             EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT"));
@@ -316,11 +356,13 @@ TEST(PreparedFiles, MissingMaterialStopsThePreparationAndKeepsTheOldFiles) {
     Fixture f;
     expectPrepared(f.context());
     const std::string before = readRaw(f.caseDir / "DAT1.DAT");
-    writeLines(f.project / "OPAQUE.LIB", {"3\tBrick\t0.600\t0.23\t1700", "8\tGypsum\t0.22\t0.30\t900"});
+    writeLines(f.project / "OPAQUE.LIB",
+               {"3\tBrick\t0.600\t0.23\t1700", "8\tGypsum\t0.22\t0.30\t900"});
     writeLines(f.caseDir / "ADVCONN.INP", {"1 - 2\t9\t9"});
     const zomar::runner::PrepareResult refused = prepareCase(f.context());
-    EXPECT_NE(refused.refusalMessage().find("WALLS.LIB, line 3, wall 1 (Outer), layer 2, material: material 6 is not "
-                                            "in OPAQUE.LIB"),
+    EXPECT_NE(refused.refusalMessage().find(
+                  "WALLS.LIB, line 3, wall 1 (Outer), layer 2, material: material 6 is not "
+                  "in OPAQUE.LIB"),
               std::string::npos)
         << refused.refusalMessage();
     // No file of the case was rewritten, not even DAT1.DAT, which does not
@@ -332,7 +374,9 @@ TEST(PreparedFiles, GeometryForTheViewsHasNoLeakageAndWritesNothingElse) {
     Fixture f;
     zomar::runner::writeGeometryForView(f.context());
     std::string dat1 = readRaw(f.caseDir / "DAT1.DAT");
-    EXPECT_NE(dat1.find("\r\n   4.00   2.50   0.80   1.00   2.00   3.00 1.00 1.00 0.70 0.40 0.00\r\n"), std::string::npos);
+    EXPECT_NE(
+        dat1.find("\r\n   4.00   2.50   0.80   1.00   2.00   3.00 1.00 1.00 0.70 0.40 0.00\r\n"),
+        std::string::npos);
     EXPECT_EQ(dat1.find("0.5000"), std::string::npos);
     EXPECT_FALSE(fs::exists(f.caseDir / "DAT2.DAT"));
     EXPECT_TRUE(fs::exists(f.caseDir / "FORCEVEN.INP"));
@@ -343,8 +387,10 @@ TEST(PreparedFiles, ZoneNumbersWithAGapKeepTheUnusedZone) {
     fs::path project = tmp.path / "p", caseDir = project / "c";
     writeLines(project / "WALLS.LIB", {"1\tW", "\t6\t100"});
     writeLines(project / "OPAQUE.LIB", {"6\tWool\t0.04\t0.24\t50"});
-    std::vector<std::string> s = element("A", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "", "", "1", "70", "70", "90", "90"});
-    std::vector<std::string> b = element("B", {"0", "90", "0", "0", "0", "0", "0", "3", "3", "2", "", "", "", "", "1", "70", "70", "90", "90"});
+    std::vector<std::string> s = element("A", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2",
+                                               "", "", "", "", "1", "70", "70", "90", "90"});
+    std::vector<std::string> b = element("B", {"0", "90", "0", "0", "0", "0", "0", "3", "3", "2",
+                                               "", "", "", "", "1", "70", "70", "90", "90"});
     s.insert(s.end(), b.begin(), b.end());
     writeLines(caseDir / "SURFACE.INP", s);
     writeLines(caseDir / "FLUIDS.INP", {"3\t2"});
@@ -354,13 +400,14 @@ TEST(PreparedFiles, ZoneNumbersWithAGapKeepTheUnusedZone) {
     // Zones 1 to 3, zone 2 unused: three fluid lines, three pair lines.
     ASSERT_GE(dat1.size(), 8u);
     EXPECT_EQ(std::vector<std::string>(dat1.begin() + 1, dat1.begin() + 8),
-              (std::vector<std::string>{"   3.00   2.00", "   1.00", "   1.00", "   2.00", "   0.00   0.00", "   0.00   0.00",
-                                        "   0.00   0.00"}));
+              (std::vector<std::string>{"   3.00   2.00", "   1.00", "   1.00", "   2.00",
+                                        "   0.00   0.00", "   0.00   0.00", "   0.00   0.00"}));
     // DAT4: a block for air zones 1 and 2 (two capacities and the outdoors
     // for zone 1, one and the outdoors for zone 2), nothing for water zone 3.
     std::string dat4 = readRaw(caseDir / "DAT4.DAT");
-    EXPECT_TRUE(dat4.ends_with("     -1.00\r\n      0.00\r\n        0.\r\n        0.\r\n        0.\r\n"
-                               "     -1.00\r\n      0.00\r\n        0.\r\n        0.\r\n"));
+    EXPECT_TRUE(
+        dat4.ends_with("     -1.00\r\n      0.00\r\n        0.\r\n        0.\r\n        0.\r\n"
+                       "     -1.00\r\n      0.00\r\n        0.\r\n        0.\r\n"));
 }
 
 // Input beyond a table of the data model, an input that cannot be read and
@@ -380,27 +427,40 @@ TEST(PreparedFiles, InputBeyondTheTablesOrUnreadableIsRefusedAndNothingIsWritten
     auto elements101 = [](const Fixture& f) {
         std::vector<std::string> s;
         for (int e = 1; e <= 101; ++e) {
-            std::vector<std::string> one = element("E" + std::to_string(e), {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2",
-                                                                             "", "", "", "", "3", "70", "70", "90", "90"});
+            std::vector<std::string> one =
+                element("E" + std::to_string(e), {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2",
+                                                  "", "", "", "", "3", "70", "70", "90", "90"});
             s.insert(s.end(), one.begin(), one.end());
         }
         writeLines(f.caseDir / "SURFACE.INP", s);
     };
     const std::vector<Case> cases{
-        {"a wall of 21 layers", wallOf21Layers, {"WALLS.LIB, line 22", "layer 21 of wall 1", "at most 20 layers"}},
-        {"101 elements", elements101, {"SURFACE.INP, line 3001", "element 101 (E101)", "at most 100 elements"}},
+        {"a wall of 21 layers",
+         wallOf21Layers,
+         {"WALLS.LIB, line 22", "layer 21 of wall 1", "at most 20 layers"}},
+        {"101 elements",
+         elements101,
+         {"SURFACE.INP, line 3001", "element 101 (E101)", "at most 100 elements"}},
         {"a wall number above 100",
-         [](const Fixture& f) { writeLines(f.project / "WALLS.LIB", {"101\tBig", "\t3\t10"}); },
+         [](const Fixture& f) {
+             writeLines(f.project / "WALLS.LIB", {"101\tBig", "\t3\t10"});
+         },
          {"WALLS.LIB, line 1", "wall number 101", "1 to 100"}},
-        {"a fluid of zone 9", [](const Fixture& f) { writeLines(f.caseDir / "FLUIDS.INP", {"1\t1", "9\t2"}); },
+        {"a fluid of zone 9",
+         [](const Fixture& f) {
+             writeLines(f.caseDir / "FLUIDS.INP", {"1\t1", "9\t2"});
+         },
          {"FLUIDS.INP, line 2", "zone 9", "zones are 1 to 8"}},
         {"outputs of zone 0",
-         [](const Fixture& f) { writeLines(f.caseDir / "OUTPUT.INP", {"2", "-1", "0", "0\t-1\t0\t0\t0\t0\t0\t0\t"}); },
+         [](const Fixture& f) {
+             writeLines(f.caseDir / "OUTPUT.INP", {"2", "-1", "0", "0\t-1\t0\t0\t0\t0\t0\t0\t"});
+         },
          {"OUTPUT.INP, line 4", "zone 0"}},
         {"13 curtain-schedule lines",
          [](const Fixture& f) {
              std::vector<std::string> l;
-             for (int m = 1; m <= 13; ++m) l.push_back(std::to_string(m) + "\t0\t" + std::string(24, '0'));
+             for (int m = 1; m <= 13; ++m)
+                 l.push_back(std::to_string(m) + "\t0\t" + std::string(24, '0'));
              writeLines(f.caseDir / "MISCHED.INP", l);
          },
          {"MISCHED.INP, line 13", "12 months"}},
@@ -411,7 +471,9 @@ TEST(PreparedFiles, InputBeyondTheTablesOrUnreadableIsRefusedAndNothingIsWritten
              writeLines(f.project / "MOVEINS.LIB", l);
          },
          {"MOVEINS.LIB, line 77", "at most 76 curtains"}},
-        {"no SITE.INP", [](const Fixture& f) { fs::remove(f.caseDir / "SITE.INP"); }, {"no SITE.INP"}},
+        {"no SITE.INP",
+         [](const Fixture& f) { fs::remove(f.caseDir / "SITE.INP"); },
+         {"no SITE.INP"}},
         {"an OPAQUE.LIB that cannot be read",
          [](const Fixture& f) {
              fs::remove(f.project / "OPAQUE.LIB");
@@ -426,7 +488,9 @@ TEST(PreparedFiles, InputBeyondTheTablesOrUnreadableIsRefusedAndNothingIsWritten
          {"Cannot read", "SURFACE.INP"}},
         {"a material without density",
          [](const Fixture& f) {
-             writeLines(f.project / "OPAQUE.LIB", {"3\tBrick\t0.600\t0.23\t", "6\tWool\t0.04\t0.24\t50", "8\tGypsum\t0.22\t0.30\t900"});
+             writeLines(f.project / "OPAQUE.LIB",
+                        {"3\tBrick\t0.600\t0.23\t", "6\tWool\t0.04\t0.24\t50",
+                         "8\tGypsum\t0.22\t0.30\t900"});
          },
          {"OPAQUE.LIB, line 1, material 3 (Brick), density: no value is given"}},
     };
@@ -436,7 +500,8 @@ TEST(PreparedFiles, InputBeyondTheTablesOrUnreadableIsRefusedAndNothingIsWritten
         const zomar::runner::PrepareResult r = prepareCase(f.context());
         EXPECT_FALSE(r.prepared()) << c.what << " was prepared";
         for (const std::string& part : c.message)
-            EXPECT_NE(r.refusalMessage().find(part), std::string::npos) << c.what << ": " << r.refusalMessage();
+            EXPECT_NE(r.refusalMessage().find(part), std::string::npos)
+                << c.what << ": " << r.refusalMessage();
         for (const char* dat : {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"})
             EXPECT_FALSE(fs::exists(f.caseDir / dat)) << c.what << ": " << dat;
     }

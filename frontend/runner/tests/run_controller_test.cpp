@@ -1,15 +1,16 @@
 // The calculation run through scripted program starts: order of the steps,
 // the checks before and after each program, the error display, the flags.
+#include "frontend/runner/run_controller.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 
 #include "frontend/runner/flags.h"
-#include "frontend/runner/run_controller.h"
 #include "frontend/runner/tests/test_support.h"
 
 using namespace runner_test;
@@ -31,12 +32,14 @@ struct Project {
         writeLines(dir / "OPAQUE.LIB", {"6\tWool\t0.04\t0.24\t50"});
         for (const char* c : {"a", "b"}) {
             writeLines(dir / c / "SURFACE.INP",
-                       element("Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "", "", "1", "70", "70", "90", "90"}));
+                       element("Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "",
+                                       "", "", "1", "70", "70", "90", "90"}));
             writeLines(dir / c / "THERMAL.INP", {"XXXXXX"});
             writeLines(dir / c / "SITE.INP", siteInput());
         }
         writeLines(dir / "empty" / "SITE.INP", siteInput());
-        writeLines(tmp.path / "ErrorsZomar.err", {"301 Zpix", "The radiation exchange does not balance.", ""});
+        writeLines(tmp.path / "ErrorsZomar.err",
+                   {"301 Zpix", "The radiation exchange does not balance.", ""});
     }
     RunSettings settings(const std::string& current = "a") const {
         RunSettings s;
@@ -50,8 +53,8 @@ struct Project {
 };
 
 // What a chain program leaves in the status file of its working folder.
-void writeStatus(const fs::path& dir, int code, const std::string& name, const std::string& message = "TOM",
-                 int flag = 0) {
+void writeStatus(const fs::path& dir, int code, const std::string& name,
+                 const std::string& message = "TOM", int flag = 0) {
     char line[64];
     std::snprintf(line, sizeof line, "%5d %10s", code, name.c_str());
     writeLines(dir / "ECM.Dat", {line, message, std::to_string(flag)});
@@ -65,7 +68,9 @@ std::string programName(const ScriptedProgramStarter::Call& call) {
 }
 
 // Every program ends normally unless FAILURES says otherwise.
-ScriptedProgramStarter::Script chain(std::function<StartOutcome(const std::string&, const ScriptedProgramStarter::Call&)> special = {}) {
+ScriptedProgramStarter::Script chain(
+    std::function<StartOutcome(const std::string&, const ScriptedProgramStarter::Call&)> special =
+        {}) {
     return [special](const ScriptedProgramStarter::Call& call) {
         const std::string name = programName(call);
         if (special) {
@@ -156,12 +161,13 @@ TEST(RunController, CompleteRunPreparesRunsInOrderAndWritesTheFlags) {
         order.push_back(call.workdir.filename().string() + ":" + programName(call));
         EXPECT_EQ(call.args, std::vector<std::string>{call.workdir.string() + "/"});
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"a:Znod", "a:Zkf", "a:Zpix", "a:Zcon", "a:Zrad", "a:Zqv", "b:Znod",
-                                               "b:Zkf", "b:Zqv"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"a:Znod", "a:Zkf", "a:Zpix", "a:Zcon", "a:Zrad",
+                                               "a:Zqv", "b:Znod", "b:Zkf", "b:Zqv"}));
     EXPECT_EQ(readFlags(p.dir / "a"), "------");
     EXPECT_EQ(readFlags(p.dir / "b"), "--XXX-");
     EXPECT_TRUE(fs::exists(p.dir / "Wndw.Lib"));
-    for (const char* f : {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"}) EXPECT_TRUE(fs::exists(p.dir / "b" / f)) << f;
+    for (const char* f : {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"})
+        EXPECT_TRUE(fs::exists(p.dir / "b" / f)) << f;
     EXPECT_EQ(cellText(rc.rows()[1].programs[0]), std::string("> <"));
     EXPECT_EQ(rc.rows()[1].programs[2], CellState::Empty);
     EXPECT_EQ(changes.front(), (std::pair<int, int>{0, 3}));  // ">" of Znod of case a first
@@ -184,7 +190,8 @@ TEST(RunController, FailedProgramStopsTheRunWithItsErrorText) {
     EXPECT_TRUE(rc.rows()[0].failed);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "Error  301 in module Zpix");
-    EXPECT_EQ(prompter.shown[0].text, "Volume number is :  1\r\nThe radiation exchange does not balance. ");
+    EXPECT_EQ(prompter.shown[0].text,
+              "Volume number is :  1\r\nThe radiation exchange does not balance. ");
     // Every mark is cleared and no flag is written.
     for (const CaseRow& r : rc.rows()) {
         EXPECT_FALSE(r.include);
@@ -198,14 +205,15 @@ TEST(RunController, FailedProgramStopsTheRunWithItsErrorText) {
 TEST(RunController, MissingOrCrashingProgramIsAFailureOfItsStep) {
     for (auto kind : {StartOutcome::Kind::FailedToStart, StartOutcome::Kind::Crashed}) {
         Project p;
-        ScriptedProgramStarter starter(chain([kind](const std::string& name, const ScriptedProgramStarter::Call&) {
-            StartOutcome o;
-            if (name == "Zkf") {
-                o.kind = kind;
-                o.message = "zkf: no such file";
-            }
-            return o;
-        }));
+        ScriptedProgramStarter starter(
+            chain([kind](const std::string& name, const ScriptedProgramStarter::Call&) {
+                StartOutcome o;
+                if (name == "Zkf") {
+                    o.kind = kind;
+                    o.message = "zkf: no such file";
+                }
+                return o;
+            }));
         zomar::ScriptedPrompter prompter;
         RunController rc(p.settings(), starter, prompter);
         rc.loadCases();
@@ -223,7 +231,8 @@ TEST(RunController, MissingOrCrashingProgramIsAFailureOfItsStep) {
 TEST(RunController, ProgramThatRecordsNothingIsAFailure) {
     Project p;
     // Znod "succeeds" without touching ECM.Dat: the status still reads Start.
-    ScriptedProgramStarter starter([](const ScriptedProgramStarter::Call&) { return StartOutcome{}; });
+    ScriptedProgramStarter starter(
+        [](const ScriptedProgramStarter::Call&) { return StartOutcome{}; });
     zomar::ScriptedPrompter prompter;
     RunController rc(p.settings(), starter, prompter);
     rc.loadCases();
@@ -246,7 +255,8 @@ TEST(RunController, RowsWithoutZonesAndProjectsWithoutCases) {
     EXPECT_EQ(rc.run(), RunResult::Completed);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "RededArev - Calculation");
-    EXPECT_EQ(prompter.shown[0].text, "There are no volumes for case : " + (p.dir / "empty").string());
+    EXPECT_EQ(prompter.shown[0].text,
+              "There are no volumes for case : " + (p.dir / "empty").string());
     EXPECT_FALSE(fs::exists(p.dir / "empty" / "DAT1.DAT"));  // neither prepared nor reset
     EXPECT_FALSE(fs::exists(p.dir / "empty" / "ECM.Dat"));
     ASSERT_EQ(starter.calls().size(), 1u);
@@ -305,22 +315,27 @@ TEST(RunController, AProgramThatStopsIsShownWithItsLastLines) {
         bool crash, errorOutput;
         std::string lines;  // after "Last lines of Zrad:"
     };
-    for (const Stop& stop : {Stop{false, true, "  Sunlit area   12.5\r\n  Error: Cannot write 9.DAT"},
-                             Stop{true, true, "  Sunlit area   12.5\r\n  Error: Cannot write 9.DAT"},
-                             Stop{false, false, "  Zone 2\r\n  Sunlit area   12.5"}}) {
+    for (const Stop& stop :
+         {Stop{false, true, "  Sunlit area   12.5\r\n  Error: Cannot write 9.DAT"},
+          Stop{true, true, "  Sunlit area   12.5\r\n  Error: Cannot write 9.DAT"},
+          Stop{false, false, "  Zone 2\r\n  Sunlit area   12.5"}}) {
         Project p;
-        writeLines(p.tmp.path / "ErrorsZomar.err", {"1 a chain program", "The program stopped.", ""});
-        ScriptedProgramStarter starter(chain([&stop](const std::string& name, const ScriptedProgramStarter::Call& call) {
-            StartOutcome o;
-            if (name != "Zrad") return o;
-            writeStatus(call.workdir, -1, name);
-            writeLines(call.workdir / "zrad.lis", {"   Month  1", " ", "   Zone 2", "   Sunlit area   12.5", " ", ""});
-            o.kind = stop.crash ? StartOutcome::Kind::Crashed : StartOutcome::Kind::Exited;
-            o.exitCode = stop.crash ? 11 : 1;
-            o.message = stop.crash ? "zrad was ended by signal 11 (Segmentation fault)" : "";
-            if (stop.errorOutput) o.errorOutput = "   Sunlit area   12.5\n\n Error: Cannot write 9.DAT\n";
-            return o;
-        }));
+        writeLines(p.tmp.path / "ErrorsZomar.err",
+                   {"1 a chain program", "The program stopped.", ""});
+        ScriptedProgramStarter starter(
+            chain([&stop](const std::string& name, const ScriptedProgramStarter::Call& call) {
+                StartOutcome o;
+                if (name != "Zrad") return o;
+                writeStatus(call.workdir, -1, name);
+                writeLines(call.workdir / "zrad.lis",
+                           {"   Month  1", " ", "   Zone 2", "   Sunlit area   12.5", " ", ""});
+                o.kind = stop.crash ? StartOutcome::Kind::Crashed : StartOutcome::Kind::Exited;
+                o.exitCode = stop.crash ? 11 : 1;
+                o.message = stop.crash ? "zrad was ended by signal 11 (Segmentation fault)" : "";
+                if (stop.errorOutput)
+                    o.errorOutput = "   Sunlit area   12.5\n\n Error: Cannot write 9.DAT\n";
+                return o;
+            }));
         zomar::ScriptedPrompter prompter;
         RunController rc(p.settings(), starter, prompter);
         rc.loadCases();  // the current case "a" with its six programs
@@ -331,7 +346,10 @@ TEST(RunController, AProgramThatStopsIsShownWithItsLastLines) {
         const std::string lines = "Last lines of Zrad:\r\n" + stop.lines;
         if (stop.crash) {
             EXPECT_EQ(shown[0].title, "Error in module Zrad");
-            EXPECT_EQ(shown[0].text, "Module Zrad crashed\r\nzrad was ended by signal 11 (Segmentation fault)\r\n" + lines);
+            EXPECT_EQ(
+                shown[0].text,
+                "Module Zrad crashed\r\nzrad was ended by signal 11 (Segmentation fault)\r\n" +
+                    lines);
         } else {
             EXPECT_EQ(shown[0].title, "Error  1 in module Zrad");  // the program that stopped
             EXPECT_EQ(shown[0].text, lines + "\r\nThe program stopped. ");
@@ -341,7 +359,8 @@ TEST(RunController, AProgramThatStopsIsShownWithItsLastLines) {
 
 TEST(RunController, APreparationErrorIsAMessageOfTheRunNotAProgramError) {
     Project p;
-    writeLines(p.dir / "OPAQUE.LIB", {"7\tBrick\t0.6\t0.24\t1700"});  // the wall's material 6 is gone
+    writeLines(p.dir / "OPAQUE.LIB",
+               {"7\tBrick\t0.6\t0.24\t1700"});  // the wall's material 6 is gone
     ScriptedProgramStarter starter(chain());
     zomar::ScriptedPrompter prompter;
     RunController rc(p.settings(), starter, prompter);
@@ -393,7 +412,8 @@ TEST(RunController, AnElementFileThatCannotBeUsedIsNamedNotTakenForNoZones) {
         c.make(file);
         const std::string text = messageOfARefusedRun(p, RunResult::Failed);
         for (std::string part : c.told) {
-            if (const std::size_t at = part.find("FILE"); at != std::string::npos) part.replace(at, 4, file.string());
+            if (const std::size_t at = part.find("FILE"); at != std::string::npos)
+                part.replace(at, 4, file.string());
             EXPECT_NE(text.find(part), std::string::npos) << c.what << ": " << text;
         }
         EXPECT_EQ(text.find("no volumes"), std::string::npos) << c.what;
@@ -402,7 +422,8 @@ TEST(RunController, AnElementFileThatCannotBeUsedIsNamedNotTakenForNoZones) {
 
 TEST(RunController, RegisterLinesThatLeadOutOfTheProjectNameNoCase) {
     Project p;
-    writeLines(p.dir / "CASES.LIB", {"../a - Outside", "a/../b - Below", ".. - Parent", ". - Itself", "b - Second case"});
+    writeLines(p.dir / "CASES.LIB", {"../a - Outside", "a/../b - Below", ".. - Parent",
+                                     ". - Itself", "b - Second case"});
     // A folder beside the project that a prepared "../a" would write into.
     fs::create_directories(p.tmp.path / "a");
     fs::copy_file(p.dir / "a" / "SURFACE.INP", p.tmp.path / "a" / "SURFACE.INP");
@@ -469,7 +490,8 @@ TEST(RunController, UnreadableRegisterAndUnwritableFlagsAreMessages) {
     EXPECT_EQ(outcomes, std::vector<CellState>(6, CellState::Succeeded));
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_EQ(prompter.shown.back().title, "RededArev - Calculation");
-    EXPECT_NE(prompter.shown.back().text.find((p.dir / "a" / "THERMAL.INP").string()), std::string::npos)
+    EXPECT_NE(prompter.shown.back().text.find((p.dir / "a" / "THERMAL.INP").string()),
+              std::string::npos)
         << prompter.shown.back().text;
 }
 
@@ -488,22 +510,26 @@ TEST(RunController, OnlyAnExitStatusOfZeroAndAStatusOfZeroIsSuccess) {
         {"exit 0, status 0", StartOutcome::Kind::Exited, 0, true, ""},
         {"exit 1, status 0", StartOutcome::Kind::Exited, 1, false,
          "Module Zkf ended with the exit status 1, although ECM.Dat reads 0"},
-        {"ended by SIGTERM", StartOutcome::Kind::Crashed, SIGTERM, false, "Module Zkf was ended by a signal\r\n"},
-        {"ended by SIGKILL", StartOutcome::Kind::Crashed, SIGKILL, false, "Module Zkf was ended by a signal\r\n"},
-        {"a segmentation fault", StartOutcome::Kind::Crashed, SIGSEGV, false, "Module Zkf crashed\r\n"},
+        {"ended by SIGTERM", StartOutcome::Kind::Crashed, SIGTERM, false,
+         "Module Zkf was ended by a signal\r\n"},
+        {"ended by SIGKILL", StartOutcome::Kind::Crashed, SIGKILL, false,
+         "Module Zkf was ended by a signal\r\n"},
+        {"a segmentation fault", StartOutcome::Kind::Crashed, SIGSEGV, false,
+         "Module Zkf crashed\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Project p;
-        ScriptedProgramStarter starter(chain([&c](const std::string& name, const ScriptedProgramStarter::Call& call) {
-            StartOutcome o;
-            if (name != "Zkf") return o;
-            writeStatus(call.workdir, 0, name);
-            o.kind = c.kind;
-            o.exitCode = c.exitCode;
-            o.message = "handled";
-            return o;
-        }));
+        ScriptedProgramStarter starter(
+            chain([&c](const std::string& name, const ScriptedProgramStarter::Call& call) {
+                StartOutcome o;
+                if (name != "Zkf") return o;
+                writeStatus(call.workdir, 0, name);
+                o.kind = c.kind;
+                o.exitCode = c.exitCode;
+                o.message = "handled";
+                return o;
+            }));
         zomar::ScriptedPrompter prompter;
         RunController rc(p.settings(), starter, prompter);
         rc.loadCases();
@@ -534,42 +560,46 @@ TEST(RunController, ASecondRunOfACaseThatIsBeingCalculatedIsRefusedAtOnce) {
     RunResult second = RunResult::Completed, other = RunResult::Failed;
     std::size_t secondCalls = 99, otherCalls = 0;
     std::string statusMeanwhile;
-    ScriptedProgramStarter first(chain([&](const std::string& name, const ScriptedProgramStarter::Call& call) {
-        StartOutcome o;
-        if (name != "Zkf" || call.workdir.filename() != "a") return o;
-        const std::string before = readRaw(p.dir / "a" / "ECM.Dat");
-        {
-            ScriptedProgramStarter starter(chain());
-            zomar::ScriptedPrompter prompter;
-            RunController rc(p.settings(), starter, prompter);
-            rc.loadCases();  // case "a" with its six programs
-            second = rc.run();
-            secondCalls = starter.calls().size();
-            refused = prompter.shown.empty() ? "" : prompter.shown[0].text;
-        }
-        statusMeanwhile = readRaw(p.dir / "a" / "ECM.Dat") == before ? "unchanged" : "changed";
-        {
-            ScriptedProgramStarter starter(chain());
-            zomar::ScriptedPrompter prompter;
-            RunController rc(p.settings("b"), starter, prompter);
-            rc.loadCases();
-            other = rc.run();
-            otherCalls = starter.calls().size();
-        }
-        return o;
-    }));
+    ScriptedProgramStarter first(
+        chain([&](const std::string& name, const ScriptedProgramStarter::Call& call) {
+            StartOutcome o;
+            if (name != "Zkf" || call.workdir.filename() != "a") return o;
+            const std::string before = readRaw(p.dir / "a" / "ECM.Dat");
+            {
+                ScriptedProgramStarter starter(chain());
+                zomar::ScriptedPrompter prompter;
+                RunController rc(p.settings(), starter, prompter);
+                rc.loadCases();  // case "a" with its six programs
+                second = rc.run();
+                secondCalls = starter.calls().size();
+                refused = prompter.shown.empty() ? "" : prompter.shown[0].text;
+            }
+            statusMeanwhile = readRaw(p.dir / "a" / "ECM.Dat") == before ? "unchanged" : "changed";
+            {
+                ScriptedProgramStarter starter(chain());
+                zomar::ScriptedPrompter prompter;
+                RunController rc(p.settings("b"), starter, prompter);
+                rc.loadCases();
+                other = rc.run();
+                otherCalls = starter.calls().size();
+            }
+            return o;
+        }));
     zomar::ScriptedPrompter prompter;
     RunController rc(p.settings(), first, prompter);
     rc.loadCases();
     EXPECT_EQ(rc.run(), RunResult::Completed);
     EXPECT_EQ(second, RunResult::CaseLocked);
     EXPECT_EQ(secondCalls, 0u);
-    EXPECT_EQ(refused, "The case " + (p.dir / "a").string() + " is being calculated by process " +
-                           std::to_string(::getpid()) + " (" + [] {
-                               std::string name;
-                               std::getline(std::ifstream("/proc/self/comm") >> std::ws, name);
-                               return name;
-                           }() + ").\r\nIt can be calculated again when that run has ended.");
+    EXPECT_EQ(
+        refused, "The case " + (p.dir / "a").string() + " is being calculated by process " +
+                     std::to_string(::getpid()) + " (" +
+                     [] {
+                         std::string name;
+                         std::getline(std::ifstream("/proc/self/comm") >> std::ws, name);
+                         return name;
+                     }() +
+                     ").\r\nIt can be calculated again when that run has ended.");
     EXPECT_EQ(statusMeanwhile, "unchanged");
     EXPECT_EQ(other, RunResult::Completed);
     EXPECT_EQ(otherCalls, 6u);
@@ -611,56 +641,73 @@ std::vector<std::string> comfortBaseUpTo(const std::string& section) {
 // and the comfort base file from the first section they write. Whatever
 // its programs do not make stays, and so does every file of the user.
 TEST(RunController, TheResultsTheMarkedProgramsMakeAreRemovedBeforeTheFirstStarts) {
-    const std::vector<std::string> tables = {"MonthlySummary.TXT", "Vol_load.txt", "Surf_tmp.TXT",
-                                             "OuterSurf_tmp.TXT", "Air_flows.TXT", "Comfort.GGG", "Comfort.DDD"};
+    const std::vector<std::string> tables = {"MonthlySummary.TXT", "Vol_load.txt",  "Surf_tmp.TXT",
+                                             "OuterSurf_tmp.TXT",  "Air_flows.TXT", "Comfort.GGG",
+                                             "Comfort.DDD"};
     struct Case {
         const char* what;
-        std::vector<int> programs;          // columns marked
-        std::vector<std::string> gone;      // besides the tables and comfort files
+        std::vector<int> programs;      // columns marked
+        std::vector<std::string> gone;  // besides the tables and comfort files
         std::vector<std::string> kept;
-        std::vector<std::string> base;      // Kmfrtbas.DAT afterwards (empty: removed)
+        std::vector<std::string> base;  // Kmfrtbas.DAT afterwards (empty: removed)
     } cases[] = {
-        {"the whole chain", {3, 4, 5, 6, 7, 8},
-         {"1.DAT", "2.DAT", "3.DAT", "4.DAT", "5.DAT", "6.DAT", "7.DAT", "8.DAT", "9.DAT", "Znod.lis", "Zkf.lis",
-          "Zpix.lis", "Zcon.lis", "Zrad.lis", "Zqv.lis"},
+        {"the whole chain",
+         {3, 4, 5, 6, 7, 8},
+         {"1.DAT", "2.DAT", "3.DAT", "4.DAT", "5.DAT", "6.DAT", "7.DAT", "8.DAT", "9.DAT",
+          "Znod.lis", "Zkf.lis", "Zpix.lis", "Zcon.lis", "Zrad.lis", "Zqv.lis"},
          {},
          {}},
-        {"the thermal program alone", {8}, {"Zqv.lis"},
-         {"1.DAT", "5.DAT", "6.DAT", "8.DAT", "9.DAT", "Znod.lis", "Zrad.lis"}, comfortBaseUpTo("ZRAD")},
-        {"radiation and thermal program", {7, 8}, {"9.DAT", "Zrad.lis", "Zqv.lis"},
-         {"1.DAT", "5.DAT", "6.DAT", "7.DAT", "8.DAT", "Zcon.lis"}, comfortBaseUpTo("ZKF")},
-        {"view factors and wall data", {4, 6}, {"5.DAT", "8.DAT", "Zkf.lis", "Zcon.lis"},
-         {"1.DAT", "6.DAT", "9.DAT", "Zpix.lis", "Zqv.lis"}, comfortBaseUpTo("ZNOD")},
-        {"interior radiation alone", {5}, {"6.DAT", "7.DAT", "Zpix.lis"}, {"5.DAT", "8.DAT", "9.DAT"},
+        {"the thermal program alone",
+         {8},
+         {"Zqv.lis"},
+         {"1.DAT", "5.DAT", "6.DAT", "8.DAT", "9.DAT", "Znod.lis", "Zrad.lis"},
+         comfortBaseUpTo("ZRAD")},
+        {"radiation and thermal program",
+         {7, 8},
+         {"9.DAT", "Zrad.lis", "Zqv.lis"},
+         {"1.DAT", "5.DAT", "6.DAT", "7.DAT", "8.DAT", "Zcon.lis"},
+         comfortBaseUpTo("ZKF")},
+        {"view factors and wall data",
+         {4, 6},
+         {"5.DAT", "8.DAT", "Zkf.lis", "Zcon.lis"},
+         {"1.DAT", "6.DAT", "9.DAT", "Zpix.lis", "Zqv.lis"},
+         comfortBaseUpTo("ZNOD")},
+        {"interior radiation alone",
+         {5},
+         {"6.DAT", "7.DAT", "Zpix.lis"},
+         {"5.DAT", "8.DAT", "9.DAT"},
          fullComfortBase()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Project p;
         const fs::path a = p.dir / "a";
-        for (const char* f : {"1.DAT", "2.DAT", "3.DAT", "4.DAT", "5.DAT", "6.DAT", "7.DAT", "8.DAT", "9.DAT",
-                              "Znod.lis", "Zkf.lis", "Zpix.lis", "Zcon.lis", "Zrad.lis", "Zqv.lis"})
+        for (const char* f :
+             {"1.DAT", "2.DAT", "3.DAT", "4.DAT", "5.DAT", "6.DAT", "7.DAT", "8.DAT", "9.DAT",
+              "Znod.lis", "Zkf.lis", "Zpix.lis", "Zcon.lis", "Zrad.lis", "Zqv.lis"})
             writeRaw(a / f, "old");
         for (const std::string& t : tables) writeRaw(a / t, "old");
         writeRaw(a / "vol_load.txt", "old, in another letter case");
         writeLines(a / "Kmfrtbas.DAT", fullComfortBase());
         // Left by the writers of an ended run, of this build and of earlier ones.
-        for (const char* t : {".Vol_load.txt.tmpAb12Cd", ".Kmfrtbas.DAT.tmp0a1B2c", "Surf_tmp.TXT.tmp"})
+        for (const char* t :
+             {".Vol_load.txt.tmpAb12Cd", ".Kmfrtbas.DAT.tmp0a1B2c", "Surf_tmp.TXT.tmp"})
             writeRaw(a / t, "half");
         // The user's own files and folders.
         writeRaw(a / "notes.tmp", "mine");
         writeRaw(a / "loads.txt", "mine");
         fs::create_directories(a / "Comfort.GGG.old");
         std::vector<std::string> atFirstStart;
-        ScriptedProgramStarter starter(chain([&](const std::string&, const ScriptedProgramStarter::Call& call) {
-            if (atFirstStart.empty())
-                for (const auto& e : fs::directory_iterator(call.workdir))
-                    atFirstStart.push_back(e.path().filename().string());
-            StartOutcome o;
-            o.kind = StartOutcome::Kind::Crashed;  // the run stops at its first program
-            o.exitCode = SIGKILL;
-            return o;
-        }));
+        ScriptedProgramStarter starter(
+            chain([&](const std::string&, const ScriptedProgramStarter::Call& call) {
+                if (atFirstStart.empty())
+                    for (const auto& e : fs::directory_iterator(call.workdir))
+                        atFirstStart.push_back(e.path().filename().string());
+                StartOutcome o;
+                o.kind = StartOutcome::Kind::Crashed;  // the run stops at its first program
+                o.exitCode = SIGKILL;
+                return o;
+            }));
         zomar::ScriptedPrompter prompter;
         RunController rc(p.settings("b"), starter, prompter);
         rc.loadCases();
@@ -674,11 +721,13 @@ TEST(RunController, TheResultsTheMarkedProgramsMakeAreRemovedBeforeTheFirstStart
         };
         std::vector<std::string> gone = c.gone;
         gone.insert(gone.end(), tables.begin(), tables.end());
-        for (const char* t : {"vol_load.txt", ".Vol_load.txt.tmpAb12Cd", ".Kmfrtbas.DAT.tmp0a1B2c", "Surf_tmp.TXT.tmp"})
+        for (const char* t : {"vol_load.txt", ".Vol_load.txt.tmpAb12Cd", ".Kmfrtbas.DAT.tmp0a1B2c",
+                              "Surf_tmp.TXT.tmp"})
             gone.push_back(t);
         for (const std::string& g : gone) EXPECT_FALSE(there(g)) << g;
         for (const std::string& k : c.kept) EXPECT_TRUE(there(k)) << k;
-        for (const char* k : {"notes.tmp", "loads.txt", "Comfort.GGG.old", "SURFACE.INP", "DAT1.DAT", "ECM.Dat"})
+        for (const char* k :
+             {"notes.tmp", "loads.txt", "Comfort.GGG.old", "SURFACE.INP", "DAT1.DAT", "ECM.Dat"})
             EXPECT_TRUE(there(k)) << k;
         if (c.base.empty())
             EXPECT_FALSE(fs::exists(a / "Kmfrtbas.DAT"));

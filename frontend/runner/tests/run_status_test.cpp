@@ -1,11 +1,11 @@
 // The run status as the front end reads and resets it, the error texts, the
 // recalculation flags and the start of a real child process.
-#include <gtest/gtest.h>
+#include "frontend/runner/run_status.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "frontend/runner/flags.h"
-#include "frontend/runner/run_status.h"
 #include "frontend/runner/tests/test_support.h"
 
 using namespace runner_test;
@@ -22,16 +22,21 @@ TEST(RunStatusFile, ReadsWhatTheProgramsAndTheResetLeave) {
         int flag;
     };
     const std::vector<Case> cases{
-        {"a program still marked as running", "   -1       Zrad\r\n" + std::string(97, ' ') + "TOM\r\n0\r\n", false, 1, "Zrad", "TOM", 0},
-        {"an error with a message", " -101       Znod\r\n  Value of container is :   4\r\n1\r\n", false, 101, "Znod",
-         "Value of container is :   4", 1},
-        {"a normal end whatever the flag", "    0       Zkf\r\nTOM\r\n1\r\n", true, 0, "Zkf", "TOM", 1},
-        {"a message with a comma is kept whole", " -601        Zqv\r\nVolume, number is :   2\r\n1\r\n", false, 601, "Zqv",
+        {"a program still marked as running",
+         "   -1       Zrad\r\n" + std::string(97, ' ') + "TOM\r\n0\r\n", false, 1, "Zrad", "TOM",
+         0},
+        {"an error with a message", " -101       Znod\r\n  Value of container is :   4\r\n1\r\n",
+         false, 101, "Znod", "Value of container is :   4", 1},
+        {"a normal end whatever the flag", "    0       Zkf\r\nTOM\r\n1\r\n", true, 0, "Zkf", "TOM",
+         1},
+        {"a message with a comma is kept whole",
+         " -601        Zqv\r\nVolume, number is :   2\r\n1\r\n", false, 601, "Zqv",
          "Volume, number is :   2", 1},
         {"LF line ends", " -501 Zrad\nTOM\n0\n", false, 501, "Zrad", "TOM", 0},
         {"an empty file is a failure", "", false, 1, "??", "", 1},
         {"a cut-off file is a failure", "    0 Znod\r\n", false, 1, "Znod", "", 1},
-        {"text in the code field is a failure", "abc Znod\r\nTOM\r\n0\r\n", false, 1, "Znod", "", 1},
+        {"text in the code field is a failure", "abc Znod\r\nTOM\r\n0\r\n", false, 1, "Znod", "",
+         1},
     };
     for (const Case& c : cases) {
         writeRaw(tmp.path / "ECM.Dat", c.bytes);
@@ -76,12 +81,12 @@ TEST(ErrorTexts, LookupByCode) {
              "First line of 101.   \r\n"
              "Second line.\r\n"
              "\r\n"
-             " 102 Znod\r\n"            // begins with a blank: never a code line
+             " 102 Znod\r\n"  // begins with a blank: never a code line
              "Text of the blank.\r\n"
              "\r\n"
              "201 Zkf\r\n"
              "Not closed.\r\n"
-             "202 Zkf\r\n"              // runs on into the entry before
+             "202 Zkf\r\n"  // runs on into the entry before
              "Text of 202.\r\n");
     std::optional<ErrorText> e = lookupErrorText(file, 101);
     ASSERT_TRUE(e);
@@ -102,9 +107,11 @@ TEST(ErrorTexts, LookupByCode) {
     // "TOM" is no message.
     EXPECT_EQ(composeRunError(file, 101, "Znod", "not flagged", 0).text,
               "not flagged\r\nFirst line of 101. Second line. ");
-    EXPECT_EQ(composeRunError(file, 101, "Znod", "TOM", 0).text, "First line of 101. Second line. ");
-    EXPECT_EQ(composeRunError(file, 101, "Znod", "TOM", 0, {"Error: Cannot write 9.DAT"}).text,
-              "Last lines of Znod:\r\n  Error: Cannot write 9.DAT\r\nFirst line of 101. Second line. ");
+    EXPECT_EQ(composeRunError(file, 101, "Znod", "TOM", 0).text,
+              "First line of 101. Second line. ");
+    EXPECT_EQ(
+        composeRunError(file, 101, "Znod", "TOM", 0, {"Error: Cannot write 9.DAT"}).text,
+        "Last lines of Znod:\r\n  Error: Cannot write 9.DAT\r\nFirst line of 101. Second line. ");
     // Without an entry the failure is still shown, with the program's message.
     shown = composeRunError(file, 999, "Zqv", "Volume number is :   3", 1);
     EXPECT_EQ(shown.title, "Error  999 in module Zqv");
@@ -136,7 +143,8 @@ TEST(ErrorTexts, ShippedFileHasAnEntryForEveryReportedCode) {
         EXPECT_GT(e->text.size(), 20u) << c.code;
         // An entry's text never runs on into the next entry's code line.
         for (const Code& other : codes)
-            EXPECT_EQ(e->text.find(std::to_string(other.code) + " " + other.module), std::string::npos)
+            EXPECT_EQ(e->text.find(std::to_string(other.code) + " " + other.module),
+                      std::string::npos)
                 << c.code << " runs into " << other.code;
     }
 }
@@ -158,10 +166,13 @@ TEST(ErrorTexts, TheWholeMessageComesFromStandardError) {
          " **** Otill\xC3\xA5tet argument till CALEND (a date): year 2200\n",
          "**** Otill\xC3\xA5tet argument till CALEND (a date): year 2200"},
         {"a message of two lines, joined", "----- STOP 601 ----- THE VOLUME",
-         "  ----- STOP 601 -----\n\n  THE VOLUME OF FURNITURE\n", "----- STOP 601 ----- THE VOLUME OF FURNITURE"},
-        {"whole already", "Volume number is :   3", " Volume number is :   3\n", "Volume number is :   3"},
+         "  ----- STOP 601 -----\n\n  THE VOLUME OF FURNITURE\n",
+         "----- STOP 601 ----- THE VOLUME OF FURNITURE"},
+        {"whole already", "Volume number is :   3", " Volume number is :   3\n",
+         "Volume number is :   3"},
         {"nothing on standard error", "The climate file ends", "", "The climate file ends"},
-        {"another text", "The climate file ends", " The heat balance did not converge\n", "The climate file ends"},
+        {"another text", "The climate file ends", " The heat balance did not converge\n",
+         "The climate file ends"},
     };
     for (const Case& c : cases) EXPECT_EQ(wholeMessage(c.status, c.errorOutput), c.whole) << c.what;
     // Lines that the message holds are not shown again beside it.
@@ -180,19 +191,24 @@ TEST(ErrorTexts, TheErrorTextAddsOnlyWhatTheMessageDoesNotSay) {
     };
     const std::vector<Case> cases{
         {602, "The climate file named in DAT4.DAT does not exist: /a/b.cli",
-         "The climate file named in DAT4.DAT does not exist: /a/b.cli\r\nChoose the climate file again in the site "
+         "The climate file named in DAT4.DAT does not exist: /a/b.cli\r\nChoose the climate file "
+         "again in the site "
          "editor. "},
         // The Part's message names the volume, not the cause: the text keeps it.
         {601, "Volume number is :   3",
-         "Volume number is :   3\r\nA zone whose forced supply and exhaust flows differ has no air path to the "
-         "outdoors. Give the zone named in the message leakage to the outdoors, an opening to a zone that has one, or "
+         "Volume number is :   3\r\nA zone whose forced supply and exhaust flows differ has no air "
+         "path to the "
+         "outdoors. Give the zone named in the message leakage to the outdoors, an opening to a "
+         "zone that has one, or "
          "balanced flows. "},
         // The entry's description holds what the message names as its cause.
         {604, "The climate file ends before hour 1 of 2009-12-01 (climate file /a/b.cli)",
-         "The climate file ends before hour 1 of 2009-12-01 (climate file /a/b.cli)\r\nChoose a period inside the "
+         "The climate file ends before hour 1 of 2009-12-01 (climate file /a/b.cli)\r\nChoose a "
+         "period inside the "
          "climate file, or another climate file. "},
         {602, "The climate file named in DAT4.DAT is not a regular file: /a/b.cli",
-         "The climate file named in DAT4.DAT is not a regular file: /a/b.cli\r\nChoose the climate file again in the "
+         "The climate file named in DAT4.DAT is not a regular file: /a/b.cli\r\nChoose the climate "
+         "file again in the "
          "site editor. "},
     };
     for (const Case& c : cases) {
@@ -204,7 +220,8 @@ TEST(ErrorTexts, TheErrorTextAddsOnlyWhatTheMessageDoesNotSay) {
     // every program is headed with the one that stopped.
     const ErrorText stopped = composeRunError(file, kStoppedCode, "Zqv", "TOM", 0, {"Error: x"});
     EXPECT_EQ(stopped.title, "Error  1 in module Zqv");
-    EXPECT_NE(stopped.text.find("The program stopped before it finished"), std::string::npos) << stopped.text;
+    EXPECT_NE(stopped.text.find("The program stopped before it finished"), std::string::npos)
+        << stopped.text;
 }
 
 TEST(ChainStart, RealProcessInACaseFolderWithABlank) {
@@ -225,7 +242,8 @@ TEST(ChainStart, RealProcessInACaseFolderWithABlank) {
     platform::StartOutcome out = startChainProgram(starter, wzomar, 0, caseDir);
     ASSERT_TRUE(out.ok()) << out.message;
     EXPECT_EQ(readRaw(caseDir / "arg.txt"), caseDir.string() + "/\n");
-    EXPECT_EQ(fs::canonical(std::string(readRaw(caseDir / "pwd.txt")).substr(0, readRaw(caseDir / "pwd.txt").size() - 1)),
+    EXPECT_EQ(fs::canonical(std::string(readRaw(caseDir / "pwd.txt"))
+                                .substr(0, readRaw(caseDir / "pwd.txt").size() - 1)),
               fs::canonical(caseDir));
     RunStatus st;
     EXPECT_TRUE(readRunStatus(caseDir, st));
@@ -251,15 +269,20 @@ TEST(RecalculationFlags, MarkAndDone) {
     const std::vector<Case> cases{
         {"XXXXXX\r\n", radQv, false, "XXXXXX"},
         {"------\r\n", radQv, false, "----XX"},
-        {"  ------  \r\n", {}, false, "------"},            // rewritten trimmed
-        {"X-X-X-\r\nsecond line\r\n", {}, false, "X-X-X-"},  // later lines dropped
+        {"  ------  \r\n", {}, false, "------"},                           // rewritten trimmed
+        {"X-X-X-\r\nsecond line\r\n", {}, false, "X-X-X-"},                // later lines dropped
         {"", {true, false, false, false, false, false}, false, "XXXXXX"},  // empty file completed
-        {"XXXXXX\r\n", {true, true, false, false, false, true}, true, "--XXX-"},  // after a run of Znod, Zkf, Zqv
+        {"XXXXXX\r\n",
+         {true, true, false, false, false, true},
+         true,
+         "--XXX-"},  // after a run of Znod, Zkf, Zqv
     };
     for (const Case& k : cases) {
         writeRaw(c / "THERMAL.INP", k.before);
-        if (k.done) markModulesDone(c, k.marks);
-        else markCaseModules(c, k.marks);
+        if (k.done)
+            markModulesDone(c, k.marks);
+        else
+            markCaseModules(c, k.marks);
         EXPECT_EQ(readRaw(c / "THERMAL.INP"), std::string(k.after) + "\r\n") << k.before;
     }
     fs::remove(c / "THERMAL.INP");
@@ -278,7 +301,8 @@ TEST(RecalculationFlags, AllMarksEveryCaseOfTheProject) {
     TempDir tmp;
     const fs::path p = tmp.path;
     writeLines(p / "CASES.LIB", {"case1 - First", "", "case2 - Second"});
-    for (const char* name : {"case1", "case2", "case3"}) writeLines(p / name / "THERMAL.INP", {"------"});
+    for (const char* name : {"case1", "case2", "case3"})
+        writeLines(p / name / "THERMAL.INP", {"------"});
     const ModuleMarks marks{true, false, false, false, false, false};
     markModulesToRerun("ALL", p, marks);
     EXPECT_EQ(readFlags(p / "case1"), "X-----");

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 struct TempDir {
     platform::testing::TempFolder folder;
     fs::path path;
-    explicit TempDir(const std::string& tag = "t") : folder("zomar_runner_" + tag), path(folder.path()) {}
+    explicit TempDir(const std::string& tag = "t")
+        : folder("zomar_runner_" + tag), path(folder.path()) {}
 };
 
 inline void writeRaw(const fs::path& file, const std::string& bytes) {
@@ -56,8 +57,20 @@ inline std::vector<std::string> element(const std::string& name, std::vector<std
 // A SITE.INP of a case: latitude 57.7 without wind recalculation, a climate
 // file, the year 2009.
 inline std::vector<std::string> siteInput() {
-    return {"57.7\t 0\t 0\t", "12.0", "15.0", "0", "/climate/site.cli", "2009", "1", "1", "2009", "12", "31",
-            "0", "0", "-1000"};
+    return {"57.7\t 0\t 0\t",
+            "12.0",
+            "15.0",
+            "0",
+            "/climate/site.cli",
+            "2009",
+            "1",
+            "1",
+            "2009",
+            "12",
+            "31",
+            "0",
+            "0",
+            "-1000"};
 }
 
 }  // namespace runner_test

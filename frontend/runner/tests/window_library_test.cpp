@@ -1,4 +1,6 @@
 // Wndw.Lib from the glazing tables, and from the project files.
+#include "frontend/runner/window_library.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "frontend/model/libraries.h"
 #include "frontend/runner/tests/test_support.h"
-#include "frontend/runner/window_library.h"
 
 using namespace runner_test;
 using zomar::runner::createWindowLibrary;
@@ -47,7 +48,8 @@ std::unique_ptr<zomar::GlazingTables> tables() {
     g3[6] = "8";
     t->glass.NumGlassTypes = 3;
     auto& air = t->gas.cell[1];
-    const char* values[] = {"Air", "0.0241", "7.6E-05", "1.72E-05", "4.7E-08", "1.292", "-0.0044", "0.711", "-0.0003"};
+    const char* values[] = {"Air",   "0.0241",  "7.6E-05", "1.72E-05", "4.7E-08",
+                            "1.292", "-0.0044", "0.711",   "-0.0003"};
     for (int k = 0; k < 9; ++k) air[static_cast<size_t>(k + 1)] = values[k];
     t->gas.NumGasTypes = 1;
     // Window types 1 and 3; 2 is free.
@@ -75,39 +77,41 @@ TEST(WindowLibrary, SectionsOfTheFile) {
     bool ok = false;
     std::vector<std::string> lines = windowLibraryLines(*t, ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "3 ! Number of glass types",
-                         " ",
-                         "Clear  0.84  0.84 1",  // 83.7% as 0.84 in six columns
-                         " 11",
-                         " 0.850 0.800 0.750 0.700 0.650 0.600 0.550 0.500 0.450 0.400 0.350",
-                         " 0.080 0.080 0.080 0.080 0.080 0.080 0.080 0.080 0.080 0.080 0.080",
-                         " 0.090 0.090 0.090 0.090 0.090 0.090 0.090 0.090 0.090 0.090 0.090",
-                         " ",
-                         "LowE  0.84  0.04 2",
-                         "    4.00    1.53   30.00",  // thickness (7.2), index and extinction (8.2), unscaled
-                         " ",
-                         "Plain  0.84  0.84 3",
-                         "   0.82  0.08",
-                         " ",
-                         "1 ! Number of gas types  k   dk   u   du   r   dr   p   dp",
-                         " ",
-                         "Air 0.0241 7.6E-05 1.72E-05 4.7E-08 1.292 -0.0044 0.711 -0.0003",
-                         " ",
-                         "3 ! Number of window types",
-                         " ",
-                         " Double 2",
-                         " Clear 0",  // "yes" is not "Yes"
-                         " 12 Air",
-                         " LowE 1",
-                         " ",
-                         " Dummy 1",  // type 2 is free: one pane of glass type 1
-                         "  Clear 0",
-                         " ",
-                         " Single 1",
-                         " Plain 0",
-                         " ",
-                     }));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "3 ! Number of glass types",
+            " ",
+            "Clear  0.84  0.84 1",  // 83.7% as 0.84 in six columns
+            " 11",
+            " 0.850 0.800 0.750 0.700 0.650 0.600 0.550 0.500 0.450 0.400 0.350",
+            " 0.080 0.080 0.080 0.080 0.080 0.080 0.080 0.080 0.080 0.080 0.080",
+            " 0.090 0.090 0.090 0.090 0.090 0.090 0.090 0.090 0.090 0.090 0.090",
+            " ",
+            "LowE  0.84  0.04 2",
+            "    4.00    1.53   30.00",  // thickness (7.2), index and extinction (8.2), unscaled
+            " ",
+            "Plain  0.84  0.84 3",
+            "   0.82  0.08",
+            " ",
+            "1 ! Number of gas types  k   dk   u   du   r   dr   p   dp",
+            " ",
+            "Air 0.0241 7.6E-05 1.72E-05 4.7E-08 1.292 -0.0044 0.711 -0.0003",
+            " ",
+            "3 ! Number of window types",
+            " ",
+            " Double 2",
+            " Clear 0",  // "yes" is not "Yes"
+            " 12 Air",
+            " LowE 1",
+            " ",
+            " Dummy 1",  // type 2 is free: one pane of glass type 1
+            "  Clear 0",
+            " ",
+            " Single 1",
+            " Plain 0",
+            " ",
+        }));
     // The same tables give the same lines again.
     bool ok2 = false;
     EXPECT_EQ(windowLibraryLines(*t, ok2), lines);
@@ -127,7 +131,8 @@ TEST(WindowLibrary, EmptyTablesAndFaults) {
         const char* named;  // part of the message
     };
     const std::vector<Case> faults{
-        {"blank in a glass name", [](auto& t) { t.glass.cell[3][1] = "Plain glass"; }, "Plain glass"},
+        {"blank in a glass name", [](auto& t) { t.glass.cell[3][1] = "Plain glass"; },
+         "Plain glass"},
         {"! in a window name", [](auto& t) { t.wnd.cell[3][1] = "Single!"; }, "window type 3"},
         {"empty gas value", [](auto& t) { t.gas.cell[1][5] = ""; }, "gas type Air"},
         {"six panes", [](auto& t) { t.wnd.cell[3][2] = "6"; }, "Window type 3 (Single)"},
@@ -137,7 +142,8 @@ TEST(WindowLibrary, EmptyTablesAndFaults) {
              t.glass.cell[1][1] = "Clear_float_glass_A";
              t.glass.cell[2][1] = "clear_float_glass_B";
          },
-         "The glass types Clear_float_glass_A and clear_float_glass_B of GLASSTP.INP have the same first 16"},
+         "The glass types Clear_float_glass_A and clear_float_glass_B of GLASSTP.INP have the same "
+         "first 16"},
         {"gas names equal in their first 16 characters",
          [](auto& t) {
              t.gas.NumGasTypes = 2;
@@ -152,7 +158,8 @@ TEST(WindowLibrary, EmptyTablesAndFaults) {
             windowLibraryLines(*t, ok);
             ADD_FAILURE() << c.what;
         } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos)
+                << c.what << ": " << e.what();
         }
     }
     // A placeholder without any glass type to make it of.
@@ -166,21 +173,25 @@ TEST(WindowLibrary, EmptyTablesAndFaults) {
 TEST(WindowLibrary, ProjectFilesAndAWindowTypeWithoutPanes) {
     TempDir tmp;
     writeLines(tmp.path / "GLASSTP.INP", {"Clear\t84\t84\t3\t82\t8\t\t 0\t", "\t", "\t", "\t"});
-    writeLines(tmp.path / "GASTP.INP", {"Argon\t0.0163\t5E-05\t2.1E-05\t6.4E-08\t1.78\t-0.006\t0.67\t0\t"});
+    writeLines(tmp.path / "GASTP.INP",
+               {"Argon\t0.0163\t5E-05\t2.1E-05\t6.4E-08\t1.78\t-0.006\t0.67\t0\t"});
     writeLines(tmp.path / "Wndtp.LIB", {"2\tSingle\t1\tClear\tNo\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
     std::string problem;
     ASSERT_TRUE(createWindowLibrary(tmp.path, problem)) << problem;
     const std::string good = readRaw(tmp.path / "Wndw.Lib");
     EXPECT_NE(good.find("Clear  0.84  0.84 3\r\n   0.82  0.08\r\n"), std::string::npos) << good;
-    EXPECT_NE(good.find("2 ! Number of window types\r\n \r\n Dummy 1\r\n  Clear 0\r\n \r\n Single 1\r\n Clear 0\r\n \r\n"),
-              std::string::npos) << good;
+    EXPECT_NE(good.find("2 ! Number of window types\r\n \r\n Dummy 1\r\n  Clear 0\r\n \r\n Single "
+                        "1\r\n Clear 0\r\n \r\n"),
+              std::string::npos)
+        << good;
     // A defined type without panes: the file is still written, the result is false.
     writeLines(tmp.path / "Wndtp.LIB", {"1\tEmpty\t0\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
     EXPECT_FALSE(createWindowLibrary(tmp.path, problem));
     EXPECT_EQ(problem, "Window type 1 (Empty) has no pane");
     EXPECT_NE(readRaw(tmp.path / "Wndw.Lib").find(" Empty 0\r\n \r\n"), std::string::npos);
     // A name that breaks the stream leaves the last file as it was.
-    writeLines(tmp.path / "Wndtp.LIB", {"1\tTwo words\t1\tClear\tNo\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
+    writeLines(tmp.path / "Wndtp.LIB",
+               {"1\tTwo words\t1\tClear\tNo\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
     const std::string before = readRaw(tmp.path / "Wndw.Lib");
     EXPECT_FALSE(createWindowLibrary(tmp.path, problem));
     EXPECT_NE(problem.find("Two words"), std::string::npos);
@@ -190,11 +201,14 @@ TEST(WindowLibrary, ProjectFilesAndAWindowTypeWithoutPanes) {
     // read: the library is not written without some of its types.
     std::vector<std::string> glass;
     for (int g = 1; g <= 41; ++g)
-        glass.insert(glass.end(), {"G" + std::to_string(g) + "\t84\t84\t3\t82\t8\t\t 0\t", "\t", "\t", "\t"});
+        glass.insert(glass.end(),
+                     {"G" + std::to_string(g) + "\t84\t84\t3\t82\t8\t\t 0\t", "\t", "\t", "\t"});
     writeLines(tmp.path / "GLASSTP.INP", glass);
     writeLines(tmp.path / "Wndtp.LIB", {"1\tSingle\t1\tG1\tNo\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
     EXPECT_FALSE(createWindowLibrary(tmp.path, problem));
-    EXPECT_NE(problem.find("GLASSTP.INP, line 161: glass type 41; there are at most 40 glass types"), std::string::npos)
+    EXPECT_NE(
+        problem.find("GLASSTP.INP, line 161: glass type 41; there are at most 40 glass types"),
+        std::string::npos)
         << problem;
     EXPECT_EQ(readRaw(tmp.path / "Wndw.Lib"), before);
     fs::remove(tmp.path / "GASTP.INP");
@@ -213,7 +227,8 @@ TEST(WindowLibrary, PaneNamesMustBeInTheLibrary) {
         windowLibraryLines(*t, ok);
         FAIL();
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "Window type 3 (Single) names the glass Opal, which is not in GLASSTP.INP");
+        EXPECT_STREQ(e.what(),
+                     "Window type 3 (Single) names the glass Opal, which is not in GLASSTP.INP");
     }
     t = tables();
     t->wnd.cell[1][6] = "Xenon";

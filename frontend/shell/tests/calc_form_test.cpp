@@ -1,6 +1,8 @@
 // The calculation form on a project of three cases, with a scripted program
 // starter standing in for the chain programs, and with the real programs
 // built so far.
+#include "frontend/shell/calc_form.h"
+
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
@@ -12,7 +14,6 @@
 
 #include "frontend/runner/example_project.h"
 #include "frontend/runner/prepare.h"
-#include "frontend/shell/calc_form.h"
 #include "frontend/shell/err_form.h"
 #include "frontend/shell/main_window.h"
 #include "frontend/shell/qt_program_starter.h"
@@ -30,8 +31,9 @@ namespace {
 // One element: a wall between the outdoors and zone 1, of wall type 1 of
 // the project (one layer of material 6).
 std::string surfaceFile() {
-    const char* fields[29] = {"0", "90", "0", "0", "0", "0", "0", "1", "4", "3", "", "", "", "",
-                              "1", "70", "20", "90", "90", "", "", "", "", "", "", "", "", "", ""};
+    const char* fields[29] = {"0", "90", "0", "0", "0", "0",  "0",  "1",  "4",  "3",
+                              "",  "",   "",  "",  "1", "70", "20", "90", "90", "",
+                              "",  "",   "",  "",  "",  "",   "",   "",   ""};
     std::string text = "Wall1\r\n";
     for (int k = 0; k < 29; ++k) {
         text += '\t';
@@ -63,16 +65,23 @@ struct FormFixture {
     ScriptedPrompter prompter;
     std::vector<runner::ErrorText> errors;
     std::string failingProgram = "Zrad";
-    platform::ScriptedProgramStarter starter{[this](const platform::ScriptedProgramStarter::Call& call) {
-        const std::string name = programName(call.program);
-        if (name == failingProgram)
-            writeFile(call.workdir / "ECM.Dat", statusFile(-501, name, "Sun below the horizon all day", 1));
-        else
-            writeFile(call.workdir / "ECM.Dat", statusFile(0, name, "TOM", 0));
-        return platform::StartOutcome{};
-    }};
-    ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                         dir / "install", dir.path(),
+    platform::ScriptedProgramStarter starter{
+        [this](const platform::ScriptedProgramStarter::Call& call) {
+            const std::string name = programName(call.program);
+            if (name == failingProgram)
+                writeFile(call.workdir / "ECM.Dat",
+                          statusFile(-501, name, "Sun below the horizon all day", 1));
+            else
+                writeFile(call.workdir / "ECM.Dat", statusFile(0, name, "TOM", 0));
+            return platform::StartOutcome{};
+        }};
+    ShellContext context{state,
+                         store,
+                         prompter,
+                         starter,
+                         [](const std::string&) { return true; },
+                         dir / "install",
+                         dir.path(),
                          [this](const runner::ErrorText& e) { errors.push_back(e); }};
     fs::path project = dir / "projects" / "villa";
 
@@ -86,19 +95,22 @@ struct FormFixture {
         state.CurCaseName = "case2";
         state.CurCaseText = "Second house";
         state.CurCaseDir = (project / "case2").string();
-        writeFile(project / "CASES.LIB", "case1 - First house\r\nCase2 - Second house\r\ncase3 - Third\r\n");
+        writeFile(project / "CASES.LIB",
+                  "case1 - First house\r\nCase2 - Second house\r\ncase3 - Third\r\n");
         writeFile(project / "WALLS.LIB", "1\tWall\r\n\t6\t100\r\n");
         writeFile(project / "OPAQUE.LIB", "6\tMineral wool\t0.04\t0.24\t50\r\n");
         for (const char* c : {"case1", "case2", "case3"}) {
             writeFile(project / c / "SURFACE.INP", surfaceFile());
             writeFile(project / c / "THERMAL.INP", "XXXXXX\r\n");
-            writeFile(project / c / "SITE.INP",
-                      "57.7\t 0\t 0\t\r\n12.0\r\n15.0\r\n0\r\n/climate/site.cli\r\n2009\r\n1\r\n1\r\n"
-                      "2009\r\n12\r\n31\r\n0\r\n0\r\n-1000\r\n");
+            writeFile(
+                project / c / "SITE.INP",
+                "57.7\t 0\t 0\t\r\n12.0\r\n15.0\r\n0\r\n/climate/site.cli\r\n2009\r\n1\r\n1\r\n"
+                "2009\r\n12\r\n31\r\n0\r\n0\r\n-1000\r\n");
         }
         writeFile(dir / "install" / "ErrorCodesZomar" / "ErrorsZomar.err",
                   "101 Znod\r\nA zone has a wrong fluid.\r\n\r\n"
-                  "501 Zrad\r\nThe simulation period is wrong.   \r\nCorrect it in the site editor.\r\n\r\n");
+                  "501 Zrad\r\nThe simulation period is wrong.   \r\nCorrect it in the site "
+                  "editor.\r\n\r\n");
     }
 
     std::string text(const CalcForm& form, int row, int column) const {
@@ -139,7 +151,7 @@ TEST(CalcForm, OpensWithTheCurrentCasePreselected) {
     EXPECT_EQ(f.text(form, 0, 2), "");
     form.clickCell(1, 0);  // the case column does nothing
     form.findChild<QPushButton*>(QStringLiteral("Command5"))->click();  // "Clear "
-    EXPECT_EQ(f.marks(form), 1);  // "Prepare" is not touched
+    EXPECT_EQ(f.marks(form), 1);                                        // "Prepare" is not touched
 }
 
 TEST(CalcForm, AFailedProgramIsRedShowsItsErrorClearsTheMarksAndWritesNoFlags) {
@@ -153,7 +165,8 @@ TEST(CalcForm, AFailedProgramIsRedShowsItsErrorClearsTheMarksAndWritesNoFlags) {
     // The first case ran Znod to Zrad; Zrad left -501.
     ASSERT_EQ(f.starter.calls().size(), 5u);
     EXPECT_EQ(f.starter.calls()[4].program, fs::path(f.state.WzomarPath) / "zrad");
-    EXPECT_EQ(f.starter.calls()[4].args, std::vector<std::string>{(f.project / "case1").string() + "/"});
+    EXPECT_EQ(f.starter.calls()[4].args,
+              std::vector<std::string>{(f.project / "case1").string() + "/"});
     // Columns 2 to 8 are cleared, the marks of the programs that ran too;
     // the failed cell stays red.
     for (int c : {2, 3, 4, 5, 6, 8}) EXPECT_EQ(f.text(form, 0, c), "") << c;
@@ -168,7 +181,8 @@ TEST(CalcForm, AFailedProgramIsRedShowsItsErrorClearsTheMarksAndWritesNoFlags) {
     EXPECT_TRUE(f.prompter.shown.empty());  // the error is shown once, in Errform
     EXPECT_EQ(f.errors[0].title, "Error  501 in module Zrad");
     EXPECT_EQ(f.errors[0].text,
-              "Sun below the horizon all day\r\nThe simulation period is wrong. Correct it in the site editor. ");
+              "Sun below the horizon all day\r\nThe simulation period is wrong. Correct it in the "
+              "site editor. ");
     for (const char* c : {"case1", "case2", "case3"})
         EXPECT_EQ(shelltest::readFile(f.project / c / "THERMAL.INP"), "XXXXXX\r\n") << c;
     EXPECT_NE(form.result(), QDialog::Accepted);  // the form stays open
@@ -225,8 +239,10 @@ TEST(CalcForm, AProgramThatCannotStartFailsItsCellWithItsName) {
     shelltest::app();
     FormFixture f;
     platform::RealProgramStarter real;  // the installation's WZOMAR holds no programs
-    ShellContext context{f.state, f.store, f.prompter, real, f.context.opener, f.context.programFolder,
-                         f.context.home, f.context.showRunError};
+    ShellContext context{f.state,          f.store,
+                         f.prompter,       real,
+                         f.context.opener, f.context.programFolder,
+                         f.context.home,   f.context.showRunError};
     CalcForm form(context);
     ASSERT_TRUE(form.load());
     EXPECT_EQ(form.simulate(), runner::RunResult::Failed);
@@ -260,8 +276,10 @@ TEST(CalcForm, EventLoopIsServicedWhileAProgramRuns) {
                         "\\r\\nTOM\\r\\n0\\r\\n' > ECM.Dat\n");
     fs::permissions(znod, fs::perms::owner_all);
     QtProgramStarter starter;
-    ShellContext context{f.state, f.store, f.prompter, starter, f.context.opener, f.context.programFolder,
-                         f.context.home, f.context.showRunError};
+    ShellContext context{f.state,          f.store,
+                         f.prompter,       starter,
+                         f.context.opener, f.context.programFolder,
+                         f.context.home,   f.context.showRunError};
     CalcForm form(context);
     ASSERT_TRUE(form.load());
     form.clear();
@@ -273,10 +291,10 @@ TEST(CalcForm, EventLoopIsServicedWhileAProgramRuns) {
     int elsewhereClicks = 0;
     QObject::connect(&elsewhere, &QPushButton::clicked, [&] { ++elsewhereClicks; });
     auto click = [&] {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
-                            Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&elsewhere, &press);
         QApplication::sendEvent(&elsewhere, &release);
     };
@@ -368,9 +386,13 @@ TEST(CalcForm, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
     using V = std::vector<std::string>;
     CalcForm form(f.context);
     ASSERT_TRUE(form.load());
-    shelltest::expectKeyboard(form, "ThermGrid", V{"ThermGrid", "Command4", "Command5", "Command1", "Command3", "Command2"});
+    shelltest::expectKeyboard(
+        form, "ThermGrid",
+        V{"ThermGrid", "Command4", "Command5", "Command1", "Command3", "Command2"});
     ErrForm err;
     shelltest::expectKeyboard(err, "Command1", V{"Command1"});
     SettingsDialog settings(f.context);
-    shelltest::expectKeyboard(settings, "SysPath", V{"SysPath", "Dir2", "LocalPath", "Dir3", "Command1", "Command2", "Command3"});
+    shelltest::expectKeyboard(
+        settings, "SysPath",
+        V{"SysPath", "Dir2", "LocalPath", "Dir3", "Command1", "Command2", "Command3"});
 }

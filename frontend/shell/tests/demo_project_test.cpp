@@ -1,15 +1,15 @@
 // The command "Activate the demo project": the example shipped in
 // <root>/ZOMARPROJ becomes the projects root once, through the settings save.
-#include <gtest/gtest.h>
-
 #include "frontend/shell/demo_project.h"
-#include "frontend/runner/example_project.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "platform/testing/normal_user.h"
+#include "frontend/runner/example_project.h"
 #include "frontend/shell/settings_logic.h"
 #include "frontend/shell/startup.h"
+#include "platform/testing/normal_user.h"
 #include "support.h"
 
 using namespace zomar;
@@ -26,7 +26,8 @@ fs::path shippedInstallation(const shelltest::TempDir& dir) {
     shelltest::writeFile(shipped / "QuorlinW(QL).cli_Temp", "climate");
     for (const char* lib : {"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "WNDTP.LIB"})
         shelltest::writeFile(shipped / "example" / (std::string(lib) + "_Temp"), "lib");
-    shelltest::writeFile(shipped / "example" / "case1" / "SITE.INP", "57.7\t1\t2\t\r\nQuorlinW(QL).cli\r\n");
+    shelltest::writeFile(shipped / "example" / "case1" / "SITE.INP",
+                         "57.7\t1\t2\t\r\nQuorlinW(QL).cli\r\n");
     return root;
 }
 
@@ -83,9 +84,10 @@ TEST(DemoProject, AFailedActivationNamesTheReason) {
     DeriveProgramFolders(state);
     EXPECT_FALSE(activateDemoProject(state, store, prompter, dir.path()));
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, "Some problem occurred\r\nCannot rename " +
-                                          (root / "ZOMARPROJ" / "QuorlinW(QL).cli_Temp").string() + ": " +
-                                          std::make_error_code(std::errc::is_a_directory).message());
+    EXPECT_EQ(prompter.shown[0].text,
+              "Some problem occurred\r\nCannot rename " +
+                  (root / "ZOMARPROJ" / "QuorlinW(QL).cli_Temp").string() + ": " +
+                  std::make_error_code(std::errc::is_a_directory).message());
     EXPECT_TRUE(store.values.empty());
 }
 
@@ -102,7 +104,8 @@ TEST(DemoProject, AReadOnlyInstallationIsActivatedInACopyOfTheUsersOwn) {
     platform::testing::giveToNormalUser(dir.path());
     for (const fs::path& d : {shipped, shipped / "example", shipped / "example" / "case1"})
         fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
 
     const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&] {
         std::ostringstream told;
@@ -122,13 +125,15 @@ TEST(DemoProject, AReadOnlyInstallationIsActivatedInACopyOfTheUsersOwn) {
         return told.str();
     });
     ASSERT_TRUE(child.ran) << child.text;
-    const std::string question = "The installation " + root.string() +
-                                 " cannot be changed by you, so its example project cannot be activated there.\r\n"
-                                 "Copy the example project into your projects root " + own.string() +
-                                 " and activate the copy?";
-    EXPECT_EQ(child.text, "not active |  | " + question + "\n" +
-                              "active | " + own.string() + " | " + question + " | The demo project is successfully activated\n" +
-                              "not active |  | " + question + " | The demo project is already active\n");
+    const std::string question =
+        "The installation " + root.string() +
+        " cannot be changed by you, so its example project cannot be activated there.\r\n"
+        "Copy the example project into your projects root " +
+        own.string() + " and activate the copy?";
+    EXPECT_EQ(child.text, "not active |  | " + question + "\n" + "active | " + own.string() +
+                              " | " + question + " | The demo project is successfully activated\n" +
+                              "not active |  | " + question +
+                              " | The demo project is already active\n");
     // The copy, active, registered beside the user's own project.
     EXPECT_EQ(shelltest::readFile(own / "PROJECTS.LIB"), "office\toffice\r\nexample\texample\r\n");
     EXPECT_EQ(shelltest::readFile(own / "QuorlinW(QL).cli"), "climate");
@@ -142,7 +147,8 @@ TEST(DemoProject, AReadOnlyInstallationIsActivatedInACopyOfTheUsersOwn) {
               "57.7\t1\t2\t\r\n" + (own / "QuorlinW(QL).cli").string() + "\r\n");
     // The installation is as it was shipped.
     EXPECT_TRUE(fs::exists(shipped / "QuorlinW(QL).cli_Temp"));
-    EXPECT_EQ(shelltest::readFile(shipped / "example" / "case1" / "SITE.INP"), "57.7\t1\t2\t\r\nQuorlinW(QL).cli\r\n");
+    EXPECT_EQ(shelltest::readFile(shipped / "example" / "case1" / "SITE.INP"),
+              "57.7\t1\t2\t\r\nQuorlinW(QL).cli\r\n");
     for (const fs::path& d : {shipped, shipped / "example", shipped / "example" / "case1"})
         fs::permissions(d, fs::perms::owner_all, fs::perm_options::add);
 }
@@ -157,7 +163,9 @@ TEST(DemoProject, ACopyThatFailsIsRemovedAgain) {
     fs::create_directories(own / "QuorlinW(QL).cli_Temp");
     const runner::ExampleActivation done = runner::copyAndActivateExample(root, own);
     EXPECT_EQ(done.kind, runner::ExampleActivation::Kind::Failed);
-    EXPECT_EQ(done.detail.rfind("Cannot copy " + (root / "ZOMARPROJ" / "QuorlinW(QL).cli_Temp").string(), 0), 0u)
+    EXPECT_EQ(done.detail.rfind(
+                  "Cannot copy " + (root / "ZOMARPROJ" / "QuorlinW(QL).cli_Temp").string(), 0),
+              0u)
         << done.detail;
     EXPECT_FALSE(fs::exists(own / "example"));
     EXPECT_TRUE(fs::is_directory(own / "QuorlinW(QL).cli_Temp"));

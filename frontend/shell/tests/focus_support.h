@@ -88,7 +88,8 @@ inline std::map<std::string, std::vector<std::string>> accessKeys(QWidget& windo
     for (QGroupBox* g : window.findChildren<QGroupBox*>())
         if (shown(g)) add("Alt+", g->title(), designerName(g, &window));
     // The items of a menu, and of its submenus, each menu a scope of its own.
-    std::function<void(QMenu*, const std::string&)> menuKeys = [&](QMenu* menu, const std::string& scope) {
+    std::function<void(QMenu*, const std::string&)> menuKeys = [&](QMenu* menu,
+                                                                   const std::string& scope) {
         for (QAction* item : menu->actions()) {
             if (!item->isVisible()) continue;
             add(scope + ": ", item->text(), item->objectName().toStdString());
@@ -114,14 +115,16 @@ inline void expectUniqueAccessKeys(QWidget& window, const std::string& state = "
         if (names.size() < 2) continue;
         std::string list;
         for (const std::string& n : names) list += " " + n;
-        ADD_FAILURE() << window.objectName().toStdString() << (state.empty() ? "" : " (" + state + ")") << ": " << key
+        ADD_FAILURE() << window.objectName().toStdString()
+                      << (state.empty() ? "" : " (" + state + ")") << ": " << key
                       << " is carried by" << list;
     }
 }
 
 // WINDOW opens with the focus on FIRST, and Tab visits ORDER; no access key
 // is carried twice.
-inline void expectKeyboard(QWidget& window, const std::string& first, const std::vector<std::string>& order) {
+inline void expectKeyboard(QWidget& window, const std::string& first,
+                           const std::vector<std::string>& order) {
     EXPECT_EQ(firstFocus(window), first) << window.objectName().toStdString();
     EXPECT_EQ(tabOrder(window), order) << window.objectName().toStdString();
     expectUniqueAccessKeys(window);

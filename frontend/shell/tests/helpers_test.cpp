@@ -42,7 +42,8 @@ TEST(QtPrompter, EnterAtAQuestionGivesItsSafeAnswer) {
         QTimer::singleShot(0, [preselected] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                    *preselected = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+                    *preselected = box->defaultButton() ? box->standardButton(box->defaultButton())
+                                                        : QMessageBox::NoButton;
                     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                     QApplication::sendEvent(box, &enter);
                     if (box->isVisible()) box->done(QMessageBox::Cancel);
@@ -51,12 +52,13 @@ TEST(QtPrompter, EnterAtAQuestionGivesItsSafeAnswer) {
     };
     QMessageBox::StandardButton preselected = QMessageBox::NoButton;
     pressEnter(&preselected);
-    EXPECT_EQ(prompter.ask("Delete wall", "Do you want to delete the wall type 3?", Buttons::YesNo, Icon::Warning,
-                           Answer::No),
+    EXPECT_EQ(prompter.ask("Delete wall", "Do you want to delete the wall type 3?", Buttons::YesNo,
+                           Icon::Warning, Answer::No),
               Answer::No);
     EXPECT_EQ(preselected, QMessageBox::No);
     pressEnter(&preselected);
-    EXPECT_EQ(prompter.ask("Save", "Write it?", Buttons::YesNo, Icon::Warning, Answer::Yes), Answer::Yes);
+    EXPECT_EQ(prompter.ask("Save", "Write it?", Buttons::YesNo, Icon::Warning, Answer::Yes),
+              Answer::Yes);
     EXPECT_EQ(preselected, QMessageBox::Yes);
 }
 
@@ -136,7 +138,7 @@ namespace {
 
 // Records the Tag at every cell write.
 class TagWatchingGrid : public TextGrid {
-public:
+  public:
     using TextGrid::TextGrid;
     void setCell(int row, int column, const std::string& text) override {
         tagsSeen.push_back(tag());
@@ -169,7 +171,8 @@ TEST(SelectGridRow, TopRowKeepsTheRowVisible) {
     struct Case {
         int row, visible, top;
     };
-    for (const Case c : {Case{5, 10, 5}, Case{15, 10, 11}, Case{20, 10, 11}, Case{5, 25, 1}, Case{15, 25, 1}}) {
+    for (const Case c :
+         {Case{5, 10, 5}, Case{15, 10, 11}, Case{20, 10, 11}, Case{5, 25, 1}, Case{15, 25, 1}}) {
         TextGrid g(21, 4);
         selectGridRow(g, c.row, 1, c.visible);
         EXPECT_EQ(g.topRow(), c.top) << c.row << " " << c.visible;
@@ -204,11 +207,8 @@ TEST(InsertGridRow, PushesRowsDownAndKeepsColumnsWithoutAField) {
 
 TEST(QuickSortRows, SortsByTheKeyAndMovesOnlyTheGivenColumns) {
     TextTable t = {
-        {"h0", "title", "-", "-"},
-        {"r1", "3 - 4", "2", "20"},
-        {"r2", "1 - 2", "1", "10"},
-        {"r3", "2 - 3", "3", "30"},
-        {"r4", "1 - 2", "4", "40"},
+        {"h0", "title", "-", "-"},  {"r1", "3 - 4", "2", "20"}, {"r2", "1 - 2", "1", "10"},
+        {"r3", "2 - 3", "3", "30"}, {"r4", "1 - 2", "4", "40"},
     };
     quickSortRows(t, 1, 4, 1, 1, 3);
     EXPECT_EQ(t[1][1], "1 - 2");
@@ -225,12 +225,16 @@ TEST(QtGrid, RowZeroIsTheTitleRow) {
     shelltest::app();
     QTableWidget table(2, 2);
     QtGrid g(&table);
-    setGridText(g, 0, 1, "Heating(\xB0" "C)");
+    setGridText(g, 0, 1,
+                "Heating(\xB0"
+                "C)");
     setGridText(g, 2, 1, "2,5");
     EXPECT_EQ(g.rowCount(), 3);
     EXPECT_EQ(table.horizontalHeaderItem(1)->text(), QString::fromUtf8("Heating(°C)"));
     EXPECT_EQ(table.item(1, 1)->text(), QStringLiteral("2.5"));
-    EXPECT_EQ(getGridText(g, 0, 1), "Heating(\xB0" "C)");
+    EXPECT_EQ(getGridText(g, 0, 1),
+              "Heating(\xB0"
+              "C)");
     insertGridRow(g, "new\t1", 1);
     EXPECT_EQ(table.rowCount(), 3);
     EXPECT_EQ(table.item(0, 0)->text(), QStringLiteral("new"));
@@ -250,9 +254,8 @@ TEST(QtGrid, CurrentCellAndTagLiveInTheTable) {
     first.setTag("editing");
 
     std::vector<std::string> tagsInHandler;
-    QObject::connect(&table, &QTableWidget::itemChanged, [&](QTableWidgetItem*) {
-        tagsInHandler.push_back(QtGrid(&table).tag());
-    });
+    QObject::connect(&table, &QTableWidget::itemChanged,
+                     [&](QTableWidgetItem*) { tagsInHandler.push_back(QtGrid(&table).tag()); });
     setGridText(first, 1, 1, "1,5");
     table.setCurrentCell(4, 3);  // the user moves again
     QtGrid second(&table);
@@ -286,16 +289,25 @@ TEST(HvacRules, CellTexts) {
         bool passes;
     };
     const Case cases[] = {
-        {HvacRule::NonNegativeWhole, "", true},    {HvacRule::NonNegativeWhole, "12", true},
-        {HvacRule::NonNegativeWhole, "-1", false}, {HvacRule::NonNegativeWhole, "1.", false},
-        {HvacRule::Whole, "-5", true},             {HvacRule::Whole, "5-", false},
-        {HvacRule::Whole, "2.5", false},           {HvacRule::Whole, "-", false},
-        {HvacRule::Whole, "abc", true},            {HvacRule::ShortPositiveReal, "12.5", true},
-        {HvacRule::ShortPositiveReal, "123.5", false}, {HvacRule::ShortPositiveReal, "1..2", false},
-        {HvacRule::ShortPositiveReal, "-1", false},    {HvacRule::Percentage, "100", true},
-        {HvacRule::Percentage, "101", false},          {HvacRule::Percentage, "50.5", false},
+        {HvacRule::NonNegativeWhole, "", true},
+        {HvacRule::NonNegativeWhole, "12", true},
+        {HvacRule::NonNegativeWhole, "-1", false},
+        {HvacRule::NonNegativeWhole, "1.", false},
+        {HvacRule::Whole, "-5", true},
+        {HvacRule::Whole, "5-", false},
+        {HvacRule::Whole, "2.5", false},
+        {HvacRule::Whole, "-", false},
+        {HvacRule::Whole, "abc", true},
+        {HvacRule::ShortPositiveReal, "12.5", true},
+        {HvacRule::ShortPositiveReal, "123.5", false},
+        {HvacRule::ShortPositiveReal, "1..2", false},
+        {HvacRule::ShortPositiveReal, "-1", false},
+        {HvacRule::Percentage, "100", true},
+        {HvacRule::Percentage, "101", false},
+        {HvacRule::Percentage, "50.5", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(hvacRuleFailure(c.rule, c.text).empty(), c.passes) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(hvacRuleFailure(c.rule, c.text).empty(), c.passes) << c.text;
 }
 
 TEST(CheckHvacGridValue, FirstFailureIsShownAndLeftCurrent) {
@@ -323,7 +335,8 @@ TEST(CheckHvacGridValue, FirstFailureIsShownAndLeftCurrent) {
 
     TextGrid openings(25, 6);
     openings.setCell(3, 3, "101");
-    EXPECT_TRUE(checkHvacGridValue(openings, HvacGridKind::Openings, {1, 2}, p));  // columns 1-2 only
+    EXPECT_TRUE(
+        checkHvacGridValue(openings, HvacGridKind::Openings, {1, 2}, p));  // columns 1-2 only
     EXPECT_FALSE(checkHvacGridValue(openings, HvacGridKind::Openings, {1, 3}, p));
     EXPECT_EQ(p.shown.back().text,
               "Number should be greater or equal 0 and less or equal 100 with no decimals");
@@ -347,7 +360,8 @@ TEST(Help, PagesByTopicNumberAndAMissingPageIsNamed) {
     showHelpTopic(dir.path(), 12113, opener, p);
     EXPECT_EQ(opened.size(), 1u);
     ASSERT_EQ(p.shown.size(), 1u);
-    EXPECT_NE(p.shown[0].text.find((dir / "Help_English" / "12113.html").string()), std::string::npos);
+    EXPECT_NE(p.shown[0].text.find((dir / "Help_English" / "12113.html").string()),
+              std::string::npos);
 
     opens = false;
     showHelpTopic(dir.path(), 12130, opener, p);
@@ -363,14 +377,18 @@ TEST(Help, EveryTopicTheFrontEndAsksForHasItsPage) {
     std::set<int> topics;
     std::vector<std::string> calls;
     const std::regex constant(R"(kHelp\w*\s*=\s*(\d+))"), call(R"(\.help\(([^()]*)\))");
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(ZOMAR_SOURCE_DIR) / "frontend")) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(ZOMAR_SOURCE_DIR) / "frontend")) {
         const fs::path& file = entry.path();
-        if (file.parent_path().filename() == "tests" || (file.extension() != ".cpp" && file.extension() != ".h"))
+        if (file.parent_path().filename() == "tests" ||
+            (file.extension() != ".cpp" && file.extension() != ".h"))
             continue;
         const std::string text = shelltest::readFile(file);
-        for (auto m = std::sregex_iterator(text.begin(), text.end(), constant); m != std::sregex_iterator(); ++m)
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), constant);
+             m != std::sregex_iterator(); ++m)
             topics.insert(std::stoi((*m)[1].str()));
-        for (auto m = std::sregex_iterator(text.begin(), text.end(), call); m != std::sregex_iterator(); ++m) {
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), call);
+             m != std::sregex_iterator(); ++m) {
             const std::string argument = (*m)[1].str();
             if (!std::regex_match(argument, std::regex(R"(kHelp\w+|topic|helpTopic)")))
                 ADD_FAILURE() << file.filename().string() << " asks for help " << argument;
@@ -380,11 +398,12 @@ TEST(Help, EveryTopicTheFrontEndAsksForHasItsPage) {
     EXPECT_GE(calls.size(), 20u) << "the help calls were not found";
     // The topics of the front end's windows, the pane dialog's aside (it has
     // no Help button).
-    for (int topic : {12000, 12001, 12002, 12003, 12004, 12005, 12006, 12030, 12050, 12100, 12110, 12111, 12112,
-                      12113, 12114, 12120, 12130, 12131, 12132, 12163, 12164, 12165, 12166, 12167, 12168, 12169,
-                      12170, 12410, 12411})
+    for (int topic : {12000, 12001, 12002, 12003, 12004, 12005, 12006, 12030, 12050, 12100,
+                      12110, 12111, 12112, 12113, 12114, 12120, 12130, 12131, 12132, 12163,
+                      12164, 12165, 12166, 12167, 12168, 12169, 12170, 12410, 12411})
         EXPECT_TRUE(topics.count(topic)) << topic << " is asked for by no window";
     for (int topic : topics)
-        EXPECT_TRUE(fs::is_regular_file(fs::path(ZOMAR_SHELL_HELP_DIR) / (std::to_string(topic) + ".html")))
+        EXPECT_TRUE(
+            fs::is_regular_file(fs::path(ZOMAR_SHELL_HELP_DIR) / (std::to_string(topic) + ".html")))
             << "no page for help topic " << topic;
 }

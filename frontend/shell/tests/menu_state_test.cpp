@@ -2,15 +2,14 @@
 // the project and case actions, and the Qt window that shows them.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <stdexcept>
-
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
-#include <QLineEdit>
+#include <set>
+#include <stdexcept>
 
 #include "frontend/shell/main_window.h"
 #include "frontend/shell/tests/focus_support.h"
@@ -40,8 +39,9 @@ MenuState startedState(const MenuFacts& facts) {
 
 TEST(MenuTree, HiddenAndDisabledItemsAndTheLayout) {
     MenuState s;
-    for (const char* n : {"M_RenameCase", "M_OpaqueMaterial", "M_GeneralParameters", "M_ForcedVent",
-                          "M_FluidAdvConn", "M_Project", "M_Case", "M_Library", "M_Model", "M_Result"})
+    for (const char* n :
+         {"M_RenameCase", "M_OpaqueMaterial", "M_GeneralParameters", "M_ForcedVent",
+          "M_FluidAdvConn", "M_Project", "M_Case", "M_Library", "M_Model", "M_Result"})
         EXPECT_FALSE(s[n].visible) << n;
     EXPECT_FALSE(s["M_RenameCase"].enabled);
     EXPECT_FALSE(s["M_ForcedVent"].enabled);
@@ -56,21 +56,25 @@ TEST(MenuTree, HiddenAndDisabledItemsAndTheLayout) {
 
 TEST(MenuState, NoProjectRegisterNoProject) {
     const MenuState s = startedState({false, false, false});
-    expectEnabled(s, {"M_OpenProject", "M_CopyProject", "M_DeleteProject", "LPO", "LPC", "LPD"}, false);
+    expectEnabled(s, {"M_OpenProject", "M_CopyProject", "M_DeleteProject", "LPO", "LPC", "LPD"},
+                  false);
     EXPECT_TRUE(s["LPN"].enabled);
     EXPECT_TRUE(s["LPN"].blue);
     EXPECT_FALSE(s["LPO"].blue);
-    expectEnabled(s, {"M_Outsp_Calc", "M_ThermalLoads", "M_Result", "ss", "RT", "RDL", "RC", "MV", "LoBe"},
-                  false);
-    expectEnabled(s, {"M_Case", "LCN", "LCO", "LCC", "LCD", "LCR", "M_Library", "Om", "M_Model", "MBS",
-                      "M_Output", "OUtput"},
+    expectEnabled(
+        s, {"M_Outsp_Calc", "M_ThermalLoads", "M_Result", "ss", "RT", "RDL", "RC", "MV", "LoBe"},
+        false);
+    expectEnabled(s,
+                  {"M_Case", "LCN", "LCO", "LCC", "LCD", "LCR", "M_Library", "Om", "M_Model", "MBS",
+                   "M_Output", "OUtput"},
                   false);
     EXPECT_FALSE(s["Label2"].visible);
 }
 
 TEST(MenuState, ProjectRegisterAndAnOpenProject) {
     MenuState s = startedState({true, false, false});
-    expectEnabled(s, {"M_OpenProject", "M_CopyProject", "M_DeleteProject", "LPO", "LPC", "LPD"}, true);
+    expectEnabled(s, {"M_OpenProject", "M_CopyProject", "M_DeleteProject", "LPO", "LPC", "LPD"},
+                  true);
     expectEnabled(s, {"M_ThermalLoads", "ss", "RT"}, false);
 
     updateMenuState(s, {true, true, false});
@@ -81,22 +85,25 @@ TEST(MenuState, ProjectRegisterAndAnOpenProject) {
 TEST(MenuState, AnOpenCaseKeepsItsItemsEnabled) {
     const MenuState s = startedState({true, true, true});
     expectEnabled(s, {"M_Case", "LCN", "LCO", "LCC", "LCD", "LCR"}, true);
-    expectEnabled(s, {"M_Library", "LW", "LWi", "LCu", "M_Model", "MBS", "MBG", "MBB", "MBF", "MBC", "MHS",
-                      "MHF", "M_Output", "OUtput", "ss", "RT", "RDL", "RC", "MV", "LoBe"},
+    expectEnabled(s, {"M_Library", "LW",  "LWi", "LCu", "M_Model", "MBS",      "MBG",
+                      "MBB",       "MBF", "MBC", "MHS", "MHF",     "M_Output", "OUtput",
+                      "ss",        "RT",  "RDL", "RC",  "MV",      "LoBe"},
                   true);
 }
 
 TEST(MenuState, UnreachableProjectsRootSwitchesTheWorkMenusOff) {
     MenuState s = startedState({true, true, true});
     applyInaccessibleRoot(s);
-    expectEnabled(s, {"M_Project", "M_Case", "M_Library", "M_Model", "M_Output", "M_ThermalLoads", "M_Result"},
-                  false);
+    expectEnabled(
+        s,
+        {"M_Project", "M_Case", "M_Library", "M_Model", "M_Output", "M_ThermalLoads", "M_Result"},
+        false);
     EXPECT_NE(kDataPathMessage.find("The data path is not accessible"), std::string::npos);
     // The panel labels of those menus go off with them: no label opens a
     // form on a projects root that cannot be reached.
-    expectEnabled(s, {"LPN", "LPO", "LPC", "LPD", "LCN", "LCO", "LCC", "LCD", "LCR", "Om", "LW", "LWi",
-                      "LCu", "MBS", "MBG", "MBB", "MBF", "MBC", "MHS", "MHF", "OUtput", "ss", "RT", "RDL",
-                      "RC"},
+    expectEnabled(s, {"LPN", "LPO", "LPC",    "LPD", "LCN", "LCO", "LCC", "LCD", "LCR",
+                      "Om",  "LW",  "LWi",    "LCu", "MBS", "MBG", "MBB", "MBF", "MBC",
+                      "MHS", "MHF", "OUtput", "ss",  "RT",  "RDL", "RC"},
                   false);
     updateMenuState(s, {true, false, false});  // reachable again
     EXPECT_TRUE(s["M_Project"].enabled);
@@ -111,15 +118,17 @@ TEST(MenuState, SettingsSaveTurnsTheCommandsOfTheProjectAndCaseOff) {
     MenuState s = startedState({true, true, true});
     applySettingsSaved(s, {false, false, false});
     expectEnabled(s, {"M_Project", "M_NewProject"}, true);
-    expectEnabled(s, {"M_OpenProject", "M_ThermalLoads", "M_Result", "M_Case", "M_Library", "M_Model",
-                      "M_Output", "M_Outsp_Calc"},
+    expectEnabled(s,
+                  {"M_OpenProject", "M_ThermalLoads", "M_Result", "M_Case", "M_Library", "M_Model",
+                   "M_Output", "M_Outsp_Calc"},
                   false);
 
     s = startedState({true, true, true});
     applySettingsSaved(s, {true, true, true});
     expectEnabled(s, {"M_Project", "M_NewProject", "M_OpenProject", "LPN", "LPO"}, true);
-    expectEnabled(s, {"M_Outsp_Calc", "M_ThermalLoads", "M_Result", "M_Case", "M_Library", "M_Model", "M_Output",
-                      "MBB", "ss", "RT", "LCN", "OUtput", "MV", "LoBe", "RDL", "RC"},
+    expectEnabled(s,
+                  {"M_Outsp_Calc", "M_ThermalLoads", "M_Result", "M_Case", "M_Library", "M_Model",
+                   "M_Output", "MBB", "ss", "RT", "LCN", "OUtput", "MV", "LoBe", "RDL", "RC"},
                   false);
 }
 
@@ -127,8 +136,10 @@ TEST(MenuState, SettingsSaveTurnsTheCommandsOfTheProjectAndCaseOff) {
 TEST(MenuAction, StatesOfTheProjectAndCaseActions) {
     MenuState s = startedState({false, false, false});
     applyMenuAction(s, MenuAction::ProjectCreated, false, false);
-    expectEnabled(s, {"M_Case", "LCN", "LCO", "LCC", "LCD", "LCR", "M_ThermalLoads", "M_Result", "Om"}, true);
-    expectEnabled(s, {"M_OpenCase", "M_CopyCase", "M_DeleteCase", "ss", "RT", "M_Model", "M_Output"}, false);
+    expectEnabled(
+        s, {"M_Case", "LCN", "LCO", "LCC", "LCD", "LCR", "M_ThermalLoads", "M_Result", "Om"}, true);
+    expectEnabled(
+        s, {"M_OpenCase", "M_CopyCase", "M_DeleteCase", "ss", "RT", "M_Model", "M_Output"}, false);
 
     applyMenuAction(s, MenuAction::ProjectOpened, true, false);
     expectEnabled(s, {"M_OpenCase", "M_CopyCase", "ss", "RT"}, true);
@@ -137,13 +148,16 @@ TEST(MenuAction, StatesOfTheProjectAndCaseActions) {
     s.setButton("LCN", false);
     applyMenuAction(s, MenuAction::CaseCreated, true, false);
     EXPECT_FALSE(s["LCN"].enabled);  // left as it was
-    expectEnabled(s, {"M_Model", "MBS", "M_Output", "OUtput", "RDL", "RC", "MV", "LoBe", "M_Diagram"}, true);
+    expectEnabled(
+        s, {"M_Model", "MBS", "M_Output", "OUtput", "RDL", "RC", "MV", "LoBe", "M_Diagram"}, true);
 
     applyMenuAction(s, MenuAction::NoCaseLeft, true, false);
     expectEnabled(s, {"LCN", "LCO", "LCC", "LCD", "LCR", "ss", "RT"}, true);
     expectEnabled(s, {"M_Model", "M_Output", "RDL", "RC", "MV", "LoBe", "M_OpenCase"}, false);
     // Without a current case the results and views of a case go off too.
-    expectEnabled(s, {"M_Diagram", "M_Comfort", "M_VComfort", "M_ViewOfBuilding", kListOfBuildingElements}, false);
+    expectEnabled(
+        s, {"M_Diagram", "M_Comfort", "M_VComfort", "M_ViewOfBuilding", kListOfBuildingElements},
+        false);
 }
 
 // The seven states, each from a state where every item is on: what each
@@ -154,50 +168,65 @@ TEST(MenuAction, TheSevenStatesOfTheProjectAndCaseDialogs) {
         bool projectHasCases;
         std::vector<std::string> on, off, left;
     };
-    const std::vector<std::string> caseItems = {"M_Diagram", "M_Comfort", "M_VComfort", "M_ViewOfBuilding",
-                                                kListOfBuildingElements, "MV", "LoBe", "RDL", "RC"};
+    const std::vector<std::string> caseItems = {
+        "M_Diagram", "M_Comfort", "M_VComfort", "M_ViewOfBuilding", kListOfBuildingElements, "MV",
+        "LoBe",      "RDL",       "RC"};
     const std::vector<Case> cases = {
-        {MenuAction::ProjectCreated, false,
-         {"M_OpenProject", "LPO", "M_Case", "LCN", "LCO", "LCR", "M_Library", "Om", "M_Outsp_Calc", "M_ThermalLoads",
-          "M_Result"},
-         {"M_OpenCase", "M_CopyCase", "M_Model", "MBB", "M_Output", "OUtput", "ss", "RT", "RDL", "MV", "M_Diagram"},
+        {MenuAction::ProjectCreated,
+         false,
+         {"M_OpenProject", "LPO", "M_Case", "LCN", "LCO", "LCR", "M_Library", "Om", "M_Outsp_Calc",
+          "M_ThermalLoads", "M_Result"},
+         {"M_OpenCase", "M_CopyCase", "M_Model", "MBB", "M_Output", "OUtput", "ss", "RT", "RDL",
+          "MV", "M_Diagram"},
          {}},
-        {MenuAction::ProjectOpened, true,
+        {MenuAction::ProjectOpened,
+         true,
          {"M_Case", "M_OpenCase", "M_CopyCase", "LCN", "LCR", "Om", "ss", "RT", "M_Outsp_Calc"},
          {"M_Model", "MHS", "M_Output", "RDL", "RC", "MV", "LoBe", "M_ViewOfBuilding"},
          {}},
-        {MenuAction::ProjectCopied, false,
+        {MenuAction::ProjectCopied,
+         false,
          {"M_Case", "LCN", "M_Library", "Om", "ss", "RT", "M_ThermalLoads"},
          {"M_Model", "M_Output", "RDL", "MV", "M_Comfort"},
          {"M_OpenCase", "M_CopyCase", "M_Outsp_Calc"}},
-        {MenuAction::CaseCreated, true,
-         {"M_OpenCase", "M_CopyCase", "LCO", "LCR", "M_Model", "MBB", "M_Output", "OUtput", "RDL", "MV", "M_Diagram"},
+        {MenuAction::CaseCreated,
+         true,
+         {"M_OpenCase", "M_CopyCase", "LCO", "LCR", "M_Model", "MBB", "M_Output", "OUtput", "RDL",
+          "MV", "M_Diagram"},
          {},
          {"LCN", "Om", "M_Case"}},
-        {MenuAction::CaseOpened, true,
+        {MenuAction::CaseOpened,
+         true,
          {"M_CopyCase", "LCN", "M_Model", "MBS", "M_Output", "RC", "LoBe", kListOfBuildingElements},
          {},
          {"M_OpenCase", "LCR", "Om"}},
-        {MenuAction::NoCaseLeft, true,
+        {MenuAction::NoCaseLeft,
+         true,
          {"LCN", "LCO", "LCC", "LCD", "LCR", "ss", "RT"},
          caseItems,
          {"M_Library", "M_ThermalLoads", "M_Result"}},
-        {MenuAction::CurrentCaseDeleted, true,
+        {MenuAction::CurrentCaseDeleted,
+         true,
          {},
-         {"M_Model", "MBB", "M_Output", "OUtput", "M_Diagram", "M_Comfort", "M_VComfort", "M_ViewOfBuilding",
-          kListOfBuildingElements, "MV", "LoBe", "RDL", "RC"},
+         {"M_Model", "MBB", "M_Output", "OUtput", "M_Diagram", "M_Comfort", "M_VComfort",
+          "M_ViewOfBuilding", kListOfBuildingElements, "MV", "LoBe", "RDL", "RC"},
          {"LCN", "LCO", "ss", "RT", "M_OpenCase", "M_Library"}},
     };
     for (const Case& c : cases) {
         MenuState s;
         for (const auto& [name, state] : s.all()) {
-            if (name.rfind("M_", 0) == 0) s.setEnabled(name, true);
-            else s.setButton(name, true);
+            if (name.rfind("M_", 0) == 0)
+                s.setEnabled(name, true);
+            else
+                s.setButton(name, true);
         }
         applyMenuAction(s, c.action, c.projectHasCases, false);
-        for (const auto& n : c.on) EXPECT_TRUE(s[n].enabled) << static_cast<int>(c.action) << " " << n;
-        for (const auto& n : c.off) EXPECT_FALSE(s[n].enabled) << static_cast<int>(c.action) << " " << n;
-        for (const auto& n : c.left) EXPECT_TRUE(s[n].enabled) << static_cast<int>(c.action) << " " << n << " (left)";
+        for (const auto& n : c.on)
+            EXPECT_TRUE(s[n].enabled) << static_cast<int>(c.action) << " " << n;
+        for (const auto& n : c.off)
+            EXPECT_FALSE(s[n].enabled) << static_cast<int>(c.action) << " " << n;
+        for (const auto& n : c.left)
+            EXPECT_TRUE(s[n].enabled) << static_cast<int>(c.action) << " " << n << " (left)";
     }
 }
 
@@ -248,9 +277,17 @@ struct WindowFixture {
     ScriptedPrompter prompter;
     platform::ScriptedProgramStarter starter{[](const auto&) { return platform::StartOutcome{}; }};
     std::vector<std::string> opened;
-    ShellContext context{state, store, prompter, starter,
-                         [this](const std::string& t) { opened.push_back(t); return true; },
-                         dir.path(), dir.path(), {}};
+    ShellContext context{state,
+                         store,
+                         prompter,
+                         starter,
+                         [this](const std::string& t) {
+                             opened.push_back(t);
+                             return true;
+                         },
+                         dir.path(),
+                         dir.path(),
+                         {}};
 };
 
 }  // namespace
@@ -278,7 +315,8 @@ TEST(MainWindow, StartUpShowsTheMenuStateOfTheProjectsRoot) {
     window.connectCommand("M_OpenProject", [] {});
     EXPECT_TRUE(window.action("M_OpenProject")->isEnabled());
     EXPECT_TRUE(window.label("LPO")->isEnabled());
-    EXPECT_EQ(window.label("LPO")->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 200));
+    EXPECT_EQ(window.label("LPO")->palette().color(QPalette::Active, QPalette::WindowText),
+              QColor(0, 0, 200));
     EXPECT_FALSE(window.label("ss")->isEnabled());
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window.windowFlags() & Qt::CustomizeWindowHint) << "no default buttons are added";
@@ -321,7 +359,8 @@ TEST(MainWindow, ACommandThatThrowsIsReportedAndTheWindowGoesOn) {
     WindowFixture f;
     f.state.LocalPath = f.dir.path().string();
     MainWindow window(f.context);
-    window.connectCommand("M_NewProject", [] { throw std::runtime_error("PROJECTS.LIB is locked"); });
+    window.connectCommand("M_NewProject",
+                          [] { throw std::runtime_error("PROJECTS.LIB is locked"); });
     window.updateMenuState();
     f.prompter.shown.clear();
     window.action("M_NewProject")->trigger();
@@ -381,7 +420,8 @@ TEST(MainWindow, SettingsSaveWithACaseOpenEmptiesTheCaptionAndTurnsTheCaseComman
     f.store.set(kKeySystemPath, root.string());
     f.store.set(kKeyLocalPath, (f.dir / "old").string());
     MainWindow window(f.context);
-    for (const char* n : {"M_NewProject", "M_OpenProject", "M_NewCase", "M_OpenCase", "M_Surface", "M_Output"})
+    for (const char* n :
+         {"M_NewProject", "M_OpenProject", "M_NewCase", "M_OpenCase", "M_Surface", "M_Output"})
         window.connectCommand(n, [] {});
     window.startUp();
     f.state.CurProjectName = "villa";
@@ -396,14 +436,18 @@ TEST(MainWindow, SettingsSaveWithACaseOpenEmptiesTheCaptionAndTurnsTheCaseComman
     QTimer::singleShot(0, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_TRUE(dialog);
-        dialog->findChild<QLineEdit*>(QStringLiteral("LocalPath"))->setText(QString::fromStdString((f.dir / "Mine").string()));
+        dialog->findChild<QLineEdit*>(QStringLiteral("LocalPath"))
+            ->setText(QString::fromStdString((f.dir / "Mine").string()));
         dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
     window.action("M_EditSystemFile")->trigger();
     EXPECT_EQ(f.state.LocalPath, (f.dir / "Mine").string());
     EXPECT_EQ(window.windowTitle(), QString());
-    for (const char* n : {"M_Case", "M_ThermalLoads", "M_Result", "M_Library", "M_Model", "M_Output", "M_OpenProject"})
-        EXPECT_FALSE(window.menu(n) ? window.menu(n)->menuAction()->isEnabled() : window.action(n)->isEnabled()) << n;
+    for (const char* n : {"M_Case", "M_ThermalLoads", "M_Result", "M_Library", "M_Model",
+                          "M_Output", "M_OpenProject"})
+        EXPECT_FALSE(window.menu(n) ? window.menu(n)->menuAction()->isEnabled()
+                                    : window.action(n)->isEnabled())
+            << n;
     for (const char* n : {"LCN", "LCO", "MBB", "MBS", "OUtput", "ss", "RT", "MV", "LoBe", "LPO"})
         EXPECT_FALSE(window.label(n)->isEnabled()) << n;
     EXPECT_TRUE(window.action("M_NewProject")->isEnabled());
@@ -431,7 +475,8 @@ TEST(MainWindow, EveryPanelCommandOpensFromTheKeyboard) {
     window.activateWindow();
     QApplication::processEvents();
     ASSERT_TRUE(QApplication::focusWidget());
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("LPN")) << "the first label has the focus";
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("LPN"))
+        << "the first label has the focus";
     const QImage before = window.grab().toImage();
 
     std::set<std::string> reached;
@@ -453,7 +498,8 @@ TEST(MainWindow, EveryPanelCommandOpensFromTheKeyboard) {
         shelltest::press(&window, Qt::Key_Tab);
     }
     EXPECT_EQ(reached, commands);
-    for (const char* panelOnly : {"M_GeneralParameters", "M_FluidAdvConn", "M_ForcedVent", "M_OpaqueMaterial"})
+    for (const char* panelOnly :
+         {"M_GeneralParameters", "M_FluidAdvConn", "M_ForcedVent", "M_OpaqueMaterial"})
         EXPECT_TRUE(reached.count(panelOnly)) << panelOnly;
     ASSERT_GE(order.size(), 2u);
     EXPECT_EQ(order[0], "LPN");
@@ -463,12 +509,15 @@ TEST(MainWindow, EveryPanelCommandOpensFromTheKeyboard) {
     window.label("MBG")->setFocus();
     QApplication::processEvents();
     const QImage framed = window.grab().toImage();
-    const QRect where(window.label("MBG")->mapTo(&window, QPoint(0, 0)), window.label("MBG")->size());
+    const QRect where(window.label("MBG")->mapTo(&window, QPoint(0, 0)),
+                      window.label("MBG")->size());
     bool differs = false;
     for (int y = where.top(); y <= where.bottom() && !differs; ++y)
         for (int x = where.left(); x <= where.right() && !differs; ++x)
-            differs = framed.pixel(x * framed.width() / window.width(), y * framed.height() / window.height()) !=
-                      before.pixel(x * before.width() / window.width(), y * before.height() / window.height());
+            differs = framed.pixel(x * framed.width() / window.width(),
+                                   y * framed.height() / window.height()) !=
+                      before.pixel(x * before.width() / window.width(),
+                                   y * before.height() / window.height());
     EXPECT_TRUE(differs) << "the focused label shows a frame";
     // Every menu of the layout shown: no access key twice, in the menu bar
     // or in a menu.

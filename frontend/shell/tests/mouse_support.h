@@ -18,7 +18,8 @@ inline void click(QWidget* widget, QPoint point) {
     const QPointF at = widget->mapTo(top, QPointF(point));
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, at, top->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(top->windowHandle(), &event);
     }
     QApplication::processEvents();
@@ -26,7 +27,8 @@ inline void click(QWidget* widget, QPoint point) {
 
 // KEY pressed and released on the widget that has the focus in WIDGET's
 // window, with TEXT as the character it types (none for a command key).
-inline void press(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+inline void press(QWidget* widget, int key, const QString& text = {},
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget();
     if (!target || target->window() != widget->window()) target = widget;
     QKeyEvent down(QEvent::KeyPress, key, modifiers, text);

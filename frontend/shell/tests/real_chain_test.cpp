@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "frontend/model/text_helpers.h"
-#include "frontend/shell/calc_form.h"
 #include "frontend/runner/cli.h"
+#include "frontend/shell/calc_form.h"
 #include "frontend/shell/err_form.h"
 #include "platform/files.h"
 #include "support.h"
@@ -25,7 +25,8 @@ namespace {
 // executable one when EXECUTABLE).
 std::optional<fs::path> findBuilt(const std::string& name, bool executable) {
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(ZOMAR_BINARY_DIR, fs::directory_options::skip_permission_denied, ec);
+    for (auto it = fs::recursive_directory_iterator(
+             ZOMAR_BINARY_DIR, fs::directory_options::skip_permission_denied, ec);
          it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         if (it->is_directory(ec) && it->path().filename() == "CMakeFiles") {
@@ -33,7 +34,8 @@ std::optional<fs::path> findBuilt(const std::string& name, bool executable) {
             continue;
         }
         if (it->path().filename() == name && it->is_regular_file(ec) &&
-            (!executable || (fs::status(it->path(), ec).permissions() & fs::perms::owner_exec) != fs::perms::none))
+            (!executable ||
+             (fs::status(it->path(), ec).permissions() & fs::perms::owner_exec) != fs::perms::none))
             return it->path();
     }
     return std::nullopt;
@@ -53,11 +55,17 @@ struct ExampleInstallation {
     ScriptedPrompter prompter;
     platform::RealProgramStarter starter;
     std::vector<runner::ErrorText> errors;
-    ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                         dir / "install", dir.path(),
+    ShellContext context{state,
+                         store,
+                         prompter,
+                         starter,
+                         [](const std::string&) { return true; },
+                         dir / "install",
+                         dir.path(),
                          [this](const runner::ErrorText& e) { errors.push_back(e); }};
 
-    explicit ExampleInstallation(std::string projectsRoot = "projects") : root(std::move(projectsRoot)) {
+    explicit ExampleInstallation(std::string projectsRoot = "projects")
+        : root(std::move(projectsRoot)) {
         project = dir / root / "example";
         caseDir = project / "case1";
         shelltest::app();
@@ -83,7 +91,8 @@ struct ExampleInstallation {
             platform::writeLinesAtomic(caseDir / "SITE.INP", site);
         }
         shelltest::writeFile(caseDir / "THERMAL.INP", "XXXXXX\r\n");
-        const fs::path errorTexts = fs::path(ZOMAR_SOURCE_DIR) / "frontend" / "runner" / "ErrorsZomar.err";
+        const fs::path errorTexts =
+            fs::path(ZOMAR_SOURCE_DIR) / "frontend" / "runner" / "ErrorsZomar.err";
         if (fs::exists(errorTexts)) {
             fs::create_directories(dir / "install" / "ErrorCodesZomar");
             fs::copy_file(errorTexts, dir / "install" / "ErrorCodesZomar" / "ErrorsZomar.err");
@@ -117,8 +126,9 @@ struct ExampleInstallation {
     // "mwzomar --run" on the case: what it printed.
     std::string runOnTheCommandLine() {
         std::ostringstream out, err;
-        EXPECT_EQ(runner::runCommandLine({"--run", project.string(), "case1", "--root", (dir / "install").string()},
-                                         out, err),
+        EXPECT_EQ(runner::runCommandLine(
+                      {"--run", project.string(), "case1", "--root", (dir / "install").string()},
+                      out, err),
                   1);
         return out.str() + err.str();
     }
@@ -145,7 +155,9 @@ TEST(RealChain, TheExampleCaseRunsThroughTheBuiltPrograms) {
     EXPECT_EQ(result, runner::RunResult::Completed);
     std::string flags = "XXXXXX";
     for (int p = 0; p < x.built; ++p) {
-        EXPECT_EQ(form.grid()->item(0, runner::kFirstProgramColumn + p)->text().toStdString(), "> <") << p;
+        EXPECT_EQ(form.grid()->item(0, runner::kFirstProgramColumn + p)->text().toStdString(),
+                  "> <")
+            << p;
         flags[static_cast<size_t>(p)] = '-';
     }
     EXPECT_EQ(shelltest::readFile(x.caseDir / "THERMAL.INP"), flags + "\r\n");
@@ -171,8 +183,10 @@ TEST(RealChain, AProgramThatCannotWriteItsFileSaysSoInTheErrorDisplay) {
     // The whole message first, cause, file and the system's reason, though
     // the status file holds only its first 100 columns.
     const std::string first = text.substr(0, text.find("\r\n"));
-    EXPECT_NE(first.find((x.caseDir / "9.DAT").string() + ": Is a directory"), std::string::npos) << text;
-    EXPECT_EQ(form.failedCells(), (std::set<std::pair<int, int>>{{1, runner::kFirstProgramColumn + 4}}));
+    EXPECT_NE(first.find((x.caseDir / "9.DAT").string() + ": Is a directory"), std::string::npos)
+        << text;
+    EXPECT_EQ(form.failedCells(),
+              (std::set<std::pair<int, int>>{{1, runner::kFirstProgramColumn + 4}}));
     // The marks of the programs that ran are cleared with the others.
     for (int c = runner::kColumnInclude; c < runner::kColumnCount; ++c)
         EXPECT_EQ(form.grid()->item(0, c)->text().trimmed().toStdString(), "") << c;
@@ -185,8 +199,9 @@ namespace {
 
 // A projects root more than 100 columns deep, the width of the status
 // file's message field.
-const std::string kLongRoot = "projects of the building physics group with long names/"
-                              "the office building at the harbour, second design/projects";
+const std::string kLongRoot =
+    "projects of the building physics group with long names/"
+    "the office building at the harbour, second design/projects";
 
 // The built climate file, its first LINES lines only (all with -1), copied
 // to FILE; EDIT changes the lines first.
@@ -233,28 +248,33 @@ TEST(RealChain, ALongCasePathKeepsTheCauseOfEachStop) {
         {"no climate file",
          [&](ExampleInstallation& i) { i.nameClimate(i.caseDir / "nowhere.cli"); }, 602,
          [](const ExampleInstallation& i) {
-             return "The climate file named in DAT4.DAT does not exist: " + (i.caseDir / "nowhere.cli").string();
+             return "The climate file named in DAT4.DAT does not exist: " +
+                    (i.caseDir / "nowhere.cli").string();
          }},
         {"a climate file that starts in February",
          [&](ExampleInstallation& i) {
              copyClimate(climate, -1, [](std::vector<std::string>& c) {
                  const size_t first = januaryLine(c, 1, 1);
-                 c.erase(c.begin() + static_cast<long>(first), c.begin() + static_cast<long>(first + 31 * 24));
+                 c.erase(c.begin() + static_cast<long>(first),
+                         c.begin() + static_cast<long>(first + 31 * 24));
              });
              i.nameClimate(climate);
          },
          603,
          [&](const ExampleInstallation&) {
-             return "The climate file does not reach the first day 2009-01-01 (climate file " + climate.string() + ")";
+             return "The climate file does not reach the first day 2009-01-01 (climate file " +
+                    climate.string() + ")";
          }},
         {"a climate file that ends with January",
          [&](ExampleInstallation& i) {
-             copyClimate(climate, -1, [](std::vector<std::string>& c) { c.resize(januaryLine(c, 31, 24) + 1); });
+             copyClimate(climate, -1,
+                         [](std::vector<std::string>& c) { c.resize(januaryLine(c, 31, 24) + 1); });
              i.nameClimate(climate);
          },
          604,
          [&](const ExampleInstallation&) {
-             return "The climate file ends before hour 1 of 2009-02-01 (climate file " + climate.string() + ")";
+             return "The climate file ends before hour 1 of 2009-02-01 (climate file " +
+                    climate.string() + ")";
          }},
         {"a damaged climate record",
          [&](ExampleInstallation& i) {
@@ -268,7 +288,8 @@ TEST(RealChain, ALongCasePathKeepsTheCauseOfEachStop) {
          608,
          [&](const ExampleInstallation&) {
              return "Climate line " + std::to_string(damagedLine) +
-                    " cannot be read, item 5: \"x\" is not a number (hour 5 of 2009-01-02) (climate file " +
+                    " cannot be read, item 5: \"x\" is not a number (hour 5 of 2009-01-02) "
+                    "(climate file " +
                     climate.string() + ")";
          }},
     };
@@ -304,23 +325,28 @@ TEST(RealChain, ALongCasePathKeepsTheCauseOfEachStop) {
 // but only 10 l/s out of volume 2.
 TEST(RealChain, FansThatDoNotBalanceAreNamedInTheErrorDisplay) {
     ExampleInstallation x;
-    if (x.built < runner::kChainPrograms) GTEST_SKIP() << "zqv is not built in " << ZOMAR_BINARY_DIR;
+    if (x.built < runner::kChainPrograms)
+        GTEST_SKIP() << "zqv is not built in " << ZOMAR_BINARY_DIR;
     // In the installation, zqv is started through a script that changes the
     // last fan record of the prepared input (volume 2 to the outdoors, after
     // volume 1's two) in its working folder, the case's.
     const fs::path zqv = x.dir / "install" / "WZOMAR" / "zqv";
     const fs::path real = fs::read_symlink(zqv);
     fs::remove(zqv);
-    shelltest::writeFile(zqv, "#!/bin/sh\n"
-                              "n=$(grep -n -- '-30\\.' DAT4.DAT | tail -1 | cut -d: -f1)\n"
-                              "sed -i \"${n}s/.*/      -10.\\r/\" DAT4.DAT\n"
-                              "exec '" + real.string() + "' \"$@\"\n");
+    shelltest::writeFile(zqv,
+                         "#!/bin/sh\n"
+                         "n=$(grep -n -- '-30\\.' DAT4.DAT | tail -1 | cut -d: -f1)\n"
+                         "sed -i \"${n}s/.*/      -10.\\r/\" DAT4.DAT\n"
+                         "exec '" +
+                             real.string() + "' \"$@\"\n");
     fs::permissions(zqv, fs::perms::owner_all);
     const runner::ErrorText shown = x.runInTheForm();
     EXPECT_EQ(shown.title, "Error  1 in module Zqv");
-    const std::string why = "The fan flows of volume 2 do not balance: 30.00 l/s flow in and 10.00 l/s flow out";
+    const std::string why =
+        "The fan flows of volume 2 do not balance: 30.00 l/s flow in and 10.00 l/s flow out";
     EXPECT_EQ(shown.text.rfind(why, 0), 0u) << shown.text;
-    EXPECT_EQ(shown.text.find("Last lines of"), std::string::npos) << shown.text;  // nothing more to say
+    EXPECT_EQ(shown.text.find("Last lines of"), std::string::npos)
+        << shown.text;  // nothing more to say
     ErrForm err;
     err.setError(shown);
     shelltest::saveScreenshot(err, "Errform-fans");
@@ -331,16 +357,21 @@ TEST(RealChain, FansThatDoNotBalanceAreNamedInTheErrorDisplay) {
 // path by the folder's bytes, and the error display and the terminal show it
 // once converted, as the user typed it.
 TEST(RealChain, AnUmlautProjectShowsItsPathOnce) {
-    ExampleInstallation x("B\xC3\xBCro Gr\xC3\xB6\xC3\x9F" "e/projekte");
-    if (x.built < runner::kChainPrograms) GTEST_SKIP() << "zqv is not built in " << ZOMAR_BINARY_DIR;
+    ExampleInstallation x(
+        "B\xC3\xBCro Gr\xC3\xB6\xC3\x9F"
+        "e/projekte");
+    if (x.built < runner::kChainPrograms)
+        GTEST_SKIP() << "zqv is not built in " << ZOMAR_BINARY_DIR;
     x.nameClimate(x.caseDir / "Kl\xC3\xA4rwerk.cli");
     const runner::ErrorText shown = x.runInTheForm();
     const std::string missing = (x.caseDir / "Kl\xC3\xA4rwerk.cli").string();
-    EXPECT_NE(shown.text.find("does not exist: " + missing + "\r\n"), std::string::npos) << shown.text;
+    EXPECT_NE(shown.text.find("does not exist: " + missing + "\r\n"), std::string::npos)
+        << shown.text;
     ErrForm err;
     err.setError(shown);
     const QString text = err.findChild<QPlainTextEdit*>(QStringLiteral("Label1"))->toPlainText();
-    EXPECT_TRUE(text.contains(QString::fromUtf8("B\u00fcro Gr\u00f6\u00dfe/projekte/example/case1/Kl\u00e4rwerk.cli")))
+    EXPECT_TRUE(text.contains(
+        QString::fromUtf8("B\u00fcro Gr\u00f6\u00dfe/projekte/example/case1/Kl\u00e4rwerk.cli")))
         << text.toStdString();
     shelltest::saveScreenshot(err, "Errform-umlaut");
     // The terminal gets the same bytes: UTF-8 once.

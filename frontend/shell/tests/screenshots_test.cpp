@@ -19,8 +19,9 @@ TEST(Screenshots, MainWindowWithAnOpenCaseAndTheSettingsDialog) {
     MemorySettingsStore store;
     ScriptedPrompter prompter;
     platform::ScriptedProgramStarter starter([](const auto&) { return platform::StartOutcome{}; });
-    ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                         dir.path(), dir.path(), {}};
+    ShellContext context{
+        state,      store,      prompter, starter, [](const std::string&) { return true; },
+        dir.path(), dir.path(), {}};
     const auto root = shelltest::makeInstallation(dir / "Zomar");
     shelltest::writeFile(dir / "ZOMARPROJ" / "PROJECTS.LIB", "villa\tvilla\r\n");
     store.set(kKeySystemPath, root.string());

@@ -177,7 +177,8 @@ TEST(SettingsSave, CreatesEveryMissingLevelOfTheProjectsRootAndTellsItAfterwards
     };
     MemorySettingsStore store;
     AppState state;
-    ASSERT_TRUE(saveSettings({"  " + root.string() + " ", " " + projects.string() + "  ", " 4-New coeff. each iteration"},
+    ASSERT_TRUE(saveSettings({"  " + root.string() + " ", " " + projects.string() + "  ",
+                              " 4-New coeff. each iteration"},
                              state, store, prompter));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "Message");
@@ -195,7 +196,8 @@ TEST(SettingsSave, AProjectsRootThatCannotBeCreatedIsRefused) {
     TempDir dir;
     const auto root = shelltest::makeInstallation(dir / "Zomar");
     shelltest::writeFile(dir / "plain-file", "x");
-    const std::string refused[] = {(dir / "plain-file" / "projects").string(), "relative/projects", "   "};
+    const std::string refused[] = {(dir / "plain-file" / "projects").string(), "relative/projects",
+                                   "   "};
     for (const std::string& local : refused) {
         SCOPED_TRACE(local);
         MemorySettingsStore store;
@@ -222,8 +224,9 @@ TEST(SettingsDialog, SaveStaysOpenOnAFailedCheckAndClosesAfterASave) {
     MemorySettingsStore store;
     ScriptedPrompter prompter;
     platform::ScriptedProgramStarter starter([](const auto&) { return platform::StartOutcome{}; });
-    ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                         dir.path(), dir.path(), {}};
+    ShellContext context{
+        state,      store,      prompter, starter, [](const std::string&) { return true; },
+        dir.path(), dir.path(), {}};
     SettingsDialog dialog(context);
     auto* sysPath = dialog.findChild<QLineEdit*>(QStringLiteral("SysPath"));
     auto* save = dialog.findChild<QPushButton*>(QStringLiteral("Command1"));
@@ -256,10 +259,14 @@ TEST(SettingsDialog, NonAsciiProjectsRootIsCreatedOnceAndFoundAgain) {
     MemorySettingsStore store;
     ScriptedPrompter prompter;
     platform::ScriptedProgramStarter starter([](const auto&) { return platform::StartOutcome{}; });
-    ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                         dir.path(), dir.path(), {}};
+    ShellContext context{
+        state,      store,      prompter, starter, [](const std::string&) { return true; },
+        dir.path(), dir.path(), {}};
     const QString typed = qpath(dir.path()) + QString::fromUtf8("/M\u00fcller/projekte");
-    const fs::path expected = dir / "M\xC3\xBC" "ller" / "projekte";
+    const fs::path expected = dir /
+                              "M\xC3\xBC"
+                              "ller" /
+                              "projekte";
     {
         SettingsDialog dialog(context);
         dialog.findChild<QLineEdit*>(QStringLiteral("LocalPath"))->setText(typed);
@@ -267,13 +274,17 @@ TEST(SettingsDialog, NonAsciiProjectsRootIsCreatedOnceAndFoundAgain) {
     }
     EXPECT_TRUE(fs::is_directory(expected));
     int entries = 0;
-    for (const auto& e : fs::directory_iterator(dir.path())) entries += e.path().filename() != "Zomar";
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        entries += e.path().filename() != "Zomar";
     EXPECT_EQ(entries, 1) << "one folder for the typed name";
     ASSERT_EQ(prompter.shown.size(), 1u);
     // A message names the folder by its bytes, and the box shows it as it
     // was typed: converted once, never twice.
-    EXPECT_EQ(prompter.shown[0].text, "Data path " + dir.path().string() + "/M\xC3\xBC" "ller/projekte is now created");
-    EXPECT_EQ(messageText(prompter.shown[0].text), QStringLiteral("Data path ") + typed + QStringLiteral(" is now created"));
+    EXPECT_EQ(prompter.shown[0].text, "Data path " + dir.path().string() +
+                                          "/M\xC3\xBC"
+                                          "ller/projekte is now created");
+    EXPECT_EQ(messageText(prompter.shown[0].text),
+              QStringLiteral("Data path ") + typed + QStringLiteral(" is now created"));
 
     AppState next;
     readSettings(next, store, dir.path());

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -40,14 +40,14 @@ inline fs::path makeInstallation(const fs::path& root) {
 // none is left); each message box is noted, its text as shown, and closed
 // with its default button. Ends with its scope.
 class QtBoxAnswers {
-public:
+  public:
     explicit QtBoxAnswers(std::vector<QString> typed) : typed_(std::move(typed)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
         timer_.start(5);
     }
     std::vector<std::string> messages;  // UTF-8, as the boxes showed them
 
-private:
+  private:
     void answer() {
         QWidget* w = QApplication::activeModalWidget();
         if (auto* input = qobject_cast<QInputDialog*>(w)) {
@@ -59,8 +59,10 @@ private:
             }
         } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
             messages.push_back(box->text().toStdString());
-            if (QPushButton* b = box->defaultButton()) b->click();
-            else box->accept();
+            if (QPushButton* b = box->defaultButton())
+                b->click();
+            else
+                box->accept();
         }
     }
     std::vector<QString> typed_;
@@ -70,7 +72,7 @@ private:
 
 // Answers every message with ON_MESSAGE (which sees title and text).
 class CallbackPrompter : public zomar::ScriptedPrompter {
-public:
+  public:
     std::function<void(const std::string&, const std::string&)> onMessage;
     zomar::Answer message(const std::string& title, const std::string& text, zomar::Buttons buttons,
                           zomar::Icon icon) override {
@@ -93,7 +95,8 @@ inline void expectTitleShown(QWidget& window) {
     QFont bold = window.font();
     bold.setBold(true);
     const QString title = window.windowTitle();
-    EXPECT_GE(window.width(), QFontMetrics(bold).horizontalAdvance(title) + zomar::shell::kTitleBarRoom)
+    EXPECT_GE(window.width(),
+              QFontMetrics(bold).horizontalAdvance(title) + zomar::shell::kTitleBarRoom)
         << title.toStdString();
     EXPECT_FALSE(title.contains(QLatin1Char('_'))) << title.toStdString();
     EXPECT_NE(title, window.objectName()) << title.toStdString();

@@ -12,17 +12,17 @@
 #include <QTableWidget>
 
 #include "frontend/shell/main_window.h"
+#include "frontend/shell/tests/focus_support.h"
 #include "frontend/site/climate_import_dialog.h"
 #include "frontend/site/commands.h"
 #include "frontend/site/fluidadv_dialog.h"
 #include "frontend/site/forcevent_dialog.h"
-#include "frontend/site/results_dialog.h"
-#include "frontend/site/tests/dialog_support.h"
-#include "frontend/site/tests/zone_case.h"
-#include "frontend/shell/tests/focus_support.h"
 #include "frontend/site/genpars_dialog.h"
 #include "frontend/site/output_dialog.h"
+#include "frontend/site/results_dialog.h"
 #include "frontend/site/site_dialog.h"
+#include "frontend/site/tests/dialog_support.h"
+#include "frontend/site/tests/zone_case.h"
 
 using namespace zomar;
 using namespace zomar::site;
@@ -189,7 +189,8 @@ TEST(AirDialogs, MoveClimaticFilesListsAFolderAndCopiesItsClimateFiles) {
 
 TEST(AirDialogs, ResultsShowsTheCurrentCaseAndOpensAClickedFile) {
     DialogCase d(airtest::Sides{});
-    sitetest::CaseFixture::write(d.fixture.projectDir() / "CASES.LIB", "case0 - a base case\r\ncase1 - The case\r\n");
+    sitetest::CaseFixture::write(d.fixture.projectDir() / "CASES.LIB",
+                                 "case0 - a base case\r\ncase1 - The case\r\n");
     for (const char* name : {"Vol_load.txt", "MonthlySummary.TXT", "Zqv.lis", "Znod.LIS"})
         d.fixture.write(name, "1,5\r\n");
     ListingCopies copies;
@@ -223,7 +224,8 @@ TEST(AirDialogs, TheMainWindowOffersTheFourCommands) {
     DialogCase d(airtest::Sides{});
     shell::MainWindow window(d.context);
     connectSiteCommands(window, d.context);
-    for (const char* name : {"M_FluidAdvConn", "M_ForcedVent", "M_Copyclimaticdatafiles", "M_Textfiles"})
+    for (const char* name :
+         {"M_FluidAdvConn", "M_ForcedVent", "M_Copyclimaticdatafiles", "M_Textfiles"})
         EXPECT_TRUE(window.menus().isConnected(name)) << name;
 }
 
@@ -237,29 +239,32 @@ TEST(AirDialogs, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
     {
         SiteDialog x(d.context);
         ASSERT_TRUE(x.load());
-        shelltest::expectKeyboard(x, "Latitude",
-                                  V{"Latitude", "Longitude", "Timem", "Rotation", "FDYear", "FDMonth", "FDDay",
-                                    "LDYear", "LDMonth", "LDDay", "Climate", "Dir1", "File1", "Option1", "Option2",
-                                    "Option3", "Option4", "T_T", "Wind", "Command4", "Command1", "Command2",
-                                    "Command3"});
+        shelltest::expectKeyboard(
+            x, "Latitude", V{"Latitude", "Longitude", "Timem",    "Rotation", "FDYear",  "FDMonth",
+                             "FDDay",    "LDYear",    "LDMonth",  "LDDay",    "Climate", "Dir1",
+                             "File1",    "Option1",   "Option2",  "Option3",  "Option4", "T_T",
+                             "Wind",     "Command4",  "Command1", "Command2", "Command3"});
     }
     {
         GenParsDialog x(d.context);
         ASSERT_TRUE(x.load());
-        shelltest::expectKeyboard(x, "Reflect",
-                                  V{"Option1(0)", "Option1(1)", "Reflect", "RSoil", "Exter", "Option2", "Option3", "Loops",
-                                    "Command1", "Command2", "Command3"});
+        shelltest::expectKeyboard(
+            x, "Reflect",
+            V{"Option1(0)", "Option1(1)", "Reflect", "RSoil", "Exter", "Option2", "Option3",
+              "Loops", "Command1", "Command2", "Command3"});
     }
     {
         OutputDialog x(d.context);
         ASSERT_TRUE(x.load());
         shelltest::expectKeyboard(
-            x, "Option3D1(0)", V{"Option3D1(0)", "Option3D1(1)", "Option3D1(2)", "Command1", "Command2", "Command3"});
+            x, "Option3D1(0)",
+            V{"Option3D1(0)", "Option3D1(1)", "Option3D1(2)", "Command1", "Command2", "Command3"});
     }
     {
         FluidAdvDialog x(d.context);
         ASSERT_TRUE(x.load());
-        shelltest::expectKeyboard(x, "FluidList", V{"FluidList", "AdvConnList", "Command1", "Command2"});
+        shelltest::expectKeyboard(x, "FluidList",
+                                  V{"FluidList", "AdvConnList", "Command1", "Command2"});
     }
     {
         ForceVentDialog x(d.context);
@@ -268,13 +273,15 @@ TEST(AirDialogs, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
     }
     {
         ClimateImportDialog x(d.context, d.fixture.base());
-        shelltest::expectKeyboard(x, "Dir1", V{"Dir1", "File1", "Selecteddirectory", "Copy", "Help", "Ok"});
+        shelltest::expectKeyboard(x, "Dir1",
+                                  V{"Dir1", "File1", "Selecteddirectory", "Copy", "Help", "Ok"});
     }
     {
         ListingCopies copies;
         ResultsDialog x(d.context, copies);
         ASSERT_TRUE(x.load());
-        shelltest::expectKeyboard(x, "CaseList",
-                                  V{"CaseList", "Option1(0)", "Option1(1)", "File1", "Command3", "Command1"});
+        shelltest::expectKeyboard(
+            x, "CaseList",
+            V{"CaseList", "Option1(0)", "Option1(1)", "File1", "Command3", "Command1"});
     }
 }

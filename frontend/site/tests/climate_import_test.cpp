@@ -17,8 +17,12 @@ struct Import {
     Import() : importer(fixture.state, prompter) {}
     fs::path climate() const { return fixture.climateFolder(); }
     fs::path source() const { return fixture.base() / "downloads"; }
-    void sourceFile(const std::string& name, const std::string& bytes) { write(source() / name, bytes); }
-    static void write(const fs::path& file, const std::string& bytes) { sitetest::CaseFixture::write(file, bytes); }
+    void sourceFile(const std::string& name, const std::string& bytes) {
+        write(source() / name, bytes);
+    }
+    static void write(const fs::path& file, const std::string& bytes) {
+        sitetest::CaseFixture::write(file, bytes);
+    }
     static std::string read(const fs::path& file) { return sitetest::CaseFixture::read(file); }
 
     sitetest::CaseFixture fixture{0};
@@ -30,7 +34,8 @@ using Names = std::vector<std::string>;
 
 Names entries(const fs::path& folder) {
     Names names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -57,7 +62,9 @@ TEST(ClimateImport, CopiesExactlyTheClimateFilesOfTheFolder) {
     EXPECT_EQ(entries(t.source()).size(), 6u);
     ASSERT_EQ(t.prompter.shown.size(), 1u);
     EXPECT_EQ(t.prompter.shown[0].title, "Move message");
-    EXPECT_EQ(t.prompter.shown[0].text.rfind("Climatic files are successfully moved to Zomar-Qjx \r", 0), 0u);
+    EXPECT_EQ(
+        t.prompter.shown[0].text.rfind("Climatic files are successfully moved to Zomar-Qjx \r", 0),
+        0u);
     EXPECT_NE(t.prompter.shown[0].text.find("   c.Cli\r"), std::string::npos);
 }
 
@@ -113,8 +120,10 @@ TEST(ClimateImport, RefusalsCopyNothing) {
         EXPECT_TRUE(report.copied.empty());
         ASSERT_EQ(t.prompter.shown.size(), 1u);
         EXPECT_NE(t.prompter.shown[0].text.find(c.message), std::string::npos);
-        if (what == "no climate folder") EXPECT_FALSE(fs::exists(t.climate()));
-        else EXPECT_EQ(entries(t.climate()), (Names{"x.cli"}));
+        if (what == "no climate folder")
+            EXPECT_FALSE(fs::exists(t.climate()));
+        else
+            EXPECT_EQ(entries(t.climate()), (Names{"x.cli"}));
     }
 }
 

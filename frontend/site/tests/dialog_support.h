@@ -34,9 +34,17 @@ struct BasicDialogFixture {
     zomar::ScriptedPrompter prompter;
     platform::ScriptedProgramStarter starter{[](const auto&) { return platform::StartOutcome{}; }};
     std::vector<std::string> opened;  // what the desktop was asked to open
-    zomar::shell::ShellContext context{fixture.state, store, prompter, starter,
-                                       [this](const std::string& f) { opened.push_back(f); return true; },
-                                       fixture.base(), fixture.base(), {}};
+    zomar::shell::ShellContext context{fixture.state,
+                                       store,
+                                       prompter,
+                                       starter,
+                                       [this](const std::string& f) {
+                                           opened.push_back(f);
+                                           return true;
+                                       },
+                                       fixture.base(),
+                                       fixture.base(),
+                                       {}};
 };
 using DialogFixture = BasicDialogFixture<CaseFixture>;
 

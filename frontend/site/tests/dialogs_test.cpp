@@ -4,11 +4,11 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QKeyEvent>
 
 #include "frontend/shell/settings_store.h"
 #include "frontend/shell/tests/support.h"
@@ -20,9 +20,9 @@
 using namespace zomar;
 using namespace zomar::site;
 using sitetest::CaseFixture;
-using sitetest::DialogFixture;
 using sitetest::child;
 using sitetest::clickRow;
+using sitetest::DialogFixture;
 using sitetest::key;
 using sitetest::typeText;
 
@@ -118,7 +118,8 @@ TEST(OutputDialog, OneRowPerZoneAndFramesByTheOutputType) {
     child<QCheckBox>(dialog, "Check3D8")->click();
     shelltest::saveScreenshot(dialog, "Out_put");
     EXPECT_TRUE(dialog.pressOk());
-    EXPECT_EQ(CaseFixture::read(d.fixture.caseDir() / "OUTPUT.INP").substr(0, 13), "2\r\n-1 \r\n-1 \r\n");
+    EXPECT_EQ(CaseFixture::read(d.fixture.caseDir() / "OUTPUT.INP").substr(0, 13),
+              "2\r\n-1 \r\n-1 \r\n");
 }
 
 TEST(OutputDialog, ACaseWithoutZonesDoesNotOpen) {

@@ -25,7 +25,9 @@ struct Editor {
         for (int r = 1; r < g.rowCount(); ++r) out.push_back(g.cell(r, c));
         return out;
     }
-    std::string lastMessage() const { return prompter.shown.empty() ? "" : prompter.shown.back().text; }
+    std::string lastMessage() const {
+        return prompter.shown.empty() ? "" : prompter.shown.back().text;
+    }
 };
 
 using Texts = std::vector<std::string>;
@@ -38,11 +40,18 @@ TEST(FluidAdv, ZonesAndPairsComeFromTheElements) {
         airtest::Sides sides;
         Texts zones, pairs;
     } cases[] = {
-        {"zones 1 and 3 only: zone 2 is listed but has no pair", {{"1", "3"}, {"3", "0"}, {"-1", "1"}},
-         {"1", "2", "3"}, {"1 - 3"}},
-        {"each pair once, smaller zone first, sorted", {{"3", "1"}, {"2", "1"}, {"1", "2"}, {"2", "3"}, {"0", "2"}},
-         {"1", "2", "3"}, {"1 - 2", "1 - 3", "2 - 3"}},
-        {"outdoor and ground give no pair", {{"1", "0"}, {"-1", "2"}, {"2", "0"}}, {"1", "2"}, {""}},
+        {"zones 1 and 3 only: zone 2 is listed but has no pair",
+         {{"1", "3"}, {"3", "0"}, {"-1", "1"}},
+         {"1", "2", "3"},
+         {"1 - 3"}},
+        {"each pair once, smaller zone first, sorted",
+         {{"3", "1"}, {"2", "1"}, {"1", "2"}, {"2", "3"}, {"0", "2"}},
+         {"1", "2", "3"},
+         {"1 - 2", "1 - 3", "2 - 3"}},
+        {"outdoor and ground give no pair",
+         {{"1", "0"}, {"-1", "2"}, {"2", "0"}},
+         {"1", "2"},
+         {""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -51,7 +60,8 @@ TEST(FluidAdv, ZonesAndPairsComeFromTheElements) {
         ASSERT_TRUE(e.editor.load());
         EXPECT_EQ(e.column(e.fluids, 0), c.zones);
         EXPECT_EQ(e.column(e.adv, 0), c.pairs);
-        EXPECT_EQ(e.editor.pairCount(), c.pairs == Texts{""} ? 0 : static_cast<int>(c.pairs.size()));
+        EXPECT_EQ(e.editor.pairCount(),
+                  c.pairs == Texts{""} ? 0 : static_cast<int>(c.pairs.size()));
         EXPECT_EQ(e.column(e.fluids, 1), Texts(c.zones.size(), "X"));  // all air without FLUIDS.INP
         EXPECT_EQ(e.adv.cell(0, 1), "Distance (m)");
         EXPECT_EQ(e.fluids.cell(0, 2), "(Water)");
@@ -179,8 +189,10 @@ TEST(FluidAdv, AnUnknownFluidCodeIsToldAndShownAsAir) {
     EXPECT_EQ(e.column(e.fluids, 1), (Texts{"", "X"}));
     // The line left out is named with its file and line; the unknown code is told.
     ASSERT_EQ(e.prompter.shown.size(), 2u);
-    EXPECT_NE(e.prompter.shown[0].text.find("FLUIDS.INP, line 3: the fluid of zone 9"), std::string::npos);
-    EXPECT_NE(e.prompter.shown[1].text.find("Volume 2 has the fluid code \"7\""), std::string::npos);
+    EXPECT_NE(e.prompter.shown[0].text.find("FLUIDS.INP, line 3: the fluid of zone 9"),
+              std::string::npos);
+    EXPECT_NE(e.prompter.shown[1].text.find("Volume 2 has the fluid code \"7\""),
+              std::string::npos);
 
     // The save asks before the line of zone 9 is dropped; No keeps the file.
     e.prompter.answers = {Answer::No};
@@ -201,7 +213,8 @@ TEST(FluidAdv, CancelAsksOnlyAfterAChangeAndYesRunsTheCheck) {
     } cases[] = {
         {"unchanged: closes without a question", None, Answer::Yes, true, false},
         {"Yes with a valid value saves", TypeArea, Answer::Yes, true, true},
-        {"Yes with a refused value stays open and writes nothing", EmptyArea, Answer::Yes, false, false},
+        {"Yes with a refused value stays open and writes nothing", EmptyArea, Answer::Yes, false,
+         false},
         {"No closes without writing", TypeArea, Answer::No, true, false},
         {"Cancel stays open", TypeArea, Answer::Cancel, false, false},
     };
@@ -223,7 +236,8 @@ TEST(FluidAdv, CancelAsksOnlyAfterAChangeAndYesRunsTheCheck) {
         }
         ASSERT_FALSE(e.prompter.shown.empty());
         EXPECT_EQ(e.prompter.shown[0].title, "Save");
-        EXPECT_EQ(e.prompter.shown[0].text, "Fluid & advection connection\r\rDo you want to save changes ?");
+        EXPECT_EQ(e.prompter.shown[0].text,
+                  "Fluid & advection connection\r\rDo you want to save changes ?");
         if (c.edit == EmptyArea) {
             EXPECT_EQ(e.lastMessage(), "Area must be a value (0 - 1000000)");
         }
@@ -263,8 +277,10 @@ TEST(FluidAdv, AWaterVolumeWithAForcedFlowIsTold) {
     e.editor.chooseFluid(2, 2);  // volume 2 water, exhausted by 20 l/s
     ASSERT_TRUE(e.editor.ok());
     EXPECT_EQ(e.lastMessage(),
-              "Volume 2 is filled with water, but FORCEVEN.INP gives it forced ventilation: 0 -> 2: -20 l/s\r"
-              "The calculation refuses the case until these flows are 0: set them in the forced-ventilation "
+              "Volume 2 is filled with water, but FORCEVEN.INP gives it forced ventilation: 0 -> "
+              "2: -20 l/s\r"
+              "The calculation refuses the case until these flows are 0: set them in the "
+              "forced-ventilation "
               "editor.");
     EXPECT_EQ(zc.read("FLUIDS.INP"), "1\t1\r\n2\t2\r\n");
 }

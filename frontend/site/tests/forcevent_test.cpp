@@ -27,7 +27,8 @@ struct Editor {
     }
     // Sets the flows of the rows in order.
     void setFlows(const Texts& flows) {
-        for (size_t i = 0; i < flows.size(); ++i) grid.setCell(static_cast<int>(i) + 1, 1, flows[i]);
+        for (size_t i = 0; i < flows.size(); ++i)
+            grid.setCell(static_cast<int>(i) + 1, 1, flows[i]);
     }
 };
 
@@ -42,8 +43,7 @@ TEST(ForceVent, TheConnectionsInTheirOrder) {
     } cases[] = {
         {kTwoZones, {"1 -> 2", "0 -> 1", "0 -> 2"}},
         // Zones 1 and 3 named: zone 2 is listed and connected all the same.
-        {{{"3", "1"}, {"1", "0"}},
-         {"1 -> 2", "1 -> 3", "0 -> 1", "2 -> 3", "0 -> 2", "0 -> 3"}},
+        {{{"3", "1"}, {"1", "0"}}, {"1 -> 2", "1 -> 3", "0 -> 1", "2 -> 3", "0 -> 2", "0 -> 3"}},
     };
     for (const Case& c : cases) {
         airtest::ZoneCase zc(c.sides);
@@ -80,8 +80,9 @@ TEST(ForceVent, TheFlowRangeInSinglePrecision) {
         const char* flow;
         bool passes;
     } cases[] = {
-        {"20000", true}, {"-20000", true}, {"-12.5", true}, {"20000.0009", true},
-        {"20000.1", false}, {"-20001", false}, {"12-", false}, {"", false}, {"1e2", false},
+        {"20000", true},      {"-20000", true},   {"-12.5", true},
+        {"20000.0009", true}, {"20000.1", false}, {"-20001", false},
+        {"12-", false},       {"", false},        {"1e2", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flow);
@@ -156,7 +157,8 @@ TEST(ForceVent, GoldenFileAndTheMarkOfTheThermalProgram) {
     e.grid.setCurrent(3, 1);
     e.editor.cellChanged();
     e.editor.key(GridKey::Minus);
-    for (char d : {'2', '4', ',', '9'}) e.editor.key(d == ',' ? GridKey::Decimal : GridKey::Digit, d);
+    for (char d : {'2', '4', ',', '9'})
+        e.editor.key(d == ',' ? GridKey::Decimal : GridKey::Digit, d);
     e.editor.key(GridKey::Backspace);
     e.editor.key(GridKey::Backspace);
     e.editor.key(GridKey::Backspace);
@@ -187,7 +189,12 @@ TEST(ForceVent, CancelThenYesRunsTheSameChecksAsOk) {
         const char* lastTitle;
     } cases[] = {
         {"a refused value keeps it open", {"0", "5-", "0"}, Answer::Yes, false, false, "MESSAGE"},
-        {"an unbalanced zone keeps it open", {"0", "5", "0"}, Answer::Yes, false, false, "NO BALANCE"},
+        {"an unbalanced zone keeps it open",
+         {"0", "5", "0"},
+         Answer::Yes,
+         false,
+         false,
+         "NO BALANCE"},
         {"balanced flows are saved", {"5", "5", "-5"}, Answer::Yes, true, true, "Save"},
         {"No closes without saving", {"0", "5", "0"}, Answer::No, true, false, "Save"},
         {"Cancel stays", {"0", "5", "0"}, Answer::Cancel, false, false, "Save"},

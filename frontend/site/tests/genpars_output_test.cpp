@@ -28,12 +28,12 @@ TEST(GenParsChecks, BoundsMessagesAndTheCalculatedInteriorCoefficient) {
         bool passes;
     };
     const Case cases[] = {
-        {GenParsField::Reflect, "0", true, true},     {GenParsField::Reflect, "100", true, true},
-        {GenParsField::Reflect, "-1", true, false},   {GenParsField::Reflect, "100.5", true, false},
-        {GenParsField::Loops, "0", true, false},      {GenParsField::Loops, "100", true, false},
-        {GenParsField::RSoil, "0.01", true, true},    {GenParsField::RSoil, "0.009", true, false},
-        {GenParsField::Inter, "-1", true, true},      {GenParsField::Inter, "-1", false, false},
-        {GenParsField::Inter, "7.7", false, true},    {GenParsField::Exter, "1000", true, false},
+        {GenParsField::Reflect, "0", true, true},   {GenParsField::Reflect, "100", true, true},
+        {GenParsField::Reflect, "-1", true, false}, {GenParsField::Reflect, "100.5", true, false},
+        {GenParsField::Loops, "0", true, false},    {GenParsField::Loops, "100", true, false},
+        {GenParsField::RSoil, "0.01", true, true},  {GenParsField::RSoil, "0.009", true, false},
+        {GenParsField::Inter, "-1", true, true},    {GenParsField::Inter, "-1", false, false},
+        {GenParsField::Inter, "7.7", false, true},  {GenParsField::Exter, "1000", true, false},
     };
     for (const Case& c : cases) {
         GenParsForm g;
@@ -172,14 +172,16 @@ TEST(OutputEditor, ACaseWithoutZonesDoesNotOpenAndCancelAsks) {
 
 TEST(OutputEditor, LinesLeftOutOnOpeningAreToldAndAskedAboutBeforeTheSave) {
     CaseFixture fixture(2);
-    CaseFixture::write(fixture.caseDir() / "OUTPUT.INP",
-                       "2\r\n-1 \r\n 0 \r\n1\t-1\t0\t0\t0\t0\t0\t0\t\r\n9\t-1\t0\t0\t0\t0\t0\t0\t\r\n");
+    CaseFixture::write(
+        fixture.caseDir() / "OUTPUT.INP",
+        "2\r\n-1 \r\n 0 \r\n1\t-1\t0\t0\t0\t0\t0\t0\t\r\n9\t-1\t0\t0\t0\t0\t0\t0\t\r\n");
     const std::string before = CaseFixture::read(fixture.caseDir() / "OUTPUT.INP");
     ScriptedPrompter prompter;
     OutputEditor editor(fixture.state, prompter);
     ASSERT_TRUE(editor.load());
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_NE(prompter.shown[0].text.find("OUTPUT.INP, line 5"), std::string::npos) << prompter.shown[0].text;
+    EXPECT_NE(prompter.shown[0].text.find("OUTPUT.INP, line 5"), std::string::npos)
+        << prompter.shown[0].text;
     EXPECT_TRUE(editor.form().quantity[1][0]);
     prompter.answers = {Answer::No};
     EXPECT_FALSE(editor.ok());

@@ -15,11 +15,21 @@ namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
 struct Viewer {
-    Viewer() : viewer(c.state, prompter, [this](const std::string& f) { opened.push_back(f); return opens; }, copies) {
+    Viewer()
+        : viewer(
+              c.state, prompter,
+              [this](const std::string& f) {
+                  opened.push_back(f);
+                  return opens;
+              },
+              copies) {
         c.write("Zqv.lis", "x");
-        sitetest::CaseFixture::write(c.projectDir() / "CASES.LIB", "case1 - The case\r\nCase2 - second\r\ncase3 - third\r\n");
-        for (const char* name : {"Vol_load.txt", "MonthlySummary.TXT", "Zqv.lis", "ZNOD.LIS", "notes.lst", "lis"})
-            sitetest::CaseFixture::write(c.projectDir() / "case3" / name, std::string(name) + "\r\n");
+        sitetest::CaseFixture::write(c.projectDir() / "CASES.LIB",
+                                     "case1 - The case\r\nCase2 - second\r\ncase3 - third\r\n");
+        for (const char* name :
+             {"Vol_load.txt", "MonthlySummary.TXT", "Zqv.lis", "ZNOD.LIS", "notes.lst", "lis"})
+            sitetest::CaseFixture::write(c.projectDir() / "case3" / name,
+                                         std::string(name) + "\r\n");
         fs::create_directories(c.projectDir() / "case3" / "old.txt");
     }
     airtest::ZoneCase c;
@@ -79,7 +89,8 @@ TEST(Results, AListingOpensAsAConvertedCopyAndTheOriginalStays) {
         EXPECT_EQ(copy.filename(), "Zqv.lis");
         EXPECT_EQ(copy.parent_path(), v.copies.folder() / "proj" / "case1");
         EXPECT_EQ(copy.string().rfind(fs::temp_directory_path().string(), 0), 0u);
-        EXPECT_EQ((fs::status(v.copies.folder()).permissions() & fs::perms::all), fs::perms::owner_all);
+        EXPECT_EQ((fs::status(v.copies.folder()).permissions() & fs::perms::all),
+                  fs::perms::owner_all);
         EXPECT_TRUE(v.prompter.shown.empty());
     }
 }
@@ -94,10 +105,13 @@ TEST(Results, TheCommaCopyChangesOnlyTheNumbers) {
     const Case cases[] = {
         {"     Climatic data file used : /home/anna/Zomar 2.0/ZOMARPROJ/QuorlinW(QL).cli",
          "     Climatic data file used : /home/anna/Zomar 2.0/ZOMARPROJ/QuorlinW(QL).cli"},
-        {"                                                Version 2.0    ", "                                                Version 2,0    "},
+        {"                                                Version 2.0    ",
+         "                                                Version 2,0    "},
         {"     Latitude :   59.35 deg", "     Latitude :   59,35 deg"},
-        {"    1      17.5    -3.25  0.1234E+02 (12.5) 25.0;", "    1      17,5    -3,25  0,1234E+02 (12,5) 25,0;"},
-        {"   Date 2009.01.01  2009-01-01  12.x  .5  5.  1.2.3", "   Date 2009.01.01  2009-01-01  12.x  .5  5.  1.2.3"},
+        {"    1      17.5    -3.25  0.1234E+02 (12.5) 25.0;",
+         "    1      17,5    -3,25  0,1234E+02 (12,5) 25,0;"},
+        {"   Date 2009.01.01  2009-01-01  12.x  .5  5.  1.2.3",
+         "   Date 2009.01.01  2009-01-01  12.x  .5  5.  1.2.3"},
         {"\t1.5\t\t2.5\t", "\t1,5\t\t2,5\t"},
     };
     for (const Case& c : cases) {

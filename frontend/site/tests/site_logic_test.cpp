@@ -1,6 +1,7 @@
+#include "frontend/site/site_logic.h"
+
 #include <gtest/gtest.h>
 
-#include "frontend/site/site_logic.h"
 #include "frontend/site/tests/site_support.h"
 #include "platform/prompt.h"
 
@@ -75,7 +76,8 @@ TEST(SiteChecks, FieldValuesAtAndBeyondTheirBounds) {
         SiteForm f = passingForm(fixture.base());
         f[c.field] = c.text;
         const SiteCheck check = checkSiteFields(f);
-        EXPECT_EQ(check.passed(), c.passes) << siteFieldName(c.field) << " '" << c.text << "': " << check.message;
+        EXPECT_EQ(check.passed(), c.passes)
+            << siteFieldName(c.field) << " '" << c.text << "': " << check.message;
         if (!c.passes) {
             EXPECT_EQ(check.focus, c.field) << c.text;
         }
@@ -99,11 +101,11 @@ TEST(SiteChecks, PeriodClimatePathAndFixedTemperature) {
         const char *year, *month, *day;
         const char* line;  // "" when it passes
     };
-    for (const Day& d : {Day{"2001", "2", "29", "Day must be a value ( 1 -  28)\r"},
-                         Day{"2004", "2", "29", ""},
-                         Day{"2004", "2", "30", "Day must be a value ( 1 -  29)\r"},
-                         Day{"2001", "4", "31", "Day must be a value ( 1 -  30)\r"},
-                         Day{"2001", "12", "31", ""}}) {
+    for (const Day& d :
+         {Day{"2001", "2", "29", "Day must be a value ( 1 -  28)\r"}, Day{"2004", "2", "29", ""},
+          Day{"2004", "2", "30", "Day must be a value ( 1 -  29)\r"},
+          Day{"2001", "4", "31", "Day must be a value ( 1 -  30)\r"},
+          Day{"2001", "12", "31", ""}}) {
         f = passingForm(fixture.base());
         f[SiteField::FDYear] = f[SiteField::LDYear] = d.year;
         f[SiteField::FDMonth] = f[SiteField::LDMonth] = d.month;
@@ -159,7 +161,17 @@ TEST(SiteFile, LinesAsWrittenForTheWindAndTerrainAndAnEmptyTemperature) {
     f.terrain = 1;
     f[SiteField::Latitude] = " 57.7 ";
     const std::vector<std::string> expected = {
-        "57.7\t 1\t 1\t", "11.9", "15", "0", f[SiteField::Climate], "2001", "1", "1", "2001", "12", "31",
+        "57.7\t 1\t 1\t",
+        "11.9",
+        "15",
+        "0",
+        f[SiteField::Climate],
+        "2001",
+        "1",
+        "1",
+        "2001",
+        "12",
+        "31",
         "0",  // solar option as stored
         "0",  // hourly temperatures
         "-1000",
@@ -192,8 +204,8 @@ TEST(ClimateHeader, KeysInAnyLetterCaseAnywhereInTheLine) {
         std::string first;
         bool wind;
     };
-    for (const WindCase& c : {WindCase{"C1", true}, WindCase{"  c1 header", true}, WindCase{"C 1", false},
-                              WindCase{"C0", false}}) {
+    for (const WindCase& c : {WindCase{"C1", true}, WindCase{"  c1 header", true},
+                              WindCase{"C 1", false}, WindCase{"C0", false}}) {
         CaseFixture::write(file, c.first + "\r\n");
         EXPECT_EQ(climateHasWindData(file.string()), c.wind) << c.first;
     }
@@ -203,7 +215,8 @@ TEST(ClimateHeader, KeysInAnyLetterCaseAnywhereInTheLine) {
 TEST(ClimateFolder, ListsSubfoldersAndClimateFilesInAnyLetterCase) {
     CaseFixture fixture;
     const fs::path folder = fixture.base() / "lists";
-    for (const char* name : {"a.CLI", "b.cli", "c.Cli", "notes.txt", "cli"}) CaseFixture::write(folder / name, "C0\r\n");
+    for (const char* name : {"a.CLI", "b.cli", "c.Cli", "notes.txt", "cli"})
+        CaseFixture::write(folder / name, "C0\r\n");
     fs::create_directories(folder / "sub");
     const ClimateFolder listing = listClimateFolder(folder);
     EXPECT_EQ(listing.files, (std::vector<std::string>{"a.CLI", "b.cli", "c.Cli"}));
@@ -239,12 +252,15 @@ TEST(SiteEditor, ChoosingAFileReadsItsHeaderAndLocksTheWindWithoutWindData) {
     EXPECT_EQ(f[SiteField::Latitude], "57.7");
     EXPECT_EQ(f[SiteField::Longitude], "");
     EXPECT_EQ(f[SiteField::Timem], "15");
-    EXPECT_EQ(f[SiteField::FDYear] + "." + f[SiteField::FDMonth] + "." + f[SiteField::FDDay], "2001.07.01");
-    EXPECT_EQ(f[SiteField::LDYear] + "." + f[SiteField::LDMonth] + "." + f[SiteField::LDDay], "2001.12.31");
+    EXPECT_EQ(f[SiteField::FDYear] + "." + f[SiteField::FDMonth] + "." + f[SiteField::FDDay],
+              "2001.07.01");
+    EXPECT_EQ(f[SiteField::LDYear] + "." + f[SiteField::LDMonth] + "." + f[SiteField::LDDay],
+              "2001.12.31");
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "Latitude");
-    EXPECT_EQ(prompter.shown[0].text, " No entry for the longitude was found in the climate data file " +
-                                          f[SiteField::Climate]);
+    EXPECT_EQ(
+        prompter.shown[0].text,
+        " No entry for the longitude was found in the climate data file " + f[SiteField::Climate]);
     EXPECT_TRUE(editor.modified());
     // No wind data: the box is cleared and locked, and the terrain with it.
     EXPECT_TRUE(editor.windMessageVisible());

@@ -19,11 +19,12 @@ namespace sitetest {
 namespace fs = std::filesystem;
 
 class CaseFixture {
-public:
+  public:
     // A project "proj" with the case "case1" whose elements join zones 1 to
     // ZONES in a row (element k between zone k and zone k + 1, the last one
     // to the outdoors); THERMAL.INP holds "------".
-    explicit CaseFixture(int zones = 1, const std::string& rootName = "root") : root_(base_ / rootName) {
+    explicit CaseFixture(int zones = 1, const std::string& rootName = "root")
+        : root_(base_ / rootName) {
         fs::create_directories(caseDir());
         write(projectDir() / "CASES.LIB", "case1 - The case\r\n");
         write(caseDir() / "THERMAL.INP", "------\r\n");
@@ -61,7 +62,7 @@ public:
 
     zomar::AppState state;
 
-private:
+  private:
     platform::testing::TempFolder base_{"zomar_site"};
     fs::path root_;
 };

@@ -1,10 +1,11 @@
 // The typing rules of the value grids: each key of the table on a cell of a
 // three-row grid whose columns 1 and 2 take values (the advection grid's
 // shape), with and without the minus key.
+#include "frontend/site/value_grid_keys.h"
+
 #include <gtest/gtest.h>
 
 #include "frontend/shell/grid.h"
-#include "frontend/site/value_grid_keys.h"
 
 using namespace zomar;
 using namespace zomar::site;
@@ -24,9 +25,9 @@ shell::TextGrid advShapedGrid() {
 
 struct KeyCase {
     const char* what;
-    bool minus;        // the grid takes "-"
-    bool replace;      // replace mode before the key
-    int row, column;   // the current cell before the key
+    bool minus;       // the grid takes "-"
+    bool replace;     // replace mode before the key
+    int row, column;  // the current cell before the key
     GridKey key;
     char digit;
     const char* text;  // the cell (row, column) of before, afterwards
@@ -36,30 +37,52 @@ struct KeyCase {
 };
 
 const KeyCase kKeys[] = {
-    {"a digit is appended", false, false, 2, 1, GridKey::Digit, '7', "127", false, 2, 1, true, false},
-    {"a digit in replace mode replaces", false, true, 2, 1, GridKey::Digit, '7', "7", false, 2, 1, true, false},
-    {"the decimal key appends a point", false, false, 2, 1, GridKey::Decimal, 0, "12.", false, 2, 1, true, false},
-    {"the decimal key in replace mode", false, true, 2, 2, GridKey::Decimal, 0, ".", false, 2, 2, true, false},
-    {"appending to a stored comma writes a point", false, false, 2, 2, GridKey::Digit, '1', "3.51", false, 2, 2, true, false},
-    {"minus is no key of the advection grid", false, false, 2, 1, GridKey::Minus, 0, "12", false, 2, 1, false, false},
-    {"minus appends in the flow grid", true, false, 2, 1, GridKey::Minus, 0, "12-", false, 2, 1, true, false},
-    {"minus first, in replace mode", true, true, 2, 1, GridKey::Minus, 0, "-", false, 2, 1, true, false},
-    {"Backspace drops the last character", false, false, 2, 1, GridKey::Backspace, 0, "1", false, 2, 1, true, false},
-    {"Backspace keeps replace mode", false, true, 2, 1, GridKey::Backspace, 0, "1", true, 2, 1, true, false},
-    {"Delete empties the cell and keeps the mode", false, true, 2, 2, GridKey::Delete, 0, "", true, 2, 2, true, false},
-    {"the pair column is never typed into", false, false, 2, 0, GridKey::Digit, '5', "1 - 3", false, 2, 0, false, false},
+    {"a digit is appended", false, false, 2, 1, GridKey::Digit, '7', "127", false, 2, 1, true,
+     false},
+    {"a digit in replace mode replaces", false, true, 2, 1, GridKey::Digit, '7', "7", false, 2, 1,
+     true, false},
+    {"the decimal key appends a point", false, false, 2, 1, GridKey::Decimal, 0, "12.", false, 2, 1,
+     true, false},
+    {"the decimal key in replace mode", false, true, 2, 2, GridKey::Decimal, 0, ".", false, 2, 2,
+     true, false},
+    {"appending to a stored comma writes a point", false, false, 2, 2, GridKey::Digit, '1', "3.51",
+     false, 2, 2, true, false},
+    {"minus is no key of the advection grid", false, false, 2, 1, GridKey::Minus, 0, "12", false, 2,
+     1, false, false},
+    {"minus appends in the flow grid", true, false, 2, 1, GridKey::Minus, 0, "12-", false, 2, 1,
+     true, false},
+    {"minus first, in replace mode", true, true, 2, 1, GridKey::Minus, 0, "-", false, 2, 1, true,
+     false},
+    {"Backspace drops the last character", false, false, 2, 1, GridKey::Backspace, 0, "1", false, 2,
+     1, true, false},
+    {"Backspace keeps replace mode", false, true, 2, 1, GridKey::Backspace, 0, "1", true, 2, 1,
+     true, false},
+    {"Delete empties the cell and keeps the mode", false, true, 2, 2, GridKey::Delete, 0, "", true,
+     2, 2, true, false},
+    {"the pair column is never typed into", false, false, 2, 0, GridKey::Digit, '5', "1 - 3", false,
+     2, 0, false, false},
     {"nor emptied", false, false, 2, 0, GridKey::Delete, 0, "1 - 3", false, 2, 0, false, false},
-    {"Left sets replace mode and lets the grid move", false, false, 2, 2, GridKey::Left, 0, "3,5", true, 2, 2, false, true},
+    {"Left sets replace mode and lets the grid move", false, false, 2, 2, GridKey::Left, 0, "3,5",
+     true, 2, 2, false, true},
     {"Right likewise", false, false, 2, 1, GridKey::Right, 0, "12", true, 2, 1, false, true},
-    {"Page Up makes row 1 current", false, false, 3, 2, GridKey::PageUp, 0, "3,5", true, 1, 2, false, false},
-    {"Page Down makes the last row current", false, false, 1, 1, GridKey::PageDown, 0, "12", true, 3, 1, false, false},
-    {"Home makes the last column current", false, false, 2, 0, GridKey::Home, 0, "1 - 3", true, 2, 2, false, false},
-    {"End makes column 0 current", false, false, 2, 2, GridKey::End, 0, "3,5", true, 2, 0, false, false},
-    {"Enter goes to the next value column", false, false, 2, 1, GridKey::Enter, 0, "12", true, 2, 2, false, false},
-    {"Enter at the row's end: the next row", false, false, 2, 2, GridKey::Enter, 0, "3,5", true, 3, 1, false, false},
-    {"Enter on the pair column: its value", false, false, 2, 0, GridKey::Enter, 0, "1 - 3", true, 2, 1, false, false},
-    {"Enter on the last cell stays", false, false, 3, 2, GridKey::Enter, 0, "3,5", false, 3, 2, false, false},
-    {"other keys do nothing", false, false, 2, 1, GridKey::Other, 0, "12", false, 2, 1, false, false},
+    {"Page Up makes row 1 current", false, false, 3, 2, GridKey::PageUp, 0, "3,5", true, 1, 2,
+     false, false},
+    {"Page Down makes the last row current", false, false, 1, 1, GridKey::PageDown, 0, "12", true,
+     3, 1, false, false},
+    {"Home makes the last column current", false, false, 2, 0, GridKey::Home, 0, "1 - 3", true, 2,
+     2, false, false},
+    {"End makes column 0 current", false, false, 2, 2, GridKey::End, 0, "3,5", true, 2, 0, false,
+     false},
+    {"Enter goes to the next value column", false, false, 2, 1, GridKey::Enter, 0, "12", true, 2, 2,
+     false, false},
+    {"Enter at the row's end: the next row", false, false, 2, 2, GridKey::Enter, 0, "3,5", true, 3,
+     1, false, false},
+    {"Enter on the pair column: its value", false, false, 2, 0, GridKey::Enter, 0, "1 - 3", true, 2,
+     1, false, false},
+    {"Enter on the last cell stays", false, false, 3, 2, GridKey::Enter, 0, "3,5", false, 3, 2,
+     false, false},
+    {"other keys do nothing", false, false, 2, 1, GridKey::Other, 0, "12", false, 2, 1, false,
+     false},
 };
 
 }  // namespace
@@ -113,7 +136,8 @@ TEST(ValueGridTyping, TypingANegativeFlowAndAnEmptyGrid) {
 }
 
 TEST(ValueGridTyping, RangeMessagesWriteTheBoundsWithoutBlanks) {
-    EXPECT_EQ(gridRangeMessage("Distance must be a value (", 0, 1000000), "Distance must be a value (0 - 1000000)");
+    EXPECT_EQ(gridRangeMessage("Distance must be a value (", 0, 1000000),
+              "Distance must be a value (0 - 1000000)");
     EXPECT_EQ(gridRangeMessage("Litres/second must be a value (", -20000, 20000),
               "Litres/second must be a value (-20000 - 20000)");
 }

@@ -34,12 +34,15 @@ inline void setSides(const sitetest::CaseFixture& fixture, const Sides& sides) {
 // Project "proj" with the case "case1" open; its elements have SIDES (none:
 // the case has no SURFACE.INP).
 class ZoneCase : public sitetest::CaseFixture {
-public:
-    ZoneCase(std::initializer_list<std::pair<std::string, std::string>> sides) : ZoneCase(Sides(sides)) {}
+  public:
+    ZoneCase(std::initializer_list<std::pair<std::string, std::string>> sides)
+        : ZoneCase(Sides(sides)) {}
     explicit ZoneCase(const Sides& sides = {}) : CaseFixture(0) {
         if (!sides.empty()) setSides(*this, sides);
     }
-    void write(const std::string& name, const std::string& bytes) const { CaseFixture::write(caseDir() / name, bytes); }
+    void write(const std::string& name, const std::string& bytes) const {
+        CaseFixture::write(caseDir() / name, bytes);
+    }
     std::string read(const std::string& name) const { return CaseFixture::read(caseDir() / name); }
     bool has(const std::string& name) const { return fs::exists(caseDir() / name); }
 };

@@ -3,5 +3,6 @@
 // of the process; the leak checker of the sanitizer build is told to ignore
 // them. Nothing of ours is suppressed.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:__argz_add_sep\nleak:_nl_find_locale\nleak:_nl_load_locale\n";
+    return "leak:libfontconfig.so\nleak:__argz_add_sep\nleak:_nl_find_locale\nleak:_nl_load_"
+           "locale\n";
 }

@@ -69,7 +69,8 @@ TEST(FitTitle, ThePrompterAsksInABoxAsWideAsItsTitle) {
         box->setTextValue(QStringLiteral("T2"));
         box->accept();
     });
-    EXPECT_EQ(prompter.input("Add Walls/Floors/Roofs/Doors", "Type a name ", ""), std::optional<std::string>("T2"));
+    EXPECT_EQ(prompter.input("Add Walls/Floors/Roofs/Doors", "Type a name ", ""),
+              std::optional<std::string>("T2"));
     EXPECT_GE(width, wanted);
     EXPECT_GT(wanted, kTitleBarRoom);
 }
@@ -95,7 +96,8 @@ struct ModalUser {
                 ++otherBoxes;
                 otherBoxWidth = box->width();
                 QAbstractButton* yes = box->button(QMessageBox::Yes);
-                QMetaObject::invokeMethod(yes ? yes : box->buttons().front(), "click", Qt::QueuedConnection);
+                QMetaObject::invokeMethod(yes ? yes : box->buttons().front(), "click",
+                                          Qt::QueuedConnection);
             }
         });
         timer.start(10);
@@ -112,7 +114,8 @@ TEST(QtPrompter, ASaveChoiceAsksNothingAboutAnExistingFile) {
     qttest::writeFile(dir / "table.lux", "old");
     QtPrompter prompter;
     ModalUser user(qpath(dir / "table.lux"));
-    const auto chosen = prompter.chooseFile("Select file", dir.path().string(), "Lux Tables (*.lux)", true);
+    const auto chosen =
+        prompter.chooseFile("Select file", dir.path().string(), "Lux Tables (*.lux)", true);
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(std::filesystem::path(*chosen), dir / "table.lux");
     EXPECT_EQ(user.otherBoxes, 0);

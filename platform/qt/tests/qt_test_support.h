@@ -28,7 +28,7 @@ inline QApplication& app() {
 
 // A fresh folder of the running test, removed at the end.
 class TempDir : public platform::testing::TempFolder {
-public:
+  public:
     TempDir() : TempFolder("zomar_shell") {}
 };
 

@@ -1,10 +1,11 @@
 #include "platform/tests/support/comma_locale.h"
 
+#include <langinfo.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <langinfo.h>
 #include <stdexcept>
 #include <system_error>
 
@@ -44,7 +45,8 @@ Found find() {
     if (writesComma(kCommaLocale)) return {kCommaLocale, {}};
     static CompiledLocales compiled;
     std::string pattern = (fs::temp_directory_path() / "zomar-locales-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return {{}, "no folder for a compiled locale could be made in the temporary folder"};
+    if (!::mkdtemp(pattern.data()))
+        return {{}, "no folder for a compiled locale could be made in the temporary folder"};
     compiled.folder = pattern;
     const fs::path target = compiled.folder / kCommaLocale;
     // localedef says "[warnings]" and exits 1 for a few harmless remarks of
@@ -54,9 +56,10 @@ Found find() {
     const int status = std::system(command.c_str());
     ::setenv("LOCPATH", compiled.folder.c_str(), 1);
     if (writesComma(kCommaLocale)) return {kCommaLocale, {}};
-    return {{}, std::string(kCommaLocale) + " is not installed, and \"" + command + "\" (status " +
-                    std::to_string(status) +
-                    ") made none: the locale sources (Debian package \"locales\") may be missing"};
+    return {{},
+            std::string(kCommaLocale) + " is not installed, and \"" + command + "\" (status " +
+                std::to_string(status) +
+                ") made none: the locale sources (Debian package \"locales\") may be missing"};
 }
 
 }  // namespace
@@ -70,8 +73,8 @@ std::string commaLocaleName(std::string& problem) {
 bool setCommaDesktopEnvironment(std::string& problem) {
     const std::string name = commaLocaleName(problem);
     if (name.empty()) return false;
-    for (const char* v : {"LC_ALL", "LC_NUMERIC", "LC_CTYPE", "LC_COLLATE", "LC_TIME", "LC_MONETARY", "LC_MESSAGES",
-                          "LANGUAGE"})
+    for (const char* v : {"LC_ALL", "LC_NUMERIC", "LC_CTYPE", "LC_COLLATE", "LC_TIME",
+                          "LC_MONETARY", "LC_MESSAGES", "LANGUAGE"})
         ::unsetenv(v);
     ::setenv("LANG", name.c_str(), 1);
     return true;
@@ -95,7 +98,8 @@ CommaLocale::CommaLocale() {
     }
     if (!std::setlocale(LC_ALL, name_.c_str())) problem_ = "setlocale refuses \"" + name_ + "\"";
     if (ready() && printfHalf() != "0,5")
-        problem_ = "under \"" + name_ + "\" printf writes one half as \"" + printfHalf() + "\", not \"0,5\"";
+        problem_ = "under \"" + name_ + "\" printf writes one half as \"" + printfHalf() +
+                   "\", not \"0,5\"";
 }
 
 CommaLocale::~CommaLocale() {

@@ -27,7 +27,7 @@ bool setCommaDesktopEnvironment(std::string& problem);
 // locale; both are restored at its end. ready() tells that the locale is in
 // effect: printf then writes one half as "0,5".
 class CommaLocale {
-public:
+  public:
     CommaLocale();
     ~CommaLocale();
     CommaLocale(const CommaLocale&) = delete;
@@ -38,7 +38,7 @@ public:
     const std::string& problem() const { return problem_; }
     const std::string& name() const { return name_; }
 
-private:
+  private:
     std::string name_, problem_, savedC_;
     std::locale savedCpp_;
 };
@@ -50,6 +50,7 @@ std::string printfHalf();
 // The leak checker of the sanitizer build is told that glibc keeps a loaded
 // locale, and the search path LOCPATH gives, for the life of the process:
 // a test program's __lsan_default_suppressions returns these lines.
-inline constexpr const char* kLocaleLeakSuppressions = "leak:__argz_add_sep\nleak:_nl_find_locale\nleak:_nl_load_locale\n";
+inline constexpr const char* kLocaleLeakSuppressions =
+    "leak:__argz_add_sep\nleak:_nl_find_locale\nleak:_nl_load_locale\n";
 
 }  // namespace testlocale

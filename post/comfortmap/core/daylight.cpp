@@ -35,7 +35,8 @@ void DaylightField::allocate(const MapGeometry& geom, int step) {
     patches_.clear();
 }
 
-void DaylightField::compute(const ComfortRoom& room, const ComfortHour& hour, int level, const Progress& progress) {
+void DaylightField::compute(const ComfortRoom& room, const ComfortHour& hour, int level,
+                            const Progress& progress) {
     rotated_ = room.rotated;
     const double ps = geom_.pixelSize;
     const double levelM = level / 10.0;
@@ -45,7 +46,8 @@ void DaylightField::compute(const ComfortRoom& room, const ComfortHour& hour, in
     if (!patches_.empty()) {
         const Vec3 S = sunInRoomAxes(room, hour);
         for (auto& patch : patches_) {
-            const double q = hour.directRad * hour.surfaces[static_cast<std::size_t>(patch.window)].directFactor;
+            const double q =
+                hour.directRad * hour.surfaces[static_cast<std::size_t>(patch.window)].directFactor;
             for (int d = 1; d <= 6; ++d) {
                 const auto& dv = directionVector(d);
                 const double t = q * (S[0] * dv[0] + S[1] * dv[1] + S[2] * dv[2]);
@@ -93,7 +95,8 @@ double DaylightField::luxAtRoomPixel(int p1, int p2, int d, const DaylightFactor
     if (step_ == 1) {
         raw = grid(std::clamp(p1, 1, ny_ + 1), std::clamp(p2, 1, nx_ + 1), d);
     } else {
-        const Weights a1 = weights(p1, ny_, geom_.npy, last1_), a2 = weights(p2, nx_, geom_.npx, last2_);
+        const Weights a1 = weights(p1, ny_, geom_.npy, last1_),
+                      a2 = weights(p2, nx_, geom_.npx, last2_);
         const double w1 = a1.w, w2 = a2.w;
         raw = (1 - w1) * (1 - w2) * grid(a1.lo, a2.lo, d) + (1 - w1) * w2 * grid(a1.lo, a2.hi, d) +
               w1 * (1 - w2) * grid(a1.hi, a2.lo, d) + w1 * w2 * grid(a1.hi, a2.hi, d);
@@ -101,7 +104,9 @@ double DaylightField::luxAtRoomPixel(int p1, int p2, int d, const DaylightFactor
     double lux = f.kd * f.tvf * raw;
     if (!patches_.empty()) {
         const int k = patchAt(patches_, p1 * geom_.pixelSize, p2 * geom_.pixelSize);
-        if (k >= 0) lux += f.direct * f.tvf * patches_[static_cast<std::size_t>(k)].term[static_cast<std::size_t>(d - 1)];
+        if (k >= 0)
+            lux += f.direct * f.tvf *
+                   patches_[static_cast<std::size_t>(k)].term[static_cast<std::size_t>(d - 1)];
     }
     return lux;
 }

@@ -13,7 +13,7 @@ namespace comfortmap {
 
 // The parameters of the daylight dialog that the illuminance depends on.
 struct DaylightParams {
-    int tvisTsol = 100;              // visible to solar transmittance, hundredths
+    int tvisTsol = 100;               // visible to solar transmittance, hundredths
     int cloudyDiffuseEfficacy = 121;  // lux per W/m2, diffuse, cloudy sky
     int clearDiffuseEfficacy = 146;   // lux per W/m2, diffuse, clear sky
     int directEfficacy = 103;         // lux per W/m2, direct
@@ -35,7 +35,7 @@ DaylightFactors daylightFactors(const DaylightParams& p, double directRad);
 double planeIrradiance(const ComfortRoom& room, const ComfortHour& hour, const Vec3& p, int d);
 
 class DaylightField {
-public:
+  public:
     // Replaces the grid by one for STEP on GEOM; throws std::bad_alloc
     // when the memory cannot be had.
     void allocate(const MapGeometry& geom, int step);
@@ -48,7 +48,8 @@ public:
     int lastWidth2() const { return last2_; }
 
     // Computes the field of HOUR on the plane at LEVEL tenths of a metre.
-    void compute(const ComfortRoom& room, const ComfortHour& hour, int level, const Progress& progress = {});
+    void compute(const ComfortRoom& room, const ComfortHour& hour, int level,
+                 const Progress& progress = {});
 
     // Irradiance of direction D (1..6) at grid row J (1..NY+1, axis 1) and
     // column I (1..NX+1, axis 2).
@@ -64,9 +65,11 @@ public:
     // The same at screen pixel (PX, PY) of the map, counted from 1.
     double luxAtPixel(int px, int py, int d, const DaylightFactors& f) const;
 
-private:
+  private:
     std::size_t index(int j, int i, int d) const {
-        return ((static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nx_ + 1)) + static_cast<std::size_t>(i - 1)) * 6 +
+        return ((static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nx_ + 1)) +
+                static_cast<std::size_t>(i - 1)) *
+                   6 +
                static_cast<std::size_t>(d - 1);
     }
     struct Weights {

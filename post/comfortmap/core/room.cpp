@@ -13,7 +13,9 @@ namespace {
 
 constexpr double kHuge = std::numeric_limits<double>::max();
 
-bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool isBlank(const std::string& s) {
+    return s.find_first_not_of(' ') == std::string::npos;
+}
 
 // The temperatures a room can have, degC, and the least radiation and
 // direct factor that count as 0 (the file holds rounded sums).
@@ -27,7 +29,9 @@ constexpr double kNoRadiation = -1e-6;
 // checked where PROGRAM uses them (Ambiq).
 std::string outsidePhysics(const ComfortHour& h, Program program) {
     auto value = [](double v) { return zc::numberText(v); };
-    auto item = [](int k, const std::string& why) { return "item " + std::to_string(k) + ": " + why; };
+    auto item = [](int k, const std::string& why) {
+        return "item " + std::to_string(k) + ": " + why;
+    };
     auto temperature = [&](int k, const std::string& what, double t) -> std::string {
         if (!std::isfinite(t)) return item(k, what + " is not a finite number");
         if (program == Program::Ambiq && (t < kLowestTemperature || t > kHighestTemperature))
@@ -39,8 +43,10 @@ std::string outsidePhysics(const ComfortHour& h, Program program) {
         if (r < kNoRadiation) return item(k, what + ", " + value(r) + " W/m2, is negative");
         return {};
     };
-    if (std::string why = temperature(4, "the air temperature", h.airTemp); !why.empty()) return why;
-    if (std::string why = radiation(5, "the direct radiation", h.directRad); !why.empty()) return why;
+    if (std::string why = temperature(4, "the air temperature", h.airTemp); !why.empty())
+        return why;
+    if (std::string why = radiation(5, "the direct radiation", h.directRad); !why.empty())
+        return why;
     for (int c = 0; c < 3; ++c)
         if (!std::isfinite(h.sun[static_cast<std::size_t>(c)]))
             return item(6 + c, "the sun's direction is not a finite number");
@@ -48,13 +54,17 @@ std::string outsidePhysics(const ComfortHour& h, Program program) {
         const auto& s = h.surfaces[k];
         const int first = 9 + 3 * static_cast<int>(k);
         const std::string surface = " of surface " + std::to_string(k + 1);
-        if (std::string why = radiation(first, "the short-wave radiation" + surface, s.swRad); !why.empty()) return why;
-        if (std::string why = temperature(first + 1, "the temperature" + surface, s.temperature); !why.empty())
+        if (std::string why = radiation(first, "the short-wave radiation" + surface, s.swRad);
+            !why.empty())
+            return why;
+        if (std::string why = temperature(first + 1, "the temperature" + surface, s.temperature);
+            !why.empty())
             return why;
         if (!std::isfinite(s.directFactor))
             return item(first + 2, "the direct factor" + surface + " is not a finite number");
         if (s.directFactor < kNoRadiation)
-            return item(first + 2, "the direct factor" + surface + ", " + value(s.directFactor) + ", is negative");
+            return item(first + 2, "the direct factor" + surface + ", " + value(s.directFactor) +
+                                       ", is negative");
     }
     return {};
 }
@@ -73,7 +83,8 @@ std::filesystem::path resolveComfortFile(const std::filesystem::path& formed) {
     return formed;
 }
 
-ComfortRoom readRoomFile(const std::filesystem::path& file, Program program, const DataErrorSink& sink) {
+ComfortRoom readRoomFile(const std::filesystem::path& file, Program program,
+                         const DataErrorSink& sink) {
     ComfortRoom room;
     const auto path = resolveComfortFile(file);
     // Messages name the file as it is spelt on the disk.
@@ -194,8 +205,8 @@ ComfortRoom readRoomFile(const std::filesystem::path& file, Program program, con
 }
 
 std::string dateLabel(int month, int day, Program program) {
-    static const char* const kAmbiq[12] = {"Jan", "Febr", "Mar", "Apr", "May", "June",
-                                           "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
+    static const char* const kAmbiq[12] = {"Jan",  "Febr", "Mar",  "Apr", "May", "June",
+                                           "July", "Aug",  "Sept", "Oct", "Nov", "Dec"};
     static const char* const kLumetra[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     if (month < 1 || month > 12) return std::to_string(month) + " " + std::to_string(day);

@@ -22,7 +22,7 @@ enum class Program { Ambiq, Lumetra };
 
 // An error that ends the program at once (shown in the "Error Exit" box).
 class FatalExit : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -42,10 +42,10 @@ struct RoomSurface {
     // absolute when the surface's direction could not be found.
     std::array<double, 3> low{};
     std::array<double, 3> high{};
-    double area = 0.0;  // less the area of the opening it holds
-    int dir = 0;        // 1-3 at the high side of axis 1-3, 4-6 at the low side; 0 unknown
-    zc::geom::Vec3 normal{};         // outward unit normal
-    int parent = -1;                 // index of the surface this one is an opening in, or -1
+    double area = 0.0;        // less the area of the opening it holds
+    int dir = 0;              // 1-3 at the high side of axis 1-3, 4-6 at the low side; 0 unknown
+    zc::geom::Vec3 normal{};  // outward unit normal
+    int parent = -1;          // index of the surface this one is an opening in, or -1
 };
 
 struct ComfortRoom {
@@ -70,21 +70,23 @@ std::filesystem::path resolveComfortFile(const std::filesystem::path& formed);
 // found without regard to letter case). Data errors go to SINK; a file that
 // cannot be opened is a data error in Ambiq and a FatalExit in Lumetra.
 // Lumetra takes the file's name as the title when the title is blank.
-ComfortRoom readRoomFile(const std::filesystem::path& file, Program program, const DataErrorSink& sink);
+ComfortRoom readRoomFile(const std::filesystem::path& file, Program program,
+                         const DataErrorSink& sink);
 
 // The record of one hour, its per-surface values in the order of the room.
 using ComfortHour = zc::ComfortHourRecord;
 
 // The hourly file of a room, open for the rest of the run, with its date list.
 class HourFile {
-public:
+  public:
     // Opens FILE (found without regard to letter case) for records of the
     // room's surfaces and builds the date list from the first record of each
     // day. A file that cannot be opened is a data error in Ambiq and a
     // FatalExit in Lumetra; a file that does not hold the room's days, or a
     // day whose first record cannot be read, gives "Error reading " and the
     // file name (the labels made before it stay).
-    HourFile(const std::filesystem::path& file, const ComfortRoom& room, Program program, const DataErrorSink& sink);
+    HourFile(const std::filesystem::path& file, const ComfortRoom& room, Program program,
+             const DataErrorSink& sink);
     // One label of 8 characters or less per listed day ("Febr 28" in Ambiq,
     // "Feb 28" in Lumetra).
     const std::vector<std::string>& dateLabels() const { return labels_; }
@@ -96,7 +98,7 @@ public:
     // a negative direct factor.
     ComfortHour readHour(int day, int hour);
 
-private:
+  private:
     std::string name_;  // the file as spelt on the disk (as formed when missing), for messages
     Program program_;
     std::unique_ptr<zc::ComfortHourReader> reader_;

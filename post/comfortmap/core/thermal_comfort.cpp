@@ -37,7 +37,8 @@ Clothing clothingSurfaceTemp(const PersonParams& p, double ta, double tmr) {
     for (int n = 0; n < kClothingRounds; ++n) {
         xf = (xf + tcl) / 2.0;
         hc = std::max(2.38 * std::pow(std::fabs(xf - taa), 0.25), hcf);
-        tcl = (308.7 - 0.028 * mw + icl * fcl * (hc * taa + 3.96e-8 * (std::pow(tra, 4) - std::pow(xf, 4)))) /
+        tcl = (308.7 - 0.028 * mw +
+               icl * fcl * (hc * taa + 3.96e-8 * (std::pow(tra, 4) - std::pow(xf, 4)))) /
               (1.0 + icl * fcl * hc);
         if (std::fabs(tcl - xf) <= 0.05) break;
     }
@@ -59,10 +60,13 @@ double pmv(const PersonParams& p, double ta, double tmr, const Clothing& cl) {
     const double radiation = 3.96e-8 * fcl * (std::pow(cl.tcl, 4) - std::pow(tra, 4));
     const double convection = fcl * cl.hc * (cl.tcl - taa);
     return (0.303 * std::exp(-0.036 * m) + 0.028) *
-           (mw - skinDiffusion - sweating - latentRespiration - dryRespiration - radiation - convection);
+           (mw - skinDiffusion - sweating - latentRespiration - dryRespiration - radiation -
+            convection);
 }
 
-double ppd(double pmv) { return 100.0 - 95.0 * std::exp(-0.03353 * std::pow(pmv, 4) - 0.2179 * pmv * pmv); }
+double ppd(double pmv) {
+    return 100.0 - 95.0 * std::exp(-0.03353 * std::pow(pmv, 4) - 0.2179 * pmv * pmv);
+}
 
 double operativeTemp(const PersonParams& p, double hc, double ta, double t4) {
     const double TA = ta + 273.15;
@@ -82,8 +86,8 @@ double operativeTemp(const PersonParams& p, double hc, double ta, double t4) {
 void ComfortField::allocate(const MapGeometry& geom, int step) {
     const int s = std::max(step, 1);
     const int nx = (s + geom.npx - 2) / s, ny = (s + geom.npy - 2) / s;
-    std::vector<double> g(static_cast<std::size_t>(std::max(nx, 0) + 1) * static_cast<std::size_t>(std::max(ny, 0) + 1) *
-                          kComfortEntries);
+    std::vector<double> g(static_cast<std::size_t>(std::max(nx, 0) + 1) *
+                          static_cast<std::size_t>(std::max(ny, 0) + 1) * kComfortEntries);
     grid_.swap(g);
     geom_ = geom;
     step_ = s;
@@ -92,8 +96,8 @@ void ComfortField::allocate(const MapGeometry& geom, int step) {
     patches_.clear();
 }
 
-void ComfortField::compute(const ComfortRoom& room, const ComfortHour& hour, const PersonParams& person, int level,
-                           const Progress& progress) {
+void ComfortField::compute(const ComfortRoom& room, const ComfortHour& hour,
+                           const PersonParams& person, int level, const Progress& progress) {
     person_ = person;
     airTemp_ = hour.airTemp;
     rotated_ = room.rotated;
@@ -114,7 +118,8 @@ void ComfortField::compute(const ComfortRoom& room, const ComfortHour& hour, con
         const Vec3 S = sunInRoomAxes(room, hour);
         patches_ = sunPatchGeometry(room, hour, levelM, ps);
         for (auto& patch : patches_) {
-            const double q = directT4 * hour.surfaces[static_cast<std::size_t>(patch.window)].directFactor;
+            const double q =
+                directT4 * hour.surfaces[static_cast<std::size_t>(patch.window)].directFactor;
             double sum = 0.0;
             for (int d = 1; d <= 6; ++d) {
                 const auto& dv = directionVector(d);
@@ -133,8 +138,8 @@ void ComfortField::compute(const ComfortRoom& room, const ComfortHour& hour, con
     std::vector<double> f;
     for (int ix = 0; ix <= nx_; ++ix) {
         for (int iy = 0; iy <= ny_; ++iy) {
-            const Vec3 p{std::min(step_ * iy + 1, geom_.npy - 1) * ps, std::min(step_ * ix + 1, geom_.npx - 1) * ps,
-                         levelM};
+            const Vec3 p{std::min(step_ * iy + 1, geom_.npy - 1) * ps,
+                         std::min(step_ * ix + 1, geom_.npx - 1) * ps, levelM};
             double mean = 0.0;
             std::array<double, 6> e{};
             for (int d = 1; d <= 6; ++d) {
@@ -154,11 +159,13 @@ void ComfortField::compute(const ComfortRoom& room, const ComfortHour& hour, con
             grid_[index(ix, iy, 9)] = iso7730::ppd(pmv);
             grid_[index(ix, iy, 7)] = iso7730::operativeTemp(person, cl.hc, airTemp_, mean);
             for (int d = 1; d <= 6; ++d)
-                grid_[index(ix, iy, d)] = iso7730::operativeTemp(person, cl.hc, airTemp_, e[static_cast<std::size_t>(d - 1)]);
+                grid_[index(ix, iy, d)] = iso7730::operativeTemp(
+                    person, cl.hc, airTemp_, e[static_cast<std::size_t>(d - 1)]);
             for (int q = 0; q < 3; ++q) {
                 const double v = grid_[index(ix, iy, 7 + q)];
                 low_[static_cast<std::size_t>(q)] = std::min(low_[static_cast<std::size_t>(q)], v);
-                high_[static_cast<std::size_t>(q)] = std::max(high_[static_cast<std::size_t>(q)], v);
+                high_[static_cast<std::size_t>(q)] =
+                    std::max(high_[static_cast<std::size_t>(q)], v);
             }
             ++done;
             if (progress) progress(done, total);
@@ -191,8 +198,10 @@ PixelRadiance ComfortField::radianceAt(int p1, int p2) const {
     const Weights a1 = weights(p1, ny_, geom_.npy), a2 = weights(p2, nx_, geom_.npx);
     PixelRadiance out;
     out.t4Mean = interpolate(a1, a2, 10);
-    for (int d = 1; d <= 6; ++d) out.t4[static_cast<std::size_t>(d - 1)] = interpolate(a1, a2, 10 + d);
-    const int k = patches_.empty() ? -1 : patchAt(patches_, p1 * geom_.pixelSize, p2 * geom_.pixelSize);
+    for (int d = 1; d <= 6; ++d)
+        out.t4[static_cast<std::size_t>(d - 1)] = interpolate(a1, a2, 10 + d);
+    const int k =
+        patches_.empty() ? -1 : patchAt(patches_, p1 * geom_.pixelSize, p2 * geom_.pixelSize);
     if (k >= 0) {
         const auto& patch = patches_[static_cast<std::size_t>(k)];
         out.inPatch = true;
@@ -204,13 +213,15 @@ PixelRadiance ComfortField::radianceAt(int p1, int p2) const {
 
 double ComfortField::valueAtRoomPixel(int p1, int p2, int valueIndex) const {
     const Weights a1 = weights(p1, ny_, geom_.npy), a2 = weights(p2, nx_, geom_.npx);
-    const int k = patches_.empty() ? -1 : patchAt(patches_, p1 * geom_.pixelSize, p2 * geom_.pixelSize);
+    const int k =
+        patches_.empty() ? -1 : patchAt(patches_, p1 * geom_.pixelSize, p2 * geom_.pixelSize);
     if (k < 0) return interpolate(a1, a2, valueIndex);
     const PixelRadiance r = radianceAt(p1, p2);
     const double tmr = std::pow(r.t4Mean, 0.25) - 273.15;
     const auto cl = iso7730::clothingSurfaceTemp(person_, airTemp_, tmr);
     if (valueIndex >= 1 && valueIndex <= 6)
-        return iso7730::operativeTemp(person_, cl.hc, airTemp_, r.t4[static_cast<std::size_t>(valueIndex - 1)]);
+        return iso7730::operativeTemp(person_, cl.hc, airTemp_,
+                                      r.t4[static_cast<std::size_t>(valueIndex - 1)]);
     if (valueIndex == 7) return iso7730::operativeTemp(person_, cl.hc, airTemp_, r.t4Mean);
     const double pmv = iso7730::pmv(person_, airTemp_, tmr, cl);
     return valueIndex == 8 ? pmv : iso7730::ppd(pmv);

@@ -67,7 +67,7 @@ struct PixelRadiance {
 };
 
 class ComfortField {
-public:
+  public:
     // Replaces the grid by one for STEP on GEOM; throws std::bad_alloc
     // when the memory cannot be had.
     void allocate(const MapGeometry& geom, int step);
@@ -76,8 +76,8 @@ public:
     int ny() const { return ny_; }
 
     // Computes the field of HOUR on the plane at LEVEL tenths of a metre.
-    void compute(const ComfortRoom& room, const ComfortHour& hour, const PersonParams& person, int level,
-                 const Progress& progress = {});
+    void compute(const ComfortRoom& room, const ComfortHour& hour, const PersonParams& person,
+                 int level, const Progress& progress = {});
 
     // Entry E (1..16) of grid point (IX, IY), IX along axis 2, IY along axis 1.
     double grid(int ix, int iy, int e) const { return grid_[index(ix, iy, e)]; }
@@ -93,13 +93,14 @@ public:
     // The same at screen pixel (PX, PY) of the map, counted from 1.
     double valueAtPixel(int px, int py, int valueIndex) const;
 
-private:
+  private:
     struct Weights {
         int lo = 0, hi = 0;
         double w = 0.0;
     };
     std::size_t index(int ix, int iy, int e) const {
-        return (static_cast<std::size_t>(iy) * static_cast<std::size_t>(nx_ + 1) + static_cast<std::size_t>(ix)) *
+        return (static_cast<std::size_t>(iy) * static_cast<std::size_t>(nx_ + 1) +
+                static_cast<std::size_t>(ix)) *
                    kComfortEntries +
                static_cast<std::size_t>(e - 1);
     }

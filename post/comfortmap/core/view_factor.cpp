@@ -18,7 +18,8 @@ constexpr std::array<std::array<Vec3, 3>, 6> kFrames{{
     {{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}},
 }};
 
-constexpr std::array<Vec3, 6> kDirections{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+constexpr std::array<Vec3, 6> kDirections{
+    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
 
 constexpr double kEps = 0.001;  // metres
 
@@ -28,11 +29,15 @@ double clampDistance(double c) {
     return c;
 }
 
-double onPixel(double x, double pixelSize) { return std::round(x / pixelSize) * pixelSize; }
+double onPixel(double x, double pixelSize) {
+    return std::round(x / pixelSize) * pixelSize;
+}
 
 }  // namespace
 
-const Vec3& directionVector(int d) { return kDirections[static_cast<std::size_t>(d - 1)]; }
+const Vec3& directionVector(int d) {
+    return kDirections[static_cast<std::size_t>(d - 1)];
+}
 
 LocalRect surfaceFromPoint(int d, const RoomSurface& s, const Vec3& p) {
     const auto& rows = kFrames[static_cast<std::size_t>(d - 1)];
@@ -71,7 +76,8 @@ double rectViewFactor(const LocalRect& r) {
         const double lo = alongU ? vmin : umin, hi = alongU ? vmax : umax;
         auto b = [c](double w) { return 1.0 / (c * std::sqrt(w * w / (c * c) + 1.0)); };
         const double b0 = b(wmin), b1 = b(wmax);
-        sum = c * b0 * (std::atan(lo * b0) - std::atan(hi * b0)) + far * b1 * (std::atan(hi * b1) - std::atan(lo * b1));
+        sum = c * b0 * (std::atan(lo * b0) - std::atan(hi * b0)) +
+              far * b1 * (std::atan(hi * b1) - std::atan(lo * b1));
     }
     return std::fabs(sum) * 0.5 / std::acos(-1.0);
 }
@@ -93,8 +99,8 @@ Vec3 sunInRoomAxes(const ComfortRoom& room, const ComfortHour& hour) {
     return {ca * hour.sun[0] + sa * hour.sun[1], -sa * hour.sun[0] + ca * hour.sun[1], hour.sun[2]};
 }
 
-std::vector<SunPatch> sunPatchGeometry(const ComfortRoom& room, const ComfortHour& hour, double levelM,
-                                       double pixelSize) {
+std::vector<SunPatch> sunPatchGeometry(const ComfortRoom& room, const ComfortHour& hour,
+                                       double levelM, double pixelSize) {
     std::vector<SunPatch> patches;
     const Vec3 S = sunInRoomAxes(room, hour);
     if (!(S[2] > 0.0) || !(hour.directRad > 0.0)) return patches;
@@ -116,8 +122,10 @@ std::vector<SunPatch> sunPatchGeometry(const ComfortRoom& room, const ComfortHou
         double min1 = std::numeric_limits<double>::max(), max1 = -min1, min2 = min1, max2 = -min1;
         for (int i = 0; i < 4; ++i) {
             const double h = i < 2 ? hb : ht;
-            patch.c[static_cast<std::size_t>(i)][0] = onPixel(c[static_cast<std::size_t>(i)][0] - S[0] * h / S[2], pixelSize);
-            patch.c[static_cast<std::size_t>(i)][1] = onPixel(c[static_cast<std::size_t>(i)][1] - S[1] * h / S[2], pixelSize);
+            patch.c[static_cast<std::size_t>(i)][0] =
+                onPixel(c[static_cast<std::size_t>(i)][0] - S[0] * h / S[2], pixelSize);
+            patch.c[static_cast<std::size_t>(i)][1] =
+                onPixel(c[static_cast<std::size_t>(i)][1] - S[1] * h / S[2], pixelSize);
             min1 = std::min(min1, patch.c[static_cast<std::size_t>(i)][0]);
             max1 = std::max(max1, patch.c[static_cast<std::size_t>(i)][0]);
             min2 = std::min(min2, patch.c[static_cast<std::size_t>(i)][1]);

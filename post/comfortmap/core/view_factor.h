@@ -39,9 +39,9 @@ void viewFactors(const ComfortRoom& room, const Vec3& p, int d, std::vector<doub
 
 // Size of a map in pixels and metres per pixel.
 struct MapGeometry {
-    int npx = 0;  // map pixels along room axis 2
-    int npy = 0;  // map pixels along room axis 1
-    int mapH = 0;  // the map's height on screen, pixels
+    int npx = 0;             // map pixels along room axis 2
+    int npy = 0;             // map pixels along room axis 1
+    int mapH = 0;            // the map's height on screen, pixels
     double pixelSize = 0.0;  // metres per pixel
 };
 
@@ -49,7 +49,7 @@ struct MapGeometry {
 // coordinates in metres, on whole pixels) and the window it comes through.
 struct SunPatch {
     std::array<std::array<double, 2>, 4> c{};
-    int window = -1;          // surface index
+    int window = -1;               // surface index
     std::array<double, 7> term{};  // per direction 1..6 at [0..5]; the mean at [6] (Ambiq)
 };
 
@@ -61,8 +61,8 @@ Vec3 sunInRoomAxes(const ComfortRoom& room, const ComfortHour& hour);
 // corners only (terms 0): one per sunlit window (side 0, kind 6) whose top
 // lies above the plane, dropped when it lies wholly outside the floor. No
 // patch when the sun is down or there is no direct radiation.
-std::vector<SunPatch> sunPatchGeometry(const ComfortRoom& room, const ComfortHour& hour, double levelM,
-                                       double pixelSize);
+std::vector<SunPatch> sunPatchGeometry(const ComfortRoom& room, const ComfortHour& hour,
+                                       double levelM, double pixelSize);
 
 // Index of the first patch that holds point (X1, X2) (metres), or -1.
 int patchAt(const std::vector<SunPatch>& patches, double x1, double x2);

@@ -55,25 +55,34 @@ Palette paletteOf(const OwnGreys& greys) {
 
 Palette paletteFor(int selection, const OwnColours& own, const OwnGreys& ownGreys) {
     switch (selection) {
-    case 2: return paletteOf(defaultGreys());
-    case 3: return paletteOf(own);
-    case 4: return paletteOf(ownGreys);
-    default: return paletteOf(defaultColours());
+        case 2:
+            return paletteOf(defaultGreys());
+        case 3:
+            return paletteOf(own);
+        case 4:
+            return paletteOf(ownGreys);
+        default:
+            return paletteOf(defaultColours());
     }
 }
 
-int quantityOf(int valueIndex) { return std::clamp(valueIndex - 6, 1, kQuantities); }
+int quantityOf(int valueIndex) {
+    return std::clamp(valueIndex - 6, 1, kQuantities);
+}
 
 const QuantityLimits& quantityLimits(int quantity) {
-    static const QuantityLimits limits[kQuantities] = {{-15000, 15000, 2000}, {-1500, 1500, 200}, {0, 10000, 1000}};
+    static const QuantityLimits limits[kQuantities] = {
+        {-15000, 15000, 2000}, {-1500, 1500, 200}, {0, 10000, 1000}};
     return limits[std::clamp(quantity, 1, kQuantities) - 1];
 }
 
 ValueScale defaultScale(int quantity, double smallest, double largest) {
     const QuantityLimits& q = quantityLimits(quantity);
-    const long long s = std::max(1LL, static_cast<long long>(std::clamp((largest - smallest) * 100.0 / 9.0, -1e15, 1e15)));
+    const long long s = std::max(
+        1LL, static_cast<long long>(std::clamp((largest - smallest) * 100.0 / 9.0, -1e15, 1e15)));
     const long long start = std::max<long long>(
-        q.lowest, static_cast<long long>(std::clamp(smallest * 100.0 + static_cast<double>(s) / 2.0, -1e15, 1e15)));
+        q.lowest, static_cast<long long>(
+                      std::clamp(smallest * 100.0 + static_cast<double>(s) / 2.0, -1e15, 1e15)));
     ValueScale scale;
     scale.min = static_cast<int>(std::min<long long>(q.highest - 9 * s, start));
     scale.step = static_cast<int>(std::min<long long>(s, q.largestStep));
@@ -93,7 +102,8 @@ LuxLimits luxLimits(int valueScale, double top, const OwnLuxScale& own) {
         limits[k] = std::min(kLuxLimitCap, std::max(0LL, nearestWhole(sum)));
     };
     if (valueScale == static_cast<int>(LuxScale::Own)) {
-        const double a = std::max(own.min, 1), b = std::max(own.firstStep, 1), f = own.factor / 10.0;
+        const double a = std::max(own.min, 1), b = std::max(own.firstStep, 1),
+                     f = own.factor / 10.0;
         double step = b;
         sum = a;
         store(0);

@@ -18,8 +18,9 @@ constexpr Colour colourOf(int r, int g, int b) {
 inline constexpr int kLevels = 10;
 // Level 1 (cold, dark) to level 10 (hot, light) at [0] to [9].
 using Palette = std::array<Colour, kLevels>;
-using OwnColours = std::array<std::array<int, 3>, kLevels>;  // red, green, blue of each level, 0..255
-using OwnGreys = std::array<int, kLevels>;                   // grey of each level, 0..255
+using OwnColours =
+    std::array<std::array<int, 3>, kLevels>;  // red, green, blue of each level, 0..255
+using OwnGreys = std::array<int, kLevels>;    // grey of each level, 0..255
 
 const OwnColours& defaultColours();
 const OwnGreys& defaultGreys();

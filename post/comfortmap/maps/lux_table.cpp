@@ -25,10 +25,12 @@ std::vector<double> positions(double d, double limit) {
 
 }  // namespace
 
-std::vector<std::string> luxTableLines(const LuxTableInput& in, const std::function<double(int, int)>& luxAtPixel) {
+std::vector<std::string> luxTableLines(const LuxTableInput& in,
+                                       const std::function<double(int, int)>& luxAtPixel) {
     const double pixelSize = in.scale > 0 ? 1.0 / in.scale : 0.0;
-    const double d = in.grid ? in.gridDistance / 10.0
-                             : static_cast<double>(std::lround(std::max(std::min(in.lx, in.ly), 1.0))) / 10.0;
+    const double d =
+        in.grid ? in.gridDistance / 10.0
+                : static_cast<double>(std::lround(std::max(std::min(in.lx, in.ly), 1.0))) / 10.0;
     const std::vector<double> ys = positions(d, in.ly - 2 * pixelSize);
     const std::vector<double> xs = positions(d, in.lx - 2 * pixelSize);
     const bool clear = in.clearLevel <= in.directRad;
@@ -36,13 +38,17 @@ std::vector<std::string> luxTableLines(const LuxTableInput& in, const std::funct
     std::vector<std::string> lines;
     lines.push_back(platform::trimTrailingBlanks(in.title));
     lines.push_back("");
-    lines.push_back(platform::trimTrailingBlanks(luxTableSide(in.valueIndex)) + ", " + post::realText(in.level / 10.0, 2) +
-                    " m above floor, " + platform::trimTrailingBlanks(in.dateLabel) + ", " + std::to_string(in.hour) + ":00");
+    lines.push_back(platform::trimTrailingBlanks(luxTableSide(in.valueIndex)) + ", " +
+                    post::realText(in.level / 10.0, 2) + " m above floor, " +
+                    platform::trimTrailingBlanks(in.dateLabel) + ", " + std::to_string(in.hour) +
+                    ":00");
     lines.push_back("");
     lines.push_back(clear ? "Cleary sky assumed" : "Cloudy sky assumed");
-    lines.push_back("   " + std::to_string(clear ? in.clearDiffuseEfficacy : in.cloudyDiffuseEfficacy) +
+    lines.push_back("   " +
+                    std::to_string(clear ? in.clearDiffuseEfficacy : in.cloudyDiffuseEfficacy) +
                     " lux/W,m2 used for diffuse radiation");
-    lines.push_back("   " + std::to_string(in.directEfficacy) + " lux/W,m2 used for direct radiation");
+    lines.push_back("   " + std::to_string(in.directEfficacy) +
+                    " lux/W,m2 used for direct radiation");
     lines.push_back("");
     lines.push_back("Tvis/Tsun set to " + post::realText(in.tvisTsol / 100.0, 2));
     lines.push_back("");

@@ -17,7 +17,8 @@ struct LuxTableInput {
     std::string dateLabel;
     int hour = 9;
     double directRad = 0.0;
-    int clearLevel = 200, directEfficacy = 103, clearDiffuseEfficacy = 146, cloudyDiffuseEfficacy = 121;
+    int clearLevel = 200, directEfficacy = 103, clearDiffuseEfficacy = 146,
+        cloudyDiffuseEfficacy = 121;
     int tvisTsol = 100;
     int step = 1;
     bool grid = false;
@@ -29,6 +30,7 @@ struct LuxTableInput {
 
 // The table's lines (without line ends). LUX_AT_PIXEL gives the illuminance
 // at a map pixel (column, row counted from 1).
-std::vector<std::string> luxTableLines(const LuxTableInput& in, const std::function<double(int, int)>& luxAtPixel);
+std::vector<std::string> luxTableLines(const LuxTableInput& in,
+                                       const std::function<double(int, int)>& luxAtPixel);
 
 }  // namespace comfortmap

@@ -39,8 +39,8 @@ const std::string& ambiqTitle(int kind) {
 }
 
 const std::string& lumetraTitle(int kind) {
-    static const std::string titles[] = {"Illuminance at Left Side",  "Illuminance at Right Side",
-                                         "Illuminance at Back Side",  "Illuminance at Front Side",
+    static const std::string titles[] = {"Illuminance at Left Side",   "Illuminance at Right Side",
+                                         "Illuminance at Back Side",   "Illuminance at Front Side",
                                          "Illuminance at Bottom Side", "Illuminance at Top Side"};
     return pick(titles, 6, kind);
 }
@@ -58,7 +58,9 @@ std::string ambiqLegendLine3(const AmbiqLegend& l) {
     APPEND_REAL(b, 1, l.hour, 2);
     APPEND_TEXT(b, 3, "Room Air:");
     APPEND_REAL(b, 1, l.airTemp, 2);
-    APPEND_TEXT(b, 0, "\xB0" "C   Level:");
+    APPEND_TEXT(b, 0,
+                "\xB0"
+                "C   Level:");
     APPEND_REAL(b, 1, l.level / 10.0, 2);
     APPEND_TEXT(b, 1, "m   Calc.Step:");
     APPEND_INT(b, 1, l.step);
@@ -175,13 +177,19 @@ std::string distanceText(int gridDistance) {
     return platform::trimTrailingBlanks(b);
 }
 
-std::string valueText(int value, const std::string& unit) { return std::to_string(value) + " " + unit; }
+std::string valueText(int value, const std::string& unit) {
+    return std::to_string(value) + " " + unit;
+}
 
-std::string ratioText(int hundredths) { return post::realText(hundredths / 100.0, 2); }
+std::string ratioText(int hundredths) {
+    return post::realText(hundredths / 100.0, 2);
+}
 
 std::string colourScaleText(int selection, bool lumetra) {
-    static const std::string ambiq[] = {"Use Default Color", "Use Default B && W", "Use Own Color", "Use Own B && W"};
-    static const std::string lumetraTexts[] = {"Default Color", "Default B && W", "Own Color", "Own B && W"};
+    static const std::string ambiq[] = {"Use Default Color", "Use Default B && W", "Use Own Color",
+                                        "Use Own B && W"};
+    static const std::string lumetraTexts[] = {"Default Color", "Default B && W", "Own Color",
+                                               "Own B && W"};
     return pick(lumetra ? lumetraTexts : ambiq, 4, selection);
 }
 
@@ -190,7 +198,9 @@ std::string valueScaleText(int valueScale) {
     return pick(texts, 3, valueScale);
 }
 
-std::string hundredthsText(int value) { return post::realText(value / 100.0, 2); }
+std::string hundredthsText(int value) {
+    return post::realText(value / 100.0, 2);
+}
 
 std::string luxText(int lux) {
     if (lux < 1000) return std::to_string(lux) + " lux";
@@ -199,6 +209,8 @@ std::string luxText(int lux) {
     return post::intField(lux / 1000, 3) + " " + units + " lux";
 }
 
-std::string factorText(int tenths) { return post::realField(tenths / 10.0, 3, 1) + " lux"; }
+std::string factorText(int tenths) {
+    return post::realField(tenths / 10.0, 3, 1) + " lux";
+}
 
 }  // namespace comfortmap

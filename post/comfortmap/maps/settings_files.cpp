@@ -14,7 +14,7 @@ namespace {
 
 // Items written one after the other, 4 bytes each, little-endian.
 class ItemWriter {
-public:
+  public:
     void put(int v) { zc::putLE<std::int32_t>(bytes_, v); }
     void put(bool v) { put(v ? -1 : 0); }
     void put(const OwnColours& c) {
@@ -26,14 +26,14 @@ public:
     }
     const std::string& bytes() const { return bytes_; }
 
-private:
+  private:
     std::string bytes_;
 };
 
 // Items read in order; an item past the end of the bytes leaves its target
 // as it was.
 class ItemReader {
-public:
+  public:
     explicit ItemReader(const std::string& bytes) : bytes_(bytes) {}
     std::size_t items() const { return bytes_.size() / 4; }
     void get(int& v) {
@@ -55,12 +55,14 @@ public:
         for (int& v : g) get(v);
     }
 
-private:
+  private:
     const std::string& bytes_;
     std::size_t pos_ = 0;
 };
 
-void clampTo(int& v, int lo, int hi) { v = std::clamp(v, lo, std::max(lo, hi)); }
+void clampTo(int& v, int lo, int hi) {
+    v = std::clamp(v, lo, std::max(lo, hi));
+}
 
 void clampColours(OwnColours& c, OwnGreys& g) {
     for (auto& level : c)
@@ -70,9 +72,15 @@ void clampColours(OwnColours& c, OwnGreys& g) {
 
 }  // namespace
 
-int stepMaxFor(int mapH, bool lumetra) { return std::max(1, (lumetra ? mapH + 1 : mapH) / 10); }
-int levelMaxFor(double lz) { return std::max(1, static_cast<int>(std::trunc(10.0 * lz)) - 1); }
-int levelPageFor(int levelMax) { return std::max(1, std::min(5, levelMax - 1)); }
+int stepMaxFor(int mapH, bool lumetra) {
+    return std::max(1, (lumetra ? mapH + 1 : mapH) / 10);
+}
+int levelMaxFor(double lz) {
+    return std::max(1, static_cast<int>(std::trunc(10.0 * lz)) - 1);
+}
+int levelPageFor(int levelMax) {
+    return std::max(1, std::min(5, levelMax - 1));
+}
 
 // ---- Ambiq's colour scales ------------------------------------------------------
 
@@ -132,8 +140,8 @@ void clampAmbiqSettings(AmbiqSettings& s, const SettingsLimits& limits) {
 
 std::string encodeAmbiqSettings(const AmbiqSettings& s) {
     ItemWriter w;
-    for (int v : {s.clo, s.absP, s.emmP, s.met, s.work, s.airVel, s.rh, s.valueIndex, s.dayIndex, s.hour, s.step,
-                  s.level})
+    for (int v : {s.clo, s.absP, s.emmP, s.met, s.work, s.airVel, s.rh, s.valueIndex, s.dayIndex,
+                  s.hour, s.step, s.level})
         w.put(v);
     w.put(s.contour);
     w.put(s.grid);
@@ -205,13 +213,14 @@ std::string encodeLumetraSettings(const LumetraSettings& s) {
     for (int v : {s.valueIndex, s.dayIndex, s.hour, s.step, s.level}) w.put(v);
     w.put(s.contour);
     w.put(s.grid);
-    for (int v : {s.gridDistance, s.tvisTsol, s.scaleSelection, s.valueScale, s.ownScale.min, s.ownScale.firstStep,
-                  s.ownScale.factor})
+    for (int v : {s.gridDistance, s.tvisTsol, s.scaleSelection, s.valueScale, s.ownScale.min,
+                  s.ownScale.firstStep, s.ownScale.factor})
         w.put(v);
     w.put(s.own);
     w.put(s.selectedLevel);
     w.put(s.greys);
-    for (int v : {s.selectedGreyLevel, s.clearLevel, s.directEfficacy, s.clearDiffuseEfficacy, s.cloudyDiffuseEfficacy})
+    for (int v : {s.selectedGreyLevel, s.clearLevel, s.directEfficacy, s.clearDiffuseEfficacy,
+                  s.cloudyDiffuseEfficacy})
         w.put(v);
     return w.bytes();
 }
@@ -241,7 +250,8 @@ LumetraSettings decodeLumetraSettings(const std::string& bytes, const SettingsLi
 
 std::string readSettingsBytes(const fs::path& file) {
     try {
-        return platform::readBytes(platform::resolveFile(file.parent_path(), file.filename().string()));
+        return platform::readBytes(
+            platform::resolveFile(file.parent_path(), file.filename().string()));
     } catch (const std::exception&) {
         return {};
     }
@@ -249,7 +259,8 @@ std::string readSettingsBytes(const fs::path& file) {
 
 bool writeSettingsBytes(const fs::path& file, const std::string& bytes, std::string& problem) {
     try {
-        platform::atomicWrite(platform::resolveFile(file.parent_path(), file.filename().string()), bytes);
+        platform::atomicWrite(platform::resolveFile(file.parent_path(), file.filename().string()),
+                              bytes);
         return true;
     } catch (const std::exception& e) {
         problem = e.what();

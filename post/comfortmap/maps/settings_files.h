@@ -82,7 +82,8 @@ struct LumetraSettings {
     int selectedLevel = 1;
     OwnGreys greys = defaultGreys();
     int selectedGreyLevel = 1;
-    int clearLevel = 200, directEfficacy = 103, clearDiffuseEfficacy = 146, cloudyDiffuseEfficacy = 121;
+    int clearLevel = 200, directEfficacy = 103, clearDiffuseEfficacy = 146,
+        cloudyDiffuseEfficacy = 121;
     bool operator==(const LumetraSettings&) const = default;
 };
 inline constexpr int kLumetraSettingsItems = 60;

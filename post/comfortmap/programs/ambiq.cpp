@@ -24,15 +24,28 @@ static_assert(Ambiq::kDelete == kDeleteMenu && Ambiq::kNewDiagram == kNewDiagram
 }  // namespace
 
 Ambiq::Ambiq(post::Frame& frame)
-    : MapFrame(frame, {Program::Ambiq, "Start of AMBIQ",
-                       "AMBIQ\rComfort maps of a room: operative temperatures, PMV and PPD\rVersion 2.0", "New diagram",
-                       1008, false, {"Calculation of viewfactors etceteras"}, post::rgb(255, 85, 0)}) {}
+    : MapFrame(frame,
+               {Program::Ambiq,
+                "Start of AMBIQ",
+                "AMBIQ\rComfort maps of a room: operative temperatures, PMV and PPD\rVersion 2.0",
+                "New diagram",
+                1008,
+                false,
+                {"Calculation of viewfactors etceteras"},
+                post::rgb(255, 85, 0)}) {}
 Ambiq::~Ambiq() = default;
 
-fs::path Ambiq::file(const char* extension) const { return fs::path(base_ + extension); }
+fs::path Ambiq::file(const char* extension) const {
+    return fs::path(base_ + extension);
+}
 
 PersonParams Ambiq::person() const {
-    return {.clo = s_.clo, .met = s_.met, .work = s_.work, .airVel = s_.airVel, .rh = s_.rh, .absP = s_.absP,
+    return {.clo = s_.clo,
+            .met = s_.met,
+            .work = s_.work,
+            .airVel = s_.airVel,
+            .rh = s_.rh,
+            .absP = s_.absP,
             .emmP = s_.emmP};
 }
 
@@ -41,7 +54,9 @@ ValueScale Ambiq::scaleInUse(int quantity) const {
     return s_.ownScales ? ValueScale{s_.ownMin[q], s_.ownStep[q]} : defaults_[q];
 }
 
-void Ambiq::addSaveMenu() { frame_.addMenu("Save ", post::Command::Save); }
+void Ambiq::addSaveMenu() {
+    frame_.addMenu("Save ", post::Command::Save);
+}
 
 void Ambiq::addOwnMenus() {
     const int colours = frame_.addMenu("Color Scales ");
@@ -63,28 +78,35 @@ void Ambiq::readSettings() {
         writeColourFile();
     }
     palette_ = paletteFor(col_.scaleSelection, col_.own, col_.greys);
-    if (!decodeAmbiqSettings(readSettingsBytes(file(".inp")), limits_, s_)) s_ = defaultAmbiqSettings(limits_);
+    if (!decodeAmbiqSettings(readSettingsBytes(file(".inp")), limits_, s_))
+        s_ = defaultAmbiqSettings(limits_);
 }
 
 void Ambiq::writeColourFile() {
     std::string problem;
-    if (!writeSettingsBytes(file(".col"), encodeColourFile(col_), problem)) std::cerr << "Ambiq: " << problem << '\n';
+    if (!writeSettingsBytes(file(".col"), encodeColourFile(col_), problem))
+        std::cerr << "Ambiq: " << problem << '\n';
 }
 
 void Ambiq::writeSettingsFile() {
     std::string problem;
-    if (!writeSettingsBytes(file(".inp"), encodeAmbiqSettings(s_), problem)) std::cerr << "Ambiq: " << problem << '\n';
+    if (!writeSettingsBytes(file(".inp"), encodeAmbiqSettings(s_), problem))
+        std::cerr << "Ambiq: " << problem << '\n';
 }
 
 // ---- the parameter dialog --------------------------------------------------------------
 
-post::DialogSpec Ambiq::parameterSpec() const { return ambiqParameterSpec(); }
+post::DialogSpec Ambiq::parameterSpec() const {
+    return ambiqParameterSpec();
+}
 
 std::vector<SettingBar> Ambiq::ownBars() {
     const auto tenths = [](const char* head, const char* unit) {
         return [head, unit](int v) { return tenthsText(head, v, unit); };
     };
-    const auto percent = [](const char* head) { return [head](int v) { return percentText(head, v); }; };
+    const auto percent = [](const char* head) {
+        return [head](int v) { return percentText(head, v); };
+    };
     return {
         {1048, 0, 20, 5, &s_.clo, 1051, tenths("Clothing:", "clo")},
         {1049, 1, 100, 10, &s_.absP, 1050, percent("Absorptivity:")},
@@ -110,7 +132,9 @@ void Ambiq::ownControlChanged(Dialog& d, int control) {
 }
 
 // A new colour scale colours the next diagram at once.
-void Ambiq::scaleSelectionChanged(Dialog&) { palette_ = paletteFor(col_.scaleSelection, col_.own, col_.greys); }
+void Ambiq::scaleSelectionChanged(Dialog&) {
+    palette_ = paletteFor(col_.scaleSelection, col_.own, col_.greys);
+}
 
 void Ambiq::ownScalesDialog() {
     Dialog d(ambiqOwnScalesSpec());
@@ -150,23 +174,26 @@ bool Ambiq::equalsSlot(int n) const {
     const Slot& slot = slots_[static_cast<std::size_t>(n - 1)];
     const AmbiqSettings& o = slot.s;
     if (o.hour != s_.hour || o.dayIndex != s_.dayIndex || o.valueIndex != s_.valueIndex ||
-        slot.scaleSelection != col_.scaleSelection || o.grid != s_.grid || o.contour != s_.contour ||
-        o.gridDistance != s_.gridDistance || o.step != s_.step || o.level != s_.level || o.clo != s_.clo ||
-        o.absP != s_.absP || o.emmP != s_.emmP || o.met != s_.met || o.work != s_.work || o.airVel != s_.airVel ||
-        o.rh != s_.rh || o.ownScales != s_.ownScales)
+        slot.scaleSelection != col_.scaleSelection || o.grid != s_.grid ||
+        o.contour != s_.contour || o.gridDistance != s_.gridDistance || o.step != s_.step ||
+        o.level != s_.level || o.clo != s_.clo || o.absP != s_.absP || o.emmP != s_.emmP ||
+        o.met != s_.met || o.work != s_.work || o.airVel != s_.airVel || o.rh != s_.rh ||
+        o.ownScales != s_.ownScales)
         return false;
     return !s_.ownScales || slot.scale == scaleInUse(quantityOf(s_.valueIndex));
 }
 
 std::vector<int> Ambiq::fieldParameters() const {
-    return {s_.rh, s_.airVel, s_.work, s_.met, s_.emmP, s_.absP, s_.clo, s_.level, s_.step, s_.dayIndex, s_.hour};
+    return {s_.rh,  s_.airVel, s_.work, s_.met,      s_.emmP, s_.absP,
+            s_.clo, s_.level,  s_.step, s_.dayIndex, s_.hour};
 }
 
 void Ambiq::computeField(const std::function<void(int)>& fillTo) {
     // After grid point (IX, IY) the bar reaches 1 + (IY + 1)(IX + 1) WIN_W /
     // ((NX + 1)(NY + 1)) when that lies further than it has come; the
     // columns IX are computed one after another.
-    const long rows = field_.ny() + 1, points = static_cast<long>(field_.nx() + 1) * rows, w = layout_.WIN_W;
+    const long rows = field_.ny() + 1, points = static_cast<long>(field_.nx() + 1) * rows,
+               w = layout_.WIN_W;
     long reached = 1;
     field_.compute(room_, hour_, person(), s_.level, [&](long done, long) {
         const long ix = (done - 1) / rows, iy = (done - 1) % rows;
@@ -177,7 +204,8 @@ void Ambiq::computeField(const std::function<void(int)>& fillTo) {
 
 void Ambiq::fieldComputed() {
     for (std::size_t q = 0; q < defaults_.size(); ++q)
-        defaults_[q] = defaultScale(static_cast<int>(q) + 1, field_.rangeLow()[q], field_.rangeHigh()[q]);
+        defaults_[q] =
+            defaultScale(static_cast<int>(q) + 1, field_.rangeLow()[q], field_.rangeHigh()[q]);
     // Own scales that the settings file did not hold become the first
     // default scales, also when they were set in the dialog before.
     if (!s_.ownScalesSet) {
@@ -194,9 +222,14 @@ std::string Ambiq::diagramTitle() const {
 }
 
 void Ambiq::drawLegendAndScale(post::Canvas& c) {
-    const AmbiqLegend legend{.dateLabel = dateLabel(s_.dayIndex), .hour = s_.hour, .airTemp = hour_.airTemp,
-                             .level = s_.level, .step = s_.step, .person = person()};
-    drawLegend(c, {room_.title, diagramTitle(), ambiqLegendLine3(legend), ambiqLegendLine4(legend)});
+    const AmbiqLegend legend{.dateLabel = dateLabel(s_.dayIndex),
+                             .hour = s_.hour,
+                             .airTemp = hour_.airTemp,
+                             .level = s_.level,
+                             .step = s_.step,
+                             .person = person()};
+    drawLegend(c,
+               {room_.title, diagramTitle(), ambiqLegendLine3(legend), ambiqLegendLine4(legend)});
     const int quantity = quantityOf(s_.valueIndex);
     drawAmbiqScaleBar(c, layout_, palette_, quantity, scaleInUse(quantity));
 }
@@ -211,7 +244,8 @@ void Ambiq::drawMap(post::Canvas& c) {
 }
 
 void Ambiq::storeSlot(int n) {
-    slots_[static_cast<std::size_t>(n - 1)] = {s_, col_.scaleSelection, scaleInUse(quantityOf(s_.valueIndex))};
+    slots_[static_cast<std::size_t>(n - 1)] = {s_, col_.scaleSelection,
+                                               scaleInUse(quantityOf(s_.valueIndex))};
 }
 
 void Ambiq::diagramMade() {
@@ -220,7 +254,8 @@ void Ambiq::diagramMade() {
 }
 
 std::string Ambiq::deleteQuestion() const {
-    return diagramCount() > 1 ? "Want to delete the marked diagram ?" : "Want to delete the diagram ?";
+    return diagramCount() > 1 ? "Want to delete the marked diagram ?"
+                              : "Want to delete the diagram ?";
 }
 
 // ---- the colour scales ---------------------------------------------------------------

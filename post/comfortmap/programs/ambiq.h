@@ -21,7 +21,7 @@
 namespace comfortmap {
 
 class Ambiq : public MapFrame<AmbiqSettings> {
-public:
+  public:
     // The menus, in order.
     enum Menu { kExit = 1, kDelete, kSave, kNewDiagram, kColourScales, kWindow, kAbout };
 
@@ -39,7 +39,7 @@ public:
     // The default scales of the field in memory (zero before the first).
     const std::array<ValueScale, 3>& defaultScales() const { return defaults_; }
 
-private:
+  private:
     struct Slot {
         AmbiqSettings s;
         int scaleSelection = 1;

@@ -13,7 +13,7 @@ namespace {
 
 // The preview window: a small child window with the level boxes.
 class Preview {
-public:
+  public:
     Preview(post::Frame& frame, bool lumetra) : frame_(frame), lumetra_(lumetra) {
         const int rows = lumetra ? 16 : 17;
         post::WindowConfig config;
@@ -23,7 +23,8 @@ public:
         config.pixelsY = rows * post::kCellH;
         config.title = lumetra ? " " : "Test";
         post::ChildWindow& w = frame.openChild(kPreviewUnit, config);
-        w.place((lumetra ? 11 : 29) * post::kCellW, 7 * post::kCellH, config.pixelsX, config.pixelsY);
+        w.place((lumetra ? 11 : 29) * post::kCellW, 7 * post::kCellH, config.pixelsX,
+                config.pixelsY);
         post::Canvas& c = w.canvas();
         c.setBkColorRGB(post::kWhite);
         c.setTextColorRGB(post::kBlack);
@@ -38,16 +39,19 @@ public:
         }
     }
 
-private:
+  private:
     post::Frame& frame_;
     bool lumetra_;
 };
 
-std::string valueShown(int v, bool lumetra) { return lumetra ? std::to_string(v) : post::intField(v, 3); }
+std::string valueShown(int v, bool lumetra) {
+    return lumetra ? std::to_string(v) : post::intField(v, 3);
+}
 
 }  // namespace
 
-int runOwnColourDialog(post::Frame& frame, OwnColours& own, int& selectedLevel, Palette& palette, bool lumetra) {
+int runOwnColourDialog(post::Frame& frame, OwnColours& own, int& selectedLevel, Palette& palette,
+                       bool lumetra) {
     post::Dialog d(ownColourSpec(lumetra));
     const OwnColours copy = own;
     palette = paletteOf(own);
@@ -99,7 +103,8 @@ int runOwnColourDialog(post::Frame& frame, OwnColours& own, int& selectedLevel, 
     return result;
 }
 
-int runOwnGreyDialog(post::Frame& frame, OwnGreys& greys, int& selectedLevel, Palette& palette, bool lumetra) {
+int runOwnGreyDialog(post::Frame& frame, OwnGreys& greys, int& selectedLevel, Palette& palette,
+                     bool lumetra) {
     post::Dialog d(ownGreySpec(lumetra));
     const OwnGreys copy = greys;
     palette = paletteOf(greys);

@@ -15,8 +15,10 @@ inline constexpr int kPreviewUnit = 20;
 // level chosen last; PALETTE holds the own colours while it runs. "Cancel"
 // or closing puts the colours of the opening back. Returns the dialog's
 // result (1 OK, 2 Cancel).
-int runOwnColourDialog(post::Frame& frame, OwnColours& own, int& selectedLevel, Palette& palette, bool lumetra);
+int runOwnColourDialog(post::Frame& frame, OwnColours& own, int& selectedLevel, Palette& palette,
+                       bool lumetra);
 // Dialog 113 on the own greys, the same way.
-int runOwnGreyDialog(post::Frame& frame, OwnGreys& greys, int& selectedLevel, Palette& palette, bool lumetra);
+int runOwnGreyDialog(post::Frame& frame, OwnGreys& greys, int& selectedLevel, Palette& palette,
+                     bool lumetra);
 
 }  // namespace comfortmap

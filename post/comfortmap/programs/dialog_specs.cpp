@@ -58,9 +58,10 @@ DialogSpec ambiqParameterSpec() {
     s.title = "Parameters for New Comfort Diagram.  ( Maximum 9 diagrams can be shown. )";
     s.width = 360;
     s.height = 248;
-    choiceGroup(s, "Comfort Index",
-                {"Op.Temp. Left Dir.", "Op.Temp. Right Dir.", "Op.Temp. Back Dir.", "Op.Temp. Front Dir.",
-                 "Op.Temp. Downward", "Op.Temp. Upward", "Global Op. Temp", "PMV", "PPD"});
+    choiceGroup(
+        s, "Comfort Index",
+        {"Op.Temp. Left Dir.", "Op.Temp. Right Dir.", "Op.Temp. Back Dir.", "Op.Temp. Front Dir.",
+         "Op.Temp. Downward", "Op.Temp. Upward", "Global Op. Temp", "PMV", "PPD"});
     s.controls.push_back({1036, Ctl::Check, 245, 91, 105, 10, "Use own Scales"});
     s.controls.push_back({1037, Ctl::Button, 245, 102, 70, 13, "Set Own Scales"});
     s.controls.push_back({1084, Ctl::Spin, 245, 117, 20, 12, ""});
@@ -80,7 +81,8 @@ DialogSpec ambiqParameterSpec() {
 DialogSpec lumetraParameterSpec() {
     DialogSpec s;
     s.id = 101;
-    s.title = "Parameters for the New Diagram.  (A maximum of 9 diagrams can be shown at the same time)";
+    s.title =
+        "Parameters for the New Diagram.  (A maximum of 9 diagrams can be shown at the same time)";
     s.width = 360;
     s.height = 246;
     choiceGroup(s, "Side Selection", {"Left", "Right", "Back", "Front", "Down", "Up"});
@@ -165,7 +167,8 @@ void levelButtons(DialogSpec& s, bool lumetra, int (*control)(int)) {
         std::string text = std::to_string(level);
         if (level == 10) text = lumetra ? "Light" : "Hot";
         if (level == 1) text = lumetra ? "Dark" : "Cold";
-        s.controls.push_back({control(level), Ctl::Radio, 12, 16 + 12 * (10 - level), 48, 10, text, 1});
+        s.controls.push_back(
+            {control(level), Ctl::Radio, 12, 16 + 12 * (10 - level), 48, 10, text, 1});
     }
 }
 
@@ -208,14 +211,20 @@ DialogSpec ownGreySpec(bool lumetra) {
     return s;
 }
 
-int colourLevelControl(int level) { return level == 10 ? 1009 : 1079 - level; }
-int greyLevelControl(int level) { return 1097 - level; }
+int colourLevelControl(int level) {
+    return level == 10 ? 1009 : 1079 - level;
+}
+int greyLevelControl(int level) {
+    return 1097 - level;
+}
 
 void setInvertedScroll(post::Dialog& d, int id, int min, int max, int page, int value) {
     d.setScrollBar(id, max - min + page, page, max - value + 1);
 }
 
-int invertedScrollValue(const post::Dialog& d, int id, int max) { return max - d.value(id) + 1; }
+int invertedScrollValue(const post::Dialog& d, int id, int max) {
+    return max - d.value(id) + 1;
+}
 
 void bindSettingBar(post::Dialog& d, const SettingBar& bar) {
     post::setScrollValue(d, bar.id, bar.min, bar.max, bar.page, *bar.setting);

@@ -29,14 +29,21 @@ static_assert(Lumetra::kDelete == kDeleteMenu && Lumetra::kNewDiagram == kNewDia
 }  // namespace
 
 Lumetra::Lumetra(post::Frame& frame)
-    : MapFrame(frame, {Program::Lumetra, "Start of Xqv_Daylight", "LUMETRA\rDaylight maps of a room\rVersion 2.0",
-                       "New diagram ", 1005, true, {"Calculation of", "View factors and Solar Radiation"},
+    : MapFrame(frame, {Program::Lumetra,
+                       "Start of Xqv_Daylight",
+                       "LUMETRA\rDaylight maps of a room\rVersion 2.0",
+                       "New diagram ",
+                       1005,
+                       true,
+                       {"Calculation of", "View factors and Solar Radiation"},
                        post::rgb(255, 0, 0)}) {}
 Lumetra::~Lumetra() = default;
 
 DaylightFactors Lumetra::factors(const LumetraSettings& s) const {
-    return daylightFactors({.tvisTsol = s.tvisTsol, .cloudyDiffuseEfficacy = s.cloudyDiffuseEfficacy,
-                            .clearDiffuseEfficacy = s.clearDiffuseEfficacy, .directEfficacy = s.directEfficacy,
+    return daylightFactors({.tvisTsol = s.tvisTsol,
+                            .cloudyDiffuseEfficacy = s.cloudyDiffuseEfficacy,
+                            .clearDiffuseEfficacy = s.clearDiffuseEfficacy,
+                            .directEfficacy = s.directEfficacy,
                             .clearLevel = s.clearLevel},
                            hour_.directRad);
 }
@@ -50,8 +57,8 @@ void Lumetra::addSaveMenu() {
 std::pair<fs::path, fs::path> Lumetra::inputFiles(const std::vector<std::string>& args) {
     if (args.empty() || args[0].empty()) {
         std::error_code ec;
-        const auto chosen = frame_.prompter().chooseFile("Select Comfort file", fs::current_path(ec).string(),
-                                                         "Comfort Files (*.ggg)", false);
+        const auto chosen = frame_.prompter().chooseFile(
+            "Select Comfort file", fs::current_path(ec).string(), "Comfort Files (*.ggg)", false);
         if (!chosen) errors_.FATAL_EXIT("Name of Comfort file missing");
         caseDir_ = fs::path(*chosen).parent_path();
     } else {
@@ -73,7 +80,9 @@ void Lumetra::writeSettingsFile() {
 
 // ---- the parameter dialog --------------------------------------------------------------
 
-post::DialogSpec Lumetra::parameterSpec() const { return lumetraParameterSpec(); }
+post::DialogSpec Lumetra::parameterSpec() const {
+    return lumetraParameterSpec();
+}
 
 std::vector<SettingBar> Lumetra::ownBars() {
     const auto efficacy = [](int v) { return valueText(v, "lux/(W/m2)"); };
@@ -108,16 +117,20 @@ void Lumetra::ownControlChanged(Dialog& d, int control) {
 
 // The own colour sets are reached for their scales only; the palette
 // follows the choice when "Show" is chosen.
-void Lumetra::scaleSelectionChanged(Dialog& d) { d.setEnabled(1039, s_.scaleSelection == 3 || s_.scaleSelection == 4); }
+void Lumetra::scaleSelectionChanged(Dialog& d) {
+    d.setEnabled(1039, s_.scaleSelection == 3 || s_.scaleSelection == 4);
+}
 
 void Lumetra::ownScaleDialog() {
     Dialog d(lumetraOwnScaleSpec());
     const OwnLuxScale copy = s_.ownScale;
     const SplitBar minBars{1110, 1111, 1045, 200, 10}, firstBars{1112, 1113, 1052, 20, 1};
-    for (auto [barsOf, valueOf] : {std::pair{minBars, &s_.ownScale.min}, std::pair{firstBars, &s_.ownScale.firstStep}}) {
+    for (auto [barsOf, valueOf] :
+         {std::pair{minBars, &s_.ownScale.min}, std::pair{firstBars, &s_.ownScale.firstStep}}) {
         const SplitBar bars = barsOf;
         int* const value = valueOf;
-        setInvertedScroll(d, bars.thousands, 0, bars.maxThousands, bars.thousandsPage, *value / 1000);
+        setInvertedScroll(d, bars.thousands, 0, bars.maxThousands, bars.thousandsPage,
+                          *value / 1000);
         setInvertedScroll(d, bars.units, 0, 999, 10, *value % 1000);
         d.setText(bars.text, luxText(*value));
         d.onChange(bars.thousands, [bars, value](Dialog& dialog, int id) {
@@ -148,18 +161,22 @@ void Lumetra::shown() {
 bool Lumetra::equalsSlot(int n) const {
     const Slot& slot = slots_[static_cast<std::size_t>(n - 1)];
     const LumetraSettings& o = slot.s;
-    if (o.grid != s_.grid || o.contour != s_.contour || (s_.grid && o.gridDistance != s_.gridDistance) ||
-        o.tvisTsol != s_.tvisTsol || o.clearLevel != s_.clearLevel || o.directEfficacy != s_.directEfficacy ||
-        o.clearDiffuseEfficacy != s_.clearDiffuseEfficacy || o.cloudyDiffuseEfficacy != s_.cloudyDiffuseEfficacy ||
-        o.valueIndex != s_.valueIndex || o.dayIndex != s_.dayIndex || o.hour != s_.hour || o.level != s_.level ||
+    if (o.grid != s_.grid || o.contour != s_.contour ||
+        (s_.grid && o.gridDistance != s_.gridDistance) || o.tvisTsol != s_.tvisTsol ||
+        o.clearLevel != s_.clearLevel || o.directEfficacy != s_.directEfficacy ||
+        o.clearDiffuseEfficacy != s_.clearDiffuseEfficacy ||
+        o.cloudyDiffuseEfficacy != s_.cloudyDiffuseEfficacy || o.valueIndex != s_.valueIndex ||
+        o.dayIndex != s_.dayIndex || o.hour != s_.hour || o.level != s_.level ||
         o.step != s_.step || o.valueScale != s_.valueScale)
         return false;
-    if (s_.valueScale == static_cast<int>(LuxScale::Own) && !(o.ownScale == s_.ownScale)) return false;
+    if (s_.valueScale == static_cast<int>(LuxScale::Own) && !(o.ownScale == s_.ownScale))
+        return false;
     return slot.palette == palette_;
 }
 
 void Lumetra::equalFocused() {
-    frame_.prompter().message("", "Equal focused diagram !", zomar::Buttons::Ok, zomar::Icon::Warning);
+    frame_.prompter().message("", "Equal focused diagram !", zomar::Buttons::Ok,
+                              zomar::Icon::Warning);
 }
 
 void Lumetra::computeField(const std::function<void(int)>& fillTo) {
@@ -193,7 +210,8 @@ void Lumetra::drawLegendAndScale(post::Canvas& c) {
                                .pixelSize = layout_.PIXEL_SIZE,
                                .grid = s_.grid,
                                .gridDistance = s_.gridDistance};
-    drawLegend(c, {room_.title, lumetraLegendLine2(legend), lumetraLegendLine3(legend), lumetraLegendLine4(legend)});
+    drawLegend(c, {room_.title, lumetraLegendLine2(legend), lumetraLegendLine3(legend),
+                   lumetraLegendLine4(legend)});
     drawLumetraScaleBar(c, layout_, palette_, luxLimits_);
 }
 
@@ -203,7 +221,8 @@ void Lumetra::drawMap(post::Canvas& c) {
     // The map is first filled with the level most grid points have.
     std::map<int, int> counts;
     for (int j = 1; j <= field_.ny() + 1; ++j)
-        for (int i = 1; i <= field_.nx() + 1; ++i) ++counts[lumetraLevel(f.kd * f.tvf * field_.grid(j, i, d), luxLimits_)];
+        for (int i = 1; i <= field_.nx() + 1; ++i)
+            ++counts[lumetraLevel(f.kd * f.tvf * field_.grid(j, i, d), luxLimits_)];
     int fill = 1, most = -1;
     for (const auto& [level, number] : counts)
         if (number > most) fill = level, most = number;
@@ -214,36 +233,54 @@ void Lumetra::drawMap(post::Canvas& c) {
         {s_.contour, s_.grid, s_.gridDistance}, room_.rotated);
 }
 
-void Lumetra::storeSlot(int n) { slots_[static_cast<std::size_t>(n - 1)] = {s_, palette_}; }
+void Lumetra::storeSlot(int n) {
+    slots_[static_cast<std::size_t>(n - 1)] = {s_, palette_};
+}
 
 void Lumetra::saveLuxTable() {
     // No table without a computed field in memory.
     if (!fieldInMemory()) return;
     setMenusEnabled(false);
     std::error_code ec;
-    const auto chosen = frame_.prompter().chooseFile("Select file", fs::current_path(ec).string(), "Lux Tables (*.lux)", true);
+    const auto chosen = frame_.prompter().chooseFile("Select file", fs::current_path(ec).string(),
+                                                     "Lux Tables (*.lux)", true);
     if (chosen) {
         fs::path file = *chosen;
         if (!file.has_extension()) file += ".lux";
-        const bool go = !fs::exists(file, ec) ||
-                        frame_.prompter().ask("", "Want to overwrite the old file?", zomar::Buttons::YesNo,
-                                              zomar::Icon::Question, zomar::Answer::No) == zomar::Answer::Yes;
+        const bool go =
+            !fs::exists(file, ec) ||
+            frame_.prompter().ask("", "Want to overwrite the old file?", zomar::Buttons::YesNo,
+                                  zomar::Icon::Question, zomar::Answer::No) == zomar::Answer::Yes;
         if (go) {
             const LumetraSettings& t = tableSettings_;
-            const LuxTableInput in{.title = room_.title, .valueIndex = t.valueIndex, .level = t.level,
-                                   .dateLabel = dateLabel(t.dayIndex), .hour = t.hour, .directRad = hour_.directRad,
-                                   .clearLevel = t.clearLevel, .directEfficacy = t.directEfficacy,
+            const LuxTableInput in{.title = room_.title,
+                                   .valueIndex = t.valueIndex,
+                                   .level = t.level,
+                                   .dateLabel = dateLabel(t.dayIndex),
+                                   .hour = t.hour,
+                                   .directRad = hour_.directRad,
+                                   .clearLevel = t.clearLevel,
+                                   .directEfficacy = t.directEfficacy,
                                    .clearDiffuseEfficacy = t.clearDiffuseEfficacy,
-                                   .cloudyDiffuseEfficacy = t.cloudyDiffuseEfficacy, .tvisTsol = t.tvisTsol,
-                                   .step = t.step, .grid = t.grid, .gridDistance = t.gridDistance, .lx = room_.lx,
-                                   .ly = room_.ly, .rotated = room_.rotated, .scale = layout_.SCALE};
+                                   .cloudyDiffuseEfficacy = t.cloudyDiffuseEfficacy,
+                                   .tvisTsol = t.tvisTsol,
+                                   .step = t.step,
+                                   .grid = t.grid,
+                                   .gridDistance = t.gridDistance,
+                                   .lx = room_.lx,
+                                   .ly = room_.ly,
+                                   .rotated = room_.rotated,
+                                   .scale = layout_.SCALE};
             const DaylightFactors f = factors(t);
             const int d = std::clamp(t.valueIndex, 1, 6);
             try {
-                platform::writeLinesAtomic(file, luxTableLines(in, [&](int i, int j) { return field_.luxAtPixel(i, j, d, f); }));
+                platform::writeLinesAtomic(file, luxTableLines(in, [&](int i, int j) {
+                                               return field_.luxAtPixel(i, j, d, f);
+                                           }));
             } catch (const std::exception& e) {
-                frame_.prompter().message("", std::string("The table could not be written: ") + e.what(),
-                                          zomar::Buttons::Ok, zomar::Icon::Warning);
+                frame_.prompter().message(
+                    "", std::string("The table could not be written: ") + e.what(),
+                    zomar::Buttons::Ok, zomar::Icon::Warning);
             }
         }
     }

@@ -23,7 +23,7 @@
 namespace comfortmap {
 
 class Lumetra : public MapFrame<LumetraSettings> {
-public:
+  public:
     enum Menu { kExit = 1, kDelete, kSave, kNewDiagram, kWindow, kAbout };
     enum SaveItem { kAsBitmap = 1, kAsTable = 2 };
 
@@ -36,7 +36,7 @@ public:
     const fs::path& caseDir() const { return caseDir_; }
     const LuxLimits& limitsInUse() const { return luxLimits_; }
 
-private:
+  private:
     struct Slot {
         LumetraSettings s;
         Palette palette{};
@@ -55,7 +55,9 @@ private:
     void shown() override;
     bool equalsSlot(int slot) const override;
     void equalFocused() override;
-    std::vector<int> fieldParameters() const override { return {s_.dayIndex, s_.hour, s_.level, s_.step}; }
+    std::vector<int> fieldParameters() const override {
+        return {s_.dayIndex, s_.hour, s_.level, s_.step};
+    }
     void computeField(const std::function<void(int)>& fillTo) override;
     std::string diagramTitle() const override;
     void drawLegendAndScale(post::Canvas& canvas) override;

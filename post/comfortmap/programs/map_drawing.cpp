@@ -17,12 +17,14 @@ namespace {
 constexpr int kCw = post::kCellW;
 constexpr int kCh = post::kCellH;
 
-int nearest(double v) { return static_cast<int>(std::lround(v)); }
+int nearest(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
 // Puts black on the higher level's side wherever a pixel's level differs
 // from its left or upper neighbour's.
 class ContourTracer {
-public:
+  public:
     explicit ContourTracer(int rows) : prev_(static_cast<std::size_t>(rows) + 2, 0), cur_(prev_) {}
     void pixel(Canvas& c, int i, int j, int level) {
         cur_[static_cast<std::size_t>(j)] = level;
@@ -33,11 +35,13 @@ public:
     }
     void nextColumn() { prev_.swap(cur_); }
 
-private:
+  private:
     std::vector<int> prev_, cur_;
 };
 
-Colour colourOfLevel(const Palette& p, int level) { return p[static_cast<std::size_t>(std::clamp(level, 1, kLevels) - 1)]; }
+Colour colourOfLevel(const Palette& p, int level) {
+    return p[static_cast<std::size_t>(std::clamp(level, 1, kLevels) - 1)];
+}
 
 void boxAndViewport(Canvas& c, const ScreenLayout& l) {
     c.resetViewport();
@@ -49,8 +53,8 @@ void boxAndViewport(Canvas& c, const ScreenLayout& l) {
 
 // Every pixel 1..LASTX by 1..LASTY in its level's colour, but for pixels of
 // level SKIP (already filled); the contours over them.
-void paintLevels(Canvas& c, const Palette& palette, const PixelLevel& level, int lastX, int lastY, int skip,
-                 bool contours) {
+void paintLevels(Canvas& c, const Palette& palette, const PixelLevel& level, int lastX, int lastY,
+                 int skip, bool contours) {
     ContourTracer contour(lastY);
     for (int i = 1; i <= lastX; ++i) {
         for (int j = 1; j <= lastY; ++j) {
@@ -89,8 +93,8 @@ void drawAmbiqMap(Canvas& c, const ScreenLayout& l, const Palette& palette, cons
     endMap(c);
 }
 
-void drawLumetraMap(Canvas& c, const ScreenLayout& l, const Palette& palette, const PixelLevel& level, int fillLevel,
-                    const MapLines& lines, bool rotated) {
+void drawLumetraMap(Canvas& c, const ScreenLayout& l, const Palette& palette,
+                    const PixelLevel& level, int fillLevel, const MapLines& lines, bool rotated) {
     boxAndViewport(c, l);
     c.setColorRGB(colourOfLevel(palette, fillLevel));
     c.floodFill(l.MAP_W / 2, l.MAP_H / 2, kBlack);
@@ -99,7 +103,8 @@ void drawLumetraMap(Canvas& c, const ScreenLayout& l, const Palette& palette, co
         const double d = lines.gridDistance / 10.0 * l.SCALE;
         c.setColorRGB(kBlack);
         c.setLineStyle(post::kDotted);
-        for (int m = 1; nearest(m * d) < l.MAP_W; ++m) c.line(nearest(m * d), 1, nearest(m * d), l.MAP_H);
+        for (int m = 1; nearest(m * d) < l.MAP_W; ++m)
+            c.line(nearest(m * d), 1, nearest(m * d), l.MAP_H);
         for (int m = 1; nearest(m * d) < l.MAP_H; ++m) {
             const int y = rotated ? l.MAP_H - nearest(m * d) : nearest(m * d);
             c.line(1, y, l.MAP_W, y);
@@ -138,7 +143,8 @@ void drawOpenings(Canvas& c, const ScreenLayout& l, const ComfortRoom& room) {
             c.lineTo(x2, out);
             c.lineTo(x2, edge);
         } else {
-            c.rectangle(false, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+            c.rectangle(false, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
+                        std::max(y1, y2));
         }
     }
 }
@@ -158,12 +164,15 @@ void colourBoxes(Canvas& c, const ScreenLayout& l, const Palette& palette) {
 
 }  // namespace
 
-void drawAmbiqScaleBar(Canvas& c, const ScreenLayout& l, const Palette& palette, int quantity, const ValueScale& scale) {
+void drawAmbiqScaleBar(Canvas& c, const ScreenLayout& l, const Palette& palette, int quantity,
+                       const ValueScale& scale) {
     c.resetViewport();
     colourBoxes(c, l, palette);
     const int r0 = l.LEGEND_ROW, c0 = l.MARGIN_COL;
     if (quantity == 1)
-        textAt(c, r0, c0 + 3, "\xB0" "C ");
+        textAt(c, r0, c0 + 3,
+               "\xB0"
+               "C ");
     else
         textAt(c, r0, c0 + 2, quantity == 2 ? "PMV" : "PPD");
     for (int k = 0; k < 5; ++k) {
@@ -174,12 +183,14 @@ void drawAmbiqScaleBar(Canvas& c, const ScreenLayout& l, const Palette& palette,
     }
 }
 
-void drawLumetraScaleBar(Canvas& c, const ScreenLayout& l, const Palette& palette, const LuxLimits& limits) {
+void drawLumetraScaleBar(Canvas& c, const ScreenLayout& l, const Palette& palette,
+                         const LuxLimits& limits) {
     c.resetViewport();
     colourBoxes(c, l, palette);
     const int r0 = l.LEGEND_ROW, c0 = l.MARGIN_COL;
     textAt(c, r0, c0 + 3, "lux");
-    for (int k = 0; k < 9; ++k) textAt(c, r0 + 9 - k, c0, post::intField(limits[static_cast<std::size_t>(k)], 6));
+    for (int k = 0; k < 9; ++k)
+        textAt(c, r0 + 9 - k, c0, post::intField(limits[static_cast<std::size_t>(k)], 6));
 }
 
 void drawNorthArrow(Canvas& c, const ScreenLayout& l, double angle, bool rotated) {
@@ -206,10 +217,12 @@ void drawNorthArrow(Canvas& c, const ScreenLayout& l, double angle, bool rotated
 
 void drawLegend(Canvas& c, const std::array<std::string, 4>& lines) {
     c.resetViewport();
-    for (int r = 0; r < 4; ++r) textAt(c, r + 1, 1, post::centeredRow(lines[static_cast<std::size_t>(r)], 80));
+    for (int r = 0; r < 4; ++r)
+        textAt(c, r + 1, 1, post::centeredRow(lines[static_cast<std::size_t>(r)], 80));
 }
 
-void drawProgressFrame(Canvas& c, int textRows, int winW, const std::vector<std::string>& text, post::Rgb colour) {
+void drawProgressFrame(Canvas& c, int textRows, int winW, const std::vector<std::string>& text,
+                       post::Rgb colour) {
     c.resetViewport();
     c.setLineStyle(post::kSolid);
     const int row = textRows / 2;

@@ -41,14 +41,15 @@ void drawOpenings(post::Canvas& canvas, const post::ScreenLayout& layout, const 
 
 // The ten colour boxes, level 10 at the top, with the values at the borders
 // between them: Ambiq's scale of QUANTITY, Lumetra's nine limits.
-void drawAmbiqScaleBar(post::Canvas& canvas, const post::ScreenLayout& layout, const Palette& palette,
-                       int quantity, const ValueScale& scale);
-void drawLumetraScaleBar(post::Canvas& canvas, const post::ScreenLayout& layout, const Palette& palette,
-                         const LuxLimits& limits);
+void drawAmbiqScaleBar(post::Canvas& canvas, const post::ScreenLayout& layout,
+                       const Palette& palette, int quantity, const ValueScale& scale);
+void drawLumetraScaleBar(post::Canvas& canvas, const post::ScreenLayout& layout,
+                         const Palette& palette, const LuxLimits& limits);
 
 // The north arrow for the room angle ANGLE (radians), a quarter turn more
 // when ROTATED.
-void drawNorthArrow(post::Canvas& canvas, const post::ScreenLayout& layout, double angle, bool rotated);
+void drawNorthArrow(post::Canvas& canvas, const post::ScreenLayout& layout, double angle,
+                    bool rotated);
 
 // The four legend lines centred on text rows 1 to 4.
 void drawLegend(post::Canvas& canvas, const std::array<std::string, 4>& lines);
@@ -57,13 +58,14 @@ void drawLegend(post::Canvas& canvas, const std::array<std::string, 4>& lines);
 // rows above it) its outline from x = 1 to WINW between the pixel rows of
 // text rows TEXTROWS / 2 + 1 and + 2, in COLOUR; then filled from x = FROM
 // to x = TO as the computation goes on.
-void drawProgressFrame(post::Canvas& canvas, int textRows, int winW, const std::vector<std::string>& text,
-                       post::Rgb colour);
+void drawProgressFrame(post::Canvas& canvas, int textRows, int winW,
+                       const std::vector<std::string>& text, post::Rgb colour);
 void fillProgressBar(post::Canvas& canvas, int textRows, int from, int to, post::Rgb colour);
 
 // The preview of a colour set being edited: the boxes of levels FIRST to
 // LAST, level 10 at the top. Ambiq's boxes stand two cells in and from the
 // second cell row, Lumetra's six pixels in and from the first.
-void drawScalePreview(post::Canvas& canvas, const Palette& palette, int first, int last, bool lumetra);
+void drawScalePreview(post::Canvas& canvas, const Palette& palette, int first, int last,
+                      bool lumetra);
 
 }  // namespace comfortmap

@@ -50,9 +50,11 @@ void MapFrame<Settings>::start(const std::vector<std::string>& args) {
     const post::WindowConfig screen = frame_.screenConfig();
     if (screen.colors < 16) errors_.REPORT_DATA_ERROR("Screen has less then 16 colors");
     if (screen.pixelsX < layout_.WIN_W)
-        errors_.REPORT_DATA_ERROR("Screen has less then " + std::to_string(layout_.WIN_W) + " x-pixels");
+        errors_.REPORT_DATA_ERROR("Screen has less then " + std::to_string(layout_.WIN_W) +
+                                  " x-pixels");
     if (screen.pixelsY < layout_.WIN_H)
-        errors_.REPORT_DATA_ERROR("Screen has less then " + std::to_string(layout_.WIN_H) + " y-pixels");
+        errors_.REPORT_DATA_ERROR("Screen has less then " + std::to_string(layout_.WIN_H) +
+                                  " y-pixels");
     if (errors_.DATA_ERROR) errors_.FATAL_EXIT("S O R R Y !");
 
     frame_.setAboutText(traits_.about);
@@ -95,8 +97,9 @@ void MapFrame<Settings>::readInputs(const fs::path& roomFile, const fs::path& ho
         // Without a room there is nothing to lay out or to read the hours
         // of: the errors already reported end the start-up.
         if (room_.nsurf() > 0 && room_.lx > 0 && room_.ly > 0) {
-            layout_ = post::LAYOUT_SCREEN(room_.lx, room_.ly, room_.rotated,
-                                           lumetra() ? post::MapProgram::Lumetra : post::MapProgram::Ambiq, errors_);
+            layout_ = post::LAYOUT_SCREEN(
+                room_.lx, room_.ly, room_.rotated,
+                lumetra() ? post::MapProgram::Lumetra : post::MapProgram::Ambiq, errors_);
             hours_ = std::make_unique<HourFile>(hourFile, room_, traits_.program, sink);
             limits_.stepMax = stepMaxFor(layout_.MAP_H, lumetra());
             limits_.levelMax = levelMaxFor(room_.lz);
@@ -122,7 +125,9 @@ void MapFrame<Settings>::readInputs(const fs::path& roomFile, const fs::path& ho
 template <typename Settings>
 int MapFrame<Settings>::runParameterDialog() {
     post::Dialog d(parameterSpec());
-    const post::Dialog::Callback changed = [this](post::Dialog& dialog, int control) { parameterChanged(dialog, control); };
+    const post::Dialog::Callback changed = [this](post::Dialog& dialog, int control) {
+        parameterChanged(dialog, control);
+    };
     for (int c = 1000; c <= traits_.lastValueButton; ++c) d.onChange(c, changed);
     d.setChecked(valueIndexControl(s_.valueIndex, room_.rotated), true);
     d.setChecked(1029, s_.contour);
@@ -132,13 +137,15 @@ int MapFrame<Settings>::runParameterDialog() {
     const bool lum = lumetra();
     const double ps = layout_.PIXEL_SIZE;
     std::vector<SettingBar> bars = {
-        {1020, 1, limits_.ndays, dayPage_, &s_.dayIndex, 1025, [this](int v) { return dayText(dateLabel(v)); }},
+        {1020, 1, limits_.ndays, dayPage_, &s_.dayIndex, 1025,
+         [this](int v) { return dayText(dateLabel(v)); }},
         {1022, 1, 24, 1, &s_.hour, 1026, [lum](int v) { return hourText(v, lum); }},
     };
     for (SettingBar& bar : ownBars()) bars.push_back(std::move(bar));
     bars.push_back({1024, 1, limits_.levelMax, levelPage_, &s_.level, 1028,
                     [](int v) { return tenthsText("Level above Floor:", v, "m"); }});
-    bars.push_back({1021, 1, limits_.stepMax, 1, &s_.step, 1056, [ps, lum](int v) { return stepText(v, ps, lum); }});
+    bars.push_back({1021, 1, limits_.stepMax, 1, &s_.step, 1056,
+                    [ps, lum](int v) { return stepText(v, ps, lum); }});
     bars.push_back({1067, 1, 50, 5, &s_.gridDistance, 1038, distanceText});
     for (const SettingBar& bar : bars) bindSettingBar(d, bar);
     d.setSpin(1084, 1, 4, scaleSelection());
@@ -152,24 +159,26 @@ int MapFrame<Settings>::runParameterDialog() {
 template <typename Settings>
 void MapFrame<Settings>::parameterChanged(post::Dialog& d, int control) {
     switch (control) {
-    case 1029: s_.contour = d.checked(1029); return;
-    case 1030:
-        s_.grid = d.checked(1030);
-        d.setEnabled(1038, s_.grid);
-        d.setEnabled(1067, s_.grid);
-        return;
-    case 1084:
-        scaleSelection() = d.value(1084);
-        d.setText(1085, colourScaleText(scaleSelection(), lumetra()));
-        scaleSelectionChanged(d);
-        return;
-    default:
-        if (control >= 1000 && control <= traits_.lastValueButton) {
-            if (const int v = valueIndexOfControl(control, room_.rotated)) s_.valueIndex = v;
-        } else {
-            ownControlChanged(d, control);
-        }
-        return;
+        case 1029:
+            s_.contour = d.checked(1029);
+            return;
+        case 1030:
+            s_.grid = d.checked(1030);
+            d.setEnabled(1038, s_.grid);
+            d.setEnabled(1067, s_.grid);
+            return;
+        case 1084:
+            scaleSelection() = d.value(1084);
+            d.setText(1085, colourScaleText(scaleSelection(), lumetra()));
+            scaleSelectionChanged(d);
+            return;
+        default:
+            if (control >= 1000 && control <= traits_.lastValueButton) {
+                if (const int v = valueIndexOfControl(control, room_.rotated)) s_.valueIndex = v;
+            } else {
+                ownControlChanged(d, control);
+            }
+            return;
     }
 }
 
@@ -209,7 +218,8 @@ bool MapFrame<Settings>::allocateGrid() {
         return true;
     } catch (const std::bad_alloc&) {
         gridStep_ = -1;
-        frame_.prompter().message("Sorry !", "Insufficient free memory.\rCalculation step must be increased !",
+        frame_.prompter().message("Sorry !",
+                                  "Insufficient free memory.\rCalculation step must be increased !",
                                   zomar::Buttons::Ok, zomar::Icon::Warning);
         return false;
     }
@@ -244,18 +254,20 @@ void MapFrame<Settings>::newDiagram() {
 template <typename Settings>
 void MapFrame<Settings>::computeWithProgressBar(post::ChildWindow& window) {
     post::Canvas& c = window.canvas();
-    drawProgressFrame(c, layout_.TEXT_ROWS, layout_.WIN_W, traits_.progressText, traits_.progressColour);
+    drawProgressFrame(c, layout_.TEXT_ROWS, layout_.WIN_W, traits_.progressText,
+                      traits_.progressColour);
     window.refresh();
     int filled = 1;
-    frame_.runBusy([this](const std::function<void(long)>& report) {
-        computeField([&report](int x) { report(x); });
-    },
-                   [&](long to) {
-                       const int x = static_cast<int>(std::min<long>(to, layout_.WIN_W));
-                       if (x <= filled) return;
-                       fillProgressBar(c, layout_.TEXT_ROWS, filled, x, traits_.progressColour);
-                       filled = x;
-                   });
+    frame_.runBusy(
+        [this](const std::function<void(long)>& report) {
+            computeField([&report](int x) { report(x); });
+        },
+        [&](long to) {
+            const int x = static_cast<int>(std::min<long>(to, layout_.WIN_W));
+            if (x <= filled) return;
+            fillProgressBar(c, layout_.TEXT_ROWS, filled, x, traits_.progressColour);
+            filled = x;
+        });
 }
 
 template <typename Settings>
@@ -263,7 +275,8 @@ bool MapFrame<Settings>::createDiagram() {
     const int n = pending_, unit = diagramUnit(n);
     diagramConfig_.title = platform::trimTrailingBlanks(diagramTitle());
     post::ChildWindow& w = frame_.openChild(unit, diagramConfig_);
-    w.place(2 * (n - 1) * post::kCellW, (n - 1) * post::kCellH, diagramConfig_.pixelsX, diagramConfig_.pixelsY);
+    w.place(2 * (n - 1) * post::kCellW, (n - 1) * post::kCellH, diagramConfig_.pixelsX,
+            diagramConfig_.pixelsY);
     post::Canvas& c = w.canvas();
     c.setBkColorRGB(post::kWhite);
     c.setTextColorRGB(post::kBlack);
@@ -302,7 +315,8 @@ bool MapFrame<Settings>::createDiagram() {
     menusAfterChange();
     if (count_ == kMaxDiagrams)
         frame_.prompter().message("",
-                                  "Allowed number of diagram now created.\r\rNo more can be created before any is deleted!",
+                                  "Allowed number of diagram now created.\r\rNo more can be "
+                                  "created before any is deleted!",
                                   zomar::Buttons::Ok, zomar::Icon::Warning);
     pending_ = 0;
     return true;

@@ -30,7 +30,9 @@ namespace comfortmap {
 inline constexpr int kMaxDiagrams = 9;
 inline constexpr int kStartLogUnit = 20;
 // The window of diagram slot N (1 to 9).
-inline constexpr int diagramUnit(int slot) { return 20 + slot; }
+inline constexpr int diagramUnit(int slot) {
+    return 20 + slot;
+}
 
 // The map geometry of a field on LAYOUT.
 MapGeometry mapGeometry(const post::ScreenLayout& layout);
@@ -44,9 +46,9 @@ struct MapProgramTraits {
     std::string startLogTitle;  // the start-up log window's title
     std::string about;          // the About text
     std::string newDiagramLabel;
-    int lastValueButton;        // the value radio buttons are 1000 to this
-    bool keepsLastDiagram;      // the last diagram cannot be deleted, and the
-                                // menus are greyed until the first one is made
+    int lastValueButton;                    // the value radio buttons are 1000 to this
+    bool keepsLastDiagram;                  // the last diagram cannot be deleted, and the
+                                            // menus are greyed until the first one is made
     std::vector<std::string> progressText;  // above the progress bar
     post::Rgb progressColour;
 };
@@ -55,7 +57,7 @@ struct MapProgramTraits {
 // valueIndex, dayIndex, hour, step, level, contour, grid and gridDistance.
 template <typename Settings>
 class MapFrame {
-public:
+  public:
     virtual ~MapFrame();
     MapFrame(const MapFrame&) = delete;
     MapFrame& operator=(const MapFrame&) = delete;
@@ -80,7 +82,7 @@ public:
     const SettingsLimits& limits() const { return limits_; }
     int computations() const { return computations_; }
 
-protected:
+  protected:
     MapFrame(post::Frame& frame, MapProgramTraits traits);
 
     // ---- what each program does its own way
@@ -151,7 +153,7 @@ protected:
     Settings s_;
     ComfortHour hour_;
 
-private:
+  private:
     void buildMenus();
     int runParameterDialog();
     void parameterChanged(post::Dialog& d, int control);

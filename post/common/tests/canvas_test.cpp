@@ -1,17 +1,19 @@
 // The drawing primitives, probed pixel by pixel on a small canvas; the
 // canvas is also saved as build/screenshots/Canvas.png.
+#include "post/common/canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
 
-#include "post/common/canvas.h"
 #include "post_test_support.h"
 
 using namespace post;
 
 namespace {
 
-constexpr Rgb kRed = rgb(255, 0, 0), kGreen = rgb(0, 160, 0), kBlue = rgb(0, 0, 255), kYellow = rgb(255, 255, 0);
+constexpr Rgb kRed = rgb(255, 0, 0), kGreen = rgb(0, 160, 0), kBlue = rgb(0, 0, 255),
+              kYellow = rgb(255, 255, 0);
 
 Canvas whiteCanvas(int w, int h) {
     Canvas c(w, h);
@@ -96,7 +98,8 @@ TEST(Canvas, FillsCoverTheirOutlineAndOutlinesCanBeDrawnOverThem) {
 
     c.setColorRGB(kGreen);
     c.ellipse(true, 50, 40, 60, 50);  // a circle of radius 5 round (55, 45)
-    for (const Pt& p : {Pt{55, 40}, Pt{50, 45}, Pt{60, 45}, Pt{55, 50}, Pt{55, 45}}) EXPECT_EQ(c.pixel(p.x, p.y), kGreen);
+    for (const Pt& p : {Pt{55, 40}, Pt{50, 45}, Pt{60, 45}, Pt{55, 50}, Pt{55, 45}})
+        EXPECT_EQ(c.pixel(p.x, p.y), kGreen);
     EXPECT_EQ(c.pixel(50, 40), kWhite);
     EXPECT_EQ(c.pixel(51, 41), kWhite);
 }
@@ -177,7 +180,7 @@ TEST(Canvas, CellTextFillsItsCellsWithoutAntialiasing) {
     // The degree sign sits in the upper half of its cell.
     const Box degree = boxOf(c, kBlack, 3 * kCellW, kCellH, 4 * kCellW - 1, 2 * kCellH - 1);
     EXPECT_LT(degree.y1, kCellH + kCellH / 2);
-    EXPECT_EQ(c.pixel(0, 0), kWhite);              // row 1 untouched
+    EXPECT_EQ(c.pixel(0, 0), kWhite);                    // row 1 untouched
     EXPECT_EQ(c.pixel(5 * kCellW + 1, kCellH), kWhite);  // after the text
 }
 
@@ -232,7 +235,9 @@ TEST(Canvas, APictureOfEveryPrimitive) {
     c.setBkColorRGB(kWhite);
     c.setTextColorRGB(kBlack);
     c.setTextPosition(11, 2);
-    c.outText("Cell text 21.5 \xB0" "C");
+    c.outText(
+        "Cell text 21.5 \xB0"
+        "C");
     c.setColorRGB(rgb(0, 0, 127));
     c.setFont(20, 10);
     c.setTextUpwards(true);

@@ -1,5 +1,7 @@
 // The dialog model (controls by number, callbacks on the user's changes, the
 // scripted runner) and its Qt binding.
+#include "post/common/dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -9,7 +11,6 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "post/common/dialog.h"
 #include "post/common/qt_dialog.h"
 #include "post_test_support.h"
 
@@ -63,7 +64,7 @@ TEST(Dialog, CallbacksFollowTheUsersChangesOnly) {
     d.setValue(1000, 5);  // the program's own change
     EXPECT_TRUE(calls.empty());
     d.userSetValue(1000, 7);
-    d.userSetValue(1000, 7);  // no change, no call
+    d.userSetValue(1000, 7);   // no change, no call
     d.userSetValue(1000, 99);  // kept in range
     EXPECT_EQ(calls, (std::vector<int>{1000, 1000}));
     EXPECT_EQ(d.text(1001), "at 24");

@@ -2,6 +2,8 @@
 // an item greyed and restored, the frame's own save (PNG) and print (PDF)
 // commands, guarded callbacks that end the program, keys, and work that runs
 // while the frame stays painted.
+#include "post/common/frame.h"
+
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
@@ -14,7 +16,6 @@
 #include <chrono>
 #include <thread>
 
-#include "post/common/frame.h"
 #include "post/common/layout.h"
 #include "post/common/text_routines.h"
 #include "post_test_support.h"
@@ -84,7 +85,8 @@ TEST(Frame, TwoChildWindowsByUnitAndAMenuItemGreyedAndRestored) {
     EXPECT_EQ(demo.newCount, 1);
     EXPECT_FALSE(demo.frame.menuEnabled(demo.viewMenu, 0));
     posttest::app().processEvents();
-    demo.frame.window().grab().save(QString::fromStdString(posttest::screenshot("Frame-greyed").string()));
+    demo.frame.window().grab().save(
+        QString::fromStdString(posttest::screenshot("Frame-greyed").string()));
     demo.frame.setMenuEnabled(demo.viewMenu, 0, true);
     demo.frame.trigger(demo.viewMenu, 0);
     EXPECT_EQ(demo.newCount, 2);
@@ -131,11 +133,14 @@ TEST(Frame, SaveWritesTheActiveWindowAsPngAndPrintGoesThroughQtPrintSupport) {
     // Onto the picture saved: asked once, about the name written; No keeps it.
     demo.frame.focusChild(22);
     const std::size_t asked = demo.prompter.shown.size();
-    for (auto [answer, colour] : {std::pair{zomar::Answer::No, rgb(255, 193, 0)}, std::pair{zomar::Answer::Yes, rgb(0, 127, 255)}}) {
+    for (auto [answer, colour] : {std::pair{zomar::Answer::No, rgb(255, 193, 0)},
+                                  std::pair{zomar::Answer::Yes, rgb(0, 127, 255)}}) {
         demo.prompter.values.push_back((dir / "diagram").string());
         demo.prompter.answers.push_back(answer);
         demo.frame.trigger(demo.fileMenu, 2);
-        EXPECT_EQ(posttest::pixelOf(QImage(QString::fromStdString((dir / "diagram.png").string())), 100, 100), colour);
+        EXPECT_EQ(posttest::pixelOf(QImage(QString::fromStdString((dir / "diagram.png").string())),
+                                    100, 100),
+                  colour);
     }
     ASSERT_EQ(demo.prompter.shown.size(), asked + 4);
     EXPECT_EQ(demo.prompter.shown[asked + 1].text, "Want to overwrite the old file?");
@@ -164,7 +169,8 @@ TEST(Frame, AFatalExitInACallbackEndsTheProgramAndOtherErrorsAreShown) {
         Demo demo;
         TextLines log;
         ErrorReport errors(log, demo.prompter);
-        const int menu = demo.frame.addMenu("Fail", [&] { errors.FATAL_EXIT("Resource 1 not found"); });
+        const int menu =
+            demo.frame.addMenu("Fail", [&] { errors.FATAL_EXIT("Resource 1 not found"); });
         demo.frame.trigger(menu, 0);
         EXPECT_TRUE(demo.frame.exitRequested());
         EXPECT_EQ(demo.frame.exitCode(), 1);
@@ -187,7 +193,8 @@ TEST(Frame, AFatalExitInACallbackEndsTheProgramAndOtherErrorsAreShown) {
         ErrorReport errors(log, demo.prompter);
         demo.dialogs.scripts.push_back([](Dialog& d) { d.userClick(1); });
         const int menu = demo.frame.addMenu("Dialog", [&] {
-            DialogSpec resource{101, "Test", 100, 60, {{1, Ctl::DefaultButton, 10, 40, 30, 14, "OK"}}};
+            DialogSpec resource{
+                101, "Test", 100, 60, {{1, Ctl::DefaultButton, 10, 40, 30, 14, "OK"}}};
             Dialog d(resource);
             d.onChange(1, [&](Dialog&, int) { errors.FATAL_EXIT("S O R R Y !"); });
             demo.frame.runDialog(d);
@@ -219,7 +226,8 @@ TEST(Frame, TheStartUpLogListsDataErrorsOnATextWindowAndStandardError) {
     log.writeLine(" Checking data - may take some time");
     LAYOUT_SCREEN(10, 0.3, true, MapProgram::Ambiq, errors);
     errors.REPORT_DATA_ERROR("Insufficient free memory");
-    errors.REPORT_DATA_ERROR("Screen has less then 640 x-pixels");  // the fifth line: the text scrolls
+    errors.REPORT_DATA_ERROR(
+        "Screen has less then 640 x-pixels");  // the fifth line: the text scrolls
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("   Width/Length ratio of volume too small\n"), std::string::npos);
     EXPECT_NE(err.find("   Screen has less then 640 x-pixels\n"), std::string::npos);
@@ -251,8 +259,8 @@ TEST(Frame, KeysReachTheHandlerAndQuestionsTakeTheirSafeAnswer) {
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].ch, '+');
     EXPECT_TRUE(keys[1].ctrl);
-    EXPECT_EQ(demo.prompter.ask("", "Want to delete the diagram ?", zomar::Buttons::YesNo, zomar::Icon::Question,
-                                zomar::Answer::No),
+    EXPECT_EQ(demo.prompter.ask("", "Want to delete the diagram ?", zomar::Buttons::YesNo,
+                                zomar::Icon::Question, zomar::Answer::No),
               zomar::Answer::No);
 }
 
@@ -292,8 +300,9 @@ TEST(Frame, BusyWorkKeepsTheFramePaintedWithItsMenusDisabled) {
     EXPECT_TRUE(sawDisabled);
     EXPECT_GT(ticks.load(), 3);
     EXPECT_TRUE(demo.frame.menuEnabled(demo.viewMenu, 0));
-    EXPECT_THROW(demo.frame.runBusy([](const std::function<void(long)>&) { throw std::runtime_error("x"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        demo.frame.runBusy([](const std::function<void(long)>&) { throw std::runtime_error("x"); }),
+        std::runtime_error);
     EXPECT_TRUE(demo.frame.menuEnabled(demo.fileMenu, 0));
     (void)c;
 }
@@ -327,7 +336,8 @@ TEST(Frame, PlacedWindowsFollowTheFramesSizeUntilTheUserMovesThem) {
     EXPECT_EQ(placed.shownArea(), (std::pair<int, int>{320, 200}));
     EXPECT_EQ(placed.subWindow()->geometry().topLeft(), QPoint(2 * kCellW, kCellH));
     EXPECT_EQ(moved.subWindow()->geometry(), byUser);
-    demo.frame.window().grab().save(QString::fromStdString(posttest::screenshot("Frame-resized").string()));
+    demo.frame.window().grab().save(
+        QString::fromStdString(posttest::screenshot("Frame-resized").string()));
 }
 
 // A request to close the frame while busy work runs (the window manager's
@@ -342,7 +352,8 @@ TEST(Frame, ClosingTheFrameDuringBusyWorkEndsItAtItsNextReport) {
     constexpr long kRows = 4'000'000'000L;  // far more than the work can do before the close
     std::atomic<long> rows{0};
     QTimer::singleShot(0, &demo.frame.window(), [&] {
-        QApplication::postEvent(&demo.frame.window(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QApplication::postEvent(&demo.frame.window(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         QApplication::postEvent(&demo.frame.window(), new QCloseEvent);
     });
     bool returned = false;

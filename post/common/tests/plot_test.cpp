@@ -1,10 +1,11 @@
 // The plotting module: the axis defaults in one table, the result codes, and
 // a line graph whose drawn pixels are checked against the page mapping.
+#include "post/common/plot.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "post/common/plot.h"
 #include "post_test_support.h"
 
 using namespace post;
@@ -14,7 +15,8 @@ namespace {
 std::vector<PointF> line(double from, double to, int n) {
     std::vector<PointF> p;
     for (int i = 0; i < n; ++i)
-        p.push_back({static_cast<float>(i + 1), static_cast<float>(from + (to - from) * i / std::max(1, n - 1))});
+        p.push_back({static_cast<float>(i + 1),
+                     static_cast<float>(from + (to - from) * i / std::max(1, n - 1))});
     return p;
 }
 
@@ -30,15 +32,15 @@ TEST(PlotAxes, LinearDefaultsRoundTheRangeToPowersOfTenAndChooseTheIntervals) {
         int code;
         int decimals;
     } cases[] = {
-        {1, 24, 0, 30, 5, kPlotOk, 0},          // p = 10, k = 3: 6 intervals
-        {17, 23, 17, 23, 1, kPlotOk, 0},        // p = 1, k = 6: 6 intervals
-        {0, 0, -1, 1, 0.25, kPlotBadRange, 2},  // a constant: v - 1 to v + 1, k = 2: 8 intervals
+        {1, 24, 0, 30, 5, kPlotOk, 0},           // p = 10, k = 3: 6 intervals
+        {17, 23, 17, 23, 1, kPlotOk, 0},         // p = 1, k = 6: 6 intervals
+        {0, 0, -1, 1, 0.25, kPlotBadRange, 2},   // a constant: v - 1 to v + 1, k = 2: 8 intervals
         {0.2, 0.7, 0.2, 0.7, 0.05, kPlotOk, 2},  // p = 0.1, k = 5: 10 intervals
         {-3.5, 41, -10, 50, 10, kPlotOk, 0},     // p = 10, k = 6
         {0, 8784, 0, 9000, 1000, kPlotOk, 0},    // p = 1000, k = 9
         {20.1, 20.9, 20.1, 20.9, 0.1, kPlotOk, 1},  // p = 0.1, k = 8
-        {3, 5, 3, 5, 0.25, kPlotOk, 2},          // p = 1, k = 2: 8 intervals of a quarter
-        {0, 15, 0, 20, 2.5, kPlotOk, 1},         // p = 10, k = 2: 8 intervals
+        {3, 5, 3, 5, 0.25, kPlotOk, 2},             // p = 1, k = 2: 8 intervals of a quarter
+        {0, 15, 0, 20, 2.5, kPlotOk, 1},            // p = 10, k = 2: 8 intervals
     };
     Canvas canvas(640, 480);
     for (const Case& c : cases) {
@@ -47,7 +49,9 @@ TEST(PlotAxes, LinearDefaultsRoundTheRangeToPowersOfTenAndChooseTheIntervals) {
         GraphRecord graph;
         plot.GRAPH_DEFAULTS(kLineGraph, graph);
         SeriesRecord s;
-        ASSERT_EQ(plot.SERIES_DEFAULTS(graph, 2, {{1.0f, static_cast<float>(c.low)}, {2.0f, static_cast<float>(c.high)}}, s),
+        ASSERT_EQ(plot.SERIES_DEFAULTS(
+                      graph, 2,
+                      {{1.0f, static_cast<float>(c.low)}, {2.0f, static_cast<float>(c.high)}}, s),
                   kPlotOk);
         s.ymin = c.low;  // exact, not through 32-bit floats
         s.ymax = c.high;
@@ -136,7 +140,8 @@ TEST(PlotGraph, ALineGraphLandsWhereThePageMappingPutsIt) {
     // A rising straight line from (1, 0) to (24, 23): the axes run 0..30 (x)
     // and 0..30 (y, p = 10, k = 3).
     std::vector<PointF> data;
-    for (int h = 1; h <= 24; ++h) data.push_back({static_cast<float>(h), static_cast<float>(h - 1)});
+    for (int h = 1; h <= 24; ++h)
+        data.push_back({static_cast<float>(h), static_cast<float>(h - 1)});
     SeriesRecord s;
     ASSERT_EQ(plot.SERIES_DEFAULTS(graph, 24, data, s), kPlotOk);
     s.lineColor = 10;
@@ -146,7 +151,9 @@ TEST(PlotGraph, ALineGraphLandsWhereThePageMappingPutsIt) {
     plot.AXIS_DEFAULTS(graph, 1, {s}, kAxisX, kScaleLinear, x);
     plot.AXIS_DEFAULTS(graph, 1, {s}, kAxisY, kScaleLinear, y);
     x.title = "Hours";
-    y.title = "\xB0" "C";
+    y.title =
+        "\xB0"
+        "C";
     y.gridType = 2;
     y.gridStyle = 5;
     y.gridColor = 9;
@@ -163,13 +170,15 @@ TEST(PlotGraph, ALineGraphLandsWhereThePageMappingPutsIt) {
     EXPECT_EQ(canvas.pixel(sx, sy), paletteColor(10));
     // Background inside the plotting area away from lines and grid (the y
     // grid has a line at every tick, one unit apart).
-    EXPECT_EQ(canvas.pixel(px(1300 + 2.0 / 30 * 7640), py(6032 - 27.5 / 30 * 4784)), paletteColor(8));
+    EXPECT_EQ(canvas.pixel(px(1300 + 2.0 / 30 * 7640), py(6032 - 27.5 / 30 * 4784)),
+              paletteColor(8));
     // The x axis line in the frame colour at the bottom of the plotting area.
     EXPECT_EQ(canvas.pixel(px(5000), py(6032)), paletteColor(15));
     // A dotted grid line at y = 15 (a major mark that is not the first or last).
     const int gy = py(6032 - 15.0 / 30 * 4784);
     int grid = 0;
-    for (int gx = px(3000); gx < px(3000) + 16; ++gx) grid += canvas.pixel(gx, gy) == paletteColor(9);
+    for (int gx = px(3000); gx < px(3000) + 16; ++gx)
+        grid += canvas.pixel(gx, gy) == paletteColor(9);
     EXPECT_GE(grid, 6);
     EXPECT_LE(grid, 10);
     // Outside the page's rectangle nothing was drawn.
@@ -189,6 +198,8 @@ TEST(PlotGraph, ALineGraphLandsWhereThePageMappingPutsIt) {
     EXPECT_NEAR((left + right) / 2.0, px((1300 + 8940) / 2.0), 3);
     int boxTop = -1;  // the legend box's top edge: a frame-coloured run across its middle
     for (int yy = py(6032 + 400); yy < py(7680) && boxTop < 0; ++yy)
-        if (canvas.pixel(px(5120), yy) == paletteColor(15) && canvas.pixel(px(5120) - 20, yy) == paletteColor(15)) boxTop = yy;
+        if (canvas.pixel(px(5120), yy) == paletteColor(15) &&
+            canvas.pixel(px(5120) - 20, yy) == paletteColor(15))
+            boxTop = yy;
     EXPECT_GT(boxTop, bottom);
 }

@@ -30,8 +30,8 @@ TEST(TextRoutines, RealsInTheirShortestFormWithALeadingZero) {
         double value;
         int decimals;
         const char* text;
-    } cases[] = {{-0.25, 2, "-0.25"}, {0.5, 1, "0.5"}, {0.0, 2, "0.00"}, {12.345, 0, "12"},
-                 {-3.0, 1, "-3.0"},   {1234.5678, 3, "1234.568"}};
+    } cases[] = {{-0.25, 2, "-0.25"}, {0.5, 1, "0.5"},   {0.0, 2, "0.00"},
+                 {12.345, 0, "12"},   {-3.0, 1, "-3.0"}, {1234.5678, 3, "1234.568"}};
     for (const Case& c : cases) {
         std::string b = textBuffer(12);
         APPEND_REAL(b, 0, c.value, c.decimals);
@@ -62,8 +62,8 @@ struct LayoutCase {
     bool tooSmall;
 };
 
-ScreenLayout layout(int mapW, int mapH, double scale, int x0, int x1, int y0, int y1, int rows, int legend,
-                    int margin, int npx, int npy) {
+ScreenLayout layout(int mapW, int mapH, double scale, int x0, int x1, int y0, int y1, int rows,
+                    int legend, int margin, int npx, int npy) {
     ScreenLayout s;
     s.MAP_W = mapW;
     s.MAP_H = mapH;
@@ -87,16 +87,19 @@ TEST(LayoutScreen, ExamplesWorkedOutByHand) {
     const LayoutCase cases[] = {
         // SCALE = min(552/5, 384/4) = 96; map 5*96 x 4*96; m = (640-480-64)/2 = 48;
         // rows (48+383)/16+4 = 30; legend 30/2-3.
-        {"4 x 5 m", 4, 5, false, MapProgram::Ambiq, layout(480, 384, 96, 112, 592, 80, 464, 30, 12, 6, 480, 384), false},
+        {"4 x 5 m", 4, 5, false, MapProgram::Ambiq,
+         layout(480, 384, 96, 112, 592, 80, 464, 30, 12, 6, 480, 384), false},
         // Rotated: SCALE = min(552/10, 384/0.3) = 55.2; map 552 x ceil(16.56);
         // m = 12; the map is low: 19 rows, Y0 = 160 + (16-17)/2 = 160.
-        {"10 x 0.3 m", 10, 0.3, true, MapProgram::Ambiq, layout(552, 17, 55.2, 76, 628, 160, 177, 19, 6, 1, 17, 552), true},
+        {"10 x 0.3 m", 10, 0.3, true, MapProgram::Ambiq,
+         layout(552, 17, 55.2, 76, 628, 160, 177, 19, 6, 1, 17, 552), true},
         // 552/2.3 is 240 in exact arithmetic: the map is 240 high, not 241.
         {"1.0 x 2.3 m", 1.0, 2.3, false, MapProgram::Ambiq,
          layout(552, 240, 240, 76, 628, 80, 320, 21, 7, 1, 552, 240), false},
         // A map of 208 pixels or less: 19 rows and the legend from row 6.
         // SCALE = min(552/4, 384/1) = 138, map 552 x 138; Y0 = 160 + (16-138)/2 = 99.
-        {"1 x 4 m", 1, 4, false, MapProgram::Ambiq, layout(552, 138, 138, 76, 628, 99, 237, 19, 6, 1, 552, 138), false},
+        {"1 x 4 m", 1, 4, false, MapProgram::Ambiq,
+         layout(552, 138, 138, 76, 628, 99, 237, 19, 6, 1, 552, 138), false},
         // Lumetra: 553 x 385 available, fractions cut: SCALE = min(110.6, 96.25);
         // map 481 x 385; m = 47; X1 = X0 + 481 + 1; rows (385+48)/16+4 = 31.
         {"4 x 5 m, Lumetra", 4, 5, false, MapProgram::Lumetra,

@@ -37,12 +37,15 @@ post::DialogSpec diagramDialogSpec() {
 
 namespace {
 
-constexpr int kStartBar = 1000, kEndBar = 1001, kColumnList = 1002, kStartText = 1003, kEndText = 1008;
+constexpr int kStartBar = 1000, kEndBar = 1001, kColumnList = 1002, kStartText = 1003,
+              kEndText = 1008;
 constexpr int kPage = 10;
 
 // A day bar reaches every day of the period: positions 1 to NDAYS with a
 // page of 10 days.
-void setDayBar(post::Dialog& d, int id, int ndays, int position) { post::setScrollValue(d, id, 1, ndays, kPage, position); }
+void setDayBar(post::Dialog& d, int id, int ndays, int position) {
+    post::setScrollValue(d, id, 1, ndays, kPage, position);
+}
 
 // Says in the middle of the graph GRAPH that the table holds no row in the
 // chosen days, in the title's font and the frame's colour.
@@ -52,15 +55,17 @@ void sayNoRows(post::Canvas& c, const post::GraphRecord& graph, const std::strin
     c.setFont(f.height, f.width);
     c.setColor(graph.frameColor);
     c.setTextUpwards(false);
-    c.moveTo((graph.left + graph.right - c.textExtent(text)) / 2, (graph.top + graph.bottom - f.height) / 2);
+    c.moveTo((graph.left + graph.right - c.textExtent(text)) / 2,
+             (graph.top + graph.bottom - f.height) / 2);
     c.outGText(text);
 }
 
 }  // namespace
 
 void Curvix::start(const std::vector<std::string>& args) {
-    frame_.setAboutText("Curvix\r\rDiagrams of the hourly results of a case:\rzone temperatures, heating and "
-                        "cooling loads and insolation.\r\rZomar-Qjx");
+    frame_.setAboutText(
+        "Curvix\r\rDiagrams of the hourly results of a case:\rzone temperatures, heating and "
+        "cooling loads and insolation.\r\rZomar-Qjx");
     const int file = frame_.addMenu("File");
     frame_.addItem(file, "Print", post::Command::Print);
     frame_.addItem(file, "Save", post::Command::Save);
@@ -78,10 +83,11 @@ void Curvix::start(const std::vector<std::string>& args) {
         std::cerr << "Curvix: " << platform::systemTextToUtf8(detail) << '\n';
         // A file that is not there has no data; one that is there but cannot
         // be used says why.
-        frame_.prompter().message("Diagram - message",
-                                  missing ? std::string("No input data exists \rProgram will stop")
-                                          : "The input data cannot be used:\r" + detail + "\rProgram will stop",
-                                  zomar::Buttons::Ok, zomar::Icon::Critical);
+        frame_.prompter().message(
+            "Diagram - message",
+            missing ? std::string("No input data exists \rProgram will stop")
+                    : "The input data cannot be used:\r" + detail + "\rProgram will stop",
+            zomar::Buttons::Ok, zomar::Icon::Critical);
         throw post::ProgramExit(1, detail);
     }
 
@@ -131,7 +137,8 @@ void Curvix::DIAGRAM_DIALOG() {
     H2 = input_.NDAYS;
     d.onChange(kEndBar, [this](post::Dialog& dialog, int id) { scrolled(dialog, id); });
     std::vector<std::string> items;
-    for (const std::string& label : input_.labels) items.push_back(platform::trimTrailingBlanks(label));
+    for (const std::string& label : input_.labels)
+        items.push_back(platform::trimTrailingBlanks(label));
     d.setItems(kColumnList, items);
     d.setSelection(kColumnList, {1});
     selectedColumn = 1;
@@ -152,7 +159,8 @@ void Curvix::DIAGRAM_DIALOG() {
 void Curvix::DRAW_DIAGRAM() {
     post::ChildWindow* window = frame_.child(kDiagramUnit);
     if (!window) {
-        frame_.prompter().message("Diagram - message", "Window Not Open", zomar::Buttons::Ok, zomar::Icon::Critical);
+        frame_.prompter().message("Diagram - message", "Window Not Open", zomar::Buttons::Ok,
+                                  zomar::Icon::Critical);
         throw post::ProgramExit(1, "Window Not Open");
     }
     curve_ = PREPARE_PERIOD(input_, H1, H2, selectedColumn, DATE1, DATE2);

@@ -19,7 +19,7 @@ post::DialogSpec diagramDialogSpec();
 
 // One run of the program on a frame.
 class Curvix {
-public:
+  public:
     explicit Curvix(post::Frame& frame) : frame_(frame) {}
 
     // The start-up: menus, input (a missing or unreadable input ends the
@@ -41,7 +41,7 @@ public:
     int selectedColumn = 1;
     bool drawRequest = false;
 
-private:
+  private:
     void scrolled(post::Dialog& dialog, int control);
     void plotCurve(post::Canvas& canvas);
     void frameResized();

@@ -16,14 +16,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kVariableNames[] = {"Temperature", "Heating", "Cooling", "Sol(out)", "Sol(in)", "Sol(abs)"};
-const std::string kDegreesC = "\xB0" "C";
+const char* const kVariableNames[] = {"Temperature", "Heating", "Cooling",
+                                      "Sol(out)",    "Sol(in)", "Sol(abs)"};
+const std::string kDegreesC =
+    "\xB0"
+    "C";
 
 // One date number of DAT3.DAT: a number on its own line, cut to a whole number.
 int wholeNumber(zc::RecordReader& in) {
     double v = 0;
     in.list() >> v;
-    if (!std::isfinite(v) || std::fabs(v) > 1e9) throw zc::FormatError("line " + std::to_string(in.lineNumber()) + ": not a date number");
+    if (!std::isfinite(v) || std::fabs(v) > 1e9)
+        throw zc::FormatError("line " + std::to_string(in.lineNumber()) + ": not a date number");
     return static_cast<int>(std::trunc(v));
 }
 
@@ -44,7 +48,8 @@ int readPeriod(const fs::path& file, DiagramInput& input, std::string& detail) {
         input.endYear = wholeNumber(in);
         input.endMonth = wholeNumber(in);
         input.endDay = wholeNumber(in);
-        input.START_DAY_NO = zc::dateOf(input.startYear, input.startMonth, input.startDay).dayNumber;
+        input.START_DAY_NO =
+            zc::dateOf(input.startYear, input.startMonth, input.startDay).dayNumber;
         input.END_DAY_NO = zc::dateOf(input.endYear, input.endMonth, input.endDay).dayNumber;
     } catch (const std::exception& e) {
         detail = fault(file, e.what());
@@ -73,7 +78,9 @@ void readZoneCodes(std::string line, DiagramInput& input) {
             const int code = (c >= '1' && c <= '6') ? c - '0' : 0;
             // Zones beyond the table (a ninth zone) add no column; their
             // values come last in a row and are not read.
-            if (zone >= 1 && zone <= kMaxZones) input.zoneCodes[static_cast<std::size_t>(zone - 1)][static_cast<std::size_t>(j)] = code;
+            if (zone >= 1 && zone <= kMaxZones)
+                input.zoneCodes[static_cast<std::size_t>(zone - 1)][static_cast<std::size_t>(j)] =
+                    code;
         }
         const std::size_t drop = std::min(line.size(), colon + 1 + kCodeSlots);
         line = line.substr(drop) + std::string(drop, ' ');
@@ -97,7 +104,8 @@ int readRows(const fs::path& file, DiagramInput& input, std::string& detail) {
     try {
         std::vector<std::string> lines = platform::readLines(file);
         // Empty lines at the end are not rows.
-        while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos) lines.pop_back();
+        while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos)
+            lines.pop_back();
         zc::RecordReader in(std::move(lines), file.filename().string());
         if (in.atEnd()) throw zc::FormatError("the file is empty");
         readZoneCodes(in.nextRecord(), input);
@@ -119,16 +127,19 @@ int readRows(const fs::path& file, DiagramInput& input, std::string& detail) {
                 for (float& v : values) read >> v;
                 whole = !read.ended();
             } catch (const zc::FormatError& e) {
-                if (e.cause() != zc::FormatError::Cause::EndOfFile) throw zc::FormatError(lineNo + ": " + e.inRecord());
+                if (e.cause() != zc::FormatError::Cause::EndOfFile)
+                    throw zc::FormatError(lineNo + ": " + e.inRecord());
                 whole = false;
             }
             if (!whole)
-                throw zc::FormatError(lineNo + ": the row holds fewer than its " + std::to_string(perRow) +
-                                      " values (year, month, day, hour, number and " + std::to_string(input.NCOL) +
-                                      " columns)");
+                throw zc::FormatError(lineNo + ": the row holds fewer than its " +
+                                      std::to_string(perRow) +
+                                      " values (year, month, day, hour, number and " +
+                                      std::to_string(input.NCOL) + " columns)");
             ++input.NREC;
             const zc::CalendarDate date = zc::dateOf(year, month, day);
-            if (hour < 1 || hour > 24) throw zc::FormatError(lineNo + ": hour " + std::to_string(hour));
+            if (hour < 1 || hour > 24)
+                throw zc::FormatError(lineNo + ": hour " + std::to_string(hour));
             const long long h = 24LL * (date.dayNumber - input.START_DAY_NO) + hour;
             if (h >= 1 && h <= lastHour) input.hours[static_cast<int>(h)] = std::move(values);
         }
@@ -145,14 +156,16 @@ int readRows(const fs::path& file, DiagramInput& input, std::string& detail) {
 
 }  // namespace
 
-int READ_DIAGRAM_INPUT(const fs::path& caseDir, DiagramInput& input, std::string& detail, bool* missing) {
+int READ_DIAGRAM_INPUT(const fs::path& caseDir, DiagramInput& input, std::string& detail,
+                       bool* missing) {
     input = DiagramInput{};
     const auto dat3 = platform::findFile(caseDir, "DAT3.DAT");
     const auto table = platform::findFile(caseDir, "vol_load.txt");
     if (missing) *missing = !dat3 || !table;
     if (!dat3 || !table) {
         const fs::path absent = caseDir / (dat3 ? "vol_load.txt" : "DAT3.DAT");
-        detail = absent.filename().string() + " does not exist (" + platform::pathText(absent) + ")";
+        detail =
+            absent.filename().string() + " does not exist (" + platform::pathText(absent) + ")";
         return kInputMissing;
     }
     if (int status = readPeriod(*dat3, input, detail); status != kInputOk) return status;
@@ -166,8 +179,8 @@ std::string dateOfPosition(const DiagramInput& input, int p) {
     return text;
 }
 
-Curve PREPARE_PERIOD(const DiagramInput& input, int H1, int H2, int column, const std::string& date1,
-                     const std::string& date2) {
+Curve PREPARE_PERIOD(const DiagramInput& input, int H1, int H2, int column,
+                     const std::string& date1, const std::string& date2) {
     Curve curve;
     const std::size_t c = static_cast<std::size_t>(std::clamp(column, 1, input.NCOL) - 1);
     for (auto it = input.hours.lower_bound(H1); it != input.hours.end() && it->first <= H2; ++it)
@@ -175,7 +188,9 @@ Curve PREPARE_PERIOD(const DiagramInput& input, int H1, int H2, int column, cons
     curve.legend = input.labels[c];
     curve.unit = input.units[c];
     std::string title = post::textBuffer(40);
-    post::APPEND_TEXT(title, 0, "Period : " + platform::trimTrailingBlanks(date1) + "--" + platform::trimTrailingBlanks(date2));
+    post::APPEND_TEXT(title, 0,
+                      "Period : " + platform::trimTrailingBlanks(date1) + "--" +
+                          platform::trimTrailingBlanks(date2));
     curve.title = title;
     return curve;
 }

@@ -43,8 +43,8 @@ inline constexpr int kInputBad = 2;      // vol_load.txt unreadable or without r
 // file's name and the cause ("Vol_load.txt: line 208: item 1: ..."), then its
 // path. MISSING, when given, tells a file that does not exist from one that
 // cannot be used.
-int READ_DIAGRAM_INPUT(const std::filesystem::path& caseDir, DiagramInput& input, std::string& detail,
-                       bool* missing = nullptr);
+int READ_DIAGRAM_INPUT(const std::filesystem::path& caseDir, DiagramInput& input,
+                       std::string& detail, bool* missing = nullptr);
 
 // The date of the day at position P of the period (1 = the start date) as
 // YYYY-MM-DD.
@@ -60,7 +60,7 @@ struct Curve {
 
 // The curve of COLUMN (1 to NCOL) over the hours H1 to H2: one point per row
 // that exists, x the hour number.
-Curve PREPARE_PERIOD(const DiagramInput& input, int H1, int H2, int column, const std::string& date1,
-                     const std::string& date2);
+Curve PREPARE_PERIOD(const DiagramInput& input, int H1, int H2, int column,
+                     const std::string& date1, const std::string& date2);
 
 }  // namespace curvix

@@ -3,4 +3,6 @@
 #include "post/common/program.h"
 #include "post/viewers/curvix/curvix.h"
 
-int main(int argc, char** argv) { return post::runProgram(argc, argv, "Curvix", curvix::start); }
+int main(int argc, char** argv) {
+    return post::runProgram(argc, argv, "Curvix", curvix::start);
+}

@@ -12,17 +12,20 @@ namespace {
 constexpr double kOn = 1e-6;  // a point within this of an edge's line lies on it
 
 Vec3 rotate(const Rotation& r, const Vec3& v) {
-    return {r[0][0] * v.x + r[0][1] * v.y + r[0][2] * v.z, r[1][0] * v.x + r[1][1] * v.y + r[1][2] * v.z,
+    return {r[0][0] * v.x + r[0][1] * v.y + r[0][2] * v.z,
+            r[1][0] * v.x + r[1][1] * v.y + r[1][2] * v.z,
             r[2][0] * v.x + r[2][1] * v.y + r[2][2] * v.z};
 }
 
-bool addFace(Scene& scene, const std::vector<Surface>& surfaces, int index, int host, const Rotation& r,
-             std::size_t& points) {
+bool addFace(Scene& scene, const std::vector<Surface>& surfaces, int index, int host,
+             const Rotation& r, std::size_t& points) {
     const Surface& s = surfaces[static_cast<std::size_t>(index)];
     const Vec3 n = rotate(r, s.normal);
     if (!(n.z > 1e-6) || s.corners.empty()) return false;  // turned away, or seen edge-on
-    if (static_cast<int>(scene.faces.size()) + 1 >= kMaxFaces) throw ViewerStop("p_dim (Show_mod) exceeded");
-    if (points + s.corners.size() > static_cast<std::size_t>(kMaxPoints)) throw ViewerStop("pv_dim (Show_mod) exceeded");
+    if (static_cast<int>(scene.faces.size()) + 1 >= kMaxFaces)
+        throw ViewerStop("p_dim (Show_mod) exceeded");
+    if (points + s.corners.size() > static_cast<std::size_t>(kMaxPoints))
+        throw ViewerStop("pv_dim (Show_mod) exceeded");
     Face f;
     f.surface = index;
     f.host = host;
@@ -84,7 +87,9 @@ double area(const std::vector<Pt2>& p) {
     return s / 2;
 }
 
-double dist2(const Pt2& a, const Pt2& b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+double dist2(const Pt2& a, const Pt2& b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
 
 // Where the way from P to Q (P inside or on POLY) first leaves POLY: the
 // parameter t in (0, 1] and the edge, or t > 1 when it stays inside.
@@ -225,9 +230,11 @@ Overlap polcut(const Face& f, const Face& g, std::ostream& notes) {
         return o;
     if (separated(g.points, f.points) || separated(f.points, g.points)) return o;
     std::vector<Pt2> corners;
-    if (std::all_of(f.points.begin(), f.points.end(), [&](const Pt2& p) { return inside(p, g.points); })) {
+    if (std::all_of(f.points.begin(), f.points.end(),
+                    [&](const Pt2& p) { return inside(p, g.points); })) {
         corners = f.points;
-    } else if (std::all_of(g.points.begin(), g.points.end(), [&](const Pt2& p) { return inside(p, f.points); })) {
+    } else if (std::all_of(g.points.begin(), g.points.end(),
+                           [&](const Pt2& p) { return inside(p, f.points); })) {
         corners = g.points;
     } else {
         try {
@@ -262,7 +269,8 @@ void DRAW_SCENE(Scene& scene, std::ostream& notes) {
         Face& f = scene.faces[static_cast<std::size_t>(k)];
         f.a = f.normal.x / f.normal.z;
         f.b = f.normal.y / f.normal.z;
-        f.d = (f.normal.x * f.first.x + f.normal.y * f.first.y + f.normal.z * f.first.z) / f.normal.z;
+        f.d =
+            (f.normal.x * f.first.x + f.normal.y * f.first.y + f.normal.z * f.first.z) / f.normal.z;
     }
     std::vector<int> order;
     for (int k = 0; k < n; ++k) order.push_back(k);

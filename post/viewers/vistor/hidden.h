@@ -11,7 +11,7 @@
 
 namespace vistor {
 
-inline constexpr int kMaxFaces = 201;   // with one for the overlap
+inline constexpr int kMaxFaces = 201;  // with one for the overlap
 inline constexpr int kMaxPoints = 1010;
 
 struct Pt2 {
@@ -19,9 +19,9 @@ struct Pt2 {
 };
 
 struct Face {
-    int surface = 0;   // index into the surfaces
-    int host = -1;     // an opening: the index of its host's face
-    Vec3 normal;       // rotated
+    int surface = 0;  // index into the surfaces
+    int host = -1;    // an opening: the index of its host's face
+    Vec3 normal;      // rotated
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0, zmin = 0, zmax = 0;
     double a = 0, b = 0, d = 0;  // its plane: z = d - a x - b y
     Vec3 first;                  // its first rotated corner

@@ -3,4 +3,6 @@
 #include "post/common/program.h"
 #include "post/viewers/vistor/vistor.h"
 
-int main(int argc, char** argv) { return post::runProgram(argc, argv, "Vistor", vistor::start); }
+int main(int argc, char** argv) {
+    return post::runProgram(argc, argv, "Vistor", vistor::start);
+}

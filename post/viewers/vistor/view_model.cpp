@@ -14,17 +14,22 @@ namespace vistor {
 
 namespace fs = std::filesystem;
 
-const std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",   "May",      "June",
-                                                 "July",    "August",   "September", "October", "November", "December"};
+const std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
 
-int monthLength(int month) { return zc::kMonthLengths[static_cast<std::size_t>(std::clamp(month, 1, 12) - 1)]; }
+int monthLength(int month) {
+    return zc::kMonthLengths[static_cast<std::size_t>(std::clamp(month, 1, 12) - 1)];
+}
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 
-bool blankLine(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+bool blankLine(const std::string& s) {
+    return s.find_first_not_of(" \t") == std::string::npos;
+}
 
 }  // namespace
 
@@ -56,7 +61,8 @@ struct PlaneCorner {
 };
 
 // The element's corners placed in space by its tilt BETA and azimuth GAMMA.
-std::vector<Vec3> place(const std::vector<PlaneCorner>& plane, double beta, double gamma, const Vec3& origin) {
+std::vector<Vec3> place(const std::vector<PlaneCorner>& plane, double beta, double gamma,
+                        const Vec3& origin) {
     std::vector<Vec3> out;
     for (const PlaneCorner& c : plane)
         out.push_back({std::cos(gamma) * std::cos(beta) * c.u - std::sin(gamma) * c.v + origin.x,
@@ -128,23 +134,35 @@ std::vector<Surface> readGeometry(const fs::path& dat1, std::string& title) {
             double d[6];
             for (double& v : d) v = b.real();
             const int kind = whole(b.real());
-            if (static_cast<int>(surfaces.size()) + 2 > kMaxSurfaces) throw ViewerStop("b_dim (Show_mod) exceeded");
+            if (static_cast<int>(surfaces.size()) + 2 > kMaxSurfaces)
+                throw ViewerStop("b_dim (Show_mod) exceeded");
             skipKindLine(in, kind);
 
             std::vector<PlaneCorner> plane;
             switch (shape) {
-            case 2: plane = {{0, 0}, {0, d[0]}, {-d[2], d[1]}}; break;
-            case 4: plane = {{0, 0}, {0, d[0]}, {-d[2], d[1]}, {-d[4], d[3]}}; break;
-            case 5: plane = {{0, 0}, {0, d[1]}, {-d[4], d[0]}, {-d[5], d[2]}, {-d[5], d[3]}}; break;
-            default: plane = {{0, 0}, {0, d[0]}, {-d[1], d[0]}, {-d[1], 0}}; break;
+                case 2:
+                    plane = {{0, 0}, {0, d[0]}, {-d[2], d[1]}};
+                    break;
+                case 4:
+                    plane = {{0, 0}, {0, d[0]}, {-d[2], d[1]}, {-d[4], d[3]}};
+                    break;
+                case 5:
+                    plane = {{0, 0}, {0, d[1]}, {-d[4], d[0]}, {-d[5], d[2]}, {-d[5], d[3]}};
+                    break;
+                default:
+                    plane = {{0, 0}, {0, d[0]}, {-d[1], d[0]}, {-d[1], 0}};
+                    break;
             }
             if (removeCloseCorners(plane)) throw ViewerStop("Too close corners in " + name);
-            const Vec3 normal{std::sin(beta) * std::cos(gamma), std::sin(beta) * std::sin(gamma), std::cos(beta)};
-            auto add = [&](const std::vector<PlaneCorner>& corners, int sideKind, bool opening, int host) {
+            const Vec3 normal{std::sin(beta) * std::cos(gamma), std::sin(beta) * std::sin(gamma),
+                              std::cos(beta)};
+            auto add = [&](const std::vector<PlaneCorner>& corners, int sideKind, bool opening,
+                           int host) {
                 const int number = static_cast<int>(surfaces.size()) + 1;
                 for (int side = 0; side < 2; ++side) {
                     Surface s;
-                    s.name = std::to_string(number + side) + ": " + name + (side == 0 ? " f" : " b") + (opening ? "h" : "");
+                    s.name = std::to_string(number + side) + ": " + name +
+                             (side == 0 ? " f" : " b") + (opening ? "h" : "");
                     if (s.name.size() > 32) s.name.resize(32);
                     s.kind = sideKind;
                     s.zone = side == 0 ? front : back;
@@ -164,8 +182,10 @@ std::vector<Surface> readGeometry(const fs::path& dat1, std::string& title) {
                 zc::FixedRecord h(in.nextRecord(), "(5F5.2)", in.lineNumber());
                 const int holeKind = whole(h.real());
                 skipKindLine(in, holeKind);
-                if (static_cast<int>(surfaces.size()) + 2 > kMaxSurfaces) throw ViewerStop("b_dim (Show_mod) exceeded");
-                add({{-d[2], d[3]}, {-d[2], d[5]}, {-d[4], d[5]}, {-d[4], d[3]}}, holeKind, true, hostFront);
+                if (static_cast<int>(surfaces.size()) + 2 > kMaxSurfaces)
+                    throw ViewerStop("b_dim (Show_mod) exceeded");
+                add({{-d[2], d[3]}, {-d[2], d[5]}, {-d[4], d[5]}, {-d[4], d[3]}}, holeKind, true,
+                    hostFront);
             }
         }
     } catch (const ViewerStop&) {
@@ -180,10 +200,12 @@ std::vector<Surface> readGeometry(const fs::path& dat1, std::string& title) {
 
 namespace {
 
-void putLogical(std::string& out, bool v) { zc::putLE<std::int32_t>(out, v ? -1 : 0); }
+void putLogical(std::string& out, bool v) {
+    zc::putLE<std::int32_t>(out, v ? -1 : 0);
+}
 
 class RecordIn {
-public:
+  public:
     explicit RecordIn(const std::string& bytes) : b_(bytes) {}
     std::int32_t integer() {
         const auto v = zc::getLE<std::int32_t>(b_, p_);
@@ -197,7 +219,7 @@ public:
         return v;
     }
 
-private:
+  private:
     const std::string& b_;
     std::size_t p_ = 0;
 };
@@ -208,16 +230,19 @@ std::string encodeSettings(const Settings& s) {
     std::string out;
     out.reserve(kIniBytes);
     for (bool inc : s.included) putLogical(out, inc);
-    for (int v : {s.EYE_ALT, s.EYE_AZ, s.HALF_HOUR, s.DAY, s.MONTH}) zc::putLE<std::int32_t>(out, v);
+    for (int v : {s.EYE_ALT, s.EYE_AZ, s.HALF_HOUR, s.DAY, s.MONTH})
+        zc::putLE<std::int32_t>(out, v);
     putLogical(out, s.SOLAR_VIEW);
     putLogical(out, s.TRUE_SOLAR_TIME);
-    for (int v : {s.BUILDING_ROT, s.userLatitude, s.userLongitude, s.userMeridian}) zc::putLE<std::int32_t>(out, v);
+    for (int v : {s.BUILDING_ROT, s.userLatitude, s.userLongitude, s.userMeridian})
+        zc::putLE<std::int32_t>(out, v);
     for (double v : {s.view.left, s.view.bottom, s.view.width, s.view.height}) zc::putLE(out, v);
     zc::putLE<std::int32_t>(out, s.SITE);
     return out;
 }
 
-bool decodeSettings(const std::string& bytes, int siteCount, const ViewWindow& defaultView, Settings& s) {
+bool decodeSettings(const std::string& bytes, int siteCount, const ViewWindow& defaultView,
+                    Settings& s) {
     s = Settings{};
     s.view = defaultView;
     if (static_cast<int>(bytes.size()) < kIniBytesWithoutSite) return false;
@@ -251,9 +276,10 @@ bool decodeSettings(const std::string& bytes, int siteCount, const ViewWindow& d
     s.userLongitude = std::clamp(s.userLongitude, -1800, 1800);
     s.userMeridian = std::clamp(s.userMeridian, -1800, 1800);
     s.SITE = std::clamp(s.SITE, 1, std::max(1, siteCount));
-    const bool usable = std::isfinite(v.left) && std::isfinite(v.bottom) && std::isfinite(v.width) &&
-                        std::isfinite(v.height) && v.width > 0 && v.height > 0 && std::fabs(v.left) < 1e12 &&
-                        std::fabs(v.bottom) < 1e12 && v.width < 1e12 && v.height < 1e12;
+    const bool usable = std::isfinite(v.left) && std::isfinite(v.bottom) &&
+                        std::isfinite(v.width) && std::isfinite(v.height) && v.width > 0 &&
+                        v.height > 0 && std::fabs(v.left) < 1e12 && std::fabs(v.bottom) < 1e12 &&
+                        v.width < 1e12 && v.height < 1e12;
     s.view = usable ? v : defaultView;
     return true;
 }
@@ -262,16 +288,18 @@ bool decodeSettings(const std::string& bytes, int siteCount, const ViewWindow& d
 
 void SUN_DECLINATION(int n, int days, double& declination, double& equationOfTime) {
     const double g = 2 * kPi * (n - 1) / (days > 0 ? days : 365);
-    declination = 0.006918 - 0.399912 * std::cos(g) + 0.070257 * std::sin(g) - 0.006758 * std::cos(2 * g) +
-                  0.000907 * std::sin(2 * g) - 0.002697 * std::cos(3 * g) + 0.00148 * std::sin(3 * g);
-    equationOfTime = 0.000075 + 0.001868 * std::cos(g) - 0.032077 * std::sin(g) - 0.014615 * std::cos(2 * g) -
-                     0.040849 * std::sin(2 * g);
+    declination = 0.006918 - 0.399912 * std::cos(g) + 0.070257 * std::sin(g) -
+                  0.006758 * std::cos(2 * g) + 0.000907 * std::sin(2 * g) -
+                  0.002697 * std::cos(3 * g) + 0.00148 * std::sin(3 * g);
+    equationOfTime = 0.000075 + 0.001868 * std::cos(g) - 0.032077 * std::sin(g) -
+                     0.014615 * std::cos(2 * g) - 0.040849 * std::sin(2 * g);
 }
 
 Site chosenSite(const Settings& s, const std::vector<Site>& sites) {
     const int index = std::clamp(s.SITE, 1, std::max(1, static_cast<int>(sites.size())));
     if (index == 1 || sites.empty())
-        return {"User's settings", s.userLatitude / 10.0, s.userLongitude / 10.0, s.userMeridian / 10.0};
+        return {"User's settings", s.userLatitude / 10.0, s.userLongitude / 10.0,
+                s.userMeridian / 10.0};
     return sites[static_cast<std::size_t>(index - 1)];
 }
 
@@ -285,10 +313,12 @@ SunPosition sunPosition(const Settings& s, const Site& site) {
     const double h = s.HALF_HOUR * 0.5;
     const double omega = kPi * h / 12 + c - kPi;
     const double s1 = std::clamp(std::sin(omega) * std::cos(delta), -1.0, 1.0);
-    const double s2 =
-        std::clamp(std::cos(omega) * std::cos(delta) * std::sin(phi) - std::sin(delta) * std::cos(phi), -1.0, 1.0);
-    const double s3 =
-        std::clamp(std::sin(delta) * std::sin(phi) + std::cos(delta) * std::cos(phi) * std::cos(omega), -1.0, 1.0);
+    const double s2 = std::clamp(
+        std::cos(omega) * std::cos(delta) * std::sin(phi) - std::sin(delta) * std::cos(phi), -1.0,
+        1.0);
+    const double s3 = std::clamp(
+        std::sin(delta) * std::sin(phi) + std::cos(delta) * std::cos(phi) * std::cos(omega), -1.0,
+        1.0);
     SunPosition p;
     p.altitude = std::asin(s3);
     p.azimuth = std::fabs(s1) + std::fabs(s2) == 0 ? kPi / 2 : std::atan2(s1, s2) + kPi;
@@ -325,7 +355,8 @@ ViewWindow DEFAULT_SCALE(std::vector<Surface>& surfaces, int wPx, int hPx) {
         mean.y /= static_cast<double>(count);
         mean.z /= static_cast<double>(count);
     }
-    Vec3 lo{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    Vec3 lo{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+            std::numeric_limits<double>::max()};
     Vec3 hi{-lo.x, -lo.y, -lo.z};
     for (Surface& s : surfaces)
         for (Vec3& c : s.corners) {

@@ -20,7 +20,7 @@ inline constexpr int kIniBytesWithoutSite = 1676;
 
 // A stop of the viewer: the message it shows before it ends.
 class ViewerStop : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -37,7 +37,7 @@ struct Surface {
 };
 
 struct Site {
-    std::string name;  // 24 characters
+    std::string name;                                  // 24 characters
     double latitude = 0, longitude = 0, meridian = 0;  // degrees
 };
 
@@ -83,7 +83,8 @@ std::string encodeSettings(const Settings& s);
 // site. Values outside their ranges are brought into them (month, day, half
 // hour, site; a view window that is not finite and of positive size is the
 // DEFAULT_VIEW).
-bool decodeSettings(const std::string& bytes, int siteCount, const ViewWindow& defaultView, Settings& s);
+bool decodeSettings(const std::string& bytes, int siteCount, const ViewWindow& defaultView,
+                    Settings& s);
 
 // The sun's declination and equation of time (radians) on day N of a year of
 // DAYS days.

@@ -80,10 +80,8 @@ post::DialogSpec rotationDialogSpec() {
     s.width = 109;
     s.height = 62;
     s.controls = {
-        {1046, Ctl::Group, 25, 0, 59, 35, ""},
-        {1045, Ctl::Text, 35, 7, 41, 10, "-155.33"},
-        {1054, Ctl::HScroll, 30, 20, 50, 9, ""},
-        {1, Ctl::DefaultButton, 7, 41, 35, 14, "OK"},
+        {1046, Ctl::Group, 25, 0, 59, 35, ""},      {1045, Ctl::Text, 35, 7, 41, 10, "-155.33"},
+        {1054, Ctl::HScroll, 30, 20, 50, 9, ""},    {1, Ctl::DefaultButton, 7, 41, 35, 14, "OK"},
         {2, Ctl::Button, 67, 41, 35, 14, "Cancel"},
     };
     return s;
@@ -91,7 +89,8 @@ post::DialogSpec rotationDialogSpec() {
 
 // ------------------------------------------------------------ start
 
-Vistor::Vistor(post::Frame& frame, std::string programFolder, std::function<std::pair<int, int>()> today)
+Vistor::Vistor(post::Frame& frame, std::string programFolder,
+               std::function<std::pair<int, int>()> today)
     : frame_(frame), programFolder_(std::move(programFolder)), today_(std::move(today)) {
     if (!today_)
         today_ = [] {
@@ -100,7 +99,9 @@ Vistor::Vistor(post::Frame& frame, std::string programFolder, std::function<std:
         };
 }
 
-post::ChildWindow& Vistor::window() { return *frame_.child(kViewUnit); }
+post::ChildWindow& Vistor::window() {
+    return *frame_.child(kViewUnit);
+}
 
 int Vistor::drawHeight() const {
     post::ChildWindow* w = frame_.child(kViewUnit);
@@ -118,8 +119,9 @@ void Vistor::start(const std::vector<std::string>& args) {
     frame_.addMenu("Rotation", [this] { rotationDialog(); });
     frame_.addMenu("About", post::Command::About);
     frame_.setKeyHandler([this](const post::Key& key) { VIEW_KEYS(key); });
-    frame_.setAboutText("Vistor\r\rThe building of a case seen by an eye or from the sun,\r"
-                        "with hidden surfaces removed.\r\rVersion 2.0, Zomar-Qjx");
+    frame_.setAboutText(
+        "Vistor\r\rThe building of a case seen by an eye or from the sun,\r"
+        "with hidden surfaces removed.\r\rVersion 2.0, Zomar-Qjx");
 
     try {
         sites = readSiteList(fs::path(programFolder_) / kSiteListName);
@@ -128,7 +130,8 @@ void Vistor::start(const std::vector<std::string>& args) {
         std::string dir = args[0];
         if (dir.size() >= 8) {
             std::string tail = dir.substr(dir.size() - 8);
-            std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::toupper(c); });
+            std::transform(tail.begin(), tail.end(), tail.begin(),
+                           [](unsigned char c) { return std::toupper(c); });
             if (tail == "DAT1.DAT") dir.resize(dir.size() - 8);
         }
         caseDir = dir.empty() ? fs::path(".") : fs::path(dir);
@@ -243,7 +246,8 @@ void Vistor::draw() {
 
 void Vistor::writeSettings() {
     try {
-        platform::atomicWrite(platform::resolveFile(caseDir, kSettingsName), encodeSettings(settings));
+        platform::atomicWrite(platform::resolveFile(caseDir, kSettingsName),
+                              encodeSettings(settings));
     } catch (const std::exception& e) {
         std::cerr << "Vistor: " << e.what() << '\n';
     }
@@ -301,7 +305,8 @@ bool Vistor::stepToNext() {
         const Face& face = scene.faces[static_cast<std::size_t>(scene.order[stepAt_])];
         if (!settings.included[static_cast<std::size_t>(face.surface)]) continue;
         DRAW_FACE(true, face);
-        writeRow(window().canvas().textRows() - 1, surfaces[static_cast<std::size_t>(face.surface)].name);
+        writeRow(window().canvas().textRows() - 1,
+                 surfaces[static_cast<std::size_t>(face.surface)].name);
         return true;
     }
     return false;
@@ -352,8 +357,9 @@ std::pair<std::string, std::string> Vistor::informationTexts() const {
     }
     std::string second = post::textBuffer(200);
     post::APPEND_TEXT(second, 0, "Exit:Esc   Step:S/s   Zoom:+/-");
-    post::APPEND_TEXT(second, 3, s.SOLAR_VIEW ? "Month:PgUp/Dn   Day:Up/Dn   Hour:Left/Right"
-                                              : "Rotate:Arrows   Move:Ctrl+Arrows");
+    post::APPEND_TEXT(second, 3,
+                      s.SOLAR_VIEW ? "Month:PgUp/Dn   Day:Up/Dn   Hour:Left/Right"
+                                   : "Rotate:Arrows   Move:Ctrl+Arrows");
     return {platform::trimTrailingBlanks(first), platform::trimTrailingBlanks(second)};
 }
 
@@ -375,7 +381,8 @@ void Vistor::VIEW_KEYS(const post::Key& key) {
             stepping = false;
             for (; stepAt_ < scene.order.size(); ++stepAt_) {
                 const Face& face = scene.faces[static_cast<std::size_t>(scene.order[stepAt_])];
-                if (settings.included[static_cast<std::size_t>(face.surface)]) DRAW_FACE(false, face);
+                if (settings.included[static_cast<std::size_t>(face.surface)])
+                    DRAW_FACE(false, face);
             }
             finishDrawing();
         }
@@ -386,76 +393,83 @@ void Vistor::VIEW_KEYS(const post::Key& key) {
     bool recomputeNeeded = false, redraw = false;
     const bool solar = s.SOLAR_VIEW;
     switch (key.code) {
-    case post::Key::Escape: frame_.exit(0); return;
-    case post::Key::Char:
-        if (key.ch == '+' || key.ch == '-') {
-            const double f = key.ch == '+' ? 1 / 1.125 : 1.125;
-            v.left *= f;
-            v.bottom *= f;
-            v.width *= f;
-            v.height *= f;
-            redraw = true;
-        } else if (key.ch == 'S' || key.ch == 's') {
-            stepMode = true;
-            redraw = true;
-        }
-        break;
-    case post::Key::Left:
-    case post::Key::Right:
-    case post::Key::Up:
-    case post::Key::Down:
-        if (key.ctrl) {
-            if (key.code == post::Key::Left) v.left += v.width / 32;
-            if (key.code == post::Key::Right) v.left -= v.width / 32;
-            if (key.code == post::Key::Up) v.bottom -= v.height / 32;
-            if (key.code == post::Key::Down) v.bottom += v.height / 32;
-            redraw = true;
-            break;
-        }
-        recomputeNeeded = true;
-        if (!solar) {
-            if (key.code == post::Key::Left) s.EYE_AZ = s.EYE_AZ - s.STEP < 0 ? 360 - s.STEP : s.EYE_AZ - s.STEP;
-            if (key.code == post::Key::Right) s.EYE_AZ = (s.EYE_AZ + s.STEP) % 360;
-            if (key.code == post::Key::Up) s.EYE_ALT = s.EYE_ALT + s.STEP > 180 ? s.STEP - 180 : s.EYE_ALT + s.STEP;
-            if (key.code == post::Key::Down)
-                s.EYE_ALT = s.EYE_ALT - s.STEP < -180 ? 180 - s.STEP : s.EYE_ALT - s.STEP;
-        } else if (key.code == post::Key::Left) {
-            if (--s.HALF_HOUR < 1) {
-                s.HALF_HOUR = 48;
-                if (--s.DAY < 1) {
-                    s.MONTH = s.MONTH == 1 ? 12 : s.MONTH - 1;
-                    s.DAY = monthLength(s.MONTH);
-                }
+        case post::Key::Escape:
+            frame_.exit(0);
+            return;
+        case post::Key::Char:
+            if (key.ch == '+' || key.ch == '-') {
+                const double f = key.ch == '+' ? 1 / 1.125 : 1.125;
+                v.left *= f;
+                v.bottom *= f;
+                v.width *= f;
+                v.height *= f;
+                redraw = true;
+            } else if (key.ch == 'S' || key.ch == 's') {
+                stepMode = true;
+                redraw = true;
             }
-        } else if (key.code == post::Key::Right) {
-            if (++s.HALF_HOUR > 48) {
-                s.HALF_HOUR = 1;
+            break;
+        case post::Key::Left:
+        case post::Key::Right:
+        case post::Key::Up:
+        case post::Key::Down:
+            if (key.ctrl) {
+                if (key.code == post::Key::Left) v.left += v.width / 32;
+                if (key.code == post::Key::Right) v.left -= v.width / 32;
+                if (key.code == post::Key::Up) v.bottom -= v.height / 32;
+                if (key.code == post::Key::Down) v.bottom += v.height / 32;
+                redraw = true;
+                break;
+            }
+            recomputeNeeded = true;
+            if (!solar) {
+                if (key.code == post::Key::Left)
+                    s.EYE_AZ = s.EYE_AZ - s.STEP < 0 ? 360 - s.STEP : s.EYE_AZ - s.STEP;
+                if (key.code == post::Key::Right) s.EYE_AZ = (s.EYE_AZ + s.STEP) % 360;
+                if (key.code == post::Key::Up)
+                    s.EYE_ALT = s.EYE_ALT + s.STEP > 180 ? s.STEP - 180 : s.EYE_ALT + s.STEP;
+                if (key.code == post::Key::Down)
+                    s.EYE_ALT = s.EYE_ALT - s.STEP < -180 ? 180 - s.STEP : s.EYE_ALT - s.STEP;
+            } else if (key.code == post::Key::Left) {
+                if (--s.HALF_HOUR < 1) {
+                    s.HALF_HOUR = 48;
+                    if (--s.DAY < 1) {
+                        s.MONTH = s.MONTH == 1 ? 12 : s.MONTH - 1;
+                        s.DAY = monthLength(s.MONTH);
+                    }
+                }
+            } else if (key.code == post::Key::Right) {
+                if (++s.HALF_HOUR > 48) {
+                    s.HALF_HOUR = 1;
+                    if (++s.DAY > monthLength(s.MONTH)) {
+                        s.DAY = 1;
+                        s.MONTH = s.MONTH == 12 ? 1 : s.MONTH + 1;
+                    }
+                }
+            } else if (key.code == post::Key::Up) {
                 if (++s.DAY > monthLength(s.MONTH)) {
                     s.DAY = 1;
                     s.MONTH = s.MONTH == 12 ? 1 : s.MONTH + 1;
                 }
+            } else {
+                if (--s.DAY < 1) {
+                    s.DAY = 31;
+                    s.MONTH = s.MONTH == 1 ? 12 : s.MONTH - 1;
+                }
             }
-        } else if (key.code == post::Key::Up) {
-            if (++s.DAY > monthLength(s.MONTH)) {
-                s.DAY = 1;
-                s.MONTH = s.MONTH == 12 ? 1 : s.MONTH + 1;
+            break;
+        case post::Key::PageUp:
+        case post::Key::PageDown:
+            if (solar) {
+                if (key.code == post::Key::PageUp)
+                    s.MONTH = s.MONTH == 12 ? 1 : s.MONTH + 1;
+                else
+                    s.MONTH = s.MONTH == 1 ? 12 : s.MONTH - 1;
+                recomputeNeeded = true;
             }
-        } else {
-            if (--s.DAY < 1) {
-                s.DAY = 31;
-                s.MONTH = s.MONTH == 1 ? 12 : s.MONTH - 1;
-            }
-        }
-        break;
-    case post::Key::PageUp:
-    case post::Key::PageDown:
-        if (solar) {
-            if (key.code == post::Key::PageUp) s.MONTH = s.MONTH == 12 ? 1 : s.MONTH + 1;
-            else s.MONTH = s.MONTH == 1 ? 12 : s.MONTH - 1;
-            recomputeNeeded = true;
-        }
-        break;
-    default: break;
+            break;
+        default:
+            break;
     }
     if (solar) s.DAY = std::min(s.DAY, monthLength(s.MONTH));
     if (recomputeNeeded)
@@ -467,8 +481,8 @@ void Vistor::VIEW_KEYS(const post::Key& key) {
 // ------------------------------------------------------------ menus
 
 void Vistor::defaultScaleMenu() {
-    if (frame_.prompter().ask("", "Reset Default Scale ?", zomar::Buttons::YesNo, zomar::Icon::Question,
-                              zomar::Answer::No) != zomar::Answer::Yes)
+    if (frame_.prompter().ask("", "Reset Default Scale ?", zomar::Buttons::YesNo,
+                              zomar::Icon::Question, zomar::Answer::No) != zomar::Answer::Yes)
         return;
     settings.view = defaultView;
     draw();
@@ -476,8 +490,8 @@ void Vistor::defaultScaleMenu() {
 
 void Vistor::eyeViewMenu() {
     if (!settings.SOLAR_VIEW) return;
-    if (frame_.prompter().ask("", "Change to Eye View ?", zomar::Buttons::YesNo, zomar::Icon::Question,
-                              zomar::Answer::No) != zomar::Answer::Yes)
+    if (frame_.prompter().ask("", "Change to Eye View ?", zomar::Buttons::YesNo,
+                              zomar::Icon::Question, zomar::Answer::No) != zomar::Answer::Yes)
         return;
     frame_.setMenuEnabled(kEyeMenu, 0, false);
     settings.SOLAR_VIEW = false;

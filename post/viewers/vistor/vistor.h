@@ -19,14 +19,22 @@ inline constexpr const char* kSiteListName = "VISTOR.DAT";
 inline constexpr const char* kSettingsName = "VISTOR.INI";
 
 // Menus, numbered as they are built.
-enum Menu { kFileMenu = 1, kDefaultScaleMenu, kSelectMenu, kSolarMenu, kEyeMenu, kRotationMenu, kAboutMenu };
+enum Menu {
+    kFileMenu = 1,
+    kDefaultScaleMenu,
+    kSelectMenu,
+    kSolarMenu,
+    kEyeMenu,
+    kRotationMenu,
+    kAboutMenu
+};
 
 post::DialogSpec surfaceDialogSpec();   // 101
 post::DialogSpec solarDialogSpec();     // 104
 post::DialogSpec rotationDialogSpec();  // 108
 
 class Vistor {
-public:
+  public:
     // PROGRAM_FOLDER holds the site list; TODAY gives (month, day) of today.
     Vistor(post::Frame& frame, std::string programFolder,
            std::function<std::pair<int, int>()> today = nullptr);
@@ -52,9 +60,9 @@ public:
     std::vector<Surface> surfaces;
     Scene scene;
     ViewWindow defaultView;
-    bool stepMode = false;   // the next drawing goes face by face
-    bool stepping = false;   // a drawing waits for Enter or Esc
-    bool stopped = false;    // the program stopped on an error
+    bool stepMode = false;  // the next drawing goes face by face
+    bool stepping = false;  // a drawing waits for Enter or Esc
+    bool stopped = false;   // the program stopped on an error
     std::string dat1Title;
     std::filesystem::path caseDir;
 
@@ -64,7 +72,7 @@ public:
     std::pair<std::string, std::string> informationTexts() const;
     int computations = 0;  // how often the direction and order were computed
 
-private:
+  private:
     struct ViewLayout {
         int x = 0, y = 0, w = 0, h = 0;
     };

@@ -1,7 +1,8 @@
 // The comfort program on hand-made cases: comfort sections laid out as the
 // chain programs write them, Surf_tmp.TXT as the thermal program writes it.
-#include <gtest/gtest.h>
+#include "calc/chain/comfort/comfort.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <sstream>
 
-#include "calc/chain/comfort/comfort.h"
 #include "calc/common/comfort/comfort_data.h"
 #include "calc/common/comfort/komfort_create.h"
 #include "calc/common/comfort/surf_tmp.h"
@@ -25,7 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-void add(Lines& out, const Lines& more) { out.insert(out.end(), more.begin(), more.end()); }
+void add(Lines& out, const Lines& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
 
 // One surface of the comfort zone: element and surface number, kind, the
 // zone on the other side, emissivity, absorptance and corners.
@@ -63,13 +65,23 @@ std::array<double, 3> sunOf(int part, int h) {
     const double z = 0.05 * (h - 7) + 0.01 * part;
     return {z, 0.5 - 0.01 * h, -0.3 + 0.05 * (h - 8)};
 }
-double transOf(int part, int h) { return 0.4 + 0.01 * h + 0.001 * part; }
+double transOf(int part, int h) {
+    return 0.4 + 0.01 * h + 0.001 * part;
+}
 // ZQV2: direct normal irradiance and the short-wave power of surface I (W).
-double dirnOf(int day, int h) { return 10.0 * h + day; }
-double powerOf(int i, int day, int h) { return 100.0 * i + h + 0.5 * day; }
+double dirnOf(int day, int h) {
+    return 10.0 * h + day;
+}
+double powerOf(int i, int day, int h) {
+    return 100.0 * i + h + 0.5 * day;
+}
 // Surf_tmp.TXT: temperature of surface I and the air.
-double surfTempOf(int i, int h) { return 18.0 + i + 0.1 * h; }
-double airOf(int h) { return 20.0 + 0.1 * h; }
+double surfTempOf(int i, int h) {
+    return 18.0 + i + 0.1 * h;
+}
+double airOf(int h) {
+    return 20.0 + 0.1 * h;
+}
 
 // The case: comfort zone 1, the period 28 January to 3 February 2001.
 struct Fixture {
@@ -82,8 +94,9 @@ struct Fixture {
                                          {1, 2, 1},  {2, 2, 1},  {3, 2, 1}};
 
     Lines dat4(bool comfort) const {
-        return {" 2 0 0 0.0 2", "C:/climate/file.txt", "Title", " 0", "      1.00", "      0.00",
-                " 0.1 25 -1 0.2", "     1 -1", "     100000", comfort ? "1" : "0", " 0 0 0 0"};
+        return {" 2 0 0 0.0 2", "C:/climate/file.txt", "Title",          " 0",
+                "      1.00",   "      0.00",          " 0.1 25 -1 0.2", "     1 -1",
+                "     100000",  comfort ? "1" : "0",   " 0 0 0 0"};
     }
 
     Lines znod() const {
@@ -91,8 +104,8 @@ struct Fixture {
         for (std::size_t k = 0; k < surfaces.size(); ++k) {
             const auto& s = surfaces[k];
             out.push_back(" " + std::to_string(k + 1) + " " + std::to_string(s.surface) + " " +
-                          std::to_string((s.surface - 1) / 2 + 1) + " " + std::to_string(zone) + " " +
-                          std::to_string(s.corners.size()));
+                          std::to_string((s.surface - 1) / 2 + 1) + " " + std::to_string(zone) +
+                          " " + std::to_string(s.corners.size()));
             std::vector<zc::FValue> xyz;
             for (const auto& c : s.corners)
                 for (double v : c) xyz.emplace_back(v);
@@ -119,7 +132,9 @@ struct Fixture {
                 out.push_back(zc::zradHourRecord(h, s[0], s[1], s[2]));
                 if (s[0] <= 0.0) continue;
                 for (const auto& sf : surfaces)
-                    if (sf.kind == 6) out.push_back(zc::zradFaceRecord(h, sf.kind, sf.surface, 0.5, 1.047, transOf(part, h)));
+                    if (sf.kind == 6)
+                        out.push_back(zc::zradFaceRecord(h, sf.kind, sf.surface, 0.5, 1.047,
+                                                         transOf(part, h)));
             }
         }
         out.push_back(zc::zradSectionEnd());
@@ -129,8 +144,8 @@ struct Fixture {
         Lines out = zc::zqv1SectionHead(zone);
         for (std::size_t k = 0; k < surfaces.size(); ++k) {
             const auto& s = surfaces[k];
-            out.push_back(zc::zqv1SurfaceRecord(
-                {static_cast<int>(k + 1), s.element, s.surface, s.kind, zone, s.other, s.emm, s.abs}));
+            out.push_back(zc::zqv1SurfaceRecord({static_cast<int>(k + 1), s.element, s.surface,
+                                                 s.kind, zone, s.other, s.emm, s.abs}));
         }
         out.push_back("C***ZQV1-E");
         return out;
@@ -153,15 +168,18 @@ struct Fixture {
     Lines surfTmp(int otherZone = 0, bool ids = true) const {
         zc::SurfTmpHead head;
         head.zones = {{zone, static_cast<int>(surfaces.size())}};
-        if (otherZone > 0) head.zones.insert(head.zones.begin() + (otherZone < zone ? 0 : 1), {otherZone, 3});
+        if (otherZone > 0)
+            head.zones.insert(head.zones.begin() + (otherZone < zone ? 0 : 1), {otherZone, 3});
         else if (ids)
-            head.idLine = zc::surfTmpIdLine(
-                {"Floor", "Roof", "West", "East", "East-hole", "South", "North", "Temp", "Op_Temp", "Outd_Temp"}, '\t');
+            head.idLine = zc::surfTmpIdLine({"Floor", "Roof", "West", "East", "East-hole", "South",
+                                             "North", "Temp", "Op_Temp", "Outd_Temp"},
+                                            '\t');
         Lines out = zc::surfTmpHead(head, '\t');
         for (const auto& [mday, month, part] : days)
             for (int h = 1; h <= 24; ++h)
                 for (const auto& z : head.zones) {
-                    zc::SurfTmpRow row{2001, month, mday, h, z.zone, 1, {}, airOf(h), airOf(h) - 0.5, -2.0};
+                    zc::SurfTmpRow row{2001, month,    mday,           h,   z.zone, 1,
+                                       {},   airOf(h), airOf(h) - 0.5, -2.0};
                     for (int i = 0; i < z.surfaces; ++i)
                         row.surfaces.push_back(z.zone == zone ? surfTempOf(i + 1, h) : 5.0);
                     out.push_back(zc::surfTmpRow(row, '\t'));
@@ -171,10 +189,11 @@ struct Fixture {
 };
 
 class ComfortProgram : public TempDirTest {
-protected:
+  protected:
     void write(const Fixture& f, bool comfort = true) {
         platform::writeLinesAtomic(dir_ / "DAT4.DAT", f.dat4(comfort));
-        platform::writeLinesAtomic(dir_ / "DAT1.DAT", {"Comfort test house, two zones, south windows", "   2   9"});
+        platform::writeLinesAtomic(dir_ / "DAT1.DAT",
+                                   {"Comfort test house, two zones, south windows", "   2   9"});
         Lines base;
         for (const Lines& s : {f.znod(), f.zkf(), f.zrad(), f.zqv1(), f.zqv2()}) add(base, s);
         platform::writeLinesAtomic(dir_ / "Kmfrtbas.DAT", base);
@@ -211,9 +230,10 @@ TEST_F(ComfortProgram, TheSectionsMayStandInAnyOrder) {
     ASSERT_EQ(run(), 0) << err_;
     const std::string ggg = platform::readBytes(dir_ / "Comfort.GGG");
     const std::string ddd = platform::readBytes(dir_ / "Comfort.DDD");
-    for (const auto& order : {std::vector<Lines>{f.zqv2(), f.znod(), f.zkf(), f.zrad(), f.zqv1()},
-                              std::vector<Lines>{f.znod(), f.zkf(), f.zqv2(), f.zrad(), f.zqv1()},
-                              std::vector<Lines>{f.zqv1(), f.zrad(), f.zkf(), f.znod(), f.zqv2()}}) {
+    for (const auto& order :
+         {std::vector<Lines>{f.zqv2(), f.znod(), f.zkf(), f.zrad(), f.zqv1()},
+          std::vector<Lines>{f.znod(), f.zkf(), f.zqv2(), f.zrad(), f.zqv1()},
+          std::vector<Lines>{f.zqv1(), f.zrad(), f.zkf(), f.znod(), f.zqv2()}}) {
         Lines base;
         for (const Lines& s : order) add(base, s);
         platform::writeLinesAtomic(dir_ / "Kmfrtbas.DAT", base);
@@ -240,20 +260,27 @@ TEST_F(ComfortProgram, WritesTheRoomAndOneRecordPerHour) {
     EXPECT_EQ(ggg[2], "        -1         1      0.60      0.90         4");
     EXPECT_EQ(ggg[3], "   0.00   0.00   0.00   4.00   0.00   0.00   4.00   5.00   0.00");
     EXPECT_EQ(ggg[4], "   0.00   5.00   0.00");
-    const auto wallAt = std::find(ggg.begin(), ggg.end(), "         0         1      0.50      0.90        10");
+    const auto wallAt =
+        std::find(ggg.begin(), ggg.end(), "         0         1      0.50      0.90        10");
     ASSERT_NE(wallAt, ggg.end());
-    EXPECT_EQ(*(wallAt + 5), "         0         6      0.10      0.84         4");  // the window after 4 corner lines
+    EXPECT_EQ(
+        *(wallAt + 5),
+        "         0         6      0.10      0.84         4");  // the window after 4 corner lines
     // After the 7 surfaces (each its record and its corner lines): the days, then 7 x 24 hours.
     const std::size_t head = 2 + 6 * 3 + (1 + 4);  // the ten-corner wall takes four corner lines
     ASSERT_EQ(ggg.size(), head + 1 + 7 * 24);
     EXPECT_EQ(ggg[head], " 7");
-    for (std::size_t k = head + 1; k < ggg.size(); ++k) ASSERT_EQ(ggg[k].size(), 50u + 26u * 7u) << k;
+    for (std::size_t k = head + 1; k < ggg.size(); ++k)
+        ASSERT_EQ(ggg[k].size(), 50u + 26u * 7u) << k;
 
     // 28 January, 12 h: January part 4; 1 February, 12 h: February part 1.
     struct Hour {
         std::size_t record;  // 0-based hour of the period
         int month, mday, h, day, part;
-    } hours[] = {{11, 1, 28, 12, 0, 4}, {4 * 24 + 11, 2, 1, 12, 4, 1}, {6 * 24 + 23, 2, 3, 24, 6, 1}, {0, 1, 28, 1, 0, 4}};
+    } hours[] = {{11, 1, 28, 12, 0, 4},
+                 {4 * 24 + 11, 2, 1, 12, 4, 1},
+                 {6 * 24 + 23, 2, 3, 24, 6, 1},
+                 {0, 1, 28, 1, 0, 4}};
     for (const auto& hr : hours) {
         zc::ComfortHourRecord want;
         want.month = hr.month;
@@ -299,13 +326,16 @@ TEST_F(ComfortProgram, NoFileAtAllWhenNothingCanBeWritten) {
         std::string message;  // the reason on standard error
     } cases[] = {
         {"no comfort zone", false, nullptr, "(1): no comfort zone is marked in"},
-        {"no Surf_tmp.TXT", true, "Surf_tmp.TXT", "(1): " + (dir_ / "Surf_tmp.TXT").string() + " is missing"},
-        {"no Kmfrtbas.DAT", true, "Kmfrtbas.DAT", "(1): " + (dir_ / "Kmfrtbas.DAT").string() + " is missing"},
+        {"no Surf_tmp.TXT", true, "Surf_tmp.TXT",
+         "(1): " + (dir_ / "Surf_tmp.TXT").string() + " is missing"},
+        {"no Kmfrtbas.DAT", true, "Kmfrtbas.DAT",
+         "(1): " + (dir_ / "Kmfrtbas.DAT").string() + " is missing"},
         {"no DAT4.DAT", true, "DAT4.DAT", "DAT4.DAT is missing"},
     };
     for (const auto& c : cases) {
         write(Fixture{}, c.comfortZone);
-        platform::writeLinesAtomic(dir_ / "comfort.ggg", {"old"});  // an earlier run's files, in another case
+        platform::writeLinesAtomic(dir_ / "comfort.ggg",
+                                   {"old"});  // an earlier run's files, in another case
         platform::writeLinesAtomic(dir_ / "Comfort.DDD", {"old"});
         if (c.removeFile) fs::remove(dir_ / c.removeFile);
         EXPECT_EQ(run(), 1) << c.what;
@@ -357,7 +387,8 @@ TEST_F(ComfortProgram, InconsistentSectionsAreRefused) {
              b.erase(end - 30, end);
          },
          "the ZRAD section ends before"},
-        {"ZNOD marker missing", [](Lines& b, Lines&) { b[0] = "C***ZNOD"; }, "C***ZNOD-S is missing"},
+        {"ZNOD marker missing", [](Lines& b, Lines&) { b[0] = "C***ZNOD"; },
+         "C***ZNOD-S is missing"},
         {"transmittance for a surface of another zone",
          [](Lines& b, Lines&) {
              for (auto l = std::find(b.begin(), b.end(), "C***ZRAD-S"); l != b.end(); ++l)
@@ -369,7 +400,8 @@ TEST_F(ComfortProgram, InconsistentSectionsAreRefused) {
          "surface 99 is not a surface of the comfort zone"},
         {"Surf_tmp.TXT without the comfort zone", [](Lines&, Lines& t) { t[23] = "002\t007"; },
          "the comfort zone 1 is not among its zones"},
-        {"Surf_tmp.TXT with another number of the zone's surfaces", [](Lines&, Lines& t) { t[23] = "001\t006"; },
+        {"Surf_tmp.TXT with another number of the zone's surfaces",
+         [](Lines&, Lines& t) { t[23] = "001\t006"; },
          "zone 1 has 6 surfaces, the comfort sections 7"},
         {"a count of values that is not the zone's",
          [](Lines& b, Lines&) {
@@ -467,7 +499,8 @@ TEST_F(ComfortProgram, TheSurfaceTableIsReadWithOrWithoutItsIdLine) {
 }
 
 TEST(ComfortAreas, OneOpeningRuleWithTheMaps) {
-    auto rect = [](int kind, std::array<double, 3> lo, std::array<double, 3> hi, int extraCorners = 0) {
+    auto rect = [](int kind, std::array<double, 3> lo, std::array<double, 3> hi,
+                   int extraCorners = 0) {
         zc::ComfortSurfaceData s;
         s.kind = kind;
         s.corners = rectCorners(lo, hi);
@@ -482,20 +515,34 @@ TEST(ComfortAreas, OneOpeningRuleWithTheMaps) {
         std::vector<double> areas;
     } cases[] = {
         {"planes x, y and z constant",
-         {rect(1, {2, 0, 0}, {2, 5, 3}), rect(1, {0, 1, 0}, {4, 1, 3}), rect(1, {0, 0, 3}, {4, 5, 3})},
+         {rect(1, {2, 0, 0}, {2, 5, 3}), rect(1, {0, 1, 0}, {4, 1, 3}),
+          rect(1, {0, 0, 3}, {4, 5, 3})},
          {15, 12, 20}},
         {"negative coordinates", {rect(1, {-4, -5, 0}, {-1, -1, 0})}, {12}},
-        {"wall with a window", {rect(1, {4, 0, 0}, {4, 5, 3}, 6), rect(6, {4, 1, 1}, {4, 3, 2})}, {13, 2}},
-        {"partition with a door", {rect(1, {4, 0, 0}, {4, 5, 3}, 6), rect(1, {4, 1, 0}, {4, 2, 2})}, {13, 2}},
-        {"five corners hold no opening", {rect(1, {4, 0, 0}, {4, 5, 3}, 1), rect(6, {4, 1, 1}, {4, 3, 2})}, {15, 2}},
-        {"a window first reduces nothing", {rect(6, {4, 1, 1}, {4, 3, 2}), rect(1, {4, 0, 0}, {4, 5, 3})}, {2, 15}},
-        {"a window of ten corners holds none", {rect(6, {4, 0, 0}, {4, 5, 3}, 6), rect(6, {4, 1, 1}, {4, 3, 2})}, {15, 2}},
-        {"a window as big as its wall", {rect(1, {4, 0, 0}, {4, 5, 3}, 6), rect(6, {4, 0, 0}, {4, 5, 3})}, {0, 15}},
+        {"wall with a window",
+         {rect(1, {4, 0, 0}, {4, 5, 3}, 6), rect(6, {4, 1, 1}, {4, 3, 2})},
+         {13, 2}},
+        {"partition with a door",
+         {rect(1, {4, 0, 0}, {4, 5, 3}, 6), rect(1, {4, 1, 0}, {4, 2, 2})},
+         {13, 2}},
+        {"five corners hold no opening",
+         {rect(1, {4, 0, 0}, {4, 5, 3}, 1), rect(6, {4, 1, 1}, {4, 3, 2})},
+         {15, 2}},
+        {"a window first reduces nothing",
+         {rect(6, {4, 1, 1}, {4, 3, 2}), rect(1, {4, 0, 0}, {4, 5, 3})},
+         {2, 15}},
+        {"a window of ten corners holds none",
+         {rect(6, {4, 0, 0}, {4, 5, 3}, 6), rect(6, {4, 1, 1}, {4, 3, 2})},
+         {15, 2}},
+        {"a window as big as its wall",
+         {rect(1, {4, 0, 0}, {4, 5, 3}, 6), rect(6, {4, 0, 0}, {4, 5, 3})},
+         {0, 15}},
     };
     for (const auto& c : cases) {
         const auto a = zc::komfortSurfaceAreas(c.surfaces);
         ASSERT_EQ(a.size(), c.areas.size()) << c.what;
-        for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], c.areas[i], 1e-12) << c.what << " " << i;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            EXPECT_NEAR(a[i], c.areas[i], 1e-12) << c.what << " " << i;
     }
 }
 

@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "calc/chain/zcon/dat2in.h"
-#include "calc/common/walls/tests/layered_reference.h"
 #include "calc/chain/zcon/zcon.h"
 #include "calc/common/core/constants.h"
 #include "calc/common/core/status.h"
 #include "calc/common/scratch/dat3.h"
 #include "calc/common/scratch/dat8.h"
+#include "calc/common/walls/tests/layered_reference.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/testing/temp_folder.h"
@@ -35,11 +35,10 @@ std::string layer(double cm, int m) {
 // Three wall types: brick / air / brick cavity wall, a concrete slab given as
 // one layer, and a thin board that is light enough to be massless.
 std::vector<std::string> exampleDat2() {
-    return {"EXAMPLE   ", count(3),
-            count(3), layer(11.0, 3), "BRICK     ", "0.6 0.23 1500", layer(4.0, 7), "AIR SPACE ", "0.025 0.28 1.2",
-            layer(10.0, 3),
-            count(1), layer(20.0, 1), "CONCRETE  ", "1.7 0.25 2300",
-            count(1), layer(0.4, 2), "MIN WOOL  ", "0.04 0.24 50"};
+    return {"EXAMPLE   ",    count(3),       count(3),      layer(11.0, 3),   "BRICK     ",
+            "0.6 0.23 1500", layer(4.0, 7),  "AIR SPACE ",  "0.025 0.28 1.2", layer(10.0, 3),
+            count(1),        layer(20.0, 1), "CONCRETE  ",  "1.7 0.25 2300",  count(1),
+            layer(0.4, 2),   "MIN WOOL  ",   "0.04 0.24 50"};
 }
 
 zc::Dat3Wall element(int kind, int key, int glass = 0) {
@@ -63,7 +62,8 @@ zc::Dat3Wall element(int kind, int key, int glass = 0) {
 zc::Dat3 exampleDat3() {
     zc::Dat3 d;
     d.title = "EXAMPLE   ";
-    d.walls = {element(1, 1), element(0, 0), element(1, 2), element(3, 2, 1), element(6, 4, 2), element(1, 3)};
+    d.walls = {element(1, 1),    element(0, 0),    element(1, 2),
+               element(3, 2, 1), element(6, 4, 2), element(1, 3)};
     return d;
 }
 
@@ -111,7 +111,8 @@ TEST(ZconRun, ExampleCaseWritesWallsAndElements) {
     std::vector<zcon::WallType> walls;
     for (int w = 1; w <= 3; ++w) {
         std::vector<std::string> listing;
-        walls.push_back(zc::walls::computeWallType(w, reader.readWallType(w, materials), materials, listing));
+        walls.push_back(
+            zc::walls::computeWallType(w, reader.readWallType(w, materials), materials, listing));
     }
     for (std::size_t w = 0; w < 2; ++w) {
         zc::Dat8Wall expected = zcon::toDat8Wall(walls[w]);
@@ -154,12 +155,16 @@ TEST(ZconRun, ExampleCaseWritesWallsAndElements) {
     EXPECT_NE(lis.find(" WAL TYPE  2 HAS  1 MATERIALS"), std::string::npos);
     EXPECT_NE(lis.find(" LAYER  2 IS   4.000 CENT. OF  AIR SPACE AT 70F    "), std::string::npos);
     EXPECT_NE(lis.find("    WALL CONDUCTANCE="), std::string::npos);
-    EXPECT_NE(lis.find(" NEEDS  " + std::to_string(d.walls[1].order) + " NODES"), std::string::npos);
+    EXPECT_NE(lis.find(" NEEDS  " + std::to_string(d.walls[1].order) + " NODES"),
+              std::string::npos);
     EXPECT_NE(lis.find(" SMALL AS TO BE IGNORED"), std::string::npos);
     const int nodes = d.walls[0].order + d.walls[1].order;
     char summary[128];
-    std::snprintf(summary, sizeof summary, "          number of nodes inside the walls is %3d ( maximum is  2000 )", nodes);
-    EXPECT_NE(lis.find("          there are a total of  5 thermally active walls ( maximum is 200 )"), std::string::npos);
+    std::snprintf(summary, sizeof summary,
+                  "          number of nodes inside the walls is %3d ( maximum is  2000 )", nodes);
+    EXPECT_NE(
+        lis.find("          there are a total of  5 thermally active walls ( maximum is 200 )"),
+        std::string::npos);
     EXPECT_NE(lis.find(summary), std::string::npos) << lis;
 
     // The dump tool reads the file.
@@ -176,7 +181,8 @@ TEST(ZconRun, GlassWithoutPanesStopsWithoutReporting) {
     c.write(exampleDat2(), d3);
     EXPECT_NE(c.run(), 0);
     EXPECT_EQ(zc::readRunStatus(c.dir / "ECM.Dat").code, -1);
-    EXPECT_NE(c.listing().find(" ABORT!!!!!  WALL NUMBER  4 IS MADE OF GLASS BUT IT HAS 0 PANES OF GLASS.....CHECK YOUR DATA"),
+    EXPECT_NE(c.listing().find(" ABORT!!!!!  WALL NUMBER  4 IS MADE OF GLASS BUT IT HAS 0 PANES OF "
+                               "GLASS.....CHECK YOUR DATA"),
               std::string::npos);
     // No 8.DAT of a run that stopped: not even its title record.
     EXPECT_FALSE(std::filesystem::exists(c.dir / "8.DAT"));
@@ -190,19 +196,35 @@ TEST(ZconRun, DetectedFaultsAreRecordedWithTheirCode) {
         int code;
         const char* message;
     } faults[] = {
-        {"conductivity 0", {"T", count(1), count(2), layer(5, 3), "BRICK", "0.6 0.23 1500", layer(5, 12), "BAD", "0 1 1"},
-         0, zcon::code::kConductivity, "Wall type 1 layer 2: material 12 (BAD) has conductivity 0"},
-        {"layers run out", {"T", count(1), count(2), layer(5, 3), "BRICK", "0.6 0.23 1500"}, 0,
-         zcon::code::kLayersRunOut, "Wall type 1: dat2.dat ends after 1 of its 2 layers"},
+        {"conductivity 0",
+         {"T", count(1), count(2), layer(5, 3), "BRICK", "0.6 0.23 1500", layer(5, 12), "BAD",
+          "0 1 1"},
+         0,
+         zcon::code::kConductivity,
+         "Wall type 1 layer 2: material 12 (BAD) has conductivity 0"},
+        {"layers run out",
+         {"T", count(1), count(2), layer(5, 3), "BRICK", "0.6 0.23 1500"},
+         0,
+         zcon::code::kLayersRunOut,
+         "Wall type 1: dat2.dat ends after 1 of its 2 layers"},
         {"element names a missing wall type", exampleDat2(), 4, zcon::code::kWallNumber,
          "Element 1 names wall type 4: dat2.dat holds wall types 1 to 3"},
-        {"text in a number field", {"T", count(1), count(1), "    abcdef        3."}, 0, zcon::code::kReadError,
+        {"text in a number field",
+         {"T", count(1), count(1), "    abcdef        3."},
+         0,
+         zcon::code::kReadError,
          "dat2.dat: Record 4, field 1 (columns 1-10): \"abcdef\" is not a number"},
         // Far too dense, and far too thick: the periodic response is no number.
-        {"a density of 1e30", {"T", count(1), count(1), layer(20, 3), "DENSE", "1.7 0.25 1e30"}, 0,
-         zcon::code::kResponse, "Wall type 1: its response to the daily temperature swing is not a finite number"},
-        {"a layer of 900 m", {"T", count(1), count(1), layer(90000, 3), "CONCRETE", "1.7 0.25 2300"}, 0,
-         zcon::code::kResponse, "Wall type 1: its response to the daily temperature swing is not a finite number"},
+        {"a density of 1e30",
+         {"T", count(1), count(1), layer(20, 3), "DENSE", "1.7 0.25 1e30"},
+         0,
+         zcon::code::kResponse,
+         "Wall type 1: its response to the daily temperature swing is not a finite number"},
+        {"a layer of 900 m",
+         {"T", count(1), count(1), layer(90000, 3), "CONCRETE", "1.7 0.25 2300"},
+         0,
+         zcon::code::kResponse,
+         "Wall type 1: its response to the daily temperature swing is not a finite number"},
     };
     for (const auto& f : faults) {
         Case c;
@@ -245,10 +267,9 @@ std::vector<std::string> linesStarting(const std::string& listing, const std::st
 TEST(ZconRun, LightWallAndRoofFollowTheLayeredWallWithinTheListedError) {
     namespace ref = layered_reference;
     Case c;
-    c.write({"LIGHT     ", count(2),
-             count(3), layer(0.9, 5), "Softwood  ", "0.14 0.44 500", layer(6.6, 11), "Glass wool", "0.037 0.23 20",
-             layer(1.2, 8), "Gypsum boa", "0.22 0.30 900",
-             count(3), layer(1.9, 5), layer(11.2, 11), layer(1.0, 8)},
+    c.write({"LIGHT     ", count(2), count(3), layer(0.9, 5), "Softwood  ", "0.14 0.44 500",
+             layer(6.6, 11), "Glass wool", "0.037 0.23 20", layer(1.2, 8), "Gypsum boa",
+             "0.22 0.30 900", count(3), layer(1.9, 5), layer(11.2, 11), layer(1.0, 8)},
             [] {
                 zc::Dat3 d;
                 d.title = "LIGHT     ";
@@ -266,8 +287,10 @@ TEST(ZconRun, LightWallAndRoofFollowTheLayeredWallWithinTheListedError) {
     ASSERT_EQ(oneNode.size(), 2u);
 
     const std::vector<std::vector<ref::Slab>> walls{
-        {ref::fromSI(0.9, 0.14, 0.44, 500), ref::fromSI(6.6, 0.037, 0.23, 20), ref::fromSI(1.2, 0.22, 0.30, 900)},
-        {ref::fromSI(1.9, 0.14, 0.44, 500), ref::fromSI(11.2, 0.037, 0.23, 20), ref::fromSI(1.0, 0.22, 0.30, 900)},
+        {ref::fromSI(0.9, 0.14, 0.44, 500), ref::fromSI(6.6, 0.037, 0.23, 20),
+         ref::fromSI(1.2, 0.22, 0.30, 900)},
+        {ref::fromSI(1.9, 0.14, 0.44, 500), ref::fromSI(11.2, 0.037, 0.23, 20),
+         ref::fromSI(1.0, 0.22, 0.30, 900)},
     };
     for (std::size_t w = 0; w < 2; ++w) {
         // " NEEDS  n NODES TO HAVE AN ERROR OF     x PERCENT"
@@ -295,8 +318,10 @@ TEST(ZconRun, LightWallAndRoofFollowTheLayeredWallWithinTheListedError) {
             const double dev = ref::deviation(p.model, p.exact);
             worst = std::max(worst, dev);
             EXPECT_LE(dev, bound) << w << " " << p.what;
-            EXPECT_LE(std::abs(std::abs(p.model) - std::abs(p.exact)) / std::abs(p.exact), bound) << w << " " << p.what;
-            EXPECT_LE(std::abs(std::arg(p.model / p.exact)), std::asin(bound)) << w << " " << p.what;
+            EXPECT_LE(std::abs(std::abs(p.model) - std::abs(p.exact)) / std::abs(p.exact), bound)
+                << w << " " << p.what;
+            EXPECT_LE(std::abs(std::arg(p.model / p.exact)), std::asin(bound))
+                << w << " " << p.what;
         }
         // The listing's figure is the largest of the three.
         EXPECT_NEAR(100.0 * worst, listed, 2e-3) << w;

@@ -53,7 +53,8 @@ inline double parallelRectangles(double a, double b, double c) {
     const double x = a / c, y = b / c;
     const double x2 = 1 + x * x, y2 = 1 + y * y;
     return 2.0 / (pi * x * y) *
-           (std::log(std::sqrt(x2 * y2 / (x2 + y2 - 1))) + x * std::sqrt(y2) * std::atan(x / std::sqrt(y2)) +
+           (std::log(std::sqrt(x2 * y2 / (x2 + y2 - 1))) +
+            x * std::sqrt(y2) * std::atan(x / std::sqrt(y2)) +
             y * std::sqrt(x2) * std::atan(y / std::sqrt(x2)) - x * std::atan(x) - y * std::atan(y));
 }
 
@@ -66,7 +67,8 @@ inline double perpendicularRectangles(double w, double h, double l) {
     const double term = std::log((1 + W2) * (1 + H2) / (1 + W2 + H2)) +
                         W2 * std::log(W2 * (1 + W2 + H2) / ((1 + W2) * (W2 + H2))) +
                         H2 * std::log(H2 * (1 + H2 + W2) / ((1 + H2) * (H2 + W2)));
-    return (W * std::atan(1 / W) + H * std::atan(1 / H) - S * std::atan(1 / S) + term / 4) / (pi * W);
+    return (W * std::atan(1 / W) + H * std::atan(1 / H) - S * std::atan(1 / S) + term / 4) /
+           (pi * W);
 }
 
 }  // namespace zkf::test

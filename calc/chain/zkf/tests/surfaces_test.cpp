@@ -1,9 +1,10 @@
+#include "calc/chain/zkf/surfaces.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "calc/chain/zkf/surfaces.h"
 #include "calc/chain/zkf/tests/fixtures.h"
 #include "calc/common/core/status.h"
 
@@ -35,17 +36,36 @@ TEST(Srfinf, GridPointsAndWeights) {
         {"right triangle", {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, 8.0, 36},
         // The window's 3 x 3 cells are cut out of the 8 x 8 of the wall.
         {"wall with a window",
-         {{0, 8, 0}, {0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {3, 8, 0}, {3, 5, 0}, {6, 5, 0}, {6, 2, 0}, {3, 2, 0}, {3, 8, 0}},
-         64.0 - 9.0, 55},
+         {{0, 8, 0},
+          {0, 0, 0},
+          {8, 0, 0},
+          {8, 8, 0},
+          {3, 8, 0},
+          {3, 5, 0},
+          {6, 5, 0},
+          {6, 2, 0},
+          {3, 2, 0},
+          {3, 8, 0}},
+         64.0 - 9.0,
+         55},
         {"tilted rectangle", {{0, 0, 0}, {0, 6, 0}, {0, 6, 8}, {0, 0, 8}}, 48.0, 64},
         // A 4 x 2.7 wall round a 3.6 x 2.4 window: its frame of 0.2 and 0.15
         // holds no centre of the 8 x 8 grid; of the 16 x 16 grid (cells of
         // 0.25 x 0.16875) the two side columns hold 16 each and the bottom
         // and top rows 14 each.
         {"frame of a large window",
-         {{0, 2.7, 0}, {0, 0, 0}, {4, 0, 0}, {4, 2.7, 0}, {0.2, 2.7, 0}, {0.2, 2.55, 0}, {3.8, 2.55, 0},
-          {3.8, 0.15, 0}, {0.2, 0.15, 0}, {0.2, 2.7, 0}},
-         10.8 - 3.6 * 2.4, 60},
+         {{0, 2.7, 0},
+          {0, 0, 0},
+          {4, 0, 0},
+          {4, 2.7, 0},
+          {0.2, 2.7, 0},
+          {0.2, 2.55, 0},
+          {3.8, 2.55, 0},
+          {3.8, 0.15, 0},
+          {0.2, 0.15, 0},
+          {0.2, 2.7, 0}},
+         10.8 - 3.6 * 2.4,
+         60},
     };
     for (const auto& c : cases) {
         Model m;
@@ -107,7 +127,8 @@ TEST(Srfinf, ZoneListsAndPositions) {
     EXPECT_EQ(m.zone(2).surfaces, (std::vector<int>{2, 4, 6, 8, 10, 12}));
     // Outside surfaces keep the position last handed out (0 before the first).
     const std::vector<int> positions = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6};
-    for (int i = 1; i <= 12; ++i) EXPECT_EQ(m.surface(i).position, positions[i - 1]) << "surface " << i;
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_EQ(m.surface(i).position, positions[i - 1]) << "surface " << i;
 }
 
 struct ErrorCase {
@@ -136,13 +157,15 @@ TEST(Srfinf, RefusedInput) {
         {"zero area", oneSurface({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 0, 0}}), kErrTinyArea,
          "Surface number is :    1"},
         {"thin outline between the grid points",
-         oneSurface({{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {7.99, 8, 0}, {7.99, 0.01, 0}, {0, 0.01, 0}}), kErrNoGridPoint,
-         "Surface number is :    1"},
-        {"first three corners in line", oneSurface({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}}), kErrNoFrame, ""},
-        {"first edge of zero length", oneSurface({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), kErrNoFrame, ""},
+         oneSurface({{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {7.99, 8, 0}, {7.99, 0.01, 0}, {0, 0.01, 0}}),
+         kErrNoGridPoint, "Surface number is :    1"},
+        {"first three corners in line", oneSurface({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}}),
+         kErrNoFrame, ""},
+        {"first edge of zero length", oneSurface({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}}),
+         kErrNoFrame, ""},
         {"warped outline crossing itself",
-         oneSurface({{3, 2, 3}, {4, 2, 3}, {0, 3, 1}, {2, 3, 2}, {3, 0, 0}, {3, 1, 0}}), kErrCrossedOutline,
-         "Surface number is :    1"},
+         oneSurface({{3, 2, 3}, {4, 2, 3}, {0, 3, 1}, {2, 3, 2}, {3, 0, 0}, {3, 1, 0}}),
+         kErrCrossedOutline, "Surface number is :    1"},
         {"401 surfaces", manySurfaces(401, 0), kErrSurfaceCount,
          "Number of surfaces is :  401 Max surfaces is :  400"},
         {"two corners", oneSurface({{0, 0, 0}, {1, 0, 0}}), kErrCornerCount,
@@ -181,7 +204,8 @@ TEST(Volume, BoxVolumeAndCentreAreExact) {
         double a, b, c;
         Corner origin;
     };
-    const std::vector<Case> cases = {{2, 3, 4, {0, 0, 0}}, {5, 5, 5, {-1, 2, 7}}, {10.5, 4.25, 2.75, {100, -50, 3}}};
+    const std::vector<Case> cases = {
+        {2, 3, 4, {0, 0, 0}}, {5, 5, 5, {-1, 2, 7}}, {10.5, 4.25, 2.75, {100, -50, 3}}};
     for (const auto& c : cases) {
         Model m;
         SRFINF(test::boxCase(c.a, c.b, c.c, 1, c.origin), m);

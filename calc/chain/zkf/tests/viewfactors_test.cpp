@@ -1,3 +1,5 @@
+#include "calc/chain/zkf/viewfactors.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 
 #include "calc/chain/zkf/surfaces.h"
 #include "calc/chain/zkf/tests/fixtures.h"
-#include "calc/chain/zkf/viewfactors.h"
 #include "platform/files.h"
 #include "platform/testing/temp_folder.h"
 
@@ -50,9 +51,11 @@ void expectClosedAndReciprocal(const Model& m, int v, const std::string& what) {
     }
     for (int j = 1; j <= n; ++j) {
         for (int k = j + 1; k <= n; ++k) {
-            const double aj = m.surface(z.surfaces[j - 1]).area, ak = m.surface(z.surfaces[k - 1]).area;
+            const double aj = m.surface(z.surfaces[j - 1]).area,
+                         ak = m.surface(z.surfaces[k - 1]).area;
             const double left = ak * factor(m, v, j, k), right = aj * factor(m, v, k, j);
-            EXPECT_NEAR(left, right, 1e-4 * std::max(aj, ak)) << what << ": pair " << j << ", " << k;
+            EXPECT_NEAR(left, right, 1e-4 * std::max(aj, ak))
+                << what << ": pair " << j << ", " << k;
         }
     }
 }
@@ -73,17 +76,34 @@ TEST(ViewFactors, PointToPolygonAgainstClosedForms) {
         double expected;
     };
     const std::vector<Case> cases = {
-        {"unit square above a corner", {0, 0, 0}, {0, 0, 1}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, corner(1, 1)},
-        {"same square, corners in the other order", {0, 0, 0}, {0, 0, 1}, {{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1}},
+        {"unit square above a corner",
+         {0, 0, 0},
+         {0, 0, 1},
+         {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
          corner(1, 1)},
-        {"2 x 3 rectangle above a corner", {0, 0, 0}, {0, 0, 1}, {{0, 0, 1}, {2, 0, 1}, {2, 3, 1}, {0, 3, 1}},
+        {"same square, corners in the other order",
+         {0, 0, 0},
+         {0, 0, 1},
+         {{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1}},
+         corner(1, 1)},
+        {"2 x 3 rectangle above a corner",
+         {0, 0, 0},
+         {0, 0, 1},
+         {{0, 0, 1}, {2, 0, 1}, {2, 3, 1}, {0, 3, 1}},
          corner(2, 3)},
-        {"centred under a 2 x 2 square", {1, 1, 0}, {0, 0, 1}, {{0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}},
+        {"centred under a 2 x 2 square",
+         {1, 1, 0},
+         {0, 0, 1},
+         {{0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}},
          4 * corner(1, 1)},
-        {"an infinite-looking plane", {0, 0, 0}, {0, 0, 1},
-         {{-1e4, -1e4, 1}, {1e4, -1e4, 1}, {1e4, 1e4, 1}, {-1e4, 1e4, 1}}, 1.0},
+        {"an infinite-looking plane",
+         {0, 0, 0},
+         {0, 0, 1},
+         {{-1e4, -1e4, 1}, {1e4, -1e4, 1}, {1e4, 1e4, 1}, {-1e4, 1e4, 1}},
+         1.0},
     };
-    for (const auto& c : cases) EXPECT_NEAR(pointToPolygon(c.p, c.n, c.polygon), c.expected, 1e-6) << c.what;
+    for (const auto& c : cases)
+        EXPECT_NEAR(pointToPolygon(c.p, c.n, c.polygon), c.expected, 1e-6) << c.what;
 }
 
 TEST(ViewFactors, FrontPartClipsAtThePlane) {
@@ -116,7 +136,8 @@ TEST(ViewFactors, BoxAgainstClosedForms) {
         double a, b, c;
     };
     for (const Case& c : std::vector<Case>{{4, 5, 3}, {10, 6, 2.5}, {3, 3, 8}}) {
-        const std::string what = "box " + std::to_string(c.a) + " x " + std::to_string(c.b) + " x " + std::to_string(c.c);
+        const std::string what = "box " + std::to_string(c.a) + " x " + std::to_string(c.b) +
+                                 " x " + std::to_string(c.c);
         const Model m = computeAll(test::boxCase(c.a, c.b, c.c));
         expectClosedAndReciprocal(m, 1, what);
         const double exact = test::parallelRectangles(c.a, c.b, c.c);
@@ -155,7 +176,8 @@ zc::Dat1 orderedBox(double a, double b, double c, const std::vector<BoxFace>& or
 
 // Closed-form factor from face I to face J of the box with the extents EXT.
 double boxFactor(const BoxFace& i, const BoxFace& j, const double ext[3]) {
-    if (i.axis == j.axis) return test::parallelRectangles(ext[(i.axis + 1) % 3], ext[(i.axis + 2) % 3], ext[i.axis]);
+    if (i.axis == j.axis)
+        return test::parallelRectangles(ext[(i.axis + 1) % 3], ext[(i.axis + 2) % 3], ext[i.axis]);
     const int common = 3 - i.axis - j.axis;
     return test::perpendicularRectangles(ext[j.axis], ext[i.axis], ext[common]);
 }
@@ -164,16 +186,16 @@ double boxFactor(const BoxFace& i, const BoxFace& j, const double ext[3]) {
 // longer than the end walls are wide: every pair in two surface orders
 // against the closed forms.
 TEST(ViewFactors, ElongatedBoxesInAnyOrderAgainstClosedForms) {
-    const std::vector<BoxFace> order = {{0, true}, {1, true}, {0, false}, {1, false}, {2, true}, {2, false}};
+    const std::vector<BoxFace> order = {{0, true},  {1, true}, {0, false},
+                                        {1, false}, {2, true}, {2, false}};
     const std::vector<BoxFace> reversed(order.rbegin(), order.rend());
-    const struct {
-        double a, b, c;
-    } boxes[] = {{15, 1.5, 2.5}, {30, 0.5, 3}};
+    const struct { double a, b, c; } boxes[] = {{15, 1.5, 2.5}, {30, 0.5, 3}};
     for (const auto& box : boxes) {
         const double ext[3] = {box.a, box.b, box.c};
         for (const auto* faces : {&order, &reversed}) {
-            const std::string what = "box " + std::to_string(box.a) + " x " + std::to_string(box.b) + " x " +
-                                     std::to_string(box.c) + (faces == &order ? "" : ", reversed order");
+            const std::string what = "box " + std::to_string(box.a) + " x " +
+                                     std::to_string(box.b) + " x " + std::to_string(box.c) +
+                                     (faces == &order ? "" : ", reversed order");
             const Model m = computeAll(orderedBox(box.a, box.b, box.c, *faces));
             expectClosedAndReciprocal(m, 1, what);
             for (int k = 1; k <= 6; ++k)
@@ -181,7 +203,8 @@ TEST(ViewFactors, ElongatedBoxesInAnyOrderAgainstClosedForms) {
                     if (j == k) continue;
                     const double exact = boxFactor((*faces)[k - 1], (*faces)[j - 1], ext);
                     // The 8 x 8 grid of the smaller surface leaves at most 0.0026.
-                    EXPECT_NEAR(factor(m, 1, j, k), exact, 0.003) << what << ": from " << k << " to " << j;
+                    EXPECT_NEAR(factor(m, 1, j, k), exact, 0.003)
+                        << what << ": from " << k << " to " << j;
                 }
         }
     }
@@ -210,7 +233,8 @@ TEST(ViewFactors, ZonesAreIndependent) {
     const Model both = computeAll(d);
     const Model alone = computeAll(test::boxCase(4, 5, 3, 1));
     for (int j = 1; j <= 6; ++j)
-        for (int k = 1; k <= 6; ++k) EXPECT_NEAR(factor(both, 2, j, k), factor(alone, 1, j, k), 1e-12);
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_NEAR(factor(both, 2, j, k), factor(alone, 1, j, k), 1e-12);
 }
 
 // The wall at x = 0 of a 10 x 10 x 10 box with a window from y = 3 to 7 and
@@ -222,8 +246,8 @@ TEST(ViewFactors, WallWithWindowSharesThePlainWallsView) {
     auto at = [](double u, double v) -> Corner { return {0, u, v}; };
     zc::Dat1 holed;
     test::addWall(holed,
-                  {at(0, 10), at(0, 0), at(10, 0), at(10, 10), at(3, 10), at(3, 6), at(7, 6), at(7, 2), at(3, 2),
-                   at(3, 10)},
+                  {at(0, 10), at(0, 0), at(10, 0), at(10, 10), at(3, 10), at(3, 6), at(7, 6),
+                   at(7, 2), at(3, 2), at(3, 10)},
                   0, 1);
     test::addWall(holed, {at(3, 2), at(7, 2), at(7, 6), at(3, 6)}, 0, 1);
     d.surfaces.insert(d.surfaces.begin() + 4, holed.surfaces.begin(), holed.surfaces.begin() + 2);
@@ -238,7 +262,8 @@ TEST(ViewFactors, WallWithWindowSharesThePlainWallsView) {
     EXPECT_EQ(factor(m, 1, 7, 3), 0.0);
     for (int k : {1, 2, 4, 5, 6}) {
         const double both = factor(m, 1, 3, k) + factor(m, 1, 7, k);
-        EXPECT_NEAR(both, factor(plain, 1, 3, k), 0.02 * factor(plain, 1, 3, k)) << "from position " << k;
+        EXPECT_NEAR(both, factor(plain, 1, 3, k), 0.02 * factor(plain, 1, 3, k))
+            << "from position " << k;
     }
 }
 
@@ -247,7 +272,8 @@ TEST(ViewFactors, WallWithWindowSharesThePlainWallsView) {
 // plate's edges.
 TEST(ViewFactors, PlateBetweenFloorAndCeilingBlocks) {
     zc::Dat1 d = test::boxCase(10, 10, 10);
-    test::addWall(d, {{1, 1, 5}, {9, 1, 5}, {9, 9, 5}, {1, 9, 5}}, 1, 1);  // back faces up, front down
+    test::addWall(d, {{1, 1, 5}, {9, 1, 5}, {9, 9, 5}, {1, 9, 5}}, 1,
+                  1);  // back faces up, front down
     const Model open = computeAll(test::boxCase(10, 10, 10));
     const Model blocked = computeAll(d);
     expectClosedAndReciprocal(blocked, 1, "box with a plate");
@@ -270,7 +296,8 @@ TEST(ViewFactors, OnlyACrossingBetweenThePointsBlocks) {
             s.corners = {{0, 0, z}, {0, 1, z}, {1, 1, z}, {1, 0, z}};
         return s;
     };
-    d.surfaces = {square(0, true), square(10, false), square(5, false), square(-5, false), square(15, false)};
+    d.surfaces = {square(0, true), square(10, false), square(5, false), square(-5, false),
+                  square(15, false)};
     Model m;
     SRFINF(d, m);
     const Surface& floor = m.surface(1);
@@ -283,8 +310,9 @@ TEST(ViewFactors, OnlyACrossingBetweenThePointsBlocks) {
         int candidate;
         bool blocks;
     };
-    const std::vector<Case> cases = {
-        {"between the points", 3, true}, {"beyond the far point", 4, false}, {"behind the near point", 5, false}};
+    const std::vector<Case> cases = {{"between the points", 3, true},
+                                     {"beyond the far point", 4, false},
+                                     {"behind the near point", 5, false}};
     for (const auto& c : cases) {
         const double k = pointPairKernel(floor, ceiling, p1, p2, {&m.surface(c.candidate)});
         EXPECT_EQ(k, c.blocks ? 0.0 : free) << c.what;
@@ -365,7 +393,8 @@ TEST(ViewFactors, ListingInBlocksOfNineteenColumns) {
     zc::Dat1 d = test::boxCase(15, 4, 3);
     d.surfaces.erase(d.surfaces.begin(), d.surfaces.begin() + 2);  // the whole floor
     for (int i = 0; i < 15; ++i)
-        test::addWall(d, {{double(i), 0, 0}, {i + 1.0, 0, 0}, {i + 1.0, 4, 0}, {double(i), 4, 0}}, -1, 1);
+        test::addWall(d, {{double(i), 0, 0}, {i + 1.0, 0, 0}, {i + 1.0, 4, 0}, {double(i), 4, 0}},
+                      -1, 1);
     const platform::testing::TempFolder folder("zkf_vf_test");
     const fs::path file = folder / "Zkf.lis";
     {

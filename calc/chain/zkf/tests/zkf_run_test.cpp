@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,13 +36,15 @@ struct CaseDir {
     fs::path dir = folder.path();
 
     CaseDir(const zc::Dat1& surfaces, int comfort) {
-        platform::writeLinesAtomic(dir / "ECM.Dat", zc::statusRecords(0, "Znod", zc::kNoMessage, 0));
+        platform::writeLinesAtomic(dir / "ECM.Dat",
+                                   zc::statusRecords(0, "Znod", zc::kNoMessage, 0));
         platform::writeLinesAtomic(dir / "DAT1.DAT", {"BOX CASE", "   1.00  12.00"});
         std::string flags(20, '0');
         if (comfort > 0) flags[static_cast<std::size_t>(comfort - 1)] = '1';
-        platform::writeLinesAtomic(dir / "DAT4.DAT", {"1", "0", "0", "0", "0", "0", "0", "1 -1", "5.0", flags});
-        platform::writeLinesAtomic(dir / "Kmfrtbas.DAT",
-                                   {"C***ZNOD-S", " 1", "C***ZNOD-E", "C***ZKF-S", " old", "C***ZKF-E"});
+        platform::writeLinesAtomic(dir / "DAT4.DAT",
+                                   {"1", "0", "0", "0", "0", "0", "0", "1 -1", "5.0", flags});
+        platform::writeLinesAtomic(dir / "Kmfrtbas.DAT", {"C***ZNOD-S", " 1", "C***ZNOD-E",
+                                                          "C***ZKF-S", " old", "C***ZKF-E"});
         zc::writeDat1(dir / "1.DAT", surfaces);
     }
 
@@ -52,7 +54,9 @@ struct CaseDir {
         EXPECT_TRUE(outcome.ok()) << outcome.message;
         return outcome.exitCode;
     }
-    std::vector<std::string> lines(const std::string& name) const { return platform::readLines(dir / name); }
+    std::vector<std::string> lines(const std::string& name) const {
+        return platform::readLines(dir / name);
+    }
     zc::RunStatus status() const { return zc::readRunStatus(dir / "ECM.Dat"); }
 };
 
@@ -72,7 +76,8 @@ TEST(ZkfRun, BoxCase) {
     EXPECT_TRUE(contains(lis, "   VOL( 1)=     45.3  CENTER=    1.52    3.05    1.22"));
     EXPECT_TRUE(contains(lis, "  THERE ARE  6 SURFACES FACING VOLUME  1"));
     EXPECT_TRUE(contains(lis, " SURFACE  1 IS BLDG COUNTER   2  WALL  1 AREA =  18.58"));  // floor
-    EXPECT_TRUE(contains(lis, " SURFACE  3 IS BLDG COUNTER   6  WALL  3 AREA =  14.86"));  // x = 0: 160 ft2
+    EXPECT_TRUE(
+        contains(lis, " SURFACE  3 IS BLDG COUNTER   6  WALL  3 AREA =  14.86"));  // x = 0: 160 ft2
     EXPECT_TRUE(contains(lis, "  TOTAL AREA ENCLOSING THIS VOLUME   81.8"));
     EXPECT_TRUE(contains(lis, "  OF THIS   63.2 IS CONNECTED TO THE AMBIENT AIR"));
     EXPECT_TRUE(contains(lis, "   AND      18.6 IS CONNECTED TO THE GROUND"));
@@ -80,12 +85,19 @@ TEST(ZkfRun, BoxCase) {
     EXPECT_TRUE(contains(lis, "                VIEW OR ANGLE OR GEOMETRIC FACTORS"));
 
     // The comfort section replaces what followed the first section.
-    const std::vector<std::string> comfort = {
-        "C***ZNOD-S", " 1", "C***ZNOD-E", "C***ZKF-S", " 1", " 6",
-        "         1         2         1     18.58", "         2         4         2     18.58",
-        "         3         6         3     14.86", "         4         8         4     14.86",
-        "         5        10         5      7.43", "         6        12         6      7.43",
-        "C***ZKF-E"};
+    const std::vector<std::string> comfort = {"C***ZNOD-S",
+                                              " 1",
+                                              "C***ZNOD-E",
+                                              "C***ZKF-S",
+                                              " 1",
+                                              " 6",
+                                              "         1         2         1     18.58",
+                                              "         2         4         2     18.58",
+                                              "         3         6         3     14.86",
+                                              "         4         8         4     14.86",
+                                              "         5        10         5      7.43",
+                                              "         6        12         6      7.43",
+                                              "C***ZKF-E"};
     EXPECT_EQ(c.lines("Kmfrtbas.DAT"), comfort);
 
     const zc::Dat5 d = zc::readDat5(c.dir / "5.DAT");
@@ -103,7 +115,8 @@ TEST(ZkfRun, BoxCase) {
         for (int j = 0; j < 6; ++j) column += z.factors[static_cast<std::size_t>(j * 6 + k)];
         EXPECT_NEAR(column, 1.0, 1e-4) << "column " << k + 1;
     }
-    EXPECT_NEAR(z.factors[1 * 6 + 0], test::parallelRectangles(10, 20, 8), 0.02 * test::parallelRectangles(10, 20, 8));
+    EXPECT_NEAR(z.factors[1 * 6 + 0], test::parallelRectangles(10, 20, 8),
+                0.02 * test::parallelRectangles(10, 20, 8));
     // The floor's inside surface: area, 64 points, its frame along the first edge.
     const zc::Dat5Surface& floor = d.surfaces[1];
     EXPECT_EQ(floor.zone, 1);
@@ -112,7 +125,7 @@ TEST(ZkfRun, BoxCase) {
     EXPECT_EQ(floor.corners, 4);
     EXPECT_FLOAT_EQ(floor.area, 200.0f);
     EXPECT_FLOAT_EQ(floor.weight, 200.0f / 64);
-    EXPECT_FLOAT_EQ(floor.frame[8], 1.0f);  // n = +z
+    EXPECT_FLOAT_EQ(floor.frame[8], 1.0f);     // n = +z
     EXPECT_FLOAT_EQ(floor.normal[2], 200.0f);  // (10, 0, 0) x (0, 20, 0)
     EXPECT_EQ(floor.grid.size(), 128u);
     EXPECT_EQ(floor.local.size(), 12u);
@@ -126,11 +139,12 @@ TEST(ZkfRun, ComfortZoneOutsideTheZones) {
         int comfort;
         std::string number;
     };
-    for (const Case& k : std::vector<Case>{{"zone 3 of a one-zone case", 3, " 3"}, {"no comfort zone", 0, " -2"}}) {
+    for (const Case& k :
+         std::vector<Case>{{"zone 3 of a one-zone case", 3, " 3"}, {"no comfort zone", 0, " -2"}}) {
         const CaseDir c(test::boxCase(4, 4, 4), k.comfort);
         ASSERT_EQ(c.run(), 0) << k.what;
-        const std::vector<std::string> comfort = {"C***ZNOD-S", " 1", "C***ZNOD-E", "C***ZKF-S", k.number,
-                                                  "C***ZKF-E"};
+        const std::vector<std::string> comfort = {"C***ZNOD-S", " 1",     "C***ZNOD-E",
+                                                  "C***ZKF-S",  k.number, "C***ZKF-E"};
         EXPECT_EQ(c.lines("Kmfrtbas.DAT"), comfort) << k.what;
     }
 }
@@ -155,10 +169,13 @@ TEST(ZkfRun, ErrorsStopWithTheirCodes) {
     const std::vector<Case> cases = {
         {"a zone of one surface", lone, -201, "Wall number is :    1 and Volume is :    1", 1},
         // Two equal lobes crossing at (1, 0): both read orders frame, the area is 0.
-        {"zero area", single({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, -1, 0}}), -202, "Surface number is :    1", 1},
-        {"no grid point inside", single({{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {7.99, 8, 0}, {7.99, 0.01, 0}, {0, 0.01, 0}}),
+        {"zero area", single({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, -1, 0}}), -202,
+         "Surface number is :    1", 1},
+        {"no grid point inside",
+         single({{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {7.99, 8, 0}, {7.99, 0.01, 0}, {0, 0.01, 0}}),
          -203, "Surface number is :    1", 1},
-        {"first corners in line", single({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}}), -204, "TOM", 0},
+        {"first corners in line", single({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}}), -204, "TOM",
+         0},
     };
     for (const auto& k : cases) {
         const CaseDir c(k.input, 1);
@@ -184,7 +201,9 @@ TEST(ZkfRun, UnreadableInputsStopWithTheirCodeAndMessage) {
     const std::vector<Case> cases = {
         {"1.DAT missing", [](const fs::path& d) { fs::remove(d / "1.DAT"); }, "1.DAT is missing: "},
         {"1.DAT truncated",
-         [&](const fs::path& d) { platform::writeLinesAtomic(d / "1.DAT", {good.begin(), good.begin() + 6}); },
+         [&](const fs::path& d) {
+             platform::writeLinesAtomic(d / "1.DAT", {good.begin(), good.begin() + 6});
+         },
          "1.DAT: end of file after record 6"},
         {"1.DAT with text in a number field",
          [&](const fs::path& d) {
@@ -209,7 +228,8 @@ TEST(ZkfRun, UnreadableInputsStopWithTheirCodeAndMessage) {
         EXPECT_NE(c.run(), 0) << k.what;
         const zc::RunStatus st = c.status();
         EXPECT_EQ(st.code, kErrInput) << k.what;
-        EXPECT_EQ(platform::trimBlanks(st.message).rfind(k.message, 0), 0u) << k.what << ": " << st.message;
+        EXPECT_EQ(platform::trimBlanks(st.message).rfind(k.message, 0), 0u)
+            << k.what << ": " << st.message;
         EXPECT_EQ(st.flag, 1) << k.what;
         EXPECT_FALSE(fs::exists(c.dir / "5.DAT")) << k.what;
     }
@@ -217,7 +237,8 @@ TEST(ZkfRun, UnreadableInputsStopWithTheirCodeAndMessage) {
 
 TEST(ZkfRun, DoesNotRunAfterAFailedPredecessor) {
     const CaseDir c(test::boxCase(4, 4, 4), 1);
-    platform::writeLinesAtomic(c.dir / "ECM.Dat", zc::statusRecords(-104, "Znod", zc::kNoMessage, 0));
+    platform::writeLinesAtomic(c.dir / "ECM.Dat",
+                               zc::statusRecords(-104, "Znod", zc::kNoMessage, 0));
     EXPECT_NE(c.run(), 0);
     EXPECT_FALSE(fs::exists(c.dir / "5.DAT"));
     EXPECT_FALSE(fs::exists(c.dir / "Zkf.lis"));

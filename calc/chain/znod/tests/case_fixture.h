@@ -3,12 +3,12 @@
 // directory in a fresh temporary directory.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/files.h"
 #include "platform/testing/temp_folder.h"
@@ -42,15 +42,16 @@ struct ElementSpec {
     std::string lineA() const {
         std::string n = name.substr(0, 10);
         n.resize(10, ' ');
-        return n + num(shape, 10, 2) + num(zenith, 10, 2) + num(azimuth, 10, 2) + num(x, 10, 2) + num(y, 10, 2) +
-               num(z, 10, 2) + num(front, 5, 2) + num(back, 5, 2);
+        return n + num(shape, 10, 2) + num(zenith, 10, 2) + num(azimuth, 10, 2) + num(x, 10, 2) +
+               num(y, 10, 2) + num(z, 10, 2) + num(front, 5, 2) + num(back, 5, 2);
     }
     // Line B: 6F7.2,5F5.2,F10.4.
     std::string lineB() const {
         std::string s;
-        for (int k = 0; k < 6; ++k) s += num(k < static_cast<int>(dims.size()) ? dims[k] : 0.0, 7, 2);
-        return s + num(kind, 5, 2) + num(key, 5, 2) + num(absFront, 5, 2) + num(absBack, 5, 2) + num(movIns, 5, 2) +
-               num(leakage, 10, 4);
+        for (int k = 0; k < 6; ++k)
+            s += num(k < static_cast<int>(dims.size()) ? dims[k] : 0.0, 7, 2);
+        return s + num(kind, 5, 2) + num(key, 5, 2) + num(absFront, 5, 2) + num(absBack, 5, 2) +
+               num(movIns, 5, 2) + num(leakage, 10, 4);
     }
     static bool extraFor(double k) { return k == 6 || (k >= 2 && k <= 4); }
     static bool emittanceFor(double k) { return k != 0 && k != 6; }
@@ -78,8 +79,9 @@ struct CaseSpec {
 
     std::vector<std::string> dat1() const {
         std::vector<std::string> out{title};
-        out.push_back(num(static_cast<double>(fluids.size()), 7, 2) +
-                      num(nelemOverride >= 0 ? nelemOverride : static_cast<double>(elements.size()), 7, 2));
+        out.push_back(
+            num(static_cast<double>(fluids.size()), 7, 2) +
+            num(nelemOverride >= 0 ? nelemOverride : static_cast<double>(elements.size()), 7, 2));
         for (double f : fluids) out.push_back(num(f, 7, 2));
         for (const auto& [len, area] : pairs) out.push_back(num(len, 7, 2) + num(area, 7, 2));
         for (const auto& e : elements)
@@ -148,9 +150,9 @@ inline CaseSpec boxCase() {
 // DAT4.DAT with the surface-temperature flag of COMFORTZONE set (none for
 // values below 1), in the record sequence the comfort-zone look-up reads.
 inline std::vector<std::string> dat4Lines(int zones, int comfortZone) {
-    std::vector<std::string> out{" 2 0 0 0.0 2", "C:/climate/stockholm.txt", "Box case", " 0",
-                                 num(1, 10, 2),  num(2, 10, 2),
-                                 " 0.1 25 -1 0.2"};
+    std::vector<std::string> out{
+        " 2 0 0 0.0 2",  "C:/climate/stockholm.txt", "Box case", " 0", num(1, 10, 2), num(2, 10, 2),
+        " 0.1 25 -1 0.2"};
     out.push_back("     1 " + std::to_string(-zones));
     for (int z = 1; z <= zones; ++z) out.push_back("     0");
     std::string flags;
@@ -162,14 +164,16 @@ inline std::vector<std::string> dat4Lines(int zones, int comfortZone) {
 
 // A case directory "case1" of a project in a fresh temporary directory.
 class CaseDir {
-public:
+  public:
     CaseDir() { fs::create_directories(dir_); }
     const fs::path& dir() const { return dir_; }
     std::string arg() const { return dir_.string() + "/"; }
     void write(const std::string& name, const std::vector<std::string>& lines) const {
         platform::writeLinesAtomic(dir_ / name, lines);
     }
-    std::vector<std::string> read(const std::string& name) const { return platform::readLines(dir_ / name); }
+    std::vector<std::string> read(const std::string& name) const {
+        return platform::readLines(dir_ / name);
+    }
     bool has(const std::string& name) const { return fs::exists(dir_ / name); }
     // A case ready to run: DAT1.DAT, DAT4.DAT and the front end's fresh status.
     void prepare(const CaseSpec& c, int comfortZone = 1) const {
@@ -178,7 +182,7 @@ public:
         write("ECM.Dat", {"    0 Start     ", "TOM", "0"});
     }
 
-private:
+  private:
     platform::testing::TempFolder root_{"znod"};
     fs::path dir_ = root_ / "proj" / "case1";
 };

@@ -33,8 +33,12 @@ CaseSpec oneElement(const ElementSpec& e) {
 
 using Vec = std::array<double, 3>;
 
-Vec sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec sub(const Vec& a, const Vec& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+double dot(const Vec& a, const Vec& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 // Area vector of a plane polygon (Newell): its direction is the normal of
 // the corners taken counter-clockwise, its length the area.
@@ -54,10 +58,12 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-void expectCorners(const zc::Dat1Surface& s, const std::vector<Vec>& want, const std::string& what) {
+void expectCorners(const zc::Dat1Surface& s, const std::vector<Vec>& want,
+                   const std::string& what) {
     ASSERT_EQ(s.corners.size(), want.size()) << what;
     for (std::size_t j = 0; j < want.size(); ++j)
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(s.corners[j][k], want[j][k], 1e-4) << what << " corner " << j + 1;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(s.corners[j][k], want[j][k], 1e-4) << what << " corner " << j + 1;
 }
 
 TEST(ZnodShapes, VerticalWallHasItsCornersAndTheReversedTwin) {
@@ -80,7 +86,7 @@ TEST(ZnodShapes, VerticalWallHasItsCornersAndTheReversedTwin) {
 struct ShapeCase {
     const char* what;
     double shape;
-    std::vector<double> dims;                        // A to F, m
+    std::vector<double> dims;                         // A to F, m
     std::vector<std::array<double, 2>> localCorners;  // (u, v) of the odd surface, m
 };
 
@@ -116,16 +122,19 @@ TEST(ZnodShapes, RectangleWithHoleGivesTwoWallsAndFourSurfaces) {
     // The wall: the outer rectangle and a slit at u = D into the hole, whose
     // edges run clockwise.
     expectCorners(out.dat1.surfaces[0],
-                  {P(0, 3), P(0, 0), P(4, 0), P(4, 3), P(1, 3), P(1, 2), P(3, 2), P(3, 0.5), P(1, 0.5), P(1, 3)},
+                  {P(0, 3), P(0, 0), P(4, 0), P(4, 3), P(1, 3), P(1, 2), P(3, 2), P(3, 0.5),
+                   P(1, 0.5), P(1, 3)},
                   "wall");
     expectCorners(out.dat1.surfaces[2], {P(1, 0.5), P(3, 0.5), P(3, 2), P(1, 2)}, "hole");
     EXPECT_EQ(out.dat1.surfaces[1].corners.size(), 10u);
     EXPECT_EQ(out.dat1.surfaces[3].corners.size(), 4u);
     // Wall area 12 - 3 m2 and hole area 3 m2, both seen counter-clockwise from the front.
-    EXPECT_NEAR(areaVector({out.dat1.surfaces[0].corners.begin(), out.dat1.surfaces[0].corners.end()})[0],
-                9 * kFt * kFt, 1e-3);
-    EXPECT_NEAR(areaVector({out.dat1.surfaces[2].corners.begin(), out.dat1.surfaces[2].corners.end()})[0],
-                3 * kFt * kFt, 1e-3);
+    EXPECT_NEAR(
+        areaVector({out.dat1.surfaces[0].corners.begin(), out.dat1.surfaces[0].corners.end()})[0],
+        9 * kFt * kFt, 1e-3);
+    EXPECT_NEAR(
+        areaVector({out.dat1.surfaces[2].corners.begin(), out.dat1.surfaces[2].corners.end()})[0],
+        3 * kFt * kFt, 1e-3);
     // Two walls in 2.DAT and 3.DAT: the wall (kind 1) and the hole (window kind 6).
     ASSERT_EQ(out.dat2.walls.size(), 2u);
     EXPECT_EQ(out.dat2.walls[0].kind, 1);
@@ -134,7 +143,8 @@ TEST(ZnodShapes, RectangleWithHoleGivesTwoWallsAndFourSurfaces) {
     EXPECT_TRUE(contains(out.listing, " WALL  1  IS A RCTNGL W/WNDW"));
     EXPECT_TRUE(contains(out.listing, " WALL  2  IS A RCTNGL W/WNDW"));
     // Hole share (2 x 1.5) / (4 x 3) = 25 per cent.
-    EXPECT_TRUE(contains(out.listing, "  THIS WALL IS THE WINDOW IN WALL  1 FOR   25.00  PERCENT OF THE AREA"));
+    EXPECT_TRUE(contains(out.listing,
+                         "  THIS WALL IS THE WINDOW IN WALL  1 FOR   25.00  PERCENT OF THE AREA"));
 }
 
 TEST(ZnodShapes, SkyViewFactorOnlyOnTheOutdoorOddSurface) {
@@ -156,7 +166,8 @@ TEST(ZnodShapes, SkyViewFactorOnlyOnTheOutdoorOddSurface) {
         cs.fluids = {1, 1};
         cs.pairs = {{0, 0}};
         auto out = decodeCase(cs);
-        EXPECT_NEAR(out.dat1.surfaces[0].skyView, c.odd, 1e-5) << "zenith " << c.zenith << " front " << c.front;
+        EXPECT_NEAR(out.dat1.surfaces[0].skyView, c.odd, 1e-5)
+            << "zenith " << c.zenith << " front " << c.front;
         EXPECT_EQ(out.dat1.surfaces[1].skyView, 0.0);
     }
 }
@@ -180,7 +191,8 @@ TEST(ZnodBox, SurfacesFaceTheirZonesAndEncloseTheBox) {
         Vec centroid{0, 0, 0};
         for (const auto& p : c)
             for (int k = 0; k < 3; ++k) centroid[k] += p[k] / static_cast<double>(c.size());
-        EXPECT_GT(dot(n, sub(centre, centroid)), 0.0) << "wall " << w << " does not face into the box";
+        EXPECT_GT(dot(n, sub(centre, centroid)), 0.0)
+            << "wall " << w << " does not face into the box";
         std::vector<Vec> o(odd.corners.begin(), odd.corners.end());
         EXPECT_LT(dot(areaVector(o), sub(centre, centroid)), 0.0) << "wall " << w;
         volume -= dot(n, c[0]) / 3.0;
@@ -205,7 +217,8 @@ TEST(ZnodBox, SummaryCountsFollowFromTheElements) {
     EXPECT_TRUE(contains(lis, "            At this point, a minimum of  17 nodes"));
     EXPECT_TRUE(contains(lis, "            will be required ( maximum is  408 )"));
     // The window: 1.0 x 1.2 m of the 3 x 2.5 m east wall.
-    EXPECT_TRUE(contains(lis, "  THIS WALL IS THE WINDOW IN WALL  1 FOR   16.00  PERCENT OF THE AREA"));
+    EXPECT_TRUE(
+        contains(lis, "  THIS WALL IS THE WINDOW IN WALL  1 FOR   16.00  PERCENT OF THE AREA"));
     EXPECT_TRUE(contains(lis, " Leakage in this surface is     0.1000 l/sm2"));
     EXPECT_EQ(std::count(lis.begin(), lis.end(), std::string(70, '-')), 6);
 }
@@ -216,11 +229,13 @@ TEST(ZnodWalls, SizesAndRecordsOfEachKind) {
         auto out = decodeCase(oneElement(ElementSpec{}));
         ASSERT_EQ(out.dat2.walls.size(), 1u);
         const auto recs = zc::dat2WallRecords(out.dat2.walls[0]);
-        EXPECT_EQ(recs, (std::vector<std::string>{" 1 0 13.1232 9.8424 1.570795", "     0.900", "     0.500",
-                                                  "     0.800", "     0.600", "     0.000"}));
+        EXPECT_EQ(recs, (std::vector<std::string>{" 1 0 13.1232 9.8424 1.570795", "     0.900",
+                                                  "     0.500", "     0.800", "     0.600",
+                                                  "     0.000"}));
         EXPECT_TRUE(contains(out.listing, " WALL  1 IS OPAQUE OF TYPE  1"));
         EXPECT_EQ(zc::dat3WallRecords(out.dat3.walls[0]),
-                  (std::vector<std::string>{" 1 0 13.1232 9.8424 1.570795 0.25 0 0 0 1 0", "    1", "    0"}));
+                  (std::vector<std::string>{" 1 0 13.1232 9.8424 1.570795 0.25 0 0 0 1 0", "    1",
+                                            "    0"}));
     }
     // A shading screen writes one record to each file.
     {
@@ -240,8 +255,9 @@ TEST(ZnodWalls, SizesAndRecordsOfEachKind) {
         e.kind = 5;
         e.key = 2;
         auto out = decodeCase(oneElement(e));
-        EXPECT_EQ(zc::dat2WallRecords(out.dat2.walls[0]),
-                  (std::vector<std::string>{" 5 0 13.1232 9.8424 1.570795", "     2.000", "     0.000"}));
+        EXPECT_EQ(
+            zc::dat2WallRecords(out.dat2.walls[0]),
+            (std::vector<std::string>{" 5 0 13.1232 9.8424 1.570795", "     2.000", "     0.000"}));
         EXPECT_TRUE(contains(out.listing, "  WALL  1 IS OF GLASS TYPE 0"));
     }
     // A window of kind 6: glass type from its extra line, emittances 0.
@@ -252,7 +268,8 @@ TEST(ZnodWalls, SizesAndRecordsOfEachKind) {
         e.movIns = 1;
         auto out = decodeCase(oneElement(e));
         EXPECT_EQ(zc::dat2WallRecords(out.dat2.walls[0]),
-                  (std::vector<std::string>{" 6 3 13.1232 9.8424 1.570795", "     1.000", "     1.000", " 0 0"}));
+                  (std::vector<std::string>{" 6 3 13.1232 9.8424 1.570795", "     1.000",
+                                            "     1.000", " 0 0"}));
         EXPECT_EQ(out.dat3.walls[0].movIns, 1);
         EXPECT_TRUE(contains(out.listing, "     THIS WALL IS EQUIPED WITH MOVEABLE INSULATION"));
         EXPECT_FALSE(contains(out.listing, " Emissivity -  exterior surface :  0.00"));
@@ -294,7 +311,8 @@ TEST(ZnodWalls, EveryHoleOfSeveralRectanglesGetsTheHoleSize) {
         EXPECT_NEAR(out.dat2.walls[2 * k].width, 4 * kFt, 1e-6) << "wall of element " << k + 1;
         EXPECT_NEAR(out.dat2.walls[2 * k].height, 3 * kFt, 1e-6) << "wall of element " << k + 1;
         EXPECT_NEAR(out.dat2.walls[2 * k + 1].width, 2 * kFt, 1e-6) << "hole of element " << k + 1;
-        EXPECT_NEAR(out.dat2.walls[2 * k + 1].height, 1.5 * kFt, 1e-6) << "hole of element " << k + 1;
+        EXPECT_NEAR(out.dat2.walls[2 * k + 1].height, 1.5 * kFt, 1e-6)
+            << "hole of element " << k + 1;
     }
 }
 
@@ -337,9 +355,9 @@ TEST(ZnodFiles, ZonePartOf2DatAndEchoIn4Dat) {
     auto echo = zc::dat4Records(out.dat4);
     EXPECT_EQ(echo[0], "      6.00      3.00");
     EXPECT_EQ(echo[1], "      3.00      0.00      1.00");
-    const std::vector<std::string> east{"     90.00", "      0.00", "      4.00", "      0.00", "      0.00",
-                                        "      3.00", "      2.50", "      0.80", "      1.00", "      2.00",
-                                        "      2.00", "      3.00"};
+    const std::vector<std::string> east{"     90.00", "      0.00", "      4.00", "      0.00",
+                                        "      0.00", "      3.00", "      2.50", "      0.80",
+                                        "      1.00", "      2.00", "      2.00", "      3.00"};
     EXPECT_EQ(std::vector<std::string>(echo.begin() + 2, echo.begin() + 14), east);
     // The west wall (shape 1): zenith to B and the constant.
     EXPECT_EQ(echo[14], "      1.00      0.00      1.00");
@@ -354,12 +372,14 @@ TEST(ZnodComfort, SectionHoldsTheSurfacesOfTheComfortZone) {
     ASSERT_GE(k.size(), 3u);
     EXPECT_EQ(k.front(), "C***ZNOD-S");
     EXPECT_EQ(k[1], " 1");
-    // The first surface facing zone 1 is surface 2 (wall 1, ten corners), then the hole's surface 4.
+    // The first surface facing zone 1 is surface 2 (wall 1, ten corners), then the hole's
+    // surface 4.
     EXPECT_EQ(k[2], " 1 2 1 1 10");
     EXPECT_EQ(k[3], "   4.00   1.00   2.50   4.00   1.00   0.80   4.00   2.00   0.80");
     EXPECT_EQ(k[7], " 2 4 2 1 4");
     EXPECT_EQ(k.back(), "C***ZNOD-E");
-    EXPECT_EQ(std::count_if(k.begin(), k.end(), [](const std::string& r) { return r.size() < 20; }), 2 + 1 + 7);
+    EXPECT_EQ(std::count_if(k.begin(), k.end(), [](const std::string& r) { return r.size() < 20; }),
+              2 + 1 + 7);
 
     auto none = decodeCase(znodtest::boxCase(), -2);
     EXPECT_EQ(none.komfort, (std::vector<std::string>{"C***ZNOD-S", " -2", "C***ZNOD-E"}));
@@ -390,8 +410,10 @@ TEST(ZnodLimits, WallOfKindTenStopsWithoutStatusEntry) {
         FAIL() << "no stop";
     } catch (const zc::FatalError& e) {
         std::string what = e.what();
-        EXPECT_NE(what.find("*WARNING : Wall type 10, wall without thermal properties, should not be used . "),
-                  std::string::npos);
+        EXPECT_NE(
+            what.find(
+                "*WARNING : Wall type 10, wall without thermal properties, should not be used . "),
+            std::string::npos);
         EXPECT_NE(what.find("           Program NOD will stop "), std::string::npos);
     }
     EXPECT_EQ(out.dat4.elements.size(), 2u);  // the element is echoed before the stop

@@ -71,12 +71,13 @@ TEST(ZnodRun, BoxCaseEndsWithCodeZeroAndWritesItsFiles) {
     EXPECT_EQ(lis[0], std::string(46, ' ') + "Z O M A R - Q J X");
     EXPECT_EQ(lis[7], std::string(36, ' ') + "    Module  Znod");
     EXPECT_EQ(lis[8], std::string(36, ' ') + "    Case    Box case  ");
-    for (const char* line : {"  EAST      ", " WALL  1  IS A RCTNGL W/WNDW", " WALL  3  IS A RECTANGLE",
-                             "  THIS WALL IS THE WINDOW IN WALL  1 FOR   16.00  PERCENT OF THE AREA",
-                             "             S P E C I A L   I N F O R M A T I O N",
-                             "            There are   6 shapes to be processed",
-                             "            using a total of   7 surfaces", "               volume  1 has  7 surfaces",
-                             "            At this point, a minimum of  17 nodes"})
+    for (const char* line :
+         {"  EAST      ", " WALL  1  IS A RCTNGL W/WNDW", " WALL  3  IS A RECTANGLE",
+          "  THIS WALL IS THE WINDOW IN WALL  1 FOR   16.00  PERCENT OF THE AREA",
+          "             S P E C I A L   I N F O R M A T I O N",
+          "            There are   6 shapes to be processed",
+          "            using a total of   7 surfaces", "               volume  1 has  7 surfaces",
+          "            At this point, a minimum of  17 nodes"})
         EXPECT_TRUE(contains(lis, line)) << line;
 
     auto kom = c.read("Kmfrtbas.DAT");
@@ -89,7 +90,9 @@ TEST(ZnodRun, BoxCaseEndsWithCodeZeroAndWritesItsFiles) {
         std::string bytes = platform::readBytes(c.dir() / f);
         ASSERT_GE(bytes.size(), 2u) << f;
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << f;
-        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), std::count(bytes.begin(), bytes.end(), '\r')) << f;
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'),
+                  std::count(bytes.begin(), bytes.end(), '\r'))
+            << f;
     }
 }
 
@@ -115,10 +118,12 @@ TEST(ZnodRun, OneDatCornersRunCounterClockwiseSeenFromTheZone) {
             Vec toCentre{centre[0] - p[0][0], centre[1] - p[0][1], centre[2] - p[0][2]};
             double into = n[0] * toCentre[0] + n[1] * toCentre[1] + n[2] * toCentre[2];
             if (side == 1) {
-                EXPECT_GT(into, 0.0) << "wall " << w << ": surface " << 2 * w << " does not face zone 1";
+                EXPECT_GT(into, 0.0)
+                    << "wall " << w << ": surface " << 2 * w << " does not face zone 1";
                 volume -= (n[0] * p[0][0] + n[1] * p[0][1] + n[2] * p[0][2]) / 3.0;
             } else {
-                EXPECT_LT(into, 0.0) << "wall " << w << ": surface " << 2 * w - 1 << " does not face outdoors";
+                EXPECT_LT(into, 0.0)
+                    << "wall " << w << ": surface " << 2 * w - 1 << " does not face outdoors";
             }
         }
     }
@@ -150,7 +155,8 @@ TEST(ZnodRun, ReadersReadBackWhatZnodWrote) {
         ASSERT_EQ(d1.surfaces[s].corners.size(), want.dat1.surfaces[s].corners.size());
         for (std::size_t j = 0; j < d1.surfaces[s].corners.size(); ++j)
             for (int k = 0; k < 3; ++k)
-                EXPECT_NEAR(d1.surfaces[s].corners[j][k], want.dat1.surfaces[s].corners[j][k], 0.0051);
+                EXPECT_NEAR(d1.surfaces[s].corners[j][k], want.dat1.surfaces[s].corners[j][k],
+                            0.0051);
     }
 
     zc::Dat2 d2 = zc::readDat2(c.dir() / "2.DAT");
@@ -199,7 +205,8 @@ TEST(ZnodRun, StatusNotZeroProducesNoFile) {
     c.write("ECM.Dat", {"   -1       Zkf", "TOM", "0"});
     EXPECT_NE(runZnod(c), 0);
     std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(c.dir())) names.push_back(e.path().filename().string());
+    for (auto& e : std::filesystem::directory_iterator(c.dir()))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"DAT1.DAT", "DAT4.DAT", "ECM.Dat"}));
     auto st = zc::readRunStatus(c.dir() / "ECM.Dat");
@@ -210,9 +217,11 @@ TEST(ZnodRun, StatusNotZeroProducesNoFile) {
 TEST(ZnodRun, ComfortSectionReplacesTheWholeFile) {
     CaseDir c;
     c.prepare(znodtest::boxCase(), 0);  // no zone marked: -2
-    c.write("Kmfrtbas.DAT", {"C***ZNOD-S", " 1", "C***ZNOD-E", "C***ZKF-S", " 1", " 0", "C***ZKF-E"});
+    c.write("Kmfrtbas.DAT",
+            {"C***ZNOD-S", " 1", "C***ZNOD-E", "C***ZKF-S", " 1", " 0", "C***ZKF-E"});
     ASSERT_EQ(runZnod(c), 0);
-    EXPECT_EQ(c.read("Kmfrtbas.DAT"), (std::vector<std::string>{"C***ZNOD-S", " -2", "C***ZNOD-E"}));
+    EXPECT_EQ(c.read("Kmfrtbas.DAT"),
+              (std::vector<std::string>{"C***ZNOD-S", " -2", "C***ZNOD-E"}));
 }
 
 TEST(ZnodRun, InputFilesAreFoundWithoutRegardToLetterCase) {
@@ -232,7 +241,8 @@ TEST(ZnodRun, StopsWithoutStatusEntryOnWallTypeTen) {
     EXPECT_NE(runZnod(c), 0);
     EXPECT_EQ(zc::readRunStatus(c.dir() / "ECM.Dat").code, -1);
     auto lis = c.read("Znod.lis");
-    EXPECT_TRUE(contains(lis, "*WARNING : Wall type 10, wall without thermal properties, should not be used . "));
+    EXPECT_TRUE(contains(
+        lis, "*WARNING : Wall type 10, wall without thermal properties, should not be used . "));
     EXPECT_TRUE(contains(lis, "           Program NOD will stop "));
 }
 
@@ -249,8 +259,9 @@ TEST(ZnodRun, MissingDat4IsReportedWithItsCode) {
     EXPECT_EQ(st.flag, 1);
     EXPECT_FALSE(c.has("DAT4.DAT"));  // reading never creates it
     auto lis = c.read("Znod.lis");
-    EXPECT_TRUE(std::any_of(lis.begin(), lis.end(),
-                            [](const std::string& l) { return l.find("DAT4.DAT is missing") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(lis.begin(), lis.end(), [](const std::string& l) {
+        return l.find("DAT4.DAT is missing") != std::string::npos;
+    }));
 }
 
 TEST(ZnodRun, MissingDat1IsAReadErrorOfItsOwn) {
@@ -295,7 +306,8 @@ ElementSpec outdoorScreen(double shape) {
 
 TEST(ZnodRun, EveryDetectedErrorIsReportedWithItsCodeAndMessage) {
     const std::vector<ErrorCase> cases = {
-        {"fluid code 4", [](CaseSpec& s) { s.fluids = {4}; }, -101, "Value of container is :   4", 1},
+        {"fluid code 4", [](CaseSpec& s) { s.fluids = {4}; }, -101, "Value of container is :   4",
+         1},
         {"back side on the ground", [](CaseSpec& s) { s.elements[2].back = -1; }, -102,
          "Sequence number of the building element is :   3", 1},
         {"back side outdoors, front side a zone",
@@ -304,20 +316,24 @@ TEST(ZnodRun, EveryDetectedErrorIsReportedWithItsCodeAndMessage) {
              s.elements[1].back = 0;
          },
          -103, "Sequence number of the building element is :   2", 1},
-        {"rectangle with B = 0", [](CaseSpec& s) { s.elements[3].dims = {4, 0}; }, -104,
-         "Sequence number of the building element is :   4", 1},
+        {"rectangle with B = 0",
+         [](CaseSpec& s) {
+             s.elements[3].dims = {4, 0};
+         },
+         -104, "Sequence number of the building element is :   4", 1},
         // Hole of zero width: the dimensions in feet.
         {"hole share 0", [](CaseSpec& s) { s.elements[0].dims[5] = 1.0; }, -105,
          "A =   9.84F =   3.28D =   3.28B =   8.20E =   6.56C =   2.62", 1},
-        {"hole over the whole wall", [](CaseSpec& s) { s.elements[0].dims = {3, 2.5, 0, 0, 2.5, 3}; }, -105,
+        {"hole over the whole wall",
+         [](CaseSpec& s) { s.elements[0].dims = {3, 2.5, 0, 0, 2.5, 3}; }, -105,
          "A =   9.84F =   9.84D =   0.00B =   8.20E =   8.20C =   0.00", 1},
         {"hole reaching past the wall", [](CaseSpec& s) { s.elements[0].dims[5] = 3.5; }, -105,
          "A =   9.84F =  11.48D =   3.28B =   8.20E =   6.56C =   2.62", 1},
         // The west wall is element 2 but wall 3 (the east wall and its hole come first).
         {"movable-insulation flag 2", [](CaseSpec& s) { s.elements[1].movIns = 2; }, -106,
          "Sequence number of the building element is :   3, Value is :   2", 1},
-        {"movable-insulation flag -1 of a hole", [](CaseSpec& s) { s.elements[0].holeMovIns = -1; }, -106,
-         "Sequence number of the building element is :   2, Value is :  -1", 1},
+        {"movable-insulation flag -1 of a hole", [](CaseSpec& s) { s.elements[0].holeMovIns = -1; },
+         -106, "Sequence number of the building element is :   2, Value is :  -1", 1},
         {"28 surfaces facing zone 1",
          [](CaseSpec& s) { s.elements = std::vector<ElementSpec>(28, ElementSpec{}); }, -107,
          "Volume is :   1Number of surfaces is :  28Max surfaces is :  27", 1},
@@ -333,12 +349,20 @@ TEST(ZnodRun, EveryDetectedErrorIsReportedWithItsCodeAndMessage) {
              s.nelemOverride = 201;
          },
          -108, "Number of walls is :  201Max walls is :  200", 1},
-        {"ten volumes", [](CaseSpec& s) { s.fluids = std::vector<double>(10, 1); s.pairs.assign(45, {0, 0}); },
+        {"ten volumes",
+         [](CaseSpec& s) {
+             s.fluids = std::vector<double>(10, 1);
+             s.pairs.assign(45, {0, 0});
+         },
          -109, "Number of volumes is :   10, Max volumes is :    9", 1},
-        {"a side naming a volume the case does not have", [](CaseSpec& s) { s.elements[4].back = 5; }, -109,
-         "Sequence number of the building element is :   5, Volume is :   5, Max volume is :   1", 1},
+        {"a side naming a volume the case does not have",
+         [](CaseSpec& s) { s.elements[4].back = 5; }, -109,
+         "Sequence number of the building element is :   5, Volume is :   5, Max volume is :   1",
+         1},
         {"a corner beyond what 1.DAT can hold", [](CaseSpec& s) { s.elements[1].x = 4000; }, -109,
-         "Surface number is :    5, Coordinate (ft) is :     13123.20, Limits are -999.99 to 9999.99", 1},
+         "Surface number is :    5, Coordinate (ft) is :     13123.20, Limits are -999.99 to "
+         "9999.99",
+         1},
     };
     for (const auto& ec : cases) {
         CaseDir c;
@@ -362,9 +386,13 @@ TEST(ZnodRun, KindsOutsideZeroToTenAreRefused) {
         const char* field;  // columns 43-47 of the west wall's line B
         const char* message;
     } cases[] = {
-        {" -1.0", "Sequence number of the building element is :   2, Kind is :  -1, Kinds are 0 to 10"},
-        {" 1.E9", "Sequence number of the building element is :   2, Kind is : 1000000000, Kinds are 0 to 10"},
-        {"11.00", "Sequence number of the building element is :   2, Kind is :  11, Kinds are 0 to 10"},
+        {" -1.0",
+         "Sequence number of the building element is :   2, Kind is :  -1, Kinds are 0 to 10"},
+        {" 1.E9",
+         "Sequence number of the building element is :   2, Kind is : 1000000000, Kinds are 0 to "
+         "10"},
+        {"11.00",
+         "Sequence number of the building element is :   2, Kind is :  11, Kinds are 0 to 10"},
     };
     for (const auto& k : cases) {
         CaseDir c;
@@ -406,7 +434,8 @@ TEST(ZnodRun, LongMessagesAreWholeInTheListing) {
     c.write("DAT1.DAT", lines);
     EXPECT_NE(runZnod(c), 0);
     const std::string whole =
-        "Read error in dat1.dat line 2, the numbers of volumes and elements: the line ends at column 13, its fields "
+        "Read error in dat1.dat line 2, the numbers of volumes and elements: the line ends at "
+        "column 13, its fields "
         "need 14";
     EXPECT_TRUE(contains(c.read("Znod.lis"), " " + whole));
     const auto st = zc::readRunStatus(c.dir() / "ECM.Dat");
@@ -424,20 +453,24 @@ TEST(ZnodRun, ReadErrorsOfDat1NameTheLineAndTheElement) {
         // Lines: 1 title, 2 counts, 3 fluid, 4-8 the east wall, 9-11 the west wall.
         {"text in the kind field",
          [](std::vector<std::string>& l) { l[9].replace(42, 5, "  x.0"); },
-         "Read error in dat1.dat line 10, element 2 (WEST): columns 43-47: \"x.0\" is not a number"},
+         "Read error in dat1.dat line 10, element 2 (WEST): columns 43-47: \"x.0\" is not a "
+         "number"},
         {"text on the emittance line", [](std::vector<std::string>& l) { l[10] = " .9 x"; },
          "Read error in dat1.dat line 11, element 2 (WEST): item 2: \"x\" is not a number"},
         {"file shorter than its element count", [](std::vector<std::string>& l) { l.resize(20); },
          "dat1.dat ends after line 20, element 6 is missing"},
         {"a line cut short", [](std::vector<std::string>& l) { l[11].resize(50); },
-         "Read error in dat1.dat line 12, element 3: the line ends at column 50, its fields need 80"},
+         "Read error in dat1.dat line 12, element 3: the line ends at column 50, its fields need "
+         "80"},
         {"text in the fluid code", [](std::vector<std::string>& l) { l[2] = "    air"; },
-         "Read error in dat1.dat line 3, the fluid of volume 1: columns 1-7: \"air\" is not a number"},
+         "Read error in dat1.dat line 3, the fluid of volume 1: columns 1-7: \"air\" is not a "
+         "number"},
         // Lines 1 and 2 are read first by the shading-product check.
         {"an empty file", [](std::vector<std::string>& l) { l.clear(); }, "dat1.dat is empty"},
         {"a title and nothing else", [](std::vector<std::string>& l) { l.resize(1); },
          "dat1.dat ends after line 1, the counts of line 2 are missing"},
-        {"one shading-product number after column 14", [](std::vector<std::string>& l) { l[1] += "  20"; },
+        {"one shading-product number after column 14",
+         [](std::vector<std::string>& l) { l[1] += "  20"; },
          "Read error in dat1.dat line 2: two shading-product numbers expected after column 14"},
     };
     for (const auto& rc : cases) {

@@ -1,9 +1,9 @@
 // Interior radiation factors against closed-form exchange results.
+#include "calc/chain/zpix/lumfac.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "calc/chain/zpix/lumfac.h"
 
 namespace {
 
@@ -95,7 +95,8 @@ TEST(EnergyCheck, ZoneOfTwentySevenMixedSurfacesBalances) {
     EXPECT_EQ(zpix::failedEnergyColumn(z, t), 0);
     // Visible and infrared tensors differ only through the reflectances.
     bool differ = false;
-    for (std::size_t k = 0; k < t.V.values().size(); ++k) differ |= std::fabs(t.V.values()[k] - t.T.values()[k]) > 1e-9;
+    for (std::size_t k = 0; k < t.V.values().size(); ++k)
+        differ |= std::fabs(t.V.values()[k] - t.T.values()[k]) > 1e-9;
     EXPECT_TRUE(differ);
 }
 

@@ -1,6 +1,5 @@
 // The zpix program run on small prepared cases in a temporary directory.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cmath>
@@ -20,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ZpixRun : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::create_directories(caseDir_);
         platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
@@ -60,7 +59,8 @@ protected:
 
     // One surface of 5.DAT facing ZONE at POSITION, with the given area and
     // normal (along an axis other than x); its frame's first axis is x.
-    static zc::Dat5Surface surface(int zone, int position, float area, float nx, float ny, float nz) {
+    static zc::Dat5Surface surface(int zone, int position, float area, float nx, float ny,
+                                   float nz) {
         zc::Dat5Surface s;
         s.normal[0] = nx;
         s.normal[1] = ny;
@@ -137,7 +137,8 @@ protected:
             std::vector<float> areas;
             float total = 0;
             for (int i = 0; i < sizes[z]; ++i) {
-                const float a = 10.0f + 7.0f * static_cast<float>(i % 5) + 3.0f * static_cast<float>(z);
+                const float a =
+                    10.0f + 7.0f * static_cast<float>(i % 5) + 3.0f * static_cast<float>(z);
                 areas.push_back(a);
                 total += a;
                 // Emittances and absorptances vary from wall to wall.
@@ -217,10 +218,10 @@ TEST_F(ZpixRun, GlazedElementTakesItsOpticsFromTheWindowLibrary) {
     glazed.emit2 = 0.84;
     walls.push_back(glazed);
     writeBoxCase(walls);
-    platform::writeLinesAtomic(project_ / "Wndw.Lib",
-                               {"1", "clear 0.84 0.84 3 0.85 0.08", "1",
-                                "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1",
-                                "single 1 clear 0"});
+    platform::writeLinesAtomic(
+        project_ / "Wndw.Lib",
+        {"1", "clear 0.84 0.84 3 0.85 0.08", "1",
+         "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1", "single 1 clear 0"});
     ASSERT_EQ(runZpix(), 0) << platform::readBytes(caseDir_ / "Zpix.lis");
     const zc::Dat6 d6 = zc::readDat6(caseDir_ / "6.DAT");
     const auto& p = d6.elements.back().props;
@@ -310,8 +311,9 @@ TEST_F(ZpixRun, KindsWithoutWindowTypeAreOpaque) {
         walls.push_back(w);
         writeBoxCase(walls);
         ASSERT_EQ(runZpix(), 0) << platform::readBytes(caseDir_ / "Zpix.lis");
-        EXPECT_NE(platform::readBytes(caseDir_ / "Zpix.lis").find("HAS NO WINDOW TYPE: TAKEN AS OPAQUE"),
-                  std::string::npos);
+        EXPECT_NE(
+            platform::readBytes(caseDir_ / "Zpix.lis").find("HAS NO WINDOW TYPE: TAKEN AS OPAQUE"),
+            std::string::npos);
         const zc::Dat6 d6 = zc::readDat6(caseDir_ / "6.DAT");
         EXPECT_EQ(d6.elements.back().props, (std::vector<float>{0.9f, 0.5f, 0.9f, 0.5f}));
         const zc::Dat7 d7 = zc::readDat7(caseDir_ / "7.DAT");
@@ -328,10 +330,10 @@ TEST_F(ZpixRun, KindsWithoutWindowTypeAreOpaque) {
 // with a message naming the element, before anything but the zone part is in
 // 6.DAT.
 TEST_F(ZpixRun, WindowWithoutAUsableWindowTypeIsRefused) {
-    platform::writeLinesAtomic(project_ / "Wndw.Lib",
-                               {"1", "clear 0.84 0.84 3 0.85 0.08", "1",
-                                "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1",
-                                "single 1 clear 0"});
+    platform::writeLinesAtomic(
+        project_ / "Wndw.Lib",
+        {"1", "clear 0.84 0.84 3 0.85 0.08", "1",
+         "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1", "single 1 clear 0"});
     struct Case {
         int kind, glass;
         const char* message;
@@ -407,9 +409,11 @@ TEST_F(ZpixRun, TableLimitsAreRefusedOnReading) {
     writeZoneCase({28});
     EXPECT_NE(runZpix(), 0);
     EXPECT_EQ(status()[0], " -302       Zpix");
-    EXPECT_NE(status()[1].find("zone surface count 28 outside 0 to 27"), std::string::npos) << status()[1];
-    EXPECT_NE(platform::readBytes(caseDir_ / "Zpix.lis").find("zone surface count 28 outside 0 to 27"),
-              std::string::npos)
+    EXPECT_NE(status()[1].find("zone surface count 28 outside 0 to 27"), std::string::npos)
+        << status()[1];
+    EXPECT_NE(
+        platform::readBytes(caseDir_ / "Zpix.lis").find("zone surface count 28 outside 0 to 27"),
+        std::string::npos)
         << platform::readBytes(caseDir_ / "Zpix.lis");
 
     platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
@@ -424,10 +428,10 @@ TEST_F(ZpixRun, TableLimitsAreRefusedOnReading) {
 // The window model holds 50 windows: a 51st glazed element stops the run
 // with the program's table-limit code and the message shown.
 TEST_F(ZpixRun, MoreGlazedElementsThanTheWindowModelHoldsAreRefused) {
-    platform::writeLinesAtomic(project_ / "Wndw.Lib",
-                               {"1", "clear 0.84 0.84 3 0.85 0.08", "1",
-                                "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1",
-                                "single 1 clear 0"});
+    platform::writeLinesAtomic(
+        project_ / "Wndw.Lib",
+        {"1", "clear 0.84 0.84 3 0.85 0.08", "1",
+         "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1", "single 1 clear 0"});
     for (int glazedCount : {50, 51}) {
         SCOPED_TRACE(glazedCount);
         platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
@@ -449,7 +453,8 @@ TEST_F(ZpixRun, MoreGlazedElementsThanTheWindowModelHoldsAreRefused) {
         } else {
             EXPECT_NE(rc, 0);
             EXPECT_EQ(st[0], " -302       Zpix");
-            EXPECT_NE(st[1].find("Window 51: more than 50 windows defined"), std::string::npos) << st[1];
+            EXPECT_NE(st[1].find("Window 51: more than 50 windows defined"), std::string::npos)
+                << st[1];
             EXPECT_EQ(st[2], "1");
         }
     }
@@ -460,7 +465,7 @@ TEST_F(ZpixRun, MoreGlazedElementsThanTheWindowModelHoldsAreRefused) {
 // wrapping into a negative number.
 TEST_F(ZpixRun, HugeInsulationFlagKeepsItsSign) {
     std::vector<zc::Dat2Wall> walls(6, opaque(0.9, 0.6, 0.9, 0.5));
-    walls[0].movIns = 1e30;   // too wide for F10.3: written as asterisks
+    walls[0].movIns = 1e30;  // too wide for F10.3: written as asterisks
     walls[1].movIns = -1e30;
     writeBoxCase(walls);
     auto lines = platform::readLines(caseDir_ / "2.DAT");
@@ -510,11 +515,12 @@ TEST_F(ZpixRun, DumpToolPrintsBothFiles) {
     for (const char* name : {"6.DAT", "7.DAT"}) {
         SCOPED_TRACE(name);
         const fs::path out = project_ / (std::string(name) + ".txt");
-        const std::string cmd = std::string(SCRATCHDUMP_EXE) + " '" + (caseDir_ / name).string() + "' > '" +
-                                out.string() + "'";
+        const std::string cmd = std::string(SCRATCHDUMP_EXE) + " '" + (caseDir_ / name).string() +
+                                "' > '" + out.string() + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
-        const std::vector<std::string> expected =
-            name[0] == '6' ? zc::dumpDat6(zc::readDat6(caseDir_ / name)) : zc::dumpDat7(zc::readDat7(caseDir_ / name));
+        const std::vector<std::string> expected = name[0] == '6'
+                                                      ? zc::dumpDat6(zc::readDat6(caseDir_ / name))
+                                                      : zc::dumpDat7(zc::readDat7(caseDir_ / name));
         EXPECT_EQ(platform::readLines(out), expected);
     }
     const std::string d7 = platform::readBytes(project_ / "7.DAT.txt");

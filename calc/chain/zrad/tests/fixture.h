@@ -29,19 +29,20 @@ inline const char* kOnePaneLibrary =
 
 struct ElementSpec {
     int kind = 1;
-    Vec3 origin;            // corner of the rectangle
-    Vec3 e1{0, 1, 0};       // unit edge directions; the first face's normal is e1 x e2
+    Vec3 origin;       // corner of the rectangle
+    Vec3 e1{0, 1, 0};  // unit edge directions; the first face's normal is e1 x e2
     Vec3 e2{0, 0, 1};
-    double a = 1, b = 1;    // lengths along e1 and e2 (ft)
+    double a = 1, b = 1;  // lengths along e1 and e2 (ft)
     int frontZone = 0, backZone = 1;
-    int grid = 8;           // grid x grid sample points at the cell centres
+    int grid = 8;  // grid x grid sample points at the cell centres
     int movins = 0;
-    int glass = 0;          // window type
+    int glass = 0;  // window type
 };
 
 // The 7.DAT of a list of elements: element p has the faces 2p-1 (normal
 // e1 x e2, facing its front zone) and 2p (the opposite normal, its back zone).
-inline zc::Dat7 makeDat7(const std::vector<ElementSpec>& elements, int nz, const std::string& title = "FIXTURE") {
+inline zc::Dat7 makeDat7(const std::vector<ElementSpec>& elements, int nz,
+                         const std::string& title = "FIXTURE") {
     zc::Dat7 d;
     d.title = title;
     d.nz = nz;
@@ -101,8 +102,9 @@ inline std::vector<ElementSpec> box(double lx, double ly, double lz) {
     b[1].origin = {lx, ly, 0}, b[1].e1 = mX, b[1].e2 = Z, b[1].a = lx, b[1].b = lz;  // +y
     b[2].origin = {0, ly, 0}, b[2].e1 = mY, b[2].e2 = Z, b[2].a = ly, b[2].b = lz;   // -x
     b[3].origin = {0, 0, 0}, b[3].e1 = X, b[3].e2 = Z, b[3].a = lx, b[3].b = lz;     // -y
-    b[4].origin = {0, 0, lz}, b[4].e1 = X, b[4].e2 = Y, b[4].a = lx, b[4].b = ly;    // top, normal +z
-    b[5].origin = {0, 0, 0}, b[5].e1 = Y, b[5].e2 = X, b[5].a = ly, b[5].b = lx;     // bottom, normal -z
+    b[4].origin = {0, 0, lz}, b[4].e1 = X, b[4].e2 = Y, b[4].a = lx, b[4].b = ly;  // top, normal +z
+    b[5].origin = {0, 0, 0}, b[5].e1 = Y, b[5].e2 = X, b[5].a = ly,
+    b[5].b = lx;  // bottom, normal -z
     b[5].frontZone = -1;
     return b;
 }
@@ -124,7 +126,7 @@ inline std::vector<ElementSpec> wallBehindScreen() {
 
 // A case directory CASEDIR inside a project directory, removed at the end.
 class CaseFolder {
-public:
+  public:
     CaseFolder() {
         std::filesystem::create_directories(caseDir);
         write("ECM.Dat", {"    0 Start     ", "TOM", "0"});
@@ -152,7 +154,8 @@ public:
             return std::string(buf);
         };
         std::vector<std::string> lines{"Fixture", f(rotation), f(latitude) + "    12.000    15.000",
-                                       f(y1), f(m1), f(d1), f(y2), f(m2), f(d2)};
+                                       f(y1),     f(m1),       f(d1),
+                                       f(y2),     f(m2),       f(d2)};
         lines.insert(lines.end(), monthLines.begin(), monthLines.end());
         write("DAT3.DAT", lines);
     }

@@ -1,10 +1,10 @@
 // The sun's path against the closed forms of spherical astronomy, the
 // evaluation time of each hour and the period check.
+#include "calc/chain/zrad/sun.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "calc/chain/zrad/sun.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ TEST(Sun, NoonZenithAngleIsLatitudeMinusDeclination) {
     struct Case {
         double latitude;
         int day;
-    } cases[] = {{50, 172}, {57.7, 1}, {57.7, 80}, {0, 172}, {-33.9, 15}, {-33.9, 200}, {23.45, 173}};
+    } cases[] = {{50, 172},   {57.7, 1},    {57.7, 80},  {0, 172},
+                 {-33.9, 15}, {-33.9, 200}, {23.45, 173}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "latitude " << c.latitude << " day " << c.day);
         const double d = zrad::declination(c.day) * kDeg;
@@ -43,10 +44,11 @@ TEST(Sun, MidsummerAtFiftyDegreesAndSixInTheMorning) {
 }
 
 TEST(Sun, MorningAndAfternoonHoursMirrorEachOtherAboutNoon) {
-    for (const auto& [latitude, day] : {std::pair{57.7, 15}, std::pair{57.7, 172}, std::pair{35.0, 100},
-                                        std::pair{-20.0, 300}}) {
+    for (const auto& [latitude, day] :
+         {std::pair{57.7, 15}, std::pair{57.7, 172}, std::pair{35.0, 100}, std::pair{-20.0, 300}}) {
         for (int h = 1; h <= 12; ++h) {
-            SCOPED_TRACE(testing::Message() << "latitude " << latitude << " day " << day << " hour " << h);
+            SCOPED_TRACE(testing::Message()
+                         << "latitude " << latitude << " day " << day << " hour " << h);
             const double tm = zrad::FINDTIME(h, day, latitude);
             const double ta = zrad::FINDTIME(25 - h, day, latitude);
             EXPECT_NEAR(tm + ta, 24.0, 1e-4);
@@ -73,7 +75,8 @@ TEST(Sun, FirstHourWithSunHoldsTheSunriseAndIsEvaluatedAfterIt) {
         const double sunrise = 12.0 - ws * 12.0 / M_PI;
         int first = 0;
         for (int h = 1; h <= 24 && first == 0; ++h)
-            if (zrad::SOLAR(zrad::FINDTIME(h, c.day, c.latitude), c.day, c.latitude).up()) first = h;
+            if (zrad::SOLAR(zrad::FINDTIME(h, c.day, c.latitude), c.day, c.latitude).up())
+                first = h;
         ASSERT_GT(first, 0);
         EXPECT_GT(sunrise, first - 1 - 1e-3);
         EXPECT_LE(sunrise, first + 1e-3);
@@ -83,7 +86,8 @@ TEST(Sun, FirstHourWithSunHoldsTheSunriseAndIsEvaluatedAfterIt) {
         // Every earlier hour is dark, and the hour is evaluated at its middle
         // when the sun rose before it.
         for (int h = 1; h < first; ++h)
-            EXPECT_FALSE(zrad::SOLAR(zrad::FINDTIME(h, c.day, c.latitude), c.day, c.latitude).up()) << h;
+            EXPECT_FALSE(zrad::SOLAR(zrad::FINDTIME(h, c.day, c.latitude), c.day, c.latitude).up())
+                << h;
         if (sunrise < first - 0.5) {
             EXPECT_NEAR(t, first - 0.5, 1e-4);
         }

@@ -1,11 +1,12 @@
 // Sunlit areas and transmittances of one hour against hand-computed
 // geometry: a convex box, an overhang, a blocking screen, glazing with and
 // without its curtain, and the zone volumes.
+#include "calc/chain/zrad/sunlit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "calc/chain/zrad/sunlit.h"
 #include "calc/chain/zrad/tests/fixture.h"
 
 namespace {
@@ -37,7 +38,8 @@ struct Hour {
         lib.model = zc::window::chainModel();
         for (std::size_t e = 0; e < model.elements.size(); ++e)
             if (zrad::hasWindowType(model.elements[e].kind)) {
-                if (lib.types.empty()) zc::window::readWindowLibrary(lib, zrad_test::kOnePaneLibrary, "test");
+                if (lib.types.empty())
+                    zc::window::readWindowLibrary(lib, zrad_test::kOnePaneLibrary, "test");
                 zc::window::XQVWDW_WDSPC(lib, int(e) + 1, model.elements[e].glass, 1, 1, 0);
             }
         ctx.model = &model;
@@ -48,7 +50,9 @@ struct Hour {
         ctx.comfortZone = 1;
         day = zrad::DayResults(model);
     }
-    std::vector<zrad::ComfortFace> at(const SunPosition& sun, int h = 12) { return zrad::SOLEXP(ctx, h, sun, day); }
+    std::vector<zrad::ComfortFace> at(const SunPosition& sun, int h = 12) {
+        return zrad::SOLEXP(ctx, h, sun, day);
+    }
     double sunlit(int surface, int h = 12) const { return day.sunlit[surface - 1][h - 1]; }
     double cosInc(int surface, int h = 12) const { return day.cosInc[surface - 1][h - 1]; }
     double area(int surface) const { return model.surfaces[surface - 1].area; }

@@ -1,7 +1,6 @@
 // The zrad program run on small cases in a temporary directory: the files it
 // writes, its listing, its comfort section and its errors.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -30,7 +29,8 @@ int runZrad(const CaseFolder& c) {
 
 int count(const std::string& text, const std::string& what) {
     int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
@@ -106,7 +106,8 @@ TEST(ZradRun, AYearOfABoxBehindAScreenWritesTheSolarFileInSurfaceOrder) {
                         EXPECT_EQ(p.sunlit[k][h], 0.0f);
                         continue;
                     }
-                    const double cosine = sun[0] * s.frame[6] + sun[1] * s.frame[7] + sun[2] * s.frame[8];
+                    const double cosine =
+                        sun[0] * s.frame[6] + sun[1] * s.frame[7] + sun[2] * s.frame[8];
                     EXPECT_NEAR(p.cosInc[k][h], cosine, 1e-6);
                     const double expected = k % 2 == 0 && cosine > 1e-6 ? cosine * s.area : 0.0;
                     EXPECT_NEAR(p.sunlit[k][h], expected, 1e-4 * s.area) << k << " hour " << h + 1;
@@ -183,8 +184,10 @@ TEST(ZradRun, CurtainMonthsWriteTheirStatesAndCloseTheWindowInTheirClosedHours) 
         const double trans = std::stod(r.substr(34, 10));
         const int month = monthOfPart[part];
         const bool closed = month == 0 || month == 3 || (month == 2 && hour >= 10 && hour <= 14);
-        if (closed) EXPECT_EQ(trans, 0.0) << r;
-        else EXPECT_GT(trans, 0.5) << r;
+        if (closed)
+            EXPECT_EQ(trans, 0.0) << r;
+        else
+            EXPECT_GT(trans, 0.5) << r;
     }
     EXPECT_EQ(part, 11);
     EXPECT_GT(faceRecords, 12 * 8);
@@ -223,13 +226,17 @@ TEST(ZradRun, AStoppedRunLeavesNoSolarFileAndNoOpenComfortSection) {
     // January to April: January's curtains closed by hour, February all
     // day, March's mode MARCH, April open.
     const auto curtains = [](const char* march) {
-        return std::vector<std::string>{"2", " 0 0 0 0 0 0 0 0 0 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0", "1", march, "0"};
+        return std::vector<std::string>{"2", " 0 0 0 0 0 0 0 0 0 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0",
+                                        "1", march, "0"};
     };
     const Case cases[] = {
         {"a stop in the middle of the months",
-         [&](const CaseFolder& c) { c.site(0, 50, 2009, 1, 1, 2009, 4, 30, curtains("x")); }, "-502       Zrad"},
-        {"a wrong period", [](const CaseFolder& c) { c.site(0, 50, 2009, 3, 15, 2010, 3, 14); }, "-501       Zrad"},
-        {"an unreadable 7.DAT", [](const CaseFolder& c) { c.write("7.DAT", {"not a record"}); }, "-502       Zrad"},
+         [&](const CaseFolder& c) { c.site(0, 50, 2009, 1, 1, 2009, 4, 30, curtains("x")); },
+         "-502       Zrad"},
+        {"a wrong period", [](const CaseFolder& c) { c.site(0, 50, 2009, 3, 15, 2010, 3, 14); },
+         "-501       Zrad"},
+        {"an unreadable 7.DAT", [](const CaseFolder& c) { c.write("7.DAT", {"not a record"}); },
+         "-502       Zrad"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -304,7 +311,8 @@ TEST(ZradRun, InputThatIsMissingUnreadableOrBeyondTheTablesStopsWith502) {
              d.surfaces[0].frame[6] = 2;
              c.dat7(d);
          },
-         "7.DAT record 27: items 7 to 9: the normal of surface 1 (2, 0, 0) is not a unit vector (length 2)"},
+         "7.DAT record 27: items 7 to 9: the normal of surface 1 (2, 0, 0) is not a unit vector "
+         "(length 2)"},
         {"no 7.DAT", [](CaseFolder&) {}, "7.DAT"},
         {"no dat3.dat",
          [&](CaseFolder& c) {
@@ -361,15 +369,17 @@ struct Dat1Element {
 };
 std::vector<std::string> shadingDat1(const std::vector<Dat1Element>& elements) {
     std::vector<std::string> lines{"FIXTURE"};
-    lines.push_back(zc::fmt("(2F7.2,A)", 1.0, static_cast<double>(elements.size()), "      20 85").front());
+    lines.push_back(
+        zc::fmt("(2F7.2,A)", 1.0, static_cast<double>(elements.size()), "      20 85").front());
     lines.push_back(zc::fmt("(F7.2)", 1.0).front());
     for (std::size_t k = 0; k < elements.size(); ++k) {
         const Dat1Element& e = elements[k];
         lines.push_back(zc::fmt("(A10,6F10.2,2F5.2)", "EL" + std::to_string(k + 1), 1.0, 90.0, 0.0,
                                 static_cast<double>(k), 0.0, 0.0, 0.0, e.kind == 0 ? 0.0 : 1.0)
                             .front());
-        lines.push_back(zc::fmt("(6F7.2,5F5.2,F10.4)", 3.0, 2.5, 0.0, 0.0, 0.0, 0.0, static_cast<double>(e.kind),
-                                static_cast<double>(e.key), e.p, e.q, 0.0, 0.0)
+        lines.push_back(zc::fmt("(6F7.2,5F5.2,F10.4)", 3.0, 2.5, 0.0, 0.0, 0.0, 0.0,
+                                static_cast<double>(e.kind), static_cast<double>(e.key), e.p, e.q,
+                                0.0, 0.0)
                             .front());
         if (e.kind == 1) lines.push_back(" .9 .9");
     }
@@ -420,23 +430,26 @@ TEST(ZradRun, StopsOfTheShadingProductMode) {
     const std::vector<Case> cases = {
         {"a 21st venetian blind", shadingDat1(blinds), true, "-502       Zrad",
          "Too many venetian blinds specified, max allowed: 20"},
-        {"no device library in the case", shadingDat1({{1, 1, 0.5, 0.5}, {0, 3, 0.3, 0.2}}), false, "-1       Zrad",
-         " Can't find kivaret.lib"},
-        {"a device the library lacks", shadingDat1({{1, 1, 0.5, 0.5}, {0, 9, 0.3, 0.2}}), true, "-1       Zrad",
-         " Can't find shading type 9"},
-        {"elements that 7.DAT does not have", shadingDat1({{1, 1, 0.5, 0.5}}), true, "-502       Zrad",
-         "DAT1.DAT has 2 element faces, 7.DAT 4 surfaces"},
+        {"no device library in the case", shadingDat1({{1, 1, 0.5, 0.5}, {0, 3, 0.3, 0.2}}), false,
+         "-1       Zrad", " Can't find kivaret.lib"},
+        {"a device the library lacks", shadingDat1({{1, 1, 0.5, 0.5}, {0, 9, 0.3, 0.2}}), true,
+         "-1       Zrad", " Can't find shading type 9"},
+        {"elements that 7.DAT does not have", shadingDat1({{1, 1, 0.5, 0.5}}), true,
+         "-502       Zrad", "DAT1.DAT has 2 element faces, 7.DAT 4 surfaces"},
     };
     for (const auto& k : cases) {
         CaseFolder c;
-        if (k.library) c.write("kivaret.lib", {"2 2 'White blind' 85 70 25 20 45", "3 3 'Fabric 30' 88 40 20 30"});
+        if (k.library)
+            c.write("kivaret.lib",
+                    {"2 2 'White blind' 85 70 25 20 45", "3 3 'Fabric 30' 88 40 20 30"});
         c.write("DAT1.DAT", k.dat1);
         c.dat7(zrad_test::makeDat7(zrad_test::wallBehindScreen(), 1));
         c.site(0, 50, 2009, 6, 1, 2009, 6, 30);
         EXPECT_NE(runZrad(c), 0) << k.what;
         const auto status = c.status();
         EXPECT_EQ(platform::trimBlanks(status.at(0)), k.status) << k.what;
-        EXPECT_NE(platform::readBytes(c.caseDir / "Zrad.lis").find(k.message), std::string::npos) << k.what;
+        EXPECT_NE(platform::readBytes(c.caseDir / "Zrad.lis").find(k.message), std::string::npos)
+            << k.what;
         if (k.status != "-1       Zrad") {
             EXPECT_NE(status.at(1).find(k.message), std::string::npos) << k.what;
         }
@@ -449,12 +462,14 @@ TEST(ZradRun, TheDumpToolPrintsTheSolarFileByItsMeaning) {
     c.site(0, 57.7, 2009, 6, 1, 2009, 6, 30);
     ASSERT_EQ(runZrad(c), 0);
     const fs::path out = c.project / "dump.txt";
-    const std::string cmd = std::string(SCRATCHDUMP_EXE) + " '" + (c.caseDir / "9.DAT").string() + "' > '" +
-                            out.string() + "'";
+    const std::string cmd = std::string(SCRATCHDUMP_EXE) + " '" + (c.caseDir / "9.DAT").string() +
+                            "' > '" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string text = platform::readBytes(out);
-    EXPECT_EQ(text.rfind(" Period 2009-06-01 to 2009-06-30, 1 months\n", 0), 0u) << text.substr(0, 200);
-    EXPECT_NE(text.find(" Month  1 part 4: days 22 to 30 of month  6, day of year 173"), std::string::npos);
+    EXPECT_EQ(text.rfind(" Period 2009-06-01 to 2009-06-30, 1 months\n", 0), 0u)
+        << text.substr(0, 200);
+    EXPECT_NE(text.find(" Month  1 part 4: days 22 to 30 of month  6, day of year 173"),
+              std::string::npos);
     EXPECT_NE(text.find("   Non-screen surfaces  12 of  14"), std::string::npos);
     EXPECT_NE(text.find("   Sun vector by hour (X, Y, cosine of zenith)"), std::string::npos);
 }

@@ -1,14 +1,14 @@
 // The comfort data codecs: the text form Comfort.GGG and the direct-access
 // form Comfort.DDD.
-#include <gtest/gtest.h>
+#include "calc/common/comfort/comfort_data.h"
 
-#include <optional>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
-#include "calc/common/comfort/comfort_data.h"
 #include "calc/common/core/tests/test_dir.h"
 #include "platform/files.h"
 
@@ -30,7 +30,8 @@ std::string le64(double v) {
     std::string s(8, '\0');
     std::uint64_t bits;
     std::memcpy(&bits, &v, 8);
-    for (int k = 0; k < 8; ++k) s[static_cast<std::size_t>(k)] = static_cast<char>((bits >> (8 * k)) & 0xFF);
+    for (int k = 0; k < 8; ++k)
+        s[static_cast<std::size_t>(k)] = static_cast<char>((bits >> (8 * k)) & 0xFF);
     return s;
 }
 
@@ -69,7 +70,8 @@ TEST(ComfortText, HeadRecordsHaveTheirFieldsAndReadBack) {
 TEST(ComfortText, TooManySurfacesStopsBeforeTheFirstSurface) {
     zc::RecordReader in({"title", "1 0.0 37", "not a surface"}, "Comfort.GGG");
     EXPECT_THROW(zc::readComfortHead(in, 36), zc::ComfortTooManySurfaces);
-    zc::RecordReader missing({"title", "1 0.0 2", "0 1 0.5 0.9 4 0 0 0 1 0 0 1 0 1 0 0 1"}, "Comfort.GGG");
+    zc::RecordReader missing({"title", "1 0.0 2", "0 1 0.5 0.9 4 0 0 0 1 0 0 1 0 1 0 0 1"},
+                             "Comfort.GGG");
     EXPECT_THROW(zc::readComfortHead(missing, 36), zc::FormatError);
 }
 
@@ -100,7 +102,8 @@ TEST(ComfortHourRecord, FieldsLieAtTheirOffsetsLittleEndian) {
     const auto rec = hourOf(2);
     const std::string b = zc::encodeComfortHour(rec, 2);
     ASSERT_EQ(b.size(), 46u + 2 * 24u);
-    EXPECT_EQ(b.substr(0, 6), std::string("\x02\x00\x1c\x00\x0d\x00", 6));  // month 2, day 28, hour 13
+    EXPECT_EQ(b.substr(0, 6),
+              std::string("\x02\x00\x1c\x00\x0d\x00", 6));  // month 2, day 28, hour 13
     EXPECT_EQ(b.substr(6, 8), le64(1.0));
     EXPECT_EQ(b.substr(14, 8), le64(2.0));
     EXPECT_EQ(b.substr(22, 8), le64(-0.5));

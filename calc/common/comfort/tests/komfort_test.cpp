@@ -1,10 +1,11 @@
 // The comfort-section helpers: markers, positioning after a section, the
 // comfort zone from DAT4.DAT and the case headline from DAT1.DAT.
+#include "calc/common/comfort/komfort.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "calc/common/comfort/komfort.h"
 #include "platform/files.h"
 #include "platform/testing/temp_folder.h"
 
@@ -13,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ComfortCase : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         run_.program = "Zkf";
         run_.caseDir = dir_.string() + "/";
@@ -27,9 +28,10 @@ protected:
 };
 
 // DAT4.DAT records 1 to 7, then record 8 with COUNT and the value lines, then FLAGS.
-std::vector<std::string> dat4(const std::string& record8, int valueLines, const std::string& flags) {
-    std::vector<std::string> r{" 2 0 0 0.0 2", "C:/climate/file.txt", "Title", " 0", "      1.00", "      0.00",
-                               " 0.1 25 -1 0.2", record8};
+std::vector<std::string> dat4(const std::string& record8, int valueLines,
+                              const std::string& flags) {
+    std::vector<std::string> r{" 2 0 0 0.0 2", "C:/climate/file.txt", "Title",          " 0",
+                               "      1.00",   "      0.00",          " 0.1 25 -1 0.2", record8};
     for (int k = 0; k < valueLines; ++k) r.push_back("     " + std::to_string(100000 + k));
     r.push_back(flags);
     r.push_back(" 0 0 0 0");
@@ -69,7 +71,8 @@ TEST(KomfortDat4, ShortOrBadFileIsAnErrorNamingTheRecord) {
             zc::komfortZoneFromDat4(in);
             FAIL() << "no error";
         } catch (const zc::FormatError& e) {
-            EXPECT_NE(std::string(e.what()).find("10"), std::string::npos) << e.what();  // record 10
+            EXPECT_NE(std::string(e.what()).find("10"), std::string::npos)
+                << e.what();  // record 10
         }
     }
     {
@@ -79,7 +82,8 @@ TEST(KomfortDat4, ShortOrBadFileIsAnErrorNamingTheRecord) {
             zc::komfortZoneFromDat4(in);
             FAIL() << "no error";
         } catch (const zc::FormatError& e) {
-            EXPECT_NE(std::string(e.what()).find("DAT4.DAT record 8"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("DAT4.DAT record 8"), std::string::npos)
+                << e.what();
         }
     }
 }
@@ -92,8 +96,8 @@ TEST_F(ComfortCase, Dat4OfTheCaseIsReadAndNeverCreated) {
 }
 
 TEST_F(ComfortCase, PositionAfterASectionAndWriteDropsWhatFollowed) {
-    write("Kmfrtbas.DAT", {"C***ZNOD-S", " 1", "C***ZNOD-E", "C***ZKF-S ", " 1", " 4", "C***ZKF-E   ", "C***ZRAD-S",
-                           " 1", "C***ZRAD-E"});
+    write("Kmfrtbas.DAT", {"C***ZNOD-S", " 1", "C***ZNOD-E", "C***ZKF-S ", " 1", " 4",
+                           "C***ZKF-E   ", "C***ZRAD-S", " 1", "C***ZRAD-E"});
     {
         auto f = zc::XJ_KOMFORT_POS(run_, zc::komfortMarker("ZKF", false), 0);
         EXPECT_EQ(f->position(), 7u);
@@ -102,8 +106,8 @@ TEST_F(ComfortCase, PositionAfterASectionAndWriteDropsWhatFollowed) {
         f->save();
     }
     EXPECT_EQ(platform::readLines(dir_ / "Kmfrtbas.DAT"),
-              (std::vector<std::string>{"C***ZNOD-S", " 1", "C***ZNOD-E", "C***ZKF-S ", " 1", " 4", "C***ZKF-E   ",
-                                        "C***ZRAD-S", " 3"}));
+              (std::vector<std::string>{"C***ZNOD-S", " 1", "C***ZNOD-E", "C***ZKF-S ", " 1", " 4",
+                                        "C***ZKF-E   ", "C***ZRAD-S", " 3"}));
     // Skipping records after the marker.
     auto f = zc::XJ_KOMFORT_POS(run_, "C***ZKF-S", 2);
     EXPECT_EQ(f->read(), "C***ZKF-E   ");

@@ -17,9 +17,9 @@ TEST(Zqv1Section, SurfaceRecordsReadBackInTheirFixedColumns) {
     EXPECT_EQ(zc::zqv1SectionHead(3), (Lines{"C***ZQV1-S", " 3"}));
     EXPECT_EQ(zc::zqv1SectionHead(-2), (Lines{"C***ZQV1-S", " -2"}));
     const zc::Zqv1Surface cases[] = {
-        {1, 1, 2, 1, 1, 0, 0.90, 0.40},    // an outer wall
-        {2, 2, 4, 6, 1, 0, 0.84, 0.30},    // its window
-        {8, 12, 24, 1, 1, -1, 0.90, 0.50},  // a floor on the ground
+        {1, 1, 2, 1, 1, 0, 0.90, 0.40},      // an outer wall
+        {2, 2, 4, 6, 1, 0, 0.84, 0.30},      // its window
+        {8, 12, 24, 1, 1, -1, 0.90, 0.50},   // a floor on the ground
         {27, 199, 398, 10, 9, 8, 0.0, 1.0},  // the last surface of a large case, an opening
     };
     for (const auto& s : cases) {
@@ -43,10 +43,10 @@ TEST(Zqv2Section, HourRecordsReadBackWithTheirCount) {
     std::vector<double> full;
     for (int i = 0; i < zc::kZqv2MaxValues; ++i) full.push_back(10.0 * i + 0.125);
     const zc::Zqv2Hour cases[] = {
-        {1, 1, 0.0, {0, 0, 0, 0, 0}},                // night
-        {12, 1, 593.358, {8.86, 12.268, 88.409}},    // noon
-        {24, -2, 0.0, {}},                           // no comfort zone: count 0
-        {13, 9, 1000.5, full},                       // a zone of 27 surfaces
+        {1, 1, 0.0, {0, 0, 0, 0, 0}},              // night
+        {12, 1, 593.358, {8.86, 12.268, 88.409}},  // noon
+        {24, -2, 0.0, {}},                         // no comfort zone: count 0
+        {13, 9, 1000.5, full},                     // a zone of 27 surfaces
     };
     for (const auto& h : cases) {
         const std::string rec = zc::zqv2HourRecord(h);
@@ -56,9 +56,11 @@ TEST(Zqv2Section, HourRecordsReadBackWithTheirCount) {
         EXPECT_EQ(r.zone, h.zone) << rec;
         EXPECT_NEAR(r.directNormal, h.directNormal, 5e-4) << rec;
         ASSERT_EQ(r.power.size(), h.power.size()) << rec;
-        for (std::size_t i = 0; i < h.power.size(); ++i) EXPECT_NEAR(r.power[i], h.power[i], 5e-4) << rec << " " << i;
+        for (std::size_t i = 0; i < h.power.size(); ++i)
+            EXPECT_NEAR(r.power[i], h.power[i], 5e-4) << rec << " " << i;
     }
-    EXPECT_EQ(zc::zqv2HourRecord({12, 1, 593.358, {8.86, 12.268}}), " 12  1   593.358  2   8.860  12.268");
+    EXPECT_EQ(zc::zqv2HourRecord({12, 1, 593.358, {8.86, 12.268}}),
+              " 12  1   593.358  2   8.860  12.268");
     EXPECT_EQ(zc::zqv2HourRecord({24, -2, 0.0, {}}), " 24 -2     0.000  0");
 
     // One record holds no more than a zone's surfaces.
@@ -81,7 +83,9 @@ TEST(Zqv2Section, HourRecordsReadBackWithTheirCount) {
 zc::SurfTmpHead headOf(std::vector<zc::SurfTmpZone> zones, bool ids) {
     zc::SurfTmpHead h;
     h.zones = std::move(zones);
-    if (ids) h.idLine = zc::surfTmpIdLine({"South", "South-hole", "1", "Temp", "Op_Temp", "Outd_Temp"}, '\t');
+    if (ids)
+        h.idLine =
+            zc::surfTmpIdLine({"South", "South-hole", "1", "Temp", "Op_Temp", "Outd_Temp"}, '\t');
     return h;
 }
 
@@ -103,7 +107,8 @@ TEST(SurfTmpTable, HeadReadsBackWithAndWithoutTheIdLine) {
         EXPECT_EQ(lines[20], "C  Column 7- : Temperatures ") << c.what;
         // Rows follow the head of selected zones.
         const bool rows = !c.head.zones.empty();
-        if (rows) lines.push_back(zc::surfTmpRow({2009, 1, 1, 1, 1, 1, {16.2}, 17.0, 16.7, -4.1}, '\t'));
+        if (rows)
+            lines.push_back(zc::surfTmpRow({2009, 1, 1, 1, 1, 1, {16.2}, 17.0, 16.7, -4.1}, '\t'));
         zc::RecordReader in(lines);
         const zc::SurfTmpHead r = zc::readSurfTmpHead(in);
         EXPECT_EQ(r.idLine, c.head.idLine) << c.what;

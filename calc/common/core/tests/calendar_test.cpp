@@ -1,9 +1,10 @@
+#include "calc/common/core/calendar.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
-#include "calc/common/core/calendar.h"
 #include "calc/common/core/frame.h"
 
 namespace {
@@ -67,18 +68,22 @@ TEST(Calendar, ArgumentsOutsideTheCalendarStopWithTheListingText) {
         int daynr = c.daynr, doy = 0, wd = 0, y = c.year, m = c.month, d = c.day, dim = 0, week = 0;
         try {
             zc::CALEND(c.mode, daynr, doy, wd, y, m, d, dim, week);
-            ADD_FAILURE() << "accepted " << c.year << "-" << c.month << "-" << c.day << " / " << c.daynr;
+            ADD_FAILURE() << "accepted " << c.year << "-" << c.month << "-" << c.day << " / "
+                          << c.daynr;
         } catch (const zc::FatalError& e) {
             std::string line = " ";
             for (int v : c.values) {
                 std::string t = std::to_string(v);
                 line += std::string(10 - t.size(), ' ') + t;
             }
-            EXPECT_EQ(std::string(e.what()), std::string(" **** Otill\x86tet argument till CALEND\n\n") + line);
+            EXPECT_EQ(std::string(e.what()),
+                      std::string(" **** Otill\x86tet argument till CALEND\n\n") + line);
             // The user's message has the Latin-1 letter and names the date it got.
-            EXPECT_EQ(e.message().rfind("**** Otill\xE5tet argument till CALEND", 0), 0u) << e.message();
-            const std::string date = "year " + std::to_string(c.values[4]) + ", month " + std::to_string(c.values[5]) +
-                                     ", day " + std::to_string(c.values[6]);
+            EXPECT_EQ(e.message().rfind("**** Otill\xE5tet argument till CALEND", 0), 0u)
+                << e.message();
+            const std::string date = "year " + std::to_string(c.values[4]) + ", month " +
+                                     std::to_string(c.values[5]) + ", day " +
+                                     std::to_string(c.values[6]);
             EXPECT_NE(e.message().find(date), std::string::npos) << e.message();
         }
     }
@@ -97,7 +102,9 @@ zc::Period period(int y1, int m1, int d1, int y2, int m2, int d2) {
     return p;
 }
 
-int dn(int y, int m, int d) { return zc::dateOf(y, m, d).dayNumber; }
+int dn(int y, int m, int d) {
+    return zc::dateOf(y, m, d).dayNumber;
+}
 
 TEST(MonthParts, PeriodOverTheYearEndUsesTheEndYearFromJanuary) {
     auto p = period(2003, 11, 15, 2004, 2, 10);
@@ -123,8 +130,8 @@ TEST(MonthParts, PeriodOverTheYearEndUsesTheEndYearFromJanuary) {
     EXPECT_TRUE(zc::INT_SIMP(mp, p, 4, 2, ierr));   // 8-14 February
     EXPECT_FALSE(zc::INT_SIMP(mp, p, 4, 3, ierr));  // 15-21 February
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(zc::DAYNROF_YEAR(mp, 4, 4), 53);      // 22 February
-    EXPECT_EQ(zc::DAYNROF_YEAR(mp, 2, 4), 356);     // 22 December 2003
+    EXPECT_EQ(zc::DAYNROF_YEAR(mp, 4, 4), 53);   // 22 February
+    EXPECT_EQ(zc::DAYNROF_YEAR(mp, 2, 4), 356);  // 22 December 2003
 }
 
 TEST(MonthParts, SingleMonthAndAShortPeriod) {
@@ -139,7 +146,8 @@ TEST(MonthParts, SingleMonthAndAShortPeriod) {
     auto shortPeriod = period(2001, 1, 10, 2001, 1, 12);
     auto sp = zc::MONTH_PARTS(zc::kMonthLengths, shortPeriod, 4);
     const bool expected[] = {false, true, false, false};
-    for (int k = 1; k <= 4; ++k) EXPECT_EQ(zc::INT_SIMP(sp, shortPeriod, 1, k, ierr), expected[k - 1]) << k;
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(zc::INT_SIMP(sp, shortPeriod, 1, k, ierr), expected[k - 1]) << k;
     // February of a common year.
     auto feb = period(2001, 2, 1, 2001, 2, 28);
     auto fp = zc::MONTH_PARTS(zc::kMonthLengths, feb, 4);

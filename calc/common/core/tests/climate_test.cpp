@@ -1,9 +1,10 @@
+#include "calc/common/core/climate.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "calc/common/core/climate.h"
 #include "calc/common/core/numeric.h"
 #include "platform/files.h"
 #include "test_dir.h"
@@ -22,7 +23,8 @@ std::vector<std::string> hours(int days, int first = 1) {
     return out;
 }
 
-std::vector<std::string> withHeader(std::vector<std::string> header, const std::vector<std::string>& data) {
+std::vector<std::string> withHeader(std::vector<std::string> header,
+                                    const std::vector<std::string>& data) {
     header.insert(header.end(), data.begin(), data.end());
     return header;
 }
@@ -45,9 +47,9 @@ TEST(ClimatePositioning, WindFlagFromTheFirstCommentLineOnly) {
         {{"c1 Stockholm", "C0"}, false, true},
         {{"C Lund", "c1 wind"}, true, false},
         {{"c0", "c1"}, true, false},
-        {{"c", "c2"}, true, false},   // nothing after the c counts as blank
+        {{"c", "c2"}, true, false},  // nothing after the c counts as blank
         {{"C7 x"}, false, true},
-        {{}, true, true},             // no comment line: the flag keeps its value
+        {{}, true, true},  // no comment line: the flag keeps its value
         {{}, false, false},
     };
     for (const auto& c : cases) {
@@ -55,7 +57,8 @@ TEST(ClimatePositioning, WindFlagFromTheFirstCommentLineOnly) {
         zc::ClimateOptions opt;
         opt.windData = c.before;
         EXPECT_EQ(zc::WTAPE(r, 1995, 3, 1, opt), 0);
-        EXPECT_EQ(opt.windData, c.expected) << (c.header.empty() ? std::string("(none)") : c.header[0]);
+        EXPECT_EQ(opt.windData, c.expected)
+            << (c.header.empty() ? std::string("(none)") : c.header[0]);
         EXPECT_DOUBLE_EQ(nextNumber(r), 1.5);
     }
 }
@@ -120,15 +123,17 @@ TEST_F(ClimateFile, PathIsTheWholeTrimmedRecordAndFoundWithoutRegardToCase) {
 TEST_F(ClimateFile, SiteEchoAndNodeCountLines) {
     zc::ChainRun run;
     run.caseDir = dir_.string() + "/";
-    platform::writeLinesAtomic(dir_ / "DAT3.DAT", {"Title", "  -12.5  rest", "59.35, 18.0", "1995."});
+    platform::writeLinesAtomic(dir_ / "DAT3.DAT",
+                               {"Title", "  -12.5  rest", "59.35, 18.0", "1995."});
     {
         zc::Listing lis(dir_ / "out.lis");
         zc::WRITE_SITE_DATA(run, lis);
         zc::BOKEEP_OUT(123, 2000, lis);
     }
     EXPECT_EQ(platform::readLines(dir_ / "out.lis"),
-              (std::vector<std::string>{"", "     Latitude :   59.35 deg", "", "     Rotation about x-axis :  -12.50 deg",
-                                        "", "     Total number of nodes=   123, Maximum number of nodes=  2000"}));
+              (std::vector<std::string>{
+                  "", "     Latitude :   59.35 deg", "", "     Rotation about x-axis :  -12.50 deg",
+                  "", "     Total number of nodes=   123, Maximum number of nodes=  2000"}));
     std::filesystem::remove(dir_ / "DAT3.DAT");
     std::filesystem::remove(dir_ / "out.lis");
     {

@@ -2,15 +2,18 @@
 // decimal comma, as in a Qt program on a German desktop: the edit
 // descriptors write points and the readers read them, with the same bytes
 // and values as in the "C" locale.
+#include "platform/tests/support/comma_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "calc/common/core/fortran_io.h"
-#include "platform/tests/support/comma_locale.h"
 
-extern "C" const char* __lsan_default_suppressions() { return testlocale::kLocaleLeakSuppressions; }
+extern "C" const char* __lsan_default_suppressions() {
+    return testlocale::kLocaleLeakSuppressions;
+}
 
 namespace {
 
@@ -47,7 +50,8 @@ TEST(CommaLocale, EditDescriptorsWritePointsAndTheBytesOfTheCLocale) {
     // Worked by hand from the descriptors: F8.3 of 0.84 is "0.840" in eight
     // columns, 1X a blank, E12.4 of -1234.5 is -0.12345E+04 rounded to
     // "-0.1235E+04" in twelve.
-    EXPECT_EQ(zc::fmt("(F8.3,1X,E12.4)", 0.84, -1234.5), std::vector<std::string>{"   0.840  -0.1235E+04"});
+    EXPECT_EQ(zc::fmt("(F8.3,1X,E12.4)", 0.84, -1234.5),
+              std::vector<std::string>{"   0.840  -0.1235E+04"});
     EXPECT_EQ(zc::fmt("(3E15.7)", 1.0 / 3, 6.02e23, -7.6e-5),
               std::vector<std::string>{"  0.3333333E+00  0.6020000E+24 -0.7600000E-04"});
     EXPECT_EQ(zc::fmt("(F0.1)", -12.25), std::vector<std::string>{"-12.3"});

@@ -1,14 +1,14 @@
+#include "calc/common/core/fortran_io.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "calc/common/core/fortran_io.h"
-
 namespace {
 
-using zc::FormatError;
 using zc::fmt;
+using zc::FormatError;
 using zc::formatRecords;
 using zc::FValue;
 
@@ -31,20 +31,23 @@ INSTANTIATE_TEST_SUITE_P(
     Table, EditDescriptor,
     ::testing::Values(
         // Iw: right-aligned, sign, overflow to asterisks.
-        EditCase{"(I5)", 42LL, "   42"}, EditCase{"(I5)", -42LL, "  -42"}, EditCase{"(I5)", 0LL, "    0"},
-        EditCase{"(I3)", 999LL, "999"}, EditCase{"(I3)", 1000LL, "***"}, EditCase{"(I3)", -100LL, "***"},
+        EditCase{"(I5)", 42LL, "   42"}, EditCase{"(I5)", -42LL, "  -42"},
+        EditCase{"(I5)", 0LL, "    0"}, EditCase{"(I3)", 999LL, "999"},
+        EditCase{"(I3)", 1000LL, "***"}, EditCase{"(I3)", -100LL, "***"},
         EditCase{"(I2)", -9LL, "-9"}, EditCase{"(I0)", -1234LL, "-1234"},
         // Iw.m: at least m digits.
-        EditCase{"(I4.2)", 7LL, "  07"}, EditCase{"(I4.4)", 2002LL, "2002"}, EditCase{"(I2.2)", 0LL, "00"},
-        EditCase{"(I4.3)", -5LL, "-005"}, EditCase{"(I3.3)", -5LL, "***"},
+        EditCase{"(I4.2)", 7LL, "  07"}, EditCase{"(I4.4)", 2002LL, "2002"},
+        EditCase{"(I2.2)", 0LL, "00"}, EditCase{"(I4.3)", -5LL, "-005"},
+        EditCase{"(I3.3)", -5LL, "***"},
         // A real given to an I field is rounded.
         EditCase{"(I4)", 2.6, "   3"},
         // Fw.d
         EditCase{"(F7.2)", 3.14159, "   3.14"}, EditCase{"(F7.2)", -3.145, "  -3.15"},
-        EditCase{"(F5.2)", 0.5, " 0.50"}, EditCase{"(F3.2)", 0.5, ".50"}, EditCase{"(F4.2)", -0.5, "-.50"},
-        EditCase{"(F5.1)", 999.94, "999.9"}, EditCase{"(F5.1)", 999.96, "*****"},
-        EditCase{"(F10.3)", 12345678.0, "**********"}, EditCase{"(F6.0)", 12.0, "   12."},
-        EditCase{"(F7.2)", 5LL, "   5.00"}, EditCase{"(F0.1)", -12.25, "-12.3"},
+        EditCase{"(F5.2)", 0.5, " 0.50"}, EditCase{"(F3.2)", 0.5, ".50"},
+        EditCase{"(F4.2)", -0.5, "-.50"}, EditCase{"(F5.1)", 999.94, "999.9"},
+        EditCase{"(F5.1)", 999.96, "*****"}, EditCase{"(F10.3)", 12345678.0, "**********"},
+        EditCase{"(F6.0)", 12.0, "   12."}, EditCase{"(F7.2)", 5LL, "   5.00"},
+        EditCase{"(F0.1)", -12.25, "-12.3"},
         // Ties round away from zero; a value that rounds to zero loses its sign.
         EditCase{"(F5.2)", 0.125, " 0.13"}, EditCase{"(F5.2)", -0.125, "-0.13"},
         EditCase{"(F5.2)", -0.001, " 0.00"}, EditCase{"(F4.1)", 9.96, "10.0"},
@@ -74,7 +77,8 @@ TEST(FormatRecords, RepeatCountsAndGroups) {
 }
 
 TEST(FormatRecords, FormatStartsAgainOnANewRecordWhenValuesRemain) {
-    EXPECT_EQ(fmt("(3F5.1)", 1.0, 2.0, 3.0, 4.0, 5.0), (std::vector<std::string>{"  1.0  2.0  3.0", "  4.0  5.0"}));
+    EXPECT_EQ(fmt("(3F5.1)", 1.0, 2.0, 3.0, 4.0, 5.0),
+              (std::vector<std::string>{"  1.0  2.0  3.0", "  4.0  5.0"}));
     // Output stops at the first field without a value, literals before it are written.
     EXPECT_EQ(fmt("(I2,' and',I2,' end')", 1), std::vector<std::string>{" 1 and"});
     EXPECT_EQ(fmt("(I2,:,' and')", 1), std::vector<std::string>{" 1"});
@@ -105,7 +109,8 @@ TEST(FormatMessage, NumbersTakeTheWidthTheyNeed) {
               "Number of walls is : 10000 Max walls is :  200");
     EXPECT_EQ(zc::messageText("(A,I3)", "Kind is : ", -2000000000), "Kind is : -2000000000");
     EXPECT_EQ(zc::messageText("(A,F6.2)", "A = ", 12345.678), "A = 12345.68");
-    EXPECT_EQ(zc::fmt("(A,I3)", "Kind is : ", 1000).front(), "Kind is : ***");  // records keep their widths
+    EXPECT_EQ(zc::fmt("(A,I3)", "Kind is : ", 1000).front(),
+              "Kind is : ***");  // records keep their widths
     EXPECT_EQ(zc::numberText(84.0), "84");
     EXPECT_EQ(zc::numberText(-0.5), "-0.5");
     EXPECT_EQ(zc::numberText(1e30), "1e+30");
@@ -118,7 +123,7 @@ TEST(FixedRecord, ImpliedDecimalsBlankFieldsAndShortRecords) {
     EXPECT_DOUBLE_EQ(r.real(), 2.5);    // "    250": two implied decimals
     EXPECT_DOUBLE_EQ(r.real(), -12.5);  // "-1.25E1"
     EXPECT_DOUBLE_EQ(r.real(), 0.0);    // blank
-    EXPECT_EQ(r.integer(), 0);           // past the end of the record
+    EXPECT_EQ(r.integer(), 0);          // past the end of the record
     EXPECT_EQ(r.fieldsLeft(), 0u);
     EXPECT_THROW(r.integer(), FormatError);
 }
@@ -136,13 +141,15 @@ TEST_P(FixedReal, ReadsTheField) {
     EXPECT_DOUBLE_EQ(r.real(), GetParam().expected) << GetParam().record;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FixedReal,
-                         ::testing::Values(FixedCase{"   12345", "(F8.2)", 123.45}, FixedCase{"  123.45", "(F8.2)", 123.45},
-                                           FixedCase{"      -5", "(F8.3)", -0.005}, FixedCase{"  1.5E+2", "(F8.2)", 150.0},
-                                           FixedCase{"   15E+2", "(F8.2)", 15.0}, FixedCase{"  1.5D-1", "(E8.2)", 0.15},
-                                           FixedCase{"  1.5-01", "(E8.2)", 0.15}, FixedCase{"1 2.5   ", "(F8.2)", 12.5},
-                                           FixedCase{"    7   ", "(F8.0)", 7.0}, FixedCase{"xx 4.0", "(2X,F4.1)", 4.0},
-                                           FixedCase{"   42", "(I5)", 42.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FixedReal,
+    ::testing::Values(FixedCase{"   12345", "(F8.2)", 123.45},
+                      FixedCase{"  123.45", "(F8.2)", 123.45},
+                      FixedCase{"      -5", "(F8.3)", -0.005},
+                      FixedCase{"  1.5E+2", "(F8.2)", 150.0}, FixedCase{"   15E+2", "(F8.2)", 15.0},
+                      FixedCase{"  1.5D-1", "(E8.2)", 0.15}, FixedCase{"  1.5-01", "(E8.2)", 0.15},
+                      FixedCase{"1 2.5   ", "(F8.2)", 12.5}, FixedCase{"    7   ", "(F8.0)", 7.0},
+                      FixedCase{"xx 4.0", "(2X,F4.1)", 4.0}, FixedCase{"   42", "(I5)", 42.0}));
 
 TEST(FixedRecord, BadTextNamesRecordAndField) {
     zc::FixedRecord r("    12  abc", "(I6,F5.1)", 17);
@@ -174,8 +181,9 @@ TEST(FixedRecord, ValuesBeyondTheRangeAreErrors) {
         const char* format;
         bool asInt;
     };
-    for (Case c : {Case{"1.E999", "(F7.2)", false}, Case{"-1.E999", "(F7.2)", false}, Case{" 1.E99", "(F7.2)", true},
-                   Case{"-1.E19", "(F7.2)", true}, Case{"1.E999", "(F7.2)", true}}) {
+    for (Case c : {Case{"1.E999", "(F7.2)", false}, Case{"-1.E999", "(F7.2)", false},
+                   Case{" 1.E99", "(F7.2)", true}, Case{"-1.E19", "(F7.2)", true},
+                   Case{"1.E999", "(F7.2)", true}}) {
         zc::FixedRecord r(c.record, c.format, 4);
         try {
             if (c.asInt)
@@ -184,7 +192,8 @@ TEST(FixedRecord, ValuesBeyondTheRangeAreErrors) {
                 r.real();
             ADD_FAILURE() << c.record << " read without error";
         } catch (const FormatError& e) {
-            EXPECT_NE(std::string(e.what()).find("Record 4, field 1"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Record 4, field 1"), std::string::npos)
+                << e.what();
         }
     }
     zc::FixedRecord ok("1.E18", "(F7.2)");
@@ -284,7 +293,8 @@ TEST(ListRead, BadNumbersNameTheRecord) {
             }
             ADD_FAILURE() << c.line << " read without error";
         } catch (const FormatError& e) {
-            EXPECT_NE(std::string(e.what()).find("dat4.dat record 2"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("dat4.dat record 2"), std::string::npos)
+                << e.what();
         }
     }
 }
@@ -335,7 +345,8 @@ TEST(FormatError, CarriesThePlaceAndTheFault) {
         EXPECT_EQ(e.prefixed("1.DAT: ").cause(), FormatError::Cause::EndOfFile);
         // Named once: a message that starts with the name keeps it.
         EXPECT_STREQ(e.named("dat1.dat").what(), "dat1.dat: end of file after record 0");
-        EXPECT_STREQ(e.named("temporar/dat1.dat").what(), "temporar/dat1.dat: dat1.dat: end of file after record 0");
+        EXPECT_STREQ(e.named("temporar/dat1.dat").what(),
+                     "temporar/dat1.dat: dat1.dat: end of file after record 0");
         EXPECT_EQ(e.named("temporar/dat1.dat").cause(), FormatError::Cause::EndOfFile);
     }
 }

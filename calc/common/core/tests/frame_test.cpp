@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "calc/common/core/frame.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -7,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/common/core/frame.h"
 #include "calc/common/core/status.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -17,17 +17,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> frontEndStatus() { return {"    0 Start     ", "TOM", "0"}; }
+std::vector<std::string> frontEndStatus() {
+    return {"    0 Start     ", "TOM", "0"};
+}
 
 // A project directory with one case directory "case1" in a fresh temp dir.
 class FrameProbe : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fs::create_directories(caseDir_); }
 
     void write(const std::string& name, const std::vector<std::string>& lines) {
         platform::writeLinesAtomic(caseDir_ / name, lines);
     }
-    void writeDat1(const std::string& record2) { write("DAT1.DAT", {"Office A  more title", record2}); }
+    void writeDat1(const std::string& record2) {
+        write("DAT1.DAT", {"Office A  more title", record2});
+    }
 
     // Runs the probe program (after the shell commands BEFORE); returns its exit status.
     int run(const std::vector<std::string>& args, const std::string& before = "") {
@@ -41,7 +45,8 @@ protected:
 
     std::vector<std::string> caseFiles() {
         std::vector<std::string> names;
-        for (auto& e : fs::directory_iterator(caseDir_)) names.push_back(e.path().filename().string());
+        for (auto& e : fs::directory_iterator(caseDir_))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -79,7 +84,8 @@ TEST_F(FrameProbe, FreshStatusRunsAndEndsWithCodeZeroAndBanner) {
     EXPECT_EQ(lis[12], "");
     EXPECT_EQ(lis[13], " Probe body ran");
     // CR LF line ends in the listing.
-    EXPECT_NE(platform::readBytes(caseDir_ / "Probe.lis").find("Z O M A R - Q J X\r\n"), std::string::npos);
+    EXPECT_NE(platform::readBytes(caseDir_ / "Probe.lis").find("Z O M A R - Q J X\r\n"),
+              std::string::npos);
 }
 
 TEST_F(FrameProbe, MissingStatusLeavesMinusOneAndWritesNothingElse) {
@@ -92,11 +98,11 @@ TEST_F(FrameProbe, MissingStatusLeavesMinusOneAndWritesNothingElse) {
 TEST_F(FrameProbe, PreviousCodeNotZeroStopsAtOnce) {
     writeDat1("   2.00   5.00");
     const std::vector<std::vector<std::string>> previous = {
-        {"   -1       Znod", kTomRecord, "0"},                                    // crashed predecessor
-        {" -203        Zkf", std::string(90, ' ') + "Bad volume", "1"},         // reported error
-        {},                                                                     // empty file
-        {"  abc Start     ", "TOM", "0"},                                       // text in the code field
-        {"      Start     ", "TOM", "0"},                                       // blank code field
+        {"   -1       Znod", kTomRecord, "0"},                           // crashed predecessor
+        {" -203        Zkf", std::string(90, ' ') + "Bad volume", "1"},  // reported error
+        {},                                                              // empty file
+        {"  abc Start     ", "TOM", "0"},                                // text in the code field
+        {"      Start     ", "TOM", "0"},                                // blank code field
     };
     for (const auto& prev : previous) {
         write("ECM.Dat", prev);
@@ -117,7 +123,8 @@ TEST_F(FrameProbe, TextAfterColumn14OfDat1SelectsTheShadingProductTitle) {
 TEST_F(FrameProbe, WrongArgumentCountPrintsUsageAndTouchesNothing) {
     write("ECM.Dat", frontEndStatus());
     writeDat1("   2.00   5.00");
-    for (const auto& args : std::vector<std::vector<std::string>>{{}, {caseDir_.string() + "/", "extra"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{}, {caseDir_.string() + "/", "extra"}}) {
         EXPECT_EQ(run(args), 2);
         EXPECT_NE(platform::readBytes(root_ / "stderr.txt").find("Usage: probe <case directory>/"),
                   std::string::npos);
@@ -131,8 +138,9 @@ TEST_F(FrameProbe, DetectedErrorIsRecordedWithCodeMessageAndFlag) {
     writeDat1("   2.00   5.00");
     write("probe.inp", {"error -105 Volume 3 has no floor"});
     EXPECT_EQ(runOnCase(), 1);
-    EXPECT_EQ(status(), (std::vector<std::string>{" -105      Probe",
-                                                   std::string(100 - 21, ' ') + "Volume 3 has no floor", "1"}));
+    EXPECT_EQ(status(),
+              (std::vector<std::string>{
+                  " -105      Probe", std::string(100 - 21, ' ') + "Volume 3 has no floor", "1"}));
     EXPECT_EQ(listing().back(), " Volume 3 has no floor");
     // The next program refuses to run on it.
     auto st = zc::readPreviousStatus(caseDir_ / "ECM.Dat");
@@ -144,8 +152,9 @@ TEST_F(FrameProbe, DetectedErrorIsRecordedWithCodeMessageAndFlag) {
 TEST_F(FrameProbe, LongMessageIsWholeInTheListingAndCutAtAWordInTheStatus) {
     write("ECM.Dat", frontEndStatus());
     writeDat1("   2.00   5.00");
-    const std::string msg = "Wall type 12 layer 3: material 44 (Concrete block, hollow) has conductivity -0.5 W/mK in "
-                            "dat2.dat; a conductivity must be above 0";
+    const std::string msg =
+        "Wall type 12 layer 3: material 44 (Concrete block, hollow) has conductivity -0.5 W/mK in "
+        "dat2.dat; a conductivity must be above 0";
     write("probe.inp", {"error -404 " + msg});
     EXPECT_EQ(runOnCase(), 1);
     EXPECT_EQ(listing().back(), " " + msg);
@@ -185,7 +194,8 @@ TEST_F(FrameProbe, AnErrorBeforeTheListingKeepsTheEarlierListing) {
     EXPECT_EQ(runOnCase(), 1);
     EXPECT_EQ(listing(), std::vector<std::string>{"the listing of an earlier run"});
     EXPECT_EQ(status().at(0), " -602      Probe");
-    EXPECT_NE(platform::readBytes(root_ / "stderr.txt").find(" The climate file named in DAT4.DAT does not exist: /a/b.cli"),
+    EXPECT_NE(platform::readBytes(root_ / "stderr.txt")
+                  .find(" The climate file named in DAT4.DAT does not exist: /a/b.cli"),
               std::string::npos);
 }
 
@@ -198,7 +208,8 @@ TEST_F(FrameProbe, AListingThatCannotBeMadeIsAStopThatSaysWhy) {
     EXPECT_EQ(runOnCase(), 1);
     EXPECT_EQ(status().at(0), kProbeRunning);
     const std::string err = platform::readBytes(root_ / "stderr.txt");
-    EXPECT_NE(err.find("Cannot write " + (caseDir_ / "Probe.lis").string()), std::string::npos) << err;
+    EXPECT_NE(err.find("Cannot write " + (caseDir_ / "Probe.lis").string()), std::string::npos)
+        << err;
     EXPECT_NE(status().at(1).find("Cannot write"), std::string::npos) << status().at(1);
     EXPECT_EQ(status().at(2), "1");
 }
@@ -213,12 +224,14 @@ TEST_F(FrameProbe, EveryStopRecordsItsOwnFailureAtTheStop) {
         const char* input;
         std::string shell;  // before the program
         std::string record1;
-        std::string told;   // on standard error
+        std::string told;  // on standard error
     } cases[] = {
         {"clobber fatal Bad record in dat4.dat", "", kProbeRunning, "Bad record in dat4.dat"},
         {"clobber throw disk on fire", "", kProbeRunning, " Error: disk on fire"},
-        {"clobber error -404 Wall type 1 has no layer", "", " -404      Probe", " Wall type 1 has no layer"},
-        {"fill 2000", "ulimit -f 8; trap '' XFSZ; ", kProbeRunning, "Cannot write " + listing + ": File too large"},
+        {"clobber error -404 Wall type 1 has no layer", "", " -404      Probe",
+         " Wall type 1 has no layer"},
+        {"fill 2000", "ulimit -f 8; trap '' XFSZ; ", kProbeRunning,
+         "Cannot write " + listing + ": File too large"},
     };
     for (const Case& c : cases) {
         write("ECM.Dat", frontEndStatus());
@@ -235,7 +248,8 @@ TEST_F(FrameProbe, MissingDat1StopsWithTheShadingCheckMessage) {
     write("ECM.Dat", frontEndStatus());
     EXPECT_EQ(runOnCase(), 1);
     EXPECT_EQ(status().at(0), kProbeRunning);
-    EXPECT_EQ(listing().back(), "Error: kivaret_check can't find " + caseDir_.string() + "/dat1.dat");
+    EXPECT_EQ(listing().back(),
+              "Error: kivaret_check can't find " + caseDir_.string() + "/dat1.dat");
 }
 
 TEST_F(FrameProbe, MissingCaseDirectoryFailsWithoutCreatingIt) {

@@ -1,10 +1,11 @@
+#include "calc/common/core/line_stream.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "calc/common/core/fortran_io.h"
-#include "calc/common/core/line_stream.h"
 #include "calc/common/core/tests/test_dir.h"
 #include "platform/files.h"
 #include "platform/testing/normal_user.h"
@@ -54,14 +55,15 @@ TEST_F(LineStreamTest, AFileThatCannotBeReadIsNamed) {
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     platform::testing::giveToNormalUser(dir_);
     for (const auto& file : {dir_ / "missing.TXT", dir_, locked}) {
-        const platform::testing::ChildReport r = platform::testing::runAsNormalUser([&]() -> std::string {
-            try {
-                zc::LineStream in(file);
-                return "opened";
-            } catch (const zc::FormatError& e) {
-                return e.what();
-            }
-        });
+        const platform::testing::ChildReport r =
+            platform::testing::runAsNormalUser([&]() -> std::string {
+                try {
+                    zc::LineStream in(file);
+                    return "opened";
+                } catch (const zc::FormatError& e) {
+                    return e.what();
+                }
+            });
         ASSERT_TRUE(r.ran) << r.text;
         EXPECT_EQ(r.text, "Cannot read " + file.string());
     }

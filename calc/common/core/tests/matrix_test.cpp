@@ -1,18 +1,19 @@
 // The one matrix of the calculation programs: Gauss-Jordan inversion without
 // row exchanges and the decomposition with row pivoting.
+#include "calc/common/core/matrix.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <stdexcept>
 
-#include "calc/common/core/matrix.h"
-
 namespace {
 
 void expectIdentity(const zc::Matrix& m, double tol) {
     for (int r = 0; r < m.rows(); ++r)
-        for (int c = 0; c < m.cols(); ++c) EXPECT_NEAR(m(r, c), r == c ? 1.0 : 0.0, tol) << r << "," << c;
+        for (int c = 0; c < m.cols(); ++c)
+            EXPECT_NEAR(m(r, c), r == c ? 1.0 : 0.0, tol) << r << "," << c;
 }
 
 TEST(GaussJordan, InverseTimesMatrixIsIdentity) {
@@ -46,8 +47,8 @@ TEST(Decomposition, PivotsByRowAndSolves) {
     zc::Matrix a(3, 3, {0, 2, 1, 1, 1, 1, 2, 1, 3});
     std::vector<int> p;
     ASSERT_TRUE(zc::luDecompose(a, p, 1e-8));
-    EXPECT_EQ(p[0], 2);             // the row of largest value in column 1
-    EXPECT_EQ(std::abs(p[2]), 1);  // the sign of the exchanges
+    EXPECT_EQ(p[0], 2);               // the row of largest value in column 1
+    EXPECT_EQ(std::abs(p[2]), 1);     // the sign of the exchanges
     std::vector<double> b{7, 6, 13};  // A (1, 2, 3)
     zc::luSolve(a, p, b);
     EXPECT_NEAR(b[0], 1.0, 1e-12);
@@ -82,9 +83,12 @@ TEST(Decomposition, AgreesWithTheInverseOnRandomSystems) {
         }
         std::vector<double> b(static_cast<std::size_t>(n), 0.0);
         for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) b[static_cast<std::size_t>(i)] += a(i, j) * x[static_cast<std::size_t>(j)];
+            for (int j = 0; j < n; ++j)
+                b[static_cast<std::size_t>(i)] += a(i, j) * x[static_cast<std::size_t>(j)];
         const std::vector<double> got = zc::solveLinear(a, b);
-        for (int i = 0; i < n; ++i) EXPECT_NEAR(got[static_cast<std::size_t>(i)], x[static_cast<std::size_t>(i)], 1e-12) << n;
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(got[static_cast<std::size_t>(i)], x[static_cast<std::size_t>(i)], 1e-12)
+                << n;
         zc::Matrix inv;
         ASSERT_TRUE(zc::invertGaussJordan(a, inv));
         expectIdentity(a * inv, 1e-12);

@@ -1,11 +1,11 @@
+#include "calc/common/core/numeric.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <stdexcept>
 #include <vector>
-
-#include "calc/common/core/numeric.h"
 
 namespace {
 
@@ -19,25 +19,29 @@ class SortConv : public ::testing::TestWithParam<ConvCase> {};
 
 TEST_P(SortConv, ConvertsFromTheInternalUnit) {
     const auto& c = GetParam();
-    EXPECT_NEAR(zc::SORTCONV(c.unit, c.value), c.expected, 1e-9 * std::max(1.0, std::fabs(c.expected)))
+    EXPECT_NEAR(zc::SORTCONV(c.unit, c.value), c.expected,
+                1e-9 * std::max(1.0, std::fabs(c.expected)))
         << c.unit;
     // The unit looked up once converts alike.
     const zc::SortconvUnit unit(c.unit);
-    EXPECT_NEAR(zc::SORTCONV(unit, c.value), c.expected, 1e-9 * std::max(1.0, std::fabs(c.expected))) << c.unit;
+    EXPECT_NEAR(zc::SORTCONV(unit, c.value), c.expected,
+                1e-9 * std::max(1.0, std::fabs(c.expected)))
+        << c.unit;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SortConv,
-    ::testing::Values(ConvCase{"C", 212.0, 100.0}, ConvCase{"C", 32.0, 0.0}, ConvCase{"K", 212.0, 373.15},
-                      ConvCase{"F", 100.0, 212.0}, ConvCase{"F", -40.0, -40.0}, ConvCase{"m", 1.0, 0.3048},
+    ::testing::Values(ConvCase{"C", 212.0, 100.0}, ConvCase{"C", 32.0, 0.0},
+                      ConvCase{"K", 212.0, 373.15}, ConvCase{"F", 100.0, 212.0},
+                      ConvCase{"F", -40.0, -40.0}, ConvCase{"m", 1.0, 0.3048},
                       ConvCase{"m2", 2.0, 0.18580608}, ConvCase{"m3", 1.0, 0.02831685},
                       ConvCase{"m3/s", 1.0, 7.865791E-06}, ConvCase{"kg", 1.0, 0.45359},
-                      ConvCase{"kg/m3", 1.0, 16.01838}, ConvCase{"J", 1.0, 1055.06}, ConvCase{"J/K", 1.0, 1899.108},
-                      ConvCase{"J/kg", 1.0, 2326.021}, ConvCase{"J/kgK", 1.0, 4186.838},
-                      ConvCase{"J/m3", 1.0, 37259.09}, ConvCase{"J/m3K", 1.0, 67066.37},
-                      ConvCase{"W", 1.0, 0.2930722}, ConvCase{"W/m", 1.0, 0.9615231},
-                      ConvCase{"W/mK", 1.0, 1.730742}, ConvCase{"W/m2", 1.0, 3.154603},
-                      ConvCase{"W/m2K", 1.0, 5.678286},
+                      ConvCase{"kg/m3", 1.0, 16.01838}, ConvCase{"J", 1.0, 1055.06},
+                      ConvCase{"J/K", 1.0, 1899.108}, ConvCase{"J/kg", 1.0, 2326.021},
+                      ConvCase{"J/kgK", 1.0, 4186.838}, ConvCase{"J/m3", 1.0, 37259.09},
+                      ConvCase{"J/m3K", 1.0, 67066.37}, ConvCase{"W", 1.0, 0.2930722},
+                      ConvCase{"W/m", 1.0, 0.9615231}, ConvCase{"W/mK", 1.0, 1.730742},
+                      ConvCase{"W/m2", 1.0, 3.154603}, ConvCase{"W/m2K", 1.0, 5.678286},
                       // Trailing blanks do not matter; the text is compared whole.
                       ConvCase{"W/m2K     ", 2.0, 11.356572}, ConvCase{"m3    ", 10.0, 0.2831685}));
 
@@ -76,10 +80,13 @@ TEST(MatrixSolv, AgreesWithAReferenceSolve) {
     std::mt19937 gen(7);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     for (int n : {1, 2, 3, 5, 9, 24, 30}) {
-        std::vector<std::vector<double>> rows(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n)));
-        std::vector<double> colMajor(static_cast<std::size_t>(n * n)), b(static_cast<std::size_t>(n));
+        std::vector<std::vector<double>> rows(static_cast<std::size_t>(n),
+                                              std::vector<double>(static_cast<std::size_t>(n)));
+        std::vector<double> colMajor(static_cast<std::size_t>(n * n)),
+            b(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
-            for (int j = 0; j < n; ++j) rows[i][j] = u(gen) + (i == j ? n : 0.0);  // non-zero leading minors
+            for (int j = 0; j < n; ++j)
+                rows[i][j] = u(gen) + (i == j ? n : 0.0);  // non-zero leading minors
             b[i] = u(gen) * 10.0;
         }
         // An unsymmetric system, as the air-flow balance gives.
@@ -115,15 +122,20 @@ TEST(MatrixSolv, VanishingPivotAndShortArraysAreErrors) {
     EXPECT_DOUBLE_EQ(x[0], 3.0);
     EXPECT_DOUBLE_EQ(x[1], 2.0);
     // Singular matrix: second leading minor is zero.
-    EXPECT_THROW(zc::MATRIXSOLV(std::vector<double>{1.0, 2.0, 2.0, 4.0}, std::vector<double>{1.0, 1.0}, 2, x),
+    EXPECT_THROW(zc::MATRIXSOLV(std::vector<double>{1.0, 2.0, 2.0, 4.0},
+                                std::vector<double>{1.0, 1.0}, 2, x),
                  std::domain_error);
     // Order one: a zero or NaN coefficient is singular as well.
     for (const double a : {0.0, -0.0, std::nan("")})
-        EXPECT_THROW(zc::MATRIXSOLV(std::vector<double>{a}, std::vector<double>{1.0}, 1, x), std::domain_error) << a;
-    EXPECT_THROW(zc::MATRIXSOLV(std::vector<double>{1.0, 0.0, 0.0}, std::vector<double>{1.0, 1.0}, 2, x),
-                 std::invalid_argument);
+        EXPECT_THROW(zc::MATRIXSOLV(std::vector<double>{a}, std::vector<double>{1.0}, 1, x),
+                     std::domain_error)
+            << a;
+    EXPECT_THROW(
+        zc::MATRIXSOLV(std::vector<double>{1.0, 0.0, 0.0}, std::vector<double>{1.0, 1.0}, 2, x),
+        std::invalid_argument);
     std::vector<double> shortX(1);
-    EXPECT_THROW(zc::MATRIXSOLV(std::vector<double>{1.0, 0.0, 0.0, 1.0}, std::vector<double>{1.0, 1.0}, 2, shortX),
+    EXPECT_THROW(zc::MATRIXSOLV(std::vector<double>{1.0, 0.0, 0.0, 1.0},
+                                std::vector<double>{1.0, 1.0}, 2, shortX),
                  std::invalid_argument);
 }
 

@@ -1,3 +1,5 @@
+#include "calc/common/core/plain_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "calc/common/core/fortran_io.h"
-#include "calc/common/core/plain_numbers.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ std::optional<long long> listInteger(const std::string& text) {
     }
 }
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 struct TokenCase {
     const char* text;
@@ -70,18 +73,23 @@ TEST_P(PlainToken, TakesThePlainFormAsTheFreeFormatReadDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlainToken,
-    ::testing::Values(TokenCase{"0", true, true}, TokenCase{"-0", true, true}, TokenCase{"42", true, true},
-                      TokenCase{"-123456789", true, true}, TokenCase{"1234567890", false, true},
-                      TokenCase{"007", true, true}, TokenCase{"12.345", false, true}, TokenCase{"-0.000", false, true},
-                      TokenCase{".5", false, true}, TokenCase{"5.", false, true}, TokenCase{"-.5", false, true},
-                      TokenCase{"0.1", false, true}, TokenCase{"-273.150", false, true},
+    ::testing::Values(TokenCase{"0", true, true}, TokenCase{"-0", true, true},
+                      TokenCase{"42", true, true}, TokenCase{"-123456789", true, true},
+                      TokenCase{"1234567890", false, true}, TokenCase{"007", true, true},
+                      TokenCase{"12.345", false, true}, TokenCase{"-0.000", false, true},
+                      TokenCase{".5", false, true}, TokenCase{"5.", false, true},
+                      TokenCase{"-.5", false, true}, TokenCase{"0.1", false, true},
+                      TokenCase{"-273.150", false, true},
                       TokenCase{"123456789012345678901234567890.5", false, true},
-                      TokenCase{"0.30000000000000004441", false, true}, TokenCase{"+1", false, false},
-                      TokenCase{"1e3", false, false}, TokenCase{"1.5E-2", false, false}, TokenCase{"1,5", false, false},
-                      TokenCase{"2*3", false, false}, TokenCase{"1/", false, false}, TokenCase{"'1'", false, false},
-                      TokenCase{"-", false, false}, TokenCase{".", false, false}, TokenCase{"1.2.3", false, false},
-                      TokenCase{"--1", false, false}, TokenCase{"1-", false, false}, TokenCase{"******", false, false},
-                      TokenCase{"", false, false}, TokenCase{"x", false, false}));
+                      TokenCase{"0.30000000000000004441", false, true},
+                      TokenCase{"+1", false, false}, TokenCase{"1e3", false, false},
+                      TokenCase{"1.5E-2", false, false}, TokenCase{"1,5", false, false},
+                      TokenCase{"2*3", false, false}, TokenCase{"1/", false, false},
+                      TokenCase{"'1'", false, false}, TokenCase{"-", false, false},
+                      TokenCase{".", false, false}, TokenCase{"1.2.3", false, false},
+                      TokenCase{"--1", false, false}, TokenCase{"1-", false, false},
+                      TokenCase{"******", false, false}, TokenCase{"", false, false},
+                      TokenCase{"x", false, false}));
 
 // A record of several values: blanks and TABs part them, the values come in
 // order and the end of the record ends them.
@@ -131,16 +139,21 @@ TEST_P(PlainField, TakesThePlainFormAsTheFixedColumnReadDoes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PlainField,
-    ::testing::Values(FieldCase{"  5", 0, 3, "F3.0", true, false}, FieldCase{" -5", 0, 3, "F3.0", true, false},
-                      FieldCase{"   ", 0, 3, "F3.0", true, true}, FieldCase{" 12 24", 3, 3, "F3.0", true, false},
-                      FieldCase{"    -0.125", 0, 10, "F10.3", false, true},
-                      FieldCase{"  1234.567", 0, 10, "F10.1", false, true},
-                      FieldCase{"xx  -1.50", 2, 7, "F7.2", false, true}, FieldCase{"   12345", 0, 8, "F8.2", true, false},
-                      FieldCase{"1 2.5   ", 0, 8, "F8.2", false, false}, FieldCase{"  1.5E+2", 0, 8, "F8.2", false, false},
-                      FieldCase{"    +1.5", 0, 8, "F8.2", false, false}, FieldCase{"  1.5   ", 0, 8, "F8.2", false, false},
-                      FieldCase{"    1.5", 0, 8, "F8.2", false, false}, FieldCase{"  \t1.5", 0, 6, "F6.2", false, false},
-                      FieldCase{"****", 0, 4, "F4.1", false, false}));
+INSTANTIATE_TEST_SUITE_P(Table, PlainField,
+                         ::testing::Values(FieldCase{"  5", 0, 3, "F3.0", true, false},
+                                           FieldCase{" -5", 0, 3, "F3.0", true, false},
+                                           FieldCase{"   ", 0, 3, "F3.0", true, true},
+                                           FieldCase{" 12 24", 3, 3, "F3.0", true, false},
+                                           FieldCase{"    -0.125", 0, 10, "F10.3", false, true},
+                                           FieldCase{"  1234.567", 0, 10, "F10.1", false, true},
+                                           FieldCase{"xx  -1.50", 2, 7, "F7.2", false, true},
+                                           FieldCase{"   12345", 0, 8, "F8.2", true, false},
+                                           FieldCase{"1 2.5   ", 0, 8, "F8.2", false, false},
+                                           FieldCase{"  1.5E+2", 0, 8, "F8.2", false, false},
+                                           FieldCase{"    +1.5", 0, 8, "F8.2", false, false},
+                                           FieldCase{"  1.5   ", 0, 8, "F8.2", false, false},
+                                           FieldCase{"    1.5", 0, 8, "F8.2", false, false},
+                                           FieldCase{"  \t1.5", 0, 6, "F6.2", false, false},
+                                           FieldCase{"****", 0, 4, "F4.1", false, false}));
 
 }  // namespace

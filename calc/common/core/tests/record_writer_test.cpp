@@ -34,12 +34,15 @@ const char* const kProgramFormats[] = {
     "('  normal',3F9.4,' origin',3F10.3)",
     "('  optics',8F8.4)",
     "(' ',/,/,/,' ARRAY OF GEOMETRIC FACTORS')",
-    "(' ',/,/,3X,'Month',I3,'    Day',I4,/,3X,'Hour Ambient   Solar',2('   Temp   Heating   Cooling'),/,3"
+    "(' ',/,/,3X,'Month',I3,'    Day',I4,/,3X,'Hour Ambient   Solar',2('   Temp   Heating   "
+    "Cooling'),/,3"
     "X,15X,'(Igl)',2(7X,6X,'(Wh)',6X,'(Wh)'))",
-    "(' ',/,1X,'ENERGY BALANCE FOR VOL',I2,' HR',F3.0,' DAY',I3,' MONTH',I3,/,6X,' SPACE',I2,' TEMPERATUR"
+    "(' ',/,1X,'ENERGY BALANCE FOR VOL',I2,' HR',F3.0,' DAY',I3,' MONTH',I3,/,6X,' SPACE',I2,' "
+    "TEMPERATUR"
     "E ',F10.1,/)",
     "(' ',/,2X,'THERE ARE',I3,' SURFACES FACING VOLUME',I3)",
-    "(' ',5X,'Total radiation falling on outer surfaces of',' type 2-4,6',F10.1,/,' ',5X,'Total radiation"
+    "(' ',5X,'Total radiation falling on outer surfaces of',' type 2-4,6',F10.1,/,' ',5X,'Total "
+    "radiation"
     " entering space ',I3,F10.1)",
     "(' Element',I4,' area',F10.3,' normal',3F8.4)",
     "(' Element',I4,' kind',I3,' insulation',I2,' glass',I3,' W',F9.3,' H',F9.3,' tilt',F8.4)",
@@ -50,7 +53,8 @@ const char* const kProgramFormats[] = {
     "(' RADF',2E14.6)",
     "(' Surface',I4,' zone',I3,' corners',I3,' points',I3,' area',F10.3,' weight',F9.4)",
     "(' Surface',I4,' zone',I3,' position',I3)",
-    "(' Surface',I4,' zone',I3,' position',I3,' corners',I3,' points',I3,' area',F10.3,' weight',F9.4,' s"
+    "(' Surface',I4,' zone',I3,' position',I3,' corners',I3,' points',I3,' area',F10.3,' "
+    "weight',F9.4,' s"
     "ky',F6.3)",
     "(' Surfaces',I5,' grid',I3,' zones',I3)",
     "(' Surfaces',I5,' time step',F6.2)",
@@ -62,55 +66,75 @@ const char* const kProgramFormats[] = {
     "(' Zones',I4)",
     "('1',/,/,/,/,/,13X,'S P E C I A L   I N F O R M A T I O N',/)",
     "(/,'  SUM',2F10.1,2X,4F10.1)",
-    "(/,' Month',I3,' part',I2,': days ',I2,' to ',I2,' of month',I3,', day of year',I4,', rotation',F8.2"
+    "(/,' Month',I3,' part',I2,': days ',I2,' to ',I2,' of month',I3,', day of year',I4,', "
+    "rotation',F8.2"
     ",' deg')",
-    "(/,/,/,10X,'there are a total of',I3,' thermally active',' walls ( maximum is ',I3,' )',/,10X,'numbe"
+    "(/,/,/,10X,'there are a total of',I3,' thermally active',' walls ( maximum is ',I3,' "
+    ")',/,10X,'numbe"
     "r of nodes inside the walls is ',I3,' ( maximum is ',I5,' )')",
-    "(/,/,/,13X,'W A R N I N G',/,10X,'Total number of internal nodes exceeds',/,10X,'the maximum number "
+    "(/,/,/,13X,'W A R N I N G',/,10X,'Total number of internal nodes exceeds',/,10X,'the maximum "
+    "number "
     "allowed ( ',I5,' )')",
     "(/,/,1X,'ARRAY OF INFRARED ILLUMINATION TENSORS')",
     "(/,/,1X,'ARRAY OF VISIBLE ILLUMINATION TENSORS')",
     "(/,/,22X,' SPACE  BALANCE ')",
     "(/,/,22X,'SURFACE BALANCES')",
-    "(/,/,5X,'THIS VOLUME HAS ',F8.1,' SQ. ',A3,' OF THERMALLY',' ACTIVE WALLS FACING INTO IT',/,5X,'THE "
-    "EFFECTIVE AREA OF INSTANTANEOUS INSOLATION ',/,5X,'FOR THE ENTIRE VOLUME AND ITS VALUE AS A % OF THE"
+    "(/,/,5X,'THIS VOLUME HAS ',F8.1,' SQ. ',A3,' OF THERMALLY',' ACTIVE WALLS FACING INTO "
+    "IT',/,5X,'THE "
+    "EFFECTIVE AREA OF INSTANTANEOUS INSOLATION ',/,5X,'FOR THE ENTIRE VOLUME AND ITS VALUE AS A % "
+    "OF THE"
     " TOTAL AREA')",
     "(/,/,7X,'VOLUME',I2,' HAS ',F10.0,A5,'OF FURNITURE',', WITH SURF/MASS= ',F12.6,A7)",
     "(/,/,8X,'THE TENSOR MATRICES ARE UNITARY')",
-    "(/,12X,'At this point, a minimum of',I4,' nodes',/,12X,'will be required ( maximum is ',I4,' )',/,/,"
-    "12X,'The Zomar system will only admit ',I4,' nodes.',/,12X,'The number of internal nodes will be det"
-    "ermined in ',/,12X,'the program CON, according to the materials and',/,12X,'thickness of each wall.'"
+    "(/,12X,'At this point, a minimum of',I4,' nodes',/,12X,'will be required ( maximum is ',I4,' "
+    ")',/,/,"
+    "12X,'The Zomar system will only admit ',I4,' nodes.',/,12X,'The number of internal nodes will "
+    "be det"
+    "ermined in ',/,12X,'the program CON, according to the materials and',/,12X,'thickness of each "
+    "wall.'"
     ")",
-    "(/,12X,'There are',I4,' shapes to be processed',/,12X,'there are',I2,' volumes in this simulation',/"
+    "(/,12X,'There are',I4,' shapes to be processed',/,12X,'there are',I2,' volumes in this "
+    "simulation',/"
     ",12X,'using a total of',I4,' surfaces',/,12X,'there are',I3,' shading screens',/,/)",
-    "(/,12X,'there are',I3,' square shapes',/,12X,'there are',I3,' triangular shapes',/,12X,'there are',I"
-    "3,' squares with',I3,' holes',/,12X,'there are',I3,' four sided irregular shapes',/,12X,'there are',"
+    "(/,12X,'there are',I3,' square shapes',/,12X,'there are',I3,' triangular shapes',/,12X,'there "
+    "are',I"
+    "3,' squares with',I3,' holes',/,12X,'there are',I3,' four sided irregular "
+    "shapes',/,12X,'there are',"
     "I3,' five sided shapes')",
     "(/,15X,' VIEW OR ANGLE OR GEOMETRIC FACTORS',/,5X,19I6,/)",
-    "(/,15X,F10.1,' IS THE TOTAL ','EXTERNAL RADIATION ','ENTERING THE SPACE',/,1X,'FOR AN ALBEDO ',F10.1"
+    "(/,15X,F10.1,' IS THE TOTAL ','EXTERNAL RADIATION ','ENTERING THE SPACE',/,1X,'FOR AN ALBEDO "
+    "',F10.1"
     ",' PERCENT')",
     "(/,1X)",
     "(/,1X,' THIS WALL IS THE WINDOW IN WALL',I3,' FOR',F8.2,'  PERCENT OF THE AREA')",
     "(/,1X,' WALL',I3,' IS OF GLASS TYPE',I2)",
-    "(/,1X,'AMBIENT AIR TEMPERATURE =',F5.1,A6,/,1X,'SKY TEMPERATURE         =',F5.1,A6,/,1X,'DIRECT NORM"
+    "(/,1X,'AMBIENT AIR TEMPERATURE =',F5.1,A6,/,1X,'SKY TEMPERATURE         "
+    "=',F5.1,A6,/,1X,'DIRECT NORM"
     "AL INSOLATION=',F8.1,A17,/)",
     "(/,1X,'ELEMENT',I4,' OF KIND',I3,' HAS NO WINDOW TYPE: TAKEN AS OPAQUE')",
     "(/,1X,'WAL TYPE',I3,' HAS',I3,' MATERIALS')",
-    "(/,1X,'WALL',I3,'  HAS',I3,'  CORNERS. ',1X,'ITS COORDINATES IN THE REF. ',/,1X,'FRAME SHOULD BE GIV"
+    "(/,1X,'WALL',I3,'  HAS',I3,'  CORNERS. ',1X,'ITS COORDINATES IN THE REF. ',/,1X,'FRAME SHOULD "
+    "BE GIV"
     "EN',1X,'IN A COUNTER-CLOCKWISE SEQUENCE AS SEEN FROM VOLUME',I2)",
     "(/,1X,'WALL',I3,' IS OPAQUE OF TYPE',I3)",
-    "(/,2X,'TOTAL AREA ENCLOSING THIS VOLUME',F7.1,/,2X,'OF THIS',F7.1,' IS CONNECTED TO THE AMBIENT AIR'"
+    "(/,2X,'TOTAL AREA ENCLOSING THIS VOLUME',F7.1,/,2X,'OF THIS',F7.1,' IS CONNECTED TO THE "
+    "AMBIENT AIR'"
     ",/,2X,' AND   ',F7.1,' IS CONNECTED TO THE GROUND',/,2X,' THE VOLUME ENCLOSED IS',F9.2)",
     "(/,2X,A,A,/,1X,A,I3,/,/,1X,A,F10.2,A)",
     "(/,2X,A,A,/,2X,A)",
-    "(/,3X,' MIN AND MAX VALUES FOR HEATING AND COOLING (Wh/h)',/,3X,'VOLUME',3X,'HEATING                "
+    "(/,3X,' MIN AND MAX VALUES FOR HEATING AND COOLING (Wh/h)',/,3X,'VOLUME',3X,'HEATING          "
+    "      "
     "',7X,'COOLING',/,12X,'MIN          MAX              MIN          MAX')",
     "(/,3X,' SUMMARY MONTH ',I2,' :')",
     "(/,4X,A)",
-    "(/,5X,'Code to interpret columns in table for surface ','balance :',/,5X,'Column 1- surface number i"
-    "n the local counter',/,12X,'2- 4th power radiation gain         ',/,12X,'3- solar and other external"
-    " radiation absorbed',/,12X,'4- total radiation absorbed          ',/,12X,'5- total convection gain  "
-    " ',/,12X,'6- total conduction gain   ',/,12X,'7- energy balance (ideally=0)',/,12X,'8- surface tempe"
+    "(/,5X,'Code to interpret columns in table for surface ','balance :',/,5X,'Column 1- surface "
+    "number i"
+    "n the local counter',/,12X,'2- 4th power radiation gain         ',/,12X,'3- solar and other "
+    "external"
+    " radiation absorbed',/,12X,'4- total radiation absorbed          ',/,12X,'5- total convection "
+    "gain  "
+    " ',/,12X,'6- total conduction gain   ',/,12X,'7- energy balance (ideally=0)',/,12X,'8- "
+    "surface tempe"
     "rature ',A7,/,/,5X,'Energy rates are measured in ',A6,/)",
     "(/,5X,'Solar angles calculated ',I2,' times per month')",
     "(/,5X,'Space',I2,' - is filled with rocks')",
@@ -134,7 +158,8 @@ const char* const kProgramFormats[] = {
     "(1X,' SCREEN',I3,' WILL ONLY BE USED FOR SHADING')",
     "(1X,' THERE ARE',I3,'  WALL TYPES')",
     "(1X,' WITH',I2,' NODES THE ERROR IS',F10.3)",
-    "(1X,'ABORT!!!!!  WALL NUMBER',I3,' IS MADE OF GLASS',' BUT IT HAS',I2,' PANES OF GLASS.....CHECK YOU"
+    "(1X,'ABORT!!!!!  WALL NUMBER',I3,' IS MADE OF GLASS',' BUT IT HAS',I2,' PANES OF "
+    "GLASS.....CHECK YOU"
     "R DATA')",
     "(1X,'AREA',F8.1,2X,6F8.1)",
     "(1X,'CORNER',I3,' X=',F8.2,'  Y=',F8.2,'  Z=',F8.2)",
@@ -146,7 +171,8 @@ const char* const kProgramFormats[] = {
     "(1X,'SURFACE',I3,' IS BLDG COUNTER',I4,1X,' WALL',I3,' AREA =',F7.2)",
     "(1X,'THE GAMMA VALUE OF THIS WALL IS SUFFICIENTLY',/,1X,'SMALL AS TO BE IGNORED',/,' ')",
     "(1X,'THIS WALL HAS A TOTAL  THICKNESS OF',F6.2,' ',A5)",
-    "(1X,'THIS WALL WITH A GAMA OF',F9.3,/,1X,'NEEDS',I3,' NODES TO HAVE AN ERROR OF',F10.3,' PERCENT',/)",
+    "(1X,'THIS WALL WITH A GAMA OF',F9.3,/,1X,'NEEDS',I3,' NODES TO HAVE AN ERROR OF',F10.3,' "
+    "PERCENT',/)",
     "(1X,'WALL TYPE',I4,'  ORDER',I3)",
     "(1X,'WALL TYPES',I6)",
     "(1X,'WALL',I3,' DOES NOT RECEIVE SUN AT ALL',/)",
@@ -162,7 +188,8 @@ const char* const kProgramFormats[] = {
     "(2(A,I3))",
     "(2(A,I4))",
     "(2(A,I5))",
-    "(20X,'----- STOP 601 -----',/,/,2X,'THE VOLUME OF FURN','ITURE IN SPACE ',I1,' IS GREATER THAN THE',"
+    "(20X,'----- STOP 601 -----',/,/,2X,'THE VOLUME OF FURN','ITURE IN SPACE ',I1,' IS GREATER "
+    "THAN THE',"
     "/,2X,'VOLUME OF THAT SPACE')",
     "(2A,I2)",
     "(2F10.2)",
@@ -198,17 +225,22 @@ const char* const kProgramFormats[] = {
     "(4I3,2X,9(1X,I2,':',I6))",
     "(4X,' Latitude : ',F7.2,' deg')",
     "(4X,' Rotation about x-axis : ',F7.2,' deg')",
-    "(4X,'WALL CONDUCTANCE=',F10.3,/,4X,'DYNA ATTENUATION=',F10.3,/,4X,'EFFECTIVE GAMMA =',F10.3,/,4X,'TI"
+    "(4X,'WALL CONDUCTANCE=',F10.3,/,4X,'DYNA ATTENUATION=',F10.3,/,4X,'EFFECTIVE GAMMA "
+    "=',F10.3,/,4X,'TI"
     "ME LAG        =',F10.3,/,4X,'TIME CONSTANT   =',F10.3,/)",
     "(5(I5,'\t'),50(F10.1,'\t'))",
     "(5X,'AND AN EFFECTIVE 24-HR AVERAGE AREA OF',1X,F8.2,/,5X,'OR AN AVERAGE AREA %',F8.2,/,1X)",
-    "(5X,'All moveable insulation/curtain is assigned values',/,7X,'of emissivity=',F6.3,', transmission="
+    "(5X,'All moveable insulation/curtain is assigned values',/,7X,'of emissivity=',F6.3,', "
+    "transmission="
     "',F6.3,/,7X,'and thermal resistance= ',F6.2,A17)",
-    "(5X,'The default values assigned to the ','moveable insulation/curtain are',/,3X,'emissivity=',F6.3,"
+    "(5X,'The default values assigned to the ','moveable insulation/curtain "
+    "are',/,3X,'emissivity=',F6.3,"
     "/,1X,'  transmission=',F6.3,/,1X,'  thermal resistance=',F6.2,A17)",
-    "(5X,'The fan connecting the rockbed (space',I3,') and the outside (space',I3,') has the capacity of'"
+    "(5X,'The fan connecting the rockbed (space',I3,') and the outside (space',I3,') has the "
+    "capacity of'"
     ",F6.0,A4)",
-    "(5X,'The moveable insulation/curtain for wall ',I2,' has been assigned the values ',/,5X,'emissivity"
+    "(5X,'The moveable insulation/curtain for wall ',I2,' has been assigned the values "
+    "',/,5X,'emissivity"
     "=',F6.3,/,'     transmission=',F6.3,/,5X,'thermal resistance=',F6.2,A17)",
     "(5X,'This run of Zomar-Qjx uses data from ',A10)",
     "(5X,19I6)",
@@ -222,13 +254,15 @@ const char* const kProgramFormats[] = {
     "(6I5,2F8.2)",
     "(6X,'HVAC calender used : ',A)",
     "(7X,'number of',' daily operating periods is :',I2)",
-    "(7X,'period',I2,' is day ',I2.2,'/',I2.2,'-',I2.2,'/',I2.2,' and has','24',' hourly operating period"
+    "(7X,'period',I2,' is day ',I2.2,'/',I2.2,'-',I2.2,'/',I2.2,' and has','24',' hourly operating "
+    "period"
     "(s)')",
     "(7X,'type of calender : ',A)",
     "(7X,A,' has','24',' hourly operating period(s)')",
     "(8X,'AIR EXCHANGE WITH SPACE',I3,3X,F10.1,2X,'(FILLED WITH',A6,')')",
     "(8X,'AIR EXCHANGE WITH THE OUTSIDE',F10.1)",
-    "(8X,'AUXILIARY HEATING',12X,F10.1,/,8X,'AUXILIARY COOLING',12X,F10.1,/,8X,'INTERNAL HEAT    ',12X,F1"
+    "(8X,'AUXILIARY HEATING',12X,F10.1,/,8X,'AUXILIARY COOLING',12X,F10.1,/,8X,'INTERNAL HEAT    "
+    "',12X,F1"
     "0.1,/,8X,'NET STORED       ',12X,F10.1)",
     "(8X,I2,'-',I2)",
     "(8X,I2,'-',I2,1X,28F6.1)",
@@ -271,12 +305,30 @@ const char* const kProgramFormats[] = {
 // Hollerith and doubled quotes, exponent widths, natural widths, nested and
 // repeated groups, repeated literals.
 const char* const kOtherFormats[] = {
-    "(T5,A,T2,A)",           "(I3,TL2,A1,TR3,I2)",        "(10X,T3,I2,T12,'x')",   "(I2,:,' and',I2)",
-    "(:,'lead',I3)",         "(3Habc,I2)",                 "(\"a\"\"b\",2X,A)",     "('it''s',I2)",
-    "(E11.3E3,1X,E8.1)",     "(F0.3,1X,I0,1X,F0.0)",       "(I5.0,I3.3,I1)",        "(2(2(I2,'|'),'/'),F6.2)",
-    "(3'ab',I1)",            "(I2/I2,//)",                 "(/)",                   "()",
-    "(A,1X,A5,A1)",          "(F25.17,F30.18,F40.20)",     "(F20.0,F22.1,F24.3)",   "(5X)",
-    "(1X,I4,'-',I2.2,2X)",   "(2(F8.3,/),A3)",             "(D12.4,E12.4)",         "( I3 , F6.2 )",
+    "(T5,A,T2,A)",
+    "(I3,TL2,A1,TR3,I2)",
+    "(10X,T3,I2,T12,'x')",
+    "(I2,:,' and',I2)",
+    "(:,'lead',I3)",
+    "(3Habc,I2)",
+    "(\"a\"\"b\",2X,A)",
+    "('it''s',I2)",
+    "(E11.3E3,1X,E8.1)",
+    "(F0.3,1X,I0,1X,F0.0)",
+    "(I5.0,I3.3,I1)",
+    "(2(2(I2,'|'),'/'),F6.2)",
+    "(3'ab',I1)",
+    "(I2/I2,//)",
+    "(/)",
+    "()",
+    "(A,1X,A5,A1)",
+    "(F25.17,F30.18,F40.20)",
+    "(F20.0,F22.1,F24.3)",
+    "(5X)",
+    "(1X,I4,'-',I2.2,2X)",
+    "(2(F8.3,/),A3)",
+    "(D12.4,E12.4)",
+    "( I3 , F6.2 )",
 };
 
 // The fields of one use of FORMAT (COUNT of them), by trying a number for
@@ -302,68 +354,89 @@ std::vector<bool> textFields(const std::string& format, std::size_t count) {
 // decimal rounding and their neighbours, integers, zeros of both signs,
 // values at and beyond a field's width, subnormals, infinities and NaN.
 class Values {
-public:
+  public:
     explicit Values(unsigned seed) : rng_(seed) {}
 
     double real() {
         switch (pick(10)) {
-        case 0: return uniform(-1.0, 1.0);
-        case 1: return uniform(-1000.0, 1000.0);
-        case 2: return signedPow(uniform(-8.0, 20.0));
-        case 3: {  // a tie of the rounding to D decimals, or next to one
-            const int d = static_cast<int>(pick(8));
-            double v = (std::floor(uniform(-1e5, 1e5)) + 0.5) / std::pow(10.0, d);
-            if (pick(2)) v = std::nextafter(v, pick(2) ? 1e300 : -1e300);
-            return v;
-        }
-        case 4: return std::round(uniform(-1e6, 1e6)) / 100.0;  // two decimals as typed
-        case 5: return std::ldexp(uniform(0.5, 1.0), static_cast<int>(pick(140)) - 70) * (pick(2) ? 1 : -1);
-        case 6: {  // around the widths of the fields: 9.95, 99.95, 999.95, ...
-            const double edge = std::pow(10.0, static_cast<int>(pick(9))) - 0.05 / std::pow(10.0, pick(3));
-            return (pick(2) ? 1 : -1) * std::nextafter(edge, pick(2) ? 1e300 : 0.0);
-        }
-        case 7: {
-            static const double special[] = {0.0,
-                                             -0.0,
-                                             0.5,
-                                             -0.5,
-                                             0.05,
-                                             -0.05,
-                                             0.15,
-                                             2.675,
-                                             1e15,
-                                             -1e15,
-                                             std::nextafter(1e15, 0.0),
-                                             9.999999e14,
-                                             1e16,
-                                             1.5e17,
-                                             9.2e18,
-                                             1e300,
-                                             -1e300,
-                                             1e308,
-                                             std::numeric_limits<double>::denorm_min(),
-                                             -std::numeric_limits<double>::min(),
-                                             std::numeric_limits<double>::infinity(),
-                                             -std::numeric_limits<double>::infinity(),
-                                             std::numeric_limits<double>::quiet_NaN()};
-            return special[pick(std::size(special))];
-        }
-        case 8: return std::round(uniform(-3e4, 3e4));
-        default: return static_cast<float>(uniform(-100.0, 100.0));  // a 32-bit value widened
+            case 0:
+                return uniform(-1.0, 1.0);
+            case 1:
+                return uniform(-1000.0, 1000.0);
+            case 2:
+                return signedPow(uniform(-8.0, 20.0));
+            case 3: {  // a tie of the rounding to D decimals, or next to one
+                const int d = static_cast<int>(pick(8));
+                double v = (std::floor(uniform(-1e5, 1e5)) + 0.5) / std::pow(10.0, d);
+                if (pick(2)) v = std::nextafter(v, pick(2) ? 1e300 : -1e300);
+                return v;
+            }
+            case 4:
+                return std::round(uniform(-1e6, 1e6)) / 100.0;  // two decimals as typed
+            case 5:
+                return std::ldexp(uniform(0.5, 1.0), static_cast<int>(pick(140)) - 70) *
+                       (pick(2) ? 1 : -1);
+            case 6: {  // around the widths of the fields: 9.95, 99.95, 999.95, ...
+                const double edge =
+                    std::pow(10.0, static_cast<int>(pick(9))) - 0.05 / std::pow(10.0, pick(3));
+                return (pick(2) ? 1 : -1) * std::nextafter(edge, pick(2) ? 1e300 : 0.0);
+            }
+            case 7: {
+                static const double special[] = {0.0,
+                                                 -0.0,
+                                                 0.5,
+                                                 -0.5,
+                                                 0.05,
+                                                 -0.05,
+                                                 0.15,
+                                                 2.675,
+                                                 1e15,
+                                                 -1e15,
+                                                 std::nextafter(1e15, 0.0),
+                                                 9.999999e14,
+                                                 1e16,
+                                                 1.5e17,
+                                                 9.2e18,
+                                                 1e300,
+                                                 -1e300,
+                                                 1e308,
+                                                 std::numeric_limits<double>::denorm_min(),
+                                                 -std::numeric_limits<double>::min(),
+                                                 std::numeric_limits<double>::infinity(),
+                                                 -std::numeric_limits<double>::infinity(),
+                                                 std::numeric_limits<double>::quiet_NaN()};
+                return special[pick(std::size(special))];
+            }
+            case 8:
+                return std::round(uniform(-3e4, 3e4));
+            default:
+                return static_cast<float>(uniform(-100.0, 100.0));  // a 32-bit value widened
         }
     }
 
     long long integer() {
         switch (pick(4)) {
-        case 0: return static_cast<long long>(pick(10)) - 5;
-        case 1: return static_cast<long long>(uniform(-2e5, 2e5));
-        case 2: return static_cast<long long>(signedPow(uniform(0.0, 18.5)));
-        default: {
-            static const long long special[] = {0, -1, 99, 100, -99, -100, 9999, -9999, 2147483647, -2147483648LL,
-                                                std::numeric_limits<long long>::max(),
-                                                std::numeric_limits<long long>::min()};
-            return special[pick(std::size(special))];
-        }
+            case 0:
+                return static_cast<long long>(pick(10)) - 5;
+            case 1:
+                return static_cast<long long>(uniform(-2e5, 2e5));
+            case 2:
+                return static_cast<long long>(signedPow(uniform(0.0, 18.5)));
+            default: {
+                static const long long special[] = {0,
+                                                    -1,
+                                                    99,
+                                                    100,
+                                                    -99,
+                                                    -100,
+                                                    9999,
+                                                    -9999,
+                                                    2147483647,
+                                                    -2147483648LL,
+                                                    std::numeric_limits<long long>::max(),
+                                                    std::numeric_limits<long long>::min()};
+                return special[pick(std::size(special))];
+            }
         }
     }
 
@@ -374,17 +447,22 @@ public:
         return s;
     }
 
-    std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+    std::size_t pick(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
+    }
 
-private:
-    double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
+  private:
+    double uniform(double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng_);
+    }
     double signedPow(double e) { return (pick(2) ? 1.0 : -1.0) * std::pow(10.0, e); }
     std::mt19937_64 rng_;
 };
 
 // FORMAT with VALUES through formatRecords and through WRITER: the same
 // records, or the same error.
-void expectSameRecords(const std::string& format, const std::vector<FValue>& values, RecordWriter& writer) {
+void expectSameRecords(const std::string& format, const std::vector<FValue>& values,
+                       RecordWriter& writer) {
     std::vector<std::string> expected;
     std::string expectedError;
     try {
@@ -398,9 +476,12 @@ void expectSameRecords(const std::string& format, const std::vector<FValue>& val
         const CompiledFormat compiled(format);
         writer.start(compiled);
         for (const FValue& v : values) {
-            if (auto i = std::get_if<long long>(&v)) writer << *i;
-            else if (auto d = std::get_if<double>(&v)) writer << *d;
-            else writer << std::get<std::string>(v);
+            if (auto i = std::get_if<long long>(&v))
+                writer << *i;
+            else if (auto d = std::get_if<double>(&v))
+                writer << *d;
+            else
+                writer << std::get<std::string>(v);
         }
         got = writer.finish().records();
     } catch (const FormatError& e) {
@@ -408,9 +489,12 @@ void expectSameRecords(const std::string& format, const std::vector<FValue>& val
     }
     std::string shown;
     for (const FValue& v : values) {
-        if (auto i = std::get_if<long long>(&v)) shown += std::to_string(*i) + " ";
-        else if (auto d = std::get_if<double>(&v)) shown += zc::numberText(*d) + " ";
-        else shown += "'" + std::get<std::string>(v) + "' ";
+        if (auto i = std::get_if<long long>(&v))
+            shown += std::to_string(*i) + " ";
+        else if (auto d = std::get_if<double>(&v))
+            shown += zc::numberText(*d) + " ";
+        else
+            shown += "'" + std::get<std::string>(v) + "' ";
     }
     ASSERT_EQ(gotError, expectedError) << format << " with " << shown;
     ASSERT_EQ(got, expected) << format << " with " << shown;
@@ -431,9 +515,12 @@ void checkFormat(const std::string& format, RecordWriter& writer, Values& gen, i
         const std::size_t n = l == 0 ? 0 : l == 1 ? longest : gen.pick(longest + 1);
         std::vector<FValue> values;
         for (std::size_t k = 0; k < n; ++k) {
-            if (perUse > 0 && text[k % perUse]) values.emplace_back(gen.text());
-            else if (gen.pick(3) == 0) values.emplace_back(gen.integer());
-            else values.emplace_back(gen.real());
+            if (perUse > 0 && text[k % perUse])
+                values.emplace_back(gen.text());
+            else if (gen.pick(3) == 0)
+                values.emplace_back(gen.integer());
+            else
+                values.emplace_back(gen.real());
         }
         expectSameRecords(format, values, writer);
         if (::testing::Test::HasFatalFailure()) return;
@@ -479,12 +566,14 @@ TEST(CompiledFormat, FixedEditingHasTheInterpretersDigits) {
 TEST(CompiledFormat, IntegerAndTextEditingHaveTheInterpretersFields) {
     RecordWriter writer;
     Values gen(99);
-    for (const char* format : {"(I1)", "(I2)", "(I3)", "(I5)", "(I10)", "(I20)", "(I0)", "(I2.2)", "(I4.3)",
-                               "(I6.6)", "(I3.0)", "(I25.22)"})
+    for (const char* format : {"(I1)", "(I2)", "(I3)", "(I5)", "(I10)", "(I20)", "(I0)", "(I2.2)",
+                               "(I4.3)", "(I6.6)", "(I3.0)", "(I25.22)"})
         for (int i = 0; i < 400; ++i) {
             // Integers, and reals rounded into the field.
-            if (i % 2) expectSameRecords(format, {gen.integer()}, writer);
-            else expectSameRecords(format, {gen.real()}, writer);
+            if (i % 2)
+                expectSameRecords(format, {gen.integer()}, writer);
+            else
+                expectSameRecords(format, {gen.real()}, writer);
             if (HasFatalFailure()) return;
         }
     for (const char* format : {"(A)", "(A1)", "(A5)", "(A12)", "(1X,A3,'|',A)"})
@@ -557,7 +646,7 @@ TEST(CompiledFormat, EditsTheEdgesOfFixedAndIntegerFields) {
         {"(F5.1)", -inf, " -Inf"},
         {"(F20.6)", 123456789.125, "    123456789.125000"},
         {"(F30.17)", -123456.5, "     -123456.50000000000000000"},  // digits beyond 64 bits
-        {"(F10.3)", 2.0005, "     2.001"},  // 2.000500000000000078 rounds up
+        {"(F10.3)", 2.0005, "     2.001"},          // 2.000500000000000078 rounds up
         {"(F13.1)", 429496729.5, "  429496729.5"},  // the largest value edited in 32 bits
         {"(F13.1)", 429496729.6, "  429496729.6"},
         {"(F13.1)", -1e-2 + 999.0, "        999.0"},

@@ -1,3 +1,5 @@
+#include "calc/common/core/status.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "calc/common/core/kivaret.h"
 #include "calc/common/core/seqfile.h"
-#include "calc/common/core/status.h"
 #include "platform/files.h"
 #include "test_dir.h"
 
@@ -14,7 +15,7 @@ namespace {
 const std::string kTom = std::string(97, ' ') + "TOM";
 
 class StatusProtocol : public TempDirTest {
-protected:
+  protected:
     std::filesystem::path file() const { return dir_ / "ECM.Dat"; }
     void put(const std::vector<std::string>& lines) { platform::writeLinesAtomic(file(), lines); }
 };
@@ -26,13 +27,16 @@ TEST_F(StatusProtocol, RecordsAreRightAlignedInTheirFields) {
     EXPECT_EQ(zc::statusRecords(-601, "Zqv", msg, 1).at(1), std::string(40, ' ') + msg);
     // A message longer than its field ends at its last whole word that fits;
     // a word longer than the field is cut at it.
-    const std::string words = "Read error in dat1.dat line 17, element 13 (NORTH WALL): the line ends at column 13, its fields "
-                              "need 67";
+    const std::string words =
+        "Read error in dat1.dat line 17, element 13 (NORTH WALL): the line ends at column 13, its "
+        "fields "
+        "need 67";
     ASSERT_GT(words.size(), 100u);
     EXPECT_EQ(zc::statusMessage(words), words.substr(0, words.rfind(" 67")));
     EXPECT_EQ(zc::statusRecords(-110, "Znod", words, 1).at(1).size(), 100u);
     EXPECT_EQ(zc::statusMessage(std::string(100, 'x') + " y"), std::string(100, 'x'));
-    EXPECT_EQ(zc::statusRecords(-601, "Zqv", std::string(120, 'x'), 1).at(1), std::string(100, 'x'));
+    EXPECT_EQ(zc::statusRecords(-601, "Zqv", std::string(120, 'x'), 1).at(1),
+              std::string(100, 'x'));
 }
 
 TEST_F(StatusProtocol, PreviousStatusCases) {
@@ -68,7 +72,8 @@ TEST_F(StatusProtocol, EachCallLeavesExactlyThreeRecords) {
     put({"    0 Start     ", "TOM", "0", "left over", "more"});
     auto prev = zc::ERRORCHECKMODULES(file(), "Zpix", -1);
     EXPECT_EQ(prev.code, 0);
-    EXPECT_EQ(platform::readLines(file()), (std::vector<std::string>{"   -1       Zpix", kTom, "0"}));
+    EXPECT_EQ(platform::readLines(file()),
+              (std::vector<std::string>{"   -1       Zpix", kTom, "0"}));
     const std::string msg = "Energy check failed" + std::string(81, ' ');
     prev = zc::ERRORCHECKMODULES(file(), "Zpix", -301, msg, 1);
     EXPECT_EQ(prev.code, -1);
@@ -88,7 +93,8 @@ TEST_F(StatusProtocol, MissingFileIsCreatedWithMinusOne) {
     auto prev = zc::ERRORCHECKMODULES(file(), "Znod", -1);
     EXPECT_EQ(prev.code, -1);
     EXPECT_FALSE(prev.fileFound);
-    EXPECT_EQ(platform::readLines(file()), (std::vector<std::string>{"   -1       Znod", kTom, "0"}));
+    EXPECT_EQ(platform::readLines(file()),
+              (std::vector<std::string>{"   -1       Znod", kTom, "0"}));
     EXPECT_THROW(zc::ERRORCHECKMODULES(dir_ / "no" / "ECM.Dat", "Znod", -1), std::runtime_error);
 }
 
@@ -98,7 +104,8 @@ class SeqText : public TempDirTest {};
 
 TEST_F(SeqText, WritingARecordMakesItTheLast) {
     std::filesystem::path f = dir_ / "Kmfrtbas.DAT";
-    platform::writeLinesAtomic(f, {"C***ZNOD-S", "1", "C***ZNOD-E", "C***ZKF-S", "old", "C***ZKF-E"});
+    platform::writeLinesAtomic(f,
+                               {"C***ZNOD-S", "1", "C***ZNOD-E", "C***ZKF-S", "old", "C***ZKF-E"});
     {
         zc::SeqTextFile s(f);
         EXPECT_TRUE(s.existed());
@@ -239,10 +246,13 @@ TEST_F(ShadingMode, FailuresStopWithAMessage) {
         zc::kivaret_check(dir_.string() + "/", st);
         FAIL();
     } catch (const zc::FatalError& e) {
-        EXPECT_EQ(std::string(e.what()), "Error: kivaret_check can't find " + dir_.string() + "/dat1.dat");
+        EXPECT_EQ(std::string(e.what()),
+                  "Error: kivaret_check can't find " + dir_.string() + "/dat1.dat");
     }
-    for (auto lines : {std::vector<std::string>{"   2.00   5.00 20"}, std::vector<std::string>{"Title", "   2.00   5.00 20"},
-                       std::vector<std::string>{"Title", "   2.00   5.00 x y"}, std::vector<std::string>{"Title"}}) {
+    for (auto lines : {std::vector<std::string>{"   2.00   5.00 20"},
+                       std::vector<std::string>{"Title", "   2.00   5.00 20"},
+                       std::vector<std::string>{"Title", "   2.00   5.00 x y"},
+                       std::vector<std::string>{"Title"}}) {
         platform::writeLinesAtomic(dir_ / "dat1.dat", lines);
         EXPECT_THROW(zc::kivaret_check(dir_.string() + "/", st), zc::FatalError) << lines.back();
         EXPECT_FALSE(st.mode);

@@ -8,7 +8,7 @@
 #include "platform/testing/temp_folder.h"
 
 class TempDirTest : public ::testing::Test {
-protected:
+  protected:
     platform::testing::TempFolder folder_{"zc_core"};
     std::filesystem::path dir_ = folder_.path();
 };

@@ -1,3 +1,5 @@
+#include "calc/common/core/unformatted.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "calc/common/core/le_bytes.h"
-#include "calc/common/core/unformatted.h"
 #include "platform/files.h"
 #include "platform/testing/temp_folder.h"
 
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Unformatted : public ::testing::Test {
-protected:
+  protected:
     platform::testing::TempFolder folder_{"zc_unf"};
     fs::path dir_ = folder_.path();
 };
@@ -31,9 +32,10 @@ TEST_F(Unformatted, RecordFramingIsCountPayloadCountLittleEndian) {
         w.close();
     }
     std::string bytes = platform::readBytes(f);
-    const std::string expected =
-        std::string("\x10\0\0\0", 4) + std::string("\x01\0\0\0", 4) + std::string("\xFE\xFF\xFF\xFF", 4) +
-        std::string("\0\0\xC0\x3F", 4) + "ab  " + std::string("\x10\0\0\0", 4) + std::string(8, '\0');
+    const std::string expected = std::string("\x10\0\0\0", 4) + std::string("\x01\0\0\0", 4) +
+                                 std::string("\xFE\xFF\xFF\xFF", 4) +
+                                 std::string("\0\0\xC0\x3F", 4) + "ab  " +
+                                 std::string("\x10\0\0\0", 4) + std::string(8, '\0');
     EXPECT_EQ(bytes, expected);
 }
 
@@ -43,7 +45,8 @@ TEST_F(Unformatted, RealsBeyondTheThirtyTwoBitRangeAreRefused) {
     EXPECT_THROW(zc::UnfRecord().r(1e39), std::range_error);
     EXPECT_THROW(zc::UnfRecord().r(-1e300), std::range_error);
     EXPECT_EQ(zc::UnfRecord().r(3.4e38).bytes().size(), 4u);
-    EXPECT_EQ(zc::UnfRecord().r(std::numeric_limits<double>::infinity()).bytes(), std::string("\0\0\x80\x7F", 4));
+    EXPECT_EQ(zc::UnfRecord().r(std::numeric_limits<double>::infinity()).bytes(),
+              std::string("\0\0\x80\x7F", 4));
 }
 
 TEST_F(Unformatted, ReaderTakesItemsInOrderAndMayTakeFewer) {
@@ -127,12 +130,13 @@ TEST_F(Unformatted, DumpToolPrintsIntegersAndRealsSideBySide) {
 // The packing under every binary file, against bytes worked out by hand.
 TEST(LittleEndianBytes, ValuesArePackedLowestByteFirstAndReadBack) {
     std::string out;
-    zc::putLE<std::int16_t>(out, -2);         // FFFE
+    zc::putLE<std::int16_t>(out, -2);  // FFFE
     zc::putLE<std::int32_t>(out, 0x01020304);
-    zc::putLE(out, 1.5f);                     // 0x3FC00000
-    zc::putLE(out, -2.0);                     // 0xC000000000000000
+    zc::putLE(out, 1.5f);  // 0x3FC00000
+    zc::putLE(out, -2.0);  // 0xC000000000000000
     const std::string expected = std::string("\xFE\xFF", 2) + std::string("\x04\x03\x02\x01", 4) +
-                                 std::string("\0\0\xC0\x3F", 4) + std::string("\0\0\0\0\0\0\0\xC0", 8);
+                                 std::string("\0\0\xC0\x3F", 4) +
+                                 std::string("\0\0\0\0\0\0\0\xC0", 8);
     EXPECT_EQ(out, expected);
     EXPECT_EQ(zc::getLE<std::int16_t>(out, 0), -2);
     EXPECT_EQ(zc::getLE<std::uint16_t>(out, 0), 0xFFFEu);

@@ -33,10 +33,13 @@ int main(int argc, char** argv) {
                 }
                 // The real with 7 significant digits ("%.7g"), a point in every locale.
                 char real[32];
-                char* end = std::to_chars(real, real + sizeof real, static_cast<double>(zc::getLE<float>(bytes, 4 * w)),
-                                                std::chars_format::general, 7).ptr;
+                char* end = std::to_chars(real, real + sizeof real,
+                                          static_cast<double>(zc::getLE<float>(bytes, 4 * w)),
+                                          std::chars_format::general, 7)
+                                .ptr;
                 std::printf("%6zu %12d %15s  %s\n", w + 1, zc::getLE<std::int32_t>(bytes, 4 * w),
-                            std::string(real, static_cast<std::size_t>(end - real)).c_str(), text.c_str());
+                            std::string(real, static_cast<std::size_t>(end - real)).c_str(),
+                            text.c_str());
             }
             if (size % 4 != 0) {
                 std::printf("%6s", "+");

@@ -1,9 +1,9 @@
+#include "calc/common/geom/geom.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "calc/common/geom/geom.h"
 
 namespace zc::geom {
 namespace {
@@ -78,7 +78,8 @@ TEST(Inte1, EdgeResults) {
         {"level with the upper end", -1, 2, 0, 0, 2, 2, 0},
         {"on the upper end", 2, 2, 0, 0, 2, 2, 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(INTE1(c.x, c.y, c.xa, c.ya, c.xb, c.yb), c.result) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(INTE1(c.x, c.y, c.xa, c.ya, c.xb, c.yb), c.result) << c.what;
 }
 
 // A rectangle of size a x b in the plane through ORIGIN spanned by E1 and E2,
@@ -184,8 +185,8 @@ TEST(MeetsBeyond, AgreesWithTheCrossingOfTheLine) {
             for (double d : {0.0, 1e-5, -1e-5, 2.1e-5, -2.1e-5}) at.push_back(x + d);
         for (double y : at)
             for (double z : at)
-                for (const Vec3 dir : {Vec3{1, 0, 0}, Vec3{0.8, 0.6, 0}, Vec3{0.6, -0.3, 0.742}, Vec3{-1, 0, 0},
-                                       Vec3{0, 1, 0}, Vec3{0.5, 0.5, 0.70710678}}) {
+                for (const Vec3 dir : {Vec3{1, 0, 0}, Vec3{0.8, 0.6, 0}, Vec3{0.6, -0.3, 0.742},
+                                       Vec3{-1, 0, 0}, Vec3{0, 1, 0}, Vec3{0.5, 0.5, 0.70710678}}) {
                     // Three units before the wall's plane along DIR (behind it for -x,
                     // in it for a line parallel to it).
                     const Vec3 p{1 - 3 * dir.x, y + 2 - 3 * dir.y, z + 3 - 3 * dir.z};

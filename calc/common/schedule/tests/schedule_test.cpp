@@ -19,12 +19,13 @@ using zc::Schedules;
 // (value index 1..36, hour 1..24).
 template <typename F>
 void addPeriod(std::vector<std::string>& lines, int d1, int m1, int d2, int m2, F value) {
-    lines.push_back(std::to_string(d1) + "\t" + std::to_string(m1) + "\t" + std::to_string(d2) + "\t" +
-                    std::to_string(m2));
+    lines.push_back(std::to_string(d1) + "\t" + std::to_string(m1) + "\t" + std::to_string(d2) +
+                    "\t" + std::to_string(m2));
     lines.push_back("24");
     for (int h = 1; h <= 24; ++h) {
         std::string row = std::to_string(h) + "\t" + std::to_string(h) + "\t";
-        for (int v = 1; v <= 36; ++v) row += zc::ListValue(value(v, h)).text() + (v > 8 ? "\t\t" : "\t");
+        for (int v = 1; v <= 36; ++v)
+            row += zc::ListValue(value(v, h)).text() + (v > 8 ? "\t\t" : "\t");
         lines.push_back(row);
     }
 }
@@ -51,7 +52,8 @@ std::vector<std::string> dailyCalendar(const std::vector<std::array<int, 4>>& pe
     int p = 0;
     for (const auto& d : periods) {
         ++p;
-        addPeriod(lines, d[0], d[1], d[2], d[3], [p](int v, int h) { return periodValue(p, v, h); });
+        addPeriod(lines, d[0], d[1], d[2], d[3],
+                  [p](int v, int h) { return periodValue(p, v, h); });
     }
     return lines;
 }
@@ -98,7 +100,8 @@ TEST(ScheduleDay, FirstMatchingPeriodWinsAndUncoveredDaysGetDefaults) {
         int iday;  // from 1 January 2009
         double heating;
     };
-    for (const Case c : {Case{1, 2000.0}, Case{152, 1000.0}, Case{181, 1000.0}, Case{182, 2000.0}}) {
+    for (const Case c :
+         {Case{1, 2000.0}, Case{152, 1000.0}, Case{181, 1000.0}, Case{182, 2000.0}}) {
         zc::HC_INF_INTL_day(s, 1, 2009, 1, 1, c.iday);
         EXPECT_EQ(s.op(1, 1, 5), c.heating) << "day " << c.iday;
     }
@@ -111,7 +114,7 @@ TEST(ScheduleDay, FirstMatchingPeriodWinsAndUncoveredDaysGetDefaults) {
         EXPECT_EQ(june.op(1, 1, h), 1e20);   // default heating power of the type line
         EXPECT_EQ(june.op(2, 1, h), -1e10);  // heating off
         EXPECT_EQ(june.op(3, 1, h), 1e20);
-        EXPECT_EQ(june.op(4, 1, h), 1e10);   // cooling off
+        EXPECT_EQ(june.op(4, 1, h), 1e10);  // cooling off
         for (int v = 5; v <= 36; ++v) EXPECT_EQ(june.op(v, 1, h), 0.0);
     }
 }
@@ -169,7 +172,8 @@ TEST(ScheduleRead, UnreadableRecordsAndLimitsNameWhereTheyAre) {
         {"too many periods", 2, "6", "has 6 periods; 0 to 5"},
         {"period dates", 3, "1\t1\tjune\t6", "period dates of volume 1, period 1"},
         {"row count", 4, "25", "period 1 has 25 hourly rows"},
-        {"an hourly row", 2 + 2 + 24 + 2 + 6, "6\t6\t1\tx", "hourly row of volume 1, period 2, row 6"},
+        {"an hourly row", 2 + 2 + 24 + 2 + 6, "6\t6\t1\tx",
+         "hourly row of volume 1, period 2, row 6"},
     };
     for (const auto& c : cases) {
         auto lines = good;
@@ -226,16 +230,18 @@ TEST(ScheduleListing, GoldenText) {
     EXPECT_EQ(zone1[28].substr(0, 13), "        24-24");
     EXPECT_EQ(zone1[29], "");
     EXPECT_EQ(zone1[30],
-              "        Hours Mp-heating(W) Heating(\xB0" "C) Mp-cooling(W) Cooling(\xB0" "C) Internal loads(W) "
+              "        Hours Mp-heating(W) Heating(\xB0"
+              "C) Mp-cooling(W) Cooling(\xB0"
+              "C) Internal loads(W) "
               "Inflow(l/s) Outflow(l/s) Open window(%)");
     // Hour 1: unlimited heating power, heating off; cooling 2500 at 25.5.
-    EXPECT_EQ(zone1[31], std::string("         1- 1") + "     Infinity" + "           --" + "      2500.00" +
-                             "        25.50" + "            100.25" + "        0.00" + "         0.00" +
-                             "           0.00");
+    EXPECT_EQ(zone1[31], std::string("         1- 1") + "     Infinity" + "           --" +
+                             "      2500.00" + "        25.50" + "            100.25" +
+                             "        0.00" + "         0.00" + "           0.00");
     // Hour 2: the cooling set point 1E+20 is off.
-    EXPECT_EQ(zone1[32], std::string("         2- 2") + "      3000.00" + "        17.00" + "      2500.00" +
-                             "           --" + "            100.25" + "        0.00" + "         0.00" +
-                             "           0.00");
+    EXPECT_EQ(zone1[32], std::string("         2- 2") + "      3000.00" + "        17.00" +
+                             "      2500.00" + "           --" + "            100.25" +
+                             "        0.00" + "         0.00" + "           0.00");
     EXPECT_EQ(zone1[31].size(), 123u);
     EXPECT_EQ(zone1[55], "       Weekday has24 hourly operating period(s)");
     EXPECT_EQ(zone1[57].substr(26, 13), "           --");

@@ -25,14 +25,16 @@ zc::Dat1Surface surface(double sky, int zone, std::vector<std::array<double, 3>>
 TEST(Dat1Codec, RecordsOfTwoSurfaces) {
     zc::Dat1 d;
     d.title = "Case";
-    d.surfaces.push_back(surface(0.5, 0, {{0, 0, 0}, {0, 13.12, 0}, {0, 13.12, 9.84}, {0, 0, 9.84}}));
+    d.surfaces.push_back(
+        surface(0.5, 0, {{0, 0, 0}, {0, 13.12, 0}, {0, 13.12, 9.84}, {0, 0, 9.84}}));
     d.surfaces.push_back(surface(0, 1, {{0, 0, 9.84}, {0, 13.12, 9.84}, {0, 13.12, 0}, {0, 0, 0}}));
     const Lines want{
-        "Case      ",                                                      // A10
-        "    2    4    4",                                                 // 16I5: NSURF and the corner counts
-        "   0.50",                                                         // sky view factor, 9F7.2
-        "    0",                                                           // zone, 16I5
-        "   0.00   0.00   0.00   0.00  13.12   0.00   0.00  13.12   9.84",  // three corners a record
+        "Case      ",       // A10
+        "    2    4    4",  // 16I5: NSURF and the corner counts
+        "   0.50",          // sky view factor, 9F7.2
+        "    0",            // zone, 16I5
+        "   0.00   0.00   0.00   0.00  13.12   0.00   0.00  13.12   9.84",  // three corners a
+                                                                            // record
         "   0.00   0.00   9.84",
         "   0.00",
         "    1",
@@ -57,10 +59,12 @@ TEST(Dat1Codec, CornerCountsWrapAfterSixteenNumbers) {
         zc::Dat1 d;
         d.title = "T";
         for (int s = 0; s < n; ++s)
-            d.surfaces.push_back(surface(0, s % 3, {{1.0 * s, 0, 0}, {1, 1, 0}, {0, 1, 0.25 * (s % 5)}}));
+            d.surfaces.push_back(
+                surface(0, s % 3, {{1.0 * s, 0, 0}, {1, 1, 0}, {0, 1, 0.25 * (s % 5)}}));
         Lines recs = zc::dat1Records(d);
         const std::size_t countRecords = (static_cast<std::size_t>(n) + 1 + 15) / 16;
-        EXPECT_EQ(recs[1 + countRecords].size(), 7u) << n;  // the first sky view factor follows the counts
+        EXPECT_EQ(recs[1 + countRecords].size(), 7u)
+            << n;  // the first sky view factor follows the counts
         zc::RecordReader in(recs, "1.DAT");
         zc::Dat1 back = zc::readDat1(in);
         ASSERT_EQ(back.surfaces.size(), static_cast<std::size_t>(n));
@@ -73,7 +77,8 @@ TEST(Dat1Codec, CornerCountsWrapAfterSixteenNumbers) {
 }
 
 TEST(Dat1Codec, ReaderErrorsNameTheFile) {
-    const Lines good{"Case", "    1    3", "   0.50", "    0", "   0.00   0.00   0.00   1.00   0.00   0.00   1.00   1.00   0.00"};
+    const Lines good{"Case", "    1    3", "   0.50", "    0",
+                     "   0.00   0.00   0.00   1.00   0.00   0.00   1.00   1.00   0.00"};
     struct Case {
         const char* what;
         Lines lines;
@@ -89,7 +94,8 @@ TEST(Dat1Codec, ReaderErrorsNameTheFile) {
             zc::readDat1(in);
             ADD_FAILURE() << c.what << ": no error";
         } catch (const zc::FormatError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("case/1.DAT", 0), 0u) << c.what << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("case/1.DAT", 0), 0u)
+                << c.what << ": " << e.what();
         }
     }
 }
@@ -120,11 +126,25 @@ TEST(Dat2Codec, RecordsOfEveryKindOfWall) {
     plain.key = 2;
     d.walls = {screen, opaque, window, plain};
     const Lines want{
-        "Two zones ", "    2", "    1", "    3", "      6.56     16.15",
-        " 0 0 13.1232 9.8424 1.570795",                                                      // screen: one record
-        " 1 0 13.1232 9.8424 1.570795", "     0.900", "     0.500", "     0.800", "     0.600", "     1.000",
-        " 6 3 13.1232 9.8424 1.570795", "     1.000", "     0.000", " 0 0",                  // emittances 0 and 0
-        " 5 0 13.1232 9.8424 1.570795", "     2.000", "     0.000",                          // no emittance record
+        "Two zones ",
+        "    2",
+        "    1",
+        "    3",
+        "      6.56     16.15",
+        " 0 0 13.1232 9.8424 1.570795",  // screen: one record
+        " 1 0 13.1232 9.8424 1.570795",
+        "     0.900",
+        "     0.500",
+        "     0.800",
+        "     0.600",
+        "     1.000",
+        " 6 3 13.1232 9.8424 1.570795",
+        "     1.000",
+        "     0.000",
+        " 0 0",  // emittances 0 and 0
+        " 5 0 13.1232 9.8424 1.570795",
+        "     2.000",
+        "     0.000",  // no emittance record
     };
     EXPECT_EQ(zc::dat2Records(d), want);
     zc::RecordReader in(want, "2.DAT");
@@ -201,8 +221,13 @@ TEST(Dat4Codec, EchoCarriesTheDimensionsOfItsShape) {
     struct Case {
         int shape;
         std::vector<int> dims;
-    } cases[] = {{1, {0, 1}}, {2, {0, 1, 2}}, {3, {0, 1, 2, 3, 4, 5}}, {4, {0, 1, 2, 3, 4}}, {5, {0, 1, 2, 3, 4, 5}}};
-    for (const auto& c : cases) EXPECT_EQ(zc::dat4DimensionIndices(c.shape), c.dims) << "shape " << c.shape;
+    } cases[] = {{1, {0, 1}},
+                 {2, {0, 1, 2}},
+                 {3, {0, 1, 2, 3, 4, 5}},
+                 {4, {0, 1, 2, 3, 4}},
+                 {5, {0, 1, 2, 3, 4, 5}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(zc::dat4DimensionIndices(c.shape), c.dims) << "shape " << c.shape;
 
     zc::Dat4 d;
     d.nelem = 1;
@@ -219,8 +244,17 @@ TEST(Dat4Codec, EchoCarriesTheDimensionsOfItsShape) {
     e.dims[2] = 2.5;
     e.dims[3] = 9;  // not carried by a triangle
     d.elements.push_back(e);
-    const Lines want{"      1.00      1.00", "      2.00      0.00      1.00", "     90.00", "    180.00",
-                     "      0.00", "      3.00", "      0.00", "      4.00", "      1.00", "      2.50", "      3.00"};
+    const Lines want{"      1.00      1.00",
+                     "      2.00      0.00      1.00",
+                     "     90.00",
+                     "    180.00",
+                     "      0.00",
+                     "      3.00",
+                     "      0.00",
+                     "      4.00",
+                     "      1.00",
+                     "      2.50",
+                     "      3.00"};
     EXPECT_EQ(zc::dat4Records(d), want);
     zc::RecordReader in(want, "4.DAT");
     zc::Dat4 back = zc::readDat4(in);

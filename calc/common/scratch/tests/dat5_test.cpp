@@ -1,10 +1,11 @@
 #include "calc/common/scratch/dat5.h"
-#include "calc/common/scratch/tests/temp_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+
+#include "calc/common/scratch/tests/temp_file.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +18,9 @@ using scratch_test::tempFile;
 zc::Dat5 sample5() {
     zc::Dat5 d;
     zc::Dat5Surface tri;
-    tri.normal[0] = 0; tri.normal[1] = 0; tri.normal[2] = 6;
+    tri.normal[0] = 0;
+    tri.normal[1] = 0;
+    tri.normal[2] = 6;
     tri.corners = 3;
     tri.weight = 0.5f;
     tri.ng = 3;
@@ -25,7 +28,9 @@ zc::Dat5 sample5() {
     tri.area = 1.5f;
     tri.zone = 1;
     tri.position = 1;
-    tri.origin[0] = 1; tri.origin[1] = 2; tri.origin[2] = 3;
+    tri.origin[0] = 1;
+    tri.origin[1] = 2;
+    tri.origin[2] = 3;
     float frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     for (int k = 0; k < 9; ++k) tri.frame[k] = frame[k];
     tri.grid = {0.25f, 0.25f, 0.75f, 0.25f, 0.25f, 0.75f};
@@ -39,7 +44,9 @@ zc::Dat5 sample5() {
     sq.local = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
     d.surfaces = {tri, sq};
     zc::Dat5Zone z1;
-    z1.centre[0] = 1.25f; z1.centre[1] = -2; z1.centre[2] = 3.5f;
+    z1.centre[0] = 1.25f;
+    z1.centre[1] = -2;
+    z1.centre[2] = 3.5f;
     z1.volume = 99.5f;
     z1.offset = 0;
     z1.surfaces = {1};
@@ -95,8 +102,8 @@ TEST(Dat5, RecordLayout) {
     // 2 origins; 2 frames; MAXVOL; zone 1: centre and volume, offset and NSV,
     // list of 1, one factor; zone 2: centre and volume, offset and NSV, empty
     // list; per surface grid and corners.
-    const std::vector<std::size_t> expected = {8,  40, 40, 12, 12, 36, 36, 4, 16, 8, 4,
-                                               4,  16, 8,  0,  6 * 4 + 9 * 4, 2 * 4 + 12 * 4};
+    const std::vector<std::size_t> expected = {
+        8, 40, 40, 12, 12, 36, 36, 4, 16, 8, 4, 4, 16, 8, 0, 6 * 4 + 9 * 4, 2 * 4 + 12 * 4};
     EXPECT_EQ(sizes, expected);
 }
 
@@ -109,7 +116,12 @@ TEST(Dat5, RefusesBadFiles) {
         {"corner count beyond 10", [](zc::Dat5& d) { d.surfaces[0].corners = 11; }},
         {"grid point count beyond 64", [](zc::Dat5& d) { d.surfaces[1].ng = 65; }},
         {"zone surface number beyond the surfaces", [](zc::Dat5& d) { d.zones[0].surfaces = {3}; }},
-        {"zone block beyond the packed table", [](zc::Dat5& d) { d.zones[1].offset = 6561; d.zones[1].surfaces = {1}; d.zones[1].factors = {0}; }},
+        {"zone block beyond the packed table",
+         [](zc::Dat5& d) {
+             d.zones[1].offset = 6561;
+             d.zones[1].surfaces = {1};
+             d.zones[1].factors = {0};
+         }},
     };
     for (const auto& c : cases) {
         const auto file = tempFile("5.DAT");

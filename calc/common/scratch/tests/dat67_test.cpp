@@ -180,8 +180,10 @@ TEST(Dat7, DumpShowsEveryField) {
     ASSERT_EQ(lines.size(), 2 + 2 * 5 + 2u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), first);
     EXPECT_EQ(lines[7], " Surface   2 zone  0 corners  3 points  1 area     2.000 weight   0.5000");
-    EXPECT_EQ(lines[12], " Element   1 kind  6 insulation 1 glass  2 W    3.000 H    1.500 tilt  1.5708");
-    EXPECT_EQ(lines[13], "  optics  0.1000  0.2000  0.3000  0.4000  0.5000  0.6000  0.7000  0.8000");
+    EXPECT_EQ(lines[12],
+              " Element   1 kind  6 insulation 1 glass  2 W    3.000 H    1.500 tilt  1.5708");
+    EXPECT_EQ(lines[13],
+              "  optics  0.1000  0.2000  0.3000  0.4000  0.5000  0.6000  0.7000  0.8000");
 }
 
 // Counts of a damaged 7.DAT are refused before anything is sized by them,

@@ -1,11 +1,12 @@
 #include "calc/common/scratch/dat8.h"
-#include "calc/common/scratch/tests/temp_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include "calc/common/scratch/tests/temp_file.h"
 
 namespace fs = std::filesystem;
 
@@ -87,7 +88,8 @@ TEST(Dat8, RecordLayoutIsTitleCountOrdersArraysAndElements) {
     zc::UnfReader in(file);
     std::vector<std::size_t> sizes;
     while (!in.atEnd()) sizes.push_back(in.next().remaining());
-    // title; NWT; order 0; order 2 with WA1 (3), WA2 (2), WA3 (4), WB1 (4), WB2 (4); two elements of 14 items.
+    // title; NWT; order 0; order 2 with WA1 (3), WA2 (2), WA3 (4), WB1 (4), WB2 (4); two elements
+    // of 14 items.
     std::vector<std::size_t> expected{10, 4, 4, 4, 12, 8, 16, 16, 16, 56, 56};
     EXPECT_EQ(sizes, expected);
     // The first element record: kind 1 as an integer, then EU as a real.

@@ -1,5 +1,7 @@
 // 9.DAT reads back what was written, with each month part placed in the
 // period; inconsistent files are refused with the record named.
+#include "calc/common/scratch/dat9.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <functional>
 #include <string>
 
-#include "calc/common/scratch/dat9.h"
 #include "calc/common/scratch/tests/temp_file.h"
 
 namespace fs = std::filesystem;
@@ -41,8 +42,8 @@ zc::Dat9Part makePart(int n, int nb, int ns) {
     }
     for (int h = 4; h < 24; ++h) {
         const double zenith = 0.03 * h + 0.002 * n, azimuth = 0.25 * h;
-        p.sun[h] = {float(std::sin(zenith) * std::cos(azimuth)), float(std::sin(zenith) * std::sin(azimuth)),
-                    float(std::cos(zenith))};
+        p.sun[h] = {float(std::sin(zenith) * std::cos(azimuth)),
+                    float(std::sin(zenith) * std::sin(azimuth)), float(std::cos(zenith))};
     }
     p.rotation = float(n) * 1.5f;
     return p;
@@ -148,7 +149,8 @@ TEST(Dat9, DumpNamesThePeriodThePartsAndTheValues) {
         return false;
     };
     EXPECT_EQ(lines.front(), " Period 2009-11-20 to 2010-02-10, 4 months");
-    EXPECT_TRUE(has(" Month  1 part 3: days 15 to 21 of month 11, day of year 319, rotation    1.50 deg"));
+    EXPECT_TRUE(
+        has(" Month  1 part 3: days 15 to 21 of month 11, day of year 319, rotation    1.50 deg"));
     EXPECT_TRUE(has(" Month  2 of the period: movable insulation, 24 state(s)"));
     EXPECT_TRUE(has("   Non-screen surfaces   1 of   2"));
     // Part 1, hour 1 of the first non-screen surface: 1000 + 500.
@@ -185,9 +187,11 @@ TEST(Dat9, InconsistentFilesAreRefusedNamingTheRecord) {
         const char* message;
     };
     const Case cases[] = {
-        {"a header month count the period does not have", [](std::string& b) { putInt(b, kMonthsItem, 5); },
+        {"a header month count the period does not have",
+         [](std::string& b) { putInt(b, kMonthsItem, 5); },
          "9.DAT record 1: the header counts 5 months, the period has 4"},
-        {"an insulation state count other than 1 or 24", [](std::string& b) { putInt(b, kFirstCount, 3); },
+        {"an insulation state count other than 1 or 24",
+         [](std::string& b) { putInt(b, kFirstCount, 3); },
          "9.DAT record 2: month 1 has 3 insulation states, not 1 or 24"},
         {"a start month outside the calendar", [](std::string& b) { putInt(b, 4 + 4, 13); },
          "9.DAT record 1: the period 2009-13-20 to 2010-02-10 is outside the calendar"},

@@ -55,8 +55,15 @@ zc::Dat7 square7() {
         s.zone = face;
         s.ng = 4;
         s.area = 4;
-        const float frame[9] = {face == 0 ? 1.0f : 0.0f, face == 0 ? 0.0f : 1.0f, 0, face == 0 ? 0.0f : 1.0f,
-                                face == 0 ? 1.0f : 0.0f, 0, 0, 0, up};
+        const float frame[9] = {face == 0 ? 1.0f : 0.0f,
+                                face == 0 ? 0.0f : 1.0f,
+                                0,
+                                face == 0 ? 0.0f : 1.0f,
+                                face == 0 ? 1.0f : 0.0f,
+                                0,
+                                0,
+                                0,
+                                up};
         for (int k = 0; k < 9; ++k) s.frame[k] = frame[k];
         s.grid = {0.5f, 0.5f, 1.5f, 0.5f, 1.5f, 1.5f, 0.5f, 1.5f};
         s.local = {0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0};
@@ -88,16 +95,19 @@ TEST(Geometry, SevenDatRefusesWhatNoSurfaceHas) {
         {"a NaN in a surface normal", [](zc::Dat7& d) { d.surfaces[1].frame[8] = kNaN; },
          "7.DAT record 8: item 9 is not a finite number (NaN)"},
         {"a normal twice as long", [](zc::Dat7& d) { d.surfaces[0].frame[8] = 2; },
-         "7.DAT record 7: items 7 to 9: the normal of surface 1 (0, 0, 2) is not a unit vector (length 2)"},
+         "7.DAT record 7: items 7 to 9: the normal of surface 1 (0, 0, 2) is not a unit vector "
+         "(length 2)"},
         {"axes that are not at right angles",
          [](zc::Dat7& d) {
              d.surfaces[0].frame[3] = 0.6f;
              d.surfaces[0].frame[4] = 0.8f;
          },
-         "7.DAT record 7: items 1 to 3 and 4 to 6: the first axis and the second axis of surface 1 are not at "
+         "7.DAT record 7: items 1 to 3 and 4 to 6: the first axis and the second axis of surface 1 "
+         "are not at "
          "right angles (cosine 0.6)"},
         {"a plane normal against the frame's", [](zc::Dat7& d) { d.surfaces[0].normal[2] = -4; },
-         "7.DAT record 3: items 1 to 3: the plane normal (0, 0, -4) of surface 1 does not point along the normal "
+         "7.DAT record 3: items 1 to 3: the plane normal (0, 0, -4) of surface 1 does not point "
+         "along the normal "
          "(0, 0, 1) of its frame"},
         {"a negative area", [](zc::Dat7& d) { d.surfaces[1].area = -4; },
          "7.DAT record 4: item 8: the area of surface 2 is negative (-4)"},
@@ -149,7 +159,8 @@ TEST(Geometry, FiveDatRefusesFramesAndValuesThatNoSurfaceHas) {
     const fs::path bad = tempFile("5.DAT");
     zc::writeDat5(bad, tilted);
     EXPECT_NE(refusal([&] { zc::readDat5(bad); })
-                  .find("5.DAT record 7: items 1 to 3: the first axis of surface 2 (0.8, 1, 0) is not a unit vector"),
+                  .find("5.DAT record 7: items 1 to 3: the first axis of surface 2 (0.8, 1, 0) is "
+                        "not a unit vector"),
               std::string::npos)
         << refusal([&] { zc::readDat5(bad); });
 
@@ -157,7 +168,9 @@ TEST(Geometry, FiveDatRefusesFramesAndValuesThatNoSurfaceHas) {
     infinite.zones[0].volume = -kInf;
     const fs::path inf = tempFile("5.DAT");
     zc::writeDat5(inf, infinite);
-    EXPECT_NE(refusal([&] { zc::readDat5(inf); }).find("5.DAT record 9: item 4 is not a finite number (infinity)"),
+    EXPECT_NE(refusal([&] {
+                  zc::readDat5(inf);
+              }).find("5.DAT record 9: item 4 is not a finite number (infinity)"),
               std::string::npos)
         << refusal([&] { zc::readDat5(inf); });
 }
@@ -188,12 +201,15 @@ TEST(Geometry, SixAndEightDatRefuseNormalsAndValuesThatNoElementHas) {
     zc::Dat6 longNormal = d;
     longNormal.elements[0].normal[2] = 2;
     EXPECT_NE(refusal([&] { zc::readDat6(write6(longNormal)); })
-                  .find("6.DAT record 11: items 2 to 4: the normal of element 1 (0, 0, 2) is not a unit vector "
+                  .find("6.DAT record 11: items 2 to 4: the normal of element 1 (0, 0, 2) is not a "
+                        "unit vector "
                         "(length 2)"),
               std::string::npos);
     zc::Dat6 nanFactor = d;
     nanFactor.zones[0].radf[1].first = kNaN;
-    EXPECT_NE(refusal([&] { zc::readDat6(write6(nanFactor)); }).find("6.DAT record 9: item 1 is not a finite number"),
+    EXPECT_NE(refusal([&] {
+                  zc::readDat6(write6(nanFactor));
+              }).find("6.DAT record 9: item 1 is not a finite number"),
               std::string::npos);
 
     // 8.DAT: title, wall count, the order of a massless wall, the element.
@@ -208,7 +224,9 @@ TEST(Geometry, SixAndEightDatRefuseNormalsAndValuesThatNoElementHas) {
         zc::writeDat8Body(w, e);
         w.close();
     }
-    EXPECT_NE(refusal([&] { zc::readDat8(file8); }).find("8.DAT record 4: item 2 is not a finite number (NaN)"),
+    EXPECT_NE(refusal([&] {
+                  zc::readDat8(file8);
+              }).find("8.DAT record 4: item 2 is not a finite number (NaN)"),
               std::string::npos);
 }
 
@@ -254,13 +272,25 @@ TEST(Geometry, NineDatRefusesCosinesNormalsAndSunsThatCannotBe) {
          "9.DAT record 9: item 13 is not a finite number (NaN)"},
         {"a cosine beyond 1", [](zc::Dat9Part& p) { p.cosInc[0][12] = 1.5f; },
          "9.DAT record 9: item 13: a cosine of incidence of 1.5"},
-        {"a normal twice as long", [](zc::Dat9Part& p) { p.normals[0] = {2, 0, 0}; },
-         "9.DAT record 11: items 1 to 3: the normal of non-screen surface 1 (2, 0, 0) is not a unit vector "
+        {"a normal twice as long",
+         [](zc::Dat9Part& p) {
+             p.normals[0] = {2, 0, 0};
+         },
+         "9.DAT record 11: items 1 to 3: the normal of non-screen surface 1 (2, 0, 0) is not a "
+         "unit vector "
          "(length 2)"},
-        {"a sun below the horizon", [](zc::Dat9Part& p) { p.sun[2] = {0.6f, 0, -0.8f}; },
-         "9.DAT record 8: items 7 to 9: the sun vector of hour 3 (0.6, 0, -0.8) points below the horizon"},
-        {"a sun vector that is not a unit vector", [](zc::Dat9Part& p) { p.sun[11] = {0.5f, 0, 0.5f}; },
-         "9.DAT record 8: items 34 to 36: the sun vector of hour 12 (0.5, 0, 0.5) is not a unit vector"},
+        {"a sun below the horizon",
+         [](zc::Dat9Part& p) {
+             p.sun[2] = {0.6f, 0, -0.8f};
+         },
+         "9.DAT record 8: items 7 to 9: the sun vector of hour 3 (0.6, 0, -0.8) points below the "
+         "horizon"},
+        {"a sun vector that is not a unit vector",
+         [](zc::Dat9Part& p) {
+             p.sun[11] = {0.5f, 0, 0.5f};
+         },
+         "9.DAT record 8: items 34 to 36: the sun vector of hour 12 (0.5, 0, 0.5) is not a unit "
+         "vector"},
         {"a negative sunlit area", [](zc::Dat9Part& p) { p.sunlit[0][11] = -3; },
          "9.DAT record 4: item 12: a sunlit area of -3 ft2"},
         {"an infinite sunlit area of a screen", [](zc::Dat9Part& p) { p.sunlitAll[1][0] = kInf; },

@@ -22,11 +22,16 @@ int main(int argc, char** argv) {
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     try {
         std::vector<std::string> lines;
-        if (name == "5.DAT") lines = zc::dumpDat5(zc::readDat5(file));
-        else if (name == "6.DAT") lines = zc::dumpDat6(zc::readDat6(file));
-        else if (name == "7.DAT") lines = zc::dumpDat7(zc::readDat7(file));
-        else if (name == "8.DAT") lines = zc::dumpDat8(zc::readDat8(file));
-        else if (name == "9.DAT") lines = zc::dumpDat9(zc::readDat9(file));
+        if (name == "5.DAT")
+            lines = zc::dumpDat5(zc::readDat5(file));
+        else if (name == "6.DAT")
+            lines = zc::dumpDat6(zc::readDat6(file));
+        else if (name == "7.DAT")
+            lines = zc::dumpDat7(zc::readDat7(file));
+        else if (name == "8.DAT")
+            lines = zc::dumpDat8(zc::readDat8(file));
+        else if (name == "9.DAT")
+            lines = zc::dumpDat9(zc::readDat9(file));
         else {
             std::cerr << "scratchdump: " << file.string()
                       << " is not one of 5.DAT, 6.DAT, 7.DAT, 8.DAT, 9.DAT\n";

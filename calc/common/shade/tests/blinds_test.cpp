@@ -1,3 +1,5 @@
+#include "calc/common/shade/blinds.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "calc/common/core/frame.h"
-#include "calc/common/shade/blinds.h"
 
 namespace zc::shade {
 namespace {
@@ -16,7 +17,8 @@ namespace {
 // (CN, CW) are started evenly over one slat period far on one side and
 // followed through the whole blind; the share that meets no slat is the
 // direct-to-direct transmittance.
-bool segmentsCross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+bool segmentsCross(double ax, double ay, double bx, double by, double cx, double cy, double dx,
+                   double dy) {
     auto orient = [](double px, double py, double qx, double qy, double rx, double ry) {
         return (qx - px) * (ry - py) - (qy - py) * (rx - px);
     };
@@ -68,8 +70,8 @@ TEST(Blinds, BlackSlatsPassTheUnshadedShareOfARayCastCell) {
     struct Geometry {
         double width, distance, angle;
     };
-    for (const Geometry g : {Geometry{25, 20, 45}, Geometry{25, 25, 90}, Geometry{50, 40, 30}, Geometry{16, 14, 135},
-                             Geometry{25, 20, 0}}) {
+    for (const Geometry g : {Geometry{25, 20, 45}, Geometry{25, 25, 90}, Geometry{50, 40, 30},
+                             Geometry{16, 14, 135}, Geometry{25, 20, 0}}) {
         const BlindTable t = tableWith(g.width / 1000, g.distance / 1000, g.angle, 0.0);
         for (double profile = -80; profile <= 80; profile += 10) {
             const double p = profile * M_PI / 180;
@@ -77,8 +79,8 @@ TEST(Blinds, BlackSlatsPassTheUnshadedShareOfARayCastCell) {
                 const double n = cn * std::cos(p), w = std::sin(p);
                 const DirectOptics o = GET_VBDIR(t, 1, n, w);
                 EXPECT_NEAR(o.tdd, rayCastTransmittance(g.width, g.distance, g.angle, n, w), 2e-3)
-                    << "slats " << g.width << "/" << g.distance << " at " << g.angle << ", profile " << profile
-                    << ", side " << cn;
+                    << "slats " << g.width << "/" << g.distance << " at " << g.angle << ", profile "
+                    << profile << ", side " << cn;
                 EXPECT_DOUBLE_EQ(o.tds, 0.0);
                 EXPECT_DOUBLE_EQ(o.refl, 0.0);
                 EXPECT_NEAR(o.abs, 1.0 - o.tdd, 1e-12);
@@ -98,8 +100,9 @@ TEST(Blinds, DirectValuesStayPhysicalForReflectingSlats) {
                 for (double profile = -89; profile <= 89; profile += 1) {
                     const double p = profile * M_PI / 180;
                     const DirectOptics o = GET_VBDIR(t, 1, std::cos(p), std::sin(p));
-                    const std::string at = "rho " + std::to_string(rho) + " angle " + std::to_string(angle) +
-                                           " r " + std::to_string(r) + " profile " + std::to_string(profile);
+                    const std::string at = "rho " + std::to_string(rho) + " angle " +
+                                           std::to_string(angle) + " r " + std::to_string(r) +
+                                           " profile " + std::to_string(profile);
                     EXPECT_GE(o.abs, -1e-12) << at;
                     EXPECT_GE(o.tds, -1e-12) << at;
                     EXPECT_GE(o.refl, -1e-12) << at;
@@ -140,7 +143,8 @@ TEST(Blinds, TwentyFirstBlindStopsWithTheCallersLimitCode) {
     for (int code : {-502, -607, 0}) {
         BlindTable t;
         t.limitCode = code;
-        for (int k = 1; k <= kMaxBlinds; ++k) EXPECT_EQ(SET_VBDATA(t, "B", 0.025, 0.02, 45, 0.5, 0.9), k);
+        for (int k = 1; k <= kMaxBlinds; ++k)
+            EXPECT_EQ(SET_VBDATA(t, "B", 0.025, 0.02, 45, 0.5, 0.9), k);
         try {
             SET_VBDATA(t, "B", 0.025, 0.02, 45, 0.5, 0.9);
             FAIL() << "no error for blind 21";

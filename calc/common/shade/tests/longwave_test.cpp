@@ -1,8 +1,8 @@
+#include "calc/common/shade/longwave.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "calc/common/shade/longwave.h"
 
 namespace zc::shade {
 namespace {
@@ -30,7 +30,8 @@ TEST(DeviceTemperature, BalancesSunConvectionAndRadiation) {
     const double ta = in.tout + 460.0;
     const double hr = 8.0 * in.sigma * ta * ta * ta;
     const double eSky = 0.9, eGround = 1.0 / (2.0 / 0.9 - 1.0);
-    const double out = 3.8742 * (td - in.tout) + hr * (0.4 * eSky * (td - in.tsky) + 0.6 * eGround * (td - in.tout));
+    const double out = 3.8742 * (td - in.tout) +
+                       hr * (0.4 * eSky * (td - in.tsky) + 0.6 * eGround * (td - in.tout));
     EXPECT_NEAR(out, in.deviceAbsorptance * in.directNormal, 1e-9);
     EXPECT_GT(td, in.tout);  // the sun warms it above the air
     // Without sun and with the sky at air temperature it takes the air's.
@@ -50,7 +51,8 @@ TEST(OuterLongWave, TheDeviceTakesThePartOfTheViewThatIsNeitherSkyNorGround) {
     // Normally: ((1 - Fs) 0.9 Ta^4 + Fs Ts^4 + 0.1 Fg Ts^4) sigma e A.
     const OuterLongWaveInput n = window(false);
     const double ta4 = std::pow(n.tout + 460, 4), ts4 = std::pow(n.tsky + 460, 4);
-    EXPECT_NEAR(outerLongWave(n), ((1 - 0.3) * 0.9 * ta4 + 0.3 * ts4 + 0.1 * 0.4 * ts4) * n.sigma * 0.84 * 20.0,
+    EXPECT_NEAR(outerLongWave(n),
+                ((1 - 0.3) * 0.9 * ta4 + 0.3 * ts4 + 0.1 * 0.4 * ts4) * n.sigma * 0.84 * 20.0,
                 1e-9);
     // A device warmer than the air sends more than the sky and ground it
     // hides (0.9 Td^4 + 0.1 Ta^4 against 0.9 Ta^4).

@@ -1,3 +1,5 @@
+#include "calc/common/shade/polygon.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "calc/common/core/frame.h"
-#include "calc/common/shade/polygon.h"
 
 namespace zc::shade {
 namespace {
@@ -19,7 +20,9 @@ Polygon2 poly(std::vector<Point2> pts) {
     return p;
 }
 
-Polygon2 rect(double x0, double y0, double x1, double y1) { return poly({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}); }
+Polygon2 rect(double x0, double y0, double x1, double y1) {
+    return poly({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+}
 
 // ---- test-only oracle: the intersection of two convex polygons is the
 // convex hull of the corners of each that lie inside the other and of the
@@ -34,8 +37,11 @@ bool insideConvex(Point2 q, const std::vector<Point2>& c) {
 
 double hullArea(std::vector<Point2> p) {
     if (p.size() < 3) return 0;
-    std::sort(p.begin(), p.end(), [](Point2 a, Point2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    auto cross = [](Point2 o, Point2 a, Point2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    std::sort(p.begin(), p.end(),
+              [](Point2 a, Point2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](Point2 o, Point2 a, Point2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
     std::vector<Point2> h(2 * p.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
@@ -103,7 +109,8 @@ TEST(PolygonCut, RandomConvexPairsAgreeWithTheHullOracle) {
         if (expected > 0.01) ++overlapping;
         // Boxes that overlap by 0.001 or less count as disjoint.
         EXPECT_NEAR(cutArea(a, b, diag), expected, 2e-3 + 1e-6 * expected) << "pair " << k;
-        EXPECT_NEAR(cutArea(b, a, diag), expected, 2e-3 + 1e-6 * expected) << "pair " << k << " reversed";
+        EXPECT_NEAR(cutArea(b, a, diag), expected, 2e-3 + 1e-6 * expected)
+            << "pair " << k << " reversed";
     }
     EXPECT_GT(overlapping, 100);  // the sample exercises real intersections
 }
@@ -124,8 +131,10 @@ TEST(PolygonCut, ContainmentAndDisjointCases) {
         {"touching along an edge", rect(0, 0, 1, 1), rect(1, 0, 2, 1), Cut::Empty, 0.0},
         {"quarter overlap", rect(0, 0, 2, 2), rect(1, 1, 3, 3), Cut::New, 1.0},
         // The triangle's slanted edges leave the square at its top corners.
-        {"triangle across a square", rect(0, 0, 2, 2), poly({{-1, 1}, {3, 1}, {1, 3}}), Cut::New, 2.0},
-        {"triangle cutting a corner", rect(0, 0, 2, 2), poly({{1, 2.5}, {1, 1}, {2.5, 1}}), Cut::New, 0.875},
+        {"triangle across a square", rect(0, 0, 2, 2), poly({{-1, 1}, {3, 1}, {1, 3}}), Cut::New,
+         2.0},
+        {"triangle cutting a corner", rect(0, 0, 2, 2), poly({{1, 2.5}, {1, 1}, {2.5, 1}}),
+         Cut::New, 0.875},
     };
     for (const auto& c : cases) {
         Polygon2 out;
@@ -163,7 +172,8 @@ TEST(SunHit, VisibleAreaBehindOrderedPolygons) {
         {"overlapping halves", {&leftHalf, &bottomHalf}, 1.0},
         {"a hole and a quarter that overlaps it", {&hole, &quarter}, 4.0 - 1.0 - 1.0 + 0.25},
     };
-    for (const auto& c : cases) EXPECT_NEAR(XQV_SUNHIT(target, c.q, 0, c.q.size()), c.visible, 1e-9) << c.what;
+    for (const auto& c : cases)
+        EXPECT_NEAR(XQV_SUNHIT(target, c.q, 0, c.q.size()), c.visible, 1e-9) << c.what;
 }
 
 // ---- test-only references of the visible area.
@@ -217,8 +227,10 @@ double scanlineVisible(const Polygon2& p, const std::vector<const Polygon2*>& q)
             const auto& b = all[j]->pts;
             for (std::size_t e = 0; e < a.size(); ++e)
                 for (std::size_t f = 0; f < b.size(); ++f) {
-                    const Point2 p0 = a[e], r{a[(e + 1) % a.size()].x - p0.x, a[(e + 1) % a.size()].y - p0.y};
-                    const Point2 q0 = b[f], t{b[(f + 1) % b.size()].x - q0.x, b[(f + 1) % b.size()].y - q0.y};
+                    const Point2 p0 = a[e],
+                                 r{a[(e + 1) % a.size()].x - p0.x, a[(e + 1) % a.size()].y - p0.y};
+                    const Point2 q0 = b[f],
+                                 t{b[(f + 1) % b.size()].x - q0.x, b[(f + 1) % b.size()].y - q0.y};
                     const double den = r.x * t.y - r.y * t.x;
                     if (std::fabs(den) < 1e-15) continue;
                     const double u = ((q0.x - p0.x) * t.y - (q0.y - p0.y) * t.x) / den;
@@ -269,7 +281,8 @@ TEST(SunHit, RandomConvexSetsAgreeWithTheInclusionExclusionAndTheScanLine) {
         EXPECT_NEAR(visible, scanlineVisible(target, q), 1e-6) << "set " << k;
         // The visible part of each polygon behind those before it.
         for (std::size_t j = 0; j < q.size(); ++j)
-            EXPECT_NEAR(XQV_SUNHIT(*q[j], q, 0, j), recursiveVisible(*q[j], q, 0, j), 1e-3) << "set " << k;
+            EXPECT_NEAR(XQV_SUNHIT(*q[j], q, 0, j), recursiveVisible(*q[j], q, 0, j), 1e-3)
+                << "set " << k;
     }
     EXPECT_GT(covered, 200);
 }
@@ -288,7 +301,8 @@ TEST(SunHit, PolygonsThatAreNotConvexAreCoveredByWhatTheyHold) {
         for (int i = 0; i < 5; ++i) {
             const double x = 4 * u(rng), y = 3 * u(rng), s = 0.5 + 1.5 * u(rng);
             if (i % 2 == 0)
-                polys.push_back(poly({{x, y}, {x + 2 * s, y + s}, {x, y + 2 * s}, {x + 0.5 * s, y + s}}));
+                polys.push_back(
+                    poly({{x, y}, {x + 2 * s, y + s}, {x, y + 2 * s}, {x + 0.5 * s, y + s}}));
             else
                 polys.push_back(rect(x, y, x + s, y + s));
         }

@@ -1,3 +1,5 @@
+#include "calc/common/shade/shade.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "calc/common/core/frame.h"
-#include "calc/common/shade/shade.h"
 #include "platform/testing/temp_folder.h"
 
 namespace zc::shade {
@@ -16,8 +17,8 @@ namespace {
 // A vertical rectangle (shape 1) of width W along the horizontal in-plane
 // axis and height H, facing the azimuth GAMMA (degrees), reference corner
 // (X, Y, Z); kind 0 (a screen) unless given.
-ElementInput vertical(const std::string& name, double gamma, double x, double y, double z, double w, double h,
-                      int front = 0, int back = 0, int kind = 0) {
+ElementInput vertical(const std::string& name, double gamma, double x, double y, double z, double w,
+                      double h, int front = 0, int back = 0, int kind = 0) {
     ElementInput e;
     e.name = name;
     e.shape = 1;
@@ -72,11 +73,12 @@ double entry(const ShadeModel& m, int from, int to) {
 
 // Closed form of the view factor between parallel rectangles
 // [x1,x2] x [y1,y2] and [u1,u2] x [v1,v2] at distance Z: A1 F12.
-double parallelAF(double x1, double x2, double y1, double y2, double u1, double u2, double v1, double v2,
-                  double z) {
+double parallelAF(double x1, double x2, double y1, double y2, double u1, double u2, double v1,
+                  double v2, double z) {
     auto G = [z](double x, double y) {
         const double a = std::sqrt(x * x + z * z), b = std::sqrt(y * y + z * z);
-        return y * a * std::atan(y / a) + x * b * std::atan(x / b) - 0.5 * z * z * std::log(x * x + y * y + z * z);
+        return y * a * std::atan(y / a) + x * b * std::atan(x / b) -
+               0.5 * z * z * std::log(x * x + y * y + z * z);
     };
     const double xs[2] = {x1, x2}, ys[2] = {y1, y2}, us[2] = {u1, u2}, vs[2] = {v1, v2};
     double s = 0;
@@ -133,8 +135,10 @@ TEST(ShadeModel, UnobstructedVerticalWallReceivesHalfTheSkyAndHalfTheGround) {
     struct Case {
         double dhi, dni, cosz, rho;
     };
-    for (const Case c : {Case{30.0, 200.0, 0.6, 0.2}, Case{50.0, 0.0, 0.0, 0.7}, Case{0.0, 250.0, 0.9, 0.25}}) {
-        XQV_SHADE_HOUR(m, 12, sunlit, c.dhi, c.dni, {std::sqrt(1 - c.cosz * c.cosz), 0, c.cosz}, c.rho);
+    for (const Case c :
+         {Case{30.0, 200.0, 0.6, 0.2}, Case{50.0, 0.0, 0.0, 0.7}, Case{0.0, 250.0, 0.9, 0.25}}) {
+        XQV_SHADE_HOUR(m, 12, sunlit, c.dhi, c.dni, {std::sqrt(1 - c.cosz * c.cosz), 0, c.cosz},
+                       c.rho);
         const double expected = c.dhi / 2.0 + c.rho * (c.dni * c.cosz + c.dhi) / 2.0;
         EXPECT_NEAR(XQV_SHADE_INS(m, 1), expected, 1e-7 * (1 + expected)) << c.dhi << " " << c.dni;
         EXPECT_EQ(XQV_SHADE_INS(m, 2), 0.0);  // the face towards the zone
@@ -319,21 +323,24 @@ TEST(ShadeModel, ABlindPassesTheBeamItScattersToTheWindowBehindIt) {
 
 TEST(ShadeModel, ScreensAreNoSidesOfTheCaller) {
     // Screen, wall, screen: the caller's sides 1 and 2 are the wall's faces.
-    ShadeModel m = modelOf(dataOf({vertical("S1", 0, 10, 0, 0, 1, 1), vertical("W", 0, 0, 0, 0, 2, 2, 0, 1, 1),
-                                   vertical("S2", 90, 20, 0, 0, 1, 1)}));
+    ShadeModel m =
+        modelOf(dataOf({vertical("S1", 0, 10, 0, 0, 1, 1), vertical("W", 0, 0, 0, 0, 2, 2, 0, 1, 1),
+                        vertical("S2", 90, 20, 0, 0, 1, 1)}));
     ASSERT_EQ(m.sides(), 2);
     EXPECT_EQ(m.sideFace[0], 3);
     EXPECT_EQ(m.sideFace[1], 4);
     EXPECT_THROW(XQV_SHADE_INS(m, 3), FatalError);
     std::vector<std::array<double, 24>> sunlit(5);
-    EXPECT_THROW(XQV_SHADE_HOUR(m, 1, sunlit, 1, 1, {0, 0, 1}, 0.2), FatalError);  // fewer rows than faces
+    EXPECT_THROW(XQV_SHADE_HOUR(m, 1, sunlit, 1, 1, {0, 0, 1}, 0.2),
+                 FatalError);  // fewer rows than faces
 }
 
 TEST(Projection, SurfacesBehindOrBesideTheTargetPlane) {
     // A square target facing +x; another square wholly behind its plane;
     // a third one standing in front of it.
-    const SurfaceData d = dataOf({vertical("T", 0, 0, 0, 0, 1, 1), vertical("BEHIND", 0, -2, 0, 0, 1, 1),
-                                  vertical("FRONT", 180, 1, 1, 0, 1, 1)});
+    const SurfaceData d =
+        dataOf({vertical("T", 0, 0, 0, 0, 1, 1), vertical("BEHIND", 0, -2, 0, 0, 1, 1),
+                vertical("FRONT", 180, 1, 1, 0, 1, 1)});
     const ShadeModel m = modelOf(d);
     const Target t = XQV_SURFSYST(m, 1);
     ASSERT_EQ(t.shading.size(), 2u);  // only FRONT's two faces
@@ -382,16 +389,17 @@ constexpr double kFinDepth = 0.5, kFacadeHeight = 3.0;
 SurfaceData finRow(int n, double first, double spacing) {
     std::vector<ElementInput> e{vertical("FACADE", 0, 0, 0, 0, 10, kFacadeHeight, 0, 1, 1)};
     for (int k = 1; k <= n; ++k)
-        e.push_back(vertical("FIN" + std::to_string(k), 90, kFinDepth, first + (k - 1) * spacing, 0, kFinDepth,
-                             kFacadeHeight));
+        e.push_back(vertical("FIN" + std::to_string(k), 90, kFinDepth, first + (k - 1) * spacing, 0,
+                             kFinDepth, kFacadeHeight));
     return dataOf(e);
 }
 
 // The visible area of a polygon behind the ones before it in the order, by
 // the inclusion-exclusion over their intersections (XQV_POLCUT):
 // Visible(P; Q_i..) = Area(P) - sum over i of Visible(P cut Q_i; Q_i+1..).
-double recursiveVisible(const ShadeModel& m, const Polygon2& p, const std::vector<const Polygon2*>& q,
-                        std::size_t first, std::size_t last) {
+double recursiveVisible(const ShadeModel& m, const Polygon2& p,
+                        const std::vector<const Polygon2*>& q, std::size_t first,
+                        std::size_t last) {
     double a = XQV_POLAREA(p);
     for (std::size_t i = first; i < last; ++i) {
         Polygon2 r;
@@ -418,8 +426,8 @@ TEST(FinRow, SixteenFinsLeaveTheFacadeAndEachOtherWhatAHandCountGives) {
     struct Case {
         double a, b;  // the direction (a, b, 1) in the facade's frame, before its norm
     };
-    for (const Case c : {Case{2.0, 0.0}, Case{-2.0, 0.0}, Case{0.5, 0.0}, Case{-0.5, 0.0}, Case{0.8, 3.0},
-                         Case{-0.8, -3.0}, Case{6.0, 0.0}}) {
+    for (const Case c : {Case{2.0, 0.0}, Case{-2.0, 0.0}, Case{0.5, 0.0}, Case{-0.5, 0.0},
+                         Case{0.8, 3.0}, Case{-0.8, -3.0}, Case{6.0, 0.0}}) {
         SCOPED_TRACE(testing::Message() << "direction (" << c.a << ", " << c.b << ", 1)");
         const double len = std::sqrt(c.a * c.a + c.b * c.b + 1);
         const DirectionView v = viewAlong(m, t, {c.a / len, c.b / len, 1 / len});
@@ -453,7 +461,8 @@ TEST(FinRow, FourFinsAgreeWithTheInclusionExclusionInEverySampledDirection) {
     for (int it = 0; it < kPolarSteps; ++it)
         for (int ip = 0; ip < kAzimuthSteps; ++ip) {
             const double theta = (2.5 + 5.0 * it) * M_PI / 180, phi = (2.5 + 5.0 * ip) * M_PI / 180;
-            const Vec3 d{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+            const Vec3 d{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                         std::cos(theta)};
             const DirectionView v = viewAlong(m, t, d);
             std::vector<const Polygon2*> occ;
             for (const Polygon2& p : v.projection.polys) occ.push_back(&p);
@@ -461,9 +470,11 @@ TEST(FinRow, FourFinsAgreeWithTheInclusionExclusionInEverySampledDirection) {
                 Polygon2 r;
                 if (XQV_POLCUT(*occ[i], *occ[i + 1], r, m.diag).kind != Cut::Empty) ++overlapping;
             }
-            EXPECT_NEAR(v.target, recursiveVisible(m, t.poly, occ, 0, occ.size()), 1e-6) << theta << " " << phi;
+            EXPECT_NEAR(v.target, recursiveVisible(m, t.poly, occ, 0, occ.size()), 1e-6)
+                << theta << " " << phi;
             for (std::size_t j = 0; j < occ.size(); ++j)
-                EXPECT_NEAR(v.visible[j], recursiveVisible(m, *occ[j], occ, 0, j), 1e-6) << theta << " " << phi;
+                EXPECT_NEAR(v.visible[j], recursiveVisible(m, *occ[j], occ, 0, j), 1e-6)
+                    << theta << " " << phi;
         }
     EXPECT_GT(overlapping, 100);
 }

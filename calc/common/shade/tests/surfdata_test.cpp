@@ -20,7 +20,8 @@ using znodtest::ElementSpec;
 window::WinLib smallLibrary() {
     window::WinLib lib;
     lib.model = window::chainModel();
-    window::XQVWDW(lib, std::string(ZOMAR_SOURCE_DIR) + "/calc/common/window/tests/fixtures/small_Wndw.Lib");
+    window::XQVWDW(
+        lib, std::string(ZOMAR_SOURCE_DIR) + "/calc/common/window/tests/fixtures/small_Wndw.Lib");
     return lib;
 }
 
@@ -113,7 +114,8 @@ TEST(SurfaceData, ConvexBoxFacesSeeOnlySkyAndGround) {
     ASSERT_EQ(m.sides(), 14);
     EXPECT_TRUE(m.entries.empty());
     for (int k = 1; k <= m.sides(); ++k) {
-        const Face& f = m.data.faces[static_cast<std::size_t>(m.sideFace[static_cast<std::size_t>(k - 1)] - 1)];
+        const Face& f =
+            m.data.faces[static_cast<std::size_t>(m.sideFace[static_cast<std::size_t>(k - 1)] - 1)];
         const SkyGround v = XQV_VFSKYGRD(m, k);
         if (f.excluded) {
             EXPECT_EQ(v.sky + v.ground, 0.0) << f.name;
@@ -218,11 +220,16 @@ TEST(SurfaceData, AShortDeviceRecordIsRefusedNamingTheDevice) {
         int key;
         std::string message;  // part of the stop's text
     };
-    const std::vector<std::string> library = {"1 3 'Fabric 30' 88 40 20", "2 1 'Grey screen' 90 20 10",
-                                              "3 2 'White blind' 85 70 25 20", "4 3 'Fabric 10' 88 40 20 10"};
+    const std::vector<std::string> library = {
+        "1 3 'Fabric 30' 88 40 20", "2 1 'Grey screen' 90 20 10", "3 2 'White blind' 85 70 25 20",
+        "4 3 'Fabric 10' 88 40 20 10"};
     const std::vector<Case> cases = {
-        {1, "kivaret.lib line 1, device 1 (Fabric 30): the record ends before the values of a device of kind 3"},
-        {3, "kivaret.lib line 3, device 3 (White blind): the record ends before the values of a device of kind 2"},
+        {1,
+         "kivaret.lib line 1, device 1 (Fabric 30): the record ends before the values of a device "
+         "of kind 3"},
+        {3,
+         "kivaret.lib line 3, device 3 (White blind): the record ends before the values of a "
+         "device of kind 2"},
     };
     CaseDir dir;
     dir.write("kivaret.lib", library);
@@ -263,10 +270,10 @@ TEST(SurfaceData, StopsOfTheSurfaceData) {
     std::vector<std::string> badLines = bad.dat1();
     badLines[4].replace(0, 7, "   x.00");  // dimension A of record B
     const std::vector<Case> cases = {
-        {"device absent from the library", withMode(screenCase(9).dat1()), true, true, "Can't find shading type 9",
-         " Can't find shading type 9"},
-        {"device outside shading-product mode", screenCase(1).dat1(), false, true, "Can't find kivaret.lib",
-         " Can't find kivaret.lib"},
+        {"device absent from the library", withMode(screenCase(9).dat1()), true, true,
+         "Can't find shading type 9", " Can't find shading type 9"},
+        {"device outside shading-product mode", screenCase(1).dat1(), false, true,
+         "Can't find kivaret.lib", " Can't find kivaret.lib"},
         {"no library file in the case", withMode(screenCase(1).dat1()), true, false, "Can't read",
          " Can't find kivaret.lib"},
         {"two equal corners", close.dat1(), false, true, "Too close corners in SCREEN f       1",
@@ -295,7 +302,8 @@ TEST(SurfaceData, StopsOfTheSurfaceData) {
     try {
         READ_SURFDATA(dir.dir() / "DAT1.DAT", r.sources());
     } catch (const FatalError& e) {
-        EXPECT_NE(std::string(e.what()).find("DAT1.DAT line 5, element 1 (SCREEN), record B"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("DAT1.DAT line 5, element 1 (SCREEN), record B"),
+                  std::string::npos)
             << e.what();
     }
 }

@@ -79,7 +79,9 @@ inline Response nodeChain(const std::vector<double>& wa1, const std::vector<doub
 }
 
 // |model - wall| / |wall|.
-inline double deviation(cd model, cd wall) { return std::abs(model - wall) / std::abs(wall); }
+inline double deviation(cd model, cd wall) {
+    return std::abs(model - wall) / std::abs(wall);
+}
 
 // The largest deviation of the three responses, percent.
 inline double percentError(const Response& model, const Response& wall) {

@@ -36,7 +36,8 @@ struct Fixture {
         table[5] = mat("GYPSUM", 0.22, 0.30, 900);
         table[8] = mat("HEAVY", 2.5, 0.28, 2800);
     }
-    WallType wall(const std::vector<std::pair<double, int>>& cmLayers, std::vector<std::string>* out = nullptr) {
+    WallType wall(const std::vector<std::pair<double, int>>& cmLayers,
+                  std::vector<std::string>* out = nullptr) {
         std::vector<LayerInput> in;
         for (auto [cm, m] : cmLayers) in.push_back({cm * kCmToFt, m});
         std::vector<std::string> listing;
@@ -48,9 +49,15 @@ struct Fixture {
 
 // English-unit properties computed here from the SI values, independently of
 // the layer code.
-double kEng(const Material& m) { return m.k / 1.731; }
-double rhoCEng(const Material& m) { return (m.rho / 16.018) * (m.c / 1.167); }
-double ft(double cm) { return cm * 0.393696 / 12.0; }
+double kEng(const Material& m) {
+    return m.k / 1.731;
+}
+double rhoCEng(const Material& m) {
+    return (m.rho / 16.018) * (m.c / 1.167);
+}
+double ft(double cm) {
+    return cm * 0.393696 / 12.0;
+}
 
 TEST(HomogeneousSlab, EffectiveGammaIsTheSlabsThermalDepth) {
     Fixture f;
@@ -63,7 +70,8 @@ TEST(HomogeneousSlab, EffectiveGammaIsTheSlabsThermalDepth) {
         const double expected = ft(c.cm) * 0.361801 * std::sqrt(rhoCEng(m) / kEng(m));
         // As one layer (computed as two halves) and as three unequal layers of the same material.
         WallType one = f.wall({{c.cm, c.material}});
-        WallType three = f.wall({{0.2 * c.cm, c.material}, {0.5 * c.cm, c.material}, {0.3 * c.cm, c.material}});
+        WallType three =
+            f.wall({{0.2 * c.cm, c.material}, {0.5 * c.cm, c.material}, {0.3 * c.cm, c.material}});
         EXPECT_NEAR(one.gamma, expected, 1e-4) << m.name << " " << c.cm;
         EXPECT_NEAR(three.gamma, expected, 1e-4) << m.name << " " << c.cm;
         EXPECT_EQ(one.layerCount, 1);
@@ -120,7 +128,8 @@ TEST(AirSpace, HasItsBuiltInPropertiesWhateverItsDescription) {
     EXPECT_DOUBLE_EQ(l.c, 0.24);
     EXPECT_NEAR(l.gamma, L * 0.361801 * std::sqrt(0.075 * 0.24 / l.k), 1e-12);
     ASSERT_EQ(listing.size(), 1u);
-    EXPECT_EQ(listing[0], " LAYER  2 IS   2.540 CENT. OF  AIR SPACE AT 70F    ");  // 1/12 ft x 30.48037
+    EXPECT_EQ(listing[0],
+              " LAYER  2 IS   2.540 CENT. OF  AIR SPACE AT 70F    ");  // 1/12 ft x 30.48037
 }
 
 TEST(Search, FindsTheGammaOfATargetAttenuation) {
@@ -134,7 +143,8 @@ TEST(Search, FindsTheGammaOfATargetAttenuation) {
 }
 
 // The reference slabs of a wall given as (cm, material) pairs of the fixture.
-std::vector<ref::Slab> slabs(const Fixture& f, const std::vector<std::pair<double, int>>& cmLayers) {
+std::vector<ref::Slab> slabs(const Fixture& f,
+                             const std::vector<std::pair<double, int>>& cmLayers) {
     std::vector<ref::Slab> out;
     for (auto [cm, m] : cmLayers) {
         const Material& mt = f.table[static_cast<std::size_t>(m)];
@@ -146,10 +156,10 @@ std::vector<ref::Slab> slabs(const Fixture& f, const std::vector<std::pair<doubl
 TEST(SurfaceResponse, LayeredWallMatchesTheLayersTransferMatrices) {
     Fixture f;
     const std::vector<std::vector<std::pair<double, int>>> walls{
-        {{20.0, 1}},                          // one layer, computed as two halves
-        {{11.0, 3}, {10.0, 2}, {15.0, 1}},    // brick, wool, concrete
-        {{11.0, 3}, {4.0, 7}, {10.0, 3}},     // cavity wall with its air space
-        {{0.9, 4}, {6.6, 2}, {1.2, 5}},       // timber, wool, gypsum: a light wall
+        {{20.0, 1}},                        // one layer, computed as two halves
+        {{11.0, 3}, {10.0, 2}, {15.0, 1}},  // brick, wool, concrete
+        {{11.0, 3}, {4.0, 7}, {10.0, 3}},   // cavity wall with its air space
+        {{0.9, 4}, {6.6, 2}, {1.2, 5}},     // timber, wool, gypsum: a light wall
         {{40.0, 8}, {5.0, 2}, {1.3, 5}},
     };
     for (const auto& layers : walls) {
@@ -194,11 +204,16 @@ std::vector<double> listedErrors(const std::vector<std::string>& listing) {
 TEST(Nodes, CountIsTheFirstWhoseModelFollowsTheLayeredWallWithinTenPercent) {
     Fixture f;
     const std::vector<std::vector<std::pair<double, int>>> walls{
-        {{20.0, 1}}, {{7.5, 1}}, {{36.0, 3}}, {{2.5, 4}},
-        {{0.9, 4}, {6.6, 2}, {1.2, 5}},       // the mass of the gypsum behind the wool with one node
+        {{20.0, 1}},
+        {{7.5, 1}},
+        {{36.0, 3}},
+        {{2.5, 4}},
+        {{0.9, 4}, {6.6, 2}, {1.2, 5}},  // the mass of the gypsum behind the wool with one node
         {{11.0, 3}, {10.0, 2}, {15.0, 1}},
         {{11.0, 3}, {4.0, 7}, {10.0, 3}},
-        {{15.0, 2}, {10.0, 1}, {1.5, 4}},     // wool outside concrete, 37 % at 8 nodes in equal thermal depths
+        {{15.0, 2},
+         {10.0, 1},
+         {1.5, 4}},  // wool outside concrete, 37 % at 8 nodes in equal thermal depths
         {{12.0, 3}, {2.5, 7}, {17.0, 2}, {1.3, 5}},  // brick, air, wool, gypsum
     };
     for (const auto& layers : walls) {
@@ -223,10 +238,12 @@ TEST(Nodes, CountIsTheFirstWhoseModelFollowsTheLayeredWallWithinTenPercent) {
         EXPECT_LE(listed.back(), 10.0) << layers.size();
         EXPECT_LE(w.order, 8);
         // The wall's own model is the chosen count's.
-        EXPECT_LT(std::abs(ref::percentError(ref::nodeChain(w.chain.wa1, w.chain.wa2), exact) - listed.back()),
+        EXPECT_LT(std::abs(ref::percentError(ref::nodeChain(w.chain.wa1, w.chain.wa2), exact) -
+                           listed.back()),
                   1e-3 + 1e-4 * listed.back());
         char needs[80];
-        std::snprintf(needs, sizeof needs, " NEEDS%3d NODES TO HAVE AN ERROR OF%10.3f PERCENT", w.order, listed.back());
+        std::snprintf(needs, sizeof needs, " NEEDS%3d NODES TO HAVE AN ERROR OF%10.3f PERCENT",
+                      w.order, listed.back());
         EXPECT_NE(std::find(listing.begin(), listing.end(), needs), listing.end()) << needs;
     }
     // A very heavy wall gets 8 nodes, although they leave more than 10 %.
@@ -244,11 +261,13 @@ Runs runsOf(const std::vector<Layer>& layers) {
     Runs r;
     double at = 0;
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        const bool same = i > 0 && layers[i].k == layers[i - 1].k && layers[i].rho == layers[i - 1].rho &&
-                          layers[i].c == layers[i - 1].c;
+        const bool same = i > 0 && layers[i].k == layers[i - 1].k &&
+                          layers[i].rho == layers[i - 1].rho && layers[i].c == layers[i - 1].c;
         if (i > 0 && !same) r.interfaces.push_back(at);
-        if (same) r.depths.back() += layers[i].gamma;
-        else r.depths.push_back(layers[i].gamma);
+        if (same)
+            r.depths.back() += layers[i].gamma;
+        else
+            r.depths.push_back(layers[i].gamma);
         at += layers[i].gamma;
     }
     return r;
@@ -301,9 +320,11 @@ TEST(Division, NodesLieOnTheInterfacesAndShareTheRunsEvenly) {
             ASSERT_EQ(b.size(), static_cast<std::size_t>(n + 2));
             EXPECT_EQ(b.front(), 0.0);
             EXPECT_NEAR(b.back(), G, 1e-12);
-            for (int j = 1; j <= n + 1; ++j) EXPECT_GT(b[j], b[j - 1]) << cm.size() << " layers, N " << n;
+            for (int j = 1; j <= n + 1; ++j)
+                EXPECT_GT(b[j], b[j - 1]) << cm.size() << " layers, N " << n;
             auto isBorder = [&](double x) {
-                return std::any_of(b.begin(), b.end(), [&](double y) { return std::abs(x - y) < 1e-12; });
+                return std::any_of(b.begin(), b.end(),
+                                   [&](double y) { return std::abs(x - y) < 1e-12; });
             };
             auto isInterface = [&](double x) {
                 return std::any_of(runs.interfaces.begin(), runs.interfaces.end(),
@@ -311,10 +332,12 @@ TEST(Division, NodesLieOnTheInterfacesAndShareTheRunsEvenly) {
             };
             if (n < interfaces) {
                 // Too few nodes for the interfaces: every node on one.
-                for (int j = 1; j <= n; ++j) EXPECT_TRUE(isInterface(b[j])) << "N " << n << " node " << j;
+                for (int j = 1; j <= n; ++j)
+                    EXPECT_TRUE(isInterface(b[j])) << "N " << n << " node " << j;
                 continue;
             }
-            for (double x : runs.interfaces) EXPECT_TRUE(isBorder(x)) << cm.size() << " layers, N " << n;
+            for (double x : runs.interfaces)
+                EXPECT_TRUE(isBorder(x)) << cm.size() << " layers, N " << n;
             // Within a run the parts are equal, half of one at a surface, and
             // no other share of the nodes leaves a smaller largest part.
             double largest = 0;
@@ -322,10 +345,12 @@ TEST(Division, NodesLieOnTheInterfacesAndShareTheRunsEvenly) {
                 const double part = (b[j + 1] - b[j]) * ((j == 0 || j == n) ? 2.0 : 1.0);
                 largest = std::max(largest, part);
                 if (j > 0 && j < n && !isInterface(b[j])) {
-                    EXPECT_NEAR(part, (b[j] - b[j - 1]) * (j == 1 ? 2.0 : 1.0), 1e-12) << "N " << n << " part " << j;
+                    EXPECT_NEAR(part, (b[j] - b[j - 1]) * (j == 1 ? 2.0 : 1.0), 1e-12)
+                        << "N " << n << " part " << j;
                 }
             }
-            EXPECT_NEAR(largest, bestLargestPart(runs.depths, n - interfaces), 1e-12) << cm.size() << " layers, N " << n;
+            EXPECT_NEAR(largest, bestLargestPart(runs.depths, n - interfaces), 1e-12)
+                << cm.size() << " layers, N " << n;
             if (interfaces == 0) {
                 for (int j = 1; j <= n; ++j) EXPECT_NEAR(b[j], (j - 0.5) * G / n, 1e-12);
             }
@@ -336,8 +361,10 @@ TEST(Division, NodesLieOnTheInterfacesAndShareTheRunsEvenly) {
             for (int j = 0; j <= n; ++j) {
                 std::set<std::tuple<double, double, double>> materials;
                 for (std::size_t i = 0; i < w.layers.size(); ++i)
-                    if (tam[i][j] > 0) materials.insert({w.layers[i].k, w.layers[i].c, w.layers[i].rho});
-                EXPECT_EQ(materials.size(), 1u) << cm.size() << " layers, N " << n << " segment " << j;
+                    if (tam[i][j] > 0)
+                        materials.insert({w.layers[i].k, w.layers[i].c, w.layers[i].rho});
+                EXPECT_EQ(materials.size(), 1u)
+                    << cm.size() << " layers, N " << n << " segment " << j;
             }
             double total = 0;
             for (std::size_t i = 0; i < w.layers.size(); ++i) {
@@ -347,7 +374,8 @@ TEST(Division, NodesLieOnTheInterfacesAndShareTheRunsEvenly) {
                 total += sum;
             }
             char closing[64];
-            std::snprintf(closing, sizeof closing, " THIS WALL HAS A TOTAL  THICKNESS OF%6.2f CENT.", total * 30.48037);
+            std::snprintf(closing, sizeof closing,
+                          " THIS WALL HAS A TOTAL  THICKNESS OF%6.2f CENT.", total * 30.48037);
             EXPECT_EQ(listing.back(), closing);
         }
     }
@@ -395,12 +423,13 @@ TEST(Chain, ConductancesAndCapacitiesKeepTheWallsTotals) {
 }
 
 // One step T(new) = WA3 T + WB1 (To, Ti)(new) + WB2 (To, Ti)(old).
-std::vector<double> step(const StepMatrices& s, const std::vector<double>& T, double toOld, double tiOld, double toNew,
-                         double tiNew) {
+std::vector<double> step(const StepMatrices& s, const std::vector<double>& T, double toOld,
+                         double tiOld, double toNew, double tiNew) {
     const int n = s.wa3.rows();
     std::vector<double> out(static_cast<std::size_t>(n));
     for (int r = 0; r < n; ++r) {
-        double v = s.wb1[2 * r] * toNew + s.wb1[2 * r + 1] * tiNew + s.wb2[2 * r] * toOld + s.wb2[2 * r + 1] * tiOld;
+        double v = s.wb1[2 * r] * toNew + s.wb1[2 * r + 1] * tiNew + s.wb2[2 * r] * toOld +
+                   s.wb2[2 * r + 1] * tiOld;
         for (int c = 0; c < n; ++c) v += s.wa3(r, c) * T[static_cast<std::size_t>(c)];
         out[static_cast<std::size_t>(r)] = v;
     }
@@ -424,7 +453,8 @@ TEST(StepMatrices, EveryRowSumsToOne) {
         orders.push_back(w.order);
         const int n = w.order;
         for (int r = 0; r < n; ++r) {
-            double sum = w.step.wb1[2 * r] + w.step.wb1[2 * r + 1] + w.step.wb2[2 * r] + w.step.wb2[2 * r + 1];
+            double sum = w.step.wb1[2 * r] + w.step.wb1[2 * r + 1] + w.step.wb2[2 * r] +
+                         w.step.wb2[2 * r + 1];
             for (int c = 0; c < n; ++c) sum += w.step.wa3(r, c);
             EXPECT_NEAR(sum, 1.0, 1e-12) << "order " << n << " row " << r;
         }
@@ -443,7 +473,8 @@ TEST(StepMatrices, StiffNodesKeepTheSteadyStateSum) {
     chain.wa2 = {2.0, 1.0};
     StepMatrices s = PMATRX(chain);
     for (int r = 0; r < 2; ++r) {
-        double sum = s.wb1[2 * r] + s.wb1[2 * r + 1] + s.wb2[2 * r] + s.wb2[2 * r + 1] + s.wa3(r, 0) + s.wa3(r, 1);
+        double sum = s.wb1[2 * r] + s.wb1[2 * r + 1] + s.wb2[2 * r] + s.wb2[2 * r + 1] +
+                     s.wa3(r, 0) + s.wa3(r, 1);
         EXPECT_NEAR(sum, 1.0, 1e-12) << r;
     }
 }
@@ -512,7 +543,9 @@ TEST(WallType, ListingOfAConcreteSlab) {
     EXPECT_EQ(listing[9], "");
     bool needs = false;
     for (const auto& l : listing)
-        needs = needs || l.rfind(" NEEDS" + std::string(w.order < 10 ? "  " : " ") + std::to_string(w.order), 0) == 0;
+        needs = needs ||
+                l.rfind(" NEEDS" + std::string(w.order < 10 ? "  " : " ") + std::to_string(w.order),
+                        0) == 0;
     EXPECT_TRUE(needs);
     EXPECT_EQ(listing.back(), " ");
 }

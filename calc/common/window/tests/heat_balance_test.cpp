@@ -96,8 +96,9 @@ TEST(HeatBalance, InitialLayerTemperatures) {
     XQVWDW_WDSPC(lib, 1, 2, 4.0, 3.0, kVertical);
     EXPECT_NEAR(lib.windows[0].temp[0], 32 + 68.0 / 3, 1e-12);
     EXPECT_NEAR(lib.windows[0].temp[1], 32 + 136.0 / 3, 1e-12);
-    WinLib rating = wtest::load(std::string("1\n") + wtest::kClear4 + wtest::kGases + "1\nd 2 clear4 0 12 air clear4 0\n",
-                                ratingModel());
+    WinLib rating = wtest::load(
+        std::string("1\n") + wtest::kClear4 + wtest::kGases + "1\nd 2 clear4 0 12 air clear4 0\n",
+        ratingModel());
     XQVWDW_WDSPC(rating, 1, 1, 3.9370079, 3.9370079, kVertical);
     EXPECT_NEAR(rating.windows[0].temp[0], 44.0, 1e-12);
     EXPECT_NEAR(rating.windows[0].temp[1], 56.0, 1e-12);
@@ -118,7 +119,8 @@ TEST(GapConductance, AspectRatioInConsistentUnits) {
     // A short window (0.25 m) with a wide gap (50 mm): the vertical
     // correlation's aspect term decides. The conductance per area must not
     // depend on the length unit in which the caller gives height and width.
-    const std::string text = std::string("1\n") + wtest::kClear4 + wtest::kGases + "1\nd 2 clear4 0 50 air clear4 0\n";
+    const std::string text =
+        std::string("1\n") + wtest::kClear4 + wtest::kGases + "1\nd 2 clear4 0 50 air clear4 0\n";
     WinLib feet = wtest::load(text);
     ModelParams metric = chainModel();
     metric.metresPerLength = 1.0;
@@ -137,7 +139,8 @@ TEST(GapConductance, AspectRatioInConsistentUnits) {
     XQVWDW_WDSPC(wrong, 1, 1, 0.25 * kFtPerM, kFtPerM, kVertical);
     wrong.windows[0].temp[0] = 50.0;
     wrong.windows[0].temp[1] = 86.0;
-    EXPECT_GT(std::abs(XQV_GSP(wrong, wrong.windows[0], 1) / (0.25 * kFtPerM * kFtPerM) - perFt2), 1e-3 * perFt2);
+    EXPECT_GT(std::abs(XQV_GSP(wrong, wrong.windows[0], 1) / (0.25 * kFtPerM * kFtPerM) - perFt2),
+              1e-3 * perFt2);
 }
 
 TEST(GapConductance, RoofWindowWithTheWarmerPaneOutside) {
@@ -162,7 +165,8 @@ TEST(GapConductance, RoofWindowWithTheWarmerPaneOutside) {
 
 TEST(Nusselt, BelowHundredIsConduction) {
     const ModelParams m = chainModel();
-    for (int deg : {0, 45, 60, 75, 90, 135, 170}) EXPECT_EQ(gapNusselt(m, 99.0, 40.0, deg, deg * std::numbers::pi / 180), 1.0);
+    for (int deg : {0, 45, 60, 75, 90, 135, 170})
+        EXPECT_EQ(gapNusselt(m, 99.0, 40.0, deg, deg * std::numbers::pi / 180), 1.0);
 }
 
 TEST(Nusselt, VerticalCavityCorrelation) {
@@ -173,11 +177,13 @@ TEST(Nusselt, VerticalCavityCorrelation) {
     } cases[] = {{150.0, 40.0}, {5e3, 40.0}, {2e4, 10.0}, {5e4, 80.0}, {1e6, 40.0}, {1e8, 20.0}};
     for (const auto& c : cases) {
         const double nu1 = 0.0605 * std::pow(c.ra, 1.0 / 3.0);
-        const double nu2 =
-            std::pow(1 + std::pow(0.104 * std::pow(c.ra, 0.293) / (1 + std::pow(6310 / c.ra, 1.36)), 3), 1.0 / 3.0);
+        const double nu2 = std::pow(
+            1 + std::pow(0.104 * std::pow(c.ra, 0.293) / (1 + std::pow(6310 / c.ra, 1.36)), 3),
+            1.0 / 3.0);
         const double nu3 = 0.242 * std::pow(c.ra / c.aspect, 0.272);
         const double expected = std::max({nu1, nu2, nu3});
-        EXPECT_NEAR(XQV_NU90(c.aspect, c.ra), expected, 1e-13 * expected) << c.ra << ", " << c.aspect;
+        EXPECT_NEAR(XQV_NU90(c.aspect, c.ra), expected, 1e-13 * expected)
+            << c.ra << ", " << c.aspect;
     }
 }
 
@@ -185,11 +191,13 @@ TEST(Nusselt, SeventyDegreesIsOneThirdToVertical) {
     const ModelParams m = chainModel();
     for (double ra : {500.0, 5e3, 5e4, 1e6}) {
         const double nu60 = XQV_NU60(40.0, ra), nu90 = XQV_NU90(40.0, ra);
-        EXPECT_NEAR(gapNusselt(m, ra, 40.0, 70, 70 * std::numbers::pi / 180), nu60 + (nu90 - nu60) / 3, 1e-12);
+        EXPECT_NEAR(gapNusselt(m, ra, 40.0, 70, 70 * std::numbers::pi / 180),
+                    nu60 + (nu90 - nu60) / 3, 1e-12);
         EXPECT_DOUBLE_EQ(gapNusselt(m, ra, 40.0, 60, std::numbers::pi / 3), nu60);
         EXPECT_DOUBLE_EQ(gapNusselt(m, ra, 40.0, 90, std::numbers::pi / 2), nu90);
         // Above vertical the value falls towards 1 with the sine.
-        EXPECT_NEAR(gapNusselt(m, ra, 40.0, 150, 150 * std::numbers::pi / 180), 1 + (nu90 - 1) * 0.5, 1e-12);
+        EXPECT_NEAR(gapNusselt(m, ra, 40.0, 150, 150 * std::numbers::pi / 180),
+                    1 + (nu90 - 1) * 0.5, 1e-12);
     }
 }
 
@@ -201,12 +209,14 @@ TEST(Nusselt, BelowSixtyDegreesAsWritten) {
     const double ra = 1e4, A = 40.0;
     const double nuH0 = 1 + 1.44 * (1 - 1708 / ra) + (std::cbrt(ra / 5830) - 1);
     const double below = nuH0 + XQV_NU60(A, ra) - XQV_NUH(ra, 1.0471975);
-    for (int deg : {0, 20, 45, 59}) EXPECT_NEAR(gapNusselt(m, ra, A, deg, deg * std::numbers::pi / 180), below, 1e-12) << deg;
+    for (int deg : {0, 20, 45, 59})
+        EXPECT_NEAR(gapNusselt(m, ra, A, deg, deg * std::numbers::pi / 180), below, 1e-12) << deg;
     const double at60 = gapNusselt(m, ra, A, 60, std::numbers::pi / 3);
     EXPECT_NEAR(below - at60, nuH0 - XQV_NUH(ra, 1.0471975), 1e-12);
     EXPECT_GT(below - at60, 0.7);  // 2.391 - 1.649 at Ra = 1e4
     // Below the onset of convection (Ra <= 1708) both horizontal terms are 1.
-    EXPECT_NEAR(gapNusselt(m, 1000.0, A, 30, std::numbers::pi / 6), gapNusselt(m, 1000.0, A, 60, std::numbers::pi / 3), 1e-12);
+    EXPECT_NEAR(gapNusselt(m, 1000.0, A, 30, std::numbers::pi / 6),
+                gapNusselt(m, 1000.0, A, 60, std::numbers::pi / 3), 1e-12);
     // The rating's rule follows the tilt and meets Nu60 at 60 degrees.
     const ModelParams r = ratingModel();
     EXPECT_NEAR(gapNusselt(r, ra, A, 60, std::numbers::pi / 3), at60, 1e-12);
@@ -224,9 +234,12 @@ TEST(AbsorbedSolar, BeamDiffuseAndHeat) {
     EXPECT_NEAR(w.solar[1], 100 * o.absFront[1][12], 1e-12);
     EXPECT_NEAR(w.solar[0] + w.solar[1], 100 * (1 - o.transFront[12] - o.reflFront[12]), 1e-10);
     XQVWDW_HOUR2(lib, 9, 30.0, 10.0);
-    EXPECT_NEAR(w.solar[1], 100 * o.absFront[1][12] + 30 * o.diffAbsFront[1] + 10 * o.diffAbsBack[1], 1e-12);
+    EXPECT_NEAR(w.solar[1],
+                100 * o.absFront[1][12] + 30 * o.diffAbsFront[1] + 10 * o.diffAbsBack[1], 1e-12);
     XQVWDW_HOUR3(lib, 9, 7.0);
-    EXPECT_NEAR(w.solar[0], 100 * o.absFront[0][12] + 30 * o.diffAbsFront[0] + 10 * o.diffAbsBack[0] + 7, 1e-12);
+    EXPECT_NEAR(w.solar[0],
+                100 * o.absFront[0][12] + 30 * o.diffAbsFront[0] + 10 * o.diffAbsBack[0] + 7,
+                1e-12);
     // A beam from inside uses the back tables; no irradiance clears all.
     XQVWDW_HOUR1(lib, 9, -0.6, 100.0);
     EXPECT_NEAR(w.solar[1], 100 * o.absBack[1][12], 1e-12);
@@ -307,7 +320,8 @@ TEST(HeatBalance, LayerTemperaturesBalanceEveryLayer) {
     const struct {
         const char* what;
         double hOut, hIn;
-    } cases[] = {{"ordinary", 40, 15}, {"no outdoor film", 0, 15}, {"negative outdoor film", -1.0, 15}};
+    } cases[] = {
+        {"ordinary", 40, 15}, {"no outdoor film", 0, 15}, {"negative outdoor film", -1.0, 15}};
     for (const auto& c : cases) {
         WinLib lib = library();
         XQVWDW_WDSPC(lib, 4, 3, 4.0, 3.0, kVertical);
@@ -328,7 +342,8 @@ TEST(HeatBalance, LayerTemperaturesBalanceEveryLayer) {
             link[1] * (t[2] - t[1]) + link[2] * (t[2] - t[3]) - solar[2],
             link[2] * (t[3] - t[2]) + c.hIn * t[3] - solar[3] - sIn,
         };
-        for (int l = 0; l < 4; ++l) EXPECT_NEAR(balance[l], 0.0, 1e-9 * (sOut + sIn)) << c.what << ", layer " << l;
+        for (int l = 0; l < 4; ++l)
+            EXPECT_NEAR(balance[l], 0.0, 1e-9 * (sOut + sIn)) << c.what << ", layer " << l;
     }
 }
 
@@ -343,13 +358,32 @@ TEST(WindowErrors, ReportedAsTheCallersError) {
         const char* expected;
     } cases[] = {
         {"undefined", [&] { XQVWDW_FLOW(lib, 42, 1); }, "Window 42 is not defined"},
-        {"type", [&] { XQVWDW_WDSPC(lib, 1, 4, 1, 1, 1); }, "window type 4 is not in the window library (3 types)"},
+        {"type", [&] { XQVWDW_WDSPC(lib, 1, 4, 1, 1, 1); },
+         "window type 4 is not in the window library (3 types)"},
         {"type 0", [&] { XQVWDW_WDSPC(lib, 1, 0, 1, 1, 1); }, "window type 0"},
-        {"position", [&] { XQVWDW_WDSPC(lib, 2, 1, 1, 1, 1); XQVWDW_MISPC(lib, 2, 3, 1, 0, 0, 0, 0, 0); },
+        {"position",
+         [&] {
+             XQVWDW_WDSPC(lib, 2, 1, 1, 1, 1);
+             XQVWDW_MISPC(lib, 2, 3, 1, 0, 0, 0, 0, 0);
+         },
          "movable insulation position 3"},
-        {"singular", [&] { XQVWDW_WDSPC(lib, 3, 1, 1, 1, 1); XQVWDW_TEMP(lib, 3, 0, 0, 0, 0); }, "singular"},
-        {"not finite", [&] { XQVWDW_WDSPC(lib, 3, 1, 1, 1, 1); XQVWDW_TEMP(lib, 3, 1, 1, NAN, 0); }, "not a finite number"},
-        {"no settling", [&] { XQVWDW_WDSPC(lib, 5, 2, 4, 3, kVertical); solveWindowSteady(lib, 5, 30, 10, 0, 900, 1, 0.0); },
+        {"singular",
+         [&] {
+             XQVWDW_WDSPC(lib, 3, 1, 1, 1, 1);
+             XQVWDW_TEMP(lib, 3, 0, 0, 0, 0);
+         },
+         "singular"},
+        {"not finite",
+         [&] {
+             XQVWDW_WDSPC(lib, 3, 1, 1, 1, 1);
+             XQVWDW_TEMP(lib, 3, 1, 1, NAN, 0);
+         },
+         "not a finite number"},
+        {"no settling",
+         [&] {
+             XQVWDW_WDSPC(lib, 5, 2, 4, 3, kVertical);
+             solveWindowSteady(lib, 5, 30, 10, 0, 900, 1, 0.0);
+         },
          "did not settle in 1 iterations"},
     };
     for (const auto& c : cases) {

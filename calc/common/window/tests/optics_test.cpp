@@ -18,8 +18,8 @@ struct Normal {
     double T, Rf, Rb, Af, Ab;
 };
 Normal normalOf(const GlassType& g, bool reversed, int N = 20) {
-    Normal n{g.trans[N], 1 - g.trans[N] - g.absFront[N], 1 - g.trans[N] - g.absBack[N], g.absFront[N],
-             g.absBack[N]};
+    Normal n{g.trans[N], 1 - g.trans[N] - g.absFront[N], 1 - g.trans[N] - g.absBack[N],
+             g.absFront[N], g.absBack[N]};
     if (reversed) {
         std::swap(n.Rf, n.Rb);
         std::swap(n.Af, n.Ab);
@@ -80,9 +80,10 @@ TEST(Interpolation, TableLookUp) {
     const struct {
         int intervals;
         double x, expected;
-    } cases[] = {{4, -1.0, 0.0}, {4, 0.0, 0.0}, {4, 1.0, 16.0}, {4, 2.0, 16.0}, {4, 0.25, 1.0},
-                 {4, 0.375, 2.5}, {4, 0.9, 13.2}, {2, 0.5, 1.0}, {2, 0.75, 2.5}, {0, 0.5, 0.0}};
-    for (const auto& c : cases) EXPECT_NEAR(XQV_INTPOL(t, c.intervals, c.x), c.expected, 1e-12) << c.x;
+    } cases[] = {{4, -1.0, 0.0},  {4, 0.0, 0.0},  {4, 1.0, 16.0}, {4, 2.0, 16.0}, {4, 0.25, 1.0},
+                 {4, 0.375, 2.5}, {4, 0.9, 13.2}, {2, 0.5, 1.0},  {2, 0.75, 2.5}, {0, 0.5, 0.0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(XQV_INTPOL(t, c.intervals, c.x), c.expected, 1e-12) << c.x;
     // A cosine that is no number is no index into the table.
     EXPECT_TRUE(std::isnan(XQV_INTPOL(t, 4, std::nan(""))));
 }
@@ -112,8 +113,8 @@ TEST(GlassTables, KindThreeReproducesItsNormalValues) {
         double T, R;
     } cases[] = {{0.85, 0.08}, {0.70, 0.20}, {0.40, 0.30}, {0.90, 0.0}, {0.0, 0.05}, {0.62, 0.25}};
     for (const auto& c : cases) {
-        const std::string text = "1\ng 0.84 0.84 3 " + std::to_string(c.T) + " " + std::to_string(c.R) +
-                                 "\n0\n1\ns 1 g 0\n";
+        const std::string text = "1\ng 0.84 0.84 3 " + std::to_string(c.T) + " " +
+                                 std::to_string(c.R) + "\n0\n1\ns 1 g 0\n";
         const WinLib lib = wtest::load(text);
         const GlassType& g = lib.glass[0];
         EXPECT_NEAR(g.trans[20], c.T, 1e-12) << c.T << " " << c.R;
@@ -177,9 +178,10 @@ TEST(Combination, TwoPanesAtNormalIncidence) {
 
 TEST(Combination, KindOnePanesCombineAtEveryCosine) {
     // Without polarisation the two-layer formula holds at every grid point.
-    const WinLib lib = wtest::load("2\nta 0.8 0.8 1 3 0.8 0.5 0.0 0.1 0.3 1.0 0.15 0.35 1.0\n"
-                                   "tb 0.8 0.8 1 2 0.6 0.0 0.2 1.0 0.1 1.0\n" +
-                                   std::string(wtest::kGases) + "1\nd 2 ta 0 12 air tb 1\n");
+    const WinLib lib = wtest::load(
+        "2\nta 0.8 0.8 1 3 0.8 0.5 0.0 0.1 0.3 1.0 0.15 0.35 1.0\n"
+        "tb 0.8 0.8 1 2 0.6 0.0 0.2 1.0 0.1 1.0\n" +
+        std::string(wtest::kGases) + "1\nd 2 ta 0 12 air tb 1\n");
     const CombinedOptics& o = lib.typeOptics[0];
     const GlassType& a = lib.glass[0];
     const GlassType& b = lib.glass[1];
@@ -243,8 +245,9 @@ TEST(Combination, SingleClearPane) {
 TEST(Combination, ReversedPaneExchangesFaces) {
     const WinLib lib = wtest::load(kLibrary);
     // Type 6 is the kind-1 glass reversed; build the same glass not reversed.
-    const WinLib plain = wtest::load("1\ntab 0.84 0.84 1 5\n 0.80 0.78 0.70 0.45 0.00\n"
-                                     " 0.08 0.09 0.14 0.30 1.00\n 0.12 0.13 0.17 0.33 1.00\n0\n1\ns 1 tab 0\n");
+    const WinLib plain = wtest::load(
+        "1\ntab 0.84 0.84 1 5\n 0.80 0.78 0.70 0.45 0.00\n"
+        " 0.08 0.09 0.14 0.30 1.00\n 0.12 0.13 0.17 0.33 1.00\n0\n1\ns 1 tab 0\n");
     const CombinedOptics& a = plain.typeOptics[0];
     const CombinedOptics& b = lib.typeOptics[5];
     for (int k = 0; k <= 20; ++k) {
@@ -258,8 +261,8 @@ TEST(Combination, ReversedPaneExchangesFaces) {
 }
 
 TEST(Combination, PaneWithoutOpticalDataIsAnOpaqueReflector) {
-    const WinLib lib = wtest::load(std::string("2\nopaque 0.9 0.9 4\n") + wtest::kClear4 + wtest::kGases +
-                                   "1\nd 2 clear4 0 12 air opaque 0\n");
+    const WinLib lib = wtest::load(std::string("2\nopaque 0.9 0.9 4\n") + wtest::kClear4 +
+                                   wtest::kGases + "1\nd 2 clear4 0 12 air opaque 0\n");
     const CombinedOptics& o = lib.typeOptics[0];
     for (int k = 1; k <= 20; ++k) {
         EXPECT_EQ(o.transFront[k], 0.0);
@@ -303,8 +306,11 @@ TEST(Combination, RatingGridOfEighteenSteps) {
     EXPECT_NEAR(lib.glass[1].trans[18], 0.62, 1e-12);
     // A kind-1 pane alone: the angle pass takes the table entries by number,
     // so the diffuse transmittance integrates the cosine table as it stands.
-    EXPECT_NEAR(lib.typeOptics[5].diffTransFront, hemispherical(lib.glass[3].trans.data(), 18), 1e-12);
-    EXPECT_GT(std::abs(chain.typeOptics[5].diffTransFront - hemispherical(chain.glass[3].trans.data(), 20)), 1e-3);
+    EXPECT_NEAR(lib.typeOptics[5].diffTransFront, hemispherical(lib.glass[3].trans.data(), 18),
+                1e-12);
+    EXPECT_GT(std::abs(chain.typeOptics[5].diffTransFront -
+                       hemispherical(chain.glass[3].trans.data(), 20)),
+              1e-3);
 }
 
 TEST(Lookups, DirectValuesOfACaseWindow) {
@@ -314,11 +320,13 @@ TEST(Lookups, DirectValuesOfACaseWindow) {
     const struct {
         int side;
         double c, T, R;
-    } cases[] = {{1, 0.0, 0.0, 1.0},  {2, -0.5, 0.0, 1.0},
+    } cases[] = {{1, 0.0, 0.0, 1.0},
+                 {2, -0.5, 0.0, 1.0},
                  {1, 1.0, o.transFront[20], o.reflFront[20]},
                  {3, 2.0, o.transFront[20], o.reflFront[20]},
                  {2, 0.5, o.transBack[10], o.reflBack[10]},
-                 {1, 0.525, 0.5 * (o.transFront[10] + o.transFront[11]), 0.5 * (o.reflFront[10] + o.reflFront[11])}};
+                 {1, 0.525, 0.5 * (o.transFront[10] + o.transFront[11]),
+                  0.5 * (o.reflFront[10] + o.reflFront[11])}};
     for (const auto& c : cases) {
         const DirectValues d = XQVWDW_DIR(lib, 4, c.side, c.c);
         EXPECT_NEAR(d.trans, c.T, 1e-12) << c.side << " " << c.c;

@@ -1,8 +1,7 @@
 // End-to-end runs of wndwlib-print on a small window library in a temporary
 // directory.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -29,7 +28,8 @@ struct ToolRun {
 
 // A fresh directory for one test.
 ToolRun runTool(const fs::path& dir, const std::vector<std::string>& args) {
-    const std::string outFile = (dir / "stdout.txt").string(), errFile = (dir / "stderr.txt").string();
+    const std::string outFile = (dir / "stdout.txt").string(),
+                      errFile = (dir / "stderr.txt").string();
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -58,7 +58,9 @@ std::string f4(double v) {
     return buf;
 }
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 }  // namespace
 
@@ -80,17 +82,21 @@ TEST(PrintTool, SmallLibrary) {
     EXPECT_TRUE(has(r.out, "normal     T 0.8000  Rf 0.1000  Rb 0.1200  Af 0.1000  Ab 0.0800\n"));
     // Window type 2 written as CLEAR4 / AIR / clear4 (lines 23 to 25).
     EXPECT_TRUE(has(r.out, "   2 double           2 panes: clear4 | 12.0 mm air | clear4\n"));
-    EXPECT_TRUE(has(r.out, "3 loweargon        2 panes: clear4 | 16.0 mm argon | lowe4 (reversed)\n"));
+    EXPECT_TRUE(
+        has(r.out, "3 loweargon        2 panes: clear4 | 16.0 mm argon | lowe4 (reversed)\n"));
 
     // The combined values are those of the library read in this process.
     zc::window::WinLib lib;
     zc::window::XQVWDW(lib, dir / "Wndw.Lib");
     const zc::window::CombinedOptics& o = lib.typeOptics[1];
-    EXPECT_TRUE(has(r.out, "normal     Tf " + f4(o.transFront[20]) + "  Rf " + f4(o.reflFront[20]) + "  Tb " +
-                               f4(o.transBack[20]) + "  Rb " + f4(o.reflBack[20]) + "\n"));
-    EXPECT_TRUE(has(r.out, "hemisph.   Tf " + f4(o.diffTransFront) + "  Rf " + f4(o.diffReflFront)));
+    EXPECT_TRUE(has(r.out, "normal     Tf " + f4(o.transFront[20]) + "  Rf " + f4(o.reflFront[20]) +
+                               "  Tb " + f4(o.transBack[20]) + "  Rb " + f4(o.reflBack[20]) +
+                               "\n"));
+    EXPECT_TRUE(
+        has(r.out, "hemisph.   Tf " + f4(o.diffTransFront) + "  Rf " + f4(o.diffReflFront)));
     // Window type 3: the reversed low-e pane turns its 0.10 face to the gap.
-    EXPECT_TRUE(has(r.out, "gap 1      radiative factor 5.5935e-09 W/m2K4\n"));  // 5.7e-8/(1/0.84+1/0.1-1)
+    EXPECT_TRUE(
+        has(r.out, "gap 1      radiative factor 5.5935e-09 W/m2K4\n"));  // 5.7e-8/(1/0.84+1/0.1-1)
 }
 
 TEST(PrintTool, BadLibraryAndCommandLine) {
@@ -102,7 +108,9 @@ TEST(PrintTool, BadLibraryAndCommandLine) {
     }
     const ToolRun bad = runTool(dir, {(dir / "Wndw.Lib").string()});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_TRUE(has(bad.err, "Wndw.Lib, line 3: the file ends before the reflectance of glass type 1 (clear)")) << bad.err;
+    EXPECT_TRUE(has(
+        bad.err, "Wndw.Lib, line 3: the file ends before the reflectance of glass type 1 (clear)"))
+        << bad.err;
     EXPECT_EQ(bad.out, "");
 
     const ToolRun missing = runTool(dir, {(dir / "nothere.lib").string()});

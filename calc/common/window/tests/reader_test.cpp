@@ -65,15 +65,26 @@ TEST(TokenReader, BadNumbersAreRefusedWithTheLine) {
     const struct {
         const char* text;
         bool integer;
-    } cases[] = {{"abc", false}, {"1.5", true}, {"1e", false}, {"0x10", false},
-                 {"inf", false}, {"nan", false}, {"1,5", false}, {"--1", true},
+    } cases[] = {{"abc", false},
+                 {"1.5", true},
+                 {"1e", false},
+                 {"0x10", false},
+                 {"inf", false},
+                 {"nan", false},
+                 {"1,5", false},
+                 {"--1", true},
                  // One exponent, E or D, after a mantissa.
-                 {"d5", false}, {"1.5d", false}, {"1e2d3", false}, {"1d2d", false}};
+                 {"d5", false},
+                 {"1.5d", false},
+                 {"1e2d3", false},
+                 {"1d2d", false}};
     for (const auto& c : cases) {
         TokenReader tr(std::string("\n") + c.text + "\n", "t.lib");
         try {
-            if (c.integer) tr.nextInt("the count");
-            else tr.nextReal("the value");
+            if (c.integer)
+                tr.nextInt("the count");
+            else
+                tr.nextReal("the value");
             ADD_FAILURE() << c.text;
         } catch (const zc::FatalError& e) {
             EXPECT_NE(std::string(e.what()).find("t.lib, line 2"), std::string::npos) << e.what();
@@ -92,7 +103,8 @@ TEST(TokenReader, LongLines) {
 }
 
 TEST(TokenReader, NamesAreCutAndFolded) {
-    const WinLib lib = wtest::load("2\nAbCdEfGhIjKlMnOpQrSt 0.84 0.84 3 0.8 0.08\n\xC5\xC4\xD6x 0.84 0.84 3 0.8 0.08\n0\n0\n");
+    const WinLib lib = wtest::load(
+        "2\nAbCdEfGhIjKlMnOpQrSt 0.84 0.84 3 0.8 0.08\n\xC5\xC4\xD6x 0.84 0.84 3 0.8 0.08\n0\n0\n");
     EXPECT_EQ(lib.glass[0].name, "abcdefghijklmnop");
     EXPECT_EQ(lib.glass[1].name, "\xE5\xE4\xF6x");
     EXPECT_EQ(foldName("clear\xE5", NameCase::Upper), "CLEAR\xE5");
@@ -142,8 +154,9 @@ TEST(Reader, RadiativeFactorFromTheFacesThatMeetTheGap) {
         double e1, e2;
     } cases[] = {{0, 0, 0.6, 0.5}, {1, 0, 0.2, 0.5}, {0, 1, 0.6, 0.9}, {1, 1, 0.2, 0.9}};
     for (const auto& c : cases) {
-        const WinLib lib = wtest::load(glass + wtest::kGases + "1\nw 2 a " + std::to_string(c.flipA) +
-                                       " 12 air b " + std::to_string(c.flipB) + "\n");
+        const WinLib lib =
+            wtest::load(glass + wtest::kGases + "1\nw 2 a " + std::to_string(c.flipA) +
+                        " 12 air b " + std::to_string(c.flipB) + "\n");
         EXPECT_NEAR(lib.types[0].gap[0].radFactor, 5.7e-8 / (1 / c.e1 + 1 / c.e2 - 1), 1e-20)
             << c.flipA << c.flipB;
     }
@@ -152,10 +165,11 @@ TEST(Reader, RadiativeFactorFromTheFacesThatMeetTheGap) {
 TEST(Reader, KindThreeSlab) {
     // R = 0.08: a slab derived from T and R with thickness 1 m; it gives back
     // T and R at normal incidence without scaling.
-    WinLib lib = wtest::load("3\n"
-                             "a 0.84 0.84 3 0.85 0.08\n"
-                             "b 0.84 0.84 3 0.70 0.2\n"
-                             "c 0.84 0.84 3 0.40 0.3\n0\n0\n");
+    WinLib lib = wtest::load(
+        "3\n"
+        "a 0.84 0.84 3 0.85 0.08\n"
+        "b 0.84 0.84 3 0.70 0.2\n"
+        "c 0.84 0.84 3 0.40 0.3\n0\n0\n");
     const GlassType& a = lib.glass[0];
     EXPECT_DOUBLE_EQ(a.thickness, 1.0);
     EXPECT_GT(a.index, 1.0);
@@ -178,16 +192,16 @@ TEST(Reader, KindThreeIsPhysicalAtEveryAngle) {
     const struct {
         double T, R;
     } cases[] = {
-        {0.0, 0.0},   {0.0, 0.05}, {0.9, 0.0},  {0.02, 0.11}, {0.0, 0.9}, {0.05, 0.3},
-        {0.85, 0.08}, {0.9, 0.1},  {0.7, 0.2},  {0.4, 0.3},   {0.8, 0.15}, {0.1, 0.1},
+        {0.0, 0.0},   {0.0, 0.05}, {0.9, 0.0}, {0.02, 0.11}, {0.0, 0.9},  {0.05, 0.3},
+        {0.85, 0.08}, {0.9, 0.1},  {0.7, 0.2}, {0.4, 0.3},   {0.8, 0.15}, {0.1, 0.1},
     };
     for (const ModelParams& model : {chainModel(), ratingModel()}) {
         const int N = model.steps;
         for (const auto& c : cases) {
-            const std::string what = "T " + std::to_string(c.T) + " R " + std::to_string(c.R) + ", " +
-                                     std::to_string(N) + " steps";
-            const WinLib lib = wtest::load("1\npanel 0.9 0.9 3 " + std::to_string(c.T) + " " + std::to_string(c.R) +
-                                               "\n0\n1\nw 1 panel 0\n",
+            const std::string what = "T " + std::to_string(c.T) + " R " + std::to_string(c.R) +
+                                     ", " + std::to_string(N) + " steps";
+            const WinLib lib = wtest::load("1\npanel 0.9 0.9 3 " + std::to_string(c.T) + " " +
+                                               std::to_string(c.R) + "\n0\n1\nw 1 panel 0\n",
                                            model);
             const GlassType& g = lib.glass[0];
             EXPECT_NEAR(g.trans[N], c.T, 1e-9) << what;
@@ -209,7 +223,8 @@ TEST(Reader, KindThreeIsPhysicalAtEveryAngle) {
                     EXPECT_NEAR(t + r + a, 1.0, 1e-9) << what << " k " << k;
                 }
             }
-            for (double v : {o.diffTransFront, o.diffReflFront, o.diffReflBack, o.diffAbsFront[0], o.diffAbsBack[0]}) {
+            for (double v : {o.diffTransFront, o.diffReflFront, o.diffReflBack, o.diffAbsFront[0],
+                             o.diffAbsBack[0]}) {
                 EXPECT_GE(v, -1e-12) << what;
                 EXPECT_LE(v, 1.0) << what;
             }
@@ -227,7 +242,8 @@ TEST(Reader, KindThreeLimitsAgainstClosedForms) {
     const double n = (1 + std::sqrt(0.05)) / (1 - std::sqrt(0.05));
     for (int k = 1; k <= 20; ++k) {
         const double c = k / 20.0, h = std::sqrt(c * c + n * n - 1);
-        const double r = 0.5 * (std::pow((c - h) / (c + h), 2) + std::pow((n * n * c - h) / (n * n * c + h), 2));
+        const double r =
+            0.5 * (std::pow((c - h) / (c + h), 2) + std::pow((n * n * c - h) / (n * n * c + h), 2));
         EXPECT_NEAR(lib.glass[0].trans[k], 0.0, 1e-12) << k;
         EXPECT_NEAR(lib.glass[0].absFront[k], 1.0 - r, 1e-9) << k;
     }
@@ -264,11 +280,13 @@ TEST(Reader, KindFourHasNoOpticalData) {
 }
 
 TEST(Reader, ReadingAgainReplacesEverything) {
-    WinLib lib = wtest::load(std::string("1\n") + wtest::kClear4 + wtest::kGases + "1\ns 1 clear4 0\n");
+    WinLib lib =
+        wtest::load(std::string("1\n") + wtest::kClear4 + wtest::kGases + "1\ns 1 clear4 0\n");
     lib.errorCode = -601;
     XQVWDW_WDSPC(lib, 3, 1, 3.0, 3.0, 1.5707963);
     XQVWDW_MION(lib, 1);
-    readWindowLibrary(lib, std::string("1\n") + wtest::kClear4 + "0\n1\ns 1 clear4 0\n", "again.lib");
+    readWindowLibrary(lib, std::string("1\n") + wtest::kClear4 + "0\n1\ns 1 clear4 0\n",
+                      "again.lib");
     EXPECT_EQ(lib.glass.size(), 1u);
     EXPECT_TRUE(lib.gas.empty());
     EXPECT_TRUE(lib.windows.empty());
@@ -279,12 +297,14 @@ TEST(Reader, ReadingAgainReplacesEverything) {
 TEST(Reader, LimitsAndBadLibrariesGiveClearMessages) {
     auto glassList = [](int n) {
         std::string s = std::to_string(n) + "\n";
-        for (int i = 0; i < n; ++i) s.append("g").append(std::to_string(i)).append(" 0.84 0.84 3 0.8 0.08\n");
+        for (int i = 0; i < n; ++i)
+            s.append("g").append(std::to_string(i)).append(" 0.84 0.84 3 0.8 0.08\n");
         return s;
     };
     auto gasList = [](int n) {
         std::string s = std::to_string(n) + "\n";
-        for (int i = 0; i < n; ++i) s.append("gas").append(std::to_string(i)).append(" 0.024 0 1.7e-5 0 1.3 0 0.7 0\n");
+        for (int i = 0; i < n; ++i)
+            s.append("gas").append(std::to_string(i)).append(" 0.024 0 1.7e-5 0 1.3 0 0.7 0\n");
         return s;
     };
     auto typeList = [](int n, int panes) {
@@ -308,10 +328,13 @@ TEST(Reader, LimitsAndBadLibrariesGiveClearMessages) {
         {"1\nt 0.8 0.8 1 22\n", "has 22 table points; 1 to 21 are allowed"},
         {"1\nt 0.8 0.8 1 0\n", "has 0 table points"},
         {"-1\n", "the number of glass types is negative"},
-        {glassList(1) + gasList(1) + "1\nw 1 nosuch 0\n", "glass \"nosuch\" is not in the list of glass types"},
-        {glassList(1) + gasList(1) + "1\nw 2 g0 0 12 xenon g0 0\n", "gas \"xenon\" is not in the list of gas types"},
+        {glassList(1) + gasList(1) + "1\nw 1 nosuch 0\n",
+         "glass \"nosuch\" is not in the list of glass types"},
+        {glassList(1) + gasList(1) + "1\nw 2 g0 0 12 xenon g0 0\n",
+         "gas \"xenon\" is not in the list of gas types"},
         {glassList(1) + gasList(1) + "1\nw 2 g0 0 0 gas0 g0 0\n", "a gap width must be above 0 mm"},
-        {glassList(1) + gasList(1) + "1\nw 2 g0 0 12\n", "the file ends before the gas after pane 1"},
+        {glassList(1) + gasList(1) + "1\nw 2 g0 0 12\n",
+         "the file ends before the gas after pane 1"},
         {"2\ng 0.8 0.8 3 0.8 0.08\n", "the file ends before the name of glass type 2"},
         {"1\ng 0.8 0.8 3 0.8 x\n", "\"x\" is not a number (reflectance of glass type 1 (g))"},
         {"1\ng 0.8 0.8 3 0.8 0.3\n", "sum of at most 1"},
@@ -321,15 +344,19 @@ TEST(Reader, LimitsAndBadLibrariesGiveClearMessages) {
         // An emittance typed as a percentage.
         {"1\ng 84 0.84 3 0.8 0.08\n", "glass type 1 (g): the front emittance 84 is not in 0 to 1"},
         {"1\ng 0.84 -0.1 3 0.8 0.08\n", "the back emittance -0.1 is not in 0 to 1"},
-        {"1\nt 0.8 0.8 1 2 0.9 0.5 0.3 0.05 0.05 0.05\n", "in row 1 transmittance 0.9 and reflectance 0.3 add up to more than 1"},
-        {"1\nt 0.8 0.8 1 2 0.9 0.5 0.05 0.05 0.05 0.6\n", "in row 2 transmittance 0.5 and reflectance 0.6 add up"},
+        {"1\nt 0.8 0.8 1 2 0.9 0.5 0.3 0.05 0.05 0.05\n",
+         "in row 1 transmittance 0.9 and reflectance 0.3 add up to more than 1"},
+        {"1\nt 0.8 0.8 1 2 0.9 0.5 0.05 0.05 0.05 0.6\n",
+         "in row 2 transmittance 0.5 and reflectance 0.6 add up"},
         {"1\nt 0.8 0.8 1 1 1.2 0 0\n", "the transmittance of row 1 1.2 is not in 0 to 1"},
         // Names that the tables cut to the same 16 characters.
         {"2\nClear_float_glass_A 0.84 0.84 3 0.8 0.08\nClear_float_glass_B 0.84 0.84 3 0.8 0.08\n",
-         "glass type 2 (clear_float_glass_b) and glass type 1 (clear_float_glass_a) have the same first 16 characters"},
+         "glass type 2 (clear_float_glass_b) and glass type 1 (clear_float_glass_a) have the same "
+         "first 16 characters"},
         {"1\ng 0.84 0.84 3 0.8 0.08\n2\nArgon_mixture_90pc 0.016 0 2.1e-5 0 1.78 0 0.67 0\n"
          "argon_mixture_90PC 0.016 0 2.1e-5 0 1.78 0 0.67 0\n0\n",
-         "gas type 2 (argon_mixture_90pc) and gas type 1 (argon_mixture_90pc) have the same first 16"},
+         "gas type 2 (argon_mixture_90pc) and gas type 1 (argon_mixture_90pc) have the same first "
+         "16"},
         // A pane is found by its whole name, not by its first 16 characters.
         {"1\nClear_float_glass_A 0.84 0.84 3 0.8 0.08\n0\n1\nw 1 Clear_float_glass_C 0\n",
          "glass \"clear_float_glass_c\" is not in the list of glass types"},
@@ -356,8 +383,9 @@ TEST(Reader, MissingFile) {
 }
 
 TEST(Reader, RatingModelFoldsToCapitals) {
-    const WinLib lib = wtest::load(std::string("1\n") + wtest::kClear4 + wtest::kGases + "1\nd 2 Clear4 0 12 Air clear4 0\n",
-                                   ratingModel());
+    const WinLib lib = wtest::load(
+        std::string("1\n") + wtest::kClear4 + wtest::kGases + "1\nd 2 Clear4 0 12 Air clear4 0\n",
+        ratingModel());
     EXPECT_EQ(lib.glass[0].name, "CLEAR4");
     EXPECT_EQ(lib.types[0].pane[1].glass, 1);
     EXPECT_NEAR(lib.types[0].gap[0].radFactor, 5.67e-8 / (2 / 0.837 - 1), 1e-20);

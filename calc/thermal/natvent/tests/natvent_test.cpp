@@ -1,3 +1,5 @@
+#include "calc/thermal/natvent/natvent.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,17 +7,24 @@
 #include <vector>
 
 #include "calc/common/core/frame.h"
-#include "calc/thermal/natvent/natvent.h"
 
 namespace zqv::natvent {
 namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
 
-double ft(double metres) { return metres / 0.3048; }
-double ft3(double m3) { return m3 / 0.02831685; }
-double fahrenheit(double c) { return c * 1.8 + 32.0; }
-double perM3s() { return 1.0 / 7.865791E-06; }  // ft3/h in 1 m3/s
+double ft(double metres) {
+    return metres / 0.3048;
+}
+double ft3(double m3) {
+    return m3 / 0.02831685;
+}
+double fahrenheit(double c) {
+    return c * 1.8 + 32.0;
+}
+double perM3s() {
+    return 1.0 / 7.865791E-06;
+}  // ft3/h in 1 m3/s
 
 // An element between ZONE1 (side 1) and ZONE2, in metres.
 Element element(int zone1, int zone2, double corner, double width, double height, double leak = 0.0,
@@ -133,7 +142,8 @@ TEST(NaturalVentilation, EveryZonesBalanceClosesWithinTheLimit) {
         }
         EXPECT_NEAR(f.inTotal, f.inForced + f.inWindow + f.inLeak, 1e-15);
         EXPECT_GT(through, 0.01);
-        EXPECT_LE(std::fabs(net), kConvergence * through * (1 + 1e-9)) << "zone " << z + 1 << ": " << net;
+        EXPECT_LE(std::fabs(net), kConvergence * through * (1 + 1e-9))
+            << "zone " << z + 1 << ": " << net;
         EXPECT_NEAR(r.vinf[z], (f.inWindow + f.inLeak) * perM3s(), 1e-9 * (1 + r.vinf[z]));
     }
     // Air moves between the zones in both directions through the door.
@@ -209,8 +219,10 @@ TEST(NaturalVentilation, ResumedCallsBalanceTheFlowsWhateverCallTheyFollow) {
         for (int z = 0; z < in.nzone; ++z) {
             const double through = a.zones[z].inTotal + a.zones[z].outTotal;
             EXPECT_NEAR(a.vinf[z] / perM3s(), b.vinf[z] / perM3s(), 1e-8 * through) << k;
-            EXPECT_NEAR(a.vinf[z] / perM3s(), fresh.vinf[z] / perM3s(), 2 * kConvergence * through) << k;
-            EXPECT_NEAR(a.flowm[z][1 - z] / perM3s(), b.flowm[z][1 - z] / perM3s(), 1e-8 * through) << k;
+            EXPECT_NEAR(a.vinf[z] / perM3s(), fresh.vinf[z] / perM3s(), 2 * kConvergence * through)
+                << k;
+            EXPECT_NEAR(a.flowm[z][1 - z] / perM3s(), b.flowm[z][1 - z] / perM3s(), 1e-8 * through)
+                << k;
         }
     }
 }
@@ -219,14 +231,15 @@ TEST(NaturalVentilation, ElementOrderDoesNotChangeTheFlows) {
     const Input in = twoZones();
     Input shuffled = in;
     // The same elements with each window kept behind its element.
-    shuffled.elements = {in.elements[5], in.elements[6], in.elements[7], in.elements[3], in.elements[4],
-                         in.elements[2], in.elements[1], in.elements[0]};
+    shuffled.elements = {in.elements[5], in.elements[6], in.elements[7], in.elements[3],
+                         in.elements[4], in.elements[2], in.elements[1], in.elements[0]};
     const Result a = run(in), b = run(shuffled);
     // The iteration stops once the balance is within its limit, so the two
     // agree to within a small share of the flows.
     for (int i = 0; i <= in.nzone; ++i)
         for (int j = 0; j <= in.nzone; ++j)
-            EXPECT_NEAR(a.flowm[i][j], b.flowm[i][j], 1e-5 * (a.flowm[i][j] + b.flowm[i][j]) + 1e-3);
+            EXPECT_NEAR(a.flowm[i][j], b.flowm[i][j],
+                        1e-5 * (a.flowm[i][j] + b.flowm[i][j]) + 1e-3);
     for (int z = 0; z < in.nzone; ++z) EXPECT_NEAR(a.zones[z].pressure, b.zones[z].pressure, 1e-4);
 }
 
@@ -269,7 +282,12 @@ TEST(NaturalVentilation, ExhaustDataForTheHeatExchanger) {
         {"more exhaust than supply", {10, 0}, {30, 0}, 1.0, 20.0},
         // The fans' outdoor air counts as supply, the air they blow out of
         // zone 2 as exhaust; the flow from zone 1 into zone 2 as neither.
-        {"fans with the forced flows", {40, 0}, {10, 0}, 40.0 / 70.0, (10 * 20.0 + 30 * 26.0) / 40.0, 30},
+        {"fans with the forced flows",
+         {40, 0},
+         {10, 0},
+         40.0 / 70.0,
+         (10 * 20.0 + 30 * 26.0) / 40.0,
+         30},
         {"fans alone", {0, 0}, {0, 0}, 1.0, 26.0, 30},
     };
     for (const auto& c : cases) {
@@ -348,7 +366,7 @@ TEST(NaturalVentilation, FlowMatrixCarriesSupplyAndFanFlows) {
     const Result r = run(in);
     EXPECT_NEAR(r.flowm[0][2], 0.030 * perM3s(), 1e-9);  // the forced supply, column NZONE1
     EXPECT_NEAR(r.flowm[1][2], 0.0, 1e-12);
-    EXPECT_NEAR(r.flowm[1][0], fan, 1e-3 * fan);          // the fan flow from 1 into 2 is kept
+    EXPECT_NEAR(r.flowm[1][0], fan, 1e-3 * fan);  // the fan flow from 1 into 2 is kept
     EXPECT_NEAR(r.flowm[0][1], 0.0, 1e-3 * fan);
     EXPECT_EQ(r.flowm[2][1], 0.0);  // the outdoor row is no zone's
     // The air-flow table counts the fans from and to the outdoors as forced.

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 std::string printfAfterQt;
 
 class GermanDesktop : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         std::string problem;
         ASSERT_TRUE(testlocale::setCommaDesktopEnvironment(problem)) << problem;
@@ -44,18 +44,20 @@ public:
     }
 };
 
-[[maybe_unused]] const auto* const kDesktop = ::testing::AddGlobalTestEnvironment(new GermanDesktop);
+[[maybe_unused]] const auto* const kDesktop =
+    ::testing::AddGlobalTestEnvironment(new GermanDesktop);
 
 TEST(GermanDesktop, QtTakesTheCommaLocaleAndTheFrontEndSetsTheNumbersBackToC) {
     EXPECT_EQ(printfAfterQt, "0,5") << "the locale of the desktop was not in effect";
     EXPECT_EQ(testlocale::printfHalf(), "0.5");
-    EXPECT_EQ(QLocale().toString(0.5, 'f', 1).toStdString(), "0,5") << "QLocale keeps the user's separator";
+    EXPECT_EQ(QLocale().toString(0.5, 'f', 1).toStdString(), "0,5")
+        << "QLocale keeps the user's separator";
 }
 
 // The example project opened in the front end, started as the program
 // starts: the main window's start-up notes the locale's separator.
 class ExampleOnTheDesktop : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(printfAfterQt, "0,5") << "the locale of the desktop was not in effect";
         store.set(shell::kKeySystemPath, shelltest::makeInstallation(dir / "Zomar").string());
@@ -86,8 +88,9 @@ protected:
     shell::MemorySettingsStore store;
     ScriptedPrompter prompter;
     platform::ScriptedProgramStarter starter{[](const auto&) { return platform::StartOutcome{}; }};
-    shell::ShellContext context{state, store, prompter, starter, [](const std::string&) { return true; },
-                                dir.path(), dir.path(), {}};
+    shell::ShellContext context{
+        state,      store,      prompter, starter, [](const std::string&) { return true; },
+        dir.path(), dir.path(), {}};
     shell::MainWindow window{context};
 };
 
@@ -132,8 +135,10 @@ TEST_F(ExampleOnTheDesktop, TheResultViewersCopyOfAListingHasTheUsersSeparator) 
     std::string problem;
     const fs::path copied = copies.write(listing, state.DecimalComma, problem);
     ASSERT_FALSE(copied.empty()) << problem;
-    EXPECT_EQ(platform::readLines(copied), (std::vector<std::string>{"   Volume  1 Min =  17,0 Max =  25,0", "   2,5"}));
-    EXPECT_EQ(platform::readLines(listing).at(0), "   Volume  1 Min =  17.0 Max =  25.0") << "the listing stays";
+    EXPECT_EQ(platform::readLines(copied),
+              (std::vector<std::string>{"   Volume  1 Min =  17,0 Max =  25,0", "   2,5"}));
+    EXPECT_EQ(platform::readLines(listing).at(0), "   Volume  1 Min =  17.0 Max =  25.0")
+        << "the listing stays";
 }
 
 }  // namespace

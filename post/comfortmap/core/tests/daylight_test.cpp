@@ -1,9 +1,10 @@
 // The illuminance field of a room against hand values.
+#include "post/comfortmap/core/daylight.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "post/comfortmap/core/daylight.h"
 #include "post/comfortmap/core/tests/room_fixture.h"
 
 namespace {
@@ -48,7 +49,8 @@ TEST_F(DaylightTest, CeilingLitRoomAtItsCentre) {
     EXPECT_NEAR(field.luxAtRoomPixel(8, 10, 3, fac), 6750.0, 0.5);
     // Facing down the plane sees only the dark floor.
     EXPECT_NEAR(field.luxAtRoomPixel(8, 10, 6, fac), 0.0, 1e-9);
-    EXPECT_NEAR(field.rangeHigh(3), field.grid(8, 10, 3), 1e-9);  // brightest under the ceiling's centre
+    EXPECT_NEAR(field.rangeHigh(3), field.grid(8, 10, 3),
+                1e-9);  // brightest under the ceiling's centre
 }
 
 TEST_F(DaylightTest, SkyFactorsOfTheHour) {
@@ -72,8 +74,8 @@ TEST_F(DaylightTest, GridPointsAndInterpolation) {
     comfortmap::DaylightField field;
     const double ps = 1.0 / 24.0;
     field.allocate({120, 96, 96, ps}, 5);
-    EXPECT_EQ(field.ny(), 19);       // (96 + 5 - 2) / 5
-    EXPECT_EQ(field.nx(), 24);       // (120 + 5 - 2) / 5
+    EXPECT_EQ(field.ny(), 19);         // (96 + 5 - 2) / 5
+    EXPECT_EQ(field.nx(), 24);         // (120 + 5 - 2) / 5
     EXPECT_EQ(field.lastWidth1(), 5);  // ((96 - 2) mod 5) + 1
     EXPECT_EQ(field.lastWidth2(), 4);  // ((120 - 2) mod 5) + 1
     long calls = 0;
@@ -84,15 +86,18 @@ TEST_F(DaylightTest, GridPointsAndInterpolation) {
     });
     EXPECT_EQ(calls, 20L * 25L * 6L);
     for (int d = 1; d <= 6; ++d) {
-        EXPECT_NEAR(field.grid(3, 4, d), comfortmap::planeIrradiance(room, hour, {11 * ps, 16 * ps, 0.8}, d), 1e-12);
-        EXPECT_NEAR(field.grid(20, 25, d), comfortmap::planeIrradiance(room, hour, {4 - ps, 5 - ps, 0.8}, d), 1e-12);
+        EXPECT_NEAR(field.grid(3, 4, d),
+                    comfortmap::planeIrradiance(room, hour, {11 * ps, 16 * ps, 0.8}, d), 1e-12);
+        EXPECT_NEAR(field.grid(20, 25, d),
+                    comfortmap::planeIrradiance(room, hour, {4 - ps, 5 - ps, 0.8}, d), 1e-12);
     }
     const DaylightFactors one{1.0, 1.0, 1.0};
     EXPECT_NEAR(field.luxAtRoomPixel(11, 16, 1, one), field.grid(3, 4, 1), 1e-12);
     // Halfway between two grid points along axis 1.
     const double half = field.luxAtRoomPixel(13, 16, 1, one);
     EXPECT_NEAR(half, 0.6 * field.grid(3, 4, 1) + 0.4 * field.grid(4, 4, 1), 1e-12);
-    EXPECT_GT(field.grid(19, 12, 1), field.grid(2, 12, 1));  // brighter facing the lit wall when close to it
+    EXPECT_GT(field.grid(19, 12, 1),
+              field.grid(2, 12, 1));  // brighter facing the lit wall when close to it
 }
 
 TEST_F(DaylightTest, SunPatchAddsTheDirectSun) {
@@ -121,7 +126,8 @@ TEST_F(DaylightTest, SunPatchAddsTheDirectSun) {
     const double inside = field.luxAtRoomPixel(300, 240, 3, fac);
     const double diffuseOnly = field.luxAtRoomPixel(300, 240, 3, noDirect);
     EXPECT_NEAR(inside - diffuseOnly, 103.0 * 0.5 * up, 1e-6);
-    EXPECT_NEAR(field.luxAtRoomPixel(300, 100, 3, fac), field.luxAtRoomPixel(300, 100, 3, noDirect), 1e-12);
+    EXPECT_NEAR(field.luxAtRoomPixel(300, 100, 3, fac), field.luxAtRoomPixel(300, 100, 3, noDirect),
+                1e-12);
 
     hour.sun = {0.7, 0.0, 0.0};
     field.compute(room, hour, 8);

@@ -16,7 +16,8 @@
 namespace cmtest {
 
 // An axis-parallel rectangle from LO to HI (flat on one axis), four corners.
-inline zc::ComfortSurfaceData rect(int side, int kind, std::array<double, 3> lo, std::array<double, 3> hi) {
+inline zc::ComfortSurfaceData rect(int side, int kind, std::array<double, 3> lo,
+                                   std::array<double, 3> hi) {
     zc::ComfortSurfaceData s;
     s.side = side;
     s.kind = kind;
@@ -31,16 +32,16 @@ inline zc::ComfortSurfaceData rect(int side, int kind, std::array<double, 3> lo,
 // y = LY, then floor and ceiling. Walls face outdoors (side 0), floor and
 // ceiling another zone (side 1).
 inline std::vector<zc::ComfortSurfaceData> box(double lx, double ly, double lz) {
-    return {rect(0, 1, {0, 0, 0}, {0, ly, lz}),  rect(0, 1, {lx, 0, 0}, {lx, ly, lz}),
-            rect(0, 1, {0, 0, 0}, {lx, 0, lz}),  rect(0, 1, {0, ly, 0}, {lx, ly, lz}),
-            rect(1, 1, {0, 0, 0}, {lx, ly, 0}),  rect(1, 1, {0, 0, lz}, {lx, ly, lz})};
+    return {rect(0, 1, {0, 0, 0}, {0, ly, lz}), rect(0, 1, {lx, 0, 0}, {lx, ly, lz}),
+            rect(0, 1, {0, 0, 0}, {lx, 0, lz}), rect(0, 1, {0, ly, 0}, {lx, ly, lz}),
+            rect(1, 1, {0, 0, 0}, {lx, ly, 0}), rect(1, 1, {0, 0, lz}, {lx, ly, lz})};
 }
 
 // Puts a window (kind 6, side 0) from LO to HI into surface WALL: the wall
 // becomes an outline of ten corners (outline and hole) and the window
 // follows it.
-inline void addWindow(std::vector<zc::ComfortSurfaceData>& s, std::size_t wall, std::array<double, 3> lo,
-                      std::array<double, 3> hi) {
+inline void addWindow(std::vector<zc::ComfortSurfaceData>& s, std::size_t wall,
+                      std::array<double, 3> lo, std::array<double, 3> hi) {
     auto window = rect(0, 6, lo, hi);
     auto& w = s[wall];
     std::vector<std::array<double, 3>> c = w.corners;
@@ -52,7 +53,8 @@ inline void addWindow(std::vector<zc::ComfortSurfaceData>& s, std::size_t wall, 
     s.insert(s.begin() + static_cast<std::ptrdiff_t>(wall) + 1, window);
 }
 
-inline zc::ComfortFileHead head(std::vector<zc::ComfortSurfaceData> surfaces, double rotation = 0.0) {
+inline zc::ComfortFileHead head(std::vector<zc::ComfortSurfaceData> surfaces,
+                                double rotation = 0.0) {
     zc::ComfortFileHead h;
     h.title = "Test room";
     h.zone = 1;
@@ -61,7 +63,8 @@ inline zc::ComfortFileHead head(std::vector<zc::ComfortSurfaceData> surfaces, do
     return h;
 }
 
-inline void writeRoomFile(const std::filesystem::path& file, const zc::ComfortFileHead& h, int ndays) {
+inline void writeRoomFile(const std::filesystem::path& file, const zc::ComfortFileHead& h,
+                          int ndays) {
     auto lines = zc::comfortHeadRecords(h);
     lines.push_back(zc::comfortDaysRecord(ndays));
     platform::writeLinesAtomic(file, lines);
@@ -78,18 +81,21 @@ inline zc::ComfortHourRecord uniformHour(int nsurf, double temp) {
     return r;
 }
 
-inline void writeHourFile(const std::filesystem::path& file, int nsurf, const std::vector<zc::ComfortHourRecord>& recs) {
+inline void writeHourFile(const std::filesystem::path& file, int nsurf,
+                          const std::vector<zc::ComfortHourRecord>& recs) {
     zc::ComfortHourWriter w(file, nsurf);
     for (const auto& r : recs) w.write(r);
     w.close();
 }
 
 // Reads the room of HEAD through the programs' reader; fails the test on a data error.
-inline comfortmap::ComfortRoom readRoom(const std::filesystem::path& dir, const zc::ComfortFileHead& h,
-                                         comfortmap::Program program = comfortmap::Program::Ambiq) {
+inline comfortmap::ComfortRoom readRoom(const std::filesystem::path& dir,
+                                        const zc::ComfortFileHead& h,
+                                        comfortmap::Program program = comfortmap::Program::Ambiq) {
     writeRoomFile(dir / "Comfort.GGG", h, 1);
-    return comfortmap::readRoomFile(dir / "Comfort.GGG", program,
-                                    [](const std::string& e) { ADD_FAILURE() << "data error: " << e; });
+    return comfortmap::readRoomFile(dir / "Comfort.GGG", program, [](const std::string& e) {
+        ADD_FAILURE() << "data error: " << e;
+    });
 }
 
 }  // namespace cmtest

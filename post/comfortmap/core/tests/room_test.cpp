@@ -1,28 +1,31 @@
 // The comfort room and its hourly data as the mapping programs read them.
-#include <functional>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "post/comfortmap/core/tests/room_fixture.h"
 
 namespace {
 
-using comfortmap::Program;
 using cmtest::box;
 using cmtest::rect;
+using comfortmap::Program;
 
 class RoomFile : public TempDirTest {
-protected:
+  protected:
     // Reads FILE as PROGRAM and returns the data errors reported.
-    std::vector<std::string> read(const zc::ComfortFileHead& h, int ndays, Program program = Program::Ambiq) {
+    std::vector<std::string> read(const zc::ComfortFileHead& h, int ndays,
+                                  Program program = Program::Ambiq) {
         cmtest::writeRoomFile(dir_ / "Comfort.GGG", h, ndays);
         return readFile(dir_ / "Comfort.GGG", program);
     }
-    std::vector<std::string> readFile(const std::filesystem::path& file, Program program = Program::Ambiq) {
+    std::vector<std::string> readFile(const std::filesystem::path& file,
+                                      Program program = Program::Ambiq) {
         std::vector<std::string> errors;
-        room_ = comfortmap::readRoomFile(file, program, [&](const std::string& e) { errors.push_back(e); });
+        room_ = comfortmap::readRoomFile(file, program,
+                                         [&](const std::string& e) { errors.push_back(e); });
         return errors;
     }
     comfortmap::ComfortRoom room_;
@@ -42,7 +45,8 @@ TEST_F(RoomFile, BoxGeometryDirectionsAndWindow) {
     EXPECT_FALSE(room_.rotated);
     // Walls x = 0, x = 4, the window, y = 0, y = 5, floor, ceiling.
     const int dirs[] = {4, 1, 1, 5, 2, 6, 3};
-    for (int k = 0; k < 7; ++k) EXPECT_EQ(room_.surfaces[static_cast<std::size_t>(k)].dir, dirs[k]) << k;
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(room_.surfaces[static_cast<std::size_t>(k)].dir, dirs[k]) << k;
     const auto& floor = room_.surfaces[5];
     EXPECT_EQ(floor.normal, (zc::geom::Vec3{0, 0, -1}));
     EXPECT_EQ(room_.surfaces[6].normal, (zc::geom::Vec3{0, 0, 1}));
@@ -148,7 +152,8 @@ TEST_F(RoomFile, BadSurfacesAreReported) {
     auto s = box(4, 5, 3);
     s[0].absorptivity = 0.0;
     s[2].emissivity = -0.1;
-    EXPECT_EQ(read(cmtest::head(s), 1), (Errors{"Illegal Surface Absorptivity", "Illegal Surface Emmissivity"}));
+    EXPECT_EQ(read(cmtest::head(s), 1),
+              (Errors{"Illegal Surface Absorptivity", "Illegal Surface Emmissivity"}));
     EXPECT_EQ(read(cmtest::head(s), 1, Program::Lumetra), Errors{});
 
     // Flat on no axis, or on two.
@@ -188,13 +193,15 @@ TEST_F(RoomFile, NamesInAnyLetterCaseAndLumetrasTitle) {
 }
 
 class HourData : public TempDirTest {
-protected:
+  protected:
     void SetUp() override {
         TempDirTest::SetUp();
         cmtest::writeRoomFile(dir_ / "Comfort.GGG", cmtest::head(box(4, 5, 3)), 3);
-        room_ = comfortmap::readRoomFile(dir_ / "Comfort.GGG", Program::Ambiq, [](const std::string& e) { FAIL() << e; });
+        room_ = comfortmap::readRoomFile(dir_ / "Comfort.GGG", Program::Ambiq,
+                                         [](const std::string& e) { FAIL() << e; });
     }
-    // Days of the period from 27 February on, 24 hours each; record n holds the hour number n in its air temperature.
+    // Days of the period from 27 February on, 24 hours each; record n holds the hour number n in
+    // its air temperature.
     std::vector<zc::ComfortHourRecord> days(int n) {
         std::vector<zc::ComfortHourRecord> out;
         const int dates[][2] = {{2, 27}, {2, 28}, {3, 1}, {9, 1}};
@@ -211,8 +218,9 @@ protected:
     }
     std::vector<std::string> open(Program program) {
         std::vector<std::string> errors;
-        file_ = std::make_unique<comfortmap::HourFile>(dir_ / "comfort.ddd", room_, program,
-                                                       [&](const std::string& e) { errors.push_back(e); });
+        file_ = std::make_unique<comfortmap::HourFile>(
+            dir_ / "comfort.ddd", room_, program,
+            [&](const std::string& e) { errors.push_back(e); });
         return errors;
     }
     comfortmap::ComfortRoom room_;
@@ -302,27 +310,31 @@ TEST_F(HourData, ValuesOutsidePhysicsAreRefusedWithTheirRecordAndItem) {
         {"a surface at -150 C", [](auto& r) { r.surfaces[5].temperature = -150; },
          "item 25: the temperature of surface 6, -150 C, lies outside -100 to 200 C", ""},
         {"negative direct radiation", [](auto& r) { r.directRad = -5; },
-         "item 5: the direct radiation, -5 W/m2, is negative", "item 5: the direct radiation, -5 W/m2, is negative"},
+         "item 5: the direct radiation, -5 W/m2, is negative",
+         "item 5: the direct radiation, -5 W/m2, is negative"},
         {"negative short-wave radiation", [](auto& r) { r.surfaces[0].swRad = -1; },
          "item 9: the short-wave radiation of surface 1, -1 W/m2, is negative",
          "item 9: the short-wave radiation of surface 1, -1 W/m2, is negative"},
         {"a negative direct factor", [](auto& r) { r.surfaces[2].directFactor = -0.5; },
          "item 17: the direct factor of surface 3, -0.5, is negative",
          "item 17: the direct factor of surface 3, -0.5, is negative"},
-        {"the bounds and zero", [](auto& r) {
+        {"the bounds and zero",
+         [](auto& r) {
              r.airTemp = 200;
              r.surfaces[0].temperature = -100;
              r.directRad = 0;
              r.surfaces[0].swRad = 0;
              r.surfaces[0].directFactor = 0;
-         }, "", ""},
+         },
+         "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto recs = days(3);
         c.set(recs[24 + 5]);  // day 2, 6:00: record 30
         cmtest::writeHourFile(dir_ / "Comfort.DDD", 6, recs);
-        for (const auto& [program, why] : {std::pair{Program::Ambiq, c.ambiq}, std::pair{Program::Lumetra, c.lumetra}}) {
+        for (const auto& [program, why] :
+             {std::pair{Program::Ambiq, c.ambiq}, std::pair{Program::Lumetra, c.lumetra}}) {
             EXPECT_EQ(open(program), Errors{});
             if (why.empty()) {
                 EXPECT_NO_THROW(file_->readHour(2, 6));
@@ -332,7 +344,9 @@ TEST_F(HourData, ValuesOutsidePhysicsAreRefusedWithTheirRecordAndItem) {
                 file_->readHour(2, 6);
                 ADD_FAILURE() << "taken";
             } catch (const std::runtime_error& e) {
-                EXPECT_EQ(std::string(e.what()), "Error reading " + (dir_ / "Comfort.DDD").string() + ": record 30, " + why);
+                EXPECT_EQ(
+                    std::string(e.what()),
+                    "Error reading " + (dir_ / "Comfort.DDD").string() + ": record 30, " + why);
             }
         }
     }

@@ -1,12 +1,13 @@
 // Fanger's comfort equations against the examples of ISO 7730, and the
 // thermal comfort field of a room against hand values.
+#include "post/comfortmap/core/thermal_comfort.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "post/comfortmap/core/tests/room_fixture.h"
-#include "post/comfortmap/core/thermal_comfort.h"
 
 namespace {
 
@@ -44,8 +45,10 @@ TEST(Iso7730, ExamplesOfTheStandard) {
         const auto p = person(r.clo, r.met, r.vel, r.rh);
         const auto cl = iso::clothingSurfaceTemp(p, r.ta, r.tr);
         const double pmv = iso::pmv(p, r.ta, r.tr, cl);
-        EXPECT_NEAR(pmv, r.pmv, 0.01) << r.ta << "/" << r.tr << " " << r.vel << " " << r.met << " " << r.clo;
-        EXPECT_NEAR(iso::ppd(pmv), r.ppd, 0.45) << r.ta << "/" << r.tr << " " << r.vel << " " << r.met << " " << r.clo;
+        EXPECT_NEAR(pmv, r.pmv, 0.01)
+            << r.ta << "/" << r.tr << " " << r.vel << " " << r.met << " " << r.clo;
+        EXPECT_NEAR(iso::ppd(pmv), r.ppd, 0.45)
+            << r.ta << "/" << r.tr << " " << r.vel << " " << r.met << " " << r.clo;
     }
 }
 
@@ -68,7 +71,8 @@ TEST(Iso7730, PpdAndOperativeTemperature) {
     // In a uniform enclosure the operative temperature is the enclosure's.
     PersonParams p;
     EXPECT_NEAR(iso::operativeTemp(p, 3.0, 22.0, std::pow(295.15, 4)), 22.0, 1e-9);
-    // Otherwise it satisfies the balance x^4 - T4 + (x - TA) H = 0, between air and radiant temperature.
+    // Otherwise it satisfies the balance x^4 - T4 + (x - TA) H = 0, between air and radiant
+    // temperature.
     const double t4 = std::pow(313.15, 4), hc = 3.0;
     const double x = iso::operativeTemp(p, hc, 20.0, t4) + 273.15;
     const double H = hc * 100.0 / (p.emmP * comfortmap::kSigma);
@@ -78,7 +82,7 @@ TEST(Iso7730, PpdAndOperativeTemperature) {
 }
 
 class ComfortFieldTest : public TempDirTest {
-protected:
+  protected:
     // The map of a 4 x 5 m room at 96 pixels per metre: 480 pixels along
     // axis 2, 384 along axis 1.
     comfortmap::MapGeometry geom96() const { return {480, 384, 384, 1.0 / 96.0}; }
@@ -101,7 +105,8 @@ TEST_F(ComfortFieldTest, UniformRoomIsUniformEverywhere) {
     EXPECT_EQ(last, calls);
     EXPECT_TRUE(field.patches().empty());
     for (int px = 1; px < 480; ++px)
-        for (int py = 1; py < 384; ++py) ASSERT_NEAR(field.valueAtPixel(px, py, 7), 22.0, 0.005) << px << "," << py;
+        for (int py = 1; py < 384; ++py)
+            ASSERT_NEAR(field.valueAtPixel(px, py, 7), 22.0, 0.005) << px << "," << py;
     for (int v = 1; v <= 6; ++v) EXPECT_NEAR(field.valueAtPixel(100, 200, v), 22.0, 0.005) << v;
     EXPECT_NEAR(field.valueAtPixel(7, 300, 8), -0.24, 0.01);
     EXPECT_NEAR(field.valueAtPixel(7, 300, 9), 6.2, 0.2);
@@ -153,14 +158,19 @@ TEST_F(ComfortFieldTest, SunPatchWhereTheGeometryPutsIt) {
         for (int p1 : {c.p1lo, c.p1lo + 1, c.p1hi - 1, c.p1hi})
             for (int p2 : {144, 145, 335, 336}) {
                 const bool inside = p1 > c.p1lo && p1 < c.p1hi && p2 > 144 && p2 < 336;
-                EXPECT_EQ(field.radianceAt(p1, p2).inPatch, inside) << c.what << " " << p1 << "," << p2;
+                EXPECT_EQ(field.radianceAt(p1, p2).inPatch, inside)
+                    << c.what << " " << p1 << "," << p2;
             }
         const int mid1 = (c.p1lo + c.p1hi) / 2;
         const auto in = field.radianceAt(mid1, 240);
-        EXPECT_NEAR(std::pow(in.t4[2], 0.25) - 273.15, std::pow(t4 + q, 0.25) - 273.15, 1e-6) << c.what;
-        EXPECT_NEAR(std::pow(in.t4[0], 0.25) - 273.15, std::pow(t4 + q, 0.25) - 273.15, 1e-6) << c.what;
+        EXPECT_NEAR(std::pow(in.t4[2], 0.25) - 273.15, std::pow(t4 + q, 0.25) - 273.15, 1e-6)
+            << c.what;
+        EXPECT_NEAR(std::pow(in.t4[0], 0.25) - 273.15, std::pow(t4 + q, 0.25) - 273.15, 1e-6)
+            << c.what;
         EXPECT_NEAR(std::pow(in.t4[3], 0.25) - 273.15, 22.0, 1e-6) << c.what;
-        EXPECT_NEAR(std::pow(in.t4Mean, 0.25) - 273.15, std::pow(t4 + 2 * q / 6, 0.25) - 273.15, 1e-6) << c.what;
+        EXPECT_NEAR(std::pow(in.t4Mean, 0.25) - 273.15, std::pow(t4 + 2 * q / 6, 0.25) - 273.15,
+                    1e-6)
+            << c.what;
         const auto out = field.radianceAt(mid1, 100);
         EXPECT_FALSE(out.inPatch);
         EXPECT_NEAR(std::pow(out.t4Mean, 0.25) - 273.15, 22.0, 1e-6) << c.what;
@@ -224,10 +234,12 @@ TEST_F(ComfortFieldTest, SymmetricRoomGivesSymmetricFieldWhateverTheSurfaceOrder
         for (int p2 = 1; p2 < 120; p2 += 5)
             for (int v : {1, 2, 5, 7, 8}) {
                 const double a = fields[0].valueAtRoomPixel(p1, p2, v);
-                EXPECT_NEAR(a, fields[1].valueAtRoomPixel(p1, p2, v), 1e-9) << p1 << "," << p2 << " " << v;
+                EXPECT_NEAR(a, fields[1].valueAtRoomPixel(p1, p2, v), 1e-9)
+                    << p1 << "," << p2 << " " << v;
                 // Facing +x2 and -x2 swap under the mirror.
                 const int mv = v == 2 ? 5 : (v == 5 ? 2 : v);
-                EXPECT_NEAR(a, fields[0].valueAtRoomPixel(p1, 120 - p2, mv), 1e-9) << p1 << "," << p2 << " " << v;
+                EXPECT_NEAR(a, fields[0].valueAtRoomPixel(p1, 120 - p2, mv), 1e-9)
+                    << p1 << "," << p2 << " " << v;
             }
     // Warmer towards the window; with step 1 a pixel is its grid point.
     EXPECT_GT(fields[0].valueAtRoomPixel(90, 60, 7), fields[0].valueAtRoomPixel(10, 60, 7) + 0.1);

@@ -1,12 +1,13 @@
 // View factors from a small plane to the axis-parallel rectangles of the
 // comfort room, checked against closed forms and a numerical quadrature.
+#include "post/comfortmap/core/view_factor.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
 #include "post/comfortmap/core/tests/room_fixture.h"
-#include "post/comfortmap/core/view_factor.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ const double kPi = std::acos(-1.0);
 
 // A rectangle in local coordinates: box u0..u1, v0..v1, w0..w1 with its
 // outward normal N (pointing away from the small plane when it faces it).
-LocalRect local(double u0, double u1, double v0, double v1, double w0, double w1, comfortmap::Vec3 n) {
+LocalRect local(double u0, double u1, double v0, double v1, double w0, double w1,
+                comfortmap::Vec3 n) {
     LocalRect r;
     r.b = {u0, v0, w0, u1, v1, w1};
     r.n = n;

@@ -1,9 +1,9 @@
 // Colour levels of the maps: the default scales of Ambiq worked by hand from
 // the result ranges, the level of a value on a scale, Lumetra's limits and
 // levels, and the palettes.
-#include <gtest/gtest.h>
-
 #include "post/comfortmap/maps/colour_scales.h"
+
+#include <gtest/gtest.h>
 
 using namespace comfortmap;
 
@@ -41,8 +41,8 @@ TEST(AmbiqScales, AValueOnABoundaryBelongsToTheLowerLevel) {
         double v;
         int level;
     } cases[] = {
-        {-300.0, 1}, {19.0, 1}, {20.0, 1},  {20.004, 1}, {20.006, 2}, {20.5, 2},
-        {20.51, 3},  {23.5, 8}, {24.0, 9},  {24.01, 10}, {99.0, 10},
+        {-300.0, 1}, {19.0, 1}, {20.0, 1}, {20.004, 1}, {20.006, 2}, {20.5, 2},
+        {20.51, 3},  {23.5, 8}, {24.0, 9}, {24.01, 10}, {99.0, 10},
     };
     for (const Case& c : cases) EXPECT_EQ(ambiqLevel(c.v, s), c.level) << c.v;
     // A step of 0 (own scales never set) counts as 1.
@@ -61,14 +61,32 @@ TEST(LumetraScales, LimitsOfTheThreeScalesAndTheLevelOfAValue) {
         OwnLuxScale own;
         LuxLimits limits;
     } cases[] = {
-        {"linear: tenths of the top", 1, 5000.0, {}, {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500}},
+        {"linear: tenths of the top",
+         1,
+         5000.0,
+         {},
+         {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500}},
         {"linear: never less than 1 lux apart", 1, 3.0, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"non-linear: doubling from top / 1023", 2, 10230.0, {}, {10, 20, 40, 80, 160, 320, 640, 1280, 2560}},
-        {"own: minimum, first step, steps growing by the factor", 3, 0.0, {100, 50, 20},
+        {"non-linear: doubling from top / 1023",
+         2,
+         10230.0,
+         {},
+         {10, 20, 40, 80, 160, 320, 640, 1280, 2560}},
+        {"own: minimum, first step, steps growing by the factor",
+         3,
+         0.0,
+         {100, 50, 20},
          {100, 150, 250, 450, 850, 1650, 3250, 6450, 12850}},
-        {"own: a minimum of 0 counts as 1", 3, 0.0, {0, 100, 10}, {1, 101, 201, 301, 401, 501, 601, 701, 801}},
+        {"own: a minimum of 0 counts as 1",
+         3,
+         0.0,
+         {0, 100, 10},
+         {1, 101, 201, 301, 401, 501, 601, 701, 801}},
         // 897 * (8^8 - 1) / 7 + 200000 passes 32 bits at the ninth limit.
-        {"own: the ninth limit is capped", 3, 0.0, {200000, 897, 80},
+        {"own: the ninth limit is capped",
+         3,
+         0.0,
+         {200000, 897, 80},
          {200000, 200897, 208073, 265481, 724745, 4398857, 33791753, 268934921, kLuxLimitCap}},
     };
     for (const Case& c : cases) {

@@ -1,12 +1,13 @@
 // The settings files of the mapping programs: their sizes and item order,
 // round trips, logicals read by their lowest bit, and every item brought
 // into range when a file holds what no dialog could have written.
+#include "post/comfortmap/maps/settings_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "calc/common/core/tests/test_dir.h"
-#include "post/comfortmap/maps/settings_files.h"
 
 using namespace comfortmap;
 
@@ -15,7 +16,8 @@ namespace {
 int itemAt(const std::string& bytes, int item) {  // item counted from 1
     std::uint32_t u = 0;
     for (int b = 0; b < 4; ++b)
-        u |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[static_cast<std::size_t>(4 * (item - 1) + b)]))
+        u |= static_cast<std::uint32_t>(
+                 static_cast<unsigned char>(bytes[static_cast<std::size_t>(4 * (item - 1) + b)]))
              << (8 * b);
     return static_cast<int>(u);
 }
@@ -23,7 +25,9 @@ int itemAt(const std::string& bytes, int item) {  // item counted from 1
 // BYTES with item ITEM (from 1) set to V.
 std::string withItem(std::string bytes, int item, int v) {
     const auto u = static_cast<std::uint32_t>(v);
-    for (int b = 0; b < 4; ++b) bytes[static_cast<std::size_t>(4 * (item - 1) + b)] = static_cast<char>((u >> (8 * b)) & 0xFF);
+    for (int b = 0; b < 4; ++b)
+        bytes[static_cast<std::size_t>(4 * (item - 1) + b)] =
+            static_cast<char>((u >> (8 * b)) & 0xFF);
     return bytes;
 }
 
@@ -52,9 +56,9 @@ TEST(SettingsFiles, AmbiqColourScalesAre42ItemsAndComeBackInRange) {
     ASSERT_EQ(bytes.size(), 168u);
     EXPECT_EQ(itemAt(bytes, 1), 4);
     EXPECT_EQ(itemAt(bytes, 2), 3);
-    EXPECT_EQ(itemAt(bytes, 3), 0);        // red of level 1
-    EXPECT_EQ(itemAt(bytes, 32), 30);      // blue of level 10
-    EXPECT_EQ(itemAt(bytes, 33), 40);      // grey of level 1
+    EXPECT_EQ(itemAt(bytes, 3), 0);    // red of level 1
+    EXPECT_EQ(itemAt(bytes, 32), 30);  // blue of level 10
+    EXPECT_EQ(itemAt(bytes, 33), 40);  // grey of level 1
     ColourScaleFile back;
     ASSERT_TRUE(decodeColourFile(bytes, back));
     EXPECT_EQ(back, c);

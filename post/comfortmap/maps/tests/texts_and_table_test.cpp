@@ -43,7 +43,9 @@ TEST(MapTexts, LegendLines) {
     a.airTemp = 21.456;
     a.level = 12;
     a.step = 3;
-    EXPECT_EQ(ambiqLegendLine3(a), "Febr 28, 9.00   Room Air: 21.46\xB0" "C   Level: 1.20 m   Calc.Step: 3 pixels");
+    EXPECT_EQ(ambiqLegendLine3(a),
+              "Febr 28, 9.00   Room Air: 21.46\xB0"
+              "C   Level: 1.20 m   Calc.Step: 3 pixels");
     a.step = 1;
     EXPECT_EQ(ambiqLegendLine3(a).substr(52), "Calc.Step: 1 pixel");
     EXPECT_EQ(ambiqLegendLine4(a),
@@ -62,12 +64,14 @@ TEST(MapTexts, LegendLines) {
     l.step = 18;
     l.pixelSize = 0.02;
     EXPECT_EQ(lumetraLegendLine2(l), "Illuminance at Top Side, Feb 28 12:00,  Dir.rad. 512 W/m2");
-    EXPECT_EQ(lumetraLegendLine3(l), "Clear Level: 200 W/m2, Used factors: 103 & 146  lux/W,m2, Tv/Ts: 0.80");
+    EXPECT_EQ(lumetraLegendLine3(l),
+              "Clear Level: 200 W/m2, Used factors: 103 & 146  lux/W,m2, Tv/Ts: 0.80");
     EXPECT_EQ(lumetraLegendLine4(l), "0.80 m above floor, Calc.steps 18 pixels(0.36 m)");
     l.grid = true;
     l.gridDistance = 10;
     l.step = 1;
-    EXPECT_EQ(lumetraLegendLine4(l), "0.80 m above floor, Calc.steps 1 pixel(0.02 m), Grid width: 1.0 m");
+    EXPECT_EQ(lumetraLegendLine4(l),
+              "0.80 m above floor, Calc.steps 1 pixel(0.02 m), Grid width: 1.0 m");
     EXPECT_EQ(ambiqTitle(7), "Global Operative Temperature");
     EXPECT_EQ(lumetraTitle(1), "Illuminance at Left Side");
 }
@@ -89,7 +93,9 @@ LuxTableInput fiveByEight() {
 }
 
 // An illuminance that tells the pixel it was asked for.
-double pixelCode(int i, int j) { return i * 1000.0 + j; }
+double pixelCode(int i, int j) {
+    return i * 1000.0 + j;
+}
 
 }  // namespace
 
@@ -111,7 +117,9 @@ TEST(LuxTable, HeadAndGridOfARoomFiveByEightMetres) {
         "          y(m)",
     };
     ASSERT_GE(lines.size(), head.size() + 2);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(head.size())), head);
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(head.size())),
+        head);
     // Without grid lines the spacing is 0.5 m (a tenth of the shorter side):
     // 15 columns below 8 - 0.04 m and 9 rows below 5 - 0.04 m.
     const std::string& columns = lines[13];
@@ -140,7 +148,7 @@ TEST(LuxTable, RotatedRoomsGridLinesAndAClearSky) {
     EXPECT_EQ(lines[5], "   146 lux/W,m2 used for diffuse radiation");
     EXPECT_EQ(lines[13], "          2.0    4.0");
     EXPECT_EQ(lines[14], "  x(m)    lux ------");  // two columns: the rule alone
-    ASSERT_EQ(lines.size(), 15u + 3u);            // rows at 2, 4 and 6 m
+    ASSERT_EQ(lines.size(), 15u + 3u);             // rows at 2, 4 and 6 m
     // Rotated: column i from x, row j from LY - y, whole parts.
     EXPECT_EQ(lines[15], "   2.0 100150 100050");
 }

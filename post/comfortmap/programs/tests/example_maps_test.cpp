@@ -15,14 +15,14 @@ namespace fs = std::filesystem;
 namespace {
 
 class ExampleMaps : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         example_test::prepareCase(project_, caseDir_);
         // January only, with the example's synthetic climate.
         example_test::endInJanuary(caseDir_);
         example_test::useBuiltClimate(caseDir_, copy_.path / "QuorlinW(QL).cli");
-        ASSERT_EQ(example_test::runUntilFailure(
-                      caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE, COMFORT_EXE}),
+        ASSERT_EQ(example_test::runUntilFailure(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE,
+                                                           ZRAD_EXE, ZQV_EXE, COMFORT_EXE}),
                   "");
         ASSERT_TRUE(platform::findFile(caseDir_, "Comfort.GGG"));
     }
@@ -41,7 +41,8 @@ TEST_F(ExampleMaps, AmbiqAndLumetraDrawTheComfortZone) {
         MapRun run;
         comfortmap::Ambiq ambiq(run.frame);
         run.frame.guard([&] { ambiq.start({(caseDir_ / "Comfort").string()}); });
-        ASSERT_EQ(ambiq.diagramCount(), 1) << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
+        ASSERT_EQ(ambiq.diagramCount(), 1)
+            << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
         EXPECT_EQ(run.frame.child(21)->title(), "Global Operative Temperature");
         ASSERT_TRUE(run.frame.child(21)->canvas().savePng(posttest::screenshot("Ambiq")));
         // A heated zone in January: the global operative temperature lies
@@ -53,7 +54,8 @@ TEST_F(ExampleMaps, AmbiqAndLumetraDrawTheComfortZone) {
     MapRun run;
     comfortmap::Lumetra lumetra(run.frame);
     run.frame.guard([&] { lumetra.start({caseDir_.string()}); });
-    ASSERT_EQ(lumetra.diagramCount(), 1) << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
+    ASSERT_EQ(lumetra.diagramCount(), 1)
+        << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
     EXPECT_EQ(run.frame.child(21)->title(), "Illuminance at Top Side");
     ASSERT_TRUE(run.frame.child(21)->canvas().savePng(posttest::screenshot("Lumetra")));
     EXPECT_GT(lumetra.limitsInUse()[8], lumetra.limitsInUse()[0]);

@@ -2,9 +2,10 @@
 // worked out by hand from the layout: contour lines on the higher level's
 // side, the fill and the grid lines, the brackets of openings, the scale bar
 // and the north arrow.
+#include "post/comfortmap/programs/map_drawing.h"
+
 #include <gtest/gtest.h>
 
-#include "post/comfortmap/programs/map_drawing.h"
 #include "post/common/tests/post_test_support.h"
 
 using namespace comfortmap;
@@ -56,10 +57,12 @@ TEST(MapDrawing, ContoursLieOnTheHigherLevelsSide) {
         EXPECT_EQ(c.pixel(l.MAP_X0, l.MAP_Y0), kBlack);  // the box
         EXPECT_EQ(c.pixel(l.MAP_X0 + 19, l.MAP_Y0 + 5), palette()[2]);
         EXPECT_EQ(c.pixel(l.MAP_X0 + 20, l.MAP_Y0 + 5), kBlack);  // the higher side of the border
-        EXPECT_EQ(c.pixel(l.MAP_X0 + 21, l.MAP_Y0 + 5), palette()[static_cast<std::size_t>(high - 1)]);
+        EXPECT_EQ(c.pixel(l.MAP_X0 + 21, l.MAP_Y0 + 5),
+                  palette()[static_cast<std::size_t>(high - 1)]);
         EXPECT_EQ(c.pixel(l.MAP_X0 + 5, l.MAP_Y0 + 14), palette()[2]);
         EXPECT_EQ(c.pixel(l.MAP_X0 + 5, l.MAP_Y0 + 15), kBlack);
-        EXPECT_EQ(c.pixel(l.MAP_X0 + 39, l.MAP_Y0 + 29), palette()[static_cast<std::size_t>(high - 1)]);
+        EXPECT_EQ(c.pixel(l.MAP_X0 + 39, l.MAP_Y0 + 29),
+                  palette()[static_cast<std::size_t>(high - 1)]);
     }
 }
 
@@ -77,13 +80,15 @@ TEST(MapDrawing, LumetraFillsWithTheCommonLevelAndDrawsGridLines) {
     drawLumetraMap(c, l, palette(), level, 2, {false, true, 10}, true);
     EXPECT_EQ(c.pixel(l.MAP_X0 + 3, l.MAP_Y0 + 3), palette()[6]);
     EXPECT_EQ(c.pixel(l.MAP_X0 + 15, l.MAP_Y0 + 15), palette()[1]);
-    EXPECT_EQ(c.pixel(l.MAP_X0 + 40, l.MAP_Y0 + 30), palette()[1]);  // the last pixel inside the box
+    EXPECT_EQ(c.pixel(l.MAP_X0 + 40, l.MAP_Y0 + 30),
+              palette()[1]);  // the last pixel inside the box
     // Vertical lines at x = 10, 20, 30; dotted, so every other pixel.
     int dark = 0;
     for (int y = 1; y <= l.MAP_H; ++y) dark += c.pixel(l.MAP_X0 + 10, l.MAP_Y0 + y) == kBlack;
     EXPECT_EQ(dark, 15);
     // Horizontal lines at y = 30 - 10 and 30 - 20 from the top.
-    EXPECT_TRUE(c.pixel(l.MAP_X0 + 1, l.MAP_Y0 + 20) == kBlack || c.pixel(l.MAP_X0 + 2, l.MAP_Y0 + 20) == kBlack);
+    EXPECT_TRUE(c.pixel(l.MAP_X0 + 1, l.MAP_Y0 + 20) == kBlack ||
+                c.pixel(l.MAP_X0 + 2, l.MAP_Y0 + 20) == kBlack);
     EXPECT_NE(c.pixel(l.MAP_X0 + 15, l.MAP_Y0 + 25), kBlack);
 }
 

@@ -90,7 +90,9 @@ struct MapRun : posttest::FrameRun {
     post::Canvas& canvas(int unit) { return frame.child(unit)->canvas(); }
 };
 
-int count(const std::vector<int>& v, int x) { return static_cast<int>(std::count(v.begin(), v.end(), x)); }
+int count(const std::vector<int>& v, int x) {
+    return static_cast<int>(std::count(v.begin(), v.end(), x));
+}
 
 // The colours inside the map box of the diagram drawn on C.
 std::set<post::Rgb> mapColours(const post::Canvas& c, const post::ScreenLayout& l) {
@@ -122,7 +124,8 @@ TEST(Ambiq, ClosingTheFrameDuringTheComputationEndsItBeforeTheMapIsDone) {
     posttest::TempDir dir;
     writeRoom(dir.path());
     MapRun run;
-    run.showDay(1, 1, [&](Dialog&) { QApplication::postEvent(&run.frame.window(), new QCloseEvent); });
+    run.showDay(1, 1,
+                [&](Dialog&) { QApplication::postEvent(&run.frame.window(), new QCloseEvent); });
     Ambiq ambiq(run.frame);
     run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
     EXPECT_TRUE(run.frame.exitRequested());
@@ -167,7 +170,8 @@ TEST(Ambiq, ShowDrawsTheFirstDiagramAndWritesTheSettingsFiles) {
     });
     Ambiq ambiq(run.frame);
     run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
-    ASSERT_FALSE(run.frame.exitRequested()) << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
+    ASSERT_FALSE(run.frame.exitRequested())
+        << (run.prompter.shown.empty() ? "" : run.prompter.shown[0].text);
     ASSERT_EQ(ambiq.diagramCount(), 1);
     ASSERT_NE(run.frame.child(21), nullptr);
     EXPECT_EQ(run.frame.child(21)->title(), "Global Operative Temperature");
@@ -231,9 +235,10 @@ TEST(Ambiq, EqualParametersFocusTheDiagramAndAnotherViewNeedsNoNewField) {
 // in ANOTHERVIEW, is computed again. AFTERFAILURE looks at the program
 // between the two.
 template <typename Program>
-void theFirstHourAfterAnHourThatCannotBeRead(const fs::path& dir, const std::string& argument,
-                                             const std::function<void(Dialog&)>& anotherView,
-                                             const std::function<void(MapRun&, Program&)>& afterFailure) {
+void theFirstHourAfterAnHourThatCannotBeRead(
+    const fs::path& dir, const std::string& argument,
+    const std::function<void(Dialog&)>& anotherView,
+    const std::function<void(MapRun&, Program&)>& afterFailure) {
     writeRoom(dir, 9);
     MapRun run;
     run.show();  // day 1 at 9:00
@@ -260,15 +265,17 @@ TEST(Ambiq, AfterAnHourThatCannotBeReadTheFieldOfAnotherStepIsComputedAgain) {
         dir.path(), (dir / "Comfort").string(), [](Dialog& d) { d.userCheck(1007); },  // PMV
         [&](MapRun& run, Ambiq&) {
             // The file as it is spelt, the record (day 2, 9:00) and the item.
-            EXPECT_EQ(run.prompter.shown.back().text, "Error reading " + (dir / "Comfort.DDD").string() +
-                                                          ": record 33, item 4: the air temperature is not a finite number");
+            EXPECT_EQ(run.prompter.shown.back().text,
+                      "Error reading " + (dir / "Comfort.DDD").string() +
+                          ": record 33, item 4: the air temperature is not a finite number");
         });
 }
 
 TEST(Lumetra, AfterAnHourThatCannotBeReadTheFieldOfAnotherStepIsComputedAgain) {
     posttest::TempDir dir;
     theFirstHourAfterAnHourThatCannotBeRead<Lumetra>(
-        dir.path(), dir.path().string(), [](Dialog& d) { d.userSetValue(1086, 2); },  // another scale
+        dir.path(), dir.path().string(),
+        [](Dialog& d) { d.userSetValue(1086, 2); },  // another scale
         [&](MapRun& run, Lumetra&) {
             // No field is in memory now: no table of it.
             run.prompter.values = {(dir / "none.lux").string()};
@@ -295,7 +302,8 @@ void aFailedFirstDiagramShowsTheDialogAgain(const fs::path& dir, const std::stri
         run.frame.guard([&] { program.start({argument}); });
         EXPECT_EQ(count(run.dialogs.shown, 101), 2);
         ASSERT_FALSE(run.prompter.shown.empty());
-        EXPECT_EQ(run.prompter.shown.front().text.rfind("Error reading ", 0), 0u) << run.prompter.shown.front().text;
+        EXPECT_EQ(run.prompter.shown.front().text.rfind("Error reading ", 0), 0u)
+            << run.prompter.shown.front().text;
         if (leave) {
             EXPECT_TRUE(run.frame.exitRequested());
             EXPECT_EQ(run.frame.exitCode(), 0);
@@ -323,8 +331,8 @@ TEST(Lumetra, AFailedFirstDiagramLeavesTheParameterDialogUp) {
 // under the computation's text, filling from the left as the work goes on
 // (a probe of the frame's event loop looks at it); then the map replaces it.
 template <typename Program>
-void theBarFillsWhileTheFieldIsComputed(const fs::path& dir, const std::string& argument, post::Rgb colour,
-                                        const std::string& picture) {
+void theBarFillsWhileTheFieldIsComputed(const fs::path& dir, const std::string& argument,
+                                        post::Rgb colour, const std::string& picture) {
     writeRoom(dir);
     MapRun run;
     run.frame.window().resize(1000, 800);
@@ -346,7 +354,8 @@ void theBarFillsWhileTheFieldIsComputed(const fs::path& dir, const std::string& 
         ends.push_back(end);
         if (!saved && end > l.WIN_W / 4 && end < 3 * l.WIN_W / 4) {
             ASSERT_TRUE(c.savePng(posttest::screenshot(picture)));
-            saved = run.frame.window().grab().save(QString::fromStdString(posttest::screenshot(picture + "-frame").string()));
+            saved = run.frame.window().grab().save(
+                QString::fromStdString(posttest::screenshot(picture + "-frame").string()));
         }
     });
     probe.start(1);
@@ -356,21 +365,22 @@ void theBarFillsWhileTheFieldIsComputed(const fs::path& dir, const std::string& 
     ASSERT_FALSE(ends.empty());
     EXPECT_TRUE(std::is_sorted(ends.begin(), ends.end()));
     EXPECT_GT(ends.back(), ends.front());
-    EXPECT_TRUE(saved) << "no bar between a quarter and three quarters was seen; last " << ends.back();
+    EXPECT_TRUE(saved) << "no bar between a quarter and three quarters was seen; last "
+                       << ends.back();
     // The map has replaced the bar.
     EXPECT_GT(mapColours(run.canvas(21), program.layout()).size(), 2u);
 }
 
 TEST(Ambiq, TheProgressBarFillsInTheDiagramWindowWhileTheFieldIsComputed) {
     posttest::TempDir dir;
-    theBarFillsWhileTheFieldIsComputed<Ambiq>(dir.path(), (dir / "Comfort").string(), post::rgb(255, 85, 0),
-                                              "Ambiq-computing");
+    theBarFillsWhileTheFieldIsComputed<Ambiq>(dir.path(), (dir / "Comfort").string(),
+                                              post::rgb(255, 85, 0), "Ambiq-computing");
 }
 
 TEST(Lumetra, TheProgressBarFillsInTheDiagramWindowWhileTheFieldIsComputed) {
     posttest::TempDir dir;
-    theBarFillsWhileTheFieldIsComputed<Lumetra>(dir.path(), dir.path().string(), post::rgb(255, 0, 0),
-                                                "Lumetra-computing");
+    theBarFillsWhileTheFieldIsComputed<Lumetra>(dir.path(), dir.path().string(),
+                                                post::rgb(255, 0, 0), "Lumetra-computing");
 }
 
 TEST(Ambiq, NineDiagramsGreyNewDiagramAndDeletingTheLastAsksForANewOne) {
@@ -387,7 +397,8 @@ TEST(Ambiq, NineDiagramsGreyNewDiagramAndDeletingTheLastAsksForANewOne) {
     ASSERT_EQ(ambiq.diagramCount(), 9);
     EXPECT_FALSE(run.frame.menuEnabled(Ambiq::kNewDiagram, 0));
     int warnings = 0;
-    for (const auto& s : run.prompter.shown) warnings += s.text.rfind("Allowed number of diagram now created.", 0) == 0;
+    for (const auto& s : run.prompter.shown)
+        warnings += s.text.rfind("Allowed number of diagram now created.", 0) == 0;
     EXPECT_EQ(warnings, 1);
 
     // Delete acts on the active diagram window only, after a Yes.
@@ -402,7 +413,10 @@ TEST(Ambiq, NineDiagramsGreyNewDiagramAndDeletingTheLastAsksForANewOne) {
     EXPECT_FALSE(ambiq.slotInUse(3));
     EXPECT_TRUE(run.frame.menuEnabled(Ambiq::kNewDiagram, 0));
     // The next diagram takes the lowest free slot.
-    run.show([](Dialog& d) { d.userCheck(1008); d.userSetValue(1048, 5); });
+    run.show([](Dialog& d) {
+        d.userCheck(1008);
+        d.userSetValue(1048, 5);
+    });
     run.frame.trigger(Ambiq::kNewDiagram, 0);
     EXPECT_TRUE(ambiq.slotInUse(3));
 
@@ -453,7 +467,7 @@ TEST(Ambiq, OwnScalesBeforeTheFirstDiagramBecomeItsDefaultScalesAndLaterOnesAreK
             for (int text : {1052, 1053, 1054}) EXPECT_EQ(d.text(text), "0.01") << text;
             // Each step's bar stands at its smallest step, in its range.
             for (int bar : {1049, 1050, 1051}) EXPECT_EQ(d.value(bar), 1) << bar;
-            EXPECT_EQ(d.value(1044), 1500 + 1);  // a PMV minimum of 0.00
+            EXPECT_EQ(d.value(1044), 1500 + 1);     // a PMV minimum of 0.00
             d.userSetValue(1044, -100 + 1500 + 1);  // a PMV minimum of -1.00 in steps of 0.20
             d.userSetValue(1050, 20);
             d.userClick(post::kDialogOk);
@@ -472,7 +486,8 @@ TEST(Ambiq, OwnScalesBeforeTheFirstDiagramBecomeItsDefaultScalesAndLaterOnesAreK
         // The map drawn with them has more than one colour.
         EXPECT_GT(mapColours(run.canvas(21), ambiq.layout()).size(), 2u);
         AmbiqSettings stored;
-        ASSERT_TRUE(decodeAmbiqSettings(posttest::readFile(dir / "Comfort.inp"), ambiq.limits(), stored));
+        ASSERT_TRUE(
+            decodeAmbiqSettings(posttest::readFile(dir / "Comfort.inp"), ambiq.limits(), stored));
         EXPECT_TRUE(stored.ownScalesSet);
         EXPECT_EQ(stored.ownStep, ambiq.settings().ownStep);
 
@@ -576,7 +591,8 @@ TEST(Lumetra, ShowDrawsAnIlluminanceMapAndTheSecondEqualDiagramIsOnlyFocused) {
     writeRoom(dir.path());
     MapRun run;
     run.dialogs.onShow = [&run](Dialog& d) {
-        if (run.dialogs.shown.size() == 1) post::saveDialogPicture(d, posttest::screenshot("Lumetra-101"));
+        if (run.dialogs.shown.size() == 1)
+            post::saveDialogPicture(d, posttest::screenshot("Lumetra-101"));
     };
     run.show([](Dialog& d) {
         EXPECT_TRUE(d.checked(1005));  // up
@@ -659,7 +675,8 @@ TEST(Lumetra, TheOwnScaleAndGreyDialogsOfTheParameterDialog) {
     EXPECT_EQ(lumetra.limitsInUse()[1], 1600);
     EXPECT_EQ(lumetra.limitsInUse()[2], 1800);
     EXPECT_EQ(lumetra.settings().greys[9], 200);
-    const LumetraSettings saved = decodeLumetraSettings(posttest::readFile(dir / "daylight.inp"), SettingsLimits{2, 38, 29});
+    const LumetraSettings saved =
+        decodeLumetraSettings(posttest::readFile(dir / "daylight.inp"), SettingsLimits{2, 38, 29});
     EXPECT_EQ(saved.ownScale.min, 1500);
     EXPECT_EQ(saved.greys[9], 200);
 }
@@ -686,9 +703,10 @@ TEST(Lumetra, TheTableUsesTheParametersOfTheDiagramInMemory) {
     const std::string table = posttest::readFile(dir / "office.lux");
     ASSERT_FALSE(table.empty());
     // 4 x 5 m without grid lines: a spacing of 0.4 m.
-    const std::string head = "Office south\r\n\r\nPos. z-direction, 0.80 m above floor, Mar 21, 9:00\r\n\r\n"
-                             "Cleary sky assumed\r\n   146 lux/W,m2 used for diffuse radiation\r\n"
-                             "   103 lux/W,m2 used for direct radiation\r\n\r\nTvis/Tsun set to 1.00\r\n";
+    const std::string head =
+        "Office south\r\n\r\nPos. z-direction, 0.80 m above floor, Mar 21, 9:00\r\n\r\n"
+        "Cleary sky assumed\r\n   146 lux/W,m2 used for diffuse radiation\r\n"
+        "   103 lux/W,m2 used for direct radiation\r\n\r\nTvis/Tsun set to 1.00\r\n";
     EXPECT_EQ(table.substr(0, head.size()), head);
     EXPECT_NE(table.find("\r\n          y(m)\r\n          0.4    0.8"), std::string::npos);
     EXPECT_TRUE(run.frame.menuEnabled(Lumetra::kNewDiagram, 0));
@@ -787,8 +805,9 @@ TEST(Ambiq, EveryControlOfTheParameterDialogIsReachedByTabAndChangedByKeys) {
         d.userCheck(1036);  // own scales: their button is enabled
         auto widget = showActive(d);
         EXPECT_EQ(focused(), 1006);  // the chosen quantity first
-        EXPECT_EQ(tabRound(*widget), (std::vector<int>{1006, 1020, 1022, 1021, 1024, 1029, 1030, 1067, 1036, 1037, 1084,
-                                                       1048, 1049, 1052, 1053, 1057, 1058, 1065, 1, 2}));
+        EXPECT_EQ(tabRound(*widget),
+                  (std::vector<int>{1006, 1020, 1022, 1021, 1024, 1029, 1030, 1067, 1036, 1037,
+                                    1084, 1048, 1049, 1052, 1053, 1057, 1058, 1065, 1,    2}));
         // The quantities by the arrow keys, round the group.
         press(Qt::Key_Down);
         EXPECT_TRUE(d.checked(1007));
@@ -821,10 +840,17 @@ TEST(Ambiq, EveryControlOfTheParameterDialogIsReachedByTabAndChangedByKeys) {
         EXPECT_EQ(d.text(1085), "Use Default B && W");
         press(Qt::Key_Home);
         EXPECT_EQ(d.value(1084), 1);
-        barsByKeys(d, {{1048, 1051}, {1049, 1050}, {1052, 1055}, {1053, 1054}, {1057, 1060}, {1058, 1059}, {1065, 1066}});
+        barsByKeys(d, {{1048, 1051},
+                       {1049, 1050},
+                       {1052, 1055},
+                       {1053, 1054},
+                       {1057, 1060},
+                       {1058, 1059},
+                       {1065, 1066}});
         // The picture of the dialog with a scroll bar that has the focus.
         for (int i = 0; i < 40 && focused() != 1022; ++i) press(Qt::Key_Tab);
-        widget->grab().save(QString::fromStdString(posttest::screenshot("Ambiq-101-keyboard").string()));
+        widget->grab().save(
+            QString::fromStdString(posttest::screenshot("Ambiq-101-keyboard").string()));
         checked = true;
         d.userClick(post::kDialogCancel);
     });
@@ -843,8 +869,9 @@ TEST(Lumetra, EveryControlOfTheParameterDialogIsReachedByTabAndChangedByKeys) {
         d.userSetValue(1084, 3);  // own colours: "Set Own" is enabled
         d.userSetValue(1086, 3);  // own scale: its "Set Own" too
         auto widget = showActive(d);
-        EXPECT_EQ(tabRound(*widget), (std::vector<int>{1005, 1020, 1022, 1021, 1024, 1029, 1030, 1067, 1084, 1039, 1086,
-                                                       1037, 1057, 1052, 1053, 1058, 1063, 1, 2}));
+        EXPECT_EQ(tabRound(*widget),
+                  (std::vector<int>{1005, 1020, 1022, 1021, 1024, 1029, 1030, 1067, 1084, 1039,
+                                    1086, 1037, 1057, 1052, 1053, 1058, 1063, 1, 2}));
         press(Qt::Key_Right);  // round the group: from Up to Left
         EXPECT_TRUE(d.checked(1000));
         barsByKeys(d, {{1020, 1025}, {1022, 1026}, {1021, 1056}, {1024, 1028}, {1067, 1038}});
@@ -883,12 +910,14 @@ TEST(Ambiq, TheOwnColourDialogIsUsedByKeys) {
     run.dialogs.scripts.push_back([&](Dialog& d) {
         d.userCheck(colourLevelControl(10));
         auto widget = showActive(d);
-        EXPECT_EQ(tabRound(*widget), (std::vector<int>{colourLevelControl(10), 1058, 1062, 1063, 1069, 1079, 1, 2}));
+        EXPECT_EQ(tabRound(*widget),
+                  (std::vector<int>{colourLevelControl(10), 1058, 1062, 1063, 1069, 1079, 1, 2}));
         press(Qt::Key_Down);  // the level below, 9
         EXPECT_TRUE(d.checked(colourLevelControl(9)));
         press(Qt::Key_Tab);
         ASSERT_EQ(focused(), 1058);
-        for (QChar digit : QStringLiteral("128")) press(Qt::Key(Qt::Key_0 + digit.digitValue()), QString(digit));
+        for (QChar digit : QStringLiteral("128"))
+            press(Qt::Key(Qt::Key_0 + digit.digitValue()), QString(digit));
         EXPECT_EQ(d.text(1059), "128");
         press(Qt::Key_Tab);
         press(Qt::Key_End);  // green at its largest
@@ -896,7 +925,8 @@ TEST(Ambiq, TheOwnColourDialogIsUsedByKeys) {
         press(Qt::Key_PageDown);
         EXPECT_EQ(d.text(1060), "245");
         press(Qt::Key_Tab);
-        for (QChar digit : QStringLiteral("999")) press(Qt::Key(Qt::Key_0 + digit.digitValue()), QString(digit));
+        for (QChar digit : QStringLiteral("999"))
+            press(Qt::Key(Qt::Key_0 + digit.digitValue()), QString(digit));
         EXPECT_EQ(d.text(1061), "255");  // kept in range
         checked = true;
         d.userClick(post::kDialogOk);

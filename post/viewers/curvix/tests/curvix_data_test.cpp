@@ -1,19 +1,24 @@
 // The diagram program's input: the period from DAT3.DAT, the columns from
 // the first line of vol_load.txt, the rows by their own dates, and the curve
 // of a column over a range of days.
+#include "post/viewers/curvix/curvix_data.h"
+
 #include <gtest/gtest.h>
 
 #include "curvix_fixture.h"
-#include "post/viewers/curvix/curvix_data.h"
 
 using namespace curvix;
 using namespace curvixtest;
 
 namespace {
 
-const std::string kDeg = "\xB0" "C";
+const std::string kDeg =
+    "\xB0"
+    "C";
 
-double sample(int h, int c) { return c == 4 ? 0.0 : 100.0 * c + 0.1 * h; }
+double sample(int h, int c) {
+    return c == 4 ? 0.0 : 100.0 * c + 0.1 * h;
+}
 
 }  // namespace
 
@@ -26,8 +31,9 @@ TEST(CurvixInput, ReadsThePeriodTheColumnsAndEveryRow) {
     EXPECT_EQ(in.START_DAY_NO, zc::dateOf(2021, 1, 1).dayNumber);
     EXPECT_EQ(in.NDAYS, 5);
     EXPECT_EQ(in.NCOL, 6);
-    EXPECT_EQ(in.labels, (std::vector<std::string>{"T_outdoor", "Igl(H)", "Vol1_Temperature", "Vol1_Heating",
-                                                   "Vol1_Cooling", "Vol2_Sol(abs)"}));
+    EXPECT_EQ(in.labels,
+              (std::vector<std::string>{"T_outdoor", "Igl(H)", "Vol1_Temperature", "Vol1_Heating",
+                                        "Vol1_Cooling", "Vol2_Sol(abs)"}));
     EXPECT_EQ(in.units, (std::vector<std::string>{kDeg, "Wh/h,m2", kDeg, "Wh/h", "Wh/h", "Wh/h"}));
     EXPECT_EQ(in.NREC, 120);
     ASSERT_EQ(in.hours.size(), 120u);
@@ -73,8 +79,8 @@ TEST(CurvixInput, TheFirstLineGivesTheColumns) {
 TEST(CurvixInput, MissingOrUnreadableInputHasItsStatus) {
     struct Case {
         const char* what;
-        std::string dat3;      // empty: no file
-        std::string table;     // empty: no file
+        std::string dat3;   // empty: no file
+        std::string table;  // empty: no file
         int status;
     };
     posttest::TempDir dir;
@@ -82,8 +88,8 @@ TEST(CurvixInput, MissingOrUnreadableInputHasItsStatus) {
     const std::string goodDat3 = posttest::readFile(dir / "good" / "DAT3.DAT");
     const std::string goodTable = posttest::readFile(dir / "good" / "Vol_load.txt");
     const std::string head = volLoadHead(1, 1, 1, 2, {{1, 123}, {2, 6}},
-                                         {"O_Temperature", "Igl", "Vol1_Temperature", "Vol1_Heating",
-                                          "Vol1_Cooling", "Vol2_Sol(abs)"});
+                                         {"O_Temperature", "Igl", "Vol1_Temperature",
+                                          "Vol1_Heating", "Vol1_Cooling", "Vol2_Sol(abs)"});
     // In a row the first value takes columns 31-40 and a TAB, the second 42-51.
     const Case cases[] = {
         {"no table", goodDat3, "", kInputMissing},
@@ -93,11 +99,13 @@ TEST(CurvixInput, MissingOrUnreadableInputHasItsStatus) {
         {"DAT3.DAT cut short", goodDat3.substr(0, 60), goodTable, kInputMissing},
         {"a table with its head only", goodDat3, head, kInputBad},
         {"a period line only (output type 1)", goodDat3, "  1  1  1  2\r\n", kInputBad},
-        {"text in a value", goodDat3, head + volLoadRow(2021, 1, 1, 1, 1, {1, 2, 3, 4, 5, 6}).replace(40, 3, "abc"),
-         kInputBad},
+        {"text in a value", goodDat3,
+         head + volLoadRow(2021, 1, 1, 1, 1, {1, 2, 3, 4, 5, 6}).replace(40, 3, "abc"), kInputBad},
         {"a value too wide for its field", goodDat3,
-         head + volLoadRow(2021, 1, 1, 1, 1, {1, 2, 3, 4, 5, 6}).replace(35, 10, "**********"), kInputBad},
-        {"a row dated 30 February", goodDat3, head + volLoadRow(2021, 2, 30, 1, 1, {1, 2, 3, 4, 5, 6}), kInputBad},
+         head + volLoadRow(2021, 1, 1, 1, 1, {1, 2, 3, 4, 5, 6}).replace(35, 10, "**********"),
+         kInputBad},
+        {"a row dated 30 February", goodDat3,
+         head + volLoadRow(2021, 2, 30, 1, 1, {1, 2, 3, 4, 5, 6}), kInputBad},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -141,16 +149,19 @@ TEST(CurvixInput, AShortRowIsRefusedWithItsLine) {
     // inside its values; a slash ending a row early.
     struct Case {
         const char* what;
-        std::size_t index;   // 0-based line
+        std::size_t index;  // 0-based line
         std::string text;
         std::string expected;
     } cases[] = {
         {"five integers only", 29, lines[29].substr(0, 30),
-         "line 30: the row holds fewer than its 11 values (year, month, day, hour, number and 6 columns)"},
-        {"the last row cut short", 57, lines[57].substr(0, 52), "line 58: the row holds fewer than its 11 values"},
+         "line 30: the row holds fewer than its 11 values (year, month, day, hour, number and 6 "
+         "columns)"},
+        {"the last row cut short", 57, lines[57].substr(0, 52),
+         "line 58: the row holds fewer than its 11 values"},
         {"a slash in a row", 11, lines[11].substr(0, 52) + " /" + lines[11].substr(52),
          "line 12: the row holds fewer than its 11 values"},
-        {"text in a row", 40, lines[40].substr(0, 42) + "x" + lines[40].substr(43), "line 41: item 7: "},
+        {"text in a row", 40, lines[40].substr(0, 42) + "x" + lines[40].substr(43),
+         "line 41: item 7: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,7 +175,8 @@ TEST(CurvixInput, AShortRowIsRefusedWithItsLine) {
         EXPECT_EQ(READ_DIAGRAM_INPUT(caseDir, in, detail), kInputBad);
         // The file's name and the cause first, its path last.
         EXPECT_EQ(detail.rfind("Vol_load.txt: " + c.expected, 0), 0u) << detail;
-        EXPECT_NE(detail.find(" (" + (caseDir / "Vol_load.txt").string() + ")"), std::string::npos) << detail;
+        EXPECT_NE(detail.find(" (" + (caseDir / "Vol_load.txt").string() + ")"), std::string::npos)
+            << detail;
     }
 }
 
@@ -173,7 +185,8 @@ TEST(CurvixInput, RowsAreTakenByTheirOwnDatesAlsoOverAYear) {
     // 400 days from 1 January 2021; the table holds only three rows, one of
     // them on 4 February 2022 (day 400), one before the period.
     posttest::writeFile(dir / "DAT3.DAT", dat3(2021, 1, 1, 2022, 2, 4));
-    std::string table = volLoadHead(1, 1, 2, 4, {{1, 1}}, {"O_Temperature", "Igl", "Vol1_Temperature"});
+    std::string table =
+        volLoadHead(1, 1, 2, 4, {{1, 1}}, {"O_Temperature", "Igl", "Vol1_Temperature"});
     table += volLoadRow(2020, 12, 31, 24, 1, {9, 9, 9});
     table += volLoadRow(2021, 1, 2, 3, 2, {1, 2, 3});
     table += volLoadRow(2022, 2, 4, 24, 3, {4, 5, 6});

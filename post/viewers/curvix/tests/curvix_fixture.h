@@ -26,7 +26,8 @@ inline std::string num10(double v) {
 
 // DAT3.DAT for the period FROM (year, month, day) to TO.
 inline std::string dat3(int y0, int m0, int d0, int y1, int m1, int d1) {
-    std::string s = "Fixture case\r\n" + num10(0) + "\r\n" + num10(57.7) + num10(12) + num10(15) + "\r\n";
+    std::string s =
+        "Fixture case\r\n" + num10(0) + "\r\n" + num10(57.7) + num10(12) + num10(15) + "\r\n";
     for (int v : {y0, m0, d0, y1, m1, d1}) s += num10(v) + "\r\n";
     return s;
 }
@@ -48,9 +49,11 @@ inline std::string volLoadHead(int m0, int d0, int m1, int d1, const std::vector
         s += line;
     }
     s += "\r\n\r\n";
-    for (const char* legend : {"Code  Variabel", "1     Indoor temperature", "2     Heating load", "3     Cooling load",
-                               "4     Insolation on outer-transparent surfaces",
-                               "5     Insolation transmitted into the volume", "6     Insolation absorbed in the volume"})
+    for (const char* legend :
+         {"Code  Variabel", "1     Indoor temperature", "2     Heating load", "3     Cooling load",
+          "4     Insolation on outer-transparent surfaces",
+          "5     Insolation transmitted into the volume",
+          "6     Insolation absorbed in the volume"})
         s += std::string(" ") + legend + "\r\n";
     s += "Year\tMonth\tDay\tHour\tSeq.\t";
     for (const std::string& t : titles) {
@@ -62,7 +65,8 @@ inline std::string volLoadHead(int m0, int d0, int m1, int d1, const std::vector
 }
 
 // One row: five I5 fields and the values as F10.1, each followed by a TAB.
-inline std::string volLoadRow(int year, int month, int day, int hour, int seq, const std::vector<double>& values) {
+inline std::string volLoadRow(int year, int month, int day, int hour, int seq,
+                              const std::vector<double>& values) {
     char field[64];
     std::string s;
     for (int v : {year, month, day, hour, seq}) {
@@ -85,8 +89,8 @@ inline void writeCase(const posttest::fs::path& dir, int days,
     const zc::CalendarDate last = zc::dateOfDayNumber(zc::dateOf(2021, 1, 1).dayNumber + days - 1);
     posttest::writeFile(dir / "DAT3.DAT", dat3(2021, 1, 1, last.year, last.month, last.day));
     std::string table = volLoadHead(1, 1, last.month, last.day, {{1, 123}, {2, 6}},
-                                    {"O_Temperature", "Igl", "Vol1_Temperature", "Vol1_Heating", "Vol1_Cooling",
-                                     "Vol2_Sol(abs)"});
+                                    {"O_Temperature", "Igl", "Vol1_Temperature", "Vol1_Heating",
+                                     "Vol1_Cooling", "Vol2_Sol(abs)"});
     const int first = zc::dateOf(2021, 1, 1).dayNumber;
     int seq = 0;
     for (int d = 0; d < days; ++d) {

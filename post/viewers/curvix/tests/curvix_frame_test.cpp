@@ -31,10 +31,14 @@ int count(const post::Canvas& c, post::Rgb color) {
 
 double heating(int h, int c) {
     switch (c) {
-    case 1: return 5 * std::sin(h / 24.0 * 6.2832);   // outdoors
-    case 3: return 20 + 2 * std::sin(h / 24.0 * 6.2832);
-    case 4: return 0.0;                                // no heating at all
-    default: return h;
+        case 1:
+            return 5 * std::sin(h / 24.0 * 6.2832);  // outdoors
+        case 3:
+            return 20 + 2 * std::sin(h / 24.0 * 6.2832);
+        case 4:
+            return 0.0;  // no heating at all
+        default:
+            return h;
     }
 }
 
@@ -72,7 +76,8 @@ TEST(Curvix, TheChosenColumnOverDaysTwoAndThreeIsDrawnWithThePeriodAsTitle) {
     EXPECT_GT(count(run.canvas(), post::paletteColor(8)), 100000);
     EXPECT_GT(count(run.canvas(), post::paletteColor(14)), 100);
     ASSERT_TRUE(run.canvas().savePng(posttest::screenshot("Curvix-fixture")));
-    run.frame.window().grab().save(QString::fromStdString(posttest::screenshot("Curvix-frame").string()));
+    run.frame.window().grab().save(
+        QString::fromStdString(posttest::screenshot("Curvix-frame").string()));
 
     // Cancel leaves the diagram as it is (once the frame has settled).
     posttest::app().processEvents();
@@ -146,8 +151,10 @@ TEST(Curvix, AZeroHeatingColumnIsAFlatLineOnMinusOneToOne) {
     post::SeriesRecord s;
     plot.SERIES_DEFAULTS(graph, 48, curve.points, s);
     post::AxisRecord x, y;
-    EXPECT_EQ(plot.AXIS_DEFAULTS(graph, 1, {s}, post::kAxisX, post::kScaleLinear, x), post::kPlotOk);
-    EXPECT_EQ(plot.AXIS_DEFAULTS(graph, 1, {s}, post::kAxisY, post::kScaleLinear, y), post::kPlotBadRange);
+    EXPECT_EQ(plot.AXIS_DEFAULTS(graph, 1, {s}, post::kAxisX, post::kScaleLinear, x),
+              post::kPlotOk);
+    EXPECT_EQ(plot.AXIS_DEFAULTS(graph, 1, {s}, post::kAxisY, post::kScaleLinear, y),
+              post::kPlotBadRange);
     EXPECT_DOUBLE_EQ(x.low, 20);
     EXPECT_DOUBLE_EQ(x.high, 80);
     EXPECT_DOUBLE_EQ(y.low, -1);
@@ -206,7 +213,11 @@ TEST(Curvix, WithoutInputTheProgramSaysSoAndStops) {
         {"a missing table", false, false, {}},
         {"a head-only table", true, false, {}, "Vol_load.txt: the table has no rows"},
         {"no argument", true, true, {"-"}},
-        {"a row cut back to its five integers", true, true, {}, "Vol_load.txt: line 30: the row holds fewer than its 11 values"},
+        {"a row cut back to its five integers",
+         true,
+         true,
+         {},
+         "Vol_load.txt: line 30: the row holds fewer than its 11 values"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,7 +238,8 @@ TEST(Curvix, WithoutInputTheProgramSaysSoAndStops) {
         }
         ProgramRun run;
         const std::vector<std::string> args =
-            c.args.empty() ? std::vector<std::string>{dir.path().string() + "/"} : std::vector<std::string>{};
+            c.args.empty() ? std::vector<std::string>{dir.path().string() + "/"}
+                           : std::vector<std::string>{};
         testing::internal::CaptureStderr();
         run.frame.guard([&] { run.program.start(args); });
         const std::string err = testing::internal::GetCapturedStderr();
@@ -245,7 +257,8 @@ TEST(Curvix, WithoutInputTheProgramSaysSoAndStops) {
             // A file that is there but cannot be used: its cause, file and line.
             const std::string& text = run.prompter.shown[0].text;
             EXPECT_EQ(text.rfind("The input data cannot be used:\r" + c.said, 0), 0u) << text;
-            EXPECT_NE(text.find("(" + (dir / "Vol_load.txt").string() + ")\rProgram will stop"), std::string::npos)
+            EXPECT_NE(text.find("(" + (dir / "Vol_load.txt").string() + ")\rProgram will stop"),
+                      std::string::npos)
                 << text;
         }
         EXPECT_TRUE(run.dialogs.shown.empty());
@@ -348,7 +361,8 @@ TEST(Curvix, TheDayBarsMoveByKeysAndPageByTenDays) {
         ASSERT_EQ(focused(), 1000);
         press(Qt::Key_End);
         EXPECT_EQ(d.value(1000), 1);
-        widget->grab().save(QString::fromStdString(posttest::screenshot("Curvix-101-keyboard").string()));
+        widget->grab().save(
+            QString::fromStdString(posttest::screenshot("Curvix-101-keyboard").string()));
         std::vector<int> visited;
         for (int i = 0; i < 6; ++i) {
             visited.push_back(focused());

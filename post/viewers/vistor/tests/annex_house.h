@@ -17,7 +17,8 @@ using vistor::Surface;
 using vistor::Vec3;
 
 inline Vec3 mul(const Rotation& r, const Vec3& v) {
-    return {r[0][0] * v.x + r[0][1] * v.y + r[0][2] * v.z, r[1][0] * v.x + r[1][1] * v.y + r[1][2] * v.z,
+    return {r[0][0] * v.x + r[0][1] * v.y + r[0][2] * v.z,
+            r[1][0] * v.x + r[1][1] * v.y + r[1][2] * v.z,
             r[2][0] * v.x + r[2][1] * v.y + r[2][2] * v.z};
 }
 // The normal of a planar polygon by Newell's sums (its length is twice the area).
@@ -36,8 +37,8 @@ inline Vec3 newell(const std::vector<Vec3>& p) {
 // Both faces of an element with the corners CORNERS: the one whose normal
 // points to OUTWARD first (toward zone OUTER, 0 outdoors), its corners
 // counter-clockwise seen from there, then the one toward zone INNER.
-inline void element(std::vector<Surface>& s, std::vector<Vec3> corners, const Vec3& outward, int inner = 1,
-                    int outer = 0) {
+inline void element(std::vector<Surface>& s, std::vector<Vec3> corners, const Vec3& outward,
+                    int inner = 1, int outer = 0) {
     Vec3 n = newell(corners);
     if (n.x * outward.x + n.y * outward.y + n.z * outward.z < 0) {
         std::reverse(corners.begin(), corners.end());
@@ -67,19 +68,25 @@ inline void element(std::vector<Surface>& s, std::vector<Vec3> corners, const Ve
 inline std::vector<Surface> houseWithAnnex() {
     std::vector<Surface> s;
     const double e = 3.5e-5;
-    element(s, {{0, 0, 0}, {10, 0, 0}, {10, 0, 3}, {0, 0, 3}}, {0, -1, 0});               // south wall
-    element(s, {{0, 8, 0}, {10, 8, 0}, {10, 8, 3}, {0, 8, 3}}, {0, 1, 0});                // north wall
-    element(s, {{0, 0, 0}, {0, 8, 0}, {0, 8, 3}, {0, 4, 5}, {0, 0, 3}}, {-1, 0, 0});      // west gable
-    element(s, {{10, 0, 0}, {10, 8, 0}, {10, 8, 3}, {10, 4, 5}, {10, 0, 3}}, {1, 0, 0}, 1, 2);  // east gable, to the annex
-    element(s, {{0, 0, 3}, {10, 0, 3}, {10, 4, 5}, {0, 4, 5}}, {0, -1, 2});               // south roof
-    element(s, {{0, 8, 3}, {10, 8, 3}, {10, 4, 5}, {0, 4, 5}}, {0, 1, 2});                // north roof
-    element(s, {{0, 0, 0}, {10, 0, 0}, {10, 8, 0}, {0, 8, 0}}, {0, 0, -1});               // floor
-    element(s, {{10, -3, 0}, {16, -3, 0}, {16, -3, 2.2}, {10, -3, 2.8}}, {0, -1, 0}, 2);     // annex south wall
-    element(s, {{10, 8, 0}, {16, 8, 0}, {16, 8, 2.2}, {10, 8, 2.8}}, {0, 1, 0}, 2);          // annex north wall
-    element(s, {{16, -3, 0}, {16, 8, 0}, {16, 8, 2.2}, {16, -3, 2.2}}, {1, 0, 0}, 2);        // annex east wall
-    element(s, {{10, -3, 0}, {10, 0, 0}, {10, 0, 2.8}, {10, -3, 2.8}}, {-1, 0, 0}, 2);       // annex west wall
-    element(s, {{10, -3, 2.8}, {16, -3, 2.2}, {16, 8, 2.2}, {10, 8 + e, 2.8}}, {0.1, 0, 1}, 2);  // annex roof
-    element(s, {{10, -3, 0}, {16, -3, 0}, {16, 8, 0}, {10, 8, 0}}, {0, 0, -1}, 2);           // annex floor
+    element(s, {{0, 0, 0}, {10, 0, 0}, {10, 0, 3}, {0, 0, 3}}, {0, -1, 0});           // south wall
+    element(s, {{0, 8, 0}, {10, 8, 0}, {10, 8, 3}, {0, 8, 3}}, {0, 1, 0});            // north wall
+    element(s, {{0, 0, 0}, {0, 8, 0}, {0, 8, 3}, {0, 4, 5}, {0, 0, 3}}, {-1, 0, 0});  // west gable
+    element(s, {{10, 0, 0}, {10, 8, 0}, {10, 8, 3}, {10, 4, 5}, {10, 0, 3}}, {1, 0, 0}, 1,
+            2);  // east gable, to the annex
+    element(s, {{0, 0, 3}, {10, 0, 3}, {10, 4, 5}, {0, 4, 5}}, {0, -1, 2});  // south roof
+    element(s, {{0, 8, 3}, {10, 8, 3}, {10, 4, 5}, {0, 4, 5}}, {0, 1, 2});   // north roof
+    element(s, {{0, 0, 0}, {10, 0, 0}, {10, 8, 0}, {0, 8, 0}}, {0, 0, -1});  // floor
+    element(s, {{10, -3, 0}, {16, -3, 0}, {16, -3, 2.2}, {10, -3, 2.8}}, {0, -1, 0},
+            2);  // annex south wall
+    element(s, {{10, 8, 0}, {16, 8, 0}, {16, 8, 2.2}, {10, 8, 2.8}}, {0, 1, 0},
+            2);  // annex north wall
+    element(s, {{16, -3, 0}, {16, 8, 0}, {16, 8, 2.2}, {16, -3, 2.2}}, {1, 0, 0},
+            2);  // annex east wall
+    element(s, {{10, -3, 0}, {10, 0, 0}, {10, 0, 2.8}, {10, -3, 2.8}}, {-1, 0, 0},
+            2);  // annex west wall
+    element(s, {{10, -3, 2.8}, {16, -3, 2.2}, {16, 8, 2.2}, {10, 8 + e, 2.8}}, {0.1, 0, 1},
+            2);                                                                     // annex roof
+    element(s, {{10, -3, 0}, {16, -3, 0}, {16, 8, 0}, {10, 8, 0}}, {0, 0, -1}, 2);  // annex floor
     return s;
 }
 

@@ -1,6 +1,8 @@
 // The overlap of two projected faces against a straightforward reference
 // clip (Sutherland-Hodgman), the faces kept and dropped, and the drawing
 // order.
+#include "post/viewers/vistor/hidden.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <sstream>
 
 #include "annex_house.h"
-#include "post/viewers/vistor/hidden.h"
 
 using namespace vistor;
 
@@ -31,7 +32,8 @@ Face faceOf(const std::vector<Pt2>& points, int surface = 0) {
 
 double area(const std::vector<Pt2>& p) {
     double s = 0;
-    for (std::size_t k = 0; k < p.size(); ++k) s += p[k].x * p[(k + 1) % p.size()].y - p[(k + 1) % p.size()].x * p[k].y;
+    for (std::size_t k = 0; k < p.size(); ++k)
+        s += p[k].x * p[(k + 1) % p.size()].y - p[(k + 1) % p.size()].x * p[k].y;
     return s / 2;
 }
 
@@ -39,7 +41,9 @@ double area(const std::vector<Pt2>& p) {
 std::vector<Pt2> clipReference(std::vector<Pt2> subject, const std::vector<Pt2>& clip) {
     for (std::size_t e = 0; e < clip.size() && !subject.empty(); ++e) {
         const Pt2 a = clip[e], b = clip[(e + 1) % clip.size()];
-        auto side = [&](const Pt2& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+        auto side = [&](const Pt2& p) {
+            return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        };
         std::vector<Pt2> out;
         for (std::size_t k = 0; k < subject.size(); ++k) {
             const Pt2 p = subject[k], q = subject[(k + 1) % subject.size()];
@@ -55,7 +59,9 @@ std::vector<Pt2> clipReference(std::vector<Pt2> subject, const std::vector<Pt2>&
     return subject;
 }
 
-std::vector<Pt2> square(double x, double y, double s) { return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}; }
+std::vector<Pt2> square(double x, double y, double s) {
+    return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}};
+}
 
 // A convex counter-clockwise polygon of N corners round (CX, CY).
 std::vector<Pt2> convex(std::mt19937& rng, double cx, double cy, int n) {
@@ -81,8 +87,10 @@ TEST(Polcut, QuarterOverlapContainmentAndTouching) {
     EXPECT_NEAR(area(inner.corners), 1.0, 1e-12);
     EXPECT_EQ(inner.corners.size(), 4u);
     EXPECT_NEAR(inner.corners[0].x, 1, 1e-12);
-    EXPECT_FALSE(polcut(faceOf(square(0, 0, 1)), faceOf(square(1, 0, 1)), notes).overlaps);  // a shared edge
-    EXPECT_FALSE(polcut(faceOf(square(0, 0, 1)), faceOf(square(1, 1, 1)), notes).overlaps);  // a shared corner
+    EXPECT_FALSE(
+        polcut(faceOf(square(0, 0, 1)), faceOf(square(1, 0, 1)), notes).overlaps);  // a shared edge
+    EXPECT_FALSE(polcut(faceOf(square(0, 0, 1)), faceOf(square(1, 1, 1)), notes)
+                     .overlaps);  // a shared corner
     EXPECT_FALSE(polcut(faceOf(square(0, 0, 1)), faceOf(square(3, 0, 1)), notes).overlaps);
     // A cross: no corner of either lies inside the other.
     const Overlap cross = polcut(faceOf({{-2, -0.5}, {2, -0.5}, {2, 0.5}, {-2, 0.5}}),
@@ -197,10 +205,11 @@ TEST(Scene, TheColoursOfTheFaces) {
         bool opening, highlighted;
         Colour colour;
     } cases[] = {
-        {1, 0, false, true, {0, 255, 0}},    {6, 1, false, false, {0, 127, 255}}, {2, 0, true, false, {0, 127, 255}},
-        {0, 0, false, false, {255, 255, 63}}, {1, 2, false, false, {225, 127, 0}}, {1, 1, true, false, {255, 0, 0}},
-        {1, -1, false, false, {0, 0, 193}},  {1, 0, true, false, {193, 0, 255}},  {1, 0, false, false, {193, 0, 127}},
-        {-3, 0, false, false, {193, 0, 127}},
+        {1, 0, false, true, {0, 255, 0}},    {6, 1, false, false, {0, 127, 255}},
+        {2, 0, true, false, {0, 127, 255}},  {0, 0, false, false, {255, 255, 63}},
+        {1, 2, false, false, {225, 127, 0}}, {1, 1, true, false, {255, 0, 0}},
+        {1, -1, false, false, {0, 0, 193}},  {1, 0, true, false, {193, 0, 255}},
+        {1, 0, false, false, {193, 0, 127}}, {-3, 0, false, false, {193, 0, 127}},
     };
     for (const Case& c : cases) {
         Surface s;
@@ -234,14 +243,26 @@ TEST(Polcut, FacesThatShareCornersOrEdgesOverlapAlikeInBothOrdersAndEveryStart) 
         // The gable and the roof of a house seen from an eye: the triangle's
         // left edge is the quad's top edge, and the triangle reaches beyond
         // the quad's right edge.
-        {"quad and triangle on a common edge", {{0, 7.5}, {0, 2}, {3, 3.5}, {3, 9}}, {{0, 7.5}, {6, 7.5}, {3, 9}}},
-        {"squares on a common corner, one over the other", square(0, 0, 2), {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"quad and triangle on a common edge",
+         {{0, 7.5}, {0, 2}, {3, 3.5}, {3, 9}},
+         {{0, 7.5}, {6, 7.5}, {3, 9}}},
+        {"squares on a common corner, one over the other",
+         square(0, 0, 2),
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
         {"a triangle fanned out from a square's corner", square(0, 0, 2), {{0, 0}, {3, 1}, {1, 3}}},
-        {"a triangle on a square's edge reaching beyond it", square(0, 0, 2), {{0, 0}, {2, 0}, {1, 3}}},
-        {"two triangles on one corner, crossing", {{0, 0}, {4, 1}, {1, 2}}, {{0, 0}, {2, 1}, {1, 4}}},
-        {"a quad and a square sharing two corners", square(0, 0, 2), {{0, 0}, {2, 0}, {3, 1}, {1, 3}}},
+        {"a triangle on a square's edge reaching beyond it",
+         square(0, 0, 2),
+         {{0, 0}, {2, 0}, {1, 3}}},
+        {"two triangles on one corner, crossing",
+         {{0, 0}, {4, 1}, {1, 2}},
+         {{0, 0}, {2, 1}, {1, 4}}},
+        {"a quad and a square sharing two corners",
+         square(0, 0, 2),
+         {{0, 0}, {2, 0}, {3, 1}, {1, 3}}},
         {"a wall and the same wall", square(0, 0, 2), square(0, 0, 2)},
-        {"a pentagon and a square on a common edge", {{0, 0}, {2, 0}, {3, 1}, {1, 3}, {-1, 1}}, square(0, 0, 2)},
+        {"a pentagon and a square on a common edge",
+         {{0, 0}, {2, 0}, {3, 1}, {1, 3}, {-1, 1}},
+         square(0, 0, 2)},
     };
     std::ostringstream notes;
     for (const Pair& pair : pairs) {
@@ -252,8 +273,10 @@ TEST(Polcut, FacesThatShareCornersOrEdgesOverlapAlikeInBothOrdersAndEveryStart) 
             const std::vector<Pt2>& second = swapped ? pair.a : pair.b;
             for (std::size_t i = 0; i < first.size(); ++i)
                 for (std::size_t j = 0; j < second.size(); ++j) {
-                    const Overlap o = polcut(faceOf(rotated(first, i)), faceOf(rotated(second, j)), notes);
-                    ASSERT_TRUE(o.overlaps) << pair.what << ", swapped " << swapped << ", starts " << i << " " << j;
+                    const Overlap o =
+                        polcut(faceOf(rotated(first, i)), faceOf(rotated(second, j)), notes);
+                    ASSERT_TRUE(o.overlaps)
+                        << pair.what << ", swapped " << swapped << ", starts " << i << " " << j;
                     EXPECT_NEAR(area(o.corners), expected, 1e-9)
                         << pair.what << ", swapped " << swapped << ", starts " << i << " " << j;
                 }
@@ -266,11 +289,16 @@ TEST(Polcut, FacesThatShareCornersOrEdgesOverlapAlikeInBothOrdersAndEveryStart) 
 
     // Faces that only touch along an edge or at a corner do not overlap,
     // whichever corner they start at.
-    const std::vector<Pt2> left = square(0, 0, 1), right = square(1, 0, 1), diagonal = square(1, 1, 1);
+    const std::vector<Pt2> left = square(0, 0, 1), right = square(1, 0, 1),
+                           diagonal = square(1, 1, 1);
     for (std::size_t i = 0; i < 4; ++i)
         for (std::size_t j = 0; j < 4; ++j) {
-            EXPECT_FALSE(polcut(faceOf(rotated(left, i)), faceOf(rotated(right, j)), notes).overlaps) << i << j;
-            EXPECT_FALSE(polcut(faceOf(rotated(diagonal, i)), faceOf(rotated(left, j)), notes).overlaps) << i << j;
+            EXPECT_FALSE(
+                polcut(faceOf(rotated(left, i)), faceOf(rotated(right, j)), notes).overlaps)
+                << i << j;
+            EXPECT_FALSE(
+                polcut(faceOf(rotated(diagonal, i)), faceOf(rotated(left, j)), notes).overlaps)
+                << i << j;
         }
 }
 
@@ -298,17 +326,20 @@ TEST(Polcut, RandomPairsThatShareACornerOrAnEdgeAgreeWithTheReferenceClip) {
         for (bool swapped : {false, true})
             for (std::size_t i = 0; i < a.size(); ++i)
                 for (std::size_t j = 0; j < b.size(); ++j) {
-                    const Overlap o = swapped ? polcut(faceOf(rotated(b, j)), faceOf(rotated(a, i)), notes)
-                                              : polcut(faceOf(rotated(a, i)), faceOf(rotated(b, j)), notes);
+                    const Overlap o =
+                        swapped ? polcut(faceOf(rotated(b, j)), faceOf(rotated(a, i)), notes)
+                                : polcut(faceOf(rotated(a, i)), faceOf(rotated(b, j)), notes);
                     ASSERT_TRUE(o.overlaps) << trial << " " << swapped << " " << i << " " << j;
-                    ASSERT_NEAR(area(o.corners), expected, 1e-9) << trial << " " << swapped << " " << i << " " << j;
+                    ASSERT_NEAR(area(o.corners), expected, 1e-9)
+                        << trial << " " << swapped << " " << i << " " << j;
                 }
     };
     for (int trial = 0; trial < 2000; ++trial) {
         const auto a = convex(rng, 0, 0, corners(rng));
         auto b = convex(rng, offset(rng), offset(rng), corners(rng));
         // A corner in common.
-        const Pt2 ca = a[static_cast<std::size_t>(trial) % a.size()], cb = b[static_cast<std::size_t>(trial) % b.size()];
+        const Pt2 ca = a[static_cast<std::size_t>(trial) % a.size()],
+                  cb = b[static_cast<std::size_t>(trial) % b.size()];
         for (Pt2& p : b) p = {p.x + ca.x - cb.x, p.y + ca.y - cb.y};
         compare(a, b, trial);
         // An edge in common: a triangle on edge k of A, its apex on the inner
@@ -317,7 +348,8 @@ TEST(Polcut, RandomPairsThatShareACornerOrAnEdgeAgreeWithTheReferenceClip) {
         const Pt2 p = a[k], q = a[(k + 1) % a.size()];
         const double t = along(rng), h = std::fabs(height(rng)) + 0.05;
         const double len = std::hypot(q.x - p.x, q.y - p.y);
-        const Pt2 apex{p.x + t * (q.x - p.x) - h * (q.y - p.y) / len, p.y + t * (q.y - p.y) + h * (q.x - p.x) / len};
+        const Pt2 apex{p.x + t * (q.x - p.x) - h * (q.y - p.y) / len,
+                       p.y + t * (q.y - p.y) + h * (q.x - p.x) / len};
         compare(a, {p, q, apex}, trial);
     }
     EXPECT_GT(compared, 400) << compared;
@@ -339,13 +371,21 @@ TEST(Polcut, ACornerJustOutsideTheOtherFacesEdgeGivesTheWholeOverlap) {
     };
     const Shape shapes[] = {
         {"a diamond through the square, no corner of either inside the other",
-         [](double d) { return std::vector<Pt2>{{-1, 5}, {5, -1}, {10 + d, 5}, {5, 11}}; }},
+         [](double d) {
+             return std::vector<Pt2>{{-1, 5}, {5, -1}, {10 + d, 5}, {5, 11}};
+         }},
         {"a thin wedge from beyond the left edge to just beyond the right",
-         [](double d) { return std::vector<Pt2>{{-1, 4.9}, {10 + d, 5}, {-1, 5.1}}; }},
+         [](double d) {
+             return std::vector<Pt2>{{-1, 4.9}, {10 + d, 5}, {-1, 5.1}};
+         }},
         {"a roof whose upper corners lie just beyond both side edges of a wall",
-         [](double d) { return std::vector<Pt2>{{-d, 6}, {3, -2}, {7, -2}, {10 + d, 6}}; }},
+         [](double d) {
+             return std::vector<Pt2>{{-d, 6}, {3, -2}, {7, -2}, {10 + d, 6}};
+         }},
         {"a flat wedge reaching just over the edge at a shallow angle",
-         [](double d) { return std::vector<Pt2>{{-3, 2}, {10 + d, 4}, {-3, 6}}; }},
+         [](double d) {
+             return std::vector<Pt2>{{-3, 2}, {10 + d, 4}, {-3, 6}};
+         }},
     };
     const std::vector<Pt2> wall = square(0, 0, 10);
     std::ostringstream notes;
@@ -359,13 +399,14 @@ TEST(Polcut, ACornerJustOutsideTheOtherFacesEdgeGivesTheWholeOverlap) {
                     for (std::size_t j = 0; j < other.size(); ++j) {
                         const Face a = faceOf(rotated(wall, i)), b = faceOf(rotated(other, j));
                         const Overlap o = swapped ? polcut(b, a, notes) : polcut(a, b, notes);
-                        ASSERT_TRUE(o.overlaps) << shape.what << ", d " << d << ", swapped " << swapped << ", starts "
-                                                << i << " " << j;
+                        ASSERT_TRUE(o.overlaps) << shape.what << ", d " << d << ", swapped "
+                                                << swapped << ", starts " << i << " " << j;
                         // Two corners closer than 0.001 taken as one cut off a
                         // triangle of at most 0.0005 times the face's size
                         // (about 15), once at each corner near an edge.
                         EXPECT_NEAR(area(o.corners), expected, 1.5e-2)
-                            << shape.what << ", d " << d << ", swapped " << swapped << ", starts " << i << " " << j;
+                            << shape.what << ", d " << d << ", swapped " << swapped << ", starts "
+                            << i << " " << j;
                     }
         }
     EXPECT_TRUE(notes.str().empty()) << notes.str();
@@ -386,7 +427,8 @@ bool insideConvex(const std::vector<Pt2>& poly, double x, double y, double margi
 
 double distanceToSegment(const Pt2& a, const Pt2& b, double x, double y) {
     const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-    const double t = len2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    const double t =
+        len2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
     return std::hypot(x - a.x - t * dx, y - a.y - t * dy);
 }
 
@@ -420,9 +462,11 @@ TEST(Scene, ALowerRoofMeetingAWallIsPaintedOverItAsAZBufferSeesIt) {
             double xmin = 1e30, xmax = -1e30, ymin = 1e30, ymax = -1e30;
             for (const Face& f : scene.faces) {
                 std::vector<Vec3> c;
-                for (const Vec3& p : surfaces[static_cast<std::size_t>(f.surface)].corners) c.push_back(vistortest::mul(r, p));
+                for (const Vec3& p : surfaces[static_cast<std::size_t>(f.surface)].corners)
+                    c.push_back(vistortest::mul(r, p));
                 const Vec3 n = vistortest::newell(c);
-                planes.push_back({n.x / n.z, n.y / n.z, (n.x * c[0].x + n.y * c[0].y + n.z * c[0].z) / n.z});
+                planes.push_back(
+                    {n.x / n.z, n.y / n.z, (n.x * c[0].x + n.y * c[0].y + n.z * c[0].z) / n.z});
                 for (const Pt2& p : f.points) {
                     xmin = std::min(xmin, p.x);
                     xmax = std::max(xmax, p.x);
@@ -434,11 +478,14 @@ TEST(Scene, ALowerRoofMeetingAWallIsPaintedOverItAsAZBufferSeesIt) {
             int wrong = 0;
             for (int iy = 0; iy < n; ++iy)
                 for (int ix = 0; ix < n; ++ix) {
-                    const double x = xmin + (ix + 0.5) * (xmax - xmin) / n, y = ymin + (iy + 0.5) * (ymax - ymin) / n;
+                    const double x = xmin + (ix + 0.5) * (xmax - xmin) / n,
+                                 y = ymin + (iy + 0.5) * (ymax - ymin) / n;
                     bool nearEdge = false;
                     for (const Face& f : scene.faces)
                         for (std::size_t k = 0; k < f.points.size() && !nearEdge; ++k)
-                            nearEdge = distanceToSegment(f.points[k], f.points[(k + 1) % f.points.size()], x, y) < 1e-3;
+                            nearEdge =
+                                distanceToSegment(f.points[k], f.points[(k + 1) % f.points.size()],
+                                                  x, y) < 1e-3;
                     if (nearEdge) continue;
                     int nearest = -1, painted = -1;
                     double depth = -1e30;
@@ -448,13 +495,15 @@ TEST(Scene, ALowerRoofMeetingAWallIsPaintedOverItAsAZBufferSeesIt) {
                         if (z > depth) depth = z, nearest = static_cast<int>(k);
                     }
                     for (int k : scene.order)
-                        if (insideConvex(scene.faces[static_cast<std::size_t>(k)].points, x, y, 0)) painted = k;
+                        if (insideConvex(scene.faces[static_cast<std::size_t>(k)].points, x, y, 0))
+                            painted = k;
                     if (nearest < 0) continue;
                     ++compared;
                     if (painted != nearest) ++wrong;
                 }
             if (wrong > 0)
-                wrongViews += " " + std::to_string(altitude) + "/" + std::to_string(azimuth) + ": " + std::to_string(wrong);
+                wrongViews += " " + std::to_string(altitude) + "/" + std::to_string(azimuth) +
+                              ": " + std::to_string(wrong);
         }
     EXPECT_EQ(wrongViews, "");
     EXPECT_EQ(views, 240);

@@ -1,13 +1,14 @@
 // The viewer's input and settings: the site list, the surfaces of DAT1.DAT,
 // the settings record, the sun position (checked against an independent
 // almanac algorithm) and the default window.
+#include "post/viewers/vistor/view_model.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "calc/common/core/calendar.h"
 #include "post/common/tests/post_test_support.h"
-#include "post/viewers/vistor/view_model.h"
 #include "vistor_fixture.h"
 
 using namespace vistor;
@@ -16,14 +17,17 @@ using namespace vistortest;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-double deg(double r) { return r * 180 / kPi; }
+double deg(double r) {
+    return r * 180 / kPi;
+}
 
 // The sun by the low-precision almanac formulas (mean longitude and anomaly,
 // ecliptic longitude, obliquity, sidereal time), for a date of a real year
 // and the time in UT; altitude and azimuth (from north, east positive) in
 // degrees.
 void almanacSun(int y, int m, int d, double ut, double lat, double lon, double& alt, double& az) {
-    const double n = zc::dateOf(y, m, d).dayNumber - zc::dateOf(2000, 1, 1).dayNumber + (ut - 12) / 24;
+    const double n =
+        zc::dateOf(y, m, d).dayNumber - zc::dateOf(2000, 1, 1).dayNumber + (ut - 12) / 24;
     const double r = kPi / 180;
     const double L = std::fmod(280.460 + 0.9856474 * n, 360.0);
     const double g = std::fmod(357.528 + 0.9856003 * n, 360.0) * r;
@@ -34,9 +38,11 @@ void almanacSun(int y, int m, int d, double ut, double lat, double lon, double& 
     const double gmst = std::fmod(18.697374558 + 24.06570982441908 * n, 24.0);
     const double ha = std::fmod(gmst * 15 + lon - ra, 360.0) * r;
     const double phi = lat * r;
-    alt = deg(std::asin(std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(ha)));
-    az = deg(std::atan2(-std::sin(ha) * std::cos(dec),
-                        std::sin(dec) * std::cos(phi) - std::cos(dec) * std::sin(phi) * std::cos(ha)));
+    alt = deg(
+        std::asin(std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(ha)));
+    az = deg(
+        std::atan2(-std::sin(ha) * std::cos(dec),
+                   std::sin(dec) * std::cos(phi) - std::cos(dec) * std::sin(phi) * std::cos(ha)));
     if (az < 0) az += 360;
 }
 
@@ -95,9 +101,10 @@ TEST(VistorSun, TrueSolarNoonOf21MarchIsDueSouth) {
 
 TEST(VistorSites, TheListBesideTheProgramAfterTheUsersEntry) {
     posttest::TempDir dir;
-    posttest::writeFile(dir / "VISTOR.DAT", "\"New York\"  40.71  -74.01  -75.0\r\n"
-                                            "Lund 55.7, 13.2, 15\r\n\r\n"
-                                            "'A site with a very long name indeed' 1 2 3\r\n");
+    posttest::writeFile(dir / "VISTOR.DAT",
+                        "\"New York\"  40.71  -74.01  -75.0\r\n"
+                        "Lund 55.7, 13.2, 15\r\n\r\n"
+                        "'A site with a very long name indeed' 1 2 3\r\n");
     const std::vector<Site> sites = readSiteList(dir / "VISTOR.DAT");
     ASSERT_EQ(sites.size(), 4u);
     EXPECT_EQ(sites[0].name, "User's settings");
@@ -131,7 +138,7 @@ TEST(VistorSettings, TheRecordRoundTripsAndBadValuesAreBroughtIntoRange) {
     s.view = {-1.5, 0.25, 2.5, 1.75};
     const std::string bytes = encodeSettings(s);
     ASSERT_EQ(bytes.size(), 1680u);
-    EXPECT_EQ(bytes.substr(28, 4), std::string(4, '\0'));  // surface 8 excluded
+    EXPECT_EQ(bytes.substr(28, 4), std::string(4, '\0'));    // surface 8 excluded
     EXPECT_EQ(bytes.substr(32, 4), std::string(4, '\xFF'));  // true: all bits set
     Settings back;
     ASSERT_TRUE(decodeSettings(bytes, 4, def, back));
@@ -149,10 +156,13 @@ TEST(VistorSettings, TheRecordRoundTripsAndBadValuesAreBroughtIntoRange) {
     };
     auto i32 = [](std::int32_t v) {
         std::string b(4, '\0');
-        for (int k = 0; k < 4; ++k) b[static_cast<std::size_t>(k)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF);
+        for (int k = 0; k < 4; ++k)
+            b[static_cast<std::size_t>(k)] =
+                static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF);
         return b;
     };
-    const std::size_t eyeAlt = 1600, half = 1608, day = 1612, month = 1616, solar = 1620, width = 1660, site = 1676;
+    const std::size_t eyeAlt = 1600, half = 1608, day = 1612, month = 1616, solar = 1620,
+                      width = 1660, site = 1676;
     const Case cases[] = {
         {"a month of 13", month, i32(13), 4, [](const Settings& r) { return r.MONTH == 12; }},
         {"31 February", day, i32(31), 4, [](const Settings& r) { return r.DAY == 28; }},
@@ -161,9 +171,12 @@ TEST(VistorSettings, TheRecordRoundTripsAndBadValuesAreBroughtIntoRange) {
         {"site 0", site, i32(0), 4, [](const Settings& r) { return r.SITE == 1; }},
         {"a negative width", width, std::string("\0\0\0\0\0\0\xF0\xBF", 8), 4,
          [&](const Settings& r) { return r.view.width == def.width && r.view.left == def.left; }},
-        {"an altitude beyond 180", eyeAlt, i32(100000), 4, [](const Settings& r) { return r.EYE_ALT == 180; }},
-        {"a logical with only its lowest bit", solar, i32(1), 4, [](const Settings& r) { return r.SOLAR_VIEW; }},
-        {"a logical without its lowest bit", solar, i32(2), 4, [](const Settings& r) { return !r.SOLAR_VIEW; }},
+        {"an altitude beyond 180", eyeAlt, i32(100000), 4,
+         [](const Settings& r) { return r.EYE_ALT == 180; }},
+        {"a logical with only its lowest bit", solar, i32(1), 4,
+         [](const Settings& r) { return r.SOLAR_VIEW; }},
+        {"a logical without its lowest bit", solar, i32(2), 4,
+         [](const Settings& r) { return !r.SOLAR_VIEW; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,14 +211,13 @@ TEST(VistorSettings, TheRecordRoundTripsAndBadValuesAreBroughtIntoRange) {
 
 TEST(VistorGeometry, EveryElementGivesItsTwoFacesAndAnOpeningTwoMore) {
     posttest::TempDir dir;
-    posttest::writeFile(
-        dir / "DAT1.DAT",
-        dat1("Fixture house with a long title", 1,
-             {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1},
-              {"Roof", 3, 0, 0, 0, 0, 2.5, 0, 1, {4, 3, 1, 1, 2, 3}, 1, 6},
-              {"Gable", 2, 90, 90, 0, 4, 2.5, 0, 1, {3, 1.5, 1}, 6},
-              {"Screen", 4, 90, 180, 5, 0, 0, 0, 0, {2, 2, 1, 0, 1}, 0},
-              {"Pent", 5, 45, 0, 0, 0, 0, -1, 1, {2, 1, 1.5, 0.5, 1, 1.2}, 1}}));
+    posttest::writeFile(dir / "DAT1.DAT",
+                        dat1("Fixture house with a long title", 1,
+                             {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1},
+                              {"Roof", 3, 0, 0, 0, 0, 2.5, 0, 1, {4, 3, 1, 1, 2, 3}, 1, 6},
+                              {"Gable", 2, 90, 90, 0, 4, 2.5, 0, 1, {3, 1.5, 1}, 6},
+                              {"Screen", 4, 90, 180, 5, 0, 0, 0, 0, {2, 2, 1, 0, 1}, 0},
+                              {"Pent", 5, 45, 0, 0, 0, 0, -1, 1, {2, 1, 1.5, 0.5, 1, 1.2}, 1}}));
     std::string title;
     const std::vector<Surface> s = readGeometry(dir / "DAT1.DAT", title);
     EXPECT_EQ(title, "Fixture ho");
@@ -248,7 +260,8 @@ TEST(VistorGeometry, EveryElementGivesItsTwoFacesAndAnOpeningTwoMore) {
         const Vec3& c = surface.corners[2];
         const Vec3 u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - b.x, c.y - b.y, c.z - b.z};
         const Vec3 n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-        EXPECT_GT(n.x * surface.normal.x + n.y * surface.normal.y + n.z * surface.normal.z, 0) << surface.name;
+        EXPECT_GT(n.x * surface.normal.x + n.y * surface.normal.y + n.z * surface.normal.z, 0)
+            << surface.name;
     }
 }
 
@@ -264,7 +277,8 @@ TEST(VistorGeometry, StopsNameWhatIsWrong) {
         }
         return std::string("no stop");
     };
-    EXPECT_EQ(stopOf(dat1("t", 1, {{"Tiny", 1, 90, 0, 0, 0, 0, 0, 1, {0.0005, 2}, 1}})), "Too close corners in Tiny");
+    EXPECT_EQ(stopOf(dat1("t", 1, {{"Tiny", 1, 90, 0, 0, 0, 0, 0, 1, {0.0005, 2}, 1}})),
+              "Too close corners in Tiny");
     std::vector<Element> many(201, Element{"W", 1, 90, 0, 0, 0, 0, 0, 1, {1, 1}, 0});
     EXPECT_EQ(stopOf(dat1("t", 1, many)), "b_dim (Show_mod) exceeded");
     std::string bad = dat1("t", 1, {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1}});

@@ -28,14 +28,16 @@ struct Element {
 inline std::string element(const Element& e) {
     std::string name = e.name;
     name.resize(10, ' ');
-    std::string s = name + f(e.shape, 10) + f(e.tilt, 10) + f(e.azimuth, 10) + f(e.x, 10) + f(e.y, 10) + f(e.z, 10) +
-                    f(e.front, 5) + f(e.back, 5) + "\r\n";
-    for (int i = 0; i < 6; ++i) s += f(i < static_cast<int>(e.dims.size()) ? e.dims[static_cast<std::size_t>(i)] : 0, 7);
+    std::string s = name + f(e.shape, 10) + f(e.tilt, 10) + f(e.azimuth, 10) + f(e.x, 10) +
+                    f(e.y, 10) + f(e.z, 10) + f(e.front, 5) + f(e.back, 5) + "\r\n";
+    for (int i = 0; i < 6; ++i)
+        s += f(i < static_cast<int>(e.dims.size()) ? e.dims[static_cast<std::size_t>(i)] : 0, 7);
     s += f(e.kind, 5) + f(e.kind == 6 ? 1 : 3, 5) + f(0.6, 5) + f(0.6, 5) + f(0, 5) + "\r\n";
     if (e.kind == 1) s += " .9  .9\r\n";
     if (e.kind != 0 && e.kind != 1) s += "3\r\n";
     if (e.shape == 3) {
-        s += f(e.holeKind, 5) + f(e.holeKind == 6 ? 1 : 3, 5) + f(0, 5) + f(0, 5) + f(0, 5) + "\r\n";
+        s +=
+            f(e.holeKind, 5) + f(e.holeKind == 6 ? 1 : 3, 5) + f(0, 5) + f(0, 5) + f(0, 5) + "\r\n";
         if (e.holeKind == 1) s += " .9  .9\r\n";
         if (e.holeKind != 0 && e.holeKind != 1) s += "2\r\n";
     }
@@ -43,7 +45,8 @@ inline std::string element(const Element& e) {
 }
 
 inline std::string dat1(const std::string& title, int zones, const std::vector<Element>& elements) {
-    std::string s = title + "\r\n" + f(zones, 7) + f(static_cast<double>(elements.size()), 7) + "\r\n";
+    std::string s =
+        title + "\r\n" + f(zones, 7) + f(static_cast<double>(elements.size()), 7) + "\r\n";
     for (int z = 0; z < zones; ++z) s += f(1, 7) + "\r\n";
     for (int p = 0; p < zones * (zones - 1) / 2; ++p) s += f(0, 7) + f(0, 7) + "\r\n";
     for (const Element& e : elements) s += element(e);

@@ -6,17 +6,17 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <array>
 #include <cmath>
 
+#include "annex_house.h"
 #include "examples/tests/example_copy.h"
 #include "platform/files.h"
 #include "post/common/qt_dialog.h"
 #include "post/common/tests/post_test_support.h"
 #include "post/viewers/vistor/vistor.h"
-#include "annex_house.h"
 #include "vistor_fixture.h"
 
 using namespace vistor;
@@ -38,7 +38,9 @@ struct ViewerRun : posttest::FrameRun {
             for (int x = 0; x < c.width(); ++x) n += c.pixel(x, y) == color;
         return n;
     }
-    void key(post::Key::Code code, bool ctrl = false, char ch = 0) { frame.pressKey({code, ch, ctrl}); }
+    void key(post::Key::Code code, bool ctrl = false, char ch = 0) {
+        frame.pressKey({code, ch, ctrl});
+    }
 };
 
 // The example case with its DAT1.DAT as the 3-D view writes it.
@@ -49,8 +51,8 @@ struct ExampleHouse {
     std::vector<std::string> args() const { return {caseDir.string() + "/"}; }
 };
 
-const post::Rgb kInner = post::rgb(225, 127, 0), kOuter = post::rgb(193, 0, 127), kWindow = post::rgb(0, 127, 255),
-                kGreen = post::rgb(0, 255, 0);
+const post::Rgb kInner = post::rgb(225, 127, 0), kOuter = post::rgb(193, 0, 127),
+                kWindow = post::rgb(0, 127, 255), kGreen = post::rgb(0, 255, 0);
 
 int surfaceNamed(const Vistor& v, const std::string& name) {
     for (std::size_t i = 0; i < v.surfaces.size(); ++i)
@@ -94,7 +96,9 @@ TEST(Vistor, TheSunViewOf21JuneAtNoonShowsTheSunlitFacesInTheirColours) {
     posttest::app();
     ExampleHouse house;
     ViewerRun run;
-    run.dialogs.onShow = [](post::Dialog& d) { post::saveDialogPicture(d, posttest::screenshot("Vistor-104")); };
+    run.dialogs.onShow = [](post::Dialog& d) {
+        post::saveDialogPicture(d, posttest::screenshot("Vistor-104"));
+    };
     run.dialogs.scripts.push_back([](post::Dialog& d) {
         EXPECT_EQ(d.text(1070), "User's settings");
         EXPECT_EQ(d.text(1037), "  55.7");
@@ -117,11 +121,12 @@ TEST(Vistor, TheSunViewOf21JuneAtNoonShowsTheSunlitFacesInTheirColours) {
     EXPECT_EQ(run.program.informationTexts().first, "Lat: 55.7   June 21  12:00(True Solar Time)");
     // Seen from the sun, every face shown is sunlit.
     const SunPosition sun = sunPosition(s, chosenSite(s, run.program.sites));
-    const Vec3 toSun{-std::cos(sun.altitude) * std::cos(sun.azimuth), std::cos(sun.altitude) * std::sin(sun.azimuth),
-                     std::sin(sun.altitude)};
+    const Vec3 toSun{-std::cos(sun.altitude) * std::cos(sun.azimuth),
+                     std::cos(sun.altitude) * std::sin(sun.azimuth), std::sin(sun.altitude)};
     for (const Face& f : run.program.scene.faces) {
         const Vec3& n = run.program.surfaces[static_cast<std::size_t>(f.surface)].normal;
-        EXPECT_GT(n.x * toSun.x + n.y * toSun.y + n.z * toSun.z, 0) << run.program.surfaces[f.surface].name;
+        EXPECT_GT(n.x * toSun.x + n.y * toSun.y + n.z * toSun.z, 0)
+            << run.program.surfaces[f.surface].name;
     }
     EXPECT_EQ(run.count(kInner), 0);
     EXPECT_GT(run.count(kOuter), 10000);
@@ -140,7 +145,8 @@ TEST(Vistor, TheSunViewOf21JuneAtNoonShowsTheSunlitFacesInTheirColours) {
     int probes = 0;
     post::Canvas& canvas = run.canvas();
     for (const Pt2& corner : behind->points) {
-        const Pt2 p{corner.x + 0.15 * (centre.x - corner.x), corner.y + 0.15 * (centre.y - corner.y)};
+        const Pt2 p{corner.x + 0.15 * (centre.x - corner.x),
+                    corner.y + 0.15 * (centre.y - corner.y)};
         canvas.setViewport(0, 0, canvas.width() - 1, run.program.drawHeight() - 1);
         const ViewWindow& v = s.view;
         canvas.setWindow(true, v.left, v.bottom, v.left + v.width, v.bottom + v.height);
@@ -169,15 +175,19 @@ TEST(Vistor, KeysStepTheViewAsTheTableSays) {
         {"Left at azimuth 0", false, 0, 45, 3, 21, 18, post::Key::Left, 355, 45, 3, 21, 18},
         {"Right at azimuth 355", false, 355, 45, 3, 21, 18, post::Key::Right, 0, 45, 3, 21, 18},
         {"Up at altitude 180", false, 180, 180, 3, 21, 18, post::Key::Up, 180, -175, 3, 21, 18},
-        {"Down at altitude -180", false, 180, -180, 3, 21, 18, post::Key::Down, 180, 175, 3, 21, 18},
+        {"Down at altitude -180", false, 180, -180, 3, 21, 18, post::Key::Down, 180, 175, 3, 21,
+         18},
         {"Page Up in eye view", false, 180, 45, 3, 21, 18, post::Key::PageUp, 180, 45, 3, 21, 18},
-        {"Page Down in eye view", false, 180, 45, 3, 21, 18, post::Key::PageDown, 180, 45, 3, 21, 18},
-        {"Right at 24:00 on 31 December", true, 180, 45, 12, 31, 48, post::Key::Right, 180, 45, 1, 1, 1},
+        {"Page Down in eye view", false, 180, 45, 3, 21, 18, post::Key::PageDown, 180, 45, 3, 21,
+         18},
+        {"Right at 24:00 on 31 December", true, 180, 45, 12, 31, 48, post::Key::Right, 180, 45, 1,
+         1, 1},
         {"Left at 0:30 on 1 January", true, 180, 45, 1, 1, 1, post::Key::Left, 180, 45, 12, 31, 48},
         {"Down on 1 March", true, 180, 45, 3, 1, 18, post::Key::Down, 180, 45, 2, 28, 18},
         {"Up on 30 April", true, 180, 45, 4, 30, 18, post::Key::Up, 180, 45, 5, 1, 18},
         {"Page Up in December", true, 180, 45, 12, 31, 18, post::Key::PageUp, 180, 45, 1, 31, 18},
-        {"Page Down from 31 March", true, 180, 45, 3, 31, 18, post::Key::PageDown, 180, 45, 2, 28, 18},
+        {"Page Down from 31 March", true, 180, 45, 3, 31, 18, post::Key::PageDown, 180, 45, 2, 28,
+         18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,7 +262,9 @@ TEST(Vistor, MenusAndDialogsChangeTheViewAndCancelRestoresIt) {
         ViewerRun run;
         run.program.start(house.args());
         // Surface selection: exclude one surface; Cancel undoes a second change.
-        const std::string roof = run.program.surfaces[static_cast<std::size_t>(surfaceNamed(run.program, "Roof-1 f"))].name;
+        const std::string roof =
+            run.program.surfaces[static_cast<std::size_t>(surfaceNamed(run.program, "Roof-1 f"))]
+                .name;
         run.dialogs.scripts.push_back([&](post::Dialog& d) {
             const auto& items = d.items(1002);
             const auto at = std::find(items.begin(), items.end(), roof);
@@ -309,7 +321,9 @@ TEST(Vistor, MenusAndDialogsChangeTheViewAndCancelRestoresIt) {
         run.dialogs.scripts.push_back([](post::Dialog& d) {
             d.userCheck(1044);  // standard time
             EXPECT_TRUE(d.enabled(1052));
-            d.userSetValue(1069, d.maximum(1069) - 1);  // the second entry counted from the end: the first listed site
+            d.userSetValue(1069,
+                           d.maximum(1069) -
+                               1);  // the second entry counted from the end: the first listed site
             EXPECT_EQ(d.text(1070), "Stockholm");
             EXPECT_FALSE(d.enabled(1051));
             EXPECT_EQ(d.text(1037), "  59.35");
@@ -318,7 +332,8 @@ TEST(Vistor, MenusAndDialogsChangeTheViewAndCancelRestoresIt) {
         run.frame.trigger(kSolarMenu, 0);
         EXPECT_TRUE(run.program.settings.SOLAR_VIEW);
         EXPECT_EQ(run.program.settings.SITE, 2);
-        EXPECT_EQ(run.program.informationTexts().first, "Stockholm   March 21  9:00(Standard Time)");
+        EXPECT_EQ(run.program.informationTexts().first,
+                  "Stockholm   March 21  9:00(Standard Time)");
         run.prompter.answers.push_back(zomar::Answer::Yes);
         run.frame.trigger(kEyeMenu, 0);
         EXPECT_FALSE(run.program.settings.SOLAR_VIEW);
@@ -343,7 +358,8 @@ TEST(Vistor, WithoutGeometryTheViewerSaysSoAndEndsWithAnError) {
     run.program.start({(dir / "case1").string() + "/"});
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(run.program.stopped);
-    EXPECT_NE(err.find(" Can't find " + (dir / "case1").string() + "/DAT1.DAT"), std::string::npos) << err;
+    EXPECT_NE(err.find(" Can't find " + (dir / "case1").string() + "/DAT1.DAT"), std::string::npos)
+        << err;
     EXPECT_FALSE(run.frame.menuEnabled(kSolarMenu, 0));
     run.key(post::Key::Escape);
     EXPECT_EQ(run.frame.exitCode(), 1);
@@ -352,7 +368,9 @@ TEST(Vistor, WithoutGeometryTheViewerSaysSoAndEndsWithAnError) {
 TEST(Vistor, ASettingsFileOfTheWrongSizeGivesTheInitialView) {
     posttest::app();
     posttest::TempDir dir;
-    posttest::writeFile(dir / "DAT1.DAT", vistortest::dat1("Box", 1, {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1}}));
+    posttest::writeFile(
+        dir / "DAT1.DAT",
+        vistortest::dat1("Box", 1, {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1}}));
     posttest::writeFile(dir / "vistor.ini", std::string(100, '\x01'));
     ViewerRun run;
     run.program.start({dir.path().string() + "/"});
@@ -361,13 +379,16 @@ TEST(Vistor, ASettingsFileOfTheWrongSizeGivesTheInitialView) {
     EXPECT_FALSE(run.program.settings.SOLAR_VIEW);
     // Rewritten whole in the spelling found.
     EXPECT_EQ(fs::file_size(dir / "vistor.ini"), 1680u);
-    EXPECT_FALSE(fs::exists(dir / "VISTOR.INI") && !fs::equivalent(dir / "VISTOR.INI", dir / "vistor.ini"));
+    EXPECT_FALSE(fs::exists(dir / "VISTOR.INI") &&
+                 !fs::equivalent(dir / "VISTOR.INI", dir / "vistor.ini"));
 }
 
 TEST(Vistor, ASettingsFileWithoutItsSiteKeepsItsViewOnTheUsersSite) {
     posttest::app();
     posttest::TempDir dir;
-    posttest::writeFile(dir / "DAT1.DAT", vistortest::dat1("Box", 1, {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1}}));
+    posttest::writeFile(
+        dir / "DAT1.DAT",
+        vistortest::dat1("Box", 1, {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1}}));
     Settings kept;
     kept.SOLAR_VIEW = true;
     kept.MONTH = 6;
@@ -403,7 +424,8 @@ namespace {
 // (the application's focus when WINDOW is active), else to WINDOW.
 void typeKey(QWidget& window, Qt::Key key) {
     QWidget* target = window.focusWidget();
-    if (QApplication::activeWindow() == &window && QApplication::focusWidget()) target = QApplication::focusWidget();
+    if (QApplication::activeWindow() == &window && QApplication::focusWidget())
+        target = QApplication::focusWidget();
     if (!target) target = &window;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
@@ -520,7 +542,8 @@ TEST(Vistor, TheViewWindowFollowsTheFramesSize) {
     EXPECT_NEAR(after[2] - after[0], scale * (before[2] - before[0]), 3);
     EXPECT_EQ(run.program.computations, 1);  // the order is kept
     EXPECT_EQ(run.program.informationTexts().first, "Eye view.   Altitude: 45   Azimute: 180");
-    run.frame.window().grab().save(QString::fromStdString(posttest::screenshot("Vistor-resized").string()));
+    run.frame.window().grab().save(
+        QString::fromStdString(posttest::screenshot("Vistor-resized").string()));
 }
 
 // The house with its annex (a shed roof meeting the house's east wall) in
@@ -531,7 +554,9 @@ TEST(Vistor, TheViewWindowFollowsTheFramesSize) {
 TEST(Vistor, TheTJunctionOfAnAnnexRoofIsPaintedAsAZBufferSeesIt) {
     posttest::app();
     posttest::TempDir dir;
-    posttest::writeFile(dir / "DAT1.DAT", vistortest::dat1("Annex", 1, {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1}}));
+    posttest::writeFile(
+        dir / "DAT1.DAT",
+        vistortest::dat1("Annex", 1, {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1}}));
     ViewerRun run;
     run.program.start({dir.path().string() + "/"});
     ASSERT_FALSE(run.program.stopped);
@@ -616,7 +641,8 @@ TEST(Vistor, TheTJunctionOfAnAnnexRoofIsPaintedAsAZBufferSeesIt) {
 // The order in which Tab visits the controls of the three dialogs: the
 // reading order of their layout, each group box in its place.
 TEST(Vistor, TheDialogsAreVisitedInTheOrderOfTheirLayout) {
-    EXPECT_EQ(post::layoutOrder(surfaceDialogSpec()), (std::vector<int>{1002, 1001, 1003, 1005, 1004, 1006, 1, 2}));
+    EXPECT_EQ(post::layoutOrder(surfaceDialogSpec()),
+              (std::vector<int>{1002, 1001, 1003, 1005, 1004, 1006, 1, 2}));
     // Time mode, then latitude, longitude, meridian and date left to right,
     // then the site and the buttons.
     EXPECT_EQ(post::layoutOrder(solarDialogSpec()),

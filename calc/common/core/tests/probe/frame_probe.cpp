@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
         if (what == "fatal") throw zc::FatalError(rest);
         if (what == "throw") throw std::runtime_error(rest);
         if (what == "fill")
-            for (int k = std::stoi(rest); k > 0; --k) run.listing.line(" Probe line " + std::to_string(k));
+            for (int k = std::stoi(rest); k > 0; --k)
+                run.listing.line(" Probe line " + std::to_string(k));
     });
 }
