@@ -553,6 +553,24 @@ void RATCAL(Network& net, Solution& s) {
     }
 }
 
+namespace {
+
+// The largest change of a node in a mixed pass (a change that is not a
+// number counts as the largest). The mixing takes its input and result from
+// its own ring and sets NET.tb and NET.ta after the pass, and the ratios only
+// serve the extrapolation before the mixing: of RATCAL's work a mixed pass
+// needs this alone.
+double largestChange(const Network& net) {
+    double most = 0;
+    for (int n = 1; n <= net.nnode; ++n) {
+        const double change = std::abs(net.tnode[ix(n)] - net.tb[ix(n)]);
+        if (!(change <= most)) most = change;
+    }
+    return most;
+}
+
+}  // namespace
+
 void ACCAL(Network& net, Solution& s) {
     s.accflag = false;
     for (int n = 1; n <= net.nnode; ++n) {
@@ -756,7 +774,10 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
         s.notconv = false;
         std::array<double, kMaxZones + 1> air{};  // the air nodes' inputs, before RATCAL moves on
         for (int z = 1; z <= b.zn.nzone; ++z) air[ix(z)] = net.tb[ix(z)];
-        RATCAL(net, s);
+        if (mixing)
+            s.maxChange = largestChange(net);
+        else
+            RATCAL(net, s);
         // The plain passes show how fast the passes contract.
         if (!mixing && s.kiter >= 2 && lastChange > 0)
             contraction = std::clamp(s.maxChange / lastChange, 0.0, kMostContraction);
