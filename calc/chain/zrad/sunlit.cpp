@@ -212,22 +212,28 @@ std::vector<ComfortFace> SOLEXP(const HourContext& ctx, int h, const SunPosition
             day.sunlit[s][hi] = 0;
             continue;
         }
-        // The surfaces lit from behind that may stand in front of s.
-        std::vector<int>& shaders = day.shaders;
+        // The surfaces lit from behind that may stand in front of s. One
+        // whose plane runs along the sun meets no ray.
+        std::vector<DayResults::Shader>& shaders = day.shaders;
         shaders.clear();
-        for (int w : m.shaders[s])
-            if (day.cosInc[w][hi] < -kGrazing && mayMeet(m.surfaces[w], surf, dir))
-                shaders.push_back(w);
+        for (int w : m.shaders[s]) {
+            if (!(day.cosInc[w][hi] < -kGrazing && mayMeet(m.surfaces[w], surf, dir))) continue;
+            const Surface& front = m.surfaces[w];
+            const double along = geom::dot(front.plane.n, dir);
+            if (along == 0.0) continue;
+            const Element& by = m.elementOf(static_cast<std::size_t>(w));
+            const bool passes = by.kind >= 2 || (by.kind == 0 && ctx.shading->defined(w + 1));
+            shaders.push_back({w, along, passes, day.trans[front.element - 1][hi]});
+        }
         double lit = 0;
         for (const Vec3& point : surf.points) {
             double t = 1;
-            for (int w : shaders) {
-                const Surface& front = m.surfaces[w];
-                if (!geom::meetsBeyond(front.plane, front.extent, point, dir, kMinShadeDistance))
+            for (const DayResults::Shader& sh : shaders) {
+                const Surface& front = m.surfaces[sh.surface];
+                if (!geom::meetsBeyond(front.plane, front.extent, sh.along, point, dir,
+                                       kMinShadeDistance))
                     continue;
-                const Element& by = m.elementOf(static_cast<std::size_t>(w));
-                const bool passes = by.kind >= 2 || (by.kind == 0 && ctx.shading->defined(w + 1));
-                t = passes ? t * day.trans[m.surfaces[w].element - 1][hi] : 0.0;
+                t = sh.passes ? t * sh.trans : 0.0;
                 if (t == 0) break;  // dark: no further surface changes it
             }
             lit += t;

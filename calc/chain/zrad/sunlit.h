@@ -96,7 +96,15 @@ struct DayResults {
     std::vector<std::array<double, 24>> cosInc;  // per surface
     std::vector<std::array<double, 24>> sunlit;  // per surface, ft2
     std::vector<std::array<double, 24>> trans;   // per element
-    std::vector<int> shaders;                    // work list of an hour's surface
+    // Work list of an hour's surface: the surfaces that may shade it, each
+    // with what the hour's sun makes of it.
+    struct Shader {
+        int surface = 0;      // 0-based
+        double along = 0;     // the sun's direction on its normal, not 0
+        bool passes = false;  // the sun passes it (glazed, or a screen with a definition)
+        double trans = 0;     // its element's direct transmittance in the hour
+    };
+    std::vector<Shader> shaders;
 
     explicit DayResults(const Model& m = Model());
 };

@@ -82,7 +82,11 @@ Extent extentOf(const PlaneSurface& t) {
 
 bool meetsBeyond(const PlaneSurface& t, const Extent& e, Vec3 p, Vec3 dir, double minLambda) {
     const double along = dot(t.n, dir);
-    if (along == 0.0) return false;
+    return along != 0.0 && meetsBeyond(t, e, along, p, dir, minLambda);
+}
+
+bool meetsBeyond(const PlaneSurface& t, const Extent& e, double along, Vec3 p, Vec3 dir,
+                 double minLambda) {
     const double lambda = dot(t.n, t.origin - p) / along;
     if (lambda < minLambda) return false;
     const Vec3 local = t.toLocal(p + lambda * dir);

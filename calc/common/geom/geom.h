@@ -121,6 +121,10 @@ struct Extent {
 Extent extentOf(const PlaneSurface& t);
 // meetsBeyond for the surface T of extent E.
 bool meetsBeyond(const PlaneSurface& t, const Extent& e, Vec3 p, Vec3 dir, double minLambda);
+// The same for many points along one direction: ALONG is dot(T.n, DIR),
+// not 0.
+bool meetsBeyond(const PlaneSurface& t, const Extent& e, double along, Vec3 p, Vec3 dir,
+                 double minLambda);
 
 // 0 when the line through P along DIR meets the polygon of T, 1 otherwise
 // (also when it runs parallel to the plane of T). Both senses of the line

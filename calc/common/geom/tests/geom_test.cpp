@@ -194,6 +194,10 @@ TEST(MeetsBeyond, AgreesWithTheCrossingOfTheLine) {
                     const bool expected = c.meetsPlane && c.inside && !(c.lambda < 1e-4);
                     ASSERT_EQ(meetsBeyond(t, p, dir, 1e-4), expected) << y << " " << z;
                     ASSERT_EQ(meetsBeyond(t, e, p, dir, 1e-4), expected) << y << " " << z;
+                    if (const double along = dot(t.n, dir); along != 0.0) {
+                        ASSERT_EQ(meetsBeyond(t, e, along, p, dir, 1e-4), expected)
+                            << y << " " << z;
+                    }
                     (expected ? inside : outside) += 1;
                 }
     }
