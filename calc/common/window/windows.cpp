@@ -204,11 +204,17 @@ double XQV_NU60(double aspect, double ra) {
 double XQV_NU90(double aspect, double ra) {
     // The powers of Ra from its one logarithm.
     const double lnRa = std::log(ra);
-    const double nu1 = 0.0605 * std::exp(lnRa / 3.0);
     const double y =
         0.104 * std::exp(0.293 * lnRa) / (1.0 + std::exp(1.36 * (std::log(6310.0) - lnRa)));
     const double nu2 = std::cbrt(1.0 + y * y * y);
-    const double nu3 = 0.242 * std::exp(0.272 * (lnRa - std::log(aspect)));
+    // nu2 is at least 1, while 0.0605 Ra^(1/3) stays below 0.992 up to Ra =
+    // 4400 and 0.242 (Ra/A)^0.272 below 0.996 up to Ra/A = 181. A term that
+    // cannot be the largest is not computed; the largest is the same value.
+    // A NaN fails every test here and takes all three terms.
+    const bool over1 = nu2 >= 1.0;
+    const double nu1 = over1 && ra < 4400.0 ? 0.0 : 0.0605 * std::exp(lnRa / 3.0);
+    const double nu3 =
+        over1 && ra < 181.0 * aspect ? 0.0 : 0.242 * std::exp(0.272 * (lnRa - std::log(aspect)));
     return std::max({nu1, nu2, nu3});
 }
 

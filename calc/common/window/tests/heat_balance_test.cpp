@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 #include "calc/common/core/frame.h"
 #include "calc/common/window/tests/helpers.h"
@@ -185,6 +186,30 @@ TEST(Nusselt, VerticalCavityCorrelation) {
         EXPECT_NEAR(XQV_NU90(c.aspect, c.ra), expected, 1e-13 * expected)
             << c.ra << ", " << c.aspect;
     }
+}
+
+TEST(Nusselt, VerticalCavitySkipsOnlyTermsThatCannotWin) {
+    // XQV_NU90 leaves out a term that cannot be the largest. Its value must
+    // be the largest of all three terms computed in the same way, bit for
+    // bit, over Ra from 100 to 1e9 and aspect ratios where each term wins,
+    // and close around the limits where a term is left out.
+    auto allThree = [](double aspect, double ra) {
+        const double lnRa = std::log(ra);
+        const double nu1 = 0.0605 * std::exp(lnRa / 3.0);
+        const double y =
+            0.104 * std::exp(0.293 * lnRa) / (1.0 + std::exp(1.36 * (std::log(6310.0) - lnRa)));
+        const double nu2 = std::cbrt(1.0 + y * y * y);
+        const double nu3 = 0.242 * std::exp(0.272 * (lnRa - std::log(aspect)));
+        return std::max({nu1, nu2, nu3});
+    };
+    std::vector<double> ras;
+    for (double lg = 2.0; lg <= 9.0; lg += 0.01) ras.push_back(std::pow(10.0, lg));
+    for (double near : {4400.0, 4516.0, 181.0 * 0.5, 181.0 * 3.0, 181.0 * 40.0})
+        for (double f = 0.98; f <= 1.02; f += 0.0005) ras.push_back(near * f);
+    for (double aspect : {0.5, 1.0, 3.0, 10.0, 24.5, 40.0, 100.0, 250.0})
+        for (double ra : ras)
+            EXPECT_EQ(XQV_NU90(aspect, ra), allThree(aspect, ra)) << ra << ", " << aspect;
+    EXPECT_TRUE(std::isnan(XQV_NU90(40.0, NAN)));
 }
 
 TEST(Nusselt, SeventyDegreesIsOneThirdToVertical) {
