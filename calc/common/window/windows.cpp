@@ -111,6 +111,7 @@ void XQVWDW_WDSPC(WinLib& lib, int number, int type, double height, double width
     fresh.height = height;
     fresh.width = width;
     fresh.tilt = tilt;
+    fresh.tiltDegrees = wholeDegrees(tilt);
     const int P = lib.types[type - 1].panes;
     for (int k = 1; k <= P; ++k) fresh.temp[k - 1] = 32.0 + k * lib.model.initialTempSpan / (P + 1);
     *w = fresh;
@@ -201,7 +202,11 @@ double XQV_NU60(double aspect, double ra) {
     return std::max(nu1, nu2);
 }
 
-double XQV_NU90(double aspect, double ra) {
+namespace {
+
+// The vertical cavity's Nusselt number; XQV_NU90 and the gap conductances of
+// XQVWDW_TEMP share it.
+inline double nusselt90(double aspect, double ra) {
     // The powers of Ra from its one logarithm.
     const double lnRa = std::log(ra);
     const double y =
@@ -218,7 +223,8 @@ double XQV_NU90(double aspect, double ra) {
     return std::max({nu1, nu2, nu3});
 }
 
-double gapNusselt(const ModelParams& model, double ra, double aspect, int tiltDeg, double tiltRad) {
+inline double nusselt(const ModelParams& model, double ra, double aspect, int tiltDeg,
+                      double tiltRad) {
     if (ra < 100.0) return 1.0;
     if (tiltDeg < 60) {
         const double nu60 = XQV_NU60(aspect, ra);
@@ -231,15 +237,17 @@ double gapNusselt(const ModelParams& model, double ra, double aspect, int tiltDe
     if (tiltDeg < 90) {
         const double nu60 = XQV_NU60(aspect, ra);
         if (tiltDeg == 60) return nu60;
-        return nu60 + (XQV_NU90(aspect, ra) - nu60) * (tiltDeg - 60) / 30.0;
+        return nu60 + (nusselt90(aspect, ra) - nu60) * (tiltDeg - 60) / 30.0;
     }
-    const double nu90 = XQV_NU90(aspect, ra);
+    const double nu90 = nusselt90(aspect, ra);
     if (tiltDeg == 90) return nu90;
     return 1.0 + (nu90 - 1.0) * std::sin(tiltRad);
 }
 
-double gasLayerCoefficient(const ModelParams& model, const GasType& gas, double t1, double t2,
-                           double d, double tilt, double heightM) {
+// gasLayerCoefficient with the tilt also given in whole degrees (TILTDEG, the
+// rounding of TILT).
+inline double gasCoefficient(const ModelParams& model, const GasType& gas, double t1, double t2,
+                             double d, int tiltDeg, double tilt, double heightM) {
     const double tm = 0.5 * (t1 + t2);
     const double k = gas.k + gas.dk * tm;
     const double mu = gas.mu + gas.dmu * tm;
@@ -247,14 +255,46 @@ double gasLayerCoefficient(const ModelParams& model, const GasType& gas, double 
     const double pr = gas.pr + gas.dpr * tm;
     const double ra = std::abs(t1 - t2) * d * d * d * pr * model.gravity * (rho / mu) * (rho / mu) /
                       (tm + 273.15);
-    int tiltDeg = static_cast<int>(std::lround(tilt * 180.0 / std::numbers::pi));
     double tiltRad = tilt;
     if (t2 < t1) {
         tiltDeg = 180 - tiltDeg;
         tiltRad = std::numbers::pi - tiltRad;
     }
     const double aspect = heightM / d;
-    return k * gapNusselt(model, ra, aspect, tiltDeg, tiltRad) / d;
+    return k * nusselt(model, ra, aspect, tiltDeg, tiltRad) / d;
+}
+
+// The conductance of gap G filled with GAS of window W between layer
+// temperatures TA and TB (F), in the caller's units.
+inline double gapConductance(const ModelParams& model, const CaseWindow& w, const Gap& g,
+                             const GasType& gas, double ta, double tb) {
+    const double t1 = (ta - 32.0) / 1.8;
+    const double t2 = (tb - 32.0) / 1.8;
+    // Height and gap width in the same unit (metres).
+    const double hc = gasCoefficient(model, gas, t1, t2, g.width, w.tiltDegrees, w.tilt,
+                                     w.height * model.metresPerLength);
+    const double T1 = t1 + 273.15, T2 = t2 + 273.15;
+    return (hc + (T1 + T2) * (T1 * T1 + T2 * T2) * g.radFactor) * model.siToCaller * w.height *
+           w.width;
+}
+
+}  // namespace
+
+int wholeDegrees(double tilt) {
+    return static_cast<int>(std::lround(tilt * 180.0 / std::numbers::pi));
+}
+
+double XQV_NU90(double aspect, double ra) {
+    return nusselt90(aspect, ra);
+}
+
+double gapNusselt(const ModelParams& model, double ra, double aspect, int tiltDeg, double tiltRad) {
+    return nusselt(model, ra, aspect, tiltDeg, tiltRad);
+}
+
+double gasLayerCoefficient(const ModelParams& model, const GasType& gas, double t1, double t2,
+                           double d, double tilt, double heightM) {
+    return gasCoefficient(model, gas, t1, t2, d, wholeDegrees(tilt), tilt, heightM);
 }
 
 double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap) {
@@ -262,14 +302,7 @@ double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap) {
     const Gap& g = wt.gap.at(gap - 1);
     const GasType& gas = lib.gas.at(g.gas - 1);
     const int off = (insulationCounts(lib, w) && w.insulationPos == 1) ? 1 : 0;
-    const double t1 = (w.temp[gap - 1 + off] - 32.0) / 1.8;
-    const double t2 = (w.temp[gap + off] - 32.0) / 1.8;
-    // Height and gap width in the same unit (metres).
-    const double hc = gasLayerCoefficient(lib.model, gas, t1, t2, g.width, w.tilt,
-                                          w.height * lib.model.metresPerLength);
-    const double T1 = t1 + 273.15, T2 = t2 + 273.15;
-    return (hc + (T1 + T2) * (T1 * T1 + T2 * T2) * g.radFactor) * lib.model.siToCaller * w.height *
-           w.width;
+    return gapConductance(lib.model, w, g, gas, w.temp[gap - 1 + off], w.temp[gap + off]);
 }
 
 // ---------------------------------------------------------------- heat balance
@@ -322,19 +355,22 @@ bool solveLayers(int n, const std::array<double, kMaxLayers>& link,
 SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, double srcOut,
                          double srcIn) {
     CaseWindow& w = need(lib, number);
-    const int P = lib.types[w.type - 1].panes;
-    const int n = layerCount(lib, w);
+    const int P = lib.types.at(w.type - 1).panes;
     const bool ins = insulationCounts(lib, w);
+    const int n = P + (ins ? 1 : 0);
     const bool outside = ins && w.insulationPos == 1;
 
+    // The gap conductances at the layer temperatures, as XQV_GSP gives them.
+    const WindowType& wt = lib.types[w.type - 1];
     std::array<double, kMaxLayers> link{};
-    if (outside) {
-        link[0] = w.insConductance;
-        for (int g = 1; g < P; ++g) link[g] = XQV_GSP(lib, w, g);
-    } else {
-        for (int g = 1; g < P; ++g) link[g - 1] = XQV_GSP(lib, w, g);
-        if (ins) link[n - 2] = w.insConductance;
+    const int off = outside ? 1 : 0;
+    if (outside) link[0] = w.insConductance;
+    for (int g = 1; g < P; ++g) {
+        const Gap& gap = wt.gap[g - 1];
+        link[g - 1 + off] = gapConductance(lib.model, w, gap, lib.gas.at(gap.gas - 1),
+                                           w.temp[g - 1 + off], w.temp[g + off]);
     }
+    if (ins && !outside) link[n - 2] = w.insConductance;
 
     // The layers' balance is tridiagonal: diagonal d, the conductances
     // -link[k] beside it, the right-hand side b.

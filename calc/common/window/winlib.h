@@ -155,6 +155,7 @@ struct CaseWindow {
     double height = 0.0;  // caller's length unit; also the gap height
     double width = 0.0;
     double tilt = 0.0;      // radians: 0 horizontal, pi/2 vertical
+    int tiltDegrees = 0;    // the tilt rounded to whole degrees (wholeDegrees)
     int insulationPos = 0;  // 0 none, 1 outside the panes, 2 inside
     double insTrans = 0, insAbsFront = 0, insAbsBack = 0;
     double insEmitOut = 0, insEmitIn = 0;
@@ -366,6 +367,8 @@ double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap);
 // (radians, turned for a warmer outer surface inside) and height HEIGHTM (m).
 double gasLayerCoefficient(const ModelParams& model, const GasType& gas, double t1, double t2,
                            double d, double tilt, double heightM);
+// A tilt (radians) in whole degrees, as the gap's Nusselt rules take it.
+int wholeDegrees(double tilt);
 double XQV_NUH(double ra, double tilt);
 double XQV_NU60(double aspect, double ra);
 double XQV_NU90(double aspect, double ra);
