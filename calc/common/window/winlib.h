@@ -293,9 +293,20 @@ CombinedOptics combineLayers(const WinLib& lib, int type, const ExtraLayer* extr
 // movable insulation of WINDOW when it is given and its position is above 0.
 CombinedOptics XQV_COMBI(const WinLib& lib, int type, const CaseWindow* window);
 
-// Outer and inner long-wave emittance of a window type's panes.
-double typeOuterEmittance(const WinLib& lib, int type);
-double typeInnerEmittance(const WinLib& lib, int type);
+// Outer and inner long-wave emittance of a window type's panes (inline: the
+// thermal program asks for them in every pass).
+inline double typeOuterEmittance(const WinLib& lib, int type) {
+    const WindowType& wt = lib.types.at(type - 1);
+    const Pane& p = wt.pane[0];
+    const GlassType& g = lib.glass[p.glass - 1];
+    return p.reversed ? g.emitBack : g.emitFront;
+}
+inline double typeInnerEmittance(const WinLib& lib, int type) {
+    const WindowType& wt = lib.types.at(type - 1);
+    const Pane& p = wt.pane[wt.panes - 1];
+    const GlassType& g = lib.glass[p.glass - 1];
+    return p.reversed ? g.emitFront : g.emitBack;
+}
 
 struct DirectValues {
     double trans = 0, refl = 0;
