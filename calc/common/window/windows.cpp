@@ -84,12 +84,17 @@ DiffuseValues XQVWDW_DIFFTYPE(const WinLib& lib, int type) {
 
 DiffuseValues XQVWDW_DIFF(const WinLib& lib, int number) {
     const CaseWindow& w = need(lib, number);
-    const CombinedOptics& o = currentOptics(lib, w);
     const bool ins = insulationCounts(lib, w);
-    DiffuseValues d{o.diffTransFront, o.diffReflFront, o.diffReflBack,
-                    typeOuterEmittance(lib, w.type), typeInnerEmittance(lib, w.type)};
-    if (ins && w.insulationPos == 1) d.emitOut = w.insEmitOut;
-    if (ins && w.insulationPos == 2) d.emitIn = w.insEmitIn;
+    const CombinedOptics& o = ins ? w.insulated : lib.typeOptics.at(w.type - 1);
+    DiffuseValues d{o.diffTransFront, o.diffReflFront, o.diffReflBack, 0.0, 0.0};
+    if (ins && w.insulationPos == 1)
+        d.emitOut = w.insEmitOut;
+    else
+        d.emitOut = typeOuterEmittance(lib, w.type);
+    if (ins && w.insulationPos == 2)
+        d.emitIn = w.insEmitIn;
+    else
+        d.emitIn = typeInnerEmittance(lib, w.type);
     return d;
 }
 
