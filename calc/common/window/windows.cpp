@@ -318,38 +318,38 @@ namespace {
 // right-hand side B (the temperatures on return); false when a pivot falls
 // below 1e-8 (singular). With positive films and conductances the balance is
 // diagonally dominant, so a pivoting LU exchanges no rows and fills nothing
-// in: elimination down the diagonal is that LU, operation for operation.
-// Where a conductance outweighs its pivot the general LU solves it.
+// in: elimination down the diagonal is that LU, operation for operation. It
+// works on D and B in place. Where a conductance outweighs its pivot,
+// ASSEMBLE sets D and B up again and the general LU solves it.
+template <class Assemble>
 bool solveLayers(int n, const std::array<double, kMaxLayers>& link,
-                 const std::array<double, kMaxLayers>& d, std::array<double, kMaxLayers>& b) {
+                 std::array<double, kMaxLayers>& d, std::array<double, kMaxLayers>& b,
+                 const Assemble& assemble) {
     constexpr double kMinPivot = 1e-8;
     auto usable = [](double pivot) { return pivot != 0.0 && std::abs(pivot) >= kMinPivot; };
-    std::array<double, kMaxLayers> u = d, l{};  // the pivots and the multipliers
-    bool exchange = false;
     for (int k = 0; k + 1 < n; ++k) {
         const double off = -link[k];
-        if (std::abs(off) > std::abs(u[k])) {
-            exchange = true;
-            break;
+        if (std::abs(off) > std::abs(d[k])) {
+            assemble();
+            const std::size_t N = static_cast<std::size_t>(n);
+            std::array<double, kMaxLayers * kMaxLayers> m{};
+            for (std::size_t i = 0; i < N; ++i) m[i * N + i] = d[i];
+            for (std::size_t i = 0; i + 1 < N; ++i)
+                m[i * N + i + 1] = m[(i + 1) * N + i] = -link[i];
+            std::array<int, kMaxLayers> pivots{};
+            if (!zc::luDecompose(m, n, pivots, kMinPivot)) return false;
+            zc::luSolve(m, n, pivots, std::span<double>(b.data(), N));
+            return true;
         }
-        if (!usable(u[k])) return false;
-        l[k] = -off / u[k];
-        if (off != 0.0) u[k + 1] += l[k] * off;
+        if (!usable(d[k])) return false;
+        // The multiplier; the right-hand side goes down with the pivots.
+        const double l = -off / d[k];
+        if (off != 0.0) d[k + 1] += l * off;
+        b[k + 1] += l * b[k];
     }
-    if (exchange) {
-        const std::size_t N = static_cast<std::size_t>(n);
-        std::array<double, kMaxLayers * kMaxLayers> m{};
-        for (std::size_t k = 0; k < N; ++k) m[k * N + k] = d[k];
-        for (std::size_t k = 0; k + 1 < N; ++k) m[k * N + k + 1] = m[(k + 1) * N + k] = -link[k];
-        std::array<int, kMaxLayers> pivots{};
-        if (!zc::luDecompose(m, n, pivots, kMinPivot)) return false;
-        zc::luSolve(m, n, pivots, std::span<double>(b.data(), N));
-        return true;
-    }
-    if (!usable(u[n - 1])) return false;
-    for (int k = 0; k + 1 < n; ++k) b[k + 1] += l[k] * b[k];
+    if (!usable(d[n - 1])) return false;
     for (int k = n - 1; k >= 0; --k) {
-        b[k] /= u[k];
+        b[k] /= d[k];
         if (k > 0) b[k - 1] -= -link[k - 1] * b[k];
     }
     return true;
@@ -379,17 +379,21 @@ SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, doubl
 
     // The layers' balance is tridiagonal: diagonal d, the conductances
     // -link[k] beside it, the right-hand side b.
-    std::array<double, kMaxLayers> d{}, b{};
-    d[0] = hOut;
-    d[n - 1] += hIn;
-    for (int k = 0; k + 1 < n; ++k) {
-        d[k] += link[k];
-        d[k + 1] += link[k];
-    }
-    for (int l = 0; l < n; ++l) b[l] = w.solar[l];
-    b[0] += srcOut;
-    b[n - 1] += srcIn;
-    if (!solveLayers(n, link, d, b))
+    std::array<double, kMaxLayers> d, b;
+    auto assemble = [&] {
+        d.fill(0.0);
+        d[0] = hOut;
+        d[n - 1] += hIn;
+        for (int k = 0; k + 1 < n; ++k) {
+            d[k] += link[k];
+            d[k + 1] += link[k];
+        }
+        for (int l = 0; l < n; ++l) b[l] = w.solar[l];
+        b[0] += srcOut;
+        b[n - 1] += srcIn;
+    };
+    assemble();
+    if (!solveLayers(n, link, d, b, assemble))
         windowError(lib,
                     "Window " + std::to_string(number) + ": the layer heat balance is singular");
     for (int l = 0; l < n; ++l)
