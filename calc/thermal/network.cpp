@@ -420,7 +420,7 @@ WindowFilms QRTWDW_TEMP(const Building& b, const Hour& hr, const win::WinLib& wi
                         const Network& net, int p) {
     const int k1 = 2 * p - 1, k2 = 2 * p;
     const int z1 = b.sf.szone[ix(k1)], z2 = b.sf.szone[ix(k2)];
-    const double e = win::XQVWDW_DIFF(winlib, p).emitOut;
+    const double e = win::outerEmittance(winlib, p);
     WindowFilms f;
     const RadSum r1 = radiationTo(b, net, k1), r2 = radiationTo(b, net, k2);
     const double hc1 = net.hc[ix(k1)], hc2 = net.hc[ix(k2)];

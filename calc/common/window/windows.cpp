@@ -82,15 +82,25 @@ DiffuseValues XQVWDW_DIFFTYPE(const WinLib& lib, int type) {
                          typeOuterEmittance(lib, type), typeInnerEmittance(lib, type)};
 }
 
+namespace {
+
+double outerEmittanceOf(const WinLib& lib, const CaseWindow& w, bool ins) {
+    return ins && w.insulationPos == 1 ? w.insEmitOut : typeOuterEmittance(lib, w.type);
+}
+
+}  // namespace
+
+double outerEmittance(const WinLib& lib, int number) {
+    const CaseWindow& w = need(lib, number);
+    return outerEmittanceOf(lib, w, insulationCounts(lib, w));
+}
+
 DiffuseValues XQVWDW_DIFF(const WinLib& lib, int number) {
     const CaseWindow& w = need(lib, number);
     const bool ins = insulationCounts(lib, w);
     const CombinedOptics& o = ins ? w.insulated : lib.typeOptics.at(w.type - 1);
     DiffuseValues d{o.diffTransFront, o.diffReflFront, o.diffReflBack, 0.0, 0.0};
-    if (ins && w.insulationPos == 1)
-        d.emitOut = w.insEmitOut;
-    else
-        d.emitOut = typeOuterEmittance(lib, w.type);
+    d.emitOut = outerEmittanceOf(lib, w, ins);
     if (ins && w.insulationPos == 2)
         d.emitIn = w.insEmitIn;
     else

@@ -342,6 +342,8 @@ const CombinedOptics& currentOptics(const WinLib& lib, const CaseWindow& w);
 
 // XQVWDW_DIFF: the diffuse values of the window's current optics.
 DiffuseValues XQVWDW_DIFF(const WinLib& lib, int number);
+// The window's outer long-wave emittance now: XQVWDW_DIFF's emitOut alone.
+double outerEmittance(const WinLib& lib, int number);
 
 // Absorbed solar of the hour: HOUR1 sets it from the beam, HOUR2 adds the
 // diffuse from both sides, HOUR3 adds a heat to the outermost layer.

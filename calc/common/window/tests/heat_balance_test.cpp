@@ -290,6 +290,7 @@ TEST(MovableInsulation, InsideSwitchedOnAndOff) {
     const DiffuseValues on = XQVWDW_DIFF(lib, 4);
     EXPECT_DOUBLE_EQ(on.emitIn, 0.6);
     EXPECT_DOUBLE_EQ(on.emitOut, 0.837);
+    EXPECT_DOUBLE_EQ(outerEmittance(lib, 4), 0.837);  // inside insulation: the pane's
     EXPECT_DOUBLE_EQ(on.trans, w.insulated.diffTransFront);
     EXPECT_LT(on.trans, offValues.trans);
     XQVWDW_HOUR1(lib, 4, 1.0, 100.0);
@@ -323,6 +324,7 @@ TEST(MovableInsulation, OutsideSwitchedOnAndOff) {
     ASSERT_EQ(layerCount(lib, w), 3);
     for (int l = 0; l < 3; ++l) EXPECT_DOUBLE_EQ(w.temp[l], outerPane);
     EXPECT_DOUBLE_EQ(XQVWDW_DIFF(lib, 4).emitOut, 0.7);
+    EXPECT_DOUBLE_EQ(outerEmittance(lib, 4), 0.7);
     EXPECT_EQ(XQVWDW_DIR(lib, 4, 1, 1.0).trans, 0.0);  // opaque insulation
 
     const double hOut = 40, hIn = 15, sOut = 40 * 30.0, sIn = 15 * 70.0;
@@ -335,6 +337,7 @@ TEST(MovableInsulation, OutsideSwitchedOnAndOff) {
     EXPECT_EQ(layerCount(lib, w), 2);
     EXPECT_DOUBLE_EQ(w.temp[0], pane1);
     EXPECT_DOUBLE_EQ(w.temp[1], pane2);
+    EXPECT_DOUBLE_EQ(outerEmittance(lib, 4), 0.837);  // the outer pane's again
 }
 
 TEST(HeatBalance, LayerTemperaturesBalanceEveryLayer) {
