@@ -24,16 +24,22 @@ CaseWindow* findMutable(WinLib& lib, int number) {
     return nullptr;
 }
 
-CaseWindow& need(WinLib& lib, int number) {
-    CaseWindow* w = findMutable(lib, number);
-    if (!w) windowError(lib, "Window " + std::to_string(number) + " is not defined");
-    return *w;
+[[noreturn, gnu::noinline, gnu::cold]] void undefinedWindow(const WinLib& lib, int number) {
+    windowError(lib, "Window " + std::to_string(number) + " is not defined");
 }
 
-const CaseWindow& need(const WinLib& lib, int number) {
-    const CaseWindow* w = findWindow(lib, number);
-    if (!w) windowError(lib, "Window " + std::to_string(number) + " is not defined");
-    return *w;
+// The window with the caller's number; the routines of every pass ask for
+// it, so the search is inline and the message out of the way.
+inline CaseWindow& need(WinLib& lib, int number) {
+    for (CaseWindow& w : lib.windows)
+        if (w.number == number) return w;
+    undefinedWindow(lib, number);
+}
+
+inline const CaseWindow& need(const WinLib& lib, int number) {
+    for (const CaseWindow& w : lib.windows)
+        if (w.number == number) return w;
+    undefinedWindow(lib, number);
 }
 
 void checkType(const WinLib& lib, int type, const std::string& who) {
