@@ -232,15 +232,25 @@ inline double nusselt90(double aspect, double ra) {
     const double lnRa = std::log(ra);
     const double y =
         0.104 * std::exp(0.293 * lnRa) / (1.0 + std::exp(1.36 * (std::log(6310.0) - lnRa)));
-    const double nu2 = std::cbrt(1.0 + y * y * y);
-    // nu2 is at least 1, while 0.0605 Ra^(1/3) stays below 0.992 up to Ra =
-    // 4400 and 0.242 (Ra/A)^0.272 below 0.996 up to Ra/A = 181. A term that
-    // cannot be the largest is not computed; the largest is the same value.
-    // A NaN fails every test here and takes all three terms.
-    const bool over1 = nu2 >= 1.0;
-    const double nu1 = over1 && ra < 4400.0 ? 0.0 : 0.0605 * std::exp(lnRa / 3.0);
-    const double nu3 =
-        over1 && ra < 181.0 * aspect ? 0.0 : 0.242 * std::exp(0.272 * (lnRa - std::log(aspect)));
+    const double s = 1.0 + y * y * y;
+    // A term that cannot be the largest is not computed; the largest is the
+    // same value. A NaN fails every test and takes all terms.
+    // - Up to Ra = 4400, 0.0605 Ra^(1/3) stays below 0.992, and nu2 = s^(1/3)
+    //   is at least 1.
+    // - Above, nu2 is below nu1 where s is below 0.0605^3 Ra; the margin of
+    //   1e-6 covers the rounding of either side many times over.
+    // - 0.242 (Ra/A)^0.272 stays below 0.996 up to Ra/A = 181.
+    double nu1 = 0.0, nu2 = 0.0;
+    if (ra < 4400.0) {
+        nu2 = std::cbrt(s);
+        if (!(nu2 >= 1.0)) nu1 = 0.0605 * std::exp(lnRa / 3.0);
+    } else {
+        nu1 = 0.0605 * std::exp(lnRa / 3.0);
+        if (!(ra * 2.21445125e-4 > s * 1.000001)) nu2 = std::cbrt(s);
+    }
+    const double nu3 = std::max(nu1, nu2) >= 1.0 && ra < 181.0 * aspect
+                           ? 0.0
+                           : 0.242 * std::exp(0.272 * (lnRa - std::log(aspect)));
     return std::max({nu1, nu2, nu3});
 }
 

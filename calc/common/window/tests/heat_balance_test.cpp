@@ -206,6 +206,8 @@ TEST(Nusselt, VerticalCavitySkipsOnlyTermsThatCannotWin) {
     for (double lg = 2.0; lg <= 9.0; lg += 0.01) ras.push_back(std::pow(10.0, lg));
     for (double near : {4400.0, 4516.0, 181.0 * 0.5, 181.0 * 3.0, 181.0 * 40.0})
         for (double f = 0.98; f <= 1.02; f += 0.0005) ras.push_back(near * f);
+    // The first term overtakes the second between Ra 5000 and 9000.
+    for (double ra = 5000.0; ra <= 9000.0; ra *= 1.0002) ras.push_back(ra);
     for (double aspect : {0.5, 1.0, 3.0, 10.0, 24.5, 40.0, 100.0, 250.0})
         for (double ra : ras)
             EXPECT_EQ(XQV_NU90(aspect, ra), allThree(aspect, ra)) << ra << ", " << aspect;
