@@ -386,13 +386,13 @@ bool solveLayers(int n, const std::array<double, kMaxLayers>& link,
 SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, double srcOut,
                          double srcIn) {
     CaseWindow& w = need(lib, number);
-    const int P = lib.types.at(w.type - 1).panes;
+    const WindowType& wt = lib.types.at(w.type - 1);
+    const int P = wt.panes;
     const bool ins = insulationCounts(lib, w);
     const int n = P + (ins ? 1 : 0);
     const bool outside = ins && w.insulationPos == 1;
 
     // The gap conductances at the layer temperatures, as XQV_GSP gives them.
-    const WindowType& wt = lib.types[w.type - 1];
     std::array<double, kMaxLayers> link{};
     const int off = outside ? 1 : 0;
     if (outside) link[0] = w.insConductance;
