@@ -420,7 +420,7 @@ WindowFilms QRTWDW_TEMP(const Building& b, const Hour& hr, const win::WinLib& wi
                         const Network& net, int p) {
     const int k1 = 2 * p - 1, k2 = 2 * p;
     const int z1 = b.sf.szone[ix(k1)], z2 = b.sf.szone[ix(k2)];
-    const double e = win::XQVWDW_DIFF(winlib, p).emitOut;
+    const double e = win::outerEmittance(winlib, p);
     WindowFilms f;
     const RadSum r1 = radiationTo(b, net, k1), r2 = radiationTo(b, net, k2);
     const double hc1 = net.hc[ix(k1)], hc2 = net.hc[ix(k2)];
@@ -492,6 +492,18 @@ void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& w
     for (int p = 1; p <= b.el.nelem; ++p) {
         const int t = b.el.etype[ix(p)];
         if (t == 10) continue;
+        const int n1 = b.sf.snode[ix(2 * p - 1)], n2 = b.sf.snode[ix(2 * p)];
+        if (isGlazed(t)) {
+            // The window's layers take their films from QRTWDW_TEMP; the
+            // surface equations below are not needed for them.
+            const WindowFilms f = QRTWDW_TEMP(b, hr, winlib, net, p);
+            if (!std::isfinite(f.hout + f.hin + f.qout + f.qin))
+                diverged(b, tm, n1, currentHour(tm));
+            const win::SurfaceTemps st = win::XQVWDW_TEMP(winlib, p, f.hout, f.hin, f.qout, f.qin);
+            net.tnode[ix(n1)] = st.outer;
+            net.tnode[ix(n2)] = st.inner;
+            continue;
+        }
         // The surface equations T = A + B T(inside) of the element's sides.
         double sa[2] = {0, 0}, sb[2] = {0, 0};
         for (int s = 0; s < 2; ++s) {
@@ -515,16 +527,8 @@ void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& w
             sa[s] = v + net.src[ix(node)] * htot / h;
             sb[s] = net.ksurf[hr.mistate][ix(k)] / h;
         }
-        const int n1 = b.sf.snode[ix(2 * p - 1)], n2 = b.sf.snode[ix(2 * p)];
         if (t == 1) {
             INOD(b, b.walls.responseOf(b.el, p, hr.mistate), p, sa[0], sb[0], sa[1], sb[1], net);
-        } else if (isGlazed(t)) {
-            const WindowFilms f = QRTWDW_TEMP(b, hr, winlib, net, p);
-            if (!std::isfinite(f.hout + f.hin + f.qout + f.qin))
-                diverged(b, tm, n1, currentHour(tm));
-            const win::SurfaceTemps st = win::XQVWDW_TEMP(winlib, p, f.hout, f.hin, f.qout, f.qin);
-            net.tnode[ix(n1)] = st.outer;
-            net.tnode[ix(n2)] = st.inner;
         } else {
             const double den = 1.0 - sb[0] * sb[1];
             net.tnode[ix(n1)] = (sb[0] * sa[1] + sa[0]) / den;

@@ -342,18 +342,4 @@ CombinedOptics XQV_COMBI(const WinLib& lib, int type, const CaseWindow* window) 
     return combineLayers(lib, type, &ins);
 }
 
-double typeOuterEmittance(const WinLib& lib, int type) {
-    const WindowType& wt = lib.types.at(type - 1);
-    const Pane& p = wt.pane[0];
-    const GlassType& g = lib.glass[p.glass - 1];
-    return p.reversed ? g.emitBack : g.emitFront;
-}
-
-double typeInnerEmittance(const WinLib& lib, int type) {
-    const WindowType& wt = lib.types.at(type - 1);
-    const Pane& p = wt.pane[wt.panes - 1];
-    const GlassType& g = lib.glass[p.glass - 1];
-    return p.reversed ? g.emitFront : g.emitBack;
-}
-
 }  // namespace zc::window

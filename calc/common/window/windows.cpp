@@ -24,16 +24,22 @@ CaseWindow* findMutable(WinLib& lib, int number) {
     return nullptr;
 }
 
-CaseWindow& need(WinLib& lib, int number) {
-    CaseWindow* w = findMutable(lib, number);
-    if (!w) windowError(lib, "Window " + std::to_string(number) + " is not defined");
-    return *w;
+[[noreturn, gnu::noinline, gnu::cold]] void undefinedWindow(const WinLib& lib, int number) {
+    windowError(lib, "Window " + std::to_string(number) + " is not defined");
 }
 
-const CaseWindow& need(const WinLib& lib, int number) {
-    const CaseWindow* w = findWindow(lib, number);
-    if (!w) windowError(lib, "Window " + std::to_string(number) + " is not defined");
-    return *w;
+// The window with the caller's number; the routines of every pass ask for
+// it, so the search is inline and the message out of the way.
+inline CaseWindow& need(WinLib& lib, int number) {
+    for (CaseWindow& w : lib.windows)
+        if (w.number == number) return w;
+    undefinedWindow(lib, number);
+}
+
+inline const CaseWindow& need(const WinLib& lib, int number) {
+    for (const CaseWindow& w : lib.windows)
+        if (w.number == number) return w;
+    undefinedWindow(lib, number);
 }
 
 void checkType(const WinLib& lib, int type, const std::string& who) {
@@ -82,14 +88,29 @@ DiffuseValues XQVWDW_DIFFTYPE(const WinLib& lib, int type) {
                          typeOuterEmittance(lib, type), typeInnerEmittance(lib, type)};
 }
 
+namespace {
+
+double outerEmittanceOf(const WinLib& lib, const CaseWindow& w, bool ins) {
+    return ins && w.insulationPos == 1 ? w.insEmitOut : typeOuterEmittance(lib, w.type);
+}
+
+}  // namespace
+
+double outerEmittance(const WinLib& lib, int number) {
+    const CaseWindow& w = need(lib, number);
+    return outerEmittanceOf(lib, w, insulationCounts(lib, w));
+}
+
 DiffuseValues XQVWDW_DIFF(const WinLib& lib, int number) {
     const CaseWindow& w = need(lib, number);
-    const CombinedOptics& o = currentOptics(lib, w);
     const bool ins = insulationCounts(lib, w);
-    DiffuseValues d{o.diffTransFront, o.diffReflFront, o.diffReflBack,
-                    typeOuterEmittance(lib, w.type), typeInnerEmittance(lib, w.type)};
-    if (ins && w.insulationPos == 1) d.emitOut = w.insEmitOut;
-    if (ins && w.insulationPos == 2) d.emitIn = w.insEmitIn;
+    const CombinedOptics& o = ins ? w.insulated : lib.typeOptics.at(w.type - 1);
+    DiffuseValues d{o.diffTransFront, o.diffReflFront, o.diffReflBack, 0.0, 0.0};
+    d.emitOut = outerEmittanceOf(lib, w, ins);
+    if (ins && w.insulationPos == 2)
+        d.emitIn = w.insEmitIn;
+    else
+        d.emitIn = typeInnerEmittance(lib, w.type);
     return d;
 }
 
@@ -111,6 +132,7 @@ void XQVWDW_WDSPC(WinLib& lib, int number, int type, double height, double width
     fresh.height = height;
     fresh.width = width;
     fresh.tilt = tilt;
+    fresh.tiltDegrees = wholeDegrees(tilt);
     const int P = lib.types[type - 1].panes;
     for (int k = 1; k <= P; ++k) fresh.temp[k - 1] = 32.0 + k * lib.model.initialTempSpan / (P + 1);
     *w = fresh;
@@ -201,18 +223,39 @@ double XQV_NU60(double aspect, double ra) {
     return std::max(nu1, nu2);
 }
 
-double XQV_NU90(double aspect, double ra) {
+namespace {
+
+// The vertical cavity's Nusselt number; XQV_NU90 and the gap conductances of
+// XQVWDW_TEMP share it.
+inline double nusselt90(double aspect, double ra) {
     // The powers of Ra from its one logarithm.
     const double lnRa = std::log(ra);
-    const double nu1 = 0.0605 * std::exp(lnRa / 3.0);
     const double y =
         0.104 * std::exp(0.293 * lnRa) / (1.0 + std::exp(1.36 * (std::log(6310.0) - lnRa)));
-    const double nu2 = std::cbrt(1.0 + y * y * y);
-    const double nu3 = 0.242 * std::exp(0.272 * (lnRa - std::log(aspect)));
+    const double s = 1.0 + y * y * y;
+    // A term that cannot be the largest is not computed; the largest is the
+    // same value. A NaN fails every test and takes all terms.
+    // - Up to Ra = 4400, 0.0605 Ra^(1/3) stays below 0.992, and nu2 = s^(1/3)
+    //   is at least 1.
+    // - Above, nu2 is below nu1 where s is below 0.0605^3 Ra; the margin of
+    //   1e-6 covers the rounding of either side many times over.
+    // - 0.242 (Ra/A)^0.272 stays below 0.996 up to Ra/A = 181.
+    double nu1 = 0.0, nu2 = 0.0;
+    if (ra < 4400.0) {
+        nu2 = std::cbrt(s);
+        if (!(nu2 >= 1.0)) nu1 = 0.0605 * std::exp(lnRa / 3.0);
+    } else {
+        nu1 = 0.0605 * std::exp(lnRa / 3.0);
+        if (!(ra * 2.21445125e-4 > s * 1.000001)) nu2 = std::cbrt(s);
+    }
+    const double nu3 = std::max(nu1, nu2) >= 1.0 && ra < 181.0 * aspect
+                           ? 0.0
+                           : 0.242 * std::exp(0.272 * (lnRa - std::log(aspect)));
     return std::max({nu1, nu2, nu3});
 }
 
-double gapNusselt(const ModelParams& model, double ra, double aspect, int tiltDeg, double tiltRad) {
+inline double nusselt(const ModelParams& model, double ra, double aspect, int tiltDeg,
+                      double tiltRad) {
     if (ra < 100.0) return 1.0;
     if (tiltDeg < 60) {
         const double nu60 = XQV_NU60(aspect, ra);
@@ -225,15 +268,17 @@ double gapNusselt(const ModelParams& model, double ra, double aspect, int tiltDe
     if (tiltDeg < 90) {
         const double nu60 = XQV_NU60(aspect, ra);
         if (tiltDeg == 60) return nu60;
-        return nu60 + (XQV_NU90(aspect, ra) - nu60) * (tiltDeg - 60) / 30.0;
+        return nu60 + (nusselt90(aspect, ra) - nu60) * (tiltDeg - 60) / 30.0;
     }
-    const double nu90 = XQV_NU90(aspect, ra);
+    const double nu90 = nusselt90(aspect, ra);
     if (tiltDeg == 90) return nu90;
     return 1.0 + (nu90 - 1.0) * std::sin(tiltRad);
 }
 
-double gasLayerCoefficient(const ModelParams& model, const GasType& gas, double t1, double t2,
-                           double d, double tilt, double heightM) {
+// gasLayerCoefficient with the tilt also given in whole degrees (TILTDEG, the
+// rounding of TILT).
+inline double gasCoefficient(const ModelParams& model, const GasType& gas, double t1, double t2,
+                             double d, int tiltDeg, double tilt, double heightM) {
     const double tm = 0.5 * (t1 + t2);
     const double k = gas.k + gas.dk * tm;
     const double mu = gas.mu + gas.dmu * tm;
@@ -241,14 +286,46 @@ double gasLayerCoefficient(const ModelParams& model, const GasType& gas, double 
     const double pr = gas.pr + gas.dpr * tm;
     const double ra = std::abs(t1 - t2) * d * d * d * pr * model.gravity * (rho / mu) * (rho / mu) /
                       (tm + 273.15);
-    int tiltDeg = static_cast<int>(std::lround(tilt * 180.0 / std::numbers::pi));
     double tiltRad = tilt;
     if (t2 < t1) {
         tiltDeg = 180 - tiltDeg;
         tiltRad = std::numbers::pi - tiltRad;
     }
     const double aspect = heightM / d;
-    return k * gapNusselt(model, ra, aspect, tiltDeg, tiltRad) / d;
+    return k * nusselt(model, ra, aspect, tiltDeg, tiltRad) / d;
+}
+
+// The conductance of gap G filled with GAS of window W between layer
+// temperatures TA and TB (F), in the caller's units.
+inline double gapConductance(const ModelParams& model, const CaseWindow& w, const Gap& g,
+                             const GasType& gas, double ta, double tb) {
+    const double t1 = (ta - 32.0) / 1.8;
+    const double t2 = (tb - 32.0) / 1.8;
+    // Height and gap width in the same unit (metres).
+    const double hc = gasCoefficient(model, gas, t1, t2, g.width, w.tiltDegrees, w.tilt,
+                                     w.height * model.metresPerLength);
+    const double T1 = t1 + 273.15, T2 = t2 + 273.15;
+    return (hc + (T1 + T2) * (T1 * T1 + T2 * T2) * g.radFactor) * model.siToCaller * w.height *
+           w.width;
+}
+
+}  // namespace
+
+int wholeDegrees(double tilt) {
+    return static_cast<int>(std::lround(tilt * 180.0 / std::numbers::pi));
+}
+
+double XQV_NU90(double aspect, double ra) {
+    return nusselt90(aspect, ra);
+}
+
+double gapNusselt(const ModelParams& model, double ra, double aspect, int tiltDeg, double tiltRad) {
+    return nusselt(model, ra, aspect, tiltDeg, tiltRad);
+}
+
+double gasLayerCoefficient(const ModelParams& model, const GasType& gas, double t1, double t2,
+                           double d, double tilt, double heightM) {
+    return gasCoefficient(model, gas, t1, t2, d, wholeDegrees(tilt), tilt, heightM);
 }
 
 double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap) {
@@ -256,14 +333,7 @@ double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap) {
     const Gap& g = wt.gap.at(gap - 1);
     const GasType& gas = lib.gas.at(g.gas - 1);
     const int off = (insulationCounts(lib, w) && w.insulationPos == 1) ? 1 : 0;
-    const double t1 = (w.temp[gap - 1 + off] - 32.0) / 1.8;
-    const double t2 = (w.temp[gap + off] - 32.0) / 1.8;
-    // Height and gap width in the same unit (metres).
-    const double hc = gasLayerCoefficient(lib.model, gas, t1, t2, g.width, w.tilt,
-                                          w.height * lib.model.metresPerLength);
-    const double T1 = t1 + 273.15, T2 = t2 + 273.15;
-    return (hc + (T1 + T2) * (T1 * T1 + T2 * T2) * g.radFactor) * lib.model.siToCaller * w.height *
-           w.width;
+    return gapConductance(lib.model, w, g, gas, w.temp[gap - 1 + off], w.temp[gap + off]);
 }
 
 // ---------------------------------------------------------------- heat balance
@@ -274,38 +344,38 @@ namespace {
 // right-hand side B (the temperatures on return); false when a pivot falls
 // below 1e-8 (singular). With positive films and conductances the balance is
 // diagonally dominant, so a pivoting LU exchanges no rows and fills nothing
-// in: elimination down the diagonal is that LU, operation for operation.
-// Where a conductance outweighs its pivot the general LU solves it.
+// in: elimination down the diagonal is that LU, operation for operation. It
+// works on D and B in place. Where a conductance outweighs its pivot,
+// ASSEMBLE sets D and B up again and the general LU solves it.
+template <class Assemble>
 bool solveLayers(int n, const std::array<double, kMaxLayers>& link,
-                 const std::array<double, kMaxLayers>& d, std::array<double, kMaxLayers>& b) {
+                 std::array<double, kMaxLayers>& d, std::array<double, kMaxLayers>& b,
+                 const Assemble& assemble) {
     constexpr double kMinPivot = 1e-8;
     auto usable = [](double pivot) { return pivot != 0.0 && std::abs(pivot) >= kMinPivot; };
-    std::array<double, kMaxLayers> u = d, l{};  // the pivots and the multipliers
-    bool exchange = false;
     for (int k = 0; k + 1 < n; ++k) {
         const double off = -link[k];
-        if (std::abs(off) > std::abs(u[k])) {
-            exchange = true;
-            break;
+        if (std::abs(off) > std::abs(d[k])) {
+            assemble();
+            const std::size_t N = static_cast<std::size_t>(n);
+            std::array<double, kMaxLayers * kMaxLayers> m{};
+            for (std::size_t i = 0; i < N; ++i) m[i * N + i] = d[i];
+            for (std::size_t i = 0; i + 1 < N; ++i)
+                m[i * N + i + 1] = m[(i + 1) * N + i] = -link[i];
+            std::array<int, kMaxLayers> pivots{};
+            if (!zc::luDecompose(m, n, pivots, kMinPivot)) return false;
+            zc::luSolve(m, n, pivots, std::span<double>(b.data(), N));
+            return true;
         }
-        if (!usable(u[k])) return false;
-        l[k] = -off / u[k];
-        if (off != 0.0) u[k + 1] += l[k] * off;
+        if (!usable(d[k])) return false;
+        // The multiplier; the right-hand side goes down with the pivots.
+        const double l = -off / d[k];
+        if (off != 0.0) d[k + 1] += l * off;
+        b[k + 1] += l * b[k];
     }
-    if (exchange) {
-        const std::size_t N = static_cast<std::size_t>(n);
-        std::array<double, kMaxLayers * kMaxLayers> m{};
-        for (std::size_t k = 0; k < N; ++k) m[k * N + k] = d[k];
-        for (std::size_t k = 0; k + 1 < N; ++k) m[k * N + k + 1] = m[(k + 1) * N + k] = -link[k];
-        std::array<int, kMaxLayers> pivots{};
-        if (!zc::luDecompose(m, n, pivots, kMinPivot)) return false;
-        zc::luSolve(m, n, pivots, std::span<double>(b.data(), N));
-        return true;
-    }
-    if (!usable(u[n - 1])) return false;
-    for (int k = 0; k + 1 < n; ++k) b[k + 1] += l[k] * b[k];
+    if (!usable(d[n - 1])) return false;
     for (int k = n - 1; k >= 0; --k) {
-        b[k] /= u[k];
+        b[k] /= d[k];
         if (k > 0) b[k - 1] -= -link[k - 1] * b[k];
     }
     return true;
@@ -316,33 +386,40 @@ bool solveLayers(int n, const std::array<double, kMaxLayers>& link,
 SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, double srcOut,
                          double srcIn) {
     CaseWindow& w = need(lib, number);
-    const int P = lib.types[w.type - 1].panes;
-    const int n = layerCount(lib, w);
+    const WindowType& wt = lib.types.at(w.type - 1);
+    const int P = wt.panes;
     const bool ins = insulationCounts(lib, w);
+    const int n = P + (ins ? 1 : 0);
     const bool outside = ins && w.insulationPos == 1;
 
+    // The gap conductances at the layer temperatures, as XQV_GSP gives them.
     std::array<double, kMaxLayers> link{};
-    if (outside) {
-        link[0] = w.insConductance;
-        for (int g = 1; g < P; ++g) link[g] = XQV_GSP(lib, w, g);
-    } else {
-        for (int g = 1; g < P; ++g) link[g - 1] = XQV_GSP(lib, w, g);
-        if (ins) link[n - 2] = w.insConductance;
+    const int off = outside ? 1 : 0;
+    if (outside) link[0] = w.insConductance;
+    for (int g = 1; g < P; ++g) {
+        const Gap& gap = wt.gap[g - 1];
+        link[g - 1 + off] = gapConductance(lib.model, w, gap, lib.gas.at(gap.gas - 1),
+                                           w.temp[g - 1 + off], w.temp[g + off]);
     }
+    if (ins && !outside) link[n - 2] = w.insConductance;
 
     // The layers' balance is tridiagonal: diagonal d, the conductances
     // -link[k] beside it, the right-hand side b.
-    std::array<double, kMaxLayers> d{}, b{};
-    d[0] = hOut;
-    d[n - 1] += hIn;
-    for (int k = 0; k + 1 < n; ++k) {
-        d[k] += link[k];
-        d[k + 1] += link[k];
-    }
-    for (int l = 0; l < n; ++l) b[l] = w.solar[l];
-    b[0] += srcOut;
-    b[n - 1] += srcIn;
-    if (!solveLayers(n, link, d, b))
+    std::array<double, kMaxLayers> d, b;
+    auto assemble = [&] {
+        d.fill(0.0);
+        d[0] = hOut;
+        d[n - 1] += hIn;
+        for (int k = 0; k + 1 < n; ++k) {
+            d[k] += link[k];
+            d[k + 1] += link[k];
+        }
+        for (int l = 0; l < n; ++l) b[l] = w.solar[l];
+        b[0] += srcOut;
+        b[n - 1] += srcIn;
+    };
+    assemble();
+    if (!solveLayers(n, link, d, b, assemble))
         windowError(lib,
                     "Window " + std::to_string(number) + ": the layer heat balance is singular");
     for (int l = 0; l < n; ++l)

@@ -155,6 +155,7 @@ struct CaseWindow {
     double height = 0.0;  // caller's length unit; also the gap height
     double width = 0.0;
     double tilt = 0.0;      // radians: 0 horizontal, pi/2 vertical
+    int tiltDegrees = 0;    // the tilt rounded to whole degrees (wholeDegrees)
     int insulationPos = 0;  // 0 none, 1 outside the panes, 2 inside
     double insTrans = 0, insAbsFront = 0, insAbsBack = 0;
     double insEmitOut = 0, insEmitIn = 0;
@@ -292,9 +293,20 @@ CombinedOptics combineLayers(const WinLib& lib, int type, const ExtraLayer* extr
 // movable insulation of WINDOW when it is given and its position is above 0.
 CombinedOptics XQV_COMBI(const WinLib& lib, int type, const CaseWindow* window);
 
-// Outer and inner long-wave emittance of a window type's panes.
-double typeOuterEmittance(const WinLib& lib, int type);
-double typeInnerEmittance(const WinLib& lib, int type);
+// Outer and inner long-wave emittance of a window type's panes (inline: the
+// thermal program asks for them in every pass).
+inline double typeOuterEmittance(const WinLib& lib, int type) {
+    const WindowType& wt = lib.types.at(type - 1);
+    const Pane& p = wt.pane[0];
+    const GlassType& g = lib.glass[p.glass - 1];
+    return p.reversed ? g.emitBack : g.emitFront;
+}
+inline double typeInnerEmittance(const WinLib& lib, int type) {
+    const WindowType& wt = lib.types.at(type - 1);
+    const Pane& p = wt.pane[wt.panes - 1];
+    const GlassType& g = lib.glass[p.glass - 1];
+    return p.reversed ? g.emitFront : g.emitBack;
+}
 
 struct DirectValues {
     double trans = 0, refl = 0;
@@ -330,6 +342,8 @@ const CombinedOptics& currentOptics(const WinLib& lib, const CaseWindow& w);
 
 // XQVWDW_DIFF: the diffuse values of the window's current optics.
 DiffuseValues XQVWDW_DIFF(const WinLib& lib, int number);
+// The window's outer long-wave emittance now: XQVWDW_DIFF's emitOut alone.
+double outerEmittance(const WinLib& lib, int number);
 
 // Absorbed solar of the hour: HOUR1 sets it from the beam, HOUR2 adds the
 // diffuse from both sides, HOUR3 adds a heat to the outermost layer.
@@ -366,6 +380,8 @@ double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap);
 // (radians, turned for a warmer outer surface inside) and height HEIGHTM (m).
 double gasLayerCoefficient(const ModelParams& model, const GasType& gas, double t1, double t2,
                            double d, double tilt, double heightM);
+// A tilt (radians) in whole degrees, as the gap's Nusselt rules take it.
+int wholeDegrees(double tilt);
 double XQV_NUH(double ra, double tilt);
 double XQV_NU60(double aspect, double ra);
 double XQV_NU90(double aspect, double ra);

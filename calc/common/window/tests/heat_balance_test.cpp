@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 #include "calc/common/core/frame.h"
 #include "calc/common/window/tests/helpers.h"
@@ -187,6 +188,32 @@ TEST(Nusselt, VerticalCavityCorrelation) {
     }
 }
 
+TEST(Nusselt, VerticalCavitySkipsOnlyTermsThatCannotWin) {
+    // XQV_NU90 leaves out a term that cannot be the largest. Its value must
+    // be the largest of all three terms computed in the same way, bit for
+    // bit, over Ra from 100 to 1e9 and aspect ratios where each term wins,
+    // and close around the limits where a term is left out.
+    auto allThree = [](double aspect, double ra) {
+        const double lnRa = std::log(ra);
+        const double nu1 = 0.0605 * std::exp(lnRa / 3.0);
+        const double y =
+            0.104 * std::exp(0.293 * lnRa) / (1.0 + std::exp(1.36 * (std::log(6310.0) - lnRa)));
+        const double nu2 = std::cbrt(1.0 + y * y * y);
+        const double nu3 = 0.242 * std::exp(0.272 * (lnRa - std::log(aspect)));
+        return std::max({nu1, nu2, nu3});
+    };
+    std::vector<double> ras;
+    for (double lg = 2.0; lg <= 9.0; lg += 0.01) ras.push_back(std::pow(10.0, lg));
+    for (double near : {4400.0, 4516.0, 181.0 * 0.5, 181.0 * 3.0, 181.0 * 40.0})
+        for (double f = 0.98; f <= 1.02; f += 0.0005) ras.push_back(near * f);
+    // The first term overtakes the second between Ra 5000 and 9000.
+    for (double ra = 5000.0; ra <= 9000.0; ra *= 1.0002) ras.push_back(ra);
+    for (double aspect : {0.5, 1.0, 3.0, 10.0, 24.5, 40.0, 100.0, 250.0})
+        for (double ra : ras)
+            EXPECT_EQ(XQV_NU90(aspect, ra), allThree(aspect, ra)) << ra << ", " << aspect;
+    EXPECT_TRUE(std::isnan(XQV_NU90(40.0, NAN)));
+}
+
 TEST(Nusselt, SeventyDegreesIsOneThirdToVertical) {
     const ModelParams m = chainModel();
     for (double ra : {500.0, 5e3, 5e4, 1e6}) {
@@ -265,6 +292,7 @@ TEST(MovableInsulation, InsideSwitchedOnAndOff) {
     const DiffuseValues on = XQVWDW_DIFF(lib, 4);
     EXPECT_DOUBLE_EQ(on.emitIn, 0.6);
     EXPECT_DOUBLE_EQ(on.emitOut, 0.837);
+    EXPECT_DOUBLE_EQ(outerEmittance(lib, 4), 0.837);  // inside insulation: the pane's
     EXPECT_DOUBLE_EQ(on.trans, w.insulated.diffTransFront);
     EXPECT_LT(on.trans, offValues.trans);
     XQVWDW_HOUR1(lib, 4, 1.0, 100.0);
@@ -298,6 +326,7 @@ TEST(MovableInsulation, OutsideSwitchedOnAndOff) {
     ASSERT_EQ(layerCount(lib, w), 3);
     for (int l = 0; l < 3; ++l) EXPECT_DOUBLE_EQ(w.temp[l], outerPane);
     EXPECT_DOUBLE_EQ(XQVWDW_DIFF(lib, 4).emitOut, 0.7);
+    EXPECT_DOUBLE_EQ(outerEmittance(lib, 4), 0.7);
     EXPECT_EQ(XQVWDW_DIR(lib, 4, 1, 1.0).trans, 0.0);  // opaque insulation
 
     const double hOut = 40, hIn = 15, sOut = 40 * 30.0, sIn = 15 * 70.0;
@@ -310,6 +339,7 @@ TEST(MovableInsulation, OutsideSwitchedOnAndOff) {
     EXPECT_EQ(layerCount(lib, w), 2);
     EXPECT_DOUBLE_EQ(w.temp[0], pane1);
     EXPECT_DOUBLE_EQ(w.temp[1], pane2);
+    EXPECT_DOUBLE_EQ(outerEmittance(lib, 4), 0.837);  // the outer pane's again
 }
 
 TEST(HeatBalance, LayerTemperaturesBalanceEveryLayer) {
