@@ -103,15 +103,14 @@ struct Term {
 
 // The sums of one pass.
 struct Pass {
-    std::array<double, kMaxZones> res{}, qin{};
-    std::array<double, kMaxZones> gross{};  // the sum of the magnitudes of each zone's flows
-    std::array<double, kMaxZones> leakIn{}, leakOut{}, winIn{}, winOut{};
-    std::array<std::array<double, kMaxZones>, kMaxZones> jac{};
-    std::array<std::array<double, kMaxZones + 1>, kMaxZones + 1> qzz{};
+    // Set for the first N zones only (start): the flows touch no others.
+    std::array<double, kMaxZones> res, qin;
+    std::array<double, kMaxZones> gross;  // the sum of the magnitudes of each zone's flows
+    std::array<double, kMaxZones> leakIn, leakOut, winIn, winOut;
+    std::array<std::array<double, kMaxZones>, kMaxZones> jac, qzz;
 
-    // The sums of a network of N zones from the forced flows. The flows
-    // touch only the first N zones, so the rest stay 0; whole rows of a
-    // fixed length are cleared in a few stores.
+    // The sums of a network of N zones from the forced flows. Whole rows of
+    // a fixed length are cleared in a few stores.
     void start(std::size_t n, const std::array<double, kMaxZones>& qnet,
                const std::array<double, kMaxZones>& qsup) {
         for (std::size_t z = 0; z < n; ++z) {
@@ -121,6 +120,30 @@ struct Pass {
             leakIn[z] = leakOut[z] = winIn[z] = winOut[z] = 0.0;
             jac[z].fill(0.0);
             qzz[z].fill(0.0);
+        }
+    }
+
+    // The sums of the first N zones at 0 (the results of no pass).
+    void clear(std::size_t n) {
+        for (std::size_t z = 0; z < n; ++z) {
+            res[z] = qin[z] = gross[z] = 0.0;
+            leakIn[z] = leakOut[z] = winIn[z] = winOut[z] = 0.0;
+            jac[z].fill(0.0);
+            qzz[z].fill(0.0);
+        }
+    }
+    // The sums of the first N zones of FROM.
+    void copyFirst(const Pass& from, std::size_t n) {
+        for (std::size_t z = 0; z < n; ++z) {
+            res[z] = from.res[z];
+            qin[z] = from.qin[z];
+            gross[z] = from.gross[z];
+            leakIn[z] = from.leakIn[z];
+            leakOut[z] = from.leakOut[z];
+            winIn[z] = from.winIn[z];
+            winOut[z] = from.winOut[z];
+            jac[z] = from.jac[z];
+            qzz[z] = from.qzz[z];
         }
     }
 
@@ -188,7 +211,8 @@ struct HourPath {
                        // term and the zone's
     double sillDrop;   // a window's sill: its part of the difference
     double winArea, winDhs, winHalf;  // an open window from the outdoors
-    bool open;                        // an open window from the outdoors
+    bool open;                        // an open window from the outdoors (else the three before
+                                      // and, from the outdoors, sillDrop are not set)
 };
 
 }  // namespace
@@ -352,15 +376,15 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
         if (E > 0) out.texh = TE / E;
     }
 
-    // 3. Openings of the zone pairs; pairs beyond the schedule's columns stay shut.
-    std::array<std::array<double, kMaxZones>, kMaxZones> fpair{};
-    {
-        int column = 0;
-        for (std::size_t i = 0; i < N; ++i)
-            for (std::size_t j = i + 1; j < N; ++j, ++column)
-                if (column < kPairColumns)
-                    fpair[i][j] = fpair[j][i] = in.pairOpening[column] / 100.0;
-    }
+    // 3. Openings of the zone pairs, in the schedule's columns (1,2), (1,3),
+    // ..., (1,N), (2,3), ...; pairs beyond them stay shut.
+    auto fpair = [&](std::size_t a, std::size_t b) {
+        if (a == b) return 0.0;
+        const std::size_t i = std::min(a, b), j = std::max(a, b);
+        const std::size_t column = i * (2 * N - i - 1) / 2 + (j - i - 1);
+        return column < static_cast<std::size_t>(kPairColumns) ? in.pairOpening[column] / 100.0
+                                                               : 0.0;
+    };
 
     // 4. The zones' air of the hour.
     const auto& zh = net.zh;
@@ -391,12 +415,11 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
     for (std::size_t i = 0; i < net.paths.size(); ++i) {
         const Network::Path& p = net.paths[i];
         HourPath& h = hourPaths[i];
-        h = HourPath{};
         double D = 0;  // the stack gradient
         if (p.between) {
             const std::size_t a = p.a, b = p.b;
             double area = p.area;
-            if (p.window) area = std::max(p.area, p.winArea * fpair[a][b]);
+            if (p.window) area = std::max(p.area, p.winArea * fpair(a, b));
             if (area < kMinArea)
                 area = kMinArea;
             else
@@ -407,7 +430,8 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
             D = h.rhom * kG * (tz[b] - tz[a]) / (tm + 273.15);
             h.pa = (zh[a] - p.zbot) * rho[a] * kG;
             h.pb = (zh[b] - p.zbot) * rho[b] * kG;
-            if (p.window) h.sillDrop = p.sill * D * p.s;
+            h.sillDrop = p.window ? p.sill * D * p.s : 0.0;
+            h.open = false;
         } else {
             const std::size_t z = p.b;
             const double to = p.ground ? tmean : tout;
@@ -423,9 +447,9 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
             D = h.rhom * kG * (tz[z] - to) / (tm + 273.15);
             h.pa = 0.5 * rhoOut * wind * wind * cp + kReference - p.zbot * rhoOut * kG;
             h.pb = (zh[z] - p.zbot) * rho[z] * kG;
-            if (p.window && fopen[z] > 0) {
+            h.open = p.window && fopen[z] > 0;
+            if (h.open) {
                 outdoorPath[z] = true;
-                h.open = true;
                 h.winArea = p.winArea * fopen[z];
                 h.sillDrop = p.sill * D * p.s;
                 h.winDhs = D * p.winH * p.s;
@@ -460,6 +484,7 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
     std::array<double, kMaxZones> conv{};
     conv.fill(1.0);
     Pass pass;
+    pass.clear(N);
     int passes = 0;
     auto largest = [&] { return *std::max_element(conv.begin(), conv.begin() + n); };
     // The damped steps end at the input's convergence. A call that resumes
@@ -483,14 +508,17 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
         if (finishing) {
             if (best && !(worst <= 0.5 * best->worst)) {
                 if (worst > best->worst) {
-                    pass = best->pass;
+                    pass.copyFirst(best->pass, N);
                     conv = best->conv;
                     state.pressure = best->pressure;
                 }
                 break;
             }
             if (!best) best = std::make_unique<Best>();
-            *best = Best{pass, conv, state.pressure, worst};
+            best->pass.copyFirst(pass, N);
+            best->conv = conv;
+            best->pressure = state.pressure;
+            best->worst = worst;
         }
         ++passes;
         pass.start(N, qnet, qsup);
