@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -90,15 +91,18 @@ void forParts(double u, double hd, double dhs, double half, double h, double s, 
 // One flow of a pass, kept in the order of the paths and their parts so that
 // the sums take them in that order.
 struct Term {
-    enum class Kind : unsigned char {
+    enum class Kind : std::uint16_t {
         Between,  // between zones a and b
         Leak,     // from the outdoors into zone b through a leak
         Power,    // the same on the power law: q holds C A, dq the difference, until worked out
         Window,   // from the outdoors into zone b through a window
     };
+    // Not of a character type, so that the stores of a term do not make the
+    // compiler load everything else again.
+    using Zone = std::uint16_t;
     double q, dq;
     Kind kind;
-    unsigned char a, b;
+    Zone a, b;
 };
 
 // The sums of one pass.
@@ -474,6 +478,8 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
 
     // 7. The passes. A path gives at most four flows: two parts of its
     // opening or leak, two of its window.
+    const Network::Path* const paths = net.paths.data();
+    const std::size_t pathCount = net.paths.size();
     std::array<Term, 4 * 64> termsOnStack;
     std::vector<Term> termsOnHeap;
     Term* terms = termsOnStack.data();
@@ -529,21 +535,21 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
         // of the paths and their parts; then their sums in that order, where
         // the power-law leaks are worked out.
         Term* t = terms;
-        for (std::size_t i = 0; i < net.paths.size(); ++i) {
-            const Network::Path& p = net.paths[i];
+        for (std::size_t i = 0; i < pathCount; ++i) {
+            const Network::Path& p = paths[i];
             const HourPath& h = hourPaths[i];
             if (p.between) {
                 // Between two zones.
                 double u = (h.pa + state.pressure[p.a]) - (h.pb + state.pressure[p.b]);
                 if (p.window) u -= h.sillDrop;
-                const auto a = static_cast<unsigned char>(p.a), b = static_cast<unsigned char>(p.b);
+                const auto a = static_cast<Term::Zone>(p.a), b = static_cast<Term::Zone>(p.b);
                 forParts(u, h.hd, h.dhs, h.half, p.h, p.s, h.area, [&](double area, double dp) {
                     const Flow f = orifice(h.kr, area, dp, h.rhom);
                     *t++ = Term{f.q, f.dq, Term::Kind::Between, a, b};
                 });
             } else {
                 // Between the outdoors (or the ground side) and zone z.
-                const auto z = static_cast<unsigned char>(p.b);
+                const auto z = static_cast<Term::Zone>(p.b);
                 double u = h.pa - (h.pb + state.pressure[p.b]);
                 if (std::fabs(u) < 1e-10) u = std::copysign(1e-10, u);
                 const double c = p.leak;
