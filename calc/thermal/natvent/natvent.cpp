@@ -210,8 +210,13 @@ struct Pass {
 };
 
 // What a path carries in the hour, for every pass: its opening, the stack
-// gradient, the pressure terms that do not change from pass to pass.
+// gradient, the pressure terms that do not change from pass to pass, and the
+// network's values of the path that the passes read (so that they read one
+// array).
 struct HourPath {
+    bool between, window;  // as the network's path
+    std::size_t a, b;
+    double h, s, leak, winH;
     double area;       // of the opening or the leak, m2
     double rhom, kr;   // mean density, Cd sqrt(2 / rhom)
     double hd;         // half the stack gradient
@@ -424,6 +429,14 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
     for (std::size_t i = 0; i < net.paths.size(); ++i) {
         const Network::Path& p = net.paths[i];
         HourPath& h = hourPaths[i];
+        h.between = p.between;
+        h.window = p.window;
+        h.a = p.a;
+        h.b = p.b;
+        h.h = p.h;
+        h.s = p.s;
+        h.leak = p.leak;
+        h.winH = p.winH;
         double D = 0;  // the stack gradient
         if (p.between) {
             const std::size_t a = p.a, b = p.b;
@@ -483,8 +496,7 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
 
     // 7. The passes. A path gives at most four flows: two parts of its
     // opening or leak, two of its window.
-    const Network::Path* const paths = net.paths.data();
-    const std::size_t pathCount = net.paths.size();
+    const HourPath* const hourEnd = hourPaths + net.paths.size();
     std::array<Term, 4 * 64> termsOnStack;
     std::vector<Term> termsOnHeap;
     Term* terms = termsOnStack.data();
@@ -540,25 +552,24 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
         // of the paths and their parts; then their sums in that order, where
         // the power-law leaks are worked out.
         Term* t = terms;
-        for (std::size_t i = 0; i < pathCount; ++i) {
-            const Network::Path& p = paths[i];
-            const HourPath& h = hourPaths[i];
-            if (p.between) {
+        for (const HourPath* hp = hourPaths; hp != hourEnd; ++hp) {
+            const HourPath& h = *hp;
+            if (h.between) {
                 // Between two zones.
-                double u = (h.pa + state.pressure[p.a]) - (h.pb + state.pressure[p.b]);
-                if (p.window) u -= h.sillDrop;
-                const auto a = static_cast<Term::Zone>(p.a), b = static_cast<Term::Zone>(p.b);
-                forParts(u, h.hd, h.dhs, h.half, p.h, p.s, h.area, [&](double area, double dp) {
+                double u = (h.pa + state.pressure[h.a]) - (h.pb + state.pressure[h.b]);
+                if (h.window) u -= h.sillDrop;
+                const auto a = static_cast<Term::Zone>(h.a), b = static_cast<Term::Zone>(h.b);
+                forParts(u, h.hd, h.dhs, h.half, h.h, h.s, h.area, [&](double area, double dp) {
                     const Flow f = orifice(h.kr, area, dp, h.rhom);
                     *t++ = Term{f.q, f.dq, Term::Kind::Between, a, b};
                 });
             } else {
                 // Between the outdoors (or the ground side) and zone z.
-                const auto z = static_cast<Term::Zone>(p.b);
-                double u = h.pa - (h.pb + state.pressure[p.b]);
+                const auto z = static_cast<Term::Zone>(h.b);
+                double u = h.pa - (h.pb + state.pressure[h.b]);
                 if (std::fabs(u) < 1e-10) u = std::copysign(1e-10, u);
-                const double c = p.leak;
-                forParts(u, h.hd, h.dhs, h.half, p.h, p.s, h.area, [&](double area, double dp) {
+                const double c = h.leak;
+                forParts(u, h.hd, h.dhs, h.half, h.h, h.s, h.area, [&](double area, double dp) {
                     if (std::fabs(dp) < kLinear)
                         *t++ = Term{dp * c * area * kLeakAtLinear / kLinear,
                                     c * area * kLeakAtLinear / kLinear, Term::Kind::Leak, z, z};
@@ -566,7 +577,7 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
                         *t++ = Term{c * area, dp, Term::Kind::Power, z, z};
                 });
                 if (h.open)
-                    forParts(u - h.sillDrop, h.hd, h.winDhs, h.winHalf, p.winH, p.s, h.winArea,
+                    forParts(u - h.sillDrop, h.hd, h.winDhs, h.winHalf, h.winH, h.s, h.winArea,
                              [&](double area, double dp) {
                                  const Flow f = orifice(h.kr, area, dp, h.rhom);
                                  *t++ = Term{f.q, f.dq, Term::Kind::Window, z, z};
