@@ -1,11 +1,16 @@
 #include "calc/thermal/natvent/natvent.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <optional>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
 
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/frame.h"
+#include "calc/common/core/matrix.h"
 #include "calc/common/core/numeric.h"
 
 namespace zqv::natvent {
@@ -22,6 +27,7 @@ constexpr double kReference = 1325.0;           // outdoor pressure at height 0,
 constexpr double kMinArea = 1e-8;               // m2, an interior path without an opening
 constexpr double kMinLeak = 5e-6;               // m3/(s m2) at 50 Pa
 constexpr double kDamping = 2.0 / 3.0;
+constexpr const char* kSingular = "Natural ventilation: the pressure balance is singular";
 
 struct Flow {
     double q = 0, dq = 0;  // m3/s and its derivative by the pressure difference
@@ -58,92 +64,169 @@ Flow orifice(double kr, double a, double dp, double rhom) {
             0.5 * k / std::sqrt(std::fabs(dp))};
 }
 
-// Through a leak of coefficient C (at 50 Pa) over the area A. The power
-// law's derivative 0.65 C A |dp|^-0.35 / 50^0.65 is 0.65 Q / |dp|.
-Flow leakage(double c, double a, double dp) {
-    if (std::fabs(dp) < kLinear)
-        return {dp * c * a * kLeakAtLinear / kLinear, c * a * kLeakAtLinear / kLinear};
-    const double m = std::fabs(dp);
-    const double q = c * a * std::exp(kLeakExponent * std::log(m / 50.0));
-    return {std::copysign(q, dp), kLeakExponent * q / m};
-}
-
 // The parts of an opening of area A and height H (slope S) below and above
 // its neutral plane, with the pressure difference U at its bottom and the
-// stack gradient D: the area and the difference at each part's mid-height.
-// DHS is D H S.
-struct Part {
-    double area = 0, dp = 0;
-};
-std::array<Part, 2> parts(double u, double d, double dhs, double h, double s, double a) {
+// stack gradient D: EMIT(area, difference) for each part of some area, the
+// difference at the part's mid-height. HD is D / 2, DHS is D H S and HALF
+// (D / 2) H S: the difference over the lower half of an opening without a
+// neutral plane in it, whose only part is the whole opening.
+template <class Emit>
+void forParts(double u, double hd, double dhs, double half, double h, double s, double a,
+              Emit&& emit) {
     const double top = u - dhs;
-    double c = 1.0;
-    if (std::fabs(u - top) > 1e-5 && ((u > 0 && top < 0) || (u < 0 && top > 0))) c = u / (u - top);
-    return {Part{c * a, u - c * (d / 2.0) * h * s},
-            Part{(1.0 - c) * a, u - (c + 1.0) * (d / 2.0) * h * s}};
+    if (std::fabs(u - top) > 1e-5 && ((u > 0 && top < 0) || (u < 0 && top > 0))) {
+        const double c = u / (u - top);
+        if (c != 1.0) {
+            const double a1 = c * a, a2 = (1.0 - c) * a;
+            const double dp1 = u - c * hd * h * s, dp2 = u - (c + 1.0) * hd * h * s;
+            if (a1 > 0) emit(a1, dp1);
+            if (a2 > 0) emit(a2, dp2);
+            return;
+        }
+    }
+    // The share below the neutral plane is 1: the area is A, the lower
+    // part's difference U - 1 (D / 2) H S, the upper part has no area.
+    if (a > 0) emit(a, u - half);
 }
+
+// One flow of a pass, kept in the order of the paths and their parts so that
+// the sums take them in that order.
+struct Term {
+    enum class Kind : std::uint16_t {
+        Between,  // between zones a and b
+        Leak,     // from the outdoors into zone b through a leak
+        Power,    // the same on the power law: q holds C A, dq the difference, until worked out
+        Window,   // from the outdoors into zone b through a window
+    };
+    // Not of a character type, so that the stores of a term do not make the
+    // compiler load everything else again.
+    using Zone = std::uint16_t;
+    double q, dq;
+    Kind kind;
+    Zone a, b;
+};
 
 // The sums of one pass.
 struct Pass {
-    std::array<double, kMaxZones> res{}, qin{};
-    std::array<double, kMaxZones> gross{};  // the sum of the magnitudes of each zone's flows
-    std::array<double, kMaxZones> leakNet{}, leakIn{}, leakOut{}, winNet{}, winIn{}, winOut{};
-    std::array<std::array<double, kMaxZones>, kMaxZones> jac{};
-    std::array<std::array<double, kMaxZones + 1>, kMaxZones + 1> qzz{};
+    // Set for the first N zones only (start): the flows touch no others.
+    std::array<double, kMaxZones> res, qin;
+    std::array<double, kMaxZones> gross;  // the sum of the magnitudes of each zone's flows
+    std::array<double, kMaxZones> leakIn, leakOut, winIn, winOut;
+    std::array<std::array<double, kMaxZones>, kMaxZones> jac, qzz;
 
-    // The sums from 0 for a network of N zones. The flows touch only the
-    // first N zones, so the rest are 0 already; whole rows of a fixed length
-    // are cleared in a few stores instead of a call per row.
+    // The sums of a network of N zones from the forced flows. Whole rows of
+    // a fixed length are cleared in a few stores.
+    void start(std::size_t n, const std::array<double, kMaxZones>& qnet,
+               const std::array<double, kMaxZones>& qsup) {
+        for (std::size_t z = 0; z < n; ++z) {
+            res[z] = qnet[z];
+            qin[z] = qsup[z];
+            gross[z] = qsup[z] + std::fabs(qsup[z] - qnet[z]);
+            leakIn[z] = leakOut[z] = winIn[z] = winOut[z] = 0.0;
+            jac[z].fill(0.0);
+            qzz[z].fill(0.0);
+        }
+    }
+
+    // The sums of the first N zones at 0 (the results of no pass).
     void clear(std::size_t n) {
-        for (auto* v : {&res, &qin, &gross, &leakNet, &leakIn, &leakOut, &winNet, &winIn, &winOut})
-            v->fill(0.0);
-        for (std::size_t i = 0; i < n; ++i) {
-            jac[i].fill(0.0);
-            qzz[i].fill(0.0);
+        for (std::size_t z = 0; z < n; ++z) {
+            res[z] = qin[z] = gross[z] = 0.0;
+            leakIn[z] = leakOut[z] = winIn[z] = winOut[z] = 0.0;
+            jac[z].fill(0.0);
+            qzz[z].fill(0.0);
+        }
+    }
+    // The sums of the first N zones of FROM.
+    void copyFirst(const Pass& from, std::size_t n) {
+        for (std::size_t z = 0; z < n; ++z) {
+            res[z] = from.res[z];
+            qin[z] = from.qin[z];
+            gross[z] = from.gross[z];
+            leakIn[z] = from.leakIn[z];
+            leakOut[z] = from.leakOut[z];
+            winIn[z] = from.winIn[z];
+            winOut[z] = from.winOut[z];
+            jac[z] = from.jac[z];
+            qzz[z] = from.qzz[z];
         }
     }
 
     // A flow Q (positive from side 1 to side 2) between zones A and B (0-based).
-    void between(std::size_t a, std::size_t b, const Flow& f) {
-        res[a] -= f.q;
-        res[b] += f.q;
-        gross[a] += std::fabs(f.q);
-        gross[b] += std::fabs(f.q);
-        jac[a][a] -= f.dq;
-        jac[b][b] -= f.dq;
-        jac[a][b] += f.dq;
-        jac[b][a] += f.dq;
-        if (f.q > 0)
-            qzz[b][a] += f.q;
+    void between(std::size_t a, std::size_t b, double q, double dq) {
+        res[a] -= q;
+        res[b] += q;
+        gross[a] += std::fabs(q);
+        gross[b] += std::fabs(q);
+        jac[a][a] -= dq;
+        jac[b][b] -= dq;
+        jac[a][b] += dq;
+        jac[b][a] += dq;
+        if (q > 0)
+            qzz[b][a] += q;
         else
-            qzz[a][b] -= f.q;
+            qzz[a][b] -= q;
     }
     // A flow from the outdoors into zone Z (0-based) through a leak or a window.
-    void fromOutdoors(std::size_t z, const Flow& f, bool window) {
-        res[z] += f.q;
-        gross[z] += std::fabs(f.q);
-        jac[z][z] -= f.dq;
-        (window ? winNet : leakNet)[z] += f.q;
-        if (f.q > 0) {
-            (window ? winIn : leakIn)[z] += f.q;
-            qin[z] += f.q;
+    void fromOutdoors(std::size_t z, double q, double dq, bool window) {
+        res[z] += q;
+        gross[z] += std::fabs(q);
+        jac[z][z] -= dq;
+        if (q > 0) {
+            (window ? winIn : leakIn)[z] += q;
+            qin[z] += q;
         } else {
-            (window ? winOut : leakOut)[z] -= f.q;
+            (window ? winOut : leakOut)[z] -= q;
+        }
+    }
+    // Every flow of the pass in its order; the power-law leaks are worked out here.
+    void add(const Term* t, const Term* end) {
+        for (; t != end; ++t) {
+            switch (t->kind) {
+                case Term::Kind::Between:
+                    between(t->a, t->b, t->q, t->dq);
+                    break;
+                case Term::Kind::Leak:
+                    fromOutdoors(t->b, t->q, t->dq, false);
+                    break;
+                case Term::Kind::Power: {
+                    // A leak of C A at the difference dp: C A (|dp| / 50)^0.65. The
+                    // power law's derivative 0.65 C A |dp|^-0.35 / 50^0.65 is 0.65 Q / |dp|.
+                    const double e = std::exp(kLeakExponent * std::log(std::fabs(t->dq) / 50.0));
+                    // The term is read again after the calls rather than kept across
+                    // them (which takes a store and a load of every value).
+                    std::atomic_signal_fence(std::memory_order_seq_cst);
+                    const double m = std::fabs(t->dq);
+                    const double q = t->q * e;
+                    fromOutdoors(t->b, std::copysign(q, t->dq), kLeakExponent * q / m, false);
+                    break;
+                }
+                case Term::Kind::Window:
+                    fromOutdoors(t->b, t->q, t->dq, true);
+                    break;
+            }
         }
     }
 };
 
 // What a path carries in the hour, for every pass: its opening, the stack
-// gradient, the pressure terms that do not change from pass to pass.
+// gradient, the pressure terms that do not change from pass to pass, and the
+// network's values of the path that the passes read (so that they read one
+// array).
 struct HourPath {
-    double area;      // of the opening or the leak, m2
-    double rhom, kr;  // mean density, Cd sqrt(2 / rhom)
-    double D, dhs;    // stack gradient and its difference over the height
-    double pa, pb;    // between zones: the static terms of both sides; from outdoors: the outdoor
-                      // term and the zone's
-    double sillDrop;  // a window's sill: its part of the difference
-    double winArea, winDhs;  // an open window from the outdoors
-    bool open;               // an open window from the outdoors
+    bool between, window;  // as the network's path
+    std::size_t a, b;
+    double h, s, leak, winH;
+    double area;       // of the opening or the leak, m2
+    double rhom, kr;   // mean density, Cd sqrt(2 / rhom)
+    double hd;         // half the stack gradient
+    double dhs, half;  // the stack gradient's difference over the height, and over its lower half
+    double pa, pb;     // between zones: the static terms of both sides; from outdoors: the outdoor
+                       // term and the zone's
+    double sillDrop;   // a window's sill: its part of the difference
+    double winArea, winDhs, winHalf;  // an open window from the outdoors
+    bool open;                        // an open window from the outdoors (else the three before
+                                      // and, from the outdoors, sillDrop are not set)
 };
 
 }  // namespace
@@ -307,15 +390,15 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
         if (E > 0) out.texh = TE / E;
     }
 
-    // 3. Openings of the zone pairs; pairs beyond the schedule's columns stay shut.
-    std::array<std::array<double, kMaxZones>, kMaxZones> fpair{};
-    {
-        int column = 0;
-        for (std::size_t i = 0; i < N; ++i)
-            for (std::size_t j = i + 1; j < N; ++j, ++column)
-                if (column < kPairColumns)
-                    fpair[i][j] = fpair[j][i] = in.pairOpening[column] / 100.0;
-    }
+    // 3. Openings of the zone pairs, in the schedule's columns (1,2), (1,3),
+    // ..., (1,N), (2,3), ...; pairs beyond them stay shut.
+    auto fpair = [&](std::size_t a, std::size_t b) {
+        if (a == b) return 0.0;
+        const std::size_t i = std::min(a, b), j = std::max(a, b);
+        const std::size_t column = i * (2 * N - i - 1) / 2 + (j - i - 1);
+        return column < static_cast<std::size_t>(kPairColumns) ? in.pairOpening[column] / 100.0
+                                                               : 0.0;
+    };
 
     // 4. The zones' air of the hour.
     const auto& zh = net.zh;
@@ -346,11 +429,19 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
     for (std::size_t i = 0; i < net.paths.size(); ++i) {
         const Network::Path& p = net.paths[i];
         HourPath& h = hourPaths[i];
-        h = HourPath{};
+        h.between = p.between;
+        h.window = p.window;
+        h.a = p.a;
+        h.b = p.b;
+        h.h = p.h;
+        h.s = p.s;
+        h.leak = p.leak;
+        h.winH = p.winH;
+        double D = 0;  // the stack gradient
         if (p.between) {
             const std::size_t a = p.a, b = p.b;
             double area = p.area;
-            if (p.window) area = std::max(p.area, p.winArea * fpair[a][b]);
+            if (p.window) area = std::max(p.area, p.winArea * fpair(a, b));
             if (area < kMinArea)
                 area = kMinArea;
             else
@@ -358,10 +449,11 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
             h.area = area;
             h.rhom = 0.5 * (rho[a] + rho[b]);
             const double tm = 0.5 * (tz[a] + tz[b]);
-            h.D = h.rhom * kG * (tz[b] - tz[a]) / (tm + 273.15);
+            D = h.rhom * kG * (tz[b] - tz[a]) / (tm + 273.15);
             h.pa = (zh[a] - p.zbot) * rho[a] * kG;
             h.pb = (zh[b] - p.zbot) * rho[b] * kG;
-            if (p.window) h.sillDrop = p.sill * h.D * p.s;
+            h.sillDrop = p.window ? p.sill * D * p.s : 0.0;
+            h.open = false;
         } else {
             const std::size_t z = p.b;
             const double to = p.ground ? tmean : tout;
@@ -374,19 +466,22 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
             h.area = p.area;
             h.rhom = 0.5 * (rhoOut + rho[z]);
             const double tm = 0.5 * (to + tz[z]);
-            h.D = h.rhom * kG * (tz[z] - to) / (tm + 273.15);
+            D = h.rhom * kG * (tz[z] - to) / (tm + 273.15);
             h.pa = 0.5 * rhoOut * wind * wind * cp + kReference - p.zbot * rhoOut * kG;
             h.pb = (zh[z] - p.zbot) * rho[z] * kG;
-            if (p.window && fopen[z] > 0) {
+            h.open = p.window && fopen[z] > 0;
+            if (h.open) {
                 outdoorPath[z] = true;
-                h.open = true;
                 h.winArea = p.winArea * fopen[z];
-                h.sillDrop = p.sill * h.D * p.s;
-                h.winDhs = h.D * p.winH * p.s;
+                h.sillDrop = p.sill * D * p.s;
+                h.winDhs = D * p.winH * p.s;
+                h.winHalf = D / 2.0 * p.winH * p.s;
             }
         }
         h.kr = kCd * std::sqrt(2.0 / h.rhom);
-        h.dhs = h.D * p.h * p.s;
+        h.hd = D / 2.0;
+        h.dhs = D * p.h * p.s;
+        h.half = h.hd * p.h * p.s;
     }
     // Outdoor paths through the connected zones.
     for (bool grown = true; grown;) {
@@ -399,10 +494,20 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
                 }
     }
 
-    // 7. The passes.
+    // 7. The passes. A path gives at most four flows: two parts of its
+    // opening or leak, two of its window.
+    const HourPath* const hourEnd = hourPaths + net.paths.size();
+    std::array<Term, 4 * 64> termsOnStack;
+    std::vector<Term> termsOnHeap;
+    Term* terms = termsOnStack.data();
+    if (4 * net.paths.size() > termsOnStack.size()) {
+        termsOnHeap.resize(4 * net.paths.size());
+        terms = termsOnHeap.data();
+    }
     std::array<double, kMaxZones> conv{};
     conv.fill(1.0);
     Pass pass;
+    pass.clear(N);
     int passes = 0;
     auto largest = [&] { return *std::max_element(conv.begin(), conv.begin() + n); };
     // The damped steps end at the input's convergence. A call that resumes
@@ -413,10 +518,11 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
     // instead of stepping wherever the count of damped steps changes.
     struct Best {
         Pass pass;
-        std::array<double, kMaxZones> conv{}, pressure{};
-        double worst = 0;
+        std::array<double, kMaxZones> conv, pressure;
+        double worst;
     };
-    std::optional<Best> best;
+    // Set from the pass when the first finishing pass begins.
+    std::unique_ptr<Best> best;
     const double target = state.resume ? std::min(kFinish, in.convergence) : in.convergence;
     for (;;) {
         const double worst = largest();
@@ -425,70 +531,91 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
         if (finishing) {
             if (best && !(worst <= 0.5 * best->worst)) {
                 if (worst > best->worst) {
-                    pass = best->pass;
+                    pass.copyFirst(best->pass, N);
                     conv = best->conv;
                     state.pressure = best->pressure;
                 }
                 break;
             }
-            best = Best{pass, conv, state.pressure, worst};
+            if (!best) best = std::make_unique<Best>();
+            best->pass.copyFirst(pass, N);
+            best->conv = conv;
+            best->pressure = state.pressure;
+            best->worst = worst;
         }
         ++passes;
-        pass.clear(N);
-        for (std::size_t z = 0; z < N; ++z) {
-            pass.res[z] = qnet[z];
-            pass.qin[z] = qsup[z];
-            pass.gross[z] = qsup[z] + std::fabs(qsup[z] - qnet[z]);
-        }
+        pass.start(N, qnet, qsup);
         if (passes == 1 && !state.resume)
             for (std::size_t z = 0; z < N; ++z)
                 if (net.touched[z]) state.pressure[z] = kReference - rho[z] * kG * zh[z];
-        for (std::size_t i = 0; i < net.paths.size(); ++i) {
-            const Network::Path& p = net.paths[i];
-            const HourPath& h = hourPaths[i];
-            if (p.between) {
+        // The flows of every path at the pressures of the pass, in the order
+        // of the paths and their parts; then their sums in that order, where
+        // the power-law leaks are worked out.
+        Term* t = terms;
+        for (const HourPath* hp = hourPaths; hp != hourEnd; ++hp) {
+            const HourPath& h = *hp;
+            if (h.between) {
                 // Between two zones.
-                double u = (h.pa + state.pressure[p.a]) - (h.pb + state.pressure[p.b]);
-                if (p.window) u -= h.sillDrop;
-                for (const Part& part : parts(u, h.D, h.dhs, p.h, p.s, h.area))
-                    if (part.area > 0)
-                        pass.between(p.a, p.b, orifice(h.kr, part.area, part.dp, h.rhom));
+                double u = (h.pa + state.pressure[h.a]) - (h.pb + state.pressure[h.b]);
+                if (h.window) u -= h.sillDrop;
+                const auto a = static_cast<Term::Zone>(h.a), b = static_cast<Term::Zone>(h.b);
+                forParts(u, h.hd, h.dhs, h.half, h.h, h.s, h.area, [&](double area, double dp) {
+                    const Flow f = orifice(h.kr, area, dp, h.rhom);
+                    *t++ = Term{f.q, f.dq, Term::Kind::Between, a, b};
+                });
             } else {
                 // Between the outdoors (or the ground side) and zone z.
-                const std::size_t z = p.b;
-                double u = h.pa - (h.pb + state.pressure[z]);
+                const auto z = static_cast<Term::Zone>(h.b);
+                double u = h.pa - (h.pb + state.pressure[h.b]);
                 if (std::fabs(u) < 1e-10) u = std::copysign(1e-10, u);
-                for (const Part& part : parts(u, h.D, h.dhs, p.h, p.s, h.area))
-                    if (part.area > 0)
-                        pass.fromOutdoors(z, leakage(p.leak, part.area, part.dp), false);
-                if (h.open) {
-                    const double uw = u - h.sillDrop;
-                    for (const Part& part : parts(uw, h.D, h.winDhs, p.winH, p.s, h.winArea))
-                        if (part.area > 0)
-                            pass.fromOutdoors(z, orifice(h.kr, part.area, part.dp, h.rhom), true);
-                }
+                const double c = h.leak;
+                forParts(u, h.hd, h.dhs, h.half, h.h, h.s, h.area, [&](double area, double dp) {
+                    if (std::fabs(dp) < kLinear)
+                        *t++ = Term{dp * c * area * kLeakAtLinear / kLinear,
+                                    c * area * kLeakAtLinear / kLinear, Term::Kind::Leak, z, z};
+                    else
+                        *t++ = Term{c * area, dp, Term::Kind::Power, z, z};
+                });
+                if (h.open)
+                    forParts(u - h.sillDrop, h.hd, h.winDhs, h.winHalf, h.winH, h.s, h.winArea,
+                             [&](double area, double dp) {
+                                 const Flow f = orifice(h.kr, area, dp, h.rhom);
+                                 *t++ = Term{f.q, f.dq, Term::Kind::Window, z, z};
+                             });
             }
         }
+        pass.add(terms, t);
         for (std::size_t z = 0; z < N; ++z)
             if (qnet[z] != 0.0 && !outdoorPath[z])
                 throw zc::CalcError(kNoOutdoorPath, noOutdoorPathMessage(static_cast<int>(z) + 1));
-        // The Newton step: J x = -RES, the pressures moved by 2/3 of it.
-        std::array<double, kMaxZones * kMaxZones> a;
-        std::array<double, kMaxZones> rhs, x;
-        std::fill(a.begin(), a.begin() + N * N, 0.0);
-        std::fill(rhs.begin(), rhs.begin() + N, 0.0);
+        // The Newton step: J x = -RES, the pressures moved by 2/3 of it. The
+        // row of a zone that keeps its pressure is 1 x = 0.
+        std::array<double, kMaxZones> x;
         for (std::size_t i = 0; i < N; ++i) {
             conv[i] = std::fabs(pass.res[i]) / std::max(pass.gross[i], kFlowFloor);
-            if (!net.anchored[i]) {
-                a[i * N + i] = 1.0;
-                conv[i] = 0.0;
-                continue;
-            }
-            rhs[i] = -pass.res[i];
-            for (std::size_t j = 0; j < N; ++j)
-                a[j * N + i] = net.anchored[j] ? pass.jac[i][j] : 0.0;
+            if (!net.anchored[i]) conv[i] = 0.0;
         }
-        zc::MATRIXSOLV(a, rhs, n, x);
+        if (N == 1) {
+            // One unknown: its value is the right-hand side over the slope.
+            const double slope = net.anchored[0] ? pass.jac[0][0] : 1.0;
+            if (slope == 0.0 || std::isnan(slope)) throw std::domain_error(kSingular);
+            x[0] = (net.anchored[0] ? -pass.res[0] : 0.0) / slope;
+        } else {
+            // Row by row, decomposed and solved in place.
+            std::array<double, kMaxZones * kMaxZones> a;
+            std::array<int, kMaxZones> pivots;
+            for (std::size_t i = 0; i < N; ++i) {
+                x[i] = net.anchored[i] ? -pass.res[i] : 0.0;
+                for (std::size_t j = 0; j < N; ++j)
+                    a[i * N + j] = !net.anchored[i]  ? (i == j ? 1.0 : 0.0)
+                                   : net.anchored[j] ? pass.jac[i][j]
+                                                     : 0.0;
+            }
+            if (!zc::luDecompose(std::span<double>(a.data(), N * N), n, pivots))
+                throw std::domain_error(kSingular);
+            zc::luSolve(std::span<const double>(a.data(), N * N), n, pivots,
+                        std::span<double>(x.data(), N));
+        }
         const double step = state.resume && largest() <= in.convergence ? 1.0 : kDamping;
         for (std::size_t z = 0; z < N; ++z)
             if (net.anchored[z]) state.pressure[z] += step * x[z];

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/common/core/frame.h"
@@ -398,6 +399,36 @@ TEST(NaturalVentilation, PairsBeyondTheScheduleColumnsHaveNoOpening) {
     EXPECT_GT(first.flowm[1][0], 0.01 * perM3s());  // a real exchange
     const Result last = run(caseWithDoor(8));
     EXPECT_LT(last.flowm[8][7] + last.flowm[7][8], 1e-6 * perM3s());
+}
+
+TEST(NaturalVentilation, EachZonePairOpensByItsOwnScheduleColumn) {
+    // Four zones with leaks to the outdoors and a door between zones A and B
+    // (given either way round): the door opens by the column of its pair in
+    // the order (1,2), (1,3), (1,4), (2,3), (2,4), (3,4), and by no other.
+    constexpr int n = 4;
+    auto caseWithDoor = [](int a, int b, int openColumn, bool allBut) {
+        Input in = baseCase(n);
+        for (int z = 1; z <= n; ++z) {
+            in.elements.push_back(element(0, z, 0.0, 5.0, 3.0, 0.5));
+            in.zoneTemp[z - 1] = fahrenheit(z == a ? 16.0 : 24.0);
+        }
+        in.elements.push_back(element(a, b, 0.0, 1.0, 3.0, 0.0, 3.0));
+        in.elements.push_back(element(a, b, 0.0, 0.9, 2.0));
+        in.pairOpening.fill(allBut ? 100.0 : 0.0);
+        in.pairOpening[openColumn] = allBut ? 0.0 : 100.0;
+        return in;
+    };
+    int column = 0;
+    for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= n; ++j, ++column)
+            for (const auto& [a, b] : {std::pair{i, j}, std::pair{j, i}}) {
+                SCOPED_TRACE("door between " + std::to_string(a) + " and " + std::to_string(b));
+                const Result open = run(caseWithDoor(a, b, column, false));
+                EXPECT_GT(open.flowm[i - 1][j - 1], 0.01 * perM3s());
+                EXPECT_GT(open.flowm[j - 1][i - 1], 0.01 * perM3s());
+                const Result shut = run(caseWithDoor(a, b, column, true));
+                EXPECT_LT(shut.flowm[i - 1][j - 1] + shut.flowm[j - 1][i - 1], 1e-6 * perM3s());
+            }
 }
 
 }  // namespace
