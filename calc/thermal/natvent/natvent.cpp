@@ -1,7 +1,6 @@
 #include "calc/thermal/natvent/natvent.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -192,12 +191,8 @@ struct Pass {
                 case Term::Kind::Power: {
                     // A leak of C A at the difference dp: C A (|dp| / 50)^0.65. The
                     // power law's derivative 0.65 C A |dp|^-0.35 / 50^0.65 is 0.65 Q / |dp|.
-                    const double e = std::exp(kLeakExponent * std::log(std::fabs(t->dq) / 50.0));
-                    // The term is read again after the calls rather than kept across
-                    // them (which takes a store and a load of every value).
-                    std::atomic_signal_fence(std::memory_order_seq_cst);
                     const double m = std::fabs(t->dq);
-                    const double q = t->q * e;
+                    const double q = t->q * std::exp(kLeakExponent * std::log(m / 50.0));
                     fromOutdoors(t->b, std::copysign(q, t->dq), kLeakExponent * q / m, false);
                     break;
                 }
