@@ -358,6 +358,10 @@ void NATURLIGVENTILATION(const Input& in, State& state, Result& out) {
 
 void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Result& out) {
     const int n = net.nzone;
+    // prepareNetwork refuses any other number of zones; the hour's arrays
+    // hold kMaxZones.
+    if (n < 1 || n > kMaxZones)
+        throw std::logic_error("Natural ventilation: a network of " + std::to_string(n) + " zones");
     out = Result{};
     const std::size_t N = static_cast<std::size_t>(n);
 
