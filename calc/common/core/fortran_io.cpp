@@ -649,7 +649,7 @@ void unroll(const std::vector<Item>& items, std::vector<CompiledFormat::Step>& s
                 unroll(it.children, steps, literals, hasData, format);
                 continue;
             }
-            Step s{Step::Lit, it.w, it.d, 0, 0};
+            Step s{Step::Lit, 0, 0, it.w, it.d, 0, 0};
             switch (it.kind) {
                 case Item::I:
                     s.kind = Step::I;
@@ -694,6 +694,10 @@ void unroll(const std::vector<Item>& items, std::vector<CompiledFormat::Step>& s
         }
     }
 }
+
+// The largest field and number of decimals that fastFixedField edits.
+constexpr int kFastWidth = 32;
+constexpr int kFastDecimals = 8;
 
 // Powers of ten up to 10^18 for the fixed-point editing.
 constexpr std::uint64_t kPow10[19] = {1ULL,
@@ -774,8 +778,18 @@ CompiledFormat::CompiledFormat(std::string_view format) : text_(format) {
     FormatParser parser(format);
     const std::vector<Item> items = parser.parse();
     unroll(items, steps_, literals_, hasData_, text_);
-    for (const Step& s : steps_)
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        Step& s = steps_[i];
         if (s.kind <= Step::A) ++fields_;
+        if (s.kind == Step::F && s.w >= 1 && s.w <= kFastWidth && s.d <= kFastDecimals) {
+            s.fast = 1;
+            if (i + 1 < steps_.size() && steps_[i + 1].kind == Step::Lit &&
+                steps_[i + 1].litLen == 1) {
+                s.fast = 2;
+                s.sep = literals_[steps_[i + 1].lit];
+            }
+        }
+    }
 }
 
 RecordWriter& RecordWriter::start(const CompiledFormat& format) {
@@ -843,6 +857,81 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
     copyChars(out + (field - len), scratchEnd - len, len);
 }
 
+// The common F field (width 1 to kFastWidth, at most kFastDecimals
+// decimals, the rounded value times 10^D below 2^32) as putFixed edits it,
+// without its general paths: its W characters right-aligned before END in
+// a buffer of kFastWidth blanks; their start, or nullptr for any other value
+// (not finite, too large, too many digits), which the general path edits.
+[[gnu::always_inline]] inline const char* fastFixedField(double v, int w, int d, char* end) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    // |v| < 2^32: every larger value has more than 32 bits of digits.
+    if (biased >= 1023 + 32) return nullptr;
+    // |v| = m 2^-shift exactly; floor(|v| 10^(d+1)) decides the rounding
+    // by its last digit, half away from zero.
+    std::uint64_t m = bits & ((1ULL << 52) - 1);
+    int shift = 1074;
+    if (biased != 0) {
+        m |= 1ULL << 52;
+        shift = 1075 - biased;
+    }
+    std::uint64_t f;
+    if (d <= 2) {
+        // m 10^3 < 2^63
+        const std::uint64_t x = m * kPow10[d + 1];
+        f = shift >= 64 ? 0 : x >> shift;
+    } else {
+        const unsigned __int128 x = static_cast<unsigned __int128>(m) * kPow10[d + 1];
+        const unsigned __int128 p = shift >= 128 ? 0 : x >> shift;
+        if ((p >> 64) != 0) return nullptr;
+        f = static_cast<std::uint64_t>(p);
+    }
+    const std::uint64_t q = f / 10 + (f % 10 >= 5 ? 1 : 0);
+    if (q > 0xFFFFFFFFu) return nullptr;
+    std::uint32_t r = static_cast<std::uint32_t>(q);
+    char* s = end;
+    int k = d;
+    for (; k >= 2; k -= 2) s = pairBack(s, r);
+    if (k > 0) {
+        *--s = static_cast<char>('0' + r % 10);
+        r /= 10;
+    }
+    *--s = '.';
+    const bool intZero = r == 0;
+    s = digitsBack(s, r);
+    const bool neg = (bits >> 63) != 0 && q != 0;
+    std::size_t len = static_cast<std::size_t>(end - s) + (neg ? 1 : 0);
+    const std::size_t field = static_cast<std::size_t>(w);
+    // The leading zero of a value below 1 is dropped when the field is too narrow for it.
+    if (len > field && intZero) {
+        ++s;
+        --len;
+    }
+    if (len > field) {
+        fillChars(end - field, '*', field);
+        return end - field;
+    }
+    if (neg) *--s = '-';
+    return end - field;
+}
+
+// The value V in the short-path F field S (and its separator) at AT in BUF,
+// which has room for them; AT moves past them. False, with nothing
+// written, for a value that the general path edits.
+[[gnu::always_inline]] inline bool fastRealStep(const CompiledFormat::Step& s, double v, char* buf,
+                                                std::size_t& at) {
+    char tmp[kFastWidth];
+    std::memset(tmp, ' ', sizeof tmp);
+    const char* field = fastFixedField(v, s.w, s.d, tmp + kFastWidth);
+    if (field == nullptr) return false;
+    const std::size_t w = static_cast<std::size_t>(s.w);
+    copyShort(buf + at, field, w);
+    at += w;
+    if (s.fast == 2) buf[at++] = s.sep;
+    return true;
+}
+
 }  // namespace
 
 // The record goes on where the column is: blanks fill a gap after its end,
@@ -903,10 +992,23 @@ void RecordWriter::putInteger(long long v, int w, int m) {
     putRightAligned(slot(field), field, end, sizeof tmp, len);
 }
 
+// The common F field through fastFixedField; false (nothing written) for
+// any other.
+bool RecordWriter::putFastFixed(double v, int w, int d) {
+    if (w < 1 || w > kFastWidth || d > kFastDecimals) return false;
+    char tmp[kFastWidth];
+    std::memset(tmp, ' ', sizeof tmp);
+    const char* field = fastFixedField(v, w, d, tmp + kFastWidth);
+    if (field == nullptr) return false;
+    copyShort(slot(static_cast<std::size_t>(w)), field, static_cast<std::size_t>(w));
+    return true;
+}
+
 // editFixed in place: the same exact digits, rounded half away from zero,
 // from the product of the value's mantissa and a power of ten (in 64 bits
 // when it fits, else in 128).
 void RecordWriter::putFixed(double v, int w, int d) {
+    if (putFastFixed(v, w, d)) return;
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -974,6 +1076,41 @@ void RecordWriter::putFixed(double v, int w, int d) {
     if (neg) *--s = '-';
     const std::size_t field = w != 0 ? static_cast<std::size_t>(w) : len;
     putRightAligned(slot(field), field, end, sizeof tmp, len);
+}
+
+static_assert(RecordWriter::kFieldRoom >= kFastWidth + 1,
+              "room for a short field and its separator");
+
+void RecordWriter::growFor(std::size_t at) {
+    buf_.resize(std::max(at + kFieldRoom, 2 * buf_.size()));
+}
+
+// The values one after another in the record's buffer, its end and the
+// step kept in locals; any value or step off the short path goes through <<.
+RecordWriter& RecordWriter::reals(const double* v, std::size_t n) {
+    using Step = CompiledFormat::Step;
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t start = recordStart_ + col_;
+        if (start <= len_) {
+            std::size_t at = start, step = step_, len = len_;
+            const std::size_t first = i;
+            for (; i < n && step < stepCount_; ++i) {
+                const Step& s = steps_[step];
+                if (s.fast == 0) break;
+                char* buf = roomAt(at);
+                if (!fastRealStep(s, v[i], buf, at)) break;
+                step += s.fast;
+                if (at > len) len = at;
+            }
+            values_ += i - first;
+            step_ = step;
+            len_ = len;
+            col_ += at - start;
+        }
+        if (i < n) *this << v[i++];
+    }
+    return *this;
 }
 
 // Runs the steps up to the next field. With a value waiting, the format
@@ -1056,6 +1193,20 @@ RecordWriter& RecordWriter::operator<<(long long v) {
 
 RecordWriter& RecordWriter::operator<<(double v) {
     using Step = CompiledFormat::Step;
+    if (step_ < stepCount_ && steps_[step_].fast != 0) {
+        std::size_t at = recordStart_ + col_;
+        if (at <= len_) {
+            const Step& s = steps_[step_];
+            const std::size_t start = at;
+            if (fastRealStep(s, v, roomAt(at), at)) {
+                ++values_;
+                step_ += s.fast;
+                if (at > len_) len_ = at;
+                col_ += at - start;
+                return *this;
+            }
+        }
+    }
     const Step& s = nextField();
     if (s.kind == Step::F) {
         putFixed(v, s.w, s.d);
