@@ -728,7 +728,7 @@ constexpr char kDigitPairs[] =
     "979899";
 
 // The last two digits of R written before S, R divided by 100; the new start.
-inline char* pairBack(char* s, std::uint32_t& r) {
+[[gnu::always_inline]] inline char* pairBack(char* s, std::uint32_t& r) {
     s -= 2;
     std::memcpy(s, kDigitPairs + 2 * (r % 100), 2);
     r /= 100;
@@ -736,7 +736,7 @@ inline char* pairBack(char* s, std::uint32_t& r) {
 }
 
 // All the digits of R (at least one) written before S; their start.
-inline char* digitsBack(char* s, std::uint32_t r) {
+[[gnu::always_inline]] inline char* digitsBack(char* s, std::uint32_t r) {
     while (r >= 100) s = pairBack(s, r);
     if (r >= 10) {
         s -= 2;
@@ -781,7 +781,9 @@ CompiledFormat::CompiledFormat(std::string_view format) : text_(format) {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         Step& s = steps_[i];
         if (s.kind <= Step::A) ++fields_;
-        if (s.kind == Step::F && s.w >= 1 && s.w <= kFastWidth && s.d <= kFastDecimals) {
+        const bool shortF = s.kind == Step::F && s.d <= kFastDecimals;
+        const bool shortI = s.kind == Step::I && s.d <= s.w;
+        if ((shortF || shortI) && s.w >= 1 && s.w <= kFastWidth) {
             s.fast = 1;
             if (i + 1 < steps_.size() && steps_[i + 1].kind == Step::Lit &&
                 steps_[i + 1].litLen == 1) {
@@ -828,7 +830,7 @@ inline void fillChars(char* d, char c, std::size_t n) {
 
 // N characters (at most 32) from S to D in two overlapping fixed-size
 // copies, without a call for the short fields of a table.
-inline void copyShort(char* d, const char* s, std::size_t n) {
+[[gnu::always_inline]] inline void copyShort(char* d, const char* s, std::size_t n) {
     if (n >= 16) {
         std::memcpy(d, s, 16);
         std::memcpy(d + n - 16, s + n - 16, 16);
@@ -916,6 +918,39 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
     return end - field;
 }
 
+// The common I field (width 1 to kFastWidth, at most as many minimum
+// digits M as its width, |V| below 2^32) as putInteger edits it: its W
+// characters right-aligned before END in a buffer of kFastWidth blanks;
+// their start, or nullptr for any other value.
+[[gnu::always_inline]] inline const char* fastIntegerField(long long v, int w, int m, char* end) {
+    const std::uint64_t mag =
+        v < 0 ? 0ULL - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    if (mag > 0xFFFFFFFFu || (m == 0 && v == 0)) return nullptr;
+    char* s = digitsBack(end, static_cast<std::uint32_t>(mag));
+    const std::size_t digits = static_cast<std::size_t>(end - s);
+    const std::size_t zeros =
+        m > 0 && static_cast<std::size_t>(m) > digits ? static_cast<std::size_t>(m) - digits : 0;
+    const std::size_t field = static_cast<std::size_t>(w);
+    if ((v < 0 ? 1 : 0) + zeros + digits > field) {
+        fillChars(end - field, '*', field);
+        return end - field;
+    }
+    for (std::size_t k = 0; k < zeros; ++k) *--s = '0';
+    if (v < 0) *--s = '-';
+    return end - field;
+}
+
+// The field of the short-path step S (and its separator) at AT in BUF,
+// which has room for them, from FIELD, the field's text at the end of a
+// buffer of kFastWidth characters; AT moves past them.
+[[gnu::always_inline]] inline void putShortStep(const CompiledFormat::Step& s, const char* field,
+                                                char* buf, std::size_t& at) {
+    const std::size_t w = static_cast<std::size_t>(s.w);
+    copyShort(buf + at, field, w);
+    at += w;
+    if (s.fast == 2) buf[at++] = s.sep;
+}
+
 // The value V in the short-path F field S (and its separator) at AT in BUF,
 // which has room for them; AT moves past them. False, with nothing
 // written, for a value that the general path edits.
@@ -925,10 +960,18 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
     std::memset(tmp, ' ', sizeof tmp);
     const char* field = fastFixedField(v, s.w, s.d, tmp + kFastWidth);
     if (field == nullptr) return false;
-    const std::size_t w = static_cast<std::size_t>(s.w);
-    copyShort(buf + at, field, w);
-    at += w;
-    if (s.fast == 2) buf[at++] = s.sep;
+    putShortStep(s, field, buf, at);
+    return true;
+}
+
+// The same for the integer V in the short-path I field S.
+[[gnu::always_inline]] inline bool fastIntegerStep(const CompiledFormat::Step& s, long long v,
+                                                   char* buf, std::size_t& at) {
+    char tmp[kFastWidth];
+    std::memset(tmp, ' ', sizeof tmp);
+    const char* field = fastIntegerField(v, s.w, s.d, tmp + kFastWidth);
+    if (field == nullptr) return false;
+    putShortStep(s, field, buf, at);
     return true;
 }
 
@@ -1097,7 +1140,7 @@ RecordWriter& RecordWriter::reals(const double* v, std::size_t n) {
             const std::size_t first = i;
             for (; i < n && step < stepCount_; ++i) {
                 const Step& s = steps_[step];
-                if (s.fast == 0) break;
+                if (s.fast == 0 || s.kind != Step::F) break;
                 char* buf = roomAt(at);
                 if (!fastRealStep(s, v[i], buf, at)) break;
                 step += s.fast;
@@ -1178,6 +1221,20 @@ FormatError RecordWriter::mismatch(const CompiledFormat::Step& s, const char* wh
 
 RecordWriter& RecordWriter::operator<<(long long v) {
     using Step = CompiledFormat::Step;
+    if (step_ < stepCount_ && steps_[step_].fast != 0 && steps_[step_].kind == Step::I) {
+        std::size_t at = recordStart_ + col_;
+        if (at <= len_) {
+            const Step& s = steps_[step_];
+            const std::size_t start = at;
+            if (fastIntegerStep(s, v, roomAt(at), at)) {
+                ++values_;
+                step_ += s.fast;
+                if (at > len_) len_ = at;
+                col_ += at - start;
+                return *this;
+            }
+        }
+    }
     const Step& s = nextField();
     if (s.kind == Step::I)
         putInteger(v, s.w, s.d);
@@ -1193,7 +1250,7 @@ RecordWriter& RecordWriter::operator<<(long long v) {
 
 RecordWriter& RecordWriter::operator<<(double v) {
     using Step = CompiledFormat::Step;
-    if (step_ < stepCount_ && steps_[step_].fast != 0) {
+    if (step_ < stepCount_ && steps_[step_].fast != 0 && steps_[step_].kind == Step::F) {
         std::size_t at = recordStart_ + col_;
         if (at <= len_) {
             const Step& s = steps_[step_];

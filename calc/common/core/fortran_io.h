@@ -158,10 +158,11 @@ class CompiledFormat {
     struct Step {
         enum Kind : std::uint8_t { I, F, E, A, Lit, Skip, Left, Tab, Slash, Colon };
         Kind kind;
-        // For an F field that the writer edits on its short path (a width of
-        // 1 to 32, at most 8 decimals): the steps it takes, 2 with the
-        // one-character literal SEP after it (a table's column separator),
-        // else 1; 0 for every other step.
+        // For an F or I field that the writer edits on its short path (a
+        // width of 1 to 32; at most 8 decimals, or as many minimum digits as
+        // the width): the steps it takes, 2 with the one-character literal
+        // SEP after it (a table's column separator), else 1; 0 for every
+        // other step.
         std::uint8_t fast = 0;
         char sep = 0;
         int w;                      // width (-1 for A alone), columns for Skip/Left, column for Tab

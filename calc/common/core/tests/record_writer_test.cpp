@@ -699,6 +699,47 @@ TEST(CompiledFormat, SeparatorsAfterFieldsKeepTheOrderOfTheSteps) {
     }
 }
 
+// Integers in the I fields of the short path and just beyond it (too wide,
+// more minimum digits than the width, beyond 32 bits, no digits for a zero),
+// with and without a separator: the interpreter's records.
+TEST(CompiledFormat, ShortIntegerFieldsGiveTheInterpretersRecords) {
+    const long long big = 4294967295LL;
+    const std::vector<long long> edges = {0,
+                                          1,
+                                          -1,
+                                          9,
+                                          -9,
+                                          10,
+                                          99,
+                                          -99,
+                                          100,
+                                          -100,
+                                          999,
+                                          -999,
+                                          1000,
+                                          9999,
+                                          2009,
+                                          -2009,
+                                          12345,
+                                          big,
+                                          -big,
+                                          big + 1,
+                                          -big - 1,
+                                          std::numeric_limits<long long>::max(),
+                                          std::numeric_limits<long long>::min()};
+    const char* const fields[] = {"I1",   "I2",   "I3",  "I4",  "I5",     "I2.2", "I4.4", "I5.3",
+                                  "I3.0", "I1.0", "I11", "I32", "I32.32", "I33",  "I3.4", "I0"};
+    RecordWriter writer;
+    for (const char* field : fields)
+        for (const std::string& format :
+             {"(" + std::string(field) + ")", "(3(" + std::string(field) + ",'\t'))"})
+            for (long long a : edges)
+                for (long long b : {0LL, -7LL, big}) {
+                    expectSameRecords(format, {a, b}, writer);
+                    if (HasFatalFailure()) return;
+                }
+}
+
 // A row's reals written in one call: the records of the same values written
 // one by one, and of the interpreter, for the edges of the short path
 // (ties, signs of values that round to zero, a leading zero dropped, stars,
