@@ -941,37 +941,61 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
 }
 
 // The field of the short-path step S (and its separator) at AT in BUF,
-// which has room for them, from FIELD, the field's text at the end of a
-// buffer of kFastWidth characters; AT moves past them.
+// which has room for them, from FIELD, the field's text before the middle
+// of a scratch of 2 kFastWidth characters; AT moves past them. At the end of
+// the buffer's text (LEN) the field goes in one fixed-size copy: what it
+// puts beyond the field lies past the text, where the next output writes.
 [[gnu::always_inline]] inline void putShortStep(const CompiledFormat::Step& s, const char* field,
-                                                char* buf, std::size_t& at) {
+                                                char* buf, std::size_t& at, std::size_t len) {
     const std::size_t w = static_cast<std::size_t>(s.w);
-    copyShort(buf + at, field, w);
+    if (at >= len)
+        std::memcpy(buf + at, field, kFastWidth);
+    else
+        copyShort(buf + at, field, w);
     at += w;
     if (s.fast == 2) buf[at++] = s.sep;
 }
 
 // The value V in the short-path F field S (and its separator) at AT in BUF,
-// which has room for them; AT moves past them. False, with nothing
-// written, for a value that the general path edits.
+// whose text ends at LEN and which has room for them; AT moves past them.
+// False, with nothing written, for a value that the general path edits.
 [[gnu::always_inline]] inline bool fastRealStep(const CompiledFormat::Step& s, double v, char* buf,
-                                                std::size_t& at) {
-    char tmp[kFastWidth];
+                                                std::size_t& at, std::size_t len) {
+    char tmp[2 * kFastWidth];
     std::memset(tmp, ' ', sizeof tmp);
-    const char* field = fastFixedField(v, s.w, s.d, tmp + kFastWidth);
+    char* const end = tmp + kFastWidth;
+    const char* field;
+    // The decimals of the tables as constants, so that their digit loops unroll.
+    switch (s.d) {
+        case 0:
+            field = fastFixedField(v, s.w, 0, end);
+            break;
+        case 1:
+            field = fastFixedField(v, s.w, 1, end);
+            break;
+        case 2:
+            field = fastFixedField(v, s.w, 2, end);
+            break;
+        case 3:
+            field = fastFixedField(v, s.w, 3, end);
+            break;
+        default:
+            field = fastFixedField(v, s.w, s.d, end);
+            break;
+    }
     if (field == nullptr) return false;
-    putShortStep(s, field, buf, at);
+    putShortStep(s, field, buf, at, len);
     return true;
 }
 
 // The same for the integer V in the short-path I field S.
 [[gnu::always_inline]] inline bool fastIntegerStep(const CompiledFormat::Step& s, long long v,
-                                                   char* buf, std::size_t& at) {
-    char tmp[kFastWidth];
+                                                   char* buf, std::size_t& at, std::size_t len) {
+    char tmp[2 * kFastWidth];
     std::memset(tmp, ' ', sizeof tmp);
     const char* field = fastIntegerField(v, s.w, s.d, tmp + kFastWidth);
     if (field == nullptr) return false;
-    putShortStep(s, field, buf, at);
+    putShortStep(s, field, buf, at, len);
     return true;
 }
 
@@ -1142,7 +1166,7 @@ RecordWriter& RecordWriter::reals(const double* v, std::size_t n) {
                 const Step& s = steps_[step];
                 if (s.fast == 0 || s.kind != Step::F) break;
                 char* buf = roomAt(at);
-                if (!fastRealStep(s, v[i], buf, at)) break;
+                if (!fastRealStep(s, v[i], buf, at, len)) break;
                 step += s.fast;
                 if (at > len) len = at;
             }
@@ -1226,7 +1250,7 @@ RecordWriter& RecordWriter::operator<<(long long v) {
         if (at <= len_) {
             const Step& s = steps_[step_];
             const std::size_t start = at;
-            if (fastIntegerStep(s, v, roomAt(at), at)) {
+            if (fastIntegerStep(s, v, roomAt(at), at, len_)) {
                 ++values_;
                 step_ += s.fast;
                 if (at > len_) len_ = at;
@@ -1255,7 +1279,7 @@ RecordWriter& RecordWriter::operator<<(double v) {
         if (at <= len_) {
             const Step& s = steps_[step_];
             const std::size_t start = at;
-            if (fastRealStep(s, v, roomAt(at), at)) {
+            if (fastRealStep(s, v, roomAt(at), at, len_)) {
                 ++values_;
                 step_ += s.fast;
                 if (at > len_) len_ = at;

@@ -769,12 +769,14 @@ TEST(CompiledFormat, RealsOfARowGiveTheRecordsOfValueByValue) {
     RecordWriter byRow, byValue;
     for (const char* field : fields) {
         const std::string f = field;
-        // Separators, a wide literal, a step in between, positions, a group
-        // started again on a new record.
+        // Separators, a wide literal, a step in between, positions (fields
+        // written over the record's text after a tab back), a group started
+        // again on a new record.
         const std::vector<std::string> formats = {
-            "(8(" + f + ",'\t'))",  "(5" + f + ")",
-            "(3(" + f + ",' | '))", "(2(" + f + ",'\t'),I3,'\t',4(" + f + ",'\t'))",
-            "(3(" + f + ",1X,T3))", "(2(" + f + ",';'),:,'end')"};
+            "(8(" + f + ",'\t'))",        "(5" + f + ")",
+            "(3(" + f + ",' | '))",       "(2(" + f + ",'\t'),I3,'\t',4(" + f + ",'\t'))",
+            "(3(" + f + ",1X,T3))",       "(2(" + f + ",';'),:,'end')",
+            "(3" + f + ",T1,3" + f + ")", "(3(" + f + ",';'),T2,3(" + f + ",';'))"};
         for (const std::string& format : formats) {
             const CompiledFormat compiled(format);
             std::vector<double> values = edges;
