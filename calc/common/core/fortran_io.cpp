@@ -883,13 +883,18 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
         // m 10^3 < 2^63
         const std::uint64_t x = m * kPow10[d + 1];
         f = shift >= 64 ? 0 : x >> shift;
+    } else if (d == 3) {
+        // m 10^4 2^-shift = m 625 2^-(shift-4), m 625 < 2^63, shift > 20.
+        const std::uint64_t x = m * 625;
+        f = shift >= 68 ? 0 : x >> (shift - 4);
     } else {
         const unsigned __int128 x = static_cast<unsigned __int128>(m) * kPow10[d + 1];
         const unsigned __int128 p = shift >= 128 ? 0 : x >> shift;
-        if ((p >> 64) != 0) return nullptr;
+        if ((p >> 63) != 0) return nullptr;
         f = static_cast<std::uint64_t>(p);
     }
-    const std::uint64_t q = f / 10 + (f % 10 >= 5 ? 1 : 0);
+    // f/10 rounded up when its last digit is 5 or more (f < 2^63).
+    const std::uint64_t q = (f + 5) / 10;
     if (q > 0xFFFFFFFFu) return nullptr;
     std::uint32_t r = static_cast<std::uint32_t>(q);
     char* s = end;
