@@ -1185,6 +1185,25 @@ RecordWriter& RecordWriter::reals(const double* v, std::size_t n) {
     return *this;
 }
 
+// V in the next step when it is a short field of KIND, through EDIT (the
+// short path of the kind); false, with nothing written, when it is not or
+// the value needs the general path.
+template <class V, class Edit>
+bool RecordWriter::putShort(CompiledFormat::Step::Kind kind, V v, Edit edit) {
+    if (step_ >= stepCount_) return false;
+    const CompiledFormat::Step& s = steps_[step_];
+    if (s.fast == 0 || s.kind != kind) return false;
+    std::size_t at = recordStart_ + col_;
+    if (at > len_) return false;
+    const std::size_t start = at;
+    if (!edit(s, v, roomAt(at), at, len_)) return false;
+    ++values_;
+    step_ += s.fast;
+    if (at > len_) len_ = at;
+    col_ += at - start;
+    return true;
+}
+
 // Runs the steps up to the next field. With a value waiting, the format
 // starts again on a new record at its end; without, output ends at a colon,
 // a field or the end. True when a field is next.
@@ -1250,20 +1269,11 @@ FormatError RecordWriter::mismatch(const CompiledFormat::Step& s, const char* wh
 
 RecordWriter& RecordWriter::operator<<(long long v) {
     using Step = CompiledFormat::Step;
-    if (step_ < stepCount_ && steps_[step_].fast != 0 && steps_[step_].kind == Step::I) {
-        std::size_t at = recordStart_ + col_;
-        if (at <= len_) {
-            const Step& s = steps_[step_];
-            const std::size_t start = at;
-            if (fastIntegerStep(s, v, roomAt(at), at, len_)) {
-                ++values_;
-                step_ += s.fast;
-                if (at > len_) len_ = at;
-                col_ += at - start;
-                return *this;
-            }
-        }
-    }
+    if (putShort(Step::I, v,
+                 [](const Step& s, auto x, char* buf, std::size_t& at, std::size_t len) {
+                     return fastIntegerStep(s, x, buf, at, len);
+                 }))
+        return *this;
     const Step& s = nextField();
     if (s.kind == Step::I)
         putInteger(v, s.w, s.d);
@@ -1279,20 +1289,11 @@ RecordWriter& RecordWriter::operator<<(long long v) {
 
 RecordWriter& RecordWriter::operator<<(double v) {
     using Step = CompiledFormat::Step;
-    if (step_ < stepCount_ && steps_[step_].fast != 0 && steps_[step_].kind == Step::F) {
-        std::size_t at = recordStart_ + col_;
-        if (at <= len_) {
-            const Step& s = steps_[step_];
-            const std::size_t start = at;
-            if (fastRealStep(s, v, roomAt(at), at, len_)) {
-                ++values_;
-                step_ += s.fast;
-                if (at > len_) len_ = at;
-                col_ += at - start;
-                return *this;
-            }
-        }
-    }
+    if (putShort(Step::F, v,
+                 [](const Step& s, auto x, char* buf, std::size_t& at, std::size_t len) {
+                     return fastRealStep(s, x, buf, at, len);
+                 }))
+        return *this;
     const Step& s = nextField();
     if (s.kind == Step::F) {
         putFixed(v, s.w, s.d);

@@ -271,6 +271,8 @@ class RecordWriter {
         return buf_.data();
     }
     void growFor(std::size_t at);
+    template <class V, class Edit>
+    [[gnu::always_inline]] inline bool putShort(CompiledFormat::Step::Kind kind, V v, Edit edit);
     void newRecord();
     FormatError mismatch(const CompiledFormat::Step& s, const char* what) const;
 
