@@ -344,8 +344,14 @@ void writeVolLoadRow(Qv& q, int hour) {
     static const zc::CompiledFormat kRow("(5(I5,'\t'),50(F10.1,'\t'))");
     zc::RecordWriter& w = q.volLoad.writer();
     w.start(kRow) << q.tm.year << q.tm.month << q.tm.day << hour << q.tm.vlSequence;
+    double row[kVolLoadColumns];
+    std::size_t n = 0;
     for (const auto& [z, d] : q.volLoadColumns) {
-        double x = 0;
+        if (n == std::size(row)) {
+            w.reals(row, n);
+            n = 0;
+        }
+        double& x = row[n++];
         const auto uz = ix(z);
         if (z == 0)
             x = d == 1 ? toCelsius(q.net.tnode[ix(q.net.nnode + 1)]) : globalIrradiance(q, hour);
@@ -361,8 +367,8 @@ void writeVolLoadRow(Qv& q, int hour) {
             x = q.gains.solin[uz];
         else
             x = q.gains.solabsz[uz];
-        w << x;
     }
+    w.reals(row, n);
     q.volLoad.line(w.finish().front());
 }
 
@@ -408,11 +414,19 @@ void TEMP_OUTERSURF(Qv& q, int hour) {
     static const zc::CompiledFormat kRow("(3(I4,'\t'),I3,'\t',200(F5.1,'\t'))");
     zc::RecordWriter& w = q.outerSurf.writer();
     w.start(kRow) << q.tm.year << q.tm.month << q.tm.day << hour;
+    // The temperatures in rows of a few at a time.
+    double row[64];
+    std::size_t n = 0;
     for (int p = 1; p <= q.el.nelem; ++p) {
         const auto k = ix(2 * p - 1);
         if (q.sf.szone[k] != 0) continue;
-        w << toCelsius(q.net.tnode[ix(q.sf.snode[k])]);
+        row[n++] = toCelsius(q.net.tnode[ix(q.sf.snode[k])]);
+        if (n == std::size(row)) {
+            w.reals(row, n);
+            n = 0;
+        }
     }
+    w.reals(row, n);
     q.outerSurf.line(w.finish().front());
 }
 
@@ -421,18 +435,26 @@ void WRITE_AIR_FLOWS(Qv& q, int hour) {
     zc::RecordWriter& w = q.airFlows.writer();
     w.start(kRow) << q.tm.year << q.tm.month << q.tm.day << hour;
     const AirFlows& a = q.air;
-    w << a.windSpeed << a.windDir << (a.hasAch ? a.achFactor * 1000.0 : 0.0);
-    for (double x : {a.all.inTotal, a.all.inForced, a.all.inWindow, a.all.inLeak, a.all.outTotal,
-                     a.all.outForced, a.all.outWindow, a.all.outLeak})
-        w << x * 1000.0;
+    // The flows in l/s.
+    const double all[11] = {a.windSpeed,
+                            a.windDir,
+                            a.hasAch ? a.achFactor * 1000.0 : 0.0,
+                            a.all.inTotal * 1000.0,
+                            a.all.inForced * 1000.0,
+                            a.all.inWindow * 1000.0,
+                            a.all.inLeak * 1000.0,
+                            a.all.outTotal * 1000.0,
+                            a.all.outForced * 1000.0,
+                            a.all.outWindow * 1000.0,
+                            a.all.outLeak * 1000.0};
+    w.reals(all);
     for (int z = 1; z <= q.zn.nzone; ++z) {
         const AirFlows::Zone& zz = a.zone[ix(z)];
-        w << zz.pressure;
-        for (double x : {zz.inTotal, zz.inForced, zz.inWindow, zz.inLeak, zz.outTotal, zz.outForced,
-                         zz.outWindow, zz.outLeak})
-            w << x * 1000.0;
-        w << q.zs.tsupply[ix(z)];
-        w << " ";  // each zone's block ends with a blank
+        const double zone[10] = {zz.pressure,           zz.inTotal * 1000.0,   zz.inForced * 1000.0,
+                                 zz.inWindow * 1000.0,  zz.inLeak * 1000.0,    zz.outTotal * 1000.0,
+                                 zz.outForced * 1000.0, zz.outWindow * 1000.0, zz.outLeak * 1000.0,
+                                 q.zs.tsupply[ix(z)]};
+        w.reals(zone) << " ";  // each zone's block ends with a blank
     }
     q.airFlows.line(w.finish().front());
 }

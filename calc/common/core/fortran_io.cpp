@@ -649,7 +649,7 @@ void unroll(const std::vector<Item>& items, std::vector<CompiledFormat::Step>& s
                 unroll(it.children, steps, literals, hasData, format);
                 continue;
             }
-            Step s{Step::Lit, it.w, it.d, 0, 0};
+            Step s{Step::Lit, 0, 0, it.w, it.d, 0, 0};
             switch (it.kind) {
                 case Item::I:
                     s.kind = Step::I;
@@ -695,6 +695,10 @@ void unroll(const std::vector<Item>& items, std::vector<CompiledFormat::Step>& s
     }
 }
 
+// The largest field and number of decimals that fastFixedField edits.
+constexpr int kFastWidth = 32;
+constexpr int kFastDecimals = 8;
+
 // Powers of ten up to 10^18 for the fixed-point editing.
 constexpr std::uint64_t kPow10[19] = {1ULL,
                                       10ULL,
@@ -724,7 +728,7 @@ constexpr char kDigitPairs[] =
     "979899";
 
 // The last two digits of R written before S, R divided by 100; the new start.
-inline char* pairBack(char* s, std::uint32_t& r) {
+[[gnu::always_inline]] inline char* pairBack(char* s, std::uint32_t& r) {
     s -= 2;
     std::memcpy(s, kDigitPairs + 2 * (r % 100), 2);
     r /= 100;
@@ -732,7 +736,7 @@ inline char* pairBack(char* s, std::uint32_t& r) {
 }
 
 // All the digits of R (at least one) written before S; their start.
-inline char* digitsBack(char* s, std::uint32_t r) {
+[[gnu::always_inline]] inline char* digitsBack(char* s, std::uint32_t r) {
     while (r >= 100) s = pairBack(s, r);
     if (r >= 10) {
         s -= 2;
@@ -774,8 +778,20 @@ CompiledFormat::CompiledFormat(std::string_view format) : text_(format) {
     FormatParser parser(format);
     const std::vector<Item> items = parser.parse();
     unroll(items, steps_, literals_, hasData_, text_);
-    for (const Step& s : steps_)
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        Step& s = steps_[i];
         if (s.kind <= Step::A) ++fields_;
+        const bool shortF = s.kind == Step::F && s.d <= kFastDecimals;
+        const bool shortI = s.kind == Step::I && s.d <= s.w;
+        if ((shortF || shortI) && s.w >= 1 && s.w <= kFastWidth) {
+            s.fast = 1;
+            if (i + 1 < steps_.size() && steps_[i + 1].kind == Step::Lit &&
+                steps_[i + 1].litLen == 1) {
+                s.fast = 2;
+                s.sep = literals_[steps_[i + 1].lit];
+            }
+        }
+    }
 }
 
 RecordWriter& RecordWriter::start(const CompiledFormat& format) {
@@ -814,7 +830,7 @@ inline void fillChars(char* d, char c, std::size_t n) {
 
 // N characters (at most 32) from S to D in two overlapping fixed-size
 // copies, without a call for the short fields of a table.
-inline void copyShort(char* d, const char* s, std::size_t n) {
+[[gnu::always_inline]] inline void copyShort(char* d, const char* s, std::size_t n) {
     if (n >= 16) {
         std::memcpy(d, s, 16);
         std::memcpy(d + n - 16, s + n - 16, 16);
@@ -841,6 +857,151 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
     }
     fillChars(out, ' ', field - len);
     copyChars(out + (field - len), scratchEnd - len, len);
+}
+
+// The common F field (width 1 to kFastWidth, at most kFastDecimals
+// decimals, the rounded value times 10^D below 2^32) as putFixed edits it,
+// without its general paths: its W characters right-aligned before END in
+// a buffer of kFastWidth blanks; their start, or nullptr for any other value
+// (not finite, too large, too many digits), which the general path edits.
+[[gnu::always_inline]] inline const char* fastFixedField(double v, int w, int d, char* end) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    // |v| < 2^32: every larger value has more than 32 bits of digits.
+    if (biased >= 1023 + 32) return nullptr;
+    // |v| = m 2^-shift exactly; floor(|v| 10^(d+1)) decides the rounding
+    // by its last digit, half away from zero.
+    std::uint64_t m = bits & ((1ULL << 52) - 1);
+    int shift = 1074;
+    if (biased != 0) {
+        m |= 1ULL << 52;
+        shift = 1075 - biased;
+    }
+    std::uint64_t f;
+    if (d <= 2) {
+        // m 10^3 < 2^63
+        const std::uint64_t x = m * kPow10[d + 1];
+        f = shift >= 64 ? 0 : x >> shift;
+    } else if (d == 3) {
+        // m 10^4 2^-shift = m 625 2^-(shift-4), m 625 < 2^63, shift > 20.
+        const std::uint64_t x = m * 625;
+        f = shift >= 68 ? 0 : x >> (shift - 4);
+    } else {
+        const unsigned __int128 x = static_cast<unsigned __int128>(m) * kPow10[d + 1];
+        const unsigned __int128 p = shift >= 128 ? 0 : x >> shift;
+        if ((p >> 63) != 0) return nullptr;
+        f = static_cast<std::uint64_t>(p);
+    }
+    // f/10 rounded up when its last digit is 5 or more (f < 2^63).
+    const std::uint64_t q = (f + 5) / 10;
+    if (q > 0xFFFFFFFFu) return nullptr;
+    std::uint32_t r = static_cast<std::uint32_t>(q);
+    char* s = end;
+    int k = d;
+    for (; k >= 2; k -= 2) s = pairBack(s, r);
+    if (k > 0) {
+        *--s = static_cast<char>('0' + r % 10);
+        r /= 10;
+    }
+    *--s = '.';
+    const bool intZero = r == 0;
+    s = digitsBack(s, r);
+    const bool neg = (bits >> 63) != 0 && q != 0;
+    std::size_t len = static_cast<std::size_t>(end - s) + (neg ? 1 : 0);
+    const std::size_t field = static_cast<std::size_t>(w);
+    // The leading zero of a value below 1 is dropped when the field is too narrow for it.
+    if (len > field && intZero) {
+        ++s;
+        --len;
+    }
+    if (len > field) {
+        fillChars(end - field, '*', field);
+        return end - field;
+    }
+    if (neg) *--s = '-';
+    return end - field;
+}
+
+// The common I field (width 1 to kFastWidth, at most as many minimum
+// digits M as its width, |V| below 2^32) as putInteger edits it: its W
+// characters right-aligned before END in a buffer of kFastWidth blanks;
+// their start, or nullptr for any other value.
+[[gnu::always_inline]] inline const char* fastIntegerField(long long v, int w, int m, char* end) {
+    const std::uint64_t mag =
+        v < 0 ? 0ULL - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    if (mag > 0xFFFFFFFFu || (m == 0 && v == 0)) return nullptr;
+    char* s = digitsBack(end, static_cast<std::uint32_t>(mag));
+    const std::size_t digits = static_cast<std::size_t>(end - s);
+    const std::size_t zeros =
+        m > 0 && static_cast<std::size_t>(m) > digits ? static_cast<std::size_t>(m) - digits : 0;
+    const std::size_t field = static_cast<std::size_t>(w);
+    if ((v < 0 ? 1 : 0) + zeros + digits > field) {
+        fillChars(end - field, '*', field);
+        return end - field;
+    }
+    for (std::size_t k = 0; k < zeros; ++k) *--s = '0';
+    if (v < 0) *--s = '-';
+    return end - field;
+}
+
+// The field of the short-path step S (and its separator) at AT in BUF,
+// which has room for them, from FIELD, the field's text before the middle
+// of a scratch of 2 kFastWidth characters; AT moves past them. At the end of
+// the buffer's text (LEN) the field goes in one fixed-size copy: what it
+// puts beyond the field lies past the text, where the next output writes.
+[[gnu::always_inline]] inline void putShortStep(const CompiledFormat::Step& s, const char* field,
+                                                char* buf, std::size_t& at, std::size_t len) {
+    const std::size_t w = static_cast<std::size_t>(s.w);
+    if (at >= len)
+        std::memcpy(buf + at, field, kFastWidth);
+    else
+        copyShort(buf + at, field, w);
+    at += w;
+    if (s.fast == 2) buf[at++] = s.sep;
+}
+
+// The value V in the short-path F field S (and its separator) at AT in BUF,
+// whose text ends at LEN and which has room for them; AT moves past them.
+// False, with nothing written, for a value that the general path edits.
+[[gnu::always_inline]] inline bool fastRealStep(const CompiledFormat::Step& s, double v, char* buf,
+                                                std::size_t& at, std::size_t len) {
+    char tmp[2 * kFastWidth];
+    std::memset(tmp, ' ', sizeof tmp);
+    char* const end = tmp + kFastWidth;
+    const char* field;
+    // The decimals of the tables as constants, so that their digit loops unroll.
+    switch (s.d) {
+        case 0:
+            field = fastFixedField(v, s.w, 0, end);
+            break;
+        case 1:
+            field = fastFixedField(v, s.w, 1, end);
+            break;
+        case 2:
+            field = fastFixedField(v, s.w, 2, end);
+            break;
+        case 3:
+            field = fastFixedField(v, s.w, 3, end);
+            break;
+        default:
+            field = fastFixedField(v, s.w, s.d, end);
+            break;
+    }
+    if (field == nullptr) return false;
+    putShortStep(s, field, buf, at, len);
+    return true;
+}
+
+// The same for the integer V in the short-path I field S.
+[[gnu::always_inline]] inline bool fastIntegerStep(const CompiledFormat::Step& s, long long v,
+                                                   char* buf, std::size_t& at, std::size_t len) {
+    char tmp[2 * kFastWidth];
+    std::memset(tmp, ' ', sizeof tmp);
+    const char* field = fastIntegerField(v, s.w, s.d, tmp + kFastWidth);
+    if (field == nullptr) return false;
+    putShortStep(s, field, buf, at, len);
+    return true;
 }
 
 }  // namespace
@@ -903,10 +1064,23 @@ void RecordWriter::putInteger(long long v, int w, int m) {
     putRightAligned(slot(field), field, end, sizeof tmp, len);
 }
 
+// The common F field through fastFixedField; false (nothing written) for
+// any other.
+bool RecordWriter::putFastFixed(double v, int w, int d) {
+    if (w < 1 || w > kFastWidth || d > kFastDecimals) return false;
+    char tmp[kFastWidth];
+    std::memset(tmp, ' ', sizeof tmp);
+    const char* field = fastFixedField(v, w, d, tmp + kFastWidth);
+    if (field == nullptr) return false;
+    copyShort(slot(static_cast<std::size_t>(w)), field, static_cast<std::size_t>(w));
+    return true;
+}
+
 // editFixed in place: the same exact digits, rounded half away from zero,
 // from the product of the value's mantissa and a power of ten (in 64 bits
 // when it fits, else in 128).
 void RecordWriter::putFixed(double v, int w, int d) {
+    if (putFastFixed(v, w, d)) return;
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -976,6 +1150,60 @@ void RecordWriter::putFixed(double v, int w, int d) {
     putRightAligned(slot(field), field, end, sizeof tmp, len);
 }
 
+static_assert(RecordWriter::kFieldRoom >= kFastWidth + 1,
+              "room for a short field and its separator");
+
+void RecordWriter::growFor(std::size_t at) {
+    buf_.resize(std::max(at + kFieldRoom, 2 * buf_.size()));
+}
+
+// The values one after another in the record's buffer, its end and the
+// step kept in locals; any value or step off the short path goes through <<.
+RecordWriter& RecordWriter::reals(const double* v, std::size_t n) {
+    using Step = CompiledFormat::Step;
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t start = recordStart_ + col_;
+        if (start <= len_) {
+            std::size_t at = start, step = step_, len = len_;
+            const std::size_t first = i;
+            for (; i < n && step < stepCount_; ++i) {
+                const Step& s = steps_[step];
+                if (s.fast == 0 || s.kind != Step::F) break;
+                char* buf = roomAt(at);
+                if (!fastRealStep(s, v[i], buf, at, len)) break;
+                step += s.fast;
+                if (at > len) len = at;
+            }
+            values_ += i - first;
+            step_ = step;
+            len_ = len;
+            col_ += at - start;
+        }
+        if (i < n) *this << v[i++];
+    }
+    return *this;
+}
+
+// V in the next step when it is a short field of KIND, through EDIT (the
+// short path of the kind); false, with nothing written, when it is not or
+// the value needs the general path.
+template <class V, class Edit>
+bool RecordWriter::putShort(CompiledFormat::Step::Kind kind, V v, Edit edit) {
+    if (step_ >= stepCount_) return false;
+    const CompiledFormat::Step& s = steps_[step_];
+    if (s.fast == 0 || s.kind != kind) return false;
+    std::size_t at = recordStart_ + col_;
+    if (at > len_) return false;
+    const std::size_t start = at;
+    if (!edit(s, v, roomAt(at), at, len_)) return false;
+    ++values_;
+    step_ += s.fast;
+    if (at > len_) len_ = at;
+    col_ += at - start;
+    return true;
+}
+
 // Runs the steps up to the next field. With a value waiting, the format
 // starts again on a new record at its end; without, output ends at a colon,
 // a field or the end. True when a field is next.
@@ -1041,6 +1269,11 @@ FormatError RecordWriter::mismatch(const CompiledFormat::Step& s, const char* wh
 
 RecordWriter& RecordWriter::operator<<(long long v) {
     using Step = CompiledFormat::Step;
+    if (putShort(Step::I, v,
+                 [](const Step& s, auto x, char* buf, std::size_t& at, std::size_t len) {
+                     return fastIntegerStep(s, x, buf, at, len);
+                 }))
+        return *this;
     const Step& s = nextField();
     if (s.kind == Step::I)
         putInteger(v, s.w, s.d);
@@ -1056,6 +1289,11 @@ RecordWriter& RecordWriter::operator<<(long long v) {
 
 RecordWriter& RecordWriter::operator<<(double v) {
     using Step = CompiledFormat::Step;
+    if (putShort(Step::F, v,
+                 [](const Step& s, auto x, char* buf, std::size_t& at, std::size_t len) {
+                     return fastRealStep(s, x, buf, at, len);
+                 }))
+        return *this;
     const Step& s = nextField();
     if (s.kind == Step::F) {
         putFixed(v, s.w, s.d);

@@ -158,6 +158,13 @@ class CompiledFormat {
     struct Step {
         enum Kind : std::uint8_t { I, F, E, A, Lit, Skip, Left, Tab, Slash, Colon };
         Kind kind;
+        // For an F or I field that the writer edits on its short path (a
+        // width of 1 to 32; at most 8 decimals, or as many minimum digits as
+        // the width): the steps it takes, 2 with the one-character literal
+        // SEP after it (a table's column separator), else 1; 0 for every
+        // other step.
+        std::uint8_t fast = 0;
+        char sep = 0;
         int w;                      // width (-1 for A alone), columns for Skip/Left, column for Tab
         int d;                      // decimals of F and E, minimum digits of I (-1 when absent)
         std::uint32_t lit, litLen;  // a literal's text in literals_
@@ -195,6 +202,13 @@ class RecordWriter {
     RecordWriter& operator<<(long v) { return *this << static_cast<long long>(v); }
     RecordWriter& operator<<(unsigned v) { return *this << static_cast<long long>(v); }
     RecordWriter& operator<<(unsigned long v) { return *this << static_cast<long long>(v); }
+    // The reals V[0] to V[N-1], as << writes them one after another; a
+    // row's run of F fields is edited in one loop.
+    RecordWriter& reals(const double* v, std::size_t n);
+    template <std::size_t N>
+    RecordWriter& reals(const double (&v)[N]) {
+        return reals(v, N);
+    }
     // Ends the list as formatRecords ends it: the literals and positions
     // after the last value are written up to the next field or colon.
     RecordWriter& finish();
@@ -205,6 +219,9 @@ class RecordWriter {
         ((*this << args), ...);
         return finish();
     }
+
+    // The room the writer keeps after the column for a short field.
+    static constexpr std::size_t kFieldRoom = 33;
 
     std::size_t size() const { return ends_.size(); }
     std::string_view operator[](std::size_t i) const {
@@ -246,6 +263,16 @@ class RecordWriter {
     void putStars(int w);
     void putInteger(long long v, int w, int m);
     void putFixed(double v, int w, int d);
+    [[gnu::always_inline]] inline bool putFastFixed(double v, int w, int d);
+    // The buffer with room for one short field and its separator at AT; it
+    // grows when it has not.
+    [[gnu::always_inline]] char* roomAt(std::size_t at) {
+        if (at + kFieldRoom > buf_.size()) growFor(at);
+        return buf_.data();
+    }
+    void growFor(std::size_t at);
+    template <class V, class Edit>
+    [[gnu::always_inline]] inline bool putShort(CompiledFormat::Step::Kind kind, V v, Edit edit);
     void newRecord();
     FormatError mismatch(const CompiledFormat::Step& s, const char* what) const;
 

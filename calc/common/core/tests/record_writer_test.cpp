@@ -699,6 +699,126 @@ TEST(CompiledFormat, SeparatorsAfterFieldsKeepTheOrderOfTheSteps) {
     }
 }
 
+// Integers in the I fields of the short path and just beyond it (too wide,
+// more minimum digits than the width, beyond 32 bits, no digits for a zero),
+// with and without a separator: the interpreter's records.
+TEST(CompiledFormat, ShortIntegerFieldsGiveTheInterpretersRecords) {
+    const long long big = 4294967295LL;
+    const std::vector<long long> edges = {0,
+                                          1,
+                                          -1,
+                                          9,
+                                          -9,
+                                          10,
+                                          99,
+                                          -99,
+                                          100,
+                                          -100,
+                                          999,
+                                          -999,
+                                          1000,
+                                          9999,
+                                          2009,
+                                          -2009,
+                                          12345,
+                                          big,
+                                          -big,
+                                          big + 1,
+                                          -big - 1,
+                                          std::numeric_limits<long long>::max(),
+                                          std::numeric_limits<long long>::min()};
+    const char* const fields[] = {"I1",   "I2",   "I3",  "I4",  "I5",     "I2.2", "I4.4", "I5.3",
+                                  "I3.0", "I1.0", "I11", "I32", "I32.32", "I33",  "I3.4", "I0"};
+    RecordWriter writer;
+    for (const char* field : fields)
+        for (const std::string& format :
+             {"(" + std::string(field) + ")", "(3(" + std::string(field) + ",'\t'))"})
+            for (long long a : edges)
+                for (long long b : {0LL, -7LL, big}) {
+                    expectSameRecords(format, {a, b}, writer);
+                    if (HasFatalFailure()) return;
+                }
+}
+
+// A row's reals written in one call: the records of the same values written
+// one by one, and of the interpreter, for the edges of the short path
+// (ties, signs of values that round to zero, a leading zero dropped, stars,
+// the last value edited in 32 bits and the first beyond, values too large or
+// not finite) in the fields of the result tables and beyond the short path
+// (too wide, too many decimals), with separators, steps in between, positions
+// and the format started again.
+TEST(CompiledFormat, RealsOfARowGiveTheRecordsOfValueByValue) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double den = std::numeric_limits<double>::denorm_min();
+    const std::vector<double> edges = {
+        0.0,          -0.0,         0.5,           -0.5,        1.5,         2.5,
+        -2.5,         0.25,         -0.25,         0.125,       0.05,        -0.05,
+        0.45,         0.15,         2.675,         0.04,        -0.04,       0.005,
+        -0.005,       0.0005,       -0.0004,       9.95,        9.96,        -9.96,
+        99.995,       999.95,       9999.95,       99999.95,    12345.6,     -12345.6,
+        0.94,         0.96,         -0.96,         den,         -den,        1e-300,
+        -1e-300,      429496729.5,  429496729.6,   42949672.95, 4294967.295, 4294967295.0,
+        4294967295.5, 4294967296.0, -4294967296.0, 1e15,        -1e15,       1e300,
+        inf,          -inf,         nan,           -nan,        21.34,       196.0,
+        -0.06,        1234.5,       0.0625,        -0.0625,     1.0 / 3.0,   -2.0 / 3.0};
+    const char* const fields[] = {"F5.1",  "F6.1",  "F7.2",  "F10.1", "F10.0", "F10.3", "F8.3",
+                                  "F6.3",  "F7.3",  "F3.0",  "F1.0",  "F2.1",  "F4.2",  "F12.8",
+                                  "F32.8", "F33.8", "F20.9", "F0.2",  "F13.1", "F11.0"};
+    Values gen(314159);
+    RecordWriter byRow, byValue;
+    for (const char* field : fields) {
+        const std::string f = field;
+        // Separators, a wide literal, a step in between, positions (fields
+        // written over the record's text after a tab back), a group started
+        // again on a new record.
+        const std::vector<std::string> formats = {
+            "(8(" + f + ",'\t'))",        "(5" + f + ")",
+            "(3(" + f + ",' | '))",       "(2(" + f + ",'\t'),I3,'\t',4(" + f + ",'\t'))",
+            "(3(" + f + ",1X,T3))",       "(2(" + f + ",';'),:,'end')",
+            "(3" + f + ",T1,3" + f + ")", "(3(" + f + ",';'),T2,3(" + f + ",';'))"};
+        for (const std::string& format : formats) {
+            const CompiledFormat compiled(format);
+            std::vector<double> values = edges;
+            for (int i = 0; i < 100; ++i) values.push_back(gen.real());
+            // Rows of every length up to 11 values, taken in turn from the table.
+            for (std::size_t first = 0; first < values.size(); first += 3) {
+                const std::size_t n = std::min<std::size_t>(1 + first % 11, values.size() - first);
+                std::vector<FValue> list;
+                byRow.start(compiled);
+                byValue.start(compiled);
+                const bool integerStep = format.find("I3") != std::string::npos;
+                if (integerStep) {
+                    // The two reals before the integer, then the rest.
+                    const std::size_t before = std::min<std::size_t>(2, n);
+                    byRow.reals(&values[first], before) << 7;
+                    byRow.reals(&values[first + before], n - before);
+                    for (std::size_t k = 0; k < n; ++k) {
+                        byValue << values[first + k];
+                        list.emplace_back(values[first + k]);
+                        if (k + 1 == before) {
+                            byValue << 7;
+                            list.emplace_back(7LL);
+                        }
+                    }
+                } else {
+                    byRow.reals(&values[first], n);
+                    for (std::size_t k = 0; k < n; ++k) {
+                        byValue << values[first + k];
+                        list.emplace_back(values[first + k]);
+                    }
+                }
+                std::string shown;
+                for (std::size_t k = 0; k < n; ++k)
+                    shown += zc::numberText(values[first + k]) + " ";
+                const std::vector<std::string> row = byRow.finish().records();
+                ASSERT_EQ(row, byValue.finish().records()) << format << " with " << shown;
+                ASSERT_EQ(row, formatRecords(format, list)) << format << " with " << shown;
+            }
+        }
+    }
+}
+
 TEST(CompiledFormat, RefusesWhatTheInterpreterRefuses) {
     for (const char* bad : {"(I5", "(Q5)", "(G10.3)", "(F5)", "(A0)", "(2/)"}) {
         EXPECT_THROW(CompiledFormat{bad}, FormatError) << bad;
