@@ -85,7 +85,9 @@ std::string comfortHourText(const ComfortHourRecord& rec) {
 
 ComfortFileHead readComfortHead(RecordReader& in, int maxSurfaces) {
     ComfortFileHead head;
-    head.title = textField(in.nextRecord(), 80);
+    // The title's 80 columns, cut or filled with blanks.
+    head.title = in.nextRecord();
+    head.title.resize(80, ' ');
     int nsurf = 0;
     in.list() >> head.zone >> head.rotation >> nsurf;
     if (nsurf > maxSurfaces)

@@ -87,8 +87,8 @@ inline void appendRecords(std::vector<std::string>& out, const std::vector<std::
 
 // TEXT as an Aw field: cut or blank-padded to WIDTH characters.
 inline std::string textField(const std::string& text, std::size_t width) {
-    std::string s(width, ' ');
-    text.copy(s.data(), width);
+    std::string s = text.substr(0, std::min(width, text.size()));
+    s.resize(width, ' ');
     return s;
 }
 
