@@ -145,7 +145,7 @@ void surfTmpRow(const SurfTmpRow& row, char tab, RecordWriter& writer, std::stri
     writer.write(otherDate ? *otherDate : kDateTab, row.year, row.month, row.day);
     line.assign(writer.front());
     writer.start(otherBlock ? *otherBlock : kBlockTab) << row.hour << row.zone << row.index;
-    for (double t : row.surfaces) writer << t;
+    writer.reals(row.surfaces.data(), row.surfaces.size());
     writer << row.air << row.operative << row.outdoor;
     const std::size_t block = line.size();
     line.append(writer.finish().front());

@@ -38,7 +38,7 @@ std::string_view zqv2HourRecord(const Zqv2Hour& h, RecordWriter& writer) {
                                     std::to_string(h.power.size()));
     static const CompiledFormat kRecord(kZqv2Format);
     writer.start(kRecord) << h.hour << h.zone << h.directNormal << h.power.size();
-    for (double p : h.power) writer << p;
+    writer.reals(h.power.data(), h.power.size());
     return writer.finish().front();
 }
 
