@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
 
 namespace zomar::shell {
 
@@ -22,11 +23,15 @@ inline int widthForTitle(const QString& title, const QFont& font = QGuiApplicati
 }
 
 // Makes WINDOW at least as wide as its title needs, so that the title is not
-// cut; a window whose width is fixed keeps it.
+// cut; a window whose width is fixed keeps it. A minimum size of the window's
+// own takes the place of its layout's, so it holds the layout's minimum too:
+// the window never becomes smaller than its contents, which would overlap.
 inline void fitTitle(QWidget* window) {
-    const int wanted = widthForTitle(window->windowTitle(), window->font());
+    const QSize least = window->layout() ? window->minimumSizeHint() : QSize(0, 0);
+    const int wanted =
+        std::max(widthForTitle(window->windowTitle(), window->font()), least.width());
     if (window->minimumWidth() < wanted && window->maximumWidth() >= wanted)
-        window->setMinimumWidth(wanted);
+        window->setMinimumSize(wanted, std::max(window->minimumHeight(), least.height()));
 }
 
 }  // namespace zomar::shell

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -49,6 +50,24 @@ TEST(FitTitle, ANarrowDialogIsMadeAsWideAsItsTitle) {
         EXPECT_GE(dialog.width(), titleWidth(dialog)) << title;
         EXPECT_GE(dialog.width(), content) << title;
     }
+    // A dialog whose contents need more than its title keeps them apart
+    // even on a small screen, where it would first be shown narrower: its
+    // minimum is its layout's, not only its title's.
+    QDialog wide;
+    wide.setWindowTitle(QStringLiteral("OK"));
+    auto* row = new QHBoxLayout(&wide);
+    for (int i = 0; i < 3; ++i) {
+        auto* list = new QLabel(QStringLiteral("x"), &wide);
+        list->setMinimumWidth(400);
+        row->addWidget(list);
+    }
+    const QSize contents = wide.minimumSizeHint();
+    centerForm(&wide);
+    wide.show();
+    QApplication::processEvents();
+    EXPECT_GE(wide.minimumWidth(), contents.width());
+    EXPECT_GE(wide.minimumHeight(), contents.height());
+    EXPECT_GE(wide.width(), contents.width());
     // A window of a fixed width keeps it.
     QDialog fixed;
     fixed.setWindowTitle(QStringLiteral("Add Walls/Floors/Roofs/Doors"));
