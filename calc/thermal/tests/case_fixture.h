@@ -203,8 +203,9 @@ class CaseFixture {
             }
         }
     }
-    // Heating to SETC (C) with unlimited power, no cooling, LOAD W of internal load.
-    void heatingTo(double setC, double load = 0) {
+    // Heating to SETC (C) with unlimited power, no cooling, LOAD W of internal
+    // load, and SUPPLY and EXHAUST l/s of forced ventilation.
+    void heatingTo(double setC, double load = 0, double supply = 0, double exhaust = 0) {
         setSchedule(static_cast<int>(zones.size()), [=](int, int, int v) {
             switch (v) {
                 case 1:
@@ -217,6 +218,10 @@ class CaseFixture {
                     return 1e20;
                 case 5:
                     return load;
+                case 6:
+                    return supply;
+                case 7:
+                    return exhaust;
                 default:
                     return 0.0;
             }

@@ -28,24 +28,7 @@ struct SteadyBox {
     double meanHeating(double supply, double exhaust,
                        const std::string& record10 = " 0\t 0\t 0\t 0\t") {
         f.record10 = record10;
-        f.setSchedule(1, [=](int, int, int v) {
-            switch (v) {
-                case 1:
-                    return 1e20;
-                case 2:
-                    return 20.0;
-                case 3:
-                    return 1e20;
-                case 4:
-                    return 1e20;
-                case 6:
-                    return supply;
-                case 7:
-                    return exhaust;
-                default:
-                    return 0.0;
-            }
-        });
+        f.heatingTo(20.0, 0, supply, exhaust);
         f.write();
         EXPECT_EQ(f.run(), 0) << f.status().message;
         const auto h = column(f, 7);

@@ -256,23 +256,7 @@ TEST(ZqvResults, ThePrintedDaysBalanceHoldsWithTheHeatExchanger) {
         f.record10 = std::string(" 0\t 1\t 80\t ") + bypass + "\t";
         f.iouttype = 1;
         f.d2 = 7;
-        f.setSchedule(1, [](int, int, int v) {
-            switch (v) {
-                case 1:
-                    return 1e20;
-                case 2:
-                    return 20.0;
-                case 3:
-                    return 1e20;
-                case 4:
-                    return 1e20;
-                case 6:
-                case 7:
-                    return 30.0;
-                default:
-                    return 0.0;
-            }
-        });
+        f.heatingTo(20.0, 0, 30.0, 30.0);
         f.write();
         ASSERT_EQ(f.run(), 0) << f.status().message;
         const auto lis = f.listing();
