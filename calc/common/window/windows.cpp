@@ -132,7 +132,6 @@ void XQVWDW_WDSPC(WinLib& lib, int number, int type, double height, double width
     fresh.height = height;
     fresh.width = width;
     fresh.tilt = tilt;
-    fresh.tiltDegrees = wholeDegrees(tilt);
     const int P = lib.types[type - 1].panes;
     for (int k = 1; k <= P; ++k) fresh.temp[k - 1] = 32.0 + k * lib.model.initialTempSpan / (P + 1);
     *w = fresh;
@@ -296,13 +295,14 @@ inline double gasCoefficient(const ModelParams& model, const GasType& gas, doubl
 }
 
 // The conductance of gap G filled with GAS of window W between layer
-// temperatures TA and TB (F), in the caller's units.
-inline double gapConductance(const ModelParams& model, const CaseWindow& w, const Gap& g,
-                             const GasType& gas, double ta, double tb) {
+// temperatures TA and TB (F), in the caller's units; DEGREES is the window's
+// tilt in whole degrees.
+inline double gapConductance(const ModelParams& model, const CaseWindow& w, int degrees,
+                             const Gap& g, const GasType& gas, double ta, double tb) {
     const double t1 = (ta - 32.0) / 1.8;
     const double t2 = (tb - 32.0) / 1.8;
     // Height and gap width in the same unit (metres).
-    const double hc = gasCoefficient(model, gas, t1, t2, g.width, w.tiltDegrees, w.tilt,
+    const double hc = gasCoefficient(model, gas, t1, t2, g.width, degrees, w.tilt,
                                      w.height * model.metresPerLength);
     const double T1 = t1 + 273.15, T2 = t2 + 273.15;
     return (hc + (T1 + T2) * (T1 * T1 + T2 * T2) * g.radFactor) * model.siToCaller * w.height *
@@ -333,7 +333,8 @@ double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap) {
     const Gap& g = wt.gap.at(gap - 1);
     const GasType& gas = lib.gas.at(g.gas - 1);
     const int off = (insulationCounts(lib, w) && w.insulationPos == 1) ? 1 : 0;
-    return gapConductance(lib.model, w, g, gas, w.temp[gap - 1 + off], w.temp[gap + off]);
+    return gapConductance(lib.model, w, wholeDegrees(w.tilt), g, gas, w.temp[gap - 1 + off],
+                          w.temp[gap + off]);
 }
 
 // ---------------------------------------------------------------- heat balance
@@ -396,9 +397,10 @@ SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, doubl
     std::array<double, kMaxLayers> link{};
     const int off = outside ? 1 : 0;
     if (outside) link[0] = w.insConductance;
+    const int degrees = wholeDegrees(w.tilt);
     for (int g = 1; g < P; ++g) {
         const Gap& gap = wt.gap[g - 1];
-        link[g - 1 + off] = gapConductance(lib.model, w, gap, lib.gas.at(gap.gas - 1),
+        link[g - 1 + off] = gapConductance(lib.model, w, degrees, gap, lib.gas.at(gap.gas - 1),
                                            w.temp[g - 1 + off], w.temp[g + off]);
     }
     if (ins && !outside) link[n - 2] = w.insConductance;
