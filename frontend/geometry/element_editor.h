@@ -139,8 +139,9 @@ class ElementEditor {
     // True when the form may close.
     bool cancel();
 
-    // The leakage input (Part of the form's rules): mode, visibility and,
-    // with a VALUE of 0 or more, a new value stored into the element.
+    // Sets the leakage input as the element's sides ask for it: its mode
+    // (flow or area), whether it shows and, with a VALUE of 0 or more, a new
+    // value stored into the element.
     void setLeakageMode(int mode, bool visible, int value);
 
   private:

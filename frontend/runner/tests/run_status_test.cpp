@@ -194,7 +194,7 @@ TEST(ErrorTexts, TheErrorTextAddsOnlyWhatTheMessageDoesNotSay) {
          "The climate file named in DAT4.DAT does not exist: /a/b.cli\r\nChoose the climate file "
          "again in the site "
          "editor. "},
-        // The Part's message names the volume, not the cause: the text keeps it.
+        // zqv's message names the volume, not the cause: the error text is shown whole.
         {601, "Volume number is :   3",
          "Volume number is :   3\r\nA zone whose forced supply and exhaust flows differ has no air "
          "path to the "
