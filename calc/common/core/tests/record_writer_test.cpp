@@ -791,8 +791,9 @@ TEST(CompiledFormat, RealsOfARowGiveTheRecordsOfValueByValue) {
                 if (integerStep) {
                     // The two reals before the integer, then the rest.
                     const std::size_t before = std::min<std::size_t>(2, n);
-                    byRow.reals(&values[first], before) << 7;
-                    byRow.reals(&values[first + before], n - before);
+                    // (The rest may be empty: its start is then one past the end.)
+                    byRow.reals(values.data() + first, before) << 7;
+                    byRow.reals(values.data() + first + before, n - before);
                     for (std::size_t k = 0; k < n; ++k) {
                         byValue << values[first + k];
                         list.emplace_back(values[first + k]);
@@ -802,7 +803,7 @@ TEST(CompiledFormat, RealsOfARowGiveTheRecordsOfValueByValue) {
                         }
                     }
                 } else {
-                    byRow.reals(&values[first], n);
+                    byRow.reals(values.data() + first, n);
                     for (std::size_t k = 0; k < n; ++k) {
                         byValue << values[first + k];
                         list.emplace_back(values[first + k]);
