@@ -1,5 +1,8 @@
 #include "post/common/errors.h"
 
+#include <iostream>
+
+#include "platform/files.h"
 #include "platform/text.h"
 #include "post/common/text_routines.h"
 
@@ -12,6 +15,9 @@ void ErrorReport::REPORT_DATA_ERROR(const std::string& text) {
 
 void ErrorReport::FATAL_EXIT(const std::string& text) {
     const std::string message = platform::trimTrailingBlanks(text);
+    // Standard error too, so that the program that started this one can
+    // show why it stopped.
+    std::cerr << platform::systemTextToUtf8(message) << '\n';
     prompter_->message(kErrorExitTitle, message, zomar::Buttons::Ok, zomar::Icon::Critical);
     throw ProgramExit(1, message);
 }

@@ -42,7 +42,8 @@ class ErrorReport {
     // sets DATA_ERROR.
     void REPORT_DATA_ERROR(const std::string& text);
     // Shows TEXT (without trailing blanks) in a message box titled
-    // "Error Exit" with the stop icon; then ends the program (exit code 1).
+    // "Error Exit" with the stop icon, and writes it to standard error; then
+    // ends the program (exit code 1).
     [[noreturn]] void FATAL_EXIT(const std::string& text);
 
     bool DATA_ERROR = false;

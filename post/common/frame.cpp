@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "platform/qt/qt_text.h"
+#include "post/common/text_routines.h"
 
 namespace post {
 
@@ -268,16 +269,19 @@ std::pair<int, int> ChildWindow::shownArea() const {
 
 void ChildWindow::writeLine(const std::string& message) {
     std::cerr << platform::systemTextToUtf8(message) << '\n';
-    // The text window draws one Latin-1 character per cell.
+    // The text window draws one Latin-1 character per cell; a line longer
+    // than the window goes on in the rows below.
     const std::string latin1 = platform::systemTextToLatin1(message);
     const int rows = std::max(1, canvas_->textRows());
-    if (nextRow_ > rows) {
-        canvas_->scrollTextUp(nextRow_ - rows);
-        nextRow_ = rows;
+    for (const std::string& row : wrappedRows(latin1, canvas_->textColumns())) {
+        if (nextRow_ > rows) {
+            canvas_->scrollTextUp(nextRow_ - rows);
+            nextRow_ = rows;
+        }
+        canvas_->setTextPosition(nextRow_, 1);
+        canvas_->outText(row);
+        ++nextRow_;
     }
-    canvas_->setTextPosition(nextRow_, 1);
-    canvas_->outText(latin1);
-    ++nextRow_;
     refresh();
 }
 
@@ -668,6 +672,12 @@ namespace {
 int guardDepth = 0;
 }
 
+void Frame::stopOn(const std::string& message) {
+    std::cerr << platform::systemTextToUtf8(message) << '\n';
+    prompter_->message(kErrorExitTitle, message, zomar::Buttons::Ok, zomar::Icon::Critical);
+    exit(1);
+}
+
 void Frame::guard(const std::function<void()>& callback) {
     if (exitRequested_) return;
     ++guardDepth;
@@ -681,13 +691,10 @@ void Frame::guard(const std::function<void()>& callback) {
         exit(e.code());
     } catch (const std::exception& e) {
         if (guardDepth > 1) throw;
-        prompter_->message(kErrorExitTitle, e.what(), zomar::Buttons::Ok, zomar::Icon::Critical);
-        exit(1);
+        stopOn(e.what());
     } catch (...) {
         if (guardDepth > 1) throw;
-        prompter_->message(kErrorExitTitle, "Unexpected error", zomar::Buttons::Ok,
-                           zomar::Icon::Critical);
-        exit(1);
+        stopOn("Unexpected error");
     }
     refreshAll();
     if (guardDepth == 1) focusPicture();

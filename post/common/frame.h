@@ -6,7 +6,8 @@
 //
 // Every callback the frame calls (menu items, keys, posted work) runs
 // guarded: a ProgramExit ends the program with its code, any other exception
-// is shown in a message box and ends it with code 1; nothing leaves a slot.
+// is shown in a message box and on standard error and ends it with code 1;
+// nothing leaves a slot.
 // Outside an event loop (tests) the frame only records the end.
 #pragma once
 
@@ -229,6 +230,9 @@ class Frame {
     QAction* at(int menu, int item) const;
     void runCommand(Command command);
     void areaResized();
+    // An error no routine of the program caught: shown in the "Error Exit"
+    // box and on standard error; the program ends with code 1.
+    void stopOn(const std::string& message);
     void fillWindowList(Menu& menu);
     friend class ChildWindow;
     friend class FrameWindow;

@@ -1,5 +1,6 @@
 #include "post/common/text_routines.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/number_text.h"
@@ -60,6 +61,36 @@ std::string centeredRow(const std::string& text, int columns) {
     for (int i = 0; i < n && lead + i < columns; ++i)
         row[static_cast<std::size_t>(lead + i)] = t[static_cast<std::size_t>(i)];
     return row;
+}
+
+std::vector<std::string> wrappedRows(const std::string& text, int columns) {
+    const std::string t = platform::trimTrailingBlanks(text);
+    const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+    std::size_t indentSize = t.find_first_not_of(' ');
+    if (indentSize == std::string::npos) indentSize = t.size();
+    // An indent that leaves no room for the text is not kept.
+    const std::string indent = indentSize < width / 2 ? t.substr(0, indentSize) : std::string();
+    std::vector<std::string> rows;
+    std::size_t at = 0;
+    std::string lead;  // the first row has its blanks as part of its text
+    do {
+        const std::size_t room = width - lead.size();
+        std::size_t take = std::min(room, t.size() - at);
+        if (at + take < t.size()) {
+            // Break after the last blank that fits, when the row holds one
+            // after its indent.
+            const std::size_t blank = t.rfind(' ', at + take);
+            const std::size_t firstText = rows.empty() ? at + indentSize : at;
+            if (blank != std::string::npos && blank >= firstText && blank > at)
+                take = blank - at + 1;
+        }
+        rows.push_back(lead + platform::trimTrailingBlanks(t.substr(at, take)));
+        at += take;
+        // The next row starts with its first character that is not a blank.
+        while (at < t.size() && t[at] == ' ') ++at;
+        lead = indent;
+    } while (at < t.size());
+    return rows;
 }
 
 }  // namespace post

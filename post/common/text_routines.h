@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace post {
 
@@ -33,5 +34,11 @@ std::string intField(long long value, int width);
 // (COLUMNS - n) / 2 blanks (n = the length without trailing blanks, integer
 // division), the text and blanks up to the last column; cut at COLUMNS.
 std::string centeredRow(const std::string& text, int columns = 80);
+
+// TEXT (without trailing blanks) as the rows of a text window COLUMNS wide:
+// each row as long as fits, broken after the last blank that fits, or within
+// a word that is longer than a row (a path); the rows after the first begin
+// with the first row's leading blanks. An empty TEXT is one empty row.
+std::vector<std::string> wrappedRows(const std::string& text, int columns = 80);
 
 }  // namespace post

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/prompt.h"
 #include "platform/qt/tests/qt_test_support.h"
@@ -43,6 +44,18 @@ inline fs::path screenshot(const std::string& name) {
     const fs::path dir = fs::path(ZOMAR_BINARY_DIR) / ".." / "screenshots";
     fs::create_directories(dir);
     return dir / (name + ".png");
+}
+
+// The text rows (from 1) of the white text window C that hold any ink.
+inline std::vector<int> rowsWithText(const post::Canvas& c) {
+    std::vector<int> rows;
+    for (int row = 1; row <= c.textRows(); ++row) {
+        bool ink = false;
+        for (int y = (row - 1) * post::kCellH; y < row * post::kCellH && !ink; ++y)
+            for (int x = 0; x < c.width() && !ink; ++x) ink = c.pixel(x, y) != post::kWhite;
+        if (ink) rows.push_back(row);
+    }
+    return rows;
 }
 
 // The colour of pixel (X, Y) of IMAGE as red + 256 green + 65536 blue.

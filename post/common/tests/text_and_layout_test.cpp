@@ -51,6 +51,52 @@ TEST(TextRoutines, CenteredRowsUseIntegerDivisionOfTheFreeColumns) {
     EXPECT_EQ(centeredRow("abc").size(), 80u);
 }
 
+// A message longer than its window is shown whole, row after row: every
+// character but the blanks at a break is kept, in order, no row is longer
+// than the window, and the rows after the first keep the first one's indent.
+TEST(TextRoutines, LongTextsAreWrappedIntoRowsWithoutLosingACharacter) {
+    using Rows = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::string text;
+        int columns;
+        Rows rows;
+    } cases[] = {
+        {"fits", "   Error reading", 20, {"   Error reading"}},
+        {"empty", "", 20, {""}},
+        {"only blanks", "     ", 20, {""}},
+        {"at a blank", "one two three four", 9, {"one two", "three", "four"}},
+        {"a blank just past the row", "abcd efgh", 4, {"abcd", "efgh"}},
+        {"a run of blanks at the break", "abc    def", 5, {"abc", "def"}},
+        {"indent kept", "   ab cd ef gh", 8, {"   ab cd", "   ef gh"}},
+        {"a word longer than a row", "x /a/b/c/d/e/f/g", 6, {"x", "/a/b/c", "/d/e/f", "/g"}},
+        {"indented long word", " abcdefghij", 6, {" abcde", " fghij"}},
+        {"an indent of half the row is not kept", "   abcdef", 6, {"   abc", "def"}},
+        {"trailing blanks dropped", "ab cd   ", 2, {"ab", "cd"}},
+        {"one column", "ab c", 1, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(wrappedRows(c.text, c.columns), c.rows);
+    }
+    // An 80-column window and a message of a deep path: the rows together
+    // hold the message's words, each row fits.
+    const std::string path = "/home/user/ZOMARPROJ/" + std::string(120, 'p') + "/case1/DAT1.DAT";
+    const std::string message = " DAT1.DAT, line 12: \"x.00\" is not a number (" + path + ")";
+    const Rows rows = wrappedRows(message, 80);
+    ASSERT_GE(rows.size(), 3u);
+    std::string joined;
+    for (const std::string& row : rows) {
+        EXPECT_LE(row.size(), 80u) << row;
+        EXPECT_EQ(row.rfind(" ", 0), 0u) << row;  // the indent
+        joined += row.substr(1);
+    }
+    std::string squeezed = message;
+    std::erase(squeezed, ' ');
+    std::erase(joined, ' ');
+    EXPECT_EQ(joined, squeezed);
+}
+
 namespace {
 
 struct LayoutCase {
