@@ -9,6 +9,7 @@
 #include "calc/common/core/le_bytes.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "post/common/read_fault.h"
 
 namespace vistor {
 
@@ -37,16 +38,30 @@ std::vector<Site> readSiteList(const fs::path& file) {
     std::vector<Site> sites{{"User's settings", 0, 0, 0}};
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return sites;
-    std::vector<std::string> lines = platform::readLines(file);
+    std::vector<std::string> lines;
+    try {
+        lines = platform::readLines(file);
+    } catch (const std::exception&) {
+        throw ViewerStop(post::fileFault(file, "the file cannot be opened for reading"));
+    }
+    const std::string name = file.filename().string();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (blankLine(lines[i])) continue;
-        zc::RecordReader in({lines[i]}, file.string());
+        zc::RecordReader in({lines[i]}, name);
         Site site;
+        const int line = static_cast<int>(i + 1);
         try {
             auto read = in.list();
             read >> site.name >> site.latitude >> site.longitude >> site.meridian;
-        } catch (const std::exception& e) {
-            throw ViewerStop(file.string() + " line " + std::to_string(i + 1) + ": " + e.what());
+        } catch (const zc::FormatError& e) {
+            // The reader holds this one line: its place is the line's.
+            const std::string at = "line " + std::to_string(line);
+            const std::string cause =
+                e.cause() == zc::FormatError::Cause::EndOfFile
+                    ? at + ": a site needs its name, latitude, longitude and time meridian"
+                : e.cause() == zc::FormatError::Cause::BadField ? at + ", " + e.inRecord()
+                                                                : post::readFault(e, line, name);
+            throw ViewerStop(post::fileFault(file, cause));
         }
         if (site.name.size() > 24) site.name.resize(24);
         sites.push_back(site);
@@ -95,34 +110,45 @@ void skipKindLine(zc::RecordReader& in, int kind) {
 }
 
 int whole(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > 1e6) throw zc::FormatError("a number out of range");
+    if (!std::isfinite(v) || std::fabs(v) > 1e6)
+        throw zc::FormatError(zc::numberText(v) + " is not a count or code the viewer can use");
     return static_cast<int>(std::trunc(v));
 }
 
 }  // namespace
 
 std::vector<Surface> readGeometry(const fs::path& dat1, std::string& title) {
+    // A file that cannot be opened (a folder in its place included).
+    const std::string cantFind = "Can't find " + platform::pathText(dat1);
+    std::error_code ec;
+    if (!fs::is_regular_file(dat1, ec)) throw ViewerStop(cantFind);
     std::vector<std::string> lines;
     try {
         lines = platform::readLines(dat1);
     } catch (const std::exception&) {
-        throw ViewerStop("Can't find " + dat1.string());
+        throw ViewerStop(cantFind);
     }
-    zc::RecordReader in(std::move(lines), dat1.string());
+    const std::string fileName = dat1.filename().string();
+    zc::RecordReader in(std::move(lines), fileName);
     std::vector<Surface> surfaces;
-    std::string element = "(head)";
+    std::string element;  // the element being read: "element 3, East-1: "
     try {
         title = in.nextRecord().substr(0, 10);
         double zonesF = 0, elementsF = 0;
         in.list() >> zonesF >> elementsF;
         const int zones = whole(zonesF), elements = whole(elementsF);
-        if (zones < 0 || elements < 0) throw zc::FormatError("negative counts");
+        if (zones < 0 || elements < 0)
+            throw zc::FormatError("the number of zones or of elements is negative");
         for (int i = 0; i < zones + zones * (zones - 1) / 2; ++i) in.nextRecord();
         for (int e = 1; e <= elements; ++e) {
-            element = "element " + std::to_string(e);
-            zc::FixedRecord a(in.nextRecord(), "(A10,6F10.2,2F5.2)", in.lineNumber());
+            element = "element " + std::to_string(e) + " of " + std::to_string(elements) + ": ";
+            // The record first: its line number is the reader's after it.
+            const std::string lineA = in.nextRecord();
+            zc::FixedRecord a(lineA, "(A10,6F10.2,2F5.2)", in.lineNumber());
             const std::string name = platform::trimTrailingBlanksAndTabs(a.text());
-            element = name.empty() ? element : name;
+            if (!name.empty())
+                element = "element " + std::to_string(e) + " of " + std::to_string(elements) +
+                          " (" + name + "): ";
             const int shape = whole(a.real());
             const double beta = a.real() * kDeg, gamma = a.real() * kDeg;
             Vec3 origin;
@@ -130,7 +156,8 @@ std::vector<Surface> readGeometry(const fs::path& dat1, std::string& title) {
             origin.y = a.real();
             origin.z = a.real();
             const int front = whole(a.real()), back = whole(a.real());
-            zc::FixedRecord b(in.nextRecord(), "(6F7.2,5F5.2)", in.lineNumber());
+            const std::string lineB = in.nextRecord();
+            zc::FixedRecord b(lineB, "(6F7.2,5F5.2)", in.lineNumber());
             double d[6];
             for (double& v : d) v = b.real();
             const int kind = whole(b.real());
@@ -179,7 +206,8 @@ std::vector<Surface> readGeometry(const fs::path& dat1, std::string& title) {
             const int hostFront = static_cast<int>(surfaces.size()) + 1;
             add(plane, kind, false, 0);
             if (shape == 3) {
-                zc::FixedRecord h(in.nextRecord(), "(5F5.2)", in.lineNumber());
+                const std::string lineH = in.nextRecord();
+                zc::FixedRecord h(lineH, "(5F5.2)", in.lineNumber());
                 const int holeKind = whole(h.real());
                 skipKindLine(in, holeKind);
                 if (static_cast<int>(surfaces.size()) + 2 > kMaxSurfaces)
@@ -190,8 +218,11 @@ std::vector<Surface> readGeometry(const fs::path& dat1, std::string& title) {
         }
     } catch (const ViewerStop&) {
         throw;
+    } catch (const zc::FormatError& e) {
+        throw ViewerStop(
+            post::fileFault(dat1, element + post::readFault(e, in.lineNumber(), fileName)));
     } catch (const std::exception& e) {
-        throw ViewerStop(dat1.string() + ", " + element + ": " + e.what());
+        throw ViewerStop(post::fileFault(dat1, element + e.what()));
     }
     return surfaces;
 }

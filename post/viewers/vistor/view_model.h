@@ -66,13 +66,17 @@ extern const std::array<const char*, 12> kMonthNames;
 
 // The site list: entry 1 "User's settings", then the lines of FILE (when it
 // exists), each a name (quoted when it holds blanks or commas), latitude,
-// longitude and time meridian, read free-format.
+// longitude and time meridian, read free-format. A line that cannot be read
+// throws ViewerStop naming the file, the line and what is wrong.
 std::vector<Site> readSiteList(const std::filesystem::path& file);
 
 // The surfaces of DAT1.DAT (the title's first 10 characters in TITLE).
-// Throws ViewerStop for more surfaces than the table holds, for corners too
-// close together, and for a record that cannot be read (naming the file,
-// the line and the element).
+// Throws ViewerStop for a file that cannot be opened ("Can't find " and its
+// path), for more surfaces than the table holds, for corners too close
+// together, and for a file that cannot be read as a geometry: the file's
+// name, the element, the line and what is wrong, and last the path
+// ("DAT1.DAT: element 2 of 13 (South-E): line 12, columns 1-7: "x.00" is
+// not a number (/home/.../DAT1.DAT)"; an empty file says so).
 std::vector<Surface> readGeometry(const std::filesystem::path& dat1, std::string& title);
 
 // The settings record, 1680 bytes, little-endian.

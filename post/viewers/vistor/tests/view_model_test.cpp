@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "calc/common/core/calendar.h"
+#include "platform/testing/normal_user.h"
 #include "post/common/tests/post_test_support.h"
 #include "vistor_fixture.h"
 
@@ -115,8 +117,24 @@ TEST(VistorSites, TheListBesideTheProgramAfterTheUsersEntry) {
     EXPECT_EQ(sites[3].name, "A site with a very long ");
     EXPECT_EQ(sites[3].name.size(), 24u);
     EXPECT_EQ(readSiteList(dir / "missing.dat").size(), 1u);
-    posttest::writeFile(dir / "BAD.DAT", "Lund north 13.2 15\r\n");
-    EXPECT_THROW(readSiteList(dir / "BAD.DAT"), ViewerStop);
+    // A line that cannot be read: the file, the line and the item, the path last.
+    const struct {
+        std::string bytes, message;
+    } bad[] = {
+        {"Lund 55.7 13.2 15\r\n\r\nLund north 13.2 15\r\n",
+         "BAD.DAT: line 3, item 2: \"north\" is not a number"},
+        {"Lund 55.7 13.2\r\n",
+         "BAD.DAT: line 1: a site needs its name, latitude, longitude and time meridian"},
+    };
+    for (const auto& b : bad) {
+        posttest::writeFile(dir / "BAD.DAT", b.bytes);
+        try {
+            readSiteList(dir / "BAD.DAT");
+            ADD_FAILURE() << b.message;
+        } catch (const ViewerStop& e) {
+            EXPECT_EQ(std::string(e.what()), b.message + " (" + (dir / "BAD.DAT").string() + ")");
+        }
+    }
     // The shipped list reads.
     EXPECT_GT(readSiteList(std::filesystem::path(VISTOR_SOURCE_DIR) / "VISTOR.DAT").size(), 5u);
 }
@@ -267,8 +285,9 @@ TEST(VistorGeometry, EveryElementGivesItsTwoFacesAndAnOpeningTwoMore) {
 
 TEST(VistorGeometry, StopsNameWhatIsWrong) {
     posttest::TempDir dir;
-    auto stopOf = [&](const std::string& bytes) {
-        posttest::writeFile(dir / "DAT1.DAT", bytes);
+    // The stop on BYTES as DAT1.DAT (on the file as it is, without).
+    auto stopOf = [&](const std::optional<std::string>& bytes) {
+        if (bytes) posttest::writeFile(dir / "DAT1.DAT", *bytes);
         std::string title;
         try {
             readGeometry(dir / "DAT1.DAT", title);
@@ -281,13 +300,66 @@ TEST(VistorGeometry, StopsNameWhatIsWrong) {
               "Too close corners in Tiny");
     std::vector<Element> many(201, Element{"W", 1, 90, 0, 0, 0, 0, 0, 1, {1, 1}, 0});
     EXPECT_EQ(stopOf(dat1("t", 1, many)), "b_dim (Show_mod) exceeded");
-    std::string bad = dat1("t", 1, {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1}});
-    bad.replace(bad.find("   4.00"), 7, "   x.00");
-    const std::string message = stopOf(bad);
-    EXPECT_NE(message.find("DAT1.DAT"), std::string::npos) << message;
-    EXPECT_NE(message.find("Wall"), std::string::npos) << message;
-    EXPECT_NE(stopOf(dat1("t", 1, {}).substr(0, 3)).find("DAT1.DAT"), std::string::npos);
+
+    // A file that cannot be read as a geometry: its name, the element, the
+    // line and the cause, and the path once, last. The fixture's lines: 1
+    // the title, 2 the counts, 3 the zone, 4 and 5 the element's lines A and
+    // B, 6 the line after a wall's construction.
+    const std::string good = dat1("t", 1, {{"Wall", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1}});
+    const std::string path = " (" + (dir / "DAT1.DAT").string() + ")";
+    auto replaced = [&](const std::string& what, const std::string& with) {
+        std::string t = good;
+        t.replace(t.find(what), what.size(), with);
+        return t;
+    };
+    std::string unnamed = good;
+    unnamed.replace(unnamed.find("Wall      "), 10, std::string(10, ' '));
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } damaged[] = {
+        {"an empty file", "", "DAT1.DAT: the file is empty"},
+        {"the title only", "t\r\n", "DAT1.DAT: the file ends after line 1"},
+        {"text in the counts", replaced("   1.00   1.00", "   1.00   x.00"),
+         "DAT1.DAT: line 2, item 2: \"x.00\" is not a number"},
+        {"text in a dimension", replaced("   4.00   2.50", "   x.00   2.50"),
+         "DAT1.DAT: element 1 of 1 (Wall): line 5, columns 1-7: \"x.00\" is not a number"},
+        {"an element without a name",
+         replaced("   4.00   2.50", "   x.00   2.50")
+             .replace(good.find("Wall      "), 10, std::string(10, ' ')),
+         "DAT1.DAT: element 1 of 1: line 5, columns 1-7: \"x.00\" is not a number"},
+        {"a shape code beyond any code", replaced("      1.00     90.00", "9999999.00     90.00"),
+         "DAT1.DAT: element 1 of 1 (Wall): line 4: 9999999 is not a count or code the viewer "
+         "can use"},
+        {"a file cut after the element's first line", good.substr(0, good.find("   4.00   2.50")),
+         "DAT1.DAT: element 1 of 1 (Wall): the file ends after line 4"},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        const std::string message = stopOf(c.bytes);
+        EXPECT_EQ(message, c.message + path);
+        EXPECT_EQ(message.find(dir.path().string()), message.rfind(dir.path().string()));
+    }
+    EXPECT_EQ(stopOf(unnamed), "no stop");
+    // A file the user may not read (as a normal user sees it) is not found.
+    posttest::writeFile(dir / "DAT1.DAT", good);
+    std::filesystem::permissions(dir / "DAT1.DAT", std::filesystem::perms::none);
+    platform::testing::giveToNormalUser(dir.path());
+    const platform::testing::ChildReport child =
+        platform::testing::runAsNormalUser([&]() -> std::string { return stopOf(std::nullopt); });
+    ASSERT_TRUE(child.ran) << child.text;
+    EXPECT_EQ(child.text, "Can't find " + (dir / "DAT1.DAT").string());
+    // A folder where the file should be cannot be opened.
+    std::filesystem::remove(dir / "DAT1.DAT");
+    std::filesystem::create_directory(dir / "DAT1.DAT");
     std::string title;
+    try {
+        readGeometry(dir / "DAT1.DAT", title);
+        FAIL();
+    } catch (const ViewerStop& e) {
+        EXPECT_EQ(std::string(e.what()), "Can't find " + (dir / "DAT1.DAT").string());
+    }
     try {
         readGeometry(dir / "none" / "DAT1.DAT", title);
         FAIL();

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "post/common/qt_dialog.h"
 #include "post/common/tests/post_test_support.h"
+#include "post/common/text_routines.h"
 #include "post/viewers/vistor/vistor.h"
 #include "vistor_fixture.h"
 
@@ -363,6 +364,66 @@ TEST(Vistor, WithoutGeometryTheViewerSaysSoAndEndsWithAnError) {
     EXPECT_FALSE(run.frame.menuEnabled(kSolarMenu, 0));
     run.key(post::Key::Escape);
     EXPECT_EQ(run.frame.exitCode(), 1);
+}
+
+// A damaged DAT1.DAT in a case deep in the folders: the stop names the
+// file, the element, the line and the cause before the path, which comes
+// once, last. The text window shows the whole message in rows of its 80
+// columns (none cut at the edge), and standard error has it on one line.
+TEST(Vistor, ADamagedGeometryStopsWithTheWholeCauseInTheWindowAndOnStandardError) {
+    posttest::app();
+    posttest::TempDir dir;
+    const fs::path caseDir = dir / "ZOMARPROJ" / "a project with a long name" / "case of 2024";
+    std::string bytes =
+        vistortest::dat1("Box", 1, {{"East-1", 1, 90, 0, 0, 0, 0, 0, 1, {4, 2.5}, 1}});
+    bytes.replace(bytes.find("   4.00   2.50"), 7, "   x.00");
+    posttest::writeFile(caseDir / "DAT1.DAT", bytes);
+    const std::string message =
+        "DAT1.DAT: element 1 of 1 (East-1): line 5, columns 1-7: \"x.00\" "
+        "is not a number (" +
+        (caseDir / "DAT1.DAT").string() + ")";
+    ASSERT_GT(message.size(), 80u);  // longer than the window is wide
+    ViewerRun run;
+    testing::internal::CaptureStderr();
+    run.program.start({caseDir.string() + "/"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(run.program.stopped);
+    EXPECT_NE(err.find("\n " + message + "\n"), std::string::npos) << err;
+    // An empty line, then the message's rows, each within the window.
+    post::ChildWindow* text = run.frame.child(0);
+    ASSERT_NE(text, nullptr);
+    const std::vector<std::string> rows = post::wrappedRows(" " + message, 80);
+    ASSERT_GE(rows.size(), 2u);
+    std::vector<int> expected;
+    for (std::size_t k = 0; k < rows.size(); ++k) expected.push_back(static_cast<int>(k) + 2);
+    EXPECT_EQ(posttest::rowsWithText(text->canvas()), expected);
+    EXPECT_EQ(text->canvas().textColumns(), 80);
+    ASSERT_TRUE(text->canvas().savePng(posttest::screenshot("Vistor-stop")));
+    // Esc ends the stopped viewer with the error's code.
+    run.key(post::Key::Escape);
+    EXPECT_EQ(run.frame.exitCode(), 1);
+}
+
+// Esc ends the viewer at once: the frame is hidden and the event loop told
+// to end in the key's own call, with nothing drawn, computed or written on
+// the way (the settings of the last view are in VISTOR.INI already).
+TEST(Vistor, EscClosesTheViewerAtOnceWithoutFurtherWork) {
+    posttest::app();
+    ExampleHouse house;
+    ViewerRun run;
+    run.program.start(house.args());
+    ASSERT_FALSE(run.program.stopped);
+    const fs::path ini = house.caseDir / "VISTOR.INI";
+    ASSERT_TRUE(fs::exists(ini));
+    fs::remove(ini);
+    const int computations = run.program.computations;
+    ASSERT_TRUE(run.frame.window().isVisible());
+    run.key(post::Key::Escape);
+    EXPECT_TRUE(run.frame.exitRequested());
+    EXPECT_EQ(run.frame.exitCode(), 0);
+    EXPECT_FALSE(run.frame.window().isVisible());
+    EXPECT_EQ(run.program.computations, computations);
+    EXPECT_FALSE(fs::exists(ini));
 }
 
 TEST(Vistor, ASettingsFileOfTheWrongSizeGivesTheInitialView) {
