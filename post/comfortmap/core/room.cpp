@@ -6,6 +6,7 @@
 
 #include "calc/common/core/fortran_io.h"
 #include "platform/files.h"
+#include "post/common/read_fault.h"
 
 namespace comfortmap {
 
@@ -94,13 +95,21 @@ ComfortRoom readRoomFile(const std::filesystem::path& file, Program program,
         cantOpen(name, program, sink);
         return room;
     }
+    const std::string fileName = path.filename().string();
     zc::RecordReader in({});
     try {
-        in = zc::RecordReader::fromFile(path.string());
+        in = zc::RecordReader::fromFile(path.string(), fileName);
     } catch (const zc::FormatError&) {
         cantOpen(name, program, sink);
         return room;
     }
+    // "Error reading " and the file, then where and what is wrong.
+    const auto readError = [&](const std::string& fault) {
+        sink("Error reading " + name + ": " + fault);
+    };
+    const auto badRead = [&](const zc::FormatError& e) {
+        readError(post::readFault(e, in.lineNumber(), fileName, "record"));
+    };
 
     zc::ComfortFileHead head;
     try {
@@ -108,8 +117,8 @@ ComfortRoom readRoomFile(const std::filesystem::path& file, Program program,
     } catch (const zc::ComfortTooManySurfaces&) {
         sink("Too many surfaces, sdim must be increased");
         return room;
-    } catch (const zc::FormatError&) {
-        sink("Error reading " + name);
+    } catch (const zc::FormatError& e) {
+        badRead(e);
         return room;
     }
     room.title = head.title;
@@ -118,7 +127,10 @@ ComfortRoom readRoomFile(const std::filesystem::path& file, Program program,
     room.angle = head.rotation * std::acos(-1.0) / 180.0;
     if (head.surfaces.empty()) {
         // A room without surfaces has no extent to map.
-        sink("Error reading " + name);
+        readError(
+            "the number of surfaces (the third value after the title) is 0 or less; a "
+            "room has 1 to " +
+            std::to_string(kMaxSurfaces));
         return room;
     }
 
@@ -189,13 +201,14 @@ ComfortRoom readRoomFile(const std::filesystem::path& file, Program program,
 
     try {
         room.ndays = zc::readComfortDays(in);
-    } catch (const zc::FormatError&) {
-        sink("Error reading " + name);
+    } catch (const zc::FormatError& e) {
+        badRead(e);
         room.ndays = 0;
         return room;
     }
     if (room.ndays < 1) {
-        sink("Error reading " + name);
+        readError("record " + std::to_string(in.lineNumber()) + ": the number of days is " +
+                  std::to_string(room.ndays) + "; a period has at least 1");
         room.ndays = 0;
     } else if (room.ndays > zc::kComfortMaxDays) {
         sink(" More than 366 days not allowed");
@@ -224,25 +237,37 @@ HourFile::HourFile(const std::filesystem::path& file, const ComfortRoom& room, P
         cantOpen(name_, program, sink);
         return;
     }
-    bool bad = false;
-    for (int d = 1; d <= room.ndays && !bad; ++d) {
+    // The first hour of each day: its record must be there and hold a date.
+    std::string fault;
+    for (int d = 1; d <= room.ndays && fault.empty(); ++d) {
         const long n = zc::comfortHourRecordNumber(d, 1);
-        if (n > reader_->recordCount()) {
-            bad = true;
-            break;
-        }
+        if (n > reader_->recordCount()) break;  // the size below tells
         try {
             const auto rec = reader_->read(n);
-            if (rec.month < 1 || rec.month > 12 || rec.day < 1 || rec.day > 31) {
-                bad = true;
-                break;
-            }
-            labels_.push_back(dateLabel(rec.month, rec.day, program));
+            if (rec.month < 1 || rec.month > 12 || rec.day < 1 || rec.day > 31)
+                fault = "record " + std::to_string(n) + ", items 1 and 2: month " +
+                        std::to_string(rec.month) + ", day " + std::to_string(rec.day) +
+                        " of the first hour of day " + std::to_string(d) + " is not a date";
+            else
+                labels_.push_back(dateLabel(rec.month, rec.day, program));
         } catch (const zc::FormatError&) {
-            bad = true;
+            fault = "record " + std::to_string(n) + " cannot be read";
         }
     }
-    if (bad || !reader_->holdsDays(room.ndays)) sink("Error reading " + name_);
+    if (fault.empty() && !reader_->holdsDays(room.ndays)) fault = sizeFault(room);
+    if (!fault.empty()) sink("Error reading " + name_ + ": " + fault);
+}
+
+// What the file's size has against the days of the room file.
+std::string HourFile::sizeFault(const ComfortRoom& room) const {
+    const std::uintmax_t size = reader_->sizeBytes();
+    if (size == 0) return "the file is empty";
+    const std::size_t length = reader_->recordLength();
+    const std::uintmax_t need = static_cast<std::uintmax_t>(room.ndays) * 24u * length;
+    return "the file holds " + std::to_string(size) + " bytes, where the " +
+           std::to_string(room.ndays) + " days of the room file need " +
+           std::to_string(room.ndays) + " x 24 records of " + std::to_string(length) + " bytes (" +
+           std::to_string(need) + " bytes, " + std::to_string(room.nsurf()) + " surfaces)";
 }
 
 ComfortHour HourFile::readHour(int day, int hour) {
@@ -254,7 +279,10 @@ ComfortHour HourFile::readHour(int day, int hour) {
     try {
         h = reader_->read(record);
     } catch (const zc::FormatError&) {
-        throw std::runtime_error(error);
+        throw std::runtime_error(error + ": record " + std::to_string(record) +
+                                 (record > reader_->recordCount()
+                                      ? " lies beyond the end of the file"
+                                      : " cannot be read"));
     }
     // A value that no room can have is refused, never drawn.
     if (const std::string why = outsidePhysics(h, program_); !why.empty())

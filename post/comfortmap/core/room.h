@@ -68,7 +68,10 @@ std::filesystem::path resolveComfortFile(const std::filesystem::path& formed);
 
 // Reads the room file FILE (its name as the program formed it; the entry is
 // found without regard to letter case). Data errors go to SINK; a file that
-// cannot be opened is a data error in Ambiq and a FatalExit in Lumetra.
+// cannot be opened is a data error in Ambiq and a FatalExit in Lumetra. A
+// file that cannot be read gives "Error reading ", the file name and, after
+// a colon, the record, the item and what is wrong ("record 4, item 3: "x" is
+// not a number"; "the file is empty"; "the file ends after record 9").
 // Lumetra takes the file's name as the title when the title is blank.
 ComfortRoom readRoomFile(const std::filesystem::path& file, Program program,
                          const DataErrorSink& sink);
@@ -83,22 +86,25 @@ class HourFile {
     // room's surfaces and builds the date list from the first record of each
     // day. A file that cannot be opened is a data error in Ambiq and a
     // FatalExit in Lumetra; a file that does not hold the room's days, or a
-    // day whose first record cannot be read, gives "Error reading " and the
-    // file name (the labels made before it stay).
+    // day whose first record cannot be read or holds no date, gives "Error
+    // reading ", the file name and what is wrong ("...: the file is empty",
+    // "...: record 25, items 1 and 2: month 13, ..."; the labels made before
+    // it stay).
     HourFile(const std::filesystem::path& file, const ComfortRoom& room, Program program,
              const DataErrorSink& sink);
     // One label of 8 characters or less per listed day ("Febr 28" in Ambiq,
     // "Feb 28" in Lumetra).
     const std::vector<std::string>& dateLabels() const { return labels_; }
     // The record of hour HOUR (1-24) of listed day DAY (1-based). Throws
-    // std::runtime_error "Error reading " and the file name when the record
-    // cannot be read, and with the record and item named when it holds a
+    // std::runtime_error "Error reading ", the file name and the record when
+    // the record cannot be read, and with the item named when it holds a
     // value that no room can have: one that is not finite, a temperature
     // outside -100 to 200 C (Ambiq, which uses them), negative radiation or
     // a negative direct factor.
     ComfortHour readHour(int day, int hour);
 
   private:
+    std::string sizeFault(const ComfortRoom& room) const;
     std::string name_;  // the file as spelt on the disk (as formed when missing), for messages
     Program program_;
     std::unique_ptr<zc::ComfortHourReader> reader_;

@@ -1,9 +1,11 @@
 #include "post/comfortmap/programs/map_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <stdexcept>
 
+#include "platform/files.h"
 #include "platform/text.h"
 #include "post/comfortmap/maps/map_texts.h"
 #include "post/comfortmap/programs/map_drawing.h"
@@ -113,7 +115,12 @@ void MapFrame<Settings>::readInputs(const fs::path& roomFile, const fs::path& ho
                 errors_.REPORT_DATA_ERROR("Insufficient free memory");
             }
         } else if (!errors_.DATA_ERROR) {
-            errors_.REPORT_DATA_ERROR("Error reading " + roomFile.string());
+            const bool corners = std::isfinite(room_.lx) && std::isfinite(room_.ly);
+            errors_.REPORT_DATA_ERROR(
+                "Error reading " + platform::pathText(resolveComfortFile(roomFile)) + ": " +
+                (corners ? "the room's corners span no floor area (" + zc::numberText(room_.lx) +
+                               " m along axis 1, " + zc::numberText(room_.ly) + " m along axis 2)"
+                         : std::string("the room's surfaces have no corners")));
         }
     } catch (const FatalExit& e) {
         errors_.FATAL_EXIT(e.what());

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/testing/normal_user.h"
 #include "post/comfortmap/core/tests/room_fixture.h"
 
 namespace {
@@ -109,7 +110,11 @@ TEST_F(RoomFile, SurfaceLimitAndDayCount) {
         {366, {}, 366},
         {400, {" More than 366 days not allowed"}, 366},
         {1, {}, 1},
-        {0, {"Error reading " + (dir_ / "Comfort.GGG").string()}, 0},
+        // Records 1 and 2, six surfaces of three records each: the days in record 21.
+        {0,
+         {"Error reading " + (dir_ / "Comfort.GGG").string() +
+          ": record 21: the number of days is 0; a period has at least 1"},
+         0},
     };
     for (const auto& d : days) {
         EXPECT_EQ(read(cmtest::head(box(4, 5, 3)), d.ndays), d.errors) << d.ndays;
@@ -175,11 +180,76 @@ TEST_F(RoomFile, OpeningAndReadErrors) {
     } catch (const comfortmap::FatalExit& e) {
         EXPECT_EQ(std::string(e.what()), "Can't open " + missing.string());
     }
+}
+
+// Room and hourly files the user may not read (as a normal user sees
+// them) cannot be opened: "Can't open " and the file.
+TEST_F(RoomFile, FilesTheUserMayNotReadCannotBeOpened) {
+    cmtest::writeRoomFile(dir_ / "Comfort.GGG", cmtest::head(box(4, 5, 3)), 1);
+    cmtest::writeHourFile(dir_ / "Comfort.DDD", 6, std::vector(24, cmtest::uniformHour(6, 20)));
+    for (const char* name : {"Comfort.GGG", "Comfort.DDD"})
+        std::filesystem::permissions(dir_ / name, std::filesystem::perms::none);
+    platform::testing::giveToNormalUser(dir_);
+    const platform::testing::ChildReport child =
+        platform::testing::runAsNormalUser([&]() -> std::string {
+            std::string said;
+            const auto sink = [&](const std::string& e) { said += e + "; "; };
+            comfortmap::readRoomFile(dir_ / "Comfort.GGG", Program::Ambiq, sink);
+            comfortmap::ComfortRoom room;
+            room.surfaces.resize(6);
+            room.ndays = 1;
+            comfortmap::HourFile hours(dir_ / "Comfort.DDD", room, Program::Ambiq, sink);
+            return said;
+        });
+    ASSERT_TRUE(child.ran) << child.text;
+    EXPECT_EQ(child.text, "Can't open " + (dir_ / "Comfort.GGG").string() + "; Can't open " +
+                              (dir_ / "Comfort.DDD").string() + "; ");
+}
+
+// A damaged or empty room file: "Error reading ", the file, and after a
+// colon the record, the item and what is wrong, for both programs.
+TEST_F(RoomFile, AFileThatCannotBeReadIsNamedWithItsRecordItemAndCause) {
     const auto file = dir_ / "Comfort.GGG";
-    platform::writeLinesAtomic(file, {"title", "1 0.0 6", "0 1 0.5 0.9 4 0 0 0 0 5 0 0 5 3 x"});
-    EXPECT_EQ(readFile(file), Errors{"Error reading " + file.string()});
-    platform::writeLinesAtomic(file, {"title", "1 0.0 0", " 1"});
-    EXPECT_EQ(readFile(file), Errors{"Error reading " + file.string()});
+    const std::string surface = "0 1 0.5 0.9 4 0 0 0 0 5 0 0 5 3 0 0 3";
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::string fault;  // after "Error reading FILE: "
+    } cases[] = {
+        {"an empty file", {}, "the file is empty"},
+        {"the title only", {"title"}, "the file ends after record 1"},
+        {"a text among the corners",
+         {"title", "1 0.0 6", "0 1 0.5 0.9 4 0 0 0 0 5 0 0 5 3 x"},
+         "record 3, item 15: \"x\" is not a number"},
+        // A comma separates values: rotation 12 and five surfaces, of which
+        // the file holds one.
+        {"a decimal comma in the rotation",
+         {"title", "1 12,5 6", surface},
+         "the file ends after record 3"},
+        {"a surface count that is a real",
+         {"title", "1 0.0 6.5", surface},
+         "record 2, item 3: \"6.5\" is not an integer"},
+        {"a file cut inside the second surface",
+         {"title", "1 0.0 2", surface, "0 1 0.5"},
+         "the file ends after record 4"},
+        {"no surfaces",
+         {"title", "1 0.0 0", " 1"},
+         "the number of surfaces (the third value after the title) is 0 or less; a room has 1 "
+         "to 36"},
+        {"the number of days missing",
+         {"title", "1 0.0 1", surface},
+         "the file ends after record 3"},
+        {"a text for the number of days",
+         {"title", "1 0.0 1", surface, " one"},
+         "record 4, item 1: \"one\" is not an integer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::writeLinesAtomic(file, c.lines);
+        for (Program program : {Program::Ambiq, Program::Lumetra})
+            EXPECT_EQ(readFile(file, program),
+                      Errors{"Error reading " + file.string() + ": " + c.fault});
+    }
 }
 
 TEST_F(RoomFile, NamesInAnyLetterCaseAndLumetrasTitle) {
@@ -246,22 +316,43 @@ TEST_F(HourData, DateLabelsAndHourRecords) {
 TEST_F(HourData, FileOfTheWrongSizeOrWithBadValues) {
     // The file is named as it is spelt on the disk.
     const std::string name = (dir_ / "Comfort.DDD").string();
+    // Six surfaces: records of 46 + 6 x 24 = 190 bytes; three days of 24
+    // records need 13680 bytes.
+    const std::string need =
+        " bytes, where the 3 days of the room file need 3 x 24 records of 190 bytes (13680 "
+        "bytes, 6 surfaces)";
     // Two days where the room file says three: the days present are listed.
     cmtest::writeHourFile(dir_ / "Comfort.DDD", 6, days(2));
-    EXPECT_EQ(open(Program::Ambiq), Errors{"Error reading " + name});
+    EXPECT_EQ(open(Program::Ambiq),
+              Errors{"Error reading " + name + ": the file holds 9120" + need});
     EXPECT_EQ(file_->dateLabels().size(), 2u);
     // One day too many is no better.
     cmtest::writeHourFile(dir_ / "Comfort.DDD", 6, days(4));
-    EXPECT_EQ(open(Program::Ambiq), Errors{"Error reading " + name});
+    EXPECT_EQ(open(Program::Ambiq),
+              Errors{"Error reading " + name + ": the file holds 18240" + need});
     // The last day cut after ten hours: its first record can be read, yet
     // the file is refused, for both programs, so that no hour of the dialog
     // lies beyond the file.
     auto cut = days(3);
     cut.resize(2 * 24 + 10);
     cmtest::writeHourFile(dir_ / "Comfort.DDD", 6, cut);
-    EXPECT_EQ(open(Program::Ambiq), Errors{"Error reading " + name});
+    const Errors cutShort{"Error reading " + name + ": the file holds 11020" + need};
+    EXPECT_EQ(open(Program::Ambiq), cutShort);
     EXPECT_EQ(file_->dateLabels().size(), 3u);
-    EXPECT_EQ(open(Program::Lumetra), Errors{"Error reading " + name});
+    EXPECT_EQ(open(Program::Lumetra), cutShort);
+    // An empty file says so; a day whose first hour holds no date names
+    // its record (day 2 begins at record 25).
+    platform::atomicWrite(dir_ / "Comfort.DDD", "");
+    EXPECT_EQ(open(Program::Ambiq), Errors{"Error reading " + name + ": the file is empty"});
+    EXPECT_EQ(open(Program::Lumetra), Errors{"Error reading " + name + ": the file is empty"});
+    auto undated = days(3);
+    undated[24].month = 13;
+    cmtest::writeHourFile(dir_ / "Comfort.DDD", 6, undated);
+    EXPECT_EQ(open(Program::Ambiq),
+              Errors{"Error reading " + name +
+                     ": record 25, items 1 and 2: month 13, day 28 of the first hour of day 2 is "
+                     "not a date"});
+    EXPECT_EQ(file_->dateLabels().size(), 1u);
 
     auto recs = days(3);
     recs[24 + 6].surfaces[3].temperature = std::numeric_limits<double>::quiet_NaN();

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "post/comfortmap/core/tests/room_fixture.h"
@@ -20,6 +21,7 @@
 #include "post/comfortmap/programs/lumetra.h"
 #include "post/common/qt_dialog.h"
 #include "post/common/tests/post_test_support.h"
+#include "post/common/text_routines.h"
 
 using namespace comfortmap;
 using post::Dialog;
@@ -150,6 +152,82 @@ TEST(Ambiq, MissingFilesAreListedAndTheProgramSaysSorry) {
     EXPECT_EQ(run.frame.exitCode(), 1);
     ASSERT_EQ(run.prompter.shown.size(), 1u);
     EXPECT_EQ(run.prompter.shown[0].text, "S O R R Y !");
+}
+
+// A damaged or empty Comfort.GGG or Comfort.DDD: the start-up log lists
+// "Error reading ", the file as it is on the disk and, after it, the
+// record, the item and what is wrong, in rows of the window's 80 columns
+// (nothing cut at its edge); standard error has the same line whole and the
+// "S O R R Y !" of the box. Both programs; the logs are the screenshots
+// Ambiq-log.png and Lumetra-log.png.
+TEST(MapPrograms, AFileThatCannotBeReadIsListedWithItsRecordItemAndCause) {
+    posttest::TempDir dir;
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(const fs::path&)> damage;
+        std::string fault;  // after "Error reading FILE: "
+    } cases[] = {
+        {"an empty room file", "Comfort.GGG", [](const fs::path& f) { posttest::writeFile(f, ""); },
+         "the file is empty"},
+        {"a text for the rotation", "Comfort.GGG",
+         [](const fs::path& f) {
+             std::string t = posttest::readFile(f);
+             const std::size_t line2 = t.find("\r\n") + 2;
+             t.replace(t.find("0.00", line2), 4, "x.00");
+             posttest::writeFile(f, t);
+         },
+         "record 2, item 2: \"x.00\" is not a number"},
+        {"an empty hourly file", "Comfort.DDD",
+         [](const fs::path& f) { posttest::writeFile(f, ""); }, "the file is empty"},
+        // Seven surfaces: records of 46 + 7 x 24 = 214 bytes; one day of two.
+        {"an hourly file of one day", "Comfort.DDD",
+         [](const fs::path& f) {
+             posttest::writeFile(f, posttest::readFile(f).substr(0, 24 * 214));
+         },
+         "the file holds 5136 bytes, where the 2 days of the room file need 2 x 24 records of "
+         "214 bytes (10272 bytes, 7 surfaces)"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const bool lumetra : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (lumetra ? ", Lumetra" : ", Ambiq"));
+            const fs::path caseDir = dir / ("a case with a long name " + std::to_string(++n));
+            fs::create_directories(caseDir);
+            writeRoom(caseDir);
+            c.damage(caseDir / c.file);
+            const std::string line =
+                "   Error reading " + (caseDir / c.file).string() + ": " + c.fault;
+            MapRun run;
+            Ambiq ambiq(run.frame);
+            Lumetra lumetraProgram(run.frame);
+            testing::internal::CaptureStderr();
+            run.frame.guard([&] {
+                if (lumetra)
+                    lumetraProgram.start({caseDir.string()});
+                else
+                    ambiq.start({(caseDir / "Comfort").string()});
+            });
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(run.frame.exitCode(), 1);
+            ASSERT_EQ(run.prompter.shown.size(), 1u);
+            EXPECT_EQ(run.prompter.shown[0].title, "Error Exit");
+            EXPECT_EQ(run.prompter.shown[0].text, "S O R R Y !");
+            EXPECT_NE(err.find("\n" + line + "\nS O R R Y !\n"), std::string::npos) << err;
+            // The log: an empty row, "Checking data", then the error's rows.
+            post::ChildWindow* log = run.frame.child(kStartLogUnit);
+            ASSERT_NE(log, nullptr);
+            const std::size_t rows = post::wrappedRows(line, 80).size();
+            ASSERT_GE(rows, 2u);
+            std::vector<int> expected{2};
+            for (std::size_t k = 0; k < rows; ++k) expected.push_back(static_cast<int>(k) + 3);
+            EXPECT_EQ(posttest::rowsWithText(log->canvas()), expected);
+            if (c.file == std::string("Comfort.GGG") && rows > 1) {
+                ASSERT_TRUE(log->canvas().savePng(
+                    posttest::screenshot(lumetra ? "Lumetra-log" : "Ambiq-log")));
+            }
+        }
+    }
 }
 
 TEST(Ambiq, ShowDrawsTheFirstDiagramAndWritesTheSettingsFiles) {
