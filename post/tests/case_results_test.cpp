@@ -111,7 +111,8 @@ TEST(CaseResults, AfterARunThatStopsNoResultOfTheRunBeforeIsTakenForCurrent) {
             curvix::DiagramInput input;
             std::string detail;
             EXPECT_EQ(curvix::READ_DIAGRAM_INPUT(x.caseDir, input, detail), curvix::kInputMissing);
-            EXPECT_NE(detail.find("vol_load.txt does not exist"), std::string::npos) << detail;
+            EXPECT_NE(detail.find("Vol_load.txt: the file does not exist"), std::string::npos)
+                << detail;
             // Ambiq and Lumetra find no comfort room.
             std::vector<std::string> errors;
             comfortmap::readRoomFile(x.caseDir / "Comfort.GGG", comfortmap::Program::Ambiq,

@@ -6,8 +6,10 @@
 
 #include "calc/common/core/calendar.h"
 #include "calc/common/core/fortran_io.h"
+#include "calc/common/core/frame.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "post/common/read_fault.h"
 #include "post/common/text_routines.h"
 
 namespace curvix {
@@ -31,16 +33,46 @@ int wholeNumber(zc::RecordReader& in) {
     return static_cast<int>(std::trunc(v));
 }
 
-// What is wrong with FILE, its name and the cause first, its path last.
-std::string fault(const fs::path& file, const std::string& cause) {
-    const std::string name = file.filename().string();
-    const bool named = cause.rfind(name + ": ", 0) == 0 || cause.rfind(name + " ", 0) == 0;
-    return (named ? cause : name + ": " + cause) + " (" + platform::pathText(file) + ")";
+using post::fileFault;
+
+// The lines of FILE; one that cannot be opened is a fault of the file.
+std::vector<std::string> linesOf(const fs::path& file) {
+    try {
+        return platform::readLines(file);
+    } catch (const std::exception&) {
+        throw zc::FormatError("the file cannot be opened for reading");
+    }
+}
+
+// A date that the calendar refuses, thrown as the reader's fault: WHAT the
+// date is and the calendar's own words (its Latin-1 text for the user).
+[[noreturn]] void notADate(const std::string& what, int year, int month, int day,
+                           const zc::FatalError& e) {
+    throw zc::FormatError(what + ", year " + std::to_string(year) + ", month " +
+                          std::to_string(month) + ", day " + std::to_string(day) +
+                          ", is not a date: " + (e.message().empty() ? e.what() : e.message()));
+}
+
+// The day number of the date of DAT3.DAT whose year is on line YEAR_LINE
+// (its month and day on the two lines after it); a date the calendar
+// refuses names the line of the value that is wrong.
+int dayNumberOf(int yearLine, const char* which, int year, int month, int day) {
+    try {
+        return zc::dateOf(year, month, day).dayNumber;
+    } catch (const zc::FatalError& e) {
+        const int line = year < 1901 || year > 2099 ? yearLine
+                         : month < 1 || month > 12  ? yearLine + 1
+                                                    : yearLine + 2;
+        notADate("line " + std::to_string(line) + ": the " + which + " date of the period", year,
+                 month, day, e);
+    }
 }
 
 int readPeriod(const fs::path& file, DiagramInput& input, std::string& detail) {
+    const std::string name = file.filename().string();
+    zc::RecordReader in({});
     try {
-        zc::RecordReader in(platform::readLines(file), file.filename().string());
+        in = zc::RecordReader(linesOf(file), name);
         for (int i = 0; i < 3; ++i) in.nextRecord();
         input.startYear = wholeNumber(in);
         input.startMonth = wholeNumber(in);
@@ -49,15 +81,18 @@ int readPeriod(const fs::path& file, DiagramInput& input, std::string& detail) {
         input.endMonth = wholeNumber(in);
         input.endDay = wholeNumber(in);
         input.START_DAY_NO =
-            zc::dateOf(input.startYear, input.startMonth, input.startDay).dayNumber;
-        input.END_DAY_NO = zc::dateOf(input.endYear, input.endMonth, input.endDay).dayNumber;
+            dayNumberOf(4, "first", input.startYear, input.startMonth, input.startDay);
+        input.END_DAY_NO = dayNumberOf(7, "last", input.endYear, input.endMonth, input.endDay);
+    } catch (const zc::FormatError& e) {
+        detail = fileFault(file, post::readFault(e, in.lineNumber(), name));
+        return kInputMissing;
     } catch (const std::exception& e) {
-        detail = fault(file, e.what());
+        detail = fileFault(file, e.what());
         return kInputMissing;
     }
     input.NDAYS = input.END_DAY_NO - input.START_DAY_NO + 1;
     if (input.NDAYS < 1) {
-        detail = fault(file, "the period ends before it starts");
+        detail = fileFault(file, "the period ends before it starts");
         return kInputMissing;
     }
     return kInputOk;
@@ -101,12 +136,14 @@ void buildColumns(DiagramInput& input) {
 }
 
 int readRows(const fs::path& file, DiagramInput& input, std::string& detail) {
+    const std::string name = file.filename().string();
+    zc::RecordReader in({});
     try {
-        std::vector<std::string> lines = platform::readLines(file);
+        std::vector<std::string> lines = linesOf(file);
         // Empty lines at the end are not rows.
         while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos)
             lines.pop_back();
-        zc::RecordReader in(std::move(lines), file.filename().string());
+        in = zc::RecordReader(std::move(lines), name);
         if (in.atEnd()) throw zc::FormatError("the file is empty");
         readZoneCodes(in.nextRecord(), input);
         for (int i = 0; i < 9; ++i) in.nextRecord();
@@ -137,18 +174,26 @@ int readRows(const fs::path& file, DiagramInput& input, std::string& detail) {
                                       " values (year, month, day, hour, number and " +
                                       std::to_string(input.NCOL) + " columns)");
             ++input.NREC;
-            const zc::CalendarDate date = zc::dateOf(year, month, day);
+            zc::CalendarDate date;
+            try {
+                date = zc::dateOf(year, month, day);
+            } catch (const zc::FatalError& e) {
+                notADate(lineNo + ": the date of the row", year, month, day, e);
+            }
             if (hour < 1 || hour > 24)
                 throw zc::FormatError(lineNo + ": hour " + std::to_string(hour));
             const long long h = 24LL * (date.dayNumber - input.START_DAY_NO) + hour;
             if (h >= 1 && h <= lastHour) input.hours[static_cast<int>(h)] = std::move(values);
         }
+    } catch (const zc::FormatError& e) {
+        detail = fileFault(file, post::readFault(e, in.lineNumber(), name));
+        return kInputBad;
     } catch (const std::exception& e) {
-        detail = fault(file, e.what());
+        detail = fileFault(file, e.what());
         return kInputBad;
     }
     if (input.NREC == 0) {
-        detail = fault(file, "the table has no rows (its output type writes only the head)");
+        detail = fileFault(file, "the table has no rows (its output type writes only the head)");
         return kInputBad;
     }
     return kInputOk;
@@ -159,15 +204,19 @@ int readRows(const fs::path& file, DiagramInput& input, std::string& detail) {
 int READ_DIAGRAM_INPUT(const fs::path& caseDir, DiagramInput& input, std::string& detail,
                        bool* missing) {
     input = DiagramInput{};
-    const auto dat3 = platform::findFile(caseDir, "DAT3.DAT");
-    const auto table = platform::findFile(caseDir, "vol_load.txt");
-    if (missing) *missing = !dat3 || !table;
-    if (!dat3 || !table) {
-        const fs::path absent = caseDir / (dat3 ? "vol_load.txt" : "DAT3.DAT");
-        detail =
-            absent.filename().string() + " does not exist (" + platform::pathText(absent) + ")";
+    // The files by the names the programs that make them write; a folder
+    // in the place of one is no file either.
+    std::error_code ec;
+    const auto dat3 = platform::findFile(caseDir, kPeriodFile);
+    const auto table = platform::findFile(caseDir, kTableFile);
+    for (const auto& [found, name] : {std::pair{dat3, kPeriodFile}, std::pair{table, kTableFile}}) {
+        if (found && fs::is_regular_file(*found, ec)) continue;
+        if (missing) *missing = true;
+        detail = found ? fileFault(*found, "it is a folder or other entry, not a file")
+                       : fileFault(caseDir / name, "the file does not exist");
         return kInputMissing;
     }
+    if (missing) *missing = false;
     if (int status = readPeriod(*dat3, input, detail); status != kInputOk) return status;
     return readRows(*table, input, detail);
 }

@@ -1,5 +1,5 @@
 // The input of the diagram program: the simulation period of a case from its
-// DAT3.DAT and the hourly zone results from its vol_load.txt, and the curve
+// DAT3.DAT and the hourly zone results from its Vol_load.txt, and the curve
 // of one result column over a range of hours.
 #pragma once
 
@@ -36,13 +36,18 @@ struct DiagramInput {
 // Status of READ_DIAGRAM_INPUT.
 inline constexpr int kInputOk = 0;
 inline constexpr int kInputMissing = 1;  // a file missing, or DAT3.DAT unreadable
-inline constexpr int kInputBad = 2;      // vol_load.txt unreadable or without rows
+inline constexpr int kInputBad = 2;      // Vol_load.txt unreadable or without rows
 
-// Reads DAT3.DAT and vol_load.txt of CASE_DIR (names matched without regard
+// The two input files, by the names the programs that write them give them.
+inline constexpr const char* kPeriodFile = "DAT3.DAT";
+inline constexpr const char* kTableFile = "Vol_load.txt";
+
+// Reads DAT3.DAT and Vol_load.txt of CASE_DIR (names matched without regard
 // to letter case). DETAIL says what was wrong when the status is not 0: the
-// file's name and the cause ("Vol_load.txt: line 208: item 1: ..."), then its
-// path. MISSING, when given, tells a file that does not exist from one that
-// cannot be used.
+// file's name as it is on the disk and the cause ("Vol_load.txt: line 208:
+// item 1: ..."; a date the calendar refuses with its line, the date and the
+// calendar's words), then its path. MISSING, when given, tells a file that
+// does not exist (or a folder in its place) from one that cannot be used.
 int READ_DIAGRAM_INPUT(const std::filesystem::path& caseDir, DiagramInput& input,
                        std::string& detail, bool* missing = nullptr);
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "curvix_fixture.h"
+#include "platform/testing/normal_user.h"
 
 using namespace curvix;
 using namespace curvixtest;
@@ -121,6 +124,108 @@ TEST(CurvixInput, MissingOrUnreadableInputHasItsStatus) {
         EXPECT_FALSE(detail.empty());
         // A file that is not there is told apart from one that cannot be used.
         EXPECT_EQ(missing, c.dat3.empty() || c.table.empty());
+    }
+}
+
+// A date the calendar refuses, in DAT3.DAT or in a row of the table: the
+// file as it is named on the disk, the line of the value that is wrong, the
+// date, and the calendar's own words with their Latin-1 "å" (byte 0xE5,
+// shown once as the letter; never the listing's byte 0x86); the path last.
+TEST(CurvixInput, ADateTheCalendarRefusesIsNamedWithItsFileLineAndDate) {
+    posttest::TempDir dir;
+    writeCase(dir / "good", 2, sample);
+    const std::string goodTable = posttest::readFile(dir / "good" / "Vol_load.txt");
+    const std::string goodDat3 = posttest::readFile(dir / "good" / "DAT3.DAT");
+    const std::string calend = "**** Otill\xE5tet argument till CALEND";
+    struct Case {
+        const char* what;
+        std::string dat3, table;
+        int status;
+        std::string file;   // as on the disk
+        std::string cause;  // after "FILE: "
+    } cases[] = {
+        // Lines 4 to 6 the first date, 7 to 9 the last.
+        {"a first year before 1901", dat3(1900, 1, 1, 2021, 1, 2), goodTable, kInputMissing,
+         "dat3.dat",
+         "line 4: the first date of the period, year 1900, month 1, day 1, is not a date: "},
+        {"a last month 13", dat3(2021, 1, 1, 2021, 13, 2), goodTable, kInputMissing, "dat3.dat",
+         "line 8: the last date of the period, year 2021, month 13, day 2, is not a date: "},
+        {"30 February", dat3(2021, 2, 30, 2021, 3, 2), goodTable, kInputMissing, "dat3.dat",
+         "line 6: the first date of the period, year 2021, month 2, day 30, is not a date: "},
+        {"a row of 31 April", goodDat3,
+         goodTable + volLoadRow(2021, 4, 31, 1, 49, {1, 2, 3, 4, 5, 6}), kInputBad, "VOL_LOAD.TXT",
+         "line 59: the date of the row, year 2021, month 4, day 31, is not a date: "},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto caseDir = dir / ("case" + std::to_string(++n));
+        posttest::writeFile(caseDir / "dat3.dat", c.dat3);
+        posttest::writeFile(caseDir / "VOL_LOAD.TXT", c.table);
+        DiagramInput in;
+        std::string detail;
+        bool missing = true;
+        EXPECT_EQ(READ_DIAGRAM_INPUT(caseDir, in, detail, &missing), c.status);
+        EXPECT_FALSE(missing);
+        EXPECT_EQ(detail.rfind(c.file + ": " + c.cause + calend, 0), 0u) << detail;
+        EXPECT_EQ(detail.find('\x86'), std::string::npos) << detail;
+        const std::string path = " (" + (caseDir / c.file).string() + ")";
+        EXPECT_EQ(detail.substr(detail.size() - path.size()), path) << detail;
+    }
+}
+
+// A file that is not there is named as the program that writes it names it;
+// a folder in the place of a file counts as no file and says so.
+TEST(CurvixInput, AMissingFileIsNamedAsItIsWritten) {
+    posttest::TempDir dir;
+    writeCase(dir.path(), 2, sample);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string detail;
+    } cases[] = {
+        {"no table", [&] { std::filesystem::remove(dir / "Vol_load.txt"); },
+         "Vol_load.txt: the file does not exist (" + (dir / "Vol_load.txt").string() + ")"},
+        {"a folder for the table", [&] { std::filesystem::create_directory(dir / "vol_load.TXT"); },
+         "vol_load.TXT: it is a folder or other entry, not a file (" +
+             (dir / "vol_load.TXT").string() + ")"},
+        {"no DAT3.DAT", [&] { std::filesystem::remove(dir / "DAT3.DAT"); },
+         "DAT3.DAT: the file does not exist (" + (dir / "DAT3.DAT").string() + ")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        DiagramInput in;
+        std::string detail;
+        bool missing = false;
+        EXPECT_EQ(READ_DIAGRAM_INPUT(dir.path(), in, detail, &missing), kInputMissing);
+        EXPECT_TRUE(missing);
+        EXPECT_EQ(detail, c.detail);
+    }
+}
+
+// A file the user may not read (as a normal user sees it: root reads any
+// file) cannot be used and says so, named once, with its path last.
+TEST(CurvixInput, AFileTheUserMayNotReadSaysSo) {
+    for (const char* file : {"DAT3.DAT", "Vol_load.txt"}) {
+        SCOPED_TRACE(file);
+        posttest::TempDir dir;
+        writeCase(dir.path(), 2, sample);
+        std::filesystem::permissions(dir / file, std::filesystem::perms::none);
+        platform::testing::giveToNormalUser(dir.path());
+        const platform::testing::ChildReport child =
+            platform::testing::runAsNormalUser([&]() -> std::string {
+                DiagramInput in;
+                std::string detail;
+                bool missing = true;
+                const int status = READ_DIAGRAM_INPUT(dir.path(), in, detail, &missing);
+                return std::to_string(status) + (missing ? " missing " : " there ") + detail;
+            });
+        ASSERT_TRUE(child.ran) << child.text;
+        const int status = std::string(file) == "DAT3.DAT" ? kInputMissing : kInputBad;
+        EXPECT_EQ(child.text, std::to_string(status) + " there " + file +
+                                  ": the file cannot be opened for reading (" +
+                                  (dir / file).string() + ")");
     }
 }
 

@@ -3,11 +3,15 @@
 // on missing input. The frame has a fixed size.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <cmath>
 
 #include "curvix_fixture.h"
+#include "platform/qt/qt_prompter.h"
 #include "platform/text.h"
 #include "post/common/plot.h"
 #include "post/common/qt_dialog.h"
@@ -263,6 +267,68 @@ TEST(Curvix, WithoutInputTheProgramSaysSoAndStops) {
         }
         EXPECT_TRUE(run.dialogs.shown.empty());
     }
+}
+
+// A last date of 32 December in DAT3.DAT: the box says which file, line and
+// date and what the calendar says, its "å" shown once as the letter (the
+// box takes the message's Latin-1 byte; standard error has it in UTF-8),
+// never as "Â\x86". The box as the user sees it is the screenshot
+// Curvix-message.png.
+TEST(Curvix, ADateTheCalendarRefusesIsShownWithItsFileLineAndDate) {
+    posttest::app();
+    posttest::TempDir dir;
+    curvixtest::writeCase(dir.path(), 2, heating);
+    posttest::writeFile(dir / "DAT3.DAT", curvixtest::dat3(2021, 1, 1, 2021, 12, 32));
+    const std::string where =
+        "DAT3.DAT: line 9: the last date of the period, year 2021, month 12, day 32, is not a "
+        "date: **** Otill";
+    {
+        ProgramRun run;
+        testing::internal::CaptureStderr();
+        run.frame.guard([&] { run.program.start({dir.path().string() + "/"}); });
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(run.frame.exitCode(), 1);
+        ASSERT_EQ(run.prompter.shown.size(), 1u);
+        const std::string& text = run.prompter.shown[0].text;
+        EXPECT_EQ(
+            text.rfind("The input data cannot be used:\r" + where + "\xE5tet argument till CALEND",
+                       0),
+            0u)
+            << text;
+        EXPECT_NE(text.find("year 2021, month 12, day 32 (" + (dir / "DAT3.DAT").string() +
+                            ")\rProgram will stop"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(err.find("Curvix: " + where + "\xC3\xA5tet argument till CALEND"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(err.find("\xC2\x86"), std::string::npos) << err;
+    }
+    // The real box, shown and grabbed, then closed with its button.
+    zomar::shell::QtPrompter prompter;
+    post::ScriptedDialogRunner dialogs;
+    post::Frame frame("Curvix", prompter, dialogs);
+    prompter.setParent(&frame.window());
+    frame.window().resize(1000, 720);
+    frame.window().show();
+    Curvix program{frame};
+    QString shown;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        user.stop();
+        shown = box->text();
+        box->grab().save(QString::fromStdString(posttest::screenshot("Curvix-message").string()));
+        QMetaObject::invokeMethod(box->buttons().front(), "click", Qt::QueuedConnection);
+    });
+    user.start(10);
+    testing::internal::CaptureStderr();
+    frame.guard([&] { program.start({dir.path().string() + "/"}); });
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Otill\xC3\xA5tet argument till CALEND")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("line 9")));
 }
 
 // The frame takes another size after the diagram was drawn: the diagram
