@@ -8,11 +8,9 @@
 // standard error but the platform's own notes and the lines of its start-up
 // log, and it is ended with SIGTERM. So a program that an installation
 // leaves without a font, a resource, a library or a file beside it is caught.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,8 +23,12 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/testing/temp_folder.h"
+#include "post/tests/windowed_child.h"
 
 namespace fs = std::filesystem;
+using posttest::platformNote;
+using posttest::Running;
+using posttest::startWindowed;
 
 namespace {
 
@@ -37,63 +39,6 @@ void runToTheEnd(const fs::path& program, const std::vector<std::string>& args,
     const platform::StartOutcome outcome = starter.runAndWait(program, args, workdir);
     ASSERT_TRUE(outcome.ok()) << program << ": " << outcome.message;
     ASSERT_EQ(outcome.exitCode, 0) << program;
-}
-
-// A windowed program started in its own process, its standard error going
-// to a file.
-struct Running {
-    std::string name;
-    pid_t pid = -1;
-    fs::path stderrFile;
-    bool ended = false;
-    int status = 0;
-
-    // Whether it has ended (without waiting).
-    bool hasEnded() {
-        if (!ended && ::waitpid(pid, &status, WNOHANG) == pid) ended = true;
-        return ended;
-    }
-};
-
-Running startWindowed(const std::string& name, const fs::path& program,
-                      const std::vector<std::string>& args, const fs::path& workdir,
-                      const fs::path& stderrFile) {
-    Running r;
-    r.name = name;
-    r.stderrFile = stderrFile;
-    std::vector<std::string> words{program.string()};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    // The test's environment on the offscreen platform.
-    std::vector<std::string> vars;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) vars.emplace_back(*e);
-    vars.emplace_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char*> envp;
-    for (std::string& v : vars) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    const std::string errPath = stderrFile.string(), dir = workdir.string();
-    r.pid = ::fork();
-    if (r.pid == 0) {
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int out = ::open("/dev/null", O_WRONLY);
-        if (err < 0 || out < 0 || ::dup2(err, 2) < 0 || ::dup2(out, 1) < 0 ||
-            ::chdir(dir.c_str()) != 0)
-            ::_exit(126);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    return r;
-}
-
-// What the offscreen platform and Qt write on their own, whatever the
-// program does.
-bool platformNote(const std::string& line) {
-    for (const char* note : {"QStandardPaths: ", "This plugin does not support", "qt.qpa."})
-        if (line.rfind(note, 0) == 0) return true;
-    return false;
 }
 
 }  // namespace
