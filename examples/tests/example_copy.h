@@ -36,6 +36,9 @@ struct TempCopy {
         fs::copy(source() / "ZOMARPROJ" / "example", project, fs::copy_options::recursive);
         for (const char* lib : {"GASTP.INP", "GLASSTP.INP", "OPAQUE.LIB", "WNDTP.LIB"})
             fs::copy_file(source() / "master" / lib, project / lib);
+        // The climate file that the shipped SITE.INP names by its name alone,
+        // beside the case, where the thermal program looks for it.
+        fs::copy_file(builtClimate(), project / "case1" / "QuorlinW(QL).cli");
     }
 };
 

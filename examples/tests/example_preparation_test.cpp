@@ -13,6 +13,7 @@
 #include "examples/tests/example_copy.h"
 #include "frontend/runner/input_check.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 
@@ -352,4 +353,298 @@ TEST(ExamplePreparation, ACaseIsRefusedWithAllItsFaultsAtOnce) {
         << message;
     for (const std::string& w : wanted) EXPECT_NE(message.find(w), std::string::npos) << w;
     for (const char* dat : kPrepared) EXPECT_FALSE(fs::exists(caseDir / dat)) << dat;
+}
+
+namespace {
+
+// BYTES with its line N (from 1, CR LF lines) replaced by TEXT.
+std::string withLine(const std::string& bytes, int n, const std::string& text) {
+    std::size_t start = 0;
+    for (int k = 1; k < n; ++k) start = bytes.find("\r\n", start) + 2;
+    const std::size_t end = bytes.find("\r\n", start);
+    return bytes.substr(0, start) + text + bytes.substr(end);
+}
+
+// BYTES with its first FROM replaced by TO.
+std::string replaced(const std::string& bytes, const std::string& from, const std::string& to) {
+    const std::size_t at = bytes.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? bytes
+                                   : bytes.substr(0, at) + to + bytes.substr(at + from.size());
+}
+
+// What the gate of a run says about the example as changed: the window
+// library's problems (the run writes it before the cases), else the case's
+// refusals, else the case's notices; PREPARED whether the case was prepared.
+struct GateOutcome {
+    bool prepared = false;
+    std::vector<std::string> told;
+};
+GateOutcome throughTheGate(const fs::path& project, const fs::path& caseDir) {
+    GateOutcome out;
+    std::string problem;
+    if (!zomar::runner::createWindowLibrary(project, problem)) {
+        out.told = platform::splitLines(problem);
+        return out;
+    }
+    const PrepareResult r = zomar::runner::prepareCase({project, caseDir, "Two-zone house", "2"});
+    out.prepared = r.prepared();
+    out.told = r.prepared() ? r.notices : r.refusals;
+    return out;
+}
+
+}  // namespace
+
+// Files that a damaged disk, a foreign program or a slip of the hand leave
+// so that they would read as other valid files, and values on which a
+// program would stop after others had run: each is refused before any
+// program with its file, line and item, and every input stays as it was; an
+// empty value that the editor would have stored its default for is taken
+// with that default and told.
+TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
+    struct Row {
+        const char* what;
+        const char* file;  // below the project folder
+        std::function<std::string(const std::string&)> change;
+        std::string told;  // the start of a refusal, or the whole of a notice
+        bool prepared = false;
+    };
+    auto line = [](int n, const std::string& text) {
+        return [n, text](const std::string& b) { return withLine(b, n, text); };
+    };
+    auto bytes = [](const std::string& from, const std::string& to) {
+        return [from, to](const std::string& b) { return replaced(b, from, to); };
+    };
+    const std::string adv = "ADVCONN.INP, line 1, zone pair: ";
+    const std::string pairRule =
+        " is not a pair of zones of the case as the advection editor writes it: the smaller "
+        "zone number, \" - \" and the larger, from 1 to 2";
+    const std::vector<Row> rows{
+        // ADVCONN.INP: the reader takes a line that names no pair of the case for nothing.
+        {"a decimal comma in the pair", "case1/ADVCONN.INP", line(1, "1,5 - 2\t4.0\t1.8"),
+         adv + "\"1,5 - 2\"" + pairRule},
+        {"a letter for a zone", "case1/ADVCONN.INP", line(1, "N - 2\t4.0\t1.8"),
+         adv + "\"N - 2\"" + pairRule},
+        {"the larger zone first", "case1/ADVCONN.INP", line(1, "2 - 1\t4.0\t1.8"),
+         adv + "\"2 - 1\"" + pairRule},
+        {"no dash", "case1/ADVCONN.INP", line(1, "1 2\t4.0\t1.8"), adv + "\"1 2\"" + pairRule},
+        {"a stray byte in the pair", "case1/ADVCONN.INP", line(1, "1 -. 2\t4.0\t1.8"),
+         adv + "\"1 -. 2\"" + pairRule},
+        {"a zone the case lacks", "case1/ADVCONN.INP", line(1, "1 - 3\t4.0\t1.8"),
+         adv + "\"1 - 3\"" + pairRule},
+        {"the pair without values", "case1/ADVCONN.INP", line(1, "1 - 2"),
+         adv + "the line holds 1 value; the advection editor writes the zone pair, the distance "
+               "and the area, separated by TABs"},
+        {"the pair without its area", "case1/ADVCONN.INP", line(1, "1 - 2\t4.0"),
+         adv + "the line holds 2 values"},
+        {"the pair twice", "case1/ADVCONN.INP", bytes("1.8\r\n", "1.8\r\n1 - 2\t1\t1\r\n"),
+         "ADVCONN.INP, line 2, zones 1 - 2: the pair is given again; line 1 gives its "
+         "connection already"},
+        // FLUIDS.INP: a zone is found by the number its text starts with.
+        {"a zone of three numbers", "case1/FLUIDS.INP", line(1, "1.7.5\t1"),
+         "FLUIDS.INP, line 1, zone: \"1.7.5\" is not a zone number from 1 to 8"},
+        {"a zone twice", "case1/FLUIDS.INP", line(1, "2\t3"),
+         "FLUIDS.INP, line 2, zone 2: the zone is given again; line 1 gives its fluid already"},
+        // Bytes that no editor writes into a line, in a library and in case files.
+        {"a NUL that joins a header to its first layer", "WALLS.LIB",
+         bytes("Floor on ground\r\n", std::string("Floor on ground\0", 16)),
+         "WALLS.LIB, line 10, column 18: the control character 0x00 stands inside the line"},
+        {"a carriage return without its line feed", "WALLS.LIB", bytes("\t7\t25\r\n", "\t7\t25\r"),
+         "WALLS.LIB, line 3, column 6: a carriage return (0x0D) that no line feed follows"},
+        {"a control character in an element", "case1/SURFACE.INP",
+         line(3,
+              "\t9\x01"
+              "0"),
+         "SURFACE.INP, line 3, column 3: the control character 0x01"},
+        {"a NUL in the schedules", "case1/HVAC_Cal.Inp", line(4, std::string("Resi\0dential", 12)),
+         "HVAC_Cal.Inp, line 4, column 5: the control character 0x00"},
+        {"a control character in the gas types", "GASTP.INP", bytes("Argon", "Arg\x1bon"),
+         "GASTP.INP, line 2, column 4: the control character 0x1B"},
+        {"umlauts in a wall's name", "WALLS.LIB",
+         line(1,
+              "1\tAu\xDF"
+              "enw\xE4nde"),
+         "", true},
+        // WALLS.LIB: every header and layer line, not only the walls in use.
+        {"a layer line that became a header", "WALLS.LIB", line(3, "7\t\t25"),
+         "WALLS.LIB, line 3, wall 7, name: the name holds a TAB"},
+        {"a header without a name", "WALLS.LIB", line(10, "3\t"),
+         "WALLS.LIB, line 10, wall 3, name: the header gives no name"},
+        {"a header without its TAB", "WALLS.LIB", line(18, "5"),
+         "WALLS.LIB, line 18, wall 5, name: the header gives no name"},
+        {"a wall twice", "WALLS.LIB",
+         bytes("5\tInterior door", "5\tInterior door\r\n\t5\t40\r\n1\tAgain"),
+         "WALLS.LIB, line 20, wall 1: the wall is given again; line 1 gives it already"},
+        {"walls out of order", "WALLS.LIB",
+         bytes("5\tInterior door", "7\tShed\r\n\t5\t40\r\n6\tGate"),
+         "WALLS.LIB, line 20, wall 6: wall 6 comes after wall 7; the walls stand in ascending "
+         "number order"},
+        {"a number with a leading zero", "WALLS.LIB", line(18, "05\tInterior door"),
+         "WALLS.LIB, line 18, wall 05, number: \"05\" is not a whole number from 1 to 100"},
+        // WNDTP.LIB: the window library takes anything but "Yes" as "No".
+        {"a pane turned \"Maybe\"", "WNDTP.LIB", bytes("LowE4\tYes", "LowE4\tMaybe"),
+         "WNDTP.LIB, line 2, window type 2 (Triple_lowE_argon), reversed coating of pane 3: "
+         "\"Maybe\" is not Yes or No, as the window-type editor writes it"},
+        {"a pane not said to be turned or not", "WNDTP.LIB", bytes("LowE4\tYes", "LowE4\t"),
+         "WNDTP.LIB, line 2, window type 2 (Triple_lowE_argon), reversed coating of pane 3: no "
+         "value is given"},
+        // SURFACE.INP cut inside its last line: the elements after the cut are lost.
+        {"a file cut after the TAB of a leakage line", "case1/SURFACE.INP",
+         [](const std::string& b) {
+             std::size_t at = 0;
+             for (int k = 1; k < 360; ++k) at = b.find("\r\n", at) + 2;
+             return b.substr(0, at + 1);
+         },
+         "SURFACE.INP, line 360, element 12 (Partition), leakage: the file ends inside this line, "
+         "without its line end, at \"\", which the element editor does not write"},
+        {"a file cut between the CR and the LF of a line", "case1/SURFACE.INP",
+         [](const std::string& b) {
+             std::size_t at = 0;
+             for (int k = 1; k <= 360; ++k) at = b.find("\r\n", at) + 2;
+             return b.substr(0, at - 1);
+         },
+         "SURFACE.INP, line 360, column 3: a carriage return (0x0D) that no line feed follows"},
+        {"a complete file without its last line end", "case1/SURFACE.INP",
+         [](const std::string& b) { return b.substr(0, b.size() - 2); }, "", true},
+        // Empty values that no editor stores: the editor's default, told.
+        {"an empty leakage of an element to the outdoors", "case1/SURFACE.INP", line(30, "\t"),
+         "SURFACE.INP, line 30, element 1 (South-W), leakage: no value is given; the element "
+         "editor's default, a leakage flow of 1 l/s m2 at 50 Pa, is taken",
+         true},
+        {"an empty leakage of an element between two zones", "case1/SURFACE.INP", line(360, "\t"),
+         "SURFACE.INP, line 360, element 12 (Partition), leakage: no value is given; the element "
+         "editor's default for an element between two zones, a leakage area of 0 m2, is taken",
+         true},
+        {"an empty wind value", "case1/SITE.INP", line(1, "57.7\t\t 2\t"),
+         "SITE.INP, line 1, wind recalculation: no value is given; the site editor's default, 0 "
+         "(the wind data are not recalculated), is taken",
+         true},
+        {"a latitude line without its TABs", "case1/SITE.INP", line(1, "57.7"),
+         "SITE.INP, line 1, wind recalculation: no value is given", true},
+        // Texts that the site editor's number check refuses.
+        {"a latitude with an exponent", "case1/SITE.INP", line(1, "1e1\t 1\t 2\t"),
+         "SITE.INP, line 1, latitude: \"1e1\" is not a number from -90 to 90, written as digits "
+         "with at most one decimal point"},
+        {"a rotation with an exponent", "case1/SITE.INP", line(4, "1E1"),
+         "SITE.INP, line 4, rotation: \"1E1\" is not a number from -360 to 360, written as "
+         "digits"},
+        // GASTP.INP: properties that no gas has.
+        {"a density of 99,999,999", "GASTP.INP", bytes("1.782\t-0.0060", "99999999\t-0.0060"),
+         "GASTP.INP, line 2, gas type Argon, density: the value at t degrees C (value + slope x "
+         "t) is 99999999.3 at -50 degrees C; a gas that a window may be filled with has a "
+         "density from 0.01 to 100 kg/m3"},
+        {"a viscosity without its exponent", "GASTP.INP", bytes("1.72e-5", "1.72"),
+         "GASTP.INP, line 1, gas type Air, viscosity: the value at t degrees C (value + slope x "
+         "t) is 1.71999765 at -50 degrees C; a gas that a window may be filled with has a "
+         "viscosity "
+         "from 0.000001 to 0.001 kg/m s"},
+        {"a Prandtl number in per mille", "GASTP.INP", bytes("0.711\t-0.0003", "711\t-0.0003"),
+         "GASTP.INP, line 1, gas type Air, Prandtl number: the value at t degrees C (value + "
+         "slope x t) is 711.015 at -50 degrees C"},
+        {"a density not above 0", "GASTP.INP", bytes("1.292\t-0.0044", "0\t-0.0044"),
+         "GASTP.INP, line 1, gas type Air, density: the value at t degrees C (value + slope x t) "
+         "is not above 0 for t from -50 to 100"},
+        {"properties that give no specific heat of a gas", "GASTP.INP",
+         bytes("Air\t0.02416\t7.6e-5\t1.72e-5\t4.7e-8\t1.292\t-0.0044\t0.711\t-0.0003",
+               "Air\t0.002\t0\t0.0005\t0\t1.292\t-0.0044\t0.06\t0"),
+         "GASTP.INP, line 1, gas type Air, specific heat: Prandtl number x conductivity / "
+         "viscosity gives .24 J/kg K at -50 degrees C; a gas that a window may be filled with "
+         "has a specific heat from 10 to 100000 J/kg K"},
+        // A rock bed takes no outdoor air: the thermal program would stop on it.
+        {"a rock bed with a fan to the outdoors", "case1/FLUIDS.INP", line(2, "2\t3"),
+         "Volume 2 is a rock bed, but FORCEVEN.INP gives it a flow from or to the outdoors: 0 -> "
+         "2: -30 l/s. A rock bed exchanges air only with the volumes it serves"},
+        // The climate file the thermal program would not find.
+        {"a climate file that does not exist", "case1/SITE.INP", line(5, "nowhere.cli"),
+         "SITE.INP, line 5, climate file: the climate file "},
+        {"a blank put into the climate file's name", "case1/SITE.INP", line(5, "Quorlin W(QL).cli"),
+         "SITE.INP, line 5, climate file: the climate file "},
+        // A period of more than twelve calendar months.
+        {"two years", "case1/SITE.INP", line(9, "2010"),
+         "SITE.INP, line 9, simulation period: the period from 1/1/2009 to 31/12/2010 touches 24 "
+         "calendar months; the calculation programs take at most 12"},
+        {"one day beyond twelve months", "case1/SITE.INP",
+         [](const std::string& b) { return withLine(withLine(b, 9, "2010"), 10, "1"); },
+         "SITE.INP, line 9, simulation period: the period from 1/1/2009 to 31/1/2010 touches 13 "
+         "calendar months"},
+        {"twelve months across the year end", "case1/SITE.INP",
+         [](const std::string& b) {
+             return withLine(withLine(withLine(b, 7, "2"), 9, "2010"), 10, "1");
+         },
+         "", true},
+        // Corners beyond the geometry program's coordinates: -999.99 to 9999.99 ft.
+        // 3048.03 m is 9999.9768 ft, written 9999.98; 3048.04 m is 10000.0096 ft.
+        {"a corner at 3048.03 m", "case1/SURFACE.INP", line(5, "\t3048.03"), "", true},
+        {"a corner beyond 3048 m", "case1/SURFACE.INP", line(5, "\t3048.04"),
+         "SURFACE.INP, line 5, element 1 (South-W), position: a corner of the element lies at "
+         "(3048.04, 0.00, 0.00) m, beyond what the geometry program takes: every coordinate from "
+         "-304.8 to 3048 m"},
+        {"a corner at -304.8 m", "case1/SURFACE.INP", line(5, "\t-304.8"), "", true},
+        {"a corner below -304.8 m", "case1/SURFACE.INP", line(5, "\t-304.81"),
+         "SURFACE.INP, line 5, element 1 (South-W), position: a corner of the element lies at "
+         "(-304.81, 0.00, 0.00) m"},
+        {"the far corner of a roof within 3048 m of its own", "case1/SURFACE.INP",
+         line(216, "\t3040"),
+         "SURFACE.INP, line 215, element 8 (Roof-1), position: a corner of the element lies at "
+         "(8.00, 3050.00, 2.70) m"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        example_test::TempCopy copy;
+        const fs::path caseDir = copy.project / "case1";
+        const fs::path file = copy.project / row.file;
+        const std::string changed = row.change(platform::readBytes(file));
+        platform::atomicWrite(file, changed);
+        const GateOutcome gate = throughTheGate(copy.project, caseDir);
+        std::string told;
+        for (const std::string& t : gate.told) told += t + "\n";
+        EXPECT_EQ(gate.prepared, row.prepared) << told;
+        if (row.told.empty())
+            EXPECT_TRUE(gate.told.empty()) << told;
+        else if (row.prepared)
+            EXPECT_NE(std::find_if(gate.told.begin(), gate.told.end(),
+                                   [&](const std::string& t) { return t.rfind(row.told, 0) == 0; }),
+                      gate.told.end())
+                << "wanted: " << row.told << "\n"
+                << told;
+        else
+            EXPECT_TRUE(anyStartsWith(gate.told, row.told)) << "wanted: " << row.told << "\n"
+                                                            << told;
+        for (const char* dat : kPrepared) EXPECT_EQ(fs::exists(caseDir / dat), row.prepared) << dat;
+        EXPECT_EQ(platform::readBytes(file), changed);  // the input stays as it was
+        EXPECT_TRUE(fs::exists(caseDir / "FORCEVEN.INP"));
+    }
+}
+
+// The coordinate limits of the gate are the geometry program's own: at the
+// last corner the gate takes, the program runs; one hundredth of a metre
+// beyond, written into the prepared file behind the gate's back, it stops
+// on its limit.
+TEST(ExamplePreparation, TheCoordinatesTheGateTakesAreTheGeometryProgramsOwn) {
+    for (const char* x : {"3048.03", "-304.8"}) {
+        SCOPED_TRACE(x);
+        example_test::TempCopy copy;
+        const fs::path caseDir = copy.project / "case1";
+        platform::atomicWrite(
+            caseDir / "SURFACE.INP",
+            withLine(platform::readBytes(caseDir / "SURFACE.INP"), 5, std::string("\t") + x));
+        example_test::prepareCase(copy.project, caseDir);
+        EXPECT_EQ(example_test::runProgram(ZNOD_EXE, caseDir).code, 0)
+            << platform::readBytes(caseDir / "ECM.Dat");
+        // South-W's line: its x in columns 41 to 50.
+        std::vector<std::string> dat1 = platform::readLines(caseDir / "DAT1.DAT");
+        const auto south = std::find_if(dat1.begin(), dat1.end(), [](const std::string& l) {
+            return l.rfind("South-W", 0) == 0;
+        });
+        ASSERT_NE(south, dat1.end());
+        ASSERT_EQ(platform::trimBlanks(south->substr(40, 10)),
+                  std::string(x) + (x[0] == '-' ? "0" : ""));
+        south->replace(40, 10, x[0] == '-' ? "   -304.81" : "   3048.04");
+        platform::writeLinesAtomic(caseDir / "DAT1.DAT", dat1);
+        zomar::runner::resetRunStatus(caseDir);
+        const zomar::runner::RunStatus stopped = example_test::runProgram(ZNOD_EXE, caseDir);
+        EXPECT_EQ(stopped.code, 109) << stopped.message;  // status -109
+        EXPECT_NE(stopped.message.find("Limits are -999.99 to 9999.99"), std::string::npos)
+            << stopped.message;
+    }
 }

@@ -168,41 +168,57 @@ ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
 
 namespace {
 
-bool isWater(const FluidTable& fluids, int zone) {
-    return platform::trimBlanks(fluids[static_cast<std::size_t>(zone)][2]) == "2";
+bool isFluid(const FluidTable& fluids, int zone, const char* code) {
+    return platform::trimBlanks(fluids[static_cast<std::size_t>(zone)][2]) == code;
 }
 
-// The flows (not 0) of TABLE from or to ZONE.
-std::vector<std::string> flowsOf(const ForcedVentTable& table, int zone) {
+// The flows (not 0) of TABLE from or to ZONE; only those from the outdoors
+// with OUTDOORSONLY.
+std::vector<std::string> flowsOf(const ForcedVentTable& table, int zone, bool outdoorsOnly) {
     std::vector<std::string> out;
     const std::string z = std::to_string(zone);
     for (int k = 1; k <= table.count; ++k) {
         const auto& row = table.row[static_cast<std::size_t>(k)];
+        const std::string from = platform::trimBlanks(row[1]), to = platform::trimBlanks(row[2]);
         const std::string flow = platform::trimBlanks(row[3]);
-        if ((platform::trimBlanks(row[1]) == z || platform::trimBlanks(row[2]) == z) &&
-            !flow.empty() && LeadingNumber(flow) != 0.0)
-            out.push_back(platform::trimBlanks(row[1]) + kConnectionArrow +
-                          platform::trimBlanks(row[2]) + ": " + flow + " l/s");
+        if (outdoorsOnly && from != "0") continue;
+        if ((from == z || to == z) && !flow.empty() && LeadingNumber(flow) != 0.0)
+            out.push_back(from + kConnectionArrow + to + ": " + flow + " l/s");
     }
     return out;
+}
+
+// One line per zone 1..ZONECOUNT of fluid CODE that has flows (flowsOf):
+// "Volume Z" WHAT and the flows.
+std::string zoneFlowsText(const FluidTable& fluids, int zoneCount, const ForcedVentTable& table,
+                          const char* code, bool outdoorsOnly, const std::string& what) {
+    std::string text;
+    for (int z = 1; z <= zoneCount && z <= kMaxZones; ++z) {
+        if (!isFluid(fluids, z, code)) continue;
+        const std::vector<std::string> flows = flowsOf(table, z, outdoorsOnly);
+        if (flows.empty()) continue;
+        std::string list;
+        for (const std::string& f : flows) list += (list.empty() ? "" : ", ") + f;
+        text +=
+            (text.empty() ? "" : "\r") + std::string("Volume ") + std::to_string(z) + what + list;
+    }
+    return text;
 }
 
 }  // namespace
 
 std::string WaterZoneFlowsText(const FluidTable& fluids, int zoneCount,
                                const ForcedVentTable& table) {
-    std::string text;
-    for (int z = 1; z <= zoneCount && z <= kMaxZones; ++z) {
-        if (!isWater(fluids, z)) continue;
-        const std::vector<std::string> flows = flowsOf(table, z);
-        if (flows.empty()) continue;
-        std::string list;
-        for (const std::string& f : flows) list += (list.empty() ? "" : ", ") + f;
-        text += (text.empty() ? "" : "\r") + std::string("Volume ") + std::to_string(z) +
-                " is filled with water, but " + kForceVenFile +
-                " gives it forced ventilation: " + list;
-    }
-    return text;
+    return zoneFlowsText(fluids, zoneCount, table, "2", false,
+                         std::string(" is filled with water, but ") + kForceVenFile +
+                             " gives it forced ventilation: ");
+}
+
+std::string RockBedOutdoorFlowsText(const FluidTable& fluids, int zoneCount,
+                                    const ForcedVentTable& table) {
+    return zoneFlowsText(fluids, zoneCount, table, "3", true,
+                         std::string(" is a rock bed, but ") + kForceVenFile +
+                             " gives it a flow from or to the outdoors: ");
 }
 
 std::string UnbalancedZonesText(const ForcedVentTable& table, const VolumeList& volumes) {
@@ -220,6 +236,13 @@ std::string UnbalancedZonesText(const ForcedVentTable& table, const VolumeList& 
             message += "Volume " + zone + ": " + platform::trimBlanks(SignedNumberText(sum)) + "\r";
     }
     return message;
+}
+
+fs::path ClimateFileOf(const std::string& text, const fs::path& caseDir) {
+    const fs::path typed(platform::trimBlanks(text));
+    if (typed.empty()) return {};
+    const fs::path full = typed.is_relative() && !caseDir.empty() ? caseDir / typed : typed;
+    return platform::resolveFile(full.parent_path(), full.filename().string());
 }
 
 ReadResult ReadSiteInp(const fs::path& caseDir, SiteData& site) {

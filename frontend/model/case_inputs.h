@@ -112,6 +112,16 @@ ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
 // in single precision.
 std::string UnbalancedZonesText(const ForcedVentTable& table, const VolumeList& volumes);
 
+// A rock bed takes no air from the outdoors and gives none: the thermal
+// program stops on a forced flow between a rock-bed zone and the outdoors.
+// The flows (not 0) of TABLE from the outdoors to a rock-bed zone of
+// FLUIDS (zones 1..ZONECOUNT): "Volume 2 is a rock bed, but FORCEVEN.INP
+// gives it a flow from or to the outdoors: 0 -> 2: -30 l/s", one line
+// (ended by a carriage return between lines) per such zone; "" when there
+// is none.
+std::string RockBedOutdoorFlowsText(const FluidTable& fluids, int zoneCount,
+                                    const ForcedVentTable& table);
+
 // The thermal program keeps no air balance for a zone filled with water: a
 // forced-ventilation flow to or from one leaves its fans unbalanced and stops
 // the run. The flows (not 0) of TABLE that reach a water zone of FLUIDS
@@ -120,6 +130,12 @@ std::string UnbalancedZonesText(const ForcedVentTable& table, const VolumeList& 
 // carriage return between lines) per such zone; "" when there is none.
 std::string WaterZoneFlowsText(const FluidTable& fluids, int zoneCount,
                                const ForcedVentTable& table);
+
+// The file that the climate path TEXT (SITE.INP line 5) names for the
+// programs: they run in the case folder CASEDIR, so a relative path starts
+// there, and the file name is matched without regard to letter case. Empty
+// for an empty text.
+fs::path ClimateFileOf(const std::string& text, const fs::path& caseDir = {});
 
 // The first 14 lines of SITE.INP, trimmed (lines the file lacks become "").
 // A missing file leaves SITE as it was.

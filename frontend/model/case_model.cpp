@@ -5,6 +5,19 @@
 
 namespace zomar {
 
+namespace {
+
+// FILE line by line, blanks trimmed; nothing when it cannot be read (its
+// reader tells why).
+std::vector<std::string> trimmedLines(const fs::path& file) {
+    std::vector<std::string> lines;
+    if (auto text = TextFile::open(file))
+        while (!text->atEnd()) lines.push_back(ReadTrimmedLine(*text));
+    return lines;
+}
+
+}  // namespace
+
 CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDir,
                               const std::string& caseText, CaseModel& m) {
     CaseReadResults results;
@@ -24,11 +37,15 @@ CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDi
     CaseSources& src = m.sources;
     src = CaseSources{};
     results.surfaces = keep(ReadElementSides(caseDir, m.sides));
+    src.surfaceText = results.surfaces.text;
     results.zonesFit = BuildVolumeList(m.volumes, m.sides);
     BuildConnectionList(m.volumes, m.connections, true);
-    keep(ReadSurfaces(caseDir, m.elements, &src.elements));
+    // The same file through the same parser: what it found is told once.
+    ReadSurfaces(caseDir, m.elements, &src.elements);
     keep(ReadAdvConn(caseDir, m.advConn, m.sides, &src.advConn));
+    src.advConnText = trimmedLines(platform::resolveFile(caseDir, kAdvConnFile));
     keep(ReadFluids(caseDir, m.fluids, m.volumes.count, &src.fluids));
+    src.fluidsText = trimmedLines(platform::resolveFile(caseDir, kFluidsFile));
     keep(ReadWallsLib(projectDir, m.walls, &src.walls));
     results.site = keep(ReadSiteInp(caseDir, m.site));
     keep(ReadMISched(caseDir, m.curtainSchedule, &src.curtainSchedule));
@@ -41,15 +58,7 @@ CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDi
     // The line counts of the files read line by line (a value past the end
     // of a file is named as missing).
     auto lineCount = [](const ReadResult& r) {
-        if (r.outcome != ReadOutcome::Read) return 0;
-        auto file = TextFile::open(r.file);
-        int n = 0;
-        if (file)
-            while (!file->atEnd()) {
-                file->nextLine();
-                ++n;
-            }
-        return n;
+        return r.outcome == ReadOutcome::Read ? r.text.lines : 0;
     };
     src.siteLines = lineCount(results.site);
     src.genParsLines = lineCount(results.genPars);

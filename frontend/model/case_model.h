@@ -26,6 +26,7 @@ inline constexpr const char* kHvacFile = "HVAC_Cal.Inp";
 // of each.
 struct CaseSources {
     SurfaceLines elements;
+    TextShape surfaceText;  // how SURFACE.INP stands as text (a last line without its end)
     RowLines<kMaxAdvPairs + 1> advConn{};
     RowLines<kMaxZones + 1> fluids{};
     WallLines walls;
@@ -35,6 +36,10 @@ struct CaseSources {
     RowLines<kMaxOpaque + 1> opaque{};
     RowLines<kMaxMoveIns + 1> moveIns{};
     KeyedLines<kMaxWindowTypes + 1> windowTypes;
+    // ADVCONN.INP and FLUIDS.INP line by line, blanks trimmed (TABs kept),
+    // for the checks of each line's form; empty when a file is missing.
+    std::vector<std::string> advConnText;
+    std::vector<std::string> fluidsText;
     int siteLines = 0;     // the lines SITE.INP holds
     int genParsLines = 0;  // the lines GENPARS.INP holds (0 when it is missing)
     int outputLines = 0;   // the lines OUTPUT.INP holds (0 when it is missing)

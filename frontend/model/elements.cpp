@@ -58,26 +58,29 @@ std::optional<TextFile> openSurfaceFile(const fs::path& caseDir, ReadResult& res
 
 }  // namespace
 
-double ElementArea(int shape, const std::array<double, 6>& dims) {
+std::vector<std::pair<double, double>> ElementOutline(int shape,
+                                                      const std::array<double, 6>& dims) {
     const double a = dims[0], b = dims[1], c = dims[2], d = dims[3], e = dims[4], f = dims[5];
-    std::vector<std::pair<double, double>> corners;
     switch (shape) {
         case 0:
-            return std::fabs(a * b);
         case 2:
-            return std::fabs((e - c) * (f - d));
+            return {{0, 0}, {a, 0}, {a, b}, {0, b}};
         case 1:
-            corners = {{0, 0}, {a, 0}, {b, c}};
-            break;
+            return {{0, 0}, {a, 0}, {b, c}};
         case 3:
-            corners = {{0, 0}, {a, 0}, {b, c}, {d, e}};
-            break;
+            return {{0, 0}, {a, 0}, {b, c}, {d, e}};
         case 4:
-            corners = {{0, 0}, {b, 0}, {a, e}, {c, f}, {d, f}};
-            break;
+            return {{0, 0}, {b, 0}, {a, e}, {c, f}, {d, f}};
         default:
-            return 0;
+            return {};
     }
+}
+
+double ElementArea(int shape, const std::array<double, 6>& dims) {
+    const double a = dims[0], b = dims[1], c = dims[2], d = dims[3], e = dims[4], f = dims[5];
+    if (shape == 0) return std::fabs(a * b);
+    if (shape == 2) return std::fabs((e - c) * (f - d));
+    const std::vector<std::pair<double, double>> corners = ElementOutline(shape, dims);
     double twice = 0;
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const auto& p = corners[i];

@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/model/read_outcome.h"
@@ -53,6 +54,15 @@ struct SurfaceLines {
     RowLines<kMaxElements + 1> valueLines{};
     RowLines<kMaxElements + 1> firstWithoutTab{};
 };
+
+// The corners of the outline of an element of shape code SHAPE in its own
+// plane (along its base, then up its slope), from its dimensions A..F
+// (DIMS[0..5]), as the geometry program lays it out: the rectangle (0,0),
+// (A,0), (A,B), (0,B) for shapes 0 and 2 (whose hole lies inside it), the
+// triangle (0,0), (A,0), (B,C), the four-sided polygon (0,0), (A,0), (B,C),
+// (D,E) and the five-sided (0,0), (B,0), (A,E), (C,F), (D,F); none for any
+// other code.
+std::vector<std::pair<double, double>> ElementOutline(int shape, const std::array<double, 6>& dims);
 
 // The area (m2) of an element of shape code SHAPE (0 rectangle, 1 triangle,
 // 2 rectangle with a hole, 3 four-sided and 4 five-sided polygon) with the

@@ -270,7 +270,8 @@ ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib, WallLines* li
         lib.WallNames[w] = platform::trimBlanks(StrAfter(line, kTabText));
         if (lines) {
             lines->header[static_cast<std::size_t>(w)] = file->lineNumber();
-            lines->number[static_cast<std::size_t>(w)] = platform::trimBlanks(first);
+            lines->headers.push_back(
+                {file->lineNumber(), w, platform::trimBlanks(first), lib.WallNames[w]});
         }
         lib.WallLayerCount[w] = 0;
     }

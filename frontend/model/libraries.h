@@ -120,12 +120,20 @@ struct WallsLib {
         WallLayers;
     int NumWalls = 0;  // the highest wall number read
 };
+// A header line of WALLS.LIB as the file gives it.
+struct WallHeaderLine {
+    int line = 0;
+    int wall = 0;        // the wall number it was read as
+    std::string number;  // the number field, trimmed
+    std::string name;    // the text after the first TAB, blanks trimmed (TABs kept)
+};
 // Where the walls came from in WALLS.LIB: the line of each wall's header
-// and of each of its layers.
+// and of each of its layers, and every header line in file order (a number
+// the file names twice is read from its last header).
 struct WallLines {
     RowLines<kMaxWalls + 1> header{};
-    std::array<std::string, kMaxWalls + 1> number{};  // the header's number field
     std::array<RowLines<kMaxWallLayers + 1>, kMaxWalls + 1> layer{};
+    std::vector<WallHeaderLine> headers;
 };
 // Sets NumWalls to 0 and reads the walls over what the table holds (walls the
 // file does not name keep what the caller left in them).

@@ -20,6 +20,17 @@ enum class ReadOutcome {
                  // for Missing, and the caller must not take them for the file
 };
 
+// How a file read as text stands: its lines, whether the last one has its
+// line end, and the first byte that no editor writes into a line (a control
+// character other than TAB, or a carriage return that no line feed follows).
+struct TextShape {
+    int lines = 0;
+    bool lastLineEnded = true;  // also for an empty file
+    int strayLine = 0;          // the line of the first such byte; 0 when there is none
+    int strayColumn = 0;        // its column, from 1
+    unsigned char strayByte = 0;
+};
+
 // A reader's outcome with what a caller needs to tell the user: the file,
 // and for Skipped the first item left out (its line and the limit it passes).
 // It converts to its ReadOutcome, so callers may compare it directly.
@@ -29,6 +40,7 @@ struct ReadResult {
     int line = 0;                // Skipped: the line of the first item left out; 0 when none
     std::string problem;         // Skipped: that item and the limit, e.g. "wall 3 has more
                                  // than 20 layers"
+    TextShape text;              // Read, Skipped: how the file stands as text
     operator ReadOutcome() const { return outcome; }
     bool failed() const {
         return outcome == ReadOutcome::Skipped || outcome == ReadOutcome::Unreadable;
@@ -50,6 +62,10 @@ struct KeyedLines {
     RowLines<Rows> line{};
     std::array<std::string, Rows> key{};
 };
+
+// What the user is told of a file that holds a byte no editor writes into a
+// line: "FILE, line N, column C: ..."; "" when it holds none.
+std::string StrayByteText(const ReadResult& r);
 
 // What the user is told of a failed read: "Cannot read FILE" or
 // "FILE, line N: PROBLEM"; "" when nothing failed.

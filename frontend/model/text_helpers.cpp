@@ -80,11 +80,44 @@ std::string ToUpperText(const std::string& text) {
 
 // ---- files -----------------------------------------------------------------
 
+namespace {
+
+// The shape of the text BYTES split into LINES.
+TextShape shapeOf(const std::string& bytes, const std::vector<std::string>& lines) {
+    TextShape shape;
+    shape.lines = static_cast<int>(lines.size());
+    shape.lastLineEnded = bytes.empty() || bytes.back() == '\n';
+    // The line ends are gone from LINES (a CR before its LF with them), so
+    // any byte below 0x20 but TAB that is left stands inside a line.
+    for (std::size_t i = 0; i < lines.size() && shape.strayLine == 0; ++i)
+        for (std::size_t c = 0; c < lines[i].size(); ++c) {
+            const auto u = static_cast<unsigned char>(lines[i][c]);
+            if (u < 0x20 && u != '\t') {
+                shape.strayLine = static_cast<int>(i) + 1;
+                shape.strayColumn = static_cast<int>(c) + 1;
+                shape.strayByte = u;
+                break;
+            }
+        }
+    // The lines lose a CR at the very end as well, where no LF follows it.
+    if (shape.strayLine == 0 && !bytes.empty() && bytes.back() == '\r') {
+        shape.strayLine = shape.lines;
+        shape.strayColumn = static_cast<int>(lines.back().size()) + 1;
+        shape.strayByte = '\r';
+    }
+    return shape;
+}
+
+}  // namespace
+
 std::optional<TextFile> TextFile::open(const std::filesystem::path& file, bool* unreadable) {
     if (unreadable) *unreadable = false;
     if (FileExists(file)) {
         try {
-            return TextFile(platform::readLines(file));
+            const std::string bytes = platform::readBytes(file);
+            std::vector<std::string> lines = platform::splitLines(bytes);
+            const TextShape shape = shapeOf(bytes, lines);
+            return TextFile(std::move(lines), shape);
         } catch (const std::exception&) {
         }
     }
@@ -106,7 +139,22 @@ std::optional<TextFile> OpenForReading(const std::filesystem::path& file, ReadRe
     result.outcome = text         ? ReadOutcome::Read
                      : unreadable ? ReadOutcome::Unreadable
                                   : ReadOutcome::Missing;
+    result.text = text ? text->shape() : TextShape{};
     return text;
+}
+
+std::string StrayByteText(const ReadResult& r) {
+    const TextShape& t = r.text;
+    if (t.strayLine == 0) return "";
+    static const char* const hex = "0123456789ABCDEF";
+    const std::string byte = std::string("0x") + hex[t.strayByte >> 4] + hex[t.strayByte & 15];
+    const std::string what = t.strayByte == '\r'
+                                 ? "a carriage return (" + byte + ") that no line feed follows"
+                                 : "the control character " + byte;
+    return platform::pathText(r.file.filename()) + ", line " + std::to_string(t.strayLine) +
+           ", column " + std::to_string(t.strayColumn) + ": " + what +
+           " stands inside the line; no editor writes one, so the file is damaged (a line may "
+           "have been joined to the next or cut)";
 }
 
 void NoteLeftOut(ReadResult& result, int line, const std::string& problem) {

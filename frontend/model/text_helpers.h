@@ -66,7 +66,10 @@ class TextFile {
     // one that is missing or was read.
     static std::optional<TextFile> open(const std::filesystem::path& file,
                                         bool* unreadable = nullptr);
-    explicit TextFile(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    explicit TextFile(std::vector<std::string> lines, TextShape shape = {})
+        : lines_(std::move(lines)), shape_(shape) {}
+    // How the file stands as text (what TextFile::open found).
+    const TextShape& shape() const { return shape_; }
     bool atEnd() const { return next_ >= lines_.size(); }
     // The next line as it stands; "" past the end.
     std::string nextLine();
@@ -75,11 +78,13 @@ class TextFile {
 
   private:
     std::vector<std::string> lines_;
+    TextShape shape_;
     std::size_t next_ = 0;
 };
 
-// A reader's file: opens FILE, and RESULT names it and becomes Read, Missing
-// or Unreadable. Nothing when the file could not be opened.
+// A reader's file: opens FILE, and RESULT names it, becomes Read, Missing
+// or Unreadable and holds the file's shape as text. Nothing when the file
+// could not be opened.
 std::optional<TextFile> OpenForReading(const std::filesystem::path& file, ReadResult& result);
 
 // Records in RESULT the first item a reader leaves out (later ones are not

@@ -94,6 +94,17 @@ inline constexpr ValueRange kGlassNormalRange{0, 100, true,
 inline constexpr ValueRange kGlassAnglesRange{2, 15};
 inline constexpr ValueRange kGapRange{0.1, 100};  // mm
 
+// ---- gas types (GASTP.INP): each property at every temperature of a window,
+// from kGasColdest to kGasWarmest degrees C. The bounds lie far outside every
+// gas a window is filled with, from hydrogen and helium to xenon, sulphur
+// hexafluoride and the heaviest vapours, so that no real gas is refused.
+inline constexpr double kGasColdest = -50, kGasWarmest = 100;
+inline constexpr ValueRange kGasConductivityRange{0.001, 1};    // W/m K
+inline constexpr ValueRange kGasViscosityRange{1e-6, 1e-3};     // kg/m s
+inline constexpr ValueRange kGasDensityRange{0.01, 100};        // kg/m3
+inline constexpr ValueRange kGasPrandtlRange{0.05, 10};         // -
+inline constexpr ValueRange kGasSpecificHeatRange{10, 100000};  // J/kg K
+
 // ---- operation schedules (HVAC_Cal.Inp)
 inline constexpr ValueRange kEfficiencyRange{0, 100};
 

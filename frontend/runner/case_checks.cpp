@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 
+#include "calc/common/core/constants.h"
+#include "calc/common/scratch/dat1.h"
 #include "calc/common/window/winlib.h"
 #include "frontend/model/hvac_file.h"
 #include "frontend/model/text_helpers.h"
 #include "frontend/model/value_ranges.h"
 #include "frontend/runner/case_files.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 
 namespace zomar::runner {
@@ -36,6 +41,7 @@ constexpr const char* kWindowLib = "Wndw.Lib";
 constexpr zomar::ValueRange kFlagRange{0, 1};
 constexpr NumberKind kWhole = NumberKind::Whole;
 constexpr NumberKind kReal = NumberKind::Real;
+constexpr NumberKind kTyped = NumberKind::Typed;
 
 std::string quoted(const std::string& text) {
     return "\"" + platform::trimBlanks(text) + "\"";
@@ -282,6 +288,105 @@ class ElementCheck {
     std::array<double, 6> dims_{};
 };
 
+// "element 3 (Roof)": element E of the element file as the refusals name it.
+std::string elementLabel(const CaseModel& m, int e) {
+    return "element " + std::to_string(e) + " (" + m.elements.ElementNames[static_cast<size_t>(e)] +
+           ")";
+}
+
+// Whether the leakage line of element E, its last value line, is the last
+// line of SURFACE.INP and has no line end: the file may be cut inside it.
+bool endsInLeakageLine(const CaseModel& m, int e) {
+    const auto& src = m.sources.elements;
+    const zomar::TextShape& text = m.sources.surfaceText;
+    return !text.lastLineEnded && src.valueLines[static_cast<size_t>(e)] == zomar::kElementFields &&
+           src.name[static_cast<size_t>(e)] + zomar::kElementFields == text.lines;
+}
+
+// A SURFACE.INP that ends inside the leakage line of its last element,
+// without a line end, at a value that the element editor does not write
+// (empty, a lone sign or point): the file was cut there, and the elements
+// after the cut are lost. A complete file that only lacks its last line end
+// passes.
+void checkCutElementFile(const CaseModel& m, InputCheck& check) {
+    const int e = std::min(m.elements.ElementCount, zomar::kMaxElements);
+    if (e < 1 || !endsInLeakageLine(m, e)) return;
+    const std::string leakage = platform::trimBlanks(
+        m.elements.ElementData[static_cast<size_t>(e)][static_cast<size_t>(zomar::kFieldLeakage)]);
+    if (zomar::IsNumberText(leakage)) return;
+    check.refuse({zomar::kSurfaceFile,
+                  m.sources.elements.name[static_cast<size_t>(e)] + zomar::kFieldLeakage,
+                  elementLabel(m, e) + ", leakage"},
+                 "the file ends inside this line, without its line end, at " + quoted(leakage) +
+                     ", which the element editor does not write: the file seems cut short here, "
+                     "and the elements after the cut lost");
+}
+
+// The limits of the geometry program on the building as a whole: every
+// corner of an element within the coordinates that its scratch files hold
+// (-999.99 to 9999.99 ft), and at most its number of surfaces facing one
+// zone (an element with a hole gives two). The values are taken as DAT1.DAT
+// holds them.
+void checkGeometryLimits(const CaseModel& m, InputCheck& check) {
+    using zc::units::kFeetPerMetre;
+    const auto& src = m.sources.elements;
+    std::array<int, zomar::kMaxZones + 1> facing{};
+    for (int e = 1; e <= std::min(m.elements.ElementCount, zomar::kMaxElements); ++e) {
+        if (src.valueLines[static_cast<size_t>(e)] < zomar::kElementFields) continue;
+        const auto& rec = m.elements.ElementData[static_cast<size_t>(e)];
+        auto written = [&](int k, int width) {
+            const std::optional<double> v = StrictNumber(rec[static_cast<size_t>(k)]);
+            return v ? LeadingNumber(FormatNumField(*v, 2, width)) : 0.0;
+        };
+        const std::optional<double> shape = StrictNumber(rec[zomar::kFieldShape]);
+        if (!shape || !zomar::kShapeRange.holds(*shape)) continue;
+        const int code = static_cast<int>(*shape);
+        for (int k : {zomar::kFieldFront, zomar::kFieldBack}) {
+            const std::optional<double> side = StrictNumber(rec[static_cast<size_t>(k)]);
+            if (side && *side >= 1 && *side <= zomar::kMaxZones)
+                facing[static_cast<size_t>(*side)] += code == 2 ? 2 : 1;
+        }
+        std::array<double, 6> dims{};
+        for (int k = 0; k < 6; ++k) dims[static_cast<size_t>(k)] = written(9 + k, 7);
+        const double zp = (written(2, 10) - 90.0) * zc::kPi / 180.0;
+        const double ap = written(3, 10) * zc::kPi / 180.0;
+        const double origin[3] = {written(zomar::kFieldX, 10), written(zomar::kFieldY, 10),
+                                  written(zomar::kFieldZ, 10)};
+        const double eh[3] = {-std::sin(ap), std::cos(ap), 0.0};
+        const double ev[3] = {std::sin(zp) * std::cos(ap), std::sin(zp) * std::sin(ap),
+                              std::cos(zp)};
+        for (const auto& [u, v] : zomar::ElementOutline(code, dims)) {
+            double corner[3];
+            bool beyond = false;
+            for (int k = 0; k < 3; ++k) {
+                corner[k] = (origin[k] + u * eh[k] + v * ev[k]) * kFeetPerMetre;
+                const double rounded = std::round(corner[k] * 100.0) / 100.0;
+                beyond = beyond || rounded < zc::kDat1CoordMin || rounded > zc::kDat1CoordMax;
+            }
+            if (!beyond) continue;
+            auto metres = [&](int k) { return platform::fixedText(corner[k] / kFeetPerMetre, 2); };
+            check.refuse({zomar::kSurfaceFile,
+                          src.name[static_cast<size_t>(e)] > 0
+                              ? src.name[static_cast<size_t>(e)] + zomar::kFieldX
+                              : 0,
+                          elementLabel(m, e) + ", position"},
+                         "a corner of the element lies at (" + metres(0) + ", " + metres(1) + ", " +
+                             metres(2) + ") m, beyond what the geometry program takes: " +
+                             "every coordinate from " +
+                             NumberText(zc::kDat1CoordMin / kFeetPerMetre, 4) + " to " +
+                             NumberText(zc::kDat1CoordMax / kFeetPerMetre, 4) + " m");
+            break;
+        }
+    }
+    for (int z = 1; z <= zomar::kMaxZones; ++z)
+        if (facing[static_cast<size_t>(z)] > zc::limits::kMaxZoneSurfaces)
+            check.refuse({zomar::kSurfaceFile, 0, "zone " + std::to_string(z)},
+                         std::to_string(facing[static_cast<size_t>(z)]) +
+                             " element surfaces face the zone (an element with a hole gives "
+                             "two); the calculation programs take at most " +
+                             std::to_string(zc::limits::kMaxZoneSurfaces));
+}
+
 // ---------------------------------------------------------------- the air
 
 std::string pairText(const std::string& pair) {
@@ -305,9 +410,121 @@ void checkFluids(const CaseModel& m, InputCheck& check) {
         const int line = m.sources.fluids[static_cast<size_t>(z)];
         if (line == 0) continue;  // air
         const auto& row = m.fluids[static_cast<size_t>(z)];
-        check.number({zomar::kFluidsFile, line, "zone"}, row[1], {1, zomar::kMaxZones}, kWhole);
         check.number({zomar::kFluidsFile, line, "fluid of zone " + std::to_string(z)}, row[2],
                      zomar::kFluidRange, kWhole);
+    }
+}
+
+// LINE cut at its TABs.
+std::vector<std::string> tabFields(const std::string& line) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = line.find(zomar::kTab, start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+        if (tab == std::string::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+// A zone number as the editors write one: digits without a leading zero.
+std::optional<int> zoneNumberText(const std::string& text) {
+    if (text.empty() || text.size() > 2 || !zomar::IsDigitsOrEmpty(text) || text[0] == '0')
+        return std::nullopt;
+    return std::stoi(text);
+}
+
+// Every line of FLUIDS.INP names its zone as the fluids editor writes it,
+// and each zone once: the reader takes a zone by the number its text starts
+// with, so "1.7.5" or a zone given twice would fill another zone, or the
+// same one again, in silence.
+void checkFluidLines(const CaseModel& m, InputCheck& check) {
+    std::map<int, int> lineOfZone;
+    const auto& lines = m.sources.fluidsText;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        const int line = static_cast<int>(i) + 1;
+        const std::string zone = platform::trimBlanks(tabFields(lines[i]).front());
+        const std::optional<int> z = zoneNumberText(zone);
+        if (!z || *z > zomar::kMaxZones) {
+            check.refuse({zomar::kFluidsFile, line, "zone"},
+                         quoted(zone) + " is not a zone number from 1 to " +
+                             std::to_string(zomar::kMaxZones));
+            continue;
+        }
+        if (const auto [it, fresh] = lineOfZone.emplace(*z, line); !fresh)
+            check.refuse({zomar::kFluidsFile, line, "zone " + std::to_string(*z)},
+                         "the zone is given again; line " + std::to_string(it->second) +
+                             " gives its fluid already");
+    }
+}
+
+// Every line of ADVCONN.INP in the advection editor's form: the pair "a - b"
+// of two zones a < b of the case, a TAB, the distance, a TAB and the area;
+// blank lines and the editor's line of two TABs for a case without pairs
+// pass. The reader takes a line that names no pair of the case for nothing,
+// so a garbled pair would lose its opening in silence. A pair of zones that
+// share no element is left out, as the editor leaves it out, and the run
+// says so; a pair given twice is refused.
+void checkAdvectionLines(const CaseModel& m, InputCheck& check) {
+    const int n = m.zoneCount();
+    std::map<std::string, int> lineOfPair;
+    const auto& lines = m.sources.advConnText;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& text = lines[i];
+        if (text.empty() || text == "\t\t") continue;
+        const int line = static_cast<int>(i) + 1;
+        const std::vector<std::string> fields = tabFields(text);
+        const std::string pair = platform::trimBlanks(fields.front());
+        const ValuePlace at{zomar::kAdvConnFile, line, "zone pair"};
+        const std::size_t dash = pair.find(zomar::kPairSeparator);
+        const std::optional<int> a =
+            dash == std::string::npos ? std::nullopt : zoneNumberText(pair.substr(0, dash));
+        const std::optional<int> b =
+            dash == std::string::npos
+                ? std::nullopt
+                : zoneNumberText(pair.substr(dash + std::string(zomar::kPairSeparator).size()));
+        if (!a || !b || !(*a < *b) || *b > n) {
+            check.refuse(at, quoted(pair) +
+                                 " is not a pair of zones of the case as the advection "
+                                 "editor writes it: the smaller zone number, \"" +
+                                 zomar::kPairSeparator + "\" and the larger, from 1 to " +
+                                 std::to_string(n));
+            continue;
+        }
+        if (fields.size() != 3) {
+            check.refuse(at, "the line holds " + std::to_string(fields.size()) +
+                                 (fields.size() == 1 ? " value" : " values") +
+                                 "; the advection editor writes the zone pair, the distance and "
+                                 "the area, separated by TABs");
+            continue;
+        }
+        if (const auto [it, fresh] = lineOfPair.emplace(pair, line); !fresh) {
+            check.refuse({zomar::kAdvConnFile, line, pairText(pair)},
+                         "the pair is given again; line " + std::to_string(it->second) +
+                             " gives its connection already");
+            continue;
+        }
+        bool shared = false;
+        for (int k = 1; k <= m.advConn.count && k <= zomar::kMaxAdvPairs; ++k)
+            shared = shared || m.advConn.row[static_cast<size_t>(k)][1] == pair;
+        if (!shared)
+            check.notice({zomar::kAdvConnFile, line, pairText(pair)},
+                         "the zones share no element, so the connection is left out");
+    }
+}
+
+// The thermal program stops on a forced flow between a rock bed and the
+// outdoors: the store's air comes from the zones it serves and goes back
+// to them.
+void checkRockBedFlows(const CaseModel& m, InputCheck& check) {
+    const std::string rock = zomar::RockBedOutdoorFlowsText(m.fluids, m.zoneCount(), m.forcedVent);
+    for (std::size_t at = 0; at < rock.size();) {
+        const std::size_t end = rock.find('\r', at);
+        check.refuse(rock.substr(at, end - at) +
+                     ". A rock bed exchanges air only with the volumes it serves: set its flow "
+                     "from the outdoors to 0 in the forced-ventilation editor, or fill the volume "
+                     "with air.");
+        at = end == std::string::npos ? rock.size() : end + 1;
     }
 }
 
@@ -340,6 +557,7 @@ void checkForcedVentilation(const CaseModel& m, InputCheck& check) {
                      "fill it with air.");
         at = end == std::string::npos ? water.size() : end + 1;
     }
+    checkRockBedFlows(m, check);
 }
 
 // ---------------------------------------------------------------- SITE.INP
@@ -376,8 +594,36 @@ std::string dateText(const Date& d) {
     return std::to_string(d.day) + "/" + std::to_string(d.month) + "/" + std::to_string(d.year);
 }
 
-void checkSite(const CaseModel& m, InputCheck& check, std::optional<Date>& firstDay,
-               std::optional<Date>& lastDay) {
+// The climate file that SITE.INP line 5 names, as the thermal program
+// finds it (a relative path from the case folder).
+void checkClimateFile(const std::string& named, const fs::path& caseDir, const ValuePlace& at,
+                      InputCheck& check) {
+    const fs::path file = zomar::ClimateFileOf(named, caseDir);
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    const std::string shown = platform::pathText(file);
+    if (!fs::exists(status))
+        check.refuse(at, "the climate file " + shown + " does not exist");
+    else if (!fs::is_regular_file(status))
+        check.refuse(at, "the climate file " + shown + " is not a regular file");
+    else if (!zomar::FileExists(file))
+        check.refuse(at, "the climate file " + shown + " cannot be read");
+}
+
+// The calculation programs divide the period into the calendar months it
+// touches, at most twelve of them.
+void checkPeriodLength(const Date& first, const Date& last, const ValuePlace& at,
+                       InputCheck& check) {
+    const int months = (last.year - first.year) * 12 + last.month - first.month + 1;
+    if (months > 12)
+        check.refuse(at, "the period from " + dateText(first) + " to " + dateText(last) +
+                             " touches " + std::to_string(months) +
+                             " calendar months; the calculation programs take at most 12 (a "
+                             "month counts when the period touches one of its days)");
+}
+
+void checkSite(const CaseModel& m, const fs::path& caseDir, InputCheck& check,
+               std::optional<Date>& firstDay, std::optional<Date>& lastDay) {
     if (m.sources.siteLines == 0) return;  // a missing SITE.INP is refused as such
     auto site = [&](int line) { return m.site[static_cast<size_t>(line)]; };
     auto place = [&](int line, const std::string& item) {
@@ -386,7 +632,8 @@ void checkSite(const CaseModel& m, InputCheck& check, std::optional<Date>& first
     const std::string l1 = site(1);
     const std::string latitude =
         l1.find(zomar::kTab) == std::string::npos ? l1 : zomar::StrBefore(l1, zomar::kTabText);
-    check.field(place(1, "latitude"), latitude, zomar::kLatitudeRange, kReal, 3, 10, kDat3);
+    // The site editor takes these as typed numbers: digits and at most one point.
+    check.field(place(1, "latitude"), latitude, zomar::kLatitudeRange, kTyped, 3, 10, kDat3);
     const std::string afterLatitude = zomar::StrAfter(l1, zomar::kTabText);
     const std::string wind = afterLatitude.find(zomar::kTab) == std::string::npos
                                  ? afterLatitude
@@ -400,9 +647,10 @@ void checkSite(const CaseModel& m, InputCheck& check, std::optional<Date>& first
                                         : zomar::StrBefore(rest, zomar::kTabText);
         check.number(place(1, "terrain"), terrain, zomar::kTerrainRange, kWhole);
     }
-    check.field(place(2, "longitude"), site(2), zomar::kLongitudeRange, kReal, 3, 10, kDat3);
-    check.field(place(3, "time meridian"), site(3), zomar::kTimeMeridianRange, kReal, 3, 10, kDat3);
-    check.field(place(4, "rotation"), site(4), zomar::kRotationRange, kReal, 3, 10, kDat3);
+    check.field(place(2, "longitude"), site(2), zomar::kLongitudeRange, kTyped, 3, 10, kDat3);
+    check.field(place(3, "time meridian"), site(3), zomar::kTimeMeridianRange, kTyped, 3, 10,
+                kDat3);
+    check.field(place(4, "rotation"), site(4), zomar::kRotationRange, kTyped, 3, 10, kDat3);
     const std::string climate = platform::trimBlanks(site(5));
     if (climate.empty())
         check.refuse(place(5, "climate file"), "no climate file is given");
@@ -411,6 +659,8 @@ void checkSite(const CaseModel& m, InputCheck& check, std::optional<Date>& first
                  return u < 0x20 || u == 0x7f;
              }))
         check.refuse(place(5, "climate file"), "the name holds a control character");
+    else
+        checkClimateFile(climate, caseDir, place(5, "climate file"), check);
     firstDay = siteDate(m, check, 6, "first");
     lastDay = siteDate(m, check, 9, "last");
     if (firstDay && lastDay &&
@@ -419,6 +669,8 @@ void checkSite(const CaseModel& m, InputCheck& check, std::optional<Date>& first
         check.refuse(place(6, "simulation period"), "the first day " + dateText(*firstDay) +
                                                         " comes after the last day " +
                                                         dateText(*lastDay));
+    else if (firstDay && lastDay)
+        checkPeriodLength(*firstDay, *lastDay, place(9, "simulation period"), check);
     // Line 1 of DAT4.DAT takes these three as items of at most 7 characters.
     const auto solar = check.number(place(12, "no-solar option"), site(12), kFlagRange, kWhole);
     if (solar) check.fitsText(place(12, "no-solar option"), site(12), 7, kDat4);
@@ -429,7 +681,7 @@ void checkSite(const CaseModel& m, InputCheck& check, std::optional<Date>& first
     const ValuePlace tPlace = place(14, "outdoor temperature");
     const std::optional<double> given = StrictNumber(site(14));
     const bool notFixed = given && *given == zomar::kNoFixedTemperature && !(fixed && *fixed == 1);
-    if (notFixed || check.number(tPlace, site(14), zomar::kOutdoorTemperatureRange))
+    if (notFixed || check.number(tPlace, site(14), zomar::kOutdoorTemperatureRange, kTyped))
         check.fitsText(tPlace, site(14), 7, kDat4);
 }
 
@@ -654,8 +906,6 @@ void checkWalls(const CaseModel& m, InputCheck& check) {
         if (name.empty()) continue;  // a free number: a placeholder wall
         const std::string label = "wall " + std::to_string(w) + " (" + name + ")";
         const int header = src.header[static_cast<size_t>(w)];
-        check.number({kWallsLib, header, label + ", number"}, src.number[static_cast<size_t>(w)],
-                     {1, zomar::kMaxWalls}, kWhole);
         const int layers =
             std::min(m.walls.WallLayerCount[static_cast<size_t>(w)], zomar::kMaxWallLayers);
         if (layers == 0) check.refuse({kWallsLib, header, label}, "the wall has no layer");
@@ -694,6 +944,41 @@ void checkWalls(const CaseModel& m, InputCheck& check) {
     }
 }
 
+// The header lines of WALLS.LIB as the wall editor writes them: the wall
+// number, a TAB and the name, the walls in ascending number order, each
+// once. The reader takes any line that does not start with a TAB for a
+// header, so a lost line end or a layer line that lost its leading TAB
+// would make other walls of the library in silence.
+void checkWallHeaders(const CaseModel& m, InputCheck& check) {
+    std::map<int, int> lineOfWall;
+    int previous = 0;
+    for (const zomar::WallHeaderLine& h : m.sources.walls.headers) {
+        const std::string label = "wall " + h.number;
+        check.number({kWallsLib, h.line, label + ", number"}, h.number, {1, zomar::kMaxWalls},
+                     kWhole);
+        const ValuePlace at{kWallsLib, h.line, label + ", name"};
+        if (h.name.empty())
+            check.refuse(at,
+                         "the header gives no name; the wall editor writes the number, a "
+                         "TAB and the name");
+        else if (h.name.find(zomar::kTab) != std::string::npos)
+            check.refuse(at,
+                         "the name holds a TAB: a name is the text after the number and one "
+                         "TAB (a layer line may have lost its leading TAB, or two lines "
+                         "their line end)");
+        if (const auto [it, fresh] = lineOfWall.emplace(h.wall, h.line); !fresh)
+            check.refuse({kWallsLib, h.line, label}, "the wall is given again; line " +
+                                                         std::to_string(it->second) +
+                                                         " gives it already");
+        else if (h.wall < previous)
+            check.refuse({kWallsLib, h.line, label},
+                         "wall " + std::to_string(h.wall) + " comes after wall " +
+                             std::to_string(previous) +
+                             "; the walls stand in ascending number order");
+        previous = h.wall;
+    }
+}
+
 // The curtains of MOVEINS.LIB that the elements name.
 void checkCurtains(const CaseModel& m, const std::set<int>& keys, InputCheck& check) {
     for (int key : keys) {
@@ -717,22 +1002,133 @@ void checkCurtains(const CaseModel& m, const std::set<int>& keys, InputCheck& ch
 
 }  // namespace
 
+void takeEditorDefaults(CaseModel& m, InputCheck& check) {
+    // The element editor stores its leakage default for an empty box: a
+    // leakage area of 0 between two zones, else a leakage flow of 1.
+    const auto& src = m.sources.elements;
+    for (int e = 1; e <= std::min(m.elements.ElementCount, zomar::kMaxElements); ++e) {
+        auto& rec = m.elements.ElementData[static_cast<size_t>(e)];
+        std::string& leakage = rec[zomar::kFieldLeakage];
+        if (src.valueLines[static_cast<size_t>(e)] < zomar::kElementFields ||
+            !platform::trimBlanks(leakage).empty() || endsInLeakageLine(m, e))
+            continue;
+        const bool betweenZones =
+            LeadingNumber(rec[zomar::kFieldFront]) > 0 && LeadingNumber(rec[zomar::kFieldBack]) > 0;
+        leakage = betweenZones ? "0" : "1";
+        check.notice({zomar::kSurfaceFile, src.name[static_cast<size_t>(e)] + zomar::kFieldLeakage,
+                      elementLabel(m, e) + ", leakage"},
+                     betweenZones
+                         ? "no value is given; the element editor's default for an element "
+                           "between two zones, a leakage area of 0 m2, is taken"
+                         : "no value is given; the element editor's default, a leakage flow of 1 "
+                           "l/s m2 at 50 Pa, is taken");
+    }
+    // The site editor reads an empty wind value as 0 and stores it so.
+    if (m.sources.siteLines > 0) {
+        const std::string wind = platform::trimBlanks(zomar::StrBefore(
+            zomar::StrAfter(m.site[1], zomar::kTabText) + zomar::kTabText, zomar::kTabText));
+        if (wind.empty())
+            check.notice({zomar::kSiteFile, 1, "wind recalculation"},
+                         "no value is given; the site editor's default, 0 (the wind data are "
+                         "not recalculated), is taken");
+    }
+}
+
 void checkCaseInputs(const CaseModel& m, const fs::path& caseDir, InputCheck& check) {
     std::set<int> curtains;
     ElementCheck(m, check, curtains).run();
+    checkCutElementFile(m, check);
+    checkGeometryLimits(m, check);
     checkAdvection(m, check);
+    checkAdvectionLines(m, check);
     checkFluids(m, check);
+    checkFluidLines(m, check);
     // A case of one zone has no forced ventilation: its FORCEVEN.INP goes.
     if (m.zoneCount() > 1) checkForcedVentilation(m, check);
     std::optional<Date> firstDay, lastDay;
-    checkSite(m, check, firstDay, lastDay);
+    checkSite(m, caseDir, check, firstDay, lastDay);
     if (hasCurtainedWindow(m)) checkCurtainSchedule(m, check);
     checkGeneralParameters(m, check);
     checkOutputs(m, check);
     checkSchedules(m, caseDir, check);
     checkWalls(m, check);
+    checkWallHeaders(m, check);
     checkCurtains(m, curtains, check);
 }
+
+namespace {
+
+// Who the bounds of the gas properties are made for.
+constexpr const char* kAnyFillGas = "a gas that a window may be filled with";
+
+// The properties of a gas type at every temperature of a window (its
+// value + its slope x t for t from -50 to 100 degrees C) against what a gas
+// can have: V holds, at 2 to 9, conductivity, viscosity, density and
+// Prandtl number, each followed by its slope (nothing where a value did not
+// read). AT names the file, the line and the gas type.
+void checkGasProperties(const std::array<std::optional<double>, 10>& v, const ValuePlace& at,
+                        InputCheck& check) {
+    struct Property {
+        const char* name;
+        const zomar::ValueRange* range;
+        const char* unit;
+    };
+    static const Property properties[4] = {{"conductivity", &zomar::kGasConductivityRange, "W/m K"},
+                                           {"viscosity", &zomar::kGasViscosityRange, "kg/m s"},
+                                           {"density", &zomar::kGasDensityRange, "kg/m3"},
+                                           {"Prandtl number", &zomar::kGasPrandtlRange, ""}};
+    auto place = [&](const std::string& item) {
+        return ValuePlace{at.file, at.line, at.item + ", " + item};
+    };
+    auto unitText = [](const char* unit) { return *unit ? std::string(" ") + unit : ""; };
+    const double temperatures[3] = {zomar::kGasColdest, 0.0, zomar::kGasWarmest};
+    bool all = true;  // every value read and within its bounds
+    std::array<std::array<double, 3>, 4> at3{};
+    for (int p = 0; p < 4; ++p) {
+        const auto& a = v[static_cast<size_t>(2 + 2 * p)];
+        const auto& b = v[static_cast<size_t>(3 + 2 * p)];
+        if (!a || !b) {
+            all = false;
+            continue;
+        }
+        const Property& prop = properties[p];
+        bool refused = false;
+        for (int t = 0; t < 3 && !refused; ++t) {
+            const double value = *a + *b * temperatures[t];
+            at3[static_cast<size_t>(p)][static_cast<size_t>(t)] = value;
+            if (!(value > 0.0)) {
+                check.refuse(place(prop.name),
+                             "the value at t degrees C (value + slope x t) is not above 0 for t "
+                             "from -50 to 100");
+                refused = true;
+            } else if (!prop.range->holds(value)) {
+                check.refuse(place(prop.name), "the value at t degrees C (value + slope x t) is " +
+                                                   NumberText(value, kDoubleDigits) + " at " +
+                                                   NumberText(temperatures[t]) + " degrees C; " +
+                                                   kAnyFillGas + " has a " + prop.name + " " +
+                                                   rangeText(*prop.range) + unitText(prop.unit));
+                refused = true;
+            }
+        }
+        all = all && !refused;
+    }
+    if (!all) return;
+    // The specific heat that the four give: Prandtl number x conductivity / viscosity.
+    for (int t = 0; t < 3; ++t) {
+        const auto ut = static_cast<size_t>(t);
+        const double cp = at3[3][ut] * at3[0][ut] / at3[1][ut];
+        if (!zomar::kGasSpecificHeatRange.holds(cp)) {
+            check.refuse(
+                place("specific heat"),
+                "Prandtl number x conductivity / viscosity gives " + NumberText(cp, kDoubleDigits) +
+                    " J/kg K at " + NumberText(temperatures[t]) + " degrees C; " + kAnyFillGas +
+                    " has a specific heat " + rangeText(zomar::kGasSpecificHeatRange) + " J/kg K");
+            return;
+        }
+    }
+}
+
+}  // namespace
 
 void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
                   InputCheck& check) {
@@ -833,14 +1229,7 @@ void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
                 v[static_cast<size_t>(k)].reset();
             }
         }
-        for (int k = 2; k <= 8; k += 2) {
-            const auto& a = v[static_cast<size_t>(k)];
-            const auto& b = v[static_cast<size_t>(k + 1)];
-            if (a && b && !(*a - 50.0 * *b > 0.0 && *a + 100.0 * *b > 0.0))
-                check.refuse({kGasLib, line, label + ", " + gasValues[k - 1]},
-                             "the value at t degrees C (value + slope x t) is not above 0 for t "
-                             "from -50 to 100");
-        }
+        checkGasProperties(v, {kGasLib, line, label}, check);
     }
 
     const zomar::WndTp& wnd = tables.wnd;
@@ -865,6 +1254,10 @@ void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
             if (!glassNames.count(zomar::ToLowerText(glassName)))
                 check.refuse({kWindowTypesLib, line, label + ", glass of pane " + pane},
                              quoted(glassName) + " is not in " + kGlassLib);
+            // The window library takes anything but "Yes" for a pane the right way round.
+            oneOf(check, {kWindowTypesLib, line, label + ", reversed coating of pane " + pane},
+                  c[static_cast<size_t>(4 * p)], {"Yes", "No"},
+                  "Yes or No, as the window-type editor writes it");
             if (p == static_cast<int>(*panes)) break;
             check.number({kWindowTypesLib, line, label + ", gap after pane " + pane + " (mm)"},
                          c[static_cast<size_t>(4 * p + 1)], zomar::kGapRange);

@@ -16,6 +16,12 @@ namespace zomar::runner {
 
 namespace fs = std::filesystem;
 
+// Fills in MODEL the empty values that an editor never leaves empty with
+// the default that editor stores (the leakage of an element; the wind value
+// of SITE.INP, which the writers take as 0), each told as a notice of CHECK.
+// Runs before checkCaseInputs.
+void takeEditorDefaults(zomar::CaseModel& model, InputCheck& check);
+
 // Checks MODEL, read from the case folder CASEDIR, into CHECK. A case of one
 // zone is checked without its forced ventilation, which it does not keep.
 void checkCaseInputs(const zomar::CaseModel& model, const fs::path& caseDir, InputCheck& check);

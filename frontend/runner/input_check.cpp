@@ -34,7 +34,8 @@ bool isIntegerText(const std::string& t, double value) {
 std::string wanted(const ValueRange& range, NumberKind kind) {
     const std::string bounds = rangeText(range);
     return std::string(kind == NumberKind::Whole ? "a whole number" : "a number") +
-           (bounds.empty() ? "" : " " + bounds);
+           (bounds.empty() ? "" : " " + bounds) +
+           (kind == NumberKind::Typed ? ", written as digits with at most one decimal point" : "");
 }
 
 }  // namespace
@@ -51,11 +52,24 @@ std::string rangeText(const ValueRange& r) {
     return "from " + boundText(r.min) + " to " + boundText(r.max);
 }
 
+namespace {
+
+// "FILE, line N, ITEM: TEXT", without the parts that AT does not give.
+std::string placed(const ValuePlace& at, const std::string& text) {
+    std::string out = at.file;
+    if (at.line > 0) out += ", line " + std::to_string(at.line);
+    if (!at.item.empty()) out += ", " + at.item;
+    return out + ": " + text;
+}
+
+}  // namespace
+
 void InputCheck::refuse(const ValuePlace& at, const std::string& problem) {
-    std::string text = at.file;
-    if (at.line > 0) text += ", line " + std::to_string(at.line);
-    if (!at.item.empty()) text += ", " + at.item;
-    refusals_.push_back(text + ": " + problem);
+    refusals_.push_back(placed(at, problem));
+}
+
+void InputCheck::notice(const ValuePlace& at, const std::string& what) {
+    notices_.push_back(placed(at, what));
 }
 
 void InputCheck::refuse(const std::string& text) {
@@ -84,7 +98,8 @@ std::optional<double> InputCheck::read(const ValuePlace& at, const std::string& 
             refuse(at, quoted + " is not " + wanted(range, kind));
         return std::nullopt;
     }
-    if ((kind == NumberKind::Whole && !isIntegerText(t, *v)) || !range.holds(*v)) {
+    if ((kind == NumberKind::Whole && !isIntegerText(t, *v)) ||
+        (kind == NumberKind::Typed && !IsNumberText(t)) || !range.holds(*v)) {
         refuse(at, quoted + " is not " + wanted(range, kind));
         return std::nullopt;
     }

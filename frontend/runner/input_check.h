@@ -25,6 +25,8 @@ struct ValuePlace {
 enum class NumberKind {
     Real,   // any number
     Whole,  // a whole number written as one: digits, "-" before a negative one
+    Typed,  // a number as a form editor takes it: digits with at most one
+            // point and a sign before them, no exponent
 };
 
 // How many refusals a message shows before "and N more".
@@ -36,6 +38,11 @@ class InputCheck {
     void refuse(const ValuePlace& at, const std::string& problem);
     // Records a refusal worded by its caller.
     void refuse(const std::string& text);
+    // Records what the preparation does with a value that no editor stores
+    // as it stands but that has one sound reading (an empty value the editor
+    // would store its default for, a line that applies to nothing): "FILE,
+    // line N, ITEM: WHAT". The run tells these once the case is prepared.
+    void notice(const ValuePlace& at, const std::string& what);
 
     // The value of TEXT when it holds one number (NumberKind) within RANGE
     // and nothing else; nothing, after a refusal, otherwise (also for an
@@ -62,12 +69,14 @@ class InputCheck {
                   const std::string& prepared);
 
     const std::vector<std::string>& refusals() const { return refusals_; }
+    const std::vector<std::string>& notices() const { return notices_; }
     bool passed() const { return refusals_.empty(); }
 
   private:
     std::optional<double> read(const ValuePlace& at, const std::string& text,
                                const ValueRange& range, NumberKind kind, bool emptyAllowed);
     std::vector<std::string> refusals_;
+    std::vector<std::string> notices_;
 };
 
 // What a range allows, in words: "from 0 to 100", "above 0, at most 999999",

@@ -41,11 +41,14 @@ std::vector<std::string> readCase(const PrepareContext& ctx, zomar::CaseModel& m
                            std::to_string(zomar::kMaxZones) + "; a case has at most " +
                            std::to_string(zomar::kMaxZones) + " zones");
     for (const zomar::ReadResult& r : read.all) {
-        if (!r.failed()) continue;
         const std::string name = zomar::ToUpperText(r.file.filename().string());
         const bool geometry = name == zomar::kSurfaceFile || name == zomar::kAdvConnFile ||
                               name == zomar::kFluidsFile;
-        if (wholeCase || geometry) problems.push_back(zomar::ReadProblemText(r));
+        if (!wholeCase && !geometry) continue;
+        if (r.failed()) problems.push_back(zomar::ReadProblemText(r));
+        // A file that no editor could have written is not read as another one.
+        if (const std::string stray = zomar::StrayByteText(r); !stray.empty())
+            problems.push_back(stray);
     }
     if (wholeCase && read.site.outcome == zomar::ReadOutcome::Missing)
         problems.push_back(
@@ -89,9 +92,11 @@ PrepareResult prepareCase(const PrepareContext& context) {
     auto model = std::make_unique<zomar::CaseModel>();
     result.refusals = readCase(context, *model, true);
     InputCheck check;
+    takeEditorDefaults(*model, check);
     checkCaseInputs(*model, context.caseDir, check);
     result.refusals.insert(result.refusals.end(), check.refusals().begin(), check.refusals().end());
     if (!result.prepared()) return result;
+    result.notices = check.notices();
 
     // A case of one zone has no forced ventilation: its only connection is
     // from the outdoors, which no fan can balance.

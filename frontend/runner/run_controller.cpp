@@ -7,6 +7,7 @@
 #include "frontend/model/text_helpers.h"
 #include "frontend/runner/case_results.h"
 #include "frontend/runner/flags.h"
+#include "frontend/runner/input_check.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/runner/window_library.h"
 #include "platform/files.h"
@@ -218,8 +219,9 @@ PrepareResult RunController::prepareTelling(const PrepareContext& ctx) {
     // A refused case shows every refusal; what the preparation did beside
     // the four files is told.
     PrepareResult prepared = prepareCase(ctx);
-    for (const std::string& notice : prepared.notices)
-        prompter_.message(kCalculationTitle, notice, Buttons::Ok, Icon::Information);
+    if (!prepared.notices.empty())
+        prompter_.message(kCalculationTitle, refusalText(prepared.notices), Buttons::Ok,
+                          Icon::Information);
     return prepared;
 }
 

@@ -179,15 +179,21 @@ bool createWindowLibrary(const fs::path& projectDir, std::string& problem) {
     auto tables = std::make_unique<zomar::GlazingTables>();
     auto where = std::make_unique<GlazingLines>();
     // A library that cannot be read, or holds more than the tables take,
-    // would give a window library without some of its types.
+    // would give a window library without some of its types; one that holds
+    // a byte no editor writes would be read as another library.
     for (const zomar::ReadResult& r :
          {zomar::ReadGlassTypes(projectDir, tables->glass, &where->glass),
           zomar::ReadGasTypes(projectDir, tables->gas, &where->gas),
-          zomar::ReadWindowTypes(projectDir, tables->wnd, &where->windowTypes)})
+          zomar::ReadWindowTypes(projectDir, tables->wnd, &where->windowTypes)}) {
         if (r.failed()) {
             problem = zomar::ReadProblemText(r);
             return false;
         }
+        if (const std::string stray = zomar::StrayByteText(r); !stray.empty()) {
+            problem = stray;
+            return false;
+        }
+    }
     // Every value the file hands on, all refusals at once.
     InputCheck check;
     checkGlazing(*tables, *where, check);

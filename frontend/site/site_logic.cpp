@@ -98,7 +98,7 @@ SiteCheck checkSiteFields(const SiteForm& f, const fs::path& caseDir) {
         check.fail(SiteField::FDYear, "Last date must be greater than First date");
     // Any length and blanks inside pass: the programs read the whole record.
     const std::string climate = platform::trimBlanks(f[SiteField::Climate]);
-    if (hasControlCharacter(climate) || !FileExists(climateFileOf(climate, caseDir)))
+    if (hasControlCharacter(climate) || !FileExists(ClimateFileOf(climate, caseDir)))
         check.fail(SiteField::Climate, "File does not exist, or has a control character in it");
     const std::string tt = platform::trimBlanks(f[SiteField::T_T]);
     if (!tt.empty() && !(IsNumberText(tt) && LeadingNumber(tt) >= kOutdoorTemperatureRange.min &&
@@ -131,15 +131,8 @@ std::vector<std::string> siteInpLines(const SiteForm& f) {
 
 // ---- the climate file -------------------------------------------------------
 
-fs::path climateFileOf(const std::string& text, const fs::path& caseDir) {
-    const fs::path typed(platform::trimBlanks(text));
-    if (typed.empty()) return {};
-    const fs::path full = typed.is_relative() && !caseDir.empty() ? caseDir / typed : typed;
-    return platform::resolveFile(full.parent_path(), full.filename().string());
-}
-
 std::optional<bool> climateHasWindData(const std::string& path, const fs::path& caseDir) {
-    const fs::path file = climateFileOf(path, caseDir);
+    const fs::path file = ClimateFileOf(path, caseDir);
     if (file.empty() || !FileExists(file)) return std::nullopt;
     auto in = TextFile::open(file);
     if (!in) return std::nullopt;
@@ -220,7 +213,7 @@ bool SiteEditor::load() {
         form_[SiteField::Rotation] = site[4];
         form_[SiteField::Climate] = site[5];
         windTest();
-        const fs::path climate = climateFileOf(site[5], caseDir());
+        const fs::path climate = ClimateFileOf(site[5], caseDir());
         if (FileExists(climate))
             start = climate.parent_path();
         else

@@ -65,10 +65,8 @@ std::vector<std::string> siteInpLines(const SiteForm& form);
 
 // ---- the climate file -------------------------------------------------------
 
-// The file that the climate path TEXT names for the programs: they run in
-// the case folder CASEDIR, so a relative path starts there, and the file
-// name is matched without regard to letter case. Empty for an empty text.
-fs::path climateFileOf(const std::string& text, const fs::path& caseDir = {});
+// The file that a climate path names for the programs: ClimateFileOf of
+// the case model.
 
 // The wind-data test of a typed or chosen path: nothing when the trimmed
 // path names no readable file; else whether the first line, trimmed, has

@@ -78,6 +78,50 @@ TEST_F(TrimmedLines, ReadTrimmedLineAcceptsCrLfAndLfAndKeepsTabs) {
     EXPECT_EQ(ReadTrimmedLine(*file), "");
 }
 
+// How a file stands as text, which the preparation judges it by: a byte
+// below 0x20 other than TAB inside a line (a CR without its LF among them)
+// and a last line without its line end; bytes from 0x80 up are text.
+TEST_F(TrimmedLines, TheShapeOfAFileTellsTheBytesThatNoEditorWrites) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int lines;
+        bool ended;
+        int strayLine, strayColumn;
+        unsigned char stray;
+    };
+    const std::vector<Case> cases{
+        {"an empty file", "", 0, true, 0, 0, 0},
+        {"CR LF and LF lines with TABs", "a\tb\r\nc\n", 2, true, 0, 0, 0},
+        {"a last line without its end", "a\r\nb", 2, false, 0, 0, 0},
+        {"Latin-1 umlauts and a high byte", "K\xE4\xFCr\xFF\r\n", 1, true, 0, 0, 0},
+        {"a NUL inside the second line", std::string("a\r\nb\0c\r\n", 8), 2, true, 2, 2, 0},
+        {"a CR that no LF follows", "a\rb\r\n", 1, true, 1, 2, '\r'},
+        {"a CR at the very end", "ab\r", 1, false, 1, 3, '\r'},
+        {"CR CR LF", "ab\r\r\n", 1, true, 1, 3, '\r'},
+        {"an escape and a later NUL", std::string("x\x1by\0\r\n", 6), 1, true, 1, 2, 0x1B},
+    };
+    for (const Case& c : cases) {
+        write(dir_ / "f.txt", c.bytes);
+        ReadResult r;
+        ASSERT_TRUE(OpenForReading(dir_ / "f.txt", r)) << c.what;
+        EXPECT_EQ(r.text.lines, c.lines) << c.what;
+        EXPECT_EQ(r.text.lastLineEnded, c.ended) << c.what;
+        EXPECT_EQ(r.text.strayLine, c.strayLine) << c.what;
+        EXPECT_EQ(r.text.strayColumn, c.strayColumn) << c.what;
+        EXPECT_EQ(r.text.strayByte, c.stray) << c.what;
+        EXPECT_EQ(StrayByteText(r).empty(), c.strayLine == 0) << c.what;
+    }
+    write(dir_ / "f.txt", "1\tW\r\n\t6\r10\r\n");
+    ReadResult r;
+    ASSERT_TRUE(OpenForReading(dir_ / "f.txt", r));
+    EXPECT_EQ(StrayByteText(r).rfind("f.txt, line 2, column 3: a carriage return (0x0D) that no "
+                                     "line feed follows stands inside the line",
+                                     0),
+              0u)
+        << StrayByteText(r);
+}
+
 TEST_F(TrimmedLines, FileExistsOnlyForReadableFilesAndNeverCreatesOne) {
     write(dir_ / "there.txt", "x");
     fs::create_directories(dir_ / "folder");

@@ -30,7 +30,7 @@ struct Install {
                    element("Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "", "",
                                    "", "1", "70", "70", "90", "90"}));
         writeLines(project / "case1" / "THERMAL.INP", {"XXXXXX"});
-        writeLines(project / "case1" / "SITE.INP", siteInput());
+        writeSite(project / "case1");
         writeLines(root / "ErrorCodesZomar" / "ErrorsZomar.err",
                    {"201 Zkf", "A surface of a zone sees no other surface.", ""});
     }
@@ -184,6 +184,13 @@ TEST(CommandLine, TheRunTellsThatAOneZoneCaseLostItsForcedVentilation) {
     std::string output;
     EXPECT_EQ(in.run(output), 0) << output;
     EXPECT_NE(output.find("FORCEVEN.INP deleted: the case has one zone\n"), std::string::npos)
+        << output;
+    // What the preparation did is told in one message: the box leaves its
+    // leakage empty, which takes the element editor's default.
+    EXPECT_NE(output.find("] SURFACE.INP, line 30, element 1 (Box), leakage: no value is given; "
+                          "the element editor's default, a leakage flow of 1 l/s m2 at 50 Pa, is "
+                          "taken\n    FORCEVEN.INP deleted: the case has one zone\n"),
+              std::string::npos)
         << output;
     EXPECT_FALSE(fs::exists(in.project / "case1" / "FORCEVEN.INP"));
     EXPECT_EQ(in.run(output), 0) << output;

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "frontend/runner/tests/test_support.h"
 #include "platform/files.h"
+#include "platform/testing/normal_user.h"
 #include "platform/tests/support/comma_locale.h"
 
 using namespace runner_test;
@@ -28,8 +30,8 @@ void expectPrepared(const PrepareContext& context) {
     EXPECT_TRUE(r.prepared()) << r.refusalMessage();
 }
 
-// Project "proj" with case "fixture": two zones, zone 2 a rock bed, window
-// type 1 in the project's WNDTP.LIB.
+// Project "proj" with case "fixture": two air zones, window type 1 in the
+// project's WNDTP.LIB.
 //  SouthWall: rectangle with a hole (window 1 with curtain 1) outdoors -> zone 1
 //  Screen:    outdoor shading screen
 //  Partition: wall 3 between zone 1 (front) and zone 2
@@ -38,6 +40,8 @@ struct Fixture {
     TempDir tmp{"prep"};
     fs::path project = tmp.path / "proj";
     fs::path caseDir = project / "fixture";
+    // A climate file whose path holds blanks.
+    fs::path climate = tmp.path / "climate dir" / "Quorlin long name.cli";
 
     Fixture() {
         writeLines(project / "WALLS.LIB",
@@ -66,13 +70,14 @@ struct Fixture {
                     {"0", "90", "180", "0", "4", "1", "0", "2", "1.2", "1.0", "", "", "", "",    "",
                      "",  "",   "",    "",  "1", "",  "",  "",  "",    "",    "", "", "", "1.25"}));
         writeLines(caseDir / "SURFACE.INP", s);
-        writeLines(caseDir / "FLUIDS.INP", {"1\t1", "2\t3"});
+        writeLines(caseDir / "FLUIDS.INP", {"1\t1", "2\t1"});
         writeLines(caseDir / "ADVCONN.INP", {"1 - 2\t2.5\t1.6"});
         // Balanced: 12.5 l/s from outdoors into zone 1, on to zone 2 and out.
         writeLines(caseDir / "FORCEVEN.INP", {"1\t2\t12.5", "0\t1\t12.5", "0\t2\t-12.5"});
-        writeLines(caseDir / "SITE.INP", {"57.7\t 1\t 2\t", "-12.5", "15", "10",
-                                          "/data/climate dir/Quorlin long name.cli", "2008", "11",
-                                          "15", "2009", "2", "10", "0", "0", "-1000"});
+        writeLines(climate, {"C0 Quorlin"});
+        writeLines(caseDir / "SITE.INP",
+                   {"57.7\t 1\t 2\t", "-12.5", "15", "10", climate.string(), "2008", "11", "15",
+                    "2009", "2", "10", "0", "0", "-1000"});
         writeLines(caseDir / "GENPARS.INP", {"N", "20", "1.87", "", "", "20", "Y"});
         writeLines(caseDir / "OUTPUT.INP",
                    {"2", "-1 ", "-1 ", "1\t-1\t0\t-1\t0\t0\t-1\t-1\t", "2\t0\t0\t0\t0\t0\t0\t0\t"});
@@ -112,7 +117,13 @@ std::vector<std::string> defaultZoneBlock() {
 
 TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
     Fixture f;
-    expectPrepared(f.context());
+    const zomar::runner::PrepareResult r = prepareCase(f.context());
+    ASSERT_TRUE(r.prepared()) << r.refusalMessage();
+    // The screen's record (lines 31 to 60) leaves its leakage empty.
+    EXPECT_EQ(r.notices, std::vector<std::string>{
+                             "SURFACE.INP, line 60, element 2 (Screen), leakage: no value is "
+                             "given; the element editor's default, a leakage flow of 1 l/s m2 at "
+                             "50 Pa, is taken"});
 
     EXPECT_EQ(
         readRaw(f.caseDir / "DAT1.DAT"),
@@ -120,7 +131,7 @@ TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
             "Fixture house",   // headline
             "   2.00   4.00",  // zones (highest zone number 2), elements 4
             "   1.00",         // FLUIDS.INP zone 1: air
-            "   3.00",         // FLUIDS.INP zone 2: rock bed
+            "   1.00",         // FLUIDS.INP zone 2: air
             "   2.50   1.60",  // ADVCONN.INP pair 1 - 2: distance, area
             // SouthWall: name (10), shape 2+1, zenith, azimuth, x, y, z (10.2), front 0, back 1
             // (5.2)
@@ -132,12 +143,12 @@ TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
             "1",                          // hole window type
             // Screen: shape 0+1, zenith 0, position (5.5, 0, 2.6), outdoors on both sides
             "Screen          1.00      0.00      0.00      5.50      0.00      2.60 0.00 0.00",
-            // kind 0, number 0, absorptance 60%, transmittance 10%, empty leakage
-            "   4.00   0.50   0.00   0.00   0.00   0.00 0.00 0.00 0.60 0.10 0.00    0.0000",
+            // kind 0, number 0, absorptance 60%, transmittance 10%; its leakage is empty: the
+            // element editor's 1 for an element that is not between two zones
+            "   4.00   0.50   0.00   0.00   0.00   0.00 0.00 0.00 0.60 0.10 0.00    1.0000",
             // Partition: shape 0+1, zenith 90, x 2.5, front zone 1, back zone 2
             "Partition       1.00     90.00      0.00      2.50      0.00      0.00 1.00 2.00",
-            // A, B, four zeros of a rectangle; kind 1, wall 3, absorptances 50%, 50%, leakage field
-            // 29 empty
+            // A, B, four zeros of a rectangle; kind 1, wall 3, absorptances 50%, 50%, leakage 0
             "   4.00   2.50   0.00   0.00   0.00   0.00 1.00 3.00 0.50 0.50 0.00    0.0000",
             " .9  .9",  // emittances 90% and 90%
             // Window: shape 0+1, zenith 90, azimuth 180, position (0, 4, 1), outdoors -> zone 2
@@ -188,11 +199,11 @@ TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
     std::vector<std::string> dat4{
         "4 0 0 -1000 3",  // accuracy 4, sun, hourly temperature, -1000, terrain index 2 + 1 (wind
                           // on)
-        "/data/climate dir/Quorlin long name.cli",  // the climate path written whole
-        "Fixture house",                            // headline
-        "1",                // GENPARS line 1 "N": sky radiation not included
-        "       20.",       // passes over the first day
-        "        2.",       // output type 2
+        f.climate.string(),  // the climate path written whole
+        "Fixture house",     // headline
+        "1",                 // GENPARS line 1 "N": sky radiation not included
+        "       20.",        // passes over the first day
+        "        2.",        // output type 2
         "1.87 15.0 -1 .2",  // soil resistance, exterior 15.0 (empty, "N"), interior -1 (empty), 20%
                             // as .2
         "     1    -2",     // hourly zone-load table for 2 zones
@@ -210,7 +221,8 @@ TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
              "      0.00",   // capacities follow
              "      -13.",   // 1 -> 2: 12.5 l/s, negated and rounded away from zero
              "       13.",   // outdoors -> 1: 12.5 rounded
-             "      0.00",   // zone 2 (rock bed): no furniture line
+             "     -1.00",   // zone 2 (air): no furniture
+             "      0.00",   // capacities follow
              "      -13.",   // outdoors -> 2: -12.5 rounded away from zero
              "        0.",   // one curtain type for all
              ".3 0.12 .2 ",  // absorptance 30%, resistance, transmittance 20%
@@ -248,7 +260,7 @@ TEST(PreparedFiles, OneZoneCaseLosesItsForcedVentilationOnlyWhenPrepared) {
     const std::vector<std::string> box =
         element("Box", {"0",  "90", "0",  "0",  "0", "0", "0", "1", "3", "2", "", "", "", "", "1",
                         "70", "70", "90", "90", "",  "",  "",  "",  "",  "",  "", "", "", "1"});
-    writeLines(caseDir / "SITE.INP", siteInput());
+    writeSite(caseDir);
     // A damaged element file: the second element, of zone 2, lost its last
     // line, so the case reads as one zone. It is refused and keeps its fans.
     std::vector<std::string> damaged = box;
@@ -305,6 +317,34 @@ TEST(PreparedFiles, AWaterZoneWithAForcedFlowIsRefused) {
     EXPECT_TRUE(fs::exists(f.caseDir / "DAT4.DAT"));
 }
 
+// A rock bed takes no outdoor air and gives none: a forced flow between it
+// and the outdoors is refused by name, as the thermal program would stop on
+// it. Without one the rock bed is prepared, its block without the
+// furniture line of an air zone.
+TEST(PreparedFiles, ARockBedWithAFlowFromOrToTheOutdoorsIsRefused) {
+    Fixture f;
+    writeLines(f.caseDir / "FLUIDS.INP", {"1\t1", "2\t3"});
+    const zomar::runner::PrepareResult refused = prepareCase(f.context());
+    EXPECT_NE(refused.refusalMessage().find(
+                  "Volume 2 is a rock bed, but FORCEVEN.INP gives it a flow from or to the "
+                  "outdoors: 0 -> 2: -12.5 l/s. A rock bed exchanges air only with the volumes it "
+                  "serves"),
+              std::string::npos)
+        << refused.refusalMessage();
+    EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT"));
+    // The flow between the two volumes is no outdoor flow of the rock bed.
+    EXPECT_EQ(refused.refusalMessage().find("1 -> 2"), std::string::npos);
+    writeLines(f.caseDir / "FORCEVEN.INP", {"1\t2\t0", "0\t1\t0", "0\t2\t0"});
+    expectPrepared(f.context());
+    EXPECT_NE(readRaw(f.caseDir / "DAT1.DAT").find("\r\n   1.00\r\n   3.00\r\n"),
+              std::string::npos);
+    // Zone 1 (air): no furniture, capacities, 1 -> 2, outdoors -> 1; zone 2
+    // (rock bed): capacities, outdoors -> 2; then the curtain.
+    EXPECT_TRUE(readRaw(f.caseDir / "DAT4.DAT")
+                    .ends_with("     -1.00\r\n      0.00\r\n        0.\r\n        0.\r\n"
+                               "      0.00\r\n        0.\r\n        0.\r\n.3 0.12 .2 \r\n"));
+}
+
 // An element file of version 1.2 (29 lines to an element) is refused with
 // the converter named, whatever it would give when read as the new form:
 // one element that loses its leakage, or sides naming zones above 8.
@@ -345,7 +385,7 @@ TEST(PreparedFiles, AnOldFormElementFileIsRefusedNamingTheConverter) {
 TEST(PreparedFiles, CaseWithoutSurfacesGivesCountsZeroAndNothingMore) {
     TempDir tmp("empty");
     fs::path project = tmp.path / "p", caseDir = project / "c";
-    writeLines(caseDir / "SITE.INP", siteInput());
+    writeSite(caseDir);
     expectPrepared({project, caseDir, "Empty", "2"});
     EXPECT_EQ(readRaw(caseDir / "DAT1.DAT"), crlf({"Empty", "   0.00   0.00"}));
     EXPECT_EQ(readRaw(caseDir / "DAT2.DAT"), crlf({"Empty", "        0."}));
@@ -394,7 +434,7 @@ TEST(PreparedFiles, ZoneNumbersWithAGapKeepTheUnusedZone) {
     s.insert(s.end(), b.begin(), b.end());
     writeLines(caseDir / "SURFACE.INP", s);
     writeLines(caseDir / "FLUIDS.INP", {"3\t2"});
-    writeLines(caseDir / "SITE.INP", siteInput());
+    writeSite(caseDir);
     expectPrepared({project, caseDir, "Gap", "2"});
     std::vector<std::string> dat1 = platform::splitLines(readRaw(caseDir / "DAT1.DAT"));
     // Zones 1 to 3, zone 2 unused: three fluid lines, three pair lines.
@@ -505,4 +545,175 @@ TEST(PreparedFiles, InputBeyondTheTablesOrUnreadableIsRefusedAndNothingIsWritten
         for (const char* dat : {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"})
             EXPECT_FALSE(fs::exists(f.caseDir / dat)) << c.what << ": " << dat;
     }
+}
+
+namespace {
+
+// A case of one zone made of COUNT walls of 3 m x 2 m facing it, HOLES of
+// them rectangles with a window in a hole, in project PROJECT.
+void writeWalls(const fs::path& project, const fs::path& caseDir, int count, int holes) {
+    writeLines(project / "WALLS.LIB", {"1\tW", "\t6\t100"});
+    writeLines(project / "OPAQUE.LIB", {"6\tWool\t0.04\t0.24\t50"});
+    writeLines(project / "WNDTP.LIB", {"1\tDouble\t2\tClear4\tNo\t12\tAir\tClear4\tNo\t"});
+    std::vector<std::string> s;
+    for (int e = 1; e <= count; ++e) {
+        const bool hole = e <= holes;
+        const std::vector<std::string> one = element("W" + std::to_string(e), {hole ? "2" : "0",
+                                                                               "90",
+                                                                               "0",
+                                                                               "0",
+                                                                               "0",
+                                                                               "0",
+                                                                               "0",
+                                                                               "1",
+                                                                               "3",
+                                                                               "2",
+                                                                               hole ? "0.5" : "",
+                                                                               hole ? "0.5" : "",
+                                                                               hole ? "1.5" : "",
+                                                                               hole ? "1.5" : "",
+                                                                               "1",
+                                                                               "70",
+                                                                               "70",
+                                                                               "90",
+                                                                               "90",
+                                                                               "",
+                                                                               "",
+                                                                               "",
+                                                                               "",
+                                                                               "",
+                                                                               "",
+                                                                               "",
+                                                                               hole ? "1" : "",
+                                                                               "",
+                                                                               "1"});
+        s.insert(s.end(), one.begin(), one.end());
+    }
+    writeLines(caseDir / "SURFACE.INP", s);
+    writeSite(caseDir);
+}
+
+}  // namespace
+
+// The geometry program, the view factors and the thermal program take at
+// most 27 surfaces facing one zone, and an element with a hole gives two: a
+// case beyond is refused at the preparation, naming the zone and the count.
+TEST(PreparedFiles, AZoneFacedByMoreSurfacesThanTheProgramsTakeIsRefused) {
+    struct Case {
+        int walls, holes;
+        bool prepared;
+    };
+    for (const Case& c :
+         {Case{27, 0, true}, Case{28, 0, false}, Case{27, 1, false}, Case{26, 1, true}}) {
+        TempDir tmp("faces");
+        const fs::path project = tmp.path / "p", caseDir = project / "c";
+        writeWalls(project, caseDir, c.walls, c.holes);
+        const zomar::runner::PrepareResult r = prepareCase({project, caseDir, "Faces", "2"});
+        const int faces = c.walls + c.holes;
+        EXPECT_EQ(r.prepared(), c.prepared) << faces << ": " << r.refusalMessage();
+        if (!c.prepared) {
+            EXPECT_NE(r.refusalMessage().find(
+                          "SURFACE.INP, zone 1: " + std::to_string(faces) +
+                          " element surfaces face the zone (an element with a hole gives two); "
+                          "the calculation programs take at most 27"),
+                      std::string::npos)
+                << r.refusalMessage();
+        }
+    }
+}
+
+// A line of ADVCONN.INP for two zones of the case that share no element
+// applies to no opening, as the advection editor sees it: the case is
+// prepared without it, the pair gets 0 and 0 in DAT1.DAT, and the run says
+// which line was left out.
+TEST(PreparedFiles, AnAdvectionLineOfZonesThatShareNoElementIsLeftOutAndTold) {
+    Fixture f;
+    // The window now faces a zone 3 of its own; the flows of the file
+    // still balance with the connections of three zones.
+    std::vector<std::string> s = platform::splitLines(readRaw(f.caseDir / "SURFACE.INP"));
+    ASSERT_EQ(s.at(98), "\t2");  // the window's back side
+    s[98] = "\t3";
+    writeLines(f.caseDir / "SURFACE.INP", s);
+    writeLines(f.caseDir / "ADVCONN.INP", {"1 - 2\t2.5\t1.6", "1 - 3\t4\t2", "", "\t\t"});
+    const zomar::runner::PrepareResult r = prepareCase(f.context());
+    ASSERT_TRUE(r.prepared()) << r.refusalMessage();
+    EXPECT_NE(std::find(r.notices.begin(), r.notices.end(),
+                        "ADVCONN.INP, line 2, zones 1 - 3: the zones share no element, so the "
+                        "connection is left out"),
+              r.notices.end());
+    // Three fluid lines, then the pairs 1-2, 1-3 and 2-3.
+    const std::vector<std::string> dat1 = platform::splitLines(readRaw(f.caseDir / "DAT1.DAT"));
+    ASSERT_GE(dat1.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(dat1.begin() + 5, dat1.begin() + 8),
+              (std::vector<std::string>{"   2.50   1.60", "   0.00   0.00", "   0.00   0.00"}));
+}
+
+// The climate file is looked for where the thermal program looks for it: a
+// path as written, or a name alone in the case folder, in any letter case.
+// One that is not there, a folder in its place, or a file the user cannot
+// read is refused before any program; the thermal program would stop on
+// each after five others had run.
+TEST(PreparedFiles, TheClimateFileMustBeThereAndReadable) {
+    auto climateLine = [](const Fixture& f, const std::string& named) {
+        std::vector<std::string> site = platform::splitLines(readRaw(f.caseDir / "SITE.INP"));
+        site.at(4) = named;
+        writeLines(f.caseDir / "SITE.INP", site);
+    };
+    {
+        Fixture f;  // its path holds blanks and is written whole
+        expectPrepared(f.context());
+        writeLines(f.caseDir / "quorlin.CLI", {"C0"});
+        climateLine(f, "Quorlin.cli");
+        expectPrepared(f.context());
+        EXPECT_EQ(platform::splitLines(readRaw(f.caseDir / "DAT4.DAT")).at(1), "Quorlin.cli");
+    }
+    struct Case {
+        const char* what;
+        std::function<std::string(const Fixture&)> make;  // the path named, as the refusal shows it
+        const char* problem;
+    };
+    const std::vector<Case> cases{
+        {"a missing file",
+         [&](const Fixture& f) {
+             climateLine(f, "nowhere.cli");
+             return (f.caseDir / "nowhere.cli").string();
+         },
+         " does not exist"},
+        {"a blank put into the name",
+         [&](const Fixture& f) {
+             const std::string blank =
+                 (f.tmp.path / "climate dir" / "Quorlin long  name.cli").string();
+             climateLine(f, blank);
+             return blank;
+         },
+         " does not exist"},
+        {"a folder in its place",
+         [&](const Fixture& f) {
+             fs::create_directories(f.caseDir / "folder.cli");
+             climateLine(f, "folder.cli");
+             return (f.caseDir / "folder.cli").string();
+         },
+         " is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        const std::string path = c.make(f);
+        const zomar::runner::PrepareResult r = prepareCase(f.context());
+        EXPECT_NE(r.refusalMessage().find("SITE.INP, line 5, climate file: the climate file " +
+                                          path + c.problem),
+                  std::string::npos)
+            << c.what << ": " << r.refusalMessage();
+        EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT")) << c.what;
+    }
+    // A file the user may not read, as a normal user sees it.
+    Fixture f;
+    platform::testing::giveToNormalUser(f.tmp.path);
+    fs::permissions(f.climate, fs::perms::none);
+    const platform::testing::ChildReport child = platform::testing::runAsNormalUser(
+        [&] { return prepareCase(f.context()).refusalMessage(); });
+    ASSERT_TRUE(child.ran) << child.text;
+    EXPECT_NE(child.text.find("SITE.INP, line 5, climate file: the climate file " +
+                              f.climate.string() + " cannot be read"),
+              std::string::npos)
+        << child.text;
 }

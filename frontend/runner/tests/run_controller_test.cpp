@@ -32,12 +32,13 @@ struct Project {
         writeLines(dir / "OPAQUE.LIB", {"6\tWool\t0.04\t0.24\t50"});
         for (const char* c : {"a", "b"}) {
             writeLines(dir / c / "SURFACE.INP",
-                       element("Box", {"0", "90", "0", "0", "0", "0", "0", "1", "3", "2", "", "",
-                                       "", "", "1", "70", "70", "90", "90"}));
+                       element("Box", {"0", "90", "0", "0", "0", "0",  "0",  "1",  "3",  "2",
+                                       "",  "",   "",  "",  "1", "70", "70", "90", "90", "",
+                                       "",  "",   "",  "",  "",  "",   "",   "",   "1"}));
             writeLines(dir / c / "THERMAL.INP", {"XXXXXX"});
-            writeLines(dir / c / "SITE.INP", siteInput());
+            writeSite(dir / c);
         }
-        writeLines(dir / "empty" / "SITE.INP", siteInput());
+        writeSite(dir / "empty");
         writeLines(tmp.path / "ErrorsZomar.err",
                    {"301 Zpix", "The radiation exchange does not balance.", ""});
     }

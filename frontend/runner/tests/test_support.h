@@ -54,23 +54,19 @@ inline std::vector<std::string> element(const std::string& name, std::vector<std
     return lines;
 }
 
-// A SITE.INP of a case: latitude 57.7 without wind recalculation, a climate
-// file, the year 2009.
+// A SITE.INP of a case: latitude 57.7 without wind recalculation, the
+// climate file site.cli of the case folder, the year 2009.
 inline std::vector<std::string> siteInput() {
-    return {"57.7\t 0\t 0\t",
-            "12.0",
-            "15.0",
-            "0",
-            "/climate/site.cli",
-            "2009",
-            "1",
-            "1",
-            "2009",
-            "12",
-            "31",
-            "0",
-            "0",
-            "-1000"};
+    return {"57.7\t 0\t 0\t", "12.0", "15.0", "0", "site.cli", "2009", "1", "1",
+            "2009",           "12",   "31",   "0", "0",        "-1000"};
+}
+
+// Writes SITE as the SITE.INP of CASEDIR, with the climate file site.cli
+// beside it that siteInput() names (the preparation finds it; no program
+// of these tests reads it).
+inline void writeSite(const fs::path& caseDir, const std::vector<std::string>& site = siteInput()) {
+    writeLines(caseDir / "SITE.INP", site);
+    writeLines(caseDir / "site.cli", {"C0 the climate file of the tests"});
 }
 
 }  // namespace runner_test

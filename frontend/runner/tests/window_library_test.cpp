@@ -244,3 +244,27 @@ TEST(WindowLibrary, PaneNamesMustBeInTheLibrary) {
     const std::vector<std::string> panes = {" Double 2", " Clear 0", " 12 Air", " LowE 1"};
     EXPECT_NE(std::search(lines.begin(), lines.end(), panes.begin(), panes.end()), lines.end());
 }
+
+// The gas properties are bounded far outside every gas a window may be
+// filled with: the lightest and the heaviest (hydrogen, helium, xenon,
+// sulphur hexafluoride) and the usual fillings all pass, from their values
+// at 0 degrees C and their slopes per K (rounded from the tables of gas
+// properties at atmospheric pressure), over -50 to 100 degrees C.
+TEST(WindowLibrary, EveryFillGasPasses) {
+    TempDir tmp;
+    writeLines(tmp.path / "GLASSTP.INP", {"Clear\t84\t84\t3\t82\t8\t\t 0\t", "\t", "\t", "\t"});
+    //                 conductivity      viscosity          density           Prandtl
+    writeLines(tmp.path / "GASTP.INP",
+               {"Hydrogen\t0.168\t4.6e-4\t8.4e-6\t2.0e-8\t0.0899\t-2.4e-4\t0.71\t0\t",
+                "Helium\t0.143\t3.4e-4\t1.87e-5\t4.5e-8\t0.1785\t-4.8e-4\t0.67\t0\t",
+                "Neon\t0.0461\t1.0e-4\t2.97e-5\t7.0e-8\t0.900\t-2.4e-3\t0.66\t0\t",
+                "Air\t0.02416\t7.6e-5\t1.72e-5\t4.7e-8\t1.292\t-0.0044\t0.711\t-0.0003\t",
+                "Argon\t0.01634\t5.0e-5\t2.10e-5\t6.4e-8\t1.782\t-0.0060\t0.67\t0\t",
+                "CO2\t0.0146\t8.0e-5\t1.37e-5\t4.7e-8\t1.977\t-5.4e-3\t0.77\t0\t",
+                "Krypton\t0.0087\t2.8e-5\t2.28e-5\t7.5e-8\t3.749\t-0.0137\t0.66\t0\t",
+                "Xenon\t0.0051\t1.6e-5\t2.12e-5\t7.3e-8\t5.89\t-0.0158\t0.66\t0\t",
+                "SF6\t0.0121\t5.3e-5\t1.42e-5\t5.0e-8\t6.61\t-0.018\t0.79\t0\t"});
+    writeLines(tmp.path / "Wndtp.LIB", {"1\tSingle\t1\tClear\tNo\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
+    std::string problem;
+    EXPECT_TRUE(createWindowLibrary(tmp.path, problem)) << problem;
+}

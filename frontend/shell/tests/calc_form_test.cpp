@@ -33,7 +33,7 @@ namespace {
 std::string surfaceFile() {
     const char* fields[29] = {"0", "90", "0", "0", "0", "0",  "0",  "1",  "4",  "3",
                               "",  "",   "",  "",  "1", "70", "20", "90", "90", "",
-                              "",  "",   "",  "",  "",  "",   "",   "",   ""};
+                              "",  "",   "",  "",  "",  "",   "",   "",   "1"};
     std::string text = "Wall1\r\n";
     for (int k = 0; k < 29; ++k) {
         text += '\t';
@@ -102,10 +102,10 @@ struct FormFixture {
         for (const char* c : {"case1", "case2", "case3"}) {
             writeFile(project / c / "SURFACE.INP", surfaceFile());
             writeFile(project / c / "THERMAL.INP", "XXXXXX\r\n");
-            writeFile(
-                project / c / "SITE.INP",
-                "57.7\t 0\t 0\t\r\n12.0\r\n15.0\r\n0\r\n/climate/site.cli\r\n2009\r\n1\r\n1\r\n"
-                "2009\r\n12\r\n31\r\n0\r\n0\r\n-1000\r\n");
+            writeFile(project / c / "site.cli", "C0 the climate file the case names\r\n");
+            writeFile(project / c / "SITE.INP",
+                      "57.7\t 0\t 0\t\r\n12.0\r\n15.0\r\n0\r\nsite.cli\r\n2009\r\n1\r\n1\r\n"
+                      "2009\r\n12\r\n31\r\n0\r\n0\r\n-1000\r\n");
         }
         writeFile(dir / "install" / "ErrorCodesZomar" / "ErrorsZomar.err",
                   "101 Znod\r\nA zone has a wrong fluid.\r\n\r\n"
@@ -217,7 +217,7 @@ TEST(CalcForm, ARefusedCaseShowsEveryRefusalAsTheCommandLineDoes) {
     shelltest::app();
     FormFixture f;
     writeFile(f.project / "case2" / "SITE.INP",
-              "57,7\t 0\t 0\t\r\n12.0\r\n15.0\r\nx\r\n/climate/site.cli\r\n2009\r\n2\r\n30\r\n"
+              "57,7\t 0\t 0\t\r\n12.0\r\n15.0\r\nx\r\nsite.cli\r\n2009\r\n2\r\n30\r\n"
               "2009\r\n12\r\n31\r\n0\r\n0\r\n-1000\r\n");
     const runner::PrepareResult refused =
         runner::prepareCase({f.project, f.project / "case2", "Second house", "2"});
