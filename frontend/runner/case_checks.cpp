@@ -513,18 +513,14 @@ void checkAdvectionLines(const CaseModel& m, InputCheck& check) {
     }
 }
 
-// The thermal program stops on a forced flow between a rock bed and the
-// outdoors: the store's air comes from the zones it serves and goes back
-// to them.
-void checkRockBedFlows(const CaseModel& m, InputCheck& check) {
-    const std::string rock = zomar::RockBedOutdoorFlowsText(m.fluids, m.zoneCount(), m.forcedVent);
-    for (std::size_t at = 0; at < rock.size();) {
-        const std::size_t end = rock.find('\r', at);
-        check.refuse(rock.substr(at, end - at) +
-                     ". A rock bed exchanges air only with the volumes it serves: set its flow "
-                     "from the outdoors to 0 in the forced-ventilation editor, or fill the volume "
-                     "with air.");
-        at = end == std::string::npos ? rock.size() : end + 1;
+// One refusal per line of LINES (lines ended by a carriage return between
+// them): BEFORE, the line and AFTER.
+void refuseEachLine(InputCheck& check, const std::string& lines, const std::string& before,
+                    const std::string& after) {
+    for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t end = lines.find('\r', at);
+        check.refuse(before + lines.substr(at, end - at) + after);
+        at = end == std::string::npos ? lines.size() : end + 1;
     }
 }
 
@@ -541,23 +537,19 @@ void checkForcedVentilation(const CaseModel& m, InputCheck& check) {
     }
     if (!flowsOk) return;
     // As the forced-ventilation editor refuses to save unbalanced flows.
-    std::string unbalanced = zomar::UnbalancedZonesText(m.forcedVent, m.volumes);
-    for (std::size_t at = 0; at < unbalanced.size();) {
-        const std::size_t end = unbalanced.find('\r', at);
-        check.refuse(std::string(zomar::kForceVenFile) +
-                     ", NO BALANCE: " + unbalanced.substr(at, end - at));
-        at = end == std::string::npos ? unbalanced.size() : end + 1;
-    }
-    const std::string water = zomar::WaterZoneFlowsText(m.fluids, m.zoneCount(), m.forcedVent);
-    for (std::size_t at = 0; at < water.size();) {
-        const std::size_t end = water.find('\r', at);
-        check.refuse(water.substr(at, end - at) +
-                     ". A volume filled with water takes no air: set its flows to 0 in the "
-                     "forced-ventilation editor, or "
-                     "fill it with air.");
-        at = end == std::string::npos ? water.size() : end + 1;
-    }
-    checkRockBedFlows(m, check);
+    refuseEachLine(check, zomar::UnbalancedZonesText(m.forcedVent, m.volumes),
+                   std::string(zomar::kForceVenFile) + ", NO BALANCE: ", "");
+    refuseEachLine(check, zomar::WaterZoneFlowsText(m.fluids, m.zoneCount(), m.forcedVent), "",
+                   ". A volume filled with water takes no air: set its flows to 0 in the "
+                   "forced-ventilation editor, or "
+                   "fill it with air.");
+    // The thermal program stops on a forced flow between a rock bed and the
+    // outdoors: the store's air comes from the zones it serves and goes back
+    // to them.
+    refuseEachLine(check, zomar::RockBedOutdoorFlowsText(m.fluids, m.zoneCount(), m.forcedVent), "",
+                   ". A rock bed exchanges air only with the volumes it serves: set its flow from "
+                   "the outdoors to 0 in the forced-ventilation editor, or fill the volume with "
+                   "air.");
 }
 
 // ---------------------------------------------------------------- SITE.INP
