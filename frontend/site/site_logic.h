@@ -65,9 +65,6 @@ std::vector<std::string> siteInpLines(const SiteForm& form);
 
 // ---- the climate file -------------------------------------------------------
 
-// The file that a climate path names for the programs: ClimateFileOf of
-// the case model.
-
 // The wind-data test of a typed or chosen path: nothing when the trimmed
 // path names no readable file; else whether the first line, trimmed, has
 // "1" as its second character.
