@@ -1,6 +1,7 @@
 #include "calc/thermal/input.h"
 
 #include <cmath>
+#include <utility>
 
 #include "calc/common/comfort/zqv_section.h"
 #include "calc/common/core/list_output.h"
@@ -34,14 +35,20 @@ void list(Qv& q, const std::vector<std::string>& recs) {
     q.lis().lines(recs);
 }
 
+// The next record of IN read by FORMAT, with its own line number. The record
+// is taken first: the line number is the reader's count after it, and the
+// order in which a call's arguments are evaluated is not fixed.
+zc::FixedRecord nextFixed(zc::RecordReader& in, const char* format) {
+    std::string record = in.nextRecord();
+    return zc::FixedRecord(std::move(record), format, in.lineNumber());
+}
+
 std::string fixedText(zc::RecordReader& in, const char* format) {
-    zc::FixedRecord r(in.nextRecord(), format, in.lineNumber());
-    return r.text();
+    return nextFixed(in, format).text();
 }
 
 double fixedReal(zc::RecordReader& in, const char* format) {
-    zc::FixedRecord r(in.nextRecord(), format, in.lineNumber());
-    return r.real();
+    return nextFixed(in, format).real();
 }
 
 std::string s(int v) {
@@ -191,7 +198,7 @@ void INDAT1(Qv& q) {
         }
     }
     {
-        zc::FixedRecord r(in.nextRecord(), "(9I1)", in.lineNumber());
+        zc::FixedRecord r = nextFixed(in, "(9I1)");
         for (int z = 1; z <= kMaxZones; ++z)
             q.opt.isurfout[static_cast<std::size_t>(z)] = static_cast<int>(r.integer());
     }

@@ -1,6 +1,7 @@
 #include "calc/thermal/results.h"
 
 #include <cmath>
+#include <utility>
 
 #include "calc/common/comfort/surf_tmp.h"
 #include "calc/common/core/list_output.h"
@@ -155,13 +156,15 @@ std::optional<std::vector<Dat1Element>> readDat1Elements(const Qv& q) {
         std::vector<Dat1Element> out;
         for (int e = 0; e < elements; ++e) {
             Dat1Element d;
-            zc::FixedRecord head(in.nextRecord(), "(A10,6F10.2,2F5.2)", in.lineNumber());
+            std::string headRecord = in.nextRecord();
+            zc::FixedRecord head(std::move(headRecord), "(A10,6F10.2,2F5.2)", in.lineNumber());
             d.id = zc::textField(head.text(), 10);
             d.shape = static_cast<int>(head.real());
             for (int i = 0; i < 5; ++i) head.real();
             d.zone[0] = static_cast<int>(head.real());
             d.zone[1] = static_cast<int>(head.real());
-            zc::FixedRecord dims(in.nextRecord(), "(6F7.2,5F5.2)", in.lineNumber());
+            std::string dimsRecord = in.nextRecord();
+            zc::FixedRecord dims(std::move(dimsRecord), "(6F7.2,5F5.2)", in.lineNumber());
             for (int i = 0; i < 6; ++i) dims.real();
             d.kind = static_cast<int>(dims.real());
             auto skipExtra = [&](int kind) {
@@ -169,7 +172,8 @@ std::optional<std::vector<Dat1Element>> readDat1Elements(const Qv& q) {
             };
             skipExtra(d.kind);
             if (d.shape == 3) {
-                zc::FixedRecord hole(in.nextRecord(), "(F5.2)", in.lineNumber());
+                std::string holeRecord = in.nextRecord();
+                zc::FixedRecord hole(std::move(holeRecord), "(F5.2)", in.lineNumber());
                 d.holeKind = static_cast<int>(hole.real());
                 skipExtra(d.holeKind);
             }

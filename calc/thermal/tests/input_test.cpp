@@ -222,6 +222,26 @@ TEST(ZqvInput, PassesAndSkyFlagAreNormalised) {
     }
 }
 
+// A fixed field that holds no number is named by its own line of DAT4.DAT:
+// the passes are on line 5, the output type on line 6.
+TEST(ZqvInput, AFixedFieldOfTheHeaderNamesItsLine) {
+    for (const auto& [index, record] :
+         {std::pair{4, "Record 5, field 1"}, std::pair{5, "Record 6, field 1"}}) {
+        InputRun r;
+        oneBox(r.f);
+        r.f.writeScratch();
+        auto d = r.f.dat4Lines();
+        d[static_cast<std::size_t>(index)] = "        x.";
+        r.start(d);
+        try {
+            zqv::INDAT1(*r.q);
+            ADD_FAILURE() << "line " << index + 1 << " was read as a number";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(record), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(ZqvInput, NodesConductancesAndSolutionControl) {
     CaseFixture f;
     f.walls = {zqvtest::wallFromLayers(kWallLayers)};
