@@ -73,8 +73,12 @@ MoveInsDialog::MoveInsDialog(shell::ShellContext& context, QWidget* parent)
     bottom->addStretch();
     bottom->addWidget(ok);
     bottom->addWidget(cancel);
+    auto* label = new QLabel(QStringLiteral("&Interior curtains"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setBuddy(grid_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(label);
     layout->addWidget(grid_);
     layout->addLayout(bottom);
     shell::tabInLayoutOrder(this);
@@ -160,8 +164,8 @@ MISchedDialog::MISchedDialog(shell::ShellContext& context, QWidget* parent)
     });
 
     auto* group = new QButtonGroup(this);
-    const char* captions[] = {"Active night time (when sun is down)",
-                              "Active day time (when sun is up)", "According to schedule below:"};
+    const char* captions[] = {"Active &night time (when sun is down)",
+                              "Active &day time (when sun is up)", "According to &schedule below:"};
     auto* optionColumn = new QVBoxLayout;
     for (int i = 0; i < kScheduleModes; ++i) {
         options_[static_cast<size_t>(i)] = new QRadioButton(QString::fromLatin1(captions[i]), this);
@@ -174,7 +178,7 @@ MISchedDialog::MISchedDialog(shell::ShellContext& context, QWidget* parent)
         });
     }
 
-    auto* frame = new QGroupBox(QStringLiteral("Hourly time table"), this);
+    auto* frame = new QGroupBox(QStringLiteral("Hourly &time table"), this);
     label1_ = new QLabel(QStringLiteral("Hourly profile (X = Curtain on)"), frame);
     label1_->setObjectName(QStringLiteral("Label1"));
     auto* boxes = new QGridLayout;

@@ -35,11 +35,12 @@ OpaqueMtrlDialog::OpaqueMtrlDialog(shell::ShellContext& context, QWidget* parent
     : QDialog(parent), context_(context), editor_(context.state, context.prompter) {
     setObjectName(QStringLiteral("OpaqueMtrl"));
     setWindowTitle(QStringLiteral("Opaque materials"));
-    auto* label = new QLabel(QStringLiteral("List of opaque materials"), this);
+    auto* label = new QLabel(QStringLiteral("&List of opaque materials"), this);
     grid_ = shell::makeLibraryTable(
         this, "OpaqueList",
         {"Type", "Name", "Conduct. (W/m,K)", "Sp. Heat (Wh/kg,K)", "Density (kg/m3)"},
         {550, 3000, 1700, 1850, 1550}, 15);
+    label->setBuddy(grid_);
     for (int c = 2; c <= 4; ++c)
         grid_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {

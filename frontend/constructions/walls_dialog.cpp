@@ -125,7 +125,7 @@ WallsDialog::WallsDialog(shell::ShellContext& context, QWidget* parent)
     uValue_->setFixedWidth(70);
 
     auto* library = new QGroupBox(QStringLiteral("Library"), this);
-    opaque_ = shell::makeButton(library, "Command5", "Opaque materials");
+    opaque_ = shell::makeButton(library, "Command5", "Opaque &materials");
     auto* libraryLayout = new QHBoxLayout(library);
     libraryLayout->addWidget(opaque_);
     connect(opaque_, &QPushButton::clicked, this, [this] { openOpaqueMaterials(); });
@@ -181,7 +181,9 @@ WallsDialog::WallsDialog(shell::ShellContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Existing walls / floors / roofs / doors"), this));
     layout->addLayout(wallRow);
-    layout->addWidget(new QLabel(QStringLiteral("Wall / floor / roof / door - layers"), this));
+    auto* layersLabel = new QLabel(QStringLiteral("Wall / floor / roof / door - la&yers"), this);
+    layersLabel->setBuddy(layers_);
+    layout->addWidget(layersLabel);
     layout->addWidget(layers_);
     layout->addLayout(layerButtons);
     layout->addSpacing(8);

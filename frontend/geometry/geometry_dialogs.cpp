@@ -11,6 +11,7 @@
 #include "frontend/model/text_helpers.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/shell/menu_state.h"
+#include "frontend/shell/qt_grid_keys.h"
 #include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_center.h"
@@ -225,7 +226,7 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
         QStringLiteral("Leakage flow is a number = 0 or positive with max two decimals."));
     leakP_ = addLabel(this, "LeakP", "l/sm2");
     label45_ = addLabel(this, "Label45", "");
-    auto* assign = makeButton(this, "Command4", "Assign");
+    auto* assign = makeButton(this, "Command4", "Assi&gn");
     connect(assign, &QPushButton::clicked, this, [this] {
         commitFocused();
         editor_.assignLeakage();
@@ -439,10 +440,12 @@ VolumeSurfacesDialog::VolumeSurfacesDialog(const std::vector<ZoneCount>& rows, Q
     : QDialog(parent) {
     setObjectName(QStringLiteral("VolumeSurfaces"));
     setWindowTitle(QStringLiteral("Surfaces of the volumes"));
-    auto* title = new QLabel(QStringLiteral("Number of surfaces facing a volume"), this);
+    auto* title = new QLabel(QStringLiteral("&Number of surfaces facing a volume"), this);
     title->setObjectName(QStringLiteral("Rubrik"));
     grid_ = new QTableWidget(static_cast<int>(rows.size()), 2, this);
     grid_->setObjectName(QStringLiteral("Grid"));
+    title->setBuddy(grid_);
+    shell::keyboardGrid(grid_);
     grid_->setHorizontalHeaderLabels({QStringLiteral("Volume"), QStringLiteral("Number")});
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -461,7 +464,7 @@ VolumeSurfacesDialog::VolumeSurfacesDialog(const std::vector<ZoneCount>& rows, Q
     grid_->setFixedSize(
         grid_->columnWidth(0) + grid_->columnWidth(1) + 2 * grid_->frameWidth(),
         grid_->horizontalHeader()->sizeHint().height() + rowsHeight + 2 * grid_->frameWidth());
-    auto* close = makeButton(this, "Command1", "Cancel");
+    auto* close = makeButton(this, "Command1", "&Cancel");
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
@@ -582,7 +585,7 @@ OutdoorListDialog::OutdoorListDialog(shell::ShellContext& context, QWidget* pare
     : QDialog(parent), context_(context) {
     setObjectName(QStringLiteral("ListOfBuildingElements"));
     setWindowTitle(QStringLiteral("List of surfaces facing outdoors"));
-    const char* const captions[] = {"Vertical", "Horizontal", "Tilted"};
+    const char* const captions[] = {"&Vertical", "Hori&zontal", "&Tilted"};
     auto* options = new QVBoxLayout;
     for (int k = 0; k < 3; ++k) {
         options_[k] = new QRadioButton(QString::fromLatin1(captions[k]), this);
@@ -611,6 +614,10 @@ OutdoorListDialog::OutdoorListDialog(shell::ShellContext& context, QWidget* pare
     counts->addWidget(ns_, 1, 1);
     grid_ = new QTableWidget(0, 12, this);
     grid_->setObjectName(QStringLiteral("Grid1"));
+    shell::keyboardGrid(grid_);
+    gridLabel_ = shell::makeLabel(this, "Label3", "&Surfaces facing outdoors");
+    gridLabel_->setBuddy(grid_);
+    gridLabel_->hide();
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const int widths[] = {45, 65, 65, 70, 110, 45, 50, 30, 30, 65, 65, 65};
@@ -624,8 +631,8 @@ OutdoorListDialog::OutdoorListDialog(shell::ShellContext& context, QWidget* pare
     }
     grid_->setMinimumWidth(width + 30);
     grid_->hide();
-    auto* help = makeButton(this, "Command1", "Help");
-    auto* close = makeButton(this, "OK", "Close");
+    auto* help = makeButton(this, "Command1", "&Help");
+    auto* close = makeButton(this, "OK", "&Close");
     connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpOutdoorList); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* top = new QHBoxLayout;
@@ -635,6 +642,7 @@ OutdoorListDialog::OutdoorListDialog(shell::ShellContext& context, QWidget* pare
     auto* buttons = shell::buttonRow({help}, {close});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(gridLabel_);
     layout->addWidget(grid_);
     layout->addLayout(buttons);
     shell::tabInLayoutOrder(this);
@@ -669,6 +677,7 @@ void OutdoorListDialog::showView(Orientation view) {
             grid_->setItem(static_cast<int>(r), static_cast<int>(c),
                            new QTableWidgetItem(qs(rows[r][c])));
     grid_->setVisible(!rows.empty());
+    gridLabel_->setVisible(!rows.empty());
     if (rows.empty()) return;
     const int visible = std::min(static_cast<int>(rows.size()) + 1, 25);
     grid_->setFixedHeight((visible + 1) * grid_->verticalHeader()->defaultSectionSize());

@@ -104,6 +104,7 @@ class OutdoorListDialog : public QDialog {
   private:
     shell::ShellContext& context_;
     OutdoorElements list_;
+    QLabel* gridLabel_;
     QTableWidget* grid_;
     QLineEdit *tn_, *ns_;
     QRadioButton* options_[3];

@@ -48,13 +48,14 @@ GasesDialog::GasesDialog(shell::ShellContext& context, QWidget* parent)
     : QDialog(parent), context_(context), editor_(context.state, context.prompter) {
     setObjectName(QStringLiteral("Gases"));
     setWindowTitle(qs(kGasTitle));
-    auto* label = new QLabel(QStringLiteral("Gases"), this);
+    auto* label = new QLabel(QStringLiteral("&Gases"), this);
     label->setObjectName(QStringLiteral("Label1"));
     grid_ =
         shell::makeLibraryTable(this, "Grid1",
                                 {"Gas", "Conductivity(C)", "dC/dT", "Viscosity(V)", "dV/dT",
                                  "Density(D)", "dD/dT", "Prandtl num(P)", "dP/dT"},
                                 {1100, 1400, 1100, 1400, 1100, 1400, 1100, 1400, 1100}, kGasRows);
+    label->setBuddy(grid_);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
         if (!refreshing_ && row >= 0) editor_.setCurrentRow(row);
     });

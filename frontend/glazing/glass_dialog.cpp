@@ -125,15 +125,18 @@ GlassTypesDialog::GlassTypesDialog(shell::ShellContext& context, QWidget* parent
     }
     propertyGrid->setColumnStretch(3, 1);
 
-    properties_ = new QLabel(QStringLiteral("Properties"), this);
+    properties_ = new QLabel(QStringLiteral("&Properties"), this);
     grid_ = shell::makeLibraryTable(this, "Grid1", {"Angle", "Transm. %", "Refl.f. %", "Refl.b. %"},
                                     {900, 1000, 900, 900}, kAngleRows);
+    properties_->setBuddy(grid_);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
         if (refreshing_ || row < 0) return;
         editor_.setAngleRow(row);
     });
     const char* angleNames[] = {"Command4", "Command5", "Command6", "Command7"};
-    const char* angleCaptions[] = {"A&dd", "&Insert", "D&elete", "&Edit"};
+    // "&Edit" keeps its key; the angle rows' Delete takes another letter, as
+    // the glass types' "Dele&te" has T.
+    const char* angleCaptions[] = {"A&dd", "&Insert", "De&lete", "&Edit"};
     for (int i = 0; i < 4; ++i)
         angleButtons_[static_cast<size_t>(i)] =
             shell::makeButton(this, angleNames[i], angleCaptions[i]);

@@ -195,8 +195,8 @@ WindowTypesDialog::WindowTypesDialog(shell::ShellContext& context, WindowRater r
     }
 
     auto* library = new QGroupBox(QStringLiteral("Library"), this);
-    auto* glassButton = shell::makeButton(library, "Command10", "Glass");
-    auto* gasButton = shell::makeButton(library, "Command11", "Gas");
+    auto* glassButton = shell::makeButton(library, "Command10", "&Glass");
+    auto* gasButton = shell::makeButton(library, "Command11", "Ga&s");
     auto* libraryLayout = new QHBoxLayout(library);
     libraryLayout->addWidget(glassButton);
     libraryLayout->addWidget(gasButton);
@@ -226,7 +226,9 @@ WindowTypesDialog::WindowTypesDialog(shell::ShellContext& context, WindowRater r
     for (QPushButton* b : {addPane, insertPane, deletePane_, editPane}) paneButtons->addWidget(b);
     paneButtons->addStretch();
     auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel(QStringLiteral("Window panes"), this));
+    auto* panesLabel = new QLabel(QStringLiteral("Window &panes"), this);
+    panesLabel->setBuddy(grid_);
+    right->addWidget(panesLabel);
     right->addWidget(grid_);
     right->addLayout(paneButtons);
     right->addStretch();

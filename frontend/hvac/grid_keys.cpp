@@ -33,8 +33,6 @@ bool editCellByKey(shell::Grid& grid, const KeyTarget& target, KeyPress key, boo
         case GridKey::Escape:
             newEntry = true;
             return true;
-        case GridKey::Enter:
-            return true;
         case GridKey::Backspace:
             if (edits) {
                 std::string cell = grid.cell(row, column);
@@ -58,6 +56,7 @@ bool editCellByKey(shell::Grid& grid, const KeyTarget& target, KeyPress key, boo
             return true;
         case GridKey::Up:
         case GridKey::Down:
+        case GridKey::Enter:
         case GridKey::Other:
             return false;
     }

@@ -50,8 +50,9 @@ struct KeyTarget {
 // and Page Down go to the first and the last row, Home and End to the
 // first and the last column of the row. Returns true when the key is used
 // up here: the grid must not handle it too. Arrow keys are left to the
-// grid; Escape and Enter are always used up, so that they never reach the
-// dialog (which would close on them).
+// grid, and so is Enter (the grid goes to the next cell and keeps it from
+// the dialog); Escape is always used up, so that it never reaches the
+// dialog (which would close on it).
 bool editCellByKey(shell::Grid& grid, const KeyTarget& target, KeyPress key, bool& newEntry);
 
 }  // namespace zomar::hvac

@@ -69,7 +69,7 @@ ScheduleNameDialog::ScheduleNameDialog(Kind kind, Prompter& prompter, QWidget* p
     text_->setMinimumWidth(240);
     layout->addWidget(text_);
     if (kind == Add)
-        buttons(this, layout, "HSAO", "Ok", "HSAC", "Cancel", [this] { ok(); });
+        buttons(this, layout, "HSAO", "&Ok", "HSAC", "&Cancel", [this] { ok(); });
     else
         buttons(this, layout, "Command1", "&Ok", "Command2", "&Cancel", [this] { ok(); });
     shell::tabInLayoutOrder(this);
@@ -104,7 +104,7 @@ ScheduleCopyDialog::ScheduleCopyDialog(const std::string& source, Prompter& prom
     target_ = box(this, "Text2", kScheduleNameLength);
     target_->setText(QStringLiteral(" "));
     layout->addWidget(target_);
-    buttons(this, layout, "Ok", "&Ok", "Cancel", "Cancel", [this] { ok(); });
+    buttons(this, layout, "Ok", "&Ok", "Cancel", "&Cancel", [this] { ok(); });
     target_->setFocus();
     shell::tabInLayoutOrder(this);
 }
@@ -174,9 +174,9 @@ DailyPeriodDialog::DailyPeriodDialog(const DailyRequest& request, Prompter& prom
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     if (edit)
-        buttons(this, layout, "OK", "Ok", "Cancel", "Cancel", [this] { ok(); });
+        buttons(this, layout, "OK", "&Ok", "Cancel", "&Cancel", [this] { ok(); });
     else
-        buttons(this, layout, "Dop_cmnd1", "Ok", "Dop_cmnd2", "Cancel", [this] { ok(); });
+        buttons(this, layout, "Dop_cmnd1", "&Ok", "Dop_cmnd2", "&Cancel", [this] { ok(); });
     std::string* texts[] = {&form_.startDay, &form_.startMonth, &form_.endDay, &form_.endMonth};
     void (DailyPeriodForm::*scrolls[])(int) = {
         &DailyPeriodForm::scrollD1, &DailyPeriodForm::scrollM1, &DailyPeriodForm::scrollD2,
@@ -245,7 +245,7 @@ MonthlyPeriodDialog::MonthlyPeriodDialog(const MonthlyRequest& request, Prompter
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    buttons(this, layout, "Ok", "Ok", "Cancel", "Cancel", [this] { ok(); });
+    buttons(this, layout, "Ok", "&Ok", "Cancel", "&Cancel", [this] { ok(); });
     connect(boxes_[0], &QLineEdit::textEdited, this,
             [this](const QString& t) { form_.start = latin1(t); });
     connect(boxes_[1], &QLineEdit::textEdited, this,

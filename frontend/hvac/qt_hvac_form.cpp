@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "frontend/hvac/qt_hvac_dialogs.h"
+#include "frontend/shell/qt_grid_keys.h"
 #include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_modal.h"
@@ -153,6 +154,7 @@ QTableWidget* HvacForm::makeGrid(const char* name, int rows, int columns, bool t
             t->setItem(r, c, item);
         }
     t->installEventFilter(this);
+    shell::keyboardGrid(t);
     return t;
 }
 
@@ -200,10 +202,12 @@ void HvacForm::build() {
     combos[5] = combo("Combo6", 130);
     for (int k : {4, 1, 5}) periods->addWidget(combos[k], 1, 0, 1, 3);
     // Every access key of the form is its own: &Ok and &Cancel keep theirs,
-    // the copies and the daily Add take another letter of their caption.
-    const char* dailyButtons[][2] = {{"DAcmb", "A&dd"}, {"DDcmb", "De&lete"}, {"DECmb", "Edit"}};
+    // the copies and the period buttons take another letter of their
+    // caption. The daily and the monthly buttons share their keys: only one
+    // kind is shown at a time.
+    const char* dailyButtons[][2] = {{"DAcmb", "A&dd"}, {"DDcmb", "Dele&te"}, {"DECmb", "Ed&it"}};
     const char* monthlyButtons[][2] = {
-        {"DAcmb6", "Add "}, {"DDCmb6", "Delete "}, {"DECmb6", "Edit"}};
+        {"DAcmb6", "A&dd "}, {"DDCmb6", "Dele&te "}, {"DECmb6", "Ed&it"}};
     for (int k = 0; k < 3; ++k) {
         periods->addWidget(button(dailyButtons[k][0], dailyButtons[k][1]), 2, k);
         periods->addWidget(button(monthlyButtons[k][0], monthlyButtons[k][1]), 2, k);
@@ -223,20 +227,27 @@ void HvacForm::build() {
     openingsGrid_ = std::make_unique<shell::QtGrid>(openings_);
     fillGrid_ = std::make_unique<shell::QtGrid>(fill_);
 
+    // Each grid's label takes the focus into it; the two hourly grids share
+    // a place and a key.
+    auto* loadsLabel = makeLabel(this, "SHlab1", "Ho&urly operating periods for loads");
+    loadsLabel->setBuddy(loads_);
+    auto* openingsLabel =
+        makeLabel(this, "SHlab2",
+                  "Ho&urly operating periods for internal doors / windows between volumes  (%)");
+    openingsLabel->setBuddy(openings_);
+    auto* fillLabel = makeLabel(this, "FillLabel", "Fill ro&w");
+    fillLabel->setBuddy(fill_);
     auto* gridArea = new QGridLayout;
     gridArea->setSpacing(0);
-    gridArea->addWidget(makeLabel(this, "SHlab1", "Hourly operating periods for loads"), 0, 0);
-    gridArea->addWidget(
-        makeLabel(this, "SHlab2",
-                  "Hourly operating periods for internal doors / windows between volumes  (%)"),
-        0, 0);
+    gridArea->addWidget(loadsLabel, 0, 0);
+    gridArea->addWidget(openingsLabel, 0, 0);
     gridArea->addWidget(loads_, 1, 0, Qt::AlignLeft);
     gridArea->addWidget(openings_, 1, 0, Qt::AlignLeft);
     gridArea->addWidget(fill_, 2, 0, Qt::AlignLeft);
 
-    auto* fillButton = button("Fill_Option", "Fill");
+    auto* fillButton = button("Fill_Option", "&Fill");
     fillButton->setToolTip(QString::fromLatin1(kFillTip));
-    auto* idlCheck = new QCheckBox(QStringLiteral("ILDcheck"), this);
+    auto* idlCheck = new QCheckBox(QStringLiteral("ILDchec&k"), this);
     idlCheck->setObjectName(QStringLiteral("IDLcheck"));
     idlCheck->setToolTip(QStringLiteral(
         "If checked, internal loads will be read from a file, else the calender will be used "));
@@ -244,8 +255,9 @@ void HvacForm::build() {
     ildName->setObjectName(QStringLiteral("ILDName"));
     ildName->setMinimumWidth(260);
     auto* fillRow = new QHBoxLayout;
+    fillRow->addWidget(fillLabel);
     fillRow->addWidget(fillButton);
-    fillRow->addWidget(button("HVACGRID_Clear", "Clear"));
+    fillRow->addWidget(button("HVACGRID_Clear", "C&lear"));
     fillRow->addStretch();
     fillRow->addWidget(idlCheck);
     fillRow->addWidget(makeLabel(this, "IDLChecktext", "Internal loads from : "));
@@ -254,7 +266,7 @@ void HvacForm::build() {
     option1_ = new QButtonGroup(this);
     option2_ = new QButtonGroup(this);
     option3_ = new QButtonGroup(this);
-    auto* heat = new QGroupBox(QStringLiteral("Heat exchanger"), this);
+    auto* heat = new QGroupBox(QStringLiteral("Heat e&xchanger"), this);
     heat->setObjectName(QStringLiteral("Heatframe"));
     auto* lval = new QLineEdit(heat);
     lval->setObjectName(QStringLiteral("Lval"));
@@ -266,15 +278,16 @@ void HvacForm::build() {
     heatRow->addWidget(makeLabel(heat, "Leff", "Efficiency"));
     heatRow->addWidget(lval);
     heatRow->addWidget(makeLabel(heat, "Lper", "%"));
-    auto* bypass = new QGroupBox(QStringLiteral("Bypass function"), this);
+    auto* bypass = new QGroupBox(QStringLiteral("&Bypass function"), this);
     bypass->setObjectName(QStringLiteral("ByPassframe"));
     auto* bypassRow = new QHBoxLayout(bypass);
     bypassRow->addWidget(radio(bypass, "Option3_1", "Yes", option3_, 1));
     bypassRow->addWidget(radio(bypass, "Option3_0", "No", option3_, 0));
     auto* views = new QGridLayout;
-    views->addWidget(radio(this, "Option1_0", "Go to loads", option1_, 0), 0, 0, Qt::AlignRight);
+    // The two views' switches share a place and a key: only one is shown.
+    views->addWidget(radio(this, "Option1_0", "&Go to loads", option1_, 0), 0, 0, Qt::AlignRight);
     auto* openingsView =
-        radio(this, "Option1_1", "Go to defined openings between volumes", option1_, 1);
+        radio(this, "Option1_1", "&Go to defined openings between volumes", option1_, 1);
     openingsView->setToolTip(
         QStringLiteral("The input form for the definition of possible openings between internal "
                        "volumes is set in the calendar for volume 1."));
@@ -287,7 +300,7 @@ void HvacForm::build() {
 
     auto* okButton = button("Scmd1", "&Ok");
     auto* cancelButton = button("Scmd2", "&Cancel");
-    auto* helpButton = button("Command1", "Help");
+    auto* helpButton = button("Command1", "&Help");
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(helpButton);
     buttonRow->addStretch();

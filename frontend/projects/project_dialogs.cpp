@@ -463,9 +463,9 @@ ConverterDialog::ConverterDialog(shell::ShellContext& context, QWidget* parent)
     auto* statusTitle = label("TStatus_1", "Status ");
     label("TStatus_0", " ")->hide();
     status_ = label("CSTATUS", " ");
-    auto* convertButton = makeButton(this, "C_Convert", "Convert");
-    auto* closeButton = makeButton(this, "C_Close", "Close");
-    auto* helpButton = makeButton(this, "Command1", "Help");
+    auto* convertButton = makeButton(this, "C_Convert", "C&onvert");
+    auto* closeButton = makeButton(this, "C_Close", "&Close");
+    auto* helpButton = makeButton(this, "Command1", "&Help");
 
     auto column = [&](QLabel* l, QListWidget* list) {
         auto* c = new QVBoxLayout;

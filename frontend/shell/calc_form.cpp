@@ -10,6 +10,7 @@
 
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/qt_grid.h"
+#include "frontend/shell/qt_grid_keys.h"
 #include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
@@ -43,7 +44,7 @@ CalcForm::CalcForm(ShellContext& context, QWidget* parent) : QDialog(parent), co
     controller_ = std::make_unique<runner::RunController>(runSettingsOf(context), context.starter,
                                                           context.prompter);
 
-    auto* label1 = new QLabel(QStringLiteral("Existing cases"), this);
+    auto* label1 = new QLabel(QStringLiteral("&Existing cases"), this);
     label1->setObjectName(QStringLiteral("Label1"));
     auto* label2 = new QLabel(QStringLiteral("Modules"), this);
     label2->setObjectName(QStringLiteral("Label2"));
@@ -70,8 +71,10 @@ CalcForm::CalcForm(ShellContext& context, QWidget* parent) : QDialog(parent), co
     grid_->setFixedSize(
         width + 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width(), 170);
 
-    auto* fillButton = makeButton(this, "Command4", "Fill ");
-    auto* clearButton = makeButton(this, "Command5", "Clear ");
+    label1->setBuddy(grid_);
+
+    auto* fillButton = makeButton(this, "Command4", "&Fill ");
+    auto* clearButton = makeButton(this, "Command5", "C&lear ");
     auto* simulateButton = makeButton(this, "Command1", "&Simulate");
     simulateButton->setFixedWidth(121);
     auto* helpButton = makeButton(this, "Command3", "&Help");
@@ -107,8 +110,10 @@ CalcForm::CalcForm(ShellContext& context, QWidget* parent) : QDialog(parent), co
     connect(simulateButton, &QPushButton::clicked, this, [this] { simulate(); });
     connect(helpButton, &QPushButton::clicked, this, [this] { context_.help(kHelpCalculation); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grid_, &QTableWidget::cellClicked, this,
-            [this](int row, int column) { clickCell(row + 1, column); });
+    // A cell is marked by a left click, or by Space or Enter on the current cell.
+    auto mark = [this](int row, int column) { clickCell(row + 1, column); };
+    connect(grid_, &QTableWidget::cellClicked, this, mark);
+    keyboardGrid(grid_, mark);
 
     controller_->onCellChanged([this](int row, int column) { showCell(row, column); });
     controller_->onOutcome([this](const runner::CellOutcome& outcome) {

@@ -26,7 +26,7 @@ ErrForm::ErrForm(QWidget* parent) : QDialog(parent) {
     label_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     label_->setFocusPolicy(Qt::ClickFocus);
     label_->viewport()->setAutoFillBackground(false);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("Command1"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

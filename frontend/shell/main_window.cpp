@@ -203,7 +203,7 @@ QWidget* MainWindow::buildPanel() {
         labels_[l.name] = w;
     }
 
-    auto* info = new QPushButton(QStringLiteral("More about ZOMAR-QJX"), picture2);
+    auto* info = new QPushButton(QStringLiteral("More &about ZOMAR-QJX"), picture2);
     info->setObjectName(QStringLiteral("Command1"));
     connect(info, &QPushButton::clicked, this, [this] { context_.help(kHelpMainWindow); });
 

@@ -59,7 +59,7 @@ const std::vector<MenuEntry>& menuTree() {
         {3, "M_VComfort", "&Visual", false, false, false},
         {1, "M_view", "&View of building", false, false, false},
         {2, "M_ViewOfBuilding", "&3D view", false, false, false},
-        {2, kListOfBuildingElements, "List of building elements", false, false, false},
+        {2, kListOfBuildingElements, "&List of building elements", false, false, false},
         {1, "M_HelpMain", "&Info", false, false, false},
         {2, "M_AboutZomar", "&About Zomar-Qjx", false, false, false},
         {2, "M_Support", "&Support", false, false, false},

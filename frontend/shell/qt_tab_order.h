@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <tuple>
@@ -56,18 +57,24 @@ inline void focusFirstInput(QWidget* window);
 namespace detail {
 
 // Gives the focus to the first input when the window is first shown, after
-// its controls have been enabled for what it shows.
+// its controls have been enabled for what it shows, or to the control that
+// the window has chosen for its opening.
 class FocusOnShow : public QObject {
   public:
     explicit FocusOnShow(QWidget* window) : QObject(window), window_(window) {
+        setObjectName(QStringLiteral("qt_focus_on_show"));
         window->installEventFilter(this);
     }
+    QPointer<QWidget> chosen;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window_ && event->type() == QEvent::Show) {
             window_->removeEventFilter(this);
-            focusFirstInput(window_);
+            if (chosen && chosen->isEnabled() && chosen->isVisibleTo(window_))
+                chosen->setFocus(Qt::OtherFocusReason);
+            else
+                focusFirstInput(window_);
         }
         return false;
     }
@@ -116,6 +123,15 @@ inline void setTabOrderFromLayout(QWidget* window) {
 inline void tabInLayoutOrder(QWidget* window) {
     setTabOrderFromLayout(window);
     new detail::FocusOnShow(window);
+}
+
+// When WINDOW (set up by tabInLayoutOrder) is first shown, CONTROL gets the
+// focus in place of the first input, while it can take it.
+inline void openWithFocusOn(QWidget* window, QWidget* control) {
+    // Found by its name: the filter has no meta-object of its own.
+    if (QObject* opening = window->findChild<QObject*>(QStringLiteral("qt_focus_on_show"),
+                                                       Qt::FindDirectChildrenOnly))
+        static_cast<detail::FocusOnShow*>(opening)->chosen = control;
 }
 
 }  // namespace zomar::shell

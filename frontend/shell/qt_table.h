@@ -1,7 +1,7 @@
 // The editors' tables: a QTableWidget laid out as a grid of the designer
 // (headings in the title row, column widths in twips, whole rows selected,
-// no cell edited in place), and the filling of its rows from the editor's
-// rows of text.
+// no cell edited in place, the keyboard of the grids), and the filling of
+// its rows from the editor's rows of text.
 #pragma once
 
 #include <QFontMetrics>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontend/shell/qt_grid.h"
+#include "frontend/shell/qt_grid_keys.h"
 #include "platform/qt/qt_text.h"
 
 namespace zomar::shell {
@@ -38,6 +39,7 @@ inline QTableWidget* makeLibraryTable(QWidget* parent, const char* name,
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
+    keyboardGrid(table);
     // A column is never narrower than its heading (the designer's widths
     // were made for a smaller font).
     QFont headingFont = table->horizontalHeader()->font();

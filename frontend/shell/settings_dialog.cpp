@@ -21,7 +21,7 @@ SettingsDialog::SettingsDialog(ShellContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Settings"));
     const SettingsForm initial = settingsFormFrom(context.state);
 
-    auto* label1 = new QLabel(QStringLiteral("Program directory: "), this);
+    auto* label1 = new QLabel(QStringLiteral("&Program directory: "), this);
     label1->setObjectName(QStringLiteral("Label1"));
     sysPath_ = new PathBox(qpath(initial.sysPath), this);
     sysPath_->setObjectName(QStringLiteral("SysPath"));
@@ -31,12 +31,14 @@ SettingsDialog::SettingsDialog(ShellContext& context, QWidget* parent)
     dir2->setFixedWidth(32);
     dir2->setToolTip(QStringLiteral("Choose the program directory"));
 
-    auto* label3 = new QLabel(QStringLiteral("Project directory:"), this);
+    auto* label3 = new QLabel(QStringLiteral("Pro&ject directory:"), this);
     label3->setObjectName(QStringLiteral("Label3"));
     localPath_ = new PathBox(qpath(initial.localPath), this);
     localPath_->setObjectName(QStringLiteral("LocalPath"));
     localPath_->setCursorPosition(0);
     auto* dir3 = makeButton(this, "Dir3", "...");
+    label1->setBuddy(sysPath_);
+    label3->setBuddy(localPath_);
     dir3->setFixedWidth(32);
     dir3->setToolTip(QStringLiteral("Choose the project directory"));
 

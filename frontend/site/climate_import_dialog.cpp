@@ -38,9 +38,9 @@ ClimateImportDialog::ClimateImportDialog(shell::ShellContext& context, const fs:
     selected_->setObjectName(QStringLiteral("Selecteddirectory"));
     selected_->setReadOnly(true);
 
-    auto* move = shell::makeButton(this, "Copy", "Move");
-    auto* help = shell::makeButton(this, "Help", "Help");
-    auto* close = shell::makeButton(this, "Ok", "Close");
+    auto* move = shell::makeButton(this, "Copy", "&Move");
+    auto* help = shell::makeButton(this, "Help", "&Help");
+    auto* close = shell::makeButton(this, "Ok", "&Close");
 
     auto* grid = new QGridLayout;
     grid->addWidget(frame, 0, 0, 2, 1);

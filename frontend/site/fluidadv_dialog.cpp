@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/shell/qt_grid_keys.h"
 #include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "frontend/site/value_grid_qt.h"
@@ -42,9 +43,12 @@ FluidAdvDialog::FluidAdvDialog(shell::ShellContext& context, QWidget* parent)
     help->setEnabled(false);
 
     auto* grids = new QGridLayout;
-    grids->addWidget(shell::makeLabel(this, "Label1", "Fluids in volumes"), 0, 0);
-    grids->addWidget(shell::makeLabel(this, "Label2", "Advection connection between volumes"), 0,
-                     1);
+    auto* fluidsLabel = shell::makeLabel(this, "Label1", "&Fluids in volumes");
+    fluidsLabel->setBuddy(fluids_);
+    auto* advLabel = shell::makeLabel(this, "Label2", "&Advection connection between volumes");
+    advLabel->setBuddy(adv_);
+    grids->addWidget(fluidsLabel, 0, 0);
+    grids->addWidget(advLabel, 0, 1);
     grids->addWidget(fluids_, 1, 0);
     grids->addWidget(adv_, 1, 1);
     auto* buttons = shell::buttonRow({ok, cancel}, {help});
@@ -53,8 +57,11 @@ FluidAdvDialog::FluidAdvDialog(shell::ShellContext& context, QWidget* parent)
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    connect(fluids_, &QTableWidget::cellClicked, this,
-            [this](int row, int column) { editor_.chooseFluid(row + 1, column); });
+    // A fluid is chosen by a click on its cell, or by Space or Enter on the
+    // current cell.
+    auto choose = [this](int row, int column) { editor_.chooseFluid(row + 1, column); };
+    connect(fluids_, &QTableWidget::cellClicked, this, choose);
+    shell::keyboardGrid(fluids_, choose);
     connect(adv_, &QTableWidget::currentCellChanged, this, [this] {
         if (advGrid_.tag() != "*") editor_.advCellChanged();
     });
@@ -69,7 +76,16 @@ bool FluidAdvDialog::load() {
     if (!editor_.load()) return false;
     dressGridTable(fluids_, Qt::AlignCenter);
     dressGridTable(adv_, Qt::AlignLeft | Qt::AlignVCenter);
-    if (editor_.pairCount() > 0) adv_->setCurrentCell(0, 1);
+    // The dialog opens with the focus where the current cell is drawn: on
+    // the first distance, or on the first zone's fluid when no zones share
+    // an element.
+    if (fluids_->rowCount() > 0) fluids_->setCurrentCell(0, 1);
+    if (editor_.pairCount() > 0) {
+        adv_->setCurrentCell(0, 1);
+        shell::openWithFocusOn(this, adv_);
+    } else {
+        shell::openWithFocusOn(this, fluids_);
+    }
     editor_.advCellChanged();
     return true;
 }

@@ -42,7 +42,10 @@ ForceVentDialog::ForceVentDialog(shell::ShellContext& context, QWidget* parent)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
+    auto* label = shell::makeLabel(this, "Label1", "&Flows");
+    label->setBuddy(grid_);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
     layout->addWidget(grid_);
     layout->addLayout(buttons);
 

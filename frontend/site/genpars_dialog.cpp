@@ -34,7 +34,7 @@ GenParsDialog::GenParsDialog(shell::ShellContext& context, QWidget* parent)
     fields_[static_cast<int>(GenParsField::Loops)]->setMaxLength(2);
 
     auto* irGroup = new QButtonGroup(this);
-    const char* irCaptions[] = {"Yes", "No"};
+    const char* irCaptions[] = {"&Yes", "&No"};
     auto* irRow = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         ir_[i] = new QRadioButton(QString::fromLatin1(irCaptions[i]), this);
@@ -48,7 +48,7 @@ GenParsDialog::GenParsDialog(shell::ShellContext& context, QWidget* parent)
     }
     irRow->addStretch();
 
-    auto* frame = new QGroupBox(QStringLiteral("Interior"), this);
+    auto* frame = new QGroupBox(QStringLiteral("&Interior"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     calculate_ = new QRadioButton(QStringLiteral("Calculate"), frame);
     calculate_->setObjectName(QStringLiteral("Option2"));

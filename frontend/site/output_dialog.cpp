@@ -36,7 +36,7 @@ bool OutputDialog::load() {
     if (!editor_.load()) return false;
     const int zones = editor_.form().zoneCount;
 
-    auto* typeFrame = new QGroupBox(QStringLiteral("Output type"), this);
+    auto* typeFrame = new QGroupBox(QStringLiteral("Output &type"), this);
     typeFrame->setObjectName(QStringLiteral("Frame3D1"));
     auto* typeLayout = new QVBoxLayout(typeFrame);
     const char* types[] = {"Monthly and yearly summaries", "Detailed data one day per month",
@@ -71,7 +71,7 @@ bool OutputDialog::load() {
         headings_.push_back(l);
     }
 
-    frameComfort_ = new QGroupBox(QStringLiteral("Comfort"), this);
+    frameComfort_ = new QGroupBox(QStringLiteral("Co&mfort"), this);
     frameComfort_->setObjectName(QStringLiteral("Frame3D2"));
     auto* comfort = new QGridLayout(frameComfort_);
     comfortHeading_ = new QLabel(QStringLiteral("Volumes"), frameComfort_);
@@ -111,10 +111,10 @@ bool OutputDialog::load() {
     frameFiles_ = new QGroupBox(QStringLiteral("Write data to file"), this);
     frameFiles_->setObjectName(QStringLiteral("Frame3D4"));
     zoneLoadFile_ =
-        new QCheckBox(QStringLiteral("Write calculated data to file Vol_load"), frameFiles_);
+        new QCheckBox(QStringLiteral("Write calculated data to file &Vol_load"), frameFiles_);
     zoneLoadFile_->setObjectName(QStringLiteral("Check3D8"));
     surfaceFile_ =
-        new QCheckBox(QStringLiteral("Write calculated data to file Surf_tmp"), frameFiles_);
+        new QCheckBox(QStringLiteral("Write calculated data to file &Surf_tmp"), frameFiles_);
     surfaceFile_->setObjectName(QStringLiteral("Check3D9"));
     surfaceFile_->setToolTip(QStringLiteral("Check for comfort calculations"));
     auto* files = new QVBoxLayout(frameFiles_);

@@ -41,7 +41,7 @@ ResultsDialog::ResultsDialog(shell::ShellContext& context, ListingCopies& copies
     auto* typeBox = new QGroupBox(this);
     typeBox->setObjectName(QStringLiteral("Frame1"));
     auto* typeLayout = new QVBoxLayout(typeBox);
-    const char* captions[] = {"Reports", "Excel tables"};
+    const char* captions[] = {"&Reports", "&Excel tables"};
     for (int i = 0; i < 2; ++i) {
         option_[i] = new QRadioButton(QString::fromLatin1(captions[i]), typeBox);
         option_[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));

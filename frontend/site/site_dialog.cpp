@@ -145,14 +145,14 @@ SiteDialog::SiteDialog(shell::ShellContext& context, QWidget* parent)
     left->addLayout(windRow);
 
     // The options.
-    auto* solar = new QGroupBox(QStringLiteral("Solar radiation"), this);
+    auto* solar = new QGroupBox(QStringLiteral("&Solar radiation"), this);
     solar->setObjectName(QStringLiteral("Solarradiation"));
     option1_ = radio(solar, "Option1", "Use hourly values from the climatic file");
     option2_ = radio(solar, "Option2", "No sun");
     auto* solarLayout = new QVBoxLayout(solar);
     solarLayout->addWidget(option1_);
     solarLayout->addWidget(option2_);
-    auto* temps = new QGroupBox(QStringLiteral("Outdoor temperatures"), this);
+    auto* temps = new QGroupBox(QStringLiteral("Outdoor &temperatures"), this);
     temps->setObjectName(QStringLiteral("Temperatures"));
     option3_ = radio(temps, "Option3", "Use hourly values from the climatic file");
     option4_ = radio(temps, "Option4", "Set temperature to ");
@@ -183,13 +183,13 @@ SiteDialog::SiteDialog(shell::ShellContext& context, QWidget* parent)
         refresh();
     });
 
-    wind_ = new QCheckBox(QStringLiteral("Recalculate wind data for building height"), this);
+    wind_ = new QCheckBox(QStringLiteral("Recalculate &wind data for building height"), this);
     wind_->setObjectName(QStringLiteral("Wind"));
     connect(wind_, &QCheckBox::clicked, this, [this](bool on) {
         editor_.setWind(on);
         refresh();
     });
-    terrainFrame_ = new QGroupBox(QStringLiteral("Terrain type"), this);
+    terrainFrame_ = new QGroupBox(QStringLiteral("Terrain t&ype"), this);
     terrainFrame_->setObjectName(QStringLiteral("Terrain"));
     auto* terrainLayout = new QVBoxLayout(terrainFrame_);
     const char* terrains[] = {"Large city centers", "Urban and suburban areas",
@@ -204,7 +204,7 @@ SiteDialog::SiteDialog(shell::ShellContext& context, QWidget* parent)
             refresh();
         });
     }
-    auto* genPars = shell::makeButton(this, "Command4", "General parameters");
+    auto* genPars = shell::makeButton(this, "Command4", "&General parameters");
     connect(genPars, &QPushButton::clicked, this,
             [this] { shell::runLoaded<GenParsDialog>(context_, this); });
     auto* right = new QVBoxLayout;

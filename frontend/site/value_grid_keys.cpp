@@ -60,20 +60,6 @@ KeyEffect ValueGridTyping::press(shell::Grid& grid, int dataRows, GridKey key, c
         case GridKey::End:
             moveTo(grid, row, 0);
             return {};
-        case GridKey::Enter: {
-            if (row < 1 || row > dataRows) return {};
-            int r = row, c = column;
-            if (c < first_)
-                c = first_;
-            else if (c < last_)
-                ++c;
-            else if (r < dataRows) {
-                ++r;
-                c = first_;
-            }
-            if (r != row || c != column) moveTo(grid, r, c);
-            return {};
-        }
         case GridKey::Other:
             return {};
     }

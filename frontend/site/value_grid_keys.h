@@ -13,9 +13,9 @@
 //   Left, Right                 replace mode on; the grid moves the cell itself
 //   Page Up / Page Down         row 1 / the last row becomes current
 //   Home / End                  the last column / column 0 becomes current
-//   Enter                       the next value cell (along the row, then the
-//                               next row's first) becomes current; Enter never
-//                               reaches the dialog, so only OK saves
+//
+// Enter and Tab are the grid layer's (qt_grid_keys.h): Enter goes to the next
+// value cell and never reaches the dialog, so only OK saves.
 //
 // Every change of the current cell turns replace mode on; appending turns it
 // off, Backspace and Delete leave it as it is. Other keys do nothing.
@@ -42,7 +42,6 @@ enum class GridKey {
     PageDown,
     Home,
     End,
-    Enter,  // either Enter key
     Other,  // anything else: no effect
 };
 

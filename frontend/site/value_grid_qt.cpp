@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "frontend/shell/qt_grid_keys.h"
+
 namespace zomar::site {
 
 GridKey gridKeyOf(int qtKey, char& digit) {
@@ -32,9 +34,6 @@ GridKey gridKeyOf(int qtKey, char& digit) {
             return GridKey::Home;
         case Qt::Key_End:
             return GridKey::End;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return GridKey::Enter;
         default:
             return GridKey::Other;
     }
@@ -50,6 +49,7 @@ void prepareGridTable(QTableWidget* table, std::initializer_list<int> twipWidths
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->horizontalHeader()->setHighlightSections(false);
     table->setWordWrap(false);
+    shell::keyboardGrid(table);
     int c = 0, total = 0;
     for (int twips : twipWidths) {
         table->setColumnWidth(c++, twips / 15);
@@ -79,12 +79,18 @@ ValueGridKeyFilter::ValueGridKeyFilter(QTableWidget* table, Handler handler)
 
 bool ValueGridKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    // A key held with Ctrl or Alt is a command of the dialog, never typed.
+    if (static_cast<QKeyEvent*>(event)->modifiers() &
+        (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     switch (key) {
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
         case Qt::Key_Escape:
             return false;
         default:

@@ -18,7 +18,8 @@ namespace zomar::site {
 GridKey gridKeyOf(int qtKey, char& digit);
 
 // Cells are changed only by the editor; column widths in twips (15 to a
-// pixel); column 0 looks like the fixed column of a grid.
+// pixel); column 0 looks like the fixed column of a grid; the keyboard of
+// the grids (qt_grid_keys.h).
 void prepareGridTable(QTableWidget* table, std::initializer_list<int> twipWidths);
 // After the editor filled the table: the fixed look of column 0 and the
 // alignment of the other columns.
@@ -26,8 +27,7 @@ void dressGridTable(QTableWidget* table, Qt::Alignment values);
 
 // Hands every key pressed in TABLE to HANDLER; the table sees only the keys
 // that move its current cell by itself (Left and Right after the handler,
-// Up, Down, Tab) and the dialog's Escape. Enter is the handler's: it moves
-// to the next cell and never presses the dialog's default button.
+// Up, Down), the grid layer's Tab and Enter, and the dialog's Escape.
 class ValueGridKeyFilter : public QObject {
   public:
     using Handler = std::function<KeyEffect(GridKey, char)>;

@@ -130,6 +130,25 @@ TEST_F(Dialogs, GlassTypesKeepTheirSizeForEveryDataType) {
     }
 }
 
+// Every data type shows its own controls; in each, every command carries
+// an access key of its own (the angle rows' "De&lete" beside "&Edit").
+TEST_F(Dialogs, GlassTypesOfEveryDataTypeKeepTheirKeysApart) {
+    GlassTypesDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    dialog.show();
+    QApplication::processEvents();
+    auto* list = child<QListWidget>(dialog, "List1");
+    for (int row : {2, 1, 0}) {  // data types 1, 2, 3
+        list->setCurrentRow(row);
+        QApplication::processEvents();
+        shelltest::expectAccessKeys(dialog, "glass " + std::to_string(row));
+    }
+    list->setCurrentRow(2);
+    QApplication::processEvents();
+    ASSERT_TRUE(child<QTableWidget>(dialog, "Grid1")->isVisibleTo(&dialog));
+    shelltest::expectGridKeyboard(dialog, child<QTableWidget>(dialog, "Grid1"), false);
+}
+
 TEST_F(Dialogs, GasesAddAGasThroughItsDialog) {
     GasesDialog dialog(context);
     ASSERT_TRUE(dialog.load());

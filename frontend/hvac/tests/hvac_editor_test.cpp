@@ -177,9 +177,10 @@ TEST(HvacEditorGrids, TypingReplacesTheTextOfTheCellMovedTo) {
     // A free cell holds one blank; the first key replaces it.
     e.type(HvacEditor::Loads, 3, 3, "7");
     EXPECT_EQ(e.loads->cell(3, 3), "7");
-    // Escape and Enter never reach the dialog; the arrows are the grid's.
+    // Escape never reaches the dialog; the arrows are the grid's, and so is
+    // Enter (the grid moves on and keeps it from the dialog).
     EXPECT_TRUE(e.editor.keyDown(HvacEditor::Loads, {GridKey::Escape}));
-    EXPECT_TRUE(e.editor.keyDown(HvacEditor::Loads, {GridKey::Enter}));
+    EXPECT_FALSE(e.editor.keyDown(HvacEditor::Loads, {GridKey::Enter}));
     EXPECT_FALSE(e.editor.keyDown(HvacEditor::Loads, {GridKey::Down}));
     EXPECT_TRUE(e.editor.keyDown(HvacEditor::Loads, {GridKey::PageDown}));
     EXPECT_EQ(e.loads->currentRow(), 24);

@@ -125,7 +125,7 @@ TEST(HvacForm, TheExampleCaseWithItsWeekendTable) {
     EXPECT_EQ(text(form.grid(HvacEditor::Openings), 0, 1), "1-2");
     EXPECT_EQ(text(form.grid(HvacEditor::Openings), 1, 1), "50");
     shelltest::saveScreenshot(form, "HVAC-openings");
-    shelltest::expectUniqueAccessKeys(form, "openings");
+    shelltest::expectAccessKeys(form, "openings");
     click(form, "Option1_0");
     EXPECT_TRUE(shown(form, "Scmd1"));
 
@@ -170,6 +170,70 @@ TEST(HvacForm, TypingIntoAClickedCellReplacesItsText) {
     EXPECT_EQ(text(loads, 1, 1), "25");
 }
 
+// The grids by keyboard: Alt+U takes the focus into the loads grid, on its
+// first value cell; Enter goes on to the next cell, which takes a new
+// entry, and from the row's last to the next row; Tab and Shift+Tab go on
+// to the fill row and its buttons and back; Enter never saves.
+TEST(HvacForm, TheGridsByKeyboard) {
+    example_test::TempCopy copy;
+    Form f(copy.project / "case1");
+    ASSERT_TRUE(f.form.load());
+    HvacForm& form = f.form;
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    const std::string before = shelltest::readFile(copy.project / "case1" / "HVAC_Cal.Inp");
+    QTableWidget* loads = form.grid(HvacEditor::Loads);
+    QTableWidget* fill = form.grid(HvacEditor::Fill);
+    auto key = [&](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        shelltest::press(&form, k, {}, modifiers);
+    };
+    auto focused = [] { return QApplication::focusWidget()->objectName().toStdString(); };
+    key(Qt::Key_U, Qt::AltModifier);  // "Ho&urly operating periods for loads"
+    ASSERT_EQ(focused(), "HVACGRID1");
+    EXPECT_EQ(loads->currentRow(), 0);
+    EXPECT_EQ(loads->currentColumn(), 1) << "the hour column is never current";
+    key(Qt::Key_2);
+    key(Qt::Key_1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(loads->currentColumn(), 2);
+    key(Qt::Key_5);
+    EXPECT_EQ(text(loads, 1, 1), "21");
+    EXPECT_EQ(text(loads, 1, 2), "5") << "the cell Enter went to took a new entry";
+    loads->setCurrentCell(0, 8);
+    key(Qt::Key_Enter);
+    EXPECT_EQ(loads->currentRow(), 1);
+    EXPECT_EQ(loads->currentColumn(), 1);
+    shelltest::saveScreenshot(form, "HVAC-loads-focus");
+
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "HVACGRID1_Fill");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "Fill_Option");
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "HVACGRID1_Fill");
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "HVACGRID1");
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "Combo5");
+
+    // The fill row: its first hour, Enter, its last hour, Enter, a value.
+    key(Qt::Key_W, Qt::AltModifier);  // "Fill ro&w"
+    ASSERT_EQ(focused(), "HVACGRID1_Fill");
+    fill->setCurrentCell(0, 0);
+    key(Qt::Key_3);
+    key(Qt::Key_Return);
+    key(Qt::Key_4);
+    key(Qt::Key_Return);
+    EXPECT_EQ(fill->currentColumn(), 2);
+    key(Qt::Key_9);
+    child<QPushButton>(form, "Fill_Option")->click();
+    EXPECT_EQ(text(loads, 3, 1), "9");
+    EXPECT_EQ(text(loads, 4, 1), "9");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(shelltest::readFile(copy.project / "case1" / "HVAC_Cal.Inp"), before);
+}
+
 TEST(HvacForm, DailyAndMonthlyPeriods) {
     CaseFolder folder(hvactest::rowOfVolumes(3));
     Form f(folder.caseDir);
@@ -206,7 +270,7 @@ TEST(HvacForm, DailyAndMonthlyPeriods) {
     choose(form, "Combo2", 1);
     EXPECT_EQ(text(loads, 12, 3), "26");
     shelltest::saveScreenshot(form, "HVAC-daily");
-    shelltest::expectUniqueAccessKeys(form, "daily periods");
+    shelltest::expectAccessKeys(form, "daily periods");
 
     choose(form, "Combo3", 1);
     choose(form, "Combo4", kMonthly);
@@ -217,7 +281,7 @@ TEST(HvacForm, DailyAndMonthlyPeriods) {
     EXPECT_EQ(child<QComboBox>(form, "Combo6")->currentText(), "4-9");
     EXPECT_FALSE(child<QWidget>(form, "Option1_1")->isEnabled());  // volume 2
     shelltest::saveScreenshot(form, "HVAC-monthly");
-    shelltest::expectUniqueAccessKeys(form, "monthly periods");
+    shelltest::expectAccessKeys(form, "monthly periods");
 
     click(form, "Scmd1");
     EXPECT_FALSE(form.isVisible());

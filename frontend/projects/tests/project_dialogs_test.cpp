@@ -349,7 +349,7 @@ TEST(ProjectDialogs, TheFocusStartsInTheFirstBoxAndTabFollowsTheLayout) {
         EXPECT_EQ(tabChain(*dialog).join(QLatin1Char(' ')).toStdString(),
                   e.chain.join(QLatin1Char(' ')).toStdString())
             << dialog->objectName().toStdString();
-        shelltest::expectUniqueAccessKeys(*dialog);
+        shelltest::expectAccessKeys(*dialog);
     }
 }
 

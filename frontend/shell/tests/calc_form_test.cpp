@@ -19,6 +19,7 @@
 #include "frontend/shell/qt_program_starter.h"
 #include "frontend/shell/settings_dialog.h"
 #include "frontend/shell/tests/focus_support.h"
+#include "frontend/shell/tests/mouse_support.h"
 #include "support.h"
 
 using namespace zomar;
@@ -395,4 +396,45 @@ TEST(CalcForm, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
     shelltest::expectKeyboard(
         settings, "SysPath",
         V{"SysPath", "Dir2", "LocalPath", "Dir3", "Command1", "Command2", "Command3"});
+}
+
+// The cells are marked by keyboard as by a click: the arrows move to a
+// cell, Space or Enter marks or unmarks it, and neither closes the form or
+// starts a run; Tab leaves the grid for the buttons.
+TEST(CalcForm, CellsAreMarkedByKeys) {
+    shelltest::app();
+    FormFixture f;
+    CalcForm form(f.context);
+    ASSERT_TRUE(form.load());
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    QTableWidget* grid = form.grid();
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        shelltest::press(&form, key, {}, modifiers);
+    };
+    press(Qt::Key_E, Qt::AltModifier);  // "&Existing cases"
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    grid->setCurrentCell(0, 0);
+    press(Qt::Key_Right);  // past the hidden "Prepare" to "Include case"
+    EXPECT_EQ(grid->currentColumn(), runner::kColumnInclude);
+    press(Qt::Key_Space);
+    EXPECT_EQ(f.text(form, 0, runner::kColumnInclude), "X");
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);  // NOD of case1
+    EXPECT_EQ(f.text(form, 0, 3), "X");
+    press(Qt::Key_Down);  // NOD of case2, marked when the form opened
+    press(Qt::Key_Enter);
+    EXPECT_EQ(f.text(form, 1, 3), "");
+    press(Qt::Key_Space);
+    EXPECT_EQ(f.text(form, 1, 3), "X");
+    EXPECT_EQ(f.marks(form), 9);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(f.starter.calls().empty()) << "no key started a run";
+    shelltest::saveScreenshot(form, "RededArev-keys");
+
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "Command4");
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
 }

@@ -5,30 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QAbstractScrollArea>
-#include <QAction>
 #include <QApplication>
-#include <QGroupBox>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTableWidget>
 #include <QWidget>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/qt/tests/keyboard_scan.h"
+
 namespace shelltest {
 
-// The designer name of W, or of its nearest named ancestor inside WINDOW
-// (the line edit of a combo box, the viewport of a grid).
-inline std::string designerName(const QWidget* w, const QWidget* window) {
-    for (; w && w != window; w = w->parentWidget())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            return w->objectName().toStdString();
-    return "?";
-}
+using qttest::designerName;
 
 // The controls Tab reaches in WINDOW, from the first of its focus chain, by
 // their designer names (a control made of several widgets counts once).
@@ -56,78 +45,101 @@ inline std::string firstFocus(QWidget& window) {
     return designerName(QApplication::focusWidget(), &window);
 }
 
-// The access key of a caption: the character after a single "&", in
-// capitals; none when the caption has no "&" ("&&" is a plain ampersand).
-inline QChar accessKey(const QString& caption) {
-    for (int i = 0; i + 1 < caption.size(); ++i)
-        if (caption[i] == QLatin1Char('&')) {
-            if (caption[i + 1] == QLatin1Char('&')) {
-                ++i;
-                continue;
-            }
-            return caption[i + 1].toUpper();
-        }
-    return {};
-}
+using qttest::accessKey;
+using qttest::accessKeys;
+using qttest::expectAccessKeys;
 
-// The access keys that WINDOW offers as it is shown now, each with the
-// controls that carry it: its buttons (push, check and radio buttons), its
-// labels that name a buddy, its frames' titles and its menu bar's menus;
-// and, for each menu of the menu bar, the keys of that menu's items.
-inline std::map<std::string, std::vector<std::string>> accessKeys(QWidget& window) {
-    std::map<std::string, std::vector<std::string>> keys;
-    auto add = [&](const std::string& scope, const QString& caption, const std::string& name) {
-        const QChar key = accessKey(caption);
-        if (!key.isNull()) keys[scope + QString(key).toStdString()].push_back(name);
-    };
-    auto shown = [&](QWidget* w) { return w->window() == &window && w->isVisibleTo(&window); };
-    for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
-        if (shown(b)) add("Alt+", b->text(), designerName(b, &window));
-    for (QLabel* l : window.findChildren<QLabel*>())
-        if (shown(l) && l->buddy()) add("Alt+", l->text(), designerName(l, &window));
-    for (QGroupBox* g : window.findChildren<QGroupBox*>())
-        if (shown(g)) add("Alt+", g->title(), designerName(g, &window));
-    // The items of a menu, and of its submenus, each menu a scope of its own.
-    std::function<void(QMenu*, const std::string&)> menuKeys = [&](QMenu* menu,
-                                                                   const std::string& scope) {
-        for (QAction* item : menu->actions()) {
-            if (!item->isVisible()) continue;
-            add(scope + ": ", item->text(), item->objectName().toStdString());
-            if (QMenu* sub = item->menu()) menuKeys(sub, item->objectName().toStdString());
-        }
-    };
-    for (QMenuBar* bar : window.findChildren<QMenuBar*>()) {
-        if (!shown(bar)) continue;
-        for (QAction* a : bar->actions()) {
-            if (!a->isVisible()) continue;
-            add("Alt+", a->text(), a->objectName().toStdString());
-            if (QMenu* m = a->menu()) menuKeys(m, a->objectName().toStdString());
-        }
-    }
-    return keys;
-}
-
-// No access key of WINDOW, as it is shown now, is carried by two controls
-// (Alt and the key would go to the first and never press the other). STATE
-// says which state of the window is looked at.
-inline void expectUniqueAccessKeys(QWidget& window, const std::string& state = "") {
-    for (const auto& [key, names] : accessKeys(window)) {
-        if (names.size() < 2) continue;
-        std::string list;
-        for (const std::string& n : names) list += " " + n;
-        ADD_FAILURE() << window.objectName().toStdString()
-                      << (state.empty() ? "" : " (" + state + ")") << ": " << key
-                      << " is carried by" << list;
-    }
-}
-
-// WINDOW opens with the focus on FIRST, and Tab visits ORDER; no access key
-// is carried twice.
+// WINDOW opens with the focus on FIRST, and Tab visits ORDER; every command
+// carries an access key of its own.
 inline void expectKeyboard(QWidget& window, const std::string& first,
                            const std::vector<std::string>& order) {
     EXPECT_EQ(firstFocus(window), first) << window.objectName().toStdString();
     EXPECT_EQ(tabOrder(window), order) << window.objectName().toStdString();
-    expectUniqueAccessKeys(window);
+    expectAccessKeys(window);
+}
+
+namespace detail {
+
+// KEY with MODIFIERS pressed and released on the widget that has the focus,
+// as a key of the keyboard is (an access key goes to its control first).
+inline void pressOnFocus(QWidget& window, int key, Qt::KeyboardModifiers modifiers = {},
+                         const QString& text = {}) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != &window) target = &window;
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &up);
+    QApplication::processEvents();
+}
+
+inline bool inGrid(QTableWidget* grid) {
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == grid || grid->isAncestorOf(f));
+}
+
+// True when a cell after the current one of GRID can be current: in a grid
+// of whole rows a further row, else a further shown, enabled and selectable
+// cell in reading order.
+inline bool cellAfterCurrent(const QTableWidget* grid) {
+    const int row = grid->currentRow(), column = grid->currentColumn();
+    if (grid->selectionBehavior() == QAbstractItemView::SelectRows)
+        return row + 1 < grid->rowCount();
+    for (int r = row; r < grid->rowCount(); ++r)
+        for (int c = r == row ? column + 1 : 0; c < grid->columnCount(); ++c) {
+            const Qt::ItemFlags f = grid->model()->flags(grid->model()->index(r, c));
+            if (!grid->isColumnHidden(c) && (f & Qt::ItemIsEnabled) && (f & Qt::ItemIsSelectable))
+                return true;
+        }
+    return false;
+}
+
+}  // namespace detail
+
+// GRID of WINDOW (shown) as the keyboard meets it: the access key of its
+// label takes the focus into it; Tab and Shift+Tab leave it, each to its
+// side, and bring the focus back; Enter leaves the window open and not
+// accepted, and goes on to the next cell when there is one (in a grid of
+// MARKS, which Enter sets, the current cell stays). STATE names the case.
+inline void expectGridKeyboard(QWidget& window, QTableWidget* grid, bool marks,
+                               const std::string& state = "") {
+    const std::string where = window.objectName().toStdString() + " " +
+                              grid->objectName().toStdString() +
+                              (state.empty() ? "" : " (" + state + ")");
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    QChar key;
+    for (QLabel* l : window.findChildren<QLabel*>())
+        if (l->buddy() == grid) key = accessKey(l->text());
+    ASSERT_FALSE(key.isNull()) << where << ": no label with an access key";
+    const int code =
+        key.isDigit() ? Qt::Key_0 + (key.unicode() - '0') : Qt::Key_A + (key.unicode() - 'A');
+    detail::pressOnFocus(window, code, Qt::AltModifier, QString(key.toLower()));
+    ASSERT_TRUE(detail::inGrid(grid))
+        << where << ": Alt+" << QString(key).toStdString() << " does not reach the grid";
+
+    detail::pressOnFocus(window, Qt::Key_Tab);
+    EXPECT_FALSE(detail::inGrid(grid)) << where << ": Tab stays in the grid";
+    detail::pressOnFocus(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(detail::inGrid(grid)) << where << ": Shift+Tab does not come back";
+    detail::pressOnFocus(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(detail::inGrid(grid)) << where << ": Shift+Tab stays in the grid";
+    detail::pressOnFocus(window, Qt::Key_Tab);
+    ASSERT_TRUE(detail::inGrid(grid)) << where << ": Tab does not come back";
+
+    ASSERT_GE(grid->currentRow(), 0) << where << ": no current cell";
+    const int row = grid->currentRow(), column = grid->currentColumn();
+    const bool further = detail::cellAfterCurrent(grid);
+    detail::pressOnFocus(window, Qt::Key_Return);
+    EXPECT_TRUE(window.isVisible()) << where << ": Enter closed the window";
+    if (auto* dialog = qobject_cast<QDialog*>(&window)) {
+        EXPECT_NE(dialog->result(), QDialog::Accepted) << where << ": Enter accepted the dialog";
+    }
+    const bool moved = grid->currentRow() != row || grid->currentColumn() != column;
+    EXPECT_EQ(moved, further && !marks)
+        << where << ": Enter from (" << row << ", " << column << ") to (" << grid->currentRow()
+        << ", " << grid->currentColumn() << ")";
 }
 
 }  // namespace shelltest

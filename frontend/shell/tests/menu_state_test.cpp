@@ -524,6 +524,6 @@ TEST(MainWindow, EveryPanelCommandOpensFromTheKeyboard) {
     applyMenuLayout(window.menus());
     for (const auto& e : menuTree()) window.menus().setEnabled(e.name, true);
     window.showMenuState();
-    shelltest::expectUniqueAccessKeys(window);
+    shelltest::expectAccessKeys(window);
     shelltest::saveScreenshot(window, "StartForm-focus");
 }

@@ -13,6 +13,7 @@
 
 #include "frontend/shell/main_window.h"
 #include "frontend/shell/tests/focus_support.h"
+#include "frontend/shell/tests/mouse_support.h"
 #include "frontend/site/climate_import_dialog.h"
 #include "frontend/site/commands.h"
 #include "frontend/site/fluidadv_dialog.h"
@@ -133,6 +134,57 @@ TEST(AirDialogs, EnterInAValueGridMovesOnAndDoesNotSave) {
     EXPECT_TRUE(vent.isVisible());
     EXPECT_TRUE(d.prompter.shown.empty()) << "no balance check: OK was not pressed";
     EXPECT_FALSE(d.fixture.has("FORCEVEN.INP"));
+}
+
+// The dialog opens with the focus where the current cell is drawn, on the
+// first distance: typed at once, the value lands there, Enter goes on to
+// the area, and OK (reached by Tab) saves what was typed.
+TEST(AirDialogs, FluidAdvOpensWithTheFocusOnTheDistanceItHighlights) {
+    DialogCase d(airtest::Sides{{"1", "2"}, {"2", "0"}, {"1", "0"}});
+    FluidAdvDialog dialog(d.context);
+    ASSERT_TRUE(dialog.load());
+    auto* adv = child<QTableWidget>(dialog, "AdvConnList");
+    EXPECT_EQ(shelltest::firstFocus(dialog), "AdvConnList");
+    EXPECT_EQ(adv->currentRow(), 0);
+    EXPECT_EQ(adv->currentColumn(), 1);
+    shelltest::saveScreenshot(dialog, "FluidAdv-opening");
+    for (int k : {Qt::Key_4, Qt::Key_Period, Qt::Key_0}) shelltest::press(&dialog, k);
+    shelltest::press(&dialog, Qt::Key_Return);
+    EXPECT_EQ(adv->currentColumn(), 2) << "Enter goes on to the area";
+    EXPECT_TRUE(dialog.isVisible());
+    shelltest::press(&dialog, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), "Command1");
+    shelltest::press(&dialog, Qt::Key_Space);  // "&OK"
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(d.fixture.read("ADVCONN.INP"), "1 - 2\t4.0\t0\r\n");
+}
+
+// A fluid is chosen by keyboard as by a click: Alt+F takes the focus into
+// the fluid grid, the arrows go to the fluid's column, Space or Enter
+// chooses it.
+TEST(AirDialogs, FluidsAreChosenByKeys) {
+    DialogCase d(airtest::Sides{{"1", "2"}, {"2", "0"}, {"1", "0"}});
+    FluidAdvDialog dialog(d.context);
+    ASSERT_TRUE(dialog.load());
+    shelltest::firstFocus(dialog);
+    auto* fluids = child<QTableWidget>(dialog, "FluidList");
+    shelltest::press(&dialog, Qt::Key_F, QStringLiteral("f"), Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), fluids);
+    EXPECT_EQ(fluids->currentRow(), 0);
+    EXPECT_EQ(fluids->currentColumn(), 1) << "the first zone's air";
+    for (int k : {Qt::Key_Right, Qt::Key_Right}) shelltest::press(&dialog, k);
+    shelltest::press(&dialog, Qt::Key_Space);  // zone 1: rock
+    EXPECT_EQ(text(fluids, 0, 3), "X");
+    EXPECT_EQ(text(fluids, 0, 1), "");
+    for (int k : {Qt::Key_Down, Qt::Key_Left}) shelltest::press(&dialog, k);
+    shelltest::press(&dialog, Qt::Key_Return);  // zone 2: water
+    EXPECT_EQ(text(fluids, 1, 2), "X");
+    EXPECT_TRUE(dialog.isVisible()) << "Enter chose and did not press OK";
+    EXPECT_FALSE(d.fixture.has("FLUIDS.INP"));
+    shelltest::press(&dialog, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "AdvConnList");
+    child<QPushButton>(dialog, "Command1")->click();
+    EXPECT_EQ(d.fixture.read("FLUIDS.INP"), "1\t3\r\n2\t2\r\n");
 }
 
 TEST(AirDialogs, ForceVentTypesANegativeFlowAndRefusesAnUnbalancedZone) {
@@ -261,9 +313,10 @@ TEST(AirDialogs, TheFirstInputHasTheFocusAndTabFollowsTheLayout) {
             V{"Option3D1(0)", "Option3D1(1)", "Option3D1(2)", "Command1", "Command2", "Command3"});
     }
     {
+        // The focus starts where the current cell is drawn: the first distance.
         FluidAdvDialog x(d.context);
         ASSERT_TRUE(x.load());
-        shelltest::expectKeyboard(x, "FluidList",
+        shelltest::expectKeyboard(x, "AdvConnList",
                                   V{"FluidList", "AdvConnList", "Command1", "Command2"});
     }
     {
