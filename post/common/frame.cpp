@@ -417,10 +417,16 @@ void Frame::fillWindowList(Menu& m) {
             after = true;
         }
     }
+    // Each entry is numbered, the first nine with their number as the key.
     const int active = focusedUnit();
+    int number = 0;
     for (int unit : units()) {
         ChildWindow* c = child(unit);
-        auto* a = m.menu->addAction(c->sub_->windowTitle());
+        ++number;
+        QString title = c->sub_->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* a = m.menu->addAction((number <= 9 ? QStringLiteral("&") : QString()) +
+                                    QString::number(number) + QLatin1Char(' ') + title);
         a->setCheckable(true);
         a->setChecked(unit == active);
         QObject::connect(a, &QAction::triggered, window_.get(), [this, unit] { focusChild(unit); });

@@ -240,7 +240,7 @@ class DialogView : public QDialog {
         const int width = std::max(dluX(res.width), zomar::shell::widthForTitle(windowTitle()));
         const int shift = (width - dluX(res.width)) / 2;
         setFixedSize(width, dluY(res.height));
-        std::vector<QWidget*> groups;
+        std::vector<std::pair<const ControlSpec*, QWidget*>> groups, others;
         for (const ControlSpec& c : res.controls) {
             QWidget* w = create(c);
             w->setGeometry(shift + dluX(c.x), dluY(c.y), std::max(1, dluX(c.w)),
@@ -249,9 +249,22 @@ class DialogView : public QDialog {
                 w->setObjectName(QString::number(c.id));
                 widgets_[c.id] = w;
             }
-            if (c.kind == Ctl::Group) groups.push_back(w);
+            (c.kind == Ctl::Group ? groups : others).emplace_back(&c, w);
         }
-        for (QWidget* g : groups) g->lower();
+        // A control that lies inside a group box belongs to it, so that the
+        // access key of the group's title takes the focus into the group
+        // (to its chosen radio button).
+        for (const auto& [c, w] : others)
+            for (const auto& [g, box] : groups)
+                if (c->x >= g->x && c->y >= g->y && c->x + c->w <= g->x + g->w &&
+                    c->y + c->h <= g->y + g->h) {
+                    const QPoint at = w->pos() - box->pos();
+                    w->setParent(box);
+                    w->move(at);
+                    w->show();  // as it was: a new parent hides the widget
+                    break;
+                }
+        for (const auto& entry : groups) entry.second->lower();
         // The keyboard visits the controls in the order of the layout; of a
         // group of radio buttons only the one chosen, the arrow keys move
         // within the group.

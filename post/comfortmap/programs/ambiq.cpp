@@ -28,7 +28,7 @@ Ambiq::Ambiq(post::Frame& frame)
                {Program::Ambiq,
                 "Start of AMBIQ",
                 "AMBIQ\rComfort maps of a room: operative temperatures, PMV and PPD\rVersion 2.0",
-                "New diagram",
+                "&New diagram",
                 1008,
                 false,
                 {"Calculation of viewfactors etceteras"},
@@ -55,13 +55,13 @@ ValueScale Ambiq::scaleInUse(int quantity) const {
 }
 
 void Ambiq::addSaveMenu() {
-    frame_.addMenu("Save ", post::Command::Save);
+    frame_.addMenu("&Save ", post::Command::Save);
 }
 
 void Ambiq::addOwnMenus() {
-    const int colours = frame_.addMenu("Color Scales ");
-    frame_.addItem(colours, "Set Own Color", [this] { ownColourDialog(); });
-    frame_.addItem(colours, "Set Own B && W", [this] { ownGreyDialog(); });
+    const int colours = frame_.addMenu("&Color Scales ");
+    frame_.addItem(colours, "Set Own &Color", [this] { ownColourDialog(); });
+    frame_.addItem(colours, "Set Own &B && W", [this] { ownGreyDialog(); });
 }
 
 std::pair<fs::path, fs::path> Ambiq::inputFiles(const std::vector<std::string>& args) {

@@ -45,8 +45,8 @@ void choiceGroup(DialogSpec& s, const char* title, std::initializer_list<const c
     }
     calculationGroup(s);
     s.controls.push_back({0, Ctl::Group, 110, 80, 245, 53, "Lay out"});
-    s.controls.push_back({1029, Ctl::Check, 115, 91, 100, 10, "Show Contour Lines"});
-    s.controls.push_back({1030, Ctl::Check, 115, 104, 100, 10, "Show Grid Lines"});
+    s.controls.push_back({1029, Ctl::Check, 115, 91, 100, 10, "Show C&ontour Lines"});
+    s.controls.push_back({1030, Ctl::Check, 115, 104, 100, 10, "Show &Grid Lines"});
     scrollRow(s, 1067, 1038, 115, 118, 50, 70);
 }
 
@@ -59,11 +59,11 @@ DialogSpec ambiqParameterSpec() {
     s.width = 360;
     s.height = 248;
     choiceGroup(
-        s, "Comfort Index",
+        s, "Comfort &Index",
         {"Op.Temp. Left Dir.", "Op.Temp. Right Dir.", "Op.Temp. Back Dir.", "Op.Temp. Front Dir.",
          "Op.Temp. Downward", "Op.Temp. Upward", "Global Op. Temp", "PMV", "PPD"});
-    s.controls.push_back({1036, Ctl::Check, 245, 91, 105, 10, "Use own Scales"});
-    s.controls.push_back({1037, Ctl::Button, 245, 102, 70, 13, "Set Own Scales"});
+    s.controls.push_back({1036, Ctl::Check, 245, 91, 105, 10, "Use o&wn Scales"});
+    s.controls.push_back({1037, Ctl::Button, 245, 102, 70, 13, "Set Own Sc&ales"});
     s.controls.push_back({1084, Ctl::Spin, 245, 117, 20, 12, ""});
     s.controls.push_back({1085, Ctl::Text, 268, 119, 85, 9, ""});
     s.controls.push_back({0, Ctl::Group, 5, 138, 350, 70, "PMV and PPD Parameters"});
@@ -74,7 +74,7 @@ DialogSpec ambiqParameterSpec() {
     scrollRow(s, 1057, 1060, 185, 151, 75, 90);
     scrollRow(s, 1058, 1059, 185, 164, 75, 90);
     scrollRow(s, 1065, 1066, 185, 177, 75, 90);
-    okCancel(s, 222, "Show", "Exit");
+    okCancel(s, 222, "&Show", "E&xit");
     return s;
 }
 
@@ -85,7 +85,7 @@ DialogSpec lumetraParameterSpec() {
         "Parameters for the New Diagram.  (A maximum of 9 diagrams can be shown at the same time)";
     s.width = 360;
     s.height = 246;
-    choiceGroup(s, "Side Selection", {"Left", "Right", "Back", "Front", "Down", "Up"});
+    choiceGroup(s, "Side Se&lection", {"Left", "Right", "Back", "Front", "Down", "Up"});
     // The lay-out group holds the two spin rows whole: it reaches 8 units
     // lower than Ambiq's, and what follows it moves down with it.
     for (post::ControlSpec& c : s.controls)
@@ -93,11 +93,11 @@ DialogSpec lumetraParameterSpec() {
     label(s, 245, 90, 45, "Colors:");
     s.controls.push_back({1084, Ctl::Spin, 245, 100, 20, 12, ""});
     s.controls.push_back({1085, Ctl::Text, 268, 102, 50, 9, ""});
-    s.controls.push_back({1039, Ctl::Button, 318, 100, 35, 12, "Set Own"});
+    s.controls.push_back({1039, Ctl::Button, 318, 100, 35, 12, "Se&t Own"});
     label(s, 245, 114, 45, "Values:");
     s.controls.push_back({1086, Ctl::Spin, 245, 124, 20, 12, ""});
     s.controls.push_back({1087, Ctl::Text, 268, 126, 50, 9, ""});
-    s.controls.push_back({1037, Ctl::Button, 318, 124, 35, 12, "Set Own"});
+    s.controls.push_back({1037, Ctl::Button, 318, 124, 35, 12, "Set O&wn"});
     s.controls.push_back({0, Ctl::Group, 5, 146, 350, 70, "Illuminance Parameters"});
     label(s, 10, 159, 75, "Clear sky from:");
     scrollRow(s, 1057, 1060, 85, 159, 60, 80);
@@ -109,7 +109,7 @@ DialogSpec lumetraParameterSpec() {
     scrollRow(s, 1058, 1059, 85, 198, 60, 80);
     label(s, 240, 159, 50, "Tvis/Tsol:");
     scrollRow(s, 1063, 1064, 240, 172, 60, 40);
-    okCancel(s, 224, "Show", "Exit");
+    okCancel(s, 224, "&Show", "E&xit");
     return s;
 }
 
@@ -133,7 +133,7 @@ DialogSpec ambiqOwnScalesSpec() {
         s.controls.push_back({stepBars[q], Ctl::HScroll, x, 79, 68, 9, ""});
         s.controls.push_back({stepTexts[q], Ctl::Text, x, 91, 68, 9, ""});
     }
-    okCancel(s, 110, "OK", "Cancel");
+    okCancel(s, 110, "&OK", "&Cancel");
     return s;
 }
 
@@ -154,7 +154,7 @@ DialogSpec lumetraOwnScaleSpec() {
     s.controls.push_back({0, Ctl::Group, 177, 5, 38, 118, "Step factor"});
     s.controls.push_back({1114, Ctl::VScroll, 191, 17, 10, 80, ""});
     s.controls.push_back({1053, Ctl::Text, 180, 104, 33, 9, ""});
-    okCancel(s, 130, "OK", "Cancel");
+    okCancel(s, 130, "&OK", "&Cancel");
     return s;
 }
 
@@ -162,7 +162,7 @@ namespace {
 
 // The ten level buttons, level 10 at the top.
 void levelButtons(DialogSpec& s, bool lumetra, int (*control)(int)) {
-    s.controls.push_back({0, Ctl::Group, 5, 5, 60, 134, "Level"});
+    s.controls.push_back({0, Ctl::Group, 5, 5, 60, 134, "&Level"});
     for (int level = 10; level >= 1; --level) {
         std::string text = std::to_string(level);
         if (level == 10) text = lumetra ? "Light" : "Hot";
@@ -189,9 +189,9 @@ DialogSpec ownColourSpec(bool lumetra) {
         s.controls.push_back({spins[k], Ctl::Spin, 110, 17 + 15 * k, 40, 12, ""});
         s.controls.push_back({texts[k], Ctl::Text, 156, 19 + 15 * k, 30, 9, ""});
     }
-    s.controls.push_back({1069, Ctl::Button, 75, 78, 55, 14, "Reset"});
-    s.controls.push_back({1079, Ctl::Button, 140, 78, 55, 14, "Set Default"});
-    okCancel(s, 146, "OK", "Cancel");
+    s.controls.push_back({1069, Ctl::Button, 75, 78, 55, 14, "&Reset"});
+    s.controls.push_back({1079, Ctl::Button, 140, 78, 55, 14, "Set &Default"});
+    okCancel(s, 146, "&OK", "&Cancel");
     return s;
 }
 
@@ -205,9 +205,9 @@ DialogSpec ownGreySpec(bool lumetra) {
     s.controls.push_back({0, Ctl::Group, 70, 5, 130, 32, "Value for selected level"});
     s.controls.push_back({1098, Ctl::Spin, 110, 17, 40, 12, ""});
     s.controls.push_back({1097, Ctl::Text, 156, 19, 30, 9, ""});
-    s.controls.push_back({1099, Ctl::Button, 75, 48, 55, 14, "Reset"});
-    s.controls.push_back({1100, Ctl::Button, 140, 48, 55, 14, "Set Default"});
-    okCancel(s, 146, "OK", "Cancel");
+    s.controls.push_back({1099, Ctl::Button, 75, 48, 55, 14, "&Reset"});
+    s.controls.push_back({1100, Ctl::Button, 140, 48, 55, 14, "Set &Default"});
+    okCancel(s, 146, "&OK", "&Cancel");
     return s;
 }
 

@@ -32,7 +32,7 @@ Lumetra::Lumetra(post::Frame& frame)
     : MapFrame(frame, {Program::Lumetra,
                        "Start of Xqv_Daylight",
                        "LUMETRA\rDaylight maps of a room\rVersion 2.0",
-                       "New diagram ",
+                       "&New diagram ",
                        1005,
                        true,
                        {"Calculation of", "View factors and Solar Radiation"},
@@ -49,7 +49,7 @@ DaylightFactors Lumetra::factors(const LumetraSettings& s) const {
 }
 
 void Lumetra::addSaveMenu() {
-    const int save = frame_.addMenu("Save ");
+    const int save = frame_.addMenu("&Save ");
     frame_.addItem(save, "As &Bitmap", post::Command::Save);
     frame_.addItem(save, "As &Table", [this] { saveLuxTable(); });
 }

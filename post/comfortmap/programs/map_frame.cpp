@@ -76,19 +76,20 @@ void MapFrame<Settings>::start(const std::vector<std::string>& args) {
 }
 
 // The menus: "Exit ", "Delete ", the program's "Save ", "New diagram", the
-// program's own, "Window " with the list of windows, "About".
+// program's own, "Window " with the list of windows, "About"; each with an
+// access key of its own.
 template <typename Settings>
 void MapFrame<Settings>::buildMenus() {
-    frame_.addMenu("Exit ", post::Command::Exit);
-    frame_.addMenu("Delete ", [this] { deleteDiagram(); });
+    frame_.addMenu("&Exit ", post::Command::Exit);
+    frame_.addMenu("&Delete ", [this] { deleteDiagram(); });
     addSaveMenu();
     frame_.addMenu(traits_.newDiagramLabel, [this] { newDiagram(); });
     addOwnMenus();
-    const int window = frame_.addMenu("Window ");
-    frame_.addItem(window, "Cascade", post::Command::Cascade);
-    frame_.addItem(window, "Tile", post::Command::Tile);
+    const int window = frame_.addMenu("&Window ");
+    frame_.addItem(window, "&Cascade", post::Command::Cascade);
+    frame_.addItem(window, "&Tile", post::Command::Tile);
     frame_.addWindowList(window);
-    frame_.addMenu("About", post::Command::About);
+    frame_.addMenu("&About", post::Command::About);
 }
 
 template <typename Settings>
@@ -159,7 +160,7 @@ int MapFrame<Settings>::runParameterDialog() {
     d.onChange(1084, changed);
     parameterChanged(d, 1084);
     parameterChanged(d, 1030);
-    d.setText(post::kDialogCancel, count_ == 0 ? "Exit" : "Cancel");
+    d.setText(post::kDialogCancel, count_ == 0 ? "E&xit" : "&Cancel");
     return frame_.runDialog(d);
 }
 

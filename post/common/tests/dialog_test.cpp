@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -169,4 +170,47 @@ TEST(QtDialog, AnExceptionOfACallbackEndsTheDialogAndIsThrownOnByTheRunner) {
     });
     EXPECT_THROW(runner.run(d), std::runtime_error);
     EXPECT_TRUE(d.ended());
+}
+
+// The controls inside a group box belong to it: the access key of its
+// title takes the focus to its chosen radio button, and the arrows go on
+// within the group.
+TEST(QtDialog, AGroupsAccessKeyTakesTheFocusToItsChoice) {
+    posttest::app();
+    DialogSpec s;
+    s.id = 901;
+    s.title = "Levels";
+    s.width = 120;
+    s.height = 90;
+    s.controls = {
+        {0, Ctl::Group, 5, 5, 60, 50, "&Level"},
+        {1010, Ctl::Radio, 10, 15, 50, 10, "Hot", 1},
+        {1011, Ctl::Radio, 10, 27, 50, 10, "Cold", 1},
+        {1004, Ctl::Check, 70, 15, 45, 10, "&Grid"},
+        {kDialogOk, Ctl::DefaultButton, 10, 70, 40, 14, "&OK"},
+        {kDialogCancel, Ctl::Button, 60, 70, 40, 14, "&Cancel"},
+    };
+    Dialog d(s);
+    d.setChecked(1011, true);
+    auto widget = buildDialogWidget(d);
+    qttest::expectAccessKeys(*widget);
+    widget->show();
+    widget->activateWindow();
+    QApplication::processEvents();
+    auto* cold = widget->findChild<QRadioButton*>(QStringLiteral("1011"));
+    ASSERT_NE(cold, nullptr);
+    EXPECT_TRUE(cold->parentWidget()->inherits("QGroupBox"));
+    widget->findChild<QPushButton*>(QStringLiteral("1"))->setFocus();
+    auto press = [](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(QApplication::focusWidget(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(QApplication::focusWidget(), &up);
+        QApplication::processEvents();
+    };
+    press(Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), cold);
+    press(Qt::Key_Up, Qt::NoModifier);
+    EXPECT_TRUE(d.checked(1010));
+    ASSERT_TRUE(saveDialogPicture(d, posttest::screenshot("Dialog-901")));
 }

@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QTimer>
 #include <algorithm>
@@ -372,4 +374,29 @@ TEST(Frame, ClosingTheFrameDuringBusyWorkEndsItAtItsNextReport) {
     EXPECT_GT(rows.load(), 0);
     EXPECT_LT(rows.load(), kRows);
     EXPECT_TRUE(keys.empty());
+}
+
+// The list of windows numbers its entries, the first nine with their number
+// as the access key (an "&" of a title shows as itself); choosing one
+// focuses its window.
+TEST(Frame, TheWindowListNumbersItsEntriesWithTheirKeys) {
+    posttest::app();
+    Demo demo;
+    demo.drawing(21, rgb(255, 193, 0));
+    demo.drawing(22, rgb(0, 127, 255)).setTitle("Heat & cold");
+    QMenu* menu = demo.frame.window().menuBar()->actions().at(demo.windowMenu - 1)->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    std::vector<std::string> entries;
+    QAction* second = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->isCheckable()) {
+            entries.push_back(a->text().toStdString());
+            second = a;
+        }
+    EXPECT_EQ(entries, (std::vector<std::string>{"&1 Diagram 21", "&2 Heat && cold"}));
+    demo.frame.focusChild(21);
+    ASSERT_NE(second, nullptr);
+    second->trigger();
+    EXPECT_EQ(demo.frame.focusedUnit(), 22);
 }

@@ -5,15 +5,20 @@
 #pragma once
 
 #include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/prompt.h"
+#include "platform/qt/tests/keyboard_scan.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "post/common/canvas.h"
 #include "post/common/dialog.h"
 #include "post/common/frame.h"
+#include "post/common/qt_dialog.h"
 
 namespace posttest {
 
@@ -62,6 +67,22 @@ inline std::vector<int> rowsWithText(const post::Canvas& c) {
 inline post::Rgb pixelOf(const QImage& image, int x, int y) {
     const QRgb q = image.pixel(x, y);
     return post::rgb(qRed(q), qGreen(q), qBlue(q));
+}
+
+// Every command of DIALOG, as its widget would show it now, carries an
+// access key of its own. The widget is not shown: the program's window
+// stays the active one.
+inline void expectAccessKeys(post::Dialog& dialog) {
+    std::unique_ptr<QDialog> widget = post::buildDialogWidget(dialog);
+    qttest::expectAccessKeys(*widget, "dialog " + std::to_string(dialog.resource().id));
+}
+
+// Every menu and menu item of FRAME carries an access key of its own; the
+// lists of windows as they would open now.
+inline void expectAccessKeys(post::Frame& frame) {
+    for (QAction* a : frame.window().menuBar()->actions())
+        if (QMenu* m = a->menu()) emit m->aboutToShow();
+    qttest::expectAccessKeys(frame.window(), "menus");
 }
 
 }  // namespace posttest

@@ -20,8 +20,8 @@ post::DialogSpec diagramDialogSpec() {
     s.width = 146;
     s.height = 127;
     s.controls = {
-        {1, Ctl::DefaultButton, 14, 114, 27, 10, "OK"},
-        {2, Ctl::Button, 44, 114, 28, 10, "Cancel"},
+        {1, Ctl::DefaultButton, 14, 114, 27, 10, "&OK"},
+        {2, Ctl::Button, 44, 114, 28, 10, "&Cancel"},
         {1000, Ctl::HScroll, 84, 13, 48, 9, ""},
         {1001, Ctl::HScroll, 83, 27, 49, 9, ""},
         {1002, Ctl::List, 15, 56, 118, 53, ""},
@@ -66,12 +66,12 @@ void Curvix::start(const std::vector<std::string>& args) {
     frame_.setAboutText(
         "Curvix\r\rDiagrams of the hourly results of a case:\rzone temperatures, heating and "
         "cooling loads and insolation.\r\rZomar-Qjx");
-    const int file = frame_.addMenu("File");
-    frame_.addItem(file, "Print", post::Command::Print);
-    frame_.addItem(file, "Save", post::Command::Save);
-    frame_.addItem(file, "Exit", post::Command::Exit);
-    frame_.addMenu("Diagram", [this] { DIAGRAM_DIALOG(); });
-    frame_.addMenu("About", post::Command::About);
+    const int file = frame_.addMenu("&File");
+    frame_.addItem(file, "&Print", post::Command::Print);
+    frame_.addItem(file, "&Save", post::Command::Save);
+    frame_.addItem(file, "E&xit", post::Command::Exit);
+    frame_.addMenu("&Diagram", [this] { DIAGRAM_DIALOG(); });
+    frame_.addMenu("&About", post::Command::About);
 
     std::string detail;
     // The case directory is the one argument; without it no file name can
@@ -125,7 +125,7 @@ void Curvix::scrolled(post::Dialog& d, int control) {
 
 void Curvix::DIAGRAM_DIALOG() {
     post::Dialog d(diagramDialogSpec());
-    d.setText(1, "Draw");
+    d.setText(1, "&Draw");
     d.setText(kStartText, dateOfPosition(input_, 1));
     DATE1 = d.text(kStartText);
     setDayBar(d, kStartBar, input_.NDAYS, 1);

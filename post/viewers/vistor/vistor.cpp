@@ -25,14 +25,14 @@ post::DialogSpec surfaceDialogSpec() {
     s.width = 226;
     s.height = 166;
     s.controls = {
-        {1, Ctl::DefaultButton, 45, 145, 50, 14, "OK"},
-        {2, Ctl::Button, 133, 145, 50, 14, "Cancel"},
+        {1, Ctl::DefaultButton, 45, 145, 50, 14, "&OK"},
+        {2, Ctl::Button, 133, 145, 50, 14, "&Cancel"},
         {1002, Ctl::MultiList, 7, 18, 79, 118, ""},
         {1001, Ctl::MultiList, 139, 17, 79, 118, ""},
-        {1003, Ctl::Button, 87, 30, 51, 14, ">> Selected >>"},
-        {1005, Ctl::Button, 87, 48, 51, 14, ">> All >>"},
-        {1004, Ctl::Button, 87, 92, 51, 14, "<< Selected <<"},
-        {1006, Ctl::Button, 87, 110, 51, 14, "<< All <<"},
+        {1003, Ctl::Button, 87, 30, 51, 14, ">> &Selected >>"},
+        {1005, Ctl::Button, 87, 48, 51, 14, ">> &All >>"},
+        {1004, Ctl::Button, 87, 92, 51, 14, "<< S&elected <<"},
+        {1006, Ctl::Button, 87, 110, 51, 14, "<< A&ll <<"},
         {0, Ctl::Text, 19, 5, 70, 9, "Included Surfaces"},
         {0, Ctl::Text, 148, 5, 70, 9, "Excluded Surfaces"},
         {0, Ctl::Text, 100, 19, 30, 9, "Exclude "},
@@ -52,10 +52,10 @@ post::DialogSpec solarDialogSpec() {
         {1038, Ctl::Group, 60, 25, 59, 35, "Longitude"},
         {1042, Ctl::Group, 120, 25, 59, 35, "Time Median"},
         {1021, Ctl::Group, 180, 25, 55, 35, "Date"},
-        {1, Ctl::DefaultButton, 110, 75, 53, 14, "OK"},
-        {2, Ctl::Button, 174, 75, 53, 14, "Cancel"},
-        {1043, Ctl::Radio, 56, 6, 49, 10, "Solar Time", 1},
-        {1044, Ctl::Radio, 121, 6, 62, 10, "Standard Time", 1},
+        {1, Ctl::DefaultButton, 110, 75, 53, 14, "&OK"},
+        {2, Ctl::Button, 174, 75, 53, 14, "&Cancel"},
+        {1043, Ctl::Radio, 56, 6, 49, 10, "&Solar Time", 1},
+        {1044, Ctl::Radio, 121, 6, 62, 10, "S&tandard Time", 1},
         {1037, Ctl::Text, 10, 35, 41, 10, "-55.33"},
         {1051, Ctl::HScroll, 5, 45, 50, 9, ""},
         {1039, Ctl::Text, 70, 35, 41, 10, "-155.33"},
@@ -80,9 +80,9 @@ post::DialogSpec rotationDialogSpec() {
     s.width = 109;
     s.height = 62;
     s.controls = {
-        {1046, Ctl::Group, 25, 0, 59, 35, ""},      {1045, Ctl::Text, 35, 7, 41, 10, "-155.33"},
-        {1054, Ctl::HScroll, 30, 20, 50, 9, ""},    {1, Ctl::DefaultButton, 7, 41, 35, 14, "OK"},
-        {2, Ctl::Button, 67, 41, 35, 14, "Cancel"},
+        {1046, Ctl::Group, 25, 0, 59, 35, ""},       {1045, Ctl::Text, 35, 7, 41, 10, "-155.33"},
+        {1054, Ctl::HScroll, 30, 20, 50, 9, ""},     {1, Ctl::DefaultButton, 7, 41, 35, 14, "&OK"},
+        {2, Ctl::Button, 67, 41, 35, 14, "&Cancel"},
     };
     return s;
 }
@@ -109,15 +109,15 @@ int Vistor::drawHeight() const {
 }
 
 void Vistor::start(const std::vector<std::string>& args) {
-    const int file = frame_.addMenu("File");
-    frame_.addItem(file, "Save", post::Command::Save);
-    frame_.addItem(file, "Exit", post::Command::Exit);
-    frame_.addMenu("DefaultScale", [this] { defaultScaleMenu(); });
+    const int file = frame_.addMenu("&File");
+    frame_.addItem(file, "&Save", post::Command::Save);
+    frame_.addItem(file, "E&xit", post::Command::Exit);
+    frame_.addMenu("&DefaultScale", [this] { defaultScaleMenu(); });
     frame_.addMenu("Sele&ctSurfaces", [this] { surfaceDialog(); });
-    frame_.addMenu("SolarView", [this] { solarDialog(); });
-    frame_.addMenu("EyeView", [this] { eyeViewMenu(); });
-    frame_.addMenu("Rotation", [this] { rotationDialog(); });
-    frame_.addMenu("About", post::Command::About);
+    frame_.addMenu("&SolarView", [this] { solarDialog(); });
+    frame_.addMenu("&EyeView", [this] { eyeViewMenu(); });
+    frame_.addMenu("&Rotation", [this] { rotationDialog(); });
+    frame_.addMenu("&About", post::Command::About);
     frame_.setKeyHandler([this](const post::Key& key) { VIEW_KEYS(key); });
     frame_.setAboutText(
         "Vistor\r\rThe building of a case seen by an eye or from the sun,\r"

@@ -239,7 +239,7 @@ TEST(Ambiq, ShowDrawsTheFirstDiagramAndWritesTheSettingsFiles) {
     };
     run.show([](Dialog& d) {
         EXPECT_TRUE(d.checked(1006));  // global operative temperature
-        EXPECT_EQ(d.text(post::kDialogCancel), "Exit");
+        EXPECT_EQ(d.text(post::kDialogCancel), "E&xit");
         EXPECT_EQ(d.text(1051), "Clothing:  1.0 clo");
         EXPECT_EQ(d.text(1026), "Hour:  9");
         EXPECT_EQ(d.text(1025), "Date:  Mar 21");
@@ -292,7 +292,7 @@ TEST(Ambiq, EqualParametersFocusTheDiagramAndAnotherViewNeedsNoNewField) {
     ASSERT_EQ(ambiq.diagramCount(), 1);
     EXPECT_EQ(ambiq.computations(), 1);
 
-    run.show([](Dialog& d) { EXPECT_EQ(d.text(post::kDialogCancel), "Cancel"); });
+    run.show([](Dialog& d) { EXPECT_EQ(d.text(post::kDialogCancel), "&Cancel"); });
     run.frame.trigger(Ambiq::kNewDiagram, 0);
     EXPECT_EQ(ambiq.diagramCount(), 1);
     EXPECT_EQ(run.frame.focusedUnit(), 21);
@@ -1013,4 +1013,50 @@ TEST(Ambiq, TheOwnColourDialogIsUsedByKeys) {
     EXPECT_TRUE(checked);
     EXPECT_EQ(ambiq.colourScales().selectedLevel, 9);
     EXPECT_EQ(ambiq.colourScales().own[8], (std::array<int, 3>{128, 245, 255}));
+}
+
+// Every menu, menu item and dialog of the two programs carries an access key
+// of its own: the parameter dialog before the first diagram ("E&xit") and
+// after it ("&Cancel"), the own scales and the own colour and grey scales,
+// and the menus with the list of windows.
+TEST(Ambiq, EveryMenuAndDialogCarriesItsOwnAccessKeys) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    run.dialogs.onShow = [](Dialog& d) { posttest::expectAccessKeys(d); };
+    run.show([](Dialog& d) {
+        d.userCheck(1036, true);  // own scales
+        d.userClick(1037);
+    });
+    Ambiq ambiq(run.frame);
+    run.frame.guard([&] { ambiq.start({(dir / "Comfort").string()}); });
+    ASSERT_EQ(ambiq.diagramCount(), 1);
+    run.leave();
+    run.frame.trigger(Ambiq::kNewDiagram, 0);
+    run.frame.trigger(Ambiq::kColourScales, 1);
+    run.frame.trigger(Ambiq::kColourScales, 2);
+    EXPECT_EQ(run.dialogs.shown, (std::vector<int>{101, 105, 101, 112, 113}));
+    posttest::expectAccessKeys(run.frame);
+}
+
+TEST(Lumetra, EveryMenuAndDialogCarriesItsOwnAccessKeys) {
+    posttest::TempDir dir;
+    writeRoom(dir.path());
+    MapRun run;
+    run.dialogs.onShow = [](Dialog& d) { posttest::expectAccessKeys(d); };
+    run.show([](Dialog& d) {
+        d.userSetValue(1086, 3);  // own scale
+        d.userClick(1037);
+        d.userSetValue(1084, 3);  // own colours
+        d.userClick(1039);
+        d.userSetValue(1084, 4);  // own greys
+        d.userClick(1039);
+    });
+    Lumetra lumetra(run.frame);
+    run.frame.guard([&] { lumetra.start({dir.path().string()}); });
+    ASSERT_EQ(lumetra.diagramCount(), 1);
+    run.leave();
+    run.frame.trigger(Lumetra::kNewDiagram, 0);
+    EXPECT_EQ(run.dialogs.shown, (std::vector<int>{101, 105, 112, 113, 101}));
+    posttest::expectAccessKeys(run.frame);
 }

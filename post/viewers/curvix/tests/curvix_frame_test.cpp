@@ -54,16 +54,16 @@ TEST(Curvix, TheChosenColumnOverDaysTwoAndThreeIsDrawnWithThePeriodAsTitle) {
     curvixtest::writeCase(dir.path(), 5, heating);
     ProgramRun run;
     run.dialogs.onShow = [](post::Dialog& d) {
-        if (d.text(1) == "Draw") post::saveDialogPicture(d, posttest::screenshot("Curvix-101"));
+        if (d.text(1) == "&Draw") post::saveDialogPicture(d, posttest::screenshot("Curvix-101"));
     };
     run.dialogs.scripts.push_back(choose(2, 3, 3));
     run.program.start({dir.path().string() + "/"});
     ASSERT_FALSE(run.frame.exitRequested());
     EXPECT_EQ(run.dialogs.shown, (std::vector<int>{101}));
-    EXPECT_EQ(run.frame.menuLabel(1, 0), "File");
-    EXPECT_EQ(run.frame.menuLabel(1, 1), "Print");
-    EXPECT_EQ(run.frame.menuLabel(2, 0), "Diagram");
-    EXPECT_EQ(run.frame.menuLabel(3, 0), "About");
+    EXPECT_EQ(run.frame.menuLabel(1, 0), "&File");
+    EXPECT_EQ(run.frame.menuLabel(1, 1), "&Print");
+    EXPECT_EQ(run.frame.menuLabel(2, 0), "&Diagram");
+    EXPECT_EQ(run.frame.menuLabel(3, 0), "&About");
     EXPECT_EQ(run.program.H1, 25);
     EXPECT_EQ(run.program.H2, 72);
     EXPECT_EQ(run.program.DATE1, "2021-01-02");
@@ -440,4 +440,17 @@ TEST(Curvix, TheDayBarsMoveByKeysAndPageByTenDays) {
     });
     run.program.start({dir.path().string() + "/"});
     EXPECT_TRUE(checked);
+}
+
+// Every menu, menu item and the diagram dialog carry an access key of their own.
+TEST(Curvix, EveryMenuAndTheDialogCarryTheirOwnAccessKeys) {
+    posttest::app();
+    posttest::TempDir dir;
+    curvixtest::writeCase(dir.path(), 5, heating);
+    ProgramRun run;
+    run.dialogs.onShow = [](post::Dialog& d) { posttest::expectAccessKeys(d); };
+    run.dialogs.scripts.push_back(choose(2, 3, 3));
+    run.program.start({dir.path().string() + "/"});
+    EXPECT_EQ(run.dialogs.shown, (std::vector<int>{101}));
+    posttest::expectAccessKeys(run.frame);
 }

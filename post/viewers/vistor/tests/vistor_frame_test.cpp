@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTimer>
 #include <array>
 #include <cmath>
@@ -709,4 +710,46 @@ TEST(Vistor, TheDialogsAreVisitedInTheOrderOfTheirLayout) {
     EXPECT_EQ(post::layoutOrder(solarDialogSpec()),
               (std::vector<int>{1043, 1044, 1051, 1052, 1053, 1024, 1027, 1069, 1, 2}));
     EXPECT_EQ(post::layoutOrder(rotationDialogSpec()), (std::vector<int>{1054, 1, 2}));
+}
+
+// The menus by keyboard alone, from the picture: an Alt tap opens the menu
+// bar on its first menu, and each menu's access key runs it (the surfaces,
+// the solar view, the rotation, the default scale); every menu, menu item
+// and dialog carries an access key of its own.
+TEST(Vistor, EveryMenuIsReachedByItsAccessKey) {
+    posttest::app();
+    ExampleHouse house;
+    ViewerRun run;
+    run.frame.window().activateWindow();
+    run.program.start(house.args());
+    QApplication::processEvents();
+    run.dialogs.onShow = [](post::Dialog& d) { posttest::expectAccessKeys(d); };
+    // Each event goes to the widget that has the focus then, the window
+    // system's events between them, as the keyboard's do.
+    auto target = [&]() -> QWidget* {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f : &run.frame.window();
+    };
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(target(), &down);
+        QApplication::processEvents();
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target(), &up);
+        QApplication::processEvents();
+    };
+    press(Qt::Key_Alt, Qt::AltModifier);
+    QMenuBar* bar = run.frame.window().menuBar();
+    ASSERT_NE(bar->activeAction(), nullptr) << "the Alt tap did nothing";
+    EXPECT_EQ(bar->activeAction()->text().toStdString(), "&File");
+    press(Qt::Key_Escape, Qt::NoModifier);  // leaves the menu bar, not the program
+    EXPECT_FALSE(run.program.stopped);
+    run.frame.focusChild(run.frame.focusedUnit());
+    QApplication::processEvents();
+    for (int key : {Qt::Key_C, Qt::Key_S, Qt::Key_R}) press(key, Qt::AltModifier);
+    EXPECT_EQ(run.dialogs.shown, (std::vector<int>{101, 104, 108}));
+    press(Qt::Key_D, Qt::AltModifier);
+    ASSERT_FALSE(run.prompter.shown.empty());
+    EXPECT_EQ(run.prompter.shown.back().text, "Reset Default Scale ?");
+    posttest::expectAccessKeys(run.frame);
 }
