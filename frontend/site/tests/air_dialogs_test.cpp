@@ -149,6 +149,8 @@ TEST(AirDialogs, FluidAdvOpensWithTheFocusOnTheDistanceItHighlights) {
     EXPECT_EQ(adv->currentColumn(), 1);
     shelltest::saveScreenshot(dialog, "FluidAdv-opening");
     for (int k : {Qt::Key_4, Qt::Key_Period, Qt::Key_0}) shelltest::press(&dialog, k);
+    shelltest::press(&dialog, Qt::Key_7, {}, Qt::AltModifier);  // a command, never typed
+    EXPECT_EQ(text(adv, 0, 1), "4.0");
     shelltest::press(&dialog, Qt::Key_Return);
     EXPECT_EQ(adv->currentColumn(), 2) << "Enter goes on to the area";
     EXPECT_TRUE(dialog.isVisible());
