@@ -7,12 +7,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QTableWidget>
 #include <QWidget>
 #include <string>
 #include <vector>
 
+#include "frontend/shell/tests/mouse_support.h"
 #include "platform/qt/tests/keyboard_scan.h"
 
 namespace shelltest {
@@ -60,19 +60,6 @@ inline void expectKeyboard(QWidget& window, const std::string& first,
 
 namespace detail {
 
-// KEY with MODIFIERS pressed and released on the widget that has the focus,
-// as a key of the keyboard is (an access key goes to its control first).
-inline void pressOnFocus(QWidget& window, int key, Qt::KeyboardModifiers modifiers = {},
-                         const QString& text = {}) {
-    QWidget* target = QApplication::focusWidget();
-    if (!target || target->window() != &window) target = &window;
-    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(target, &up);
-    QApplication::processEvents();
-}
-
 inline bool inGrid(QTableWidget* grid) {
     QWidget* f = QApplication::focusWidget();
     return f && (f == grid || grid->isAncestorOf(f));
@@ -115,23 +102,23 @@ inline void expectGridKeyboard(QWidget& window, QTableWidget* grid, bool marks,
     ASSERT_FALSE(key.isNull()) << where << ": no label with an access key";
     const int code =
         key.isDigit() ? Qt::Key_0 + (key.unicode() - '0') : Qt::Key_A + (key.unicode() - 'A');
-    detail::pressOnFocus(window, code, Qt::AltModifier, QString(key.toLower()));
+    press(&window, code, QString(key.toLower()), Qt::AltModifier);
     ASSERT_TRUE(detail::inGrid(grid))
         << where << ": Alt+" << QString(key).toStdString() << " does not reach the grid";
 
-    detail::pressOnFocus(window, Qt::Key_Tab);
+    press(&window, Qt::Key_Tab);
     EXPECT_FALSE(detail::inGrid(grid)) << where << ": Tab stays in the grid";
-    detail::pressOnFocus(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    press(&window, Qt::Key_Backtab, {}, Qt::ShiftModifier);
     EXPECT_TRUE(detail::inGrid(grid)) << where << ": Shift+Tab does not come back";
-    detail::pressOnFocus(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    press(&window, Qt::Key_Backtab, {}, Qt::ShiftModifier);
     EXPECT_FALSE(detail::inGrid(grid)) << where << ": Shift+Tab stays in the grid";
-    detail::pressOnFocus(window, Qt::Key_Tab);
+    press(&window, Qt::Key_Tab);
     ASSERT_TRUE(detail::inGrid(grid)) << where << ": Tab does not come back";
 
     ASSERT_GE(grid->currentRow(), 0) << where << ": no current cell";
     const int row = grid->currentRow(), column = grid->currentColumn();
     const bool further = detail::cellAfterCurrent(grid);
-    detail::pressOnFocus(window, Qt::Key_Return);
+    press(&window, Qt::Key_Return);
     EXPECT_TRUE(window.isVisible()) << where << ": Enter closed the window";
     if (auto* dialog = qobject_cast<QDialog*>(&window)) {
         EXPECT_NE(dialog->result(), QDialog::Accepted) << where << ": Enter accepted the dialog";
