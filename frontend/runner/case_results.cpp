@@ -54,28 +54,32 @@ void removeEntry(const fs::path& entry) {
                                  ": " + ec.message());
 }
 
-// The files that the marked programs write whole (see removeRunResults).
+// The first marked program (chain order), or nothing.
+std::optional<int> firstMarked(const ProgramMarks& marks) {
+    for (int p = 0; p < kChainPrograms; ++p)
+        if (marks[static_cast<std::size_t>(p)]) return p;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<std::string> runResultNames(const ProgramMarks& marks) {
     std::vector<std::string> names;
-    bool any = false;
-    for (int p = 0; p < kChainPrograms; ++p) {
-        if (!marks[static_cast<std::size_t>(p)]) continue;
-        any = true;
+    const std::optional<int> first = firstMarked(marks);
+    if (!first) return names;
+    for (int p = *first; p < kChainPrograms; ++p) {
         names.push_back(std::string(chainPrograms()[static_cast<std::size_t>(p)].name) + ".lis");
         for (const char* f : scratchFiles()[static_cast<std::size_t>(p)]) names.push_back(f);
     }
-    if (!any) return names;
     for (const char* t : kResultTables) names.push_back(t);
     for (const char* c : kComfortFiles) names.push_back(c);
     // The temporary names that the programs of earlier builds wrote beside
     // their results and left when they were ended.
-    if (marks[4]) names.push_back("9.DAT.tmp");  // Zrad
+    if (*first <= 4) names.push_back("9.DAT.tmp");  // Zrad
     for (const char* t : kResultTables) names.push_back(std::string(t) + ".tmp");
     for (const char* c : kComfortFiles) names.push_back(std::string(c) + ".new");
     return names;
 }
-
-}  // namespace
 
 std::string caseLockText(const platform::FolderLock& lock) {
     const std::string folder = platform::pathText(lock.folder());
@@ -110,9 +114,9 @@ void removeRunResults(const fs::path& caseDir, const ProgramMarks& marks) {
                                  ": " + ec.message());
 
     // The comfort base file: whole when Znod runs, else from the section of
-    // the first marked program that writes one.
-    for (int p = 0; p < kChainPrograms; ++p) {
-        if (!marks[static_cast<std::size_t>(p)]) continue;
+    // the first program from the first marked one on that writes one.
+    const std::optional<int> first = firstMarked(marks);
+    for (int p = first.value_or(kChainPrograms); p < kChainPrograms; ++p) {
         if (p == 0) {
             while (const std::optional<fs::path> base =
                        platform::findFile(caseDir, zc::kComfortBaseFileName)) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "frontend/runner/run_status.h"
 #include "platform/folder_lock.h"
@@ -22,17 +23,22 @@ using ProgramMarks = std::array<bool, kChainPrograms>;
 // calculated, by which process; or the folder could not be locked.
 std::string caseLockText(const platform::FolderLock& lock);
 
+// The names of the files that a run of the marked programs makes anew,
+// compared without regard to letter case: the listing and the scratch files
+// of every program from the first marked one to the thermal program (what a
+// later program made was computed from what the first one makes again) and,
+// when any program is marked, the result tables of the thermal program and
+// the comfort data made from them, also under the temporary names that
+// earlier builds used. Nothing when no program is marked.
+std::vector<std::string> runResultNames(const ProgramMarks& marks);
+
 // Removes from CASEDIR, after the preparation has passed and before the
-// first program starts, every result that the marked programs will make and
-// the temporary files that a writer that was ended left there. The results
-// are the scratch files and listings of those programs and, when any program
-// is marked, the result tables of the thermal program and the comfort data
-// made from them (each in any letter case, also under the temporary names
-// that earlier builds used), and the comfort base file from the first
-// section a marked program writes. So a run that stops leaves none of an
-// earlier run's results, and no program after it takes one for current.
-// Folders are never removed. Throws std::runtime_error naming a file that
-// could not be removed.
+// first program starts, every file of runResultNames, the temporary files
+// that a writer that was ended left there, and the comfort base file from
+// the first section that a program from the first marked one on writes. So
+// a run that stops leaves no result of an earlier run, and no result stays
+// that was computed from the inputs before. Folders are never removed.
+// Throws std::runtime_error naming a file that could not be removed.
 void removeRunResults(const fs::path& caseDir, const ProgramMarks& marks);
 
 }  // namespace zomar::runner

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "frontend/runner/case_results.h"
 #include "frontend/runner/flags.h"
 #include "frontend/runner/tests/test_support.h"
 
@@ -668,16 +669,25 @@ TEST(RunController, TheResultsTheMarkedProgramsMakeAreRemovedBeforeTheFirstStart
          {"9.DAT", "Zrad.lis", "Zqv.lis"},
          {"1.DAT", "5.DAT", "6.DAT", "7.DAT", "8.DAT", "Zcon.lis"},
          comfortBaseUpTo("ZKF")},
+        // What the programs after the first marked one made was computed
+        // from what it makes again: it goes too, marked or not.
         {"view factors and wall data",
          {4, 6},
-         {"5.DAT", "8.DAT", "Zkf.lis", "Zcon.lis"},
-         {"1.DAT", "6.DAT", "9.DAT", "Zpix.lis", "Zqv.lis"},
+         {"5.DAT", "6.DAT", "7.DAT", "8.DAT", "9.DAT", "Zkf.lis", "Zpix.lis", "Zcon.lis",
+          "Zrad.lis", "Zqv.lis"},
+         {"1.DAT", "2.DAT", "3.DAT", "4.DAT", "Znod.lis"},
          comfortBaseUpTo("ZNOD")},
         {"interior radiation alone",
          {5},
-         {"6.DAT", "7.DAT", "Zpix.lis"},
-         {"5.DAT", "8.DAT", "9.DAT"},
-         fullComfortBase()},
+         {"6.DAT", "7.DAT", "8.DAT", "9.DAT", "Zpix.lis", "Zcon.lis", "Zrad.lis", "Zqv.lis"},
+         {"1.DAT", "4.DAT", "5.DAT", "Znod.lis", "Zkf.lis"},
+         comfortBaseUpTo("ZKF")},
+        {"the geometry alone",
+         {3},
+         {"1.DAT", "2.DAT", "3.DAT", "4.DAT", "5.DAT", "6.DAT", "7.DAT", "8.DAT", "9.DAT",
+          "Znod.lis", "Zkf.lis", "Zpix.lis", "Zcon.lis", "Zrad.lis", "Zqv.lis"},
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -738,6 +748,42 @@ TEST(RunController, TheResultsTheMarkedProgramsMakeAreRemovedBeforeTheFirstStart
         // of an earlier run's listing.
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text.find("Last lines"), std::string::npos) << shown[0].text;
+    }
+}
+
+// The results a run removes before its first program: the listing and the
+// scratch files of every program from the first marked one to the thermal
+// program, whichever later ones are marked, and the result tables; nothing
+// when no program is marked.
+TEST(RunResults, EveryResultFromTheFirstMarkedProgramOnIsTheRuns) {
+    // What each program writes whole, in chain order.
+    const std::vector<std::vector<std::string>> made = {
+        {"Znod.lis", "1.DAT", "2.DAT", "3.DAT", "4.DAT"},
+        {"Zkf.lis", "5.DAT"},
+        {"Zpix.lis", "6.DAT", "7.DAT"},
+        {"Zcon.lis", "8.DAT"},
+        {"Zrad.lis", "9.DAT"},
+        {"Zqv.lis", "MonthlySummary.TXT", "Vol_load.txt", "Surf_tmp.TXT", "OuterSurf_tmp.TXT",
+         "Air_flows.TXT"}};
+    auto has = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    EXPECT_TRUE(runResultNames(ProgramMarks{}).empty());
+    for (std::size_t first = 0; first < kChainPrograms; ++first) {
+        for (bool alone : {true, false}) {
+            SCOPED_TRACE("first marked " + std::to_string(first) + (alone ? " alone" : " and Zqv"));
+            ProgramMarks marks{};
+            marks[first] = true;
+            if (!alone) marks[5] = true;
+            const std::vector<std::string> names = runResultNames(marks);
+            for (std::size_t p = 0; p < kChainPrograms; ++p)
+                for (const std::string& file : made[p])
+                    EXPECT_EQ(has(names, file), p >= first || p == 5) << file;
+            for (const char* comfort : {"Comfort.GGG", "Comfort.DDD"})
+                EXPECT_TRUE(has(names, comfort)) << comfort;
+            // The comfort base file is cut, never removed by name.
+            EXPECT_FALSE(has(names, "Kmfrtbas.DAT"));
+        }
     }
 }
 

@@ -211,6 +211,28 @@ TEST(CalcForm, ACompleteRunWritesTheFlagsOfTheProgramsThatRanAndCloses) {
     EXPECT_TRUE(f.errors.empty());
 }
 
+// A run of Znod alone leaves no result of the run before: what the programs
+// after it made was computed from the geometry before, the thermal
+// program's listing included.
+TEST(CalcForm, ARunOfTheFirstProgramAloneLeavesNoResultOfTheRunBefore) {
+    shelltest::app();
+    FormFixture f;
+    const fs::path c1 = f.project / "case1";
+    const std::vector<std::string> results = {"1.DAT",   "5.DAT",        "8.DAT",
+                                              "9.DAT",   "Zkf.lis",      "Zrad.lis",
+                                              "Zqv.lis", "Vol_load.txt", "Kmfrtbas.DAT"};
+    for (const std::string& r : results) writeFile(c1 / r, "the run before\r\n");
+    CalcForm form(f.context);
+    ASSERT_TRUE(form.load());
+    form.clear();
+    for (int column : {2, 3}) form.clickCell(1, column);  // case1: Znod alone
+    EXPECT_EQ(form.simulate(), runner::RunResult::Completed);
+    ASSERT_EQ(f.starter.calls().size(), 1u);
+    for (const std::string& r : results) EXPECT_FALSE(fs::exists(c1 / r)) << r;
+    EXPECT_TRUE(fs::exists(c1 / "DAT4.DAT"));
+    EXPECT_EQ(shelltest::readFile(c1 / "THERMAL.INP"), "-XXXXX\r\n");
+}
+
 // A case whose files the preparation refuses runs no program; the form
 // shows every refusal in one message, the very text that "mwzomar --run"
 // prints for the case.
