@@ -120,13 +120,26 @@ std::vector<std::string> removeTemporaryFiles(const fs::path& dir) {
     return problems;
 }
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& file) : file_(file) {
+namespace {
+
+// A new, empty file beside FILE under a temporary name of the writer's
+// pattern (".NAME.tmpXXXXXX"), created exclusively, so that no entry that is
+// there already (a link planted under a guessed name) is ever opened; its
+// descriptor in FD. The name is empty, with errno set, when none can be made.
+fs::path makeTemporary(const fs::path& file, int& fd) {
     fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::string tmpName = ".";
     tmpName.append(file.filename().string()).append(kTemporaryMark).append(kUniqueLength, 'X');
     std::string pattern = (dir / tmpName).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    return fd < 0 ? fs::path() : fs::path(name.data());
+}
+
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(const fs::path& file) : file_(file) {
     // The rename would replace a file that its owner made read-only: such a
     // file is refused like one in a read-only folder. A link in its place is
     // no such file: it is replaced, and what it points to is never looked at.
@@ -134,14 +147,13 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& file) : file_(file) {
     if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
         throw std::runtime_error("Cannot write " + pathText(file) + ": the file is read-only");
-    // Created exclusively under a new name, so no entry that is there already
-    // (a link planted under a guessed name) is ever opened.
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    tmp_ = makeTemporary(file, fd_);
     if (fd_ < 0) fail(errno);
-    tmp_ = fs::path(name.data());
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
+    std::error_code ec;
+    if (completed_) fs::remove(tmp_, ec);
     if (fd_ < 0) return;
     if (published_) {
         // The file is in place already: what is still buffered goes after it.
@@ -154,7 +166,6 @@ AtomicFileWriter::~AtomicFileWriter() {
         return;
     }
     ::close(fd_);
-    std::error_code ec;
     fs::remove(tmp_, ec);
 }
 
@@ -226,7 +237,7 @@ void AtomicFileWriter::publish() {
     published_ = true;
 }
 
-void AtomicFileWriter::commit() {
+void AtomicFileWriter::complete() {
     if (fd_ < 0)
         throw std::runtime_error("Cannot write " + pathText(file_) + ": the file is closed");
     int error = 0;
@@ -241,13 +252,109 @@ void AtomicFileWriter::commit() {
     // before the file takes its name.
     if (::close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;
-    if (error == 0 && !published_ && ::rename(tmp_.c_str(), file_.c_str()) != 0) error = errno;
-    if (error == 0) return;
+    if (error == 0) {
+        completed_ = !published_;
+        return;
+    }
     if (!published_) {
         std::error_code ec;
         fs::remove(tmp_, ec);
     }
     throw std::runtime_error(cannotWriteText(file_, error));
+}
+
+void AtomicFileWriter::commit() {
+    complete();
+    if (!completed_) return;  // published: in place already
+    completed_ = false;
+    if (::rename(tmp_.c_str(), file_.c_str()) == 0) return;
+    const int error = errno;
+    std::error_code ec;
+    fs::remove(tmp_, ec);
+    throw std::runtime_error(cannotWriteText(file_, error));
+}
+
+AtomicFileWriter& AtomicFileSet::add(const fs::path& file) {
+    writers_.push_back(std::make_unique<AtomicFileWriter>(file));
+    return *writers_.back();
+}
+
+namespace {
+
+// A file of a set on its way into place, and what was in its place before.
+struct Placing {
+    fs::path file;
+    fs::path kept;        // the old entry, moved aside; empty: there was none
+    bool placed = false;  // the new file has FILE's name
+};
+
+// Moves the old entry of P.file (a file or a link; a folder is never one a
+// file goes over) aside under a temporary name of the writer's pattern, to
+// be given back should the set fail. The system's error, or 0.
+int keepOldEntry(Placing& p) {
+    struct stat st {};
+    if (::lstat(p.file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+    int fd = -1;
+    const fs::path kept = makeTemporary(p.file, fd);
+    if (fd < 0) return errno;
+    ::close(fd);
+    // The old entry takes the name of the empty file made for it.
+    if (::rename(p.file.c_str(), kept.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(kept.c_str());
+        return error;
+    }
+    p.kept = kept;
+    return 0;
+}
+
+// Gives P.file back what it held before the set: the old entry, or no entry
+// when there was none. What could not be given back, or nothing.
+std::string giveBack(const Placing& p) {
+    int failed = 0;
+    if (!p.kept.empty()) {
+        if (::rename(p.kept.c_str(), p.file.c_str()) != 0) failed = errno;
+    } else if (p.placed && ::unlink(p.file.c_str()) != 0) {
+        failed = errno;
+    }
+    if (failed == 0) return "";
+    return "; " + pathText(p.file) +
+           " could not be given back what it held: " + std::strerror(failed);
+}
+
+}  // namespace
+
+void AtomicFileSet::commit() {
+    // Every file complete first: a failure here has changed nothing, and
+    // the writers remove their temporary files.
+    for (const auto& w : writers_) w->complete();
+    std::vector<Placing> placing;
+    placing.reserve(writers_.size());
+    for (const auto& w : writers_) {
+        placing.push_back(Placing{w->file_, {}, false});
+        Placing& p = placing.back();
+        int error = keepOldEntry(p);
+        if (error == 0) {
+            if (::rename(w->tmp_.c_str(), p.file.c_str()) == 0) {
+                p.placed = true;
+                w->completed_ = false;
+            } else {
+                error = errno;
+            }
+        }
+        if (error == 0) continue;
+        std::string text = cannotWriteText(p.file, error);
+        for (auto back = placing.rbegin(); back != placing.rend(); ++back) text += giveBack(*back);
+        throw std::runtime_error(text);
+    }
+    for (const Placing& p : placing)
+        if (!p.kept.empty()) ::unlink(p.kept.c_str());
+}
+
+void atomicWriteAll(const std::vector<std::pair<fs::path, std::string>>& files) {
+    AtomicFileSet set;
+    for (const auto& [file, bytes] : files) set.add(file).write(bytes);
+    set.commit();
 }
 
 void atomicWrite(const fs::path& file, const std::string& bytes) {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -80,17 +82,50 @@ class AtomicFileWriter {
     void flush();
 
   private:
+    friend class AtomicFileSet;
     void writeOut(const char* p, std::size_t n);
     [[noreturn]] void fail(int error);
     unsigned keptMode() const;
     void putInPlace();
+    // Everything of a commit but the rename: the temporary file is written
+    // out, synced, given its mode and closed, and waits under its name.
+    void complete();
     fs::path file_, tmp_;
     int fd_ = -1;
     std::string buffer_;
     bool failed_ = false;
     int error_ = 0;  // the system's error of the failure
     bool published_ = false;
+    bool completed_ = false;  // closed, the temporary file not yet in place
 };
+
+// Files that are written as one: each goes to a temporary file of its own
+// (an AtomicFileWriter), and commit() puts them in place only when every one
+// of them is complete, one after the other. When one of them cannot be
+// written or put in place, those already in place get back what was there
+// before (the old entry itself, a link included; a file that was not there
+// is removed), so that every file of the set is as it was. A set destroyed
+// without a commit, or after a failed one, leaves no temporary file and no
+// file changed. (A process killed in the middle of the commit may leave
+// some of the files new and one missing.)
+class AtomicFileSet {
+  public:
+    AtomicFileSet() = default;
+    AtomicFileSet(const AtomicFileSet&) = delete;
+    AtomicFileSet& operator=(const AtomicFileSet&) = delete;
+    // The writer of FILE, one more file of the set. Throws like the writer.
+    AtomicFileWriter& add(const fs::path& file);
+    // Throws std::runtime_error "Cannot write FILE: <the system's reason>"
+    // for the first file that failed.
+    void commit();
+
+  private:
+    std::vector<std::unique_ptr<AtomicFileWriter>> writers_;
+};
+
+// Writes each file of FILES with its bytes, all of them or none
+// (AtomicFileSet).
+void atomicWriteAll(const std::vector<std::pair<fs::path, std::string>>& files);
 
 // Whether NAME (an entry name, no folder) is one of the temporary files of
 // AtomicFileWriter: "." + the file's name + ".tmp" + six letters or digits.

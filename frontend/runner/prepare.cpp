@@ -1,7 +1,9 @@
 #include "frontend/runner/prepare.h"
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "frontend/model/case_model.h"
 #include "frontend/model/elements.h"
@@ -57,14 +59,19 @@ std::vector<std::string> readCase(const PrepareContext& ctx, zomar::CaseModel& m
     return problems;
 }
 
-// Writes NAME in CASEDIR; the reason of a failure, or nothing.
-std::optional<std::string> writeFile(const fs::path& caseDir, const char* name,
-                                     const std::vector<std::string>& lines) {
+// Writes the prepared files FILES (name and lines) in CASEDIR, all of them
+// or none; the reason of a failure, or nothing.
+std::optional<std::string> writeFiles(
+    const fs::path& caseDir,
+    std::initializer_list<std::pair<const char*, const std::vector<std::string>*>> files) {
+    std::vector<std::pair<fs::path, std::string>> contents;
+    for (const auto& [name, lines] : files)
+        contents.emplace_back(platform::resolveFile(caseDir, name), platform::joinCrLf(*lines));
     try {
-        platform::writeLinesAtomic(platform::resolveFile(caseDir, name), lines);
+        platform::atomicWriteAll(contents);
         return std::nullopt;
     } catch (const std::exception& e) {
-        return std::string("Cannot write ") + name + ": " + e.what();
+        return std::string(e.what());
     }
 }
 
@@ -116,12 +123,14 @@ PrepareResult prepareCase(const PrepareContext& context) {
         result.refusals.push_back(std::string(e.what()) + inCase(context));
         return result;
     }
-    for (const auto& [name, lines] : {std::pair{"DAT1.DAT", &dat1}, std::pair{"DAT2.DAT", &dat2},
-                                      std::pair{"DAT3.DAT", &dat3}, std::pair{"DAT4.DAT", &dat4}})
-        if (const auto failed = writeFile(context.caseDir, name, *lines)) {
-            result.refusals.push_back(*failed);
-            return result;
-        }
+    // The four files go in place together: a later run of only the
+    // programs after Znod must not find new geometry beside old loads.
+    if (const auto failed = writeFiles(
+            context.caseDir,
+            {{"DAT1.DAT", &dat1}, {"DAT2.DAT", &dat2}, {"DAT3.DAT", &dat3}, {"DAT4.DAT", &dat4}})) {
+        result.refusals.push_back(*failed);
+        return result;
+    }
     // The case is read, accepted and prepared: only now does its FORCEVEN.INP go.
     if (oneZone) {
         if (const std::optional<fs::path> flows =
@@ -158,7 +167,7 @@ void writeGeometryForView(const PrepareContext& context) {
     } catch (const CaseDataError& e) {
         throw PrepareError(std::string(e.what()) + inCase(context));
     }
-    if (const auto failed = writeFile(context.caseDir, "DAT1.DAT", dat1))
+    if (const auto failed = writeFiles(context.caseDir, {{"DAT1.DAT", &dat1}}))
         throw PrepareError(*failed);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -379,4 +380,113 @@ TEST_F(Files, TheWritersTemporaryFilesAreKnownByTheirNames) {
     left.push_back(".Air_flows.TXT.tmpAAAAAA");
     std::sort(left.begin(), left.end());
     EXPECT_EQ(entries(), left);
+}
+
+namespace {
+
+// The identity of an entry (a link itself, not what it points to): its
+// device and inode.
+std::pair<dev_t, ino_t> entryId(const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return {0, 0};
+    return {st.st_dev, st.st_ino};
+}
+
+}  // namespace
+
+// A set of files goes in place whole, or every file keeps what it had: the
+// old file itself (same inode, same bytes), a link as the link, and a file
+// that was not there stays absent; what points out of the folder is never
+// written, and no temporary file is left. Each way a file of the set can
+// fail, as a normal user: a folder where it goes (failing only when it is
+// put in place, after the files before it), a read-only file, a read-only
+// folder, a file size beyond the limit.
+TEST_F(Files, AFileSetGoesInPlaceWholeOrLeavesEveryFileAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& dir)> spoil;  // as the normal user, before the set
+        std::string reason;                              // of the failure; empty: none
+    };
+    const std::vector<Case> cases = {
+        {"nothing in the way", [](const fs::path&) {}, ""},
+        {"a folder in the last file's place",
+         [](const fs::path& d) { fs::create_directories(d / "DAT4.DAT" / "x"); },
+         "DAT4.DAT: Is a directory"},
+        {"a folder in the new file's place",
+         [](const fs::path& d) { fs::create_directories(d / "DAT3.DAT" / "x"); },
+         "DAT3.DAT: Is a directory"},
+        {"the last file read-only",
+         [](const fs::path& d) {
+             platform::atomicWrite(d / "DAT4.DAT", "old four\r\n");
+             fs::permissions(d / "DAT4.DAT", fs::perms::owner_read);
+         },
+         "DAT4.DAT: the file is read-only"},
+        {"a read-only folder",
+         [](const fs::path& d) {
+             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         "DAT1.DAT: Permission denied"},
+        {"a file size limit",
+         [](const fs::path&) {
+             ::signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{5000, 5000};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "DAT4.DAT: File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = dir_ / c.what;
+        fs::create_directories(dir);
+        fs::create_directories(dir_ / "home");
+        platform::atomicWrite(dir_ / "home" / "victim", "the user's own file\n");
+        platform::atomicWrite(dir / "DAT1.DAT", "old one\r\n");
+        fs::create_symlink(dir_ / "home" / "victim", dir / "DAT2.DAT");
+        // DAT3.DAT is not there yet.
+        platform::testing::giveToNormalUser(dir_);
+        const std::vector<std::pair<fs::path, std::string>> files = {
+            {dir / "DAT1.DAT", "new one\r\n"},
+            {dir / "DAT2.DAT", "new two\r\n"},
+            {dir / "DAT3.DAT", "new three\r\n"},
+            {dir / "DAT4.DAT", std::string(8000, '4')}};
+        const auto one = entryId(dir / "DAT1.DAT"), two = entryId(dir / "DAT2.DAT");
+        const platform::testing::ChildReport child =
+            platform::testing::runAsNormalUser([&]() -> std::string {
+                c.spoil(dir);
+                try {
+                    platform::atomicWriteAll(files);
+                } catch (const std::runtime_error& e) {
+                    return e.what();
+                }
+                return "";
+            });
+        fs::permissions(dir, fs::perms::owner_all);
+        ASSERT_TRUE(child.ran) << child.text;
+        if (c.reason.empty()) {
+            EXPECT_EQ(child.text, "");
+            for (const auto& [file, bytes] : files) EXPECT_EQ(platform::readBytes(file), bytes);
+            EXPECT_FALSE(fs::is_symlink(fs::symlink_status(dir / "DAT2.DAT")));
+        } else {
+            EXPECT_EQ(child.text, "Cannot write " + (dir / c.reason).string());
+            EXPECT_EQ(platform::readBytes(dir / "DAT1.DAT"), "old one\r\n");
+            EXPECT_EQ(entryId(dir / "DAT1.DAT"), one);
+            EXPECT_EQ(entryId(dir / "DAT2.DAT"), two);
+            ASSERT_TRUE(fs::is_symlink(fs::symlink_status(dir / "DAT2.DAT")));
+            EXPECT_EQ(fs::read_symlink(dir / "DAT2.DAT"), dir_ / "home" / "victim");
+            // A file that was not there is not there; a folder in the way stays.
+            if (fs::is_directory(dir / "DAT3.DAT")) {
+                EXPECT_TRUE(fs::exists(dir / "DAT3.DAT" / "x"));
+            } else {
+                EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "DAT3.DAT")));
+            }
+            if (fs::is_directory(dir / "DAT4.DAT")) {
+                EXPECT_TRUE(fs::exists(dir / "DAT4.DAT" / "x"));
+            } else if (fs::exists(dir / "DAT4.DAT")) {
+                EXPECT_EQ(platform::readBytes(dir / "DAT4.DAT"), "old four\r\n");
+            }
+        }
+        EXPECT_EQ(platform::readBytes(dir_ / "home" / "victim"), "the user's own file\n");
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_FALSE(platform::isTemporaryName(e.path().filename().string())) << e.path();
+    }
 }

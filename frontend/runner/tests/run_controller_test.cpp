@@ -3,16 +3,21 @@
 #include "frontend/runner/run_controller.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 #include "frontend/runner/case_results.h"
 #include "frontend/runner/flags.h"
 #include "frontend/runner/tests/test_support.h"
+#include "frontend/runner/window_library.h"
+#include "platform/files.h"
+#include "platform/testing/normal_user.h"
 
 using namespace runner_test;
 using namespace zomar::runner;
@@ -796,4 +801,105 @@ TEST(RunController, AResultStaysWhenThePreparationRefusesTheCase) {
     messageOfARefusedRun(p, RunResult::Failed);
     EXPECT_EQ(readRaw(p.dir / "a" / "Vol_load.txt"), "the last good run's");
     EXPECT_TRUE(fs::exists(p.dir / "a" / ".Zqv.lis.tmpAb12Cd"));
+}
+
+namespace {
+
+// The identity of an entry: its device and inode (a new file has a new one).
+std::pair<dev_t, ino_t> entryId(const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return {0, 0};
+    return {st.st_dev, st.st_ino};
+}
+
+}  // namespace
+
+// A run whose writing of a prepared file or of the window library fails,
+// whichever file it is and however it fails, starts no program and leaves
+// all four prepared files and Wndw.Lib as they were: the same files with the
+// same bytes, and no temporary file beside them. As a normal user.
+TEST(RunController, AFailedWriteOfAnyPreparedFileLeavesThemAllAsTheyWere) {
+    const char* const kPrepared[] = {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"};
+    enum class Way { FolderInItsPlace, ReadOnlyFile, ReadOnlyFolder };
+    struct Case {
+        const char* file;
+        Way way;
+        std::string reason;  // how the message ends
+        RunResult result;
+    };
+    std::vector<Case> cases;
+    for (const char* dat : kPrepared) {
+        cases.push_back({dat, Way::FolderInItsPlace, "Is a directory", RunResult::Failed});
+        cases.push_back({dat, Way::ReadOnlyFile, "the file is read-only", RunResult::Failed});
+    }
+    cases.push_back({"DAT1.DAT", Way::ReadOnlyFolder, "Permission denied", RunResult::Failed});
+    for (Way way : {Way::FolderInItsPlace, Way::ReadOnlyFile})
+        cases.push_back({"Wndw.Lib", way,
+                         way == Way::ReadOnlyFile ? "the file is read-only" : "Is a directory",
+                         RunResult::WindowLibraryError});
+    cases.push_back(
+        {"Wndw.Lib", Way::ReadOnlyFolder, "Permission denied", RunResult::WindowLibraryError});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.way == Way::FolderInItsPlace ? ", a folder"
+                                            : c.way == Way::ReadOnlyFile   ? ", read-only"
+                                                                           : ", read-only folder"));
+        Project p;
+        const fs::path a = p.dir / "a";
+        // What the run before left: the window library of the project's
+        // glazing, which every run writes again before its cases, and
+        // prepared files of other inputs.
+        std::string problem;
+        ASSERT_TRUE(createWindowLibrary(p.dir, problem)) << problem;
+        std::map<fs::path, std::string> old;
+        old[p.dir / "Wndw.Lib"] = readRaw(p.dir / "Wndw.Lib");
+        for (const char* dat : kPrepared) old[a / dat] = std::string("old ") + dat + "\r\n";
+        for (const auto& [file, bytes] : old) writeRaw(file, bytes);
+        const fs::path spoilt = (c.file == std::string("Wndw.Lib") ? p.dir : a) / c.file;
+        if (c.way == Way::FolderInItsPlace) {
+            old.erase(spoilt);
+            fs::remove(spoilt);
+            fs::create_directories(spoilt / "in-the-way");
+        }
+        std::map<fs::path, std::pair<dev_t, ino_t>> ids;
+        for (const auto& [file, bytes] : old) ids[file] = entryId(file);
+        platform::testing::giveToNormalUser(p.tmp.path);
+        const platform::testing::ChildReport child =
+            platform::testing::runAsNormalUser([&]() -> std::string {
+                if (c.way == Way::ReadOnlyFile) fs::permissions(spoilt, fs::perms::owner_read);
+                if (c.way == Way::ReadOnlyFolder)
+                    fs::permissions(spoilt.parent_path(),
+                                    fs::perms::owner_read | fs::perms::owner_exec);
+                ScriptedProgramStarter starter(chain());
+                zomar::ScriptedPrompter prompter;
+                RunController rc(p.settings(), starter, prompter);
+                rc.loadCases();
+                const RunResult result = rc.run();
+                std::string problems;
+                if (result != c.result) problems += "another result; ";
+                if (!starter.calls().empty()) problems += "a program was started; ";
+                if (prompter.shown.size() != 1) return problems + "not one message";
+                const std::string& text = prompter.shown[0].text;
+                if (!text.ends_with("Cannot write " + spoilt.string() + ": " + c.reason))
+                    problems += "the message: " + text;
+                return problems;
+            });
+        fs::permissions(spoilt.parent_path(), fs::perms::owner_all);
+        ASSERT_TRUE(child.ran) << child.text;
+        EXPECT_EQ(child.text, "");
+        // The same files; the window library is the same file when it
+        // failed itself, and has the same bytes when a case failed after it.
+        for (const auto& [file, bytes] : old) {
+            EXPECT_EQ(readRaw(file), bytes) << file;
+            if (file.filename() != "Wndw.Lib" || file == spoilt) {
+                EXPECT_EQ(entryId(file), ids[file]) << file;
+            }
+        }
+        if (c.way == Way::FolderInItsPlace) {
+            EXPECT_TRUE(fs::exists(spoilt / "in-the-way"));
+        }
+        for (const fs::path& dir : {p.dir, a})
+            for (const auto& e : fs::directory_iterator(dir))
+                EXPECT_FALSE(platform::isTemporaryName(e.path().filename().string())) << e.path();
+        EXPECT_EQ(readFlags(a), "XXXXXX");
+    }
 }
