@@ -72,6 +72,12 @@ void endStartedPrograms();
 // that starts others.
 void endStartedProgramsOnSignals();
 
+// From now on a write beyond the file-size limit of this process (ulimit -f)
+// fails with its reason ("File too large"), which the writer reports, instead
+// of ending the process by SIGXFSZ without a word. Called once at the start
+// of every program that writes files.
+void failWritesBeyondFileSizeLimit();
+
 // Runs a callback in place of a program; records every call.
 class ScriptedProgramStarter : public ProgramStarter {
   public:

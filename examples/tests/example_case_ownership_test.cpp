@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 
 #include "examples/tests/example_run.h"
@@ -268,6 +270,122 @@ TEST(CaseOwnership, AnEndedFrontEndEndsItsProgramFirst) {
         platform::atomicWrite(hold / "go", "");  // nobody is left to go on
         EXPECT_EQ(platform::readBytes(x.caseDir / "ECM.Dat"), status);
         EXPECT_EQ(platform::readBytes(x.caseDir / "THERMAL.INP"), "XXXXXX\r\n");
+    }
+}
+
+// "mwzomar --run" on the example with its standard output and error into a
+// pipe, as when its output is piped on; under a file-size limit of LIMIT
+// bytes when LIMIT is not 0, the signal of that limit left at its default.
+struct PipedFrontEnd {
+    pid_t pid = -1;
+    int out = -1;
+
+    PipedFrontEnd(const ExampleRun& x, rlim_t limit = 0) {
+        const std::vector<std::string> args = {ZOMAR_MWZOMAR, "--run",  x.copy.project.string(),
+                                               "case1",       "--root", x.root.string()};
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return;
+        }
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::dup2(fds[1], STDERR_FILENO);
+            ::close(fds[1]);
+            ::signal(SIGXFSZ, SIG_DFL);
+            if (limit > 0) {
+                const rlimit l{limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &l);
+            }
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(ZOMAR_MWZOMAR, argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        out = fds[0];
+    }
+    // What came through the pipe until every writer closed it.
+    std::string said() {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        return text;
+    }
+    int wait() {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid) ADD_FAILURE() << "the front end was lost";
+        pid = -1;
+        return status;
+    }
+    ~PipedFrontEnd() {
+        if (out >= 0) ::close(out);
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// A file-size limit (ulimit -f) stops the run with the file named and the
+// system's reason, wherever it is reached: in the preparation (whose files
+// then stay as they were) or in a chain program, whose listing and status
+// tell it. The front end is not ended by the limit's signal.
+TEST(CaseOwnership, AFileSizeLimitStopsTheRunWithItsReason) {
+    struct Case {
+        const char* what;
+        rlim_t limit;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"in the preparation",
+         4096,
+         {"Cannot write " /* the prepared file */, ": File too large",
+          "the case could not be prepared; no program was started"}},
+        {"in a chain program",
+         40960,
+         {"Znod  succeeded", "FAILED", ": File too large", "Run ended at a failed program"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExampleRun x;
+        PipedFrontEnd run(x, c.limit);
+        const std::string said = run.said();
+        EXPECT_EQ(exitText(run.wait()), "exit 1") << said;
+        for (const std::string& part : c.told)
+            EXPECT_NE(said.find(part), std::string::npos) << part << " in:\n" << said;
+        for (const std::string& name : example_test::entriesOf(x.caseDir))
+            EXPECT_FALSE(platform::isTemporaryName(name)) << name;
+        if (c.limit == 4096) {
+            for (const char* dat : {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"})
+                EXPECT_FALSE(fs::exists(x.caseDir / dat)) << dat;
+        }
+    }
+}
+
+// A run ended by a signal after a program succeeded has told that much
+// where its output goes, a pipe included: each line of its progress is
+// written when it happens.
+TEST(CaseOwnership, TheProgressOfARunEndedBySignalReachesAPipe) {
+    for (int sig : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(strsignal(sig));
+        ExampleRun x;
+        const fs::path hold = x.copy.path / "hold";
+        holdProgram(x, 1, hold);  // Zkf waits, Znod has succeeded
+        PipedFrontEnd run(x);
+        awaitStart(hold);
+        ::kill(run.pid, sig);
+        const std::string said = run.said();
+        EXPECT_EQ(exitText(run.wait()), std::string("signal ") + strsignal(sig));
+        for (const char* line :
+             {"Project ", "Prepared DAT1.DAT to DAT4.DAT in ", "  Znod  succeeded\n"})
+            EXPECT_NE(said.find(line), std::string::npos) << line << " in:\n" << said;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -52,6 +53,12 @@ int main(int argc, char** argv) {
     // Ended by a signal, the front end first ends the program it started, so
     // that no chain program goes on writing in a case that nobody owns.
     platform::endStartedProgramsOnSignals();
+    // A write beyond the file-size limit fails with its reason, which the
+    // run reports, instead of ending the front end without a word.
+    platform::failWritesBeyondFileSizeLimit();
+    // Each line of a run's progress goes out when it is made, also into a
+    // pipe, so that a run ended by a signal has told what it did.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (zomar::runner::isCommandLineMode(args)) {
         try {

@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -242,4 +244,57 @@ TEST_F(Starter, AnIgnoredSignalStaysIgnored) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_FALSE(processRunning(program));
+}
+
+namespace {
+
+// Run in a child process, whose signal dispositions and limits the test
+// program does not share: the exit status is 0 when WORK returned "", and
+// what WORK returned is in CHILD.txt.
+std::string inAChild(const fs::path& dir, const std::function<std::string()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string said = work();
+        try {
+            platform::atomicWrite(dir / "child.txt", said);
+        } catch (const std::exception&) {
+            ::_exit(2);
+        }
+        ::_exit(said.empty() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return "the child was lost";
+    if (!WIFEXITED(status))
+        return "the child was ended by signal " + std::to_string(WTERMSIG(status));
+    return WEXITSTATUS(status) == 0 ? "" : platform::readBytes(dir / "child.txt");
+}
+
+}  // namespace
+
+// Past the file-size limit a write of the process fails with its reason
+// instead of ending the process; a program it starts begins with the
+// ordinary disposition of that signal all the same.
+TEST_F(Starter, AFileSizeLimitIsAFailedWriteNotAnEnd) {
+    const std::string said = inAChild(dir_, [&]() -> std::string {
+        platform::failWritesBeyondFileSizeLimit();
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string problems;
+        try {
+            platform::atomicWrite(dir_ / "big.txt", std::string(10000, 'x'));
+            problems += "the write did not fail; ";
+        } catch (const std::runtime_error& e) {
+            if (std::string(e.what()) !=
+                "Cannot write " + (dir_ / "big.txt").string() + ": File too large")
+                problems += std::string("the write said ") + e.what() + "; ";
+        }
+        const platform::StartOutcome out = platform::RealProgramStarter().runAndWait(
+            "/bin/sh", {"-c", "exec head -c 10000 /dev/zero > big.bin"}, dir_);
+        if (out.kind != platform::StartOutcome::Kind::Crashed || out.exitCode != SIGXFSZ)
+            problems += "the started program was not ended by the limit's signal; ";
+        if (out.crashedOnItsOwn()) problems += "the limit was taken for a crash; ";
+        return problems;
+    });
+    // The limit's signal would have ended the child without a word.
+    EXPECT_EQ(said, "");
 }

@@ -9,6 +9,7 @@
 #include "calc/common/core/status.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/text.h"
 
 namespace zc {
@@ -197,6 +198,9 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
         std::cerr << "Usage: " << platform::trimTrailingBlanks(command) << " <case directory>/\n";
         return 2;
     }
+    // A file that reaches the file-size limit stops the program with the
+    // reason, told like any other failed write.
+    platform::failWritesBeyondFileSizeLimit();
     ChainRun run;
     run.program = info.name;
     run.caseDir = argv[1];

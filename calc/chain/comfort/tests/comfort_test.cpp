@@ -573,6 +573,18 @@ TEST_F(ComfortProgram, TheInstalledProgram) {
     EXPECT_TRUE(exists("Comfort.GGG"));
     EXPECT_TRUE(exists("Comfort.DDD"));
     EXPECT_FALSE(exists("ECM.Dat"));  // it keeps out of the run-status protocol
+    // A file-size limit (as a full disk) stops it with the file and the
+    // reason; it is not ended by the limit's signal, and leaves no file.
+    const fs::path said = dir_.parent_path() / (dir_.filename().string() + "-stderr.txt");
+    const int limited = std::system(
+        ("ulimit -f 1; " + exe + " '" + dir_.string() + "/' 2>'" + said.string() + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(limited));
+    EXPECT_EQ(WEXITSTATUS(limited), 1);
+    EXPECT_NE(platform::readBytes(said).find(": File too large"), std::string::npos)
+        << platform::readBytes(said);
+    fs::remove(said);
+    EXPECT_FALSE(exists("Comfort.GGG"));
+    EXPECT_FALSE(exists("Comfort.DDD"));
     fs::remove(dir_ / "Surf_tmp.TXT");
     EXPECT_EQ(WEXITSTATUS(std::system((exe + " '" + dir_.string() + "/' 2>/dev/null").c_str())), 1);
     EXPECT_FALSE(exists("Comfort.GGG"));

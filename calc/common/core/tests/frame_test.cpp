@@ -217,7 +217,8 @@ TEST_F(FrameProbe, AListingThatCannotBeMadeIsAStopThatSaysWhy) {
 // Every stop records the program's own failure when it stops, so the status
 // file tells it even after another process wrote a fresh status meanwhile;
 // a listing that cannot be written whole (here a file size limit, as a full
-// disk) is such a stop, told with the system's reason.
+// disk, whose signal the program does not die of) is such a stop, told with
+// the system's reason.
 TEST_F(FrameProbe, EveryStopRecordsItsOwnFailureAtTheStop) {
     const std::string listing = (caseDir_ / "Probe.lis").string();
     struct Case {
@@ -230,7 +231,7 @@ TEST_F(FrameProbe, EveryStopRecordsItsOwnFailureAtTheStop) {
         {"clobber throw disk on fire", "", kProbeRunning, " Error: disk on fire"},
         {"clobber error -404 Wall type 1 has no layer", "", " -404      Probe",
          " Wall type 1 has no layer"},
-        {"fill 2000", "ulimit -f 8; trap '' XFSZ; ", kProbeRunning,
+        {"fill 2000", "ulimit -f 8; ", kProbeRunning,
          "Cannot write " + listing + ": File too large"},
     };
     for (const Case& c : cases) {
