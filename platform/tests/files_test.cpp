@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/entry_identity.h"
 #include "platform/testing/normal_user.h"
 #include "platform/testing/temp_folder.h"
 
@@ -382,18 +382,6 @@ TEST_F(Files, TheWritersTemporaryFilesAreKnownByTheirNames) {
     EXPECT_EQ(entries(), left);
 }
 
-namespace {
-
-// The identity of an entry (a link itself, not what it points to): its
-// device and inode.
-std::pair<dev_t, ino_t> entryId(const fs::path& p) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0) return {0, 0};
-    return {st.st_dev, st.st_ino};
-}
-
-}  // namespace
-
 // A set of files goes in place whole, or every file keeps what it had: the
 // old file itself (same inode, same bytes), a link as the link, and a file
 // that was not there stays absent; what points out of the folder is never
@@ -402,6 +390,7 @@ std::pair<dev_t, ino_t> entryId(const fs::path& p) {
 // put in place, after the files before it), a read-only file, a read-only
 // folder, a file size beyond the limit.
 TEST_F(Files, AFileSetGoesInPlaceWholeOrLeavesEveryFileAsItWas) {
+    using platform::testing::entryIdentity;
     struct Case {
         const char* what;
         std::function<void(const fs::path& dir)> spoil;  // as the normal user, before the set
@@ -449,7 +438,7 @@ TEST_F(Files, AFileSetGoesInPlaceWholeOrLeavesEveryFileAsItWas) {
             {dir / "DAT2.DAT", "new two\r\n"},
             {dir / "DAT3.DAT", "new three\r\n"},
             {dir / "DAT4.DAT", std::string(8000, '4')}};
-        const auto one = entryId(dir / "DAT1.DAT"), two = entryId(dir / "DAT2.DAT");
+        const auto one = entryIdentity(dir / "DAT1.DAT"), two = entryIdentity(dir / "DAT2.DAT");
         const platform::testing::ChildReport child =
             platform::testing::runAsNormalUser([&]() -> std::string {
                 c.spoil(dir);
@@ -469,8 +458,8 @@ TEST_F(Files, AFileSetGoesInPlaceWholeOrLeavesEveryFileAsItWas) {
         } else {
             EXPECT_EQ(child.text, "Cannot write " + (dir / c.reason).string());
             EXPECT_EQ(platform::readBytes(dir / "DAT1.DAT"), "old one\r\n");
-            EXPECT_EQ(entryId(dir / "DAT1.DAT"), one);
-            EXPECT_EQ(entryId(dir / "DAT2.DAT"), two);
+            EXPECT_EQ(entryIdentity(dir / "DAT1.DAT"), one);
+            EXPECT_EQ(entryIdentity(dir / "DAT2.DAT"), two);
             ASSERT_TRUE(fs::is_symlink(fs::symlink_status(dir / "DAT2.DAT")));
             EXPECT_EQ(fs::read_symlink(dir / "DAT2.DAT"), dir_ / "home" / "victim");
             // A file that was not there is not there; a folder in the way stays.

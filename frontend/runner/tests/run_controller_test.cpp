@@ -3,7 +3,6 @@
 #include "frontend/runner/run_controller.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "frontend/runner/tests/test_support.h"
 #include "frontend/runner/window_library.h"
 #include "platform/files.h"
+#include "platform/testing/entry_identity.h"
 #include "platform/testing/normal_user.h"
 
 using namespace runner_test;
@@ -803,22 +803,12 @@ TEST(RunController, AResultStaysWhenThePreparationRefusesTheCase) {
     EXPECT_TRUE(fs::exists(p.dir / "a" / ".Zqv.lis.tmpAb12Cd"));
 }
 
-namespace {
-
-// The identity of an entry: its device and inode (a new file has a new one).
-std::pair<dev_t, ino_t> entryId(const fs::path& p) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0) return {0, 0};
-    return {st.st_dev, st.st_ino};
-}
-
-}  // namespace
-
 // A run whose writing of a prepared file or of the window library fails,
 // whichever file it is and however it fails, starts no program and leaves
 // all four prepared files and Wndw.Lib as they were: the same files with the
 // same bytes, and no temporary file beside them. As a normal user.
 TEST(RunController, AFailedWriteOfAnyPreparedFileLeavesThemAllAsTheyWere) {
+    using platform::testing::entryIdentity;
     const char* const kPrepared[] = {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"};
     enum class Way { FolderInItsPlace, ReadOnlyFile, ReadOnlyFolder };
     struct Case {
@@ -861,7 +851,7 @@ TEST(RunController, AFailedWriteOfAnyPreparedFileLeavesThemAllAsTheyWere) {
             fs::create_directories(spoilt / "in-the-way");
         }
         std::map<fs::path, std::pair<dev_t, ino_t>> ids;
-        for (const auto& [file, bytes] : old) ids[file] = entryId(file);
+        for (const auto& [file, bytes] : old) ids[file] = entryIdentity(file);
         platform::testing::giveToNormalUser(p.tmp.path);
         const platform::testing::ChildReport child =
             platform::testing::runAsNormalUser([&]() -> std::string {
@@ -891,7 +881,7 @@ TEST(RunController, AFailedWriteOfAnyPreparedFileLeavesThemAllAsTheyWere) {
         for (const auto& [file, bytes] : old) {
             EXPECT_EQ(readRaw(file), bytes) << file;
             if (file.filename() != "Wndw.Lib" || file == spoilt) {
-                EXPECT_EQ(entryId(file), ids[file]) << file;
+                EXPECT_EQ(entryIdentity(file), ids[file]) << file;
             }
         }
         if (c.way == Way::FolderInItsPlace) {
