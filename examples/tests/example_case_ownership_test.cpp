@@ -128,25 +128,39 @@ TEST(CaseOwnership, ALinkInTheCaseLeadsNoWriteOutOfIt) {
 #ifdef ZOMAR_MWZOMAR
 
 // "mwzomar --run" started in the background on the example, its standard
-// output and error in a file.
+// output and error into a pipe, as when its output is piped on; under a
+// file-size limit of LIMIT bytes when LIMIT is not 0, the signal of that
+// limit left at its default.
 struct FrontEnd {
     pid_t pid = -1;
-    fs::path output;
+    int out = -1;
+    std::string text;  // what came through the pipe so far
 
-    FrontEnd(const ExampleRun& x, const fs::path& out) : output(out) {
+    explicit FrontEnd(const ExampleRun& x, rlim_t limit = 0) {
         const std::vector<std::string> args = {ZOMAR_MWZOMAR, "--run",  x.copy.project.string(),
                                                "case1",       "--root", x.root.string()};
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return;
+        }
         pid = ::fork();
         if (pid == 0) {
-            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(fd, STDOUT_FILENO);
-            ::dup2(fd, STDERR_FILENO);
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::dup2(fds[1], STDERR_FILENO);
+            ::signal(SIGXFSZ, SIG_DFL);
+            if (limit > 0) {
+                const rlimit l{limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &l);
+            }
             std::vector<char*> argv;
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
             ::execv(ZOMAR_MWZOMAR, argv.data());
             ::_exit(127);
         }
+        ::close(fds[1]);
+        out = fds[0];
     }
     // Waits for its end; the wait status.
     int wait() {
@@ -155,8 +169,18 @@ struct FrontEnd {
         pid = -1;
         return status;
     }
-    std::string said() const { return platform::readBytes(output); }
+    // Everything that came through the pipe, once every writer has closed it.
+    const std::string& said() {
+        char buffer[4096];
+        for (ssize_t n; out >= 0 && (n = ::read(out, buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        return text;
+    }
     ~FrontEnd() {
+        if (out >= 0) ::close(out);
         if (pid > 0) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
@@ -199,12 +223,12 @@ TEST(CaseOwnership, OfTwoRunsOfOneCaseAtOnceOneRunsTheOtherIsRefused) {
     ExampleRun x;
     const fs::path hold = x.copy.path / "hold";
     holdProgram(x, 0, hold);
-    FrontEnd first(x, x.copy.path / "first.txt");
+    FrontEnd first(x);
     awaitStart(hold);  // the first run has prepared the case and started Znod
     const std::string statusBefore = platform::readBytes(x.caseDir / "ECM.Dat");
     const auto dat1Before = fs::last_write_time(x.caseDir / "DAT1.DAT");
 
-    FrontEnd second(x, x.copy.path / "second.txt");
+    FrontEnd second(x);
     const int secondEnd = second.wait();
     EXPECT_EQ(exitText(secondEnd), "exit 1");
     const std::string said = second.said();
@@ -229,7 +253,7 @@ TEST(CaseOwnership, AfterAKilledRunTheNextRunsAndLeavesNoTemporaryFile) {
     ExampleRun x;
     const fs::path hold = x.copy.path / "hold";
     holdProgram(x, 5, hold);
-    FrontEnd killed(x, x.copy.path / "killed.txt");
+    FrontEnd killed(x);
     const pid_t program = awaitStart(hold);
     ::kill(killed.pid, SIGKILL);
     EXPECT_EQ(exitText(killed.wait()), std::string("signal ") + strsignal(SIGKILL));
@@ -245,7 +269,7 @@ TEST(CaseOwnership, AfterAKilledRunTheNextRunsAndLeavesNoTemporaryFile) {
         fs::remove(link);
         fs::create_symlink(example_test::builtChainPrograms()[p], link);
     }
-    FrontEnd next(x, x.copy.path / "next.txt");
+    FrontEnd next(x);
     EXPECT_EQ(exitText(next.wait()), "exit 0") << next.said();
     EXPECT_NE(next.said().find("all 6 programs succeeded"), std::string::npos) << next.said();
     for (const std::string& name : example_test::entriesOf(x.caseDir))
@@ -261,7 +285,7 @@ TEST(CaseOwnership, AnEndedFrontEndEndsItsProgramFirst) {
         ExampleRun x;
         const fs::path hold = x.copy.path / "hold";
         holdProgram(x, 1, hold);
-        FrontEnd ended(x, x.copy.path / "ended.txt");
+        FrontEnd ended(x);
         const pid_t program = awaitStart(hold);
         const std::string status = platform::readBytes(x.caseDir / "ECM.Dat");
         ::kill(ended.pid, sig);
@@ -272,67 +296,6 @@ TEST(CaseOwnership, AnEndedFrontEndEndsItsProgramFirst) {
         EXPECT_EQ(platform::readBytes(x.caseDir / "THERMAL.INP"), "XXXXXX\r\n");
     }
 }
-
-// "mwzomar --run" on the example with its standard output and error into a
-// pipe, as when its output is piped on; under a file-size limit of LIMIT
-// bytes when LIMIT is not 0, the signal of that limit left at its default.
-struct PipedFrontEnd {
-    pid_t pid = -1;
-    int out = -1;
-
-    PipedFrontEnd(const ExampleRun& x, rlim_t limit = 0) {
-        const std::vector<std::string> args = {ZOMAR_MWZOMAR, "--run",  x.copy.project.string(),
-                                               "case1",       "--root", x.root.string()};
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            ADD_FAILURE() << "no pipe";
-            return;
-        }
-        pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            ::dup2(fds[1], STDOUT_FILENO);
-            ::dup2(fds[1], STDERR_FILENO);
-            ::close(fds[1]);
-            ::signal(SIGXFSZ, SIG_DFL);
-            if (limit > 0) {
-                const rlimit l{limit, limit};
-                ::setrlimit(RLIMIT_FSIZE, &l);
-            }
-            std::vector<char*> argv;
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(ZOMAR_MWZOMAR, argv.data());
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        out = fds[0];
-    }
-    // What came through the pipe until every writer closed it.
-    std::string said() {
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) != 0;) {
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) break;
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-        return text;
-    }
-    int wait() {
-        int status = 0;
-        if (::waitpid(pid, &status, 0) != pid) ADD_FAILURE() << "the front end was lost";
-        pid = -1;
-        return status;
-    }
-    ~PipedFrontEnd() {
-        if (out >= 0) ::close(out);
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
-};
 
 // A file-size limit (ulimit -f) stops the run with the file named and the
 // system's reason, wherever it is reached: in the preparation (whose files
@@ -355,7 +318,7 @@ TEST(CaseOwnership, AFileSizeLimitStopsTheRunWithItsReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ExampleRun x;
-        PipedFrontEnd run(x, c.limit);
+        FrontEnd run(x, c.limit);
         const std::string said = run.said();
         EXPECT_EQ(exitText(run.wait()), "exit 1") << said;
         for (const std::string& part : c.told)
@@ -378,7 +341,7 @@ TEST(CaseOwnership, TheProgressOfARunEndedBySignalReachesAPipe) {
         ExampleRun x;
         const fs::path hold = x.copy.path / "hold";
         holdProgram(x, 1, hold);  // Zkf waits, Znod has succeeded
-        PipedFrontEnd run(x);
+        FrontEnd run(x);
         awaitStart(hold);
         ::kill(run.pid, sig);
         const std::string said = run.said();
