@@ -783,7 +783,7 @@ TEST(RunResults, EveryResultFromTheFirstMarkedProgramOnIsTheRuns) {
             const std::vector<std::string> names = runResultNames(marks);
             for (std::size_t p = 0; p < kChainPrograms; ++p)
                 for (const std::string& file : made[p])
-                    EXPECT_EQ(has(names, file), p >= first || p == 5) << file;
+                    EXPECT_EQ(has(names, file), p >= first) << file;
             for (const char* comfort : {"Comfort.GGG", "Comfort.DDD"})
                 EXPECT_TRUE(has(names, comfort)) << comfort;
             // The comfort base file is cut, never removed by name.
