@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 
@@ -441,6 +442,34 @@ std::string systemTextToUtf8(const std::string& bytes) {
         i += len;
     }
     return out;
+}
+
+namespace {
+
+// The characters of TEXT as a message shows them, and the byte at which the
+// first LIMIT of them end (TEXT's size when it has no more).
+std::pair<std::size_t, std::size_t> messageCharacters(const std::string& text, std::size_t limit) {
+    std::size_t count = 0, end = text.size();
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        if (count == limit) end = i;
+        char32_t cp = 0;
+        const std::size_t len = utf8SequenceAt(text, i, cp);
+        i += len == 0 ? 1 : len;
+    }
+    return {count, end};
+}
+
+}  // namespace
+
+std::string quotedValue(const std::string& text) {
+    const auto [count, end] = messageCharacters(text, kQuotedCharacters);
+    if (count <= kQuotedCharacters) return "\"" + text + "\"";
+    return "\"" + text.substr(0, end) + "...\" (" + std::to_string(count) + " characters)";
+}
+
+std::string shortenedText(const std::string& text) {
+    const auto [count, end] = messageCharacters(text, kQuotedCharacters);
+    return count <= kQuotedCharacters ? text : text.substr(0, end) + "...";
 }
 
 std::string pathText(const fs::path& path) {

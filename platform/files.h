@@ -162,6 +162,18 @@ std::string systemTextToLatin1(const std::string& bytes);
 // MESSAGE as UTF-8 for a terminal or a Qt string.
 std::string systemTextToUtf8(const std::string& message);
 
+// How many characters of a value a message quotes at most.
+inline constexpr std::size_t kQuotedCharacters = 40;
+
+// TEXT as a message quotes a value: in double quotes, whole up to
+// kQuotedCharacters characters (counted as a message shows them); a longer
+// value by its first ones and "...", followed by its length:
+// "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..." (100000 characters).
+std::string quotedValue(const std::string& text);
+// TEXT cut in the same way, without quotes and length: a name that a
+// message shows beside a number ("element 3 (Wall1)").
+std::string shortenedText(const std::string& text);
+
 // PATH as the text of a message: its bytes. For display only; a path is never
 // formed from such a text. Every message that names a file or folder names it
 // through this.

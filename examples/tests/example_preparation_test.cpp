@@ -102,8 +102,8 @@ TEST(ExamplePreparation, EveryValueHandedOnIsOneNumberWithinItsRangeOrTheCaseIsR
         {"SURFACE.INP", false, 8, set("\tnan"),
          south + "8, element 1 (South-W), front side: \"nan\" is not a whole number from -1 to 8"},
         {"SURFACE.INP", false, 10, set("\tinf"),
-         south + "10, element 1 (South-W), dimension A: \"inf\" is not a number above 0, at most "
-                 "999999"},
+         south + "10, element 1 (South-W), dimension A: \"inf\" is not a number above 0 and at "
+                 "most 999999"},
         {"SURFACE.INP", false, 17, set("\t170"),
          south +
              "17, element 1 (South-W), absorptance front: \"170\" is not a number from 0 to 100"},
@@ -207,8 +207,8 @@ TEST(ExamplePreparation, EveryValueHandedOnIsOneNumberWithinItsRangeOrTheCaseIsR
         {"MISCHED.INP", false, 3, field(1, "13"),
          "MISCHED.INP, line 3, month 3: \"13\" is not a whole number from 1 to 12"},
         {"MISCHED.INP", false, 3, field(2, "5"),
-         "MISCHED.INP, line 3, month 3, curtain mode: \"5\" is not 0 (no hour), 1 (every hour) or "
-         "2 (the hours marked)"},
+         "MISCHED.INP, line 3, month 3, curtain mode: \"5\" is not 0 (at night), 1 (by day) or 2 "
+         "(in the hours marked)"},
         {"MISCHED.INP", false, 4, field(3, "1111"),
          "MISCHED.INP, line 4, month 4, curtain hours: \"1111\" is not 24 digits 0 or 1"},
         {"OUTPUT.INP", false, 1, set("2,0"),
@@ -276,7 +276,7 @@ TEST(ExamplePreparation, GlazingValuesHandedOnAreNumbersWithinTheirRanges) {
          "decimal point)"},
         {"GLASSTP.INP", 5, 6, "1.526x",
          "GLASSTP.INP, line 5, glass type LowE4, refraction index: \"1.526x\" is not a number "
-         "above 1, at most 9999.99"},
+         "above 1 and at most 9999.99"},
         {"GLASSTP.INP", 1, 5, "inf",
          "GLASSTP.INP, line 1, glass type Clear4, transmittance: \"inf\" is not a whole number "
          "above 0 and below 100"},

@@ -124,7 +124,8 @@ ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount,
         std::string first = platform::trimBlanks(StrBefore(line, kTabText));
         int r = LeadingInteger(first);
         if (r < 1 || r > kMaxZones) {
-            NoteLeftOut(result, file->lineNumber(), "the fluid of zone " + first + kZoneRange);
+            NoteLeftOut(result, file->lineNumber(),
+                        "the fluid of zone " + platform::shortenedText(first) + kZoneRange);
             continue;
         }
         table[r][1] = first;
@@ -282,8 +283,8 @@ ReadResult ReadMISched(const fs::path& caseDir, MISchedTable& table, KeyedLines<
         ++month;
         if (lines) {
             lines->line[static_cast<std::size_t>(month)] = file->lineNumber();
-            lines->key[static_cast<std::size_t>(month)] =
-                platform::trimBlanks(StrBefore(line, kTabText));
+            lines->key[static_cast<std::size_t>(month)] = platform::trimBlanks(
+                line.find(kTab) == std::string::npos ? line : StrBefore(line, kTabText));
         }
         table[month][1] = platform::trimBlanks(StrBetween(line, kTabText, kTabText));
         table[month][2] = platform::trimBlanks(StrAfterNth(line, kTabText, 2));
@@ -304,7 +305,8 @@ ReadResult ReadOutputSpec(const fs::path& caseDir, OutputHeader& header, OutputF
         const std::string zone = platform::trimBlanks(StrBefore(line, kTabText));
         int r = LeadingInteger(zone);
         if (r < 1 || r > kMaxZones) {
-            NoteLeftOut(result, file->lineNumber(), "the outputs of zone " + zone + kZoneRange);
+            NoteLeftOut(result, file->lineNumber(),
+                        "the outputs of zone " + platform::shortenedText(zone) + kZoneRange);
             continue;
         }
         std::string rest = StrAfter(line, kTabText);

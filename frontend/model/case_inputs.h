@@ -147,7 +147,8 @@ ReadResult ReadGenPars(const fs::path& caseDir, GenParsData& pars);
 
 // Every month gets mode "0" and 24 zeros; then the k-th non-empty line of
 // MISCHED.INP fills month k (mode = field 2, mask = text after the second TAB).
-// LINES, when given, receives the line of each month and its first field.
+// LINES, when given, receives the line of each month and its first field
+// (the whole line when it holds no TAB).
 ReadResult ReadMISched(const fs::path& caseDir, MISchedTable& table,
                        KeyedLines<13>* lines = nullptr);
 

@@ -55,14 +55,15 @@ class LineReader {
             const std::optional<double> v = StrictNumber(text);
             if (!v || *v != std::floor(*v) || *v < low || *v > high)
                 throw HvacFileError(std::string(kHvacFile) + ", line " + std::to_string(pos_) +
-                                    ", " + what + ": \"" + platform::trimBlanks(text) +
-                                    "\" is not a whole number from " + std::to_string(low) +
-                                    " to " + std::to_string(high));
+                                    ", " + what + ": " +
+                                    platform::quotedValue(platform::trimBlanks(text)) +
+                                    " is not a whole number from " + std::to_string(low) + " to " +
+                                    std::to_string(high));
             return static_cast<int>(*v);
         }
         const double v = LeadingNumber(text);
         if (v != std::floor(v) || v < low || v > high)
-            refuse(what + " is " + platform::trimBlanks(text) +
+            refuse(what + " is " + platform::shortenedText(platform::trimBlanks(text)) +
                    "; it must be a whole number from " + std::to_string(low) + " to " +
                    std::to_string(high));
         return static_cast<int>(v);

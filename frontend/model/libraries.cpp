@@ -126,8 +126,9 @@ ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table,
         int n = LeadingInteger(platform::trimBlanks(f[0]));
         if (n < 1 || n > kMaxWindowTypes) {
             NoteLeftOut(result, file->lineNumber(),
-                        "window type number " + platform::trimBlanks(f[0]) + "; numbers are 1 to " +
-                            std::to_string(kMaxWindowTypes));
+                        "window type number " +
+                            platform::shortenedText(platform::trimBlanks(f[0])) +
+                            "; numbers are 1 to " + std::to_string(kMaxWindowTypes));
             continue;
         }
         auto& row = table.cell[n];
@@ -145,7 +146,8 @@ ReadResult ReadWindowTypes(const fs::path& projectDir, WndTp& table,
         if (panes < 0) panes = 0;
         if (panes > kMaxPanes) {
             NoteLeftOut(result, file->lineNumber(),
-                        "window type " + std::to_string(n) + " has " + row[2] + " panes" +
+                        "window type " + std::to_string(n) + " has " +
+                            platform::shortenedText(row[2]) + " panes" +
                             atMost(kMaxPanes, "panes"));
             panes = kMaxPanes;
         }
@@ -261,8 +263,8 @@ ReadResult ReadWallsLib(const fs::path& projectDir, WallsLib& lib, WallLines* li
         if (w < 1 || w > kMaxWalls) {
             wall = 0;
             NoteLeftOut(result, file->lineNumber(),
-                        "wall number " + platform::trimBlanks(first) + "; numbers are 1 to " +
-                            std::to_string(kMaxWalls));
+                        "wall number " + platform::shortenedText(platform::trimBlanks(first)) +
+                            "; numbers are 1 to " + std::to_string(kMaxWalls));
             continue;
         }
         wall = w;
@@ -359,9 +361,9 @@ ReadResult ReadWindsLib(const fs::path& projectDir, WindsLib& lib) {
         int e = LeadingInteger(number);
         if (e < 1 || e > kMaxWindsLib) {
             entry = 0;
-            NoteLeftOut(
-                result, file->lineNumber(),
-                "window number " + number + "; numbers are 1 to " + std::to_string(kMaxWindsLib));
+            NoteLeftOut(result, file->lineNumber(),
+                        "window number " + platform::shortenedText(number) + "; numbers are 1 to " +
+                            std::to_string(kMaxWindsLib));
             continue;
         }
         entry = e;

@@ -44,7 +44,14 @@ constexpr NumberKind kReal = NumberKind::Real;
 constexpr NumberKind kTyped = NumberKind::Typed;
 
 std::string quoted(const std::string& text) {
-    return "\"" + platform::trimBlanks(text) + "\"";
+    return platform::quotedValue(platform::trimBlanks(text));
+}
+
+// "what N (NAME)": an entry of a file named by its number and, cut as a
+// message shows a name, its name.
+std::string named(const std::string& what, int number, const std::string& name) {
+    return what + " " + std::to_string(number) + " (" +
+           platform::shortenedText(platform::trimBlanks(name)) + ")";
 }
 
 // A value that must be one of a few texts exactly, because the writers
@@ -54,8 +61,8 @@ bool oneOf(InputCheck& check, const ValuePlace& at, const std::string& text,
     const std::string t = platform::trimBlanks(text);
     for (const char* a : allowed)
         if (t == a) return true;
-    check.refuse(at, (t.empty() ? std::string("no value is given") : quoted(t) + " is not") + " " +
-                         wantedText);
+    check.refuse(at, t.empty() ? "no value is given; it must be " + wantedText
+                               : quoted(t) + " is not " + wantedText);
     return false;
 }
 
@@ -694,7 +701,7 @@ void checkCurtainSchedule(const CaseModel& m, InputCheck& check) {
                          "the line names month " + std::to_string(static_cast<int>(*named)) +
                              "; the lines give the months 1 to 12 in order");
         if (!oneOf(check, {zomar::kMISchedFile, line, item + ", curtain mode"}, c[1],
-                   {"0", "1", "2"}, "0 (no hour), 1 (every hour) or 2 (the hours marked)"))
+                   {"0", "1", "2"}, "0 (at night), 1 (by day) or 2 (in the hours marked)"))
             continue;
         const std::string mask = platform::trimBlanks(c[2]);
         if (platform::trimBlanks(c[1]) == "2" &&
@@ -896,7 +903,7 @@ void checkWalls(const CaseModel& m, InputCheck& check) {
     for (int w = 1; w <= std::min(m.walls.NumWalls, zomar::kMaxWalls); ++w) {
         const std::string name = platform::trimBlanks(m.walls.WallNames[static_cast<size_t>(w)]);
         if (name.empty()) continue;  // a free number: a placeholder wall
-        const std::string label = "wall " + std::to_string(w) + " (" + name + ")";
+        const std::string label = named("wall", w, name);
         const int header = src.header[static_cast<size_t>(w)];
         const int layers =
             std::min(m.walls.WallLayerCount[static_cast<size_t>(w)], zomar::kMaxWallLayers);
@@ -920,8 +927,7 @@ void checkWalls(const CaseModel& m, InputCheck& check) {
             if (!described.insert(number).second) continue;
             const auto& c = m.opaque.cell[static_cast<size_t>(row)];
             const int at = m.sources.opaque[static_cast<size_t>(row)];
-            const std::string mlabel =
-                "material " + std::to_string(number) + " (" + platform::trimBlanks(c[2]) + ")";
+            const std::string mlabel = named("material", number, c[2]);
             check.number({kOpaqueLib, at, mlabel + ", conductivity"}, c[3],
                          zomar::kConductivityRange);
             // The wall-response program's air space needs no heat capacity.
@@ -978,9 +984,7 @@ void checkCurtains(const CaseModel& m, const std::set<int>& keys, InputCheck& ch
         if (row == 0) continue;
         const auto& c = m.moveIns.cell[static_cast<size_t>(row)];
         const int line = m.sources.moveIns[static_cast<size_t>(row)];
-        const std::string label = "curtain " + std::to_string(key) + " (" +
-                                  platform::trimBlanks(m.moveIns.name[static_cast<size_t>(row)]) +
-                                  ")";
+        const std::string label = named("curtain", key, m.moveIns.name[static_cast<size_t>(row)]);
         const auto t = check.number({kMoveInsLib, line, label + ", transmittance"}, c[1],
                                     zomar::kPercentRange);
         const auto a =
@@ -1135,7 +1139,8 @@ void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
     for (int i = 1; i <= glass.NumGlassTypes; ++i) {
         const auto& c = glass.cell[static_cast<size_t>(i)];
         const int line = lines.glass[static_cast<size_t>(i)];
-        const std::string label = "glass type " + platform::trimBlanks(c[1]);
+        const std::string label =
+            "glass type " + platform::shortenedText(platform::trimBlanks(c[1]));
         auto at = [&](int offset, const std::string& item) {
             return ValuePlace{kGlassLib, line + offset, label + ", " + item};
         };
@@ -1205,7 +1210,7 @@ void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
     for (int j = 1; j <= gas.NumGasTypes; ++j) {
         const auto& c = gas.cell[static_cast<size_t>(j)];
         const int line = lines.gas[static_cast<size_t>(j)];
-        const std::string label = "gas type " + platform::trimBlanks(c[1]);
+        const std::string label = "gas type " + platform::shortenedText(platform::trimBlanks(c[1]));
         oneWord({kGasLib, line, label + ", name"}, c[1]);
         gasNames.insert(zomar::ToLowerText(platform::trimBlanks(c[1])));
         std::array<std::optional<double>, 10> v{};
@@ -1229,8 +1234,7 @@ void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
         const auto& c = wnd.cell[static_cast<size_t>(k)];
         if (platform::trimBlanks(c[1]).empty()) continue;
         const int line = lines.windowTypes.line[static_cast<size_t>(k)];
-        const std::string label =
-            "window type " + std::to_string(k) + " (" + platform::trimBlanks(c[1]) + ")";
+        const std::string label = named("window type", k, c[1]);
         check.number({kWindowTypesLib, line, label + ", number"},
                      lines.windowTypes.key[static_cast<size_t>(k)], {1, zomar::kMaxWindowTypes},
                      kWhole);

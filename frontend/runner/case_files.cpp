@@ -8,6 +8,7 @@
 #include "frontend/model/hvac_file.h"
 #include "frontend/model/text_helpers.h"
 #include "frontend/model/value_ranges.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace zomar::runner {
@@ -108,8 +109,8 @@ std::vector<std::string> geometryLines(const CaseModel& m, bool withLeakage) {
         // The element record holds the shape as a code 0 to 4; the file
         // writes it plus one.
         if (shapeCode != std::floor(shapeCode) || shapeCode < 0 || shapeCode > 4)
-            throw CaseDataError("The shape code of " + elementLabel(m, e) + " is \"" + code +
-                                "\"; shape codes are 0 to 4");
+            throw CaseDataError("The shape code of " + elementLabel(m, e) + " is " +
+                                platform::quotedValue(code) + "; shape codes are 0 to 4");
         const int shape = static_cast<int>(shapeCode) + 1;
         // Which of the dimensions A..F (fields 9..14) each shape uses.
         static const int used[6] = {0, 2, 3, 6, 5, 6};
@@ -274,7 +275,8 @@ std::vector<std::string> siteLines(const CaseModel& m) {
             const std::string mode = platform::trimBlanks(c[1]);
             if (mode != "0" && mode != "1" && mode != "2")
                 throw CaseDataError("The curtain schedule of month " + std::to_string(mon) +
-                                    " has the mode \"" + c[1] + "\"; modes are 0, 1 and 2");
+                                    " has the mode " + platform::quotedValue(c[1]) +
+                                    "; modes are 0, 1 and 2");
             out.push_back(mode);
             if (mode == "2") {
                 const std::string mask = platform::trimBlanks(c[2]);
@@ -310,7 +312,8 @@ std::string dayMonth(const std::string& bound, int zone) {
     const size_t slash = bound.find('/');
     if (slash == std::string::npos)
         throw CaseDataError("HVAC_Cal.Inp gives zone " + std::to_string(zone) +
-                            " the period bound \"" + bound + "\"; a bound is day/month");
+                            " the period bound " + platform::quotedValue(bound) +
+                            "; a bound is day/month");
     return bound.substr(0, slash) + "\t" + bound.substr(slash + 1);
 }
 

@@ -5,16 +5,20 @@
 #include <cmath>
 
 #include "frontend/model/text_helpers.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace zomar::runner {
 
 namespace {
 
-// A bound as a plain number: 1901, -0.5, 0.01, 9999.99.
+// A bound as a plain number, as the check compares it (in single
+// precision): 1901, -0.5, 0.01, 9999.99, 2.16 for an area computed as
+// 2.1600000000000001.
 std::string boundText(double v) {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, static_cast<float>(v), std::chars_format::fixed);
     return std::string(buf, res.ec == std::errc() ? res.ptr : buf);
 }
 
@@ -43,23 +47,26 @@ std::string wanted(const ValueRange& range, NumberKind kind) {
 std::string rangeText(const ValueRange& r) {
     const bool noMin = r.min <= -kLargeRealRange, noMax = r.max >= kLargeRealRange;
     if (noMin && noMax) return "";
-    if (noMax)
-        return r.aboveMin ? "above " + boundText(r.min) : "of " + boundText(r.min) + " or more";
-    if (r.aboveMin && r.belowMax)
-        return "above " + boundText(r.min) + " and below " + boundText(r.max);
-    if (r.aboveMin) return "above " + boundText(r.min) + ", at most " + boundText(r.max);
-    if (r.belowMax) return "from " + boundText(r.min) + ", below " + boundText(r.max);
-    return "from " + boundText(r.min) + " to " + boundText(r.max);
+    const std::string lower =
+        r.aboveMin ? "above " + boundText(r.min) : "of " + boundText(r.min) + " or more";
+    const std::string upper =
+        r.belowMax ? "below " + boundText(r.max) : "of " + boundText(r.max) + " or less";
+    if (noMax) return lower;
+    if (noMin) return upper;
+    if (!r.aboveMin && !r.belowMax) return "from " + boundText(r.min) + " to " + boundText(r.max);
+    return lower + " and " + (r.belowMax ? upper : "at most " + boundText(r.max));
 }
 
 namespace {
 
-// "FILE, line N, ITEM: TEXT", without the parts that AT does not give.
+// "FILE, line N, ITEM: TEXT", without the parts that AT does not give; TEXT
+// alone when it gives none.
 std::string placed(const ValuePlace& at, const std::string& text) {
     std::string out = at.file;
-    if (at.line > 0) out += ", line " + std::to_string(at.line);
-    if (!at.item.empty()) out += ", " + at.item;
-    return out + ": " + text;
+    auto add = [&](const std::string& part) { out += (out.empty() ? "" : ", ") + part; };
+    if (at.line > 0) add("line " + std::to_string(at.line));
+    if (!at.item.empty()) add(at.item);
+    return out.empty() ? text : out + ": " + text;
 }
 
 }  // namespace
@@ -84,7 +91,7 @@ std::optional<double> InputCheck::read(const ValuePlace& at, const std::string& 
         if (!emptyAllowed) refuse(at, "no value is given; it must be " + wanted(range, kind));
         return std::nullopt;
     }
-    const std::string quoted = "\"" + t + "\"";
+    const std::string quoted = platform::quotedValue(t);
     const std::optional<double> v = StrictNumber(t);
     if (!v) {
         // A decimal comma gets its hint; anything else (a text, a trailing
@@ -125,8 +132,9 @@ bool InputCheck::fits(const ValuePlace& at, const std::string& text, double valu
     if (LeadingNumber(whole.substr(0, static_cast<std::size_t>(std::max(width, 0)))) ==
         LeadingNumber(whole))
         return true;
-    refuse(at, "\"" + platform::trimBlanks(text) + "\" is too wide for its field of " +
-                   std::to_string(width) + " columns in " + prepared);
+    refuse(at, platform::quotedValue(platform::trimBlanks(text)) +
+                   " is too wide for its field of " + std::to_string(width) + " columns in " +
+                   prepared);
     return false;
 }
 
@@ -142,7 +150,7 @@ bool InputCheck::fitsText(const ValuePlace& at, const std::string& text, int wid
                           const std::string& prepared) {
     const std::string t = platform::trimBlanks(text);
     if (static_cast<int>(t.size()) <= width) return true;
-    refuse(at, "\"" + t + "\" is too wide for its item of " + std::to_string(width) +
+    refuse(at, platform::quotedValue(t) + " is too wide for its item of " + std::to_string(width) +
                    " characters in " + prepared);
     return false;
 }

@@ -34,7 +34,9 @@ inline constexpr int kRefusalsShown = 20;
 
 class InputCheck {
   public:
-    // Records "FILE, line N, ITEM: PROBLEM" ("FILE, ITEM: PROBLEM" without a line).
+    // Records "FILE, line N, ITEM: PROBLEM"; a part that AT leaves empty (no
+    // line, no item, no file) is left out, and with none of them PROBLEM
+    // stands alone. A value in PROBLEM is quoted by platform::quotedValue.
     void refuse(const ValuePlace& at, const std::string& problem);
     // Records a refusal worded by its caller.
     void refuse(const std::string& text);
@@ -79,9 +81,11 @@ class InputCheck {
     std::vector<std::string> notices_;
 };
 
-// What a range allows, in words: "from 0 to 100", "above 0, at most 999999",
-// "above 0 and below 100", "of 0 or more" (no upper bound of its own), ""
-// (any number).
+// What a range allows, in words: "from 0 to 100", "above 0 and at most
+// 999999", "above 0 and below 100", "of 0 or more and below 100", "of 0 or
+// more" and "above 0" (no upper bound of its own), "of 100 or less" and
+// "below 100" (no lower bound), "" (any number). A bound is written as the
+// single-precision number the check compares with.
 std::string rangeText(const ValueRange& range);
 
 // The refusals as one message: the first kRefusalsShown, each on a line of

@@ -23,7 +23,8 @@ std::string token(const std::string& raw, const std::string& what) {
     std::string t = platform::trimBlanks(raw);
     if (t.empty()) throw std::invalid_argument(what + " is empty");
     if (t.find_first_of(" \t!") != std::string::npos)
-        throw std::invalid_argument(what + " \"" + t + "\" holds a blank or \"!\"");
+        throw std::invalid_argument(what + " " + platform::quotedValue(t) +
+                                    " holds a blank or \"!\"");
     return t;
 }
 

@@ -219,6 +219,35 @@ TEST(Latin1, MessagesAsUtf8) {
               "/home/a/b\xC3\xBCro/\xE2\x82\xAC");
 }
 
+// A message quotes a value whole up to 40 characters; a longer one by its
+// first 40, "..." and its length, so that a line of 100,000 characters
+// gives a line of a message. A character is what the message shows: a
+// UTF-8 sequence is never cut, and counts once.
+TEST(Latin1, AMessageQuotesAtMostFortyCharactersOfAValue) {
+    const std::string forty(40, 'x'), x39(39, 'x');
+    std::string umlauts;  // 40 characters in 80 bytes
+    for (int i = 0; i < 40; ++i) umlauts += "\xC3\xBC";
+    struct Case {
+        std::string value, quoted, shortened;
+    };
+    const Case cases[] = {
+        {"", "\"\"", ""},
+        {"17,5", "\"17,5\"", "17,5"},
+        {forty, "\"" + forty + "\"", forty},
+        {forty + "y", "\"" + forty + "...\" (41 characters)", forty + "..."},
+        {std::string(100000, 'x'), "\"" + forty + "...\" (100000 characters)", forty + "..."},
+        // A UTF-8 umlaut (two bytes) is one character and is not cut.
+        {x39 + "\xC3\xBCzz", "\"" + x39 + "\xC3\xBC...\" (42 characters)", x39 + "\xC3\xBC..."},
+        {umlauts, "\"" + umlauts + "\"", umlauts},
+        // A Latin-1 umlaut is one byte.
+        {x39 + "\xFCzz", "\"" + x39 + "\xFC...\" (42 characters)", x39 + "\xFC..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::quotedValue(c.value), c.quoted) << c.value.size();
+        EXPECT_EQ(platform::shortenedText(c.value), c.shortened) << c.value.size();
+    }
+}
+
 }  // namespace
 
 namespace {

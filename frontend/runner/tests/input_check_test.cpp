@@ -97,3 +97,79 @@ TEST(InputCheck, AMessageShowsTwentyRefusalsAndCountsTheRest) {
     refusals.resize(20);
     EXPECT_EQ(zomar::runner::refusalText(refusals).find("more"), std::string::npos);
 }
+
+// What a range allows, in the words of every refusal: each form of bound
+// reads as part of "... is not a number ...", and a bound computed in double
+// precision is written as the single-precision number the check compares.
+TEST(InputCheck, EveryRangeReadsAsWordsOfASentence) {
+    const double big = zomar::kLargeRealRange;
+    struct Case {
+        ValueRange range;
+        const char* words;
+    };
+    const Case cases[] = {
+        {{0, 100}, "from 0 to 100"},
+        {{0, 999999, true}, "above 0 and at most 999999"},
+        {{0, 100, true, true}, "above 0 and below 100"},
+        {{0, 100, false, true}, "of 0 or more and below 100"},
+        {{0.01, 999}, "from 0.01 to 999"},
+        {{0, big}, "of 0 or more"},
+        {{0, big, true}, "above 0"},
+        {{-big, 70}, "of 70 or less"},
+        {{-big, 70, false, true}, "below 70"},
+        {{-big, big}, ""},
+        {{0, 2.7 * 0.8}, "from 0 to 2.16"},  // 2.1600000000000001 in a double
+        {{-20000, 20000}, "from -20000 to 20000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zomar::runner::rangeText(c.range), c.words);
+    InputCheck check;
+    check.number({"F", 1, "x"}, "abc", {-big, big});
+    EXPECT_EQ(check.refusals().at(0), "F, line 1, x: \"abc\" is not a number");
+}
+
+// A refusal names what its place gives and leaves out what it lacks; a
+// value is quoted by at most 40 characters and its length.
+TEST(InputCheck, ARefusalNamesThePartsOfItsPlaceItHas) {
+    const ValueRange percent{0, 100};
+    struct Case {
+        ValuePlace at;
+        std::string text;
+        std::string refusal;
+    };
+    const std::string forty(40, '7');
+    const Case cases[] = {
+        {{"GENPARS.INP", 2, "ground reflectivity"},
+         "x",
+         "GENPARS.INP, line 2, ground reflectivity: \"x\" is not a number from 0 to 100"},
+        {{"OUTPUT.INP", 0, "output type"},
+         "x",
+         "OUTPUT.INP, output type: \"x\" is not a number from 0 to 100"},
+        {{"SITE.INP", 4, ""}, "x", "SITE.INP, line 4: \"x\" is not a number from 0 to 100"},
+        {{"", 0, "Heat-exchanger efficiency"},
+         "x",
+         "Heat-exchanger efficiency: \"x\" is not a number from 0 to 100"},
+        {{"", 0, ""}, "x", "\"x\" is not a number from 0 to 100"},
+        {{"MISCHED.INP", 2, "month 2"},
+         std::string(100000, '7'),
+         "MISCHED.INP, line 2, month 2: \"" + forty +
+             "...\" (100000 characters) is not a number from 0 to 100"},
+    };
+    for (const Case& c : cases) {
+        InputCheck check;
+        check.number(c.at, c.text, percent);
+        EXPECT_EQ(check.refusals(), std::vector<std::string>{c.refusal});
+    }
+    // The refusals of a too wide value quote it the same way.
+    InputCheck check;
+    const std::string wide = "1" + std::string(99999, '0');
+    check.fitsText({"SITE.INP", 12, "no-solar option"}, wide, 7, "DAT4.DAT");
+    check.fits({"SITE.INP", 4, "rotation"}, wide, 1e99, 3, 10, "DAT3.DAT");
+    EXPECT_EQ(check.refusals(),
+              (std::vector<std::string>{
+                  "SITE.INP, line 12, no-solar option: \"1" + std::string(39, '0') +
+                      "...\" (100000 characters) is too wide for its item of 7 characters in "
+                      "DAT4.DAT",
+                  "SITE.INP, line 4, rotation: \"1" + std::string(39, '0') +
+                      "...\" (100000 characters) is too wide for its field of 10 columns in "
+                      "DAT3.DAT"}));
+}
