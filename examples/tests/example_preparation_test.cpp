@@ -202,7 +202,9 @@ TEST(ExamplePreparation, EveryValueHandedOnIsOneNumberWithinItsRangeOrTheCaseIsR
          "FORCEVEN.INP, line 1, flow 1 -> 2: \"30,5\" is not a number (use a decimal point)"},
         {"FORCEVEN.INP", false, 1, field(3, "1e9"),
          "FORCEVEN.INP, line 1, flow 1 -> 2: \"1e9\" is not a number from -20000 to 20000"},
-        {"FORCEVEN.INP", false, 2, field(3, "31"), "FORCEVEN.INP, NO BALANCE: Volume 1: -1"},
+        {"FORCEVEN.INP", false, 2, field(3, "31"),
+         "FORCEVEN.INP, lines 1 and 2, NO BALANCE: Volume 1: -1 l/s (1 l/s more flow into the "
+         "volume than out of it)"},
         // MISCHED.INP and OUTPUT.INP
         {"MISCHED.INP", false, 3, field(1, "13"),
          "MISCHED.INP, line 3, month 3: \"13\" is not a whole number from 1 to 12"},

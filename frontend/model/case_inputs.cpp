@@ -136,8 +136,10 @@ ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount,
 }
 
 ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
-                         const ConnectionList& connections, RowLines<kMaxConnections + 1>* lines) {
+                         const ConnectionList& connections, RowLines<kMaxConnections + 1>* lines,
+                         PassedLines* passed) {
     if (lines) lines->fill(0);
+    if (passed) passed->clear();
     table.count = 0;
     int n = connections.count < kMaxConnections ? connections.count : kMaxConnections;
     for (int c = 1; c <= n; ++c) {
@@ -156,13 +158,15 @@ ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
         std::string line = ReadTrimmedLine(*file);
         std::string from = platform::trimBlanks(StrBefore(line, kTabText));
         std::string to = platform::trimBlanks(StrBetween(line, kTabText, kTabText));
-        for (int k = 1; k <= table.count; ++k) {
+        bool set = false;
+        for (int k = 1; k <= table.count && !set; ++k) {
             if (table.row[k][1] == from && table.row[k][2] == to) {
                 table.row[k][3] = platform::trimBlanks(StrAfterNth(line, kTabText, 2));
                 if (lines) (*lines)[static_cast<std::size_t>(k)] = file->lineNumber();
-                break;
+                set = true;
             }
         }
+        if (!set && passed && !line.empty()) passed->emplace_back(file->lineNumber(), line);
     }
     return result;
 }
@@ -222,8 +226,9 @@ std::string RockBedOutdoorFlowsText(const FluidTable& fluids, int zoneCount,
                              " gives it a flow from or to the outdoors: ");
 }
 
-std::string UnbalancedZonesText(const ForcedVentTable& table, const VolumeList& volumes) {
-    std::string message;
+std::vector<ZoneImbalance> UnbalancedZones(const ForcedVentTable& table,
+                                           const VolumeList& volumes) {
+    std::vector<ZoneImbalance> zones;
     for (int z = 1; z <= volumes.count && z <= kMaxZones; ++z) {
         const std::string& zone = volumes.zone[static_cast<std::size_t>(z)];
         float sum = 0.0f;
@@ -233,9 +238,16 @@ std::string UnbalancedZonesText(const ForcedVentTable& table, const VolumeList& 
             if (platform::trimBlanks(row[1]) == zone) sum += flow;
             if (platform::trimBlanks(row[2]) == zone) sum -= flow;
         }
-        if (std::fabs(sum) >= kFanBalanceTolerance)
-            message += "Volume " + zone + ": " + platform::trimBlanks(SignedNumberText(sum)) + "\r";
+        if (std::fabs(sum) >= kFanBalanceTolerance) zones.push_back({z, sum});
     }
+    return zones;
+}
+
+std::string UnbalancedZonesText(const ForcedVentTable& table, const VolumeList& volumes) {
+    std::string message;
+    for (const ZoneImbalance& u : UnbalancedZones(table, volumes))
+        message += "Volume " + volumes.zone[static_cast<std::size_t>(u.zone)] + ": " +
+                   platform::trimBlanks(SignedNumberText(u.net)) + "\r";
     return message;
 }
 

@@ -100,16 +100,23 @@ ReadResult ReadFluids(const fs::path& caseDir, FluidTable& table, int zoneCount,
 
 // One row per connection whose sides are not "-1" (from, to, "0"); then the
 // flows that FORCEVEN.INP gives for those rows.
-// LINES, when given, receives the line that set each row's flow.
+// LINES, when given, receives the line that set each row's flow, and
+// PASSED the lines that are not blank and set no row.
 ReadResult ReadForceVent(const fs::path& caseDir, ForcedVentTable& table,
                          const ConnectionList& connections,
-                         RowLines<kMaxConnections + 1>* lines = nullptr);
+                         RowLines<kMaxConnections + 1>* lines = nullptr,
+                         PassedLines* passed = nullptr);
 
-// The zones 1..VOLUMES.count whose forced flows in TABLE do not balance
-// (what leaves a zone, less what enters it, is 0.005 l/s or more either
-// way), each as the forced-ventilation editor lists them: "Volume 2: -.005"
-// and a carriage return; "" when every zone balances. The flows are taken
-// in single precision.
+// A zone whose forced flows do not balance: what leaves it less what enters
+// it (l/s, in single precision), 0.005 l/s or more either way.
+struct ZoneImbalance {
+    int zone = 0;
+    float net = 0;
+};
+// The zones 1..VOLUMES.count of TABLE that do not balance, in zone order.
+std::vector<ZoneImbalance> UnbalancedZones(const ForcedVentTable& table, const VolumeList& volumes);
+// Those zones as the forced-ventilation editor lists them: "Volume 2:
+// -.005" and a carriage return each; "" when every zone balances.
 std::string UnbalancedZonesText(const ForcedVentTable& table, const VolumeList& volumes);
 
 // A rock bed takes no air from the outdoors and gives none: the thermal

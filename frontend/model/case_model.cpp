@@ -51,7 +51,8 @@ CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDi
     keep(ReadMISched(caseDir, m.curtainSchedule, &src.curtainSchedule));
     results.genPars = keep(ReadGenPars(caseDir, m.genPars));
     results.output = keep(ReadOutputSpec(caseDir, m.outputHeader, m.outputFlags, &src.outputFlags));
-    results.forcedVent = keep(ReadForceVent(caseDir, m.forcedVent, m.connections, &src.forcedVent));
+    results.forcedVent = keep(ReadForceVent(caseDir, m.forcedVent, m.connections, &src.forcedVent,
+                                            &src.forcedVentPassed));
     keep(ReadOpaqueLib(projectDir, m.opaque, &src.opaque));
     results.moveIns = keep(ReadMoveInsLib(projectDir, m.moveIns, &src.moveIns));
     results.windowTypes = keep(ReadWindowTypes(projectDir, m.windowTypes, &src.windowTypes));

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -66,6 +68,12 @@ struct KeyedLines {
 // What the user is told of a file that holds a byte no editor writes into a
 // line: "FILE, line N, column C: ..."; "" when it holds none.
 std::string StrayByteText(const ReadResult& r);
+
+// The lines of a file that its reader passed over because they set no row
+// of its table (the pair they name is no connection of the case), each with
+// its number (from 1) and its text, so that a check can tell a damaged line
+// from one that the case no longer uses.
+using PassedLines = std::vector<std::pair<int, std::string>>;
 
 // What the user is told of a failed read: "Cannot read FILE" or
 // "FILE, line N: PROBLEM"; "" when nothing failed.

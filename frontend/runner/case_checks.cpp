@@ -531,6 +531,14 @@ void refuseEachLine(InputCheck& check, const std::string& lines, const std::stri
     }
 }
 
+// "line 3", "lines 1 and 3", "lines 1, 2 and 3".
+std::string linesText(const std::vector<int>& lines) {
+    std::string text = lines.size() == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[i]);
+    return text;
+}
+
 void checkForcedVentilation(const CaseModel& m, InputCheck& check) {
     bool flowsOk = true;
     for (int k = 1; k <= m.forcedVent.count && k <= zomar::kMaxConnections; ++k) {
@@ -542,10 +550,52 @@ void checkForcedVentilation(const CaseModel& m, InputCheck& check) {
             check.number({zomar::kForceVenFile, line, item}, row[3], zomar::kFanFlowRange);
         if (!flow) flowsOk = false;
     }
+    // A line that sets no flow is left out, as the editor leaves it out, when
+    // it names zones by number (a connection that the case no longer has),
+    // and the run says so when its flow is not 0; a text in it is a damaged
+    // line, whose flow would be lost.
+    for (const auto& [line, text] : m.sources.forcedVentPassed) {
+        // From, TAB, to, TAB and the flow, the rest of the line.
+        const std::vector<std::string> fields = tabFields(text);
+        const std::string to = fields.size() > 1 ? fields[1] : "";
+        auto place = [&](const char* item) { return ValuePlace{zomar::kForceVenFile, line, item}; };
+        const auto a =
+            check.number(place("from zone"), fields.front(), {0, zomar::kMaxZones}, kWhole);
+        const auto b =
+            a ? check.number(place("to zone"), to, {1, zomar::kMaxZones}, kWhole) : std::nullopt;
+        const auto flow =
+            b ? check.number(place("flow"), zomar::StrAfterNth(text, zomar::kTabText, 2),
+                             zomar::kFanFlowRange)
+              : std::nullopt;
+        if (!flow)
+            flowsOk = false;
+        else if (*flow != 0)
+            check.notice(place(""), "the case has no connection " +
+                                        platform::trimBlanks(fields.front()) +
+                                        zomar::kConnectionArrow + platform::trimBlanks(to) +
+                                        ", so its flow is left out");
+    }
     if (!flowsOk) return;
-    // As the forced-ventilation editor refuses to save unbalanced flows.
-    refuseEachLine(check, zomar::UnbalancedZonesText(m.forcedVent, m.volumes),
-                   std::string(zomar::kForceVenFile) + ", NO BALANCE: ", "");
+    // As the forced-ventilation editor refuses to save unbalanced flows; the
+    // lines are those of the zone's flows.
+    for (const zomar::ZoneImbalance& u : zomar::UnbalancedZones(m.forcedVent, m.volumes)) {
+        const std::string zone = std::to_string(u.zone);
+        std::vector<int> lines;
+        for (int k = 1; k <= m.forcedVent.count && k <= zomar::kMaxConnections; ++k) {
+            const auto& row = m.forcedVent.row[static_cast<size_t>(k)];
+            const int line = m.sources.forcedVent[static_cast<size_t>(k)];
+            if (line > 0 &&
+                (platform::trimBlanks(row[1]) == zone || platform::trimBlanks(row[2]) == zone))
+                lines.push_back(line);
+        }
+        std::sort(lines.begin(), lines.end());
+        const std::string net = platform::trimBlanks(zomar::SignedNumberText(u.net));
+        const std::string more =
+            zomar::NumberText(std::fabs(u.net)) + " l/s more flow " +
+            (u.net < 0 ? "into the volume than out of it" : "out of the volume than into it");
+        check.refuse(std::string(zomar::kForceVenFile) + ", " + linesText(lines) +
+                     ", NO BALANCE: Volume " + zone + ": " + net + " l/s (" + more + ")");
+    }
     refuseEachLine(check, zomar::WaterZoneFlowsText(m.fluids, m.zoneCount(), m.forcedVent), "",
                    ". A volume filled with water takes no air: set its flows to 0 in the "
                    "forced-ventilation editor, or "

@@ -382,6 +382,101 @@ TEST(PreparedFiles, AnOldFormElementFileIsRefusedNamingTheConverter) {
         }
 }
 
+// Each kind of refusal, for a sample fault, reads as a sentence that names
+// the file, the line, the item, the value and what is allowed; a value is
+// quoted by at most 40 characters and its length.
+TEST(PreparedFiles, EveryRefusalReadsAsASentence) {
+    auto setLine = [](const fs::path& file, std::size_t line, const std::string& text) {
+        std::vector<std::string> lines = platform::readLines(file);
+        lines.at(line - 1) = text;
+        writeLines(file, lines);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const Fixture&)> change;
+        std::vector<std::string> refusals;  // the case's refusals, all of them
+    };
+    const std::string forty(40, 'x');
+    const std::vector<Case> cases{
+        {"a curtain-schedule line of one text",
+         [&](const Fixture& f) { setLine(f.caseDir / "MISCHED.INP", 2, "x"); },
+         {"MISCHED.INP, line 2, month 2: \"x\" is not a whole number from 1 to 12",
+          "MISCHED.INP, line 2, month 2, curtain mode: no value is given; it must be 0 (at "
+          "night), 1 (by day) or 2 (in the hours marked)"}},
+        {"curtain hours of 100,000 characters",
+         [&](const Fixture& f) {
+             setLine(f.caseDir / "MISCHED.INP", 2, "2\t2\t" + std::string(100000, 'x'));
+         },
+         {"MISCHED.INP, line 2, month 2, curtain hours: \"" + forty +
+          "...\" (100000 characters) is not 24 digits 0 or 1"}},
+        {"a flag that is neither Y nor N",
+         [&](const Fixture& f) { setLine(f.caseDir / "GENPARS.INP", 1, "maybe"); },
+         {"GENPARS.INP, line 1, external long-wave radiation: \"maybe\" is not Y or N"}},
+        {"an empty value",
+         [&](const Fixture& f) { setLine(f.caseDir / "GENPARS.INP", 3, ""); },
+         {"GENPARS.INP, line 3, soil resistance: no value is given; it must be a number from "
+          "0.01 to 999"}},
+        {"a length of 0",
+         [&](const Fixture& f) { setLine(f.caseDir / "SURFACE.INP", 100, "\t0"); },
+         {"SURFACE.INP, line 100, element 4 (Window), dimension A: \"0\" is not a number above 0 "
+          "and at most 999999"}},
+        // The partition of 2.7 m by 0.8 m has an area of 2.16 m2, which a
+        // double holds as 2.1600000000000001.
+        {"a leakage area above the element's",
+         [&](const Fixture& f) {
+             setLine(f.caseDir / "SURFACE.INP", 70, "\t2.7");
+             setLine(f.caseDir / "SURFACE.INP", 71, "\t0.8");
+             setLine(f.caseDir / "SURFACE.INP", 90, "\t3");
+         },
+         {"SURFACE.INP, line 90, element 3 (Partition), leakage: \"3\" is not a leakage area "
+          "from 0 to 2.16 (the element's area)"}},
+        {"a curtain without resistance",
+         [&](const Fixture& f) { setLine(f.project / "MOVEINS.LIB", 1, "1\tCurtain\t20\t30\t0"); },
+         {"MOVEINS.LIB, line 1, curtain 1 (Curtain), R-value: \"0\" is not a number above 0 and "
+          "at most 1000000"}},
+        {"a text where a fan's zone is due",
+         [&](const Fixture& f) { setLine(f.caseDir / "FORCEVEN.INP", 1, "1\tx\t12.5"); },
+         {"FORCEVEN.INP, line 1, to zone: \"x\" is not a whole number from 1 to 8"}},
+        {"a fan line without its TABs",
+         [&](const Fixture& f) { setLine(f.caseDir / "FORCEVEN.INP", 1, "1 2 12.5"); },
+         {"FORCEVEN.INP, line 1, from zone: \"1 2 12.5\" is not a whole number from 0 to 8"}},
+        {"a text in a flow",
+         [&](const Fixture& f) { setLine(f.caseDir / "FORCEVEN.INP", 1, "1\t2\tx"); },
+         {"FORCEVEN.INP, line 1, flow 1 -> 2: \"x\" is not a number from -20000 to 20000"}},
+        {"fans that do not balance",
+         [&](const Fixture& f) { setLine(f.caseDir / "FORCEVEN.INP", 2, "0\t1\t10"); },
+         {"FORCEVEN.INP, lines 1 and 2, NO BALANCE: Volume 1: 2.5 l/s (2.5 l/s more flow out "
+          "of the volume than into it)"}},
+        {"a fan line of a zone the case does not have",
+         [&](const Fixture& f) {
+             writeLines(f.caseDir / "FORCEVEN.INP",
+                        {"1\t2\t12.5", "0\t1\t12.5", "0\t2\t-12.5", "0\t3\t7", ""});
+         },
+         {}},
+        {"an option beyond its two values",
+         [&](const Fixture& f) { setLine(f.caseDir / "SITE.INP", 12, "5"); },
+         {"SITE.INP, line 12, no-solar option: \"5\" is not a whole number from 0 to 1"}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        c.change(f);
+        const zomar::runner::PrepareResult r = prepareCase(f.context());
+        EXPECT_EQ(r.refusals, c.refusals) << c.what;
+        EXPECT_LT(r.refusalMessage().size(), 1000u) << c.what;
+    }
+    // A fan line of a zone the case does not have is left out and told.
+    Fixture f;
+    writeLines(f.caseDir / "FORCEVEN.INP",
+               {"1\t2\t12.5", "0\t1\t12.5", "0\t2\t-12.5", "0\t3\t7", "0\t4\t0"});
+    const zomar::runner::PrepareResult r = prepareCase(f.context());
+    EXPECT_TRUE(r.prepared()) << r.refusalMessage();
+    std::vector<std::string> fans;  // the notices of FORCEVEN.INP; a flow of 0 is no loss
+    for (const std::string& n : r.notices)
+        if (n.rfind("FORCEVEN.INP", 0) == 0) fans.push_back(n);
+    EXPECT_EQ(fans, std::vector<std::string>{"FORCEVEN.INP, line 4: the case has no connection 0 "
+                                             "-> 3, so its flow is left out"});
+}
+
 TEST(PreparedFiles, CaseWithoutSurfacesGivesCountsZeroAndNothingMore) {
     TempDir tmp("empty");
     fs::path project = tmp.path / "p", caseDir = project / "c";
