@@ -245,8 +245,20 @@ void ElementEditor::fillLists() {
 
 bool ElementEditor::open() {
     const fs::path file = platform::resolveFile(state_.CurCaseDir, kSurfaceFile);
-    if (SurfaceFileIsOldForm(state_.CurCaseDir)) {
+    SurfaceFault fault;
+    const SurfaceLayout form = SurfaceFileLayout(state_.CurCaseDir, &fault);
+    if (form == SurfaceLayout::Old) {
         prompter_.message(kAppTitle, OldFormSurfaceText(file), Buttons::Ok, Icon::Warning);
+        return false;
+    }
+    // Its records would be read wrongly from the damaged line on, and OK
+    // would write them so.
+    if (form == SurfaceLayout::Damaged) {
+        prompter_.message(kAppTitle,
+                          SurfaceFaultText(fault) +
+                              "\rThe editor does not open a damaged element file: mend the line "
+                              "in a text editor first.",
+                          Buttons::Ok, Icon::Warning);
         return false;
     }
     const ReadResult read = ReadSurfaces(state_.CurCaseDir, *table_);

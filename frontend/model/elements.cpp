@@ -16,41 +16,145 @@ namespace {
 struct SurfaceRecord {
     std::string name;
     ElementRecord field;
-    int line = 0;             // the line of the name
-    int valueLines = 0;       // value lines the file holds
-    int firstWithoutTab = 0;  // the first value line without a TAB
+    int line = 0;        // the line of the name
+    int valueLines = 0;  // value lines the file holds
 };
 
-// The one parser of SURFACE.INP, shared by ReadSurfaces and ReadElementSides.
-// Lines are read trimmed of blanks. Where a name is due, a blank line is
-// passed over; a name line is followed by 29 value lines taken by position,
-// field f being the trimmed text after the first TAB of the f-th of them.
-// At most kMaxElements records are taken; RESULT tells of a record beyond.
-std::vector<SurfaceRecord> parseSurfaceFile(TextFile& file, ReadResult& result) {
+// A CR left inside a line: a line end of CR alone, which ends no line here.
+bool holdsCr(const std::string& line) {
+    return line.find('\r') != std::string::npos;
+}
+
+constexpr const char* kCrProblem =
+    "the line holds a CR without an LF after it: the line ends of the file are damaged; each line "
+    "ends with CR LF";
+
+// The one parser of SURFACE.INP, shared by ReadSurfaces, ReadElementSides
+// and SurfaceLinesLayout. Lines are read trimmed of blanks. Where a name is
+// due, a blank line is passed over; a name line is followed by 29 value
+// lines taken by position, field f being the trimmed text after the first
+// TAB of the f-th of them. At most kMaxElements records are taken; RESULT
+// tells of a record beyond. FAULT receives the first line that breaks this
+// form: a CR inside a line, a name that is empty or holds a TAB (a line
+// missing or one too many before it), a value line without its TAB, a
+// record cut short by the end of the file.
+std::vector<SurfaceRecord> parseSurfaceFile(TextFile& file, ReadResult& result,
+                                            SurfaceFault& fault) {
     std::vector<SurfaceRecord> records;
+    fault = SurfaceFault{};
+    auto note = [&](int line, int field, const std::string& name, std::string problem,
+                    bool shiftsTheOneBefore = false) {
+        const int element = static_cast<int>(records.size()) + 1;
+        if (!fault)
+            fault = {line,
+                     element,
+                     name,
+                     field,
+                     std::move(problem),
+                     shiftsTheOneBefore && element > 1 ? element - 1 : element};
+    };
+    int blank = 0;  // the blank line passed over last where a name was due
     while (!file.atEnd()) {
         std::string name = ReadTrimmedLine(file);
-        if (name.empty()) continue;
+        if (name.empty()) {
+            blank = file.lineNumber();
+            continue;
+        }
         if (static_cast<int>(records.size()) == kMaxElements) {
             NoteLeftOut(result, file.lineNumber(),
-                        "element " + std::to_string(kMaxElements + 1) + " (" + name +
-                            "); a case has at most " + std::to_string(kMaxElements) + " elements");
+                        "element " + std::to_string(kMaxElements + 1) + " (" +
+                            platform::shortenedText(name) + "); a case has at most " +
+                            std::to_string(kMaxElements) + " elements");
             break;
         }
         SurfaceRecord rec;
         rec.name = name;
         rec.line = file.lineNumber();
-        for (int f = 1; f <= kElementFields && !file.atEnd(); ++f) {
+        if (holdsCr(name))
+            note(rec.line, 0, "", kCrProblem);
+        else if (name.find(kTab) != std::string::npos && blank > 0 && blank == rec.line - 1)
+            note(blank, 0, "", "the element's name is empty");
+        else if (name.find(kTab) != std::string::npos)
+            note(rec.line, 0, "",
+                 "the element's name " + platform::quotedValue(name) +
+                     " holds a TAB; each element is a name line and 29 lines of a TAB and a "
+                     "value",
+                 true);
+        blank = 0;
+        int f = 1;
+        for (; f <= kElementFields && !file.atEnd(); ++f) {
             std::string line = ReadTrimmedLine(file);
             rec.field[f] = platform::trimBlanks(StrAfter(line, kTabText));
             rec.valueLines = f;
-            if (rec.firstWithoutTab == 0 && line.find(kTab) == std::string::npos)
-                rec.firstWithoutTab = f;
+            if (holdsCr(line))
+                note(file.lineNumber(), f, name, kCrProblem);
+            else if (line.find(kTab) == std::string::npos)
+                note(file.lineNumber(), f, name,
+                     "the line holds no TAB; every value line of an element is a TAB and the "
+                     "value");
         }
+        if (f <= kElementFields)
+            note(rec.line, 0, name,
+                 "the file ends after " + std::to_string(f - 1) + " of its " +
+                     std::to_string(kElementFields) + " value lines");
         records.push_back(std::move(rec));
     }
     return records;
 }
+
+// Where LINES (trimmed of blanks, blank ones at the end aside) break the
+// form of version 1.2, which wrote 29 lines to an element, the name and
+// fields 1 to 28, and no blank line. Line 0: they are in that form.
+SurfaceFault oldFormFault(const std::vector<std::string>& lines) {
+    constexpr int kOldValues = kElementFields - 1;  // no leakage
+    std::size_t used = lines.size();
+    while (used > 0 && platform::trimBlanks(lines[used - 1]).empty()) --used;
+    std::string name;
+    for (std::size_t i = 0; i < used; ++i) {
+        const std::string line = platform::trimBlanks(lines[i]);
+        const int at = static_cast<int>(i) + 1;
+        const int element = static_cast<int>(i) / (kOldValues + 1) + 1;
+        const int field = static_cast<int>(i) % (kOldValues + 1);
+        if (field == 0) name = line;
+        const bool named =
+            field > 0 && !name.empty() && name.find(kTab) == std::string::npos && !holdsCr(name);
+        auto fault = [&](std::string problem) {
+            return SurfaceFault{at, element, named ? name : "", field, std::move(problem), element};
+        };
+        if (holdsCr(line)) return fault(kCrProblem);
+        if (field == 0 && line.empty()) return fault("the element's name is empty");
+        if (field == 0 && line.find(kTab) != std::string::npos)
+            return fault("the element's name " + platform::quotedValue(line) + " holds a TAB");
+        if (field > 0 && (line.empty() || line[0] != kTab))
+            return fault(
+                "the line holds no TAB; every value line of an element is a TAB and the "
+                "value");
+    }
+    if (const int rest = static_cast<int>(used % (kOldValues + 1)); rest != 0) {
+        const int first = static_cast<int>(used) - rest + 1;
+        const int element = (first - 1) / (kOldValues + 1) + 1;
+        return SurfaceFault{first,
+                            element,
+                            platform::trimBlanks(lines[static_cast<std::size_t>(first - 1)]),
+                            0,
+                            "the file ends after " + std::to_string(rest - 1) + " of its " +
+                                std::to_string(kOldValues) + " value lines",
+                            element};
+    }
+    return SurfaceFault{};
+}
+
+}  // namespace
+
+std::string SurfaceFaultText(const SurfaceFault& fault) {
+    std::string text = std::string(kSurfaceFile) + ", line " + std::to_string(fault.line) +
+                       ", element " + std::to_string(fault.element);
+    if (!fault.name.empty()) text += " (" + platform::shortenedText(fault.name) + ")";
+    if (fault.field > 0) text += ", field " + std::to_string(fault.field);
+    return text + ": " + fault.problem;
+}
+
+namespace {
 
 std::optional<TextFile> openSurfaceFile(const fs::path& caseDir, ReadResult& result) {
     return OpenForReading(platform::resolveFile(caseDir, kSurfaceFile), result);
@@ -110,14 +214,15 @@ ReadResult ReadSurfaces(const fs::path& caseDir, ElementTable& table, SurfaceLin
     ReadResult result;
     auto file = openSurfaceFile(caseDir, result);
     if (!file) return result;
-    auto records = parseSurfaceFile(*file, result);
+    SurfaceFault fault;
+    auto records = parseSurfaceFile(*file, result, fault);
+    if (lines) lines->fault = fault;
     int slot = 0;
     for (auto& rec : records) {
         ++slot;
         if (lines) {
             lines->name[slot] = rec.line;
             lines->valueLines[slot] = rec.valueLines;
-            lines->firstWithoutTab[slot] = rec.firstWithoutTab;
         }
         table.ElementNames[slot] = std::move(rec.name);
         table.ElementData[slot] = std::move(rec.field);
@@ -131,7 +236,8 @@ ReadResult ReadElementSides(const fs::path& caseDir, ElementSides& sides) {
     ReadResult result;
     auto file = openSurfaceFile(caseDir, result);
     if (!file) return result;
-    auto records = parseSurfaceFile(*file, result);
+    SurfaceFault fault;
+    auto records = parseSurfaceFile(*file, result, fault);
     for (const auto& rec : records) {
         ++sides.count;
         sides.side[sides.count][1] = rec.field[kFieldFront];
@@ -140,20 +246,28 @@ ReadResult ReadElementSides(const fs::path& caseDir, ElementSides& sides) {
     return result;
 }
 
-bool SurfaceLinesAreOldForm(const std::vector<std::string>& lines) {
-    std::size_t used = lines.size();
-    while (used > 0 && platform::trimBlanks(lines[used - 1]).empty()) --used;
-    if (used == 0) return false;
-    return !(used >= 30 && !lines[29].empty() && lines[29][0] == '\t');
+SurfaceLayout SurfaceLinesLayout(const std::vector<std::string>& lines, SurfaceFault* fault,
+                                 SurfaceFault* oldFault) {
+    TextFile file(lines);
+    ReadResult result;
+    SurfaceFault found;
+    const bool none = parseSurfaceFile(file, result, found).empty();
+    const SurfaceFault old = none ? SurfaceFault{} : oldFormFault(lines);
+    if (fault) *fault = found;
+    if (oldFault) *oldFault = old;
+    if (none) return SurfaceLayout::Empty;
+    if (!old) return SurfaceLayout::Old;
+    return found ? SurfaceLayout::Damaged : SurfaceLayout::Current;
 }
 
-bool SurfaceFileIsOldForm(const fs::path& caseDir) {
+SurfaceLayout SurfaceFileLayout(const fs::path& caseDir, SurfaceFault* fault) {
+    if (fault) *fault = SurfaceFault{};
     const fs::path file = platform::resolveFile(caseDir, kSurfaceFile);
-    if (!FileExists(file)) return false;
+    if (!FileExists(file)) return SurfaceLayout::Empty;
     try {
-        return SurfaceLinesAreOldForm(platform::readLines(file));
+        return SurfaceLinesLayout(platform::readLines(file), fault);
     } catch (const std::exception&) {
-        return false;
+        return SurfaceLayout::Empty;
     }
 }
 

@@ -45,14 +45,35 @@ struct ElementSides {
     int count = 0;
 };
 
+// Where the lines of SURFACE.INP break the form its reader takes them by
+// (a name line, then 29 lines of a TAB and a value): the first such line,
+// the element record it is in and what is wrong there.
+struct SurfaceFault {
+    int line = 0;         // from 1; 0 when the file is in its form
+    int element = 0;      // the record, from 1
+    std::string name;     // the record's name; empty when the name line is at fault
+    int field = 0;        // the value line (1..29) at fault; 0 for the record or its name
+    std::string problem;  // what is wrong, e.g. "the element's name is empty"
+    // The first record read wrongly because of it: the record itself, or the
+    // one before when a value line stands where the name is due (a line too
+    // many in that record shifts its values).
+    int firstMisread = 0;
+    explicit operator bool() const { return line > 0; }
+};
+
+// A fault as the user is told of it: "SURFACE.INP, line 31, element 2
+// (Wall2), field 29: PROBLEM"; an element whose name is at fault is named by
+// its number alone.
+std::string SurfaceFaultText(const SurfaceFault& fault);
+
 // Where each element slot came from in SURFACE.INP: the line of its name,
 // how many of its 29 value lines the file holds (fewer when the file ends
-// inside the record) and the first of them (1..29) that holds no TAB, 0
-// when each holds one.
+// inside the record), and the first place where the file breaks its form
+// (after it the records are not what the editor wrote).
 struct SurfaceLines {
     RowLines<kMaxElements + 1> name{};
     RowLines<kMaxElements + 1> valueLines{};
-    RowLines<kMaxElements + 1> firstWithoutTab{};
+    SurfaceFault fault;
 };
 
 // The corners of the outline of an element of shape code SHAPE in its own
@@ -88,13 +109,23 @@ ReadResult ReadSurfaces(const fs::path& caseDir, ElementTable& table,
 // The same file through the same parser, keeping fields 7 and 8 only.
 ReadResult ReadElementSides(const fs::path& caseDir, ElementSides& sides);
 
-// True when the lines of an element file are still in the version-1.2 form,
-// whose elements have 29 lines (no leakage): its line 30 is then not a TAB
-// and a value. An empty file is of neither form (false).
-bool SurfaceLinesAreOldForm(const std::vector<std::string>& lines);
-// The same for SURFACE.INP of CASEDIR (false when it is missing or unreadable).
-bool SurfaceFileIsOldForm(const fs::path& caseDir);
-// What the user is told of such a FILE: it names the converter.
+// The form of an element file's lines.
+enum class SurfaceLayout {
+    Empty,    // no line but blank ones
+    Current,  // every element a name line and 29 lines of a TAB and a value
+    Old,      // version 1.2: every element a name line and 28 such lines (no
+              // leakage), nothing else but blank lines at the end
+    Damaged,  // neither: FAULT says where the current form breaks
+};
+// The form of LINES (an element file read line by line) and, when given,
+// where they break the current form (FAULT, for an old file too) and the
+// form of version 1.2 (OLDFAULT).
+SurfaceLayout SurfaceLinesLayout(const std::vector<std::string>& lines,
+                                 SurfaceFault* fault = nullptr, SurfaceFault* oldFault = nullptr);
+// The same for SURFACE.INP of CASEDIR; Empty also when it is missing or
+// cannot be read (its reader tells which).
+SurfaceLayout SurfaceFileLayout(const fs::path& caseDir, SurfaceFault* fault = nullptr);
+// What the user is told of an element FILE of version 1.2: it names the converter.
 std::string OldFormSurfaceText(const fs::path& file);
 
 // Writes slots 1..ElementCount with a non-empty name to SURFACE.INP of

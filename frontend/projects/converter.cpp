@@ -37,11 +37,9 @@ void dropTemps(const std::vector<Pending>& pending) {
     }
 }
 
-std::vector<std::string> convertSurface(std::vector<std::string> lines, const fs::path& file) {
+// LINES of the version-1.2 form (whole blocks of 29, blank lines at the end aside).
+std::vector<std::string> convertSurface(std::vector<std::string> lines) {
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
-    if (lines.size() % 29 != 0)
-        throw std::runtime_error(platform::pathText(file) +
-                                 ": its last element has fewer than 29 lines");
     std::vector<std::string> out;
     for (size_t b = 0; b < lines.size(); b += 29) {
         out.insert(out.end(), lines.begin() + static_cast<long>(b),
@@ -134,8 +132,18 @@ ConversionReport ConvertProject(const fs::path& localPath, const ProjectRecord& 
             if (const std::optional<fs::path> surface = platform::findFile(*caseDir, "SURFACE.INP");
                 surface && fs::is_regular_file(*surface)) {
                 std::vector<std::string> lines = trimmedLines(*surface);
-                if (SurfaceLinesAreOldForm(lines))
-                    pending.push_back(writeTemp(*surface, convertSurface(lines, *surface)));
+                SurfaceFault oldFault;
+                const SurfaceLayout form = SurfaceLinesLayout(lines, nullptr, &oldFault);
+                if (form == SurfaceLayout::Old)
+                    pending.push_back(writeTemp(*surface, convertSurface(lines)));
+                // Neither form: blocks of 29 lines would cut the elements
+                // wrongly, so nothing of the case is converted.
+                else if (form == SurfaceLayout::Damaged)
+                    throw std::runtime_error(
+                        platform::pathText(*surface) +
+                        " is not in the form of version 1.2 (a name and 28 lines of a TAB and "
+                        "a value to an element), nor in that of 2.0: " +
+                        SurfaceFaultText(oldFault));
             }
             // Every new file is ready: they take their names, and the old
             // files of the version-1.2 form go.

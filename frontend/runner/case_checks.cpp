@@ -73,28 +73,21 @@ class ElementCheck {
     ElementCheck(const CaseModel& m, InputCheck& check, std::set<int>& curtains)
         : m_(m), check_(check), curtains_(curtains) {}
 
-    void run() {
+    // False when the file breaks its form: the fault is refused and the
+    // records from it on, misread, are not checked.
+    bool run() {
         const auto& src = m_.sources.elements;
         for (int e = 1; e <= std::min(m_.elements.ElementCount, zomar::kMaxElements); ++e) {
+            if (src.fault && e >= src.fault.firstMisread) {
+                check_.refuse(zomar::SurfaceFaultText(src.fault));
+                return false;
+            }
             e_ = e;
-            label_ = "element " + std::to_string(e) + " (" +
-                     m_.elements.ElementNames[static_cast<size_t>(e)] + ")";
+            label_ = named("element", e, m_.elements.ElementNames[static_cast<size_t>(e)]);
             nameLine_ = src.name[static_cast<size_t>(e)];
-            const int lines = src.valueLines[static_cast<size_t>(e)];
-            if (lines < zomar::kElementFields) {
-                check_.refuse({zomar::kSurfaceFile, nameLine_, label_},
-                              "the file ends after " + std::to_string(lines) + " of its " +
-                                  std::to_string(zomar::kElementFields) + " value lines");
-                continue;
-            }
-            if (const int k = src.firstWithoutTab[static_cast<size_t>(e)]; k > 0) {
-                check_.refuse(
-                    at(k, "field " + std::to_string(k)),
-                    "the line holds no TAB; every value line of an element is a TAB and the value");
-                continue;
-            }
             element();
         }
+        return true;
     }
 
   private:
@@ -297,8 +290,7 @@ class ElementCheck {
 
 // "element 3 (Roof)": element E of the element file as the refusals name it.
 std::string elementLabel(const CaseModel& m, int e) {
-    return "element " + std::to_string(e) + " (" + m.elements.ElementNames[static_cast<size_t>(e)] +
-           ")";
+    return named("element", e, m.elements.ElementNames[static_cast<size_t>(e)]);
 }
 
 // Whether the leakage line of element E, its last value line, is the last
@@ -1082,21 +1074,27 @@ void takeEditorDefaults(CaseModel& m, InputCheck& check) {
 
 void checkCaseInputs(const CaseModel& m, const fs::path& caseDir, InputCheck& check) {
     std::set<int> curtains;
-    ElementCheck(m, check, curtains).run();
-    checkCutElementFile(m, check);
-    checkGeometryLimits(m, check);
-    checkAdvection(m, check);
-    checkAdvectionLines(m, check);
-    checkFluids(m, check);
+    // The zones come from the elements: past a damaged line of the element
+    // file they are misread, and so are the rows that the zones give the
+    // advection, the fluids, the fans and the schedules. Those are checked
+    // on a sound element file only; the other files are checked in any case.
+    const bool zonesRead = ElementCheck(m, check, curtains).run();
+    if (zonesRead) {
+        checkCutElementFile(m, check);
+        checkGeometryLimits(m, check);
+        checkAdvection(m, check);
+        checkAdvectionLines(m, check);
+        checkFluids(m, check);
+        // A case of one zone has no forced ventilation: its FORCEVEN.INP goes.
+        if (m.zoneCount() > 1) checkForcedVentilation(m, check);
+    }
     checkFluidLines(m, check);
-    // A case of one zone has no forced ventilation: its FORCEVEN.INP goes.
-    if (m.zoneCount() > 1) checkForcedVentilation(m, check);
     std::optional<Date> firstDay, lastDay;
     checkSite(m, caseDir, check, firstDay, lastDay);
     if (hasCurtainedWindow(m)) checkCurtainSchedule(m, check);
     checkGeneralParameters(m, check);
     checkOutputs(m, check);
-    checkSchedules(m, caseDir, check);
+    if (zonesRead) checkSchedules(m, caseDir, check);
     checkWalls(m, check);
     checkWallHeaders(m, check);
     checkCurtains(m, curtains, check);

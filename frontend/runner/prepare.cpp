@@ -1,5 +1,6 @@
 #include "frontend/runner/prepare.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -25,31 +26,59 @@ std::string inCase(const PrepareContext& ctx) {
 // the new form, 30 lines to an element where it has 29, every element after
 // the first would be misread.
 std::optional<std::string> oldFormProblem(const fs::path& caseDir) {
-    if (zomar::SurfaceFileIsOldForm(caseDir))
+    if (zomar::SurfaceFileLayout(caseDir) == zomar::SurfaceLayout::Old)
         return zomar::OldFormSurfaceText(platform::resolveFile(caseDir, zomar::kSurfaceFile));
     return std::nullopt;
 }
 
+// The first element whose side names a zone above the data model's, as
+// "SURFACE.INP, line 8, element 3 (Wall), back side: zone 9; a case has at
+// most 8 zones".
+std::string zoneAboveLimitText(const zomar::CaseModel& model) {
+    const std::string limit = "; a case has at most " + std::to_string(zomar::kMaxZones) + " zones";
+    for (int e = 1; e <= std::min(model.elements.ElementCount, zomar::kMaxElements); ++e)
+        for (int k : {zomar::kFieldFront, zomar::kFieldBack}) {
+            const int zone = zomar::LeadingInteger(
+                model.elements.ElementData[static_cast<size_t>(e)][static_cast<size_t>(k)]);
+            if (zone <= zomar::kMaxZones) continue;
+            const int nameLine = model.sources.elements.name[static_cast<size_t>(e)];
+            return std::string(zomar::kSurfaceFile) + ", line " + std::to_string(nameLine + k) +
+                   ", element " + std::to_string(e) + " (" +
+                   platform::shortenedText(model.elements.ElementNames[static_cast<size_t>(e)]) +
+                   "), " + (k == zomar::kFieldFront ? "front" : "back") + " side: zone " +
+                   std::to_string(zone) + limit;
+        }
+    return std::string(zomar::kSurfaceFile) + ": an element names a zone above " +
+           std::to_string(zomar::kMaxZones) + limit;
+}
+
 // What reading the case into MODEL found against it: an input that could
-// not be read whole, a zone beyond the data model, a missing SITE.INP.
-// WHOLECASE: every input counts; otherwise only those of the geometry.
+// not be read whole, a missing SITE.INP. WHOLECASE: every input counts, and
+// the checks of the values name what is wrong in the elements; otherwise
+// only the inputs of the geometry, a damaged element file and a zone beyond
+// the data model.
 std::vector<std::string> readCase(const PrepareContext& ctx, zomar::CaseModel& model,
                                   bool wholeCase) {
     std::vector<std::string> problems;
     const zomar::CaseReadResults read =
         zomar::ReadCaseModel(ctx.projectDir, ctx.caseDir, ctx.caseText, model);
-    if (!read.zonesFit)
-        problems.push_back(std::string(zomar::kSurfaceFile) + ": an element names a zone above " +
-                           std::to_string(zomar::kMaxZones) + "; a case has at most " +
-                           std::to_string(zomar::kMaxZones) + " zones");
+    if (!wholeCase && model.sources.elements.fault)
+        problems.push_back(zomar::SurfaceFaultText(model.sources.elements.fault));
+    else if (!wholeCase && !read.zonesFit)
+        problems.push_back(zoneAboveLimitText(model));
     for (const zomar::ReadResult& r : read.all) {
         const std::string name = zomar::ToUpperText(r.file.filename().string());
         const bool geometry = name == zomar::kSurfaceFile || name == zomar::kAdvConnFile ||
                               name == zomar::kFluidsFile;
         if (!wholeCase && !geometry) continue;
         if (r.failed()) problems.push_back(zomar::ReadProblemText(r));
-        // A file that no editor could have written is not read as another one.
-        if (const std::string stray = zomar::StrayByteText(r); !stray.empty())
+        // A file that no editor could have written is not read as another
+        // one. A carriage return without its line feed in the element file
+        // is its first fault, which names the element too.
+        const zomar::SurfaceFault& fault = model.sources.elements.fault;
+        const bool toldAsFault = name == zomar::kSurfaceFile && fault &&
+                                 fault.line == r.text.strayLine && r.text.strayByte == '\r';
+        if (const std::string stray = zomar::StrayByteText(r); !stray.empty() && !toldAsFault)
             problems.push_back(stray);
     }
     if (wholeCase && read.site.outcome == zomar::ReadOutcome::Missing)

@@ -29,6 +29,22 @@ std::string lastLinesNote(const fs::path& caseDir, const std::string& program,
     return lines.empty() ? std::string() : "\r\n" + lastLinesText(program, lines);
 }
 
+// The message of a case without zones, with why it has none: its folder or
+// its SURFACE.INP is missing, the file is empty, or no element has a zone on
+// either side.
+std::string noVolumesText(const fs::path& caseDir, zomar::SurfaceLayout form) {
+    std::error_code ec;
+    const std::string file = zomar::kSurfaceFile;
+    const std::string why =
+        !fs::is_directory(caseDir, ec) ? "The case folder does not exist."
+        : !platform::findFile(caseDir, zomar::kSurfaceFile)
+            ? file + " is missing: the case has no building elements."
+        : form == zomar::SurfaceLayout::Empty
+            ? file + " is empty: the case has no building elements."
+            : "No element of " + file + " has a volume (1 to 8) on either side.";
+    return "There are no volumes for case : " + platform::pathText(caseDir) + "\r\n" + why;
+}
+
 }  // namespace
 
 const std::array<const char*, kColumnCount>& columnTitles() {
@@ -256,23 +272,30 @@ bool RunController::runRow(int row) {
 }
 
 std::optional<bool> RunController::hasZones(const CellOutcome& rowEvent, const fs::path& caseDir) {
-    // An element file of version 1.2 gives no zone count to go by.
-    if (zomar::SurfaceFileIsOldForm(caseDir)) {
+    // An element file of version 1.2, or one whose lines are damaged, gives
+    // no zone count to go by.
+    zomar::SurfaceFault fault;
+    const zomar::SurfaceLayout form = zomar::SurfaceFileLayout(caseDir, &fault);
+    const std::string inCase = " (case " + platform::pathText(caseDir) + ")";
+    if (form == zomar::SurfaceLayout::Old) {
         endRunAt(rowEvent, kCalculationTitle,
                  zomar::OldFormSurfaceText(platform::resolveFile(caseDir, zomar::kSurfaceFile)));
+        return std::nullopt;
+    }
+    if (form == zomar::SurfaceLayout::Damaged) {
+        endRunAt(rowEvent, kCalculationTitle, zomar::SurfaceFaultText(fault) + inCase);
         return std::nullopt;
     }
     zomar::ReadResult surfaces;
     if (caseZoneCount(caseDir, &surfaces) != 0) return true;
     // A file that cannot be read is no case without zones.
     if (surfaces.failed()) {
-        endRunAt(rowEvent, kCalculationTitle,
-                 zomar::ReadProblemText(surfaces) + " (case " + platform::pathText(caseDir) + ")");
+        endRunAt(rowEvent, kCalculationTitle, zomar::ReadProblemText(surfaces) + inCase);
         return std::nullopt;
     }
     CellOutcome skipped = rowEvent;
     skipped.state = CellState::Skipped;
-    skipped.text = "There are no volumes for case : " + platform::pathText(caseDir);
+    skipped.text = noVolumesText(caseDir, form);
     report(skipped);
     prompter_.message(kCalculationTitle, skipped.text, Buttons::Ok, Icon::Warning);
     return false;

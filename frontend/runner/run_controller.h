@@ -162,9 +162,9 @@ class RunController {
     bool runRow(int row);
     // The preparation of the case CTX with its notices told.
     PrepareResult prepareTelling(const PrepareContext& ctx);
-    // Whether the case in CASEDIR has zones: false (a skipped row, told)
-    // when it has none; nothing when its element file is of the old form or
-    // cannot be read, which ends the run.
+    // Whether the case in CASEDIR has zones: false (a skipped row, told with
+    // why it has none) when it has none; nothing when its element file is of
+    // the old form, damaged or cannot be read, which ends the run.
     std::optional<bool> hasZones(const CellOutcome& rowEvent, const fs::path& caseDir);
     // The start of an included case: its preparation, its fresh status and
     // the removal of the results its marked programs make again.

@@ -540,6 +540,25 @@ TEST(ElementEditor, FilesItCannotUseAreRefusedAndMoreThan100ElementsAreTold) {
         EXPECT_NE(c.lastMessage().find("Conversion v1.2 to V2.0"), std::string::npos);
     }
     EXPECT_EQ(readFile(c.caseDir / "SURFACE.INP"), old + old);
+    // A file of version 2.0 whose line ends became CR alone, and one whose
+    // first name was emptied: named at the damaged line, not called old,
+    // and not opened, so that OK cannot write the misread elements.
+    std::string current = "Wall\r\n";
+    for (int k = 1; k <= 29; ++k) current += "\t0\r\n";
+    std::string crOnly = current + current;
+    for (std::size_t at; (at = crOnly.find("\r\n")) != std::string::npos;) crOnly.erase(at + 1, 1);
+    const std::pair<std::string, std::string> damaged[] = {
+        {crOnly, "SURFACE.INP, line 1, element 1: the line holds a CR without an LF after it"},
+        {"\r\n" + current.substr(6) + current,
+         "SURFACE.INP, line 1, element 1: the element's name is empty"}};
+    for (const auto& [bytes, told] : damaged) {
+        writeFile(c.caseDir / "SURFACE.INP", bytes);
+        ElementEditor e(c.state, c.prompter);
+        EXPECT_FALSE(e.open());
+        EXPECT_EQ(c.lastMessage().find(told), 0u) << c.lastMessage();
+        EXPECT_EQ(c.lastMessage().find("version 1.2"), std::string::npos);
+        EXPECT_EQ(readFile(c.caseDir / "SURFACE.INP"), bytes);
+    }
     // 101 elements: told at opening, asked before OK writes 100.
     std::string many;
     for (int i = 1; i <= 101; ++i) {

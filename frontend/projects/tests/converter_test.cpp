@@ -119,9 +119,35 @@ TEST(Converter, ElementFilesInTheNewFormOrCutOff) {
     writeFile(cut.project / "case1" / "SURFACE.INP",
               oldElement("Wall", "1", "0") + "Half\r\n\t0\r\n");
     const ConversionReport report = ConvertProject(cut.root, cut.record);
-    EXPECT_NE(report.error.find("fewer than 29 lines"), std::string::npos) << report.error;
+    EXPECT_NE(
+        report.error.find(
+            "SURFACE.INP, line 30, element 2 (Half): the file ends after 1 of its 28 value lines"),
+        std::string::npos)
+        << report.error;
     EXPECT_TRUE(report.converted.empty());
     EXPECT_EQ(readFile(cut.project / "case1" / "Site.inp"), site) << "all or nothing";
     EXPECT_TRUE(fs::exists(cut.project / "case1" / "FORCEVEN.INP"));
     EXPECT_FALSE(fs::exists(cut.project / "case1" / "XSite.inp"));
+
+    // A file in neither form (an element of version 2.0 that lost a line,
+    // in a case still of version 1.2): blocks of 29 lines would cut its
+    // elements wrongly, so the case is left whole and the line named.
+    OldProject damaged;
+    const std::string damagedSite = readFile(damaged.project / "case1" / "Site.inp");
+    // Element A's first value line is gone: 59 lines, whose 59th stands
+    // where a third name is due.
+    std::string lost =
+        oldElement("A", "1", "2") + "\t 0\r\n" + oldElement("B", "1", "0") + "\t 1\r\n";
+    lost.erase(lost.find("\t0\r\n"), 4);
+    writeFile(damaged.project / "case1" / "SURFACE.INP", lost);
+    const ConversionReport refused = ConvertProject(damaged.root, damaged.record);
+    EXPECT_NE(refused.error.find("is not in the form of version 1.2"), std::string::npos)
+        << refused.error;
+    EXPECT_NE(refused.error.find("SURFACE.INP, line 59, element 3: the element's name \"\t 1\" "
+                                 "holds a TAB"),
+              std::string::npos)
+        << refused.error;
+    EXPECT_TRUE(refused.converted.empty());
+    EXPECT_EQ(readFile(damaged.project / "case1" / "SURFACE.INP"), lost);
+    EXPECT_EQ(readFile(damaged.project / "case1" / "Site.inp"), damagedSite);
 }

@@ -382,6 +382,92 @@ TEST(PreparedFiles, AnOldFormElementFileIsRefusedNamingTheConverter) {
         }
 }
 
+// An element file is called old, and the converter named, only when every
+// element has the form of version 1.2 (a name and 28 lines of a TAB and a
+// value, nothing but blank lines after them); a damaged file of version 2.0
+// is refused at the line where its form breaks, so that the user mends that
+// line and does not run the converter on it. The fixture's elements start at
+// lines 1, 31, 61 and 91.
+TEST(PreparedFiles, ADamagedElementFileIsNamedByItsLineAndOnlyAnOldOneByItsVersion) {
+    const std::string noTab =
+        "the line holds no TAB; every value line of an element is a TAB and the value";
+    const std::string crText =
+        "the line holds a CR without an LF after it: the line ends of the file are damaged; each "
+        "line ends with CR LF";
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::string>&)> change;
+        std::string refusal;  // "old": named as version 1.2; "": prepared
+    };
+    const std::vector<Case> cases{
+        {"version 1.2: 29 lines to an element",
+         [](auto& l) {
+             for (std::size_t e = 4; e-- > 0;) l.erase(l.begin() + static_cast<long>(30 * e + 29));
+         },
+         "old"},
+        {"version 1.2 with blank lines at its end",
+         [](auto& l) {
+             for (std::size_t e = 4; e-- > 0;) l.erase(l.begin() + static_cast<long>(30 * e + 29));
+             l.insert(l.end(), {"", "  "});
+         },
+         "old"},
+        {"the name line deleted", [](auto& l) { l.erase(l.begin()); },
+         "SURFACE.INP, line 1, element 1: the element's name \"\t2\" holds a TAB; each element "
+         "is a name line and 29 lines of a TAB and a value"},
+        {"the name emptied", [](auto& l) { l[0] = ""; },
+         "SURFACE.INP, line 1, element 1: the element's name is empty"},
+        {"the second element's name emptied", [](auto& l) { l[30] = ""; },
+         "SURFACE.INP, line 31, element 2: the element's name is empty"},
+        {"line 5 deleted", [](auto& l) { l.erase(l.begin() + 4); },
+         "SURFACE.INP, line 30, element 1 (SouthWall), field 29: " + noTab},
+        {"the leakage line 30 deleted", [](auto& l) { l.erase(l.begin() + 29); },
+         "SURFACE.INP, line 30, element 1 (SouthWall), field 29: " + noTab},
+        {"a line too many after line 5", [](auto& l) { l.insert(l.begin() + 5, "\t0"); },
+         "SURFACE.INP, line 31, element 2: the element's name \"\t0.5\" holds a TAB; each "
+         "element is a name line and 29 lines of a TAB and a value"},
+        {"one line end a CR alone",
+         [](auto& l) {
+             l[4] += "\r" + l[5];
+             l.erase(l.begin() + 5);
+         },
+         "SURFACE.INP, line 5, element 1 (SouthWall), field 4: " + crText},
+        {"a blank line between two elements", [](auto& l) { l.insert(l.begin() + 30, ""); }, ""},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        std::vector<std::string> lines = platform::readLines(f.caseDir / "SURFACE.INP");
+        c.change(lines);
+        writeLines(f.caseDir / "SURFACE.INP", lines);
+        const zomar::runner::PrepareResult r = prepareCase(f.context());
+        const std::string text = r.refusalMessage();
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(r.prepared()) << c.what << ": " << text;
+            continue;
+        }
+        EXPECT_EQ(text.find("version 1.2") != std::string::npos, c.refusal == "old")
+            << c.what << ": " << text;
+        if (c.refusal != "old") {
+            EXPECT_EQ(r.refusals, std::vector<std::string>{c.refusal}) << c.what;
+            // The 3-D view and the element list draw no misread geometry.
+            try {
+                zomar::runner::writeGeometryForView(f.context());
+                ADD_FAILURE() << c.what << ": the view's geometry was written";
+            } catch (const PrepareError& e) {
+                EXPECT_EQ(std::string(e.what()).rfind(c.refusal, 0), 0u) << e.what();
+            }
+        }
+        EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT")) << c.what;
+        EXPECT_TRUE(fs::exists(f.caseDir / "FORCEVEN.INP")) << c.what;
+    }
+    // Every line end a CR alone: the file is one line.
+    Fixture f;
+    std::string bytes;
+    for (const std::string& l : platform::readLines(f.caseDir / "SURFACE.INP")) bytes += l + "\r";
+    writeRaw(f.caseDir / "SURFACE.INP", bytes);
+    EXPECT_EQ(prepareCase(f.context()).refusals,
+              std::vector<std::string>{"SURFACE.INP, line 1, element 1: " + crText});
+}
+
 // Each kind of refusal, for a sample fault, reads as a sentence that names
 // the file, the line, the item, the value and what is allowed; a value is
 // quoted by at most 40 characters and its length.

@@ -263,7 +263,9 @@ TEST(RunController, RowsWithoutZonesAndProjectsWithoutCases) {
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "RededArev - Calculation");
     EXPECT_EQ(prompter.shown[0].text,
-              "There are no volumes for case : " + (p.dir / "empty").string());
+              "There are no volumes for case : " + (p.dir / "empty").string() +
+                  "\r\nSURFACE.INP is missing: the case has no building "
+                  "elements.");
     EXPECT_FALSE(fs::exists(p.dir / "empty" / "DAT1.DAT"));  // neither prepared nor reset
     EXPECT_FALSE(fs::exists(p.dir / "empty" / "ECM.Dat"));
     ASSERT_EQ(starter.calls().size(), 1u);
@@ -412,6 +414,23 @@ TEST(RunController, AnElementFileThatCannotBeUsedIsNamedNotTakenForNoZones) {
              writeLines(file, old);
          },
          {"FILE is still in the form of version 1.2", "Conversion v1.2 to V2.0"}},
+        // Damaged files of version 2.0, which read as no zone or as zones
+        // the file does not hold, are named at their damaged line.
+        {"every line end a CR alone",
+         [](const fs::path& file) {
+             std::string bytes;
+             for (const std::string& l : platform::readLines(file)) bytes += l + "\r";
+             writeRaw(file, bytes);
+         },
+         {"SURFACE.INP, line 1, element 1: the line holds a CR without an LF after it",
+          "(case FILE)"}},
+        {"the name emptied",
+         [](const fs::path& file) {
+             std::vector<std::string> lines = platform::readLines(file);
+             lines[0] = "";
+             writeLines(file, lines);
+         },
+         {"SURFACE.INP, line 1, element 1: the element's name is empty"}},
     };
     for (const Case& c : cases) {
         Project p;
@@ -419,11 +438,58 @@ TEST(RunController, AnElementFileThatCannotBeUsedIsNamedNotTakenForNoZones) {
         c.make(file);
         const std::string text = messageOfARefusedRun(p, RunResult::Failed);
         for (std::string part : c.told) {
-            if (const std::size_t at = part.find("FILE"); at != std::string::npos)
+            if (const std::size_t inCase = part.find("(case FILE)"); inCase != std::string::npos)
+                part.replace(inCase + 6, 4, file.parent_path().string());
+            else if (const std::size_t at = part.find("FILE"); at != std::string::npos)
                 part.replace(at, 4, file.string());
             EXPECT_NE(text.find(part), std::string::npos) << c.what << ": " << text;
         }
         EXPECT_EQ(text.find("no volumes"), std::string::npos) << c.what;
+        EXPECT_EQ(text.find("version 1.2") != std::string::npos,
+                  std::string(c.what) == "version 1.2")
+            << c.what;
+    }
+}
+
+// A case without zones is told with why it has none, and the run goes on
+// with the next row; a missing or empty SURFACE.INP is no damage.
+TEST(RunController, ACaseWithoutVolumesIsToldWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& caseDir)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no SURFACE.INP", [](const fs::path&) {},
+         "SURFACE.INP is missing: the case has no building elements."},
+        {"an empty SURFACE.INP", [](const fs::path& c) { writeRaw(c / "SURFACE.INP", ""); },
+         "SURFACE.INP is empty: the case has no building elements."},
+        {"blank lines only", [](const fs::path& c) { writeRaw(c / "surface.inp", "\r\n  \r\n"); },
+         "SURFACE.INP is empty: the case has no building elements."},
+        {"a shading screen alone",
+         [](const fs::path& c) {
+             writeLines(c / "SURFACE.INP",
+                        element("Screen", {"0", "0", "0", "0", "0", "3", "0", "0", "4", "1", "", "",
+                                           "", "", "0", "60", "10"}));
+         },
+         "No element of SURFACE.INP has a volume (1 to 8) on either side."},
+    };
+    for (const Case& c : cases) {
+        Project p;
+        c.make(p.dir / "empty");
+        ScriptedProgramStarter starter(chain());
+        zomar::ScriptedPrompter prompter;
+        RunController rc(p.settings(), starter, prompter);
+        rc.loadCases();
+        rc.clear();
+        rc.click(2, kColumnInclude);
+        rc.click(2, 3);
+        EXPECT_EQ(rc.run(), RunResult::Completed) << c.what;
+        ASSERT_EQ(prompter.shown.size(), 1u) << c.what;
+        EXPECT_EQ(prompter.shown[0].text,
+                  "There are no volumes for case : " + (p.dir / "empty").string() + "\r\n" + c.why)
+            << c.what;
+        EXPECT_TRUE(starter.calls().empty()) << c.what;
     }
 }
 
