@@ -118,12 +118,12 @@ Answer TerminalPrompter::message(const std::string& title, const std::string& te
     return ask(title, text, buttons, icon, AnswerThatChangesNothing(buttons));
 }
 
-Answer TerminalPrompter::ask(const std::string& title, const std::string& text, Buttons buttons,
-                             Icon, Answer safe) {
+Answer TerminalPrompter::ask(const std::string&, const std::string& text, Buttons buttons, Icon,
+                             Answer safe) {
     std::string body = TerminalText(text);
     for (std::size_t p = body.find('\n'); p != std::string::npos; p = body.find('\n', p + 5))
         body.insert(p + 1, "    ");
-    out_ << "  [" << TerminalText(title) << "] " << body;
+    out_ << "  " << body;
     if (buttons != Buttons::Ok) {
         static const char* const names[] = {"OK", "Cancel", "Yes", "No"};
         out_ << " -> " << names[static_cast<int>(safe)] << " (no one to ask)";

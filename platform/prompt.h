@@ -72,7 +72,8 @@ class ScriptedPrompter : public Prompter {
 };
 
 // The prompter of the window-less modes ("mwzomar --run"): every message is
-// a line on OUT (converted for the terminal), a question is printed with the
+// a line on OUT (converted for the terminal) without the box's title, which
+// only a window shows above its text; a question is printed with the
 // answer it gets, and that answer is always the choice that changes nothing
 // (No of Yes/No, Cancel of Yes/No/Cancel and OK/Cancel). Inputs and file or
 // folder choices are cancelled.

@@ -310,7 +310,7 @@ TEST(CaseOwnership, AFileSizeLimitStopsTheRunWithItsReason) {
         {"in the preparation",
          4096,
          {"Cannot write " /* the prepared file */, ": File too large",
-          "the case could not be prepared; no program was started"}},
+          "Run ended: no program was started; the case could not be prepared."}},
         {"in a chain program",
          40960,
          {"Znod  succeeded", "FAILED", ": File too large", "Run ended at a failed program"}},

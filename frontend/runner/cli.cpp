@@ -113,16 +113,16 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << "Project " << shownPath(projectDir) << ", case "
         << shown(controller.rows()[static_cast<size_t>(row)].caseText()) << "\nChain programs from "
         << shownPath(settings.wzomarDir) << "\n";
-    bool allSucceeded = true;
+    bool noVolumes = false;
     bool notPrepared = false;
-    int succeeded = 0;
+    int succeeded = 0, skipped = 0;
     controller.onOutcome([&](const CellOutcome& o) {
         if (o.program < 0) {
             // Row events other than the preparation are shown as messages.
             if (o.state == CellState::Succeeded)
                 out << "  " << shown(o.text) << "\n";
             else if (o.state == CellState::Skipped)
-                allSucceeded = false;
+                noVolumes = true;
             else if (o.state == CellState::Failed)
                 notPrepared = true;
             return;
@@ -130,16 +130,20 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         const ChainProgram& p = chainPrograms()[static_cast<size_t>(o.program)];
         out << "  " << p.name << std::string(6 - std::string(p.name).size(), ' ')
             << outcomeWord(o.state);
-        if (o.state == CellState::Succeeded)
-            ++succeeded;
-        else
-            allSucceeded = false;
+        if (o.state == CellState::Succeeded) ++succeeded;
+        if (o.state == CellState::Skipped) ++skipped;
         if (!o.start.ok())
             out << " (" << shown(o.start.message) << ")";
         else if (o.state == CellState::Failed)
             out << " (status " << (o.status.code == 0 ? "0" : "-" + std::to_string(o.status.code))
                 << " from " << shown(o.status.module) << ")";
         out << "\n";
+    });
+    // The error display of the program that failed: its heading (the code
+    // and the module) and its text, as the error form shows them.
+    controller.onRunError([&](const ErrorText& e) {
+        prompter.message(e.title, e.title + ": " + e.text, zomar::Buttons::Ok,
+                         zomar::Icon::Warning);
     });
     RunResult result = controller.run();
     switch (result) {
@@ -150,7 +154,7 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return 1;
         case RunResult::Failed:
             if (notPrepared)
-                out << "Run ended: the case could not be prepared; no program was started.\n";
+                out << "Run ended: no program was started; the case could not be prepared.\n";
             else
                 out << "Run ended at a failed program; " << succeeded
                     << " of 6 programs succeeded.\n";
@@ -162,8 +166,14 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         case RunResult::Completed:
             break;
     }
-    if (!allSucceeded || succeeded != kChainPrograms) {
-        out << "Run complete; " << succeeded << " of 6 programs succeeded.\n";
+    // "Run complete" only when every program ran.
+    if (noVolumes) {
+        out << "Run ended: no program was started; the case has no volumes.\n";
+        return 1;
+    }
+    if (succeeded != kChainPrograms) {
+        out << "Run ended: " << succeeded << " of 6 programs succeeded; " << skipped
+            << " were not started (the status was not ready).\n";
         return 1;
     }
     out << "Run complete: all 6 programs succeeded; flags "

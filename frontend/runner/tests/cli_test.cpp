@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "frontend/runner/flags.h"
 #include "frontend/runner/tests/test_support.h"
+#include "platform/files.h"
 #include "platform/prompt.h"
 
 using namespace runner_test;
@@ -93,9 +95,11 @@ TEST(CommandLine, ProgramErrorIsShownWithItsText) {
     std::string output;
     EXPECT_EQ(in.run(output), 1);
     EXPECT_NE(output.find("Zkf   FAILED (status -201 from Zkf)"), std::string::npos) << output;
-    EXPECT_NE(output.find("[Error  201 in module Zkf] Wall number is :    3 and Volume is :    1\n"
-                          "    A surface of a zone sees no other surface."),
-              std::string::npos)
+    // The error form's heading leads the program's message.
+    EXPECT_NE(
+        output.find("\n  Error  201 in module Zkf: Wall number is :    3 and Volume is :    1\n"
+                    "    A surface of a zone sees no other surface."),
+        std::string::npos)
         << output;
 }
 
@@ -146,7 +150,7 @@ TEST(CommandLine, APreparationFailureIsNamed) {
     std::string output;
     EXPECT_EQ(in.run(output), 1);
     EXPECT_NE(output.find("no SITE.INP"), std::string::npos) << output;
-    EXPECT_NE(output.find("the case could not be prepared; no program was started"),
+    EXPECT_NE(output.find("Run ended: no program was started; the case could not be prepared.\n"),
               std::string::npos)
         << output;
     EXPECT_EQ(output.find("failed program"), std::string::npos) << output;
@@ -168,11 +172,68 @@ TEST(CommandLine, ARefusedCaseListsEveryRefusalAndStartsNoProgram) {
           "\n    SITE.INP, line 1, latitude: \"57,7\" is not a number (use a decimal point)\n",
           "\n    SITE.INP, line 8, first day: \"32\" is not a whole number from 1 to 31\n"})
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
-    EXPECT_NE(output.find("the case could not be prepared; no program was started"),
+    EXPECT_NE(output.find("Run ended: no program was started; the case could not be prepared.\n"),
               std::string::npos)
         << output;
     EXPECT_EQ(output.find("Znod  "), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(in.project / "case1" / "DAT1.DAT"));
+}
+
+// A case without volumes, or one refused, starts no program and says so:
+// the message the calculation form shows in its box, without the box's
+// title, then how the run ended; "Run complete" is only said when every
+// program ran.
+TEST(CommandLine, ARunThatStartsNoProgramSaysSoWithoutTheWindowsTitle) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& caseDir)> change;
+        std::vector<std::string> said;  // CASE stands for the case folder
+    };
+    const std::vector<Case> cases{
+        {"no SURFACE.INP",
+         [](const fs::path& c) { fs::remove(c / "SURFACE.INP"); },
+         {"\n  There are no volumes for case : CASE\n"
+          "    SURFACE.INP is missing: the case has no building elements.\n"
+          "Run ended: no program was started; the case has no volumes.\n"}},
+        {"an empty SURFACE.INP",
+         [](const fs::path& c) { writeRaw(c / "SURFACE.INP", ""); },
+         {"\n  There are no volumes for case : CASE\n"
+          "    SURFACE.INP is empty: the case has no building elements.\n"
+          "Run ended: no program was started; the case has no volumes.\n"}},
+        {"a damaged SURFACE.INP",
+         [](const fs::path& c) {
+             std::vector<std::string> lines = platform::readLines(c / "SURFACE.INP");
+             lines[0] = "";
+             writeLines(c / "SURFACE.INP", lines);
+         },
+         {"\n  SURFACE.INP, line 1, element 1: the element's name is empty (case CASE)\n"
+          "Run ended: no program was started; the case could not be prepared.\n"}},
+        {"a refused value",
+         [](const fs::path& c) {
+             std::vector<std::string> site = siteInput();
+             site[7] = "32";
+             writeLines(c / "SITE.INP", site);
+         },
+         {"\n  The case CASE cannot be prepared; no program is started:\n"
+          "    SITE.INP, line 8, first day: \"32\" is not a whole number from 1 to 31\n"
+          "Run ended: no program was started; the case could not be prepared.\n"}},
+    };
+    for (const Case& c : cases) {
+        Install in;
+        for (const auto& p : kPrograms) in.program(p[0], p[1]);
+        c.change(in.project / "case1");
+        std::string output;
+        EXPECT_EQ(in.run(output), 1) << c.what;
+        for (std::string part : c.said) {
+            for (std::size_t at; (at = part.find("CASE")) != std::string::npos;)
+                part.replace(at, 4, (in.project / "case1").string());
+            EXPECT_NE(output.find(part), std::string::npos) << c.what << ":\n" << output;
+        }
+        EXPECT_EQ(output.find("RededArev"), std::string::npos) << c.what;
+        EXPECT_EQ(output.find("Run complete"), std::string::npos) << c.what;
+        EXPECT_EQ(output.find("Znod  "), std::string::npos) << c.what;
+        EXPECT_EQ(zomar::runner::readFlags(in.project / "case1"), "XXXXXX") << c.what;
+    }
 }
 
 // The one-zone case loses its FORCEVEN.INP once it is prepared, and the run
@@ -187,7 +248,7 @@ TEST(CommandLine, TheRunTellsThatAOneZoneCaseLostItsForcedVentilation) {
         << output;
     // What the preparation did is told in one message: the box leaves its
     // leakage empty, which takes the element editor's default.
-    EXPECT_NE(output.find("] SURFACE.INP, line 30, element 1 (Box), leakage: no value is given; "
+    EXPECT_NE(output.find("\n  SURFACE.INP, line 30, element 1 (Box), leakage: no value is given; "
                           "the element editor's default, a leakage flow of 1 l/s m2 at 50 Pa, is "
                           "taken\n    FORCEVEN.INP deleted: the case has one zone\n"),
               std::string::npos)
@@ -216,12 +277,13 @@ TEST(CommandLine, QuestionsGetTheAnswerThatChangesNothing) {
                            zomar::Icon::Question, zomar::Answer::Yes),
               zomar::Answer::Yes);  // a question that names its safe answer gets that one
     EXPECT_FALSE(prompter.input("Name", "Name ?", "x").has_value());
+    // A box's title belongs to the window: the terminal shows the text alone.
     EXPECT_EQ(out.str(),
-              "  [Delete] Delete case1 ? -> No (no one to ask)\n"
-              "  [Save] Save changes ? -> Cancel (no one to ask)\n"
-              "  [Go] Go on ? -> Cancel (no one to ask)\n"
-              "  [Done] Line 1\n    Line 2\n"
-              "  [Keep] Keep the old file ? -> Yes (no one to ask)\n");
+              "  Delete case1 ? -> No (no one to ask)\n"
+              "  Save changes ? -> Cancel (no one to ask)\n"
+              "  Go on ? -> Cancel (no one to ask)\n"
+              "  Line 1\n    Line 2\n"
+              "  Keep the old file ? -> Yes (no one to ask)\n");
 }
 
 TEST(CommandLine, BadArgumentsAndModes) {
