@@ -7,6 +7,7 @@
 #include "frontend/model/hvac_file.h"
 #include "frontend/model/text_helpers.h"
 #include "frontend/model/value_ranges.h"
+#include "frontend/runner/input_check.h"
 #include "frontend/shell/editor_support.h"
 #include "frontend/shell/hvac_check.h"
 #include "platform/text.h"
@@ -26,6 +27,16 @@ const std::array<const char*, 9> kLoadsTitles{"Hour",
                                               "Open window(%)"};
 
 namespace {
+
+// The preparation's refusal of the heat-exchanger efficiency EFFICIENCY (an
+// empty one is written as 85, anything else must be a whole number from 0
+// to 100), in its words; "" when it passes.
+std::string efficiencyRefusal(const std::string& efficiency) {
+    runner::InputCheck check;
+    check.optionalNumber({"", 0, "Heat-exchanger efficiency"}, efficiency, kEfficiencyRange,
+                         runner::NumberKind::Whole);
+    return check.passed() ? std::string() : check.refusals().front();
+}
 
 const char* const kKindItems[] = {"Weekend/Weekday", "Daily ", "Monthly"};
 
@@ -546,8 +557,13 @@ bool HvacEditor::checkInput() {
                 message += "The ILD file " + name + " does not exist !\r";
         }
         if (!message.empty()) return refuse("ILDName");
-        // With the loads from a file the time interval and the efficiency
-        // are not checked: the efficiency is written as it stands.
+        // With the loads from a file the time interval is not checked; the
+        // efficiency is, by the rule without a file: the preparation refuses
+        // any other value, so the program could never run with it.
+        if (const std::string refused = efficiencyRefusal(set.efficiency); !refused.empty()) {
+            message += refused + "\r";
+            return refuse("Lval");
+        }
         return true;
     }
     if ((CurrentType == kDaily && periodItems(kDaily).empty()) ||
@@ -560,6 +576,8 @@ bool HvacEditor::checkInput() {
         message += "Efficiency hould be an integer value\r";
     else if (!efficiency.empty() && LeadingNumber(efficiency) > kEfficiencyRange.max)
         message += "Efficiency should be a value (0 - 100)\r";
+    else if (const std::string refused = efficiencyRefusal(efficiency); !refused.empty())
+        message += refused + "\r";  // digits the preparation reads otherwise ("080")
     if (!message.empty()) return refuse("Lval");
     return true;
 }

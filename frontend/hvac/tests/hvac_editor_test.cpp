@@ -305,6 +305,9 @@ TEST(HvacEditorSaving, CancelWritesNothingAndAsksOnlyAfterAChange) {
 }
 
 TEST(HvacEditorSaving, InputChecksOfOk) {
+    const auto kNotWhole = [](const std::string& value) {
+        return "Heat-exchanger efficiency: \"" + value + "\" is not a whole number from 0 to 100\r";
+    };
     struct Case {
         bool fromFile;
         const char* loadFile;
@@ -315,12 +318,18 @@ TEST(HvacEditorSaving, InputChecksOfOk) {
         {true, "", "85", {"No ILD file given !\rNo ILD type file given !\r"}},
         {true, "loads.txt", "85", {"No ILD type file given !\r"}},
         {true, "missing.ild", "85", {"The ILD file missing.ild does not exist !\r"}},
-        {true, "week.ILD", "85", {}},    // any letter case, beside the case
-        {true, "week.ILD", "80.5", {}},  // loads from a file: the efficiency is not checked
-        {true, "week.ILD", "101", {}},
+        {true, "week.ILD", "85", {}},  // any letter case, beside the case
+        // With the loads from a file the efficiency follows the rule without
+        // one, in the words of the preparation, which refuses anything else.
+        {true, "week.ILD", "80.5", {kNotWhole("80.5")}},
+        {true, "week.ILD", "101", {kNotWhole("101")}},
+        {true, "week.ILD", "-5", {kNotWhole("-5")}},
+        {true, "week.ILD", "100", {}},
+        {true, "week.ILD", "", {}},
         {false, "", "80.5", {"Efficiency hould be an integer value\r"}},
         {false, "", "", {}},  // empty: written as 85
         {false, "", "101", {"Efficiency should be a value (0 - 100)\r"}},
+        {false, "", "080", {kNotWhole("080")}},  // digits, but not as the preparation reads them
         {false, "", "100", {}},
     };
     for (const Case& c : cases) {

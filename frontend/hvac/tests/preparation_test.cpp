@@ -5,6 +5,7 @@
 
 #include "editor_fixture.h"
 #include "examples/tests/example_copy.h"
+#include "frontend/model/hvac_file.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/runner/window_library.h"
 #include "platform/files.h"
@@ -194,4 +195,47 @@ TEST(HvacPreparation, OpeningsSurviveAddedVolumes) {
         EXPECT_EQ(opening(four[6 + h], 11), "0") << h;   // 1-4
         EXPECT_EQ(opening(four[6 + h], 12), "30") << h;  // 2-3
     }
+}
+
+// Whatever efficiency the editor saves, with the loads from a file or
+// without, the preparation accepts; whatever it refuses, the preparation
+// would refuse too, so no saved schedule is one the program can never run.
+TEST(HvacPreparation, TheEditorSavesOnlyAnEfficiencyThePreparationAccepts) {
+    for (const bool fromFile : {false, true})
+        for (const char* efficiency :
+             {"", "0", "85", "100", "101", "80.5", "080", "-5", "8e1", "85 %", "1,5"}) {
+            SCOPED_TRACE(std::string(fromFile ? "from a file, " : "") + "\"" + efficiency + "\"");
+            ExampleCase example;
+            hvactest::writeLines(example.caseDir / "week.ILD", {"1"});
+            Editor e(example.caseDir);
+            ASSERT_TRUE(e.opened);
+            if (fromFile) {
+                e.prompter.values.push_back(std::string("week.ILD"));
+                e.editor.clickIDLcheck(true);
+            }
+            e.editor.setEfficiency(efficiency);
+            e.prompter.shown.clear();
+            const bool saved = e.editor.clickOk();
+            if (!saved) {
+                // Refused in the preparation's words where the editor's own
+                // rule would let it pass.
+                ASSERT_FALSE(e.messages().empty());
+                // Written as the editor would have written it.
+                auto model = std::make_unique<ScheduleModel>();
+                readHvacCal(example.caseDir, *model, 2, HvacReadRules::Editor);
+                model->settings.efficiency = efficiency;
+                model->settings.loadsFromFile = fromFile;
+                model->settings.loadFile = fromFile ? "week.ILD" : "";
+                hvactest::writeLines(example.caseDir / "HVAC_Cal.Inp", hvacCalLines(*model));
+            }
+            const zomar::runner::PrepareResult prepared = zomar::runner::prepareCase(
+                {example.copy.project, example.caseDir, "Two-zone house", "2"});
+            EXPECT_EQ(prepared.prepared(), saved) << prepared.refusalMessage();
+            if (!saved) {
+                EXPECT_NE(prepared.refusalMessage().find("heat-exchanger efficiency: \"" +
+                                                         std::string(efficiency) + "\""),
+                          std::string::npos)
+                    << prepared.refusalMessage();
+            }
+        }
 }
