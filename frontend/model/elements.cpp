@@ -25,9 +25,10 @@ bool holdsCr(const std::string& line) {
     return line.find('\r') != std::string::npos;
 }
 
+// The words of StrayByteText, which tells of such a byte in any other file.
 constexpr const char* kCrProblem =
-    "the line holds a CR without an LF after it: the line ends of the file are damaged; each line "
-    "ends with CR LF";
+    "a carriage return (0x0D) that no line feed follows stands inside the line; no editor writes "
+    "one, so the file is damaged (a line may have been joined to the next or cut)";
 
 // The one parser of SURFACE.INP, shared by ReadSurfaces, ReadElementSides
 // and SurfaceLinesLayout. Lines are read trimmed of blanks. Where a name is

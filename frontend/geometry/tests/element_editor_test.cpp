@@ -548,7 +548,8 @@ TEST(ElementEditor, FilesItCannotUseAreRefusedAndMoreThan100ElementsAreTold) {
     std::string crOnly = current + current;
     for (std::size_t at; (at = crOnly.find("\r\n")) != std::string::npos;) crOnly.erase(at + 1, 1);
     const std::pair<std::string, std::string> damaged[] = {
-        {crOnly, "SURFACE.INP, line 1, element 1: the line holds a CR without an LF after it"},
+        {crOnly,
+         "SURFACE.INP, line 1, element 1: a carriage return (0x0D) that no line feed follows"},
         {"\r\n" + current.substr(6) + current,
          "SURFACE.INP, line 1, element 1: the element's name is empty"}};
     for (const auto& [bytes, told] : damaged) {

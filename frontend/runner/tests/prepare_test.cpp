@@ -392,8 +392,8 @@ TEST(PreparedFiles, ADamagedElementFileIsNamedByItsLineAndOnlyAnOldOneByItsVersi
     const std::string noTab =
         "the line holds no TAB; every value line of an element is a TAB and the value";
     const std::string crText =
-        "the line holds a CR without an LF after it: the line ends of the file are damaged; each "
-        "line ends with CR LF";
+        "a carriage return (0x0D) that no line feed follows stands inside the line; no editor "
+        "writes one, so the file is damaged (a line may have been joined to the next or cut)";
     struct Case {
         const char* what;
         std::function<void(std::vector<std::string>&)> change;

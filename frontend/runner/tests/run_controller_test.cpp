@@ -422,7 +422,7 @@ TEST(RunController, AnElementFileThatCannotBeUsedIsNamedNotTakenForNoZones) {
              for (const std::string& l : platform::readLines(file)) bytes += l + "\r";
              writeRaw(file, bytes);
          },
-         {"SURFACE.INP, line 1, element 1: the line holds a CR without an LF after it",
+         {"SURFACE.INP, line 1, element 1: a carriage return (0x0D) that no line feed follows",
           "(case FILE)"}},
         {"the name emptied",
          [](const fs::path& file) {
