@@ -1,5 +1,5 @@
 // The two views of a case's building that work from its prepared geometry
-// DAT1.DAT, written afresh from the saved inputs (without the leakage field):
+// DAT1.DAT, written afresh from the saved inputs as the preparation writes it:
 // the 3-D view, which starts the viewer vistor, and the list of the elements
 // facing the outdoors or the ground, read back from the file's columns.
 #pragma once

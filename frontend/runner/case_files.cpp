@@ -68,7 +68,7 @@ const std::array<const char*, 8> kHourDefaults{"1E+20", "-1E+20", "1E+20", "1E+2
 
 // ---------------------------------------------------------------- DAT1.DAT
 
-std::vector<std::string> geometryLines(const CaseModel& m, bool withLeakage) {
+std::vector<std::string> geometryLines(const CaseModel& m) {
     std::vector<std::string> out;
     const int n = m.zoneCount();
     if (n > zomar::kMaxZones)
@@ -124,8 +124,7 @@ std::vector<std::string> geometryLines(const CaseModel& m, bool withLeakage) {
             throw CaseDataError(
                 std::string("The main part of ") + elementLabel(m, e) +
                 (opaque ? " has both a wall and a window" : " has neither a wall nor a window"));
-        const std::string leak =
-            withLeakage ? FormatNumField(f(zomar::kFieldLeakage), 4, 10) : std::string();
+        const std::string leak = FormatNumField(f(zomar::kFieldLeakage), 4, 10);
         if (opaque) {
             const bool screen = f(15) == "0";
             dims += FormatNumField(screen ? 0.0 : 1.0, 2, 5);

@@ -25,11 +25,9 @@ class CaseDataError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// DAT1.DAT; WITHLEAKAGE false gives the variant of the 3-D view and the
-// element list (the dimension line ends after column 67).
-std::vector<std::string> geometryLines(const zomar::CaseModel& model, bool withLeakage = true);
-std::vector<std::string> wallLines(const zomar::CaseModel& model);  // DAT2.DAT
-std::vector<std::string> siteLines(const zomar::CaseModel& model);  // DAT3.DAT
+std::vector<std::string> geometryLines(const zomar::CaseModel& model);  // DAT1.DAT
+std::vector<std::string> wallLines(const zomar::CaseModel& model);      // DAT2.DAT
+std::vector<std::string> siteLines(const zomar::CaseModel& model);      // DAT3.DAT
 // DAT4.DAT; ACCURACYLEVEL is "2" or "4" (its first character is written).
 std::vector<std::string> thermalLoadLines(const zomar::CaseModel& model,
                                           const std::string& accuracyLevel);

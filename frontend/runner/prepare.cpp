@@ -192,7 +192,7 @@ void writeGeometryForView(const PrepareContext& context) {
     if (!problems.empty()) throw PrepareError(problems.front() + inCase(context));
     std::vector<std::string> dat1;
     try {
-        dat1 = geometryLines(*model, false);
+        dat1 = geometryLines(*model);
     } catch (const CaseDataError& e) {
         throw PrepareError(std::string(e.what()) + inCase(context));
     }

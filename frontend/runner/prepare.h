@@ -70,10 +70,13 @@ inline constexpr const char* kForcedVentDeletedNotice =
 // read is not taken for a case without zones.
 int caseZoneCount(const fs::path& caseDir, zomar::ReadResult* read = nullptr);
 
-// DAT1.DAT as the 3-D view and the element list read it: the same lines as
-// the prepared geometry, without the leakage field. Never deletes a file and
-// writes no other prepared file. Throws PrepareError, naming the input, when
-// an input of the geometry cannot be read or passes a table.
+// DAT1.DAT as the 3-D view and the element list read it, written by the
+// preparation's own writer: one file under one name, so that for a case the
+// preparation accepts it is the prepared DAT1.DAT byte for byte, and a view
+// never leaves the chain a geometry it did not prepare. The other inputs are
+// not checked; never deletes a file and writes no other prepared file.
+// Throws PrepareError, naming the input, when an input of the geometry
+// cannot be read or passes a table.
 void writeGeometryForView(const PrepareContext& context);
 
 }  // namespace zomar::runner

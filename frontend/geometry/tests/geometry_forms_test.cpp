@@ -216,8 +216,9 @@ TEST(SurfaceForm, CountPerZoneAndTheShapeOverview) {
     shelltest::saveScreenshot(overview, "yttershape");
 }
 
-// The 3-D view writes DAT1.DAT without the leakage and starts WZOMAR/vistor
-// on the case folder; a viewer that cannot start is told by its command.
+// The 3-D view writes DAT1.DAT as the preparation does (the dimension line
+// ends with the leakage) and starts WZOMAR/vistor on the case folder; a
+// viewer that cannot start is told by its command.
 TEST(BuildingViews, TheThreeDViewStartsTheViewerOnTheCase) {
     Front f;
     EXPECT_TRUE(ShowBuildingIn3D(f.state, f.prompter, f.starter));
@@ -228,7 +229,7 @@ TEST(BuildingViews, TheThreeDViewStartsTheViewerOnTheCase) {
     const auto dat1 = platform::readLines(f.caseDir / "DAT1.DAT");
     ASSERT_GE(dat1.size(), 4u);
     EXPECT_EQ(dat1[0], "Test house");
-    EXPECT_EQ(dat1[4].size(), 67u) << "no leakage field: the line ends after column 67";
+    EXPECT_EQ(dat1[4].size(), 77u) << "the leakage in columns 68-77";
     EXPECT_FALSE(fs::exists(f.caseDir / "DAT2.DAT"));
 
     f.viewerOutcome.kind = platform::StartOutcome::Kind::FailedToStart;

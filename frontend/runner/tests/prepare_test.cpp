@@ -591,16 +591,26 @@ TEST(PreparedFiles, MissingMaterialStopsThePreparationAndKeepsTheOldFiles) {
     EXPECT_EQ(readRaw(f.caseDir / "DAT1.DAT"), before);
 }
 
-TEST(PreparedFiles, GeometryForTheViewsHasNoLeakageAndWritesNothingElse) {
+// The views' geometry is the prepared DAT1.DAT under the same name: for a
+// case that the preparation accepts, the same bytes (the leakage of the
+// south wall, 0.5, in columns 68-77 of its dimension line), so a view after
+// a run leaves the chain's file as it was. It writes no other file and
+// deletes none.
+TEST(PreparedFiles, GeometryForTheViewsIsThePreparedGeometry) {
     Fixture f;
     zomar::runner::writeGeometryForView(f.context());
-    std::string dat1 = readRaw(f.caseDir / "DAT1.DAT");
-    EXPECT_NE(
-        dat1.find("\r\n   4.00   2.50   0.80   1.00   2.00   3.00 1.00 1.00 0.70 0.40 0.00\r\n"),
-        std::string::npos);
-    EXPECT_EQ(dat1.find("0.5000"), std::string::npos);
-    EXPECT_FALSE(fs::exists(f.caseDir / "DAT2.DAT"));
+    const std::string view = readRaw(f.caseDir / "DAT1.DAT");
+    EXPECT_NE(view.find("\r\n   4.00   2.50   0.80   1.00   2.00   3.00 1.00 1.00 0.70 0.40 0.00"
+                        "    0.5000\r\n"),
+              std::string::npos)
+        << view;
+    for (const char* name : {"DAT2.DAT", "DAT3.DAT", "DAT4.DAT"})
+        EXPECT_FALSE(fs::exists(f.caseDir / name)) << name;
     EXPECT_TRUE(fs::exists(f.caseDir / "FORCEVEN.INP"));
+
+    fs::remove(f.caseDir / "DAT1.DAT");
+    expectPrepared(f.context());
+    EXPECT_EQ(readRaw(f.caseDir / "DAT1.DAT"), view);
 }
 
 TEST(PreparedFiles, ZoneNumbersWithAGapKeepTheUnusedZone) {
