@@ -81,6 +81,10 @@ std::string joinCrLf(const std::vector<std::string>& lines) {
     return out;
 }
 
+bool writableFolder(const fs::path& dir) {
+    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
 std::string cannotWriteText(const fs::path& file, int error) {
     return "Cannot write " + pathText(file) + ": " + std::strerror(error);
 }

@@ -137,6 +137,10 @@ bool isTemporaryName(const std::string& name);
 // Returns the entries that could not be removed, with the reason.
 std::vector<std::string> removeTemporaryFiles(const fs::path& dir);
 
+// Whether the user may make and remove entries in the folder DIR (a shared
+// installation's folders are not the user's to change).
+bool writableFolder(const fs::path& dir);
+
 // "Cannot write FILE: REASON", REASON the system's text for ERROR.
 std::string cannotWriteText(const fs::path& file, int error);
 

@@ -17,6 +17,19 @@ void refuse(Prompter& prompter, const std::string& text) {
     prompter.message(kErrorTitle, text, Buttons::Ok, Icon::Warning);
 }
 
+// What follows a refused creation in PARENT (the projects root, or with
+// INPROJECT a project folder) that the user may not write: where the user
+// finds a folder of the user's own. Nothing when PARENT can be written.
+std::string notYoursHint(const fs::path& parent, bool inProject) {
+    if (platform::writableFolder(parent)) return "";
+    if (inProject)
+        return "\r\nThe project folder " + platform::pathText(parent) +
+               " cannot be changed by you: make or copy the project into a projects root of "
+               "your own (File / Settings).";
+    return "\r\nThe projects root " + platform::pathText(parent) +
+           " cannot be changed by you: choose a projects root of your own in File / Settings.";
+}
+
 // A name that would not stand as one folder name below its root.
 bool changesPath(const std::string& name) {
     return !IsSafeEntryName(name) || name.find_first_of("*?") != std::string::npos;
@@ -231,8 +244,8 @@ bool CreateProject(AppState& state, Prompter& prompter, const std::string& typed
     // The folder with its libraries first, the register line after.
     std::error_code ec;
     if (!fs::create_directory(dir, ec) || ec) {
-        refuse(prompter, "The project folder " + platform::pathText(dir) +
-                             " could not be made: " + ec.message());
+        refuse(prompter, "The project folder " + platform::pathText(dir) + " could not be made: " +
+                             ec.message() + notYoursHint(state.LocalPath, false));
         return false;
     }
     for (const char* lib : masterLibraries()) {
@@ -326,7 +339,8 @@ bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source,
     });
     if (!failure.empty()) {
         removeMadeFolder(state.LocalPath, target);
-        refuse(prompter, "The project could not be copied. " + failure);
+        refuse(prompter, "The project could not be copied. " + failure +
+                             notYoursHint(state.LocalPath, false));
         return false;
     }
     if (!AppendProjectRecord(state.LocalPath, lower)) {
@@ -404,8 +418,8 @@ bool CreateCase(AppState& state, Prompter& prompter, const std::string& typedNam
     const fs::path dir = fs::path(state.CurProjectDir) / FolderName(lower);
     std::error_code ec;
     if (!fs::create_directory(dir, ec) || ec) {
-        refuse(prompter, "The case folder " + platform::pathText(dir) +
-                             " could not be made: " + ec.message());
+        refuse(prompter, "The case folder " + platform::pathText(dir) + " could not be made: " +
+                             ec.message() + notYoursHint(state.CurProjectDir, true));
         return false;
     }
     try {
@@ -481,7 +495,8 @@ bool CopyCase(AppState& state, Prompter& prompter, const CaseItem& source,
     });
     if (!failure.empty()) {
         removeMadeFolder(state.CurProjectDir, target);
-        refuse(prompter, "The case could not be copied. " + failure);
+        refuse(prompter, "The case could not be copied. " + failure +
+                             notYoursHint(state.CurProjectDir, true));
         return false;
     }
     const std::string text = cutHeadline(headline);

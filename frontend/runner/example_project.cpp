@@ -1,7 +1,5 @@
 #include "frontend/runner/example_project.h"
 
-#include <unistd.h>
-
 #include "frontend/model/registers.h"
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
@@ -17,10 +15,6 @@ constexpr const char* kTemp = "_Temp";
 fs::path absolutePath(const fs::path& p) {
     std::error_code ec;
     return fs::absolute(p, ec).lexically_normal();
-}
-
-bool writableFolder(const fs::path& dir) {
-    return ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
 // Copies the folder SOURCE to the new folder TARGET with everything in it,
@@ -125,12 +119,12 @@ ExampleActivation activateExampleIn(const fs::path& givenProjects) {
 
 bool canActivateInPlace(const fs::path& root) {
     const fs::path projects = absolutePath(root) / "ZOMARPROJ";
-    if (!writableFolder(projects)) return false;
+    if (!platform::writableFolder(projects)) return false;
     const std::optional<fs::path> project = platform::findFile(projects, "Example");
     if (!project) return true;  // activation will say what is missing
-    if (!writableFolder(*project)) return false;
+    if (!platform::writableFolder(*project)) return false;
     const std::optional<fs::path> caseDir = platform::findFile(*project, "Case1");
-    return !caseDir || writableFolder(*caseDir);
+    return !caseDir || platform::writableFolder(*caseDir);
 }
 
 ExampleActivation copyAndActivateExample(const fs::path& root, const fs::path& givenProjectsRoot) {

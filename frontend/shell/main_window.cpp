@@ -359,7 +359,8 @@ void MainWindow::startUp() {
     setWindowTitle(QString());
     menus_.setButton("LPN", true);
     setWindowTitle(qs(versionText()));
-    firstRunSetup(context_.programFolder, context_.state, context_.store, context_.prompter);
+    firstRunSetup(context_.programFolder, context_.state, context_.store, context_.prompter,
+                  context_.home);
     context_.state.DecimalComma = decimalCommaIn(latin1(QLocale().toString(5.0, 'f', 2)));
     readSettings(context_.state, context_.store, context_.home);
     applyMenuLayout(menus_);

@@ -29,17 +29,64 @@ void readSettings(AppState& state, const SettingsStore& store, const fs::path& h
     state.AccuracyLevel = std::string(1, '2');
 }
 
+namespace {
+
+// Whether PATH is ROOT or lies below it (both made absolute and normal).
+bool inside(const fs::path& path, const fs::path& root) {
+    std::error_code ec;
+    const fs::path p = fs::absolute(path, ec).lexically_normal();
+    const fs::path r = fs::absolute(root, ec).lexically_normal();
+    auto pi = p.begin();
+    for (auto ri = r.begin(); ri != r.end(); ++ri, ++pi) {
+        if (ri->empty()) continue;  // the empty last part of a root ending in "/"
+        if (pi == p.end() || *pi != *ri) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path ownProjectsRoot(const fs::path& local, const fs::path& installation,
+                         const fs::path& home) {
+    if (!local.empty() && !inside(local, installation)) {
+        std::error_code ec;
+        fs::path existing = local;
+        while (!existing.empty() && !fs::exists(existing, ec) && existing.has_parent_path() &&
+               existing != existing.parent_path())
+            existing = existing.parent_path();
+        if (platform::writableFolder(existing)) return local;
+    }
+    return defaultLocalPath(home);
+}
+
 bool decimalCommaIn(const std::string& formattedFive) {
     return formattedFive.find(',') != std::string::npos;
 }
 
 bool firstRunSetup(const fs::path& programFolder, AppState& state, SettingsStore& store,
-                   Prompter& prompter) {
+                   Prompter& prompter, const fs::path& home) {
     const auto marker = platform::findFile(programFolder, kFirstStartMarker);
     if (!marker) return false;
     const std::string folder = programFolder.string();
     if (store.get(kKeyFirstStartDone) == folder) return false;
-    saveSettings({folder, folder, kAccuracyStep}, state, store, prompter);
+    if (platform::writableFolder(programFolder)) {
+        saveSettings({folder, folder, kAccuracyStep}, state, store, prompter);
+    } else {
+        // A shared installation: New Project there would fail for want of
+        // the right to write. The user's own root is made here, so that the
+        // one message below tells all.
+        const fs::path own =
+            ownProjectsRoot(store.get(kKeyLocalPath).value_or(""), programFolder, home);
+        std::error_code made;
+        fs::create_directories(own, made);
+        if (saveSettings({folder, own.string(), kAccuracyStep}, state, store, prompter))
+            prompter.message("Message",
+                             "The installation " + platform::pathText(programFolder) +
+                                 " cannot be changed by you, so your projects are kept in your "
+                                 "own projects root " +
+                                 platform::pathText(own) + ".\r\nFile / Settings changes it.",
+                             Buttons::Ok, Icon::Information);
+    }
     std::error_code ec;
     fs::remove(*marker, ec);
     if (fs::exists(fs::symlink_status(*marker, ec))) store.set(kKeyFirstStartDone, folder);

@@ -29,17 +29,25 @@ std::string defaultLocalPath(const fs::path& home);
 // level is not read: every start begins with level 2).
 void readSettings(AppState& state, const SettingsStore& store, const fs::path& home);
 
+// The user's own projects root beside the installation INSTALLATION: LOCAL
+// when it lies outside the installation and can be written (or made), else
+// the default root in HOME. Demo activation copies the example there, and
+// the first start of a user who cannot write the installation takes it.
+fs::path ownProjectsRoot(const fs::path& local, const fs::path& installation, const fs::path& home);
+
 // True when the locale's text of the number 5 with two decimals holds a ",".
 bool decimalCommaIn(const std::string& formattedFive);
 
 // The first start after installation: when the marker lies in
 // PROGRAMFOLDER, both roots become the program folder and are saved through
 // the settings save (with its checks and messages); the marker is deleted
-// whatever the outcome. When it cannot be deleted (an installation the user
-// cannot write), the completion is remembered in the user's settings, so the
-// first start runs once and never overwrites the roots the user chose later.
-// Returns true when the first start ran.
+// whatever the outcome. An installation the user cannot write holds no
+// projects of the user's: the projects root is then the user's own
+// (ownProjectsRoot, made when missing), and one message says so. The marker
+// of such an installation cannot be deleted: the completion is remembered in
+// the user's settings, so the first start runs once and never overwrites the
+// roots the user chose later. Returns true when the first start ran.
 bool firstRunSetup(const fs::path& programFolder, AppState& state, SettingsStore& store,
-                   Prompter& prompter);
+                   Prompter& prompter, const fs::path& home);
 
 }  // namespace zomar::shell

@@ -66,6 +66,18 @@ ImportReport ClimateImporter::copy() {
         report.refused = true;
         return report;
     }
+    if (!platform::writableFolder(*target)) {
+        // A shared installation: every copy would fail for want of the right.
+        prompter_.message(
+            "Error message",
+            std::string(kNothingMoved) + "\r\rThe climate folder " + platform::pathText(*target) +
+                " of the installation cannot be changed by you. A climate file can be used "
+                "from any folder: choose it in Site / Period / Climate (or, in File / Settings, "
+                "an installation root of your own).\r",
+            Buttons::Ok, Icon::Warning);
+        report.refused = true;
+        return report;
+    }
     std::error_code ec;
     if (fs::equivalent(listing_.folder, *target, ec)) {
         prompter_.message("Error message",

@@ -188,7 +188,7 @@ TEST(UserSession, FromTheFirstStartThroughTheChainAndBackWithNothingLost) {
 
     // First start and a projects root of one's own.
     shell::readSettings(state, s.store, s.base / "home");
-    ASSERT_TRUE(shell::firstRunSetup(s.install, state, s.store, p)) << s.told();
+    ASSERT_TRUE(shell::firstRunSetup(s.install, state, s.store, p, s.base / "home")) << s.told();
     shell::SettingsForm settings = shell::settingsFormFrom(state);
     settings.localPath = (s.base / "Projekt \xC3\x96").string();
     ASSERT_TRUE(shell::saveSettings(settings, state, s.store, p)) << s.told();

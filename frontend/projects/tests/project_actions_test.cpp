@@ -292,6 +292,59 @@ TEST(CopyProject, ALinkIsCopiedAsItsFileInTheProjectAndRefusedWhenItLeadsOut) {
     }
 }
 
+// A normal user whose projects root is a shared installation's (a folder
+// the user may read but not change): each creation is refused with the
+// system's reason and names File / Settings, where the user takes a root of
+// the user's own; nothing is made or registered.
+TEST(NewProject, ARefusedCreationInAFolderNotTheUsersNamesTheSettings) {
+    Fixture f;
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "shared"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "case1", "One"));
+    const std::string projects = readFile(f.root / "PROJECTS.LIB");
+    const std::string cases = readFile(f.root / "shared" / "CASES.LIB");
+    platform::testing::giveToNormalUser(f.dir.path());
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    for (const fs::path& d : {f.root, f.root / "shared"}) fs::permissions(d, readOnly);
+    const CaseItem source = f.caseItem("case1");
+    const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&] {
+        std::string told;
+        const bool made[] = {CreateProject(f.state, f.prompter, "mine"),
+                             CopyProject(f.state, f.prompter, f.projectItem("shared"), "mine"),
+                             CreateCase(f.state, f.prompter, "case2", "Two"),
+                             CopyCase(f.state, f.prompter, source, "case3", "Three")};
+        for (const bool m : made) told += m ? "made\n" : "";
+        for (const auto& shown : f.prompter.shown) told += shown.text + "\n";
+        return told;
+    });
+    for (const fs::path& d : {f.root, f.root / "shared"})
+        fs::permissions(d, fs::perms::owner_all, fs::perm_options::add);
+    ASSERT_TRUE(child.ran) << child.text;
+    const std::string denied = std::make_error_code(std::errc::permission_denied).message();
+    const std::string rootHint = "The projects root " + f.root.string() +
+                                 " cannot be changed by you: choose a projects root of your own "
+                                 "in File / Settings.";
+    const std::string projectHint =
+        "The project folder " + (f.root / "shared").string() +
+        " cannot be changed by you: make or copy the project into a projects root of your own "
+        "(File / Settings).";
+    const std::vector<std::string> lines = platform::splitLines(child.text);
+    ASSERT_EQ(lines.size(), 8u) << child.text;  // four refusals of two lines each
+    EXPECT_EQ(lines[0],
+              "The project folder " + (f.root / "mine").string() + " could not be made: " + denied);
+    EXPECT_EQ(lines[1], rootHint);
+    EXPECT_EQ(lines[2].rfind("The project could not be copied. ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], rootHint);
+    EXPECT_EQ(lines[4], "The case folder " + (f.root / "shared" / "case2").string() +
+                            " could not be made: " + denied);
+    EXPECT_EQ(lines[5], projectHint);
+    EXPECT_EQ(lines[6].rfind("The case could not be copied. ", 0), 0u) << lines[6];
+    EXPECT_EQ(lines[7], projectHint);
+    EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), projects);
+    EXPECT_EQ(readFile(f.root / "shared" / "CASES.LIB"), cases);
+    EXPECT_EQ(f.entries(f.root), (std::set<std::string>{"PROJECTS.LIB", "shared"}));
+}
+
 TEST(DeleteProject, OnlyARegisteredProjectFolderIsEverATarget) {
     Fixture f;
     // A line without a TAB and a line whose folder is "..": neither may make

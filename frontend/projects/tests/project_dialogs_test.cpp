@@ -261,7 +261,7 @@ TEST(ProjectDialogs, AUserStartsFromNothing) {
     f.state = AppState{};
     writeFile(f.install / "NYINSTALLATION.dat", "");
     shell::readSettings(f.state, f.store, f.dir.path());
-    ASSERT_TRUE(shell::firstRunSetup(f.install, f.state, f.store, f.prompter));
+    ASSERT_TRUE(shell::firstRunSetup(f.install, f.state, f.store, f.prompter, f.dir.path()));
     EXPECT_EQ(f.state.LocalPath, f.install.string());
 
     NewProjectDialog newProject(f.context);

@@ -10,7 +10,9 @@
 #include "frontend/shell/qt_settings_store.h"
 #include "frontend/shell/settings_dialog.h"
 #include "frontend/shell/startup.h"
+#include "platform/files.h"
 #include "platform/qt/qt_text.h"
+#include "platform/testing/normal_user.h"
 #include "platform/text.h"
 #include "support.h"
 
@@ -78,7 +80,7 @@ TEST(FirstStart, MarkerBesideTheProgramSetsBothRootsOnceAndIsDeleted) {
     AppState state;
     readSettings(state, store, dir.path());
 
-    EXPECT_TRUE(firstRunSetup(program, state, store, prompter));
+    EXPECT_TRUE(firstRunSetup(program, state, store, prompter, dir / "home"));
     EXPECT_EQ(store.values[kKeySystemPath], program.string());
     EXPECT_EQ(store.values[kKeyLocalPath], program.string());
     EXPECT_EQ(store.values[kKeyAccuracyLevel], kAccuracyStep);
@@ -87,7 +89,7 @@ TEST(FirstStart, MarkerBesideTheProgramSetsBothRootsOnceAndIsDeleted) {
     EXPECT_TRUE(prompter.shown.empty());  // the projects root existed: nothing to tell
 
     store.values[kKeyLocalPath] = "/elsewhere";
-    EXPECT_FALSE(firstRunSetup(program, state, store, prompter));
+    EXPECT_FALSE(firstRunSetup(program, state, store, prompter, dir / "home"));
     EXPECT_EQ(store.values[kKeyLocalPath], "/elsewhere");
 }
 
@@ -103,17 +105,56 @@ TEST(FirstStart, ReadOnlyInstallationRunsTheFirstStartOnce) {
     MemorySettingsStore store;
     ScriptedPrompter prompter;
     AppState state;
-    EXPECT_TRUE(firstRunSetup(program, state, store, prompter));
+    EXPECT_TRUE(firstRunSetup(program, state, store, prompter, dir / "home"));
     EXPECT_TRUE(fs::exists(program / kFirstStartMarker));
     EXPECT_EQ(store.values[kKeyLocalPath], program.string());
 
     store.values[kKeyLocalPath] = "/home/user/projects";  // the user's own choice
     store.values[kKeySystemPath] = "/opt/other";
     for (int start = 0; start < 2; ++start) {
-        EXPECT_FALSE(firstRunSetup(program, state, store, prompter));
+        EXPECT_FALSE(firstRunSetup(program, state, store, prompter, dir / "home"));
         EXPECT_EQ(store.values[kKeyLocalPath], "/home/user/projects");
         EXPECT_EQ(store.values[kKeySystemPath], "/opt/other");
     }
+}
+
+// A normal user's first start on an installation that the user may read but
+// not change (its marker cannot be deleted): the installation stays the
+// installation root, the projects root is the user's own (made in the home
+// folder, where demo activation copies the example) and a folder the user
+// can write, and one message says so. The next start says nothing more.
+TEST(FirstStart, ANormalUserOfASharedInstallationGetsAProjectsRootOfTheirOwn) {
+    TempDir dir;
+    const auto program = shelltest::makeInstallation(dir / "Zomar");
+    shelltest::writeFile(program / kFirstStartMarker, "");
+    const fs::path home = dir / "home";
+    platform::testing::giveToNormalUser(dir.path());
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(program, readOnly);
+    const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&] {
+        MemorySettingsStore store;
+        ScriptedPrompter prompter;
+        AppState state;
+        std::string told = firstRunSetup(program, state, store, prompter, home) ? "ran" : "not run";
+        readSettings(state, store, home);
+        told += " | " + state.SystemPath + " | " + state.LocalPath + " | " +
+                (platform::writableFolder(state.LocalPath) ? "writable" : "not writable");
+        for (const auto& shown : prompter.shown) told += " | " + shown.title + ": " + shown.text;
+        prompter.shown.clear();
+        told += firstRunSetup(program, state, store, prompter, home) ? " | ran again" : "";
+        told += " | " + std::to_string(prompter.shown.size()) + " messages";
+        return told;
+    });
+    fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
+    ASSERT_TRUE(child.ran) << child.text;
+    const fs::path own = home / "ZOMARPROJ";
+    EXPECT_EQ(child.text, "ran | " + program.string() + " | " + own.string() +
+                              " | writable | Message: The installation " + program.string() +
+                              " cannot be changed by you, so your projects are kept in your own "
+                              "projects root " +
+                              own.string() + ".\r\nFile / Settings changes it. | 0 messages");
+    EXPECT_TRUE(fs::exists(program / kFirstStartMarker));
 }
 
 TEST(FirstStart, FailedCheckStoresNothingButDeletesTheMarker) {
@@ -123,7 +164,7 @@ TEST(FirstStart, FailedCheckStoresNothingButDeletesTheMarker) {
     MemorySettingsStore store;
     ScriptedPrompter prompter;
     AppState state;
-    EXPECT_TRUE(firstRunSetup(program, state, store, prompter));
+    EXPECT_TRUE(firstRunSetup(program, state, store, prompter, dir / "home"));
     EXPECT_TRUE(store.values.empty());
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, "Program path does not exist");

@@ -5,6 +5,7 @@
 #include "frontend/site/climate_import_logic.h"
 #include "frontend/site/tests/site_support.h"
 #include "platform/prompt.h"
+#include "platform/testing/normal_user.h"
 
 using namespace zomar;
 using namespace zomar::site;
@@ -125,6 +126,36 @@ TEST(ClimateImport, RefusalsCopyNothing) {
         else
             EXPECT_EQ(entries(t.climate()), (Names{"x.cli"}));
     }
+}
+
+// A normal user of a shared installation may not change its climate folder:
+// the import is refused at once, saying where else a climate file can come
+// from, and nothing is copied.
+TEST(ClimateImport, AClimateFolderNotTheUsersRefusesTheImportNamingTheWayOut) {
+    Import t;
+    Import::write(t.climate() / "x.cli", "x");
+    t.sourceFile("a.cli", "a");
+    t.importer.setFolder(t.source());
+    platform::testing::giveToNormalUser(t.fixture.base());
+    fs::permissions(t.climate(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&] {
+        const ImportReport report = t.importer.copy();
+        std::string told = report.refused ? "refused" : "not refused";
+        for (const auto& shown : t.prompter.shown) told += " | " + shown.title + ": " + shown.text;
+        return told;
+    });
+    fs::permissions(t.climate(), fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(child.ran) << child.text;
+    EXPECT_EQ(child.text,
+              "refused | Error message: Some problems occurred when moving, no files are moved"
+              "\r\rThe climate folder " +
+                  t.climate().string() +
+                  " of the installation cannot be changed by you. A climate file can be used "
+                  "from any folder: choose it in Site / Period / Climate (or, in File / "
+                  "Settings, an installation root of your own).\r");
+    EXPECT_EQ(entries(t.climate()), (Names{"x.cli"}));
 }
 
 TEST(ClimateImport, AFailedCopyIsNamedAndTheOthersAreCopied) {
