@@ -221,7 +221,6 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
     auto* leakRow = new QGridLayout;
     leak_ = addLabel(this, "Leak", "Leakage flow at dP = 50 Pa");
     auto* leakage = addBox(this, "Leakage", 60);
-    leakage->setMaxLength(5);
     leakage->setToolTip(
         QStringLiteral("Leakage flow is a number = 0 or positive with max two decimals."));
     leakP_ = addLabel(this, "LeakP", "l/sm2");

@@ -135,13 +135,13 @@ WindowTypesDialog::WindowTypesDialog(shell::ShellContext& context, WindowRater r
     setObjectName(QStringLiteral("Wind_Types"));
     setWindowTitle(qs(kWindowTypesTitle));
 
-    list_ = new QListWidget(this);
+    list_ = new shell::ChoiceList(this);
     list_->setObjectName(QStringLiteral("List1"));
     list_->setFixedSize(240, 200);
-    // A click of the user rates the type, also the one shown.
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (!refreshing_) selectItem(list_->row(item));
-    });
+    // A choice of the user, by the mouse or the keys, shows and rates the
+    // type, also the one shown; a refused choice leaves the shown type
+    // highlighted.
+    list_->onChoice([this](int row, shell::ChoiceList::By) { selectItem(row); });
     auto* add = shell::makeButton(this, "Command1", "&Add");
     auto* remove = shell::makeButton(this, "Command2", "Del&ete");
     connect(add, &QPushButton::clicked, this, [this] {

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "frontend/glazing/window_types_editor.h"
+#include "frontend/shell/qt_choice_list.h"
 #include "frontend/shell/shell_context.h"
 #include "platform/qt/qt_modal.h"
 
@@ -69,7 +70,7 @@ class WindowTypesDialog : public QDialog {
 
     shell::ShellContext& context_;
     WindowTypesEditor editor_;
-    QListWidget* list_;
+    shell::ChoiceList* list_;
     QTableWidget* grid_;
     QPushButton* deletePane_;
     QLineEdit *uValue_, *gValue_, *tsol_;

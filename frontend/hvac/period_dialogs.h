@@ -16,8 +16,6 @@
 namespace zomar::hvac {
 
 inline constexpr const char* kPeriodCheckTitle = "Daily operating periods - check";
-// The date boxes hold at most the characters of a day or a month.
-inline constexpr int kDateBoxLength = 2;
 
 // True when TEXT holds only the digits "0" to "9" (also when it is empty).
 bool Value_DayOk(const std::string& text);

@@ -24,10 +24,11 @@ using shell::qs;
 
 namespace {
 
+// A text box; MAXLENGTH > 0 stops the typing there with a beep.
 QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0) b->setMaxLength(maxLength);
+    if (maxLength > 0) shell::limitTyping(b, maxLength);
     return b;
 }
 
@@ -161,7 +162,7 @@ DailyPeriodDialog::DailyPeriodDialog(const DailyRequest& request, Prompter& prom
     grid->addWidget(makeLabel(this, "Label1", edit ? "Start" : "Start:"), 1, 0);
     grid->addWidget(makeLabel(this, "Label2", edit ? "End" : "End:"), 2, 0);
     for (int k = 0; k < 4; ++k) {
-        boxes_[k] = box(this, boxNames[k], kDateBoxLength);
+        boxes_[k] = box(this, boxNames[k], 0);
         boxes_[k]->setFixedWidth(36);
         bars_[k] = new QScrollBar(Qt::Vertical, this);
         bars_[k]->setObjectName(QString::fromLatin1(barNames[k]));
@@ -233,7 +234,7 @@ MonthlyPeriodDialog::MonthlyPeriodDialog(const MonthlyRequest& request, Prompter
     const char* boxNames[] = {"MonthStart", "MonthEnd"};
     const char* barNames[] = {"VScroll1", "VScroll2"};
     for (int k = 0; k < 2; ++k) {
-        boxes_[k] = box(this, boxNames[k], kDateBoxLength);
+        boxes_[k] = box(this, boxNames[k], 0);
         boxes_[k]->setFixedWidth(36);
         bars_[k] = new QScrollBar(Qt::Vertical, this);
         bars_[k]->setObjectName(QString::fromLatin1(barNames[k]));

@@ -79,9 +79,8 @@ ListDialog::ListDialog(shell::ShellContext& context, QWidget* parent, const char
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(QString::fromLatin1(title));
     listLabel_ = new QLabel(this);
-    list_ = new QListWidget(this);
+    list_ = new shell::ChoiceList(this);
     list_->setObjectName(QString::fromLatin1(listName));
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setMinimumSize(300, 160);
     action_ = makeButton(this, "Command1", actionCaption);
     close_ = makeButton(this, "Command2", closeCaption);
@@ -108,13 +107,15 @@ int ListDialog::chosenRow() const {
 }
 
 QLineEdit* ListDialog::addBox(const char* labelName, const char* caption, const char* boxName,
-                              int maxLength, bool belowList) {
+                              int typingLimit, bool belowList) {
     auto* label = new QLabel(QString::fromLatin1(caption), this);
     label->setObjectName(QString::fromLatin1(labelName));
     auto* box = new QLineEdit(this);
     box->setObjectName(QString::fromLatin1(boxName));
-    box->setMaxLength(maxLength);
-    if (maxLength == kMaxNameLength) sizeForNames(box);
+    if (typingLimit > 0)
+        shell::limitTyping(box, typingLimit);
+    else
+        sizeForNames(box);
     QVBoxLayout* where = belowList ? below_ : boxes_;
     where->addWidget(label);
     where->addWidget(box);
@@ -139,7 +140,7 @@ void ListDialog::orderFocus() {
 NewProjectDialog::NewProjectDialog(shell::ShellContext& context, QWidget* parent)
     : ListDialog(context, parent, "NewProject", "New Project", "ProjectList", "&New", "&Close",
                  kHelpNewProject) {
-    name_ = addBox("Label1", "Name", "ProjectName", kMaxNameLength);
+    name_ = addBox("Label1", "Name", "ProjectName", 0);
     listLabel_->setObjectName(QStringLiteral("Label2"));
     listLabel_->setText(QStringLiteral("Existing projects") + rootSuffix(context.state));
     // The list is for reference only: a register that cannot be read is
@@ -189,12 +190,14 @@ CopyProjectDialog::CopyProjectDialog(shell::ShellContext& context, QWidget* pare
     listLabel_->setObjectName(QStringLiteral("Label2"));
     listLabel_->setText(QStringLiteral("Source projects") + rootSuffix(context.state));
     // Below the list: choose the source, then name the copy.
-    name_ = addBox("Label1", "Name of the copy", "ProjectName", kMaxNameLength, true);
+    name_ = addBox("Label1", "Name of the copy", "ProjectName", 0, true);
     rows_ = ProjectItems(context.state, context.prompter);
     fillList(list_, rows_);
-    connect(list_, &QListWidget::itemClicked, this, [this] {
+    // A source chosen by the mouse moves on to the name of the copy; by the
+    // keys the focus stays in the list.
+    list_->onChoice([this](int, shell::ChoiceList::By by) {
         name_->clear();
-        name_->setFocus();
+        if (by == shell::ChoiceList::By::Mouse) name_->setFocus();
     });
     connect(action_, &QPushButton::clicked, this, [this] { copy(); });
 }
@@ -235,7 +238,7 @@ DelProjectDialog::DelProjectDialog(shell::ShellContext& context, QWidget* parent
     fillList(list_, rows_);
     action_->setDefault(true);
     action_->setEnabled(!rows_.empty());
-    connect(list_, &QListWidget::itemClicked, this, [this] { action_->setEnabled(true); });
+    list_->onChoice([this](int, shell::ChoiceList::By) { action_->setEnabled(true); });
     connect(action_, &QPushButton::clicked, this, [this] { deleteChosen(); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { deleteChosen(); });
 }
@@ -263,7 +266,7 @@ ProjectDeletion DelProjectDialog::deleteChosen() {
 NewCaseDialog::NewCaseDialog(shell::ShellContext& context, QWidget* parent)
     : ListDialog(context, parent, "NewCase", "New Case", "CaseList", "&New", "&Close",
                  kHelpNewCase) {
-    name_ = addBox("Label1", "Name", "CaseName", kMaxNameLength);
+    name_ = addBox("Label1", "Name", "CaseName", 0);
     headline_ = addBox("Label3", "Headline", "Headline", kMaxHeadlineLength);
     listLabel_->setObjectName(QStringLiteral("Label2"));
     listLabel_->setText(QStringLiteral("Existing cases"));
@@ -317,15 +320,17 @@ NamedCaseDialog::NamedCaseDialog(shell::ShellContext& context, QWidget* parent,
       headlineFromChoice_(headlineFromChoice) {
     listLabel_->setObjectName(QStringLiteral("Label2"));
     listLabel_->setText(QString::fromLatin1(listTitle));
-    name_ = addBox("Label1", nameCaption, "CaseName", kMaxNameLength, true);
+    name_ = addBox("Label1", nameCaption, "CaseName", 0, true);
     headline_ = addBox("Label3", headlineCaption, "Headline", kMaxHeadlineLength, true);
     rows_ = CaseItems(context.state, context.prompter);
     fillList(list_, rows_);
     action_->setEnabled(!rows_.empty());
     if (!rows_.empty()) choose(0);
-    connect(list_, &QListWidget::itemClicked, this, [this] {
-        choose(list_->currentRow());
-        name_->setFocus();
+    // The case chosen, by the mouse or the keys, fills the boxes; the
+    // mouse moves on to the name, the keys stay in the list.
+    list_->onChoice([this](int row, shell::ChoiceList::By by) {
+        choose(row);
+        if (by == shell::ChoiceList::By::Mouse) name_->setFocus();
     });
 }
 
@@ -347,6 +352,8 @@ CopyCaseDialog::CopyCaseDialog(shell::ShellContext& context, QWidget* parent, Wo
     : NamedCaseDialog(context, parent, "CopyCase", "Copy Case", "&Copy", "C&lose", kHelpCopyCase,
                       "Source cases", "Name of the copy", "Headline for the copy", false),
       run_(eventLoopRunner(std::move(run))) {
+    // Enter copies, as Enter confirms the other case dialogs.
+    action_->setDefault(true);
     connect(action_, &QPushButton::clicked, this, [this] { copy(); });
 }
 
@@ -383,7 +390,7 @@ DelCaseDialog::DelCaseDialog(shell::ShellContext& context, QWidget* parent,
     fillList(list_, rows_);
     action_->setDefault(true);
     action_->setEnabled(!rows_.empty());
-    connect(list_, &QListWidget::itemClicked, this, [this] { action_->setEnabled(true); });
+    list_->onChoice([this](int, shell::ChoiceList::By) { action_->setEnabled(true); });
     connect(action_, &QPushButton::clicked, this, [this] { deleteChosen(false); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { deleteChosen(true); });
 }
@@ -445,8 +452,7 @@ ConverterDialog::ConverterDialog(shell::ShellContext& context, QWidget* parent)
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
-    auto listBox = [this](const char* name) {
-        auto* l = new QListWidget(this);
+    auto listBox = [this](const char* name, QListWidget* l) {
         l->setObjectName(QString::fromLatin1(name));
         l->setMinimumSize(170, 150);
         return l;
@@ -456,10 +462,11 @@ ConverterDialog::ConverterDialog(shell::ShellContext& context, QWidget* parent)
     QFont bold = head->font();
     bold.setBold(true);
     head->setFont(bold);
-    ep_ = listBox("EP");
-    ec_ = listBox("EC");
-    cc_ = listBox("CC");
-    ncc_ = listBox("NCC");
+    ep_ = new shell::ChoiceList(this);
+    listBox("EP", ep_);
+    ec_ = listBox("EC", new QListWidget(this));
+    cc_ = listBox("CC", new QListWidget(this));
+    ncc_ = listBox("NCC", new QListWidget(this));
     auto* statusTitle = label("TStatus_1", "Status ");
     label("TStatus_0", " ")->hide();
     status_ = label("CSTATUS", " ");
@@ -491,7 +498,7 @@ ConverterDialog::ConverterDialog(shell::ShellContext& context, QWidget* parent)
     // The tab order follows the layout; the project list has the focus.
     shell::tabInLayoutOrder(this);
 
-    connect(ep_, &QListWidget::itemClicked, this, [this] { chooseProject(ep_->currentRow()); });
+    ep_->onChoice([this](int row, shell::ChoiceList::By) { chooseProject(row); });
     connect(convertButton, &QPushButton::clicked, this, [this] { convert(); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(helpButton, &QPushButton::clicked, this, [this] { context_.help(kHelpConverter); });

@@ -18,6 +18,7 @@
 #include "frontend/projects/converter.h"
 #include "frontend/projects/project_actions.h"
 #include "frontend/shell/main_window.h"
+#include "frontend/shell/qt_choice_list.h"
 #include "frontend/shell/shell_context.h"
 
 namespace zomar::projects {
@@ -39,8 +40,11 @@ class ListDialog : public QDialog {
     // The first selected row (scanning from the first), or -1.
     int chosenRow() const;
     // A named box with its caption above the list, or (BELOWLIST) below it.
+    // TYPINGLIMIT stops the typing at that many characters with a beep; 0
+    // takes a text of any length (a name: the action refuses one that is
+    // too long, with its own message), in a box as wide as a name.
     QLineEdit* addBox(const char* labelName, const char* caption, const char* boxName,
-                      int maxLength, bool belowList = false);
+                      int typingLimit, bool belowList = false);
     QLabel* listLabel() const { return listLabel_; }
     // The tab order follows the layout (the boxes above the list, the list,
     // the boxes below it, the buttons); the first box, else the list, has the
@@ -48,7 +52,7 @@ class ListDialog : public QDialog {
     void orderFocus();
 
     shell::ShellContext& context_;
-    QListWidget* list_;
+    shell::ChoiceList* list_;
     QLabel* listLabel_;
     QPushButton* action_;
     QPushButton* close_;
@@ -210,7 +214,8 @@ class ConverterDialog : public QDialog {
     void setStatus(const std::string& text, bool error);
     shell::ShellContext& context_;
     std::vector<ProjectRecord> rows_;
-    QListWidget *ep_, *ec_, *cc_, *ncc_;
+    shell::ChoiceList* ep_;
+    QListWidget *ec_, *cc_, *ncc_;
     QLabel* status_;
 };
 

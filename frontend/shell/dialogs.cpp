@@ -38,10 +38,14 @@ std::string askValue(Prompter& prompter, AppState& state, const ValueRequest& re
             state.InpBoxValue = "";
             return "";
         }
-        std::string text = *typed;
-        if (request.maxLength > 0 && static_cast<int>(text.size()) > request.maxLength)
-            text.resize(static_cast<size_t>(request.maxLength));
-        if (auto refused = checkInputValue(text, request.numeric, request.min, request.max)) {
+        const std::string text = *typed;
+        std::optional<std::string> refused =
+            checkInputValue(text, request.numeric, request.min, request.max);
+        // A text longer than the field it is asked for is refused, never cut.
+        if (!refused && request.maxLength > 0 && static_cast<int>(text.size()) > request.maxLength)
+            refused =
+                "Input must be at most " + std::to_string(request.maxLength) + " characters long";
+        if (refused) {
             prompter.message("MESSAGE", *refused, Buttons::Ok, Icon::Warning);
             shown = text;
             continue;

@@ -34,9 +34,10 @@ struct ValueRequest {
 };
 
 // The value-input dialog: asks until the text passes the check (each refusal
-// shown with the title "MESSAGE") or the user cancels. Returns the text as
-// typed (not trimmed, cut to the maximum length), "" after Cancel, and keeps
-// it in STATE.InpBoxValue with the request's numeric flag and bounds.
+// shown with the title "MESSAGE", a text longer than the maximum length
+// refused as well) or the user cancels. Returns the text as typed (not
+// trimmed), "" after Cancel, and keeps it in STATE.InpBoxValue with the
+// request's numeric flag and bounds.
 std::string askValue(Prompter& prompter, AppState& state, const ValueRequest& request);
 
 }  // namespace zomar::shell

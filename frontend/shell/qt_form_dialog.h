@@ -26,7 +26,7 @@ struct FormField {
     int index;              // its place among the texts the rule gets
     const char* name;       // the designer name of the text box
     std::string label;      // the caption beside it
-    int maxLength = 32767;  // characters that can be typed
+    int maxLength = 32767;  // characters that can be typed (a beep at the limit)
     int width = 90;         // pixels
     std::string text;       // the text it opens with
     std::string unit = "";  // shown after the box; none when empty
@@ -64,7 +64,7 @@ class FormDialog : public QDialog {
         for (const FormField& f : fields) {
             auto* box = new SelectAllLineEdit(qs(f.text), this);
             box->setObjectName(QString::fromLatin1(f.name));
-            box->setMaxLength(f.maxLength);
+            limitTyping(box, f.maxLength);
             box->setFixedWidth(f.width);
             grid->addWidget(new QLabel(qs(f.label), this), row, 0);
             grid->addWidget(box, row, 1, Qt::AlignLeft);

@@ -88,16 +88,21 @@ inline void showRows(QTableWidget* table, const std::vector<std::vector<std::str
     }
 }
 
-// Shows ITEMS in LIST; the list is refilled only when they differ from what
+// Shows WANTED in LIST; the list is refilled only when they differ from what
 // it shows, so that its selection and scroll position stay otherwise.
-inline void showItems(QListWidget* list, const std::vector<std::string>& items) {
-    QStringList wanted;
-    for (const std::string& i : items) wanted << qs(i);
+inline void showItems(QListWidget* list, const QStringList& wanted) {
     QStringList shown;
     for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
     if (shown == wanted) return;
     list->clear();
     list->addItems(wanted);
+}
+
+// The same for Latin-1 ITEMS.
+inline void showItems(QListWidget* list, const std::vector<std::string>& items) {
+    QStringList wanted;
+    for (const std::string& i : items) wanted << qs(i);
+    showItems(list, wanted);
 }
 
 }  // namespace zomar::shell

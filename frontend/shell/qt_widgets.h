@@ -29,10 +29,21 @@ inline QLabel* makeLabel(QWidget* parent, const char* name, const std::string& c
 
 }  // namespace zomar::shell
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 
 namespace zomar::shell {
+
+// Stops the typing in BOX at MAXLENGTH characters with a beep, so that what
+// its field cannot hold is never dropped without notice (a paste longer
+// than the rest of the field is taken as far as it fits, with the beep).
+// A field whose editor refuses a text that is too long with a message of
+// its own takes any length instead.
+inline void limitTyping(QLineEdit* box, int maxLength) {
+    box->setMaxLength(maxLength);
+    QObject::connect(box, &QLineEdit::inputRejected, box, [] { QApplication::beep(); });
+}
 
 // A text box that selects its whole text when it receives the focus, as
 // every text field of the editors does.

@@ -21,7 +21,7 @@ ClimateImportDialog::ClimateImportDialog(shell::ShellContext& context, const fs:
 
     auto* frame = new QGroupBox(QStringLiteral("Directory with climatic data files"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    dirs_ = new QListWidget(frame);
+    dirs_ = new shell::ChoiceList(frame);
     dirs_->setObjectName(QStringLiteral("Dir1"));
     dirs_->setToolTip(QStringLiteral("Double-click a folder to open it"));
     auto* frameLayout = new QVBoxLayout(frame);
@@ -58,10 +58,14 @@ ClimateImportDialog::ClimateImportDialog(shell::ShellContext& context, const fs:
     dirs_->setMinimumSize(260, 220);
     files_->setMinimumWidth(240);
 
-    connect(dirs_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        importer_.openSubfolder(shell::pathBytes(item->text()));
+    // A folder opens on a double click or Enter.
+    auto openRow = [this](int row) {
+        importer_.openSubfolder(shell::pathBytes(dirs_->item(row)->text()));
         refresh();
-    });
+    };
+    connect(dirs_, &QListWidget::itemDoubleClicked, this,
+            [this, openRow](QListWidgetItem* item) { openRow(dirs_->row(item)); });
+    dirs_->onEnter(openRow);
     connect(move, &QPushButton::clicked, this, [this] {
         if (importer_.copy().refused && importer_.files().empty()) files_->setFocus();
     });

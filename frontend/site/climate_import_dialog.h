@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "frontend/shell/qt_choice_list.h"
 #include "frontend/shell/shell_context.h"
 #include "frontend/site/climate_import_logic.h"
 
@@ -27,7 +28,7 @@ class ClimateImportDialog : public QDialog {
 
     shell::ShellContext& context_;
     ClimateImporter importer_;
-    QListWidget* dirs_;
+    shell::ChoiceList* dirs_;
     QListWidget* files_;
     QLineEdit* selected_;
 };

@@ -31,7 +31,6 @@ GenParsDialog::GenParsDialog(shell::ShellContext& context, QWidget* parent)
         });
         fields_[i] = box;
     }
-    fields_[static_cast<int>(GenParsField::Loops)]->setMaxLength(2);
 
     auto* irGroup = new QButtonGroup(this);
     const char* irCaptions[] = {"&Yes", "&No"};

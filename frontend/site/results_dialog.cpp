@@ -16,8 +16,9 @@ namespace zomar::site {
 
 namespace {
 
-QListWidget* list(QWidget* parent, const char* name) {
-    auto* l = new QListWidget(parent);
+template <typename List = QListWidget>
+List* list(QWidget* parent, const char* name) {
+    auto* l = new List(parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }
@@ -30,7 +31,7 @@ ResultsDialog::ResultsDialog(shell::ShellContext& context, ListingCopies& copies
       viewer_(context.state, context.prompter, context.opener, copies),
       cases_(list(this, "CaseList")),
       types_(list(this, "TypeList")),
-      files_(list(this, "File1")) {
+      files_(list<shell::ChoiceList>(this, "File1")) {
     setObjectName(QStringLiteral("Results"));
     setWindowTitle(QString::fromLatin1(kResultsCaption));
     types_->addItems({QStringLiteral("LIS"), QStringLiteral("TXT")});
@@ -74,8 +75,13 @@ ResultsDialog::ResultsDialog(shell::ShellContext& context, ListingCopies& copies
         viewer_.selectCase(row);
         showFiles();
     });
-    connect(files_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { viewer_.open(shell::pathBytes(item->text())); });
+    // A file opens on a click, or on Enter on the one highlighted; the keys
+    // that move through the list open nothing.
+    auto open = [this](int row) { viewer_.open(shell::pathBytes(files_->item(row)->text())); };
+    files_->onChoice([open](int row, shell::ChoiceList::By by) {
+        if (by == shell::ChoiceList::By::Mouse) open(row);
+    });
+    files_->onEnter(open);
     connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpResults); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     shell::tabInLayoutOrder(this);

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include "frontend/shell/qt_choice_list.h"
 #include "frontend/shell/shell_context.h"
 #include "frontend/site/results_logic.h"
 
@@ -30,7 +31,7 @@ class ResultsDialog : public QDialog {
     ResultViewer viewer_;
     QListWidget* cases_;
     QListWidget* types_;
-    QListWidget* files_;
+    shell::ChoiceList* files_;
     QRadioButton* option_[2];
 };
 

@@ -8,6 +8,7 @@
 
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/qt_tab_order.h"
+#include "frontend/shell/qt_table.h"
 #include "frontend/shell/qt_widgets.h"
 #include "frontend/site/genpars_dialog.h"
 #include "platform/qt/qt_modal.h"
@@ -48,12 +49,10 @@ SiteDialog::SiteDialog(shell::ShellContext& context, QWidget* parent)
         });
         fields_[i] = box;
     }
-    for (SiteField f : {SiteField::FDYear, SiteField::LDYear}) field(f)->setMaxLength(4);
-    for (SiteField f :
-         {SiteField::FDMonth, SiteField::FDDay, SiteField::LDMonth, SiteField::LDDay}) {
-        field(f)->setMaxLength(2);
+    // The date fields take a text of any length: the check refuses a year,
+    // month or day beyond its range with its own message.
+    for (SiteField f : {SiteField::FDMonth, SiteField::FDDay, SiteField::LDMonth, SiteField::LDDay})
         field(f)->setFixedWidth(40);
-    }
     field(SiteField::FDYear)->setFixedWidth(56);
     field(SiteField::LDYear)->setFixedWidth(56);
 
@@ -102,18 +101,26 @@ SiteDialog::SiteDialog(shell::ShellContext& context, QWidget* parent)
     folder_ = new QLabel(this);
     folder_->setObjectName(QStringLiteral("Dir1Path"));
     folder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    dirs_ = new QListWidget(this);
+    dirs_ = new shell::ChoiceList(this);
     dirs_->setObjectName(QStringLiteral("Dir1"));
-    files_ = new QListWidget(this);
+    files_ = new shell::ChoiceList(this);
     files_->setObjectName(QStringLiteral("File1"));
-    connect(dirs_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        editor_.openSubfolder(shell::pathBytes(item->text()));
+    // A folder opens on a double click or Enter; Enter stays in the list.
+    auto openFolder = [this](int row) {
+        editor_.openSubfolder(shell::pathBytes(dirs_->item(row)->text()));
         refresh();
-    });
-    connect(files_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        editor_.chooseClimateFile(shell::pathBytes(item->text()));
+    };
+    connect(dirs_, &QListWidget::itemDoubleClicked, this,
+            [this, openFolder](QListWidgetItem* item) { openFolder(dirs_->row(item)); });
+    dirs_->onEnter(openFolder);
+    // A climate file is chosen by the mouse, by the keys that move through
+    // the list, and by Enter on the one highlighted: each reads its header.
+    auto chooseFile = [this](int row) {
+        editor_.chooseClimateFile(shell::pathBytes(files_->item(row)->text()));
         refresh();
-    });
+    };
+    files_->onChoice([chooseFile](int row, shell::ChoiceList::By) { chooseFile(row); });
+    files_->onEnter(chooseFile);
     windLabel_ = new QLabel(QStringLiteral("Message: "), this);
     windLabel_->setObjectName(QStringLiteral("Windlabel"));
     windData_ = new QLabel(this);
@@ -265,16 +272,17 @@ void SiteDialog::refresh() {
                                                     : QStringLiteral("color: rgb(250, 0, 0);"));
     const ClimateFolder& panel = editor_.panel();
     folder_->setText(qpath(panel.folder));
-    dirs_->clear();
-    dirs_->addItem(QStringLiteral(".."));
-    for (const std::string& d : panel.subfolders) dirs_->addItem(qpath(d));
+    // The lists are refilled only when the folder holds other entries, so
+    // that a highlight stays where the keys left it; the climate file of the
+    // case is the one highlighted.
+    QStringList dirs{QStringLiteral("..")};
+    for (const std::string& d : panel.subfolders) dirs << qpath(d);
+    shell::showItems(dirs_, dirs);
+    QStringList files;
+    for (const std::string& name : panel.files) files << qpath(name);
+    shell::showItems(files_, files);
     const QString chosen = qpath(fs::path(platform::trimBlanks(f[SiteField::Climate])).filename());
-    files_->clear();
-    for (const std::string& name : panel.files) {
-        files_->addItem(qpath(name));
-        if (files_->item(files_->count() - 1)->text() == chosen)
-            files_->setCurrentRow(files_->count() - 1);
-    }
+    files_->setCurrentRow(static_cast<int>(files.indexOf(chosen)));
 }
 
 void SiteDialog::focusField(const std::optional<SiteField>& f) {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <array>
 
+#include "frontend/shell/qt_choice_list.h"
 #include "frontend/shell/shell_context.h"
 #include "frontend/site/site_logic.h"
 
@@ -41,7 +42,7 @@ class SiteDialog : public QDialog {
     QCheckBox* wind_;
     QGroupBox* terrainFrame_;
     QLabel *windLabel_, *windData_, *folder_;
-    QListWidget *dirs_, *files_;
+    shell::ChoiceList *dirs_, *files_;
 };
 
 }  // namespace zomar::site

@@ -157,6 +157,14 @@ TEST_F(Dialogs, ARefusedClickLeavesTheShownWallHighlighted) {
     EXPECT_EQ(walls->currentRow(), 2);
     EXPECT_TRUE(walls->item(2)->isSelected());
     EXPECT_FALSE(walls->item(1)->isSelected()) << "Roof is not highlighted";
+    // The same by the keys: Up is refused as the click was.
+    prompter.shown.clear();
+    walls->setFocus();
+    shelltest::press(walls, Qt::Key_Up);
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(walls->currentRow(), 2);
+    EXPECT_TRUE(walls->item(2)->isSelected());
+    EXPECT_FALSE(walls->item(1)->isSelected());
 
     prompter.values = {std::string("T3")};
     child(dialog, "Command3D7")->click();  // Rename

@@ -182,9 +182,11 @@ TEST_F(Walls, NamesAreUniqueAsTypedLetterCaseCounting) {
     editor.renameWall();
     EXPECT_EQ(editor.entries(), std::vector<std::string>{"01| outer"});
     EXPECT_TRUE(editor.changed());
-    type({"A name of many words"});
+    // A name longer than 16 characters is refused and asked again, not cut.
+    type({"A name of many words", "Many words"});
     editor.copyWall();
-    EXPECT_EQ(editor.entries().back(), "02| A name of many w") << "at most 16 characters";
+    EXPECT_EQ(messages().back(), "MESSAGE|Input must be at most 16 characters long");
+    EXPECT_EQ(editor.entries().back(), "02| Many words");
 }
 
 TEST_F(Walls, PickedLayersAreAppendedOrInsertedAndRenumbered) {

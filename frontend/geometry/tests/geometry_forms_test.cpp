@@ -293,6 +293,15 @@ TEST(SurfaceForm, ARefusedClickLeavesTheShownElementHighlighted) {
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_TRUE(list->item(0)->isSelected());
     EXPECT_FALSE(list->item(2)->isSelected());
+    // The same by the keys: Down is refused as the click was.
+    const size_t told = f.prompter.shown.size();
+    list->setFocus();
+    shelltest::press(list, Qt::Key_Down);
+    EXPECT_EQ(f.prompter.shown.size(), told + 1);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Building element (Wall)"));
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(list->item(0)->isSelected());
+    EXPECT_FALSE(list->item(1)->isSelected());
     // Put right, the click shows the element.
     type(form, "Zenith", "90");
     click(list->viewport(), list->visualItemRect(list->item(2)).center());

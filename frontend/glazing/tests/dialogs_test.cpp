@@ -107,6 +107,14 @@ TEST_F(Dialogs, ARefusedClickLeavesTheShownGlassHighlighted) {
     EXPECT_EQ(list->currentRow(), 2);
     EXPECT_TRUE(list->item(2)->isSelected());
     EXPECT_FALSE(list->item(1)->isSelected()) << "LowE4 is not highlighted";
+    // The same by the keys: Up is refused as the click was.
+    list->setFocus();
+    shelltest::press(list, Qt::Key_Up);
+    EXPECT_EQ(messages().size(), 2u);
+    EXPECT_EQ(front->text().toStdString(), "200");
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_TRUE(list->item(2)->isSelected());
+    EXPECT_FALSE(list->item(1)->isSelected());
 
     child(dialog, "Command2")->click();  // Delete
     ASSERT_EQ(list->count(), 2);
@@ -252,6 +260,71 @@ TEST_F(Dialogs, WindowTypesEditPanesAndRateTheTypeTheUserChooses) {
     EXPECT_TRUE(messages().empty()) << "every type has panes again";
     child(dialog, "Command3")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The keys choose a window type as a click does: Down shows the next type's
+// panes, rates it and keeps it highlighted, so that Delete asks about the
+// type the form shows. A choice that cannot be stored (the library cannot
+// be written) leaves the shown type highlighted.
+TEST_F(Dialogs, WindowTypesChosenByTheKeysAreShownRatedAndDeleted) {
+    zomar1::WindowRatingLibrary library(ZOMAR1_LIBRARY);
+    WindowTypesDialog dialog(context, libraryRater(library));
+    ASSERT_TRUE(dialog.load());
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    auto* list = child<QListWidget>(dialog, "List1");
+    QTableWidget* grid = child<QTableWidget>(dialog, "Grid1");
+    auto* u = child<QLineEdit>(dialog, "UValue");
+    list->setFocus();
+    ASSERT_EQ(list->currentRow(), 0);
+
+    // Down to the triple glazing: three panes, the low-e pane reversed, rated
+    // as a triple (EN 673 puts argon triples with one low-e pane near 1.2).
+    shelltest::press(list, Qt::Key_Down);
+    EXPECT_TRUE(messages().empty()) << (messages().empty() ? "" : messages().back());
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->item(1)->isSelected());
+    EXPECT_FALSE(list->item(0)->isSelected());
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Window types (02| Triple_lowE_argon)");
+    EXPECT_EQ(cell(grid, 4, 1), "LowE4");
+    EXPECT_EQ(cell(grid, 4, 4), "Yes");
+    EXPECT_EQ(cell(grid, 3, 2), "Argon");
+    const double triple = LeadingNumber(u->text().toStdString());
+    EXPECT_GT(triple, 0.8);
+    EXPECT_LT(triple, 1.6);
+    EXPECT_EQ(QApplication::focusWidget(), list) << "the next arrow goes on through the list";
+
+    // Down again: the single glazing, far above the triple.
+    shelltest::press(list, Qt::Key_Down);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Window types (03| Single_clear)");
+    EXPECT_EQ(cell(grid, 0, 1), "Clear4");
+    EXPECT_EQ(cell(grid, 1, 2), "");
+    EXPECT_GT(LeadingNumber(u->text().toStdString()), 5.0);
+    shelltest::saveScreenshot(dialog, "Wind_Types-down");
+
+    // Up: the triple again; Delete asks about it, not about the first type.
+    shelltest::press(list, Qt::Key_Up);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Window types (02| Triple_lowE_argon)");
+    prompter.answers = {Answer::No};
+    child(dialog, "Command2")->click();
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().text, "Do you want to delete the window type 2?");
+    EXPECT_EQ(list->count(), 3);
+
+    // A library that cannot be written refuses the choice: the message, and
+    // the triple stays shown and highlighted.
+    fs::remove(project() / "Wndtp.LIB");
+    fs::create_directories(project() / "Wndtp.LIB" / "in the way");
+    prompter.shown.clear();
+    shelltest::press(list, Qt::Key_Down);
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_NE(prompter.shown.front().text.find("Wndtp.LIB"), std::string::npos)
+        << prompter.shown.front().text;
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Window types (02| Triple_lowE_argon)");
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->item(1)->isSelected());
+    EXPECT_FALSE(list->item(2)->isSelected());
 }
 
 TEST_F(Dialogs, TheMainWindowsGlazingItemsOpenTheEditors) {

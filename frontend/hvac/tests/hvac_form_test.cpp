@@ -298,8 +298,22 @@ TEST(HvacDialogs, PeriodDialogsCheckAndHandBackTheirDates) {
         EXPECT_EQ(d.objectName(), "HVAC_Daily_Add");
         EXPECT_EQ(d.windowTitle(), "Daily operating periods");
         EXPECT_EQ(child<QLineEdit>(d, "Text1")->text(), " 1");
-        EXPECT_EQ(child<QLineEdit>(d, "Text4")->maxLength(), 2);
         shelltest::saveScreenshot(d, "HVAC_Daily_Add");
+        // A day typed with a digit too many is kept whole and refused, not
+        // cut to another day (310 is no 31).
+        {
+            DailyPeriodDialog typo({{}, ""}, prompter);
+            auto* endDay = child<QLineEdit>(typo, "Text3");
+            endDay->selectAll();
+            for (const char* digit : {"3", "1", "0"})
+                press(endDay, Qt::Key_0, QString::fromLatin1(digit));
+            EXPECT_EQ(endDay->text(), "310");
+            click(typo, "Dop_cmnd1");
+            EXPECT_EQ(typo.result(), QDialog::Rejected);
+            ASSERT_EQ(prompter.shown.size(), 1u);
+            EXPECT_EQ(prompter.shown[0].text, "End/Day must be a value (1 -  31)\r");
+            prompter.shown.clear();
+        }
         // 31/5-30/6 meets 1/3-31/5: refused, the dialog stays.
         const char* dates[] = {"31", "5", "30", "6"};
         const char* boxes[] = {"Text1", "Text2", "Text3", "Text4"};

@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "frontend/model/text_helpers.h"
 #include "frontend/shell/calc_form.h"
 #include "frontend/shell/startup.h"
 #include "frontend/shell/tests/focus_support.h"
+#include "frontend/shell/tests/mouse_support.h"
 #include "frontend/shell/tests/support.h"
 #include "platform/qt/qt_prompter.h"
 
@@ -79,7 +81,6 @@ TEST(ProjectDialogs, NewProjectThroughItsControls) {
     NewProjectDialog dialog(f.context);
     ASSERT_TRUE(f.box(dialog, "ProjectName") &&
                 dialog.findChild<QListWidget*>(QStringLiteral("ProjectList")));
-    EXPECT_EQ(f.box(dialog, "ProjectName")->maxLength(), 8);
     EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("Label2"))
                     ->text()
                     .endsWith(QString::fromStdString(" ( " + f.root.string() + " )")));
@@ -353,6 +354,128 @@ TEST(ProjectDialogs, TheFocusStartsInTheFirstBoxAndTabFollowsTheLayout) {
     }
 }
 
+// Shows DIALOG active on the screen, as the user meets it.
+static void showActive(QDialog& dialog) {
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+}
+
+// The arrow keys choose a case as the click does: Down fills the new name
+// and the headline from the case highlighted, while the focus stays in the
+// list for the next arrow. Renamed by the keys alone (Tab, the name, Alt+R),
+// the case highlighted keeps its own headline and the others are untouched.
+TEST(ProjectDialogs, RenameCaseByTheKeysKeepsTheHeadlineOfTheCaseChosen) {
+    Front f;
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "haus"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "office", "Zwei Zonen nebeneinander"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "test", "Missbrauch"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "third", "Drei"));
+    const fs::path p = f.root / "haus";
+    RenCaseDialog ren(f.context);
+    showActive(ren);
+    QListWidget* list = ren.list();
+    list->setFocus();
+    for (const auto& [k, row, name, headline] : {std::tuple{Qt::Key_Down, 1, "test", "Missbrauch"},
+                                                 {Qt::Key_Down, 2, "third", "Drei"},
+                                                 {Qt::Key_Up, 1, "test", "Missbrauch"}}) {
+        shelltest::press(list, k);
+        EXPECT_EQ(list->currentRow(), row);
+        EXPECT_TRUE(list->item(row)->isSelected());
+        EXPECT_EQ(ren.nameBox()->text().toStdString(), name);
+        EXPECT_EQ(ren.headlineBox()->text().toStdString(), headline);
+        EXPECT_EQ(QApplication::focusWidget(), list) << "the keys stay in the list";
+    }
+    shelltest::press(list, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), ren.nameBox());
+    type(ren.nameBox(), QStringLiteral("pruefung"));
+    EXPECT_EQ(ren.nameBox()->text(), QStringLiteral("pruefung")) << "typing replaces the name";
+    shelltest::pressAccessKey(ren, 'R');
+    EXPECT_EQ(ren.result(), QDialog::Accepted);
+    EXPECT_EQ(readFile(p / "CASES.LIB"),
+              "office - Zwei Zonen nebeneinander\r\npruefung - Missbrauch\r\nthird - Drei\r\n");
+    EXPECT_TRUE(fs::is_directory(p / "pruefung"));
+    EXPECT_FALSE(fs::exists(p / "test"));
+}
+
+// Copy Case by the keys: Down chooses the source and proposes its name,
+// and Enter copies (its Copy button is the default, as the other case
+// dialogs have one) the case highlighted under the name typed.
+TEST(ProjectDialogs, CopyCaseByTheKeysCopiesTheCaseChosen) {
+    Front f;
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "haus"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "office", "Zwei Zonen nebeneinander"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "test", "Missbrauch"));
+    const fs::path p = f.root / "haus";
+    writeFile(p / "test" / "SURFACE.INP", "the test case\r\n");
+    CopyCaseDialog copy(f.context, nullptr, RunAtOnce);
+    EXPECT_TRUE(copy.actionButton()->isDefault());
+    showActive(copy);
+    copy.list()->setFocus();
+    shelltest::press(copy.list(), Qt::Key_Down);
+    EXPECT_EQ(copy.nameBox()->text(), QStringLiteral("test"));
+    EXPECT_EQ(QApplication::focusWidget(), copy.list());
+    shelltest::press(copy.list(), Qt::Key_Tab);
+    type(copy.nameBox(), QStringLiteral("kopie"));
+    shelltest::press(copy.nameBox(), Qt::Key_Tab);
+    type(copy.headlineBox(), QStringLiteral("Kopie von test"));
+    pressEnter(copy.headlineBox());
+    EXPECT_EQ(copy.result(), QDialog::Accepted)
+        << (f.prompter.shown.empty() ? "" : f.prompter.shown.back().text);
+    EXPECT_EQ(readFile(p / "kopie" / "SURFACE.INP"), "the test case\r\n");
+    EXPECT_EQ(readFile(p / "CASES.LIB"),
+              "office - Zwei Zonen nebeneinander\r\ntest - Missbrauch\r\nkopie - Kopie von "
+              "test\r\n");
+    EXPECT_EQ(f.state.CurCaseName, "kopie");
+}
+
+// The other lists that act on a choice do so for the keys: Copy Project
+// empties the name of the copy, Delete Case enables Delete again after a
+// deletion (Down, or Space on the case highlighted), the converter lists the
+// cases of the project highlighted.
+TEST(ProjectDialogs, TheOtherListsActOnAChoiceByTheKeys) {
+    Front f;
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "alpha"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "case1", "One"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "case2", "Two"));
+    ASSERT_TRUE(CreateCase(f.state, f.prompter, "case3", "Three"));
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "beta"));
+    f.state.CurProjectName = "alpha";
+    f.state.CurProjectDir = (f.root / "alpha").string();
+    {
+        CopyProjectDialog copy(f.context, nullptr, nullptr, RunAtOnce);
+        showActive(copy);
+        copy.nameBox()->setText(QStringLiteral("gamma"));
+        copy.list()->setFocus();
+        shelltest::press(copy.list(), Qt::Key_Down);
+        EXPECT_EQ(copy.list()->currentRow(), 1);
+        EXPECT_EQ(copy.nameBox()->text(), QString());
+        EXPECT_EQ(QApplication::focusWidget(), copy.list());
+    }
+    {
+        DelCaseDialog del(f.context);
+        showActive(del);
+        del.list()->setFocus();
+        for (const int k : {int(Qt::Key_Down), int(Qt::Key_Space)}) {
+            f.prompter.answers = {Answer::Yes};
+            ASSERT_TRUE(del.deleteChosen(true).deleted);
+            EXPECT_FALSE(del.actionButton()->isEnabled());
+            shelltest::press(del.list(), k);
+            EXPECT_TRUE(del.actionButton()->isEnabled()) << k;
+        }
+        // case1 went first, then case3, which Down had highlighted.
+        EXPECT_EQ(texts(del.list()), QStringList{QStringLiteral("case2 - Two")});
+    }
+    ConverterDialog converter(f.context);
+    showActive(converter);
+    converter.projects()->setFocus();
+    shelltest::press(converter.projects(), Qt::Key_Space);
+    EXPECT_EQ(texts(converter.cases()), QStringList{QStringLiteral("case2")});
+    shelltest::press(converter.projects(), Qt::Key_Down);
+    EXPECT_EQ(converter.projects()->currentRow(), 1);
+    EXPECT_TRUE(texts(converter.cases()).isEmpty());
+}
+
 // Typed at once: the name goes into the name box, Enter creates.
 TEST(ProjectDialogs, TypingAtOnceNamesTheNewProjectAndCase) {
     Front f;
@@ -477,6 +600,28 @@ TEST(ProjectDialogs, ARefusalKeepsTheDialogOpenWithTheTextTyped) {
          QStringLiteral("Copy"), "A case with the same name already exists"},
         {"Rename Case, a bad name", [&] { return std::make_unique<RenCaseDialog>(f.context); },
          "a.b", QStringLiteral("One"), ""},
+        // A name longer than its field is kept as typed and refused with the
+        // dialog's message, never cut to a shorter name that would pass.
+        {"New Project, a name too long",
+         [&] { return std::make_unique<NewProjectDialog>(f.context); },
+         "Longname9",
+         {},
+         "Name must be <=  8 characters long and no spaces in the name !"},
+        {"Copy Project, a name too long",
+         [&] {
+             return std::make_unique<CopyProjectDialog>(f.context, nullptr, nullptr, RunAtOnce);
+         },
+         "Longname9",
+         {},
+         "Target name must be <=  8 characters long"},
+        {"New Case, a name too long", [&] { return std::make_unique<NewCaseDialog>(f.context); },
+         "longname9", QStringLiteral("Long"),
+         "Case name must be <= 8 characters long with no spacec in the name !"},
+        {"Copy Case, a name too long",
+         [&] { return std::make_unique<CopyCaseDialog>(f.context, nullptr, RunAtOnce); },
+         "longname9", QStringLiteral("Copy"), "Casename not correct"},
+        {"Rename Case, a name too long", [&] { return std::make_unique<RenCaseDialog>(f.context); },
+         "longname9", QStringLiteral("One"), "Casename not correct"},
     };
     for (const Typed& t : typed) {
         SCOPED_TRACE(t.what);

@@ -49,6 +49,22 @@ using qttest::accessKey;
 using qttest::accessKeys;
 using qttest::expectAccessKeys;
 
+// Alt and KEY in WINDOW: presses the one button that carries the access key
+// (a test fails when none or several carry it).
+inline void pressAccessKey(QWidget& window, char key) {
+    std::vector<QAbstractButton*> carriers;
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        if (b->window() == &window && b->isVisibleTo(&window) &&
+            accessKey(b->text()) == QChar::fromLatin1(key).toUpper())
+            carriers.push_back(b);
+    if (carriers.size() != 1) {
+        ADD_FAILURE() << window.objectName().toStdString() << ": Alt+" << key << " is carried by "
+                      << carriers.size() << " buttons";
+        return;
+    }
+    carriers[0]->click();
+}
+
 // WINDOW opens with the focus on FIRST, and Tab visits ORDER; every command
 // carries an access key of its own.
 inline void expectKeyboard(QWidget& window, const std::string& first,

@@ -129,9 +129,36 @@ TEST(AskValue, AsksAgainUntilAcceptedAndCancelGivesEmpty) {
     p.values = {std::nullopt};
     EXPECT_EQ(askValue(p, state, request), "");
     EXPECT_EQ(state.InpBoxValue, "");
+}
 
-    p.values = {std::string("abcdefgh")};
-    EXPECT_EQ(askValue(p, state, {"Name", "", "Name", 5, false, 0, 0}), "abcde");
+// A text longer than its field is refused and asked again, never cut: a cut
+// name would be another name, a cut number another value (123456 taken as
+// 12345, a month 123 as 12). A number beyond its range gets the range message.
+TEST(AskValue, ATextLongerThanItsFieldIsRefusedNotCut) {
+    struct Case {
+        ValueRequest request;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"Name", "", "Name", 5, false, 0, 0},
+         "abcdefgh",
+         "Input must be at most 5 characters long"},
+        {{"Month", "", "Copy month", 2, true, 0, 12}, "123", "Input value (Min:  0, Max:  12)"},
+        {{"Thickness", "", "Edit", 5, true, 1, 99999},
+         "0012.5",
+         "Input must be at most 5 characters long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedPrompter p;
+        AppState state;
+        p.values = {std::string(c.typed), std::string("12")};
+        EXPECT_EQ(askValue(p, state, c.request), "12");
+        ASSERT_EQ(p.shown.size(), 3u);
+        EXPECT_EQ(p.shown[1].text, c.message);
+        EXPECT_EQ(state.InpBoxValue, "12");
+    }
 }
 
 namespace {

@@ -227,7 +227,7 @@ TEST(AirDialogs, MoveClimaticFilesListsAFolderAndCopiesItsClimateFiles) {
     auto* dirs = child<QListWidget>(dialog, "Dir1");
     ASSERT_EQ(dirs->count(), 2);
     EXPECT_EQ(dirs->item(0)->text(), QStringLiteral(".."));
-    emit dirs->itemActivated(dirs->item(1));
+    emit dirs->itemDoubleClicked(dirs->item(1));
     auto* files = child<QListWidget>(dialog, "File1");
     EXPECT_EQ(files->count(), 3);
     EXPECT_EQ(child<QLineEdit>(dialog, "Selecteddirectory")->text().toStdString(),
@@ -272,6 +272,62 @@ TEST(AirDialogs, ResultsShowsTheCurrentCaseAndOpensAClickedFile) {
     EXPECT_EQ(files->count(), 0);
     key(&dialog, Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// The keyboard's road to a result file: the arrows move through the files
+// and open none (each would start an outside program), Enter opens the one
+// highlighted, and the arrows in the case list show that case's files.
+TEST(AirDialogs, ResultsOpensTheHighlightedFileByEnter) {
+    DialogCase d(airtest::Sides{});
+    sitetest::CaseFixture::write(d.fixture.projectDir() / "CASES.LIB",
+                                 "case0 - a base case\r\ncase1 - The case\r\n");
+    for (const char* name : {"Vol_load.txt", "MonthlySummary.TXT"}) d.fixture.write(name, "1\r\n");
+    sitetest::CaseFixture::write(d.fixture.projectDir() / "case0" / "Air_flows.TXT", "2\r\n");
+    ListingCopies copies;
+    ResultsDialog dialog(d.context, copies);
+    ASSERT_TRUE(dialog.load());
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    auto* files = child<QListWidget>(dialog, "File1");
+    ASSERT_EQ(files->count(), 2);
+    files->setFocus();
+    shelltest::press(files, Qt::Key_Down);
+    EXPECT_TRUE(d.opened.empty()) << "moving the highlight opens nothing";
+    EXPECT_EQ(files->currentRow(), 1);
+    shelltest::press(files, Qt::Key_Return);
+    ASSERT_EQ(d.opened.size(), 1u);
+    EXPECT_EQ(fs::path(d.opened[0]).filename(), "Vol_load.txt");
+    shelltest::press(files, Qt::Key_Up);
+    shelltest::press(files, Qt::Key_Enter, {}, Qt::KeypadModifier);
+    ASSERT_EQ(d.opened.size(), 2u);
+    EXPECT_EQ(fs::path(d.opened[1]).filename(), "MonthlySummary.TXT");
+    EXPECT_TRUE(dialog.isVisible());
+
+    auto* cases = child<QListWidget>(dialog, "CaseList");
+    cases->setFocus();
+    shelltest::press(cases, Qt::Key_Up);
+    ASSERT_EQ(files->count(), 1);
+    EXPECT_EQ(files->item(0)->text(), QStringLiteral("Air_flows.TXT"));
+}
+
+// In the import's folder list Enter opens the folder highlighted.
+TEST(AirDialogs, MoveClimaticFilesOpensAFolderByEnter) {
+    DialogCase d(airtest::Sides{});
+    sitetest::CaseFixture::write(d.fixture.base() / "downloads" / "2024" / "Lund.cli", "C0\r\n");
+    ClimateImportDialog dialog(d.context, d.fixture.base() / "downloads");
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    auto* dirs = child<QListWidget>(dialog, "Dir1");
+    dirs->setFocus();
+    shelltest::press(dirs, Qt::Key_Down);
+    ASSERT_EQ(dirs->currentRow(), 1);
+    shelltest::press(dirs, Qt::Key_Return);
+    EXPECT_EQ(child<QLineEdit>(dialog, "Selecteddirectory")->text().toStdString(),
+              (d.fixture.base() / "downloads" / "2024").string());
+    EXPECT_EQ(child<QListWidget>(dialog, "File1")->count(), 1);
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST(AirDialogs, TheMainWindowOffersTheFourCommands) {

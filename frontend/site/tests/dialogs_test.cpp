@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "frontend/shell/settings_store.h"
+#include "frontend/shell/tests/mouse_support.h"
 #include "frontend/shell/tests/support.h"
 #include "frontend/site/genpars_dialog.h"
 #include "frontend/site/output_dialog.h"
@@ -65,16 +66,80 @@ TEST(SiteDialog, AChosenFileFillsTheFieldsAndTheWindMessage) {
     EXPECT_EQ(d.fixture.flags(), "----XX\r\n");
 }
 
+// The climate files are chosen by the keys as by the mouse: the highlight
+// moved by Down or Up chooses its file and reads the header, and Enter on
+// the file highlighted (the focus arriving highlights one without choosing
+// it) chooses it too, without pressing OK. In the folder list Enter opens
+// the folder, again without OK.
+TEST(SiteDialog, TheKeysChooseAClimateFileAndReadItsHeader) {
+    DialogFixture d;
+    CaseFixture::write(d.fixture.climateFolder() / "Coast.CLI", sitetest::climateHeader(true));
+    CaseFixture::write(d.fixture.climateFolder() / "Inland.cli",
+                       "C0 inland\r\nC Latitude: 61.2 N\r\nC longitude: 17.1 E\r\n"
+                       "C Time meridian: 15\r\nC 1:st day: 1999.01.01\r\n"
+                       "C Last day: 1999.12.31\r\n 1 1 1 -3.0 0 0\r\n");
+    CaseFixture::write(d.fixture.climateFolder() / "north" / "Kiruna.CLI",
+                       sitetest::climateHeader(true));
+    SiteDialog dialog(d.context);
+    ASSERT_TRUE(dialog.load());
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    auto* files = child<QListWidget>(dialog, "File1");
+    auto* latitude = child<QLineEdit>(dialog, "Latitude");
+    auto* climate = child<QLineEdit>(dialog, "Climate");
+    ASSERT_EQ(files->count(), 2);
+    files->setFocus();
+    EXPECT_EQ(latitude->text(), QString()) << "the focus arriving chooses nothing";
+    d.prompter.shown.clear();
+
+    shelltest::press(files, Qt::Key_Return);
+    EXPECT_EQ(climate->text().toStdString(), (d.fixture.climateFolder() / "Coast.CLI").string());
+    EXPECT_EQ(latitude->text(), QStringLiteral("57.7"));
+    EXPECT_EQ(child<QLineEdit>(dialog, "FDYear")->text(), QStringLiteral("2001"));
+    shelltest::press(files, Qt::Key_Down);
+    EXPECT_EQ(climate->text().toStdString(), (d.fixture.climateFolder() / "Inland.cli").string());
+    EXPECT_EQ(latitude->text(), QStringLiteral("61.2"));
+    EXPECT_EQ(child<QLineEdit>(dialog, "Longitude")->text(), QStringLiteral("17.1"));
+    EXPECT_EQ(child<QLineEdit>(dialog, "LDYear")->text(), QStringLiteral("1999"));
+    EXPECT_EQ(child<QLabel>(dialog, "Winddata")->text(),
+              QStringLiteral("Hourly wind data is not used in HVAC-calculations"));
+    EXPECT_TRUE(files->item(1)->isSelected());
+    EXPECT_EQ(QApplication::focusWidget(), files);
+    shelltest::press(files, Qt::Key_Up);
+    EXPECT_EQ(latitude->text(), QStringLiteral("57.7"));
+    EXPECT_TRUE(files->item(0)->isSelected());
+
+    auto* dirs = child<QListWidget>(dialog, "Dir1");
+    dirs->setFocus();
+    ASSERT_EQ(dirs->item(1)->text(), QStringLiteral("north"));
+    shelltest::press(dirs, Qt::Key_Down);
+    EXPECT_EQ(files->count(), 2) << "moving through the folders opens none";
+    shelltest::press(dirs, Qt::Key_Return);
+    ASSERT_EQ(files->count(), 1);
+    EXPECT_EQ(files->item(0)->text(), QStringLiteral("Kiruna.CLI"));
+    EXPECT_EQ(latitude->text(), QStringLiteral("57.7")) << "opening a folder chooses no file";
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(d.prompter.shown.empty()) << "OK was not pressed: " << d.prompter.shown[0].text;
+}
+
+// What is typed reaches the editor whole: a year typed with one digit too
+// many is not cut to another year but refused by the check.
 TEST(SiteDialog, TypedTextReachesTheEditor) {
     DialogFixture d;
     SiteDialog dialog(d.context);
     ASSERT_TRUE(dialog.load());
     auto* year = child<QLineEdit>(dialog, "FDYear");
-    EXPECT_EQ(year->maxLength(), 4);
-    EXPECT_EQ(child<QLineEdit>(dialog, "LDDay")->maxLength(), 2);
     typeText(year, "19991");
-    EXPECT_EQ(dialog.editor().form()[SiteField::FDYear], "1999");
+    EXPECT_EQ(dialog.editor().form()[SiteField::FDYear], "19991");
     EXPECT_TRUE(dialog.editor().modified());
+    typeText(child<QLineEdit>(dialog, "LDDay"), "310");
+    EXPECT_EQ(dialog.editor().form()[SiteField::LDDay], "310");
+    EXPECT_FALSE(dialog.pressOk());
+    const std::string told = d.prompter.shown.back().text;
+    EXPECT_NE(told.find("Year must be a value ( 1901 -  2099)"), std::string::npos) << told;
+    EXPECT_NE(told.find("Day must be a value ("), std::string::npos) << told;
     child<QRadioButton>(dialog, "Option4")->click();
     EXPECT_EQ(dialog.editor().form().temperatureOption, 1);
 }
@@ -86,7 +151,6 @@ TEST(GenParsDialog, TheInteriorFieldFollowsItsOptions) {
     auto* inter = child<QLineEdit>(dialog, "Inter");
     EXPECT_FALSE(inter->isEnabled());
     EXPECT_EQ(inter->text(), QStringLiteral("-1"));
-    EXPECT_EQ(child<QLineEdit>(dialog, "Loops")->maxLength(), 2);
     child<QRadioButton>(dialog, "Option3")->click();
     EXPECT_TRUE(inter->isEnabled());
     EXPECT_EQ(inter->text(), QString());
@@ -97,6 +161,28 @@ TEST(GenParsDialog, TheInteriorFieldFollowsItsOptions) {
     EXPECT_TRUE(dialog.pressOk());
     EXPECT_EQ(CaseFixture::read(d.fixture.caseDir() / "GENPARS.INP"),
               "N\r\n20\r\n1.87\r\n15.0\r\n8\r\n20\r\nN\r\n");
+}
+
+// "Loop first day" typed as 100 stays 100, and OK refuses it with the
+// editor's message instead of saving 10; 99 is saved.
+TEST(GenParsDialog, ALoopCountTooLongForItsFieldIsRefusedNotCut) {
+    DialogFixture d;
+    GenParsDialog dialog(d.context);
+    ASSERT_TRUE(dialog.load());
+    auto* loops = child<QLineEdit>(dialog, "Loops");
+    loops->setFocus();
+    loops->selectAll();
+    typeText(loops, "100");
+    EXPECT_EQ(loops->text(), QStringLiteral("100"));
+    EXPECT_FALSE(dialog.pressOk());
+    ASSERT_FALSE(d.prompter.shown.empty());
+    EXPECT_EQ(d.prompter.shown.back().text, "Loops must be a value ( 1 -  99)\r");
+    EXPECT_FALSE(std::filesystem::exists(d.fixture.caseDir() / "GENPARS.INP"));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    loops->selectAll();
+    typeText(loops, "99");
+    EXPECT_TRUE(dialog.pressOk());
+    EXPECT_EQ(platform::readLines(d.fixture.caseDir() / "GENPARS.INP").at(5), "99");
 }
 
 TEST(OutputDialog, OneRowPerZoneAndFramesByTheOutputType) {
