@@ -190,6 +190,9 @@ void writeGeometryForView(const PrepareContext& context) {
     auto model = std::make_unique<zomar::CaseModel>();
     const std::vector<std::string> problems = readCase(context, *model, false);
     if (!problems.empty()) throw PrepareError(problems.front() + inCase(context));
+    // The editors' defaults as the preparation takes them (it tells them).
+    InputCheck defaults;
+    takeEditorDefaults(*model, defaults);
     std::vector<std::string> dat1;
     try {
         dat1 = geometryLines(*model);

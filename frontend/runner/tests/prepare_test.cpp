@@ -593,15 +593,20 @@ TEST(PreparedFiles, MissingMaterialStopsThePreparationAndKeepsTheOldFiles) {
 
 // The views' geometry is the prepared DAT1.DAT under the same name: for a
 // case that the preparation accepts, the same bytes (the leakage of the
-// south wall, 0.5, in columns 68-77 of its dimension line), so a view after
-// a run leaves the chain's file as it was. It writes no other file and
-// deletes none.
+// south wall, 0.5, in columns 68-77 of its dimension line, and the editor's
+// default of 1 for the screen, which gives none), so a view after a run
+// leaves the chain's file as it was. It writes no other file and deletes
+// none.
 TEST(PreparedFiles, GeometryForTheViewsIsThePreparedGeometry) {
     Fixture f;
     zomar::runner::writeGeometryForView(f.context());
     const std::string view = readRaw(f.caseDir / "DAT1.DAT");
     EXPECT_NE(view.find("\r\n   4.00   2.50   0.80   1.00   2.00   3.00 1.00 1.00 0.70 0.40 0.00"
                         "    0.5000\r\n"),
+              std::string::npos)
+        << view;
+    EXPECT_NE(view.find("\r\n   4.00   0.50   0.00   0.00   0.00   0.00 0.00 0.00 0.60 0.10 0.00"
+                        "    1.0000\r\n"),
               std::string::npos)
         << view;
     for (const char* name : {"DAT2.DAT", "DAT3.DAT", "DAT4.DAT"})
