@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "calc/common/core/fortran_io.h"
 
@@ -48,68 +49,75 @@ Layer MTBANK(int index, double thicknessFt, int material, const Material& mat,
     return l;
 }
 
+namespace {
+
+// A layer's transfer matrix over its complex depth U = (1+j) gamma divided
+// by exp(U): cosh U and sinh U times exp(-U). Both stay within bounds
+// however deep the layer is, where cosh and sinh themselves would overflow.
+struct Scaled {
+    cd cosh, sinh;
+};
+Scaled scaledHyperbolic(cd u) {
+    if (u.real() < 1.0) {
+        const cd e = std::exp(-u);
+        return {std::cosh(u) * e, std::sinh(u) * e};
+    }
+    const cd e2 = std::exp(-2.0 * u);
+    return {0.5 * (1.0 + e2), 0.5 * (1.0 - e2)};
+}
+
+}  // namespace
+
 Periodic periodicResponse(const std::vector<Layer>& layers) {
     Periodic p;
-    const std::size_t n = layers.size();
-    // P maps the coefficients of exp((1+j) m x) and exp(-(1+j) m x) of the
-    // periodic temperature in layer 1 to those in layer n.
-    cd P11(1.0), P12(0.0), P21(0.0), P22(1.0);
-    double x = 0.0;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        x += layers[i].L;
-        const double kmi = layers[i].k * layers[i].m;
-        const double kmo = layers[i + 1].k * layers[i + 1].m;
-        const double sp = kmo + kmi, sm = kmo - kmi, K = 2.0 * kmo;
-        const double mi = layers[i].m, mo = layers[i + 1].m;
-        const cd M11 = sp / K * std::exp(-kOnePlusJ * (mo - mi) * x);
-        const cd M12 = sm / K * std::exp(-kOnePlusJ * (mi + mo) * x);
-        const cd M21 = sm / K * std::exp(kOnePlusJ * (mi + mo) * x);
-        const cd M22 = sp / K * std::exp(kOnePlusJ * (mo - mi) * x);
-        const cd N11 = M11 * P11 + M12 * P21, N12 = M11 * P12 + M12 * P22;
-        const cd N21 = M21 * P11 + M22 * P21, N22 = M21 * P12 + M22 * P22;
-        P11 = N11;
-        P12 = N12;
-        P21 = N21;
-        P22 = N22;
+    // G maps (T, q) at the outer surface to (T, q) at the inner one, q =
+    // -k dT/dx the heat flowing inward. A layer of complex depth u = (1+j) m L
+    // and kappa = (1+j) k m contributes [[cosh u, -sinh u / kappa],
+    // [-kappa sinh u, cosh u]]; each is taken divided by exp(u), so the
+    // product below is G divided by exp(S), S = (1+j) times the sum of the
+    // layers' gammas, and the factor is applied only where a result needs it.
+    cd G11(1.0), G12(0.0), G21(0.0), G22(1.0);
+    double depth = 0.0;  // the sum of the layers' gammas
+    for (const auto& l : layers) {
+        const Scaled h = scaledHyperbolic(kOnePlusJ * l.gamma);
+        const cd kappa = kOnePlusJ * (l.k * l.m);
+        const cd N11 = h.cosh * G11 - h.sinh / kappa * G21,
+                 N12 = h.cosh * G12 - h.sinh / kappa * G22;
+        const cd N21 = -kappa * h.sinh * G11 + h.cosh * G21,
+                 N22 = -kappa * h.sinh * G12 + h.cosh * G22;
+        G11 = N11;
+        G12 = N12;
+        G21 = N21;
+        G22 = N22;
+        depth += l.gamma;
     }
     for (const auto& l : layers) p.R += l.L / l.k;
     p.v = 1.0 / (1.0 + kInnerFilm * p.R);
 
-    const Layer& last = layers.back();
-    const double D = x + last.L;
-    const cd E = std::exp(kOnePlusJ * last.m * D);
-    const double a = last.k * last.m / kInnerFilm;
-    const cd W1 = (1.0 + a * kOnePlusJ) * E;
-    const cd W2 = (1.0 - a * kOnePlusJ) / E;
-    const cd det = P11 * P22 - P12 * P21;
-    const cd X = (P22 - P21) / det;
-    const cd Y = (P11 - P12) / det;
-    const cd S = W2 * X - W1 * Y;
-    const cd C1 = W2 / S, C2 = -W1 / S;
-    p.z = C1 * E + C2 / E;
-
-    // The same coefficients give the wall between its two surfaces. With
-    // q = -k dT/dx, the heat flowing inward, (T, q) at the outer surface is
-    // S0 (a1, b1), at the inner surface Sn (an, bn), and (an, bn) = P (a1, b1):
-    // G = Sn P S0^-1 maps (To, qo) to (Ti, qi).
-    const Layer& first = layers.front();
-    const cd k1 = first.k * first.m * kOnePlusJ, kn = last.k * last.m * kOnePlusJ;
-    // S0^-1 = [[k1, -1], [k1, 1]] / (2 k1).
-    const cd I11 = 0.5, I12 = -1.0 / (2.0 * k1), I21 = 0.5, I22 = 1.0 / (2.0 * k1);
-    const cd Q11 = P11 * I11 + P12 * I21, Q12 = P11 * I12 + P12 * I22;
-    const cd Q21 = P21 * I11 + P22 * I21, Q22 = P21 * I12 + P22 * I22;
-    // Sn = [[E, 1/E], [-kn E, kn / E]].
-    const cd G11 = E * Q11 + Q21 / E, G12 = E * Q12 + Q22 / E;
-    const cd G21 = -kn * E * Q11 + kn / E * Q21, G22 = -kn * E * Q12 + kn / E * Q22;
+    // G has the determinant 1, so a unit swing of the outer surface with the
+    // inner one held sends -1 / G12 through the wall: exp(-S) over the scaled
+    // entry, a factor that falls to 0 where it is below what a real number
+    // holds (a wall that transmits nothing). The admittances are ratios of
+    // entries and need no factor.
+    const cd decay = std::exp(-kOnePlusJ * depth);
     p.surfaces.innerAdmittance = -G22 / G12;
     p.surfaces.outerAdmittance = -G11 / G12;
-    p.surfaces.transmittance = -(G11 * G22 - G12 * G21) / G12;
+    p.surfaces.transmittance = -decay / G12;
 
+    // The inner surface temperature for a unit outer swing, the inner
+    // surface losing heat through the film: Ti = G11 + G12 qo and qi = G21 +
+    // G22 qo = h Ti give Ti = 1 / (G22 - h G12), which is exp(-S) over the
+    // scaled entries. Its phase and the logarithm of its size are taken
+    // without the factor's size, so they hold for every depth.
+    const cd den = G22 - kInnerFilm * G12;
+    p.z = decay / den;
+    const cd turn = std::polar(1.0, -depth) / den;
+    p.logAttenuation = -depth - std::log(std::abs(den)) - std::log(p.v);
     p.attenuation = std::abs(p.z) / p.v;
-    double phi = std::atan(p.z.imag() / p.z.real());
-    if (p.z.real() < 0.0)
+    double phi = std::atan(turn.imag() / turn.real());
+    if (turn.real() < 0.0)
         phi -= zc::kPi;
-    else if (p.z.real() > 0.0 && p.z.imag() > 0.0)
+    else if (turn.real() > 0.0 && turn.imag() > 0.0)
         phi -= 6.28318;
     p.phase = phi;
     p.timeLag = -phi * 12.0 / zc::kPi;
@@ -124,28 +132,49 @@ Homogeneous GGAMA(double q, double g) {
     Homogeneous h;
     h.attenuation = (1.0 + q) / q * std::abs(W);
     h.ratio = W.imag() / W.real();
+    // |E| = exp(-g), taken out of the logarithm so that it holds where E
+    // itself is below what a real number holds.
+    h.logAttenuation = std::log((1.0 + q) / q) + std::log(std::abs(1.0 + rho)) - g -
+                       std::log(std::abs(1.0 + rho * E * E));
     return h;
 }
 
-double SEARCH(double A, double q) {
+namespace {
+
+// The coarse steps taken one by one. Beyond them the logarithm of the
+// homogeneous wall's attenuation falls with its depth g at a rate of more
+// than 1 - 1/g, so the first step that reaches the target is found among
+// the same steps by doubling the stride and halving it back.
+constexpr int kPlainSteps = 64;
+
+}  // namespace
+
+double SEARCH(double logA, double q) {
+    const auto above = [&](double g) { return GGAMA(q, g).logAttenuation > logA; };
+    // Coarse steps of 1 up to the first depth whose attenuation is not above
+    // the target.
     double g = 0.0001;
-    int h = 0;
-    for (;;) {
-        const double a = GGAMA(q, g).attenuation;
-        if (a > A) {
-            if (h == 0) {
-                g += 1.0;
-            } else {
-                if (h == 15) break;
-                ++h;
-                g += std::ldexp(1.0, -h);
-            }
-        } else {
-            if (h == 15) break;
-            ++h;
-            g -= std::ldexp(1.0, -h);
+    for (int k = 0; above(g); ++k) {
+        if (k < kPlainSteps) {
+            g += 1.0;
+            continue;
         }
+        double lo = k, hi = k + 1.0;  // step lo is above the target
+        while (above(0.0001 + hi)) {
+            lo = hi;
+            hi = k + 2.0 * (hi - k);
+        }
+        while (hi - lo > 1.0) {
+            const double mid = std::floor(0.5 * (lo + hi));
+            (above(0.0001 + mid) ? lo : hi) = mid;
+        }
+        g = 0.0001 + hi;
+        break;
     }
+    // Then 15 halvings: each step goes up while the attenuation is above the
+    // target and down while it is not.
+    g -= 0.5;
+    for (int h = 2; h <= 15; ++h) g += above(g) ? std::ldexp(1.0, -h) : -std::ldexp(1.0, -h);
     return g;
 }
 
@@ -333,7 +362,12 @@ SurfaceResponse chainResponse(const NodeChain& chain) {
 }
 
 double responseError(const SurfaceResponse& model, const SurfaceResponse& wall) {
-    const auto rel = [](cd a, cd b) { return std::abs(a - b) / std::abs(b); };
+    // A wall that transmits nothing is followed only by a model that
+    // transmits nothing either.
+    const auto rel = [](cd a, cd b) {
+        if (b == 0.0) return a == 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
+        return std::abs(a - b) / std::abs(b);
+    };
     return 100.0 * std::max({rel(model.innerAdmittance, wall.innerAdmittance),
                              rel(model.outerAdmittance, wall.outerAdmittance),
                              rel(model.transmittance, wall.transmittance)});
@@ -421,13 +455,13 @@ WallType computeWallType(int w, const std::vector<LayerInput>& input,
                                    materials.at(ix(mat)), listing));
     }
     wt.periodic = periodicResponse(wt.layers);
-    // A layer far thicker or denser than any wall's damps the swing beyond
-    // what the numbers can hold: the response is no number at all, and the
-    // wall would pass for a massless one.
+    // However deep a layer is, its response is a number: a wall whose
+    // transmission is below what a real number holds transmits nothing.
+    // Only layers that are no numbers at all leave the response without one.
     const SurfaceResponse& sr = wt.periodic.surfaces;
-    if (!std::isfinite(wt.periodic.R) || !std::isfinite(wt.periodic.attenuation) ||
+    if (!std::isfinite(wt.periodic.R) || !std::isfinite(wt.periodic.logAttenuation) ||
         !std::isfinite(wt.periodic.phase) || !isfinite(sr.innerAdmittance) ||
-        !isfinite(sr.outerAdmittance) || !isfinite(sr.transmittance) || sr.transmittance == 0.0)
+        !isfinite(sr.outerAdmittance) || !isfinite(sr.transmittance))
         throw ResponseError(
             "Wall type " + std::to_string(w) +
             ": its response to the daily temperature swing is not a finite number (attenuation " +
@@ -435,7 +469,7 @@ WallType computeWallType(int w, const std::vector<LayerInput>& input,
             "); check the thickness and density of its layers");
     const double v = wt.periodic.v;
     const double q = v / (1.0 - v);
-    wt.gamma = SEARCH(wt.periodic.attenuation, q);
+    wt.gamma = SEARCH(wt.periodic.logAttenuation, q);
     wt.timeConstant = wt.gamma * wt.gamma * 24.0 / zc::kPi;
     wt.U = 1.0 / wt.periodic.R;
     zc::appendRecords(listing, zc::fmt("(/,8X,'THERMAL PARAMETERS OF WALL')"));

@@ -75,14 +75,19 @@ struct SurfaceResponse {
 
 // Periodic response of a layered wall to a unit outer temperature swing of
 // 24 hours, the inner surface losing heat through the film conductance 2,
-// and the layered wall's surface response.
+// and the layered wall's surface response. It holds for layers of any
+// depth: where the swing that passes the wall is below what a real number
+// holds, z, the attenuation and the transmittance are 0, while the
+// logarithm of the attenuation, the phase and the admittances keep their
+// values.
 struct Periodic {
-    std::complex<double> z;    // complex inner surface temperature
-    double R = 0.0;            // sum of L/k, h ft2 F/Btu
-    double v = 0.0;            // steady inner/outer ratio 1/(1+2R)
-    double attenuation = 0.0;  // |z| / v
-    double phase = 0.0;        // radians, in (-2 pi, 0]
-    double timeLag = 0.0;      // hours
+    std::complex<double> z;       // complex inner surface temperature
+    double R = 0.0;               // sum of L/k, h ft2 F/Btu
+    double v = 0.0;               // steady inner/outer ratio 1/(1+2R)
+    double attenuation = 0.0;     // |z| / v
+    double logAttenuation = 0.0;  // its natural logarithm
+    double phase = 0.0;           // radians, in (-2 pi, 0]
+    double timeLag = 0.0;         // hours
     SurfaceResponse surfaces;
 };
 Periodic periodicResponse(const std::vector<Layer>& layers);
@@ -91,14 +96,16 @@ Periodic periodicResponse(const std::vector<Layer>& layers);
 // the steady ratio q = v / (1 - v).
 struct Homogeneous {
     double attenuation = 0.0;
-    double ratio = 0.0;  // Im W / Re W
+    double logAttenuation = 0.0;  // its natural logarithm, for every depth
+    double ratio = 0.0;           // Im W / Re W
 };
 Homogeneous GGAMA(double q, double g);
 
 // The effective gamma: the thermal depth of the homogeneous wall with the
-// same steady ratio Q whose attenuation equals A (coarse steps of 1, then 15
-// halvings).
-double SEARCH(double A, double q);
+// same steady ratio Q whose attenuation equals the one whose natural
+// logarithm is LOGA (coarse steps of 1, then 15 halvings). The attenuations
+// are compared by their logarithms, which hold for walls of any depth.
+double SEARCH(double logA, double q);
 
 // Node count of a wall type: the first N (1..8) whose node model (TAMKJ,
 // EFFEC) reproduces the layered wall's surface response WALL within 10
@@ -151,7 +158,8 @@ struct StepMatrices {
 StepMatrices PMATRX(const NodeChain& chain);
 
 // A wall type whose response to the daily swing is not a finite number
-// (layers far thicker or denser than any wall's).
+// (layers whose properties are no finite numbers; the depth of a layer
+// alone never makes it so).
 class ResponseError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;

@@ -214,14 +214,9 @@ TEST(ZconRun, DetectedFaultsAreRecordedWithTheirCode) {
          0,
          zcon::code::kReadError,
          "dat2.dat: Record 4, field 1 (columns 1-10): \"abcdef\" is not a number"},
-        // Far too dense, and far too thick: the periodic response is no number.
-        {"a density of 1e30",
-         {"T", count(1), count(1), layer(20, 3), "DENSE", "1.7 0.25 1e30"},
-         0,
-         zcon::code::kResponse,
-         "Wall type 1: its response to the daily temperature swing is not a finite number"},
-        {"a layer of 900 m",
-         {"T", count(1), count(1), layer(90000, 3), "CONCRETE", "1.7 0.25 2300"},
+        // A heat capacity beyond any real number: the periodic response is no number.
+        {"a density and a specific heat of 1e300",
+         {"T", count(1), count(1), layer(20, 3), "DENSE", "1.7 1e300 1e300"},
          0,
          zcon::code::kResponse,
          "Wall type 1: its response to the daily temperature swing is not a finite number"},
@@ -255,6 +250,46 @@ std::vector<std::string> linesStarting(const std::string& listing, const std::st
         at = end + 1;
     }
     return out;
+}
+
+// Layers far deeper than the daily swing reaches (the editor's thickest
+// layer, 900 m, and a density of 1e30) pass nothing of the swing: each wall
+// gets the 8 nodes of a very heavy wall, whose chain conducts the layer's
+// steady k / L, and a listing without a figure that is no number.
+TEST(ZconRun, LayersFarDeeperThanTheSwingGiveEightNodeWalls) {
+    Case c;
+    c.write({"THICK     ", count(3), count(1), layer(9999.9, 1), "CONCRETE  ", "1.7 0.25 2300",
+             count(1), layer(90000, 1), count(1), layer(20, 3), "DENSE     ", "1.7 0.25 1e30"},
+            [] {
+                zc::Dat3 d = exampleDat3();
+                d.walls = {element(1, 1), element(1, 2), element(1, 3)};
+                return d;
+            }());
+    ASSERT_EQ(c.run(), 0);
+    EXPECT_EQ(zc::readRunStatus(c.dir / "ECM.Dat").code, 0);
+    const zc::Dat8 d = zc::readDat8(c.dir / "8.DAT");
+    ASSERT_EQ(d.walls.size(), 3u);
+    ASSERT_EQ(d.elements.size(), 3u);
+    // k / L in Btu/(h ft2 F): W/(m K) / 1.731 over cm x 0.393696 / 12.
+    const double cm[] = {9999.9, 90000, 20};
+    for (std::size_t w = 0; w < 3; ++w) {
+        const zc::Dat8Wall& wall = d.walls[w];
+        EXPECT_EQ(wall.order, 8) << w;
+        const double U = (1.7 / 1.731) / (cm[w] * 0.393696 / 12.0);
+        EXPECT_NEAR(d.elements[w].eu, U, 1e-6 * U) << w;
+        double r = 0;
+        for (float h : wall.wa1) r += 1.0 / h;
+        EXPECT_NEAR(r, 1.0 / U, 1e-5 / U) << w;
+        for (int i = 0; i < 8; ++i) {
+            double sum =
+                wall.wb1[2 * i] + wall.wb1[2 * i + 1] + wall.wb2[2 * i] + wall.wb2[2 * i + 1];
+            for (int j = 0; j < 8; ++j) sum += wall.wa3[8 * i + j];
+            EXPECT_NEAR(sum, 1.0, 1e-5) << w << " row " << i;
+        }
+    }
+    const std::string lis = c.listing();
+    EXPECT_EQ(linesStarting(lis, "    DYNA ATTENUATION=     0.000").size(), 3u) << lis;
+    EXPECT_EQ(lis.find("NaN"), std::string::npos) << lis;
 }
 
 // A light wall (12 mm plasterboard, 66 mm glass fibre, 9 mm timber) and a

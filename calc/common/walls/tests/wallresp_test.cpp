@@ -64,7 +64,17 @@ TEST(HomogeneousSlab, EffectiveGammaIsTheSlabsThermalDepth) {
     struct Case {
         int material;
         double cm;
-    } cases[] = {{1, 20.0}, {1, 7.5}, {3, 10.0}, {3, 36.0}, {4, 5.0}, {5, 1.3}, {8, 40.0}};
+    } cases[] = {{1, 20.0},
+                 {1, 7.5},
+                 {3, 10.0},
+                 {3, 36.0},
+                 {4, 5.0},
+                 {5, 1.3},
+                 {8, 40.0},
+                 // The editor's thickest layer: concrete of a gamma near 630,
+                 // wood of one near 1740, whose attenuation no real number holds.
+                 {1, 9999.9},
+                 {4, 9999.9}};
     for (const auto& c : cases) {
         const Material& m = f.table[static_cast<std::size_t>(c.material)];
         const double expected = ft(c.cm) * 0.361801 * std::sqrt(rhoCEng(m) / kEng(m));
@@ -137,7 +147,7 @@ TEST(Search, FindsTheGammaOfATargetAttenuation) {
         for (double g : {0.15, 0.5, 1.0, 2.5, 3.2, 6.7}) {
             const double A = GGAMA(q, g).attenuation;
             // 15 halvings leave at most 0.5^15 between the result and the gamma.
-            EXPECT_NEAR(SEARCH(A, q), g, std::ldexp(1.0, -15)) << q << " " << g;
+            EXPECT_NEAR(SEARCH(std::log(A), q), g, std::ldexp(1.0, -15)) << q << " " << g;
         }
     }
 }
@@ -408,8 +418,11 @@ TEST(Division, ALayerEndOnASegmentBorderLeavesNoSliver) {
 
 TEST(Chain, ConductancesAndCapacitiesKeepTheWallsTotals) {
     Fixture f;
-    for (const auto& layers : std::vector<std::vector<std::pair<double, int>>>{
-             {{20.0, 1}}, {{11.0, 3}, {10.0, 2}, {15.0, 1}}, {{40.0, 8}, {5.0, 2}, {1.3, 5}}}) {
+    for (const auto& layers :
+         std::vector<std::vector<std::pair<double, int>>>{{{20.0, 1}},
+                                                          {{11.0, 3}, {10.0, 2}, {15.0, 1}},
+                                                          {{40.0, 8}, {5.0, 2}, {1.3, 5}},
+                                                          {{9999.9, 4}, {10.0, 2}, {1.3, 5}}}) {
         WallType w = f.wall(layers);
         ASSERT_GT(w.order, 0);
         double r = 0, cap = 0, capExpected = 0;
@@ -445,6 +458,8 @@ TEST(StepMatrices, EveryRowSumsToOne) {
         {{40.0, 8}, {5.0, 2}, {1.3, 5}},
         {{60.0, 8}, {60.0, 8}},
         {{11.0, 3}, {4.0, 7}, {10.0, 3}},
+        {{9999.9, 1}},
+        {{9999.9, 4}, {10.0, 2}, {1.3, 5}},
     };
     std::vector<int> orders;
     for (const auto& layers : walls) {
@@ -464,6 +479,61 @@ TEST(StepMatrices, EveryRowSumsToOne) {
     }
     EXPECT_EQ(orders.front(), 1);
     EXPECT_EQ(orders[4], 8);
+}
+
+// A slab far deeper than the daily swing reaches: what passes it is below
+// what a real number holds, and each surface meets a semi-infinite solid of
+// its own layer, whose admittance is sqrt(omega k rho c) with a phase of 45
+// degrees.
+TEST(ThickSlab, EachSurfaceSeesASemiInfiniteSolidAndNothingPasses) {
+    Fixture f;
+    struct Case {
+        std::vector<std::pair<double, int>> layers;  // cm, material
+    } cases[] = {
+        {{{9999.9, 1}}},                          // 100 m of concrete, gamma near 630
+        {{{9999.9, 4}}},                          // of wood, near 1740
+        {{{9999.9, 1}, {9999.9, 4}}},             // concrete outside, wood inside
+        {{{9999.9, 4}, {10.0, 2}, {9999.9, 1}}},  // wool between them
+        {{{9999.9, 2}, {2.5, 7}, {9999.9, 3}}},   // an air space between wool and brick
+    };
+    const double omega = 2.0 * std::acos(-1.0) / 24.0;
+    for (const auto& c : cases) {
+        std::vector<std::string> listing;
+        const WallType w = f.wall(c.layers, &listing);
+        const std::string what = std::to_string(c.layers.size()) + " layers, material " +
+                                 std::to_string(c.layers.front().second);
+        const auto semiInfinite = [&](int m) {
+            const Material& mt = f.table[static_cast<std::size_t>(m)];
+            return std::polar(std::sqrt(omega * kEng(mt) * rhoCEng(mt)), std::acos(-1.0) / 4.0);
+        };
+        const SurfaceResponse& s = w.periodic.surfaces;
+        // The program's 24-hour frequency (from 0.361801) and 2 pi / 24 agree to 1e-5.
+        EXPECT_LT(ref::deviation(s.outerAdmittance, semiInfinite(c.layers.front().second)), 1e-5)
+            << what;
+        EXPECT_LT(ref::deviation(s.innerAdmittance, semiInfinite(c.layers.back().second)), 1e-5)
+            << what;
+        EXPECT_NEAR(std::arg(s.innerAdmittance), std::acos(-1.0) / 4.0, 1e-9) << what;
+        EXPECT_LT(std::abs(s.transmittance), 1e-250) << what;
+        EXPECT_LT(w.periodic.attenuation, 1e-250) << what;
+        EXPECT_LT(w.periodic.logAttenuation, -575.0) << what;
+        EXPECT_GE(w.periodic.timeLag, 0.0) << what;
+        EXPECT_LT(w.periodic.timeLag, 24.0) << what;
+        // The steady state still conducts through the layers in series.
+        // (The air space's resistance from its gap conductance, gap in inches.)
+        double R = 0;
+        for (auto [cm, m] : c.layers)
+            R += m == kAirSpace ? 1.0 / (0.009579 * std::pow(12 * ft(cm), -2.459) + 1.228)
+                                : ft(cm) / kEng(f.table[static_cast<std::size_t>(m)]);
+        EXPECT_NEAR(w.U, 1.0 / R, 1e-12 / R) << what;
+        // A very heavy wall: 8 nodes, whose chain keeps the steady conductance.
+        EXPECT_EQ(w.order, kMaxNodes) << what;
+        double chainR = 0;
+        for (double h : w.chain.wa1) chainR += 1.0 / h;
+        EXPECT_NEAR(chainR, R, 1e-9 * R) << what;
+        EXPECT_NE(std::find(listing.begin(), listing.end(), "    DYNA ATTENUATION=     0.000"),
+                  listing.end())
+            << what;
+    }
 }
 
 TEST(StepMatrices, StiffNodesKeepTheSteadyStateSum) {
