@@ -323,7 +323,12 @@ struct ZoneState {
     // The heat the exchanger gives the zone's supply air in the last pass, Btu/h.
     std::array<double, kMaxZones + 1> qrecovered{};
     ZoneMatrix advk{};
-    ZoneMatrix flowm{};                        // the hour's flows into a from b, ft3/h
+    ZoneMatrix flowm{};  // the hour's flows into a from b, ft3/h
+    // The rock beds' fan flows, ft3/h [store][zone]: those the control asks
+    // for in the last pass (below 0 for a zone it leaves alone), and those
+    // the hour's solution holds while HOLDSTOREFLOWS is set.
+    ZoneMatrix storeWant{}, storeFlow{};
+    bool holdStoreFlows = false;
     std::array<double, kMaxZones + 1> vinf{};  // ft3/h from outdoors through leaks and windows
     double texh = 0, exhfac = 0;
 };

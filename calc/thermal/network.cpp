@@ -244,6 +244,7 @@ void ROCKBD(const Building& b, const Hour& hr, const Network& net, ZoneState& zs
             if (z == r) continue;
             const auto uz = ix(z);
             const double hs = hr.hset[uz], cs = hr.cset[uz];
+            zs.storeWant[ix(r)][uz] = -1;
             if (cs > 1000 && hs < -1000) continue;
             // The zone as it would be without this store's air and without its
             // own heating or cooling: its conductances less the store's, its
@@ -261,7 +262,9 @@ void ROCKBD(const Building& b, const Hour& hr, const Network& net, ZoneState& zs
             if (b.fans.fancap[ix(c)] >= 0.001 && b.zn.fluid[uz] <= 1)
                 f = RCKRST(b, hr, zs, h, cool, z, c, tz, tr, sumk);
             // The zone's air passes the store and comes back.
-            zs.flowm[ix(r)][uz] = zs.flowm[uz][ix(r)] = f * b.fans.fancap[ix(c)];
+            zs.storeWant[ix(r)][uz] = f * b.fans.fancap[ix(c)];
+            zs.flowm[ix(r)][uz] = zs.flowm[uz][ix(r)] =
+                zs.holdStoreFlows ? zs.storeFlow[ix(r)][uz] : zs.storeWant[ix(r)][uz];
         }
         zs.flowm[ix(r)][ix(n1)] = 0.0;
     }
@@ -806,10 +809,122 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
         }
         if (regenerates) regenerate(surfaces);
     }
+}
+
+namespace {
+
+// One rock bed's fan to a volume it serves, solved over the hour: the flow F
+// that the hour is solved with, and the flow WANT that the control asks for
+// in the temperatures of that solution. G(F) = WANT - F is at least 0 at F =
+// 0 and at most 0 at the fan's capacity, so the two sides seen so far
+// bracket a flow where it is 0, or where it jumps through 0 (a store at the
+// temperature at which it starts or stops serving). Inside the bracket the
+// next flow is the secant's, the bracket's middle where the secant lands
+// near one of its ends; while only one side is known, the secant of the
+// last two flows, or the control's own answer.
+class FanFlow {
+  public:
+    explicit FanFlow(double capacity)
+        : hi_(capacity), tolerance_(kFlowTolerance * std::max(1.0, capacity)) {}
+    // True when the flow F stands; else F becomes the next flow to try.
+    bool settled(double& f, double want);
+
+  private:
+    static constexpr double kFlowTolerance = 1e-7;  // of the fan's capacity
+    double lo_ = 0, hi_, glo_ = 0, ghi_ = 0, fPrev_ = 0, gPrev_ = 0, tolerance_;
+    bool haveLo_ = false, haveHi_ = false, havePrev_ = false;
+    int side_ = 0;  // the side the last flow fell on: 1 below, -1 above
+};
+
+bool FanFlow::settled(double& f, double want) {
+    const double g = want - f;
+    if (std::abs(g) <= tolerance_ || hi_ - lo_ <= tolerance_) return true;
+    // A side kept twice halves the other side's weight (the Illinois rule),
+    // so that the secant does not creep from one end.
+    if (g > 0) {
+        if (side_ == 1) ghi_ *= 0.5;
+        lo_ = f;
+        glo_ = g;
+        haveLo_ = true;
+        side_ = 1;
+    } else {
+        if (side_ == -1) glo_ *= 0.5;
+        hi_ = f;
+        ghi_ = g;
+        haveHi_ = true;
+        side_ = -1;
+    }
+    const double now = f;
+    if (haveLo_ && haveHi_) {
+        const double t = glo_ / (glo_ - ghi_);
+        f = lo_ + (t > 0.1 && t < 0.9 ? t : 0.5) * (hi_ - lo_);
+    } else if (havePrev_ && g != gPrev_) {
+        f = now - g * (now - fPrev_) / (g - gPrev_);
+        if (!(f >= lo_ && f <= hi_)) f = 0.5 * (now + (g > 0 ? hi_ : lo_));
+    } else {
+        f = want;
+    }
+    fPrev_ = now;
+    gPrev_ = g;
+    havePrev_ = true;
+    return false;
+}
+
+// The rounds of the hour solved again with the rock beds' fans.
+constexpr int kMostFanRounds = 100;
+
+}  // namespace
+
+void solveHour(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
+               const std::function<void(bool surfaces)>& regenerate, win::WinLib& winlib,
+               ZoneState& zs, Solution& s, Network& net) {
+    int passes = 0;
+    if (b.furn.rockflag != 1 || its == 1) {
+        RCSOLN(b, hr, tm, ih, its, regenerate, winlib, zs, s, net);
+        passes = s.kiter;
+    } else {
+        // The rock beds' fans are held through each solution of the hour and
+        // set again from what their control asks for in it, until the two
+        // agree: the control then has the flows that its own temperatures
+        // call for, which the passes alone need not reach when a store's
+        // flow changes its air as much as its air changes its flow.
+        const int nz = b.zn.nzone;
+        std::vector<std::pair<std::array<int, 2>, FanFlow>> fans;
+        for (int r = 1; r <= nz; ++r)
+            for (int z = 1; z <= nz; ++z)
+                if (b.zn.fluid[ix(r)] == 3 && z != r && zs.storeWant[ix(r)][ix(z)] >= 0)
+                    fans.push_back({{r, z}, FanFlow(b.fans.fancap[ix(pairOf(r, z, b.zn.nzone1))])});
+        zs.storeFlow = zs.storeWant;
+        zs.holdStoreFlows = true;
+        const bool surfaces = its <= 3 || s.sollevel != 2;
+        for (int round = 1;; ++round) {
+            if (round > 1) {
+                regenerate(surfaces);
+                for (int n = 1; n <= net.nnode; ++n)
+                    net.tb[ix(n)] = net.ta[ix(n)] = net.tnode[ix(n)];
+            }
+            RCSOLN(b, hr, tm, ih, its, regenerate, winlib, zs, s, net);
+            passes += s.kiter;
+            ROCKBD(b, hr, net, zs);
+            bool settled = true;
+            for (auto& [rz, fan] : fans) {
+                const auto r = ix(rz[0]), z = ix(rz[1]);
+                settled = fan.settled(zs.storeFlow[r][z], zs.storeWant[r][z]) && settled;
+            }
+            if (settled) break;
+            if (round >= kMostFanRounds) {
+                zs.holdStoreFlows = false;
+                throw zc::CalcError(
+                    kNotConverged, "The rock beds' fan flows did not settle in " + hourText(tm, ih),
+                    true);
+            }
+        }
+        zs.holdStoreFlows = false;
+    }
     if (s.passCount) {
         ++s.passCount->hours;
-        s.passCount->passes += s.kiter;
-        s.passCount->most = std::max(s.passCount->most, s.kiter);
+        s.passCount->passes += passes;
+        s.passCount->most = std::max(s.passCount->most, passes);
     }
 }
 

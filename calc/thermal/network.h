@@ -65,7 +65,10 @@ double CONVCT(double cosn, double ts, double tair, double hin);
 void XADGEN(const Building& b, const Hour& hr, const Network& net, ZoneState& zs);
 
 // ROCKBD: the flows between every rock bed and the volumes it serves, from
-// the store's and the volumes' temperatures and set points, into ZS.flowm.
+// the store's and the volumes' temperatures and set points, into
+// ZS.storeWant (below 0 for a volume without control, whose flow is left as
+// it is), and into ZS.flowm (the held ZS.storeFlow instead while
+// ZS.holdStoreFlows is set).
 void ROCKBD(const Building& b, const Hour& hr, const Network& net, ZoneState& zs);
 
 // RCKRST: the share of connection C's fan capacity that brings zone Z, whose
@@ -107,6 +110,17 @@ void furnitureTemps(const Building& b, const Network& net, ZoneState& zs);
 void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
             const std::function<void(bool surfaces)>& regenerate, zc::window::WinLib& winlib,
             ZoneState& zs, Solution& sol, Network& net);
+
+// The hour step IH: RCSOLN, and with rock beds (after the first step of
+// the run) RCSOLN again with each store's fan flows held through the hour
+// and set from what ROCKBD asks for in the hour's solution, until the flows
+// agree with their control to 1e-7 of the fans' capacities (or jump through
+// it, where a store reaches the temperature at which it stops serving).
+// Stops with kNotConverged when they do not agree after 100 rounds. Counts
+// the hour's passes in SOL.passCount when set.
+void solveHour(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
+               const std::function<void(bool surfaces)>& regenerate, zc::window::WinLib& winlib,
+               ZoneState& zs, Solution& sol, Network& net);
 
 // BCOND: the surface and inner nodes of every element from its sides' air,
 // radiation and sources in the pass's temperatures (INOD for a massive

@@ -279,7 +279,7 @@ void HOURLY(Qv& q, int nh, int ipass, int npass) {
         if (t.its == 1) SHIFTS(q.zn, q.net, q.zs);
         // The air flows of a pass go on from those of the pass before.
         q.vent.state.resume = true;
-        RCSOLN(
+        solveHour(
             q.building(), q.hr, q.tm, ih, t.its,
             [&](bool surfaces) { regenerate(q, ih, surfaces); }, q.winlib, q.zs, q.sol, q.net);
         q.vent.state.resume = false;

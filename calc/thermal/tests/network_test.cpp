@@ -428,6 +428,105 @@ TEST(ZqvNetwork, ARockBedAndItsRoomConvergeAtTheTightestTolerance) {
     }
 }
 
+// A room of 5 x 4 x 3 m heated to 17 C at night and 20 C by day (at most
+// 3 kW), cooled at 25 C, with 100 W by night, and a rock bed of 4 x 10 x 2.7
+// m beside it, charged with 100 W and served by a fan of 300 l/s (given as a
+// fan from the store into the room), in a week at -5 C. Output type 1: the
+// 4th of January is printed.
+void thresholdStore(CaseFixture& f, int soltype) {
+    f.walls = {zqvtest::wallFromLayers(kLayers)};
+    f.addBox(5, 4, 3, 1);
+    f.addBox(4, 10, 2.7, 1, false, 5, 0);
+    f.zones[1].fluid = 3;
+    f.record7 = "1.87 11.0 -1 .2";
+    f.iouttype = 1;
+    f.d2 = 7;
+    f.soltype = soltype;
+    f.climate = [](int, int, int d, int h) {
+        zqvtest::ClimateHour c;
+        c.t = -5 + 6 * std::sin((h - 9) * 3.14159 / 12) + 0.1 * d;
+        c.sky = c.t - 10;
+        return c;
+    };
+    f.setSchedule(2, [](int z, int h, int v) {
+        const bool night = h <= 6 || h >= 23;
+        switch (v) {
+            case 1:
+                return z == 1 ? 3000.0 : 0.0;
+            case 2:
+                return z == 1 ? (night ? 17.0 : 20.0) : -100.0;
+            case 3:
+                return z == 1 ? 2500.0 : 0.0;
+            case 4:
+                return z == 1 ? 25.0 : 1000.0;
+            case 5:
+                return z == 2 || night ? 100.0 : 0.0;
+            default:
+                return 0.0;
+        }
+    });
+    f.options = {"     -1.00", "      0.00", CaseFixture::field(300, 10, 1),
+                 "        0.", "      0.00", CaseFixture::field(0, 10, 1)};
+}
+
+TEST(ZqvNetwork, ARockBedAtTheTemperatureWhereItStopsServingConverges) {
+    // The store cools while it serves the room at night, until in the fifth
+    // night it reaches 1 F above the room's set point, where its control
+    // serves above and stops below: its flow then holds it there, at both
+    // accuracy levels and whatever the tolerance.
+    const double storeHeat = 23.0 * 4 * 10 * 2.7 * 35.3147;  // Btu/F, rocks
+    const double roomHeat = 0.018 * 5 * 4 * 3 * 35.3147;     // Btu/F, air
+    for (int soltype : {2, 4}) {
+        std::vector<double> heating;
+        for (double tolerance : {zqv::defaultSettings().tolerance, 1e-5}) {
+            CaseFixture f;
+            thresholdStore(f, soltype);
+            f.write();
+            zqv::Settings settings = zqv::defaultSettings();
+            settings.tolerance = tolerance;
+            zqv::HourTrace trace;
+            settings.trace = &trace;
+            ASSERT_EQ(f.run(settings), 0)
+                << "accuracy " << soltype << ", " << tolerance << " F: " << f.status().message;
+            heating.push_back(periodHeating(f)[0]);
+            // The trace's hour K is hour K % 24 + 1 of day K / 24 + 1; node 2 is
+            // the store's.
+            const auto temp = [&](int k, int node) {
+                return trace.temperatures[static_cast<std::size_t>(k * trace.nodes + node - 1)];
+            };
+            const int hours = static_cast<int>(trace.temperatures.size()) / trace.nodes;
+            ASSERT_EQ(hours, 7 * 24);
+            const int at5 = 4 * 24 + 4;  // hour 5 of the fifth day
+            EXPECT_NEAR(temp(at5, 2), zqv::toFahrenheit(17) + 1, 1e-4) << soltype;
+            EXPECT_GT(temp(at5 - 1, 2), zqv::toFahrenheit(17) + 1) << soltype;
+            // The printed day: the heat that the store's air brings the room
+            // is the heat the store gives, the room's air stores what its
+            // heat capacity takes, and the store over the day what its rocks
+            // take.
+            const auto lis = f.listing();
+            double stored = 0, served = 0;
+            for (int h = 1; h <= 24; ++h) {
+                using zqvtest::spaceBalance;
+                const int k = 3 * 24 + h - 1;
+                const double toRoom = spaceBalance(lis, 1, h, "AIR EXCHANGE WITH SPACE  2");
+                EXPECT_NEAR(toRoom, -spaceBalance(lis, 2, h, "AIR EXCHANGE WITH SPACE  1"), 0.2)
+                    << "hour " << h;
+                EXPECT_NEAR(spaceBalance(lis, 1, h, "NET STORED"),
+                            roomHeat * (temp(k, 1) - temp(k - 1, 1)) * zqv::kWattPerBtuh, 10.0)
+                    << "hour " << h;
+                stored += spaceBalance(lis, 2, h, "NET STORED");
+                served += toRoom;
+            }
+            EXPECT_GT(served, 1000.0);
+            const double rocks =
+                storeHeat * (temp(4 * 24 - 1, 2) - temp(3 * 24 - 1, 2)) * zqv::kWattPerBtuh;
+            EXPECT_NEAR(stored, rocks, 0.02 * std::abs(rocks));
+        }
+        EXPECT_NEAR(heating[0], heating[1], std::max(0.001 * heating[1], 0.05))
+            << "accuracy " << soltype;
+    }
+}
+
 TEST(ZqvNetwork, ARockBedTakesNoOutdoorAir) {
     for (double fan : {30.0, -30.0}) {
         CaseFixture f;
