@@ -329,6 +329,11 @@ struct ZoneState {
     // the hour's solution holds while HOLDSTOREFLOWS is set.
     ZoneMatrix storeWant{}, storeFlow{};
     bool holdStoreFlows = false;
+    // The buoyant flows through the openings between zones, ft3/h [i][j]
+    // for i < j: those ADVNV gives in the last pass, and those the hour's
+    // solution holds while HOLDOPENINGS is set.
+    ZoneMatrix openingWant{}, openingFlow{};
+    bool holdOpenings = false;
     std::array<double, kMaxZones + 1> vinf{};  // ft3/h from outdoors through leaks and windows
     double texh = 0, exhfac = 0;
 };

@@ -234,6 +234,17 @@ double RCKRST(const Building& b, const Hour& hr, const ZoneState& zs, double mod
     return k / kmax;
 }
 
+namespace {
+
+// The buoyant flow through the openings between volumes I and J for the
+// pass: ADVNV's, or the one the hour's solution holds.
+double openingFlow(const Building& b, const Network& net, const ZoneState& zs, int i, int j) {
+    if (!zs.holdOpenings) return ADVNV(b, net, i, j);
+    return zs.openingFlow[ix(std::min(i, j))][ix(std::max(i, j))];
+}
+
+}  // namespace
+
 void ROCKBD(const Building& b, const Hour& hr, const Network& net, ZoneState& zs) {
     double h = 0;
     const int n1 = b.zn.nzone1;
@@ -250,7 +261,8 @@ void ROCKBD(const Building& b, const Hour& hr, const Network& net, ZoneState& zs
             // own heating or cooling: its conductances less the store's, its
             // equivalent temperature of the last pass less the store's air.
             double kr = zs.advk[uz][ix(r)];
-            if (b.adv.advflag == 1) kr = std::max(0.0, kr - ADVNV(b, net, z, r) * kAirHeat);
+            if (b.adv.advflag == 1)
+                kr = std::max(0.0, kr - openingFlow(b, net, zs, z, r) * kAirHeat);
             const double sumk = zs.sumk[uz] - kr;
             double tz = net.tnode[uz];
             if (zs.afac[uz] > 0 && sumk > 0)
@@ -292,7 +304,11 @@ void XADGEN(const Building& b, const Hour& hr, const Network& net, ZoneState& zs
         zs.sumk[ix(z)] = advk[ix(n1)];
         for (int j = 1; j <= nz; ++j) {
             if (j == z || b.zn.fluid[ix(j)] == 2) continue;
-            const double f = b.adv.advflag == 1 ? ADVNV(b, net, z, j) : 0.0;
+            double f = 0.0;
+            if (b.adv.advflag == 1) {
+                if (z < j) zs.openingWant[ix(z)][ix(j)] = ADVNV(b, net, z, j);
+                f = openingFlow(b, net, zs, z, j);
+            }
             advk[ix(j)] = (f + zs.flowm[ix(z)][ix(j)]) * kAirHeat;
             zs.sumk[ix(z)] += advk[ix(j)];
         }
@@ -813,32 +829,41 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
 
 namespace {
 
-// One rock bed's fan to a volume it serves, solved over the hour: the flow F
-// that the hour is solved with, and the flow WANT that the control asks for
-// in the temperatures of that solution. G(F) = WANT - F is at least 0 at F =
-// 0 and at most 0 at the fan's capacity, so the two sides seen so far
-// bracket a flow where it is 0, or where it jumps through 0 (a store at the
-// temperature at which it starts or stops serving). Inside the bracket the
-// next flow is the secant's, the bracket's middle where the secant lands
-// near one of its ends; while only one side is known, the secant of the
-// last two flows, or the control's own answer.
-class FanFlow {
+// A flow between two zones that the hour's temperatures set (a rock bed's
+// fan, or the buoyant exchange through the openings between two zones),
+// solved over the hour: the flow F that the hour is solved with, and the
+// flow WANT that its rule gives in the temperatures of that solution. G(F) =
+// WANT - F is at least 0 at F = 0 and at most 0 at the flow's largest
+// (a fan's capacity; the exchange of the zones' temperatures without it),
+// so the two sides seen so far bracket a flow where G is 0, or where it
+// jumps through 0 (a store at the temperature at which it starts or stops
+// serving). Inside the bracket the next flow is the secant's, the bracket's
+// middle where the secant lands near one of its ends; while only one side
+// is known, the secant of the last two flows, or the rule's own answer.
+class HeldFlow {
   public:
-    explicit FanFlow(double capacity)
-        : hi_(capacity), tolerance_(kFlowTolerance * std::max(1.0, capacity)) {}
-    // True when the flow F stands; else F becomes the next flow to try.
-    bool settled(double& f, double want);
+    HeldFlow(double* flow, const double* want, double largest)
+        : flow_(flow), want_(want), largest_(largest), hi_(largest) {}
+    // True when the flow stands; else the flow becomes the next one to try.
+    bool settled();
 
   private:
-    static constexpr double kFlowTolerance = 1e-7;  // of the fan's capacity
-    double lo_ = 0, hi_, glo_ = 0, ghi_ = 0, fPrev_ = 0, gPrev_ = 0, tolerance_;
+    static constexpr double kTolerance = 1e-7;  // of the flow (at least 1 ft3/h)
+    double* flow_;
+    const double* want_;
+    double largest_;
+    double lo_ = 0, hi_, glo_ = 0, ghi_ = 0, fPrev_ = 0, gPrev_ = 0;
     bool haveLo_ = false, haveHi_ = false, havePrev_ = false;
     int side_ = 0;  // the side the last flow fell on: 1 below, -1 above
 };
 
-bool FanFlow::settled(double& f, double want) {
+bool HeldFlow::settled() {
+    double& f = *flow_;
+    const double want = *want_;
     const double g = want - f;
-    if (std::abs(g) <= tolerance_ || hi_ - lo_ <= tolerance_) return true;
+    const double scale = std::isfinite(largest_) ? largest_ : std::max(f, want);
+    const double tolerance = kTolerance * std::max(1.0, scale);
+    if (std::abs(g) <= tolerance || hi_ - lo_ <= tolerance) return true;
     // A side kept twice halves the other side's weight (the Illinois rule),
     // so that the secant does not creep from one end.
     if (g > 0) {
@@ -855,14 +880,18 @@ bool FanFlow::settled(double& f, double want) {
         side_ = -1;
     }
     const double now = f;
+    const auto inside = [&](double x) { return x >= lo_ && x <= hi_; };
+    const double secant =
+        havePrev_ && g != gPrev_ ? now - g * (now - fPrev_) / (g - gPrev_) : -HUGE_VAL;
     if (haveLo_ && haveHi_) {
         const double t = glo_ / (glo_ - ghi_);
         f = lo_ + (t > 0.1 && t < 0.9 ? t : 0.5) * (hi_ - lo_);
-    } else if (havePrev_ && g != gPrev_) {
-        f = now - g * (now - fPrev_) / (g - gPrev_);
-        if (!(f >= lo_ && f <= hi_)) f = 0.5 * (now + (g > 0 ? hi_ : lo_));
-    } else {
+    } else if (inside(secant)) {
+        f = secant;
+    } else if (inside(want)) {
         f = want;
+    } else {
+        f = 0.5 * (lo_ + hi_);
     }
     fPrev_ = now;
     gPrev_ = g;
@@ -870,32 +899,49 @@ bool FanFlow::settled(double& f, double want) {
     return false;
 }
 
-// The rounds of the hour solved again with the rock beds' fans.
-constexpr int kMostFanRounds = 100;
+// The rounds of the hour solved again with the held flows.
+constexpr int kMostFlowRounds = 100;
 
 }  // namespace
 
 void solveHour(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
                const std::function<void(bool surfaces)>& regenerate, win::WinLib& winlib,
                ZoneState& zs, Solution& s, Network& net) {
-    int passes = 0;
-    if (b.furn.rockflag != 1 || its == 1) {
-        RCSOLN(b, hr, tm, ih, its, regenerate, winlib, zs, s, net);
-        passes = s.kiter;
-    } else {
-        // The rock beds' fans are held through each solution of the hour and
-        // set again from what their control asks for in it, until the two
-        // agree: the control then has the flows that its own temperatures
-        // call for, which the passes alone need not reach when a store's
-        // flow changes its air as much as its air changes its flow.
-        const int nz = b.zn.nzone;
-        std::vector<std::pair<std::array<int, 2>, FanFlow>> fans;
+    // The flows that follow the hour's temperatures: the rock beds' fans
+    // (after the first step of the run), and the openings between zones
+    // wherever the passes regenerate their coefficients.
+    const int nz = b.zn.nzone;
+    const bool stores = b.furn.rockflag == 1 && its != 1;
+    const bool openings = b.adv.advflag == 1 && its != 1 && (stores || s.sollevel >= 3);
+    std::vector<HeldFlow> held;
+    if (stores)
         for (int r = 1; r <= nz; ++r)
             for (int z = 1; z <= nz; ++z)
                 if (b.zn.fluid[ix(r)] == 3 && z != r && zs.storeWant[ix(r)][ix(z)] >= 0)
-                    fans.push_back({{r, z}, FanFlow(b.fans.fancap[ix(pairOf(r, z, b.zn.nzone1))])});
+                    held.emplace_back(&zs.storeFlow[ix(r)][ix(z)], &zs.storeWant[ix(r)][ix(z)],
+                                      b.fans.fancap[ix(pairOf(r, z, b.zn.nzone1))]);
+    if (openings)
+        for (int i = 1; i <= nz; ++i)
+            for (int j = i + 1; j <= nz; ++j)
+                if (b.adv.advh[ix(pairOf(i, j, b.zn.nzone1))] != 0 && b.zn.fluid[ix(i)] != 2 &&
+                    b.zn.fluid[ix(j)] != 2)
+                    held.emplace_back(&zs.openingFlow[ix(i)][ix(j)], &zs.openingWant[ix(i)][ix(j)],
+                                      HUGE_VAL);
+    int passes = 0;
+    if (held.empty()) {
+        RCSOLN(b, hr, tm, ih, its, regenerate, winlib, zs, s, net);
+        passes = s.kiter;
+    } else {
+        // The flows are held through each solution of the hour and set again
+        // from what their rules give in it, until the two agree: the passes
+        // alone need not reach that where a flow changes the temperatures
+        // it follows as much as they change it (a store near the temperature
+        // at which it stops serving, a wide opening between zones of
+        // nearly one temperature).
         zs.storeFlow = zs.storeWant;
-        zs.holdStoreFlows = true;
+        zs.openingFlow = zs.openingWant;
+        zs.holdStoreFlows = stores;
+        zs.holdOpenings = openings;
         const bool surfaces = its <= 3 || s.sollevel != 2;
         for (int round = 1;; ++round) {
             if (round > 1) {
@@ -905,21 +951,25 @@ void solveHour(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, in
             }
             RCSOLN(b, hr, tm, ih, its, regenerate, winlib, zs, s, net);
             passes += s.kiter;
-            ROCKBD(b, hr, net, zs);
+            // What the rules give in the hour's solution.
+            if (stores) ROCKBD(b, hr, net, zs);
+            if (openings)
+                for (int i = 1; i <= nz; ++i)
+                    for (int j = i + 1; j <= nz; ++j)
+                        zs.openingWant[ix(i)][ix(j)] = ADVNV(b, net, i, j);
             bool settled = true;
-            for (auto& [rz, fan] : fans) {
-                const auto r = ix(rz[0]), z = ix(rz[1]);
-                settled = fan.settled(zs.storeFlow[r][z], zs.storeWant[r][z]) && settled;
-            }
+            for (HeldFlow& h : held) settled = h.settled() && settled;
             if (settled) break;
-            if (round >= kMostFanRounds) {
-                zs.holdStoreFlows = false;
-                throw zc::CalcError(
-                    kNotConverged, "The rock beds' fan flows did not settle in " + hourText(tm, ih),
-                    true);
+            if (round >= kMostFlowRounds) {
+                zs.holdStoreFlows = zs.holdOpenings = false;
+                throw zc::CalcError(kNotConverged,
+                                    "The flows of the rock beds' fans and of the openings between "
+                                    "the volumes did not settle in " +
+                                        hourText(tm, ih),
+                                    true);
             }
         }
-        zs.holdStoreFlows = false;
+        zs.holdStoreFlows = zs.holdOpenings = false;
     }
     if (s.passCount) {
         ++s.passCount->hours;

@@ -60,8 +60,10 @@ double CONVCT(double cosn, double ts, double tair, double hin);
 
 // XADGEN: every volume's air conductances to the outdoors and the other
 // volumes from the hour's flows ZS.flowm and leaks ZS.vinf (the rock beds'
-// fans set first by ROCKBD), their sum with its sides' convection and its
-// furniture (ZS.sumk), and its integration factors (RLXGEN), into ZS.
+// fans set first by ROCKBD) and the openings' flows (ADVNV's, kept in
+// ZS.openingWant; the held ZS.openingFlow instead while ZS.holdOpenings is
+// set), their sum with its sides' convection and its furniture (ZS.sumk),
+// and its integration factors (RLXGEN), into ZS.
 void XADGEN(const Building& b, const Hour& hr, const Network& net, ZoneState& zs);
 
 // ROCKBD: the flows between every rock bed and the volumes it serves, from
@@ -111,11 +113,13 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
             const std::function<void(bool surfaces)>& regenerate, zc::window::WinLib& winlib,
             ZoneState& zs, Solution& sol, Network& net);
 
-// The hour step IH: RCSOLN, and with rock beds (after the first step of
-// the run) RCSOLN again with each store's fan flows held through the hour
-// and set from what ROCKBD asks for in the hour's solution, until the flows
-// agree with their control to 1e-7 of the fans' capacities (or jump through
-// it, where a store reaches the temperature at which it stops serving).
+// The hour step IH: RCSOLN. Where flows between zones follow the hour's
+// temperatures (after the first step of the run: a rock bed's fans, and the
+// openings between zones wherever the passes regenerate their
+// coefficients), RCSOLN again with those flows held through the hour and
+// set from what ROCKBD and ADVNV give in the hour's solution, until every
+// flow agrees with its rule to 1e-7 (of a fan's capacity), or its rule
+// jumps through it (a store at the temperature where it stops serving).
 // Stops with kNotConverged when they do not agree after 100 rounds. Counts
 // the hour's passes in SOL.passCount when set.
 void solveHour(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,

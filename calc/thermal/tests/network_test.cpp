@@ -543,6 +543,90 @@ TEST(ZqvNetwork, ARockBedTakesNoOutdoorAir) {
     }
 }
 
+// Four boxes side by side, 4 to 7 m long, 5 m wide and 2.5 to 3.1 m high
+// (so the warmer air lies lower or higher by the zone), each pair joined by
+// an advection connection of DISTANCE m and AREA m2, heated to 17 C at night
+// and 20 to 23 C by day, cooled at 25 C, with gains by day, in a mild week.
+// Output type 1: the 4th of January is printed.
+void openZones(CaseFixture& f, int soltype, double distance, double area) {
+    f.walls = {zqvtest::wallFromLayers(kLayers)};
+    for (int z = 0; z < 4; ++z) f.addBox(4 + z, 5, 2.5 + 0.2 * z, 1, false, 10.0 * z, 0);
+    for (int pair = 0; pair < 6; ++pair)
+        f.zonePairs.push_back(
+            {distance * zqvtest::kFtPerM, area * zqvtest::kFtPerM * zqvtest::kFtPerM});
+    f.record7 = "1.87 11.0 -1 .2";
+    f.iouttype = 1;
+    f.d2 = 7;
+    f.soltype = soltype;
+    f.climate = [](int, int, int d, int h) {
+        zqvtest::ClimateHour c;
+        c.t = 2 + 6 * std::sin((h - 9) * 3.14159 / 12) + 0.3 * d;
+        c.sky = c.t - 10;
+        return c;
+    };
+    f.setSchedule(4, [](int z, int h, int v) {
+        const bool night = h <= 6 || h >= 23;
+        switch (v) {
+            case 1:
+                return z == 1 ? 3000.0 : 500.0;
+            case 2:
+                return night ? 17.0 : 20.0 + z;
+            case 3:
+                return 2500.0;
+            case 4:
+                return 25.0;
+            case 5:
+                return h >= 9 && h <= 17 ? 300.0 * z : 50.0;
+            default:
+                return 0.0;
+        }
+    });
+}
+
+TEST(ZqvNetwork, WideOpeningsBetweenZonesConvergeWhateverTheTolerance) {
+    // Openings that tie the zones' air closely: the exchange grows with the
+    // root of the zones' difference, so the passes alone swing between a
+    // wide and a narrow exchange. At both accuracy levels each zone's loads
+    // do not depend on the tolerance, and what one zone's air takes from
+    // another the other gives.
+    struct Opening {
+        double distance, area;
+    } openings[] = {{3, 50}, {20, 20}, {100, 100}};
+    for (const Opening& o : openings)
+        for (int soltype : {2, 4}) {
+            const std::string what = CaseFixture::num(o.distance) + " m, " +
+                                     CaseFixture::num(o.area) + " m2, accuracy " +
+                                     std::to_string(soltype);
+            std::vector<std::vector<double>> heating;
+            for (double tolerance : {zqv::defaultSettings().tolerance, 1e-5}) {
+                CaseFixture f;
+                openZones(f, soltype, o.distance, o.area);
+                f.write();
+                zqv::Settings settings = zqv::defaultSettings();
+                settings.tolerance = tolerance;
+                ASSERT_EQ(f.run(settings), 0)
+                    << what << ", " << tolerance << " F: " << f.status().message;
+                heating.push_back(periodHeating(f));
+                const auto lis = f.listing();
+                for (int h = 1; h <= 24; ++h)
+                    for (int i = 1; i <= 4; ++i)
+                        for (int j = i + 1; j <= 4; ++j) {
+                            using zqvtest::spaceBalance;
+                            const auto space = [](int z) {
+                                return "AIR EXCHANGE WITH SPACE  " + std::to_string(z);
+                            };
+                            EXPECT_NEAR(spaceBalance(lis, i, h, space(j)),
+                                        -spaceBalance(lis, j, h, space(i)), 0.2)
+                                << what << ", hour " << h << ", zones " << i << " and " << j;
+                        }
+            }
+            ASSERT_EQ(heating[0].size(), 4u) << what;
+            for (std::size_t z = 0; z < 4; ++z)
+                EXPECT_NEAR(heating[0][z], heating[1][z], std::max(0.001 * heating[1][z], 0.05))
+                    << what << ", zone " << z + 1;
+        }
+}
+
 // A run of the network routines on a hand-made model.
 struct NetRun {
     zc::ChainRun run;
