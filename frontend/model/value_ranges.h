@@ -62,6 +62,12 @@ inline constexpr ValueRange kFanFlowRange{-20000, 20000};  // l/s, either way
 // A zone whose forced flows leave a net flow of this much or more (l/s) is
 // unbalanced.
 inline constexpr float kFanBalanceTolerance = 0.005f;
+// The distance (m) and area (m2) of an advection connection that the
+// thermal program solves: zones joined longer or wider than this are one
+// air volume in effect, whose parts' heat balances, solved zone by zone,
+// do not converge. The editor stores the wider kAdvectionRange; the
+// preparation refuses beyond this one.
+inline constexpr ValueRange kAdvectionSolvedRange{0, 100};
 
 // ---- building elements (SURFACE.INP)
 inline constexpr ValueRange kShapeRange{0, 4};  // shape codes of the element list

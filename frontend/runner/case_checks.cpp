@@ -397,10 +397,16 @@ void checkAdvection(const CaseModel& m, InputCheck& check) {
         const int line = m.sources.advConn[static_cast<size_t>(k)];
         if (line == 0) continue;  // a pair the file does not give: 0 and 0
         const auto& row = m.advConn.row[static_cast<size_t>(k)];
-        check.field({zomar::kAdvConnFile, line, "distance of " + pairText(row[1])}, row[2],
-                    zomar::kAdvectionRange, kReal, 2, 7, kDat1);
-        check.field({zomar::kAdvConnFile, line, "area of " + pairText(row[1])}, row[3],
-                    zomar::kAdvectionRange, kReal, 2, 7, kDat1);
+        for (const auto& [item, text, unit] :
+             {std::tuple{"distance of ", row[2], " m"}, std::tuple{"area of ", row[3], " m2"}}) {
+            const ValuePlace at{zomar::kAdvConnFile, line, item + pairText(row[1])};
+            const auto v = check.field(at, text, zomar::kAdvectionRange, kReal, 2, 7, kDat1);
+            if (v && !zomar::kAdvectionSolvedRange.holds(*v))
+                check.refuse(at, "\"" + platform::trimBlanks(text) +
+                                     "\" is more than the thermal program solves: it must be " +
+                                     rangeText(zomar::kAdvectionSolvedRange) + unit +
+                                     " (zones joined wider are one volume: make them one zone)");
+        }
     }
 }
 

@@ -649,6 +649,45 @@ TEST(PreparedFiles, ZoneNumbersWithAGapKeepTheUnusedZone) {
 // Input beyond a table of the data model, an input that cannot be read and
 // a missing input the preparation needs: each is refused with a message that
 // names the file, the item and the limit, and no prepared file is written.
+TEST(PreparedFiles, AnAdvectionConnectionBeyondWhatTheThermalProgramSolvesIsRefused) {
+    // The editor stores up to 1000000 m and m2; the thermal program solves
+    // connections of up to 100 m and 100 m2.
+    struct Case {
+        const char* distance;
+        const char* area;
+        std::vector<std::string> refusals;  // none: prepared
+    } cases[] = {
+        {"100", "100", {}},
+        {"0", "0", {}},
+        {"100.01",
+         "1.6",
+         {"ADVCONN.INP, line 1, distance of zones 1 - 2: \"100.01\" is more than the thermal "
+          "program solves: it must be from 0 to 100 m (zones joined wider are one volume: make "
+          "them one zone)"}},
+        {"2.5",
+         "1000000",
+         {"ADVCONN.INP, line 1, area of zones 1 - 2: \"1000000\" is more than the thermal program "
+          "solves: it must be from 0 to 100 m2"}},
+        {"1000000",
+         "1000000",
+         {"distance of zones 1 - 2: \"1000000\" is more",
+          "area of zones 1 - 2: \"1000000\" is more"}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        writeLines(f.caseDir / "ADVCONN.INP",
+                   {std::string("1 - 2\t") + c.distance + "\t" + c.area});
+        const zomar::runner::PrepareResult r = prepareCase(f.context());
+        const std::string what = std::string(c.distance) + " m, " + c.area + " m2";
+        EXPECT_EQ(r.prepared(), c.refusals.empty()) << what << ": " << r.refusalMessage();
+        for (const std::string& part : c.refusals)
+            EXPECT_NE(r.refusalMessage().find(part), std::string::npos)
+                << what << ": " << r.refusalMessage();
+        for (const char* dat : {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"})
+            EXPECT_EQ(fs::exists(f.caseDir / dat), c.refusals.empty()) << what << ": " << dat;
+    }
+}
+
 TEST(PreparedFiles, InputBeyondTheTablesOrUnreadableIsRefusedAndNothingIsWritten) {
     struct Case {
         const char* what;
