@@ -219,6 +219,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, TightestTolerance,
                                     "Accuracy" + named.param.accuracy;
                          });
 
+// The example with the opening between its zones at the largest that the
+// preparation takes, 100 m and 100 m2 (the editor stores up to 1000000): at
+// both accuracy levels and with a printed day, every hour converges and
+// the loads do not depend on the tolerance.
+class WidestOpening : public ThermalYear, public testing::WithParamInterface<const char*> {};
+
+TEST_P(WidestOpening, ConvergesWhateverTheTolerance) {
+    platform::writeLinesAtomic(copy_.project / "case1" / "ADVCONN.INP", {"1 - 2\t100\t100"});
+    prepare(false, GetParam());
+    for (int outputType : {2, 1}) {
+        RunSetting normal, tighter;
+        normal.outputType = tighter.outputType = outputType;
+        tighter.tolerance = normal.tolerance / 10;
+        const Loads a = run(normal), b = run(tighter);
+        expectSameLoads(
+            a, b,
+            std::string("accuracy ") + GetParam() + ", output type " + std::to_string(outputType));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Accuracy, WidestOpening, testing::Values("2", "4"),
+                         [](const testing::TestParamInfo<const char*>& named) {
+                             return std::string("Accuracy") + named.param;
+                         });
+
 // The box with a forced supply and exhaust of up to 9999 l/s (the most the
 // schedule editor's four characters hold: about 280 air changes an hour)
 // at an accuracy level: the air node follows the outdoor air, and its
