@@ -1,5 +1,7 @@
 #include "calc/thermal/results.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -434,10 +436,31 @@ void TEMP_OUTERSURF(Qv& q, int hour) {
     q.outerSurf.line(w.finish().front());
 }
 
+namespace {
+
+// An F7.2 field holds the value as it is written.
+bool fitsF72(double v) {
+    return v < 9999.995 && v > -999.995;
+}
+
+// V in the 7 columns of an F7.2 field, with fewer decimals where it has
+// more digits than the field holds with 2, so that a flow of several fans
+// (each up to 20000 l/s) keeps its value and its column.
+std::string sevenColumns(double v) {
+    for (const char* f : {"(F7.2)", "(F7.1)", "(F7.0)"}) {
+        std::string t = zc::formatRecords(f, {v}).front();
+        if (t.find('*') == std::string::npos) return t;
+    }
+    return std::string(7, '*');
+}
+
+}  // namespace
+
 void WRITE_AIR_FLOWS(Qv& q, int hour) {
     static const zc::CompiledFormat kRow("(3(I4,'\t'),I3,'\t',11(F7.2,'\t'),9(10(F7.2,'\t'),A))");
+    // The same row with every field given as its text.
+    static const zc::CompiledFormat kTextRow("(3(I4,'\t'),I3,'\t',11(A,'\t'),9(10(A,'\t'),A))");
     zc::RecordWriter& w = q.airFlows.writer();
-    w.start(kRow) << q.tm.year << q.tm.month << q.tm.day << hour;
     const AirFlows& a = q.air;
     // The flows in l/s.
     const double all[11] = {a.windSpeed,
@@ -451,14 +474,30 @@ void WRITE_AIR_FLOWS(Qv& q, int hour) {
                             a.all.outForced * 1000.0,
                             a.all.outWindow * 1000.0,
                             a.all.outLeak * 1000.0};
-    w.reals(all);
+    std::array<std::array<double, 10>, kMaxZones + 1> zones{};
+    bool fit = std::all_of(std::begin(all), std::end(all), fitsF72);
     for (int z = 1; z <= q.zn.nzone; ++z) {
         const AirFlows::Zone& zz = a.zone[ix(z)];
-        const double zone[10] = {zz.pressure,           zz.inTotal * 1000.0,   zz.inForced * 1000.0,
-                                 zz.inWindow * 1000.0,  zz.inLeak * 1000.0,    zz.outTotal * 1000.0,
-                                 zz.outForced * 1000.0, zz.outWindow * 1000.0, zz.outLeak * 1000.0,
-                                 q.zs.tsupply[ix(z)]};
-        w.reals(zone) << " ";  // each zone's block ends with a blank
+        zones[ix(z)] = {zz.pressure,           zz.inTotal * 1000.0,   zz.inForced * 1000.0,
+                        zz.inWindow * 1000.0,  zz.inLeak * 1000.0,    zz.outTotal * 1000.0,
+                        zz.outForced * 1000.0, zz.outWindow * 1000.0, zz.outLeak * 1000.0,
+                        q.zs.tsupply[ix(z)]};
+        // The supply temperature of a zone without supply, 1E6 F, stays a
+        // field of asterisks.
+        fit = fit && std::all_of(zones[ix(z)].begin(), zones[ix(z)].end() - 1, fitsF72);
+    }
+    if (fit) {
+        w.start(kRow) << q.tm.year << q.tm.month << q.tm.day << hour;
+        w.reals(all);
+        for (int z = 1; z <= q.zn.nzone; ++z)
+            w.reals(zones[ix(z)].data(), 10) << " ";  // each zone's block ends with a blank
+    } else {
+        w.start(kTextRow) << q.tm.year << q.tm.month << q.tm.day << hour;
+        for (double v : all) w << sevenColumns(v);
+        for (int z = 1; z <= q.zn.nzone; ++z) {
+            for (int k = 0; k < 9; ++k) w << sevenColumns(zones[ix(z)][ix(k)]);
+            w << zc::formatRecords("(F7.2)", {zones[ix(z)][9]}).front() << " ";
+        }
     }
     q.airFlows.line(w.finish().front());
 }

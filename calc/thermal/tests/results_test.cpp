@@ -149,6 +149,55 @@ TEST(ZqvResults, HourlyTablesOfOutputTypeTwo) {
     }
 }
 
+TEST(ZqvResults, AirFlowsBeyondTwoDecimalsKeepTheirValueInTheirColumns) {
+    // The steady box with a forced supply and exhaust of 9999 l/s, the most
+    // the schedule holds, and leaky walls in a wind of 5 m/s: with the
+    // leaks, the inflow passes what 7 columns hold with 2 decimals. It is
+    // written with fewer, every field keeps its columns, and the row reads
+    // back with its own format.
+    CaseFixture f;
+    steadyBox(f);
+    f.heatingTo(20, 0, 9999, 9999);
+    for (auto& e : f.elements) e.leak = 10;  // l/s m2 at 50 Pa, the editor's most
+    f.climate = [](int, int, int, int) {
+        zqvtest::ClimateHour c;
+        c.t = -5;
+        c.sky = -5;
+        c.wind = 5;
+        c.dir = 30;
+        return c;
+    };
+    f.iouttype = 2;
+    f.comfortLine = "100000000";
+    f.d2 = 2;
+    f.write();
+    ASSERT_EQ(f.run(), 0) << f.status().message;
+    const auto a = f.lines("Air_flows.TXT");
+    ASSERT_EQ(a.size(), 15u + 48u);
+    for (std::size_t i = 15; i < a.size(); ++i) {
+        const std::string& row = a[i];
+        ASSERT_EQ(row.size(), 107u + 81u) << row;
+        EXPECT_EQ(row.find('*'), std::string::npos) << row;
+        zc::FixedRecord r(row, "(3(I4,1X),I3,1X,11(F7.2,1X),10(F7.2,1X),1X)");
+        for (int k = 0; k < 4 + 3; ++k) r.real();  // date, hour, wind, direction, air changes
+        const double in = r.real(), inForced = r.real(), inWindow = r.real(), inLeak = r.real();
+        const double out = r.real(), outForced = r.real(), outWindow = r.real(), outLeak = r.real();
+        EXPECT_EQ(inForced, 9999.0) << row;
+        EXPECT_EQ(outForced, 9999.0) << row;
+        EXPECT_GT(inLeak, 1.0) << row;
+        // Totals with one decimal, the parts with two.
+        EXPECT_NEAR(in, inForced + inWindow + inLeak, 0.051) << row;
+        EXPECT_NEAR(out, outForced + outWindow + outLeak, 0.051) << row;
+        EXPECT_GT(in, 10000.0) << row;
+        EXPECT_EQ(tabFields(row)[7].size(), 7u) << row;
+        EXPECT_EQ(tabFields(row)[7][5], '.') << row;
+        // The one zone's block holds the same flows.
+        r.real();  // pressure
+        EXPECT_NEAR(r.real(), in, 0.051) << row;
+        EXPECT_EQ(r.real(), inForced) << row;
+    }
+}
+
 // The rows of the zone balances of zone Z at hour H of the printed day:
 // columns 1 to 8.
 std::vector<std::array<double, 8>> surfaceRows(const std::vector<std::string>& lis, int z, int h) {
