@@ -1,6 +1,7 @@
 #include "calc/thermal/network.h"
 
 #include <cmath>
+#include <limits>
 
 #include "calc/common/core/matrix.h"
 #include "calc/common/core/numeric.h"
@@ -238,7 +239,7 @@ namespace {
 
 // The buoyant flow through the openings between volumes I and J for the
 // pass: ADVNV's, or the one the hour's solution holds.
-double openingFlow(const Building& b, const Network& net, const ZoneState& zs, int i, int j) {
+double openingFlowOfPass(const Building& b, const Network& net, const ZoneState& zs, int i, int j) {
     if (!zs.holdOpenings) return ADVNV(b, net, i, j);
     return zs.openingFlow[ix(std::min(i, j))][ix(std::max(i, j))];
 }
@@ -262,7 +263,7 @@ void ROCKBD(const Building& b, const Hour& hr, const Network& net, ZoneState& zs
             // equivalent temperature of the last pass less the store's air.
             double kr = zs.advk[uz][ix(r)];
             if (b.adv.advflag == 1)
-                kr = std::max(0.0, kr - openingFlow(b, net, zs, z, r) * kAirHeat);
+                kr = std::max(0.0, kr - openingFlowOfPass(b, net, zs, z, r) * kAirHeat);
             const double sumk = zs.sumk[uz] - kr;
             double tz = net.tnode[uz];
             if (zs.afac[uz] > 0 && sumk > 0)
@@ -307,7 +308,7 @@ void XADGEN(const Building& b, const Hour& hr, const Network& net, ZoneState& zs
             double f = 0.0;
             if (b.adv.advflag == 1) {
                 if (z < j) zs.openingWant[ix(z)][ix(j)] = ADVNV(b, net, z, j);
-                f = openingFlow(b, net, zs, z, j);
+                f = openingFlowOfPass(b, net, zs, z, j);
             }
             advk[ix(j)] = (f + zs.flowm[ix(z)][ix(j)]) * kAirHeat;
             zs.sumk[ix(z)] += advk[ix(j)];
@@ -881,8 +882,8 @@ bool HeldFlow::settled() {
     }
     const double now = f;
     const auto inside = [&](double x) { return x >= lo_ && x <= hi_; };
-    const double secant =
-        havePrev_ && g != gPrev_ ? now - g * (now - fPrev_) / (g - gPrev_) : -HUGE_VAL;
+    const double secant = havePrev_ && g != gPrev_ ? now - g * (now - fPrev_) / (g - gPrev_)
+                                                   : std::numeric_limits<double>::quiet_NaN();
     if (haveLo_ && haveHi_) {
         const double t = glo_ / (glo_ - ghi_);
         f = lo_ + (t > 0.1 && t < 0.9 ? t : 0.5) * (hi_ - lo_);
@@ -926,7 +927,7 @@ void solveHour(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, in
                 if (b.adv.advh[ix(pairOf(i, j, b.zn.nzone1))] != 0 && b.zn.fluid[ix(i)] != 2 &&
                     b.zn.fluid[ix(j)] != 2)
                     held.emplace_back(&zs.openingFlow[ix(i)][ix(j)], &zs.openingWant[ix(i)][ix(j)],
-                                      HUGE_VAL);
+                                      std::numeric_limits<double>::infinity());
     int passes = 0;
     if (held.empty()) {
         RCSOLN(b, hr, tm, ih, its, regenerate, winlib, zs, s, net);

@@ -310,6 +310,17 @@ TEST(ZqvNetwork, AHeldZoneWithASetBackConvergesWithEveryOutputType) {
     EXPECT_NEAR(heating[0][0], heating[1][0], 0.001 * heating[1][0]);
 }
 
+// Outdoor air that swings 6 C about MEAN over the day (lowest at 3 h) and
+// rises by RISE a day, under a sky 10 C colder.
+std::function<zqvtest::ClimateHour(int, int, int, int)> dailySwing(double mean, double rise) {
+    return [=](int, int, int d, int h) {
+        zqvtest::ClimateHour c;
+        c.t = mean + 6 * std::sin((h - 9) * 3.14159 / 12) + rise * d;
+        c.sky = c.t - 10;
+        return c;
+    };
+}
+
 // A room heated to 20 C and a rock bed charged with 400 W (its internal load),
 // each a box of its own, with a fan of FAN l/s between them (given as a fan
 // from the store into the room) and FANOUT l/s from the outdoors into the
@@ -392,12 +403,7 @@ TEST(ZqvNetwork, ARockBedAndItsRoomConvergeAtTheTightestTolerance) {
             f.iouttype = 2;
             f.d2 = 31;
             f.soltype = soltype;
-            f.climate = [](int, int, int d, int h) {
-                zqvtest::ClimateHour c;
-                c.t = 22 + 6 * std::sin((h - 9) * 3.14159 / 12) + 0.1 * d;
-                c.sky = c.t - 10;
-                return c;
-            };
+            f.climate = dailySwing(22, 0.1);
             f.setSchedule(2, [](int, int h, int v) {
                 switch (v) {
                     case 1:
@@ -442,12 +448,7 @@ void thresholdStore(CaseFixture& f, int soltype) {
     f.iouttype = 1;
     f.d2 = 7;
     f.soltype = soltype;
-    f.climate = [](int, int, int d, int h) {
-        zqvtest::ClimateHour c;
-        c.t = -5 + 6 * std::sin((h - 9) * 3.14159 / 12) + 0.1 * d;
-        c.sky = c.t - 10;
-        return c;
-    };
+    f.climate = dailySwing(-5, 0.1);
     f.setSchedule(2, [](int z, int h, int v) {
         const bool night = h <= 6 || h >= 23;
         switch (v) {
@@ -558,12 +559,7 @@ void openZones(CaseFixture& f, int soltype, double distance, double area) {
     f.iouttype = 1;
     f.d2 = 7;
     f.soltype = soltype;
-    f.climate = [](int, int, int d, int h) {
-        zqvtest::ClimateHour c;
-        c.t = 2 + 6 * std::sin((h - 9) * 3.14159 / 12) + 0.3 * d;
-        c.sky = c.t - 10;
-        return c;
-    };
+    f.climate = dailySwing(2, 0.3);
     f.setSchedule(4, [](int z, int h, int v) {
         const bool night = h <= 6 || h >= 23;
         switch (v) {
