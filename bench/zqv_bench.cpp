@@ -239,6 +239,11 @@ struct Project {
             fs::copy_file(source / "master" / lib, project / lib);
         climate = root / "QuorlinW(QL).cli";
         fs::copy_file(fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli", climate);
+        // The example's site names the climate file by its whole path, as
+        // the site editor stores it.
+        auto site = platform::readLines(project / "case1" / "SITE.INP");
+        site.at(4) = climate.string();
+        platform::writeLinesAtomic(project / "case1" / "SITE.INP", site);
         box_case::addLightWall(project);
         std::string problem;
         if (!zomar::runner::createWindowLibrary(project, problem))
@@ -266,9 +271,6 @@ struct Project {
         const zomar::runner::PrepareResult prepared =
             zomar::runner::prepareCase({project, dir, "Bench", "2"});
         if (!prepared.prepared()) throw std::runtime_error(prepared.refusalMessage());
-        auto dat4 = platform::readLines(dir / "DAT4.DAT");
-        dat4[1] = climate.string();
-        platform::writeLinesAtomic(dir / "DAT4.DAT", dat4);
         zomar::runner::resetRunStatus(dir);
     }
 };

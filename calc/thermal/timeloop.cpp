@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "calc/common/core/numeric.h"
-#include "calc/common/core/plain_numbers.h"
 #include "calc/common/scratch/dat9.h"
 #include "calc/thermal/gains.h"
 #include "calc/thermal/input.h"
@@ -23,10 +22,6 @@ namespace {
 // The beam irradiance is taken at most as 439 Btu/(h ft2) (1385 W/m2, about
 // the solar constant).
 constexpr double kBeamLimit = 439.0;
-
-std::string dateText(int y, int m, int d) {
-    return zc::fmt("(I4,'-',I2.2,'-',I2.2)", y, m, d).front();
-}
 
 // The climate file at the end of a message about it, after the cause, which
 // the status file's 100 columns keep.
@@ -115,61 +110,15 @@ void LDGET(Qv& q) {
 
 // INDTAW: the day's 24 climate records.
 void INDTAW(Qv& q) {
-    zc::RecordReader& in = *q.climate;
     TimeLoop& t = q.tm;
+    if (const auto fault =
+            zc::readClimateDay(*q.climate, q.climopt.windData, t.year, t.month, t.day, t.climday))
+        throw zc::CalcError(
+            fault->kind == zc::ClimateFault::Kind::Ended ? kClimateEnded : kClimateDamaged,
+            fault->text + climateNamed(q), true);
     t.outmean = 0;
-    int previousHour = 0;
     for (int h = 1; h <= 24; ++h) {
-        if (in.atEnd())
-            throw zc::CalcError(kClimateEnded,
-                                "The climate file ends before hour " + std::to_string(h) + " of " +
-                                    dateText(t.year, t.month, t.day) + climateNamed(q),
-                                true);
-        const int line = in.lineNumber() + 1;
-        int y = 0, m = 0, d = 0, hr = 0;
         auto& v = t.climday[ix(h)];
-        v.fill(0.0);
-        // A record of plain numbers is taken apart directly; any other goes
-        // to the free-format read, which reads it or words its fault.
-        zc::PlainNumbers plain(in.peekRecord());
-        if (plain.next(y) && plain.next(m) && plain.next(d) && plain.next(hr) && plain.next(v[1]) &&
-            plain.next(v[2]) && plain.next(v[4]) && plain.next(v[5]) && plain.next(v[7]) &&
-            (!q.climopt.windData || (plain.next(v[8]) && plain.next(v[9])))) {
-            in.skipRecord();
-        } else
-            try {
-                y = m = d = hr = 0;
-                v.fill(0.0);
-                zc::ListRead r = in.list();
-                r >> y >> m >> d >> hr >> v[1] >> v[2] >> v[4] >> v[5] >> v[7];
-                if (q.climopt.windData) r >> v[8] >> v[9];
-            } catch (const zc::FormatError& e) {
-                if (e.cause() == zc::FormatError::Cause::EndOfFile)
-                    throw zc::CalcError(kClimateEnded,
-                                        "The climate file ends inside hour " + std::to_string(h) +
-                                            " of " + dateText(t.year, t.month, t.day) + ", line " +
-                                            std::to_string(line) + climateNamed(q),
-                                        true);
-                throw zc::CalcError(
-                    kClimateDamaged,
-                    "Climate line " +
-                        std::to_string(e.place().record > 0 ? e.place().record : line) +
-                        " cannot be read, " + e.inRecord() + " (hour " + std::to_string(h) +
-                        " of " + dateText(t.year, t.month, t.day) + ")" + climateNamed(q),
-                    true);
-            }
-        // The day starts with the expected date and its hours follow one
-        // another (hours 1 to 24 or 0 to 23).
-        const bool dateOk = h > 1 || (y == t.year && m == t.month && d == t.day);
-        const bool hourOk = h == 1 || ((hr - previousHour - 1) % 24 + 24) % 24 == 0;
-        if (!dateOk || !hourOk)
-            throw zc::CalcError(
-                kClimateDamaged,
-                "Hour " + std::to_string(h) + " of " + dateText(t.year, t.month, t.day) +
-                    " is missing from the climate file: line " + std::to_string(line) + " holds " +
-                    dateText(y, m, d) + " hour " + std::to_string(hr) + climateNamed(q),
-                true);
-        previousHour = hr;
         v[1] = toFahrenheit(v[1]);
         v[7] = toFahrenheit(v[7]);
         v[2] = v[3] = v[6] = 0.0;
@@ -352,12 +301,11 @@ void MNTHLY(Qv& q) {
     t.nday = start.dayNumber - 1;
     if (zc::WTAPE(*q.climate, t.period.startYear, t.period.startMonth, t.period.startDay,
                   q.climopt) > 0)
-        throw zc::CalcError(
-            kClimateNotPositioned,
-            "The climate file does not reach the first day " +
-                dateText(t.period.startYear, t.period.startMonth, t.period.startDay) +
-                climateNamed(q),
-            true);
+        throw zc::CalcError(kClimateNotPositioned,
+                            zc::climateNotPositionedText(t.period.startYear, t.period.startMonth,
+                                                         t.period.startDay) +
+                                climateNamed(q),
+                            true);
     zc::Listing& lis = q.lis();
     lis.line();
     lis.line(
@@ -366,8 +314,8 @@ void MNTHLY(Qv& q) {
         " climatic data file ");
     lis.line();
     lis.line("     Period of simulation : " +
-             dateText(t.period.startYear, t.period.startMonth, t.period.startDay) + " To " +
-             dateText(t.period.endYear, t.period.endMonth, t.period.endDay));
+             zc::climateDateText(t.period.startYear, t.period.startMonth, t.period.startDay) +
+             " To " + zc::climateDateText(t.period.endYear, t.period.endMonth, t.period.endDay));
     lis.line(" " + std::string(100, '_'));
     lis.line();
 

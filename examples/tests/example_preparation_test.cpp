@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 
+#include "calc/common/core/testing/climate_file.h"
 #include "examples/tests/box_case.h"
 #include "examples/tests/example_copy.h"
 #include "frontend/runner/input_check.h"
@@ -367,10 +369,13 @@ std::string withLine(const std::string& bytes, int n, const std::string& text) {
     return bytes.substr(0, start) + text + bytes.substr(end);
 }
 
-// BYTES with its first FROM replaced by TO.
-std::string replaced(const std::string& bytes, const std::string& from, const std::string& to) {
+// BYTES with its first FROM replaced by TO; FROM must be there when NEEDED.
+std::string replaced(const std::string& bytes, const std::string& from, const std::string& to,
+                     bool needed = true) {
     const std::size_t at = bytes.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
+    if (needed) {
+        EXPECT_NE(at, std::string::npos) << from;
+    }
     return at == std::string::npos ? bytes
                                    : bytes.substr(0, at) + to + bytes.substr(at + from.size());
 }
@@ -408,8 +413,11 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
         const char* what;
         const char* file;  // below the project folder
         std::function<std::string(const std::string&)> change;
-        std::string told;  // the start of a refusal, or the whole of a notice
+        std::string told;  // the start of a refusal, or of a notice ("{case}": the case folder)
         bool prepared = false;
+        // Files the variation needs beside the one it changes, made in the
+        // project folder first.
+        std::function<void(const fs::path&)> setUp = {};
     };
     auto line = [](int n, const std::string& text) {
         return [n, text](const std::string& b) { return withLine(b, n, text); };
@@ -417,6 +425,29 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
     auto bytes = [](const std::string& from, const std::string& to) {
         return [from, to](const std::string& b) { return replaced(b, from, to); };
     };
+    // Without its line N (from 1).
+    auto lineLeftOut = [](int n) {
+        return [n](const std::string& b) {
+            std::size_t start = 0;
+            for (int k = 1; k < n; ++k) start = b.find("\r\n", start) + 2;
+            return b.substr(0, start) + b.substr(b.find("\r\n", start) + 2);
+        };
+    };
+    // A climate file of the tests that gives every hour from FIRST to LAST,
+    // in place of the example's.
+    auto climateFor = [](int y0, int m0, int d0, int y1, int m1, int d1) {
+        return [=](const fs::path& project) {
+            platform::writeLinesAtomic(project / "case1" / "QuorlinW(QL).cli",
+                                       zc::testing::climateLines(y0, m0, d0, y1, m1, d1));
+        };
+    };
+    // The example's climate file (the year 2009: ten lines of head, then the
+    // hours from 2009-01-01 hour 1 on line 11) and the refusal of one that
+    // does not serve the period.
+    const char* const climate = "case1/QuorlinW(QL).cli";
+    const std::string notEveryHour =
+        "SITE.INP, line 5, climate file: the climate file {case}/QuorlinW(QL).cli does not give "
+        "every hour of the period from ";
     const std::string adv = "ADVCONN.INP, line 1, zone pair: ";
     const std::string pairRule =
         " is not a pair of zones of the case as the advection editor writes it: the smaller "
@@ -573,7 +604,71 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
          [](const std::string& b) {
              return withLine(withLine(withLine(b, 7, "2"), 9, "2010"), 10, "1");
          },
-         "", true},
+         "", true, climateFor(2009, 2, 1, 2010, 1, 31)},
+        // The climate file read as the thermal program reads it, from the
+        // first hour of the period to the last.
+        {"a climate file that ends one hour early", climate, lineLeftOut(8770),
+         notEveryHour +
+             "1/1/2009 to 31/12/2009: the climate file ends before hour 24 of 2009-12-31 (its "
+             "last line is 8769)"},
+        {"a climate file that lacks an hour in the middle", climate, lineLeftOut(3983),
+         notEveryHour +
+             "1/1/2009 to 31/12/2009: hour 13 of 2009-06-15 is missing from the climate file: "
+             "line 3983 holds 2009-06-15 hour 14"},
+        {"a climate file that lacks a day", climate,
+         [](const std::string& b) {
+             std::size_t from = 0, to = 0;
+             for (int k = 1; k < 3971; ++k) from = b.find("\r\n", from) + 2;
+             to = from;
+             for (int k = 0; k < 24; ++k) to = b.find("\r\n", to) + 2;
+             return b.substr(0, from) + b.substr(to);
+         },
+         notEveryHour +
+             "1/1/2009 to 31/12/2009: hour 1 of 2009-06-15 is missing from the climate file: "
+             "line 3971 holds 2009-06-16 hour 1"},
+        {"a climate file that starts a day late", climate,
+         [](const std::string& b) {
+             std::size_t from = 0, to = 0;
+             for (int k = 1; k < 11; ++k) from = b.find("\r\n", from) + 2;
+             to = from;
+             for (int k = 0; k < 24; ++k) to = b.find("\r\n", to) + 2;
+             return b.substr(0, from) + b.substr(to);
+         },
+         notEveryHour +
+             "1/1/2009 to 31/12/2009: the climate file does not reach the first day 2009-01-01"},
+        {"a damaged record inside the period", climate,
+         line(3983, "2009  6 15 13   x  0.0  138.5  569.1    3.0   3.7   188"),
+         notEveryHour +
+             "1/1/2009 to 31/12/2009: climate line 3983 cannot be read, item 5: \"x\" is not a "
+             "number (hour 13 of 2009-06-15)"},
+        {"a record without its wind values", climate,
+         line(3983, "2009  6 15 13   19.5  0.0  138.5  569.1    3.0"),
+         notEveryHour + "1/1/2009 to 31/12/2009: hour 14 of 2009-06-15 is missing"},
+        {"a period that ends before the climate file's damage", "case1/SITE.INP",
+         [](const std::string& b) { return withLine(withLine(b, 10, "6"), 11, "14"); }, "", true,
+         [](const fs::path& project) {
+             const fs::path file = project / "case1" / "QuorlinW(QL).cli";
+             platform::atomicWrite(file, withLine(platform::readBytes(file), 3983, "2009 6 15 x"));
+         }},
+        // A leap year against a climate file that gives its 29 February, and
+        // one that lacks the day.
+        {"a leap year", "case1/SITE.INP",
+         [](const std::string& b) { return withLine(withLine(b, 6, "2008"), 9, "2008"); }, "", true,
+         climateFor(2008, 1, 1, 2008, 12, 31)},
+        {"a leap year against a climate file of a common year", "case1/SITE.INP",
+         [](const std::string& b) { return withLine(withLine(b, 6, "2008"), 9, "2008"); },
+         notEveryHour +
+             "1/1/2008 to 31/12/2008: hour 1 of 2008-02-29 is missing from the climate file: "
+             "line 1427 holds 2008-03-01 hour 1",
+         false,
+         [](const fs::path& project) {
+             // The hours of 2009 given as those of 2008.
+             const fs::path file = project / "case1" / "QuorlinW(QL).cli";
+             std::vector<std::string> lines = platform::readLines(file);
+             for (std::string& l : lines)
+                 if (l.rfind("2009", 0) == 0) l.replace(0, 4, "2008");
+             platform::writeLinesAtomic(file, lines);
+         }},
         // Corners beyond the geometry program's coordinates: -999.99 to 9999.99 ft.
         // 3048.03 m is 9999.9768 ft, written 9999.98; 3048.04 m is 10000.0096 ft.
         {"a corner at 3048.03 m", "case1/SURFACE.INP", line(5, "\t3048.03"), "", true},
@@ -595,23 +690,19 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
         example_test::TempCopy copy;
         const fs::path caseDir = copy.project / "case1";
         const fs::path file = copy.project / row.file;
+        if (row.setUp) row.setUp(copy.project);
         const std::string changed = row.change(platform::readBytes(file));
         platform::atomicWrite(file, changed);
         const GateOutcome gate = throughTheGate(copy.project, caseDir);
         std::string told;
         for (const std::string& t : gate.told) told += t + "\n";
         EXPECT_EQ(gate.prepared, row.prepared) << told;
-        if (row.told.empty())
+        const std::string wanted = replaced(row.told, "{case}", platform::pathText(caseDir),
+                                            row.told.find("{case}") != std::string::npos);
+        if (wanted.empty())
             EXPECT_TRUE(gate.told.empty()) << told;
-        else if (row.prepared)
-            EXPECT_NE(std::find_if(gate.told.begin(), gate.told.end(),
-                                   [&](const std::string& t) { return t.rfind(row.told, 0) == 0; }),
-                      gate.told.end())
-                << "wanted: " << row.told << "\n"
-                << told;
         else
-            EXPECT_TRUE(anyStartsWith(gate.told, row.told)) << "wanted: " << row.told << "\n"
-                                                            << told;
+            EXPECT_TRUE(anyStartsWith(gate.told, wanted)) << "wanted: " << wanted << "\n" << told;
         for (const char* dat : kPrepared) EXPECT_EQ(fs::exists(caseDir / dat), row.prepared) << dat;
         EXPECT_EQ(platform::readBytes(file), changed);  // the input stays as it was
         EXPECT_TRUE(fs::exists(caseDir / "FORCEVEN.INP"));
@@ -648,5 +739,90 @@ TEST(ExamplePreparation, TheCoordinatesTheGateTakesAreTheGeometryProgramsOwn) {
         EXPECT_EQ(stopped.code, 109) << stopped.message;  // status -109
         EXPECT_NE(stopped.message.find("Limits are -999.99 to 9999.99"), std::string::npos)
             << stopped.message;
+    }
+}
+
+// The gate reads the climate file as the thermal program reads it: for a
+// file that does not serve January 2009, the period the case is cut to, the
+// preparation refuses the case with the very cause on which the thermal
+// program stops when the file is named behind the gate's back, in a
+// DAT4.DAT prepared before (which the refused preparation leaves as it was).
+TEST(ExamplePreparation, TheGateRefusesEveryClimateFaultTheThermalProgramStopsOn) {
+    example_test::TempCopy copy;
+    const fs::path caseDir = copy.project / "case1";
+    example_test::prepareCase(copy.project, caseDir);
+    example_test::endInJanuary(caseDir);
+    ASSERT_NO_FATAL_FAILURE(
+        example_test::runPrograms(caseDir, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE}));
+    auto site = platform::readLines(caseDir / "SITE.INP");
+    site.at(4) = "damaged.cli";
+    site.at(9) = "1";
+    platform::writeLinesAtomic(caseDir / "SITE.INP", site);
+    auto dat4 = platform::readLines(caseDir / "DAT4.DAT");
+    dat4.at(1) = "damaged.cli";
+    platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4);
+    const std::string preparedDat4 = platform::readBytes(caseDir / "DAT4.DAT");
+
+    // The built climate file: ten lines of head, then hour H of January D on
+    // line 10 + 24 (D - 1) + H.
+    auto at = [](int day, int hour) {
+        return static_cast<std::size_t>(10 + 24 * (day - 1) + hour);
+    };
+    struct Fault {
+        const char* what;
+        std::function<void(std::vector<std::string>&)> change;
+        int code;
+        std::string cause;
+    };
+    const std::vector<Fault> faults{
+        {"it ends one hour early", [&](auto& c) { c.resize(at(31, 23)); }, 604,
+         "The climate file ends before hour 24 of 2009-01-31"},
+        {"it lacks an hour", [&](auto& c) { c.erase(c.begin() + static_cast<long>(at(6, 8) - 1)); },
+         608,
+         "Hour 8 of 2009-01-06 is missing from the climate file: line 138 holds 2009-01-06 hour 9"},
+        {"it lacks a day",
+         [&](auto& c) {
+             c.erase(c.begin() + static_cast<long>(at(4, 1) - 1),
+                     c.begin() + static_cast<long>(at(5, 1) - 1));
+         },
+         608,
+         "Hour 1 of 2009-01-04 is missing from the climate file: line 83 holds 2009-01-05 hour 1"},
+        {"a record is damaged", [&](auto& c) { c.at(at(6, 8) - 1) = "2009 1 6 8 x"; }, 608,
+         "Climate line 138 cannot be read, item 5: \"x\" is not a number (hour 8 of 2009-01-06)"},
+        {"its last record is cut short",
+         [&](auto& c) {
+             c.resize(at(11, 5));
+             c.back() = "2009 1 11 5 1.0";
+         },
+         604, "The climate file ends inside hour 5 of 2009-01-11, line 255"},
+        {"it starts a day late",
+         [&](auto& c) {
+             c.erase(c.begin() + static_cast<long>(at(1, 1) - 1),
+                     c.begin() + static_cast<long>(at(2, 1) - 1));
+         },
+         603, "The climate file does not reach the first day 2009-01-01"},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.what);
+        auto climate = platform::readLines(example_test::builtClimate());
+        f.change(climate);
+        platform::writeLinesAtomic(caseDir / "damaged.cli", climate);
+
+        const PrepareResult r =
+            zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
+        std::string lowered = f.cause;
+        lowered[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[0])));
+        const std::string refusal =
+            "SITE.INP, line 5, climate file: the climate file " +
+            platform::pathText(caseDir / "damaged.cli") +
+            " does not give every hour of the period from 1/1/2009 to 31/1/2009: " + lowered;
+        EXPECT_TRUE(anyStartsWith(r.refusals, refusal)) << "wanted: " << refusal << "\n"
+                                                        << r.refusalMessage();
+        EXPECT_EQ(platform::readBytes(caseDir / "DAT4.DAT"), preparedDat4);
+
+        zomar::runner::resetRunStatus(caseDir);
+        const zomar::runner::RunStatus stopped = example_test::runProgram(ZQV_EXE, caseDir);
+        EXPECT_EQ(stopped.code, f.code);
+        EXPECT_EQ(stopped.message.rfind(f.cause, 0), 0u) << stopped.message;
     }
 }

@@ -1,6 +1,7 @@
 #include "frontend/runner/case_checks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <map>
@@ -9,6 +10,7 @@
 #include <set>
 #include <tuple>
 
+#include "calc/common/core/climate.h"
 #include "calc/common/core/constants.h"
 #include "calc/common/scratch/dat1.h"
 #include "calc/common/window/winlib.h"
@@ -642,9 +644,10 @@ std::string dateText(const Date& d) {
 }
 
 // The climate file that SITE.INP line 5 names, as the thermal program
-// finds it (a relative path from the case folder).
-void checkClimateFile(const std::string& named, const fs::path& caseDir, const ValuePlace& at,
-                      InputCheck& check) {
+// finds it (a relative path from the case folder): the file, when it is
+// there and can be read.
+std::optional<fs::path> checkClimateFile(const std::string& named, const fs::path& caseDir,
+                                         const ValuePlace& at, InputCheck& check) {
     const fs::path file = zomar::ClimateFileOf(named, caseDir);
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
@@ -655,18 +658,47 @@ void checkClimateFile(const std::string& named, const fs::path& caseDir, const V
         check.refuse(at, "the climate file " + shown + " is not a regular file");
     else if (!zomar::FileExists(file))
         check.refuse(at, "the climate file " + shown + " cannot be read");
+    else
+        return file;
+    return std::nullopt;
 }
 
 // The calculation programs divide the period into the calendar months it
-// touches, at most twelve of them.
-void checkPeriodLength(const Date& first, const Date& last, const ValuePlace& at,
+// touches, at most twelve of them: false after a refusal.
+bool checkPeriodLength(const Date& first, const Date& last, const ValuePlace& at,
                        InputCheck& check) {
     const int months = (last.year - first.year) * 12 + last.month - first.month + 1;
-    if (months > 12)
-        check.refuse(at, "the period from " + dateText(first) + " to " + dateText(last) +
-                             " touches " + std::to_string(months) +
-                             " calendar months; the calculation programs take at most 12 (a "
-                             "month counts when the period touches one of its days)");
+    if (months <= 12) return true;
+    check.refuse(at, "the period from " + dateText(first) + " to " + dateText(last) + " touches " +
+                         std::to_string(months) +
+                         " calendar months; the calculation programs take at most 12 (a "
+                         "month counts when the period touches one of its days)");
+    return false;
+}
+
+// The climate FILE read as the thermal program reads it, from the first
+// hour of the period FIRST to LAST to its last: positioned on the first day,
+// then 24 records a day, each day's first naming its date and each hour the
+// one after the hour before. The first hour it does not give is refused,
+// with the date, the hour and the line in the thermal program's words.
+void checkClimateCoverage(const fs::path& file, const Date& first, const Date& last,
+                          const ValuePlace& at, InputCheck& check) {
+    const std::string shown = platform::pathText(file);
+    std::optional<zc::ClimateFault> fault;
+    try {
+        zc::RecordReader climate = zc::RecordReader::fromFile(file.string());
+        fault = zc::climatePeriodFault(climate, first.year, first.month, first.day, last.year,
+                                       last.month, last.day);
+    } catch (const zc::FormatError&) {
+        check.refuse(at, "the climate file " + shown + " cannot be read");
+        return;
+    }
+    if (!fault) return;
+    std::string cause = fault->text;
+    cause[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(cause[0])));
+    if (fault->lastLine > 0) cause += " (its last line is " + std::to_string(fault->lastLine) + ")";
+    check.refuse(at, "the climate file " + shown + " does not give every hour of the period from " +
+                         dateText(first) + " to " + dateText(last) + ": " + cause);
 }
 
 void checkSite(const CaseModel& m, const fs::path& caseDir, InputCheck& check,
@@ -699,6 +731,7 @@ void checkSite(const CaseModel& m, const fs::path& caseDir, InputCheck& check,
                 kDat3);
     check.field(place(4, "rotation"), site(4), zomar::kRotationRange, kTyped, 3, 10, kDat3);
     const std::string climate = platform::trimBlanks(site(5));
+    std::optional<fs::path> climateFile;
     if (climate.empty())
         check.refuse(place(5, "climate file"), "no climate file is given");
     else if (std::any_of(climate.begin(), climate.end(), [](char c) {
@@ -707,7 +740,7 @@ void checkSite(const CaseModel& m, const fs::path& caseDir, InputCheck& check,
              }))
         check.refuse(place(5, "climate file"), "the name holds a control character");
     else
-        checkClimateFile(climate, caseDir, place(5, "climate file"), check);
+        climateFile = checkClimateFile(climate, caseDir, place(5, "climate file"), check);
     firstDay = siteDate(m, check, 6, "first");
     lastDay = siteDate(m, check, 9, "last");
     if (firstDay && lastDay &&
@@ -716,8 +749,10 @@ void checkSite(const CaseModel& m, const fs::path& caseDir, InputCheck& check,
         check.refuse(place(6, "simulation period"), "the first day " + dateText(*firstDay) +
                                                         " comes after the last day " +
                                                         dateText(*lastDay));
-    else if (firstDay && lastDay)
-        checkPeriodLength(*firstDay, *lastDay, place(9, "simulation period"), check);
+    else if (firstDay && lastDay &&
+             checkPeriodLength(*firstDay, *lastDay, place(9, "simulation period"), check) &&
+             climateFile)
+        checkClimateCoverage(*climateFile, *firstDay, *lastDay, place(5, "climate file"), check);
     // Line 1 of DAT4.DAT takes these three as items of at most 7 characters.
     const auto solar = check.number(place(12, "no-solar option"), site(12), kFlagRange, kWhole);
     if (solar) check.fitsText(place(12, "no-solar option"), site(12), 7, kDat4);

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "calc/common/core/calendar.h"
+#include "calc/common/core/plain_numbers.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -79,6 +80,84 @@ int WTAPE(RecordReader& climate, int year, int month, int day, ClimateOptions& o
     }
     // A file that ends just before the requested day does not reach it.
     return climate.atEnd() ? 1 : 0;
+}
+
+std::string climateDateText(int year, int month, int day) {
+    return fmt("(I4,'-',I2.2,'-',I2.2)", year, month, day).front();
+}
+
+std::string climateNotPositionedText(int year, int month, int day) {
+    return "The climate file does not reach the first day " + climateDateText(year, month, day);
+}
+
+std::optional<ClimateFault> readClimateDay(RecordReader& in, bool windData, int year, int month,
+                                           int day, ClimateDay& hours) {
+    using Kind = ClimateFault::Kind;
+    const std::string date = climateDateText(year, month, day);
+    auto hourOf = [&](int h) { return "hour " + std::to_string(h) + " of " + date; };
+    int previousHour = 0;
+    for (int h = 1; h <= 24; ++h) {
+        if (in.atEnd())
+            return ClimateFault{Kind::Ended, "The climate file ends before " + hourOf(h),
+                                in.lineNumber()};
+        const int line = in.lineNumber() + 1;
+        int y = 0, m = 0, d = 0, hr = 0;
+        ClimateHour& v = hours[static_cast<std::size_t>(h)];
+        v.fill(0.0);
+        // A record of plain numbers is taken apart directly; any other goes
+        // to the free-format read, which reads it or words its fault.
+        PlainNumbers plain(in.peekRecord());
+        if (plain.next(y) && plain.next(m) && plain.next(d) && plain.next(hr) && plain.next(v[1]) &&
+            plain.next(v[2]) && plain.next(v[4]) && plain.next(v[5]) && plain.next(v[7]) &&
+            (!windData || (plain.next(v[8]) && plain.next(v[9])))) {
+            in.skipRecord();
+        } else {
+            try {
+                y = m = d = hr = 0;
+                v.fill(0.0);
+                ListRead r = in.list();
+                r >> y >> m >> d >> hr >> v[1] >> v[2] >> v[4] >> v[5] >> v[7];
+                if (windData) r >> v[8] >> v[9];
+            } catch (const FormatError& e) {
+                if (e.cause() == FormatError::Cause::EndOfFile)
+                    return ClimateFault{Kind::Ended, "The climate file ends inside " + hourOf(h) +
+                                                         ", line " + std::to_string(line)};
+                return ClimateFault{
+                    Kind::Damaged,
+                    "Climate line " +
+                        std::to_string(e.place().record > 0 ? e.place().record : line) +
+                        " cannot be read, " + e.inRecord() + " (" + hourOf(h) + ")"};
+            }
+        }
+        // The day starts with its date and its hours follow one another.
+        const bool dateOk = h > 1 || (y == year && m == month && d == day);
+        const bool hourOk = h == 1 || ((hr - previousHour - 1) % 24 + 24) % 24 == 0;
+        if (!dateOk || !hourOk)
+            return ClimateFault{Kind::Damaged, "Hour " + std::to_string(h) + " of " + date +
+                                                   " is missing from the climate file: line " +
+                                                   std::to_string(line) + " holds " +
+                                                   climateDateText(y, m, d) + " hour " +
+                                                   std::to_string(hr)};
+        previousHour = hr;
+    }
+    return std::nullopt;
+}
+
+std::optional<ClimateFault> climatePeriodFault(RecordReader& climate, int firstYear, int firstMonth,
+                                               int firstDay, int lastYear, int lastMonth,
+                                               int lastDay) {
+    ClimateOptions options;
+    if (WTAPE(climate, firstYear, firstMonth, firstDay, options) > 0)
+        return ClimateFault{ClimateFault::Kind::NotPositioned,
+                            climateNotPositionedText(firstYear, firstMonth, firstDay)};
+    ClimateDay hours{};
+    const int last = dateOf(lastYear, lastMonth, lastDay).dayNumber;
+    for (int n = dateOf(firstYear, firstMonth, firstDay).dayNumber; n <= last; ++n) {
+        const CalendarDate d = dateOfDayNumber(n);
+        if (auto fault = readClimateDay(climate, options.windData, d.year, d.month, d.day, hours))
+            return fault;
+    }
+    return std::nullopt;
 }
 
 void WRITE_SITE_DATA(const ChainRun& run, Listing& out) {

@@ -3,6 +3,7 @@
 // the site echo in the listing.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,6 +35,49 @@ std::optional<RecordReader> G_CL_F(RecordReader& input, int& ierr);
 // hour 1 of YEAR-MONTH-DAY. Returns IERR: 0 positioned, 1 when the file ends
 // first, starts after that day or its first data record cannot be read.
 int WTAPE(RecordReader& climate, int year, int month, int day, ClimateOptions& options);
+
+// A date as the thermal program names it in its listing and messages:
+// "2009-01-06".
+std::string climateDateText(int year, int month, int day);
+
+// The values of one hourly record of a climate file, by the index of the
+// thermal program's day table: 1 outdoor air temperature (C), 2 the unused
+// value, 4 diffuse horizontal and 5 direct normal irradiance (W/m2), 7 sky
+// temperature (C), 8 wind speed (m/s) and 9 wind direction (degrees); 0, 3
+// and 6 stay 0, and so do 8 and 9 without wind data.
+using ClimateHour = std::array<double, 10>;
+using ClimateDay = std::array<ClimateHour, 25>;  // hours 1 to 24
+
+// Why the climate file cannot give a day of the period, in the thermal
+// program's words (the hour, the date and the line): it does not reach the
+// period's first day, it ends before or inside an hour, or a record cannot
+// be read or is not the hour that follows the one before it.
+struct ClimateFault {
+    enum class Kind { NotPositioned, Ended, Damaged };
+    Kind kind = Kind::Damaged;
+    std::string text;
+    int lastLine = 0;  // the file's last line, when it ends before an hour
+};
+
+// The cause of WTAPE's failure for the first day YEAR-MONTH-DAY.
+std::string climateNotPositionedText(int year, int month, int day);
+
+// Reads the day YEAR-MONTH-DAY from CLIMATE as the thermal program does: its
+// next 24 records into DAY, each the year, month, day, hour and the values
+// (with wind speed and direction when WINDDATA); the first record must name
+// the day, and each further one the hour after the one before it (hours 1
+// to 24 or 0 to 23). Nothing when the 24 records are read.
+std::optional<ClimateFault> readClimateDay(RecordReader& climate, bool windData, int year,
+                                           int month, int day, ClimateDay& hours);
+
+// Whether CLIMATE gives every hour of the period FIRST to LAST (dates of the
+// calendar, FIRST not after LAST) as the thermal program reads it: WTAPE
+// positions it on hour 1 of FIRST and every day up to LAST reads as
+// readClimateDay reads it. The first fault, or nothing; no record after the
+// period's last hour is read.
+std::optional<ClimateFault> climatePeriodFault(RecordReader& climate, int firstYear, int firstMonth,
+                                               int firstDay, int lastYear, int lastMonth,
+                                               int lastDay);
 
 // Writes the latitude and rotation of the case's dat3.dat to the listing;
 // writes nothing when the file is missing.

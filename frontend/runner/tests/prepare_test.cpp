@@ -74,7 +74,7 @@ struct Fixture {
         writeLines(caseDir / "ADVCONN.INP", {"1 - 2\t2.5\t1.6"});
         // Balanced: 12.5 l/s from outdoors into zone 1, on to zone 2 and out.
         writeLines(caseDir / "FORCEVEN.INP", {"1\t2\t12.5", "0\t1\t12.5", "0\t2\t-12.5"});
-        writeLines(climate, {"C0 Quorlin"});
+        writeLines(climate, zc::testing::climateLines(2008, 11, 15, 2009, 2, 10));
         writeLines(caseDir / "SITE.INP",
                    {"57.7\t 1\t 2\t", "-12.5", "15", "10", climate.string(), "2008", "11", "15",
                     "2009", "2", "10", "0", "0", "-1000"});
@@ -897,7 +897,7 @@ TEST(PreparedFiles, TheClimateFileMustBeThereAndReadable) {
     {
         Fixture f;  // its path holds blanks and is written whole
         expectPrepared(f.context());
-        writeLines(f.caseDir / "quorlin.CLI", {"C0"});
+        fs::copy_file(f.climate, f.caseDir / "quorlin.CLI");
         climateLine(f, "Quorlin.cli");
         expectPrepared(f.context());
         EXPECT_EQ(platform::splitLines(readRaw(f.caseDir / "DAT4.DAT")).at(1), "Quorlin.cli");

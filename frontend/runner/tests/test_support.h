@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/core/testing/climate_file.h"
 #include "platform/testing/temp_folder.h"
 
 namespace runner_test {
@@ -62,11 +63,12 @@ inline std::vector<std::string> siteInput() {
 }
 
 // Writes SITE as the SITE.INP of CASEDIR, with the climate file site.cli
-// beside it that siteInput() names (the preparation finds it; no program
-// of these tests reads it).
+// beside it that siteInput() names, every hour of the year 2009 in it (the
+// preparation reads the hours of the period; no program of these tests
+// reads it).
 inline void writeSite(const fs::path& caseDir, const std::vector<std::string>& site = siteInput()) {
     writeLines(caseDir / "SITE.INP", site);
-    writeLines(caseDir / "site.cli", {"C0 the climate file of the tests"});
+    writeLines(caseDir / "site.cli", zc::testing::climateLines(2009, 1, 1, 2009, 12, 31));
 }
 
 }  // namespace runner_test

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "calc/common/core/testing/climate_file.h"
 #include "frontend/runner/example_project.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/shell/err_form.h"
@@ -100,10 +101,14 @@ struct FormFixture {
                   "case1 - First house\r\nCase2 - Second house\r\ncase3 - Third\r\n");
         writeFile(project / "WALLS.LIB", "1\tWall\r\n\t6\t100\r\n");
         writeFile(project / "OPAQUE.LIB", "6\tMineral wool\t0.04\t0.24\t50\r\n");
+        // The climate file the cases name, every hour of their period in it.
+        std::string climate;
+        for (const std::string& l : zc::testing::climateLines(2009, 1, 1, 2009, 12, 31))
+            climate += l + "\r\n";
         for (const char* c : {"case1", "case2", "case3"}) {
             writeFile(project / c / "SURFACE.INP", surfaceFile());
             writeFile(project / c / "THERMAL.INP", "XXXXXX\r\n");
-            writeFile(project / c / "site.cli", "C0 the climate file the case names\r\n");
+            writeFile(project / c / "site.cli", climate);
             writeFile(project / c / "SITE.INP",
                       "57.7\t 0\t 0\t\r\n12.0\r\n15.0\r\n0\r\nsite.cli\r\n2009\r\n1\r\n1\r\n"
                       "2009\r\n12\r\n31\r\n0\r\n0\r\n-1000\r\n");

@@ -104,25 +104,13 @@ struct ExampleInstallation {
         state.CurProjectDir = project.string();
     }
 
-    // Line 5 of the site input names the climate file: NAMED from now on.
-    void nameClimate(const fs::path& named) {
-        const fs::path zqv = dir / "install" / "WZOMAR" / "zqv";
-        if (!builtZqv.empty() && !fs::is_symlink(zqv)) {
-            fs::remove(zqv);
-            fs::create_symlink(builtZqv, zqv);
-        }
-        auto site = platform::readLines(caseDir / "SITE.INP");
-        site.at(4) = named.string();
-        platform::writeLinesAtomic(caseDir / "SITE.INP", site);
-    }
-
-    // DAT4.DAT names the missing climate file NAMED when zqv starts, as a
-    // file changed behind the front end's back (the preparation refuses a
-    // SITE.INP that names a missing climate file): zqv is started through a
-    // script in the installation that writes NAMED into line 2 of the
-    // prepared file in its working folder, the case's. nameClimate puts
-    // the program itself back.
-    void climateMissingForZqv(const fs::path& named) {
+    // DAT4.DAT names the climate file NAMED when zqv starts, as a file
+    // changed behind the front end's back (the preparation refuses a
+    // SITE.INP that names a climate file that is missing or lacks an hour of
+    // the period): zqv is started through a script in the installation that
+    // writes NAMED into line 2 of the prepared file in its working folder,
+    // the case's.
+    void climateForZqvOnly(const fs::path& named) {
         const fs::path zqv = dir / "install" / "WZOMAR" / "zqv";
         if (fs::is_symlink(zqv)) {
             builtZqv = fs::read_symlink(zqv);
@@ -132,7 +120,7 @@ struct ExampleInstallation {
                                       "\\r|' DAT4.DAT\nexec '" + builtZqv.string() + "' \"$@\"\n");
         fs::permissions(zqv, fs::perms::owner_all);
     }
-    fs::path builtZqv;  // the program behind the script of climateMissingForZqv
+    fs::path builtZqv;  // the program behind the script of climateForZqvOnly
 
     // Runs the whole chain on the case from the calculation form: the error
     // display it showed (one is expected).
@@ -269,7 +257,7 @@ TEST(RealChain, ALongCasePathKeepsTheCauseOfEachStop) {
     int damagedLine = 0;
     const std::vector<Cause> causes{
         {"no climate file",
-         [&](ExampleInstallation& i) { i.climateMissingForZqv(i.caseDir / "nowhere.cli"); }, 602,
+         [&](ExampleInstallation& i) { i.climateForZqvOnly(i.caseDir / "nowhere.cli"); }, 602,
          [](const ExampleInstallation& i) {
              return "The climate file named in DAT4.DAT does not exist: " +
                     (i.caseDir / "nowhere.cli").string();
@@ -281,7 +269,7 @@ TEST(RealChain, ALongCasePathKeepsTheCauseOfEachStop) {
                  c.erase(c.begin() + static_cast<long>(first),
                          c.begin() + static_cast<long>(first + 31 * 24));
              });
-             i.nameClimate(climate);
+             i.climateForZqvOnly(climate);
          },
          603,
          [&](const ExampleInstallation&) {
@@ -292,7 +280,7 @@ TEST(RealChain, ALongCasePathKeepsTheCauseOfEachStop) {
          [&](ExampleInstallation& i) {
              copyClimate(climate, -1,
                          [](std::vector<std::string>& c) { c.resize(januaryLine(c, 31, 24) + 1); });
-             i.nameClimate(climate);
+             i.climateForZqvOnly(climate);
          },
          604,
          [&](const ExampleInstallation&) {
@@ -306,7 +294,7 @@ TEST(RealChain, ALongCasePathKeepsTheCauseOfEachStop) {
                  c.at(at) = "2009 1 2 5 x";
                  damagedLine = static_cast<int>(at) + 1;
              });
-             i.nameClimate(climate);
+             i.climateForZqvOnly(climate);
          },
          608,
          [&](const ExampleInstallation&) {
@@ -385,7 +373,7 @@ TEST(RealChain, AnUmlautProjectShowsItsPathOnce) {
         "e/projekte");
     if (x.built < runner::kChainPrograms)
         GTEST_SKIP() << "zqv is not built in " << ZOMAR_BINARY_DIR;
-    x.climateMissingForZqv(x.caseDir / "Kl\xC3\xA4rwerk.cli");
+    x.climateForZqvOnly(x.caseDir / "Kl\xC3\xA4rwerk.cli");
     const runner::ErrorText shown = x.runInTheForm();
     const std::string missing = (x.caseDir / "Kl\xC3\xA4rwerk.cli").string();
     EXPECT_NE(shown.text.find("does not exist: " + missing + "\r\n"), std::string::npos)
