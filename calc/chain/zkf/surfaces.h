@@ -23,19 +23,6 @@ inline constexpr int kErrNoBalance = -211;       // the view factors of a zone d
 inline constexpr int kErrInput =
     -212;  // 1.DAT or DAT4.DAT cannot be read, or 1.DAT is inconsistent
 
-// The frame of a polygon from its first three corners (TRNSFM). Returns false
-// when the first edge has zero length or the three corners lie on one line.
-bool TRNSFM(const std::vector<Vec3>& polygon, zc::geom::PlaneSurface& plane, Vec3& rawNormal);
-
-// Signed area and centroid of the polygon (u, v) in its plane (AREAS).
-struct AreaCentroid {
-    double area = 0, cu = 0, cv = 0;
-};
-AreaCentroid AREAS(const std::vector<double>& u, const std::vector<double>& v);
-
-// Rotates the corners by one place: corner 2 becomes corner 1 (CYCLY).
-void CYCLY(std::vector<Vec3>& polygon);
-
 // Reads the surfaces of 1.DAT into the model, checks the table sizes, builds
 // every surface's frame, area and centroid and its integration grid (SRFINF
 // with VALGEN). Throws zc::CalcError with the codes above.

@@ -3,6 +3,7 @@
 #include "calc/chain/znod/decoder_state.h"
 #include "calc/common/core/frame.h"
 #include "calc/common/core/list_output.h"
+#include "calc/common/geom/geom.h"
 
 namespace znod {
 
@@ -38,12 +39,8 @@ struct Frame {
 };
 
 Frame elementFrame(const Element& e) {
-    const double zp = (e.zenith - 90.0) * kPi / 180.0;
-    const double ap = e.azimuth * kPi / 180.0;
-    Frame f{{e.x, e.y, e.z},
-            {-std::sin(ap), std::cos(ap), 0.0},
-            {std::sin(zp) * std::cos(ap), std::sin(zp) * std::sin(ap), std::cos(zp)}};
-    return f;
+    const zc::geom::ElementAxes a = zc::geom::elementAxes(e.zenith, e.azimuth);
+    return {{e.x, e.y, e.z}, {a.eh.x, a.eh.y, a.eh.z}, {a.ev.x, a.ev.y, a.ev.z}};
 }
 
 double skyViewFactor(const Element& e) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "calc/common/core/constants.h"
+
 namespace zc::geom {
 
 int INTE1(double x, double y, double xa, double ya, double xb, double yb) {
@@ -103,6 +105,131 @@ bool meetsBeyond(const PlaneSurface& t, const Extent& e, double along, Vec3 p, V
 int NOWUCE(const PlaneSurface& t, Vec3 p, Vec3 dir) {
     const LineCrossing c = crossSurface(t, p, dir);
     return c.meetsPlane && c.inside ? 0 : 1;
+}
+
+namespace {
+
+// Sine of the angle between the first two edges below which the first three
+// corners count as lying on one line: coordinates carry two decimals, so a
+// real turn is far larger, and a smaller one would give a normal of rounding
+// noise.
+constexpr double kInLineSine = 1e-12;
+
+}  // namespace
+
+bool TRNSFM(const std::vector<Vec3>& polygon, PlaneSurface& plane, Vec3& rawNormal) {
+    if (polygon.size() < 3) return false;
+    const Vec3 a = polygon[1] - polygon[0];
+    const Vec3 b = polygon[2] - polygon[1];
+    const Vec3 r = cross(a, b);
+    const double la = norm(a), lr = norm(r);
+    if (la == 0.0 || lr <= kInLineSine * la * norm(b)) return false;
+    plane.origin = polygon[0];
+    plane.e1 = (1.0 / la) * a;
+    plane.n = (1.0 / lr) * r;
+    plane.e2 = cross(plane.n, plane.e1);
+    rawNormal = r;
+    return true;
+}
+
+AreaCentroid AREAS(const std::vector<double>& u, const std::vector<double>& v) {
+    AreaCentroid a;
+    const std::size_t n = std::min(u.size(), v.size());
+    double su = 0, sv = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t j = k + 1 == n ? 0 : k + 1;
+        const double t = (u[k] * v[j] - u[j] * v[k]) / 2.0;
+        a.area += t;
+        su += (u[k] + u[j]) * t / 3.0;
+        sv += (v[k] + v[j]) * t / 3.0;
+    }
+    if (a.area != 0.0) {
+        a.cu = su / a.area;
+        a.cv = sv / a.area;
+    }
+    return a;
+}
+
+void CYCLY(std::vector<Vec3>& polygon) {
+    if (!polygon.empty()) std::rotate(polygon.begin(), polygon.begin() + 1, polygon.end());
+}
+
+OutlineFrame outlineFrame(const std::vector<Vec3>& corners) {
+    using Status = OutlineFrame::Status;
+    OutlineFrame out;
+    std::vector<Vec3> work = corners;
+    const std::size_t n = work.size();
+    for (std::size_t turn = 0; turn < n; ++turn) {
+        PlaneSurface plane;
+        Vec3 raw;
+        if (!TRNSFM(work, plane, raw)) {
+            if (turn == 0) {
+                out.status = Status::NoFrame;
+                return out;
+            }
+            // A later start corner between two edges in line gives no frame: try the next.
+            CYCLY(work);
+            continue;
+        }
+        for (const Vec3& c : corners) {
+            const Vec3 l = plane.toLocal(c);
+            plane.u.push_back(l.x);
+            plane.v.push_back(l.y);
+            plane.w.push_back(l.z);
+        }
+        const AreaCentroid ac = AREAS(plane.u, plane.v);
+        if (std::fabs(ac.area) < kLeastArea) {
+            out.status = Status::NoArea;
+            return out;
+        }
+        if (ac.area > 0) {
+            out.plane = std::move(plane);
+            out.rawNormal = raw;
+            out.area = ac;
+            return out;
+        }
+        CYCLY(work);
+    }
+    // Every start corner turns the wrong way: the outline crosses itself.
+    out.status = Status::Crossed;
+    return out;
+}
+
+ElementAxes elementAxes(double zenith, double azimuth) {
+    const double zp = (zenith - 90.0) * zc::kPi / 180.0;
+    const double ap = azimuth * zc::kPi / 180.0;
+    return {{-std::sin(ap), std::cos(ap), 0.0},
+            {std::sin(zp) * std::cos(ap), std::sin(zp) * std::sin(ap), std::cos(zp)}};
+}
+
+GridPoints integrationPoints(const std::vector<double>& u, const std::vector<double>& v) {
+    constexpr int kCells = zc::limits::kGridCells;
+    GridPoints g;
+    if (u.empty() || v.empty()) return g;
+    const auto [umin, umax] = std::minmax_element(u.begin(), u.end());
+    const auto [vmin, vmax] = std::minmax_element(v.begin(), v.end());
+    for (int cells = kCells; cells <= 8 * kCells && g.u.empty(); cells *= 2) {
+        const double du = (*umax - *umin) / cells;
+        const double dv = (*vmax - *vmin) / cells;
+        std::vector<double> pu, pv;
+        for (int a = 1; a <= cells; ++a) {
+            for (int b = 1; b <= cells; ++b) {
+                const double cu = *umin + (a - 0.5) * du;
+                const double cv = *vmin + (b - 0.5) * dv;
+                if (INTER(cu, cv, u, v) == 1) {
+                    pu.push_back(cu);
+                    pv.push_back(cv);
+                }
+            }
+        }
+        const std::size_t keep = std::min<std::size_t>(pu.size(), kCells * kCells);
+        for (std::size_t k = 0; k < keep; ++k) {
+            const std::size_t at = k * pu.size() / keep;
+            g.u.push_back(pu[at]);
+            g.v.push_back(pv[at]);
+        }
+    }
+    return g;
 }
 
 }  // namespace zc::geom

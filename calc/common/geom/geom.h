@@ -84,6 +84,61 @@ inline int INTER(double x, double y, const std::vector<double>& xs, const std::v
     return INTER(x, y, xs.size() < ys.size() ? xs.size() : ys.size(), xs.data(), ys.data());
 }
 
+// The frame of a polygon from its first three corners (TRNSFM): the first
+// corner the origin, e1 along the first edge a, n along a x b (b the second
+// edge), e2 = n x e1; RAWNORMAL receives a x b. False when the first edge
+// has zero length or the three corners lie on one line.
+bool TRNSFM(const std::vector<Vec3>& polygon, PlaneSurface& plane, Vec3& rawNormal);
+
+// Signed area and centroid of the polygon (u, v) in its plane (AREAS).
+struct AreaCentroid {
+    double area = 0, cu = 0, cv = 0;
+};
+AreaCentroid AREAS(const std::vector<double>& u, const std::vector<double>& v);
+
+// Rotates the corners by one place: corner 2 becomes corner 1 (CYCLY).
+void CYCLY(std::vector<Vec3>& polygon);
+
+// Areas (ft2) below which a surface counts as having none.
+inline constexpr double kLeastArea = 1e-6;
+
+// The frame the view-factor program gives the surface of CORNERS (building
+// coordinates, in their order): TRNSFM from the first three, the corners in
+// it; the start corner is moved round (CYCLY, the corners keeping their
+// order) until the area in the frame is positive. STATUS says why there is
+// none: no frame from the first three corners, an area below kLeastArea, or
+// no start corner with a positive area (the outline crosses itself).
+struct OutlineFrame {
+    enum class Status { Framed, NoFrame, NoArea, Crossed };
+    Status status = Status::Framed;
+    PlaneSurface plane;  // the corners in local coordinates, as given
+    Vec3 rawNormal;
+    AreaCentroid area;
+};
+OutlineFrame outlineFrame(const std::vector<Vec3>& corners);
+
+// The horizontal and the slope axis of a building element whose normal has
+// the zenith angle ZENITH and the azimuth AZIMUTH (degrees, pi taken as the
+// programs take it): a corner (u, v) of its outline lies at the element's
+// origin + u EH + v EV.
+struct ElementAxes {
+    Vec3 eh, ev;
+};
+ElementAxes elementAxes(double zenith, double azimuth);
+
+// The integration points of a plane outline, its corners U, V in its local
+// frame: the centres of an 8 x 8 grid of cells over the corners' bounds that
+// lie inside the outline (INTER), in the order of the cells, row of U by row
+// of U. A narrow outline (the frame of a wall whose window leaves less than
+// a cell on every side) may hold none of them: the grid is then refined
+// (16, 32, 64 cells a side) until some centre lies inside, and at most 64 of
+// the centres found are kept, evenly spread over their order. None when no
+// centre of the finest grid lies inside.
+struct GridPoints {
+    std::vector<double> u, v;
+};
+GridPoints integrationPoints(const std::vector<double>& u, const std::vector<double>& v);
+
 // Where the corners of W lie against the plane of S, and whether W may stand
 // in front of S.
 struct ShadowFlags {
