@@ -13,6 +13,7 @@
 #include "calc/common/core/testing/climate_file.h"
 #include "examples/tests/box_case.h"
 #include "examples/tests/example_copy.h"
+#include "frontend/model/text_helpers.h"
 #include "frontend/runner/input_check.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -825,4 +826,215 @@ TEST(ExamplePreparation, TheGateRefusesEveryClimateFaultTheThermalProgramStopsOn
         EXPECT_EQ(stopped.code, f.code);
         EXPECT_EQ(stopped.message.rfind(f.cause, 0), 0u) << stopped.message;
     }
+}
+
+namespace {
+
+// The example with its element 3 (North, lines 61 to 90 of SURFACE.INP:
+// a wall of zone 2 facing north, 10 m by 2.7 m) given the shape SHAPE
+// (field 1) and the dimensions DIMS (fields 9 to 14).
+void reshapeNorth(const fs::path& caseDir, const std::string& shape,
+                  const std::vector<std::string>& dims) {
+    std::vector<std::string> lines = platform::readLines(caseDir / "SURFACE.INP");
+    lines.at(61) = "\t" + shape;
+    for (std::size_t k = 0; k < 6; ++k) lines.at(69 + k) = "\t" + dims.at(k);
+    platform::writeLinesAtomic(caseDir / "SURFACE.INP", lines);
+}
+
+}  // namespace
+
+// An element's outline, its corners in the element's plane as the geometry
+// program builds them, must not cross itself: the element editor allows
+// such corners of a four- or five-sided polygon, and the view-factor
+// program would stop on the surface (an area of 0; or, its normal turned
+// away from its zone, a surface that sees nothing) or take it with the
+// area of two lobes against each other. Outlines that do not cross
+// themselves, convex or not, pass.
+TEST(ExamplePreparation, AnOutlineThatCrossesItselfIsRefused) {
+    struct Row {
+        const char* what;
+        const char* shape;  // field 1: 3 four-sided, 4 five-sided
+        std::vector<std::string> dims;
+        std::string refusal;  // after the element's place; empty: prepared
+        int zkfCode;          // the view-factor program's stop, behind the gate's back
+    };
+    const std::string place = "SURFACE.INP, line 70, element 3 (North), dimensions: the outline ";
+    const std::vector<Row> rows{
+        {"a four-sided rectangle", "3", {"10", "10", "2.7", "0", "2.7", ""}, "", 0},
+        {"a four-sided outline with a reflex corner", "3", {"10", "5", "1", "0", "2.7", ""}, "", 0},
+        {"a four-sided outline leaning beyond its base",
+         "3",
+         {"10", "14", "2.7", "4", "2.7", ""},
+         "",
+         0},
+        {"a gable", "4", {"10", "10", "5", "0", "1.35", "2.7"}, "", 0},
+        {"four sides that cancel to no area",
+         "3",
+         {"10", "10", "2.7", "20", "2.7", ""},
+         "(0, 0), (10, 0), (10, 2.7), (20, 2.7) (m, in the element's plane) crosses itself: the "
+         "edge from (10, 0) to (10, 2.7) crosses the edge from (20, 2.7) to (0, 0)",
+         202},
+        {"four sides turned over",
+         "3",
+         {"10", "5", "2.7", "20", "1.35", ""},
+         "(0, 0), (10, 0), (5, 2.7), (20, 1.35) (m, in the element's plane) crosses itself: the "
+         "edge from (10, 0) to (5, 2.7) crosses the edge from (20, 1.35) to (0, 0)",
+         201},
+        {"five sides whose top runs the wrong way",
+         "4",
+         {"10", "10", "0", "10", "1.35", "2.7"},
+         "(0, 0), (10, 0), (10, 1.35), (0, 2.7), (10, 2.7) (m, in the element's plane) crosses "
+         "itself: the edge from (10, 1.35) to (0, 2.7) crosses the edge from (10, 2.7) to (0, 0)",
+         0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        example_test::TempCopy copy;
+        const fs::path caseDir = copy.project / "case1";
+        reshapeNorth(caseDir, row.shape, row.dims);
+        const PrepareResult r =
+            zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
+        if (row.refusal.empty()) {
+            EXPECT_TRUE(r.prepared()) << r.refusalMessage();
+            continue;
+        }
+        EXPECT_TRUE(anyStartsWith(r.refusals, place + row.refusal)) << r.refusalMessage();
+        for (const char* dat : kPrepared) EXPECT_FALSE(fs::exists(caseDir / dat)) << dat;
+        if (row.zkfCode == 0) continue;
+        // The same outline written into the prepared geometry behind the
+        // gate's back: North's shape (field 1 plus one) in columns 11 to 20
+        // of its element line, the dimensions in columns 1 to 42 of the next.
+        example_test::TempCopy behind;
+        const fs::path dir = behind.project / "case1";
+        example_test::prepareCase(behind.project, dir);
+        std::vector<std::string> dat1 = platform::readLines(dir / "DAT1.DAT");
+        const auto north = std::find_if(dat1.begin(), dat1.end(), [](const std::string& l) {
+            return l.rfind("North ", 0) == 0;
+        });
+        ASSERT_NE(north, dat1.end());
+        north->replace(10, 10,
+                       zomar::FormatNumField(std::to_string(std::stoi(row.shape) + 1), 2, 10));
+        std::string dims;
+        for (const std::string& d : row.dims) dims += zomar::FormatNumField(d, 2, 7);
+        (north + 1)->replace(0, 42, dims);
+        platform::writeLinesAtomic(dir / "DAT1.DAT", dat1);
+        ASSERT_EQ(example_test::runProgram(ZNOD_EXE, dir).code, 0);
+        EXPECT_EQ(example_test::runProgram(ZKF_EXE, dir).code, row.zkfCode);
+    }
+}
+
+// The window routines of the calculation programs hold at most 50 windows,
+// an element's window and the window in its hole counting one each: the
+// example's two windows (the holes of South-W and South-E) with 48 window
+// elements more pass; one more is refused, at the window beyond the limit.
+// The window elements face the zones 3 to 5, 17 at most each (a zone is
+// faced by at most 27 surfaces).
+TEST(ExamplePreparation, TheBuildingHasAtMostTheWindowsTheProgramsTake) {
+    for (const int added : {48, 49}) {
+        SCOPED_TRACE(added);
+        example_test::TempCopy copy;
+        const fs::path caseDir = copy.project / "case1";
+        std::vector<std::string> lines = platform::readLines(caseDir / "SURFACE.INP");
+        ASSERT_EQ(lines.size(), 13u * 30u);
+        for (int w = 1; w <= added; ++w) {
+            std::vector<std::string> fields(29);
+            fields[0] = "0";                              // a rectangle
+            fields[1] = "90";                             // upright
+            fields[6] = "0";                              // outdoors in front
+            fields[7] = std::to_string(3 + (w - 1) % 3);  // zone 3, 4 or 5 behind
+            fields[8] = fields[9] = "1";                  // 1 m by 1 m
+            fields[19] = "1";                             // window type 1
+            fields[28] = "1";                             // leakage
+            for (int k : {2, 3, 4, 5}) fields[static_cast<std::size_t>(k)] = "0";
+            lines.push_back("Win-" + std::to_string(w));
+            for (const std::string& f : fields) lines.push_back("\t" + f);
+        }
+        platform::writeLinesAtomic(caseDir / "SURFACE.INP", lines);
+        const PrepareResult r =
+            zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
+        if (added == 48) {
+            EXPECT_TRUE(r.prepared()) << r.refusalMessage();
+            continue;
+        }
+        // Element 62, Win-49: its name on line 61 x 30 + 1, its window type 20 lines below.
+        EXPECT_EQ(r.refusals,
+                  std::vector<std::string>{
+                      "SURFACE.INP, line 1851, element 62 (Win-49), window type: this is window 51 "
+                      "of the building; the calculation programs take at most 50 windows (an "
+                      "element's window and the window in its hole count one each)"});
+        for (const char* dat : kPrepared) EXPECT_FALSE(fs::exists(caseDir / dat)) << dat;
+    }
+}
+
+// A window that leaves its wall a frame of a centimetre or two: the
+// view-factor program finds no point of its integration grid inside the
+// wall around the hole and stops (-203). The gate builds the surfaces as the
+// geometry program does, to the two decimals of its surface file, and
+// refuses exactly the walls that the program stops on; the others pass.
+// Element 1 (South-W, lines 1 to 30 of SURFACE.INP) is given each size,
+// frame and orientation, once through the gate and once written into the
+// prepared geometry behind its back.
+TEST(ExamplePreparation, TheGateRefusesTheFramesTheViewFactorProgramFindsNoPointIn) {
+    struct Wall {
+        const char* a;
+        const char* b;
+        const char* zenith;
+        const char* azimuth;
+    };
+    int refused = 0, taken = 0;
+    for (const Wall& w : {Wall{"5", "2.7", "90", "0"}, Wall{"10", "3", "90", "0"},
+                          Wall{"10", "3", "70", "33"}, Wall{"2", "1.2", "135", "-120"}}) {
+        for (const char* frame : {"0.01", "0.02", "0.03", "0.05"}) {
+            SCOPED_TRACE(std::string(w.a) + " x " + w.b + " m, zenith " + w.zenith + ", azimuth " +
+                         w.azimuth + ", frame " + frame);
+            const double f = zomar::LeadingNumber(frame);
+            const std::vector<std::string> dims{w.a,
+                                                w.b,
+                                                frame,
+                                                frame,
+                                                zomar::NumberText(zomar::LeadingNumber(w.b) - f),
+                                                zomar::NumberText(zomar::LeadingNumber(w.a) - f)};
+            example_test::TempCopy copy;
+            const fs::path caseDir = copy.project / "case1";
+            std::vector<std::string> lines = platform::readLines(caseDir / "SURFACE.INP");
+            lines.at(2) = std::string("\t") + w.zenith;
+            lines.at(3) = std::string("\t") + w.azimuth;
+            for (std::size_t k = 0; k < 6; ++k) lines.at(9 + k) = "\t" + dims[k];
+            platform::writeLinesAtomic(caseDir / "SURFACE.INP", lines);
+            const PrepareResult r =
+                zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
+
+            // Behind the gate: South-W's zenith and azimuth in columns 21 to
+            // 40 of its element line (line 6 of DAT1.DAT), its dimensions in
+            // columns 1 to 42 of the next.
+            example_test::TempCopy behind;
+            const fs::path dir = behind.project / "case1";
+            example_test::prepareCase(behind.project, dir);
+            std::vector<std::string> dat1 = platform::readLines(dir / "DAT1.DAT");
+            ASSERT_EQ(dat1.at(5).rfind("South-W", 0), 0u);
+            dat1.at(5).replace(
+                20, 20,
+                zomar::FormatNumField(w.zenith, 2, 10) + zomar::FormatNumField(w.azimuth, 2, 10));
+            std::string written;
+            for (const std::string& d : dims) written += zomar::FormatNumField(d, 2, 7);
+            dat1.at(6).replace(0, 42, written);
+            platform::writeLinesAtomic(dir / "DAT1.DAT", dat1);
+            ASSERT_EQ(example_test::runProgram(ZNOD_EXE, dir).code, 0);
+            const bool stops = example_test::runProgram(ZKF_EXE, dir).code == 203;
+
+            EXPECT_EQ(!r.prepared(), stops) << r.refusalMessage();
+            if (stops) {
+                EXPECT_EQ(r.refusals,
+                          std::vector<std::string>{
+                              "SURFACE.INP, line 10, element 1 (South-W), dimensions: the wall "
+                              "around the hole is too narrow for the view-factor program: no "
+                              "point of its integration grid (the centres of up to 64 by 64 "
+                              "cells over the surface) lies inside it"});
+            }
+            (stops ? refused : taken) += 1;
+        }
+    }
+    // The frames span the limit of each wall: some are refused, some taken.
+    EXPECT_GT(refused, 2);
+    EXPECT_GT(taken, 2);
 }

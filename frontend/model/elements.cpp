@@ -181,6 +181,14 @@ std::vector<std::pair<double, double>> ElementOutline(int shape,
     }
 }
 
+std::vector<std::vector<std::pair<double, double>>> ElementWallOutlines(
+    int shape, const std::array<double, 6>& dims) {
+    if (shape != 2) return {ElementOutline(shape, dims)};
+    const double a = dims[0], b = dims[1], c = dims[2], d = dims[3], e = dims[4], f = dims[5];
+    return {{{0, b}, {0, 0}, {a, 0}, {a, b}, {d, b}, {d, e}, {f, e}, {f, c}, {d, c}, {d, b}},
+            {{d, c}, {f, c}, {f, e}, {d, e}}};
+}
+
 double ElementArea(int shape, const std::array<double, 6>& dims) {
     const double a = dims[0], b = dims[1], c = dims[2], d = dims[3], e = dims[4], f = dims[5];
     if (shape == 0) return std::fabs(a * b);

@@ -85,6 +85,15 @@ struct SurfaceLines {
 // other code.
 std::vector<std::pair<double, double>> ElementOutline(int shape, const std::array<double, 6>& dims);
 
+// The outlines of the walls that the geometry program makes of the element,
+// each its corners in the element's plane in the order the program lists
+// them: ElementOutline's, or for a rectangle with a hole (shape 2) the wall,
+// (0,B), (0,0), (A,0), (A,B), (D,B), (D,E), (F,E), (F,C), (D,C), (D,B),
+// which runs from its top edge down into the hole and round it, and the
+// hole (D,C), (F,C), (F,E), (D,E).
+std::vector<std::vector<std::pair<double, double>>> ElementWallOutlines(
+    int shape, const std::array<double, 6>& dims);
+
 // The area (m2) of an element of shape code SHAPE (0 rectangle, 1 triangle,
 // 2 rectangle with a hole, 3 four-sided and 4 five-sided polygon) with the
 // dimensions A..F (DIMS[0..5]): the rectangle A x B; the hole's rectangle

@@ -12,6 +12,8 @@
 
 #include "calc/common/core/climate.h"
 #include "calc/common/core/constants.h"
+#include "calc/common/core/fortran_io.h"
+#include "calc/common/geom/geom.h"
 #include "calc/common/scratch/dat1.h"
 #include "calc/common/window/winlib.h"
 #include "frontend/model/hvac_file.h"
@@ -323,6 +325,42 @@ void checkCutElementFile(const CaseModel& m, InputCheck& check) {
                      "and the elements after the cut lost");
 }
 
+// The dimensions A to F (fields 9 to 14) of the element record REC as
+// DAT1.DAT holds them, with two decimals (0 for one that does not read).
+std::array<double, 6> writtenDimensions(const zomar::ElementRecord& rec) {
+    std::array<double, 6> dims{};
+    for (int k = 0; k < 6; ++k) {
+        const std::optional<double> v = StrictNumber(rec[static_cast<size_t>(9 + k)]);
+        dims[static_cast<size_t>(k)] = v ? LeadingNumber(FormatNumField(*v, 2, 7)) : 0.0;
+    }
+    return dims;
+}
+
+// The corners (ft) at which the geometry program places the outline OUTLINE
+// (m, in the element's plane) of element record REC: its origin plus the
+// outline's corners along the element's axes, every value as DAT1.DAT holds
+// it and in feet first, as the program reads and converts them.
+std::vector<zc::geom::Vec3> placedCorners(const zomar::ElementRecord& rec,
+                                          const std::vector<std::pair<double, double>>& outline) {
+    using zc::units::kFeetPerMetre;
+    auto written = [&](int k) {
+        const std::optional<double> v = StrictNumber(rec[static_cast<size_t>(k)]);
+        return v ? LeadingNumber(FormatNumField(*v, 2, 10)) : 0.0;
+    };
+    const zc::geom::ElementAxes axes = zc::geom::elementAxes(written(2), written(3));
+    const zc::geom::Vec3 origin{written(zomar::kFieldX) * kFeetPerMetre,
+                                written(zomar::kFieldY) * kFeetPerMetre,
+                                written(zomar::kFieldZ) * kFeetPerMetre};
+    std::vector<zc::geom::Vec3> corners;
+    for (const auto& [u, v] : outline) {
+        const double uf = u * kFeetPerMetre, vf = v * kFeetPerMetre;
+        zc::geom::Vec3 c;
+        for (std::size_t k = 0; k < 3; ++k) c[k] = origin[k] + uf * axes.eh[k] + vf * axes.ev[k];
+        corners.push_back(c);
+    }
+    return corners;
+}
+
 // The limits of the geometry program on the building as a whole: every
 // corner of an element within the coordinates that its scratch files hold
 // (-999.99 to 9999.99 ft), and at most its number of surfaces facing one
@@ -335,10 +373,6 @@ void checkGeometryLimits(const CaseModel& m, InputCheck& check) {
     for (int e = 1; e <= std::min(m.elements.ElementCount, zomar::kMaxElements); ++e) {
         if (src.valueLines[static_cast<size_t>(e)] < zomar::kElementFields) continue;
         const auto& rec = m.elements.ElementData[static_cast<size_t>(e)];
-        auto written = [&](int k, int width) {
-            const std::optional<double> v = StrictNumber(rec[static_cast<size_t>(k)]);
-            return v ? LeadingNumber(FormatNumField(*v, 2, width)) : 0.0;
-        };
         const std::optional<double> shape = StrictNumber(rec[zomar::kFieldShape]);
         if (!shape || !zomar::kShapeRange.holds(*shape)) continue;
         const int code = static_cast<int>(*shape);
@@ -347,25 +381,18 @@ void checkGeometryLimits(const CaseModel& m, InputCheck& check) {
             if (side && *side >= 1 && *side <= zomar::kMaxZones)
                 facing[static_cast<size_t>(*side)] += code == 2 ? 2 : 1;
         }
-        std::array<double, 6> dims{};
-        for (int k = 0; k < 6; ++k) dims[static_cast<size_t>(k)] = written(9 + k, 7);
-        const double zp = (written(2, 10) - 90.0) * zc::kPi / 180.0;
-        const double ap = written(3, 10) * zc::kPi / 180.0;
-        const double origin[3] = {written(zomar::kFieldX, 10), written(zomar::kFieldY, 10),
-                                  written(zomar::kFieldZ, 10)};
-        const double eh[3] = {-std::sin(ap), std::cos(ap), 0.0};
-        const double ev[3] = {std::sin(zp) * std::cos(ap), std::sin(zp) * std::sin(ap),
-                              std::cos(zp)};
-        for (const auto& [u, v] : zomar::ElementOutline(code, dims)) {
-            double corner[3];
+        const auto corners =
+            placedCorners(rec, zomar::ElementOutline(code, writtenDimensions(rec)));
+        for (const zc::geom::Vec3& corner : corners) {
             bool beyond = false;
-            for (int k = 0; k < 3; ++k) {
-                corner[k] = (origin[k] + u * eh[k] + v * ev[k]) * kFeetPerMetre;
+            for (std::size_t k = 0; k < 3; ++k) {
                 const double rounded = std::round(corner[k] * 100.0) / 100.0;
                 beyond = beyond || rounded < zc::kDat1CoordMin || rounded > zc::kDat1CoordMax;
             }
             if (!beyond) continue;
-            auto metres = [&](int k) { return platform::fixedText(corner[k] / kFeetPerMetre, 2); };
+            auto metres = [&](std::size_t k) {
+                return platform::fixedText(corner[k] / kFeetPerMetre, 2);
+            };
             check.refuse({zomar::kSurfaceFile,
                           src.name[static_cast<size_t>(e)] > 0
                               ? src.name[static_cast<size_t>(e)] + zomar::kFieldX
@@ -386,6 +413,129 @@ void checkGeometryLimits(const CaseModel& m, InputCheck& check) {
                              " element surfaces face the zone (an element with a hole gives "
                              "two); the calculation programs take at most " +
                              std::to_string(zc::limits::kMaxZoneSurfaces));
+}
+
+// The windows of the building: the window routines of the calculation
+// programs hold at most their number of them, an element's window and the
+// window in its hole counting one each. The first window beyond is refused.
+void checkWindowCount(const CaseModel& m, InputCheck& check) {
+    const auto& src = m.sources.elements;
+    int windows = 0;
+    for (int e = 1; e <= std::min(m.elements.ElementCount, zomar::kMaxElements); ++e) {
+        if (src.valueLines[static_cast<size_t>(e)] < zomar::kElementFields) continue;
+        const auto& rec = m.elements.ElementData[static_cast<size_t>(e)];
+        const bool hole = platform::trimBlanks(rec[zomar::kFieldShape]) == "2";
+        for (const int k : {zomar::kFieldMainWindow, zomar::kFieldHoleWindow}) {
+            if ((k == zomar::kFieldHoleWindow && !hole) ||
+                platform::trimBlanks(rec[static_cast<size_t>(k)]).empty() ||
+                ++windows != zc::window::kMaxWindows + 1)
+                continue;
+            const std::string what = k == zomar::kFieldHoleWindow ? "hole window" : "window";
+            check.refuse({zomar::kSurfaceFile, src.name[static_cast<size_t>(e)] + k,
+                          elementLabel(m, e) + ", " + what + " type"},
+                         "this is window " + std::to_string(windows) +
+                             " of the building; the calculation programs take at most " +
+                             std::to_string(zc::window::kMaxWindows) +
+                             " windows (an element's window and the window in its hole count one "
+                             "each)");
+            return;
+        }
+    }
+}
+
+using Corner = std::pair<double, double>;
+
+// The first two edges of the closed outline CORNERS that cross, each
+// passing between the ends of the other: the indices of their first
+// corners.
+std::optional<std::pair<std::size_t, std::size_t>> crossingEdges(
+    const std::vector<Corner>& corners) {
+    auto side = [](Corner a, Corner b, Corner c) {
+        const double turn = (b.first - a.first) * (c.second - a.second) -
+                            (b.second - a.second) * (c.first - a.first);
+        return (turn > 0) - (turn < 0);
+    };
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;  // the closing edge meets the first
+            const Corner p0 = corners[i], p1 = corners[i + 1];
+            const Corner q0 = corners[j], q1 = corners[(j + 1) % n];
+            if (side(p0, p1, q0) * side(p0, p1, q1) < 0 && side(q0, q1, p0) * side(q0, q1, p1) < 0)
+                return std::pair{i, j};
+        }
+    return std::nullopt;
+}
+
+// What keeps the view-factor program from taking the walls of element E,
+// its outlines built as the geometry program builds them from the
+// dimensions DAT1.DAT holds: an outline that crosses itself, which the
+// element editor allows for the corners of a four- or five-sided polygon
+// (the program then stops on the surface, its area 0 or none positive from
+// any start corner, or takes it turned over, facing away from its zone, or
+// with the area of two lobes set against each other); or a surface, on
+// either side of a wall, that no point of the program's integration grid
+// lies in (the wall around a hole that leaves it a frame of a centimetre).
+// Nothing when the program takes them.
+std::optional<std::string> outlineProblem(const CaseModel& m, int e) {
+    const auto& rec = m.elements.ElementData[static_cast<size_t>(e)];
+    const std::optional<double> shape = StrictNumber(rec[zomar::kFieldShape]);
+    if (!shape || !zomar::kShapeRange.holds(*shape)) return std::nullopt;
+    const int code = static_cast<int>(*shape);
+    const std::array<double, 6> dims = writtenDimensions(rec);
+    auto point = [](Corner c) {
+        return "(" + NumberText(c.first) + ", " + NumberText(c.second) + ")";
+    };
+    const std::vector<Corner> corners = zomar::ElementOutline(code, dims);
+    if (const auto crossing = crossingEdges(corners)) {
+        auto edge = [&](std::size_t i) {
+            return "from " + point(corners[i]) + " to " + point(corners[(i + 1) % corners.size()]);
+        };
+        std::string outline;
+        for (const Corner& c : corners) outline += (outline.empty() ? "" : ", ") + point(c);
+        return "the outline " + outline + " (m, in the element's plane) crosses itself: the edge " +
+               edge(crossing->first) + " crosses the edge " + edge(crossing->second) +
+               "; the view-factor program takes only an outline that does not cross itself";
+    }
+    const auto walls = zomar::ElementWallOutlines(code, dims);
+    for (std::size_t w = 0; w < walls.size(); ++w) {
+        // The surface facing the front, its corners as the surface file of
+        // the geometry program holds them (F7.2), then the one facing the
+        // back, its corners in the reverse order.
+        std::vector<zc::geom::Vec3> placed = placedCorners(rec, walls[w]);
+        for (zc::geom::Vec3& c : placed)
+            for (std::size_t k = 0; k < 3; ++k)
+                c[k] = platform::parseDecimal(platform::trimBlanks(zc::fmt("(F7.2)", c[k]).front()))
+                           .value_or(c[k]);
+        const std::string what = walls.size() == 1 ? "the element"
+                                 : w == 0          ? "the wall around the hole"
+                                                   : "the hole";
+        for (int face = 0; face < 2; ++face, std::reverse(placed.begin(), placed.end())) {
+            const zc::geom::OutlineFrame frame = zc::geom::outlineFrame(placed);
+            if (frame.status != zc::geom::OutlineFrame::Status::Framed)
+                return what +
+                       " has no area that the view-factor program takes from any of its "
+                       "corners";
+            if (zc::geom::integrationPoints(frame.plane.u, frame.plane.v).u.empty())
+                return what +
+                       " is too narrow for the view-factor program: no point of its integration "
+                       "grid (the centres of up to 64 by 64 cells over the surface) lies inside "
+                       "it";
+        }
+    }
+    return std::nullopt;
+}
+
+// Every element's walls as the view-factor program takes them (outlineProblem).
+void checkElementOutlines(const CaseModel& m, InputCheck& check) {
+    const auto& src = m.sources.elements;
+    for (int e = 1; e <= std::min(m.elements.ElementCount, zomar::kMaxElements); ++e) {
+        if (src.valueLines[static_cast<size_t>(e)] < zomar::kElementFields) continue;
+        if (const auto problem = outlineProblem(m, e))
+            check.refuse({zomar::kSurfaceFile, src.name[static_cast<size_t>(e)] + 9,
+                          elementLabel(m, e) + ", dimensions"},
+                         *problem);
+    }
 }
 
 // ---------------------------------------------------------------- the air
@@ -1123,6 +1273,8 @@ void checkCaseInputs(const CaseModel& m, const fs::path& caseDir, InputCheck& ch
     if (zonesRead) {
         checkCutElementFile(m, check);
         checkGeometryLimits(m, check);
+        checkWindowCount(m, check);
+        checkElementOutlines(m, check);
         checkAdvection(m, check);
         checkAdvectionLines(m, check);
         checkFluids(m, check);
