@@ -74,8 +74,11 @@ bool oneOf(InputCheck& check, const ValuePlace& at, const std::string& text,
 
 class ElementCheck {
   public:
-    ElementCheck(const CaseModel& m, InputCheck& check, std::set<int>& curtains)
-        : m_(m), check_(check), curtains_(curtains) {}
+    // CURTAINS receives the curtains the elements name, PLACED the elements
+    // whose shape, orientation, position and dimensions pass.
+    ElementCheck(const CaseModel& m, InputCheck& check, std::set<int>& curtains,
+                 std::set<int>& placed)
+        : m_(m), check_(check), curtains_(curtains), placed_(placed) {}
 
     // False when the file breaks its form: the fault is refused and the
     // records from it on, misread, are not checked.
@@ -105,16 +108,19 @@ class ElementCheck {
 
     void element() {
         const auto shape = check_.number(at(1, "shape"), f(1), zomar::kShapeRange, kWhole);
-        check_.field(at(2, "zenith angle"), f(2), zomar::kZenithRange, kReal, 2, 10, kDat1);
-        check_.field(at(3, "azimuth angle"), f(3), zomar::kAzimuthRange, kReal, 2, 10, kDat1);
-        check_.field(at(4, "x"), f(4), zomar::kPositionRange, kReal, 2, 10, kDat1);
-        check_.field(at(5, "y"), f(5), zomar::kPositionRange, kReal, 2, 10, kDat1);
-        check_.field(at(6, "z"), f(6), zomar::kPositionRange, kReal, 2, 10, kDat1);
+        bool placed = true;
+        for (const auto& [k, name, range] :
+             {std::tuple{2, "zenith angle", zomar::kZenithRange},
+              std::tuple{3, "azimuth angle", zomar::kAzimuthRange},
+              std::tuple{4, "x", zomar::kPositionRange}, std::tuple{5, "y", zomar::kPositionRange},
+              std::tuple{6, "z", zomar::kPositionRange}})
+            placed = check_.field(at(k, name), f(k), range, kReal, 2, 10, kDat1) && placed;
         const auto front = check_.number(at(7, "front side"), f(7), zomar::kFrontSideRange, kWhole);
         const auto back = check_.number(at(8, "back side"), f(8), zomar::kBackSideRange, kWhole);
         if (!shape) return;
         const int code = static_cast<int>(*shape);
         const bool dimsOk = dimensions(code);
+        if (placed && dimsOk) placed_.insert(e_);
         const bool screen = f(zomar::kFieldMainWall) == "0";
         construction(zomar::kFieldMainWall, zomar::kFieldMainWindow, "main part", "");
         if (code == 2) {
@@ -286,6 +292,7 @@ class ElementCheck {
     const CaseModel& m_;
     InputCheck& check_;
     std::set<int>& curtains_;
+    std::set<int>& placed_;
     int e_ = 0;
     int nameLine_ = 0;
     std::string label_;
@@ -526,16 +533,14 @@ std::optional<std::string> outlineProblem(const CaseModel& m, int e) {
     return std::nullopt;
 }
 
-// Every element's walls as the view-factor program takes them (outlineProblem).
-void checkElementOutlines(const CaseModel& m, InputCheck& check) {
-    const auto& src = m.sources.elements;
-    for (int e = 1; e <= std::min(m.elements.ElementCount, zomar::kMaxElements); ++e) {
-        if (src.valueLines[static_cast<size_t>(e)] < zomar::kElementFields) continue;
+// The walls of the elements PLACED (whose shape, orientation, position and
+// dimensions passed) as the view-factor program takes them (outlineProblem).
+void checkElementOutlines(const CaseModel& m, const std::set<int>& placed, InputCheck& check) {
+    for (const int e : placed)
         if (const auto problem = outlineProblem(m, e))
-            check.refuse({zomar::kSurfaceFile, src.name[static_cast<size_t>(e)] + 9,
+            check.refuse({zomar::kSurfaceFile, m.sources.elements.name[static_cast<size_t>(e)] + 9,
                           elementLabel(m, e) + ", dimensions"},
                          *problem);
-    }
 }
 
 // ---------------------------------------------------------------- the air
@@ -1264,17 +1269,17 @@ void takeEditorDefaults(CaseModel& m, InputCheck& check) {
 }
 
 void checkCaseInputs(const CaseModel& m, const fs::path& caseDir, InputCheck& check) {
-    std::set<int> curtains;
+    std::set<int> curtains, placed;
     // The zones come from the elements: past a damaged line of the element
     // file they are misread, and so are the rows that the zones give the
     // advection, the fluids, the fans and the schedules. Those are checked
     // on a sound element file only; the other files are checked in any case.
-    const bool zonesRead = ElementCheck(m, check, curtains).run();
+    const bool zonesRead = ElementCheck(m, check, curtains, placed).run();
     if (zonesRead) {
         checkCutElementFile(m, check);
         checkGeometryLimits(m, check);
         checkWindowCount(m, check);
-        checkElementOutlines(m, check);
+        checkElementOutlines(m, placed, check);
         checkAdvection(m, check);
         checkAdvectionLines(m, check);
         checkFluids(m, check);
