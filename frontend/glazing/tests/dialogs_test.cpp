@@ -270,9 +270,7 @@ TEST_F(Dialogs, WindowTypesChosenByTheKeysAreShownRatedAndDeleted) {
     zomar1::WindowRatingLibrary library(ZOMAR1_LIBRARY);
     WindowTypesDialog dialog(context, libraryRater(library));
     ASSERT_TRUE(dialog.load());
-    dialog.show();
-    dialog.activateWindow();
-    QApplication::processEvents();
+    shelltest::showActive(dialog);
     auto* list = child<QListWidget>(dialog, "List1");
     QTableWidget* grid = child<QTableWidget>(dialog, "Grid1");
     auto* u = child<QLineEdit>(dialog, "UValue");

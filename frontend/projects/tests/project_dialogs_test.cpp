@@ -354,13 +354,6 @@ TEST(ProjectDialogs, TheFocusStartsInTheFirstBoxAndTabFollowsTheLayout) {
     }
 }
 
-// Shows DIALOG active on the screen, as the user meets it.
-static void showActive(QDialog& dialog) {
-    dialog.show();
-    dialog.activateWindow();
-    QApplication::processEvents();
-}
-
 // The arrow keys choose a case as the click does: Down fills the new name
 // and the headline from the case highlighted, while the focus stays in the
 // list for the next arrow. Renamed by the keys alone (Tab, the name, Alt+R),
@@ -373,7 +366,7 @@ TEST(ProjectDialogs, RenameCaseByTheKeysKeepsTheHeadlineOfTheCaseChosen) {
     ASSERT_TRUE(CreateCase(f.state, f.prompter, "third", "Drei"));
     const fs::path p = f.root / "haus";
     RenCaseDialog ren(f.context);
-    showActive(ren);
+    shelltest::showActive(ren);
     QListWidget* list = ren.list();
     list->setFocus();
     for (const auto& [k, row, name, headline] : {std::tuple{Qt::Key_Down, 1, "test", "Missbrauch"},
@@ -410,7 +403,7 @@ TEST(ProjectDialogs, CopyCaseByTheKeysCopiesTheCaseChosen) {
     writeFile(p / "test" / "SURFACE.INP", "the test case\r\n");
     CopyCaseDialog copy(f.context, nullptr, RunAtOnce);
     EXPECT_TRUE(copy.actionButton()->isDefault());
-    showActive(copy);
+    shelltest::showActive(copy);
     copy.list()->setFocus();
     shelltest::press(copy.list(), Qt::Key_Down);
     EXPECT_EQ(copy.nameBox()->text(), QStringLiteral("test"));
@@ -444,7 +437,7 @@ TEST(ProjectDialogs, TheOtherListsActOnAChoiceByTheKeys) {
     f.state.CurProjectDir = (f.root / "alpha").string();
     {
         CopyProjectDialog copy(f.context, nullptr, nullptr, RunAtOnce);
-        showActive(copy);
+        shelltest::showActive(copy);
         copy.nameBox()->setText(QStringLiteral("gamma"));
         copy.list()->setFocus();
         shelltest::press(copy.list(), Qt::Key_Down);
@@ -454,7 +447,7 @@ TEST(ProjectDialogs, TheOtherListsActOnAChoiceByTheKeys) {
     }
     {
         DelCaseDialog del(f.context);
-        showActive(del);
+        shelltest::showActive(del);
         del.list()->setFocus();
         for (const int k : {int(Qt::Key_Down), int(Qt::Key_Space)}) {
             f.prompter.answers = {Answer::Yes};
@@ -467,7 +460,7 @@ TEST(ProjectDialogs, TheOtherListsActOnAChoiceByTheKeys) {
         EXPECT_EQ(texts(del.list()), QStringList{QStringLiteral("case2 - Two")});
     }
     ConverterDialog converter(f.context);
-    showActive(converter);
+    shelltest::showActive(converter);
     converter.projects()->setFocus();
     shelltest::press(converter.projects(), Qt::Key_Space);
     EXPECT_EQ(texts(converter.cases()), QStringList{QStringLiteral("case2")});

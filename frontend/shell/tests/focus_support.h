@@ -36,12 +36,17 @@ inline std::vector<std::string> tabOrder(QWidget& window) {
     return order;
 }
 
-// Shows WINDOW and gives back the designer name of the control that has
-// the focus then.
-inline std::string firstFocus(QWidget& window) {
+// Shows WINDOW as the active window, as the user meets it.
+inline void showActive(QWidget& window) {
     window.show();
     window.activateWindow();
     QApplication::processEvents();
+}
+
+// Shows WINDOW and gives back the designer name of the control that has
+// the focus then.
+inline std::string firstFocus(QWidget& window) {
+    showActive(window);
     return designerName(QApplication::focusWidget(), &window);
 }
 

@@ -286,9 +286,7 @@ TEST(AirDialogs, ResultsOpensTheHighlightedFileByEnter) {
     ListingCopies copies;
     ResultsDialog dialog(d.context, copies);
     ASSERT_TRUE(dialog.load());
-    dialog.show();
-    dialog.activateWindow();
-    QApplication::processEvents();
+    shelltest::showActive(dialog);
     auto* files = child<QListWidget>(dialog, "File1");
     ASSERT_EQ(files->count(), 2);
     files->setFocus();
@@ -316,9 +314,7 @@ TEST(AirDialogs, MoveClimaticFilesOpensAFolderByEnter) {
     DialogCase d(airtest::Sides{});
     sitetest::CaseFixture::write(d.fixture.base() / "downloads" / "2024" / "Lund.cli", "C0\r\n");
     ClimateImportDialog dialog(d.context, d.fixture.base() / "downloads");
-    dialog.show();
-    dialog.activateWindow();
-    QApplication::processEvents();
+    shelltest::showActive(dialog);
     auto* dirs = child<QListWidget>(dialog, "Dir1");
     dirs->setFocus();
     shelltest::press(dirs, Qt::Key_Down);

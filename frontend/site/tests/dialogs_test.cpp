@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "frontend/shell/settings_store.h"
+#include "frontend/shell/tests/focus_support.h"
 #include "frontend/shell/tests/mouse_support.h"
 #include "frontend/shell/tests/support.h"
 #include "frontend/site/genpars_dialog.h"
@@ -82,9 +83,7 @@ TEST(SiteDialog, TheKeysChooseAClimateFileAndReadItsHeader) {
                        sitetest::climateHeader(true));
     SiteDialog dialog(d.context);
     ASSERT_TRUE(dialog.load());
-    dialog.show();
-    dialog.activateWindow();
-    QApplication::processEvents();
+    shelltest::showActive(dialog);
     auto* files = child<QListWidget>(dialog, "File1");
     auto* latitude = child<QLineEdit>(dialog, "Latitude");
     auto* climate = child<QLineEdit>(dialog, "Climate");
