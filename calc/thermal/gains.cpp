@@ -13,11 +13,11 @@ namespace win = zc::window;
 namespace {
 
 using SideOptics = Gains::SideOptics;
-SideOptics sideOptics(const Qv& q, int k) {
+SideOptics sideOptics(const Building& b, const win::WinLib& winlib, int k) {
     SideOptics o;
     const int p = elementOf(k);
-    if (isGlazed(q.el.etype[ix(p)])) {
-        const win::DiffuseValues d = win::XQVWDW_DIFF(q.winlib, p);
+    if (isGlazed(b.el.etype[ix(p)])) {
+        const win::DiffuseValues d = win::XQVWDW_DIFF(winlib, p);
         o.glazed = true;
         if (k % 2 == 1) {
             o.e = d.emitOut;
@@ -28,90 +28,88 @@ SideOptics sideOptics(const Qv& q, int k) {
         }
         o.a = 1.0 - d.trans - o.rho;
     } else {
-        o.e = q.sf.semis[ix(k)];
-        o.a = q.sf.sabs[ix(k)];
+        o.e = b.sf.semis[ix(k)];
+        o.a = b.sf.sabs[ix(k)];
     }
     return o;
 }
 
 // The sum over the sides i of zone Z of RADF1(pair of i and K) x DIFFIN(i).
-double diffuseArriving(const Qv& q, int z, int k) {
+double diffuseArriving(const Building& b, const Gains& gains, int z, int k) {
     double sum = 0;
-    const auto& list = q.zn.list[ix(z)];
-    const int a = q.sf.slocal[ix(k)];
-    for (std::size_t b = 0; b < list.size(); ++b)
-        sum += q.zn.radf1[ix(q.zn.pairIndex(z, a, static_cast<int>(b + 1)))] *
-               q.gains.diffin[ix(list[b])];
+    const auto& list = b.zn.list[ix(z)];
+    const int a = b.sf.slocal[ix(k)];
+    for (std::size_t j = 0; j < list.size(); ++j)
+        sum += b.zn.radf1[ix(b.zn.pairIndex(z, a, static_cast<int>(j + 1)))] *
+               gains.diffin[ix(list[j])];
     return sum;
 }
 
 }  // namespace
 
-double diffuseOn(const Qv& q, int k) {
-    return zc::shade::XQV_SHADE_INS(q.shade, k);
+double diffuseOn(const zc::shade::ShadeModel& shade, int k) {
+    return zc::shade::XQV_SHADE_INS(shade, k);
 }
 
-ViewFactors skyGround(const Qv& q, int k) {
-    const zc::shade::SkyGround s = zc::shade::XQV_VFSKYGRD(q.shade, k);
+ViewFactors skyGround(const zc::shade::ShadeModel& shade, int k) {
+    const zc::shade::SkyGround s = zc::shade::XQV_VFSKYGRD(shade, k);
     return {s.sky, s.ground};
 }
 
 // ------------------------------------------------------------ QSORCE
 
-double QRTWDW_HOUR1(const Qv& q, int ih, int p, double cosinc) {
+double QRTWDW_HOUR1(const Hour& hr, const Solar& solar, int ih, int p, double cosinc) {
     const int k = cosinc >= 0 ? 2 * p - 1 : 2 * p;
-    return q.hr.dirn * q.solar.sunfac[ix(k)][ix(ih)];
+    return hr.dirn * solar.sunfac[ix(k)][ix(ih)];
 }
 
-void QSORCE(Qv& q, int ih, double& dirncopy) {
-    Hour& hr = q.hr;
-    dirncopy = hr.dirn;
-    const double sinalt = q.solar.sinalt(ih);
-    const auto& sun = q.solar.sunpos[ix(ih)];
-    zc::shade::XQV_SHADE_HOUR(q.shade, ih, q.solar.shadesun, sinalt * hr.difh, hr.dirn,
-                              {sun[1], sun[2], sun[3]}, q.opt.grefl);
-    if (q.winlibRead) win::XQVWDW_MION(q.winlib, hr.mifac == 1.0 ? 1 : 0);
-    Gains& g = q.gains;
+double QSORCE(const Building& b, const Hour& hr, const Solar& solar, int ih, bool winlibRead,
+              zc::shade::ShadeModel& shade, win::WinLib& winlib, Gains& g) {
+    const double sinalt = solar.sinalt(ih);
+    const auto& sun = solar.sunpos[ix(ih)];
+    zc::shade::XQV_SHADE_HOUR(shade, ih, solar.shadesun, sinalt * hr.difh, hr.dirn,
+                              {sun[1], sun[2], sun[3]}, b.opt.grefl);
+    if (winlibRead) win::XQVWDW_MION(winlib, hr.mifac == 1.0 ? 1 : 0);
     g.solout.fill(0.0);
     g.solin.fill(0.0);
     g.solabsz.fill(0.0);
-    const Surfaces& sf = q.sf;
+    const Surfaces& sf = b.sf;
     std::fill(g.qlwout.begin(), g.qlwout.end(), 0.0);
     std::fill(g.diffin.begin(), g.diffin.end(), 0.0);
     for (int k = 1; k <= sf.nsurf; ++k) {
         const auto uk = ix(k);
         const int p = elementOf(k);
         const auto up = ix(p);
-        const int t = q.el.etype[up];
+        const int t = b.el.etype[up];
         if (t == 0) continue;
-        const double area = q.el.earea[up];
-        const double m = q.el.hasmi[up] * hr.mifac;
+        const double area = b.el.earea[up];
+        const double m = b.el.hasmi[up] * hr.mifac;
         const int ko = zc::NEXTIND(k);
         const int zo = sf.szone[ix(ko)];
         const int zk = sf.szone[uk];
         const bool glazed = isGlazed(t);
-        const double cosk = q.solar.cosinc[uk][ix(ih)];
+        const double cosk = solar.cosinc[uk][ix(ih)];
         double td = 0, rd = 0, tb = 0, rb = 0;
         if (glazed) {
-            const win::DiffuseValues d = win::XQVWDW_DIFF(q.winlib, p);
-            const win::DirectValues b = win::XQVWDW_DIR(q.winlib, p, k, cosk);
+            const win::DiffuseValues d = win::XQVWDW_DIFF(winlib, p);
+            const win::DirectValues bv = win::XQVWDW_DIR(winlib, p, k, cosk);
             td = d.trans;
             rd = k % 2 == 1 ? d.reflFront : d.reflBack;
-            tb = b.trans;
-            rb = b.refl;
+            tb = bv.trans;
+            rb = bv.refl;
         }
-        const double beam = area > 0 ? hr.dirn * q.solar.sunfac[uk][ix(ih)] / area : 0.0;
+        const double beam = area > 0 ? hr.dirn * solar.sunfac[uk][ix(ih)] / area : 0.0;
         const double ground = zk <= 0 ? 1.0 - sf.fsky[uk] : 0.0;
         double dif = 0, lw = 0;
         if (zk == 0) {
-            dif = diffuseOn(q, k);
+            dif = diffuseOn(shade, k);
             lw = ground * hr.qgrnd + (0.1 * ground + sf.fsky[uk]) * hr.qsky;
         }
         const double s = beam + dif;
         if (glazed)
             g.qsol[uk] = ((1.0 - tb - rb) * beam + (1.0 - td - rd) * dif) * area;
         else
-            g.qsol[uk] = (sf.sabs[uk] + (q.mi.miemis[up] - sf.sabs[uk]) * m) * s * area;
+            g.qsol[uk] = (sf.sabs[uk] + (b.mi.miemis[up] - sf.sabs[uk]) * m) * s * area;
         g.qinc[uk] = s * area;
         if (zk > 0) {
             g.solabsz[ix(zk)] += g.qsol[uk] * kWattPerBtuh;
@@ -123,7 +121,7 @@ void QSORCE(Qv& q, int ih, double& dirncopy) {
         const double r =
             glazed ? rb
                    : (1.0 - sf.sabs[uk] - sf.strans[uk]) -
-                         (q.mi.miemis[up] + q.mi.mitrans[up] - sf.sabs[uk] - sf.strans[uk]) * m;
+                         (b.mi.miemis[up] + b.mi.mitrans[up] - sf.sabs[uk] - sf.strans[uk]) * m;
         g.diffin[uk] += r * beam;
         if (!glazed) {
             g.diffin[ix(ko)] += (1.0 - m) * sf.strans[uk] * dif;
@@ -134,21 +132,23 @@ void QSORCE(Qv& q, int ih, double& dirncopy) {
             if (zo > 0) g.solin[ix(zo)] += td * v * area * kWattPerBtuh;
         }
         if (glazed && k % 2 == 1) {
-            const double qdir = QRTWDW_HOUR1(q, ih, p, cosk);
-            win::XQVWDW_HOUR1(q.winlib, p, cosk, qdir);
+            const double qdir = QRTWDW_HOUR1(hr, solar, ih, p, cosk);
+            win::XQVWDW_HOUR1(winlib, p, cosk, qdir);
         }
     }
+    return hr.dirn;
 }
 
 // ------------------------------------------------------------ QSORC2
 
-WindowDiffuse QRTWDW_HOUR2(const Qv& q, int, int p) {
+WindowDiffuse QRTWDW_HOUR2(const Building& b, const zc::shade::ShadeModel& shade,
+                           const Gains& gains, int p) {
     WindowDiffuse w;
-    const double area = q.el.earea[ix(p)];
+    const double area = b.el.earea[ix(p)];
     auto side = [&](int k) {
-        const int z = q.sf.szone[ix(k)];
-        if (z == 0) return diffuseOn(q, k) * area;
-        if (z > 0) return diffuseArriving(q, z, k);
+        const int z = b.sf.szone[ix(k)];
+        if (z == 0) return diffuseOn(shade, k) * area;
+        if (z > 0) return diffuseArriving(b, gains, z, k);
         return 0.0;  // a side toward the ground receives no diffuse sun
     };
     w.out = side(2 * p - 1);
@@ -156,109 +156,113 @@ WindowDiffuse QRTWDW_HOUR2(const Qv& q, int, int p) {
     return w;
 }
 
-double QRTWDW_HOUR3(const Qv& q, int p, double dirncopy) {
-    const ViewFactors v = skyGround(q, 2 * p - 1);
+double QRTWDW_HOUR3(const Building& b, const Hour& hr, const win::WinLib& winlib,
+                    const zc::shade::ShadeModel& shade, const zc::KivaretState& kivaret, int p,
+                    double dirncopy) {
+    const ViewFactors v = skyGround(shade, 2 * p - 1);
     zc::shade::OuterLongWaveInput in;
-    in.emittance = win::XQVWDW_DIFF(q.winlib, p).emitOut;
-    in.area = q.el.earea[ix(p)];
+    in.emittance = win::XQVWDW_DIFF(winlib, p).emitOut;
+    in.area = b.el.earea[ix(p)];
     in.skyView = v.sky;
     in.groundView = v.ground;
-    in.tout = q.hr.tout;
-    in.tsky = q.hr.tsky;
+    in.tout = hr.tout;
+    in.tsky = hr.tsky;
     in.sigma = kSigma;
-    in.shadingProduct = q.run.kivaret.mode;
-    in.deviceAbsorptance = q.run.kivaret.frac[1];
+    in.shadingProduct = kivaret.mode;
+    in.deviceAbsorptance = kivaret.frac[1];
     in.directNormal = dirncopy;
     return zc::shade::outerLongWave(in);
 }
 
-void QSORC2(Qv& q, int ih, double dirncopy) {
-    const Surfaces& sf = q.sf;
-    Gains& g = q.gains;
+void QSORC2(const Building& b, const Hour& hr, const zc::shade::ShadeModel& shade,
+            const zc::KivaretState& kivaret, double dirncopy, win::WinLib& winlib, Gains& g) {
+    const Surfaces& sf = b.sf;
     for (int k = 1; k <= sf.nsurf; ++k) {
         const int z = sf.szone[ix(k)];
         const int p = elementOf(k);
-        if (z <= 0 || !isGlazed(q.el.etype[ix(p)])) continue;
-        const double td = win::XQVWDW_DIFF(q.winlib, p).trans;
-        const double dk = td * diffuseArriving(q, z, k);
-        const double area = q.el.earea[ix(p)];
+        if (z <= 0 || !isGlazed(b.el.etype[ix(p)])) continue;
+        const double td = win::XQVWDW_DIFF(winlib, p).trans;
+        const double dk = td * diffuseArriving(b, g, z, k);
+        const double area = b.el.earea[ix(p)];
         if (area > 0) g.diffin[ix(zc::NEXTIND(k))] += dk / area;
     }
-    for (int p = 1; p <= q.el.nelem; ++p) {
-        if (!isGlazed(q.el.etype[ix(p)])) continue;
-        const WindowDiffuse d = QRTWDW_HOUR2(q, ih, p);
-        win::XQVWDW_HOUR2(q.winlib, p, d.out, d.in);
-        if (q.opt.iskyx == 0 && sf.szone[ix(2 * p - 1)] == 0)
-            win::XQVWDW_HOUR3(q.winlib, p, QRTWDW_HOUR3(q, p, dirncopy));
+    for (int p = 1; p <= b.el.nelem; ++p) {
+        if (!isGlazed(b.el.etype[ix(p)])) continue;
+        const WindowDiffuse d = QRTWDW_HOUR2(b, shade, g, p);
+        win::XQVWDW_HOUR2(winlib, p, d.out, d.in);
+        if (b.opt.iskyx == 0 && sf.szone[ix(2 * p - 1)] == 0)
+            win::XQVWDW_HOUR3(winlib, p, QRTWDW_HOUR3(b, hr, winlib, shade, kivaret, p, dirncopy));
     }
 }
 
 // ------------------------------------------------------------ ABSRAD
 
-void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
-    const Surfaces& sf = q.sf;
-    Gains& g = q.gains;
-    const double ta4 = pow4(q.hr.tout + kRankine);
-    const double ts4 = q.opt.iskyx == 0 ? pow4(q.hr.tsky + kRankine) : 0.0;
-    const bool comfortZone = q.ikomf >= 1 && q.ikomf <= q.zn.nzone;
-    g.comfortCount = comfortZone ? q.zn.nsz[ix(q.ikomf)] : 0;
+void ABSRAD(const Building& b, const Hour& hr, const win::WinLib& winlib,
+            const zc::shade::ShadeModel& shade, int ih, int ipass, int npass, int its, Gains& g,
+            ComfortBase& comfort) {
+    const Surfaces& sf = b.sf;
+    const double ta4 = pow4(hr.tout + kRankine);
+    const double ts4 = b.opt.iskyx == 0 ? pow4(hr.tsky + kRankine) : 0.0;
+    const int ikomf = comfort.zone;
+    const bool comfortZone = ikomf >= 1 && ikomf <= b.zn.nzone;
+    g.comfortCount = comfortZone ? b.zn.nsz[ix(ikomf)] : 0;
     // The optics of every side for the hour.
     std::vector<SideOptics>& optics = g.optics;
     optics.assign(ix(sf.nsurf + 1), SideOptics{});
     for (int k = 1; k <= sf.nsurf; ++k)
-        if (q.el.etype[ix(elementOf(k))] != 0) optics[ix(k)] = sideOptics(q, k);
+        if (b.el.etype[ix(elementOf(k))] != 0) optics[ix(k)] = sideOptics(b, winlib, k);
     for (int k = 1; k <= sf.nsurf; ++k) {
         const auto uk = ix(k);
         const int z = sf.szone[uk];
         if (z < 0) continue;
         const int p = elementOf(k);
         const auto up = ix(p);
-        if (q.el.etype[up] == 0) continue;
-        const double area = q.el.earea[up];
-        const double m = q.el.hasmi[up] * q.hr.mifac;
+        if (b.el.etype[up] == 0) continue;
+        const double area = b.el.earea[up];
+        const double m = b.el.hasmi[up] * hr.mifac;
         const SideOptics& o = optics[uk];
         if (z == 0) {
-            if (q.opt.iskyx == 0) {
-                const ViewFactors v = skyGround(q, k);
+            if (b.opt.iskyx == 0) {
+                const ViewFactors v = skyGround(shade, k);
                 g.qsol[uk] += o.e * area * kSigma *
                               ((v.sky + 0.1 * v.ground) * ts4 + (1.0 - v.sky) * 0.9 * ta4);
             }
             continue;
         }
-        const bool comfort = comfortZone && z == q.ikomf;
+        const bool inComfort = comfortZone && z == ikomf;
         const auto local = ix(sf.slocal[uk]);
-        if (comfort) g.comfrad[local] = g.diffin[uk] * area;
-        const auto& list = q.zn.list[ix(z)];
-        for (std::size_t b = 0; b < list.size(); ++b) {
-            const int j = list[b];
+        if (inComfort) g.comfrad[local] = g.diffin[uk] * area;
+        const auto& list = b.zn.list[ix(z)];
+        for (std::size_t jl = 0; jl < list.size(); ++jl) {
+            const int j = list[jl];
             const double ej = optics[ix(j)].e;
-            const auto pair = ix(q.zn.pairIndex(z, sf.slocal[uk], static_cast<int>(b + 1)));
-            const double w = q.zn.radf1[pair] * g.diffin[ix(j)];
-            const double l = g.qlwout[ix(j)] * q.zn.radf2[pair];
+            const auto pair = ix(b.zn.pairIndex(z, sf.slocal[uk], static_cast<int>(jl + 1)));
+            const double w = b.zn.radf1[pair] * g.diffin[ix(j)];
+            const double l = g.qlwout[ix(j)] * b.zn.radf2[pair];
             // A surface of emittance 0 exchanges no long-wave radiation.
             const double lwAbs = ej > 0 ? l / (ej * kSigma) : 0.0;
             const double lwInc = (ej > 0 && o.e > 0) ? l / (o.e * kSigma * ej) : 0.0;
             const double absorbed =
                 o.glazed ? o.a * w + lwAbs
-                         : ((1.0 - m) * sf.sabs[uk] + m * q.mi.miemis[up]) * w + lwAbs;
+                         : ((1.0 - m) * sf.sabs[uk] + m * b.mi.miemis[up]) * w + lwAbs;
             g.solabsz[ix(z)] += absorbed * kWattPerBtuh;
             g.qsol[uk] += absorbed;
             g.qinc[uk] += w + lwInc;
-            if (comfort)
+            if (inComfort)
                 g.comfrad[local] += o.glazed ? o.rho * w
                                              : ((1.0 - m) * (1.0 - sf.sabs[uk] - sf.strans[uk]) +
-                                                m * (1.0 - q.mi.miemis[up] - q.mi.mitrans[up])) *
+                                                m * (1.0 - b.mi.miemis[up] - b.mi.mitrans[up])) *
                                                    w;
         }
     }
     if ((npass == 1 && its > 1) || (npass > 1 && ipass == npass)) {
-        zc::Zqv2Hour& rec = q.komfortHour;
+        zc::Zqv2Hour& rec = comfort.hour;
         rec.hour = ih;
-        rec.zone = q.ikomf;
-        rec.directNormal = q.hr.dirn * 3.155;
+        rec.zone = ikomf;
+        rec.directNormal = hr.dirn * 3.155;
         rec.power.clear();
         for (int i = 1; i <= g.comfortCount; ++i) rec.power.push_back(g.comfrad[ix(i)] * 0.2932);
-        q.komfort->write(zc::zqv2HourRecord(rec, q.komfortWriter));
+        comfort.file->write(zc::zqv2HourRecord(rec, comfort.writer));
     }
 }
 
@@ -267,51 +271,52 @@ void ABSRAD(Qv& q, int ih, int ipass, int npass, int its) {
 namespace {
 
 // A zone side S whose element is a window with sun on its other side P.
-bool sunlitWindow(const Qv& q, int s, int p, int h) {
-    return q.sf.szone[ix(p)] >= 0 && q.solar.sunfac[ix(p)][ix(h)] != 0 &&
-           isGlazed(q.el.etype[ix(elementOf(s))]);
+bool sunlitWindow(const Building& b, const Solar& solar, int s, int p, int h) {
+    return b.sf.szone[ix(p)] >= 0 && solar.sunfac[ix(p)][ix(h)] != 0 &&
+           isGlazed(b.el.etype[ix(elementOf(s))]);
 }
 
 }  // namespace
 
-bool VOLOK(const Qv& q, int h, int z) {
-    for (int s : q.zn.list[ix(z)])
-        if (sunlitWindow(q, s, zc::NEXTIND(s), h)) return true;
+bool VOLOK(const Building& b, const Solar& solar, int h, int z) {
+    for (int s : b.zn.list[ix(z)])
+        if (sunlitWindow(b, solar, s, zc::NEXTIND(s), h)) return true;
     return false;
 }
 
-void SUM1(const Qv& q, int h, int z, double& stot, double& strn, double& aproj) {
+void SUM1(const Building& b, const Solar& solar, const win::WinLib& winlib, int h, int z,
+          double& stot, double& strn, double& aproj) {
     stot = strn = aproj = 0;
-    for (int s : q.zn.list[ix(z)]) {
+    for (int s : b.zn.list[ix(z)]) {
         const int e = elementOf(s);
         const int p = zc::NEXTIND(s);
-        if (sunlitWindow(q, s, p, h)) {
-            const double sun = q.solar.sunfac[ix(p)][ix(h)];
+        if (sunlitWindow(b, solar, s, p, h)) {
+            const double sun = solar.sunfac[ix(p)][ix(h)];
             stot += sun;
-            const double sched = q.solar.nmi == 1 ? q.solar.misched[1] : q.solar.misched[ix(h)];
-            const bool closed = q.el.hasmi[ix(e)] == 1 && sched != 0;
+            const double sched = solar.nmi == 1 ? solar.misched[1] : solar.misched[ix(h)];
+            const bool closed = b.el.hasmi[ix(e)] == 1 && sched != 0;
             const double t =
-                closed ? 0.0 : win::XQVWDW_DIR(q.winlib, e, p, q.solar.cosinc[ix(p)][ix(h)]).trans;
+                closed ? 0.0 : win::XQVWDW_DIR(winlib, e, p, solar.cosinc[ix(p)][ix(h)]).trans;
             strn += t * sun;
         }
-        const double c = q.solar.cosinc[ix(s)][ix(h)];
-        if (c > 0) aproj += q.el.earea[ix(e)] * c;
+        const double c = solar.cosinc[ix(s)][ix(h)];
+        if (c > 0) aproj += b.el.earea[ix(e)] * c;
     }
 }
 
-void SUM2(const Qv& q, int h, int z, double& sint) {
+void SUM2(const Zones& zn, const Solar& solar, int h, int z, double& sint) {
     sint = 0;
-    for (int s : q.zn.list[ix(z)]) sint += q.solar.sunfac[ix(s)][ix(h)];
+    for (int s : zn.list[ix(z)]) sint += solar.sunfac[ix(s)][ix(h)];
 }
 
-void MODRAD(Qv& q, int h, int z, double strn, double sint, double aproj) {
-    for (int s : q.zn.list[ix(z)]) {
-        double& f = q.solar.sunfac[ix(s)][ix(h)];
+void MODRAD(const Building& b, int h, int z, double strn, double sint, double aproj, Solar& solar) {
+    for (int s : b.zn.list[ix(z)]) {
+        double& f = solar.sunfac[ix(s)][ix(h)];
         if (sint > 0) {
             if (f != 0) f = f * strn / sint;
         } else if (aproj > 0) {
-            const double c = q.solar.cosinc[ix(s)][ix(h)];
-            f = c > 0 ? q.el.earea[ix(elementOf(s))] * c / aproj * strn : 0.0;
+            const double c = solar.cosinc[ix(s)][ix(h)];
+            f = c > 0 ? b.el.earea[ix(elementOf(s))] * c / aproj * strn : 0.0;
         } else {
             f = 0;
         }

@@ -92,11 +92,6 @@ void checkWall(const Wall& w, int number) {
 
 }  // namespace
 
-int pairOf(int i, int j, int n) {
-    const int a = std::min(i, j), b = std::max(i, j);
-    return b + (a - 1) * n - a * (a + 1) / 2;
-}
-
 void readRunOptions(Qv& q) {
     zc::RecordReader& in = *q.dat4;
     in.list() >> q.opt.soltype >> q.opt.nosolar >> q.opt.ifixt >> q.opt.tfix >> q.climopt.terrain;
@@ -491,13 +486,13 @@ void writeComfortSurfaces(Qv& q) {
     const int nelem = q.el.nelem;
     const Surfaces& sf = q.sf;
     const Elements& el = q.el;
-    if (q.komfort) {
+    if (q.comfort.file) {
         for (int p = 1; p <= nelem; ++p)
             for (int k : {2 * p - 1, 2 * p}) {
                 const auto uk = static_cast<std::size_t>(k);
-                if (sf.szone[uk] != q.ikomf) continue;
+                if (sf.szone[uk] != q.comfort.zone) continue;
                 const int other = zc::NEXTIND(k);
-                q.komfort->write(zc::zqv1SurfaceRecord(
+                q.comfort.file->write(zc::zqv1SurfaceRecord(
                     {sf.slocal[uk], p, k, el.etype[static_cast<std::size_t>(p)], sf.szone[uk],
                      sf.szone[static_cast<std::size_t>(other)], sf.semis[uk], sf.sabs[uk]}));
             }
@@ -530,7 +525,7 @@ void INDAT2(Qv& q) {
     readElementOptics(q, d6);
     writeComfortSurfaces(q);
     ADV10(q);
-    openResultFiles(q);
+    openResultFiles(q.run, q.opt, q.zn, q.out);
 }
 
 void ADV10(Qv& q) {

@@ -53,8 +53,4 @@ int CHKFAN(Qv& q, FanImbalance* found = nullptr);
 // KGEN: surface conductances with movable insulation off and in place.
 void KGEN(Qv& q);
 
-// Pair index of spaces i < j over N spaces: j + (i-1) N - i (i+1) / 2; the
-// order of i and j does not matter.
-int pairOf(int i, int j, int n);
-
 }  // namespace zqv

@@ -10,6 +10,7 @@
 // converted on reading and results on output.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <memory>
@@ -72,6 +73,13 @@ inline constexpr double kRankine = 460.0;
 // An index of the 1-based tables.
 inline std::size_t ix(int i) {
     return static_cast<std::size_t>(i);
+}
+
+// Pair index of spaces i < j over N spaces: j + (i-1) N - i (i+1) / 2; the
+// order of i and j does not matter.
+inline int pairOf(int i, int j, int n) {
+    const int a = std::min(i, j), b = std::max(i, j);
+    return b + (a - 1) * n - a * (a + 1) / 2;
 }
 
 // The fourth power of an absolute temperature.
@@ -256,6 +264,23 @@ struct Mixing {
     std::array<int, kMaxZones + 1> control{};  // every zone's control state in the last pass
 };
 
+// What the hours' iterations of a run took: the hour steps, their passes
+// in all, and the most passes one hour step needed.
+struct PassCount {
+    long hours = 0, passes = 0;
+    int most = 0;
+};
+
+// The summed hour steps of a run (the first step, which only settles the
+// initial state, and the passes of a first day before its last are not):
+// every node's temperature (F) and every zone's heating and cooling (Btu/h)
+// of each, hour after hour.
+struct HourTrace {
+    int nodes = 0, zones = 0;
+    std::vector<double> temperatures;  // nodes 1..nodes of each hour
+    std::vector<double> loads;         // heating and cooling of zones 1..zones of each hour
+};
+
 struct Solution {
     int solmode = 0, sollevel = 3;
     double tolt = 0.25, tolr = 1e-5;
@@ -268,7 +293,7 @@ struct Solution {
     double tolerance = kTolerance;  // F
     double maxChange = 0;           // the largest change of a node in the last pass, F
     Mixing mixing;
-    struct PassCount* passCount = nullptr;  // counts the passes when set (zqv.h)
+    PassCount* passCount = nullptr;  // counts the passes when set
 };
 
 // /QVTIME/ and the day tables.
@@ -284,7 +309,6 @@ struct TimeLoop {
     std::array<std::array<double, 10>, 25> climday{};
     double outmean = 0;
     std::array<std::array<double, 25>, kMaxZones + 1> qint{};  // Btu/h, [z][h]
-    int vlSequence = 0;                                        // rows of the zone-load table so far
 };
 
 // The hour's values (/QVWEATHER/, /QVSKY/ and the set points).
@@ -422,6 +446,26 @@ struct Building {
     const Advection& adv;
     const Fans& fans;
     const Furniture& furn;
+    const MovableInsulation& mi;
+};
+
+// The hour's state as the listing and the result tables read it.
+struct HourState {
+    const TimeLoop& tm;
+    const Hour& hr;
+    const Solar& solar;
+    const Gains& gains;
+    const Network& net;
+    const ZoneState& zs;
+    const AirFlows& air;
+};
+
+// The comfort base file of the run and the zone whose hours it records.
+struct ComfortBase {
+    int zone = -2;  // the comfort zone, -2 when none
+    std::unique_ptr<zc::SeqTextFile> file;
+    zc::RecordWriter writer;  // of the hour records
+    zc::Zqv2Hour hour;        // the hour record built with it
 };
 
 // A result table: written under a temporary name and put in place at the
@@ -453,9 +497,26 @@ class ResultFile {
     std::string row_;
 };
 
+// What the run writes besides the comfort base file: the listing with the
+// writer of its hourly lines, and the result tables with what their rows are
+// built with.
+struct Output {
+    explicit Output(zc::Listing& listing) : lis(listing) {}
+    zc::Listing& lis;
+    // The writer of the listing's hourly lines and the line built with it.
+    zc::RecordWriter lisWriter;
+    std::string lisLine;
+    ResultFile monthly, volLoad, surfTmp, outerSurf, airFlows;
+    // The columns of the zone-load table, (zone, variable), set with its
+    // head, and its rows so far.
+    std::vector<std::pair<int, int>> volLoadColumns;
+    int vlSequence = 0;
+    zc::SurfTmpRow surfRow;
+};
+
 // Everything a run of the thermal program owns.
 struct Qv {
-    explicit Qv(zc::ChainRun& r) : run(r) {}
+    explicit Qv(zc::ChainRun& r) : run(r), out(r.listing) {}
     zc::ChainRun& run;
     zc::Listing& lis() { return run.listing; }
 
@@ -488,10 +549,9 @@ struct Qv {
     Sums sums;
     Tables tab;
 
-    struct HourTrace* trace = nullptr;  // keeps the summed hours when set (zqv.h)
+    HourTrace* trace = nullptr;  // keeps the summed hours when set
 
-    int ikomf = -2;                            // the comfort zone, -2 when none
-    std::unique_ptr<zc::SeqTextFile> komfort;  // the comfort base file
+    ComfortBase comfort;
     zc::window::WinLib winlib;
     bool winlibRead = false;
     zc::shade::ShadeModel shade;
@@ -503,18 +563,12 @@ struct Qv {
     std::string climatePath;
     std::optional<zc::RecordReader> loads;  // the internal-load file
 
-    ResultFile monthly, volLoad, surfTmp, outerSurf, airFlows;
-    // The columns of the zone-load table, (zone, variable), set with its head.
-    std::vector<std::pair<int, int>> volLoadColumns;
-    // The writer of the listing's hourly lines and the rows built with it.
-    zc::RecordWriter lisWriter;
-    std::string lisLine;
-    zc::SurfTmpRow surfRow;
-    zc::RecordWriter komfortWriter;
-    zc::Zqv2Hour komfortHour;
+    Output out;
 
     // The building as the hour's network reads it.
-    Building building() const { return {opt, climopt, zn, el, sf, walls, adv, fans, furn}; }
+    Building building() const { return {opt, climopt, zn, el, sf, walls, adv, fans, furn, mi}; }
+    // The hour's state as the listing and the tables read it.
+    HourState hourState() const { return {tm, hr, solar, gains, net, zs, air}; }
 };
 
 // Stops the run with kBadInput and MESSAGE.

@@ -5,8 +5,6 @@
 
 #include "calc/common/core/matrix.h"
 #include "calc/common/core/numeric.h"
-#include "calc/thermal/input.h"
-#include "calc/thermal/zqv.h"
 
 namespace zqv {
 
@@ -197,16 +195,17 @@ void ZGEN(const Building& b, const Hour& hr, const TimeLoop& tm, const Gains& ga
     }
 }
 
-void regenerate(Qv& q, int ih, bool surfaces) {
-    const Building b = q.building();
+void regenerate(const Building& b, const zc::Schedules& sched, const Hour& hr, const TimeLoop& tm,
+                const Solar& solar, const Gains& gains, int ih, bool surfaces, Ventilation& vent,
+                ZoneState& zs, AirFlows& air, Network& net) {
     if (surfaces) {
-        RGEN(b, q.net);
-        VGEN(b, q.net);
-        PHIGEN(b, q.hr, q.net);
+        RGEN(b, net);
+        VGEN(b, net);
+        PHIGEN(b, hr, net);
     }
-    NATURLIGVENTILATION(b, q.sched, q.hr, q.tm, q.solar, q.net, ih, q.vent, q.zs, q.air);
-    XADGEN(b, q.hr, q.net, q.zs);
-    ZGEN(b, q.hr, q.tm, q.gains, q.zs, ih, q.net);
+    NATURLIGVENTILATION(b, sched, hr, tm, solar, net, ih, vent, zs, air);
+    XADGEN(b, hr, net, zs);
+    ZGEN(b, hr, tm, gains, zs, ih, net);
 }
 
 void SHIFTS(const Zones& zn, Network& net, ZoneState& zs) {

@@ -46,10 +46,13 @@ void ZGEN(const Building& b, const Hour& hr, const TimeLoop& tm, const Gains& ga
 // temperatures the old ones.
 void SHIFTS(const Zones& zn, Network& net, ZoneState& zs);
 
-// The hour's coefficients: the surface conductances (RGEN, VGEN, PHIGEN;
-// unless SURFACES is false), the air flows (NATURLIGVENTILATION) and their
-// conductances (XADGEN), and the source terms (ZGEN).
-void regenerate(Qv& q, int ih, bool surfaces = true);
+// The hour's coefficients of hour IH: the surface conductances (RGEN, VGEN,
+// PHIGEN; unless SURFACES is false), the air flows (NATURLIGVENTILATION) and
+// their conductances (XADGEN), and the source terms (ZGEN), into NET, ZS,
+// AIR and the air-flow network VENT.
+void regenerate(const Building& b, const zc::Schedules& sched, const Hour& hr, const TimeLoop& tm,
+                const Solar& solar, const Gains& gains, int ih, bool surfaces, Ventilation& vent,
+                ZoneState& zs, AirFlows& air, Network& net);
 
 // CONVCT: the interior convective coefficient in W/(m2 K) of a surface at TS
 // over air at TAIR (F); COSN the vertical component of the normal pointing

@@ -46,13 +46,13 @@ void ResultFile::discard() {
 
 namespace {
 
-fs::path caseDir(const Qv& q) {
-    return fs::path(q.run.caseDir);
+fs::path caseDir(const zc::ChainRun& run) {
+    return fs::path(run.caseDir);
 }
 
-int selectedCount(const Qv& q) {
+int selectedCount(const RunOptions& opt, const Zones& zn) {
     int n = 0;
-    for (int z = 1; z <= q.zn.nzone; ++z) n += q.opt.isurfout[static_cast<std::size_t>(z)];
+    for (int z = 1; z <= zn.nzone; ++z) n += opt.isurfout[static_cast<std::size_t>(z)];
     return n;
 }
 
@@ -62,48 +62,48 @@ std::string i22(int v) {
 
 }  // namespace
 
-void removeOldResults(Qv& q) {
+void removeOldResults(const zc::ChainRun& run) {
     for (const char* name :
          {kMonthlyFile, kVolLoadFile, kSurfFile, kOuterSurfFile, kAirFlowsFile}) {
-        if (auto found = platform::findFile(caseDir(q), name)) {
+        if (auto found = platform::findFile(caseDir(run), name)) {
             std::error_code ec;
             fs::remove(*found, ec);
         }
     }
 }
 
-void openFrameResults(Qv& q) {
-    q.monthly.open(caseDir(q), kMonthlyFile);
-    q.volLoad.open(caseDir(q), kVolLoadFile);
+void openFrameResults(const zc::ChainRun& run, Output& out) {
+    out.monthly.open(caseDir(run), kMonthlyFile);
+    out.volLoad.open(caseDir(run), kVolLoadFile);
 }
 
-void openResultFiles(Qv& q) {
-    if (q.zn.nzone >= 1 && selectedCount(q) != 0) {
-        q.surfTmp.open(caseDir(q), kSurfFile);
-        q.surfTmp.lines(HEAD56(q));
-        if (!q.run.kivaret.mode) {
-            q.outerSurf.open(caseDir(q), kOuterSurfFile);
-            q.outerSurf.line("C This file contains hourly temperatures for the  ");
-            q.outerSurf.line("C Outdoor surfaces ");
-            if (auto id = ID_TO_OUTERSURF_TMP(q)) q.outerSurf.line(*id);
-            q.airFlows.open(caseDir(q), kAirFlowsFile);
-            q.airFlows.lines(airFlowsComments());
-            q.airFlows.lines(ID_TO_AIR_FLOWS(q));
+void openResultFiles(const zc::ChainRun& run, const RunOptions& opt, const Zones& zn, Output& out) {
+    if (zn.nzone >= 1 && selectedCount(opt, zn) != 0) {
+        out.surfTmp.open(caseDir(run), kSurfFile);
+        out.surfTmp.lines(HEAD56(caseDir(run), opt, zn));
+        if (!run.kivaret.mode) {
+            out.outerSurf.open(caseDir(run), kOuterSurfFile);
+            out.outerSurf.line("C This file contains hourly temperatures for the  ");
+            out.outerSurf.line("C Outdoor surfaces ");
+            if (auto id = ID_TO_OUTERSURF_TMP(caseDir(run))) out.outerSurf.line(*id);
+            out.airFlows.open(caseDir(run), kAirFlowsFile);
+            out.airFlows.lines(airFlowsComments());
+            out.airFlows.lines(ID_TO_AIR_FLOWS(zn.nzone));
         }
     }
-    if (q.opt.iouttype == 0) {
-        q.monthly.lines(HEAD51(q.zn.nzone));
-        q.surfTmp.discard();
-        q.outerSurf.discard();
-        q.volLoad.discard();
-        q.airFlows.discard();
+    if (opt.iouttype == 0) {
+        out.monthly.lines(HEAD51(zn.nzone));
+        out.surfTmp.discard();
+        out.outerSurf.discard();
+        out.volLoad.discard();
+        out.airFlows.discard();
     } else {
-        q.monthly.discard();
+        out.monthly.discard();
     }
 }
 
-void commitResults(Qv& q) {
-    for (ResultFile* f : {&q.monthly, &q.volLoad, &q.surfTmp, &q.outerSurf, &q.airFlows})
+void commitResults(Output& out) {
+    for (ResultFile* f : {&out.monthly, &out.volLoad, &out.surfTmp, &out.outerSurf, &out.airFlows})
         f->commit();
 }
 
@@ -144,8 +144,8 @@ struct Dat1Element {
 };
 
 // Reads the elements of DAT1.DAT; nothing when the file is missing or cannot be read.
-std::optional<std::vector<Dat1Element>> readDat1Elements(const Qv& q) {
-    auto found = platform::findFile(caseDir(q), "DAT1.DAT");
+std::optional<std::vector<Dat1Element>> readDat1Elements(const fs::path& caseDir) {
+    auto found = platform::findFile(caseDir, "DAT1.DAT");
     if (!found) return std::nullopt;
     try {
         zc::RecordReader in = zc::RecordReader::fromFile(found->string());
@@ -197,15 +197,16 @@ std::vector<std::string> elementIds(const Dat1Element& d) {
 
 }  // namespace
 
-std::optional<std::string> ID_TO_SURF_TMP(const Qv& q) {
+std::optional<std::string> ID_TO_SURF_TMP(const fs::path& caseDir, const RunOptions& opt,
+                                          const Zones& zn) {
     int count = 0, zone = 0;
-    for (int z = 1; z <= q.zn.nzone; ++z)
-        if (q.opt.isurfout[static_cast<std::size_t>(z)] >= 1) {
+    for (int z = 1; z <= zn.nzone; ++z)
+        if (opt.isurfout[static_cast<std::size_t>(z)] >= 1) {
             ++count;
             zone = z;
         }
     if (count != 1) return std::nullopt;
-    auto elements = readDat1Elements(q);
+    auto elements = readDat1Elements(caseDir);
     if (!elements) return std::nullopt;
     std::vector<std::string> names;
     for (const auto& d : *elements)
@@ -215,17 +216,17 @@ std::optional<std::string> ID_TO_SURF_TMP(const Qv& q) {
     return zc::surfTmpIdLine(names, kTab);
 }
 
-std::vector<std::string> HEAD56(const Qv& q) {
+std::vector<std::string> HEAD56(const fs::path& caseDir, const RunOptions& opt, const Zones& zn) {
     zc::SurfTmpHead head;
-    for (int z = 1; z <= q.zn.nzone; ++z)
-        if (q.opt.isurfout[static_cast<std::size_t>(z)] != 0)
-            head.zones.push_back({z, q.zn.nsz[static_cast<std::size_t>(z)]});
-    if (!head.zones.empty()) head.idLine = ID_TO_SURF_TMP(q);
+    for (int z = 1; z <= zn.nzone; ++z)
+        if (opt.isurfout[static_cast<std::size_t>(z)] != 0)
+            head.zones.push_back({z, zn.nsz[static_cast<std::size_t>(z)]});
+    if (!head.zones.empty()) head.idLine = ID_TO_SURF_TMP(caseDir, opt, zn);
     return zc::surfTmpHead(head, kTab);
 }
 
-std::optional<std::string> ID_TO_OUTERSURF_TMP(const Qv& q) {
-    auto elements = readDat1Elements(q);
+std::optional<std::string> ID_TO_OUTERSURF_TMP(const fs::path& caseDir) {
+    auto elements = readDat1Elements(caseDir);
     if (!elements) return std::nullopt;
     const char t = kTab;
     std::string line = std::string("Year ") + t + "Month " + t + "Day " + t + "Hour " + t;
@@ -258,7 +259,7 @@ std::vector<std::string> airFlowsComments() {
             ""};
 }
 
-std::vector<std::string> ID_TO_AIR_FLOWS(const Qv& q) {
+std::vector<std::string> ID_TO_AIR_FLOWS(int nzone) {
     const std::string t(1, kTab), t4(4, kTab);
     std::string group = std::string(7, kTab) + "All volumes - Inflow rate (l/s)" + t4 +
                         "All volumes - Outflow rate (l/s)" + t4;
@@ -268,7 +269,7 @@ std::vector<std::string> ID_TO_AIR_FLOWS(const Qv& q) {
           "Air exchange rate (1/h)", "Total", "Forced ventilation", "Natural ventilation",
           "Leakage", "Total", "Forced ventilation", "Natural ventilation", "Leakage"})
         cols += std::string(c) + t;
-    for (int z = 1; z <= q.zn.nzone; ++z) {
+    for (int z = 1; z <= nzone; ++z) {
         group += "Volume " + i22(z) + t + " Inflow rate (l/s)" + t4 + "Outflow rate (l/s)" + t4 +
                  "Air heating/cooling " + t;
         for (const char* c :
@@ -291,10 +292,10 @@ constexpr int kVolLoadColumns = 50;
 
 // The columns of the zone-load table: (zone, variable), 0 for the outdoor
 // temperature and the global irradiance.
-std::vector<std::pair<int, int>> volLoadColumns(const Qv& q) {
+std::vector<std::pair<int, int>> volLoadColumns(const RunOptions& opt) {
     std::vector<std::pair<int, int>> cols = {{0, 1}, {0, 2}};
     for (int z = 1; z <= kMaxZones; ++z) {
-        const int code = q.opt.ivlsel[static_cast<std::size_t>(z)];
+        const int code = opt.ivlsel[static_cast<std::size_t>(z)];
         if (code <= 0) continue;
         const std::string digits = zc::fmt("(I6.6)", code).front();
         for (char c : digits) {
@@ -308,51 +309,51 @@ std::vector<std::pair<int, int>> volLoadColumns(const Qv& q) {
 
 }  // namespace
 
-void writeVolLoadHead(Qv& q) {
-    const zc::Period& p = q.tm.period;
-    q.volLoadColumns = volLoadColumns(q);
-    if (q.opt.ivlfirst >= 1) {
+void writeVolLoadHead(const RunOptions& opt, const zc::Period& p, Output& out) {
+    out.volLoadColumns = volLoadColumns(opt);
+    if (opt.ivlfirst >= 1) {
         std::vector<zc::FValue> vals = {
             static_cast<long long>(p.startMonth), static_cast<long long>(p.startDay),
             static_cast<long long>(p.endMonth), static_cast<long long>(p.endDay)};
-        for (int z = q.opt.ivlfirst; z <= std::abs(q.opt.ivln) && z <= kMaxZones; ++z) {
+        for (int z = opt.ivlfirst; z <= std::abs(opt.ivln) && z <= kMaxZones; ++z) {
             vals.emplace_back(static_cast<long long>(z));
-            vals.emplace_back(static_cast<long long>(q.opt.ivlsel[static_cast<std::size_t>(z)]));
+            vals.emplace_back(static_cast<long long>(opt.ivlsel[static_cast<std::size_t>(z)]));
         }
-        q.volLoad.lines(zc::formatRecords("(4I3,2X,9(1X,I2,':',I6))", vals));
-        q.volLoad.lines({"", " Code  Variabel", " 1     Indoor temperature", " 2     Heating load",
-                         " 3     Cooling load", " 4     Insolation on outer-transparent surfaces",
-                         " 5     Insolation transmitted into the volume",
-                         " 6     Insolation absorbed in the volume"});
+        out.volLoad.lines(zc::formatRecords("(4I3,2X,9(1X,I2,':',I6))", vals));
+        out.volLoad.lines({"", " Code  Variabel", " 1     Indoor temperature",
+                           " 2     Heating load", " 3     Cooling load",
+                           " 4     Insolation on outer-transparent surfaces",
+                           " 5     Insolation transmitted into the volume",
+                           " 6     Insolation absorbed in the volume"});
         const char t = kTab;
         std::string line =
             std::string("Year") + t + "Month" + t + "Day" + t + "Hour" + t + "Seq." + t;
-        for (const auto& [z, d] : q.volLoadColumns) {
+        for (const auto& [z, d] : out.volLoadColumns) {
             const std::string title = z == 0 ? std::string(d == 1 ? "O_Temperature" : "Igl")
                                              : "Vol" + std::to_string(z) + "_" + kVarName[d];
             line += zc::textField(title, 20) + t;
         }
-        q.volLoad.line(line);
-    } else if (q.opt.iouttype != 0) {
-        q.volLoad.line(zc::fmt("(4I3)", p.startMonth, p.startDay, p.endMonth, p.endDay).front());
+        out.volLoad.line(line);
+    } else if (opt.iouttype != 0) {
+        out.volLoad.line(zc::fmt("(4I3)", p.startMonth, p.startDay, p.endMonth, p.endDay).front());
     }
 }
 
-double globalIrradiance(const Qv& q, int hour) {
-    const double s = q.solar.sinalt(hour);
-    const double g = s > 0 ? s * (q.hr.dirn + q.hr.difh) : q.hr.dirn + q.hr.difh;
+double globalIrradiance(const Hour& hr, const Solar& solar, int hour) {
+    const double s = solar.sinalt(hour);
+    const double g = s > 0 ? s * (hr.dirn + hr.difh) : hr.dirn + hr.difh;
     return g * kIrradianceSi;
 }
 
-void writeVolLoadRow(Qv& q, int hour) {
-    ++q.tm.vlSequence;
-    if (q.opt.ivlfirst < 1 || !q.volLoad.isOpen()) return;
+void writeVolLoadRow(const Building& b, const HourState& h, int hour, Output& out) {
+    ++out.vlSequence;
+    if (b.opt.ivlfirst < 1 || !out.volLoad.isOpen()) return;
     static const zc::CompiledFormat kRow("(5(I5,'\t'),50(F10.1,'\t'))");
-    zc::RecordWriter& w = q.volLoad.writer();
-    w.start(kRow) << q.tm.year << q.tm.month << q.tm.day << hour << q.tm.vlSequence;
+    zc::RecordWriter& w = out.volLoad.writer();
+    w.start(kRow) << h.tm.year << h.tm.month << h.tm.day << hour << out.vlSequence;
     double row[kVolLoadColumns];
     std::size_t n = 0;
-    for (const auto& [z, d] : q.volLoadColumns) {
+    for (const auto& [z, d] : out.volLoadColumns) {
         if (n == std::size(row)) {
             w.reals(row, n);
             n = 0;
@@ -360,80 +361,81 @@ void writeVolLoadRow(Qv& q, int hour) {
         double& x = row[n++];
         const auto uz = ix(z);
         if (z == 0)
-            x = d == 1 ? toCelsius(q.net.tnode[ix(q.net.nnode + 1)]) : globalIrradiance(q, hour);
+            x = d == 1 ? toCelsius(h.net.tnode[ix(h.net.nnode + 1)])
+                       : globalIrradiance(h.hr, h.solar, hour);
         else if (d == 1)
-            x = toCelsius(q.net.tnode[uz]);
+            x = toCelsius(h.net.tnode[uz]);
         else if (d == 2)
-            x = q.zs.qheat[uz] * kWattPerBtuh;
+            x = h.zs.qheat[uz] * kWattPerBtuh;
         else if (d == 3)
-            x = q.zs.qcool[uz] * kWattPerBtuh;
+            x = h.zs.qcool[uz] * kWattPerBtuh;
         else if (d == 4)
-            x = q.gains.solout[uz];
+            x = h.gains.solout[uz];
         else if (d == 5)
-            x = q.gains.solin[uz];
+            x = h.gains.solin[uz];
         else
-            x = q.gains.solabsz[uz];
+            x = h.gains.solabsz[uz];
     }
     w.reals(row, n);
-    q.volLoad.line(w.finish().front());
+    out.volLoad.line(w.finish().front());
 }
 
 // ------------------------------------------------------------ surface tables
 
-ZoneTemps VOLVAR2(const Qv& q, int z) {
+ZoneTemps VOLVAR2(const Building& b, const Network& net, int z) {
     double area = 0, at = 0;
-    for (int s : q.zn.list[static_cast<std::size_t>(z)]) {
-        const double a = q.el.earea[ix(elementOf(s))];
+    for (int s : b.zn.list[static_cast<std::size_t>(z)]) {
+        const double a = b.el.earea[ix(elementOf(s))];
         area += a;
-        at += a * q.net.tnode[static_cast<std::size_t>(q.sf.snode[static_cast<std::size_t>(s)])];
+        at += a * net.tnode[static_cast<std::size_t>(b.sf.snode[static_cast<std::size_t>(s)])];
     }
     ZoneTemps r;
-    r.tair = q.net.tnode[static_cast<std::size_t>(z)];
+    r.tair = net.tnode[static_cast<std::size_t>(z)];
     // A zone without surfaces has only its air to show.
     r.top = area > 0 ? (r.tair + at / area) / 2.0 : r.tair;
     return r;
 }
 
-void writeSurfRows(Qv& q, int hour) {
-    if (!q.surfTmp.isOpen()) return;
-    zc::SurfTmpRow& row = q.surfRow;
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        if (q.opt.isurfout[ix(z)] == 0) continue;
-        const ZoneTemps zt = VOLVAR2(q, z);
-        row.year = q.tm.year;
-        row.month = q.tm.month;
-        row.day = q.tm.day;
+void writeSurfRows(const Building& b, const HourState& h, int hour, Output& out) {
+    if (!out.surfTmp.isOpen()) return;
+    zc::SurfTmpRow& row = out.surfRow;
+    for (int z = 1; z <= b.zn.nzone; ++z) {
+        if (b.opt.isurfout[ix(z)] == 0) continue;
+        const ZoneTemps zt = VOLVAR2(b, h.net, z);
+        row.year = h.tm.year;
+        row.month = h.tm.month;
+        row.day = h.tm.day;
         row.hour = hour;
         row.zone = z;
         row.surfaces.clear();
-        for (int s : q.zn.list[ix(z)])
-            row.surfaces.push_back(toCelsius(q.net.tnode[ix(q.sf.snode[ix(s)])]));
+        for (int s : b.zn.list[ix(z)])
+            row.surfaces.push_back(toCelsius(h.net.tnode[ix(b.sf.snode[ix(s)])]));
         row.air = toCelsius(zt.tair);
         row.operative = toCelsius(zt.top);
-        row.outdoor = toCelsius(q.net.tnode[ix(q.net.nnode + 1)]);
-        zc::surfTmpRow(row, kTab, q.surfTmp.writer(), q.surfTmp.row());
-        q.surfTmp.line(q.surfTmp.row());
+        row.outdoor = toCelsius(h.net.tnode[ix(h.net.nnode + 1)]);
+        zc::surfTmpRow(row, kTab, out.surfTmp.writer(), out.surfTmp.row());
+        out.surfTmp.line(out.surfTmp.row());
     }
 }
 
-void TEMP_OUTERSURF(Qv& q, int hour) {
+void TEMP_OUTERSURF(const Building& b, const HourState& h, int hour, Output& out) {
     static const zc::CompiledFormat kRow("(3(I4,'\t'),I3,'\t',200(F5.1,'\t'))");
-    zc::RecordWriter& w = q.outerSurf.writer();
-    w.start(kRow) << q.tm.year << q.tm.month << q.tm.day << hour;
+    zc::RecordWriter& w = out.outerSurf.writer();
+    w.start(kRow) << h.tm.year << h.tm.month << h.tm.day << hour;
     // The temperatures in rows of a few at a time.
     double row[64];
     std::size_t n = 0;
-    for (int p = 1; p <= q.el.nelem; ++p) {
+    for (int p = 1; p <= b.el.nelem; ++p) {
         const auto k = ix(2 * p - 1);
-        if (q.sf.szone[k] != 0) continue;
-        row[n++] = toCelsius(q.net.tnode[ix(q.sf.snode[k])]);
+        if (b.sf.szone[k] != 0) continue;
+        row[n++] = toCelsius(h.net.tnode[ix(b.sf.snode[k])]);
         if (n == std::size(row)) {
             w.reals(row, n);
             n = 0;
         }
     }
     w.reals(row, n);
-    q.outerSurf.line(w.finish().front());
+    out.outerSurf.line(w.finish().front());
 }
 
 namespace {
@@ -456,12 +458,12 @@ std::string sevenColumns(double v) {
 
 }  // namespace
 
-void WRITE_AIR_FLOWS(Qv& q, int hour) {
+void WRITE_AIR_FLOWS(const Building& b, const HourState& h, int hour, Output& out) {
     static const zc::CompiledFormat kRow("(3(I4,'\t'),I3,'\t',11(F7.2,'\t'),9(10(F7.2,'\t'),A))");
     // The same row with every field given as its text.
     static const zc::CompiledFormat kTextRow("(3(I4,'\t'),I3,'\t',11(A,'\t'),9(10(A,'\t'),A))");
-    zc::RecordWriter& w = q.airFlows.writer();
-    const AirFlows& a = q.air;
+    zc::RecordWriter& w = out.airFlows.writer();
+    const AirFlows& a = h.air;
     // The flows in l/s.
     const double all[11] = {a.windSpeed,
                             a.windDir,
@@ -476,30 +478,30 @@ void WRITE_AIR_FLOWS(Qv& q, int hour) {
                             a.all.outLeak * 1000.0};
     std::array<std::array<double, 10>, kMaxZones + 1> zones{};
     bool fit = std::all_of(std::begin(all), std::end(all), fitsF72);
-    for (int z = 1; z <= q.zn.nzone; ++z) {
+    for (int z = 1; z <= b.zn.nzone; ++z) {
         const AirFlows::Zone& zz = a.zone[ix(z)];
         zones[ix(z)] = {zz.pressure,           zz.inTotal * 1000.0,   zz.inForced * 1000.0,
                         zz.inWindow * 1000.0,  zz.inLeak * 1000.0,    zz.outTotal * 1000.0,
                         zz.outForced * 1000.0, zz.outWindow * 1000.0, zz.outLeak * 1000.0,
-                        q.zs.tsupply[ix(z)]};
+                        h.zs.tsupply[ix(z)]};
         // The supply temperature of a zone without supply, 1E6 F, stays a
         // field of asterisks.
         fit = fit && std::all_of(zones[ix(z)].begin(), zones[ix(z)].end() - 1, fitsF72);
     }
     if (fit) {
-        w.start(kRow) << q.tm.year << q.tm.month << q.tm.day << hour;
+        w.start(kRow) << h.tm.year << h.tm.month << h.tm.day << hour;
         w.reals(all);
-        for (int z = 1; z <= q.zn.nzone; ++z)
+        for (int z = 1; z <= b.zn.nzone; ++z)
             w.reals(zones[ix(z)].data(), 10) << " ";  // each zone's block ends with a blank
     } else {
-        w.start(kTextRow) << q.tm.year << q.tm.month << q.tm.day << hour;
+        w.start(kTextRow) << h.tm.year << h.tm.month << h.tm.day << hour;
         for (double v : all) w << sevenColumns(v);
-        for (int z = 1; z <= q.zn.nzone; ++z) {
+        for (int z = 1; z <= b.zn.nzone; ++z) {
             for (int k = 0; k < 9; ++k) w << sevenColumns(zones[ix(z)][ix(k)]);
             w << zc::formatRecords("(F7.2)", {zones[ix(z)][9]}).front() << " ";
         }
     }
-    q.airFlows.line(w.finish().front());
+    out.airFlows.line(w.finish().front());
 }
 
 // ------------------------------------------------------------ monthly summary
@@ -511,20 +513,20 @@ struct SummaryValues {
     double t[3];  // mean, minimum and maximum air temperature (C)
 };
 
-void writeSummaryRow(Qv& q, const std::string& first, const std::vector<SummaryValues>& v,
-                     const char* tempFormat) {
+void writeSummaryRow(ResultFile& monthly, const std::string& first,
+                     const std::vector<SummaryValues>& v, const char* tempFormat) {
     const char t = kTab;
     std::string line = first + t;
     for (std::size_t z = 0; z < v.size(); ++z) {
         // Eight zones to a line; a ninth goes on a line of its own.
         if (z == 8) {
-            q.monthly.line(line);
+            monthly.line(line);
             line.clear();
         }
         for (double x : v[z].e) line += zc::fmt("(F10.1)", x).front() + t;
         for (double x : v[z].t) line += zc::fmt(tempFormat, x).front() + t;
     }
-    q.monthly.line(line);
+    monthly.line(line);
 }
 
 }  // namespace
@@ -532,10 +534,10 @@ void writeSummaryRow(Qv& q, const std::string& first, const std::vector<SummaryV
 namespace {
 
 // The nine values of every zone from the sums of a summarised span.
-std::vector<SummaryValues> summaryValues(const Qv& q, const SpanSums& s) {
+std::vector<SummaryValues> summaryValues(int nzone, const SpanSums& s) {
     std::vector<SummaryValues> v;
     const double w = kWattPerBtuh, kwh = w / 1000.0;
-    for (int z = 1; z <= q.zn.nzone; ++z) {
+    for (int z = 1; z <= nzone; ++z) {
         const auto u = ix(z);
         v.push_back({{s.heat[u] * kwh, s.cool[u] * kwh, s.hmin[u] * w, s.hmax[u] * w, s.cmin[u] * w,
                       s.cmax[u] * w},
@@ -546,12 +548,13 @@ std::vector<SummaryValues> summaryValues(const Qv& q, const SpanSums& s) {
 
 }  // namespace
 
-void writeMonthRow(Qv& q, int month) {
-    writeSummaryRow(q, zc::fmt("(I3)", month).front(), summaryValues(q, q.sums.month), "(F10.1)");
+void writeMonthRow(const Zones& zn, const Sums& sums, int month, Output& out) {
+    writeSummaryRow(out.monthly, zc::fmt("(I3)", month).front(),
+                    summaryValues(zn.nzone, sums.month), "(F10.1)");
 }
 
-void writePeriodRow(Qv& q) {
-    writeSummaryRow(q, "Summary", summaryValues(q, q.sums.period), "(F5.1)");
+void writePeriodRow(const Zones& zn, const Sums& sums, Output& out) {
+    writeSummaryRow(out.monthly, "Summary", summaryValues(zn.nzone, sums.period), "(F5.1)");
 }
 
 }  // namespace zqv

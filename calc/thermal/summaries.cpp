@@ -17,20 +17,21 @@ double watt(double btuh) {
 
 // One listing line per zone; a format whose group repeats GROUP times per
 // line group starts its next group after an empty line.
-void zoneLines(Qv& q, int group, const std::function<std::string(int)>& line) {
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        if (z > 1 && (z - 1) % group == 0) q.lis().line();
-        q.lis().line(line(z));
+void zoneLines(zc::Listing& lis, int nzone, int group,
+               const std::function<std::string(int)>& line) {
+    for (int z = 1; z <= nzone; ++z) {
+        if (z > 1 && (z - 1) % group == 0) lis.line();
+        lis.line(line(z));
     }
-    q.lis().line();
+    lis.line();
 }
 
-void energySummary(Qv& q, const std::vector<std::string>& head, const SpanSums& s) {
-    zc::Listing& lis = q.lis();
+void energySummary(zc::Listing& lis, int nzone, const std::vector<std::string>& head,
+                   const SpanSums& s) {
     lis.lines(head);
     lis.lines({"", "", "    SUM OF HEATING AND COOLING (kWh)"});
     const double kwh = kWattPerBtuh / 1000.0;
-    zoneLines(q, 8, [&](int z) {
+    zoneLines(lis, nzone, 8, [&](int z) {
         return zc::fmt("(3X,'VOLUME',I3,' HEATING=',F10.3,'  COOLING=',F10.3)", z,
                        s.heat[ix(z)] * kwh, s.cool[ix(z)] * kwh)
             .front();
@@ -39,19 +40,20 @@ void energySummary(Qv& q, const std::vector<std::string>& head, const SpanSums& 
         zc::fmt("(/,3X,' MIN AND MAX VALUES FOR HEATING AND COOLING (Wh/h)',/,3X,'VOLUME',3X,"
                 "'HEATING                ',7X,'COOLING',/,12X,'MIN          MAX              MIN   "
                 "       MAX')"));
-    for (int z = 1; z <= q.zn.nzone; ++z)
+    for (int z = 1; z <= nzone; ++z)
         lis.lines(zc::fmt("(3X,I6,3X,2(E10.5,3X,E10.5,7X))", z, watt(s.hmin[ix(z)]),
                           watt(s.hmax[ix(z)]), watt(s.cmin[ix(z)]), watt(s.cmax[ix(z)])));
 }
 
 // The temperatures of a span whose sums are means already.
-void temperatureSummary(Qv& q, const char* meanHead, const char* rangeHead, const SpanSums& s) {
-    q.lis().lines({"", "", meanHead});
-    zoneLines(q, 7, [&](int z) {
+void temperatureSummary(zc::Listing& lis, int nzone, const char* meanHead, const char* rangeHead,
+                        const SpanSums& s) {
+    lis.lines({"", "", meanHead});
+    zoneLines(lis, nzone, 7, [&](int z) {
         return zc::fmt("(3X,'Volume',I3,' Temperature= ',F5.1)", z, s.tsum[ix(z)]).front();
     });
-    q.lis().lines({"", "", rangeHead});
-    zoneLines(q, 7, [&](int z) {
+    lis.lines({"", "", rangeHead});
+    zoneLines(lis, nzone, 7, [&](int z) {
         return zc::fmt("(3X,'Volume',I3,' Min = ',F5.1,' Max = ',F5.1)", z, s.tmin[ix(z)],
                        s.tmax[ix(z)])
             .front();
@@ -81,11 +83,11 @@ void SpanSums::startTemperatures() {
     hours = 0;
 }
 
-void QSUM(Qv& q) {
-    for (SpanSums* s : {&q.sums.month, &q.sums.period})
-        for (int z = 1; z <= q.zn.nzone; ++z) {
+void QSUM(const Zones& zn, const ZoneState& zs, Sums& sums) {
+    for (SpanSums* s : {&sums.month, &sums.period})
+        for (int z = 1; z <= zn.nzone; ++z) {
             const auto u = ix(z);
-            const double h = q.zs.qheat[u], c = q.zs.qcool[u], ac = std::abs(c);
+            const double h = zs.qheat[u], c = zs.qcool[u], ac = std::abs(c);
             s->hmin[u] = std::min(s->hmin[u], h);
             s->cmin[u] = std::min(s->cmin[u], ac);
             s->hmax[u] = std::max(s->hmax[u], h);
@@ -95,17 +97,17 @@ void QSUM(Qv& q) {
         }
 }
 
-void STASUM(Qv& q) {
-    if (!q.sums.stasumStarted) {
-        q.sums.month.startTemperatures();
-        q.sums.period.startTemperatures();
-        q.sums.stasumStarted = true;
+void STASUM(const Zones& zn, const Network& net, Sums& sums) {
+    if (!sums.stasumStarted) {
+        sums.month.startTemperatures();
+        sums.period.startTemperatures();
+        sums.stasumStarted = true;
     }
-    for (SpanSums* s : {&q.sums.month, &q.sums.period}) {
+    for (SpanSums* s : {&sums.month, &sums.period}) {
         ++s->hours;
-        for (int z = 1; z <= q.zn.nzone; ++z) {
+        for (int z = 1; z <= zn.nzone; ++z) {
             const auto u = ix(z);
-            const double t = toCelsius(q.net.tnode[u]);
+            const double t = toCelsius(net.tnode[u]);
             s->tsum[u] += t;
             if (t <= s->tmin[u]) s->tmin[u] = t;
             if (t >= s->tmax[u]) s->tmax[u] = t;
@@ -113,95 +115,97 @@ void STASUM(Qv& q) {
     }
 }
 
-void QPRINT(Qv& q, int mode, int arg) {
-    zc::Listing& lis = q.lis();
+void QPRINT(const Building& b, const HourState& h, int mode, int arg, Sums& sums, Output& out) {
+    zc::Listing& lis = out.lis;
+    const int nzone = b.zn.nzone;
     if (mode == 1) {
         static const zc::CompiledFormat kDay(
             "(' ',/,/,3X,'Month',I3,'    Day',I4,/,3X,'Hour Ambient   Solar',"
             "2('   Temp   Heating   Cooling'),/,3X,15X,'(Igl)',2(7X,6X,'(Wh)',6X,'(Wh)'))");
-        lis.lines(q.lisWriter.write(kDay, q.tm.month, q.tm.day));
+        lis.lines(out.lisWriter.write(kDay, h.tm.month, h.tm.day));
     } else if (mode == 2) {
         const int ih = arg;
         static const zc::CompiledFormat kHour("(3X,I2,4X,F5.1,3X,F6.1)"), kZone("(2X,F5.1,2F10.0)");
-        zc::RecordWriter& w = q.lisWriter;
-        std::string& line = q.lisLine;
-        line.assign(
-            w.write(kHour, ih, toCelsius(q.net.tnode[ix(q.net.nnode + 1)]), globalIrradiance(q, ih))
-                .front());
-        for (int z = 1; z <= q.zn.nzone; ++z) {
+        zc::RecordWriter& w = out.lisWriter;
+        std::string& line = out.lisLine;
+        line.assign(w.write(kHour, ih, toCelsius(h.net.tnode[ix(h.net.nnode + 1)]),
+                            globalIrradiance(h.hr, h.solar, ih))
+                        .front());
+        for (int z = 1; z <= nzone; ++z) {
             if (z > 2 && z % 2 == 1) {
                 lis.line(line);
                 line.assign(23, ' ');
             }
-            line.append(w.write(kZone, toCelsius(q.net.tnode[ix(z)]),
-                                q.zs.qheat[ix(z)] * kWattPerBtuh, q.zs.qcool[ix(z)] * kWattPerBtuh)
+            line.append(w.write(kZone, toCelsius(h.net.tnode[ix(z)]),
+                                h.zs.qheat[ix(z)] * kWattPerBtuh, h.zs.qcool[ix(z)] * kWattPerBtuh)
                             .front());
         }
         lis.line(line);
-        writeVolLoadRow(q, ih);
-        writeSurfRows(q, ih);
-        if (q.outerSurf.isOpen()) TEMP_OUTERSURF(q, ih);
-        if (q.airFlows.isOpen()) WRITE_AIR_FLOWS(q, ih);
+        writeVolLoadRow(b, h, ih, out);
+        writeSurfRows(b, h, ih, out);
+        if (out.outerSurf.isOpen()) TEMP_OUTERSURF(b, h, ih, out);
+        if (out.airFlows.isOpen()) WRITE_AIR_FLOWS(b, h, ih, out);
     } else if (mode == 3) {
-        SpanSums& s = q.sums.month;
-        energySummary(q, zc::fmt("(/,3X,' SUMMARY MONTH ',I2,' :')", arg), s);
+        SpanSums& s = sums.month;
+        energySummary(lis, nzone, zc::fmt("(/,3X,' SUMMARY MONTH ',I2,' :')", arg), s);
         if (s.hours <= 0) return;
         meanTemperatures(s);
-        temperatureSummary(q, "    Average spacetemperature ", "    Min and max temperature ", s);
-        if (q.opt.iouttype == 0) writeMonthRow(q, arg);
+        temperatureSummary(lis, nzone, "    Average spacetemperature ",
+                           "    Min and max temperature ", s);
+        if (b.opt.iouttype == 0) writeMonthRow(b.zn, sums, arg, out);
         s.startTemperatures();
     } else if (mode == 4) {
-        SpanSums& s = q.sums.period;
-        energySummary(q, {"", "    YEARLY SUMMARY :"}, s);
+        SpanSums& s = sums.period;
+        energySummary(lis, nzone, {"", "    YEARLY SUMMARY :"}, s);
         if (s.hours > 0) {
             meanTemperatures(s);
-            temperatureSummary(q, "    Average spacetemperature (whole period of simulation)",
+            temperatureSummary(lis, nzone,
+                               "    Average spacetemperature (whole period of simulation)",
                                "    Min and max temperature (whole period of simulation)", s);
         }
-        if (q.opt.iouttype == 0) writePeriodRow(q);
+        if (b.opt.iouttype == 0) writePeriodRow(b.zn, sums, out);
     }
 }
 
-void QFLOW(Qv& q) {
-    Tables& t = q.tab;
-    const auto& T = q.net.tnode;
-    const int n1 = q.zn.nzone1;
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        const auto& list = q.zn.list[ix(z)];
+void QFLOW(const Building& b, const HourState& h, const win::WinLib& winlib, Tables& t) {
+    const auto& T = h.net.tnode;
+    const int n1 = b.zn.nzone1;
+    for (int z = 1; z <= b.zn.nzone; ++z) {
+        const auto& list = b.zn.list[ix(z)];
         const int n = static_cast<int>(list.size());
         for (int j = 1; j <= n; ++j) {
             const int s = list[ix(j - 1)];
             const int e = elementOf(s);
-            const int kind = q.el.etype[ix(e)];
+            const int kind = b.el.etype[ix(e)];
             if (kind == 10) continue;
             const auto us = ix(s);
-            const int node = q.sf.snode[us];
+            const int node = b.sf.snode[us];
             const int inner = s % 2 == 1 ? node + 1 : node - 1;
             const double ts = T[ix(node)];
-            t.qcond[us] = (T[ix(inner)] - ts) * q.net.ksurf[q.hr.mistate][us];
-            t.qconv[us] = (T[ix(z)] - ts) * q.net.hc[us];
+            t.qcond[us] = (T[ix(inner)] - ts) * h.net.ksurf[h.hr.mistate][us];
+            t.qconv[us] = (T[ix(z)] - ts) * h.net.hc[us];
             double rad = 0;
             for (int j2 = 1; j2 <= n; ++j2)
                 if (j2 != j)
-                    rad += (T[ix(q.sf.snode[ix(list[ix(j2 - 1)])])] - ts) *
-                           q.net.gr[ix(q.zn.pairIndex(z, j2, j))];
+                    rad += (T[ix(b.sf.snode[ix(list[ix(j2 - 1)])])] - ts) *
+                           h.net.gr[ix(b.zn.pairIndex(z, j2, j))];
             t.qrad4[us] = rad;
-            t.qsabs[us] = q.gains.qsol[us];
+            t.qsabs[us] = h.gains.qsol[us];
             if (isGlazed(kind)) {
-                const win::WindowFlow f = win::XQVWDW_FLOW(q.winlib, e, s);
+                const win::WindowFlow f = win::XQVWDW_FLOW(winlib, e, s);
                 t.qcond[us] = f.flow;
                 t.qsabs[us] = f.absorbed;
             }
             t.qrtot[us] = t.qrad4[us] + t.qsabs[us];
         }
         for (auto& row : t.qair) row[ix(z)] = 0.0;
-        if (q.zn.fluid[ix(z)] == 2) continue;
+        if (b.zn.fluid[ix(z)] == 2) continue;
         // The outdoor air with what the exchanger recovers from the exhaust.
         t.qair[ix(n1)][ix(z)] =
-            (q.hr.tout - T[ix(z)]) * q.zs.advk[ix(z)][ix(n1)] + q.zs.qrecovered[ix(z)];
-        for (int i = 1; i <= q.zn.nzone; ++i)
-            if (i != z && q.zn.fluid[ix(i)] != 2)
-                t.qair[ix(i)][ix(z)] = (T[ix(i)] - T[ix(z)]) * q.zs.advk[ix(z)][ix(i)];
+            (h.hr.tout - T[ix(z)]) * h.zs.advk[ix(z)][ix(n1)] + h.zs.qrecovered[ix(z)];
+        for (int i = 1; i <= b.zn.nzone; ++i)
+            if (i != z && b.zn.fluid[ix(i)] != 2)
+                t.qair[ix(i)][ix(z)] = (T[ix(i)] - T[ix(z)]) * h.zs.advk[ix(z)][ix(i)];
     }
 }
 
@@ -209,26 +213,28 @@ namespace {
 
 const std::string kDashes = "  " + std::string(79, '-');
 
-void QAWRT(Qv& q, int z, int ih, double convSum) {
-    zc::Listing& lis = q.lis();
+// QAWRT: the air balance of zone Z at hour IH from the tables T, CONVSUM
+// the convection its sides gain, into the listing LIS.
+void QAWRT(const Building& b, const HourState& h, const Tables& t, int z, int ih, double convSum,
+           zc::Listing& lis) {
     const auto uz = ix(z);
     double total = watt(-convSum);
     lis.lines(zc::fmt("(/,8X,'CONVECTION FROM WALLS',8X,F10.1)", total));
-    const double out = watt(q.tab.qair[ix(q.zn.nzone1)][uz]);
+    const double out = watt(t.qair[ix(b.zn.nzone1)][uz]);
     total += out;
     lis.lines(zc::fmt("(8X,'AIR EXCHANGE WITH THE OUTSIDE',F10.1)", out));
     static const char* const fluids[4] = {" AIR  ", " AIR  ", "WATER ", "ROCKS "};
-    for (int i = 1; i <= q.zn.nzone; ++i) {
+    for (int i = 1; i <= b.zn.nzone; ++i) {
         if (i == z) continue;
         // The heat the air from zone I brings into this zone.
-        const double v = watt(q.tab.qair[ix(i)][uz]);
+        const double v = watt(t.qair[ix(i)][uz]);
         total += v;
-        const int f = q.zn.fluid[ix(i)];
+        const int f = b.zn.fluid[ix(i)];
         lis.lines(zc::fmt("(8X,'AIR EXCHANGE WITH SPACE',I3,3X,F10.1,2X,'(FILLED WITH',A6,')')", i,
                           v, std::string(fluids[(f >= 1 && f <= 3) ? f : 1])));
     }
-    const double heat = watt(q.zs.qheat[uz]), cool = watt(q.zs.qcool[uz]);
-    const double internal = watt(q.tm.qint[uz][ix(ih)]);
+    const double heat = watt(h.zs.qheat[uz]), cool = watt(h.zs.qcool[uz]);
+    const double internal = watt(h.tm.qint[uz][ix(ih)]);
     lis.lines(
         zc::fmt("(8X,'AUXILIARY HEATING',12X,F10.1,/,8X,'AUXILIARY "
                 "COOLING',12X,F10.1,/,8X,'INTERNAL HEAT    ',"
@@ -238,10 +244,8 @@ void QAWRT(Qv& q, int z, int ih, double convSum) {
 
 }  // namespace
 
-void QWRITE(Qv& q, int ih) {
-    zc::Listing& lis = q.lis();
-    const Tables& t = q.tab;
-    for (int z = 1; z <= q.zn.nzone; ++z) {
+void QWRITE(const Building& b, const HourState& h, const Tables& t, int ih, zc::Listing& lis) {
+    for (int z = 1; z <= b.zn.nzone; ++z) {
         const auto uz = ix(z);
         if (z == 1 && ih == 1)
             lis.lines(zc::fmt(
@@ -258,14 +262,14 @@ void QWRITE(Qv& q, int ih) {
             "(' ',/,1X,'ENERGY BALANCE FOR VOL',I2,' HR',F3.0,' DAY',I3,' MONTH',I3,/,6X,' "
             "SPACE',I2,"
             "' TEMPERATURE ',F10.1,/)",
-            z, static_cast<double>(ih), q.tm.day, q.tm.month, z, toCelsius(q.net.tnode[uz])));
+            z, static_cast<double>(ih), h.tm.day, h.tm.month, z, toCelsius(h.net.tnode[uz])));
         if (z == 1)
             lis.lines(
                 zc::fmt("(/,1X,'AMBIENT AIR TEMPERATURE =',F5.1,A6,/,1X,'SKY TEMPERATURE         "
                         "=',F5.1,A6,/,"
                         "1X,'DIRECT NORMAL INSOLATION=',F8.1,A17,/)",
-                        toCelsius(q.hr.tout), std::string(" DEG C"), toCelsius(q.hr.tsky),
-                        std::string(" DEG C"), q.hr.dirn * kIrradianceSi,
+                        toCelsius(h.hr.tout), std::string(" DEG C"), toCelsius(h.hr.tsky),
+                        std::string(" DEG C"), h.hr.dirn * kIrradianceSi,
                         std::string(" WATT/SQM        ")));
         lis.line(std::string(22, ' ') + "================");
         lis.line(
@@ -273,19 +277,19 @@ void QWRITE(Qv& q, int ih) {
         lis.line(kDashes);
         double sum[6] = {0, 0, 0, 0, 0, 0};
         double ent = 0;
-        const auto& list = q.zn.list[uz];
+        const auto& list = b.zn.list[uz];
         for (std::size_t j = 0; j < list.size(); ++j) {
             const int s = list[j];
-            if (q.el.etype[ix(elementOf(s))] == 10) continue;
+            if (b.el.etype[ix(elementOf(s))] == 10) continue;
             const auto us = ix(s);
             const double v[6] = {watt(t.qrad4[us]), watt(t.qsabs[us]),
                                  watt(t.qrtot[us]), watt(t.qconv[us]),
                                  watt(t.qcond[us]), watt(t.qrtot[us] + t.qconv[us] + t.qcond[us])};
             for (int c = 0; c < 6; ++c) sum[c] += v[c];
-            ent += q.gains.qinc[us];
+            ent += h.gains.qinc[us];
             lis.lines(zc::fmt("(2X,I3,2F10.1,2X,4F10.1,1X,F10.1)", static_cast<int>(j + 1), v[0],
                               v[1], v[2], v[3], v[4], v[5],
-                              toCelsius(q.net.tnode[ix(q.sf.snode[us])])));
+                              toCelsius(h.net.tnode[ix(b.sf.snode[us])])));
         }
         lis.line(kDashes);
         lis.lines(zc::fmt("(/,'  SUM',2F10.1,2X,4F10.1)", sum[0], sum[1], sum[2], sum[3], sum[4],
@@ -294,7 +298,7 @@ void QWRITE(Qv& q, int ih) {
         lis.lines(zc::fmt(
             "(' ',5X,'Total radiation falling on outer surfaces of',' type 2-4,6',F10.1,/,' ',5X,"
             "'Total radiation entering space ',I3,F10.1)",
-            q.gains.solout[uz], z, q.gains.solin[uz]));
+            h.gains.solout[uz], z, h.gains.solin[uz]));
         lis.line(kDashes);
         lis.lines(zc::fmt("(/,/,22X,' SPACE  BALANCE ')"));
         lis.line(std::string(22, ' ') + "================");
@@ -307,8 +311,8 @@ void QWRITE(Qv& q, int ih) {
                     entW, albedo));
         double conv = 0;
         for (int s : list)
-            if (q.el.etype[ix(elementOf(s))] != 10) conv += t.qconv[ix(s)];
-        QAWRT(q, z, ih, conv);
+            if (b.el.etype[ix(elementOf(s))] != 10) conv += t.qconv[ix(s)];
+        QAWRT(b, h, t, z, ih, conv, lis);
     }
 }
 

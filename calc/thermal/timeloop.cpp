@@ -11,7 +11,6 @@
 #include "calc/thermal/network.h"
 #include "calc/thermal/results.h"
 #include "calc/thermal/summaries.h"
-#include "calc/thermal/zqv.h"
 
 namespace zqv {
 
@@ -25,23 +24,25 @@ constexpr double kBeamLimit = 439.0;
 
 // The climate file at the end of a message about it, after the cause, which
 // the status file's 100 columns keep.
-std::string climateNamed(const Qv& q) {
-    return " (climate file " + q.climatePath + ")";
+std::string climateNamed(const std::string& climatePath) {
+    return " (climate file " + climatePath + ")";
 }
 
-// The internal loads of one day: from the schedules, or from the load file
-// (per zone a switch record and, when it is 1 or more, 24 loads in W).
-void dayLoads(Qv& q) {
-    const int nz = q.zn.nzone;
+// The internal loads of one day into TM.qint: from the schedules SCHED, or
+// (OPT.ildflag set) from the load file LOADS (per zone a switch record and,
+// when it is 1 or more, 24 loads in W), TM.idayp naming the day in a message.
+void dayLoads(const RunOptions& opt, const Zones& zn, const zc::Schedules& sched,
+              std::optional<zc::RecordReader>& loads, TimeLoop& tm) {
+    const int nz = zn.nzone;
     for (int z = 1; z <= nz; ++z)
-        for (int h = 1; h <= 24; ++h) q.tm.qint[ix(z)][ix(h)] = 0.0;
-    if (q.opt.ildflag < 1) {
+        for (int h = 1; h <= 24; ++h) tm.qint[ix(z)][ix(h)] = 0.0;
+    if (opt.ildflag < 1) {
         for (int z = 1; z <= nz; ++z)
             for (int h = 1; h <= 24; ++h)
-                q.tm.qint[ix(z)][ix(h)] = q.sched.op(5, z, h) * kBtuhPerWattLoad;
+                tm.qint[ix(z)][ix(h)] = sched.op(5, z, h) * kBtuhPerWattLoad;
         return;
     }
-    zc::RecordReader& in = *q.loads;
+    zc::RecordReader& in = *loads;
     int z = 1;
     try {
         for (z = 1; z <= nz; ++z) {
@@ -53,7 +54,7 @@ void dayLoads(Qv& q) {
                 double w = 0;
                 r >> w;
                 if (r.ended()) throw zc::FormatError("fewer than 24 loads");
-                q.tm.qint[ix(z)][ix(h)] = w * kBtuhPerWattLoad;
+                tm.qint[ix(z)][ix(h)] = w * kBtuhPerWattLoad;
             }
         }
     } catch (const zc::FormatError& e) {
@@ -65,20 +66,20 @@ void dayLoads(Qv& q) {
             why = "record " + std::to_string(e.place().record) + ", " + e.inRecord();
         throw zc::CalcError(kLoadFileError,
                             "Internal loads of volume " + std::to_string(z) + ", day " +
-                                std::to_string(q.tm.idayp < 1 ? 1 : q.tm.idayp) + ": " + why +
-                                " (file " + q.opt.ildfile + ")",
+                                std::to_string(tm.idayp < 1 ? 1 : tm.idayp) + ": " + why +
+                                " (file " + opt.ildfile + ")",
                             true);
     }
 }
 
-// The solar data of a month part into the hour tables.
-void loadSolar(Qv& q, const zc::Dat9Part& part) {
-    const int ns = q.sf.nsurf;
+// The solar data PART of a month part into the hour tables of S, checked
+// against the sides of SF.
+void loadSolar(const Surfaces& sf, const zc::Dat9Part& part, Solar& s) {
+    const int ns = sf.nsurf;
     if (static_cast<int>(part.sunlit.size()) != ns || static_cast<int>(part.cosInc.size()) != ns ||
         static_cast<int>(part.normals.size()) != ns)
         badInput("9.DAT holds the solar data of " + std::to_string(part.sunlit.size()) +
                  " surfaces; 6.DAT has " + std::to_string(ns));
-    Solar& s = q.solar;
     s.sunfac.assign(ix(ns + 1), {});
     s.cosinc.assign(ix(ns + 1), {});
     s.sidenorm.assign(ix(ns + 1), {});
@@ -97,25 +98,29 @@ void loadSolar(Qv& q, const zc::Dat9Part& part) {
     s.rotation = part.rotation;
 }
 
-// LDGET: the day's operation values and internal loads.
-void LDGET(Qv& q) {
-    if (q.tm.ldgetFirst) {
-        q.tm.ldgetFirst = false;
+// LDGET: the operation values of day TM.idayp into SCHED and its internal
+// loads into TM (the first day's are read before the loop).
+void LDGET(const RunOptions& opt, const Zones& zn, std::optional<zc::RecordReader>& loads,
+           zc::Schedules& sched, TimeLoop& tm) {
+    if (tm.ldgetFirst) {
+        tm.ldgetFirst = false;
         return;
     }
-    const zc::Period& p = q.tm.period;
-    zc::HC_INF_INTL_day(q.sched, q.zn.nzone, p.startYear, p.startMonth, p.startDay, q.tm.idayp);
-    dayLoads(q);
+    const zc::Period& p = tm.period;
+    zc::HC_INF_INTL_day(sched, zn.nzone, p.startYear, p.startMonth, p.startDay, tm.idayp);
+    dayLoads(opt, zn, sched, loads, tm);
 }
 
-// INDTAW: the day's 24 climate records.
-void INDTAW(Qv& q) {
-    TimeLoop& t = q.tm;
+// INDTAW: the 24 climate records of day T.year, T.month, T.day from
+// CLIMATE (named CLIMATEPATH in a message) into T.climday in the core's
+// units, with the options of OPT, and their mean outdoor temperature.
+void INDTAW(const RunOptions& opt, const zc::ClimateOptions& climopt, zc::RecordReader& climate,
+            const std::string& climatePath, TimeLoop& t) {
     if (const auto fault =
-            zc::readClimateDay(*q.climate, q.climopt.windData, t.year, t.month, t.day, t.climday))
+            zc::readClimateDay(climate, climopt.windData, t.year, t.month, t.day, t.climday))
         throw zc::CalcError(
             fault->kind == zc::ClimateFault::Kind::Ended ? kClimateEnded : kClimateDamaged,
-            fault->text + climateNamed(q), true);
+            fault->text + climateNamed(climatePath), true);
     t.outmean = 0;
     for (int h = 1; h <= 24; ++h) {
         auto& v = t.climday[ix(h)];
@@ -124,18 +129,18 @@ void INDTAW(Qv& q) {
         v[2] = v[3] = v[6] = 0.0;
         v[4] /= kIrradianceSi;
         v[5] /= kIrradianceSi;
-        if (q.opt.nosolar > 0) v[4] = v[5] = 0.0;
-        if (q.opt.ifixt > 0) v[1] = v[7] = toFahrenheit(q.opt.tfix);
+        if (opt.nosolar > 0) v[4] = v[5] = 0.0;
+        if (opt.ifixt > 0) v[1] = v[7] = toFahrenheit(opt.tfix);
         t.outmean += v[1];
     }
     t.outmean /= 24.0;
 }
 
-// REDSKY: the sky and ground long-wave radiation of the hour.
-void REDSKY(Qv& q) {
-    Hour& h = q.hr;
+// REDSKY: the sky and ground long-wave radiation of the hour from its
+// outdoor and sky temperatures and humidity, into H.
+void REDSKY(const RunOptions& opt, Hour& h) {
     const double ta = h.tout + kRankine, ts = h.tsky + kRankine;
-    if (q.opt.iskyx == 1) {
+    if (opt.iskyx == 1) {
         const double e = 0.0225 * h.rhum * std::exp(0.033 * h.tout);
         h.epssky = 0.44 + 0.08 * std::sqrt(std::max(0.0, e));
         h.qsky = h.epssky * kSigma * pow4(ta);
@@ -145,32 +150,33 @@ void REDSKY(Qv& q) {
     h.qgrnd = kGroundEmissivity * kSigma * pow4(ta);
 }
 
-// WEATHR: the weather of the hour.
-void WEATHR(Qv& q) {
-    const int ih = std::clamp(static_cast<int>(std::lround(q.tm.time)), 1, 24);
-    const auto& v = q.tm.climday[ix(ih)];
-    Hour& h = q.hr;
+// WEATHR: the weather of the hour TM.time from the day's climate records
+// and SOLAR's sun height into H (with REDSKY), and the outdoor and ground
+// temperatures into their nodes of NET.
+void WEATHR(const RunOptions& opt, const TimeLoop& tm, const Solar& solar, Hour& h, Network& net) {
+    const int ih = std::clamp(static_cast<int>(std::lround(tm.time)), 1, 24);
+    const auto& v = tm.climday[ix(ih)];
     h.tout = v[1];
     h.rhum = v[2];
     h.dirn = v[5];
     h.tsky = v[7];
     h.windSpeed = v[8];
     h.windDir = v[9];
-    q.net.tnode[ix(q.net.nnode + 1)] = h.tout;
-    q.net.tnode[ix(q.net.nnode2)] = q.tm.outmean;
-    const double s = q.solar.sinalt(ih);
+    net.tnode[ix(net.nnode + 1)] = h.tout;
+    net.tnode[ix(net.nnode2)] = tm.outmean;
+    const double s = solar.sinalt(ih);
     if (s > 0) {
         h.dirn = std::min(h.dirn, kBeamLimit);
         h.difh = v[4] / s;
     } else {
         h.difh = v[4];
     }
-    REDSKY(q);
+    REDSKY(opt, h);
 }
 
-// DAYES: the movable insulation of hour IH.
-void DAYES(Qv& q, int ih) {
-    Solar& s = q.solar;
+// DAYES: the movable insulation of hour IH from the month's schedule in S
+// and the sun height, into HR.mifac and HR.mistate.
+void DAYES(const Solar& s, int ih, Hour& hr) {
     double f = 0;
     if (s.nmi == 1) {
         const double m = s.misched[1];
@@ -181,18 +187,34 @@ void DAYES(Qv& q, int ih) {
     } else {
         f = s.misched[ix(ih)];
     }
-    q.hr.mifac = f;
-    q.hr.mistate = f > 0.9 ? 2 : 1;
+    hr.mifac = f;
+    hr.mistate = f > 0.9 ? 2 : 1;
 }
 
-// The hour step just summed into TRACE.
-void keepHour(const Qv& q, HourTrace& trace) {
-    trace.nodes = q.net.nnode;
-    trace.zones = q.zn.nzone;
-    for (int n = 1; n <= q.net.nnode; ++n) trace.temperatures.push_back(q.net.tnode[ix(n)]);
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        trace.loads.push_back(q.zs.qheat[ix(z)]);
-        trace.loads.push_back(q.zs.qcool[ix(z)]);
+// The hour step just summed, NET's temperatures and ZS's loads, into TRACE.
+void keepHour(const Zones& zn, const Network& net, const ZoneState& zs, HourTrace& trace) {
+    trace.nodes = net.nnode;
+    trace.zones = zn.nzone;
+    for (int n = 1; n <= net.nnode; ++n) trace.temperatures.push_back(net.tnode[ix(n)]);
+    for (int z = 1; z <= zn.nzone; ++z) {
+        trace.loads.push_back(zs.qheat[ix(z)]);
+        trace.loads.push_back(zs.qcool[ix(z)]);
+    }
+}
+
+// The capacities and set points of hour IH of every zone from the
+// schedules, into HR (0 for the zones beyond the case's).
+void setPoints(const Zones& zn, const zc::Schedules& sched, int ih, Hour& hr) {
+    for (int z = 1; z <= kMaxZones; ++z) {
+        const auto uz = ix(z);
+        if (z > zn.nzone) {
+            hr.hcap[uz] = hr.ccap[uz] = hr.hset[uz] = hr.cset[uz] = 0;
+            continue;
+        }
+        hr.hcap[uz] = sched.op(1, z, ih) / kWattPerBtuh;
+        hr.hset[uz] = toFahrenheit(sched.op(2, z, ih));
+        hr.ccap[uz] = sched.op(3, z, ih) / kWattPerBtuh;
+        hr.cset[uz] = toFahrenheit(sched.op(4, z, ih));
     }
 }
 
@@ -204,49 +226,45 @@ void HOURLY(Qv& q, int nh, int ipass, int npass) {
         if (ih == 0) ih = 24;
         ++t.its;
         t.time = ih * q.zn.dtstep + 0.00001;
-        for (int z = 1; z <= kMaxZones; ++z) {
-            const auto uz = ix(z);
-            if (z > q.zn.nzone) {
-                q.hr.hcap[uz] = q.hr.ccap[uz] = q.hr.hset[uz] = q.hr.cset[uz] = 0;
-                continue;
-            }
-            q.hr.hcap[uz] = q.sched.op(1, z, ih) / kWattPerBtuh;
-            q.hr.hset[uz] = toFahrenheit(q.sched.op(2, z, ih));
-            q.hr.ccap[uz] = q.sched.op(3, z, ih) / kWattPerBtuh;
-            q.hr.cset[uz] = toFahrenheit(q.sched.op(4, z, ih));
-        }
+        setPoints(q.zn, q.sched, ih, q.hr);
         if (t.its != 1) {
-            WEATHR(q);
-            DAYES(q, ih);
+            WEATHR(q.opt, q.tm, q.solar, q.hr, q.net);
+            DAYES(q.solar, ih, q.hr);
         }
-        double dirncopy = 0;
-        QSORCE(q, ih, dirncopy);
-        QSORC2(q, ih, dirncopy);
-        ABSRAD(q, ih, ipass, npass, t.its);
+        const Building b = q.building();
+        const double dirncopy =
+            QSORCE(b, q.hr, q.solar, ih, q.winlibRead, q.shade, q.winlib, q.gains);
+        QSORC2(b, q.hr, q.shade, q.run.kivaret, dirncopy, q.winlib, q.gains);
+        ABSRAD(b, q.hr, q.winlib, q.shade, ih, ipass, npass, t.its, q.gains, q.comfort);
         NIVEL(q, 2, t.its);
-        regenerate(q, ih);
+        // Captures the run and the hour alone, which the passes' function holds
+        // without an allocation.
+        const auto regenerateHour = [&q, &ih](bool surfaces) {
+            regenerate(q.building(), q.sched, q.hr, q.tm, q.solar, q.gains, ih, surfaces, q.vent,
+                       q.zs, q.air, q.net);
+        };
+        regenerateHour(true);
         if (t.its == 1) SHIFTS(q.zn, q.net, q.zs);
         // The air flows of a pass go on from those of the pass before.
         q.vent.state.resume = true;
-        solveHour(
-            q.building(), q.hr, q.tm, ih, t.its,
-            [&](bool surfaces) { regenerate(q, ih, surfaces); }, q.winlib, q.zs, q.sol, q.net);
+        solveHour(b, q.hr, q.tm, ih, t.its, regenerateHour, q.winlib, q.zs, q.sol, q.net);
         q.vent.state.resume = false;
         // The very first step of the run only settles the initial state.
         if (ipass >= npass && t.its > 1) {
-            QSUM(q);
-            if (q.trace) keepHour(q, *q.trace);
+            QSUM(q.zn, q.zs, q.sums);
+            if (q.trace) keepHour(q.zn, q.net, q.zs, *q.trace);
         }
         if (t.its > 1) SHIFTS(q.zn, q.net, q.zs);
         if (t.its != 1 && (npass <= 1 || ipass == npass)) {
+            const HourState h = q.hourState();
             if (!q.sol.iprday && q.opt.iouttype == 2) {
-                QPRINT(q, 2, ih);
-                if (q.run.kivaret.mode) QFLOW(q);
+                QPRINT(b, h, 2, ih, q.sums, q.out);
+                if (q.run.kivaret.mode) QFLOW(b, h, q.winlib, q.tab);
             }
-            STASUM(q);
+            STASUM(q.zn, q.net, q.sums);
             if (q.sol.iprday) {
-                QFLOW(q);
-                QWRITE(q, ih);
+                QFLOW(b, h, q.winlib, q.tab);
+                QWRITE(b, h, q.tab, ih, q.lis());
             }
         }
     }
@@ -265,9 +283,10 @@ void DAYLY(Qv& q, int ndays) {
         ++t.idaym;
         ++t.idayp;
         q.sol.iprday = q.opt.iouttype == 1 && t.idaym == mid;
-        if (q.opt.iouttype == 2 && !q.sol.iprday) QPRINT(q, 1);
-        LDGET(q);
-        INDTAW(q);
+        if (q.opt.iouttype == 2 && !q.sol.iprday)
+            QPRINT(q.building(), q.hourState(), 1, 0, q.sums, q.out);
+        LDGET(q.opt, q.zn, q.loads, q.sched, q.tm);
+        INDTAW(q.opt, q.climopt, *q.climate, q.climatePath, q.tm);
         int npass = 1;
         if (t.idaym == 1 && t.ifirst == 1) {
             npass = q.opt.npass1;
@@ -304,7 +323,7 @@ void MNTHLY(Qv& q) {
         throw zc::CalcError(kClimateNotPositioned,
                             zc::climateNotPositionedText(t.period.startYear, t.period.startMonth,
                                                          t.period.startDay) +
-                                climateNamed(q),
+                                climateNamed(q.climatePath),
                             true);
     zc::Listing& lis = q.lis();
     lis.line();
@@ -322,8 +341,8 @@ void MNTHLY(Qv& q) {
     // The first day's operation values and loads.
     zc::HC_INF_INTL_day(q.sched, q.zn.nzone, t.period.startYear, t.period.startMonth,
                         t.period.startDay, 1);
-    dayLoads(q);
-    writeVolLoadHead(q);
+    dayLoads(q.opt, q.zn, q.sched, q.loads, q.tm);
+    writeVolLoadHead(q.opt, t.period, q.out);
     t.mparts = zc::MONTH_PARTS(zc::kMonthLengths, t.period, 4);
     t.ifirst = 1;
     t.idayp = 0;
@@ -359,19 +378,20 @@ void MNTHLY(Qv& q) {
             if (!part)
                 badInput("9.DAT holds no solar data for part " + std::to_string(p) + " of month " +
                          std::to_string(month));
-            loadSolar(q, *part);
+            loadSolar(q.sf, *part, q.solar);
             if (q.winlibRead) win::XQVWDW_MION(q.winlib, 0);
+            const Building b = q.building();
             for (int h = 1; h <= 24; ++h)
                 for (int z = 1; z <= q.zn.nzone; ++z)
-                    if (VOLOK(q, h, z)) {
+                    if (VOLOK(b, q.solar, h, z)) {
                         double stot = 0, strn = 0, aproj = 0, sint = 0;
-                        SUM1(q, h, z, stot, strn, aproj);
-                        SUM2(q, h, z, sint);
-                        MODRAD(q, h, z, strn, sint, aproj);
+                        SUM1(b, q.solar, q.winlib, h, z, stot, strn, aproj);
+                        SUM2(q.zn, q.solar, h, z, sint);
+                        MODRAD(b, h, z, strn, sint, aproj, q.solar);
                     }
             if (ndays > 0) DAYLY(q, ndays);
         }
-        QPRINT(q, 3, month);
+        QPRINT(q.building(), q.hourState(), 3, month, q.sums, q.out);
     }
 }
 

@@ -19,13 +19,13 @@ namespace {
 
 void runBody(Qv& q) {
     zc::ChainRun& run = q.run;
-    removeOldResults(q);
-    openFrameResults(q);
+    removeOldResults(run);
+    openFrameResults(run, q.out);
 
     // The comfort zone and the start of section ZQV1.
-    q.ikomf = zc::XJ_KOMFORT_DAT4(run);
-    q.komfort = zc::XJ_KOMFORT_POS(run, zc::komfortMarker("ZRAD", false), 0);
-    q.komfort->writeAll(zc::zqv1SectionHead(q.ikomf));
+    q.comfort.zone = zc::XJ_KOMFORT_DAT4(run);
+    q.comfort.file = zc::XJ_KOMFORT_POS(run, zc::komfortMarker("ZRAD", false), 0);
+    q.comfort.file->writeAll(zc::zqv1SectionHead(q.comfort.zone));
 
     try {
         // Named by its name: a message says what is wrong before where, and
@@ -57,8 +57,8 @@ void runBody(Qv& q) {
     INDAT1(q);
     INDAT2(q);
     XQV_SHADE_INIT(q);
-    q.komfort->write(zc::komfortMarker("ZQV1", false));
-    q.komfort->write(zc::komfortMarker("ZQV2", true));
+    q.comfort.file->write(zc::komfortMarker("ZQV1", false));
+    q.comfort.file->write(zc::komfortMarker("ZQV2", true));
 
     const int nodes = BOKEEP(q);
     INDATA(q);
@@ -67,11 +67,11 @@ void runBody(Qv& q) {
     KGEN(q);
 
     MNTHLY(q);
-    QPRINT(q, 4);
+    QPRINT(q.building(), q.hourState(), 4, 0, q.sums, q.out);
 
-    q.komfort->write(zc::komfortMarker("ZQV2", false));
-    q.komfort->save();
-    commitResults(q);
+    q.comfort.file->write(zc::komfortMarker("ZQV2", false));
+    q.comfort.file->save();
+    commitResults(q.out);
 }
 
 }  // namespace
