@@ -224,79 +224,107 @@ struct HourPath {
                                       // and, from the outdoors, sillDrop are not set)
 };
 
-}  // namespace
+// COUNT values of T, on the stack while they fit in STACK (the values are
+// not initialised).
+template <class T, std::size_t Stack>
+class Scratch {
+  public:
+    explicit Scratch(std::size_t count) {
+        if (count > Stack) {
+            heap_.resize(count);
+            data_ = heap_.data();
+        }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T* data() { return data_; }
 
-std::string noOutdoorPathMessage(int zone) {
-    return zc::fmt("(A,I3)", "Volume number is : ", zone).front();
-}
+  private:
+    std::array<T, Stack> stack_;
+    std::vector<T> heap_;
+    T* data_ = stack_.data();
+};
 
-Network prepareNetwork(const Input& in) {
+// ---------------------------------------------------------------- the network
+
+// Stops with zc::FatalError for a zone count outside 1 to kMaxZones and for
+// an element of IN that names a zone beyond the count, or a zone on side 1
+// and the outdoors on side 2.
+void checkZones(const Input& in) {
     const int n = in.nzone;
     if (n < 1 || n > kMaxZones)
         throw zc::FatalError("Natural ventilation: " + std::to_string(n) + " zones (1 to " +
                              std::to_string(kMaxZones) + " are possible)");
-    const int ne = static_cast<int>(in.elements.size());
-    for (int p = 0; p < ne; ++p) {
-        const Element& e = in.elements[static_cast<std::size_t>(p)];
+    for (std::size_t p = 0; p < in.elements.size(); ++p) {
+        const Element& e = in.elements[p];
         if (e.zone1 > n || e.zone2 > n || (e.zone1 >= 1 && e.zone2 < 1))
             throw zc::FatalError("Natural ventilation: element " + std::to_string(p + 1) +
                                  " lies between zones " + std::to_string(e.zone1) + " and " +
                                  std::to_string(e.zone2) + " of a case of " + std::to_string(n) +
                                  " zones");
     }
-    Network net;
-    net.nzone = n;
-    net.elements = ne;
-    const std::size_t N = static_cast<std::size_t>(n);
-    for (std::size_t z = 0; z < N; ++z) {
-        net.zh[z] = toMetres(in.zoneHeight[z]);
-        net.vol[z] = zc::SORTCONV(cubicMetres(), in.zoneVolume[z]);
-    }
-    // The element after a form-3 element describes its window and is no path itself.
-    std::vector<bool> isWindowOf(static_cast<std::size_t>(ne), false),
-        hasWindow(static_cast<std::size_t>(ne), false);
-    for (int p = 0; p + 1 < ne; ++p) {
-        if (isWindowOf[static_cast<std::size_t>(p)]) continue;
-        if (std::fabs(in.elements[static_cast<std::size_t>(p)].form - 3.0) < 0.5) {
-            hasWindow[static_cast<std::size_t>(p)] = true;
-            isWindowOf[static_cast<std::size_t>(p + 1)] = true;
+}
+
+// The elements of IN that carry an openable window (form 3), and those
+// after them, which describe the window and are no path themselves.
+struct WindowElements {
+    std::vector<bool> hasWindow, isWindowOf;
+};
+WindowElements windowElements(const Input& in) {
+    const std::size_t ne = in.elements.size();
+    WindowElements w{std::vector<bool>(ne, false), std::vector<bool>(ne, false)};
+    for (std::size_t p = 0; p + 1 < ne; ++p) {
+        if (w.isWindowOf[p]) continue;
+        if (std::fabs(in.elements[p].form - 3.0) < 0.5) {
+            w.hasWindow[p] = true;
+            w.isWindowOf[p + 1] = true;
         }
     }
+    return w;
+}
 
-    // Reference height of the building: the highest corner and the height
-    // of its element above it (of the elements with that corner, the
-    // highest, so that their order does not matter).
+// The reference height of the building (m) from the elements of IN that are
+// paths (not ISWINDOWOF): the highest corner and the height of its element
+// above it (of the elements with that corner, the highest, so that their
+// order does not matter).
+double referenceHeight(const Input& in, const std::vector<bool>& isWindowOf) {
     double href = 0;
-    {
-        bool found = false;
-        double zmax = 0;
-        for (int p = 0; p < ne; ++p) {
-            if (isWindowOf[static_cast<std::size_t>(p)]) continue;
-            const Element& e = in.elements[static_cast<std::size_t>(p)];
-            const double z = toMetres(e.cornerHeight),
-                         top = z + toMetres(e.height) * std::sin(e.tilt);
-            if (!found || z > zmax || (z == zmax && top > href)) {
-                found = true;
-                zmax = z;
-                href = top;
-            }
+    bool found = false;
+    double zmax = 0;
+    for (std::size_t p = 0; p < in.elements.size(); ++p) {
+        if (isWindowOf[p]) continue;
+        const Element& e = in.elements[p];
+        const double z = toMetres(e.cornerHeight), top = z + toMetres(e.height) * std::sin(e.tilt);
+        if (!found || z > zmax || (z == zmax && top > href)) {
+            found = true;
+            zmax = z;
+            href = top;
         }
     }
-    // The wind at the building: the climate's wind times this factor.
-    {
-        static constexpr double K[5] = {1.0, 0.448, 0.717, 1.0, 1.557};
-        static constexpr double A[5] = {0.0, 0.33, 0.22, 0.14, 0.10};
-        if (in.terrain >= 1 && in.terrain <= 4) {
-            net.windAtHeight = true;
-            net.windFactor = K[in.terrain] * std::pow(std::max(href, 0.0) / 10.0, A[in.terrain]);
-        }
-    }
+    return href;
+}
 
-    // Zones whose pressure no element ties to the outdoors, directly or
-    // through other zones, have no defined pressure: they keep theirs.
-    for (int p = 0; p < ne; ++p) {
-        if (isWindowOf[static_cast<std::size_t>(p)]) continue;
-        const Element& e = in.elements[static_cast<std::size_t>(p)];
+// The factor from the climate's wind to the wind at the reference height
+// HREF (m) for the terrain class TERRAIN (1 to 4; any other keeps the
+// climate's wind), into NET.windAtHeight and NET.windFactor.
+void windFactor(int terrain, double href, Network& net) {
+    static constexpr double K[5] = {1.0, 0.448, 0.717, 1.0, 1.557};
+    static constexpr double A[5] = {0.0, 0.33, 0.22, 0.14, 0.10};
+    if (terrain >= 1 && terrain <= 4) {
+        net.windAtHeight = true;
+        net.windFactor = K[terrain] * std::pow(std::max(href, 0.0) / 10.0, A[terrain]);
+    }
+}
+
+// The zones that a path of IN (not ISWINDOWOF) touches, and those that the
+// paths tie to the outdoors directly or through other zones, into
+// NET.touched and NET.anchored (the others have no defined pressure and
+// keep theirs).
+void anchoredZones(const Input& in, const std::vector<bool>& isWindowOf, Network& net) {
+    const std::size_t ne = in.elements.size();
+    for (std::size_t p = 0; p < ne; ++p) {
+        if (isWindowOf[p]) continue;
+        const Element& e = in.elements[p];
         if (e.zone1 >= 1) net.touched[static_cast<std::size_t>(e.zone1 - 1)] = true;
         if (e.zone2 >= 1) net.touched[static_cast<std::size_t>(e.zone2 - 1)] = true;
         if (e.zone1 <= 0 && e.zone2 >= 1)
@@ -304,9 +332,9 @@ Network prepareNetwork(const Input& in) {
     }
     for (bool grown = true; grown;) {
         grown = false;
-        for (int p = 0; p < ne; ++p) {
-            if (isWindowOf[static_cast<std::size_t>(p)]) continue;
-            const Element& e = in.elements[static_cast<std::size_t>(p)];
+        for (std::size_t p = 0; p < ne; ++p) {
+            if (isWindowOf[p]) continue;
+            const Element& e = in.elements[p];
             if (e.zone1 < 1) continue;
             bool& a = net.anchored[static_cast<std::size_t>(e.zone1 - 1)];
             bool& b = net.anchored[static_cast<std::size_t>(e.zone2 - 1)];
@@ -316,38 +344,541 @@ Network prepareNetwork(const Input& in) {
             }
         }
     }
+}
 
-    for (int p = 0; p < ne; ++p) {
-        const std::size_t pi = static_cast<std::size_t>(p);
-        if (isWindowOf[pi]) continue;
-        const Element& e = in.elements[pi];
+// The path of element P of IN with its window WIN (none: null), in SI: an
+// opening between zones with the leak as its area, or from the outdoors a
+// leak of the element's area with its coefficient, at least kMinLeak.
+Network::Path elementPath(const Input& in, std::size_t p, const Element* win) {
+    const Element& e = in.elements[p];
+    Network::Path path;
+    path.element = static_cast<int>(p);
+    path.zbot = toMetres(e.cornerHeight);
+    path.s = std::sin(e.tilt);
+    path.window = win != nullptr;
+    if (win) {
+        path.winArea = toMetres(win->width) * toMetres(win->height);
+        path.winH = toMetres(win->height);
+        path.sill = toMetres(win->sill);
+    }
+    path.b = static_cast<std::size_t>(e.zone2 - 1);
+    if (e.zone1 >= 1) {
+        path.between = true;
+        path.a = static_cast<std::size_t>(e.zone1 - 1);
+        path.area = e.leak;
+        path.h = win ? path.winH : toMetres(e.height);
+    } else {
+        path.ground = e.zone1 == -1;
+        path.leak = e.leak / 1000.0;
+        path.leakPath = !(path.leak < kMinLeak);
+        if (!path.leakPath) path.leak = kMinLeak;
+        path.area = toMetres(e.width) * toMetres(e.height);
+        path.h = toMetres(e.height);
+    }
+    return path;
+}
+
+// ---------------------------------------------------------------- the hour's values
+
+// The operation values of the hour in SI: per zone the forced supply, the
+// supply less the exhaust (m3/s) and the window opening (a fraction).
+struct Operation {
+    std::array<double, kMaxZones> qsup{}, qnet{}, fopen{};
+};
+
+// The operation values of the first N zones from the schedules' supply,
+// exhaust (l/s) and window opening (percent) of IN.
+Operation operationValues(const Input& in, std::size_t n) {
+    Operation op;
+    for (std::size_t z = 0; z < n; ++z) {
+        op.qsup[z] = in.supply[z] / 1000.0;
+        op.qnet[z] = (in.supply[z] - in.exhaust[z]) / 1000.0;
+        op.fopen[z] = in.windowOpening[z] / 100.0;
+    }
+    return op;
+}
+
+// The heat exchanger's exhaust data of N zones: the outdoor air that the
+// forced supply OP and the fans of IN bring in, the zone air that the forced
+// exhaust and the fans take out, and its exhaust-weighted temperature, into
+// OUT.exhfac (exhaust over supply, at most 1) and OUT.texh.
+void exhaustData(const Input& in, const Operation& op, std::size_t n, Result& out) {
+    const zc::SortconvUnit& perSecond = cubicMetresPerSecond();
+    double S = 0, E = 0, TE = 0;
+    for (std::size_t z = 0; z < n; ++z) {
+        const double exhaust =
+            (op.qsup[z] - op.qnet[z]) + zc::SORTCONV(perSecond, in.fanFlows[n][z]);
+        S += op.qsup[z] + zc::SORTCONV(perSecond, in.fanFlows[z][n]);
+        E += exhaust;
+        TE += exhaust * in.zoneTemp[z];
+    }
+    if (S > 0) {
+        out.exhfac = std::min(1.0, E / S);
+        if (E > 0) out.texh = TE / E;
+    }
+}
+
+// The opening of the pair of zones A and B (0-based) of N as a fraction,
+// from the schedule's pair columns of IN: (1,2), (1,3), ..., (1,N), (2,3),
+// ...; pairs beyond them stay shut.
+double pairOpening(const Input& in, std::size_t n, std::size_t a, std::size_t b) {
+    if (a == b) return 0.0;
+    const std::size_t i = std::min(a, b), j = std::max(a, b);
+    const std::size_t column = i * (2 * n - i - 1) / 2 + (j - i - 1);
+    return column < static_cast<std::size_t>(kPairColumns) ? in.pairOpening[column] / 100.0 : 0.0;
+}
+
+// The air of the hour in SI: each zone's temperature (C) and density, the
+// outdoor air's and the daily mean temperature (C).
+struct HourAir {
+    std::array<double, kMaxZones> tz{}, rho{};
+    double tout = 0, tmean = 0;
+};
+
+// The air of the first N zones and the outdoors from the temperatures (F) of IN.
+HourAir hourAir(const Input& in, std::size_t n) {
+    HourAir air;
+    for (std::size_t z = 0; z < n; ++z) {
+        air.tz[z] = zc::SORTCONV(celsius(), in.zoneTemp[z]);
+        air.rho[z] = zc::AIRDENS(air.tz[z]);
+    }
+    air.tout = zc::SORTCONV(celsius(), in.outdoorTemp);
+    air.tmean = zc::SORTCONV(celsius(), in.outdoorMean);
+    return air;
+}
+
+// The wind at the building: its speed (m/s) and the unit vector it blows
+// along in the building's axes.
+struct Wind {
+    double speed = 0, wx = 0, wy = 0;
+};
+
+// The wind of IN at the reference height of NET, its direction turned by the
+// building's rotation.
+Wind windAtBuilding(const Input& in, const Network& net) {
+    Wind w;
+    w.speed = net.windAtHeight ? net.windFactor * in.windSpeed : in.windSpeed;
+    const double angle = zc::RADIANER(in.windDirection + in.rotation - 180.0);
+    w.wx = std::cos(angle);
+    w.wy = -std::sin(angle);
+    return w;
+}
+
+// What the paths give the zones in the hour: the pairs that an opening
+// connects and the zones with a path to the outdoors.
+struct Links {
+    std::array<std::array<bool, kMaxZones>, kMaxZones> connected{};
+    std::array<bool, kMaxZones> outdoorPath{};
+};
+
+// The hour's opening of the path P between two of N zones (its window opened
+// by the pair's schedule, at least kMinArea), the mean density and the
+// static pressures of both sides at its bottom from AIR, into H; an opening
+// above kMinArea connects the zones in LINKS. Returns the stack gradient.
+double interiorPath(const Input& in, std::size_t n, const Network::Path& p, const HourAir& air,
+                    const std::array<double, kMaxZones>& zh, HourPath& h, Links& links) {
+    const std::size_t a = p.a, b = p.b;
+    double area = p.area;
+    if (p.window) area = std::max(p.area, p.winArea * pairOpening(in, n, a, b));
+    if (area < kMinArea)
+        area = kMinArea;
+    else
+        links.connected[a][b] = links.connected[b][a] = true;
+    h.area = area;
+    h.rhom = 0.5 * (air.rho[a] + air.rho[b]);
+    const double tm = 0.5 * (air.tz[a] + air.tz[b]);
+    const double D = h.rhom * kG * (air.tz[b] - air.tz[a]) / (tm + 273.15);
+    h.pa = (zh[a] - p.zbot) * air.rho[a] * kG;
+    h.pb = (zh[b] - p.zbot) * air.rho[b] * kG;
+    h.sillDrop = p.window ? p.sill * D * p.s : 0.0;
+    h.open = false;
+    return D;
+}
+
+// The hour's path P from the outdoors (or the ground side) into its zone:
+// the mean density, the outdoor side's wind and static pressure at its
+// bottom from the element's normal in IN and WIND, the zone's from AIR, and
+// the window opened by OP, into H; a leak that is an outdoor path and an
+// open window give the zone one in LINKS. Returns the stack gradient.
+double exteriorPath(const Input& in, const Network::Path& p, const Operation& op,
+                    const HourAir& air, const std::array<double, kMaxZones>& zh, const Wind& wind,
+                    HourPath& h, Links& links) {
+    const std::size_t z = p.b;
+    const double to = p.ground ? air.tmean : air.tout;
+    const double rhoOut = zc::AIRDENS(to);
+    if (p.leakPath) links.outdoorPath[z] = true;
+    const auto& normal = in.elements[static_cast<std::size_t>(p.element)].normal;
+    const double d = normal[0] * wind.wx + normal[1] * wind.wy;
+    double cp = 0.65 * d * std::fabs(d);
+    if (std::fabs(cp) < 1e-5) cp = 0.0;
+    h.area = p.area;
+    h.rhom = 0.5 * (rhoOut + air.rho[z]);
+    const double tm = 0.5 * (to + air.tz[z]);
+    const double D = h.rhom * kG * (air.tz[z] - to) / (tm + 273.15);
+    h.pa = 0.5 * rhoOut * wind.speed * wind.speed * cp + kReference - p.zbot * rhoOut * kG;
+    h.pb = (zh[z] - p.zbot) * air.rho[z] * kG;
+    h.open = p.window && op.fopen[z] > 0;
+    if (h.open) {
+        links.outdoorPath[z] = true;
+        h.winArea = p.winArea * op.fopen[z];
+        h.sillDrop = p.sill * D * p.s;
+        h.winDhs = D * p.winH * p.s;
+        h.winHalf = D / 2.0 * p.winH * p.s;
+    }
+    return D;
+}
+
+// What the path P of NET carries in every pass of the hour (interiorPath,
+// exteriorPath) with the opening's coefficient and the stack gradient's
+// terms over its height, into H and LINKS.
+void hourPath(const Input& in, const Network& net, const Network::Path& p, const Operation& op,
+              const HourAir& air, const Wind& wind, HourPath& h, Links& links) {
+    h.between = p.between;
+    h.window = p.window;
+    h.a = p.a;
+    h.b = p.b;
+    h.h = p.h;
+    h.s = p.s;
+    h.leak = p.leak;
+    h.winH = p.winH;
+    const double D =
+        p.between ? interiorPath(in, static_cast<std::size_t>(net.nzone), p, air, net.zh, h, links)
+                  : exteriorPath(in, p, op, air, net.zh, wind, h, links);
+    h.kr = kCd * std::sqrt(2.0 / h.rhom);
+    h.hd = D / 2.0;
+    h.dhs = D * p.h * p.s;
+    h.half = h.hd * p.h * p.s;
+}
+
+// The outdoor paths of N zones spread through the connected zones until
+// none is added, in LINKS.outdoorPath.
+void spreadOutdoorPaths(std::size_t n, Links& links) {
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (std::size_t a = 0; a < n; ++a)
+            for (std::size_t b = 0; b < n; ++b)
+                if (links.connected[a][b] && links.outdoorPath[b] && !links.outdoorPath[a]) {
+                    links.outdoorPath[a] = true;
+                    grown = true;
+                }
+    }
+}
+
+// ---------------------------------------------------------------- the passes
+
+// The starting pressures of a call: every zone of NET that an element
+// touches at the outdoor pressure at height 0 less the weight of its air up
+// to its reference height (densities of AIR), into STATE.pressure.
+void startingPressures(const Network& net, std::size_t n, const HourAir& air, State& state) {
+    for (std::size_t z = 0; z < n; ++z)
+        if (net.touched[z]) state.pressure[z] = kReference - air.rho[z] * kG * net.zh[z];
+}
+
+// The flows of the interior path H at the zone pressures P: the parts of its
+// opening about the neutral plane, orifice flows from side 1 to side 2, into
+// the terms from T on; returns the end of its terms.
+Term* interiorFlows(const HourPath& h, const std::array<double, kMaxZones>& p, Term* t) {
+    double u = (h.pa + p[h.a]) - (h.pb + p[h.b]);
+    if (h.window) u -= h.sillDrop;
+    const auto a = static_cast<Term::Zone>(h.a), b = static_cast<Term::Zone>(h.b);
+    forParts(u, h.hd, h.dhs, h.half, h.h, h.s, h.area, [&](double area, double dp) {
+        const Flow f = orifice(h.kr, area, dp, h.rhom);
+        *t++ = Term{f.q, f.dq, Term::Kind::Between, a, b};
+    });
+    return t;
+}
+
+// The leak flows of the exterior path H at the difference U at its bottom:
+// the parts of its area about the neutral plane, linear below kLinear and on
+// the power law above it (worked out by Pass::add), into the terms from T
+// on; returns the end of its terms.
+Term* leakFlows(const HourPath& h, double u, Term* t) {
+    const auto z = static_cast<Term::Zone>(h.b);
+    const double c = h.leak;
+    forParts(u, h.hd, h.dhs, h.half, h.h, h.s, h.area, [&](double area, double dp) {
+        if (std::fabs(dp) < kLinear)
+            *t++ = Term{dp * c * area * kLeakAtLinear / kLinear, c * area * kLeakAtLinear / kLinear,
+                        Term::Kind::Leak, z, z};
+        else
+            *t++ = Term{c * area, dp, Term::Kind::Power, z, z};
+    });
+    return t;
+}
+
+// The flows of the open window of the exterior path H at the difference U
+// at the path's bottom: the parts of the window about the neutral plane,
+// orifice flows, into the terms from T on; returns the end of its terms.
+Term* windowFlows(const HourPath& h, double u, Term* t) {
+    const auto z = static_cast<Term::Zone>(h.b);
+    forParts(u - h.sillDrop, h.hd, h.winDhs, h.winHalf, h.winH, h.s, h.winArea,
+             [&](double area, double dp) {
+                 const Flow f = orifice(h.kr, area, dp, h.rhom);
+                 *t++ = Term{f.q, f.dq, Term::Kind::Window, z, z};
+             });
+    return t;
+}
+
+// The flows of the exterior path H at the zone pressures P: its leak and
+// its open window (leakFlows, windowFlows) at the difference between the
+// outdoor side and the zone at its bottom, at least 1e-10 in size, into the
+// terms from T on; returns the end of its terms.
+Term* exteriorFlows(const HourPath& h, const std::array<double, kMaxZones>& p, Term* t) {
+    double u = h.pa - (h.pb + p[h.b]);
+    if (std::fabs(u) < 1e-10) u = std::copysign(1e-10, u);
+    t = leakFlows(h, u, t);
+    if (h.open) t = windowFlows(h, u, t);
+    return t;
+}
+
+// The flows of the paths FIRST to END at the zone pressures P in their order
+// (interiorFlows, exteriorFlows), into the terms from T on; returns their
+// end.
+Term* pathFlows(const HourPath* first, const HourPath* end, const std::array<double, kMaxZones>& p,
+                Term* t) {
+    for (const HourPath* h = first; h != end; ++h)
+        t = h->between ? interiorFlows(*h, p, t) : exteriorFlows(*h, p, t);
+    return t;
+}
+
+// Stops with kNoOutdoorPath for the first of N zones whose forced flows of
+// OP differ and that has no path to the outdoors in LINKS.
+void requireOutdoorPaths(const Operation& op, const Links& links, std::size_t n) {
+    for (std::size_t z = 0; z < n; ++z)
+        if (op.qnet[z] != 0.0 && !links.outdoorPath[z])
+            throw zc::CalcError(kNoOutdoorPath, noOutdoorPathMessage(static_cast<int>(z) + 1));
+}
+
+// The balance test's measure of every zone of NET: its net inflow of PASS
+// over the flows through it (at least kFlowFloor), 0 for a zone that keeps
+// its pressure, into CONV.
+void balanceMeasures(const Pass& pass, const Network& net, std::size_t n,
+                     std::array<double, kMaxZones>& conv) {
+    for (std::size_t i = 0; i < n; ++i) {
+        conv[i] = std::fabs(pass.res[i]) / std::max(pass.gross[i], kFlowFloor);
+        if (!net.anchored[i]) conv[i] = 0.0;
+    }
+}
+
+// The largest measure of CONV over N zones.
+double largest(const std::array<double, kMaxZones>& conv, std::size_t n) {
+    return *std::max_element(conv.begin(), conv.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// The Newton step of the zones of NET: the pressure changes X that solve
+// J X = -RES with the derivatives and net inflows of PASS, 0 for a zone
+// that keeps its pressure. Throws std::domain_error when J is singular.
+std::array<double, kMaxZones> newtonStep(const Pass& pass, const Network& net) {
+    const int n = net.nzone;
+    const std::size_t N = static_cast<std::size_t>(n);
+    std::array<double, kMaxZones> x;
+    if (N == 1) {
+        // One unknown: its value is the right-hand side over the slope.
+        const double slope = net.anchored[0] ? pass.jac[0][0] : 1.0;
+        if (slope == 0.0 || std::isnan(slope)) throw std::domain_error(kSingular);
+        x[0] = (net.anchored[0] ? -pass.res[0] : 0.0) / slope;
+        return x;
+    }
+    // Row by row, decomposed and solved in place; the row of a zone that
+    // keeps its pressure is 1 x = 0.
+    std::array<double, kMaxZones * kMaxZones> a;
+    std::array<int, kMaxZones> pivots;
+    for (std::size_t i = 0; i < N; ++i) {
+        x[i] = net.anchored[i] ? -pass.res[i] : 0.0;
+        for (std::size_t j = 0; j < N; ++j)
+            a[i * N + j] = !net.anchored[i]  ? (i == j ? 1.0 : 0.0)
+                           : net.anchored[j] ? pass.jac[i][j]
+                                             : 0.0;
+    }
+    if (!zc::luDecompose(std::span<double>(a.data(), N * N), n, pivots))
+        throw std::domain_error(kSingular);
+    zc::luSolve(std::span<const double>(a.data(), N * N), n, pivots,
+                std::span<double>(x.data(), N));
+    return x;
+}
+
+// The pressures of STATE moved by STEP times the Newton step X in every zone
+// of NET that is tied to the outdoors.
+void movePressures(const std::array<double, kMaxZones>& x, double step, const Network& net,
+                   std::size_t n, State& state) {
+    for (std::size_t z = 0; z < n; ++z)
+        if (net.anchored[z]) state.pressure[z] += step * x[z];
+}
+
+// The iteration of one call: the sums of the last pass, every zone's
+// balance measure and the passes made.
+struct Iteration {
+    Pass pass;
+    std::array<double, kMaxZones> conv;
+    int passes = 0;
+};
+
+// The best pass of a call's finish (full Newton steps): its sums, measures
+// and pressures, and its largest measure.
+struct Best {
+    Pass pass;
+    std::array<double, kMaxZones> conv, pressure;
+    double worst;
+};
+
+// A pass of the finish whose largest measure is WORST, of N zones: false
+// when it does not halve the best pass's so far, with the better of the two
+// left in IT and STATE.pressure; else true with the pass kept as the best
+// in BEST (made by the first).
+bool keepFinishing(double worst, std::size_t n, Iteration& it, State& state,
+                   std::unique_ptr<Best>& best) {
+    if (best && !(worst <= 0.5 * best->worst)) {
+        if (worst > best->worst) {
+            it.pass.copyFirst(best->pass, n);
+            it.conv = best->conv;
+            state.pressure = best->pressure;
+        }
+        return false;
+    }
+    if (!best) best = std::make_unique<Best>();
+    best->pass.copyFirst(it.pass, n);
+    best->conv = it.conv;
+    best->pressure = state.pressure;
+    best->worst = worst;
+    return true;
+}
+
+// One pass at the pressures of STATE: the flows of the paths FIRST to END
+// (pathFlows) and their sums from the forced flows OP (Pass::add), the
+// balance measures, and the pressures moved by the Newton step (damped
+// unless a resumed call is within IN's convergence), into IT and STATE.
+// The first pass requires the outdoor paths of LINKS where the forced flows
+// differ (they stay the same through the call) and, unless the call
+// resumes, sets the starting pressures. TERMS holds the pass's flows.
+void pressurePass(const Input& in, const Network& net, const Operation& op, const HourAir& air,
+                  const HourPath* first, const HourPath* end, const Links& links, Term* terms,
+                  Iteration& it, State& state) {
+    const std::size_t N = static_cast<std::size_t>(net.nzone);
+    ++it.passes;
+    it.pass.start(N, op.qnet, op.qsup);
+    if (it.passes == 1) {
+        if (!state.resume) startingPressures(net, N, air, state);
+        requireOutdoorPaths(op, links, N);
+    }
+    it.pass.add(terms, pathFlows(first, end, state.pressure, terms));
+    balanceMeasures(it.pass, net, N, it.conv);
+    const std::array<double, kMaxZones> x = newtonStep(it.pass, net);
+    const double step = state.resume && largest(it.conv, N) <= in.convergence ? 1.0 : kDamping;
+    movePressures(x, step, net, N, state);
+}
+
+// The passes of the call until every zone balances within IN's convergence
+// or kMaxPasses have run (pressurePass). A call that resumes (one of the
+// passes of an hour's heat balance) goes on with full Newton steps towards
+// kFinish while each at least halves the largest imbalance, and keeps the
+// best of those passes (keepFinishing): its flows then follow the zone
+// temperatures smoothly, far below what the heat balance can notice,
+// instead of stepping wherever the count of damped steps changes. Into IT
+// and STATE.pressure.
+void balancePressures(const Input& in, const Network& net, const Operation& op, const HourAir& air,
+                      const HourPath* first, const HourPath* end, const Links& links, Iteration& it,
+                      State& state) {
+    const std::size_t N = static_cast<std::size_t>(net.nzone);
+    // A path gives at most four flows: two parts of its opening or leak, two
+    // of its window.
+    Scratch<Term, 4 * 64> terms(4 * static_cast<std::size_t>(end - first));
+    it.conv.fill(1.0);
+    it.pass.clear(N);
+    it.passes = 0;
+    std::unique_ptr<Best> best;  // from the first pass of the finish on
+    const double target = state.resume ? std::min(kFinish, in.convergence) : in.convergence;
+    for (;;) {
+        const double worst = largest(it.conv, N);
+        if (worst <= target || it.passes >= kMaxPasses) break;
+        if (worst <= in.convergence && !keepFinishing(worst, N, it, state, best)) break;
+        pressurePass(in, net, op, air, first, end, links, terms.data(), it, state);
+    }
+}
+
+// ---------------------------------------------------------------- the results
+
+// The flows for the thermal program from the last pass IT (m3/s) in ft3/h:
+// the zone-to-zone flows with the fan flows of IN between zones, and the
+// forced supply of OP from the outdoors, into OUT.flowm; the inflow from the
+// outdoors through leaks and windows into OUT.vinf; the net inflows into
+// OUT.netInflow.
+void thermalFlows(const Input& in, const Network& net, const Operation& op, const Iteration& it,
+                  Result& out) {
+    const std::size_t N = static_cast<std::size_t>(net.nzone);
+    const double perFt3h = zc::SORTCONV(cubicMetresPerSecond(), 1.0);  // m3/s of 1 ft3/h
+    for (std::size_t a = 0; a < N; ++a) {
+        for (std::size_t b = 0; b < N; ++b) {
+            out.flowm[a][b] = it.pass.qzz[a][b] / perFt3h;
+            if (a != b) out.flowm[a][b] += in.fanFlows[a][b];
+        }
+        out.flowm[a][N] = op.qsup[a] / perFt3h;
+        out.vinf[a] = (it.pass.leakIn[a] + it.pass.winIn[a]) / perFt3h;
+        out.netInflow[a] = it.pass.res[a];
+    }
+}
+
+// The air-flow table's values: every zone's pressure of STATE and its flows
+// from and to the outdoors of the last pass IT with the forced flows of OP
+// and the zone's fans from and to the outdoors of IN (m3/s), their sums
+// over the zones, and the air change from the inflow and the volumes of NET,
+// into OUT.zones, OUT.total and OUT.exchange.
+void airFlowTable(const Input& in, const Network& net, const Operation& op, const Iteration& it,
+                  const State& state, Result& out) {
+    const std::size_t N = static_cast<std::size_t>(net.nzone);
+    const zc::SortconvUnit& perSecond = cubicMetresPerSecond();
+    double totalVolume = 0;
+    for (std::size_t a = 0; a < N; ++a) {
+        const double fanIn = zc::SORTCONV(perSecond, in.fanFlows[a][N]),
+                     fanOut = zc::SORTCONV(perSecond, in.fanFlows[N][a]);
+        ZoneFlows& f = out.zones[a];
+        f.pressure = state.pressure[a];
+        f.inForced = op.qsup[a] + fanIn;
+        f.inWindow = it.pass.winIn[a];
+        f.inLeak = it.pass.leakIn[a];
+        f.inTotal = it.pass.qin[a] + fanIn;
+        f.outForced = op.qsup[a] - op.qnet[a] + fanOut;
+        f.outWindow = it.pass.winOut[a];
+        f.outLeak = it.pass.leakOut[a];
+        f.outTotal = f.outForced + f.outWindow + f.outLeak;
+        out.total.inTotal += f.inTotal;
+        out.total.inForced += f.inForced;
+        out.total.inWindow += f.inWindow;
+        out.total.inLeak += f.inLeak;
+        out.total.outTotal += f.outTotal;
+        out.total.outForced += f.outForced;
+        out.total.outWindow += f.outWindow;
+        out.total.outLeak += f.outLeak;
+        totalVolume += net.vol[a];
+    }
+    if (totalVolume > 0) {
+        out.hasExchange = true;
+        out.exchange = 3.6 * out.total.inTotal / totalVolume;
+    }
+}
+
+}  // namespace
+
+std::string noOutdoorPathMessage(int zone) {
+    return zc::fmt("(A,I3)", "Volume number is : ", zone).front();
+}
+
+Network prepareNetwork(const Input& in) {
+    checkZones(in);
+    Network net;
+    net.nzone = in.nzone;
+    net.elements = static_cast<int>(in.elements.size());
+    for (std::size_t z = 0; z < static_cast<std::size_t>(in.nzone); ++z) {
+        net.zh[z] = toMetres(in.zoneHeight[z]);
+        net.vol[z] = zc::SORTCONV(cubicMetres(), in.zoneVolume[z]);
+    }
+    const WindowElements windows = windowElements(in);
+    windFactor(in.terrain, referenceHeight(in, windows.isWindowOf), net);
+    anchoredZones(in, windows.isWindowOf, net);
+    for (std::size_t p = 0; p < in.elements.size(); ++p) {
+        if (windows.isWindowOf[p]) continue;
+        const Element& e = in.elements[p];
         if (e.zone1 < 1 && e.zone2 < 1) continue;  // outdoors on both sides: no path of a zone
-        const Element* win = hasWindow[pi] ? &in.elements[pi + 1] : nullptr;
-        Network::Path path;
-        path.element = p;
-        path.zbot = toMetres(e.cornerHeight);
-        path.s = std::sin(e.tilt);
-        path.window = win != nullptr;
-        if (win) {
-            path.winArea = toMetres(win->width) * toMetres(win->height);
-            path.winH = toMetres(win->height);
-            path.sill = toMetres(win->sill);
-        }
-        path.b = static_cast<std::size_t>(e.zone2 - 1);
-        if (e.zone1 >= 1) {
-            path.between = true;
-            path.a = static_cast<std::size_t>(e.zone1 - 1);
-            path.area = e.leak;
-            path.h = win ? path.winH : toMetres(e.height);
-        } else {
-            path.ground = e.zone1 == -1;
-            path.leak = e.leak / 1000.0;
-            path.leakPath = !(path.leak < kMinLeak);
-            if (!path.leakPath) path.leak = kMinLeak;
-            path.area = toMetres(e.width) * toMetres(e.height);
-            path.h = toMetres(e.height);
-        }
-        net.paths.push_back(path);
+        net.paths.push_back(
+            elementPath(in, p, windows.hasWindow[p] ? &in.elements[p + 1] : nullptr));
     }
     return net;
 }
@@ -365,303 +896,29 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
     out = Result{};
     const std::size_t N = static_cast<std::size_t>(n);
 
-    // 1. Operation values of the hour (l/s to m3/s, percent to fractions).
-    std::array<double, kMaxZones> qsup{}, qnet{}, fopen{};
-    for (std::size_t z = 0; z < N; ++z) {
-        qsup[z] = in.supply[z] / 1000.0;
-        qnet[z] = (in.supply[z] - in.exhaust[z]) / 1000.0;
-        fopen[z] = in.windowOpening[z] / 100.0;
-    }
+    // The hour's values, and what every path carries in each pass of the hour.
+    const Operation op = operationValues(in, N);
+    exhaustData(in, op, N, out);
+    const HourAir air = hourAir(in, N);
+    const Wind wind = windAtBuilding(in, net);
+    Scratch<HourPath, 64> paths(net.paths.size());
+    Links links;
+    for (std::size_t i = 0; i < net.paths.size(); ++i)
+        hourPath(in, net, net.paths[i], op, air, wind, paths.data()[i], links);
+    spreadOutdoorPaths(N, links);
 
-    // 2. The heat exchanger's exhaust data: the outdoor air that the forced
-    // supply and the fans bring in, the zone air that the forced exhaust and
-    // the fans take out.
-    const zc::SortconvUnit& perSecond = cubicMetresPerSecond();
-    double S = 0, E = 0, TE = 0;
-    for (std::size_t z = 0; z < N; ++z) {
-        const double exhaust = (qsup[z] - qnet[z]) + zc::SORTCONV(perSecond, in.fanFlows[N][z]);
-        S += qsup[z] + zc::SORTCONV(perSecond, in.fanFlows[z][N]);
-        E += exhaust;
-        TE += exhaust * in.zoneTemp[z];
-    }
-    if (S > 0) {
-        out.exhfac = std::min(1.0, E / S);
-        if (E > 0) out.texh = TE / E;
-    }
+    // The zone pressures that balance every zone's flows.
+    Iteration it;
+    balancePressures(in, net, op, air, paths.data(), paths.data() + net.paths.size(), links, it,
+                     state);
 
-    // 3. Openings of the zone pairs, in the schedule's columns (1,2), (1,3),
-    // ..., (1,N), (2,3), ...; pairs beyond them stay shut.
-    auto fpair = [&](std::size_t a, std::size_t b) {
-        if (a == b) return 0.0;
-        const std::size_t i = std::min(a, b), j = std::max(a, b);
-        const std::size_t column = i * (2 * N - i - 1) / 2 + (j - i - 1);
-        return column < static_cast<std::size_t>(kPairColumns) ? in.pairOpening[column] / 100.0
-                                                               : 0.0;
-    };
-
-    // 4. The zones' air of the hour.
-    const auto& zh = net.zh;
-    std::array<double, kMaxZones> tz{}, rho{};
-    for (std::size_t z = 0; z < N; ++z) {
-        tz[z] = zc::SORTCONV(celsius(), in.zoneTemp[z]);
-        rho[z] = zc::AIRDENS(tz[z]);
-    }
-    const double tout = zc::SORTCONV(celsius(), in.outdoorTemp),
-                 tmean = zc::SORTCONV(celsius(), in.outdoorMean);
-
-    // 5. Wind at the building.
-    const double wind = net.windAtHeight ? net.windFactor * in.windSpeed : in.windSpeed;
-    const double angle = zc::RADIANER(in.windDirection + in.rotation - 180.0);
-    const double wx = std::cos(angle), wy = -std::sin(angle);
-
-    // 6. What every path carries in the hour, the same in each pass; the
-    // zones it connects and the outdoor paths it gives.
-    std::array<HourPath, 64> onStack;
-    std::vector<HourPath> onHeap;
-    HourPath* hourPaths = onStack.data();
-    if (net.paths.size() > onStack.size()) {
-        onHeap.resize(net.paths.size());
-        hourPaths = onHeap.data();
-    }
-    std::array<std::array<bool, kMaxZones>, kMaxZones> connected{};
-    std::array<bool, kMaxZones> outdoorPath{};
-    for (std::size_t i = 0; i < net.paths.size(); ++i) {
-        const Network::Path& p = net.paths[i];
-        HourPath& h = hourPaths[i];
-        h.between = p.between;
-        h.window = p.window;
-        h.a = p.a;
-        h.b = p.b;
-        h.h = p.h;
-        h.s = p.s;
-        h.leak = p.leak;
-        h.winH = p.winH;
-        double D = 0;  // the stack gradient
-        if (p.between) {
-            const std::size_t a = p.a, b = p.b;
-            double area = p.area;
-            if (p.window) area = std::max(p.area, p.winArea * fpair(a, b));
-            if (area < kMinArea)
-                area = kMinArea;
-            else
-                connected[a][b] = connected[b][a] = true;
-            h.area = area;
-            h.rhom = 0.5 * (rho[a] + rho[b]);
-            const double tm = 0.5 * (tz[a] + tz[b]);
-            D = h.rhom * kG * (tz[b] - tz[a]) / (tm + 273.15);
-            h.pa = (zh[a] - p.zbot) * rho[a] * kG;
-            h.pb = (zh[b] - p.zbot) * rho[b] * kG;
-            h.sillDrop = p.window ? p.sill * D * p.s : 0.0;
-            h.open = false;
-        } else {
-            const std::size_t z = p.b;
-            const double to = p.ground ? tmean : tout;
-            const double rhoOut = zc::AIRDENS(to);
-            if (p.leakPath) outdoorPath[z] = true;
-            const auto& normal = in.elements[static_cast<std::size_t>(p.element)].normal;
-            const double d = normal[0] * wx + normal[1] * wy;
-            double cp = 0.65 * d * std::fabs(d);
-            if (std::fabs(cp) < 1e-5) cp = 0.0;
-            h.area = p.area;
-            h.rhom = 0.5 * (rhoOut + rho[z]);
-            const double tm = 0.5 * (to + tz[z]);
-            D = h.rhom * kG * (tz[z] - to) / (tm + 273.15);
-            h.pa = 0.5 * rhoOut * wind * wind * cp + kReference - p.zbot * rhoOut * kG;
-            h.pb = (zh[z] - p.zbot) * rho[z] * kG;
-            h.open = p.window && fopen[z] > 0;
-            if (h.open) {
-                outdoorPath[z] = true;
-                h.winArea = p.winArea * fopen[z];
-                h.sillDrop = p.sill * D * p.s;
-                h.winDhs = D * p.winH * p.s;
-                h.winHalf = D / 2.0 * p.winH * p.s;
-            }
-        }
-        h.kr = kCd * std::sqrt(2.0 / h.rhom);
-        h.hd = D / 2.0;
-        h.dhs = D * p.h * p.s;
-        h.half = h.hd * p.h * p.s;
-    }
-    // Outdoor paths through the connected zones.
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (std::size_t a = 0; a < N; ++a)
-            for (std::size_t b = 0; b < N; ++b)
-                if (connected[a][b] && outdoorPath[b] && !outdoorPath[a]) {
-                    outdoorPath[a] = true;
-                    grown = true;
-                }
-    }
-
-    // 7. The passes. A path gives at most four flows: two parts of its
-    // opening or leak, two of its window.
-    const HourPath* const hourEnd = hourPaths + net.paths.size();
-    std::array<Term, 4 * 64> termsOnStack;
-    std::vector<Term> termsOnHeap;
-    Term* terms = termsOnStack.data();
-    if (4 * net.paths.size() > termsOnStack.size()) {
-        termsOnHeap.resize(4 * net.paths.size());
-        terms = termsOnHeap.data();
-    }
-    std::array<double, kMaxZones> conv{};
-    conv.fill(1.0);
-    Pass pass;
-    pass.clear(N);
-    int passes = 0;
-    auto largest = [&] { return *std::max_element(conv.begin(), conv.begin() + n); };
-    // The damped steps end at the input's convergence. A call that resumes
-    // (one of the passes of an hour's heat balance) goes on with full Newton
-    // steps towards kFinish while each at least halves the largest imbalance, and
-    // keeps the best of those passes: its flows then follow the zone
-    // temperatures smoothly, far below what the heat balance can notice,
-    // instead of stepping wherever the count of damped steps changes.
-    struct Best {
-        Pass pass;
-        std::array<double, kMaxZones> conv, pressure;
-        double worst;
-    };
-    // Set from the pass when the first finishing pass begins.
-    std::unique_ptr<Best> best;
-    const double target = state.resume ? std::min(kFinish, in.convergence) : in.convergence;
-    for (;;) {
-        const double worst = largest();
-        if (worst <= target || passes >= kMaxPasses) break;
-        const bool finishing = worst <= in.convergence;
-        if (finishing) {
-            if (best && !(worst <= 0.5 * best->worst)) {
-                if (worst > best->worst) {
-                    pass.copyFirst(best->pass, N);
-                    conv = best->conv;
-                    state.pressure = best->pressure;
-                }
-                break;
-            }
-            if (!best) best = std::make_unique<Best>();
-            best->pass.copyFirst(pass, N);
-            best->conv = conv;
-            best->pressure = state.pressure;
-            best->worst = worst;
-        }
-        ++passes;
-        pass.start(N, qnet, qsup);
-        if (passes == 1 && !state.resume)
-            for (std::size_t z = 0; z < N; ++z)
-                if (net.touched[z]) state.pressure[z] = kReference - rho[z] * kG * zh[z];
-        // The flows of every path at the pressures of the pass, in the order
-        // of the paths and their parts; then their sums in that order, where
-        // the power-law leaks are worked out.
-        Term* t = terms;
-        for (const HourPath* hp = hourPaths; hp != hourEnd; ++hp) {
-            const HourPath& h = *hp;
-            if (h.between) {
-                // Between two zones.
-                double u = (h.pa + state.pressure[h.a]) - (h.pb + state.pressure[h.b]);
-                if (h.window) u -= h.sillDrop;
-                const auto a = static_cast<Term::Zone>(h.a), b = static_cast<Term::Zone>(h.b);
-                forParts(u, h.hd, h.dhs, h.half, h.h, h.s, h.area, [&](double area, double dp) {
-                    const Flow f = orifice(h.kr, area, dp, h.rhom);
-                    *t++ = Term{f.q, f.dq, Term::Kind::Between, a, b};
-                });
-            } else {
-                // Between the outdoors (or the ground side) and zone z.
-                const auto z = static_cast<Term::Zone>(h.b);
-                double u = h.pa - (h.pb + state.pressure[h.b]);
-                if (std::fabs(u) < 1e-10) u = std::copysign(1e-10, u);
-                const double c = h.leak;
-                forParts(u, h.hd, h.dhs, h.half, h.h, h.s, h.area, [&](double area, double dp) {
-                    if (std::fabs(dp) < kLinear)
-                        *t++ = Term{dp * c * area * kLeakAtLinear / kLinear,
-                                    c * area * kLeakAtLinear / kLinear, Term::Kind::Leak, z, z};
-                    else
-                        *t++ = Term{c * area, dp, Term::Kind::Power, z, z};
-                });
-                if (h.open)
-                    forParts(u - h.sillDrop, h.hd, h.winDhs, h.winHalf, h.winH, h.s, h.winArea,
-                             [&](double area, double dp) {
-                                 const Flow f = orifice(h.kr, area, dp, h.rhom);
-                                 *t++ = Term{f.q, f.dq, Term::Kind::Window, z, z};
-                             });
-            }
-        }
-        pass.add(terms, t);
-        for (std::size_t z = 0; z < N; ++z)
-            if (qnet[z] != 0.0 && !outdoorPath[z])
-                throw zc::CalcError(kNoOutdoorPath, noOutdoorPathMessage(static_cast<int>(z) + 1));
-        // The Newton step: J x = -RES, the pressures moved by 2/3 of it. The
-        // row of a zone that keeps its pressure is 1 x = 0.
-        std::array<double, kMaxZones> x;
-        for (std::size_t i = 0; i < N; ++i) {
-            conv[i] = std::fabs(pass.res[i]) / std::max(pass.gross[i], kFlowFloor);
-            if (!net.anchored[i]) conv[i] = 0.0;
-        }
-        if (N == 1) {
-            // One unknown: its value is the right-hand side over the slope.
-            const double slope = net.anchored[0] ? pass.jac[0][0] : 1.0;
-            if (slope == 0.0 || std::isnan(slope)) throw std::domain_error(kSingular);
-            x[0] = (net.anchored[0] ? -pass.res[0] : 0.0) / slope;
-        } else {
-            // Row by row, decomposed and solved in place.
-            std::array<double, kMaxZones * kMaxZones> a;
-            std::array<int, kMaxZones> pivots;
-            for (std::size_t i = 0; i < N; ++i) {
-                x[i] = net.anchored[i] ? -pass.res[i] : 0.0;
-                for (std::size_t j = 0; j < N; ++j)
-                    a[i * N + j] = !net.anchored[i]  ? (i == j ? 1.0 : 0.0)
-                                   : net.anchored[j] ? pass.jac[i][j]
-                                                     : 0.0;
-            }
-            if (!zc::luDecompose(std::span<double>(a.data(), N * N), n, pivots))
-                throw std::domain_error(kSingular);
-            zc::luSolve(std::span<const double>(a.data(), N * N), n, pivots,
-                        std::span<double>(x.data(), N));
-        }
-        const double step = state.resume && largest() <= in.convergence ? 1.0 : kDamping;
-        for (std::size_t z = 0; z < N; ++z)
-            if (net.anchored[z]) state.pressure[z] += step * x[z];
-    }
-
-    // 8. The results.
-    const double perFt3h = zc::SORTCONV(perSecond, 1.0);  // m3/s of 1 ft3/h
-    out.passes = passes;
-    out.convergence = largest();
-    out.windSpeed = wind;
+    // The results.
+    out.passes = it.passes;
+    out.convergence = largest(it.conv, N);
+    out.windSpeed = wind.speed;
     out.windDirection = in.windDirection;
-    double totalVolume = 0;
-    for (std::size_t a = 0; a < N; ++a) {
-        for (std::size_t b = 0; b < N; ++b) {
-            out.flowm[a][b] = pass.qzz[a][b] / perFt3h;
-            if (a != b) out.flowm[a][b] += in.fanFlows[a][b];
-        }
-        out.flowm[a][N] = qsup[a] / perFt3h;
-        out.vinf[a] = (pass.leakIn[a] + pass.winIn[a]) / perFt3h;
-        out.netInflow[a] = pass.res[a];
-        // The forced flows with the zone's fans from and to the outdoors.
-        const double fanIn = zc::SORTCONV(perSecond, in.fanFlows[a][N]),
-                     fanOut = zc::SORTCONV(perSecond, in.fanFlows[N][a]);
-        ZoneFlows& f = out.zones[a];
-        f.pressure = state.pressure[a];
-        f.inForced = qsup[a] + fanIn;
-        f.inWindow = pass.winIn[a];
-        f.inLeak = pass.leakIn[a];
-        f.inTotal = pass.qin[a] + fanIn;
-        f.outForced = qsup[a] - qnet[a] + fanOut;
-        f.outWindow = pass.winOut[a];
-        f.outLeak = pass.leakOut[a];
-        f.outTotal = f.outForced + f.outWindow + f.outLeak;
-        out.total.inTotal += f.inTotal;
-        out.total.inForced += f.inForced;
-        out.total.inWindow += f.inWindow;
-        out.total.inLeak += f.inLeak;
-        out.total.outTotal += f.outTotal;
-        out.total.outForced += f.outForced;
-        out.total.outWindow += f.outWindow;
-        out.total.outLeak += f.outLeak;
-        totalVolume += net.vol[a];
-    }
-    if (totalVolume > 0) {
-        out.hasExchange = true;
-        out.exchange = 3.6 * out.total.inTotal / totalVolume;
-    }
+    thermalFlows(in, net, op, it, out);
+    airFlowTable(in, net, op, it, state, out);
 }
 
 }  // namespace zqv::natvent

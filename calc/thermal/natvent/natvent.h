@@ -160,10 +160,16 @@ struct Network {
     double windFactor = 1;      // the climate's wind to the wind at the reference height
 };
 
-// The network of IN. Throws zc::FatalError as NATURLIGVENTILATION does.
+// The network of IN in SI: the zones' heights and volumes, the zones tied
+// to the outdoors, the wind factor of the terrain and the path of every
+// element. Throws zc::FatalError as NATURLIGVENTILATION does.
 Network prepareNetwork(const Input& in);
 
-// NATURLIGVENTILATION: the hour's air flows. Throws zc::CalcError with
+// NATURLIGVENTILATION: the hour's air flows of every path and zone, and the
+// zone pressures that balance them, from the zones' air, the weather and the
+// operation values of IN over its network, from the zones' starting
+// pressures (from those of STATE when it resumes), into OUT and
+// STATE.pressure. Throws zc::CalcError with
 // kNoOutdoorPath and noOutdoorPathMessage() for a zone whose supply and
 // exhaust differ and that has no air path to the outdoors, and
 // zc::FatalError for a zone count outside 1 to 9 or an element that names a
