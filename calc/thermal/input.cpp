@@ -31,10 +31,6 @@ double openingConductance(double area, double height) {
     return 0.00054 * area * std::sqrt(2.0 * kGravityFtH2 * height);
 }
 
-void list(Qv& q, const std::vector<std::string>& recs) {
-    q.lis().lines(recs);
-}
-
 // The next record of IN read by FORMAT, with its own line number. The record
 // is taken first: the line number is the reader's count after it, and the
 // order in which a call's arguments are evaluated is not fixed.
@@ -88,6 +84,11 @@ void checkWall(const Wall& w, int number) {
                 (std::abs(sum) < 1e6 ? zc::fmt("(F0.4)", sum).front() : std::string("over 1E6")) +
                 ", not 1" + again);
     }
+}
+
+// The lines RECS into the run's listing.
+void list(Qv& q, const std::vector<std::string>& recs) {
+    q.lis().lines(recs);
 }
 
 }  // namespace
@@ -232,67 +233,66 @@ bool isGlazed(int etype) {
 
 namespace {
 
-// Records 10 and 11 of DAT4.DAT: the internal-load switch and the heat
-// exchanger, then the internal-load file, opened when the loads come from it.
-void readLoadsAndExchanger(Qv& q) {
-    zc::RecordReader& in = *q.dat4;
-    in.list() >> q.opt.ildflag >> q.opt.hxflag >> q.opt.hxeff >> q.opt.bypass;
-    if (q.opt.hxflag != 0) q.opt.hxflag = 1;
-    q.opt.ildfile = platform::trimBlanks(in.nextRecord());
-    if (q.opt.ildflag >= 1) {
-        std::filesystem::path p(q.opt.ildfile);
+// Records 10 and 11 of DAT4.DAT from IN: the internal-load switch and the
+// heat exchanger into OPT, then the internal-load file of RUN's case opened
+// into LOADS when the loads come from it.
+void readLoadsAndExchanger(zc::RecordReader& in, const zc::ChainRun& run, RunOptions& opt,
+                           std::optional<zc::RecordReader>& loads) {
+    in.list() >> opt.ildflag >> opt.hxflag >> opt.hxeff >> opt.bypass;
+    if (opt.hxflag != 0) opt.hxflag = 1;
+    opt.ildfile = platform::trimBlanks(in.nextRecord());
+    if (opt.ildflag >= 1) {
+        std::filesystem::path p(opt.ildfile);
         std::filesystem::path file =
             p.is_absolute() ? platform::resolveFile(p.parent_path(), p.filename().string())
-                            : q.run.casePath(q.opt.ildfile);
+                            : run.casePath(opt.ildfile);
         std::error_code ec;
-        if (q.opt.ildfile.empty() || !std::filesystem::is_regular_file(file, ec))
+        if (opt.ildfile.empty() || !std::filesystem::is_regular_file(file, ec))
             throw zc::CalcError(kLoadFileError,
-                                "The internal-load file " + q.opt.ildfile + " does not exist");
+                                "The internal-load file " + opt.ildfile + " does not exist");
         try {
-            q.loads.emplace(zc::RecordReader::fromFile(file.string()));
+            loads.emplace(zc::RecordReader::fromFile(file.string()));
         } catch (const zc::FormatError&) {
             throw zc::CalcError(kLoadFileError,
-                                "The internal-load file " + q.opt.ildfile + " cannot be read");
+                                "The internal-load file " + opt.ildfile + " cannot be read");
         }
     }
 }
 
-// The volumes' fluids of 6.DAT and the advection pairs of the openings
-// between them.
-void readFluidsAndOpenings(Qv& q, const zc::Dat6& d6) {
+// The volumes of 6.DAT and their fluids into ZN, and the advection pairs of
+// the openings between them into ADV.
+void readFluidsAndOpenings(const zc::Dat6& d6, Zones& zn, Advection& adv) {
     const int nz = static_cast<int>(d6.fluid.size());
-    Zones& zn = q.zn;
     zn.nzone = nz;
     zn.nzone1 = nz + 1;
     for (int z = 1; z <= nz; ++z)
         zn.fluid[static_cast<std::size_t>(z)] = d6.fluid[static_cast<std::size_t>(z - 1)];
-    q.adv = Advection{};
+    adv = Advection{};
     if (nz >= 2) {
         std::size_t k = 0;
         double sum = 0;
         for (int i = 1; i < nz; ++i)
             for (int j = i + 1; j <= nz; ++j, ++k) {
-                const int u = pairOf(i, j, zn.nzone1);
+                const auto u = static_cast<std::size_t>(pairOf(i, j, zn.nzone1));
                 const auto [a, b] = d6.zonePairs[k];
-                q.adv.advh[static_cast<std::size_t>(u)] =
-                    openingConductance(b, std::max(0.0, double(a)));
-                if (q.adv.advh[static_cast<std::size_t>(u)] > 0.001)
-                    q.adv.advset[static_cast<std::size_t>(u)] = 1.0;
-                sum += std::trunc(q.adv.advh[static_cast<std::size_t>(u)]);
+                adv.advh[u] = openingConductance(b, std::max(0.0, double(a)));
+                if (adv.advh[u] > 0.001) adv.advset[u] = 1.0;
+                sum += std::trunc(adv.advh[u]);
             }
-        q.adv.advflag = sum >= 1.0 ? 1 : 0;
+        adv.advflag = sum >= 1.0 ? 1 : 0;
     }
 }
 
-// The wall types of 8.DAT, checked as the wall-response program makes them.
-void readWallTypes(Qv& q, const zc::Dat8& d8) {
+// The wall types of 8.DAT (1-based), checked as the wall-response program
+// makes them.
+std::vector<Wall> readWallTypes(const zc::Dat8& d8) {
     if (d8.walls.size() > static_cast<std::size_t>(kMaxWalls))
         badInput("8.DAT holds " + s(static_cast<int>(d8.walls.size())) +
                  " wall types; the limit is " + s(kMaxWalls));
-    q.walls.types.assign(d8.walls.size() + 1, Wall{});
+    std::vector<Wall> types(d8.walls.size() + 1, Wall{});
     for (std::size_t w = 0; w < d8.walls.size(); ++w) {
         const zc::Dat8Wall& dw = d8.walls[w];
-        Wall& wl = q.walls.types[w + 1];
+        Wall& wl = types[w + 1];
         const int n = dw.order;
         wl.order = n;
         if (n < 0 || n > kMaxOrder)
@@ -315,21 +315,18 @@ void readWallTypes(Qv& q, const zc::Dat8& d8) {
         }
         checkWall(wl, static_cast<int>(w + 1));
     }
+    return types;
 }
 
-// The sides of 6.DAT: the volume each faces and its place there; the time
-// step.
-void readSides(Qv& q, const zc::Dat6& d6) {
-    const int nz = q.zn.nzone;
+// The sides of 6.DAT into SF: the volume of ZN each faces and its place
+// there.
+void readSides(const zc::Dat6& d6, const Zones& zn, Surfaces& sf) {
+    const int nz = zn.nzone;
     const int nsurf = static_cast<int>(d6.szone.size());
     if (nsurf > kMaxSurfaces || nsurf % 2 != 0)
         badInput("6.DAT holds " + s(nsurf) + " surfaces; an even number up to " + s(kMaxSurfaces) +
                  " is allowed");
-    Surfaces& sf = q.sf;
     sf.resize(nsurf);
-    q.net.resizeSides(nsurf);
-    q.gains.resizeSides(nsurf);
-    q.zn.dtstep = d6.dtstep;
     for (int k = 1; k <= nsurf; ++k) {
         sf.szone[static_cast<std::size_t>(k)] = d6.szone[static_cast<std::size_t>(k - 1)];
         sf.slocal[static_cast<std::size_t>(k)] = d6.slocal[static_cast<std::size_t>(k - 1)];
@@ -340,16 +337,17 @@ void readSides(Qv& q, const zc::Dat6& d6) {
     }
 }
 
-// The elements of 8.DAT, and the windows of the case from the window
-// library.
-void readElements(Qv& q, const zc::Dat8& d8) {
-    const int nelem = q.sf.nsurf / 2;
+// The elements of 8.DAT, one per pair of SF's sides, into EL, a massive
+// one's wall among the types of WALLS; the windows of the case from the
+// window library of RUN's project into WINLIB (WINLIBREAD once it is read).
+void readElements(const zc::Dat8& d8, const zc::ChainRun& run, const Surfaces& sf,
+                  const Walls& walls, Elements& el, win::WinLib& winlib, bool& winlibRead) {
+    const int nelem = sf.nsurf / 2;
     if (static_cast<int>(d8.elements.size()) != nelem)
         badInput("8.DAT holds " + s(static_cast<int>(d8.elements.size())) + " elements and 6.DAT " +
                  s(nelem));
-    Elements& el = q.el;
     el.resize(nelem);
-    q.winlib.errorCode = kBadInput;
+    winlib.errorCode = kBadInput;
     for (int p = 1; p <= nelem; ++p) {
         const zc::Dat8Element& e = d8.elements[static_cast<std::size_t>(p - 1)];
         const auto up = static_cast<std::size_t>(p);
@@ -367,29 +365,29 @@ void readElements(Qv& q, const zc::Dat8& d8) {
         if (e.etype == 0)
             badInput("8.DAT: element " + s(p) + " is a shading screen, which the file cannot hold");
         if (e.etype == 1 && (e.wallno < 1 || e.wallno > static_cast<int>(d8.walls.size()) ||
-                             q.walls.types[static_cast<std::size_t>(e.wallno)].order < 1))
+                             walls.types[static_cast<std::size_t>(e.wallno)].order < 1))
             badInput("8.DAT: element " + s(p) + " names wall type " + s(e.wallno) +
                      ", which is not a massive wall type of the file");
         if (isGlazed(e.etype)) {
-            if (!q.winlibRead) {
-                win::XQVWDW(q.winlib, q.run.projectPath("wndw.lib"));
-                q.winlib.errorCode = kBadInput;
-                q.winlibRead = true;
+            if (!winlibRead) {
+                win::XQVWDW(winlib, run.projectPath("wndw.lib"));
+                winlib.errorCode = kBadInput;
+                winlibRead = true;
             }
-            win::XQVWDW_WDSPC(q.winlib, p, e.wintype, e.eheight, e.ewidth, e.etilt);
+            win::XQVWDW_WDSPC(winlib, p, e.wintype, e.eheight, e.ewidth, e.etilt);
         }
     }
 }
 
-// The volumes of 6.DAT: their reference points and volumes, surface lists
-// and radiation pairs; then every side's neighbours in its volume.
-void readZoneSurfaces(Qv& q, const zc::Dat6& d6) {
-    const int nz = q.zn.nzone, nsurf = q.sf.nsurf;
-    Zones& zn = q.zn;
-    const Surfaces& sf = q.sf;
+// The volumes of 6.DAT over the sides SF into ZN: their reference points and
+// volumes, surface lists and radiation pairs, every side's neighbours in its
+// volume, and the time step.
+void readZoneSurfaces(const zc::Dat6& d6, const Surfaces& sf, Zones& zn) {
+    const int nz = zn.nzone, nsurf = sf.nsurf;
     if (static_cast<int>(d6.zones.size()) != nz)
         badInput("6.DAT holds " + s(static_cast<int>(d6.zones.size())) + " volume sections for " +
                  s(nz) + " volumes");
+    zn.dtstep = d6.dtstep;
     int listTotal = 0, pairs = 0;
     zn.radf1.assign(1, 0.0);
     zn.radf2.assign(1, 0.0);
@@ -424,7 +422,6 @@ void readZoneSurfaces(Qv& q, const zc::Dat6& d6) {
         }
         zn.radoff[uz + 1] = pairs;
     }
-    q.net.gr.assign(zn.radf1.size(), 0.0);
     for (int k = 1; k <= nsurf; ++k) {
         const int z = sf.szone[static_cast<std::size_t>(k)];
         if (z >= 1 &&
@@ -446,11 +443,10 @@ void readZoneSurfaces(Qv& q, const zc::Dat6& d6) {
     }
 }
 
-// The elements' areas and normals and the sides' optics of 6.DAT.
-void readElementOptics(Qv& q, const zc::Dat6& d6) {
-    const int nelem = q.el.nelem;
-    Elements& el = q.el;
-    Surfaces& sf = q.sf;
+// The elements' areas and normals of 6.DAT into EL, and the optics of their
+// sides by their kinds into SF.
+void readElementOptics(const zc::Dat6& d6, Elements& el, Surfaces& sf) {
+    const int nelem = el.nelem;
     for (int p = 1; p <= nelem; ++p) {
         const zc::Dat6Element& de = d6.elements[static_cast<std::size_t>(p - 1)];
         const auto up = static_cast<std::size_t>(p);
@@ -481,180 +477,192 @@ void readElementOptics(Qv& q, const zc::Dat6& d6) {
     }
 }
 
-// The comfort zone's surfaces into section ZQV1 of the comfort base file.
-void writeComfortSurfaces(Qv& q) {
-    const int nelem = q.el.nelem;
-    const Surfaces& sf = q.sf;
-    const Elements& el = q.el;
-    if (q.comfort.file) {
-        for (int p = 1; p <= nelem; ++p)
-            for (int k : {2 * p - 1, 2 * p}) {
-                const auto uk = static_cast<std::size_t>(k);
-                if (sf.szone[uk] != q.comfort.zone) continue;
-                const int other = zc::NEXTIND(k);
-                q.comfort.file->write(zc::zqv1SurfaceRecord(
-                    {sf.slocal[uk], p, k, el.etype[static_cast<std::size_t>(p)], sf.szone[uk],
-                     sf.szone[static_cast<std::size_t>(other)], sf.semis[uk], sf.sabs[uk]}));
-            }
-    }
-}
-
 }  // namespace
 
-void INDAT2(Qv& q) {
-    zc::RecordReader& in = *q.dat4;
+void writeComfortSurfaces(const Surfaces& sf, const Elements& el, ComfortBase& comfort) {
+    if (!comfort.file) return;
+    for (int p = 1; p <= el.nelem; ++p)
+        for (int k : {2 * p - 1, 2 * p}) {
+            const auto uk = static_cast<std::size_t>(k);
+            if (sf.szone[uk] != comfort.zone) continue;
+            const int other = zc::NEXTIND(k);
+            comfort.file->write(zc::zqv1SurfaceRecord(
+                {sf.slocal[uk], p, k, el.etype[static_cast<std::size_t>(p)], sf.szone[uk],
+                 sf.szone[static_cast<std::size_t>(other)], sf.semis[uk], sf.sabs[uk]}));
+        }
+}
+
+void INDAT2(const zc::ChainRun& run, zc::RecordReader& in, zc::Listing& lis, RunOptions& opt,
+            std::optional<zc::RecordReader>& loads, zc::Schedules& sched, Zones& zn, Advection& adv,
+            Walls& walls, Surfaces& sf, Elements& el, win::WinLib& winlib, bool& winlibRead) {
     zc::Dat6 d6;
     zc::Dat8 d8;
     try {
-        d6 = zc::readDat6(q.run.casePath("6.DAT"));
-        d8 = zc::readDat8(q.run.casePath("8.DAT"));
+        d6 = zc::readDat6(run.casePath("6.DAT"));
+        d8 = zc::readDat8(run.casePath("8.DAT"));
     } catch (const zc::FormatError& e) {
         badInput(e.what());
     }
     const int nz = static_cast<int>(d6.fluid.size());
     if (nz < 1 || nz > kMaxZones)
         badInput("6.DAT holds " + s(nz) + " volumes; 1 to " + s(kMaxZones) + " are allowed");
-    readLoadsAndExchanger(q);
-    const std::string schedErr = zc::HC_INF_INTL_read(q.sched, nz, in);
+    readLoadsAndExchanger(in, run, opt, loads);
+    const std::string schedErr = zc::HC_INF_INTL_read(sched, nz, in);
     if (!schedErr.empty()) badInput(schedErr);
-    readFluidsAndOpenings(q, d6);
-    readWallTypes(q, d8);
-    readSides(q, d6);
-    readElements(q, d8);
-    readZoneSurfaces(q, d6);
-    readElementOptics(q, d6);
-    writeComfortSurfaces(q);
-    ADV10(q);
-    openResultFiles(q.run, q.opt, q.zn, q.out);
+    readFluidsAndOpenings(d6, zn, adv);
+    walls.types = readWallTypes(d8);
+    readSides(d6, zn, sf);
+    readElements(d8, run, sf, walls, el, winlib, winlibRead);
+    readZoneSurfaces(d6, sf, zn);
+    readElementOptics(d6, el, sf);
+    ADV10(zn, el, sf, lis, adv);
 }
 
-void ADV10(Qv& q) {
-    for (int p = 1; p <= q.el.nelem; ++p) {
-        if (q.el.etype[static_cast<std::size_t>(p)] != 10) continue;
-        const int z1 = q.sf.szone[static_cast<std::size_t>(2 * p - 1)],
-                  z2 = q.sf.szone[static_cast<std::size_t>(2 * p)];
+void ADV10(const Zones& zn, const Elements& el, const Surfaces& sf, zc::Listing& lis,
+           Advection& adv) {
+    for (int p = 1; p <= el.nelem; ++p) {
+        if (el.etype[static_cast<std::size_t>(p)] != 10) continue;
+        const int z1 = sf.szone[static_cast<std::size_t>(2 * p - 1)],
+                  z2 = sf.szone[static_cast<std::size_t>(2 * p)];
         if (z1 < 1 || z2 < 1 || z1 == z2) continue;
-        const double m = std::abs(q.zn.zref[static_cast<std::size_t>(z1)][3] -
-                                  q.zn.zref[static_cast<std::size_t>(z2)][3]);
-        const auto u = static_cast<std::size_t>(pairOf(z1, z2, q.zn.nzone1));
-        if (m <= 0.0001 || q.adv.advset[u] != 1.0) {
-            q.adv.advh[u] = openingConductance(q.el.earea[static_cast<std::size_t>(p)], m);
-            q.adv.advset[u] = 0.0;
-            q.adv.advflag += 1;
-            list(q,
-                 zc::fmt(
-                     "(1X,'I',I3,' IVOL(',I3,')=',I1,' IVOL(',I3,')=',I1,' ADV(',I2,')=',F10.3)", p,
-                     2 * p, z2, 2 * p - 1, z1, static_cast<int>(u), q.adv.advh[u] * kWattPerBtuh));
+        const double m = std::abs(zn.zref[static_cast<std::size_t>(z1)][3] -
+                                  zn.zref[static_cast<std::size_t>(z2)][3]);
+        const auto u = static_cast<std::size_t>(pairOf(z1, z2, zn.nzone1));
+        if (m <= 0.0001 || adv.advset[u] != 1.0) {
+            adv.advh[u] = openingConductance(el.earea[static_cast<std::size_t>(p)], m);
+            adv.advset[u] = 0.0;
+            adv.advflag += 1;
+            lis.lines(zc::fmt(
+                "(1X,'I',I3,' IVOL(',I3,')=',I1,' IVOL(',I3,')=',I1,' ADV(',I2,')=',F10.3)", p,
+                2 * p, z2, 2 * p - 1, z1, static_cast<int>(u), adv.advh[u] * kWattPerBtuh));
         }
     }
-    q.adv.advflag = std::min(q.adv.advflag, 1);
+    adv.advflag = std::min(adv.advflag, 1);
 }
 
-int BOKEEP(Qv& q) {
-    int n = q.zn.nzone;
-    for (int p = 1; p <= q.el.nelem; ++p) {
+int BOKEEP(const Zones& zn, const Walls& walls, Elements& el, Surfaces& sf, Network& net) {
+    int n = zn.nzone;
+    for (int p = 1; p <= el.nelem; ++p) {
         const auto up = static_cast<std::size_t>(p);
-        const int t = q.el.etype[up];
+        const int t = el.etype[up];
         if (t == 0) continue;
-        q.sf.snode[static_cast<std::size_t>(2 * p - 1)] = ++n;
+        sf.snode[static_cast<std::size_t>(2 * p - 1)] = ++n;
         if (t == 1) {
-            const int order = q.walls.types[static_cast<std::size_t>(q.el.wallno[up])].order;
-            for (int k = 1; k <= order; ++k) q.el.wnode[up][static_cast<std::size_t>(k)] = ++n;
+            const int order = walls.types[static_cast<std::size_t>(el.wallno[up])].order;
+            for (int k = 1; k <= order; ++k) el.wnode[up][static_cast<std::size_t>(k)] = ++n;
         }
-        q.sf.snode[static_cast<std::size_t>(2 * p)] = ++n;
+        sf.snode[static_cast<std::size_t>(2 * p)] = ++n;
     }
-    q.net.nnode = n;
-    q.net.nnode2 = n + 2;
-    if (q.net.nnode2 > kMaxNodes)
-        badInput("The case needs " + s(q.net.nnode2) + " network nodes; the limit is " +
+    net.nnode = n;
+    net.nnode2 = n + 2;
+    if (net.nnode2 > kMaxNodes)
+        badInput("The case needs " + s(net.nnode2) + " network nodes; the limit is " +
                  s(kMaxNodes));
-    const auto m = static_cast<std::size_t>(q.net.nnode2 + 1);
-    for (auto* v : {&q.net.tnode, &q.net.tb, &q.net.ta, &q.net.tprev, &q.net.src, &q.net.ratio})
+    const auto m = static_cast<std::size_t>(net.nnode2 + 1);
+    for (auto* v : {&net.tnode, &net.tb, &net.ta, &net.tprev, &net.src, &net.ratio})
         v->assign(m, 0.0);
-    return q.net.nnode2;
+    net.resizeSides(sf.nsurf);
+    net.gr.assign(zn.radf1.size(), 0.0);
+    return net.nnode2;
 }
 
 namespace {
 
-// OPTION: the options of zone Z filled with FLUID.
-void OPTION(Qv& q, int z, int fluid) {
-    zc::RecordReader& in = *q.dat4;
+// The furniture of air volume Z from IN into FURN, listed in LIS; its
+// volume in ZN must hold it.
+void readFurniture(zc::RecordReader& in, const Zones& zn, int z, zc::Listing& lis,
+                   Furniture& furn) {
     const auto uz = static_cast<std::size_t>(z);
-    if (fluid == 1) {
-        const double presence = fixedReal(in, "(F10.2)");
-        if (presence >= 0.5) {
-            double ratio = fixedReal(in, "(F12.6)");
-            double mass = fixedReal(in, "(F10.2)");
-            list(q, zc::fmt("(/,/,7X,'VOLUME',I2,' HAS ',F10.0,A5,'OF FURNITURE',', WITH "
-                            "SURF/MASS= ',F12.6,A7)",
-                            z, mass, std::string(" KGS "), ratio, std::string(" SQM/KG")));
-            mass *= 2.205;    // kg to lb
-            ratio *= 4.8816;  // m2/kg to ft2/lb
-            if (!(mass > 0) || !(ratio > 0))
-                badInput("DAT4.DAT: the furniture of volume " + s(z) +
-                         " has no mass or no surface");
-            q.furn.surfmass[uz] = ratio;
-            q.furn.furnc[uz] = 1.0 / (0.6 * mass);
-            const double m = 26.0 * ratio;
-            const double o = m / 6.0;
-            double r = 0, t = 1;
-            if (o >= 1.0) {
-                r = 1.5 * o - 0.5 / o;
-                t = o;
-            } else {
-                r = 0.25 * (m - 2.0);
-                if (r <= 0) r = 0.1;
-                t = 1.0;
-            }
-            const double x = r * mass / 26.0;
-            q.furn.furng[uz] =
-                0.0147 * 0.664 * 0.89628094 * x * std::sqrt((2.0 / t + 2.0) * 0.076 / 123600.0);
-            if (!(q.zn.zvol[uz] > 0)) {
-                list(q, zc::fmt("(20X,'----- STOP 601 -----',/,/,2X,'THE VOLUME OF FURN','ITURE IN "
-                                "SPACE ',I1,"
-                                "' IS GREATER THAN THE',/,2X,'VOLUME OF THAT SPACE')",
-                                z));
-                throw zc::FatalError("STOP 601");
-            }
-        }
+    const double presence = fixedReal(in, "(F10.2)");
+    if (!(presence >= 0.5)) return;
+    double ratio = fixedReal(in, "(F12.6)");
+    double mass = fixedReal(in, "(F10.2)");
+    lis.lines(
+        zc::fmt("(/,/,7X,'VOLUME',I2,' HAS ',F10.0,A5,'OF FURNITURE',', WITH "
+                "SURF/MASS= ',F12.6,A7)",
+                z, mass, std::string(" KGS "), ratio, std::string(" SQM/KG")));
+    mass *= 2.205;    // kg to lb
+    ratio *= 4.8816;  // m2/kg to ft2/lb
+    if (!(mass > 0) || !(ratio > 0))
+        badInput("DAT4.DAT: the furniture of volume " + s(z) + " has no mass or no surface");
+    furn.surfmass[uz] = ratio;
+    furn.furnc[uz] = 1.0 / (0.6 * mass);
+    const double m = 26.0 * ratio;
+    const double o = m / 6.0;
+    double r = 0, t = 1;
+    if (o >= 1.0) {
+        r = 1.5 * o - 0.5 / o;
+        t = o;
+    } else {
+        r = 0.25 * (m - 2.0);
+        if (r <= 0) r = 0.1;
+        t = 1.0;
     }
-    if (fluid != 2) {
-        const int mode = static_cast<int>(std::trunc(fixedReal(in, "(F10.2)")));
-        list(q, zc::fmt("(/,1X)"));
-        for (int i = z + 1; i <= q.zn.nzone1; ++i) {
-            double cap = 500.0 * kLitrePerCfm;
-            if (mode != 1) cap = fixedReal(in, "(F10.2)");
-            if (fluid == 3 && i == q.zn.nzone1) {
-                list(q, zc::fmt("(5X,'The fan connecting the rockbed (space',I3,') and the outside "
-                                "(space',I3,"
-                                "') has the capacity of',F6.0,A4)",
-                                z, i, cap, std::string(" L/S")));
-                // A rock bed takes no outdoor air and gives none: its air
-                // comes from the volumes it serves and goes back to them.
-                if (cap != 0)
-                    badInput("DAT4.DAT line " + s(in.lineNumber()) + ": the fan of " +
-                             zc::fmt("(F0.2)", std::abs(cap)).front() + " l/s " +
-                             (cap > 0 ? "from the outdoors into volume " + s(z)
-                                      : "from volume " + s(z) + " to the outdoors") +
-                             ", a rock bed, is refused: a rock bed exchanges air only with the "
-                             "volumes it serves");
-            }
-            q.fans.fancap[static_cast<std::size_t>(pairOf(z, i, q.zn.nzone1))] =
-                cap / kLitrePerCfm * 60.0;
-        }
+    const double x = r * mass / 26.0;
+    furn.furng[uz] =
+        0.0147 * 0.664 * 0.89628094 * x * std::sqrt((2.0 / t + 2.0) * 0.076 / 123600.0);
+    if (!(zn.zvol[uz] > 0)) {
+        lis.lines(
+            zc::fmt("(20X,'----- STOP 601 -----',/,/,2X,'THE VOLUME OF FURN','ITURE IN "
+                    "SPACE ',I1,"
+                    "' IS GREATER THAN THE',/,2X,'VOLUME OF THAT SPACE')",
+                    z));
+        throw zc::FatalError("STOP 601");
     }
-    if (z != q.zn.nzone) return;
+}
 
-    // Movable insulation of the elements, after the last zone.
-    const int ne = q.el.nelem;
+// The fan capacities from volume Z, filled with FLUID, to every later space
+// of ZN and the outdoors, from IN into FANS.fancap (ft3/h), listed in LIS.
+void readFans(zc::RecordReader& in, const Zones& zn, int z, int fluid, zc::Listing& lis,
+              Fans& fans) {
+    const int mode = static_cast<int>(std::trunc(fixedReal(in, "(F10.2)")));
+    lis.lines(zc::fmt("(/,1X)"));
+    for (int i = z + 1; i <= zn.nzone1; ++i) {
+        double cap = 500.0 * kLitrePerCfm;
+        if (mode != 1) cap = fixedReal(in, "(F10.2)");
+        if (fluid == 3 && i == zn.nzone1) {
+            lis.lines(
+                zc::fmt("(5X,'The fan connecting the rockbed (space',I3,') and the outside "
+                        "(space',I3,"
+                        "') has the capacity of',F6.0,A4)",
+                        z, i, cap, std::string(" L/S")));
+            // A rock bed takes no outdoor air and gives none: its air
+            // comes from the volumes it serves and goes back to them.
+            if (cap != 0)
+                badInput("DAT4.DAT line " + s(in.lineNumber()) + ": the fan of " +
+                         zc::fmt("(F0.2)", std::abs(cap)).front() + " l/s " +
+                         (cap > 0 ? "from the outdoors into volume " + s(z)
+                                  : "from volume " + s(z) + " to the outdoors") +
+                         ", a rock bed, is refused: a rock bed exchanges air only with the "
+                         "volumes it serves");
+        }
+        fans.fancap[static_cast<std::size_t>(pairOf(z, i, zn.nzone1))] = cap / kLitrePerCfm * 60.0;
+    }
+}
+
+// OPTION: the options of volume Z of ZN filled with FLUID from IN, listed in
+// LIS: an air volume's furniture into FURN, the fans of every volume but a
+// water one into FANS.
+void OPTION(zc::RecordReader& in, const Zones& zn, int z, int fluid, zc::Listing& lis,
+            Furniture& furn, Fans& fans) {
+    if (fluid == 1) readFurniture(in, zn, z, lis, furn);
+    if (fluid != 2) readFans(in, zn, z, fluid, lis, fans);
+}
+
+// The movable insulation of EL's elements from IN into MI (the defaults
+// where it gives none), the windows' curtains passed on to WINLIB, listed in
+// LIS.
+void readMovableInsulation(zc::RecordReader& in, const Elements& el, zc::Listing& lis,
+                           MovableInsulation& mi, win::WinLib& winlib) {
+    const int ne = el.nelem;
     const auto m = static_cast<std::size_t>(ne + 1);
-    q.mi.miemis.assign(m, 0.3);
-    q.mi.mitrans.assign(m, 0.0);
-    q.mi.mires.assign(m, 2.0);
-    q.mi.micond.assign(m, 0.5);
+    mi.miemis.assign(m, 0.3);
+    mi.mitrans.assign(m, 0.0);
+    mi.mires.assign(m, 2.0);
+    mi.micond.assign(m, 0.5);
     int count = 0;
-    for (int p = 1; p <= ne; ++p) count += q.el.hasmi[static_cast<std::size_t>(p)] == 1 ? 1 : 0;
-    list(q, zc::fmt("(/,5X,'There are ',I3,' walls with',1X,'moveable insulation')", count));
+    for (int p = 1; p <= ne; ++p) count += el.hasmi[static_cast<std::size_t>(p)] == 1 ? 1 : 0;
+    lis.lines(zc::fmt("(/,5X,'There are ',I3,' walls with',1X,'moveable insulation')", count));
     if (count == 0) return;
     const int mode = static_cast<int>(std::trunc(fixedReal(in, "(F10.2)")));
     const std::string unit = " (SQM DC)/WATT   ";
@@ -665,17 +673,16 @@ void OPTION(Qv& q, int z, int fluid) {
     };
     auto passWindow = [&](int p) {
         const auto up = static_cast<std::size_t>(p);
-        if (isGlazed(q.el.etype[up]) && q.el.hasmi[up] == 1)
-            win::XQVWDW_MISPC(q.winlib, p, 2, q.mi.micond[up], q.mi.mitrans[up], q.mi.miemis[up],
-                              q.mi.miemis[up], 0.87, 0.87);
+        if (isGlazed(el.etype[up]) && el.hasmi[up] == 1)
+            win::XQVWDW_MISPC(winlib, p, 2, mi.micond[up], mi.mitrans[up], mi.miemis[up],
+                              mi.miemis[up], 0.87, 0.87);
     };
     if (mode == 1) {
-        list(q,
-             zc::fmt(
-                 "(5X,'The default values assigned to the ','moveable insulation/curtain are',/,3X,"
-                 "'emissivity=',F6.3,/,1X,'  transmission=',F6.3,/,1X,'  thermal "
-                 "resistance=',F6.2,A17)",
-                 0.300, 0.000, 2.0 * kResistanceSi, unit));
+        lis.lines(zc::fmt(
+            "(5X,'The default values assigned to the ','moveable insulation/curtain are',/,3X,"
+            "'emissivity=',F6.3,/,1X,'  transmission=',F6.3,/,1X,'  thermal "
+            "resistance=',F6.2,A17)",
+            0.300, 0.000, 2.0 * kResistanceSi, unit));
     } else if (mode == 0) {
         double e = 0, r = 0, t = 0;
         in.list() >> e >> r >> t;
@@ -683,32 +690,34 @@ void OPTION(Qv& q, int z, int fluid) {
         if (e + t >= 1.0) t = 1.0 - e;
         for (int p = 1; p <= ne; ++p) {
             const auto up = static_cast<std::size_t>(p);
-            q.mi.miemis[up] = e;
-            q.mi.mitrans[up] = t;
-            q.mi.mires[up] = r / kResistanceSi;
-            q.mi.micond[up] = 1.0 / q.mi.mires[up];
+            mi.miemis[up] = e;
+            mi.mitrans[up] = t;
+            mi.mires[up] = r / kResistanceSi;
+            mi.micond[up] = 1.0 / mi.mires[up];
             passWindow(p);
         }
-        list(q, zc::fmt("(5X,'All moveable insulation/curtain is assigned values',/,7X,'of "
-                        "emissivity=',F6.3,"
-                        "', transmission=',F6.3,/,7X,'and thermal resistance= ',F6.2,A17)",
-                        e, t, r, unit));
+        lis.lines(
+            zc::fmt("(5X,'All moveable insulation/curtain is assigned values',/,7X,'of "
+                    "emissivity=',F6.3,"
+                    "', transmission=',F6.3,/,7X,'and thermal resistance= ',F6.2,A17)",
+                    e, t, r, unit));
     } else {
         for (int p = 1; p <= ne; ++p) {
             const auto up = static_cast<std::size_t>(p);
-            if (q.el.hasmi[up] != 1) continue;
+            if (el.hasmi[up] != 1) continue;
             double e = 0, r = 0, t = 0;
             in.list() >> e >> r >> t;
             checkSet(e, r, t, "of element " + s(p));
-            q.mi.miemis[up] = e;
-            q.mi.mitrans[up] = t;
-            list(q, zc::fmt("(5X,'The moveable insulation/curtain for wall ',I2,' has been "
-                            "assigned the values ',/,5X,"
-                            "'emissivity=',F6.3,/,'     transmission=',F6.3,/,5X,'thermal "
-                            "resistance=',F6.2,A17)",
-                            p, e, t, r, unit));
-            q.mi.mires[up] = r / kResistanceSi;
-            q.mi.micond[up] = 1.0 / q.mi.mires[up];
+            mi.miemis[up] = e;
+            mi.mitrans[up] = t;
+            lis.lines(
+                zc::fmt("(5X,'The moveable insulation/curtain for wall ',I2,' has been "
+                        "assigned the values ',/,5X,"
+                        "'emissivity=',F6.3,/,'     transmission=',F6.3,/,5X,'thermal "
+                        "resistance=',F6.2,A17)",
+                        p, e, t, r, unit));
+            mi.mires[up] = r / kResistanceSi;
+            mi.micond[up] = 1.0 / mi.mires[up];
             passWindow(p);
         }
     }
@@ -716,125 +725,131 @@ void OPTION(Qv& q, int z, int fluid) {
 
 }  // namespace
 
-void INDATA(Qv& q) {
+void INDATA(zc::RecordReader& in, const RunOptions& opt, const zc::Schedules& sched,
+            const Zones& zn, const Elements& el, const Advection& adv, zc::Listing& lis,
+            Furniture& furn, Fans& fans, MovableInsulation& mi, win::WinLib& winlib,
+            Solution& sol) {
     int rocks = 0;
-    q.furn.surfmass.fill(0.0);
-    for (int z = 1; z <= q.zn.nzone; ++z) {
-        const int fluid = q.zn.fluid[static_cast<std::size_t>(z)];
+    furn.surfmass.fill(0.0);
+    for (int z = 1; z <= zn.nzone; ++z) {
+        const int fluid = zn.fluid[static_cast<std::size_t>(z)];
         if (fluid == 2) {
-            list(q, zc::fmt("(/,5X,'Space',I2,' - is filled with water')", z));
+            lis.lines(zc::fmt("(/,5X,'Space',I2,' - is filled with water')", z));
         } else if (fluid == 3) {
-            list(q, zc::fmt("(/,5X,'Space',I2,' - is filled with rocks')", z));
+            lis.lines(zc::fmt("(/,5X,'Space',I2,' - is filled with rocks')", z));
             ++rocks;
         } else {
-            list(q, zc::fmt("(/,5X,'Space',I2,/,6X,'is filled with air')", z));
+            lis.lines(zc::fmt("(/,5X,'Space',I2,/,6X,'is filled with air')", z));
         }
-        if (q.opt.ildflag >= 1)
-            list(q, zc::fmt("(/,6X,'Internal loads read from file : ',A)", q.opt.ildfile));
-        list(q, zc::CHECK_HC_INF_INTL(q.sched, q.zn.nzone, z));
-        q.lis().line(" ");
-        OPTION(q, z, fluid);
+        if (opt.ildflag >= 1)
+            lis.lines(zc::fmt("(/,6X,'Internal loads read from file : ',A)", opt.ildfile));
+        lis.lines(zc::CHECK_HC_INF_INTL(sched, zn.nzone, z));
+        lis.line(" ");
+        OPTION(in, zn, z, fluid, lis, furn, fans);
     }
-    q.lis().line(" ");
-    if (q.opt.hxflag != 0) {
-        list(q, zc::fmt("(5X,A)", std::string("Heat exchanger")));
-        list(q, zc::fmt("(5X,A,I3,A)", std::string(" Efficiency "), q.opt.hxeff, std::string("%")));
-        if (q.opt.bypass != 0) list(q, zc::fmt("(5X,A)", std::string(" Bypass")));
+    // After the last volume's options.
+    readMovableInsulation(in, el, lis, mi, winlib);
+    lis.line(" ");
+    if (opt.hxflag != 0) {
+        lis.lines(zc::fmt("(5X,A)", std::string("Heat exchanger")));
+        lis.lines(zc::fmt("(5X,A,I3,A)", std::string(" Efficiency "), opt.hxeff, std::string("%")));
+        if (opt.bypass != 0) lis.lines(zc::fmt("(5X,A)", std::string(" Bypass")));
     } else {
-        list(q, zc::fmt("(5X,A)", std::string("No heat exchanger")));
+        lis.lines(zc::fmt("(5X,A)", std::string("No heat exchanger")));
     }
-    q.furn.rockflag = std::min(rocks, 1);
-    NIVEL(q, 1, 24);
+    furn.rockflag = std::min(rocks, 1);
+    NIVEL(opt, adv, furn, 1, 24, sol);
 }
 
-void NIVEL(Qv& q, int phase, int its) {
-    Solution& s = q.sol;
-    s.tolt = 0.25;
-    s.tolr = 1e-5;
+void NIVEL(const RunOptions& opt, const Advection& adv, const Furniture& furn, int phase, int its,
+           Solution& sol) {
+    sol.tolt = 0.25;
+    sol.tolr = 1e-5;
     if (phase != 2) {
-        if (q.opt.soltype == 2)
-            s.solmode = (q.adv.advflag == 1 || q.furn.rockflag == 1) ? 3 : 2;
-        else if (q.opt.soltype == 4)
-            s.solmode = 4;
-        s.sollevel = 3;
+        if (opt.soltype == 2)
+            sol.solmode = (adv.advflag == 1 || furn.rockflag == 1) ? 3 : 2;
+        else if (opt.soltype == 4)
+            sol.solmode = 4;
+        sol.sollevel = 3;
         return;
     }
-    if (its > 3) s.sollevel = s.solmode == 3 ? 2 : s.solmode;
-    if (s.iprday) {
-        s.tolt = 0.01;
-        if (s.solmode < 3) s.sollevel = 3;
+    if (its > 3) sol.sollevel = sol.solmode == 3 ? 2 : sol.solmode;
+    if (sol.iprday) {
+        sol.tolt = 0.01;
+        if (sol.solmode < 3) sol.sollevel = 3;
     }
 }
 
-void INTCND(Qv& q) {
-    const int ns = q.sf.nsurf;
-    for (auto* v : {&q.tab.qrad4, &q.tab.qsabs, &q.tab.qrtot, &q.tab.qconv, &q.tab.qcond})
+void INTCND(const Zones& zn, const Surfaces& sf, zc::Listing& lis, Fans& fans, Network& net,
+            Hour& hr, TimeLoop& tm, ZoneState& zs, Gains& gains, Tables& tab) {
+    const int ns = sf.nsurf;
+    for (auto* v : {&tab.qrad4, &tab.qsabs, &tab.qrtot, &tab.qconv, &tab.qcond})
         v->assign(static_cast<std::size_t>(ns + 1), 0.0);
-    q.fans.fanflow = {};
-    for (int k = 1; k <= q.net.nnode2; ++k) {
+    gains.resizeSides(ns);
+    fans.fanflow = {};
+    for (int k = 1; k <= net.nnode2; ++k) {
         const auto uk = static_cast<std::size_t>(k);
-        q.net.tnode[uk] = q.net.tprev[uk] = q.net.tb[uk] = q.net.ta[uk] = 68.0;
-        q.net.src[uk] = 1.0;
+        net.tnode[uk] = net.tprev[uk] = net.tb[uk] = net.ta[uk] = 68.0;
+        net.src[uk] = 1.0;
     }
-    q.hr.tout = 68.0;
-    q.tm.outmean = 68.0;
-    for (int z = 1; z <= q.zn.nzone; ++z) {
+    hr.tout = 68.0;
+    hr.mistate = 2;  // the movable insulation in place
+    tm.outmean = 68.0;
+    for (int z = 1; z <= zn.nzone; ++z) {
         const auto uz = static_cast<std::size_t>(z);
-        q.zs.xeq[uz] = q.zs.xeqold[uz] = q.zs.tfurn[uz] = q.zs.tfurnold[uz] = q.zs.xfree[uz] = 68.0;
-        q.zs.qheat[uz] = q.zs.qcool[uz] = 0.0;
+        zs.xeq[uz] = zs.xeqold[uz] = zs.tfurn[uz] = zs.tfurnold[uz] = zs.xfree[uz] = 68.0;
+        zs.qheat[uz] = zs.qcool[uz] = 0.0;
     }
-    const int n1 = q.zn.nzone1;
-    auto rocks = [&](int z) {
-        return z <= q.zn.nzone && q.zn.fluid[static_cast<std::size_t>(z)] == 3;
-    };
-    for (int z = 1; z <= q.zn.nzone; ++z)
+    const int n1 = zn.nzone1;
+    auto rocks = [&](int z) { return z <= zn.nzone && zn.fluid[static_cast<std::size_t>(z)] == 3; };
+    for (int z = 1; z <= zn.nzone; ++z)
         for (int i = z + 1; i <= n1; ++i) {
-            double& cap = q.fans.fancap[static_cast<std::size_t>(pairOf(z, i, n1))];
-            if (i <= q.zn.nzone && (rocks(z) || rocks(i))) {
+            double& cap = fans.fancap[static_cast<std::size_t>(pairOf(z, i, n1))];
+            if (i <= zn.nzone && (rocks(z) || rocks(i))) {
                 // A rock bed's fan circulates the other volume's air through
                 // the store and back, whichever way it is given.
                 cap = std::abs(cap);
-                q.fans.fanflow[static_cast<std::size_t>(z)][static_cast<std::size_t>(i)] = cap;
-                q.fans.fanflow[static_cast<std::size_t>(i)][static_cast<std::size_t>(z)] = cap;
+                fans.fanflow[static_cast<std::size_t>(z)][static_cast<std::size_t>(i)] = cap;
+                fans.fanflow[static_cast<std::size_t>(i)][static_cast<std::size_t>(z)] = cap;
             } else if (cap >= 0) {
-                q.fans.fanflow[static_cast<std::size_t>(z)][static_cast<std::size_t>(i)] = cap;
+                fans.fanflow[static_cast<std::size_t>(z)][static_cast<std::size_t>(i)] = cap;
             } else {
-                q.fans.fanflow[static_cast<std::size_t>(i)][static_cast<std::size_t>(z)] = -cap;
+                fans.fanflow[static_cast<std::size_t>(i)][static_cast<std::size_t>(z)] = -cap;
                 cap = -cap;
             }
         }
-    q.zs.flowm = q.fans.fanflow;
+    zs.flowm = fans.fanflow;
     FanImbalance bad;
-    if (CHKFAN(q, &bad) != 0) {
+    if (CHKFAN(zn, fans, lis, &bad) != 0) {
         // The listing keeps the check's own lines; the user is told the space
         // and both sums in l/s, in the listing, on standard error and in the
         // status file.
         const auto litres = [](double ft3h) {
             return platform::fixedText(ft3h * kLitrePerCfm / 60.0, 2);
         };
-        const std::string space = bad.space == q.zn.nzone1 ? std::string("the outdoors")
-                                                           : "volume " + std::to_string(bad.space);
+        const std::string space = bad.space == zn.nzone1 ? std::string("the outdoors")
+                                                         : "volume " + std::to_string(bad.space);
         const std::string why = "The fan flows of " + space + " do not balance: " + litres(bad.in) +
                                 " l/s flow in and " + litres(bad.out) +
                                 " l/s flow out. Balance them in the forced ventilation of the case";
-        q.lis().line(" ");
+        lis.line(" ");
         throw zc::FatalError(" " + why + "\n ** Program QV Stops ... ", why);
     }
 }
 
-int CHKFAN(Qv& q, FanImbalance* found) {
-    const int n1 = q.zn.nzone1;
+int CHKFAN(const Zones& zn, const Fans& fans, zc::Listing& lis, FanImbalance* found) {
+    const int n1 = zn.nzone1;
     for (int k = 1; k <= n1; ++k) {
         double in = 0, out = 0;
         for (int j = 1; j <= n1; ++j) {
-            in += q.fans.fanflow[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)];
-            out += q.fans.fanflow[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)];
+            in += fans.fanflow[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)];
+            out += fans.fanflow[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)];
         }
         if (std::abs(in - out) > 0.5) {
-            q.lis().line(" ");
-            q.lis().line(" ** Error in inputdata for fancapacities ! ");
-            q.lis().line(" " + std::string("   ii, sum1, sum2 ") + zc::listRecord({k, in, out}));
-            q.lis().line(" ");
+            lis.line(" ");
+            lis.line(" ** Error in inputdata for fancapacities ! ");
+            lis.line(" " + std::string("   ii, sum1, sum2 ") + zc::listRecord({k, in, out}));
+            lis.line(" ");
             if (found) *found = FanImbalance{k, in, out};
             return 1;
         }
@@ -870,19 +885,19 @@ Wall insulatedWall(const Wall& w, double f) {
 
 }  // namespace
 
-void KGEN(Qv& q) {
-    q.walls.insulated.assign(static_cast<std::size_t>(q.el.nelem + 1), Wall{});
+void KGEN(const Elements& el, const MovableInsulation& mi, Walls& walls, Network& net) {
+    walls.insulated.assign(static_cast<std::size_t>(el.nelem + 1), Wall{});
     for (int m = 1; m <= 2; ++m)
-        for (int p = 1; p <= q.el.nelem; ++p) {
+        for (int p = 1; p <= el.nelem; ++p) {
             const auto up = static_cast<std::size_t>(p);
             const auto k1 = static_cast<std::size_t>(2 * p - 1),
                        k2 = static_cast<std::size_t>(2 * p);
-            const int t = q.el.etype[up];
+            const int t = el.etype[up];
             if (t == 10) {
-                q.net.ksurf[m][k1] = q.net.ksurf[m][k2] = 0.0;
+                net.ksurf[m][k1] = net.ksurf[m][k2] = 0.0;
                 continue;
             }
-            const double f = (m == 2 && q.el.hasmi[up] == 1) ? 1.0 / q.mi.micond[up] : 0.0;
+            const double f = (m == 2 && el.hasmi[up] == 1) ? 1.0 / mi.micond[up] : 0.0;
             double h = 0, g = 0;
             if (t == 1) {
                 // A massive element's surfaces join its first and last inner
@@ -890,19 +905,18 @@ void KGEN(Qv& q) {
                 // the response of the nodes (INOD) takes them: a cap on one
                 // side only would let the wall carry off more heat than its
                 // surface gives it.
-                const Wall& w = q.walls.types[static_cast<std::size_t>(q.el.wallno[up])];
+                const Wall& w = walls.types[static_cast<std::size_t>(el.wallno[up])];
                 h = 1.0 / (f + 1.0 / w.wa1[1]);
                 g = w.wa1[static_cast<std::size_t>(w.order + 1)];
                 // The inner nodes see the front surface through the
                 // insulation too.
-                if (f > 0) q.walls.insulated[up] = insulatedWall(w, f);
+                if (f > 0) walls.insulated[up] = insulatedWall(w, f);
             } else {
-                h = g = q.el.eu[up] > 0 ? std::min(1.0 / (f + 1.0 / q.el.eu[up]), 100.0) : 0.0;
+                h = g = el.eu[up] > 0 ? std::min(1.0 / (f + 1.0 / el.eu[up]), 100.0) : 0.0;
             }
-            q.net.ksurf[m][k1] = h * q.el.earea[up];
-            q.net.ksurf[m][k2] = g * q.el.earea[up];
+            net.ksurf[m][k1] = h * el.earea[up];
+            net.ksurf[m][k2] = g * el.earea[up];
         }
-    q.hr.mistate = 2;
 }
 
 }  // namespace zqv

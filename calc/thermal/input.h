@@ -5,6 +5,8 @@
 // surface conductances (KGEN).
 #pragma once
 
+#include <optional>
+
 #include "calc/thermal/model.h"
 
 namespace zqv {
@@ -15,29 +17,71 @@ void readRunOptions(Qv& q);
 // INDAT1: the run header of the listing and records 3 to 9 of dat4.dat.
 void INDAT1(Qv& q);
 
-// INDAT2: 6.DAT, 8.DAT and records 10 onward of dat4.dat up to the
-// schedules; the windows of the case; the ZQV1 surface records; ADV10; the
-// result files opened or dropped by the output options.
-void INDAT2(Qv& q);
+// Each routine past the header takes what it reads as const and what it
+// fills or writes as non-const references: the scratch files and DAT4.DAT
+// (the reader IN) of the run's case, the building's parts (RunOptions,
+// Zones, Surfaces, Elements, Walls, Advection, Fans, Furniture,
+// MovableInsulation), the window library (WinLib), the listing, and the
+// run's starting state (Network, Hour, TimeLoop, ZoneState, Gains, Tables,
+// Solution).
 
-// ADV10: the advection conductance of open elements between zones.
-void ADV10(Qv& q);
+// INDAT2: the building of the scratch files and DAT4.DAT: records 10 and 11
+// of IN, the internal-load switch and the heat exchanger, into OPT with the
+// load file of RUN's case opened into LOADS when the loads come from it;
+// the schedules into SCHED; from 6.DAT and 8.DAT of the case the volumes
+// into ZN, the openings between them into ADV, the wall types into WALLS,
+// the sides into SF, and the elements into EL with their windows from the
+// project's window library into WINLIB (WINLIBREAD once it is read); then
+// ADV10 into ADV with its lines in LIS.
+void INDAT2(const zc::ChainRun& run, zc::RecordReader& in, zc::Listing& lis, RunOptions& opt,
+            std::optional<zc::RecordReader>& loads, zc::Schedules& sched, Zones& zn, Advection& adv,
+            Walls& walls, Surfaces& sf, Elements& el, zc::window::WinLib& winlib, bool& winlibRead);
 
-// BOKEEP: numbers the network nodes; returns NNODE + 2. Stops with
-// kBadInput when the nodes exceed the node arrays.
-int BOKEEP(Qv& q);
+// The sides of SF that face the comfort zone of COMFORT, with their
+// elements' kinds of EL, as the surface records of section ZQV1 of its file.
+void writeComfortSurfaces(const Surfaces& sf, const Elements& el, ComfortBase& comfort);
 
-// INDATA: the per-zone listing, schedule check and options, the heat
-// exchanger lines and the first solution control.
-void INDATA(Qv& q);
+// ADV10: the advection conductance of every open element of EL (kind 10)
+// between two volumes of ZN (its sides' volumes in SF) where their heights
+// are equal or the openings of 6.DAT give the pair none, into ADV, each
+// listed in LIS; ADV.advflag 1 when any pair has advection.
+void ADV10(const Zones& zn, const Elements& el, const Surfaces& sf, zc::Listing& lis,
+           Advection& adv);
 
-// NIVEL: solution control; PHASE 2 every hour with the hour counter ITS,
-// any other phase at input time.
-void NIVEL(Qv& q, int phase, int its);
+// BOKEEP: numbers the network nodes, ZN's volumes first, then per element of
+// EL its front side, the inner nodes of its wall type in WALLS and its back
+// side, into SF.snode and EL.wnode; sizes NET's arrays for the nodes, the
+// sides and the radiation pairs. Returns NNODE + 2; stops with kBadInput when
+// the nodes exceed the node arrays.
+int BOKEEP(const Zones& zn, const Walls& walls, Elements& el, Surfaces& sf, Network& net);
 
-// INTCND: initial state and fan matrix; stops the program when the fans do
-// not balance.
-void INTCND(Qv& q);
+// INDATA: per volume of ZN its fluid, the load file of OPT and the schedule
+// check of SCHED in LIS, and its options from IN (OPTION) into FURN and
+// FANS; after the last volume the movable insulation of EL's elements into
+// MI and the windows' curtains into WINLIB; the heat exchanger of OPT in
+// LIS; FURN.rockflag, and the first solution control (NIVEL) into SOL.
+void INDATA(zc::RecordReader& in, const RunOptions& opt, const zc::Schedules& sched,
+            const Zones& zn, const Elements& el, const Advection& adv, zc::Listing& lis,
+            Furniture& furn, Fans& fans, MovableInsulation& mi, zc::window::WinLib& winlib,
+            Solution& sol);
+
+// NIVEL: the solution control into SOL. At input time (PHASE other than 2)
+// the mode by the solution type of OPT (type 2: mode 3 with advection in ADV
+// or a rock bed in FURN) at level 3; every hour (PHASE 2, hour counter ITS)
+// the level of the mode from the fourth hour on, and on the printed day the
+// fine tolerance with level 3 for a mode below 3.
+void NIVEL(const RunOptions& opt, const Advection& adv, const Furniture& furn, int phase, int its,
+           Solution& sol);
+
+// INTCND: the initial state: every node of NET, the outdoor temperature
+// HR.tout, the day's mean TM.outmean and the air and furniture of ZN's
+// volumes in ZS at 68 F without loads, the movable insulation in place
+// (HR.mistate), the printed day's tables TAB and the gains GAINS sized for
+// SF's sides; the fan matrix FANS.fanflow and ZS.flowm from the capacities
+// FANS.fancap (made positive). Stops the program, CHKFAN's lines in LIS,
+// when the fans do not balance.
+void INTCND(const Zones& zn, const Surfaces& sf, zc::Listing& lis, Fans& fans, Network& net,
+            Hour& hr, TimeLoop& tm, ZoneState& zs, Gains& gains, Tables& tab);
 
 // The first space whose fan flows do not balance: its number (NZONE1 for
 // the outdoors) and its inflow and outflow in ft3/h.
@@ -46,11 +90,15 @@ struct FanImbalance {
     double in = 0, out = 0;
 };
 
-// CHKFAN: 0 when the fan flows of every space balance within 0.5 ft3/h,
-// else 1 after the listing lines, with the space in FOUND when given.
-int CHKFAN(Qv& q, FanImbalance* found = nullptr);
+// CHKFAN: 0 when the fan flows FANS.fanflow of every space of ZN balance
+// within 0.5 ft3/h, else 1 after its lines in LIS, with the space in FOUND
+// when given.
+int CHKFAN(const Zones& zn, const Fans& fans, zc::Listing& lis, FanImbalance* found = nullptr);
 
-// KGEN: surface conductances with movable insulation off and in place.
-void KGEN(Qv& q);
+// KGEN: the conduction of every element of EL from each side to the first
+// node inside, with the movable insulation MI off and in place, into
+// NET.ksurf; a massive element's wall response with its insulation in series
+// into WALLS.insulated.
+void KGEN(const Elements& el, const MovableInsulation& mi, Walls& walls, Network& net);
 
 }  // namespace zqv

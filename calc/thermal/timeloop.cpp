@@ -236,7 +236,7 @@ void HOURLY(Qv& q, int nh, int ipass, int npass) {
             QSORCE(b, q.hr, q.solar, ih, q.winlibRead, q.shade, q.winlib, q.gains);
         QSORC2(b, q.hr, q.shade, q.run.kivaret, dirncopy, q.winlib, q.gains);
         ABSRAD(b, q.hr, q.winlib, q.shade, ih, ipass, npass, t.its, q.gains, q.comfort);
-        NIVEL(q, 2, t.its);
+        NIVEL(q.opt, q.adv, q.furn, 2, t.its, q.sol);
         // Captures the run and the hour alone, which the passes' function holds
         // without an allocation.
         const auto regenerateHour = [&q, &ih](bool surfaces) {
@@ -395,21 +395,23 @@ void MNTHLY(Qv& q) {
     }
 }
 
-void XQV_SHADE_INIT(Qv& q) {
+void XQV_SHADE_INIT(const zc::ChainRun& run, const Surfaces& sf, const win::WinLib* winlib,
+                    zc::Listing& lis, std::unique_ptr<zc::shade::DeviceLibrary>& devices,
+                    zc::shade::ShadeModel& shade) {
     zc::shade::SurfaceSources src;
-    src.shadingProduct = q.run.kivaret.mode;
-    src.winlib = q.winlibRead ? &q.winlib : nullptr;
-    if (q.run.kivaret.mode) {
-        q.devices = std::make_unique<zc::shade::DeviceLibrary>(
-            q.run.casePath(zc::shade::kDeviceLibraryName));
-        src.devices = q.devices.get();
+    src.shadingProduct = run.kivaret.mode;
+    src.winlib = winlib;
+    if (run.kivaret.mode) {
+        devices =
+            std::make_unique<zc::shade::DeviceLibrary>(run.casePath(zc::shade::kDeviceLibraryName));
+        src.devices = devices.get();
     }
     src.limitCode = kBadInput;
-    src.report = [&q](const std::string& line) { q.lis().line(line); };
-    zc::shade::XQV_SHADE_INIT(q.shade, q.run.casePath("DAT1.DAT"), src);
-    if (q.shade.sides() != q.sf.nsurf)
-        badInput("DAT1.DAT gives the shading model " + std::to_string(q.shade.sides()) +
-                 " surfaces; 6.DAT has " + std::to_string(q.sf.nsurf));
+    src.report = [&lis](const std::string& line) { lis.line(line); };
+    zc::shade::XQV_SHADE_INIT(shade, run.casePath("DAT1.DAT"), src);
+    if (shade.sides() != sf.nsurf)
+        badInput("DAT1.DAT gives the shading model " + std::to_string(shade.sides()) +
+                 " surfaces; 6.DAT has " + std::to_string(sf.nsurf));
 }
 
 }  // namespace zqv

@@ -7,8 +7,14 @@
 
 namespace zqv {
 
-// The shading model's set-up for the run (after the case input).
-void XQV_SHADE_INIT(Qv& q);
+// XQV_SHADE_INIT: the shading model of DAT1.DAT of RUN's case into SHADE,
+// with the windows of WINLIB (null when the case has none) and, for a
+// shading product (RUN.kivaret), the device library of the case opened into
+// DEVICES; its report lines in LIS. Stops with kBadInput when the model's
+// surfaces are not SF's sides.
+void XQV_SHADE_INIT(const zc::ChainRun& run, const Surfaces& sf, const zc::window::WinLib* winlib,
+                    zc::Listing& lis, std::unique_ptr<zc::shade::DeviceLibrary>& devices,
+                    zc::shade::ShadeModel& shade);
 
 // MNTHLY: the whole simulation period.
 void MNTHLY(Qv& q);

@@ -55,16 +55,20 @@ void runBody(Qv& q) {
     q.climatePath = q.climate->name();
 
     INDAT1(q);
-    INDAT2(q);
-    XQV_SHADE_INIT(q);
+    zc::Listing& lis = q.lis();
+    INDAT2(run, *q.dat4, lis, q.opt, q.loads, q.sched, q.zn, q.adv, q.walls, q.sf, q.el, q.winlib,
+           q.winlibRead);
+    writeComfortSurfaces(q.sf, q.el, q.comfort);
+    openResultFiles(run, q.opt, q.zn, q.out);
+    XQV_SHADE_INIT(run, q.sf, q.winlibRead ? &q.winlib : nullptr, lis, q.devices, q.shade);
     q.comfort.file->write(zc::komfortMarker("ZQV1", false));
     q.comfort.file->write(zc::komfortMarker("ZQV2", true));
 
-    const int nodes = BOKEEP(q);
-    INDATA(q);
-    zc::BOKEEP_OUT(nodes, kReportedMaxNodes, q.lis());
-    INTCND(q);
-    KGEN(q);
+    const int nodes = BOKEEP(q.zn, q.walls, q.el, q.sf, q.net);
+    INDATA(*q.dat4, q.opt, q.sched, q.zn, q.el, q.adv, lis, q.furn, q.fans, q.mi, q.winlib, q.sol);
+    zc::BOKEEP_OUT(nodes, kReportedMaxNodes, lis);
+    INTCND(q.zn, q.sf, lis, q.fans, q.net, q.hr, q.tm, q.zs, q.gains, q.tab);
+    KGEN(q.el, q.mi, q.walls, q.net);
 
     MNTHLY(q);
     QPRINT(q.building(), q.hourState(), 4, 0, q.sums, q.out);

@@ -279,9 +279,10 @@ TEST(ZqvInput, NodesConductancesAndSolutionControl) {
     zqv::readRunOptions(q);
     q.dat4->nextRecord();
     zqv::INDAT1(q);
-    zqv::INDAT2(q);
+    zqv::INDAT2(run, *q.dat4, q.lis(), q.opt, q.loads, q.sched, q.zn, q.adv, q.walls, q.sf, q.el,
+                q.winlib, q.winlibRead);
     const int n = f.walls[0].order;
-    const int nodes = zqv::BOKEEP(q);
+    const int nodes = zqv::BOKEEP(q.zn, q.walls, q.el, q.sf, q.net);
     EXPECT_EQ(q.sf.snode[1], 3);
     for (int k = 1; k <= n; ++k) EXPECT_EQ(q.el.wnode[1][static_cast<std::size_t>(k)], 3 + k);
     EXPECT_EQ(q.sf.snode[2], 4 + n);
@@ -294,9 +295,10 @@ TEST(ZqvInput, NodesConductancesAndSolutionControl) {
     EXPECT_EQ(nodes, q.net.nnode + 2);
     EXPECT_EQ(q.net.nnode, 12 + 2 * n);
 
-    zqv::INDATA(q);
-    zqv::INTCND(q);
-    zqv::KGEN(q);
+    zqv::INDATA(*q.dat4, q.opt, q.sched, q.zn, q.el, q.adv, q.lis(), q.furn, q.fans, q.mi, q.winlib,
+                q.sol);
+    zqv::INTCND(q.zn, q.sf, q.lis(), q.fans, q.net, q.hr, q.tm, q.zs, q.gains, q.tab);
+    zqv::KGEN(q.el, q.mi, q.walls, q.net);
     const double wa1 = f.walls[0].wa1[0], wan = f.walls[0].wa1[static_cast<std::size_t>(n)];
     EXPECT_NEAR(q.net.ksurf[1][1], wa1 * 100, 1e-3);
     EXPECT_NEAR(q.net.ksurf[1][2], wan * 100, 1e-3);
@@ -318,28 +320,28 @@ TEST(ZqvInput, NodesConductancesAndSolutionControl) {
     EXPECT_EQ(q.adv.advflag, 1);
     EXPECT_EQ(q.sol.solmode, 3);
     EXPECT_EQ(q.sol.sollevel, 3);
-    zqv::NIVEL(q, 2, 3);
+    zqv::NIVEL(q.opt, q.adv, q.furn, 2, 3, q.sol);
     EXPECT_EQ(q.sol.sollevel, 3);
-    zqv::NIVEL(q, 2, 4);
+    zqv::NIVEL(q.opt, q.adv, q.furn, 2, 4, q.sol);
     EXPECT_EQ(q.sol.sollevel, 2);
     q.sol.iprday = true;
-    zqv::NIVEL(q, 2, 5);
+    zqv::NIVEL(q.opt, q.adv, q.furn, 2, 5, q.sol);
     EXPECT_EQ(q.sol.sollevel, 2);
     EXPECT_DOUBLE_EQ(q.sol.tolt, 0.01);
     q.sol.solmode = 2;
-    zqv::NIVEL(q, 2, 5);
+    zqv::NIVEL(q.opt, q.adv, q.furn, 2, 5, q.sol);
     EXPECT_EQ(q.sol.sollevel, 3);
     q.sol.iprday = false;
-    zqv::NIVEL(q, 2, 6);
+    zqv::NIVEL(q.opt, q.adv, q.furn, 2, 6, q.sol);
     EXPECT_DOUBLE_EQ(q.sol.tolt, 0.25);
     // A solution type other than 2 and 4 gives level 0 after the third hour.
     q.opt.soltype = 3;
     q.sol.solmode = 0;
-    zqv::NIVEL(q, 1, 24);
-    zqv::NIVEL(q, 2, 4);
+    zqv::NIVEL(q.opt, q.adv, q.furn, 1, 24, q.sol);
+    zqv::NIVEL(q.opt, q.adv, q.furn, 2, 4, q.sol);
     EXPECT_EQ(q.sol.sollevel, 0);
     q.opt.soltype = 4;
-    zqv::NIVEL(q, 1, 24);
+    zqv::NIVEL(q.opt, q.adv, q.furn, 1, 24, q.sol);
     EXPECT_EQ(q.sol.solmode, 4);
 }
 
@@ -458,10 +460,13 @@ TEST(ZqvInput, FanModeOneGivesFiveHundredCfm) {
     r.f.options = {"     -1.00", "      1.00"};
     r.f.writeScratch();
     r.start(r.f.dat4Lines());
-    zqv::INDAT1(*r.q);
-    zqv::INDAT2(*r.q);
-    zqv::BOKEEP(*r.q);
-    zqv::INDATA(*r.q);
+    zqv::Qv& q = *r.q;
+    zqv::INDAT1(q);
+    zqv::INDAT2(r.run, *q.dat4, q.lis(), q.opt, q.loads, q.sched, q.zn, q.adv, q.walls, q.sf, q.el,
+                q.winlib, q.winlibRead);
+    zqv::BOKEEP(q.zn, q.walls, q.el, q.sf, q.net);
+    zqv::INDATA(*q.dat4, q.opt, q.sched, q.zn, q.el, q.adv, q.lis(), q.furn, q.fans, q.mi, q.winlib,
+                q.sol);
     EXPECT_NEAR(r.q->fans.fancap[1], 500.0 * 60.0, 1e-9);  // 235.975 l/s in ft3/h
     EXPECT_TRUE(r.q->dat4->atEnd());                       // nothing more was read
 }
