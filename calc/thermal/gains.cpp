@@ -68,7 +68,7 @@ double QSORCE(const Building& b, const Hour& hr, const Solar& solar, int ih, boo
     const double sinalt = solar.sinalt(ih);
     const auto& sun = solar.sunpos[ix(ih)];
     zc::shade::XQV_SHADE_HOUR(shade, ih, solar.shadesun, sinalt * hr.difh, hr.dirn,
-                              {sun[1], sun[2], sun[3]}, b.opt.grefl);
+                              {sun[1], sun[2], sun[3]}, b.gen.grefl);
     if (winlibRead) win::XQVWDW_MION(winlib, hr.mifac == 1.0 ? 1 : 0);
     g.solout.fill(0.0);
     g.solin.fill(0.0);
@@ -190,7 +190,7 @@ void QSORC2(const Building& b, const Hour& hr, const zc::shade::ShadeModel& shad
         if (!isGlazed(b.el.etype[ix(p)])) continue;
         const WindowDiffuse d = QRTWDW_HOUR2(b, shade, g, p);
         win::XQVWDW_HOUR2(winlib, p, d.out, d.in);
-        if (b.opt.iskyx == 0 && sf.szone[ix(2 * p - 1)] == 0)
+        if (b.gen.iskyx == 0 && sf.szone[ix(2 * p - 1)] == 0)
             win::XQVWDW_HOUR3(winlib, p, QRTWDW_HOUR3(b, hr, winlib, shade, kivaret, p, dirncopy));
     }
 }
@@ -202,7 +202,7 @@ void ABSRAD(const Building& b, const Hour& hr, const win::WinLib& winlib,
             ComfortBase& comfort) {
     const Surfaces& sf = b.sf;
     const double ta4 = pow4(hr.tout + kRankine);
-    const double ts4 = b.opt.iskyx == 0 ? pow4(hr.tsky + kRankine) : 0.0;
+    const double ts4 = b.gen.iskyx == 0 ? pow4(hr.tsky + kRankine) : 0.0;
     const int ikomf = comfort.zone;
     const bool comfortZone = ikomf >= 1 && ikomf <= b.zn.nzone;
     g.comfortCount = comfortZone ? b.zn.nsz[ix(ikomf)] : 0;
@@ -222,7 +222,7 @@ void ABSRAD(const Building& b, const Hour& hr, const win::WinLib& winlib,
         const double m = b.el.hasmi[up] * hr.mifac;
         const SideOptics& o = optics[uk];
         if (z == 0) {
-            if (b.opt.iskyx == 0) {
+            if (b.gen.iskyx == 0) {
                 const ViewFactors v = skyGround(shade, k);
                 g.qsol[uk] += o.e * area * kSigma *
                               ((v.sky + 0.1 * v.ground) * ts4 + (1.0 - v.sky) * 0.9 * ta4);

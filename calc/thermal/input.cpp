@@ -95,11 +95,34 @@ void list(Qv& q, const std::vector<std::string>& recs) {
 
 void readRunOptions(Qv& q) {
     zc::RecordReader& in = *q.dat4;
-    in.list() >> q.opt.soltype >> q.opt.nosolar >> q.opt.ifixt >> q.opt.tfix >> q.climopt.terrain;
+    in.list() >> q.gen.soltype >> q.opt.nosolar >> q.opt.ifixt >> q.opt.tfix >> q.climopt.terrain;
     if (q.climopt.terrain < 0 || q.climopt.terrain > 4)
         badInput("DAT4.DAT line 1: the terrain class " + s(q.climopt.terrain) +
                  " is outside 0 to 4");
 }
+
+namespace {
+
+// Records 4 to 7 of dat4.dat from IN: the sky flag, the first day's passes
+// and the ground and film values into GEN by their rules (any sky flag but 1
+// puts the sky in the balance, at least one pass, with the sky an exterior
+// film of at least 7), and the output type into OPT. Stops with kBadInput
+// for an output type other than 0, 1 or 2.
+void readGeneralParameters(zc::RecordReader& in, GeneralParameters& gen, RunOptions& opt) {
+    int iskyx = 0;
+    in.list() >> iskyx;
+    gen.iskyx = iskyx == 1 ? 1 : 0;
+    gen.npass1 = static_cast<int>(std::trunc(fixedReal(in, "(F10.2)")));
+    if (gen.npass1 < 1) gen.npass1 = 1;
+    const double outType = fixedReal(in, "(F10.2)");
+    opt.iouttype = static_cast<int>(std::trunc(outType));
+    if (opt.iouttype < 0 || opt.iouttype > 2)
+        badInput("DAT4.DAT line 6: the output type " + s(opt.iouttype) + " is not 0, 1 or 2");
+    in.list() >> gen.gres >> gen.hout >> gen.hin >> gen.grefl;
+    if (gen.iskyx == 0) gen.hout = std::max(gen.hout, 7.0);
+}
+
+}  // namespace
 
 void INDAT1(Qv& q) {
     zc::RecordReader& in = *q.dat4;
@@ -115,10 +138,10 @@ void INDAT1(Qv& q) {
 
     q.opt.title10 = zc::textField(fixedText(in, "(A10)"), 10);
     list(q, zc::fmt("(5X,'This run of Zomar-Qjx uses data from ',A10)", q.opt.title10));
-    if (q.opt.soltype == 2)
+    if (q.gen.soltype == 2)
         list(q, zc::fmt("(/,5X,A,I1,A)", std::string("The numerical solution is of type "), 2,
                         std::string(": Coefficients calculated for each timestep")));
-    else if (q.opt.soltype == 4)
+    else if (q.gen.soltype == 4)
         list(q, zc::fmt("(5X,A,I1,A)", std::string("The numerical solution is of type "), 4,
                         std::string(": Coefficients calculated for each iteration pass")));
     list(q, zc::fmt("(/,5X,2A)", std::string("Type of terrain : "),
@@ -137,36 +160,22 @@ void INDAT1(Qv& q) {
         list(q, zc::fmt("(/,A)", zc::textField(line, 55)));
     }
 
-    int iskyx = 0;
-    in.list() >> iskyx;
-    q.opt.iskyx = iskyx == 1 ? 1 : 0;
-    q.opt.npass1 = static_cast<int>(std::trunc(fixedReal(in, "(F10.2)")));
-    if (q.opt.npass1 < 1) q.opt.npass1 = 1;
-    const double outType = fixedReal(in, "(F10.2)");
-    q.opt.iouttype = static_cast<int>(std::trunc(outType));
-    if (q.opt.iouttype < 0 || q.opt.iouttype > 2)
-        badInput("DAT4.DAT line 6: the output type " + s(q.opt.iouttype) + " is not 0, 1 or 2");
+    readGeneralParameters(in, q.gen, q.opt);
+    const GeneralParameters& gen = q.gen;
     list(q, zc::fmt("(/,5X,'Solar angles calculated ',I2,' times per month')", 4));
     list(q, zc::fmt("(/,A)",
-                    std::string(q.opt.iskyx == 1
+                    std::string(gen.iskyx == 1
                                     ? "     Longwave sky radiation not included in heat balance "
                                     : "     Longwave sky radiation included in heat balance ")));
-
-    in.list() >> q.opt.gres >> q.opt.hout >> q.opt.hin >> q.opt.grefl;
     const char* f = "(/,4X,A,F7.2,A)";
-    list(q,
-         zc::fmt(f, std::string(" Ground heat resistance : "), q.opt.gres, std::string(" m2K/W")));
-    list(q, zc::fmt(f, std::string(" Ground visible reflectivity : "), q.opt.grefl, std::string()));
-    if (q.opt.iskyx == 0) {
-        q.opt.hout = std::max(q.opt.hout, 7.0);
-        list(q, zc::fmt(f, std::string(" Exterior convective part of film coeff. : "), q.opt.hout,
-                        std::string(" W/m2K")));
-    } else {
-        list(q, zc::fmt(f, std::string(" Exterior convective film coeff. : "), q.opt.hout,
-                        std::string(" W/m2K")));
-    }
-    if (q.opt.hin >= 0)
-        list(q, zc::fmt(f, std::string(" Interior convective film coeff. : "), q.opt.hin,
+    list(q, zc::fmt(f, std::string(" Ground heat resistance : "), gen.gres, std::string(" m2K/W")));
+    list(q, zc::fmt(f, std::string(" Ground visible reflectivity : "), gen.grefl, std::string()));
+    list(q, zc::fmt(f,
+                    std::string(gen.iskyx == 0 ? " Exterior convective part of film coeff. : "
+                                               : " Exterior convective film coeff. : "),
+                    gen.hout, std::string(" W/m2K")));
+    if (gen.hin >= 0)
+        list(q, zc::fmt(f, std::string(" Interior convective film coeff. : "), gen.hin,
                         std::string(" W/m2K")));
     else
         list(q,
@@ -725,10 +734,10 @@ void readMovableInsulation(zc::RecordReader& in, const Elements& el, zc::Listing
 
 }  // namespace
 
-void INDATA(zc::RecordReader& in, const RunOptions& opt, const zc::Schedules& sched,
-            const Zones& zn, const Elements& el, const Advection& adv, zc::Listing& lis,
-            Furniture& furn, Fans& fans, MovableInsulation& mi, win::WinLib& winlib,
-            Solution& sol) {
+void INDATA(zc::RecordReader& in, const GeneralParameters& gen, const RunOptions& opt,
+            const zc::Schedules& sched, const Zones& zn, const Elements& el, const Advection& adv,
+            zc::Listing& lis, Furniture& furn, Fans& fans, MovableInsulation& mi,
+            win::WinLib& winlib, Solution& sol) {
     int rocks = 0;
     furn.surfmass.fill(0.0);
     for (int z = 1; z <= zn.nzone; ++z) {
@@ -758,17 +767,17 @@ void INDATA(zc::RecordReader& in, const RunOptions& opt, const zc::Schedules& sc
         lis.lines(zc::fmt("(5X,A)", std::string("No heat exchanger")));
     }
     furn.rockflag = std::min(rocks, 1);
-    NIVEL(opt, adv, furn, 1, 24, sol);
+    NIVEL(gen, adv, furn, 1, 24, sol);
 }
 
-void NIVEL(const RunOptions& opt, const Advection& adv, const Furniture& furn, int phase, int its,
-           Solution& sol) {
+void NIVEL(const GeneralParameters& gen, const Advection& adv, const Furniture& furn, int phase,
+           int its, Solution& sol) {
     sol.tolt = 0.25;
     sol.tolr = 1e-5;
     if (phase != 2) {
-        if (opt.soltype == 2)
+        if (gen.soltype == 2)
             sol.solmode = (adv.advflag == 1 || furn.rockflag == 1) ? 3 : 2;
-        else if (opt.soltype == 4)
+        else if (gen.soltype == 4)
             sol.solmode = 4;
         sol.sollevel = 3;
         return;

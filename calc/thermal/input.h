@@ -59,19 +59,20 @@ int BOKEEP(const Zones& zn, const Walls& walls, Elements& el, Surfaces& sf, Netw
 // check of SCHED in LIS, and its options from IN (OPTION) into FURN and
 // FANS; after the last volume the movable insulation of EL's elements into
 // MI and the windows' curtains into WINLIB; the heat exchanger of OPT in
-// LIS; FURN.rockflag, and the first solution control (NIVEL) into SOL.
-void INDATA(zc::RecordReader& in, const RunOptions& opt, const zc::Schedules& sched,
-            const Zones& zn, const Elements& el, const Advection& adv, zc::Listing& lis,
-            Furniture& furn, Fans& fans, MovableInsulation& mi, zc::window::WinLib& winlib,
-            Solution& sol);
+// LIS; FURN.rockflag, and the first solution control (NIVEL, by GEN) into
+// SOL.
+void INDATA(zc::RecordReader& in, const GeneralParameters& gen, const RunOptions& opt,
+            const zc::Schedules& sched, const Zones& zn, const Elements& el, const Advection& adv,
+            zc::Listing& lis, Furniture& furn, Fans& fans, MovableInsulation& mi,
+            zc::window::WinLib& winlib, Solution& sol);
 
 // NIVEL: the solution control into SOL. At input time (PHASE other than 2)
-// the mode by the solution type of OPT (type 2: mode 3 with advection in ADV
+// the mode by the solution type of GEN (type 2: mode 3 with advection in ADV
 // or a rock bed in FURN) at level 3; every hour (PHASE 2, hour counter ITS)
 // the level of the mode from the fourth hour on, and on the printed day the
 // fine tolerance with level 3 for a mode below 3.
-void NIVEL(const RunOptions& opt, const Advection& adv, const Furniture& furn, int phase, int its,
-           Solution& sol);
+void NIVEL(const GeneralParameters& gen, const Advection& adv, const Furniture& furn, int phase,
+           int its, Solution& sol);
 
 // INTCND: the initial state: every node of NET, the outdoor temperature
 // HR.tout, the day's mean TM.outmean and the air and furniture of ZN's

@@ -99,20 +99,27 @@ inline constexpr double kSigma = zc::units::kSigmaEnglish;  // Btu/(h ft2 R4)
 inline constexpr double kGroundEmissivity = 0.9;            // long-wave emissivity of the ground
 inline constexpr char kTab = '\t';                          // column separator of the result tables
 
-// /QVRUN/: run options of the prepared input.
+// The general parameters of the case: the accuracy of the solution (record 1
+// of dat4.dat) and the values of the general-parameters editor (records 4, 5
+// and 7), read once by the case input and fixed from then on.
+struct GeneralParameters {
+    int soltype = 0;   // 2 coefficients each time step, 4 each iteration pass
+    int iskyx = 1;     // 1: long-wave sky radiation not in the heat balance, 0: included
+    int npass1 = 1;    // passes of the first day, at least 1
+    double gres = 0;   // ground heat resistance, m2K/W
+    double hout = 0;   // exterior film coefficient (with the sky: its convective part, at least
+                       // 7), W/m2K
+    double hin = 0;    // interior convective coefficient, W/m2K; negative: calculated
+    double grefl = 0;  // ground reflectance
+};
+
+// /QVRUN/: the other run options of the prepared input.
 struct RunOptions {
-    int soltype = 0;  // 2 coefficients each time step, 4 each iteration pass
     int nosolar = 0;  // 1 or more: no solar radiation
     int ifixt = 0;    // 1 or more: the outdoor temperature is held at tfix
     double tfix = 0;  // degrees C
     std::string title10;
-    int iskyx = 1;     // 1: long-wave sky radiation not in the heat balance, 0: included
-    int npass1 = 1;    // passes of the first day
     int iouttype = 0;  // 0 summaries, 1 one day per month, 2 hourly
-    double gres = 0;   // ground heat resistance, m2K/W
-    double hout = 0;   // exterior film coefficient, W/m2K
-    double hin = 0;    // interior convective coefficient, W/m2K; negative: calculated
-    double grefl = 0;  // ground reflectance
     int ivlfirst = 0;
     int ivln = 0;
     std::array<int, kMaxZones + 1> ivlsel{};    // code words of the zone-load table
@@ -437,6 +444,7 @@ struct Ventilation {
 // the end of the case input to the end of the run. The routines of the
 // network take it whole and the hour's state topic by topic.
 struct Building {
+    const GeneralParameters& gen;
     const RunOptions& opt;
     const zc::ClimateOptions& climopt;
     const Zones& zn;
@@ -521,6 +529,7 @@ struct Qv {
     zc::Listing& lis() { return run.listing; }
 
     // The building, fixed from the end of the case input (building()).
+    GeneralParameters gen;
     RunOptions opt;
     zc::ClimateOptions climopt;
     Zones zn;
@@ -566,7 +575,9 @@ struct Qv {
     Output out;
 
     // The building as the hour's network reads it.
-    Building building() const { return {opt, climopt, zn, el, sf, walls, adv, fans, furn, mi}; }
+    Building building() const {
+        return {gen, opt, climopt, zn, el, sf, walls, adv, fans, furn, mi};
+    }
     // The hour's state as the listing and the tables read it.
     HourState hourState() const { return {tm, hr, solar, gains, net, zs, air}; }
 };

@@ -151,13 +151,13 @@ void VGEN(const Building& b, Network& net) {
         const int z = b.sf.szone[ix(k)];
         double& hc = net.hc[ix(k)];
         if (z == -1) {
-            hc = area * kFilmSi / b.opt.gres;
+            hc = area * kFilmSi / b.gen.gres;
         } else if (z == 0) {
-            hc = area * b.opt.hout * kFilmSi;
+            hc = area * b.gen.hout * kFilmSi;
         } else {
             const double nz = b.el.enorm[ix(p)][3];
             const double c = (k % 2 == 1) ? nz : -nz;
-            hc = CONVCT(c, nodeT(b, net, k), net.tnode[ix(z)], b.opt.hin) * area * kFilmSi;
+            hc = CONVCT(c, nodeT(b, net, k), net.tnode[ix(z)], b.gen.hin) * area * kFilmSi;
         }
     }
 }
@@ -449,7 +449,7 @@ WindowFilms QRTWDW_TEMP(const Building& b, const Hour& hr, const win::WinLib& wi
         f.qout = hc1 * net.tnode[ix(z1)] + r1.gt;
     } else if (z1 == 0) {
         f.qout = hr.tout * hc1;
-        if (b.opt.iskyx == 0) {
+        if (b.gen.iskyx == 0) {
             // The emission to the sky, linear about the outer pane's present
             // temperature.
             const LongWave lw = emission(b, net, p, k1, e);
@@ -536,7 +536,7 @@ void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& w
             if (z > 0) {
                 const RadSum r = radiationTo(b, net, k);
                 v = (net.hc[ix(k)] * net.tnode[ix(z)] + r.gt) / htot;
-            } else if (z == 0 && b.opt.iskyx == 0) {
+            } else if (z == 0 && b.gen.iskyx == 0) {
                 // The surface's emission to the sky, linear about its
                 // temperature of the last pass: its slope is a conductance.
                 const LongWave e = emission(b, net, p, k);

@@ -137,10 +137,11 @@ void INDTAW(const RunOptions& opt, const zc::ClimateOptions& climopt, zc::Record
 }
 
 // REDSKY: the sky and ground long-wave radiation of the hour from its
-// outdoor and sky temperatures and humidity, into H.
-void REDSKY(const RunOptions& opt, Hour& h) {
+// outdoor and sky temperatures and humidity (the sky's emittance from the
+// humidity unless GEN puts the sky's own radiation in the balance), into H.
+void REDSKY(const GeneralParameters& gen, Hour& h) {
     const double ta = h.tout + kRankine, ts = h.tsky + kRankine;
-    if (opt.iskyx == 1) {
+    if (gen.iskyx == 1) {
         const double e = 0.0225 * h.rhum * std::exp(0.033 * h.tout);
         h.epssky = 0.44 + 0.08 * std::sqrt(std::max(0.0, e));
         h.qsky = h.epssky * kSigma * pow4(ta);
@@ -153,7 +154,8 @@ void REDSKY(const RunOptions& opt, Hour& h) {
 // WEATHR: the weather of the hour TM.time from the day's climate records
 // and SOLAR's sun height into H (with REDSKY), and the outdoor and ground
 // temperatures into their nodes of NET.
-void WEATHR(const RunOptions& opt, const TimeLoop& tm, const Solar& solar, Hour& h, Network& net) {
+void WEATHR(const GeneralParameters& gen, const TimeLoop& tm, const Solar& solar, Hour& h,
+            Network& net) {
     const int ih = std::clamp(static_cast<int>(std::lround(tm.time)), 1, 24);
     const auto& v = tm.climday[ix(ih)];
     h.tout = v[1];
@@ -171,7 +173,7 @@ void WEATHR(const RunOptions& opt, const TimeLoop& tm, const Solar& solar, Hour&
     } else {
         h.difh = v[4];
     }
-    REDSKY(opt, h);
+    REDSKY(gen, h);
 }
 
 // DAYES: the movable insulation of hour IH from the month's schedule in S
@@ -228,7 +230,7 @@ void HOURLY(Qv& q, int nh, int ipass, int npass) {
         t.time = ih * q.zn.dtstep + 0.00001;
         setPoints(q.zn, q.sched, ih, q.hr);
         if (t.its != 1) {
-            WEATHR(q.opt, q.tm, q.solar, q.hr, q.net);
+            WEATHR(q.gen, q.tm, q.solar, q.hr, q.net);
             DAYES(q.solar, ih, q.hr);
         }
         const Building b = q.building();
@@ -236,7 +238,7 @@ void HOURLY(Qv& q, int nh, int ipass, int npass) {
             QSORCE(b, q.hr, q.solar, ih, q.winlibRead, q.shade, q.winlib, q.gains);
         QSORC2(b, q.hr, q.shade, q.run.kivaret, dirncopy, q.winlib, q.gains);
         ABSRAD(b, q.hr, q.winlib, q.shade, ih, ipass, npass, t.its, q.gains, q.comfort);
-        NIVEL(q.opt, q.adv, q.furn, 2, t.its, q.sol);
+        NIVEL(q.gen, q.adv, q.furn, 2, t.its, q.sol);
         // Captures the run and the hour alone, which the passes' function holds
         // without an allocation.
         const auto regenerateHour = [&q, &ih](bool surfaces) {
@@ -289,7 +291,7 @@ void DAYLY(Qv& q, int ndays) {
         INDTAW(q.opt, q.climopt, *q.climate, q.climatePath, q.tm);
         int npass = 1;
         if (t.idaym == 1 && t.ifirst == 1) {
-            npass = q.opt.npass1;
+            npass = q.gen.npass1;
             t.ifirst = 0;
         }
         for (int ipass = 1; ipass <= npass; ++ipass) HOURLY(q, t.its == 0 ? 25 : 24, ipass, npass);

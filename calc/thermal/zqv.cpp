@@ -65,7 +65,8 @@ void runBody(Qv& q) {
     q.comfort.file->write(zc::komfortMarker("ZQV2", true));
 
     const int nodes = BOKEEP(q.zn, q.walls, q.el, q.sf, q.net);
-    INDATA(*q.dat4, q.opt, q.sched, q.zn, q.el, q.adv, lis, q.furn, q.fans, q.mi, q.winlib, q.sol);
+    INDATA(*q.dat4, q.gen, q.opt, q.sched, q.zn, q.el, q.adv, lis, q.furn, q.fans, q.mi, q.winlib,
+           q.sol);
     zc::BOKEEP_OUT(nodes, kReportedMaxNodes, lis);
     INTCND(q.zn, q.sf, lis, q.fans, q.net, q.hr, q.tm, q.zs, q.gains, q.tab);
     KGEN(q.el, q.mi, q.walls, q.net);

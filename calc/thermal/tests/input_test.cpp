@@ -217,8 +217,8 @@ TEST(ZqvInput, PassesAndSkyFlagAreNormalised) {
         d[4] = c.npass;
         r.start(d);
         zqv::INDAT1(*r.q);
-        EXPECT_EQ(r.q->opt.iskyx, c.wantSky) << c.iskyx;
-        EXPECT_EQ(r.q->opt.npass1, c.wantPass) << c.npass;
+        EXPECT_EQ(r.q->gen.iskyx, c.wantSky) << c.iskyx;
+        EXPECT_EQ(r.q->gen.npass1, c.wantPass) << c.npass;
     }
 }
 
@@ -295,8 +295,8 @@ TEST(ZqvInput, NodesConductancesAndSolutionControl) {
     EXPECT_EQ(nodes, q.net.nnode + 2);
     EXPECT_EQ(q.net.nnode, 12 + 2 * n);
 
-    zqv::INDATA(*q.dat4, q.opt, q.sched, q.zn, q.el, q.adv, q.lis(), q.furn, q.fans, q.mi, q.winlib,
-                q.sol);
+    zqv::INDATA(*q.dat4, q.gen, q.opt, q.sched, q.zn, q.el, q.adv, q.lis(), q.furn, q.fans, q.mi,
+                q.winlib, q.sol);
     zqv::INTCND(q.zn, q.sf, q.lis(), q.fans, q.net, q.hr, q.tm, q.zs, q.gains, q.tab);
     zqv::KGEN(q.el, q.mi, q.walls, q.net);
     const double wa1 = f.walls[0].wa1[0], wan = f.walls[0].wa1[static_cast<std::size_t>(n)];
@@ -320,28 +320,28 @@ TEST(ZqvInput, NodesConductancesAndSolutionControl) {
     EXPECT_EQ(q.adv.advflag, 1);
     EXPECT_EQ(q.sol.solmode, 3);
     EXPECT_EQ(q.sol.sollevel, 3);
-    zqv::NIVEL(q.opt, q.adv, q.furn, 2, 3, q.sol);
+    zqv::NIVEL(q.gen, q.adv, q.furn, 2, 3, q.sol);
     EXPECT_EQ(q.sol.sollevel, 3);
-    zqv::NIVEL(q.opt, q.adv, q.furn, 2, 4, q.sol);
+    zqv::NIVEL(q.gen, q.adv, q.furn, 2, 4, q.sol);
     EXPECT_EQ(q.sol.sollevel, 2);
     q.sol.iprday = true;
-    zqv::NIVEL(q.opt, q.adv, q.furn, 2, 5, q.sol);
+    zqv::NIVEL(q.gen, q.adv, q.furn, 2, 5, q.sol);
     EXPECT_EQ(q.sol.sollevel, 2);
     EXPECT_DOUBLE_EQ(q.sol.tolt, 0.01);
     q.sol.solmode = 2;
-    zqv::NIVEL(q.opt, q.adv, q.furn, 2, 5, q.sol);
+    zqv::NIVEL(q.gen, q.adv, q.furn, 2, 5, q.sol);
     EXPECT_EQ(q.sol.sollevel, 3);
     q.sol.iprday = false;
-    zqv::NIVEL(q.opt, q.adv, q.furn, 2, 6, q.sol);
+    zqv::NIVEL(q.gen, q.adv, q.furn, 2, 6, q.sol);
     EXPECT_DOUBLE_EQ(q.sol.tolt, 0.25);
     // A solution type other than 2 and 4 gives level 0 after the third hour.
-    q.opt.soltype = 3;
+    q.gen.soltype = 3;
     q.sol.solmode = 0;
-    zqv::NIVEL(q.opt, q.adv, q.furn, 1, 24, q.sol);
-    zqv::NIVEL(q.opt, q.adv, q.furn, 2, 4, q.sol);
+    zqv::NIVEL(q.gen, q.adv, q.furn, 1, 24, q.sol);
+    zqv::NIVEL(q.gen, q.adv, q.furn, 2, 4, q.sol);
     EXPECT_EQ(q.sol.sollevel, 0);
-    q.opt.soltype = 4;
-    zqv::NIVEL(q.opt, q.adv, q.furn, 1, 24, q.sol);
+    q.gen.soltype = 4;
+    zqv::NIVEL(q.gen, q.adv, q.furn, 1, 24, q.sol);
     EXPECT_EQ(q.sol.solmode, 4);
 }
 
@@ -465,8 +465,8 @@ TEST(ZqvInput, FanModeOneGivesFiveHundredCfm) {
     zqv::INDAT2(r.run, *q.dat4, q.lis(), q.opt, q.loads, q.sched, q.zn, q.adv, q.walls, q.sf, q.el,
                 q.winlib, q.winlibRead);
     zqv::BOKEEP(q.zn, q.walls, q.el, q.sf, q.net);
-    zqv::INDATA(*q.dat4, q.opt, q.sched, q.zn, q.el, q.adv, q.lis(), q.furn, q.fans, q.mi, q.winlib,
-                q.sol);
+    zqv::INDATA(*q.dat4, q.gen, q.opt, q.sched, q.zn, q.el, q.adv, q.lis(), q.furn, q.fans, q.mi,
+                q.winlib, q.sol);
     EXPECT_NEAR(r.q->fans.fancap[1], 500.0 * 60.0, 1e-9);  // 235.975 l/s in ft3/h
     EXPECT_TRUE(r.q->dat4->atEnd());                       // nothing more was read
 }
