@@ -86,19 +86,13 @@ void checkWall(const Wall& w, int number) {
     }
 }
 
-// The lines RECS into the run's listing.
-void list(Qv& q, const std::vector<std::string>& recs) {
-    q.lis().lines(recs);
-}
-
 }  // namespace
 
-void readRunOptions(Qv& q) {
-    zc::RecordReader& in = *q.dat4;
-    in.list() >> q.gen.soltype >> q.opt.nosolar >> q.opt.ifixt >> q.opt.tfix >> q.climopt.terrain;
-    if (q.climopt.terrain < 0 || q.climopt.terrain > 4)
-        badInput("DAT4.DAT line 1: the terrain class " + s(q.climopt.terrain) +
-                 " is outside 0 to 4");
+void readRunOptions(zc::RecordReader& in, GeneralParameters& gen, RunOptions& opt,
+                    zc::ClimateOptions& climopt) {
+    in.list() >> gen.soltype >> opt.nosolar >> opt.ifixt >> opt.tfix >> climopt.terrain;
+    if (climopt.terrain < 0 || climopt.terrain > 4)
+        badInput("DAT4.DAT line 1: the terrain class " + s(climopt.terrain) + " is outside 0 to 4");
 }
 
 namespace {
@@ -122,91 +116,96 @@ void readGeneralParameters(zc::RecordReader& in, GeneralParameters& gen, RunOpti
     if (gen.iskyx == 0) gen.hout = std::max(gen.hout, 7.0);
 }
 
-}  // namespace
-
-void INDAT1(Qv& q) {
-    zc::RecordReader& in = *q.dat4;
-    zc::Listing& lis = q.lis();
-    zc::Dat8 d8;
-    try {
-        d8 = zc::readDat8(q.run.casePath("8.DAT"));
-    } catch (const zc::FormatError& e) {
-        badInput(e.what());
-    }
-    q.run.caseTitle = zc::textField(d8.title, 10);
-    zc::PAGE0(lis, "Zqv", "2.0    ", q.run.caseTitle, q.run.kivaret);
-
-    q.opt.title10 = zc::textField(fixedText(in, "(A10)"), 10);
-    list(q, zc::fmt("(5X,'This run of Zomar-Qjx uses data from ',A10)", q.opt.title10));
-    if (q.gen.soltype == 2)
-        list(q, zc::fmt("(/,5X,A,I1,A)", std::string("The numerical solution is of type "), 2,
-                        std::string(": Coefficients calculated for each timestep")));
-    else if (q.gen.soltype == 4)
-        list(q, zc::fmt("(5X,A,I1,A)", std::string("The numerical solution is of type "), 4,
-                        std::string(": Coefficients calculated for each iteration pass")));
-    list(q, zc::fmt("(/,5X,2A)", std::string("Type of terrain : "),
-                    zc::textField(kTerrainText[q.climopt.terrain], 50)));
-    zc::WRITE_SITE_DATA(q.run, lis);
-    list(q, zc::fmt("(/,5X,2A)", std::string("Climatic data file used : "), q.climatePath));
-    if (q.opt.nosolar >= 1)
-        list(q, zc::fmt("(/,A)",
-                        zc::textField("     No solar radiation included in this simulation", 55)));
-    if (q.opt.ifixt >= 1) {
-        const std::string line =
-            zc::fmt("(5X,A,F10.2,A)", std::string("Outdoor temperature set to "), q.opt.tfix,
-                    std::string(" \xB0"
-                                "C "))
-                .front();
-        list(q, zc::fmt("(/,A)", zc::textField(line, 55)));
-    }
-
-    readGeneralParameters(in, q.gen, q.opt);
-    const GeneralParameters& gen = q.gen;
-    list(q, zc::fmt("(/,5X,'Solar angles calculated ',I2,' times per month')", 4));
-    list(q, zc::fmt("(/,A)",
-                    std::string(gen.iskyx == 1
-                                    ? "     Longwave sky radiation not included in heat balance "
-                                    : "     Longwave sky radiation included in heat balance ")));
-    const char* f = "(/,4X,A,F7.2,A)";
-    list(q, zc::fmt(f, std::string(" Ground heat resistance : "), gen.gres, std::string(" m2K/W")));
-    list(q, zc::fmt(f, std::string(" Ground visible reflectivity : "), gen.grefl, std::string()));
-    list(q, zc::fmt(f,
-                    std::string(gen.iskyx == 0 ? " Exterior convective part of film coeff. : "
-                                               : " Exterior convective film coeff. : "),
-                    gen.hout, std::string(" W/m2K")));
-    if (gen.hin >= 0)
-        list(q, zc::fmt(f, std::string(" Interior convective film coeff. : "), gen.hin,
-                        std::string(" W/m2K")));
-    else
-        list(q,
-             zc::fmt("(/,4X,A)", std::string(" Interior convective film coeff. is calculated  ")));
-
-    // Record 8: the zone-load selection, one code word per zone line.
-    q.opt.ivlsel.fill(0);
+// Records 8 and 9 of DAT4.DAT from IN into OPT: the zone-load selection,
+// one code word per volume (12 for each of a positive count), and the
+// surface-temperature flags.
+void readTableSelection(zc::RecordReader& in, RunOptions& opt) {
+    opt.ivlsel.fill(0);
     {
         const int line = in.lineNumber() + 1;
         zc::ListRead r = in.list();
-        r >> q.opt.ivlfirst >> q.opt.ivln;
+        r >> opt.ivlfirst >> opt.ivln;
         const int m =
-            static_cast<int>(std::trunc(std::abs(q.opt.ivln) / 10.0 + 0.999)) - q.opt.ivln - 1;
-        if (m >= q.opt.ivlfirst && (q.opt.ivlfirst < 1 || m > kMaxZones))
+            static_cast<int>(std::trunc(std::abs(opt.ivln) / 10.0 + 0.999)) - opt.ivln - 1;
+        if (m >= opt.ivlfirst && (opt.ivlfirst < 1 || m > kMaxZones))
             badInput("DAT4.DAT line " + s(line) + ": the zone-load selection names volumes " +
-                     s(q.opt.ivlfirst) + " to " + s(m) + ", outside 1 to " + s(kMaxZones));
-        for (int i = q.opt.ivlfirst; i <= m; ++i) r >> q.opt.ivlsel[static_cast<std::size_t>(i)];
-        if (q.opt.ivln > 0) {
-            if (q.opt.ivlfirst < 1 || q.opt.ivln > kMaxZones)
+                     s(opt.ivlfirst) + " to " + s(m) + ", outside 1 to " + s(kMaxZones));
+        for (int i = opt.ivlfirst; i <= m; ++i) r >> opt.ivlsel[static_cast<std::size_t>(i)];
+        if (opt.ivln > 0) {
+            if (opt.ivlfirst < 1 || opt.ivln > kMaxZones)
                 badInput("DAT4.DAT line " + s(line) + ": the zone-load selection names volumes " +
-                         s(q.opt.ivlfirst) + " to " + s(q.opt.ivln) + ", outside 1 to " +
-                         s(kMaxZones));
-            for (int i = q.opt.ivlfirst; i <= q.opt.ivln; ++i)
-                q.opt.ivlsel[static_cast<std::size_t>(i)] = 12;
+                         s(opt.ivlfirst) + " to " + s(opt.ivln) + ", outside 1 to " + s(kMaxZones));
+            for (int i = opt.ivlfirst; i <= opt.ivln; ++i)
+                opt.ivlsel[static_cast<std::size_t>(i)] = 12;
         }
     }
     {
         zc::FixedRecord r = nextFixed(in, "(9I1)");
         for (int z = 1; z <= kMaxZones; ++z)
-            q.opt.isurfout[static_cast<std::size_t>(z)] = static_cast<int>(r.integer());
+            opt.isurfout[static_cast<std::size_t>(z)] = static_cast<int>(r.integer());
     }
+}
+
+}  // namespace
+
+void INDAT1(zc::ChainRun& run, zc::RecordReader& in, const std::string& climatePath,
+            const zc::ClimateOptions& climopt, GeneralParameters& gen, RunOptions& opt) {
+    zc::Listing& lis = run.listing;
+    zc::Dat8 d8;
+    try {
+        d8 = zc::readDat8(run.casePath("8.DAT"));
+    } catch (const zc::FormatError& e) {
+        badInput(e.what());
+    }
+    run.caseTitle = zc::textField(d8.title, 10);
+    zc::PAGE0(lis, "Zqv", "2.0    ", run.caseTitle, run.kivaret);
+
+    opt.title10 = zc::textField(fixedText(in, "(A10)"), 10);
+    lis.lines(zc::fmt("(5X,'This run of Zomar-Qjx uses data from ',A10)", opt.title10));
+    if (gen.soltype == 2)
+        lis.lines(zc::fmt("(/,5X,A,I1,A)", std::string("The numerical solution is of type "), 2,
+                          std::string(": Coefficients calculated for each timestep")));
+    else if (gen.soltype == 4)
+        lis.lines(zc::fmt("(5X,A,I1,A)", std::string("The numerical solution is of type "), 4,
+                          std::string(": Coefficients calculated for each iteration pass")));
+    lis.lines(zc::fmt("(/,5X,2A)", std::string("Type of terrain : "),
+                      zc::textField(kTerrainText[climopt.terrain], 50)));
+    zc::WRITE_SITE_DATA(run, lis);
+    lis.lines(zc::fmt("(/,5X,2A)", std::string("Climatic data file used : "), climatePath));
+    if (opt.nosolar >= 1)
+        lis.lines(zc::fmt(
+            "(/,A)", zc::textField("     No solar radiation included in this simulation", 55)));
+    if (opt.ifixt >= 1) {
+        const std::string line =
+            zc::fmt("(5X,A,F10.2,A)", std::string("Outdoor temperature set to "), opt.tfix,
+                    std::string(" \xB0"
+                                "C "))
+                .front();
+        lis.lines(zc::fmt("(/,A)", zc::textField(line, 55)));
+    }
+
+    readGeneralParameters(in, gen, opt);
+    lis.lines(zc::fmt("(/,5X,'Solar angles calculated ',I2,' times per month')", 4));
+    lis.lines(zc::fmt(
+        "(/,A)",
+        std::string(gen.iskyx == 1 ? "     Longwave sky radiation not included in heat balance "
+                                   : "     Longwave sky radiation included in heat balance ")));
+    const char* f = "(/,4X,A,F7.2,A)";
+    lis.lines(
+        zc::fmt(f, std::string(" Ground heat resistance : "), gen.gres, std::string(" m2K/W")));
+    lis.lines(zc::fmt(f, std::string(" Ground visible reflectivity : "), gen.grefl, std::string()));
+    lis.lines(zc::fmt(f,
+                      std::string(gen.iskyx == 0 ? " Exterior convective part of film coeff. : "
+                                                 : " Exterior convective film coeff. : "),
+                      gen.hout, std::string(" W/m2K")));
+    if (gen.hin >= 0)
+        lis.lines(zc::fmt(f, std::string(" Interior convective film coeff. : "), gen.hin,
+                          std::string(" W/m2K")));
+    else
+        lis.lines(
+            zc::fmt("(/,4X,A)", std::string(" Interior convective film coeff. is calculated  ")));
+
+    readTableSelection(in, opt);
 }
 
 void Surfaces::resize(int n) {

@@ -3,6 +3,14 @@
 // zone options (INDATA, OPTION), node numbering (BOKEEP), solution control
 // (NIVEL), the initial state with the fan check (INTCND, CHKFAN) and the
 // surface conductances (KGEN).
+//
+// Each routine takes what it reads as const and what it fills or writes as
+// non-const references: the reader IN of DAT4.DAT and the scratch files of
+// the run's case, the building's parts (GeneralParameters, RunOptions,
+// Zones, Surfaces, Elements, Walls, Advection, Fans, Furniture,
+// MovableInsulation), the window library (WinLib), the listing, and the
+// run's starting state (Network, Hour, TimeLoop, ZoneState, Gains, Tables,
+// Solution).
 #pragma once
 
 #include <optional>
@@ -11,19 +19,20 @@
 
 namespace zqv {
 
-// Record 1 of dat4.dat: SOLTYPE, NOSOLAR, IFIXT, TFIX, TERRAIN.
-void readRunOptions(Qv& q);
+// Record 1 of dat4.dat from IN: the solution type into GEN, the solar and
+// outdoor-temperature switches with the fixed temperature into OPT and the
+// terrain class into CLIMOPT. Stops with kBadInput for a terrain class
+// outside 0 to 4.
+void readRunOptions(zc::RecordReader& in, GeneralParameters& gen, RunOptions& opt,
+                    zc::ClimateOptions& climopt);
 
-// INDAT1: the run header of the listing and records 3 to 9 of dat4.dat.
-void INDAT1(Qv& q);
-
-// Each routine past the header takes what it reads as const and what it
-// fills or writes as non-const references: the scratch files and DAT4.DAT
-// (the reader IN) of the run's case, the building's parts (RunOptions,
-// Zones, Surfaces, Elements, Walls, Advection, Fans, Furniture,
-// MovableInsulation), the window library (WinLib), the listing, and the
-// run's starting state (Network, Hour, TimeLoop, ZoneState, Gains, Tables,
-// Solution).
+// INDAT1: the run header: the case title of 8.DAT into RUN.caseTitle with
+// the banner of RUN's listing; records 3 to 9 of IN, the run's title and the
+// output type with the table selection into OPT, the general parameters into
+// GEN; the listing's lines of the run, its site, the climate file
+// CLIMATEPATH, the terrain of CLIMOPT and the general parameters.
+void INDAT1(zc::ChainRun& run, zc::RecordReader& in, const std::string& climatePath,
+            const zc::ClimateOptions& climopt, GeneralParameters& gen, RunOptions& opt);
 
 // INDAT2: the building of the scratch files and DAT4.DAT: records 10 and 11
 // of IN, the internal-load switch and the heat exchanger, into OPT with the

@@ -35,7 +35,7 @@ void runBody(Qv& q) {
         badInput("The prepared input DAT4.DAT is missing or cannot be read: " +
                  run.casePath("dat4.dat").string());
     }
-    readRunOptions(q);
+    readRunOptions(*q.dat4, q.gen, q.opt, q.climopt);
 
     int ierr = 0;
     auto climate = zc::G_CL_F(*q.dat4, ierr);
@@ -54,7 +54,7 @@ void runBody(Qv& q) {
     q.climate.emplace(std::move(*climate));
     q.climatePath = q.climate->name();
 
-    INDAT1(q);
+    INDAT1(run, *q.dat4, q.climatePath, q.climopt, q.gen, q.opt);
     zc::Listing& lis = q.lis();
     INDAT2(run, *q.dat4, lis, q.opt, q.loads, q.sched, q.zn, q.adv, q.walls, q.sf, q.el, q.winlib,
            q.winlibRead);

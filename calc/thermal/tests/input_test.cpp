@@ -166,10 +166,11 @@ struct InputRun {
         run.listing.open(f.caseDir / "Zqv.lis");
         q = std::make_unique<zqv::Qv>(run);
         q->dat4.emplace(dat4, "DAT4.DAT");
-        zqv::readRunOptions(*q);
+        zqv::readRunOptions(*q->dat4, q->gen, q->opt, q->climopt);
         q->dat4->nextRecord();
         q->climatePath = "climate";
     }
+    void indat1() { zqv::INDAT1(run, *q->dat4, q->climatePath, q->climopt, q->gen, q->opt); }
 };
 
 TEST(ZqvInput, ZoneLoadSelectionAndSurfaceFlags) {
@@ -192,7 +193,7 @@ TEST(ZqvInput, ZoneLoadSelectionAndSurfaceFlags) {
         d.insert(d.begin() + 7, c.lines.begin(), c.lines.end());
         d[7 + c.lines.size()] = "010100000";
         r.start(d);
-        zqv::INDAT1(*r.q);
+        r.indat1();
         for (int z = 1; z <= 4; ++z)
             EXPECT_EQ(r.q->opt.ivlsel[static_cast<std::size_t>(z)],
                       c.sel[static_cast<std::size_t>(z - 1)]);
@@ -216,7 +217,7 @@ TEST(ZqvInput, PassesAndSkyFlagAreNormalised) {
         d[3] = c.iskyx;
         d[4] = c.npass;
         r.start(d);
-        zqv::INDAT1(*r.q);
+        r.indat1();
         EXPECT_EQ(r.q->gen.iskyx, c.wantSky) << c.iskyx;
         EXPECT_EQ(r.q->gen.npass1, c.wantPass) << c.npass;
     }
@@ -234,7 +235,7 @@ TEST(ZqvInput, AFixedFieldOfTheHeaderNamesItsLine) {
         d[static_cast<std::size_t>(index)] = "        x.";
         r.start(d);
         try {
-            zqv::INDAT1(*r.q);
+            r.indat1();
             ADD_FAILURE() << "line " << index + 1 << " was read as a number";
         } catch (const std::exception& e) {
             EXPECT_NE(std::string(e.what()).find(record), std::string::npos) << e.what();
@@ -276,9 +277,9 @@ TEST(ZqvInput, NodesConductancesAndSolutionControl) {
     run.listing.open(f.caseDir / "Zqv.lis");
     zqv::Qv q(run);
     q.dat4.emplace(f.dat4Lines(), "DAT4.DAT");
-    zqv::readRunOptions(q);
+    zqv::readRunOptions(*q.dat4, q.gen, q.opt, q.climopt);
     q.dat4->nextRecord();
-    zqv::INDAT1(q);
+    zqv::INDAT1(run, *q.dat4, q.climatePath, q.climopt, q.gen, q.opt);
     zqv::INDAT2(run, *q.dat4, q.lis(), q.opt, q.loads, q.sched, q.zn, q.adv, q.walls, q.sf, q.el,
                 q.winlib, q.winlibRead);
     const int n = f.walls[0].order;
@@ -461,7 +462,7 @@ TEST(ZqvInput, FanModeOneGivesFiveHundredCfm) {
     r.f.writeScratch();
     r.start(r.f.dat4Lines());
     zqv::Qv& q = *r.q;
-    zqv::INDAT1(q);
+    r.indat1();
     zqv::INDAT2(r.run, *q.dat4, q.lis(), q.opt, q.loads, q.sched, q.zn, q.adv, q.walls, q.sf, q.el,
                 q.winlib, q.winlibRead);
     zqv::BOKEEP(q.zn, q.walls, q.el, q.sf, q.net);
