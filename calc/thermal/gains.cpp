@@ -34,6 +34,22 @@ SideOptics sideOptics(const Building& b, const win::WinLib& winlib, int k) {
     return o;
 }
 
+// The radiation pairs of every side facing a volume with the sides of its
+// volume, in the volume's order, into G.pairs.
+void layOutPairs(const Building& b, Gains& g) {
+    const int ns = b.sf.nsurf;
+    g.pairs.clear();
+    g.pairStart.assign(ix(ns + 2), 0);
+    for (int k = 1; k <= ns; ++k) {
+        g.pairStart[ix(k)] = static_cast<int>(g.pairs.size());
+        const int z = b.sf.szone[ix(k)];
+        if (z > 0)
+            for (int j = 1; j <= b.zn.nsz[ix(z)]; ++j)
+                g.pairs.push_back(b.zn.pairIndex(z, b.sf.slocal[ix(k)], j));
+    }
+    g.pairStart[ix(ns + 1)] = static_cast<int>(g.pairs.size());
+}
+
 // The sum over the sides i of zone Z of RADF1(pair of i and K) x DIFFIN(i).
 double diffuseArriving(const Building& b, const Gains& gains, int z, int k) {
     double sum = 0;
@@ -206,6 +222,7 @@ void ABSRAD(const Building& b, const Hour& hr, const win::WinLib& winlib,
     const int ikomf = comfort.zone;
     const bool comfortZone = ikomf >= 1 && ikomf <= b.zn.nzone;
     g.comfortCount = comfortZone ? b.zn.nsz[ix(ikomf)] : 0;
+    if (g.pairStart.size() != ix(sf.nsurf + 2)) layOutPairs(b, g);
     // The optics of every side for the hour.
     std::vector<SideOptics>& optics = g.optics;
     optics.assign(ix(sf.nsurf + 1), SideOptics{});
@@ -232,27 +249,29 @@ void ABSRAD(const Building& b, const Hour& hr, const win::WinLib& winlib,
         const bool inComfort = comfortZone && z == ikomf;
         const auto local = ix(sf.slocal[uk]);
         if (inComfort) g.comfrad[local] = g.diffin[uk] * area;
+        // What the side absorbs and (for the comfort records) reflects of
+        // the diffuse sun arriving on it, with its insulation share M.
+        const double absorbs = o.glazed ? o.a : (1.0 - m) * sf.sabs[uk] + m * b.mi.miemis[up];
+        const double reflects = o.glazed ? o.rho
+                                         : (1.0 - m) * (1.0 - sf.sabs[uk] - sf.strans[uk]) +
+                                               m * (1.0 - b.mi.miemis[up] - b.mi.mitrans[up]);
+        const double emits = o.e * kSigma;
+        const int* pair = g.pairs.data() + g.pairStart[uk];
         const auto& list = b.zn.list[ix(z)];
         for (std::size_t jl = 0; jl < list.size(); ++jl) {
-            const int j = list[jl];
-            const double ej = optics[ix(j)].e;
-            const auto pair = ix(b.zn.pairIndex(z, sf.slocal[uk], static_cast<int>(jl + 1)));
-            const double w = b.zn.radf1[pair] * g.diffin[ix(j)];
-            const double l = g.qlwout[ix(j)] * b.zn.radf2[pair];
+            const auto j = ix(list[jl]);
+            const double ej = optics[j].e;
+            const auto pj = ix(pair[jl]);
+            const double w = b.zn.radf1[pj] * g.diffin[j];
+            const double l = g.qlwout[j] * b.zn.radf2[pj];
             // A surface of emittance 0 exchanges no long-wave radiation.
             const double lwAbs = ej > 0 ? l / (ej * kSigma) : 0.0;
-            const double lwInc = (ej > 0 && o.e > 0) ? l / (o.e * kSigma * ej) : 0.0;
-            const double absorbed =
-                o.glazed ? o.a * w + lwAbs
-                         : ((1.0 - m) * sf.sabs[uk] + m * b.mi.miemis[up]) * w + lwAbs;
+            const double lwInc = (ej > 0 && o.e > 0) ? l / (emits * ej) : 0.0;
+            const double absorbed = absorbs * w + lwAbs;
             g.solabsz[ix(z)] += absorbed * kWattPerBtuh;
             g.qsol[uk] += absorbed;
             g.qinc[uk] += w + lwInc;
-            if (inComfort)
-                g.comfrad[local] += o.glazed ? o.rho * w
-                                             : ((1.0 - m) * (1.0 - sf.sabs[uk] - sf.strans[uk]) +
-                                                m * (1.0 - b.mi.miemis[up] - b.mi.mitrans[up])) *
-                                                   w;
+            if (inComfort) g.comfrad[local] += reflects * w;
         }
     }
     if ((npass == 1 && its > 1) || (npass > 1 && ipass == npass)) {

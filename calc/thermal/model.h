@@ -252,6 +252,44 @@ struct Network {
     // Per radiation pair: the long-wave conductance of the hour.
     std::vector<double> gr;
     void resizeSides(int nsurf);
+
+    // What stays fixed through the passes of one solution of an hour step,
+    // laid out flat in the order the passes read it (network.cpp lays it
+    // out once a run and fills it from the hour's coefficients and the last
+    // step's temperatures).
+    struct PassPlan {
+        // A side's surface equation T = A + B T(inside): A and B fixed
+        // (FIXED), A taking its volume's air and the radiation of the other
+        // sides of the volume (AIR), or both taking the side's emission to
+        // the sky about its temperature of the last pass (SKY).
+        enum class Kind : unsigned char { Fixed, Air, Sky };
+        struct Side {
+            Kind kind = Kind::Fixed;
+            int air = 0;                // the volume's air node (Air)
+            int first = 0, last = 0;    // its radiation neighbours in g and node
+            double gsum = 0;            // their conductances summed in that order
+            double a = 0, b = 0;        // A and B (Fixed); the source's part of A and B (Air)
+            double hc = 0, htot = 0;    // the side's conductances (Air, Sky)
+            double src = 0, ksurf = 0;  // its source term and conduction inward (Sky)
+        };
+        // An element of the passes (not an opening): its kind (0 two nodes,
+        // 1 massive, 2 glazed) and, for a massive element, its response in
+        // either insulation state and the place of its products with the
+        // last step's temperatures in PRODUCTS.
+        struct Element {
+            int p = 0, type = 0;
+            std::array<const Wall*, 3> walls{};
+            std::size_t products = 0;
+        };
+        std::vector<Side> sides;  // 1..nsurf
+        std::vector<Element> elements;
+        // The radiation neighbours of the sides facing a volume: the pair,
+        // its conductance in the hour and the neighbour's node.
+        std::vector<int> pair, node;
+        std::vector<double> g;
+        std::vector<double> products;
+    };
+    PassPlan plan;
 };
 
 // The hour's iteration ends when the error its last pass leaves is estimated
@@ -402,6 +440,10 @@ struct Gains {
         bool glazed = false;
     };
     std::vector<SideOptics> optics;
+    // The radiation pair of every side facing a volume with each side of
+    // its volume, in the volume's order (PAIRS from PAIRSTART[k]), laid out
+    // at the first hour.
+    std::vector<int> pairs, pairStart;
 };
 
 // The sums of one span of the simulation, the month or the whole period.

@@ -20,18 +20,18 @@ double nodeT(const Building& b, const Network& net, int side) {
     return net.tnode[ix(b.sf.snode[ix(side)])];
 }
 
-// The conductance-weighted sum of GR x T over the other sides of side K's zone.
-struct RadSum {
-    double g = 0, gt = 0;
-};
-RadSum radiationTo(const Building& b, const Network& net, int k) {
-    RadSum r;
-    for (const auto& n : b.zn.neighbours[ix(k)]) {
-        const double g = net.gr[ix(n.pair)];
-        r.g += g;
-        r.gt += g * nodeT(b, net, n.side);
-    }
-    return r;
+using PassPlan = Network::PassPlan;
+
+// The sum of GR x T over the other sides of side K's zone, from the
+// neighbours of the pass plan.
+double radiationTo(const Network& net, int k) {
+    const PassPlan::Side& s = net.plan.sides[ix(k)];
+    const double* g = net.plan.g.data();
+    const int* node = net.plan.node.data();
+    const double* t = net.tnode.data();
+    double gt = 0;
+    for (int i = s.first; i < s.last; ++i) gt += g[i] * t[node[i]];
+    return gt;
 }
 
 // The convective coefficient tables: bound on dT (K), slope and intercept,
@@ -441,12 +441,11 @@ WindowFilms QRTWDW_TEMP(const Building& b, const Hour& hr, const win::WinLib& wi
     const int z1 = b.sf.szone[ix(k1)], z2 = b.sf.szone[ix(k2)];
     const double e = win::outerEmittance(winlib, p);
     WindowFilms f;
-    const RadSum r1 = radiationTo(b, net, k1), r2 = radiationTo(b, net, k2);
     const double hc1 = net.hc[ix(k1)], hc2 = net.hc[ix(k2)];
-    f.hout = hc1 + r1.g;
-    f.hin = hc2 + r2.g;
+    f.hout = hc1 + net.plan.sides[ix(k1)].gsum;
+    f.hin = hc2 + net.plan.sides[ix(k2)].gsum;
     if (z1 > 0) {
-        f.qout = hc1 * net.tnode[ix(z1)] + r1.gt;
+        f.qout = hc1 * net.tnode[ix(z1)] + radiationTo(net, k1);
     } else if (z1 == 0) {
         f.qout = hr.tout * hc1;
         if (b.gen.iskyx == 0) {
@@ -460,7 +459,7 @@ WindowFilms QRTWDW_TEMP(const Building& b, const Hour& hr, const win::WinLib& wi
         f.qout = hc1 * net.tnode[ix(net.nnode2)];
     }
     if (z2 > 0)
-        f.qin = hc2 * net.tnode[ix(z2)] + r2.gt;
+        f.qin = hc2 * net.tnode[ix(z2)] + radiationTo(net, k2);
     else if (z2 == 0)
         f.qin = hc2 * hr.tout;
     else
@@ -474,21 +473,46 @@ const Wall& Walls::responseOf(const Elements& el, int p, int mistate) const {
     return types[ix(el.wallno[ix(p)])];
 }
 
-void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double a2, double b2,
-          Network& net) {
+namespace {
+
+// The products of massive element P's response W with the last step's
+// temperatures of its inner nodes and surfaces, which stay as they are
+// through the passes of the step: row k of OUT holds WB2(k, 1..2) x the
+// surfaces' and WA3(k, j) x the inner nodes', n + 2 values a row.
+void innerProducts(const Building& b, const Wall& w, int p, const Network& net, double* out) {
     const int n = w.order;
     const auto& node = b.el.wnode[ix(p)];
-    const int sf = b.sf.snode[ix(2 * p - 1)], sb = b.sf.snode[ix(2 * p)];
     const auto& tp = net.tprev;
-    // The inner nodes' temperatures of the last step, in node order.
+    const double tsf = tp[ix(b.sf.snode[ix(2 * p - 1)])], tsb = tp[ix(b.sf.snode[ix(2 * p)])];
     std::array<double, kMaxOrder + 1> inner;
     for (int j = 1; j <= n; ++j) inner[ix(j)] = tp[ix(node[ix(j)])];
+    for (int k = 1; k <= n; ++k) {
+        double* row = out + ix(k - 1) * ix(n + 2);
+        row[0] = w.wb2[ix(k)][1] * tsf;
+        row[1] = w.wb2[ix(k)][2] * tsb;
+        const double* a3 = w.wa3[ix(k)].data();
+        for (int j = 1; j <= n; ++j) row[ix(j + 1)] = a3[j] * inner[ix(j)];
+    }
+}
+
+// The size of innerProducts's rows for a response of order N.
+std::size_t innerProductsSize(int n) {
+    return ix(n) * ix(n + 2);
+}
+
+// INOD from the step's products of innerProducts, each inner node's terms
+// summed in the order of the response: the surfaces' terms of the pass,
+// then the last step's surfaces and inner nodes.
+void innerNodes(const Building& b, const Wall& w, int p, const double* products, double a1,
+                double b1, double a2, double b2, Network& net) {
+    const int n = w.order;
+    const auto m = ix(n + 2);
+    const auto& node = b.el.wnode[ix(p)];
     std::array<double, kMaxOrder + 1> d;
     for (int k = 1; k <= n; ++k) {
-        double v = w.wb1[ix(k)][1] * a1 + w.wb1[ix(k)][2] * a2 + w.wb2[ix(k)][1] * tp[ix(sf)] +
-                   w.wb2[ix(k)][2] * tp[ix(sb)];
-        const double* row = w.wa3[ix(k)].data();
-        for (int j = 1; j <= n; ++j) v += row[j] * inner[ix(j)];
+        const double* row = products + ix(k - 1) * m;
+        double v = w.wb1[ix(k)][1] * a1 + w.wb1[ix(k)][2] * a2;
+        for (std::size_t j = 0; j < m; ++j) v += row[j];
         d[ix(k)] = v;
     }
     const double f1 = 1.0 - b1 * w.wb1[1][1], f2 = 1.0 - b2 * w.wb1[ix(n)][2];
@@ -499,20 +523,135 @@ void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double 
     auto& t = net.tnode;
     t[ix(node[1])] = tfirst;
     t[ix(node[ix(n)])] = tlast;
-    t[ix(sf)] = b1 * tfirst + a1;
-    t[ix(sb)] = b2 * tlast + a2;
+    t[ix(b.sf.snode[ix(2 * p - 1)])] = b1 * tfirst + a1;
+    t[ix(b.sf.snode[ix(2 * p)])] = b2 * tlast + a2;
     for (int k = 2; k < n; ++k)
         t[ix(node[ix(k)])] =
             d[ix(k)] + w.wb1[ix(k)][1] * b1 * tfirst + w.wb1[ix(k)][2] * b2 * tlast;
 }
 
-void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& winlib,
-           Network& net) {
+// The surface equation of side K from the pass plan: A and B of
+// T = A + B T(inside) in the pass's temperatures.
+void surfaceEquation(const Building& b, const Network& net, int p, int k, double& a, double& bk) {
+    const PassPlan::Side& s = net.plan.sides[ix(k)];
+    switch (s.kind) {
+        case PassPlan::Kind::Fixed:
+            a = s.a;
+            bk = s.b;
+            return;
+        case PassPlan::Kind::Air: {
+            a = (s.hc * net.tnode[ix(s.air)] + radiationTo(net, k)) / s.htot + s.a;
+            bk = s.b;
+            return;
+        }
+        case PassPlan::Kind::Sky: {
+            // The surface's emission to the sky, linear about its
+            // temperature of the last pass: its slope is a conductance.
+            const LongWave e = emission(b, net, p, k);
+            const double h = s.htot + e.g;
+            a = e.source / h + s.src * s.htot / h;
+            bk = s.ksurf / h;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The pass plan's layout, fixed through the run: every side's radiation
+// neighbours and the elements of the passes with their responses.
+void layOutPasses(const Building& b, PassPlan& plan) {
+    const int ns = b.sf.nsurf;
+    plan.sides.assign(ix(ns + 1), {});
+    plan.pair.clear();
+    plan.node.clear();
+    for (int k = 1; k <= ns; ++k) {
+        PassPlan::Side& s = plan.sides[ix(k)];
+        s.first = static_cast<int>(plan.pair.size());
+        for (const auto& n : b.zn.neighbours[ix(k)]) {
+            plan.pair.push_back(n.pair);
+            plan.node.push_back(b.sf.snode[ix(n.side)]);
+        }
+        s.last = static_cast<int>(plan.pair.size());
+    }
+    plan.g.assign(plan.pair.size(), 0.0);
+    plan.elements.clear();
+    std::size_t products = 0;
     for (int p = 1; p <= b.el.nelem; ++p) {
         const int t = b.el.etype[ix(p)];
         if (t == 10) continue;
+        PassPlan::Element e;
+        e.p = p;
+        e.type = isGlazed(t) ? 2 : t == 1 ? 1 : 0;
+        if (e.type == 1) {
+            e.products = products;
+            for (int m = 1; m <= 2; ++m) {
+                const Wall& w = b.walls.responseOf(b.el, p, m);
+                e.walls[ix(m)] = &w;
+                products = std::max(products, e.products + innerProductsSize(w.order));
+            }
+        }
+        plan.elements.push_back(e);
+    }
+    plan.products.assign(products, 0.0);
+}
+
+}  // namespace
+
+void planPasses(const Building& b, const Hour& hr, Network& net) {
+    PassPlan& plan = net.plan;
+    const int ns = b.sf.nsurf;
+    if (plan.sides.size() != ix(ns + 1)) layOutPasses(b, plan);
+    for (std::size_t i = 0; i < plan.pair.size(); ++i) plan.g[i] = net.gr[ix(plan.pair[i])];
+    for (int k = 1; k <= ns; ++k) {
+        PassPlan::Side& s = plan.sides[ix(k)];
+        s.gsum = 0;
+        for (int i = s.first; i < s.last; ++i) s.gsum += plan.g[ix(i)];
+        s.kind = PassPlan::Kind::Fixed;
+        s.a = s.b = 0;
+        if (isOpening(b, k)) continue;
+        const int z = b.sf.szone[ix(k)];
+        const double htot = net.htot[ix(k)];
+        const double ksurf = net.ksurf[hr.mistate][ix(k)];
+        const double src = net.src[ix(b.sf.snode[ix(k)])];
+        s.hc = net.hc[ix(k)];
+        s.htot = htot;
+        s.src = src;
+        s.ksurf = ksurf;
+        if (!(htot > 0)) continue;  // A = B = 0
+        if (z == 0 && b.gen.iskyx == 0) {
+            s.kind = PassPlan::Kind::Sky;
+            continue;
+        }
+        s.kind = z > 0 ? PassPlan::Kind::Air : PassPlan::Kind::Fixed;
+        s.air = z;
+        // The source's part of A: its share of the side's conductance in
+        // this pass, the whole of it when the pass adds none.
+        const double share = src * htot / htot;
+        s.a = s.kind == PassPlan::Kind::Air ? share : 0.0 + share;
+        s.b = ksurf / htot;
+    }
+    for (const PassPlan::Element& e : plan.elements)
+        if (e.type == 1)
+            innerProducts(b, *e.walls[ix(hr.mistate)], e.p, net, plan.products.data() + e.products);
+}
+
+void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double a2, double b2,
+          Network& net) {
+    std::array<double, kMaxOrder*(kMaxOrder + 2)> products;
+    innerProducts(b, w, p, net, products.data());
+    innerNodes(b, w, p, products.data(), a1, b1, a2, b2, net);
+}
+
+void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& winlib,
+           Network& net) {
+    const PassPlan& plan = net.plan;
+    for (const PassPlan::Element& e : plan.elements) {
+        const int p = e.p;
         const int n1 = b.sf.snode[ix(2 * p - 1)], n2 = b.sf.snode[ix(2 * p)];
-        if (isGlazed(t)) {
+        if (e.type == 2) {
             // The window's layers take their films from QRTWDW_TEMP; the
             // surface equations below are not needed for them.
             const WindowFilms f = QRTWDW_TEMP(b, hr, winlib, net, p);
@@ -524,30 +663,12 @@ void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& w
             continue;
         }
         // The surface equations T = A + B T(inside) of the element's sides.
-        double sa[2] = {0, 0}, sb[2] = {0, 0};
-        for (int s = 0; s < 2; ++s) {
-            const int k = 2 * p - 1 + s;
-            const int z = b.sf.szone[ix(k)];
-            const double htot = net.htot[ix(k)];
-            const int node = b.sf.snode[ix(k)];
-            if (!(htot > 0)) continue;
-            double v = 0;
-            double h = htot;  // the surface's total conductance in this pass
-            if (z > 0) {
-                const RadSum r = radiationTo(b, net, k);
-                v = (net.hc[ix(k)] * net.tnode[ix(z)] + r.gt) / htot;
-            } else if (z == 0 && b.gen.iskyx == 0) {
-                // The surface's emission to the sky, linear about its
-                // temperature of the last pass: its slope is a conductance.
-                const LongWave e = emission(b, net, p, k);
-                h = htot + e.g;
-                v = e.source / h;
-            }
-            sa[s] = v + net.src[ix(node)] * htot / h;
-            sb[s] = net.ksurf[hr.mistate][ix(k)] / h;
-        }
-        if (t == 1) {
-            INOD(b, b.walls.responseOf(b.el, p, hr.mistate), p, sa[0], sb[0], sa[1], sb[1], net);
+        double sa[2], sb[2];
+        surfaceEquation(b, net, p, 2 * p - 1, sa[0], sb[0]);
+        surfaceEquation(b, net, p, 2 * p, sa[1], sb[1]);
+        if (e.type == 1) {
+            innerNodes(b, *e.walls[ix(hr.mistate)], p, plan.products.data() + e.products, sa[0],
+                       sb[0], sa[1], sb[1], net);
         } else {
             const double den = 1.0 - sb[0] * sb[1];
             net.tnode[ix(n1)] = (sb[0] * sa[1] + sa[0]) / den;
@@ -773,6 +894,7 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
             ZoneState& zs, Solution& s, Network& net) {
     for (int n = 1; n <= net.nnode; ++n) net.ratio[ix(n)] = 100.0;
     s.kiter = 0;
+    planPasses(b, hr, net);
     // The coefficients that follow the temperatures are regenerated after
     // each pass from the input of the next, so that a pass is the same
     // function of its input however the input was made.
@@ -823,7 +945,10 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
             mixing = true;
             startMixing(b.zn, hr, zs, s.mixing);
         }
-        if (regenerates) regenerate(surfaces);
+        if (regenerates) {
+            regenerate(surfaces);
+            planPasses(b, hr, net);
+        }
     }
 }
 

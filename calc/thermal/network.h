@@ -129,10 +129,19 @@ void solveHour(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, in
                const std::function<void(bool surfaces)>& regenerate, zc::window::WinLib& winlib,
                ZoneState& zs, Solution& sol, Network& net);
 
+// The pass plan of NET (NET.plan) for the passes that follow: the hour's
+// radiation conductances of every side's neighbours, its surface equation's
+// parts that stay fixed through the passes (from the hour's conductances
+// and source terms in the insulation state HR.mistate), and the massive
+// elements' products of their response with the last step's temperatures.
+// Made again whenever the coefficients are.
+void planPasses(const Building& b, const Hour& hr, Network& net);
+
 // BCOND: the surface and inner nodes of every element from its sides' air,
 // radiation and sources in the pass's temperatures (INOD for a massive
 // element, the window model for a glazed one, a two-node balance for the
-// rest), into NET.tnode; the windows' layers into WINLIB. TM and IH name the
+// rest), into NET.tnode, with the coefficients of the pass plan NET.plan
+// (planPasses); the windows' layers into WINLIB. TM and IH name the
 // hour when a window's balance is not a number.
 void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, zc::window::WinLib& winlib,
            Network& net);
@@ -159,8 +168,9 @@ void ACCAL(Network& net, Solution& sol);
 void checkTemperatures(const Building& b, const TimeLoop& tm, const Network& net, int ih);
 
 // QRTWDW_TEMP: the film conductances and sources of window element P's
-// outer and inner panes from its sides' air, radiation pairs and (with the
-// sky in the balance) its emission to the sky.
+// outer and inner panes from its sides' air, radiation pairs (their
+// conductances from the pass plan NET.plan) and (with the sky in the
+// balance) its emission to the sky.
 struct WindowFilms {
     double hout = 0, hin = 0, qout = 0, qin = 0;
 };
