@@ -305,6 +305,11 @@ struct Mixing {
     static constexpr int kDepth = 4;                            // differences of passes combined
     std::array<std::vector<double>, kDepth + 1> input, change;  // ring, nodes 1..nnode
     int count = 0, newest = -1;
+    // The products of the differences of successive changes in the ring,
+    // each difference named by the slot of its later change: a product is
+    // made when the later of its differences enters and kept while both
+    // stay in the ring.
+    std::array<std::array<double, kDepth + 1>, kDepth + 1> products{};
     std::vector<double> pass;                  // the input of the pass under way
     std::array<int, kMaxZones + 1> control{};  // every zone's control state in the last pass
 };

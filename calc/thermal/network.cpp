@@ -830,18 +830,25 @@ void mixPasses(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m, 
         std::array<double, Mixing::kDepth * Mixing::kDepth> am{};
         std::array<double, Mixing::kDepth> rhs{};
         auto a = [&](int r, int c) -> double& { return am[ix(r) * ix(d) + ix(c)]; };
-        double trace = 0;
-        for (int j = 0; j < d; ++j) {
-            const auto& c0 = m.change[slot(j)];
-            const auto& c1 = m.change[slot(j + 1)];
-            for (int k = 0; k <= j; ++k) {
+        // The new difference's products with every difference in the ring;
+        // those of the others are kept from the passes before.
+        {
+            const auto& c0 = m.change[slot(d - 1)];
+            const auto& c1 = ch;
+            for (int k = 0; k < d; ++k) {
                 const auto& e0 = m.change[slot(k)];
                 const auto& e1 = m.change[slot(k + 1)];
                 double v = 0;
                 for (int i = 1; i <= nn; ++i)
                     v += (c1[ix(i)] - c0[ix(i)]) * (e1[ix(i)] - e0[ix(i)]);
-                a(j, k) = a(k, j) = v;
+                m.products[ix(m.newest)][slot(k + 1)] = m.products[slot(k + 1)][ix(m.newest)] = v;
             }
+        }
+        double trace = 0;
+        for (int j = 0; j < d; ++j) {
+            const auto& c0 = m.change[slot(j)];
+            const auto& c1 = m.change[slot(j + 1)];
+            for (int k = 0; k <= j; ++k) a(j, k) = a(k, j) = m.products[slot(j + 1)][slot(k + 1)];
             trace += a(j, j);
             double v = 0;
             for (int i = 1; i <= nn; ++i) v += (c1[ix(i)] - c0[ix(i)]) * ch[ix(i)];
