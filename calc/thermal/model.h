@@ -274,12 +274,12 @@ struct Network {
         };
         // An element of the passes (not an opening): its kind (0 two nodes,
         // 1 massive, 2 glazed) and, for a massive element, its response in
-        // either insulation state and the place of its products with the
-        // last step's temperatures in PRODUCTS.
+        // either insulation state and the place of its inner nodes' terms
+        // of the last step in STEPS.
         struct Element {
             int p = 0, type = 0;
             std::array<const Wall*, 3> walls{};
-            std::size_t products = 0;
+            std::size_t step = 0;
         };
         std::vector<Side> sides;  // 1..nsurf
         std::vector<Element> elements;
@@ -287,7 +287,7 @@ struct Network {
         // its conductance in the hour and the neighbour's node.
         std::vector<int> pair, node;
         std::vector<double> g;
-        std::vector<double> products;
+        std::vector<double> steps;
     };
     PassPlan plan;
 };

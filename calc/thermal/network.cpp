@@ -475,11 +475,11 @@ const Wall& Walls::responseOf(const Elements& el, int p, int mistate) const {
 
 namespace {
 
-// The products of massive element P's response W with the last step's
-// temperatures of its inner nodes and surfaces, which stay as they are
-// through the passes of the step: row k of OUT holds WB2(k, 1..2) x the
-// surfaces' and WA3(k, j) x the inner nodes', n + 2 values a row.
-void innerProducts(const Building& b, const Wall& w, int p, const Network& net, double* out) {
+// The part of massive element P's inner balance that the last step fixes,
+// and so stays as it is through the passes of the step: for every inner
+// node k of response W, WB2(k, 1..2) x the surfaces' last temperatures and
+// WA3(k, j) x the inner nodes', summed in that order, into OUT[k - 1].
+void stepTerms(const Building& b, const Wall& w, int p, const Network& net, double* out) {
     const int n = w.order;
     const auto& node = b.el.wnode[ix(p)];
     const auto& tp = net.tprev;
@@ -487,34 +487,21 @@ void innerProducts(const Building& b, const Wall& w, int p, const Network& net, 
     std::array<double, kMaxOrder + 1> inner;
     for (int j = 1; j <= n; ++j) inner[ix(j)] = tp[ix(node[ix(j)])];
     for (int k = 1; k <= n; ++k) {
-        double* row = out + ix(k - 1) * ix(n + 2);
-        row[0] = w.wb2[ix(k)][1] * tsf;
-        row[1] = w.wb2[ix(k)][2] * tsb;
+        double v = w.wb2[ix(k)][1] * tsf + w.wb2[ix(k)][2] * tsb;
         const double* a3 = w.wa3[ix(k)].data();
-        for (int j = 1; j <= n; ++j) row[ix(j + 1)] = a3[j] * inner[ix(j)];
+        for (int j = 1; j <= n; ++j) v += a3[j] * inner[ix(j)];
+        out[ix(k - 1)] = v;
     }
 }
 
-// The size of innerProducts's rows for a response of order N.
-std::size_t innerProductsSize(int n) {
-    return ix(n) * ix(n + 2);
-}
-
-// INOD from the step's products of innerProducts, each inner node's terms
-// summed in the order of the response: the surfaces' terms of the pass,
-// then the last step's surfaces and inner nodes.
-void innerNodes(const Building& b, const Wall& w, int p, const double* products, double a1,
-                double b1, double a2, double b2, Network& net) {
+// INOD with the step's terms STEP of stepTerms.
+void innerNodes(const Building& b, const Wall& w, int p, const double* step, double a1, double b1,
+                double a2, double b2, Network& net) {
     const int n = w.order;
-    const auto m = ix(n + 2);
     const auto& node = b.el.wnode[ix(p)];
     std::array<double, kMaxOrder + 1> d;
-    for (int k = 1; k <= n; ++k) {
-        const double* row = products + ix(k - 1) * m;
-        double v = w.wb1[ix(k)][1] * a1 + w.wb1[ix(k)][2] * a2;
-        for (std::size_t j = 0; j < m; ++j) v += row[j];
-        d[ix(k)] = v;
-    }
+    for (int k = 1; k <= n; ++k)
+        d[ix(k)] = w.wb1[ix(k)][1] * a1 + w.wb1[ix(k)][2] * a2 + step[ix(k - 1)];
     const double f1 = 1.0 - b1 * w.wb1[1][1], f2 = 1.0 - b2 * w.wb1[ix(n)][2];
     const double g1 = b2 * w.wb1[1][2], g2 = b1 * w.wb1[ix(n)][1];
     const double det = 1.0 / (f1 * f2 - g1 * g2);
@@ -578,7 +565,7 @@ void layOutPasses(const Building& b, PassPlan& plan) {
     }
     plan.g.assign(plan.pair.size(), 0.0);
     plan.elements.clear();
-    std::size_t products = 0;
+    std::size_t steps = 0;
     for (int p = 1; p <= b.el.nelem; ++p) {
         const int t = b.el.etype[ix(p)];
         if (t == 10) continue;
@@ -586,16 +573,16 @@ void layOutPasses(const Building& b, PassPlan& plan) {
         e.p = p;
         e.type = isGlazed(t) ? 2 : t == 1 ? 1 : 0;
         if (e.type == 1) {
-            e.products = products;
+            e.step = steps;
             for (int m = 1; m <= 2; ++m) {
                 const Wall& w = b.walls.responseOf(b.el, p, m);
                 e.walls[ix(m)] = &w;
-                products = std::max(products, e.products + innerProductsSize(w.order));
+                steps = std::max(steps, e.step + ix(w.order));
             }
         }
         plan.elements.push_back(e);
     }
-    plan.products.assign(products, 0.0);
+    plan.steps.assign(steps, 0.0);
 }
 
 }  // namespace
@@ -635,14 +622,14 @@ void planPasses(const Building& b, const Hour& hr, Network& net) {
     }
     for (const PassPlan::Element& e : plan.elements)
         if (e.type == 1)
-            innerProducts(b, *e.walls[ix(hr.mistate)], e.p, net, plan.products.data() + e.products);
+            stepTerms(b, *e.walls[ix(hr.mistate)], e.p, net, plan.steps.data() + e.step);
 }
 
 void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double a2, double b2,
           Network& net) {
-    std::array<double, kMaxOrder*(kMaxOrder + 2)> products;
-    innerProducts(b, w, p, net, products.data());
-    innerNodes(b, w, p, products.data(), a1, b1, a2, b2, net);
+    std::array<double, kMaxOrder> step;
+    stepTerms(b, w, p, net, step.data());
+    innerNodes(b, w, p, step.data(), a1, b1, a2, b2, net);
 }
 
 void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& winlib,
@@ -667,8 +654,8 @@ void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& w
         surfaceEquation(b, net, p, 2 * p - 1, sa[0], sb[0]);
         surfaceEquation(b, net, p, 2 * p, sa[1], sb[1]);
         if (e.type == 1) {
-            innerNodes(b, *e.walls[ix(hr.mistate)], p, plan.products.data() + e.products, sa[0],
-                       sb[0], sa[1], sb[1], net);
+            innerNodes(b, *e.walls[ix(hr.mistate)], p, plan.steps.data() + e.step, sa[0], sb[0],
+                       sa[1], sb[1], net);
         } else {
             const double den = 1.0 - sb[0] * sb[1];
             net.tnode[ix(n1)] = (sb[0] * sa[1] + sa[0]) / den;

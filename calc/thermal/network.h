@@ -133,7 +133,7 @@ void solveHour(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, in
 // radiation conductances of every side's neighbours, its surface equation's
 // parts that stay fixed through the passes (from the hour's conductances
 // and source terms in the insulation state HR.mistate), and the massive
-// elements' products of their response with the last step's temperatures.
+// elements' inner terms of the last step's temperatures.
 // Made again whenever the coefficients are.
 void planPasses(const Building& b, const Hour& hr, Network& net);
 
