@@ -1,6 +1,8 @@
 #include "calc/thermal/network.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "calc/common/core/matrix.h"
@@ -101,6 +103,15 @@ std::string nodeText(const Building& b, int n) {
 }  // namespace
 
 void checkTemperatures(const Building& b, const TimeLoop& tm, const Network& net, int ih) {
+    // A number that is not finite has every bit of its exponent set, and
+    // only such a number carries into the sign bit when the exponent's
+    // lowest bit is added: one sweep without branches tells whether there
+    // is one, and only then are the nodes looked at one by one.
+    constexpr std::uint64_t kExponent = 0x7ff0000000000000, kLowest = 0x0010000000000000;
+    std::uint64_t carried = 0;
+    for (int n = 1; n <= net.nnode; ++n)
+        carried |= (std::bit_cast<std::uint64_t>(net.tnode[ix(n)]) & kExponent) + kLowest;
+    if (!(carried >> 63)) return;
     for (int n = 1; n <= net.nnode; ++n)
         if (!std::isfinite(net.tnode[ix(n)])) diverged(b, tm, n, ih);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "calc/common/core/matrix.h"
@@ -658,6 +659,55 @@ TEST(ZqvNetwork, AccelerationByTheLevel) {
     EXPECT_DOUBLE_EQ(q.net.tnode[2], 12.0);
     EXPECT_DOUBLE_EQ(q.net.tnode[3], 11.05);
     EXPECT_TRUE(q.sol.accflag);
+}
+
+TEST(ZqvNetwork, ATemperatureThatIsNotANumberStopsTheRunNamingItsNode) {
+    // Every kind of value at the first, a middle and the last node among
+    // ordinary temperatures: only the values that are not finite stop the
+    // run, and the message names the first such node.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        bool stops;
+    } values[] = {{std::nan(""), true},
+                  {-std::nan(""), true},
+                  {kInf, true},
+                  {-kInf, true},
+                  {std::numeric_limits<double>::max(), false},
+                  {-std::numeric_limits<double>::max(), false},
+                  {std::numeric_limits<double>::denorm_min(), false},
+                  {-0.0, false},
+                  {1e300, false}};
+    for (const auto& v : values)
+        for (int at : {1, 3, 5}) {
+            NetRun r;
+            zqv::Qv& q = r.q;
+            q.zn.nzone = 1;
+            q.net.nnode = 5;
+            q.net.tnode.assign(8, 68.0);
+            q.net.tnode[6] = q.net.tnode[7] = kInf;  // the outdoors and the ground are not checked
+            q.net.tnode[static_cast<std::size_t>(at)] = v.value;
+            q.tm.year = 2009;
+            q.tm.month = q.tm.day = 1;
+            std::string message;
+            int code = 0;
+            try {
+                zqv::checkTemperatures(q.building(), q.tm, q.net, 7);
+            } catch (const zc::CalcError& e) {
+                code = e.code();
+                message = e.message();
+            }
+            SCOPED_TRACE(std::to_string(v.value) + " at node " + std::to_string(at));
+            if (!v.stops) {
+                EXPECT_EQ(code, 0) << message;
+                continue;
+            }
+            EXPECT_EQ(code, zqv::kNotConverged);
+            const std::string node = at == 1 ? "Volume 1" : "Node " + std::to_string(at);
+            EXPECT_EQ(message, node +
+                                   " has a temperature that is not a number in hour 7 of "
+                                   "2009-1-1: the heat balance diverged");
+        }
 }
 
 TEST(ZqvNetwork, MassiveElementAgainstADirectSolution) {
