@@ -85,6 +85,13 @@ bool writableFolder(const fs::path& dir) {
     return ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
+bool copyOwnFile(const fs::path& from, const fs::path& to, fs::copy_options options,
+                 std::error_code& ec) {
+    if (!fs::copy_file(from, to, options, ec) || ec) return false;
+    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    return true;
+}
+
 std::string cannotWriteText(const fs::path& file, int error) {
     return "Cannot write " + pathText(file) + ": " + std::strerror(error);
 }

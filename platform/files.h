@@ -141,6 +141,15 @@ std::vector<std::string> removeTemporaryFiles(const fs::path& dir);
 // installation's folders are not the user's to change).
 bool writableFolder(const fs::path& dir);
 
+// Copies the file FROM to TO (OPTIONS as for std::filesystem::copy_file) as
+// a file of the user's own: readable and writable by its owner whatever the
+// mode of FROM, so that a library copied out of a read-only installation
+// can be changed in the copy. Returns whether TO was copied (false with EC
+// clear when OPTIONS kept an existing TO); EC tells a failure of the copy or
+// of the permissions after it.
+bool copyOwnFile(const fs::path& from, const fs::path& to, fs::copy_options options,
+                 std::error_code& ec);
+
 // "Cannot write FILE: REASON", REASON the system's text for ERROR.
 std::string cannotWriteText(const fs::path& file, int error);
 

@@ -256,7 +256,9 @@ bool CreateProject(AppState& state, Prompter& prompter, const std::string& typed
                                  platform::pathText(state.MwzomarPath));
             return false;
         }
-        fs::copy_file(*master, dir / lib, fs::copy_options::overwrite_existing, ec);
+        // The project's copy is the user's to change, though the master
+        // of a shared installation may be read-only.
+        platform::copyOwnFile(*master, dir / lib, fs::copy_options::overwrite_existing, ec);
         if (ec) {
             removeMadeFolder(state.LocalPath, dir);
             refuse(prompter, "Cannot copy " + platform::pathText(*master) + " to " +

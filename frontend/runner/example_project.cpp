@@ -39,10 +39,7 @@ std::string copyAsOwn(const fs::path& source, const fs::path& target) {
         } else if (fs::is_directory(st)) {
             fs::create_directory(to, ec);
         } else if (fs::is_regular_file(st)) {
-            fs::copy_file(it->path(), to, ec);
-            if (!ec)
-                fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write,
-                                fs::perm_options::add, ec);
+            platform::copyOwnFile(it->path(), to, fs::copy_options::none, ec);
         }
         if (ec) return failedCopy(it->path(), to);
     }
@@ -188,10 +185,8 @@ ExampleActivation copyAndActivateExample(const fs::path& root, const fs::path& g
             if (ec) return undo("Cannot rename " + platform::pathText(real) + ": " + ec.message());
         }
     }
-    climateCopied = fs::copy_file(*climateSource, projects / (climate + kTemp), ec);
-    if (!ec)
-        fs::permissions(projects / (climate + kTemp),
-                        fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    climateCopied = platform::copyOwnFile(*climateSource, projects / (climate + kTemp),
+                                          fs::copy_options::none, ec);
     if (ec)
         return undo("Cannot copy " + platform::pathText(*climateSource) + " to " +
                     platform::pathText(projects) + ": " + ec.message());

@@ -508,3 +508,37 @@ TEST_F(Files, AFileSetGoesInPlaceWholeOrLeavesEveryFileAsItWas) {
             EXPECT_FALSE(platform::isTemporaryName(e.path().filename().string())) << e.path();
     }
 }
+
+// A file copied out of a read-only installation is the user's to change: the
+// copy takes the writer, the source keeps its mode. A copy that its options
+// refuse over an existing file keeps that file and is no failure.
+TEST_F(Files, AnOwnCopyOfAReadOnlyFileCanBeWrittenAgain) {
+    touch("OPAQUE.LIB", "master");
+    touch("kept.LIB", "the user's");
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(dir_ / "OPAQUE.LIB", readOnly);
+    fs::create_directories(dir_ / "project");
+    platform::testing::giveToNormalUser(dir_ / "project");
+    const platform::testing::ChildReport child =
+        platform::testing::runAsNormalUser([&]() -> std::string {
+            std::error_code ec;
+            const fs::path copy = dir_ / "project" / "OPAQUE.LIB";
+            if (!platform::copyOwnFile(dir_ / "OPAQUE.LIB", copy, fs::copy_options::none, ec) || ec)
+                return "not copied: " + ec.message();
+            try {
+                platform::atomicWrite(copy, "changed");
+            } catch (const std::runtime_error& e) {
+                return e.what();
+            }
+            return platform::readBytes(copy);
+        });
+    ASSERT_TRUE(child.ran) << child.text;
+    EXPECT_EQ(child.text, "changed");
+    EXPECT_EQ(fs::status(dir_ / "OPAQUE.LIB").permissions(), readOnly);
+    std::error_code ec;
+    EXPECT_FALSE(platform::copyOwnFile(dir_ / "OPAQUE.LIB", dir_ / "kept.LIB",
+                                       fs::copy_options::skip_existing, ec));
+    EXPECT_FALSE(ec) << ec.message();
+    EXPECT_EQ(platform::readBytes(dir_ / "kept.LIB"), "the user's");
+}

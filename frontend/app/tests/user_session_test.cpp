@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+#include "frontend/constructions/opaque_editor.h"
 #include "frontend/constructions/walls_editor.h"
 #include "frontend/geometry/element_editor.h"
 #include "frontend/hvac/hvac_editor.h"
@@ -24,10 +25,12 @@
 #include "frontend/shell/settings_logic.h"
 #include "frontend/shell/startup.h"
 #include "frontend/shell/tests/support.h"
+#include "frontend/site/climate_import_logic.h"
 #include "frontend/site/genpars_logic.h"
 #include "frontend/site/output_logic.h"
 #include "frontend/site/site_logic.h"
 #include "platform/files.h"
+#include "platform/testing/normal_user.h"
 
 using namespace zomar;
 
@@ -391,4 +394,121 @@ TEST(UserSession, FromTheFirstStartThroughTheChainAndBackWithNothingLost) {
     EXPECT_FALSE(fs::exists(root / "b\xC3\xBCro"));
     EXPECT_FALSE(fs::exists(root / "b\xC3\xBCro2"));
     EXPECT_FALSE(fs::exists(root / "PROJECTS.LIB"));
+}
+
+// A normal user's first session on a shared installation that the user may
+// read but not change, folders and files alike: the first start gives the
+// user a projects root of their own and says so once; a project made there
+// is the user's to change (a material added to its library is saved); the
+// climate import, which would write into the installation, is refused, and
+// the road its message names, a climate file of the user's own folder
+// chosen in the site editor, works. The installation is left as it was.
+TEST(UserSession, ANormalUserOfAReadOnlyInstallationWorksInARootOfTheirOwn) {
+    Session s;
+    const fs::path home = s.base / "home";
+    const fs::path downloads = home / "Downloads";
+    fs::create_directories(downloads);
+    fs::copy_file(ZOMAR_EXAMPLE_CLIMATE, downloads / "Lund.cli");
+    platform::testing::giveToNormalUser(s.tmp.path());
+    // Every folder and file of the installation without its write bits (the
+    // program links are left alone: a link's own mode means nothing).
+    auto installationWrite = [&](fs::perm_options change) {
+        std::vector<fs::path> entries = {s.install};
+        for (const auto& e : fs::recursive_directory_iterator(s.install))
+            if (!e.is_symlink()) entries.push_back(e.path());
+        for (const fs::path& e : entries)
+            fs::permissions(
+                e, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                change);
+    };
+    auto installationFiles = [&] {
+        std::map<fs::path, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(s.install))
+            if (!e.is_symlink() && e.is_regular_file())
+                files[e.path()] = shelltest::readFile(e.path());
+        return files;
+    };
+    const auto installed = installationFiles();
+    installationWrite(fs::perm_options::remove);
+
+    const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&] {
+        std::ostringstream told;
+        AppState state;
+        shell::MemorySettingsStore store;
+        ScriptedPrompter p;
+        auto shown = [&] {
+            for (const auto& m : p.shown) told << "[" << m.title << "] " << m.text << "\n";
+            p.shown.clear();
+        };
+        shell::readSettings(state, store, home);
+        told << "first start: " << shell::firstRunSetup(s.install, state, store, p, home) << "\n";
+        shown();
+        shell::readSettings(state, store, home);
+        told << "roots: " << state.SystemPath << " | " << state.LocalPath << "\n";
+        told << "project: " << projects::CreateProject(state, p, "haus")
+             << ", case: " << projects::CreateCase(state, p, "case1", "One") << "\n";
+        shown();
+        {
+            constructions::OpaqueEditor materials(state, p);
+            const bool loaded = materials.load();
+            const std::optional<int> number = materials.startAdd();
+            constructions::OpaqueForm form;
+            form[constructions::OpaqueField::Mtrl] = "Hemp fibre";
+            form[constructions::OpaqueField::Conduct] = "0.04";
+            form[constructions::OpaqueField::Heat] = "0.45";
+            form[constructions::OpaqueField::Density] = "40";
+            told << "material: "
+                 << (loaded && number && materials.confirmAdd(*number, form) && materials.ok())
+                 << "\n";
+            shown();
+        }
+        site::ClimateImporter import(state, p);
+        import.setFolder(downloads);
+        told << "import refused: " << import.copy().refused << "\n";
+        shown();
+        site::SiteEditor site(state, p);
+        const bool loaded = site.load();
+        site.openFolder(downloads);
+        site.chooseClimateFile("Lund.cli");
+        told << "site: " << (loaded && site.ok()) << "\n";
+        shown();
+        told << "second start: " << shell::firstRunSetup(s.install, state, store, p, home) << "\n";
+        shown();
+        return told.str();
+    });
+    installationWrite(fs::perm_options::add);
+    ASSERT_TRUE(child.ran) << child.text;
+    const fs::path own = home / "ZOMARPROJ";
+    const fs::path project = own / "haus";
+    EXPECT_EQ(child.text,
+              "first start: 1\n"
+              "[Message] The installation " +
+                  s.install.string() +
+                  " cannot be changed by you, so your projects are kept in your own projects "
+                  "root " +
+                  own.string() +
+                  ".\r\nFile / Settings changes it.\n"
+                  "roots: " +
+                  s.install.string() + " | " + own.string() +
+                  "\n"
+                  "project: 1, case: 1\n"
+                  "material: 1\n"
+                  "import refused: 1\n"
+                  "[Error message] Some problems occurred when moving, no files are moved\r\r"
+                  "The climate folder " +
+                  (s.install / "Climate").string() +
+                  " of the installation cannot be changed by you. A climate file can be used "
+                  "from any folder: choose it in Site / Period / Climate (or, in File / "
+                  "Settings, an installation root of your own).\r\n"
+                  "site: 1\n"
+                  "second start: 0\n");
+    const std::vector<std::string> materials = platform::readLines(project / "OPAQUE.LIB");
+    ASSERT_FALSE(materials.empty());
+    EXPECT_EQ(materials.back().substr(0, 14), "48\tHemp fibre\t");
+    // The climate path and the latitude read from the header of the user's file.
+    const std::vector<std::string> site = platform::readLines(project / "case1" / "SITE.INP");
+    ASSERT_GT(site.size(), 4u);
+    EXPECT_EQ(site[4], (downloads / "Lund.cli").string());
+    EXPECT_EQ(site[0].substr(0, 6), "57.70\t");
+    EXPECT_TRUE(installationFiles() == installed) << "the installation was changed";
 }

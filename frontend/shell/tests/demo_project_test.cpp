@@ -115,7 +115,7 @@ TEST(DemoProject, AReadOnlyInstallationIsActivatedInACopyOfTheUsersOwn) {
             prompter.answers = {answer};
             AppState state;
             state.SystemPath = root.string();
-            state.LocalPath = root.string();  // the first start's: the installation itself
+            state.LocalPath = root.string();  // as an earlier start left it: the installation
             DeriveProgramFolders(state);
             const bool active = activateDemoProject(state, store, prompter, dir / "home");
             told << (active ? "active" : "not active") << " | " << store.values[kKeyLocalPath];
