@@ -52,11 +52,10 @@ bool writeCaseFile(Prompter& prompter, const std::filesystem::path& dir, const s
     try {
         platform::writeLinesAtomic(file, lines);
         return true;
-    } catch (const std::exception&) {
-        prompter.message(
-            title,
-            "The file " + platform::pathText(file) + " could not be written; nothing was saved.",
-            Buttons::Ok, Icon::Warning);
+    } catch (const std::exception& e) {
+        // The writer's text names the file and the system's reason.
+        prompter.message(title, std::string(e.what()) + "\rNothing was saved.", Buttons::Ok,
+                         Icon::Warning);
         return false;
     }
 }

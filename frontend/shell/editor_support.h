@@ -56,8 +56,8 @@ bool confirmDroppingSkipped(Prompter& prompter, const ReadResult& read, const st
 
 // Writes LINES (CR LF) to NAME in DIR (an existing entry matched without
 // regard to letter case) through a temporary file and a rename. A failure is
-// shown under TITLE naming the file, the old file stays, and the result is
-// false: the editor stays open.
+// shown under TITLE naming the file and the reason, the old file stays, and
+// the result is false: the editor stays open.
 bool writeCaseFile(Prompter& prompter, const std::filesystem::path& dir, const std::string& name,
                    const std::vector<std::string>& lines, const std::string& title);
 

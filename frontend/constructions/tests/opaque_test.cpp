@@ -223,7 +223,11 @@ TEST_F(Opaque, AFileThatCannotBeReadOrWrittenIsNamedAndNothingIsLost) {
     fs::create_directories(project() / "OPAQUE.LIB");
     EXPECT_FALSE(second.ok()) << "the editor stays open";
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_NE(messages()[0].find("could not be written"), std::string::npos);
+    EXPECT_NE(messages()[0].find("Cannot write " + (project() / "OPAQUE.LIB").string() + ": " +
+                                 std::make_error_code(std::errc::is_a_directory).message() +
+                                 "\rNothing was saved."),
+              std::string::npos)
+        << messages()[0];
     EXPECT_TRUE(second.changed());
 }
 

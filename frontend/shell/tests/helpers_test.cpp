@@ -16,6 +16,7 @@
 #include "frontend/shell/hvac_check.h"
 #include "frontend/shell/qt_grid.h"
 #include "platform/qt/qt_prompter.h"
+#include "platform/testing/normal_user.h"
 #include "support.h"
 
 using namespace zomar;
@@ -75,6 +76,36 @@ TEST(ConfirmDroppingSkipped, AsksWithNoAsItsDefault) {
     EXPECT_NE(p.shown[0].text.find("Save without them ?"), std::string::npos);
     p.answers = {Answer::Yes};
     EXPECT_TRUE(confirmDroppingSkipped(p, read, "Forced ventilation"));
+}
+
+// A save that fails says why, and the file stays as it was: here, as a
+// normal user, a file the user made read-only and a folder standing in the
+// file's place.
+TEST(WriteCaseFile, AFailureNamesTheFileAndTheReasonAndKeepsTheFile) {
+    TempDir dir;
+    shelltest::writeFile(dir / "GENPARS.INP", "N\r\n");
+    fs::permissions(dir / "GENPARS.INP", fs::perms::owner_read | fs::perms::group_read);
+    fs::create_directories(dir / "OUTPUT.INP" / "x");
+    platform::testing::giveToNormalUser(dir.path());
+    const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&] {
+        std::string told;
+        for (const char* name : {"GENPARS.INP", "OUTPUT.INP"}) {
+            ScriptedPrompter p;
+            told += writeCaseFile(p, dir.path(), name, {"Y"}, "General parameters") ? "saved"
+                                                                                    : "refused";
+            for (const auto& m : p.shown) told += " | " + m.title + ": " + m.text;
+            told += "\n";
+        }
+        return told;
+    });
+    ASSERT_TRUE(child.ran) << child.text;
+    const std::string isFolder = std::make_error_code(std::errc::is_a_directory).message();
+    EXPECT_EQ(child.text,
+              "refused | General parameters: Cannot write " + (dir / "GENPARS.INP").string() +
+                  ": the file is read-only\rNothing was saved.\n"
+                  "refused | General parameters: Cannot write " +
+                  (dir / "OUTPUT.INP").string() + ": " + isFolder + "\rNothing was saved.\n");
+    EXPECT_EQ(shelltest::readFile(dir / "GENPARS.INP"), "N\r\n");
 }
 
 TEST(ShowWrongValue, Message) {
