@@ -32,7 +32,8 @@ std::optional<RecordReader> G_CL_F(RecordReader& input, int& ierr) {
         return std::nullopt;
     }
     try {
-        RecordReader r = RecordReader::fromFile(found->string());
+        // Read as far as the period needs it, not whole.
+        RecordReader r = RecordReader::streamFile(found->string());
         ierr = 0;
         return r;
     } catch (const FormatError&) {
@@ -72,8 +73,14 @@ int WTAPE(RecordReader& climate, int year, int month, int day, ClimateOptions& o
     long long skip = 24LL * (wanted - firstDay) - 1;
     try {
         for (long long s = 0; s < skip; ++s) {
+            // Each record skipped must start with a number. One in its plain
+            // form is passed over as it is; any other goes to the free-format
+            // read, which may take more records for it or refuse it.
             double v = 0.0;
-            climate.list() >> v;
+            if (PlainNumbers(climate.peekRecord()).next(v))
+                climate.skipRecord();
+            else
+                climate.list() >> v;
         }
     } catch (const FormatError&) {
         return 1;

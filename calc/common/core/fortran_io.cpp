@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "calc/common/core/line_stream.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
 
@@ -1513,6 +1514,26 @@ std::string FixedRecord::text() {
 RecordReader::RecordReader(std::vector<std::string> lines, std::string name)
     : lines_(std::move(lines)), name_(std::move(name)) {}
 
+RecordReader::RecordReader(RecordReader&&) noexcept = default;
+RecordReader& RecordReader::operator=(RecordReader&&) noexcept = default;
+RecordReader::~RecordReader() = default;
+
+RecordReader RecordReader::streamFile(const std::string& path) {
+    RecordReader r({}, path);
+    r.source_ = std::make_unique<LineStream>(path);
+    return r;
+}
+
+bool RecordReader::pull() const {
+    if (!source_) return false;
+    if (source_->atEnd()) {
+        source_.reset();
+        return false;
+    }
+    lines_.push_back(source_->nextRecord());
+    return true;
+}
+
 RecordReader RecordReader::fromFile(const std::string& path) {
     try {
         return RecordReader(platform::readLines(path), path);
@@ -1541,7 +1562,7 @@ FormatError endOfFileError(const std::string& name, std::size_t records) {
 }
 
 std::string RecordReader::nextRecord() {
-    if (next_ >= lines_.size()) throw endOfFileError(name_, lines_.size());
+    if (atEnd()) throw endOfFileError(name_, lines_.size());
     return lines_[next_++];
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -317,6 +318,7 @@ class FixedRecord {
 };
 
 class ListRead;
+class LineStream;
 
 // The error of a record read past the end of the file NAME ("input" when
 // empty) after its RECORDS records: "NAME: end of file after record N".
@@ -333,18 +335,27 @@ class RecordReader {
     // file throws FormatError "NAME is missing: PATH", an unreadable one
     // "NAME cannot be read: PATH".
     static RecordReader fromFile(const std::string& path, std::string name);
+    // The file at PATH read as its records are asked for, so that a reader
+    // that stops early reads no further than a block beyond its last record
+    // (a short period of a long climate file). Throws FormatError "Cannot
+    // read PATH" when it cannot be opened, and when it cannot be read on.
+    static RecordReader streamFile(const std::string& path);
+    RecordReader(RecordReader&&) noexcept;
+    RecordReader& operator=(RecordReader&&) noexcept;
+    ~RecordReader();
 
-    bool atEnd() const { return next_ >= lines_.size(); }
+    bool atEnd() const { return next_ >= lines_.size() && !pull(); }
     // The next record as text; throws FormatError at end of file.
     std::string nextRecord();
     // The next record without taking it (empty at end of file), and taking
     // it: for a reader of a record in a form of its own that leaves any
-    // other form to the general reads.
+    // other form to the general reads. The view is valid until the next
+    // record is read.
     std::string_view peekRecord() const {
-        return next_ < lines_.size() ? std::string_view(lines_[next_]) : std::string_view();
+        return atEnd() ? std::string_view() : std::string_view(lines_[next_]);
     }
     void skipRecord() {
-        if (next_ < lines_.size()) ++next_;
+        if (!atEnd()) ++next_;
     }
     // Steps back one record (BACKSPACE).
     void backspace();
@@ -364,7 +375,13 @@ class RecordReader {
   private:
     friend class ListRead;
     friend class SeqTextFile;
-    std::vector<std::string> lines_;
+    // One more record from the file being streamed into the records; false
+    // when there is none (or nothing is streamed).
+    bool pull() const;
+    // The records read so far; a streamed file adds to them as they are
+    // asked for.
+    mutable std::vector<std::string> lines_;
+    mutable std::unique_ptr<LineStream> source_;
     std::size_t next_ = 0;
     std::string name_;
 };

@@ -97,7 +97,88 @@ TEST(ClimatePositioning, FailuresReturnOne) {
     }
 }
 
+// The days skipped before the period's first day, in the forms a climate
+// file may hold: plain numbers are passed over record by record, anything
+// else is read as the free-format read takes it.
+TEST(ClimatePositioning, SkippedRecordsInEveryForm) {
+    auto plain = [](int day, int hour, int n) {
+        return "1995 3 " + std::to_string(day) + " " + std::to_string(hour) + " " +
+               std::to_string(n) + ".5 0 100 200 -5";
+    };
+    std::vector<std::string> lines = {"c1"};
+    int n = 0;
+    for (int d = 1; d <= 3; ++d)
+        for (int h = 1; h <= 24; ++h) lines.push_back(plain(d, h, ++n));
+    // Day 1 with its hours in three forms: commas, a leading blank and TABs.
+    lines[3] = "1995,3,1,3, 3.5 0 100 200 -5";
+    lines[4] = "   1995\t3\t1\t4\t4.5 0 100 200 -5";
+    const struct Case {
+        const char* what;
+        std::size_t record;  // of LINES, 0 for none
+        const char* text;
+        int result;
+        double next;  // the running number of the first record after the positioning
+    } cases[] = {
+        {"as written", 0, "", 0, 49.5},
+        {"a blank record is no record of its own", 10, "", 0, 50.5},
+        {"a null value takes the next record's", 10, ",", 0, 49.5},
+        {"a word", 20, "year 3 1 20 20.5", 1, 0},
+        {"a sign before the digits", 20, "+1995 3 1 20 20.5 0 100 200 -5", 0, 49.5},
+        {"a point alone", 20, ". 3 1 20", 1, 0},
+        {"a minus alone", 20, "- 3 1 20", 1, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> file = lines;
+        if (c.record != 0) file[c.record] = c.text;
+        zc::RecordReader r(file, "clim");
+        zc::ClimateOptions opt;
+        ASSERT_EQ(zc::WTAPE(r, 1995, 3, 3, opt), c.result) << c.what;
+        if (c.result == 0) {
+            EXPECT_DOUBLE_EQ(nextNumber(r), c.next) << c.what;
+        }
+    }
+}
+
 class ClimateFile : public TempDirTest {};
+
+// A streamed file gives the records, their numbers and the end of the file
+// as the file read whole does: CR LF and LF, a last line without its line
+// end, a free-format read over several records, a step back.
+TEST_F(ClimateFile, StreamedRecordsAreTheWholeFilesRecords) {
+    std::string bytes = "c1 wind\r\n1995 3 1\n1 2.5\r\n\r\nlast";
+    // Longer than one block of the stream.
+    for (int i = 0; i < 3000; ++i) bytes += "\n1995 3 2 " + std::to_string(i) + " filler filler";
+    bytes += "\r\nend";
+    const auto file = dir_ / "stream.cli";
+    platform::atomicWrite(file, bytes);
+    zc::RecordReader whole = zc::RecordReader::fromFile(file.string());
+    zc::RecordReader streamed = zc::RecordReader::streamFile(file.string());
+    EXPECT_EQ(streamed.nextRecord(), whole.nextRecord());
+    int y = 0, m = 0, d = 0, h = 0;
+    double v = 0;
+    streamed.list() >> y >> m >> d >> h >> v;
+    EXPECT_EQ(streamed.lineNumber(), 3);
+    EXPECT_DOUBLE_EQ(v, 2.5);
+    streamed.backspace();
+    EXPECT_EQ(streamed.peekRecord(), "1 2.5");
+    streamed.skipRecord();
+    for (int i = 0; i < 2; ++i) whole.nextRecord();
+    while (!whole.atEnd()) {
+        ASSERT_FALSE(streamed.atEnd());
+        ASSERT_EQ(streamed.nextRecord(), whole.nextRecord());
+        ASSERT_EQ(streamed.lineNumber(), whole.lineNumber());
+    }
+    EXPECT_TRUE(streamed.atEnd());
+    EXPECT_EQ(streamed.peekRecord(), "");
+    try {
+        streamed.nextRecord();
+        ADD_FAILURE() << "a record after the last";
+    } catch (const zc::FormatError& e) {
+        EXPECT_EQ(e.cause(), zc::FormatError::Cause::EndOfFile);
+        EXPECT_EQ(e.place().record, whole.lineNumber());
+    }
+    EXPECT_THROW(zc::RecordReader::streamFile((dir_ / "none.cli").string()), zc::FormatError);
+}
 
 TEST_F(ClimateFile, PathIsTheWholeTrimmedRecordAndFoundWithoutRegardToCase) {
     std::filesystem::path deep = dir_ / std::string(70, 'k') / "Climate";
