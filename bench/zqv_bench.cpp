@@ -243,7 +243,8 @@ struct Project {
         // the site editor stores it.
         auto site = platform::readLines(project / "case1" / "SITE.INP");
         site.at(4) = climate.string();
-        platform::writeLinesAtomic(project / "case1" / "SITE.INP", site);
+        platform::writeLinesAtomic(project / "case1" / "SITE.INP", site,
+                                   platform::Durability::remadeByRerun);
         box_case::addLightWall(project);
         std::string problem;
         if (!zomar::runner::createWindowLibrary(project, problem))
@@ -279,7 +280,7 @@ void setPeriodEnd(const fs::path& dir, int month, int day) {
     auto dat3 = platform::readLines(dir / "DAT3.DAT");
     dat3[7] = std::to_string(month) + ".000";
     dat3[8] = std::to_string(day) + ".000";
-    platform::writeLinesAtomic(dir / "DAT3.DAT", dat3);
+    platform::writeLinesAtomic(dir / "DAT3.DAT", dat3, platform::Durability::remadeByRerun);
 }
 
 // The text of a file as compared: for a listing (".lis") the banner's date

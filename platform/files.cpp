@@ -151,7 +151,8 @@ fs::path makeTemporary(const fs::path& file, int& fd) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& file) : file_(file) {
+AtomicFileWriter::AtomicFileWriter(const fs::path& file, Durability durability)
+    : file_(file), durability_(durability) {
     // The rename would replace a file that its owner made read-only: such a
     // file is refused like one in a read-only folder. A link in its place is
     // no such file: it is replaced, and what it points to is never looked at.
@@ -258,7 +259,8 @@ void AtomicFileWriter::complete() {
     } catch (const std::exception&) {
         error = error_ != 0 ? error_ : EIO;
     }
-    if (error == 0 && !published_ && ::fsync(fd_) != 0) error = errno;
+    if (error == 0 && !published_ && durability_ == Durability::durable && ::fsync(fd_) != 0)
+        error = errno;
     if (error == 0 && !published_ && ::fchmod(fd_, keptMode()) != 0) error = errno;
     // A close that fails (a full disk of a network file system) is known
     // before the file takes its name.
@@ -287,7 +289,7 @@ void AtomicFileWriter::commit() {
 }
 
 AtomicFileWriter& AtomicFileSet::add(const fs::path& file) {
-    writers_.push_back(std::make_unique<AtomicFileWriter>(file));
+    writers_.push_back(std::make_unique<AtomicFileWriter>(file, durability_));
     return *writers_.back();
 }
 
@@ -363,20 +365,34 @@ void AtomicFileSet::commit() {
         if (!p.kept.empty()) ::unlink(p.kept.c_str());
 }
 
-void atomicWriteAll(const std::vector<std::pair<fs::path, std::string>>& files) {
-    AtomicFileSet set;
+void atomicWriteAll(const std::vector<std::pair<fs::path, std::string>>& files,
+                    Durability durability) {
+    AtomicFileSet set(durability);
     for (const auto& [file, bytes] : files) set.add(file).write(bytes);
     set.commit();
 }
 
-void atomicWrite(const fs::path& file, const std::string& bytes) {
-    AtomicFileWriter out(file);
+void atomicWrite(const fs::path& file, const std::string& bytes, Durability durability) {
+    AtomicFileWriter out(file, durability);
     out.write(bytes);
     out.commit();
 }
 
-void writeLinesAtomic(const fs::path& file, const std::vector<std::string>& lines) {
-    atomicWrite(file, joinCrLf(lines));
+void writeLinesAtomic(const fs::path& file, const std::vector<std::string>& lines,
+                      Durability durability) {
+    atomicWrite(file, joinCrLf(lines), durability);
+}
+
+void syncFileSystem(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::syncfs(fd) != 0) error = errno;
+        ::close(fd);
+    }
+    if (error != 0)
+        throw std::runtime_error("Cannot write the files of " + pathText(dir) +
+                                 " to the disk: " + std::strerror(error));
 }
 
 std::string latin1ToUtf8(const std::string& latin1) {

@@ -43,21 +43,44 @@ std::vector<std::string> readLines(const fs::path& file);
 // Joins lines with CR LF after each line.
 std::string joinCrLf(const std::vector<std::string>& lines);
 
+// What a written file keeps through a crash of the system (a power cut, a
+// kernel panic). Either way the file is written under a temporary name and
+// renamed into place, so a program that is ended while it writes leaves no
+// half file under the file's name. Every writer names its choice.
+enum class Durability {
+    // What the user edits and the result tables: the file's bytes are on the
+    // disk before it takes its name, so a crash of the system leaves the old
+    // file or the new one whole.
+    durable,
+    // What a rerun of the same step makes again (prepared files, scratch
+    // files, listings, the run status): no sync of its own; after a crash of
+    // the system such a file may be empty or an earlier one, and the run that
+    // makes it again mends it. syncFileSystem puts them on the disk at once.
+    remadeByRerun,
+};
+
 // Writes BYTES to FILE through a temporary file in the same directory and a
 // rename over FILE, so a failure never leaves a half-written or missing file.
 // Throws std::runtime_error naming the file on failure (the old file stays).
-void atomicWrite(const fs::path& file, const std::string& bytes);
+void atomicWrite(const fs::path& file, const std::string& bytes, Durability durability);
 
 // atomicWrite of joinCrLf(lines).
-void writeLinesAtomic(const fs::path& file, const std::vector<std::string>& lines);
+void writeLinesAtomic(const fs::path& file, const std::vector<std::string>& lines,
+                      Durability durability);
+
+// Puts everything written to the file system that holds DIR on the disk
+// (syncfs): the files written remadeByRerun before it then stand a crash of
+// the system like durable ones. Throws std::runtime_error "Cannot write the
+// files of DIR to the disk: <the system's reason>".
+void syncFileSystem(const fs::path& dir);
 
 // The one writer of every file the programs and the front end write: the
 // bytes go to a temporary file created exclusively (never through a link) in
 // FILE's directory, named by temporaryNameFor, and commit() puts it over FILE
-// with a rename (synced, with the old file's permissions), so FILE is never
-// seen half-written and an entry in its place, a symbolic link included, is
-// replaced and never followed. A writer destroyed without a commit removes
-// its temporary file and leaves FILE as it was.
+// with a rename (with the old file's permissions; synced first when it is
+// durable), so FILE is never seen half-written and an entry in its place, a
+// symbolic link included, is replaced and never followed. A writer destroyed
+// without a commit removes its temporary file and leaves FILE as it was.
 //
 // A file that is read while it grows (a listing) is published instead: the
 // temporary file takes FILE's name at once and the writing goes on there;
@@ -66,7 +89,7 @@ void writeLinesAtomic(const fs::path& file, const std::vector<std::string>& line
 // Methods throw std::runtime_error "Cannot write FILE: <the system's reason>".
 class AtomicFileWriter {
   public:
-    explicit AtomicFileWriter(const fs::path& file);
+    AtomicFileWriter(const fs::path& file, Durability durability);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -88,9 +111,11 @@ class AtomicFileWriter {
     unsigned keptMode() const;
     void putInPlace();
     // Everything of a commit but the rename: the temporary file is written
-    // out, synced, given its mode and closed, and waits under its name.
+    // out, synced when durable, given its mode and closed, and waits under
+    // its name.
     void complete();
     fs::path file_, tmp_;
+    Durability durability_;
     int fd_ = -1;
     std::string buffer_;
     bool failed_ = false;
@@ -110,7 +135,8 @@ class AtomicFileWriter {
 // some of the files new and one missing.)
 class AtomicFileSet {
   public:
-    AtomicFileSet() = default;
+    // Every file of the set is written with DURABILITY.
+    explicit AtomicFileSet(Durability durability) : durability_(durability) {}
     AtomicFileSet(const AtomicFileSet&) = delete;
     AtomicFileSet& operator=(const AtomicFileSet&) = delete;
     // The writer of FILE, one more file of the set. Throws like the writer.
@@ -120,12 +146,14 @@ class AtomicFileSet {
     void commit();
 
   private:
+    Durability durability_;
     std::vector<std::unique_ptr<AtomicFileWriter>> writers_;
 };
 
 // Writes each file of FILES with its bytes, all of them or none
 // (AtomicFileSet).
-void atomicWriteAll(const std::vector<std::pair<fs::path, std::string>>& files);
+void atomicWriteAll(const std::vector<std::pair<fs::path, std::string>>& files,
+                    Durability durability);
 
 // Whether NAME (an entry name, no folder) is one of the temporary files of
 // AtomicFileWriter: "." + the file's name + ".tmp" + six letters or digits.

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 ResultFile::~ResultFile() = default;  // an uncommitted table is dropped
 
 void ResultFile::open(const fs::path& dir, const std::string& name) {
-    out_ = std::make_unique<platform::AtomicFileWriter>(platform::resolveFile(dir, name));
+    out_ = std::make_unique<platform::AtomicFileWriter>(platform::resolveFile(dir, name),
+                                                        platform::Durability::durable);
 }
 
 void ResultFile::line(std::string_view record) {

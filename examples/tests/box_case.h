@@ -59,17 +59,19 @@ inline std::vector<std::string> elements() {
 inline void addLightWall(const fs::path& project) {
     auto walls = platform::readLines(project / "WALLS.LIB");
     walls.insert(walls.end(), {"6\tLight wall", "\t9\t12", "\t6\t150", "\t8\t13"});
-    platform::writeLinesAtomic(project / "WALLS.LIB", walls);
+    platform::writeLinesAtomic(project / "WALLS.LIB", walls, platform::Durability::remadeByRerun);
 }
 
 // The box as case DIR: a copy of the example's case EXAMPLE with the box's
 // elements, one air zone, no advection and no fans.
 inline void makeCase(const fs::path& example, const fs::path& dir) {
     fs::copy(example, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    platform::writeLinesAtomic(dir / "SURFACE.INP", elements());
-    platform::writeLinesAtomic(dir / "FLUIDS.INP", {"1\t1"});
-    platform::writeLinesAtomic(dir / "ADVCONN.INP", {});
-    platform::writeLinesAtomic(dir / "FORCEVEN.INP", {"0\t1\t0"});
+    platform::writeLinesAtomic(dir / "SURFACE.INP", elements(),
+                               platform::Durability::remadeByRerun);
+    platform::writeLinesAtomic(dir / "FLUIDS.INP", {"1\t1"}, platform::Durability::remadeByRerun);
+    platform::writeLinesAtomic(dir / "ADVCONN.INP", {}, platform::Durability::remadeByRerun);
+    platform::writeLinesAtomic(dir / "FORCEVEN.INP", {"0\t1\t0"},
+                               platform::Durability::remadeByRerun);
 }
 
 }  // namespace box_case

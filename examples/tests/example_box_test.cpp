@@ -40,7 +40,8 @@ TEST(ExampleBox, RunsAtTheLowestExteriorCoefficients) {
         auto genpars = platform::readLines(caseDir / "GENPARS.INP");
         ASSERT_GE(genpars.size(), 4u);
         genpars[3] = hout;
-        platform::writeLinesAtomic(caseDir / "GENPARS.INP", genpars);
+        platform::writeLinesAtomic(caseDir / "GENPARS.INP", genpars,
+                                   platform::Durability::remadeByRerun);
         example_test::prepareCase(copy.project, caseDir);
         auto dat4 = platform::readLines(caseDir / "DAT4.DAT");
         dat4[1] = climate.string();
@@ -49,12 +50,12 @@ TEST(ExampleBox, RunsAtTheLowestExteriorCoefficients) {
         double ground = 0, exterior = 0;
         r7 >> ground >> exterior;
         ASSERT_EQ(exterior, std::stod(hout)) << dat4[6];
-        platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4);
+        platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4, platform::Durability::remadeByRerun);
         // June and July (the period's months and days in lines 5, 6, 8, 9).
         auto dat3 = platform::readLines(caseDir / "DAT3.DAT");
         dat3[4] = "     6.000";
         dat3[7] = "     7.000";
-        platform::writeLinesAtomic(caseDir / "DAT3.DAT", dat3);
+        platform::writeLinesAtomic(caseDir / "DAT3.DAT", dat3, platform::Durability::remadeByRerun);
         example_test::runPrograms(caseDir,
                                   {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE});
         cooling.push_back(periodCooling(caseDir));

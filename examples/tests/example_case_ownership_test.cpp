@@ -4,15 +4,19 @@
 // ends the program it started.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <map>
 
 #include "examples/tests/example_run.h"
+#include "frontend/runner/case_results.h"
 #include "platform/testing/normal_user.h"
 #include "platform/testing/processes.h"
 
@@ -76,7 +80,7 @@ TEST(CaseOwnership, ALinkInTheCaseLeadsNoWriteOutOfIt) {
         std::map<fs::path, Victim> victims;  // by link
         auto plant = [&](const fs::path& link, const std::string& content, bool written) {
             const fs::path victim = home / ("victim-" + link.filename().string());
-            platform::atomicWrite(victim, content);
+            platform::atomicWrite(victim, content, platform::Durability::remadeByRerun);
             fs::remove(link);
             fs::create_symlink(victim, link);
             victims[link] = {content, written};
@@ -121,6 +125,133 @@ TEST(CaseOwnership, ALinkInTheCaseLeadsNoWriteOutOfIt) {
         for (const char* made : {"9.DAT", "Zqv.lis", "Vol_load.txt", "Kmfrtbas.DAT", "Comfort.DDD"})
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(x.caseDir / made))) << made;
         EXPECT_EQ(platform::readLines(x.caseDir / "ECM.Dat").at(0), "    0        Zqv");
+    }
+}
+
+// The files of CASEDIR that a run leaves whole, by name, with their bytes:
+// every regular file but the run status, the recalculation flags, the
+// listings (in place from their program's start, with the time of their run)
+// and the temporary files of writers that were ended.
+std::map<std::string, std::string> wholeFiles(const fs::path& caseDir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(caseDir)) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || platform::isTemporaryName(name) || name == "ECM.Dat" ||
+            name == "THERMAL.INP" || e.path().extension() == ".lis")
+            continue;
+        files[name] = platform::readBytes(e.path());
+    }
+    return files;
+}
+
+// Starts PROGRAM on CASEDIR as the calculation form does and kills it
+// (SIGKILL) as soon as it begins a file of its own under a temporary name
+// (not the status or its listing, which are in place at once). The name of
+// that temporary file, or "" when the program ended without one.
+std::string killAtItsFirstFile(const char* program, const fs::path& caseDir) {
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0 || ::inotify_add_watch(watch, caseDir.c_str(), IN_CREATE) < 0) {
+        ADD_FAILURE() << "no watch on " << caseDir;
+        return "";
+    }
+    const std::string arg = caseDir.string() + "/";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        if (::chdir(caseDir.c_str()) != 0) ::_exit(126);
+        ::execl(program, program, arg.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string begun;
+    const auto deadline = std::chrono::steady_clock::now() + platform::testing::kGiveUpAfter;
+    alignas(inotify_event) char buffer[4096];
+    while (begun.empty() && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{watch, POLLIN, 0};
+        if (::poll(&p, 1, 10) > 0) {
+            const ssize_t n = ::read(watch, buffer, sizeof buffer);
+            for (ssize_t at = 0; n > 0 && at < n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(buffer + at);
+                const std::string name = ev->len > 0 ? ev->name : "";
+                at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+                if (!platform::isTemporaryName(name) || name.starts_with(".ECM.Dat.") ||
+                    name.find(".lis.tmp") != std::string::npos)
+                    continue;
+                ::kill(pid, SIGKILL);
+                begun = name;
+                break;
+            }
+        }
+        int status = 0;
+        if (begun.empty() && ::waitpid(pid, &status, WNOHANG) == pid) {
+            ::close(watch);
+            return "";  // ended without a file of its own
+        }
+    }
+    if (begun.empty()) ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(watch);
+    return begun;
+}
+
+// A program killed while it writes, at every program of the chain and the
+// comfort program: every file in the case under its own name is whole, as
+// the programs before it left it or as the killed one finished it, and the
+// next run of the case completes with the files of a run that was never
+// killed.
+TEST(CaseOwnership, AProgramKilledWhileItWritesLeavesNoHalfFileAndTheNextRunCompletes) {
+    ExampleRun x;
+    ASSERT_EQ(x.run().result, zomar::runner::RunResult::Completed);
+    ASSERT_EQ(example_test::runUntilFailure(x.caseDir, {COMFORT_EXE}), "");
+    const std::map<std::string, std::string> complete = wholeFiles(x.caseDir);
+
+    // The case after each program: the prepared case, then the six chain
+    // programs and comfort one after the other.
+    const std::vector<const char*> programs = {ZNOD_EXE, ZKF_EXE, ZPIX_EXE,   ZCON_EXE,
+                                               ZRAD_EXE, ZQV_EXE, COMFORT_EXE};
+    zomar::runner::ProgramMarks all;
+    all.fill(true);
+    const auto fromThePreparation = [&] {
+        zomar::runner::removeRunResults(x.caseDir, all);
+        zomar::runner::resetRunStatus(x.caseDir);
+    };
+    fromThePreparation();
+    std::vector<std::map<std::string, std::string>> after = {wholeFiles(x.caseDir)};
+    for (const char* program : programs) {
+        ASSERT_EQ(example_test::runUntilFailure(x.caseDir, {program}), "");
+        after.push_back(wholeFiles(x.caseDir));
+    }
+    ASSERT_EQ(after.back(), complete);  // the programs one by one run as the front end does
+
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        SCOPED_TRACE(fs::path(programs[p]).filename().string());
+        fromThePreparation();
+        for (std::size_t q = 0; q < p; ++q)
+            ASSERT_EQ(example_test::runUntilFailure(x.caseDir, {programs[q]}), "");
+        const std::string begun = killAtItsFirstFile(programs[p], x.caseDir);
+        EXPECT_NE(begun, "") << "no file begun under a temporary name";
+
+        const std::map<std::string, std::string>& before = after[p];
+        const std::map<std::string, std::string>& finished = after[p + 1];
+        const std::map<std::string, std::string> left = wholeFiles(x.caseDir);
+        for (const auto& [name, bytes] : before)
+            EXPECT_TRUE(left.contains(name)) << name << " is gone";
+        for (const auto& [name, bytes] : left) {
+            const bool asBefore = before.contains(name) && before.at(name) == bytes;
+            const bool asFinished = finished.contains(name) && finished.at(name) == bytes;
+            EXPECT_TRUE(asBefore || asFinished)
+                << name << " (" << bytes.size() << " bytes) is half a file; the killed program "
+                << "had begun " << begun;
+        }
+
+        const ExampleRun::Outcome next = x.run();
+        ASSERT_EQ(next.result, zomar::runner::RunResult::Completed)
+            << (next.told.empty() ? std::string("?") : next.told.front());
+        ASSERT_EQ(example_test::runUntilFailure(x.caseDir, {COMFORT_EXE}), "");
+        EXPECT_EQ(wholeFiles(x.caseDir), complete);
+        for (const std::string& name : example_test::entriesOf(x.caseDir))
+            EXPECT_FALSE(platform::isTemporaryName(name)) << name;
     }
 }
 
@@ -197,10 +328,12 @@ void holdProgram(const ExampleRun& x, int index, const fs::path& hold) {
         x.wzomar / zomar::runner::chainPrograms()[static_cast<std::size_t>(index)].executable;
     fs::remove(stand);
     platform::atomicWrite(
-        stand, "#!/bin/sh\necho $$ > '" + (hold / "started").string() + "'\nwhile [ ! -e '" +
-                   (hold / "go").string() + "' ]; do sleep 0.01; done\nexec '" +
-                   example_test::builtChainPrograms()[static_cast<std::size_t>(index)].string() +
-                   "' \"$@\"\n");
+        stand,
+        "#!/bin/sh\necho $$ > '" + (hold / "started").string() + "'\nwhile [ ! -e '" +
+            (hold / "go").string() + "' ]; do sleep 0.01; done\nexec '" +
+            example_test::builtChainPrograms()[static_cast<std::size_t>(index)].string() +
+            "' \"$@\"\n",
+        platform::Durability::remadeByRerun);
     fs::permissions(stand, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
 }
 
@@ -240,7 +373,7 @@ TEST(CaseOwnership, OfTwoRunsOfOneCaseAtOnceOneRunsTheOtherIsRefused) {
     EXPECT_EQ(platform::readBytes(x.caseDir / "ECM.Dat"), statusBefore);
     EXPECT_EQ(fs::last_write_time(x.caseDir / "DAT1.DAT"), dat1Before);
 
-    platform::atomicWrite(hold / "go", "");
+    platform::atomicWrite(hold / "go", "", platform::Durability::remadeByRerun);
     const int firstEnd = first.wait();
     EXPECT_EQ(exitText(firstEnd), "exit 0") << first.said();
     EXPECT_NE(first.said().find("all 6 programs succeeded"), std::string::npos) << first.said();
@@ -262,7 +395,7 @@ TEST(CaseOwnership, AfterAKilledRunTheNextRunsAndLeavesNoTemporaryFile) {
     // What writers that were ended in the middle of their files leave.
     for (const char* left :
          {".Vol_load.txt.tmpQ1w2E3", ".Kmfrtbas.DAT.tmpZ9y8X7", ".Zqv.lis.tmpAAAAAA"})
-        platform::atomicWrite(x.caseDir / left, "half a file");
+        platform::atomicWrite(x.caseDir / left, "half a file", platform::Durability::remadeByRerun);
 
     for (std::size_t p = 0; p < example_test::builtChainPrograms().size(); ++p) {
         const fs::path link = x.wzomar / zomar::runner::chainPrograms()[p].executable;
@@ -291,7 +424,8 @@ TEST(CaseOwnership, AnEndedFrontEndEndsItsProgramFirst) {
         ::kill(ended.pid, sig);
         EXPECT_EQ(exitText(ended.wait()), std::string("signal ") + strsignal(sig));
         EXPECT_FALSE(platform::testing::processRunning(program));
-        platform::atomicWrite(hold / "go", "");  // nobody is left to go on
+        platform::atomicWrite(hold / "go", "",
+                              platform::Durability::remadeByRerun);  // nobody is left to go on
         EXPECT_EQ(platform::readBytes(x.caseDir / "ECM.Dat"), status);
         EXPECT_EQ(platform::readBytes(x.caseDir / "THERMAL.INP"), "XXXXXX\r\n");
     }

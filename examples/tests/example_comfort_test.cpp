@@ -20,7 +20,7 @@ TEST(ExampleComfort, TheComfortFilesAfterTheChain) {
     // The example's synthetic climate file, as the build makes it.
     auto dat4 = platform::readLines(caseDir / "DAT4.DAT");
     dat4.at(1) = example_test::builtClimate().string();
-    platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4);
+    platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4, platform::Durability::remadeByRerun);
     ASSERT_NO_FATAL_FAILURE(example_test::runPrograms(
         caseDir, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE}));
     platform::RealProgramStarter starter;

@@ -63,7 +63,8 @@ void setScheduleFlows(const fs::path& caseDir, int volumes, const std::string& f
                 for (int h = 1; h <= kHours; ++h) table.at(h, 6) = table.at(h, 7) = flow;
             }
         }
-    platform::writeLinesAtomic(caseDir / "HVAC_Cal.Inp", hvacCalLines(model));
+    platform::writeLinesAtomic(caseDir / "HVAC_Cal.Inp", hvacCalLines(model),
+                               platform::Durability::remadeByRerun);
 }
 
 class ThermalYear : public testing::Test {
@@ -84,12 +85,14 @@ class ThermalYear : public testing::Test {
         auto dat4 = platform::readLines(caseDir_ / "DAT4.DAT");
         ASSERT_EQ(dat4[0].substr(0, 2), "2 ");
         dat4[0] = accuracy + dat4[0].substr(1);
-        platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4);
+        platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4,
+                                   platform::Durability::remadeByRerun);
         auto dat3 = platform::readLines(caseDir_ / "DAT3.DAT");
         ASSERT_EQ(dat3[7], "    12.000");
         ASSERT_EQ(dat3[8], "    31.000");
         if (januaryOnly) dat3[7] = "     1.000";
-        platform::writeLinesAtomic(caseDir_ / "DAT3.DAT", dat3);
+        platform::writeLinesAtomic(caseDir_ / "DAT3.DAT", dat3,
+                                   platform::Durability::remadeByRerun);
         example_test::useBuiltClimate(caseDir_, copy_.path / "QuorlinW(QL).cli");
         example_test::runPrograms(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE});
     }
@@ -104,8 +107,10 @@ class ThermalYear : public testing::Test {
         r7 << "1.87 11.0 " << setting.hin << " .2";
         dat4[5] = "        " + std::to_string(setting.outputType) + ".";
         dat4[6] = r7.str();
-        platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4);
-        platform::writeLinesAtomic(caseDir_ / "ECM.Dat", zc::statusRecords(0, "Zrad", "TOM", 0));
+        platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", dat4,
+                                   platform::Durability::remadeByRerun);
+        platform::writeLinesAtomic(caseDir_ / "ECM.Dat", zc::statusRecords(0, "Zrad", "TOM", 0),
+                                   platform::Durability::remadeByRerun);
         std::string arg = caseDir_.string() + "/";
         char prog[] = "zqv";
         char* argv[] = {prog, arg.data(), nullptr};
@@ -117,7 +122,8 @@ class ThermalYear : public testing::Test {
         settings.trace = setting.trace;
         const int rc = zc::runChainProgram(2, argv, zqv::programInfo(),
                                            [&](zc::ChainRun& run) { zqv::runWith(run, settings); });
-        platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", prepared);
+        platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", prepared,
+                                   platform::Durability::remadeByRerun);
         EXPECT_EQ(rc, 0) << platform::readBytes(caseDir_ / "ECM.Dat");
         const auto lis = platform::readLines(caseDir_ / "Zqv.lis");
         auto at = std::find_if(lis.begin(), lis.end(), [](const std::string& l) {
@@ -226,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TightestTolerance,
 class WidestOpening : public ThermalYear, public testing::WithParamInterface<const char*> {};
 
 TEST_P(WidestOpening, ConvergesWhateverTheTolerance) {
-    platform::writeLinesAtomic(copy_.project / "case1" / "ADVCONN.INP", {"1 - 2\t100\t100"});
+    platform::writeLinesAtomic(copy_.project / "case1" / "ADVCONN.INP", {"1 - 2\t100\t100"},
+                               platform::Durability::remadeByRerun);
     prepare(false, GetParam());
     for (int outputType : {2, 1}) {
         RunSetting normal, tighter;

@@ -59,7 +59,7 @@ inline void endInJanuary(const fs::path& caseDir) {
     auto dat3 = platform::readLines(caseDir / "DAT3.DAT");
     dat3.at(7) = "     1.000";
     dat3.at(8) = "    31.000";
-    platform::writeLinesAtomic(caseDir / "DAT3.DAT", dat3);
+    platform::writeLinesAtomic(caseDir / "DAT3.DAT", dat3, platform::Durability::remadeByRerun);
 }
 
 // Gives the prepared case CASEDIR the example's synthetic climate for the
@@ -70,7 +70,7 @@ inline void useBuiltClimate(const fs::path& caseDir, const fs::path& climate,
     fs::copy_file(builtClimate(), climate);
     auto dat4 = platform::readLines(caseDir / "DAT4.DAT");
     dat4.at(1) = named.empty() ? climate.string() : named;
-    platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4);
+    platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4, platform::Durability::remadeByRerun);
 }
 
 // Writes the DAT1.DAT of the case CASEDIR of PROJECT as the 3-D view does

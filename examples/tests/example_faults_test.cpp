@@ -71,7 +71,7 @@ TEST_F(ExampleFaults, ANaNNormalOrCosineStopsTheReaderWithItsCode) {
         "9.DAT record " + std::to_string(cosineRecord) + ": item 12 is not a finite number (NaN)");
 
     // With the file as the solar program wrote it the thermal program runs.
-    platform::atomicWrite(caseDir_ / "9.DAT", good9);
+    platform::atomicWrite(caseDir_ / "9.DAT", good9, platform::Durability::remadeByRerun);
     EXPECT_EQ(runAfresh(ZQV_EXE).code, 0) << platform::readBytes(caseDir_ / "ECM.Dat");
 
     // 7.DAT: the title, the count, NS surface records, NS origins, then the
@@ -80,7 +80,7 @@ TEST_F(ExampleFaults, ANaNNormalOrCosineStopsTheReaderWithItsCode) {
     ASSERT_EQ(static_cast<int>(d7.surfaces.size()), ns);
     d7.surfaces[2].frame[6] = std::nanf("");
     {
-        zc::UnfWriter w(caseDir_ / "7.DAT");
+        zc::UnfWriter w(caseDir_ / "7.DAT", platform::Durability::remadeByRerun);
         zc::writeDat7Title(w, d7.title);
         zc::writeDat7Body(w, d7);
         w.close();

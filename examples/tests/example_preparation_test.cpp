@@ -252,7 +252,7 @@ TEST(ExamplePreparation, EveryValueHandedOnIsOneNumberWithinItsRangeOrTheCaseIsR
         lines[static_cast<std::size_t>(row.line - 1)] =
             row.change(lines[static_cast<std::size_t>(row.line - 1)]);
         if (std::string(row.file) == "SITE.INP" && row.line == 10) lines[10] = "31";  // 31 February
-        platform::writeLinesAtomic(file, lines);
+        platform::writeLinesAtomic(file, lines, platform::Durability::remadeByRerun);
         const PrepareResult r =
             zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
         EXPECT_FALSE(r.prepared()) << row.refusal;
@@ -309,7 +309,7 @@ TEST(ExamplePreparation, GlazingValuesHandedOnAreNumbersWithinTheirRanges) {
         std::vector<std::string> lines = platform::readLines(file);
         lines.at(static_cast<std::size_t>(row.line - 1)) =
             withField(lines[static_cast<std::size_t>(row.line - 1)], row.field, row.value);
-        platform::writeLinesAtomic(file, lines);
+        platform::writeLinesAtomic(file, lines, platform::Durability::remadeByRerun);
         std::string problem;
         EXPECT_FALSE(zomar::runner::createWindowLibrary(copy.project, problem)) << row.refusal;
         EXPECT_TRUE(anyStartsWith(platform::splitLines(problem), row.refusal))
@@ -332,7 +332,7 @@ TEST(ExamplePreparation, ACaseIsRefusedWithAllItsFaultsAtOnce) {
             lines.erase(lines.begin() + line - 1);
         else
             lines.at(static_cast<std::size_t>(line - 1)) = text;
-        platform::writeLinesAtomic(file, lines);
+        platform::writeLinesAtomic(file, lines, platform::Durability::remadeByRerun);
     };
     edit(caseDir / "SURFACE.INP", 390, "");  // the last line of element 13, its leakage
     fs::remove(copy.project / "WNDTP.LIB");
@@ -439,7 +439,8 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
     auto climateFor = [](int y0, int m0, int d0, int y1, int m1, int d1) {
         return [=](const fs::path& project) {
             platform::writeLinesAtomic(project / "case1" / "QuorlinW(QL).cli",
-                                       zc::testing::climateLines(y0, m0, d0, y1, m1, d1));
+                                       zc::testing::climateLines(y0, m0, d0, y1, m1, d1),
+                                       platform::Durability::remadeByRerun);
         };
     };
     // The example's climate file (the year 2009: ten lines of head, then the
@@ -649,7 +650,8 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
          [](const std::string& b) { return withLine(withLine(b, 10, "6"), 11, "14"); }, "", true,
          [](const fs::path& project) {
              const fs::path file = project / "case1" / "QuorlinW(QL).cli";
-             platform::atomicWrite(file, withLine(platform::readBytes(file), 3983, "2009 6 15 x"));
+             platform::atomicWrite(file, withLine(platform::readBytes(file), 3983, "2009 6 15 x"),
+                                   platform::Durability::remadeByRerun);
          }},
         // A leap year against a climate file that gives its 29 February, and
         // one that lacks the day.
@@ -668,7 +670,7 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
              std::vector<std::string> lines = platform::readLines(file);
              for (std::string& l : lines)
                  if (l.rfind("2009", 0) == 0) l.replace(0, 4, "2008");
-             platform::writeLinesAtomic(file, lines);
+             platform::writeLinesAtomic(file, lines, platform::Durability::remadeByRerun);
          }},
         // Corners beyond the geometry program's coordinates: -999.99 to 9999.99 ft.
         // 3048.03 m is 9999.9768 ft, written 9999.98; 3048.04 m is 10000.0096 ft.
@@ -693,7 +695,7 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
         const fs::path file = copy.project / row.file;
         if (row.setUp) row.setUp(copy.project);
         const std::string changed = row.change(platform::readBytes(file));
-        platform::atomicWrite(file, changed);
+        platform::atomicWrite(file, changed, platform::Durability::remadeByRerun);
         const GateOutcome gate = throughTheGate(copy.project, caseDir);
         std::string told;
         for (const std::string& t : gate.told) told += t + "\n";
@@ -721,7 +723,8 @@ TEST(ExamplePreparation, TheCoordinatesTheGateTakesAreTheGeometryProgramsOwn) {
         const fs::path caseDir = copy.project / "case1";
         platform::atomicWrite(
             caseDir / "SURFACE.INP",
-            withLine(platform::readBytes(caseDir / "SURFACE.INP"), 5, std::string("\t") + x));
+            withLine(platform::readBytes(caseDir / "SURFACE.INP"), 5, std::string("\t") + x),
+            platform::Durability::remadeByRerun);
         example_test::prepareCase(copy.project, caseDir);
         EXPECT_EQ(example_test::runProgram(ZNOD_EXE, caseDir).code, 0)
             << platform::readBytes(caseDir / "ECM.Dat");
@@ -734,7 +737,7 @@ TEST(ExamplePreparation, TheCoordinatesTheGateTakesAreTheGeometryProgramsOwn) {
         ASSERT_EQ(platform::trimBlanks(south->substr(40, 10)),
                   std::string(x) + (x[0] == '-' ? "0" : ""));
         south->replace(40, 10, x[0] == '-' ? "   -304.81" : "   3048.04");
-        platform::writeLinesAtomic(caseDir / "DAT1.DAT", dat1);
+        platform::writeLinesAtomic(caseDir / "DAT1.DAT", dat1, platform::Durability::remadeByRerun);
         zomar::runner::resetRunStatus(caseDir);
         const zomar::runner::RunStatus stopped = example_test::runProgram(ZNOD_EXE, caseDir);
         EXPECT_EQ(stopped.code, 109) << stopped.message;  // status -109
@@ -758,10 +761,10 @@ TEST(ExamplePreparation, TheGateRefusesEveryClimateFaultTheThermalProgramStopsOn
     auto site = platform::readLines(caseDir / "SITE.INP");
     site.at(4) = "damaged.cli";
     site.at(9) = "1";
-    platform::writeLinesAtomic(caseDir / "SITE.INP", site);
+    platform::writeLinesAtomic(caseDir / "SITE.INP", site, platform::Durability::remadeByRerun);
     auto dat4 = platform::readLines(caseDir / "DAT4.DAT");
     dat4.at(1) = "damaged.cli";
-    platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4);
+    platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4, platform::Durability::remadeByRerun);
     const std::string preparedDat4 = platform::readBytes(caseDir / "DAT4.DAT");
 
     // The built climate file: ten lines of head, then hour H of January D on
@@ -807,7 +810,8 @@ TEST(ExamplePreparation, TheGateRefusesEveryClimateFaultTheThermalProgramStopsOn
         SCOPED_TRACE(f.what);
         auto climate = platform::readLines(example_test::builtClimate());
         f.change(climate);
-        platform::writeLinesAtomic(caseDir / "damaged.cli", climate);
+        platform::writeLinesAtomic(caseDir / "damaged.cli", climate,
+                                   platform::Durability::remadeByRerun);
 
         const PrepareResult r =
             zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
@@ -838,7 +842,7 @@ void reshapeNorth(const fs::path& caseDir, const std::string& shape,
     std::vector<std::string> lines = platform::readLines(caseDir / "SURFACE.INP");
     lines.at(61) = "\t" + shape;
     for (std::size_t k = 0; k < 6; ++k) lines.at(69 + k) = "\t" + dims.at(k);
-    platform::writeLinesAtomic(caseDir / "SURFACE.INP", lines);
+    platform::writeLinesAtomic(caseDir / "SURFACE.INP", lines, platform::Durability::remadeByRerun);
 }
 
 }  // namespace
@@ -917,7 +921,7 @@ TEST(ExamplePreparation, AnOutlineThatCrossesItselfIsRefused) {
         std::string dims;
         for (const std::string& d : row.dims) dims += zomar::FormatNumField(d, 2, 7);
         (north + 1)->replace(0, 42, dims);
-        platform::writeLinesAtomic(dir / "DAT1.DAT", dat1);
+        platform::writeLinesAtomic(dir / "DAT1.DAT", dat1, platform::Durability::remadeByRerun);
         ASSERT_EQ(example_test::runProgram(ZNOD_EXE, dir).code, 0);
         EXPECT_EQ(example_test::runProgram(ZKF_EXE, dir).code, row.zkfCode);
     }
@@ -949,7 +953,8 @@ TEST(ExamplePreparation, TheBuildingHasAtMostTheWindowsTheProgramsTake) {
             lines.push_back("Win-" + std::to_string(w));
             for (const std::string& f : fields) lines.push_back("\t" + f);
         }
-        platform::writeLinesAtomic(caseDir / "SURFACE.INP", lines);
+        platform::writeLinesAtomic(caseDir / "SURFACE.INP", lines,
+                                   platform::Durability::remadeByRerun);
         const PrepareResult r =
             zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
         if (added == 48) {
@@ -1000,7 +1005,8 @@ TEST(ExamplePreparation, TheGateRefusesTheFramesTheViewFactorProgramFindsNoPoint
             lines.at(2) = std::string("\t") + w.zenith;
             lines.at(3) = std::string("\t") + w.azimuth;
             for (std::size_t k = 0; k < 6; ++k) lines.at(9 + k) = "\t" + dims[k];
-            platform::writeLinesAtomic(caseDir / "SURFACE.INP", lines);
+            platform::writeLinesAtomic(caseDir / "SURFACE.INP", lines,
+                                       platform::Durability::remadeByRerun);
             const PrepareResult r =
                 zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
 
@@ -1018,7 +1024,7 @@ TEST(ExamplePreparation, TheGateRefusesTheFramesTheViewFactorProgramFindsNoPoint
             std::string written;
             for (const std::string& d : dims) written += zomar::FormatNumField(d, 2, 7);
             dat1.at(6).replace(0, 42, written);
-            platform::writeLinesAtomic(dir / "DAT1.DAT", dat1);
+            platform::writeLinesAtomic(dir / "DAT1.DAT", dat1, platform::Durability::remadeByRerun);
             ASSERT_EQ(example_test::runProgram(ZNOD_EXE, dir).code, 0);
             const bool stops = example_test::runProgram(ZKF_EXE, dir).code == 203;
 

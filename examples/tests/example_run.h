@@ -44,7 +44,7 @@ struct ExampleRun {
         site.at(4) = builtClimate().string();
         site.at(9) = "1";
         site.at(10) = "31";
-        platform::writeLinesAtomic(caseDir / "SITE.INP", site);
+        platform::writeLinesAtomic(caseDir / "SITE.INP", site, platform::Durability::remadeByRerun);
     }
 
     zomar::runner::RunSettings settings() const {

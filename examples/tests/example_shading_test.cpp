@@ -37,9 +37,11 @@ class ShadingProductExample : public testing::Test {
         if (HasFatalFailure()) return;
         // Device 1 a grey screen, device 2 a white venetian blind (25 mm slats
         // 20 mm apart at 45 degrees), device 3 a frame open all over.
-        platform::writeLinesAtomic(caseDir_ / "kivaret.lib", {"1 1 'Grey screen' 90 20 10",
-                                                              "2 2 'White blind' 85 70 25 20 45",
-                                                              "3 3 'Open frame' 90 0 0 100"});
+        platform::writeLinesAtomic(
+            caseDir_ / "kivaret.lib",
+            {"1 1 'Grey screen' 90 20 10", "2 2 'White blind' 85 70 25 20 45",
+             "3 3 'Open frame' 90 0 0 100"},
+            platform::Durability::remadeByRerun);
         auto dat1 = platform::readLines(caseDir_ / "DAT1.DAT");
         // Record 2: the counts, then the two numbers of the mode.
         zc::FixedRecord counts(dat1.at(1), "(2F7.2)", 2);
@@ -62,7 +64,8 @@ class ShadingProductExample : public testing::Test {
             zc::fmt("(6F7.2,5F5.2)", 2.0, 1.7, 0.0, 0.0, 0.0, 0.0, 0.0, 2.0, 0.3, 0.2, 0.0).front();
         blindB += lineB.substr(blindB.size());  // the leakage field as the overhang has it
         dat1.push_back(blindB);
-        platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", dat1);
+        platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", dat1,
+                                   platform::Durability::remadeByRerun);
     }
 
     zomar::runner::RunStatus run(const char* program) {
@@ -79,7 +82,8 @@ class ShadingProductExample : public testing::Test {
     void setDeviceAbsorptance(int percent) {
         auto dat1 = platform::readLines(caseDir_ / "DAT1.DAT");
         dat1.at(1) = dat1.at(1).substr(0, 14) + "      " + std::to_string(percent) + " 85";
-        platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", dat1);
+        platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", dat1,
+                                   platform::Durability::remadeByRerun);
     }
 
     // The rows of Surf_tmp.TXT split at their TABs, and the column of NAME
@@ -132,7 +136,7 @@ TEST_F(ShadingProductExample, TheChainRunsInTheModeAndTheBlindPassesPartOfTheBea
     const zc::Dat9 withBlind = zc::readDat9(caseDir_ / "9.DAT");
     auto dat1 = platform::readLines(caseDir_ / "DAT1.DAT");
     dat1.back().replace(47, 5, "  3.00");
-    platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", dat1);
+    platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", dat1, platform::Durability::remadeByRerun);
     ASSERT_EQ(run(ZRAD_EXE).code, 0);
     const zc::Dat9 open = zc::readDat9(caseDir_ / "9.DAT");
 
@@ -176,7 +180,7 @@ TEST_F(ShadingProductExample, TheSunOnTheBlindWarmsTheWindowBehindIt) {
     dat3.at(4) = "     7.000";
     dat3.at(7) = "     7.000";
     dat3.at(8) = "    31.000";
-    platform::writeLinesAtomic(caseDir_ / "DAT3.DAT", dat3);
+    platform::writeLinesAtomic(caseDir_ / "DAT3.DAT", dat3, platform::Durability::remadeByRerun);
     ASSERT_NO_FATAL_FAILURE(
         example_test::runPrograms(caseDir_, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE}));
     useExampleClimate();

@@ -31,7 +31,7 @@ class ExampleThermal : public testing::Test {
     void edit(const char* name, const std::function<void(std::vector<std::string>&)>& change) {
         auto lines = platform::readLines(caseDir_ / name);
         change(lines);
-        platform::writeLinesAtomic(caseDir_ / name, lines);
+        platform::writeLinesAtomic(caseDir_ / name, lines, platform::Durability::remadeByRerun);
     }
 
     void runChain() {

@@ -303,7 +303,7 @@ std::vector<std::string> SurfaceFileLines(const ElementTable& table) {
 bool WriteSurfaceFile(const fs::path& caseDir, const ElementTable& table, std::string* error) {
     try {
         platform::writeLinesAtomic(platform::resolveFile(caseDir, kSurfaceFile),
-                                   SurfaceFileLines(table));
+                                   SurfaceFileLines(table), platform::Durability::durable);
         return true;
     } catch (const std::exception& e) {
         if (error) *error = e.what();

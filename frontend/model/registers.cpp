@@ -41,7 +41,7 @@ bool replaceRegister(const fs::path& dir, const fs::path& registerPath, const ch
                      const std::vector<std::string>& lines) {
     fs::path temp = platform::resolveFile(dir, tempName);
     try {
-        platform::writeLinesAtomic(temp, lines);
+        platform::writeLinesAtomic(temp, lines, platform::Durability::durable);
     } catch (const std::exception&) {
         return false;
     }
@@ -328,8 +328,8 @@ bool AddNewCase(AppState& state, const std::string& name, const std::string& hea
     fs::create_directory(caseDir, ec);
     if (ec || !fs::is_directory(caseDir)) ok = false;
     try {
-        platform::writeLinesAtomic(platform::resolveFile(caseDir, kThermalFile),
-                                   {kNewCaseFlagLine});
+        platform::writeLinesAtomic(platform::resolveFile(caseDir, kThermalFile), {kNewCaseFlagLine},
+                                   platform::Durability::durable);
     } catch (const std::exception&) {
         ok = false;
     }

@@ -26,7 +26,7 @@ std::vector<std::string> trimmedLines(const fs::path& file) {
 
 Pending writeTemp(const fs::path& file, const std::vector<std::string>& lines) {
     const fs::path temp = file.parent_path() / ("X" + file.filename().string());
-    platform::writeLinesAtomic(temp, lines);
+    platform::writeLinesAtomic(temp, lines, platform::Durability::durable);
     return {temp, file};
 }
 

@@ -425,7 +425,8 @@ bool CreateCase(AppState& state, Prompter& prompter, const std::string& typedNam
         return false;
     }
     try {
-        platform::writeLinesAtomic(dir / kThermalFile, {kNewCaseFlagLine});
+        platform::writeLinesAtomic(dir / kThermalFile, {kNewCaseFlagLine},
+                                   platform::Durability::durable);
     } catch (const std::exception& e) {
         removeMadeFolder(state.CurProjectDir, dir);
         refuse(prompter, e.what());
@@ -487,7 +488,8 @@ bool CopyCase(AppState& state, Prompter& prompter, const CaseItem& source,
         if (!failure.empty()) return;
         if (!platform::findFile(target, kThermalFile)) {
             try {
-                platform::writeLinesAtomic(target / kThermalFile, {kNewCaseFlagLine});
+                platform::writeLinesAtomic(target / kThermalFile, {kNewCaseFlagLine},
+                                           platform::Durability::durable);
             } catch (const std::exception& e) {
                 failure = e.what();
                 return;

@@ -96,7 +96,7 @@ ExampleActivation activateExampleIn(const fs::path& givenProjects) {
                     if (zomar::ToLowerText(line).find("cli") != std::string::npos)
                         line = climatePath.string();
                 }
-                platform::writeLinesAtomic(*site, lines);
+                platform::writeLinesAtomic(*site, lines, platform::Durability::durable);
             } catch (const std::exception& e) {
                 return failed(result, e.what());
             }

@@ -31,7 +31,7 @@ bool rewriteFlags(const fs::path& caseDir, std::string* problem, Change change) 
     if (line.size() < 6) line += std::string(6 - line.size(), 'X');
     change(line);
     try {
-        platform::writeLinesAtomic(file, {line});
+        platform::writeLinesAtomic(file, {line}, platform::Durability::durable);
     } catch (const std::exception& e) {
         return fail(problem, e.what());
     }

@@ -97,7 +97,7 @@ std::optional<std::string> writeFiles(
     for (const auto& [name, lines] : files)
         contents.emplace_back(platform::resolveFile(caseDir, name), platform::joinCrLf(*lines));
     try {
-        platform::atomicWriteAll(contents);
+        platform::atomicWriteAll(contents, platform::Durability::remadeByRerun);
         return std::nullopt;
     } catch (const std::exception& e) {
         return std::string(e.what());

@@ -410,10 +410,21 @@ RunResult RunController::writeRecalculationFlags() {
             done[p] = r.programs[p] == CellState::Succeeded;
             any = any || done[p];
         }
+        if (!any) continue;
         std::string problem;
         const fs::path caseDir =
             zomar::CaseDirectory(settings_.projectDir, r.caseName).value_or(fs::path());
-        if (any && !markModulesDone(caseDir, done, &problem)) {
+        // The flags tell that these programs' files are current: the files
+        // of the run that were put in place without a sync of their own
+        // (scratch files, listings, prepared files) go to the disk first.
+        bool synced = true;
+        try {
+            platform::syncFileSystem(caseDir);
+        } catch (const std::exception& e) {
+            problem = e.what();
+            synced = false;
+        }
+        if (!synced || !markModulesDone(caseDir, done, &problem)) {
             prompter_.message(kCalculationTitle,
                               "The recalculation flags of case " + r.caseName +
                                   " could not be written.\r\n" + problem,

@@ -90,7 +90,8 @@ bool readRunStatus(const fs::path& caseDir, RunStatus& status) {
 
 void resetRunStatus(const fs::path& caseDir) {
     platform::writeLinesAtomic(platform::resolveFile(caseDir, "ECM.Dat"),
-                               {"    0 Start     ", "TOM", "0"});
+                               {"    0 Start     ", "TOM", "0"},
+                               platform::Durability::remadeByRerun);
 }
 
 std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code) {

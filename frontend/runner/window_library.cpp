@@ -211,7 +211,8 @@ bool createWindowLibrary(const fs::path& projectDir, std::string& problem) {
         return false;
     }
     try {
-        platform::writeLinesAtomic(platform::resolveFile(projectDir, "Wndw.Lib"), lines);
+        platform::writeLinesAtomic(platform::resolveFile(projectDir, "Wndw.Lib"), lines,
+                                   platform::Durability::remadeByRerun);
     } catch (const std::exception& e) {
         problem = e.what();
         return false;

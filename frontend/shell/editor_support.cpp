@@ -50,7 +50,7 @@ bool writeCaseFile(Prompter& prompter, const std::filesystem::path& dir, const s
                    const std::vector<std::string>& lines, const std::string& title) {
     const std::filesystem::path file = platform::resolveFile(dir, name);
     try {
-        platform::writeLinesAtomic(file, lines);
+        platform::writeLinesAtomic(file, lines, platform::Durability::durable);
         return true;
     } catch (const std::exception& e) {
         // The writer's text names the file and the system's reason.

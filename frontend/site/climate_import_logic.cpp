@@ -103,7 +103,8 @@ ImportReport ClimateImporter::copy() {
         }
         try {
             platform::atomicWrite(existing ? *existing : *target / name,
-                                  platform::readBytes(listing_.folder / name));
+                                  platform::readBytes(listing_.folder / name),
+                                  platform::Durability::durable);
             report.copied.push_back(name);
         } catch (const std::exception& e) {
             report.failed.push_back(name + ": " + e.what());

@@ -114,7 +114,8 @@ fs::path ListingCopies::write(const fs::path& listing, bool decimalComma, std::s
         const fs::path dir = folder_ / caseDir.parent_path().filename() / caseDir.filename();
         fs::create_directories(dir);
         const fs::path copy = dir / listing.filename();
-        platform::atomicWrite(copy, convertedListing(platform::readBytes(listing), decimalComma));
+        platform::atomicWrite(copy, convertedListing(platform::readBytes(listing), decimalComma),
+                              platform::Durability::remadeByRerun);
         return copy;
     } catch (const std::exception& e) {
         problem = e.what();

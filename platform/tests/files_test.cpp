@@ -53,7 +53,7 @@ TEST_F(Files, WritingGoesOverAnExistingEntryOfAnyCase) {
     touch("ecm.dat", "old");
     fs::path target = platform::resolveFile(dir_, "ECM.Dat");
     EXPECT_EQ(target, dir_ / "ecm.dat");
-    platform::atomicWrite(target, "new");
+    platform::atomicWrite(target, "new", platform::Durability::remadeByRerun);
     EXPECT_EQ(entries(), std::vector<std::string>{"ecm.dat"});
     EXPECT_EQ(platform::readBytes(dir_ / "ecm.dat"), "new");
     EXPECT_EQ(platform::resolveFile(dir_, "Other.TXT"), dir_ / "Other.TXT");
@@ -92,11 +92,12 @@ TEST(SplitLines, LineEnds) {
 }
 
 TEST_F(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
-    platform::writeLinesAtomic(dir_ / "CASES.LIB", {"one", "two"});
+    platform::writeLinesAtomic(dir_ / "CASES.LIB", {"one", "two"},
+                               platform::Durability::remadeByRerun);
     EXPECT_EQ(platform::readBytes(dir_ / "CASES.LIB"), "one\r\ntwo\r\n");
     fs::permissions(dir_ / "CASES.LIB",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    platform::writeLinesAtomic(dir_ / "CASES.LIB", {"three"});
+    platform::writeLinesAtomic(dir_ / "CASES.LIB", {"three"}, platform::Durability::remadeByRerun);
     EXPECT_EQ(platform::readLines(dir_ / "CASES.LIB"), std::vector<std::string>{"three"});
     EXPECT_EQ(fs::status(dir_ / "CASES.LIB").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -109,14 +110,16 @@ TEST_F(Files, AtomicWriteFailureKeepsTheOldFileAndNamesIt) {
     fs::create_directories(dir_ / "sub");
     touch("sub/inner", "i");
     try {
-        platform::atomicWrite(dir_ / "sub", "data");
+        platform::atomicWrite(dir_ / "sub", "data", platform::Durability::remadeByRerun);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("sub"), std::string::npos);
     }
     EXPECT_EQ(entries(), (std::vector<std::string>{"keep.txt", "sub"}));
     EXPECT_EQ(platform::readBytes(dir_ / "sub" / "inner"), "i");
-    EXPECT_THROW(platform::atomicWrite(dir_ / "no" / "such" / "f.txt", "x"), std::runtime_error);
+    EXPECT_THROW(platform::atomicWrite(dir_ / "no" / "such" / "f.txt", "x",
+                                       platform::Durability::remadeByRerun),
+                 std::runtime_error);
     EXPECT_EQ(platform::readBytes(dir_ / "keep.txt"), "old");
 }
 
@@ -126,7 +129,7 @@ TEST_F(Files, AtomicFileWriterPutsItsPiecesInPlaceOnlyOnCommit) {
     touch("Kmfrtbas.DAT", "old\r\n");
     std::string expected;
     {
-        platform::AtomicFileWriter out(dir_ / "Kmfrtbas.DAT");
+        platform::AtomicFileWriter out(dir_ / "Kmfrtbas.DAT", platform::Durability::remadeByRerun);
         for (int k = 0; k < 20000; ++k) {
             const std::string line = "record " + std::to_string(k) + "\r\n";
             out.write(line);
@@ -139,7 +142,7 @@ TEST_F(Files, AtomicFileWriterPutsItsPiecesInPlaceOnlyOnCommit) {
     }
     EXPECT_EQ(platform::readBytes(dir_ / "Kmfrtbas.DAT"), expected);
     {
-        platform::AtomicFileWriter out(dir_ / "Kmfrtbas.DAT");
+        platform::AtomicFileWriter out(dir_ / "Kmfrtbas.DAT", platform::Durability::remadeByRerun);
         out.write("given up");
     }
     EXPECT_EQ(platform::readBytes(dir_ / "Kmfrtbas.DAT"), expected);
@@ -258,16 +261,29 @@ struct Writer {
     std::function<void(const fs::path& file, const std::string& bytes)> write;
 };
 const Writer kWriters[] = {
-    {"atomicWrite", [](const fs::path& f, const std::string& b) { platform::atomicWrite(f, b); }},
+    {"atomicWrite",
+     [](const fs::path& f, const std::string& b) {
+         platform::atomicWrite(f, b, platform::Durability::remadeByRerun);
+     }},
+    {"atomicWrite durable",
+     [](const fs::path& f, const std::string& b) {
+         platform::atomicWrite(f, b, platform::Durability::durable);
+     }},
     {"AtomicFileWriter",
      [](const fs::path& f, const std::string& b) {
-         platform::AtomicFileWriter out(f);
+         platform::AtomicFileWriter out(f, platform::Durability::remadeByRerun);
+         out.write(b);
+         out.commit();
+     }},
+    {"AtomicFileWriter durable",
+     [](const fs::path& f, const std::string& b) {
+         platform::AtomicFileWriter out(f, platform::Durability::durable);
          out.write(b);
          out.commit();
      }},
     {"AtomicFileWriter published",
      [](const fs::path& f, const std::string& b) {
-         platform::AtomicFileWriter out(f);
+         platform::AtomicFileWriter out(f, platform::Durability::remadeByRerun);
          out.publish();
          out.write(b);
          out.commit();
@@ -363,11 +379,29 @@ TEST_F(Files, AFailedWriteTellsTheSystemsReason) {
     }
 }
 
+// The sync of a whole file system (what a completed run does for the files
+// it wrote without a sync of their own) names the folder it could not reach.
+TEST_F(Files, TheSyncOfTheFileSystemNamesAFolderItCannotReach) {
+    touch("1.DAT", "scratch\r\n");
+    EXPECT_NO_THROW(platform::syncFileSystem(dir_));
+    for (const fs::path& bad : {dir_ / "no-such-folder", dir_ / "1.DAT"}) {
+        try {
+            platform::syncFileSystem(bad);
+            ADD_FAILURE() << bad << ": no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(
+                          "Cannot write the files of " + bad.string() + " to the disk: ", 0),
+                      0u)
+                << e.what();
+        }
+    }
+}
+
 // A published file is there under its name while it grows; a writer that
 // stops without its commit leaves what it had written.
 TEST_F(Files, APublishedFileGrowsUnderItsName) {
     {
-        platform::AtomicFileWriter out(dir_ / "Zrad.lis");
+        platform::AtomicFileWriter out(dir_ / "Zrad.lis", platform::Durability::remadeByRerun);
         out.publish();
         EXPECT_TRUE(out.published());
         out.write("banner\r\n");
@@ -395,7 +429,7 @@ TEST_F(Files, TheWritersTemporaryFilesAreKnownByTheirNames) {
     for (const auto& n : names) EXPECT_EQ(platform::isTemporaryName(n.name), n.temporary) << n.name;
     {
         // What the writer itself makes.
-        platform::AtomicFileWriter out(dir_ / "Surf_tmp.TXT");
+        platform::AtomicFileWriter out(dir_ / "Surf_tmp.TXT", platform::Durability::remadeByRerun);
         EXPECT_TRUE(platform::isTemporaryName(out.temporary().filename().string()))
             << out.temporary();
     }
@@ -435,7 +469,8 @@ TEST_F(Files, AFileSetGoesInPlaceWholeOrLeavesEveryFileAsItWas) {
          "DAT3.DAT: Is a directory"},
         {"the last file read-only",
          [](const fs::path& d) {
-             platform::atomicWrite(d / "DAT4.DAT", "old four\r\n");
+             platform::atomicWrite(d / "DAT4.DAT", "old four\r\n",
+                                   platform::Durability::remadeByRerun);
              fs::permissions(d / "DAT4.DAT", fs::perms::owner_read);
          },
          "DAT4.DAT: the file is read-only"},
@@ -457,8 +492,9 @@ TEST_F(Files, AFileSetGoesInPlaceWholeOrLeavesEveryFileAsItWas) {
         const fs::path dir = dir_ / c.what;
         fs::create_directories(dir);
         fs::create_directories(dir_ / "home");
-        platform::atomicWrite(dir_ / "home" / "victim", "the user's own file\n");
-        platform::atomicWrite(dir / "DAT1.DAT", "old one\r\n");
+        platform::atomicWrite(dir_ / "home" / "victim", "the user's own file\n",
+                              platform::Durability::remadeByRerun);
+        platform::atomicWrite(dir / "DAT1.DAT", "old one\r\n", platform::Durability::remadeByRerun);
         fs::create_symlink(dir_ / "home" / "victim", dir / "DAT2.DAT");
         // DAT3.DAT is not there yet.
         platform::testing::giveToNormalUser(dir_);
@@ -472,7 +508,7 @@ TEST_F(Files, AFileSetGoesInPlaceWholeOrLeavesEveryFileAsItWas) {
             platform::testing::runAsNormalUser([&]() -> std::string {
                 c.spoil(dir);
                 try {
-                    platform::atomicWriteAll(files);
+                    platform::atomicWriteAll(files, platform::Durability::remadeByRerun);
                 } catch (const std::runtime_error& e) {
                     return e.what();
                 }
@@ -527,7 +563,7 @@ TEST_F(Files, AnOwnCopyOfAReadOnlyFileCanBeWrittenAgain) {
             if (!platform::copyOwnFile(dir_ / "OPAQUE.LIB", copy, fs::copy_options::none, ec) || ec)
                 return "not copied: " + ec.message();
             try {
-                platform::atomicWrite(copy, "changed");
+                platform::atomicWrite(copy, "changed", platform::Durability::durable);
             } catch (const std::runtime_error& e) {
                 return e.what();
             }

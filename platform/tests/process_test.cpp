@@ -256,7 +256,7 @@ std::string inAChild(const fs::path& dir, const std::function<std::string()>& wo
     if (child == 0) {
         const std::string said = work();
         try {
-            platform::atomicWrite(dir / "child.txt", said);
+            platform::atomicWrite(dir / "child.txt", said, platform::Durability::remadeByRerun);
         } catch (const std::exception&) {
             ::_exit(2);
         }
@@ -281,7 +281,8 @@ TEST_F(Starter, AFileSizeLimitIsAFailedWriteNotAnEnd) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         std::string problems;
         try {
-            platform::atomicWrite(dir_ / "big.txt", std::string(10000, 'x'));
+            platform::atomicWrite(dir_ / "big.txt", std::string(10000, 'x'),
+                                  platform::Durability::remadeByRerun);
             problems += "the write did not fail; ";
         } catch (const std::runtime_error& e) {
             if (std::string(e.what()) !=

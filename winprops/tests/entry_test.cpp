@@ -56,7 +56,7 @@ TEST(Entry, OnlyTheRatingFunctionAndItsMessageAreExported) {
 TEST(Entry, EightArgumentsGiveTheValuesOfTheCppInterface) {
     const Project p(test::kLibrary, std::string(100, 'x'));
     const fs::path file = p.root() / "UGFile.txt";
-    platform::atomicWrite(file, p.dir().string() + "/\r\n");
+    platform::atomicWrite(file, p.dir().string() + "/\r\n", platform::Durability::remadeByRerun);
     for (int type = 1; type <= 4; ++type) {
         const Call c = call(file.string(), type);
         ASSERT_EQ(c.status, 0) << type;
@@ -73,8 +73,9 @@ TEST(Entry, FailuresReturnTheirStatusAndLeaveTheResults) {
     const Project p;
     const Project noLibrary("");
     const fs::path good = p.root() / "UGFile.txt", none = noLibrary.root() / "UGFile.txt";
-    platform::atomicWrite(good, p.dir().string() + "/\r\n");
-    platform::atomicWrite(none, noLibrary.dir().string() + "/\r\n");
+    platform::atomicWrite(good, p.dir().string() + "/\r\n", platform::Durability::remadeByRerun);
+    platform::atomicWrite(none, noLibrary.dir().string() + "/\r\n",
+                          platform::Durability::remadeByRerun);
     const struct {
         std::string what, file;
         int type;

@@ -38,7 +38,9 @@ class Project {
     explicit Project(const std::string& libraryText = kLibrary, const std::string& leaf = "project")
         : dir_(root_ / leaf) {
         std::filesystem::create_directories(dir_);
-        if (!libraryText.empty()) platform::atomicWrite(dir_ / "Wndw.Lib", libraryText);
+        if (!libraryText.empty())
+            platform::atomicWrite(dir_ / "Wndw.Lib", libraryText,
+                                  platform::Durability::remadeByRerun);
     }
     const std::filesystem::path& dir() const { return dir_; }
     const std::filesystem::path& root() const { return root_.path(); }
@@ -54,9 +56,12 @@ inline void writeShadingState(const Project& p, const std::string& state,
                               const std::string& library) {
     if (!state.empty()) {
         std::filesystem::create_directories(p.dir() / "temporar");
-        platform::atomicWrite(p.dir() / "temporar" / "WSState.Dat", state);
+        platform::atomicWrite(p.dir() / "temporar" / "WSState.Dat", state,
+                              platform::Durability::remadeByRerun);
     }
-    if (!library.empty()) platform::atomicWrite(p.dir() / "Kivaret.lib", library);
+    if (!library.empty())
+        platform::atomicWrite(p.dir() / "Kivaret.lib", library,
+                              platform::Durability::remadeByRerun);
 }
 
 }  // namespace zomar1::test

@@ -136,7 +136,7 @@ TEST(Rating, ThePathFileNamesTheProjectWhole) {
     const Project p(test::kLibrary, std::string(90, 'p') + "/" + std::string(40, 'q'));
     ASSERT_GT(p.dir().string().size() + 1, 80u);
     const auto file = p.root() / "UGFile.txt";
-    platform::atomicWrite(file, p.dir().string() + "/\r\n");
+    platform::atomicWrite(file, p.dir().string() + "/\r\n", platform::Durability::remadeByRerun);
     const RatingResult viaFile = rateFromPathFile(file, 2);
     ASSERT_TRUE(viaFile.ok()) << viaFile.message;
     const RatingResult direct = rateWindowType(p.dir(), 2);
@@ -147,7 +147,7 @@ TEST(Rating, ThePathFileNamesTheProjectWhole) {
     const auto missing = p.root() / "none.txt";
     EXPECT_EQ(rateFromPathFile(missing, 1).status, RatingStatus::PathFileMissing);
     EXPECT_FALSE(std::filesystem::exists(missing));
-    platform::atomicWrite(file, "   \r\n");
+    platform::atomicWrite(file, "   \r\n", platform::Durability::remadeByRerun);
     EXPECT_EQ(rateFromPathFile(file, 1).status, RatingStatus::PathFileUnreadable);
 }
 

@@ -33,7 +33,8 @@ class ComfortFiles : public zc::KomfortRecords {
     explicit ComfortFiles(const fs::path& dir) : dir_(dir) {}
 
     void head(const std::vector<std::string>& records) override {
-        text_.emplace(platform::resolveFile(dir_, zc::kComfortTextFileName));
+        text_.emplace(platform::resolveFile(dir_, zc::kComfortTextFileName),
+                      platform::Durability::durable);
         hours_.emplace(text_->temporary().string(),
                        platform::resolveFile(dir_, zc::kComfortHourFileName));
         for (const std::string& r : records) line(r);

@@ -127,7 +127,7 @@ void runZcon(zc::ChainRun& run) {
     run.caseTitle = title;
     // 8.DAT gets its title now: a run that stops later leaves it without
     // wall and element records.
-    zc::UnfWriter out(run.casePath("8.DAT"));
+    zc::UnfWriter out(run.casePath("8.DAT"), platform::Durability::remadeByRerun);
     zc::writeDat8Title(out, title);
     zc::PAGE0(run.listing, "Zcon", "2.0    ", title, run.kivaret);
 

@@ -19,7 +19,8 @@ void writeOutputs(zc::ChainRun& run, const znod::Output& out) {
     zc::writeDat2(run.casePath(zc::kDat2FileName), out.dat2);
     zc::writeDat3(run.casePath(zc::kDat3FileName), out.dat3);
     zc::writeDat4(run.casePath(zc::kDat4FileName), out.dat4);
-    platform::writeLinesAtomic(run.casePath(zc::kComfortBaseFileName), out.komfort);
+    platform::writeLinesAtomic(run.casePath(zc::kComfortBaseFileName), out.komfort,
+                               platform::Durability::remadeByRerun);
 }
 
 void body(zc::ChainRun& run) {

@@ -164,7 +164,7 @@ std::vector<float> propertyRecord(const Element& el, const SurfaceOptics& f,
 void run(zc::ChainRun& run) {
     zc::Listing& lis = run.listing;
     const zc::Dat2 d2 = zc::readDat2(run.casePath(zc::kDat2FileName));
-    zc::UnfWriter out7(run.casePath("7.DAT"));
+    zc::UnfWriter out7(run.casePath("7.DAT"), platform::Durability::remadeByRerun);
     zc::writeDat7Title(out7, d2.title);
     zc::PAGE0(lis, "Zpix", "2.0    ", d2.title, run.kivaret);
 
@@ -172,7 +172,7 @@ void run(zc::ChainRun& run) {
     zc::Dat6 d6;
     d6.fluid = d2.fluid;
     for (const auto& [len, area] : d2.zonePairs) d6.zonePairs.emplace_back(float(len), float(area));
-    zc::UnfWriter out6(run.casePath("6.DAT"));
+    zc::UnfWriter out6(run.casePath("6.DAT"), platform::Durability::remadeByRerun);
     zc::writeDat6ZonePart(out6, d6);
 
     // A 5.DAT that cannot be read, or holds values that no geometry has, is

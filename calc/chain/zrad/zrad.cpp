@@ -48,7 +48,7 @@ constexpr const char* kSolarFileName = "9.DAT";
 class SolarFile {
   public:
     explicit SolarFile(const zc::ChainRun& run) : target_(run.casePath(kSolarFileName)) {
-        out_.emplace(target_);
+        out_.emplace(target_, platform::Durability::remadeByRerun);
     }
     ~SolarFile() {
         if (out_) out_->discard();
@@ -89,7 +89,8 @@ void removeOldResults(const zc::ChainRun& run) {
     const auto& records = base->records();
     if (base->position() == records.size()) return;
     const auto end = records.begin() + static_cast<std::ptrdiff_t>(base->position());
-    platform::writeLinesAtomic(base->path(), std::vector<std::string>(records.begin(), end));
+    platform::writeLinesAtomic(base->path(), std::vector<std::string>(records.begin(), end),
+                               platform::Durability::remadeByRerun);
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ ComfortHourRecord decodeComfortHour(std::string_view bytes, int nsurf) {
 }
 
 ComfortHourWriter::ComfortHourWriter(const std::filesystem::path& file, int nsurf)
-    : path_(file), nsurf_(nsurf), out_(file) {}
+    : path_(file), nsurf_(nsurf), out_(file, platform::Durability::durable) {}
 
 void ComfortHourWriter::write(const ComfortHourRecord& rec) {
     encodeComfortHour(rec, nsurf_, record_);

@@ -80,7 +80,7 @@ void komfortCutAfter(const std::filesystem::path& file, std::string_view section
             if (first10(records[i]) != want) continue;
             if (i + 1 < records.size()) {
                 records.resize(i + 1);
-                platform::writeLinesAtomic(file, records);
+                platform::writeLinesAtomic(file, records, platform::Durability::remadeByRerun);
             }
             return;
         }
@@ -95,7 +95,8 @@ std::unique_ptr<SeqTextFile> XJ_KOMFORT_POS(const ChainRun& run, const std::stri
                                             int nskip) {
     std::unique_ptr<SeqTextFile> file;
     try {
-        file = std::make_unique<SeqTextFile>(run.casePath(kComfortBaseFileName));
+        file = std::make_unique<SeqTextFile>(run.casePath(kComfortBaseFileName),
+                                             platform::Durability::remadeByRerun);
     } catch (const FormatError& e) {
         throw FatalError(std::string("Error: ") + e.what());
     }

@@ -63,7 +63,8 @@ void Listing::open(const std::filesystem::path& file) {
 
 void Listing::start() {
     try {
-        auto out = std::make_unique<platform::AtomicFileWriter>(file_);
+        auto out = std::make_unique<platform::AtomicFileWriter>(
+            file_, platform::Durability::remadeByRerun);
         out->publish();
         out_ = std::move(out);
     } catch (const std::runtime_error& e) {

@@ -6,8 +6,8 @@
 
 namespace zc {
 
-SeqTextFile::SeqTextFile(const std::filesystem::path& file)
-    : path_(file), reader_({}, file.string()) {
+SeqTextFile::SeqTextFile(const std::filesystem::path& file, platform::Durability durability)
+    : path_(file), durability_(durability), reader_({}, file.string()) {
     std::error_code ec;
     existed_ = std::filesystem::exists(file, ec);
     if (!existed_) return;
@@ -47,7 +47,7 @@ SeqTextFile::~SeqTextFile() {
 
 void SeqTextFile::spill() {
     if (!spilled_) {
-        spilled_ = std::make_unique<platform::AtomicFileWriter>(path_);
+        spilled_ = std::make_unique<platform::AtomicFileWriter>(path_, durability_);
         if (kept_ > 0) {
             // The records kept in the file by an earlier save come first.
             std::size_t n = 0;
@@ -125,7 +125,7 @@ void SeqTextFile::save() {
         spilled_->commit();
         spilled_.reset();
     } else {
-        platform::writeLinesAtomic(path_, reader_.lines_);
+        platform::writeLinesAtomic(path_, reader_.lines_, durability_);
     }
     dirty_ = false;
 }

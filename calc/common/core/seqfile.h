@@ -21,8 +21,8 @@ class SeqTextFile {
     // Opens FILE (open-or-create): the records of an existing file are read
     // from it, a missing file starts empty and is created by the first save.
     // The position is the start of the file. Throws FormatError when the
-    // file exists but cannot be read.
-    explicit SeqTextFile(const std::filesystem::path& file);
+    // file exists but cannot be read. Its saves are written with DURABILITY.
+    SeqTextFile(const std::filesystem::path& file, platform::Durability durability);
     ~SeqTextFile();  // saves unsaved changes, best effort
     SeqTextFile(const SeqTextFile&) = delete;
     SeqTextFile& operator=(const SeqTextFile&) = delete;
@@ -71,6 +71,7 @@ class SeqTextFile {
     static constexpr std::size_t kSpillRecords = 1024;
 
     std::filesystem::path path_;
+    platform::Durability durability_;
     bool existed_ = false;  // set while reader_ is built: declared before it
     RecordReader reader_;
     bool dirty_ = false;

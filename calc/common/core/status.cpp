@@ -89,7 +89,7 @@ PreviousStatus ERRORCHECKMODULES(const std::filesystem::path& file, const std::s
                                  int code, const std::string& message, int flag) {
     PreviousStatus prev = readPreviousStatus(file);
     std::vector<std::string> recs = statusRecords(code, program, message, flag);
-    platform::writeLinesAtomic(file, recs);
+    platform::writeLinesAtomic(file, recs, platform::Durability::remadeByRerun);
     return prev;
 }
 

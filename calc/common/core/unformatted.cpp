@@ -33,9 +33,9 @@ UnfRecord& UnfRecord::text(const std::string& s, std::size_t width) {
     return *this;
 }
 
-UnfWriter::UnfWriter(const std::filesystem::path& file)
+UnfWriter::UnfWriter(const std::filesystem::path& file, platform::Durability durability)
     : path_(file),
-      out_(std::make_unique<platform::AtomicFileWriter>(file)),
+      out_(std::make_unique<platform::AtomicFileWriter>(file, durability)),
       unwinding_(std::uncaught_exceptions()) {}
 
 void UnfWriter::write(const UnfRecord& rec) {

@@ -37,7 +37,7 @@ class UnfRecord {
 class UnfWriter {
   public:
     // Starts the file; throws std::runtime_error "Cannot write FILE: reason".
-    explicit UnfWriter(const std::filesystem::path& file);
+    UnfWriter(const std::filesystem::path& file, platform::Durability durability);
     void write(const UnfRecord& rec);
     void close();  // puts the file in place; throws on a write error
     // Drops what was written; FILE stays as it was.

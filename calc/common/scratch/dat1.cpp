@@ -50,7 +50,7 @@ std::vector<std::string> dat1Records(const Dat1& d) {
 }
 
 void writeDat1(const std::filesystem::path& file, const Dat1& d) {
-    platform::writeLinesAtomic(file, dat1Records(d));
+    platform::writeLinesAtomic(file, dat1Records(d), platform::Durability::remadeByRerun);
 }
 
 Dat1 readDat1(RecordReader& in) {

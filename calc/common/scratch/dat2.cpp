@@ -54,7 +54,7 @@ std::vector<std::string> dat2Records(const Dat2& d) {
 }
 
 void writeDat2(const std::filesystem::path& file, const Dat2& d) {
-    platform::writeLinesAtomic(file, dat2Records(d));
+    platform::writeLinesAtomic(file, dat2Records(d), platform::Durability::remadeByRerun);
 }
 
 Dat2 readDat2(RecordReader& in) {

@@ -38,7 +38,7 @@ std::vector<std::string> dat3Records(const Dat3& d) {
 }
 
 void writeDat3(const std::filesystem::path& file, const Dat3& d) {
-    platform::writeLinesAtomic(file, dat3Records(d));
+    platform::writeLinesAtomic(file, dat3Records(d), platform::Durability::remadeByRerun);
 }
 
 Dat3 readDat3(RecordReader& in) {

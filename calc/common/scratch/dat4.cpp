@@ -49,7 +49,7 @@ std::vector<std::string> dat4Records(const Dat4& d) {
 }
 
 void writeDat4(const std::filesystem::path& file, const Dat4& d) {
-    platform::writeLinesAtomic(file, dat4Records(d));
+    platform::writeLinesAtomic(file, dat4Records(d), platform::Durability::remadeByRerun);
 }
 
 Dat4 readDat4(RecordReader& in) {

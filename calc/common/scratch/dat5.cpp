@@ -8,7 +8,7 @@ namespace zc {
 using surface_records::counted;
 
 void writeDat5(const std::filesystem::path& file, const Dat5& d) {
-    UnfWriter w(file);
+    UnfWriter w(file, platform::Durability::remadeByRerun);
     w.write(UnfRecord().i(static_cast<int>(d.surfaces.size())).i(d.gridSize));
     for (const auto& s : d.surfaces)
         w.write(UnfRecord()

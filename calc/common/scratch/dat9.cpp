@@ -119,7 +119,7 @@ void writeDat9Part(UnfWriter& w, const Dat9Part& p) {
 }
 
 void writeDat9(const std::filesystem::path& file, const Dat9& d) {
-    UnfWriter w(file);
+    UnfWriter w(file, platform::Durability::remadeByRerun);
     writeDat9Header(w, d.header);
     for (const auto& m : d.months) {
         writeDat9States(w, m.insulation);

@@ -282,18 +282,22 @@ class CaseFixture {
     void write() const {
         for (const auto& e : elements)
             if (e.etype == 6) {
-                platform::writeLinesAtomic(project / "wndw.lib", windowLibrary());
+                platform::writeLinesAtomic(project / "wndw.lib", windowLibrary(),
+                                           platform::Durability::remadeByRerun);
                 break;
             }
         writeScratch();
         writeDat9();
-        platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4Lines());
+        platform::writeLinesAtomic(caseDir / "DAT4.DAT", dat4Lines(),
+                                   platform::Durability::remadeByRerun);
         writeDat1();
         writeClimate();
-        platform::writeLinesAtomic(caseDir / "ECM.Dat", zc::statusRecords(0, "Zrad", "TOM", 0));
+        platform::writeLinesAtomic(caseDir / "ECM.Dat", zc::statusRecords(0, "Zrad", "TOM", 0),
+                                   platform::Durability::remadeByRerun);
         platform::writeLinesAtomic(caseDir / "Kmfrtbas.DAT",
                                    {"C***ZNOD-S", "C***ZNOD-E", "C***ZKF-S", "C***ZKF-E",
-                                    "C***ZRAD-S", "C***ZRAD-E", "C***ZQV1-S", "old", "C***ZQV2-E"});
+                                    "C***ZRAD-S", "C***ZRAD-E", "C***ZQV1-S", "old", "C***ZQV2-E"},
+                                   platform::Durability::remadeByRerun);
     }
 
     // A window library of one clear single pane (window type 1).
@@ -392,7 +396,7 @@ class CaseFixture {
             d6.elements.push_back(de);
         }
         {
-            zc::UnfWriter w(caseDir / "6.DAT");
+            zc::UnfWriter w(caseDir / "6.DAT", platform::Durability::remadeByRerun);
             zc::writeDat6ZonePart(w, d6);
             zc::writeDat6Rest(w, d6);
             w.close();
@@ -416,7 +420,7 @@ class CaseFixture {
             de.sill = static_cast<float>(e.sill);
             d8.elements.push_back(de);
         }
-        zc::UnfWriter w(caseDir / "8.DAT");
+        zc::UnfWriter w(caseDir / "8.DAT", platform::Durability::remadeByRerun);
         zc::writeDat8Title(w, d8.title);
         zc::writeDat8Body(w, d8);
         w.close();
@@ -449,7 +453,7 @@ class CaseFixture {
                 out.push_back(" " + num(e.emis[0]) + " " + num(e.emis[1]));
             }
         }
-        platform::writeLinesAtomic(caseDir / "DAT1.DAT", out);
+        platform::writeLinesAtomic(caseDir / "DAT1.DAT", out, platform::Durability::remadeByRerun);
     }
 
     // The sun of the fixture: per calendar month, part and hour the sun
@@ -538,7 +542,7 @@ class CaseFixture {
                 out.push_back(buf);
             }
         }
-        platform::writeLinesAtomic(project / climateName, out);
+        platform::writeLinesAtomic(project / climateName, out, platform::Durability::remadeByRerun);
     }
 
     // Runs the program in this process on the case; returns its exit status.

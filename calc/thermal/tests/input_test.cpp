@@ -518,7 +518,8 @@ TEST(ZqvInput, StopsWithTheirCodes) {
              // The first day's block only.
              std::string loads;
              for (int h = 0; h < 24; ++h) loads += " 100";
-             platform::writeLinesAtomic(f.caseDir / "loads.txt", {"1", loads});
+             platform::writeLinesAtomic(f.caseDir / "loads.txt", {"1", loads},
+                                        platform::Durability::remadeByRerun);
          },
          -605, "Internal loads of volume 1, day 2: the file ends (file loads.txt)"},
         {"an internal load that is no number",
@@ -526,7 +527,8 @@ TEST(ZqvInput, StopsWithTheirCodes) {
              f.record10 = " 1\t 0\t 0\t 0\t";
              f.loadFileName = "loads.txt";
              f.write();
-             platform::writeLinesAtomic(f.caseDir / "loads.txt", {"1", "100 x"});
+             platform::writeLinesAtomic(f.caseDir / "loads.txt", {"1", "100 x"},
+                                        platform::Durability::remadeByRerun);
          },
          -605,
          "Internal loads of volume 1, day 1: record 2, item 2: \"x\" is not a number (file "
@@ -592,7 +594,8 @@ TEST(ZqvInput, StopsWithTheirCodes) {
             f.write();
             c.change(f);
             const std::vector<std::string> earlier{"the listing of an earlier run"};
-            platform::writeLinesAtomic(f.caseDir / "Zqv.lis", earlier);
+            platform::writeLinesAtomic(f.caseDir / "Zqv.lis", earlier,
+                                       platform::Durability::remadeByRerun);
             testing::internal::CaptureStderr();
             EXPECT_NE(f.run(), 0) << c.what;
             const std::string err =

@@ -895,7 +895,8 @@ TEST(ZqvNetwork, ClimateRecordsInOtherFreeFormsReadAsPlainOnes) {
         f.write();
         auto lines = platform::readLines(f.project / f.climateName);
         change(lines);
-        platform::writeLinesAtomic(f.project / f.climateName, lines);
+        platform::writeLinesAtomic(f.project / f.climateName, lines,
+                                   platform::Durability::remadeByRerun);
         EXPECT_EQ(f.run(), 0) << f.status().message;
         return f.lines("Vol_load.txt");
     };
@@ -969,7 +970,8 @@ TEST(ZqvNetwork, ClimateFileFaults) {
         f.write();
         auto lines = platform::readLines(f.project / f.climateName);
         c.change(lines);
-        platform::writeLinesAtomic(f.project / f.climateName, lines);
+        platform::writeLinesAtomic(f.project / f.climateName, lines,
+                                   platform::Durability::remadeByRerun);
         EXPECT_NE(f.run(), 0) << c.what;
         const zc::RunStatus st = f.status();
         EXPECT_EQ(st.code, c.code) << c.what;

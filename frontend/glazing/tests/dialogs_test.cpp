@@ -352,7 +352,7 @@ TEST_F(Dialogs, ARefusedRatingGivesTheLibrarysOwnText) {
     fields[1] += std::string(260, '0');
     gases[0].clear();
     for (const std::string& f : fields) gases[0] += f + "\t";
-    platform::writeLinesAtomic(project() / "Gastp.INP", gases);
+    platform::writeLinesAtomic(project() / "Gastp.INP", gases, platform::Durability::remadeByRerun);
 
     zomar1::WindowRatingLibrary library(ZOMAR1_LIBRARY);
     WindowTypesDialog dialog(context, libraryRater(library));

@@ -84,7 +84,8 @@ TEST(HvacFile, ThreeVolumesWrittenBackAsReadExceptTheCompletedNamesAndEfficiency
 
     TempDir dir;
     completeForWriting(*model);
-    platform::writeLinesAtomic(dir / kHvacFile, hvacCalLines(*model));
+    platform::writeLinesAtomic(dir / kHvacFile, hvacCalLines(*model),
+                               platform::Durability::remadeByRerun);
     EXPECT_EQ(platform::readBytes(dir / kHvacFile), platform::joinCrLf(expected));
     EXPECT_EQ(model->schedule(4).name, "Default_schedule-4");
     EXPECT_EQ(model->settings.efficiency, "85");

@@ -88,7 +88,8 @@ struct ExampleInstallation {
             auto site = platform::readLines(caseDir / "SITE.INP");
             for (auto& line : site)
                 if (ToLowerText(line).find(".cli") != std::string::npos) line = climate->string();
-            platform::writeLinesAtomic(caseDir / "SITE.INP", site);
+            platform::writeLinesAtomic(caseDir / "SITE.INP", site,
+                                       platform::Durability::remadeByRerun);
         }
         shelltest::writeFile(caseDir / "THERMAL.INP", "XXXXXX\r\n");
         const fs::path errorTexts =
@@ -221,7 +222,7 @@ void copyClimate(const fs::path& file, int lines = -1,
     auto climate = platform::readLines(*findBuilt("quorlin.cli", false));
     if (lines >= 0) climate.resize(static_cast<size_t>(lines));
     if (edit) edit(climate);
-    platform::writeLinesAtomic(file, climate);
+    platform::writeLinesAtomic(file, climate, platform::Durability::remadeByRerun);
 }
 
 // The line of the built climate file that holds hour HOUR of DAY January.

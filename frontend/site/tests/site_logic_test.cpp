@@ -276,7 +276,8 @@ TEST(SiteEditor, SavesOnlyWhatChangedMarksAndKeepsTheStoredSolarText) {
     SiteForm stored = passingForm(fixture.climateFolder());
     stored.solarOption = "1";
     std::vector<std::string> lines = siteInpLines(stored);
-    platform::writeLinesAtomic(fixture.caseDir() / "SITE.INP", lines);
+    platform::writeLinesAtomic(fixture.caseDir() / "SITE.INP", lines,
+                               platform::Durability::remadeByRerun);
     ScriptedPrompter prompter;
     SiteEditor editor(fixture.state, prompter);
     ASSERT_TRUE(editor.load());
@@ -329,7 +330,8 @@ TEST(SiteEditor, AStoredPathThatNamesNoFileIsToldOnOpening) {
     CaseFixture fixture;
     SiteForm stored = passingForm(fixture.climateFolder());
     stored[SiteField::Climate] = "/nowhere/gone.cli";
-    platform::writeLinesAtomic(fixture.caseDir() / "SITE.INP", siteInpLines(stored));
+    platform::writeLinesAtomic(fixture.caseDir() / "SITE.INP", siteInpLines(stored),
+                               platform::Durability::remadeByRerun);
     ScriptedPrompter prompter;
     SiteEditor editor(fixture.state, prompter);
     ASSERT_TRUE(editor.load());

@@ -260,7 +260,7 @@ std::string readSettingsBytes(const fs::path& file) {
 bool writeSettingsBytes(const fs::path& file, const std::string& bytes, std::string& problem) {
     try {
         platform::atomicWrite(platform::resolveFile(file.parent_path(), file.filename().string()),
-                              bytes);
+                              bytes, platform::Durability::durable);
         return true;
     } catch (const std::exception& e) {
         problem = e.what();

@@ -274,9 +274,10 @@ void Lumetra::saveLuxTable() {
             const DaylightFactors f = factors(t);
             const int d = std::clamp(t.valueIndex, 1, 6);
             try {
-                platform::writeLinesAtomic(file, luxTableLines(in, [&](int i, int j) {
-                                               return field_.luxAtPixel(i, j, d, f);
-                                           }));
+                platform::writeLinesAtomic(
+                    file,
+                    luxTableLines(in, [&](int i, int j) { return field_.luxAtPixel(i, j, d, f); }),
+                    platform::Durability::durable);
             } catch (const std::exception& e) {
                 frame_.prompter().message(
                     "", std::string("The table could not be written: ") + e.what(),

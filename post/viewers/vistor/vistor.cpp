@@ -247,7 +247,7 @@ void Vistor::draw() {
 void Vistor::writeSettings() {
     try {
         platform::atomicWrite(platform::resolveFile(caseDir, kSettingsName),
-                              encodeSettings(settings));
+                              encodeSettings(settings), platform::Durability::durable);
     } catch (const std::exception& e) {
         std::cerr << "Vistor: " << e.what() << '\n';
     }

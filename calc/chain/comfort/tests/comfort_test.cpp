@@ -191,13 +191,17 @@ struct Fixture {
 class ComfortProgram : public TempDirTest {
   protected:
     void write(const Fixture& f, bool comfort = true) {
-        platform::writeLinesAtomic(dir_ / "DAT4.DAT", f.dat4(comfort));
+        platform::writeLinesAtomic(dir_ / "DAT4.DAT", f.dat4(comfort),
+                                   platform::Durability::remadeByRerun);
         platform::writeLinesAtomic(dir_ / "DAT1.DAT",
-                                   {"Comfort test house, two zones, south windows", "   2   9"});
+                                   {"Comfort test house, two zones, south windows", "   2   9"},
+                                   platform::Durability::remadeByRerun);
         Lines base;
         for (const Lines& s : {f.znod(), f.zkf(), f.zrad(), f.zqv1(), f.zqv2()}) add(base, s);
-        platform::writeLinesAtomic(dir_ / "Kmfrtbas.DAT", base);
-        platform::writeLinesAtomic(dir_ / "Surf_tmp.TXT", f.surfTmp());
+        platform::writeLinesAtomic(dir_ / "Kmfrtbas.DAT", base,
+                                   platform::Durability::remadeByRerun);
+        platform::writeLinesAtomic(dir_ / "Surf_tmp.TXT", f.surfTmp(),
+                                   platform::Durability::remadeByRerun);
     }
     // The fixture's case with its comfort base file and surface table as
     // DAMAGE leaves them.
@@ -208,8 +212,10 @@ class ComfortProgram : public TempDirTest {
         for (const Lines& s : {f.znod(), f.zkf(), f.zrad(), f.zqv1(), f.zqv2()}) add(base, s);
         Lines temps = f.surfTmp();
         damage(base, temps);
-        platform::writeLinesAtomic(dir_ / "Kmfrtbas.DAT", base);
-        platform::writeLinesAtomic(dir_ / "Surf_tmp.TXT", temps);
+        platform::writeLinesAtomic(dir_ / "Kmfrtbas.DAT", base,
+                                   platform::Durability::remadeByRerun);
+        platform::writeLinesAtomic(dir_ / "Surf_tmp.TXT", temps,
+                                   platform::Durability::remadeByRerun);
     }
     int run() {
         std::ostringstream err;
@@ -236,7 +242,8 @@ TEST_F(ComfortProgram, TheSectionsMayStandInAnyOrder) {
           std::vector<Lines>{f.zqv1(), f.zrad(), f.zkf(), f.znod(), f.zqv2()}}) {
         Lines base;
         for (const Lines& s : order) add(base, s);
-        platform::writeLinesAtomic(dir_ / "Kmfrtbas.DAT", base);
+        platform::writeLinesAtomic(dir_ / "Kmfrtbas.DAT", base,
+                                   platform::Durability::remadeByRerun);
         ASSERT_EQ(run(), 0) << err_;
         EXPECT_EQ(platform::readBytes(dir_ / "Comfort.GGG"), ggg);
         EXPECT_EQ(platform::readBytes(dir_ / "Comfort.DDD"), ddd);
@@ -334,9 +341,11 @@ TEST_F(ComfortProgram, NoFileAtAllWhenNothingCanBeWritten) {
     };
     for (const auto& c : cases) {
         write(Fixture{}, c.comfortZone);
-        platform::writeLinesAtomic(dir_ / "comfort.ggg",
-                                   {"old"});  // an earlier run's files, in another case
-        platform::writeLinesAtomic(dir_ / "Comfort.DDD", {"old"});
+        platform::writeLinesAtomic(
+            dir_ / "comfort.ggg", {"old"},
+            platform::Durability::remadeByRerun);  // an earlier run's files, in another case
+        platform::writeLinesAtomic(dir_ / "Comfort.DDD", {"old"},
+                                   platform::Durability::remadeByRerun);
         if (c.removeFile) fs::remove(dir_ / c.removeFile);
         EXPECT_EQ(run(), 1) << c.what;
         EXPECT_FALSE(exists("comfort.ggg")) << c.what;
@@ -492,7 +501,8 @@ TEST_F(ComfortProgram, TheSurfaceTableIsReadWithOrWithoutItsIdLine) {
     };
     for (const auto& c : cases) {
         ASSERT_EQ(c.table[21].substr(0, 1), " ") << c.what;  // the zone count follows the comments
-        platform::writeLinesAtomic(dir_ / "Surf_tmp.TXT", c.table);
+        platform::writeLinesAtomic(dir_ / "Surf_tmp.TXT", c.table,
+                                   platform::Durability::remadeByRerun);
         ASSERT_EQ(run(), 0) << c.what << ": " << err_;
         EXPECT_EQ(platform::readLines(dir_ / "Comfort.GGG"), withIds) << c.what;
     }

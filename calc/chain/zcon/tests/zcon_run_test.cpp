@@ -71,11 +71,13 @@ struct Case {
     platform::testing::TempFolder folder{"zcon_run"};
     fs::path dir = folder.path();
     Case() {
-        platform::writeLinesAtomic(dir / "DAT1.DAT", {"EXAMPLE   ", "    1"});
-        platform::writeLinesAtomic(dir / "ECM.Dat", zc::statusRecords(0, "Start", "TOM", 0));
+        platform::writeLinesAtomic(dir / "DAT1.DAT", {"EXAMPLE   ", "    1"},
+                                   platform::Durability::remadeByRerun);
+        platform::writeLinesAtomic(dir / "ECM.Dat", zc::statusRecords(0, "Start", "TOM", 0),
+                                   platform::Durability::remadeByRerun);
     }
     void write(const std::vector<std::string>& dat2, const zc::Dat3& dat3) const {
-        platform::writeLinesAtomic(dir / "dat2.dat", dat2);
+        platform::writeLinesAtomic(dir / "dat2.dat", dat2, platform::Durability::remadeByRerun);
         zc::writeDat3(dir / "3.DAT", dat3);
     }
     int run() const {
@@ -393,7 +395,8 @@ TEST(ZconRun, TwoHundredWallsOfEightNodesStayWithinTheNodeLimits) {
 // file is not created.
 TEST(ZconRun, MissingInputIsAReadError) {
     Case c;
-    platform::writeLinesAtomic(c.dir / "dat2.dat", exampleDat2());
+    platform::writeLinesAtomic(c.dir / "dat2.dat", exampleDat2(),
+                               platform::Durability::remadeByRerun);
     EXPECT_NE(c.run(), 0);
     const zc::RunStatus st = zc::readRunStatus(c.dir / "ECM.Dat");
     EXPECT_EQ(st.code, zcon::code::kReadError);

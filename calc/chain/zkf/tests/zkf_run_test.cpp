@@ -36,15 +36,19 @@ struct CaseDir {
     fs::path dir = folder.path();
 
     CaseDir(const zc::Dat1& surfaces, int comfort) {
-        platform::writeLinesAtomic(dir / "ECM.Dat",
-                                   zc::statusRecords(0, "Znod", zc::kNoMessage, 0));
-        platform::writeLinesAtomic(dir / "DAT1.DAT", {"BOX CASE", "   1.00  12.00"});
+        platform::writeLinesAtomic(dir / "ECM.Dat", zc::statusRecords(0, "Znod", zc::kNoMessage, 0),
+                                   platform::Durability::remadeByRerun);
+        platform::writeLinesAtomic(dir / "DAT1.DAT", {"BOX CASE", "   1.00  12.00"},
+                                   platform::Durability::remadeByRerun);
         std::string flags(20, '0');
         if (comfort > 0) flags[static_cast<std::size_t>(comfort - 1)] = '1';
         platform::writeLinesAtomic(dir / "DAT4.DAT",
-                                   {"1", "0", "0", "0", "0", "0", "0", "1 -1", "5.0", flags});
-        platform::writeLinesAtomic(dir / "Kmfrtbas.DAT", {"C***ZNOD-S", " 1", "C***ZNOD-E",
-                                                          "C***ZKF-S", " old", "C***ZKF-E"});
+                                   {"1", "0", "0", "0", "0", "0", "0", "1 -1", "5.0", flags},
+                                   platform::Durability::remadeByRerun);
+        platform::writeLinesAtomic(
+            dir / "Kmfrtbas.DAT",
+            {"C***ZNOD-S", " 1", "C***ZNOD-E", "C***ZKF-S", " old", "C***ZKF-E"},
+            platform::Durability::remadeByRerun);
         zc::writeDat1(dir / "1.DAT", surfaces);
     }
 
@@ -202,14 +206,15 @@ TEST(ZkfRun, UnreadableInputsStopWithTheirCodeAndMessage) {
         {"1.DAT missing", [](const fs::path& d) { fs::remove(d / "1.DAT"); }, "1.DAT is missing: "},
         {"1.DAT truncated",
          [&](const fs::path& d) {
-             platform::writeLinesAtomic(d / "1.DAT", {good.begin(), good.begin() + 6});
+             platform::writeLinesAtomic(d / "1.DAT", {good.begin(), good.begin() + 6},
+                                        platform::Durability::remadeByRerun);
          },
          "1.DAT: end of file after record 6"},
         {"1.DAT with text in a number field",
          [&](const fs::path& d) {
              auto lines = good;
              lines[1].replace(0, 5, "  abc");
-             platform::writeLinesAtomic(d / "1.DAT", lines);
+             platform::writeLinesAtomic(d / "1.DAT", lines, platform::Durability::remadeByRerun);
          },
          "1.DAT: Record 2, field 1 (columns 1-5): \"abc\" is not an integer"},
         {"1.DAT with an odd number of surfaces",
@@ -238,7 +243,8 @@ TEST(ZkfRun, UnreadableInputsStopWithTheirCodeAndMessage) {
 TEST(ZkfRun, DoesNotRunAfterAFailedPredecessor) {
     const CaseDir c(test::boxCase(4, 4, 4), 1);
     platform::writeLinesAtomic(c.dir / "ECM.Dat",
-                               zc::statusRecords(-104, "Znod", zc::kNoMessage, 0));
+                               zc::statusRecords(-104, "Znod", zc::kNoMessage, 0),
+                               platform::Durability::remadeByRerun);
     EXPECT_NE(c.run(), 0);
     EXPECT_FALSE(fs::exists(c.dir / "5.DAT"));
     EXPECT_FALSE(fs::exists(c.dir / "Zkf.lis"));

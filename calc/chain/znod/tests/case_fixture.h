@@ -169,7 +169,7 @@ class CaseDir {
     const fs::path& dir() const { return dir_; }
     std::string arg() const { return dir_.string() + "/"; }
     void write(const std::string& name, const std::vector<std::string>& lines) const {
-        platform::writeLinesAtomic(dir_ / name, lines);
+        platform::writeLinesAtomic(dir_ / name, lines, platform::Durability::remadeByRerun);
     }
     std::vector<std::string> read(const std::string& name) const {
         return platform::readLines(dir_ / name);

@@ -22,9 +22,11 @@ class ZpixRun : public testing::Test {
   protected:
     void SetUp() override {
         fs::create_directories(caseDir_);
-        platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
+        platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"},
+                                   platform::Durability::remadeByRerun);
         // The prepared geometry's head: title, zone and element counts.
-        platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", {"BOXCASE", "   1.00   7.00"});
+        platform::writeLinesAtomic(caseDir_ / "DAT1.DAT", {"BOXCASE", "   1.00   7.00"},
+                                   platform::Durability::remadeByRerun);
     }
 
     int runZpix() {
@@ -221,7 +223,8 @@ TEST_F(ZpixRun, GlazedElementTakesItsOpticsFromTheWindowLibrary) {
     platform::writeLinesAtomic(
         project_ / "Wndw.Lib",
         {"1", "clear 0.84 0.84 3 0.85 0.08", "1",
-         "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1", "single 1 clear 0"});
+         "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1", "single 1 clear 0"},
+        platform::Durability::remadeByRerun);
     ASSERT_EQ(runZpix(), 0) << platform::readBytes(caseDir_ / "Zpix.lis");
     const zc::Dat6 d6 = zc::readDat6(caseDir_ / "6.DAT");
     const auto& p = d6.elements.back().props;
@@ -256,7 +259,8 @@ TEST_F(ZpixRun, TwoDatAndFiveDatThatDisagreeOnTheWallsAreRefused) {
     for (const auto& [walls, message] : {std::pair{5, "2.DAT holds 6 walls, 5.DAT 7"},
                                          std::pair{7, "2.DAT holds 8 walls, 5.DAT 7"}}) {
         SCOPED_TRACE(message);
-        platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
+        platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"},
+                                   platform::Durability::remadeByRerun);
         writeBoxCase(std::vector<zc::Dat2Wall>(walls, opaque(0.9, 0.6, 0.9, 0.6)));
         expectRefused(message);
     }
@@ -283,7 +287,8 @@ TEST_F(ZpixRun, EveryZoneOfTwoDatGetsItsSection) {
     EXPECT_EQ(d6.zones[1].offset, 36);
     EXPECT_EQ(zc::readDat7(caseDir_ / "7.DAT").nz, 2);
 
-    platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
+    platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"},
+                               platform::Durability::remadeByRerun);
     writeZoneCase({2, 2});
     d2 = zc::readDat2(caseDir_ / "2.DAT");
     d2.nvol = 1;
@@ -333,7 +338,8 @@ TEST_F(ZpixRun, WindowWithoutAUsableWindowTypeIsRefused) {
     platform::writeLinesAtomic(
         project_ / "Wndw.Lib",
         {"1", "clear 0.84 0.84 3 0.85 0.08", "1",
-         "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1", "single 1 clear 0"});
+         "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1", "single 1 clear 0"},
+        platform::Durability::remadeByRerun);
     struct Case {
         int kind, glass;
         const char* message;
@@ -358,7 +364,8 @@ TEST_F(ZpixRun, WindowWithoutAUsableWindowTypeIsRefused) {
         w.emit1 = w.emit2 = 0.84;
         walls.push_back(w);
         writeBoxCase(walls);
-        platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
+        platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"},
+                                   platform::Durability::remadeByRerun);
         EXPECT_NE(runZpix(), 0);
         const auto st = status();
         ASSERT_EQ(st.size(), 3u);
@@ -416,7 +423,8 @@ TEST_F(ZpixRun, TableLimitsAreRefusedOnReading) {
         std::string::npos)
         << platform::readBytes(caseDir_ / "Zpix.lis");
 
-    platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
+    platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"},
+                               platform::Durability::remadeByRerun);
     writeZoneCase(std::vector<int>(10, 2));
     EXPECT_NE(runZpix(), 0);
     const auto st = status();
@@ -431,10 +439,12 @@ TEST_F(ZpixRun, MoreGlazedElementsThanTheWindowModelHoldsAreRefused) {
     platform::writeLinesAtomic(
         project_ / "Wndw.Lib",
         {"1", "clear 0.84 0.84 3 0.85 0.08", "1",
-         "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1", "single 1 clear 0"});
+         "air 0.0241 7.6e-5 1.72e-5 4.9e-8 1.29 -0.0043 0.71 0", "1", "single 1 clear 0"},
+        platform::Durability::remadeByRerun);
     for (int glazedCount : {50, 51}) {
         SCOPED_TRACE(glazedCount);
-        platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"});
+        platform::writeLinesAtomic(caseDir_ / "ECM.Dat", {"    0 Start     ", "TOM", "0"},
+                                   platform::Durability::remadeByRerun);
         writeZoneCase({26, 26});
         zc::Dat2 d2 = zc::readDat2(caseDir_ / "2.DAT");
         for (int e = 0; e < glazedCount; ++e) {
@@ -473,7 +483,7 @@ TEST_F(ZpixRun, HugeInsulationFlagKeepsItsSign) {
     for (auto& l : lines)
         if (l == "**********") l = replaced++ == 0 ? "    1.0E30" : "   -1.0E30";
     ASSERT_EQ(replaced, 2);
-    platform::writeLinesAtomic(caseDir_ / "2.DAT", lines);
+    platform::writeLinesAtomic(caseDir_ / "2.DAT", lines, platform::Durability::remadeByRerun);
     ASSERT_EQ(runZpix(), 0) << platform::readBytes(caseDir_ / "Zpix.lis");
     const zc::Dat7 d7 = zc::readDat7(caseDir_ / "7.DAT");
     EXPECT_EQ(d7.elements[1].movins, 2000000000);

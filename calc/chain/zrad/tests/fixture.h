@@ -136,7 +136,7 @@ class CaseFolder {
         comfortZone(1);
     }
     void write(const std::string& name, const std::vector<std::string>& lines) const {
-        platform::writeLinesAtomic(caseDir / name, lines);
+        platform::writeLinesAtomic(caseDir / name, lines, platform::Durability::remadeByRerun);
     }
     // DAT4.DAT whose surface-temperature flags name ZONE (none for 0).
     void comfortZone(int zone) const {
@@ -160,7 +160,7 @@ class CaseFolder {
         write("DAT3.DAT", lines);
     }
     void dat7(const zc::Dat7& d) const {
-        zc::UnfWriter w(caseDir / "7.DAT");
+        zc::UnfWriter w(caseDir / "7.DAT", platform::Durability::remadeByRerun);
         zc::writeDat7Title(w, d.title);
         zc::writeDat7Body(w, d);
         w.close();
@@ -170,7 +170,8 @@ class CaseFolder {
         std::size_t from = 0;
         for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
             lines.push_back(text.substr(from, at - from));
-        platform::writeLinesAtomic(project / "Wndw.Lib", lines);
+        platform::writeLinesAtomic(project / "Wndw.Lib", lines,
+                                   platform::Durability::remadeByRerun);
     }
     std::vector<std::string> status() const { return platform::readLines(caseDir / "ECM.Dat"); }
 

@@ -20,7 +20,7 @@ class ComfortCase : public ::testing::Test {
         run_.caseDir = dir_.string() + "/";
     }
     void write(const std::string& name, const std::vector<std::string>& lines) {
-        platform::writeLinesAtomic(dir_ / name, lines);
+        platform::writeLinesAtomic(dir_ / name, lines, platform::Durability::remadeByRerun);
     }
     platform::testing::TempFolder folder_{"zc_komfort"};
     fs::path dir_ = folder_.path();

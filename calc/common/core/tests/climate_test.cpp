@@ -150,7 +150,7 @@ TEST_F(ClimateFile, StreamedRecordsAreTheWholeFilesRecords) {
     for (int i = 0; i < 3000; ++i) bytes += "\n1995 3 2 " + std::to_string(i) + " filler filler";
     bytes += "\r\nend";
     const auto file = dir_ / "stream.cli";
-    platform::atomicWrite(file, bytes);
+    platform::atomicWrite(file, bytes, platform::Durability::remadeByRerun);
     zc::RecordReader whole = zc::RecordReader::fromFile(file.string());
     zc::RecordReader streamed = zc::RecordReader::streamFile(file.string());
     EXPECT_EQ(streamed.nextRecord(), whole.nextRecord());
@@ -183,7 +183,8 @@ TEST_F(ClimateFile, StreamedRecordsAreTheWholeFilesRecords) {
 TEST_F(ClimateFile, PathIsTheWholeTrimmedRecordAndFoundWithoutRegardToCase) {
     std::filesystem::path deep = dir_ / std::string(70, 'k') / "Climate";
     std::filesystem::create_directories(deep);
-    platform::writeLinesAtomic(deep / "STOCKHOLM.TXT", hours(1));
+    platform::writeLinesAtomic(deep / "STOCKHOLM.TXT", hours(1),
+                               platform::Durability::remadeByRerun);
     std::string recorded = (deep / "Stockholm.txt").string();
     ASSERT_GT(recorded.size(), 60u);
     zc::RecordReader input({"2 0 0 20.0 2", "  " + recorded + "   ", "title"}, "dat4.dat");
@@ -205,7 +206,8 @@ TEST_F(ClimateFile, SiteEchoAndNodeCountLines) {
     zc::ChainRun run;
     run.caseDir = dir_.string() + "/";
     platform::writeLinesAtomic(dir_ / "DAT3.DAT",
-                               {"Title", "  -12.5  rest", "59.35, 18.0", "1995."});
+                               {"Title", "  -12.5  rest", "59.35, 18.0", "1995."},
+                               platform::Durability::remadeByRerun);
     {
         zc::Listing lis(dir_ / "out.lis");
         zc::WRITE_SITE_DATA(run, lis);

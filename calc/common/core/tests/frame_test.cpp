@@ -27,7 +27,7 @@ class FrameProbe : public ::testing::Test {
     void SetUp() override { fs::create_directories(caseDir_); }
 
     void write(const std::string& name, const std::vector<std::string>& lines) {
-        platform::writeLinesAtomic(caseDir_ / name, lines);
+        platform::writeLinesAtomic(caseDir_ / name, lines, platform::Durability::remadeByRerun);
     }
     void writeDat1(const std::string& record2) {
         write("DAT1.DAT", {"Office A  more title", record2});
@@ -260,7 +260,8 @@ TEST_F(FrameProbe, MissingCaseDirectoryFailsWithoutCreatingIt) {
 }
 
 TEST_F(FrameProbe, FilesAreFoundWithoutRegardToLetterCase) {
-    platform::writeLinesAtomic(caseDir_ / "ecm.dat", frontEndStatus());
+    platform::writeLinesAtomic(caseDir_ / "ecm.dat", frontEndStatus(),
+                               platform::Durability::remadeByRerun);
     write("dat1.DAT", {"Lower     ", "   2.00   5.00"});
     EXPECT_EQ(runOnCase(), 0);
     EXPECT_EQ(platform::readLines(caseDir_ / "ecm.dat").at(0), kProbeEnd);

@@ -31,7 +31,7 @@ TEST_F(LineStreamTest, RecordsAsTheWholeFileSplitGivesThem) {
     };
     for (std::size_t k = 0; k < texts.size(); ++k) {
         const auto file = dir_ / ("f" + std::to_string(k));
-        platform::atomicWrite(file, texts[k]);
+        platform::atomicWrite(file, texts[k], platform::Durability::remadeByRerun);
         const std::vector<std::string> want = platform::splitLines(texts[k]);
         zc::LineStream in(file, "Table.TXT");
         std::vector<std::string> got;
@@ -51,7 +51,7 @@ TEST_F(LineStreamTest, RecordsAsTheWholeFileSplitGivesThem) {
 
 TEST_F(LineStreamTest, AFileThatCannotBeReadIsNamed) {
     const auto locked = dir_ / "locked.TXT";
-    platform::atomicWrite(locked, "1\r\n");
+    platform::atomicWrite(locked, "1\r\n", platform::Durability::remadeByRerun);
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     platform::testing::giveToNormalUser(dir_);
     for (const auto& file : {dir_ / "missing.TXT", dir_, locked}) {

@@ -17,7 +17,9 @@ const std::string kTom = std::string(97, ' ') + "TOM";
 class StatusProtocol : public TempDirTest {
   protected:
     std::filesystem::path file() const { return dir_ / "ECM.Dat"; }
-    void put(const std::vector<std::string>& lines) { platform::writeLinesAtomic(file(), lines); }
+    void put(const std::vector<std::string>& lines) {
+        platform::writeLinesAtomic(file(), lines, platform::Durability::remadeByRerun);
+    }
 };
 
 TEST_F(StatusProtocol, RecordsAreRightAlignedInTheirFields) {
@@ -105,9 +107,10 @@ class SeqText : public TempDirTest {};
 TEST_F(SeqText, WritingARecordMakesItTheLast) {
     std::filesystem::path f = dir_ / "Kmfrtbas.DAT";
     platform::writeLinesAtomic(f,
-                               {"C***ZNOD-S", "1", "C***ZNOD-E", "C***ZKF-S", "old", "C***ZKF-E"});
+                               {"C***ZNOD-S", "1", "C***ZNOD-E", "C***ZKF-S", "old", "C***ZKF-E"},
+                               platform::Durability::remadeByRerun);
     {
-        zc::SeqTextFile s(f);
+        zc::SeqTextFile s(f, platform::Durability::remadeByRerun);
         EXPECT_TRUE(s.existed());
         while (s.read() != "C***ZNOD-E") {
         }
@@ -118,7 +121,7 @@ TEST_F(SeqText, WritingARecordMakesItTheLast) {
     }  // saved on destruction
     EXPECT_EQ(platform::readBytes(f),
               "C***ZNOD-S\r\n1\r\nC***ZNOD-E\r\nC***ZKF-S\r\nnew 1\r\nnew 2\r\nC***ZKF-E\r\n");
-    zc::SeqTextFile again(f);
+    zc::SeqTextFile again(f, platform::Durability::remadeByRerun);
     again.read();
     int zone = 0;
     again.list() >> zone;
@@ -141,10 +144,10 @@ TEST_F(SeqText, LongSectionsAfterThePositionAreWrittenWhole) {
     std::vector<std::string> old = {"C***ZRAD-S", "2", "C***ZRAD-E", "C***ZQV2-S"};
     for (int k = 0; k < 20000; ++k) old.push_back("old " + std::to_string(k));
     old.push_back("C***ZQV2-E");
-    platform::writeLinesAtomic(f, old);
+    platform::writeLinesAtomic(f, old, platform::Durability::remadeByRerun);
     std::vector<std::string> expected = {"C***ZRAD-S", "2", "C***ZRAD-E", "C***ZQV2-S"};
     {
-        zc::SeqTextFile s(f);
+        zc::SeqTextFile s(f, platform::Durability::remadeByRerun);
         for (int k = 0; k < 4; ++k) s.read();
         EXPECT_EQ(s.position(), 4u);
         for (int k = 0; k < 5000; ++k) {
@@ -177,7 +180,7 @@ TEST_F(SeqText, LongSectionsAfterThePositionAreWrittenWhole) {
     }  // saved on destruction
     EXPECT_EQ(platform::readLines(f), expected);
     // Read from the start, every record comes back in order.
-    zc::SeqTextFile again(f);
+    zc::SeqTextFile again(f, platform::Durability::remadeByRerun);
     for (const std::string& r : expected) ASSERT_EQ(again.read(), r);
     EXPECT_TRUE(again.atEnd());
     again.rewind();
@@ -195,14 +198,14 @@ TEST_F(SeqText, LongSectionsAfterThePositionAreWrittenWhole) {
 TEST_F(SeqText, MissingFileStartsEmptyAndIsCreatedOnlyByWriting) {
     std::filesystem::path f = dir_ / "new.DAT";
     {
-        zc::SeqTextFile s(f);
+        zc::SeqTextFile s(f, platform::Durability::remadeByRerun);
         EXPECT_FALSE(s.existed());
         EXPECT_TRUE(s.atEnd());
         EXPECT_THROW(s.read(), zc::FormatError);
     }
     EXPECT_FALSE(std::filesystem::exists(f));
     {
-        zc::SeqTextFile s(f);
+        zc::SeqTextFile s(f, platform::Durability::remadeByRerun);
         s.write("C***ZNOD-S");
         s.save();
     }
@@ -227,7 +230,8 @@ TEST_F(ShadingMode, ModeAndFractionsFromRecordTwo) {
         {"   2.00", false, 0.9, 0.0},
     };
     for (const auto& c : cases) {
-        platform::writeLinesAtomic(dir_ / "DAT1.DAT", {"Title", c.record2, "more"});
+        platform::writeLinesAtomic(dir_ / "DAT1.DAT", {"Title", c.record2, "more"},
+                                   platform::Durability::remadeByRerun);
         zc::KivaretState st;
         zc::kivaret_check(dir_.string() + "/", st);
         EXPECT_EQ(st.mode, c.mode) << c.record2;
@@ -253,7 +257,7 @@ TEST_F(ShadingMode, FailuresStopWithAMessage) {
                        std::vector<std::string>{"Title", "   2.00   5.00 20"},
                        std::vector<std::string>{"Title", "   2.00   5.00 x y"},
                        std::vector<std::string>{"Title"}}) {
-        platform::writeLinesAtomic(dir_ / "dat1.dat", lines);
+        platform::writeLinesAtomic(dir_ / "dat1.dat", lines, platform::Durability::remadeByRerun);
         EXPECT_THROW(zc::kivaret_check(dir_.string() + "/", st), zc::FatalError) << lines.back();
         EXPECT_FALSE(st.mode);
     }

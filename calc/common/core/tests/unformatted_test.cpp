@@ -26,7 +26,7 @@ class Unformatted : public ::testing::Test {
 TEST_F(Unformatted, RecordFramingIsCountPayloadCountLittleEndian) {
     fs::path f = dir_ / "5.DAT";
     {
-        zc::UnfWriter w(f);
+        zc::UnfWriter w(f, platform::Durability::remadeByRerun);
         w.write(zc::UnfRecord().i(1).i(-2).r(1.5).text("ab", 4));
         w.write(zc::UnfRecord());
         w.close();
@@ -52,7 +52,7 @@ TEST_F(Unformatted, RealsBeyondTheThirtyTwoBitRangeAreRefused) {
 TEST_F(Unformatted, ReaderTakesItemsInOrderAndMayTakeFewer) {
     fs::path f = dir_ / "6.DAT";
     {
-        zc::UnfWriter w(f);
+        zc::UnfWriter w(f, platform::Durability::remadeByRerun);
         w.write(zc::UnfRecord().text("Case title", 10).i(7).r(0.1));
         w.write(zc::UnfRecord().i(3).i(4).i(5));
     }  // the destructor closes
@@ -87,13 +87,15 @@ TEST_F(Unformatted, DamagedFramesAndMissingFilesAreErrors) {
     }
     EXPECT_THROW(zc::UnfReader(dir_ / "missing.DAT"), zc::FormatError);
     EXPECT_FALSE(fs::exists(dir_ / "missing.DAT"));
-    EXPECT_THROW(zc::UnfWriter(dir_ / "no" / "such" / "dir.DAT"), std::runtime_error);
+    EXPECT_THROW(
+        zc::UnfWriter(dir_ / "no" / "such" / "dir.DAT", platform::Durability::remadeByRerun),
+        std::runtime_error);
 }
 
 TEST_F(Unformatted, LongTextIsCutAndLargeFilesRoundTrip) {
     fs::path f = dir_ / "9.DAT";
     {
-        zc::UnfWriter w(f);
+        zc::UnfWriter w(f, platform::Durability::remadeByRerun);
         w.write(zc::UnfRecord().text("abcdefghijkl", 5));
         for (int k = 0; k < 70000; ++k) w.write(zc::UnfRecord().i(k).r(k * 0.5));
         w.close();
@@ -113,7 +115,7 @@ TEST_F(Unformatted, LongTextIsCutAndLargeFilesRoundTrip) {
 TEST_F(Unformatted, DumpToolPrintsIntegersAndRealsSideBySide) {
     fs::path f = dir_ / "7.DAT";
     {
-        zc::UnfWriter w(f);
+        zc::UnfWriter w(f, platform::Durability::remadeByRerun);
         w.write(zc::UnfRecord().i(42).r(2.5).text("xy", 2));
     }
     fs::path out = dir_ / "dump.txt";

@@ -39,7 +39,7 @@ TEST(Dat6, TwoZonesWithOpaqueAndGlazedElementsReadBackEqual) {
 
     const fs::path file = tempFile("6.DAT");
     {
-        zc::UnfWriter w(file);
+        zc::UnfWriter w(file, platform::Durability::remadeByRerun);
         zc::writeDat6ZonePart(w, d);
         zc::writeDat6Rest(w, d);
         w.close();
@@ -87,7 +87,7 @@ TEST(Dat7, SurfacesAndElementsReadBackEqual) {
 
     const fs::path file = tempFile("7.DAT");
     {
-        zc::UnfWriter w(file);
+        zc::UnfWriter w(file, platform::Durability::remadeByRerun);
         zc::writeDat7Title(w, d.title);
         zc::writeDat7Body(w, d);
         w.close();
@@ -191,7 +191,7 @@ TEST(Dat7, DumpShowsEveryField) {
 TEST(Dat7, CountsBeyondTheTablesAreAFormatError) {
     const fs::path file = tempFile("7.DAT");
     auto write = [&](int nsurf, int corners, int ng) {
-        zc::UnfWriter w(file);
+        zc::UnfWriter w(file, platform::Durability::remadeByRerun);
         zc::writeDat7Title(w, "BAD       ");
         w.write(zc::UnfRecord().i(nsurf));
         w.write(zc::UnfRecord().r(0).r(0).r(1).i(corners).r(1).i(1).i(ng).r(1));

@@ -64,7 +64,7 @@ void expectEqual(const zc::Dat8& a, const zc::Dat8& b) {
 }
 
 void write(const fs::path& file, const zc::Dat8& d) {
-    zc::UnfWriter w(file);
+    zc::UnfWriter w(file, platform::Durability::remadeByRerun);
     zc::writeDat8Title(w, d.title);
     zc::writeDat8Body(w, d);
     w.close();
@@ -116,7 +116,7 @@ TEST(Dat8, WriterRefusesArraysThatDoNotMatchTheOrder) {
     fs::path file = tempFile("8.DAT");
     zc::Dat8 d = sample();
     d.walls[1].wa3.pop_back();
-    zc::UnfWriter w(file);
+    zc::UnfWriter w(file, platform::Durability::remadeByRerun);
     EXPECT_THROW(zc::writeDat8Body(w, d), std::invalid_argument);
     d = sample();
     d.walls[0].order = 11;
@@ -135,7 +135,7 @@ TEST(Dat8, ReaderRefusesTruncatedAndInconsistentFiles) {
     EXPECT_THROW(zc::readDat8(file), zc::FormatError);
     // A wall order the thermal program cannot hold.
     {
-        zc::UnfWriter w(file);
+        zc::UnfWriter w(file, platform::Durability::remadeByRerun);
         zc::writeDat8Title(w, "BAD       ");
         w.write(zc::UnfRecord().i(1));
         w.write(zc::UnfRecord().i(12));
@@ -144,7 +144,7 @@ TEST(Dat8, ReaderRefusesTruncatedAndInconsistentFiles) {
     EXPECT_THROW(zc::readDat8(file), zc::FormatError);
     // An element record shorter than 14 items.
     {
-        zc::UnfWriter w(file);
+        zc::UnfWriter w(file, platform::Durability::remadeByRerun);
         zc::writeDat8Title(w, "SHORT     ");
         w.write(zc::UnfRecord().i(0));
         w.write(zc::UnfRecord().i(1).r(2.0));

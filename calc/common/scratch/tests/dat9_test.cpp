@@ -226,7 +226,7 @@ TEST(Dat9, NonScreenCountsThatDisagreeOrExceedTheSurfacesAreRefused) {
     // are not written at all.
     zc::Dat9Part p = makePart(1, 3, 2);
     file = tempFile("9.DAT");
-    zc::UnfWriter w(file);
+    zc::UnfWriter w(file, platform::Durability::remadeByRerun);
     EXPECT_THROW(zc::writeDat9Part(w, p), std::invalid_argument);
     p = makePart(1, 2, 2);
     p.normals.pop_back();

@@ -78,7 +78,7 @@ zc::Dat7 square7() {
 
 fs::path write7(const zc::Dat7& d) {
     const fs::path file = tempFile("7.DAT");
-    zc::UnfWriter w(file);
+    zc::UnfWriter w(file, platform::Durability::remadeByRerun);
     zc::writeDat7Title(w, d.title);
     zc::writeDat7Body(w, d);
     w.close();
@@ -191,7 +191,7 @@ TEST(Geometry, SixAndEightDatRefuseNormalsAndValuesThatNoElementHas) {
     d.elements = {{4.f, {0, 0, 1}, {0.9f, 0.6f, 0.8f, 0.4f}}};
     auto write6 = [](const zc::Dat6& x) {
         const fs::path file = tempFile("6.DAT");
-        zc::UnfWriter w(file);
+        zc::UnfWriter w(file, platform::Durability::remadeByRerun);
         zc::writeDat6ZonePart(w, x);
         zc::writeDat6Rest(w, x);
         w.close();
@@ -219,7 +219,7 @@ TEST(Geometry, SixAndEightDatRefuseNormalsAndValuesThatNoElementHas) {
     e.elements = {{1, kNaN, 1, 0, 0, 2, 2, 0, 0, {0, 0, 0}, 1, 0}};
     const fs::path file8 = tempFile("8.DAT");
     {
-        zc::UnfWriter w(file8);
+        zc::UnfWriter w(file8, platform::Durability::remadeByRerun);
         zc::writeDat8Title(w, e.title);
         zc::writeDat8Body(w, e);
         w.close();

@@ -62,7 +62,8 @@ class ExampleOnTheDesktop : public ::testing::Test {
         ASSERT_EQ(printfAfterQt, "0,5") << "the locale of the desktop was not in effect";
         store.set(shell::kKeySystemPath, shelltest::makeInstallation(dir / "Zomar").string());
         store.set(shell::kKeyLocalPath, copy.path.string());
-        platform::writeLinesAtomic(copy.path / "PROJECTS.LIB", {"example\texample"});
+        platform::writeLinesAtomic(copy.path / "PROJECTS.LIB", {"example\texample"},
+                                   platform::Durability::remadeByRerun);
         window.startUp();
         ASSERT_TRUE(prompter.shown.empty()) << prompter.shown.front().text;
         state.CurProjectName = "example";
@@ -130,7 +131,8 @@ TEST_F(ExampleOnTheDesktop, TheWallsEditorShowsTheUValueWithTheUsersSeparator) {
 
 TEST_F(ExampleOnTheDesktop, TheResultViewersCopyOfAListingHasTheUsersSeparator) {
     const fs::path listing = copy.project / "case1" / "Zqv.lis";
-    platform::writeLinesAtomic(listing, {"   Volume  1 Min =  17.0 Max =  25.0", "   2,5"});
+    platform::writeLinesAtomic(listing, {"   Volume  1 Min =  17.0 Max =  25.0", "   2,5"},
+                               platform::Durability::remadeByRerun);
     site::ListingCopies copies;
     std::string problem;
     const fs::path copied = copies.write(listing, state.DecimalComma, problem);

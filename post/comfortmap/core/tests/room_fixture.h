@@ -67,7 +67,7 @@ inline void writeRoomFile(const std::filesystem::path& file, const zc::ComfortFi
                           int ndays) {
     auto lines = zc::comfortHeadRecords(h);
     lines.push_back(zc::comfortDaysRecord(ndays));
-    platform::writeLinesAtomic(file, lines);
+    platform::writeLinesAtomic(file, lines, platform::Durability::remadeByRerun);
 }
 
 // An hour with every surface at TEMP degC and no radiation.

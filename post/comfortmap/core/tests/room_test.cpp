@@ -245,7 +245,7 @@ TEST_F(RoomFile, AFileThatCannotBeReadIsNamedWithItsRecordItemAndCause) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        platform::writeLinesAtomic(file, c.lines);
+        platform::writeLinesAtomic(file, c.lines, platform::Durability::remadeByRerun);
         for (Program program : {Program::Ambiq, Program::Lumetra})
             EXPECT_EQ(readFile(file, program),
                       Errors{"Error reading " + file.string() + ": " + c.fault});
@@ -342,7 +342,7 @@ TEST_F(HourData, FileOfTheWrongSizeOrWithBadValues) {
     EXPECT_EQ(open(Program::Lumetra), cutShort);
     // An empty file says so; a day whose first hour holds no date names
     // its record (day 2 begins at record 25).
-    platform::atomicWrite(dir_ / "Comfort.DDD", "");
+    platform::atomicWrite(dir_ / "Comfort.DDD", "", platform::Durability::remadeByRerun);
     EXPECT_EQ(open(Program::Ambiq), Errors{"Error reading " + name + ": the file is empty"});
     EXPECT_EQ(open(Program::Lumetra), Errors{"Error reading " + name + ": the file is empty"});
     auto undated = days(3);

@@ -21,7 +21,7 @@ TEST(CurvixExample, TheZoneTemperaturesOfTheExampleHouseOverASummerWeek) {
     std::vector<std::string> site = platform::readLines(caseDir / "SITE.INP");
     ASSERT_GT(site.size(), 4u);
     site[4] = (fs::path(ZOMAR_BINARY_DIR) / "examples" / "quorlin.cli").string();
-    platform::writeLinesAtomic(caseDir / "SITE.INP", site);
+    platform::writeLinesAtomic(caseDir / "SITE.INP", site, platform::Durability::remadeByRerun);
     example_test::prepareCase(copy.project, caseDir);
     for (const char* program : {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE}) {
         const auto status = example_test::runProgram(program, caseDir);

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         std::string what;
         in >> what;
         if (what == "clobber") {
-            platform::writeLinesAtomic(run.statusPath(), {"    0 Start     ", "TOM", "0"});
+            platform::writeLinesAtomic(run.statusPath(), {"    0 Start     ", "TOM", "0"},
+                                       platform::Durability::remadeByRerun);
             in >> what;
         }
         std::string rest;
