@@ -3,8 +3,10 @@
 // one-zone box (8 x 6 x 2.7 m with 12 m2 of south glazing and lightweight
 // walls), the thermal program alone over a day and a year of the box (its
 // time per simulated hour and its memory), the comfort program on the box's
-// and the example's year (and its memory over a day and a year of the box),
-// and the preparation. Run by hand:
+// and the example's year (and its memory over a day and a year of the box);
+// the wall time of one run of the six programs on the box and on the
+// example, and of the preparation of the example (this build's only). Run by
+// hand:
 //   build/release/bench/zqv_bench [--runs N] [--other DIR] [--keep DIR] [--cpu N]
 // --other DIR times a second build in the same run, alternating with this
 // one (the machine is shared, so only figures taken side by side compare),
@@ -72,9 +74,11 @@ Build otherBuild(const fs::path& dir) {
     return b;
 }
 
-// CPU time (user and system) and peak memory of one program's process.
+// CPU time (user and system) and peak memory of one program's process; the
+// wall time of the programs that runPrograms runs.
 struct Usage {
     double cpu = 0;
+    double wall = 0;
     long maxRssKb = 0;
     bool ok = false;
 };
@@ -200,6 +204,7 @@ Usage runPrograms(const Build& b, const fs::path& dir, std::size_t first, std::s
     zomar::runner::resetRunStatus(dir);
     Usage all;
     all.ok = true;
+    const auto start = std::chrono::steady_clock::now();
     for (std::size_t i = first; i <= last; ++i) {
         const Usage u = runProgram(b.programs[i], dir, i < kChain);
         all.cpu += u.cpu;
@@ -209,6 +214,7 @@ Usage runPrograms(const Build& b, const fs::path& dir, std::size_t first, std::s
             break;
         }
     }
+    all.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return all;
 }
 
@@ -415,7 +421,6 @@ int main(int argc, char** argv) {
             return 1;
         cases.push_back(c);
     }
-    const double tPrepare = wallSeconds([&] { p.prepare(example); });
 
     Figure boxYear{"six programs, one-zone box, one year", {}, {}};
     Figure exampleYear{"six programs, example case, one year", {}, {}};
@@ -429,6 +434,9 @@ int main(int argc, char** argv) {
     Figure allExample{"six programs and comfort, example case, one year", {}, {}};
     Figure comfortRssDay{"comfort peak memory, one-zone box, 1 day", {}, {}};
     Figure comfortRssYear{"comfort peak memory, one-zone box, 1 year", {}, {}};
+    Figure wallBox{"one run of the six programs, one-zone box, year", {}, {}};
+    Figure wallExample{"one run of the six programs, example case, year", {}, {}};
+    Figure wallPrepare{"preparation of the example case", {}, {}};
     for (int r = 0; r < runs; ++r) {
         // Alternate which build goes first, so neither always meets the same load.
         for (std::size_t k = 0; k < builds.size(); ++k) {
@@ -457,11 +465,13 @@ int main(int argc, char** argv) {
             add(comfortExample, ce.cpu);
             add(comfortRssDay, static_cast<double>(cd.maxRssKb));
             add(comfortRssYear, static_cast<double>(cy.maxRssKb));
+            add(wallBox, ub.wall);
+            add(wallExample, ue.wall);
         }
+        wallPrepare.mine.push_back(wallSeconds([&] { p.prepare(example); }));
     }
     std::printf("CPU time of the processes, median of %d runs%s\n", runs,
                 withOther ? ", alternating with the other build" : "");
-    std::printf("%-50s %10.4f s  (wall time, once)\n", "preparation of the example case", tPrepare);
     for (const Figure* f : {&boxYear, &exampleYear, &zqvDay, &zqvYear})
         printFigure(*f, withOther, "s ", 1.0, 4);
     printFigure(perHour, withOther, "us", 1e6, 2);
@@ -470,6 +480,9 @@ int main(int argc, char** argv) {
         printFigure(*f, withOther, "s ", 1.0, 4);
     for (const Figure* f : {&comfortRssDay, &comfortRssYear})
         printFigure(*f, withOther, "kB", 1.0, 0);
+    std::printf("wall time, median of %d runs\n", runs);
+    for (const Figure* f : {&wallBox, &wallExample}) printFigure(*f, withOther, "s ", 1.0, 4);
+    printFigure(wallPrepare, false, "s ", 1.0, 4);
     if (!withOther) return 0;
 
     // Byte identity: both builds' programs and comfort on the same folder
