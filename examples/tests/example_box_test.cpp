@@ -4,6 +4,7 @@
 // hotter the sun makes the outer surfaces, the more cooling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "examples/tests/box_case.h"

@@ -2,6 +2,8 @@
 // what it reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "frontend/site/climate_import_logic.h"
 #include "frontend/site/tests/site_support.h"
 #include "platform/prompt.h"

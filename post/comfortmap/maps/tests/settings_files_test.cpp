@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "calc/common/core/le_bytes.h"
 #include "calc/common/core/tests/test_dir.h"
 
 using namespace comfortmap;
@@ -14,21 +15,14 @@ using namespace comfortmap;
 namespace {
 
 int itemAt(const std::string& bytes, int item) {  // item counted from 1
-    std::uint32_t u = 0;
-    for (int b = 0; b < 4; ++b)
-        u |= static_cast<std::uint32_t>(
-                 static_cast<unsigned char>(bytes[static_cast<std::size_t>(4 * (item - 1) + b)]))
-             << (8 * b);
-    return static_cast<int>(u);
+    return zc::getLE<std::int32_t>(bytes, static_cast<std::size_t>(4 * (item - 1)));
 }
 
 // BYTES with item ITEM (from 1) set to V.
 std::string withItem(std::string bytes, int item, int v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int b = 0; b < 4; ++b)
-        bytes[static_cast<std::size_t>(4 * (item - 1) + b)] =
-            static_cast<char>((u >> (8 * b)) & 0xFF);
-    return bytes;
+    std::string le;
+    zc::putLE(le, static_cast<std::int32_t>(v));
+    return bytes.replace(static_cast<std::size_t>(4 * (item - 1)), le.size(), le);
 }
 
 const SettingsLimits kLimits{31, 24, 25};  // 31 days, STEP_MAX 24, LEVEL_MAX 25
