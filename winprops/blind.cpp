@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/common/core/matrix.h"
+#include "calc/common/geom/geom.h"
 
 namespace zomar1 {
 
@@ -13,18 +14,16 @@ namespace {
 
 constexpr int N = kSlatSegments;
 
-struct Pt {
-    double x = 0, y = 0;
-};
+using zc::geom::Point2;
 
-double dist(Pt a, Pt b) {
+double dist(Point2 a, Point2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 // The division points of the two slats of a cavity and their segments.
 struct Cavity {
-    std::array<Pt, N + 1> P, Q;     // lower and upper slat
-    std::array<double, N + 1> L{};  // L[k]: segment k (1..N)
+    std::array<Point2, N + 1> P, Q;  // lower and upper slat
+    std::array<double, N + 1> L{};   // L[k]: segment k (1..N)
     bool convexLower = false, convexUpper = false;
 
     Cavity(double W, double S, double phi, double c) {
@@ -68,7 +67,7 @@ struct Cavity {
 };
 
 // Crossed strings between segment AB and segment CD (straight strings).
-double crossed(Pt a, Pt b, Pt c, Pt d) {
+double crossed(Point2 a, Point2 b, Point2 c, Point2 d) {
     return (dist(a, d) + dist(b, c) - dist(a, c) - dist(b, d)) / (2.0 * dist(a, b));
 }
 

@@ -163,8 +163,7 @@ std::optional<TextFile> openSurfaceFile(const fs::path& caseDir, ReadResult& res
 
 }  // namespace
 
-std::vector<std::pair<double, double>> ElementOutline(int shape,
-                                                      const std::array<double, 6>& dims) {
+std::vector<zc::geom::Point2> ElementOutline(int shape, const std::array<double, 6>& dims) {
     const double a = dims[0], b = dims[1], c = dims[2], d = dims[3], e = dims[4], f = dims[5];
     switch (shape) {
         case 0:
@@ -181,8 +180,8 @@ std::vector<std::pair<double, double>> ElementOutline(int shape,
     }
 }
 
-std::vector<std::vector<std::pair<double, double>>> ElementWallOutlines(
-    int shape, const std::array<double, 6>& dims) {
+std::vector<std::vector<zc::geom::Point2>> ElementWallOutlines(int shape,
+                                                               const std::array<double, 6>& dims) {
     if (shape != 2) return {ElementOutline(shape, dims)};
     const double a = dims[0], b = dims[1], c = dims[2], d = dims[3], e = dims[4], f = dims[5];
     return {{{0, b}, {0, 0}, {a, 0}, {a, b}, {d, b}, {d, e}, {f, e}, {f, c}, {d, c}, {d, b}},
@@ -193,14 +192,7 @@ double ElementArea(int shape, const std::array<double, 6>& dims) {
     const double a = dims[0], b = dims[1], c = dims[2], d = dims[3], e = dims[4], f = dims[5];
     if (shape == 0) return std::fabs(a * b);
     if (shape == 2) return std::fabs((e - c) * (f - d));
-    const std::vector<std::pair<double, double>> corners = ElementOutline(shape, dims);
-    double twice = 0;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const auto& p = corners[i];
-        const auto& q = corners[(i + 1) % corners.size()];
-        twice += p.first * q.second - q.first * p.second;
-    }
-    return std::fabs(twice) / 2;
+    return std::fabs(zc::geom::polygonArea(ElementOutline(shape, dims)));
 }
 
 void ClearElement(std::array<ElementRecord, kMaxElements + 1>& data, int i) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/common/geom/geom.h"
 #include "frontend/model/read_outcome.h"
 
 namespace zomar {
@@ -83,7 +84,7 @@ struct SurfaceLines {
 // triangle (0,0), (A,0), (B,C), the four-sided polygon (0,0), (A,0), (B,C),
 // (D,E) and the five-sided (0,0), (B,0), (A,E), (C,F), (D,F); none for any
 // other code.
-std::vector<std::pair<double, double>> ElementOutline(int shape, const std::array<double, 6>& dims);
+std::vector<zc::geom::Point2> ElementOutline(int shape, const std::array<double, 6>& dims);
 
 // The outlines of the walls that the geometry program makes of the element,
 // each its corners in the element's plane in the order the program lists
@@ -91,8 +92,8 @@ std::vector<std::pair<double, double>> ElementOutline(int shape, const std::arra
 // (0,B), (0,0), (A,0), (A,B), (D,B), (D,E), (F,E), (F,C), (D,C), (D,B),
 // which runs from its top edge down into the hole and round it, and the
 // hole (D,C), (F,C), (F,E), (D,E).
-std::vector<std::vector<std::pair<double, double>>> ElementWallOutlines(
-    int shape, const std::array<double, 6>& dims);
+std::vector<std::vector<zc::geom::Point2>> ElementWallOutlines(int shape,
+                                                               const std::array<double, 6>& dims);
 
 // The area (m2) of an element of shape code SHAPE (0 rectangle, 1 triangle,
 // 2 rectangle with a hole, 3 four-sided and 4 five-sided polygon) with the

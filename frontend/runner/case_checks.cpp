@@ -348,7 +348,7 @@ std::array<double, 6> writtenDimensions(const zomar::ElementRecord& rec) {
 // outline's corners along the element's axes, every value as DAT1.DAT holds
 // it and in feet first, as the program reads and converts them.
 std::vector<zc::geom::Vec3> placedCorners(const zomar::ElementRecord& rec,
-                                          const std::vector<std::pair<double, double>>& outline) {
+                                          const std::vector<zc::geom::Point2>& outline) {
     using zc::units::kFeetPerMetre;
     auto written = [&](int k) {
         const std::optional<double> v = StrictNumber(rec[static_cast<size_t>(k)]);
@@ -359,8 +359,8 @@ std::vector<zc::geom::Vec3> placedCorners(const zomar::ElementRecord& rec,
                                 written(zomar::kFieldY) * kFeetPerMetre,
                                 written(zomar::kFieldZ) * kFeetPerMetre};
     std::vector<zc::geom::Vec3> corners;
-    for (const auto& [u, v] : outline) {
-        const double uf = u * kFeetPerMetre, vf = v * kFeetPerMetre;
+    for (const zc::geom::Point2& p : outline) {
+        const double uf = p.x * kFeetPerMetre, vf = p.y * kFeetPerMetre;
         zc::geom::Vec3 c;
         for (std::size_t k = 0; k < 3; ++k) c[k] = origin[k] + uf * axes.eh[k] + vf * axes.ev[k];
         corners.push_back(c);
@@ -450,7 +450,7 @@ void checkWindowCount(const CaseModel& m, InputCheck& check) {
     }
 }
 
-using Corner = std::pair<double, double>;
+using Corner = zc::geom::Point2;
 
 // The first two edges of the closed outline CORNERS that cross, each
 // passing between the ends of the other: the indices of their first
@@ -458,8 +458,7 @@ using Corner = std::pair<double, double>;
 std::optional<std::pair<std::size_t, std::size_t>> crossingEdges(
     const std::vector<Corner>& corners) {
     auto side = [](Corner a, Corner b, Corner c) {
-        const double turn = (b.first - a.first) * (c.second - a.second) -
-                            (b.second - a.second) * (c.first - a.first);
+        const double turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         return (turn > 0) - (turn < 0);
     };
     const std::size_t n = corners.size();
@@ -490,9 +489,7 @@ std::optional<std::string> outlineProblem(const CaseModel& m, int e) {
     if (!shape || !zomar::kShapeRange.holds(*shape)) return std::nullopt;
     const int code = static_cast<int>(*shape);
     const std::array<double, 6> dims = writtenDimensions(rec);
-    auto point = [](Corner c) {
-        return "(" + NumberText(c.first) + ", " + NumberText(c.second) + ")";
-    };
+    auto point = [](Corner c) { return "(" + NumberText(c.x) + ", " + NumberText(c.y) + ")"; };
     const std::vector<Corner> corners = zomar::ElementOutline(code, dims);
     if (const auto crossing = crossingEdges(corners)) {
         auto edge = [&](std::size_t i) {

@@ -127,7 +127,7 @@ double Canvas::pixelsPerUnitY() const {
     return window_ && wy2_ != wy1_ ? (viewH_ - 1) / (wy2_ - wy1_) : 1.0;
 }
 
-Pt Canvas::toView(WPt w) const {
+Pt Canvas::toView(Point2 w) const {
     if (!window_) return {static_cast<int>(std::lround(w.x)), static_cast<int>(std::lround(w.y))};
     const double sx = pixelsPerUnitX();
     const double sy = pixelsPerUnitY();
@@ -360,29 +360,29 @@ bool Canvas::floodFill(int x, int y, Rgb boundary) {
     return true;
 }
 
-void Canvas::lineToW(WPt p) {
+void Canvas::lineToW(Point2 p) {
     const Pt v = toView(p);
     lineTo(v.x, v.y);
 }
 
-void Canvas::setPixelW(WPt p) {
+void Canvas::setPixelW(Point2 p) {
     const Pt v = toView(p);
     setPixel(v.x, v.y);
 }
 
-void Canvas::rectangleW(bool fill, WPt a, WPt b) {
+void Canvas::rectangleW(bool fill, Point2 a, Point2 b) {
     const Pt va = toView(a), vb = toView(b);
     rectangle(fill, va.x, va.y, vb.x, vb.y);
 }
 
-void Canvas::polygonW(bool fill, const std::vector<WPt>& points) {
+void Canvas::polygonW(bool fill, const std::vector<Point2>& points) {
     std::vector<Pt> v;
     v.reserve(points.size());
-    for (const WPt& p : points) v.push_back(toView(p));
+    for (const Point2& p : points) v.push_back(toView(p));
     polygon(fill, v);
 }
 
-void Canvas::ellipseW(bool fill, WPt a, WPt b) {
+void Canvas::ellipseW(bool fill, Point2 a, Point2 b) {
     const Pt va = toView(a), vb = toView(b);
     ellipse(fill, va.x, va.y, vb.x, vb.y);
 }

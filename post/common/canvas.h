@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/geom/geom.h"
+
 namespace post {
 
 // A colour as red + 256 * green + 65536 * blue.
@@ -55,9 +57,8 @@ struct Pt {
     int x = 0, y = 0;
     bool operator==(const Pt&) const = default;
 };
-struct WPt {
-    double x = 0, y = 0;
-};
+// A point in world coordinates.
+using Point2 = zc::geom::Point2;
 
 // The family every text is drawn in.
 inline constexpr const char* kFontFamily = "DejaVu Sans Mono";
@@ -89,7 +90,7 @@ class Canvas {
     // World coordinates over the viewport: (X1, Y1) to (X2, Y2) span it; with
     // Y_UP the y axis grows upwards.
     void setWindow(bool yUp, double x1, double y1, double x2, double y2);
-    Pt toView(WPt w) const;         // world to viewport pixels (nearest pixel)
+    Pt toView(Point2 w) const;      // world to viewport pixels (nearest pixel)
     double pixelsPerUnitX() const;  // viewport pixels per world unit
     double pixelsPerUnitY() const;
 
@@ -113,12 +114,12 @@ class Canvas {
     bool floodFill(int x, int y, Rgb boundary);
 
     // The same in world coordinates.
-    void moveToW(WPt p) { pos_ = toView(p); }
-    void lineToW(WPt p);
-    void setPixelW(WPt p);
-    void rectangleW(bool fill, WPt a, WPt b);
-    void polygonW(bool fill, const std::vector<WPt>& points);
-    void ellipseW(bool fill, WPt a, WPt b);
+    void moveToW(Point2 p) { pos_ = toView(p); }
+    void lineToW(Point2 p);
+    void setPixelW(Point2 p);
+    void rectangleW(bool fill, Point2 a, Point2 b);
+    void polygonW(bool fill, const std::vector<Point2>& points);
+    void ellipseW(bool fill, Point2 a, Point2 b);
 
     // Cell text: ROW and COLUMN count from 1 over the whole canvas. Each
     // character fills its cell with the background colour and is drawn in the

@@ -407,15 +407,15 @@ int Plotter::PLOT_GRAPH(const GraphRecord& graph, int axisCount,
 
     // The border of the page, its corners rounded off.
     canvas_.rectangleW(false, {0, 0}, {kPageW, kPageH});
-    const std::array<WPt, 4> corners = {WPt{0, 0}, WPt{kPageW, 0}, WPt{0, kPageH},
-                                        WPt{kPageW, kPageH}};
+    const std::array<Point2, 4> corners = {Point2{0, 0}, Point2{kPageW, 0}, Point2{0, kPageH},
+                                           Point2{kPageW, kPageH}};
     canvas_.setColor(graph.backgroundColor);
-    for (const WPt& c : corners) {
+    for (const Point2& c : corners) {
         const double x0 = c.x == 0 ? 0 : kPageW - 128, y0 = c.y == 0 ? 0 : kPageH - 128;
         canvas_.rectangleW(true, {x0, y0}, {x0 + 128, y0 + 128});
     }
     canvas_.setColor(graph.frameColor);
-    for (const WPt& c : corners)
+    for (const Point2& c : corners)
         canvas_.ellipseW(false, {c.x - 128, c.y - 128}, {c.x + 128, c.y + 128});
 
     const std::string title = platform::trimBlanks(graph.title);
@@ -476,7 +476,7 @@ int Plotter::PLOT_SERIES(const GraphRecord& graph, const std::vector<std::vector
             canvas_.setLineStyle(linePattern(s.lineType));
             for (int i = 0; i < count; ++i) {
                 const PointF& p = points[static_cast<std::size_t>(i)];
-                const WPt at{mapX(xAxis, p.x), mapY(yAxis, p.y)};
+                const Point2 at{mapX(xAxis, p.x), mapY(yAxis, p.y)};
                 if (i == 0)
                     canvas_.moveToW(at);
                 else

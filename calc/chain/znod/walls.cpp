@@ -1,4 +1,5 @@
 #include <cmath>
+#include <initializer_list>
 
 #include "calc/chain/znod/decoder_state.h"
 #include "calc/common/core/frame.h"
@@ -9,26 +10,13 @@ namespace znod {
 
 using zc::CalcError;
 using zc::fmt;
+using zc::geom::Point2;
+using zc::geom::polygonArea;
 
 namespace {
 
 void add(std::vector<std::string>& out, const std::vector<std::string>& recs) {
     out.insert(out.end(), recs.begin(), recs.end());
-}
-
-struct Point {
-    double u, v;
-};
-
-// Signed shoelace area of a plane polygon, positive for counter-clockwise corners.
-double polygonArea(const std::vector<Point>& p) {
-    double a = 0.0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        const Point& q = p[i];
-        const Point& r = p[(i + 1) % p.size()];
-        a += q.u * r.v - r.u * q.v;
-    }
-    return 0.5 * a;
 }
 
 // The element's plane: origin, horizontal axis and slope axis (ft).
@@ -112,13 +100,13 @@ void emittanceLines(const Element& e, Output& out) {
 
 // Stores the corners of surface S (1-based, the last one of the table) from
 // the local points, in order. A coordinate that 1.DAT cannot hold stops the run.
-void placeCorners(State& st, int s, const Frame& f, const std::vector<Point>& local) {
+void placeCorners(State& st, int s, const Frame& f, const std::vector<Point2>& local) {
     zc::Dat1Surface& surf = st.surfaces[static_cast<std::size_t>(s - 1)];
     surf.corners.clear();
-    for (const Point& p : local) {
+    for (const Point2& p : local) {
         std::array<double, 3> c{};
         for (int k = 0; k < 3; ++k) {
-            c[k] = f.origin[k] + p.u * f.eh[k] + p.v * f.ev[k];
+            c[k] = f.origin[k] + p.x * f.eh[k] + p.y * f.ev[k];
             // Rounded as the corner field writes it.
             const double written = std::round(c[k] * 100.0) / 100.0;
             if (written < zc::kDat1CoordMin || written > zc::kDat1CoordMax)
@@ -159,7 +147,7 @@ int newSurface(State& st) {
     return static_cast<int>(st.surfaces.size());
 }
 
-void finishSurface(State& st, int wall, int s, const Frame& f, const std::vector<Point>& local,
+void finishSurface(State& st, int wall, int s, const Frame& f, const std::vector<Point2>& local,
                    Output& out) {
     const Element& e = st.cur;
     placeCorners(st, s, f, local);
@@ -172,7 +160,7 @@ void finishSurface(State& st, int wall, int s, const Frame& f, const std::vector
 void simpleShape(State& st, Output& out) {
     const Element& e = st.cur;
     const Frame f = elementFrame(e);
-    std::vector<Point> local;
+    std::vector<Point2> local;
     switch (e.effectiveShape()) {
         case 2:
             local = {{0, 0}, {e.A(), 0}, {e.B(), e.C()}};
@@ -238,9 +226,9 @@ void rectangleWithHole(State& st, Dat1Input& in, Output& out) {
     int wallOfHole = 0;
     for (int part = 1; part <= 2; ++part) {
         const Element& e = st.cur;
-        const Point pts[10] = {{0, e.B()},     {0, 0},         {e.A(), 0},     {e.A(), e.B()},
-                               {e.D(), e.B()}, {e.D(), e.E()}, {e.F(), e.E()}, {e.F(), e.C()},
-                               {e.D(), e.C()}, {e.D(), e.B()}};
+        const Point2 pts[10] = {{0, e.B()},     {0, 0},         {e.A(), 0},     {e.A(), e.B()},
+                                {e.D(), e.B()}, {e.D(), e.E()}, {e.F(), e.E()}, {e.F(), e.C()},
+                                {e.D(), e.C()}, {e.D(), e.B()}};
         const int w = ++st.wallCounter;
         const int s = newSurface(st);
         if (part == 1) out.listing.push_back(std::string(70, '-'));
@@ -256,7 +244,7 @@ void rectangleWithHole(State& st, Dat1Input& in, Output& out) {
         }
         DRDATA(st, w, out);
         emittanceLines(e, out);
-        std::vector<Point> local;
+        std::vector<Point2> local;
         if (part == 1)
             local.assign(pts, pts + 10);
         else
@@ -278,6 +266,10 @@ void decodeShape(State& st, Dat1Input& in, Output& out) {
 WallSize WLT(const Element& e, bool hole) {
     WallSize r;
     r.tilt = e.zenith / 180.0 * kPi;
+    // The height of the element of width A whose area is that of CORNERS.
+    const auto heightOf = [&](std::initializer_list<Point2> corners) {
+        return e.A() == 0.0 ? 0.0 : polygonArea({corners.begin(), corners.size()}) / e.A();
+    };
     switch (e.effectiveShape()) {
         case 2:
             r.width = e.A();
@@ -294,19 +286,12 @@ WallSize WLT(const Element& e, bool hole) {
             break;
         case 4:
             r.width = e.A();
-            r.height =
-                e.A() == 0.0
-                    ? 0.0
-                    : polygonArea({{0, 0}, {e.A(), 0}, {e.B(), e.C()}, {e.D(), e.E()}}) / e.A();
+            r.height = heightOf({{0, 0}, {e.A(), 0}, {e.B(), e.C()}, {e.D(), e.E()}});
             break;
         case 5:
             r.width = e.A();
             r.height =
-                e.A() == 0.0
-                    ? 0.0
-                    : polygonArea(
-                          {{0, 0}, {e.B(), 0}, {e.A(), e.E()}, {e.C(), e.F()}, {e.D(), e.F()}}) /
-                          e.A();
+                heightOf({{0, 0}, {e.B(), 0}, {e.A(), e.E()}, {e.C(), e.F()}, {e.D(), e.F()}});
             break;
         default:
             r.width = e.A();

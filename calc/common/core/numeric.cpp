@@ -9,6 +9,7 @@
 #include "calc/common/core/constants.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/matrix.h"
+#include "calc/common/geom/geom.h"
 #include "platform/text.h"
 
 namespace zc {
@@ -97,13 +98,9 @@ double RADIANER(double deg) {
 double CALCULATEAREA(const std::array<double, 20>& p, int n) {
     if (n > 10) throw std::invalid_argument("CALCULATEAREA: more than 10 corners");
     if (n < 3) return 0.0;
-    double s = 0.0;
-    for (int i = 0; i < n; ++i) {
-        int j = (i + 1) % n;
-        s += p[static_cast<std::size_t>(i)] * p[static_cast<std::size_t>(10 + j)] -
-             p[static_cast<std::size_t>(j)] * p[static_cast<std::size_t>(10 + i)];
-    }
-    return 0.5 * s;
+    std::array<geom::Point2, 10> corners;
+    for (std::size_t i = 0; i < corners.size(); ++i) corners[i] = {p[i], p[10 + i]};
+    return geom::polygonArea(std::span(corners).first(static_cast<std::size_t>(n)));
 }
 
 int NEXTIND(int i) {

@@ -1,11 +1,13 @@
-// Plane-polygon geometry shared by the view-factor program and the solar
-// program: vectors, surface frames, the point-in-polygon test (INTER with its
-// edge test INTE1), the pre-test of whether one surface can stand in front of
-// another (SHADOW) and the crossing of a line with a surface (NOWUCE).
+// Plane-polygon geometry of the calculation and post programs: vectors,
+// plane points and the signed area of a plane polygon, surface frames, the
+// point-in-polygon test (INTER with its edge test INTE1), the pre-test of
+// whether one surface can stand in front of another (SHADOW) and the
+// crossing of a line with a surface (NOWUCE).
 #pragma once
 
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace zc::geom {
@@ -41,6 +43,24 @@ inline double norm(Vec3 a) {
 // The cross product a x b (CROSS).
 inline Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// A point in a plane: (x, y) in the plane's own axes.
+struct Point2 {
+    double x = 0, y = 0;
+};
+
+// The signed area of the plane polygon of CORNERS (the last joined to the
+// first): positive for corners in counter-clockwise order, 0 for fewer than
+// three.
+inline double polygonArea(std::span<const Point2> corners) {
+    const std::size_t n = corners.size();
+    double a = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point2 s = corners[i], t = corners[i + 1 == n ? 0 : i + 1];
+        a += s.x * t.y - t.x * s.y;
+    }
+    return 0.5 * a;
 }
 
 // Distance within which a corner counts as lying in a plane.

@@ -164,13 +164,7 @@ void PolygonBudget::take(const Polygon2& p) {
 }
 
 double XQV_POLAREA(const Polygon2& p) {
-    const std::size_t n = p.pts.size();
-    double a = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Point2 s = p.pts[i], t = p.pts[(i + 1) % n];
-        a += s.x * t.y - t.x * s.y;
-    }
-    return 0.5 * a;
+    return geom::polygonArea(p.pts);
 }
 
 double XQV_PL_DIST(Point2 p, Point2 a, Point2 b) {
@@ -318,16 +312,6 @@ bool boxesOverlap(const Polygon2& a, const Polygon2& b, double by) {
            std::min(a.ymax, b.ymax) - std::max(a.ymin, b.ymin) > by;
 }
 
-// The signed area of the N corners PTS, as XQV_POLAREA gives it.
-double areaOf(const Point2* pts, std::size_t n) {
-    double a = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Point2 s = pts[i], t = pts[(i + 1) % n];
-        a += s.x * t.y - t.x * s.y;
-    }
-    return 0.5 * a;
-}
-
 // The visible part of a polygon: pieces that together cover what none of
 // the occluders taken so far covers. The pieces' corners lie one after the
 // other in one array, and every array is kept from call to call, so that
@@ -389,7 +373,7 @@ class VisibleParts {
 
     double area() const {
         double a = 0;
-        for (const Piece& k : pieces_) a += areaOf(pts_.data() + k.start, k.count);
+        for (const Piece& k : pieces_) a += geom::polygonArea({pts_.data() + k.start, k.count});
         return a;
     }
 
@@ -425,7 +409,7 @@ class VisibleParts {
         }
         const std::size_t count = nextPts_.size() - start;
         const Point2* kp = nextPts_.data() + start;
-        if (count < 3 || !(areaOf(kp, count) > 0.0)) {
+        if (count < 3 || !(geom::polygonArea({kp, count}) > 0.0)) {
             nextPts_.resize(start);
             return;
         }

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/geom/geom.h"
+
 namespace zc::shade {
 
 // Capacity of the polygon list: polygons, and their corners together.
 inline constexpr int kMaxPolygons = 266;
 inline constexpr int kMaxPolygonCorners = 8512;
 
-struct Point2 {
-    double x = 0, y = 0;
-};
+using geom::Point2;
 
 struct Polygon2 {
     std::vector<Point2> pts;

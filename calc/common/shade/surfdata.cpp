@@ -191,13 +191,7 @@ void SPEC_SURFDATA(SurfaceData& data, const ElementInput& e, bool hole, const Su
     if (XQV_POLCHK2(poly) > 0)
         stop(src, errorReport(data.title, "Too close corners in " + f1.name),
              "Too close corners in " + f1.name + " (" + where + ")");
-    double area = 0;
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-        const auto& a = poly[i];
-        const auto& b = poly[(i + 1) % poly.size()];
-        area += a.x * b.y - b.x * a.y;
-    }
-    area *= 0.5;
+    const double area = geom::polygonArea(poly);
     f1.area = f2.area = area;
     if (hole) {
         if (data.faces.size() < 2) throw FatalError(where + ": a hole without its element");

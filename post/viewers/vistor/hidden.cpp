@@ -50,24 +50,24 @@ bool addFace(Scene& scene, const std::vector<Surface>& surfaces, int index, int 
 
 // Signed distance of P from the line of the edge A to B: positive outside a
 // counter-clockwise polygon.
-double edgeDistance(const Pt2& p, const Pt2& a, const Pt2& b) {
+double edgeDistance(const Point2& p, const Point2& a, const Point2& b) {
     const double ex = b.x - a.x, ey = b.y - a.y;
     const double len = std::hypot(ex, ey);
     if (len == 0) return 0;
     return ((p.x - a.x) * ey - (p.y - a.y) * ex) / len;
 }
 
-bool inside(const Pt2& p, const std::vector<Pt2>& poly) {
+bool inside(const Point2& p, const std::vector<Point2>& poly) {
     for (std::size_t k = 0; k < poly.size(); ++k)
         if (edgeDistance(p, poly[k], poly[(k + 1) % poly.size()]) > kOn) return false;
     return true;
 }
 
 // True when one edge of A has every point of B outside it or on its line.
-bool separated(const std::vector<Pt2>& a, const std::vector<Pt2>& b) {
+bool separated(const std::vector<Point2>& a, const std::vector<Point2>& b) {
     for (std::size_t k = 0; k < a.size(); ++k) {
         bool all = true;
-        for (const Pt2& p : b)
+        for (const Point2& p : b)
             if (edgeDistance(p, a[k], a[(k + 1) % a.size()]) < -kOn) {
                 all = false;
                 break;
@@ -77,17 +77,7 @@ bool separated(const std::vector<Pt2>& a, const std::vector<Pt2>& b) {
     return false;
 }
 
-double area(const std::vector<Pt2>& p) {
-    double s = 0;
-    for (std::size_t k = 0; k < p.size(); ++k) {
-        const Pt2& a = p[k];
-        const Pt2& b = p[(k + 1) % p.size()];
-        s += a.x * b.y - b.x * a.y;
-    }
-    return s / 2;
-}
-
-double dist2(const Pt2& a, const Pt2& b) {
+double dist2(const Point2& a, const Point2& b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
@@ -97,11 +87,11 @@ struct Crossing {
     double t = 2;
     std::size_t edge = 0;
 };
-Crossing pl_cross(const Pt2& p, const Pt2& q, const std::vector<Pt2>& poly) {
+Crossing pl_cross(const Point2& p, const Point2& q, const std::vector<Point2>& poly) {
     Crossing c;
     for (std::size_t k = 0; k < poly.size(); ++k) {
-        const Pt2& a = poly[k];
-        const Pt2& b = poly[(k + 1) % poly.size()];
+        const Point2& a = poly[k];
+        const Point2& b = poly[(k + 1) % poly.size()];
         const double dp = edgeDistance(p, a, b), dq = edgeDistance(q, a, b);
         if (dq <= kOn || dq <= dp) continue;  // Q inside this edge, or not moving out
         const double t = dp >= 0 ? 0.0 : -dp / (dq - dp);
@@ -119,11 +109,11 @@ struct WalkError {
 
 // The overlap of two convex counter-clockwise polygons by a walk along their
 // edges, switching polygons at each crossing.
-std::vector<Pt2> walk(const std::vector<Pt2>& pi, const std::vector<Pt2>& pj) {
-    const std::vector<Pt2>* poly[2] = {&pi, &pj};
+std::vector<Point2> walk(const std::vector<Point2>& pi, const std::vector<Point2>& pj) {
+    const std::vector<Point2>* poly[2] = {&pi, &pj};
     int cur = -1;
     std::size_t vertex = 0;  // the vertex of the current polygon the way leads to
-    Pt2 at;
+    Point2 at;
     // The start: a corner of one inside the other, else the first crossing.
     for (int side = 0; side < 2 && cur < 0; ++side)
         for (std::size_t k = 0; k < poly[side]->size(); ++k)
@@ -135,11 +125,11 @@ std::vector<Pt2> walk(const std::vector<Pt2>& pi, const std::vector<Pt2>& pj) {
             }
     if (cur < 0) {
         for (std::size_t k = 0; k < pi.size() && cur < 0; ++k) {
-            const Pt2& a = pi[k];
-            const Pt2& b = pi[(k + 1) % pi.size()];
+            const Point2& a = pi[k];
+            const Point2& b = pi[(k + 1) % pi.size()];
             for (std::size_t m = 0; m < pj.size() && cur < 0; ++m) {
-                const Pt2& c = pj[m];
-                const Pt2& d = pj[(m + 1) % pj.size()];
+                const Point2& c = pj[m];
+                const Point2& d = pj[(m + 1) % pj.size()];
                 const double det = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
                 if (std::fabs(det) <= std::numeric_limits<float>::min()) continue;
                 const double s = ((c.x - a.x) * (d.y - c.y) - (c.y - a.y) * (d.x - c.x)) / det;
@@ -159,8 +149,8 @@ std::vector<Pt2> walk(const std::vector<Pt2>& pi, const std::vector<Pt2>& pj) {
     }
     if (cur < 0) throw WalkError{"start error in polcut"};
 
-    std::vector<Pt2> out{at};
-    const Pt2 start = at;
+    std::vector<Point2> out{at};
+    const Point2 start = at;
     // The walk comes back to its first point only after it has been away
     // from it: a point within the closing tolerance of the start that is
     // taken before the walk has left the start's neighbourhood (a crossing
@@ -174,11 +164,11 @@ std::vector<Pt2> walk(const std::vector<Pt2>& pi, const std::vector<Pt2>& pj) {
     const std::size_t stepLimit = 2 * limit;
     for (std::size_t steps = 0;; ++steps) {
         if (steps > stepLimit) throw WalkError{"close error in polcut"};
-        const std::vector<Pt2>& here = *poly[cur];
-        const std::vector<Pt2>& other = *poly[1 - cur];
-        const Pt2& target = here[vertex];
+        const std::vector<Point2>& here = *poly[cur];
+        const std::vector<Point2>& other = *poly[1 - cur];
+        const Point2& target = here[vertex];
         const Crossing c = pl_cross(at, target, other);
-        Pt2 next;
+        Point2 next;
         if (c.t <= 1) {
             next = {at.x + c.t * (target.x - at.x), at.y + c.t * (target.y - at.y)};
             cur = 1 - cur;
@@ -229,12 +219,12 @@ Overlap polcut(const Face& f, const Face& g, std::ostream& notes) {
         !(std::min(f.ymax, g.ymax) - std::max(f.ymin, g.ymin) > 0.001))
         return o;
     if (separated(g.points, f.points) || separated(f.points, g.points)) return o;
-    std::vector<Pt2> corners;
+    std::vector<Point2> corners;
     if (std::all_of(f.points.begin(), f.points.end(),
-                    [&](const Pt2& p) { return inside(p, g.points); })) {
+                    [&](const Point2& p) { return inside(p, g.points); })) {
         corners = f.points;
     } else if (std::all_of(g.points.begin(), g.points.end(),
-                           [&](const Pt2& p) { return inside(p, f.points); })) {
+                           [&](const Point2& p) { return inside(p, f.points); })) {
         corners = g.points;
     } else {
         try {
@@ -246,12 +236,12 @@ Overlap polcut(const Face& f, const Face& g, std::ostream& notes) {
         }
     }
     // Corners close to the one before them are one corner.
-    std::vector<Pt2> kept;
-    for (const Pt2& p : corners)
+    std::vector<Point2> kept;
+    for (const Point2& p : corners)
         if (kept.empty() || dist2(p, kept.back()) > 1e-6) kept.push_back(p);
     while (kept.size() > 1 && dist2(kept.front(), kept.back()) <= 1e-6) kept.pop_back();
     if (kept.size() < 3) return o;
-    const double a = area(kept);
+    const double a = zc::geom::polygonArea(kept);
     if (a < -0.001) {
         notes << "a < 0 in polcut (faces of surfaces " << f.surface + 1 << " and " << g.surface + 1
               << " taken as not overlapping)\n";
@@ -298,7 +288,7 @@ void DRAW_SCENE(Scene& scene, std::ostream& notes) {
                 const Overlap o = polcut(ff, gf, notes);
                 if (o.overlaps) {
                     double mx = 0, my = 0;
-                    for (const Pt2& p : o.corners) {
+                    for (const Point2& p : o.corners) {
                         mx += p.x;
                         my += p.y;
                     }

@@ -14,10 +14,6 @@ namespace vistor {
 inline constexpr int kMaxFaces = 201;  // with one for the overlap
 inline constexpr int kMaxPoints = 1010;
 
-struct Pt2 {
-    double x = 0, y = 0;
-};
-
 struct Face {
     int surface = 0;  // index into the surfaces
     int host = -1;    // an opening: the index of its host's face
@@ -25,7 +21,7 @@ struct Face {
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0, zmin = 0, zmax = 0;
     double a = 0, b = 0, d = 0;  // its plane: z = d - a x - b y
     Vec3 first;                  // its first rotated corner
-    std::vector<Pt2> points;     // projected corners, counter-clockwise
+    std::vector<Point2> points;  // projected corners, counter-clockwise
 };
 
 struct Scene {
@@ -43,7 +39,7 @@ Scene transformSurfaces(const std::vector<Surface>& surfaces, const Rotation& r)
 // negative area, counts as no overlap and is noted on NOTES.
 struct Overlap {
     bool overlaps = false;
-    std::vector<Pt2> corners;
+    std::vector<Point2> corners;
 };
 Overlap polcut(const Face& f, const Face& g, std::ostream& notes);
 

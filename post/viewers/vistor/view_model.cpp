@@ -71,28 +71,24 @@ std::vector<Site> readSiteList(const fs::path& file) {
 
 namespace {
 
-struct PlaneCorner {
-    double u, v;
-};
-
 // The element's corners placed in space by its tilt BETA and azimuth GAMMA.
-std::vector<Vec3> place(const std::vector<PlaneCorner>& plane, double beta, double gamma,
+std::vector<Vec3> place(const std::vector<Point2>& plane, double beta, double gamma,
                         const Vec3& origin) {
     std::vector<Vec3> out;
-    for (const PlaneCorner& c : plane)
-        out.push_back({std::cos(gamma) * std::cos(beta) * c.u - std::sin(gamma) * c.v + origin.x,
-                       std::cos(gamma) * c.v + std::sin(gamma) * std::cos(beta) * c.u + origin.y,
-                       -std::sin(beta) * c.u + origin.z});
+    for (const Point2& c : plane)
+        out.push_back({std::cos(gamma) * std::cos(beta) * c.x - std::sin(gamma) * c.y + origin.x,
+                       std::cos(gamma) * c.y + std::sin(gamma) * std::cos(beta) * c.x + origin.y,
+                       -std::sin(beta) * c.x + origin.z});
     return out;
 }
 
 // Corners whose distance from the one before is nearly zero are removed
 // while three remain; true when any was.
-bool removeCloseCorners(std::vector<PlaneCorner>& corners) {
+bool removeCloseCorners(std::vector<Point2>& corners) {
     bool removed = false;
     for (std::size_t k = 0; k < corners.size() && corners.size() > 3;) {
-        const PlaneCorner& prev = corners[(k + corners.size() - 1) % corners.size()];
-        const double du = corners[k].u - prev.u, dv = corners[k].v - prev.v;
+        const Point2& prev = corners[(k + corners.size() - 1) % corners.size()];
+        const double du = corners[k].x - prev.x, dv = corners[k].y - prev.y;
         if (du * du + dv * dv <= 1e-6) {
             corners.erase(corners.begin() + static_cast<std::ptrdiff_t>(k));
             removed = true;
@@ -165,7 +161,7 @@ std::vector<Surface> readGeometry(const fs::path& dat1, std::string& title) {
                 throw ViewerStop("b_dim (Show_mod) exceeded");
             skipKindLine(in, kind);
 
-            std::vector<PlaneCorner> plane;
+            std::vector<Point2> plane;
             switch (shape) {
                 case 2:
                     plane = {{0, 0}, {0, d[0]}, {-d[2], d[1]}};
@@ -183,7 +179,7 @@ std::vector<Surface> readGeometry(const fs::path& dat1, std::string& title) {
             if (removeCloseCorners(plane)) throw ViewerStop("Too close corners in " + name);
             const Vec3 normal{std::sin(beta) * std::cos(gamma), std::sin(beta) * std::sin(gamma),
                               std::cos(beta)};
-            auto add = [&](const std::vector<PlaneCorner>& corners, int sideKind, bool opening,
+            auto add = [&](const std::vector<Point2>& corners, int sideKind, bool opening,
                            int host) {
                 const int number = static_cast<int>(surfaces.size()) + 1;
                 for (int side = 0; side < 2; ++side) {

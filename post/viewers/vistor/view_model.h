@@ -25,6 +25,7 @@ class ViewerStop : public std::runtime_error {
 };
 
 using Vec3 = zc::geom::Vec3;
+using Point2 = zc::geom::Point2;
 
 // One side of a building element, or of the opening in it.
 struct Surface {

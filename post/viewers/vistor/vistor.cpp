@@ -262,12 +262,10 @@ void Vistor::writeRow(int row, const std::string& text) {
 void Vistor::DRAW_FACE(bool highlighted, const Face& face) {
     post::Canvas& c = window().canvas();
     const Colour colour = faceColour(surfaces[static_cast<std::size_t>(face.surface)], highlighted);
-    std::vector<post::WPt> points;
-    for (const Pt2& p : face.points) points.push_back({p.x, p.y});
     c.setColorRGB(post::rgb(colour[0], colour[1], colour[2]));
-    c.polygonW(true, points);
+    c.polygonW(true, face.points);
     c.setColorRGB(post::kBlack);
-    c.polygonW(false, points);
+    c.polygonW(false, face.points);
 }
 
 void Vistor::DRAW_VIEW() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,38 @@ struct InterCase {
     double x, y;
     int inside;
 };
+
+// The signed area against the areas of the shapes by hand: the sign is the
+// corners' sense, and neither the first corner nor the place of the shape
+// changes the value.
+TEST(PolygonArea, ShapesInEitherSenseFromEveryCorner) {
+    struct Case {
+        std::string what;
+        std::vector<Point2> corners;
+        double area;
+    };
+    const std::vector<Case> cases = {
+        {"4 x 3 rectangle", {{0, 0}, {4, 0}, {4, 3}, {0, 3}}, 12},
+        {"right triangle, legs 4 and 3", {{1, 1}, {5, 1}, {1, 4}}, 6},
+        {"trapezium, sides 6 and 2, height 3", {{-2, -1}, {4, -1}, {2, 2}, {0, 2}}, 12},
+        // 10 x 8 less the 3 x 3 window reached by a slit of no width.
+        {"wall with a hole",
+         {{0, 8}, {0, 0}, {10, 0}, {10, 8}, {3, 8}, {3, 5}, {6, 5}, {6, 2}, {3, 2}, {3, 8}},
+         71},
+        {"a line", {{0, 0}, {2, 2}}, 0},
+        {"a point", {{3, 4}}, 0},
+        {"nothing", {}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<Point2> p = c.corners;
+        for (std::size_t k = 0; k < std::max<std::size_t>(p.size(), 1); ++k) {
+            EXPECT_EQ(polygonArea(p), c.area) << c.what << " from corner " << k;
+            std::vector<Point2> reversed(p.rbegin(), p.rend());
+            EXPECT_EQ(polygonArea(reversed), -c.area) << c.what << " clockwise";
+            if (!p.empty()) std::rotate(p.begin(), p.begin() + 1, p.end());
+        }
+    }
+}
 
 TEST(Inter, PointsAgainstPolygons) {
     const Polygon square{{0, 4, 4, 0}, {0, 0, 3, 3}};

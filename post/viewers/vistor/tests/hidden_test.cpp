@@ -15,13 +15,13 @@ using namespace vistor;
 
 namespace {
 
-Face faceOf(const std::vector<Pt2>& points, int surface = 0) {
+Face faceOf(const std::vector<Point2>& points, int surface = 0) {
     Face f;
     f.surface = surface;
     f.points = points;
     f.xmin = f.ymin = 1e30;
     f.xmax = f.ymax = -1e30;
-    for (const Pt2& p : points) {
+    for (const Point2& p : points) {
         f.xmin = std::min(f.xmin, p.x);
         f.xmax = std::max(f.xmax, p.x);
         f.ymin = std::min(f.ymin, p.y);
@@ -30,7 +30,7 @@ Face faceOf(const std::vector<Pt2>& points, int surface = 0) {
     return f;
 }
 
-double area(const std::vector<Pt2>& p) {
+double area(const std::vector<Point2>& p) {
     double s = 0;
     for (std::size_t k = 0; k < p.size(); ++k)
         s += p[k].x * p[(k + 1) % p.size()].y - p[(k + 1) % p.size()].x * p[k].y;
@@ -38,15 +38,15 @@ double area(const std::vector<Pt2>& p) {
 }
 
 // The reference: clip SUBJECT by every edge of the convex counter-clockwise CLIP.
-std::vector<Pt2> clipReference(std::vector<Pt2> subject, const std::vector<Pt2>& clip) {
+std::vector<Point2> clipReference(std::vector<Point2> subject, const std::vector<Point2>& clip) {
     for (std::size_t e = 0; e < clip.size() && !subject.empty(); ++e) {
-        const Pt2 a = clip[e], b = clip[(e + 1) % clip.size()];
-        auto side = [&](const Pt2& p) {
+        const Point2 a = clip[e], b = clip[(e + 1) % clip.size()];
+        auto side = [&](const Point2& p) {
             return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
         };
-        std::vector<Pt2> out;
+        std::vector<Point2> out;
         for (std::size_t k = 0; k < subject.size(); ++k) {
-            const Pt2 p = subject[k], q = subject[(k + 1) % subject.size()];
+            const Point2 p = subject[k], q = subject[(k + 1) % subject.size()];
             const double sp = side(p), sq = side(q);
             if (sp >= 0) out.push_back(p);
             if ((sp >= 0) != (sq >= 0)) {
@@ -59,18 +59,18 @@ std::vector<Pt2> clipReference(std::vector<Pt2> subject, const std::vector<Pt2>&
     return subject;
 }
 
-std::vector<Pt2> square(double x, double y, double s) {
+std::vector<Point2> square(double x, double y, double s) {
     return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}};
 }
 
 // A convex counter-clockwise polygon of N corners round (CX, CY).
-std::vector<Pt2> convex(std::mt19937& rng, double cx, double cy, int n) {
+std::vector<Point2> convex(std::mt19937& rng, double cx, double cy, int n) {
     std::uniform_real_distribution<double> angle(0, 2 * 3.14159265358979), radius(0.3, 1.5);
     std::vector<double> a;
     for (int k = 0; k < n; ++k) a.push_back(angle(rng));
     std::sort(a.begin(), a.end());
     const double r = radius(rng);
-    std::vector<Pt2> p;
+    std::vector<Point2> p;
     for (double t : a) p.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
     return p;
 }
@@ -113,11 +113,11 @@ TEST(Polcut, AgreesWithTheReferenceClipOnManyConvexPairs) {
         // Where the overlap has two corners within 0.002 of each other,
         // the rule that corners closer than 0.001 are one may take either
         // of them: such pairs are left out.
-        const std::vector<Pt2> reference = clipReference(a, b);
+        const std::vector<Point2> reference = clipReference(a, b);
         bool close = false;
         for (std::size_t k = 0; k < reference.size(); ++k) {
-            const Pt2& p = reference[k];
-            const Pt2& q = reference[(k + 1) % reference.size()];
+            const Point2& p = reference[k];
+            const Point2& q = reference[(k + 1) % reference.size()];
             close = close || std::hypot(p.x - q.x, p.y - q.y) < 2e-3;
         }
         if (close) continue;
@@ -223,8 +223,8 @@ TEST(Scene, TheColoursOfTheFaces) {
 namespace {
 
 // POLY started at its corner K (the same polygon, another first corner).
-std::vector<Pt2> rotated(const std::vector<Pt2>& poly, std::size_t k) {
-    std::vector<Pt2> out;
+std::vector<Point2> rotated(const std::vector<Point2>& poly, std::size_t k) {
+    std::vector<Point2> out;
     for (std::size_t i = 0; i < poly.size(); ++i) out.push_back(poly[(k + i) % poly.size()]);
     return out;
 }
@@ -237,7 +237,7 @@ std::vector<Pt2> rotated(const std::vector<Pt2>& poly, std::size_t k) {
 TEST(Polcut, FacesThatShareCornersOrEdgesOverlapAlikeInBothOrdersAndEveryStart) {
     struct Pair {
         const char* what;
-        std::vector<Pt2> a, b;
+        std::vector<Point2> a, b;
     };
     const Pair pairs[] = {
         // The gable and the roof of a house seen from an eye: the triangle's
@@ -269,8 +269,8 @@ TEST(Polcut, FacesThatShareCornersOrEdgesOverlapAlikeInBothOrdersAndEveryStart) 
         const double expected = area(clipReference(pair.a, pair.b));
         ASSERT_GT(expected, 0.1) << pair.what;
         for (bool swapped : {false, true}) {
-            const std::vector<Pt2>& first = swapped ? pair.b : pair.a;
-            const std::vector<Pt2>& second = swapped ? pair.a : pair.b;
+            const std::vector<Point2>& first = swapped ? pair.b : pair.a;
+            const std::vector<Point2>& second = swapped ? pair.a : pair.b;
             for (std::size_t i = 0; i < first.size(); ++i)
                 for (std::size_t j = 0; j < second.size(); ++j) {
                     const Overlap o =
@@ -289,8 +289,8 @@ TEST(Polcut, FacesThatShareCornersOrEdgesOverlapAlikeInBothOrdersAndEveryStart) 
 
     // Faces that only touch along an edge or at a corner do not overlap,
     // whichever corner they start at.
-    const std::vector<Pt2> left = square(0, 0, 1), right = square(1, 0, 1),
-                           diagonal = square(1, 1, 1);
+    const std::vector<Point2> left = square(0, 0, 1), right = square(1, 0, 1),
+                              diagonal = square(1, 1, 1);
     for (std::size_t i = 0; i < 4; ++i)
         for (std::size_t j = 0; j < 4; ++j) {
             EXPECT_FALSE(
@@ -311,13 +311,13 @@ TEST(Polcut, RandomPairsThatShareACornerOrAnEdgeAgreeWithTheReferenceClip) {
     std::uniform_int_distribution<int> corners(3, 6);
     std::ostringstream notes;
     int compared = 0;
-    auto compare = [&](const std::vector<Pt2>& a, const std::vector<Pt2>& b, int trial) {
+    auto compare = [&](const std::vector<Point2>& a, const std::vector<Point2>& b, int trial) {
         if (std::fabs(area(a)) < 1e-3 || std::fabs(area(b)) < 1e-3) return;
-        const std::vector<Pt2> reference = clipReference(a, b);
+        const std::vector<Point2> reference = clipReference(a, b);
         // Overlap corners closer than 0.002 may merge either way (as above).
         for (std::size_t k = 0; k < reference.size(); ++k) {
-            const Pt2& p = reference[k];
-            const Pt2& q = reference[(k + 1) % reference.size()];
+            const Point2& p = reference[k];
+            const Point2& q = reference[(k + 1) % reference.size()];
             if (std::hypot(p.x - q.x, p.y - q.y) < 2e-3) return;
         }
         const double expected = reference.size() < 3 ? 0.0 : area(reference);
@@ -338,18 +338,18 @@ TEST(Polcut, RandomPairsThatShareACornerOrAnEdgeAgreeWithTheReferenceClip) {
         const auto a = convex(rng, 0, 0, corners(rng));
         auto b = convex(rng, offset(rng), offset(rng), corners(rng));
         // A corner in common.
-        const Pt2 ca = a[static_cast<std::size_t>(trial) % a.size()],
-                  cb = b[static_cast<std::size_t>(trial) % b.size()];
-        for (Pt2& p : b) p = {p.x + ca.x - cb.x, p.y + ca.y - cb.y};
+        const Point2 ca = a[static_cast<std::size_t>(trial) % a.size()],
+                     cb = b[static_cast<std::size_t>(trial) % b.size()];
+        for (Point2& p : b) p = {p.x + ca.x - cb.x, p.y + ca.y - cb.y};
         compare(a, b, trial);
         // An edge in common: a triangle on edge k of A, its apex on the inner
         // side (the triangle then runs counter-clockwise too).
         const std::size_t k = static_cast<std::size_t>(trial) % a.size();
-        const Pt2 p = a[k], q = a[(k + 1) % a.size()];
+        const Point2 p = a[k], q = a[(k + 1) % a.size()];
         const double t = along(rng), h = std::fabs(height(rng)) + 0.05;
         const double len = std::hypot(q.x - p.x, q.y - p.y);
-        const Pt2 apex{p.x + t * (q.x - p.x) - h * (q.y - p.y) / len,
-                       p.y + t * (q.y - p.y) + h * (q.x - p.x) / len};
+        const Point2 apex{p.x + t * (q.x - p.x) - h * (q.y - p.y) / len,
+                          p.y + t * (q.y - p.y) + h * (q.x - p.x) / len};
         compare(a, {p, q, apex}, trial);
     }
     EXPECT_GT(compared, 400) << compared;
@@ -367,31 +367,31 @@ TEST(Polcut, ACornerJustOutsideTheOtherFacesEdgeGivesTheWholeOverlap) {
         const char* what;
         // The second face for a corner D outside the right edge x = 10 of
         // the square (0, 0)-(10, 10).
-        std::vector<Pt2> (*make)(double d);
+        std::vector<Point2> (*make)(double d);
     };
     const Shape shapes[] = {
         {"a diamond through the square, no corner of either inside the other",
          [](double d) {
-             return std::vector<Pt2>{{-1, 5}, {5, -1}, {10 + d, 5}, {5, 11}};
+             return std::vector<Point2>{{-1, 5}, {5, -1}, {10 + d, 5}, {5, 11}};
          }},
         {"a thin wedge from beyond the left edge to just beyond the right",
          [](double d) {
-             return std::vector<Pt2>{{-1, 4.9}, {10 + d, 5}, {-1, 5.1}};
+             return std::vector<Point2>{{-1, 4.9}, {10 + d, 5}, {-1, 5.1}};
          }},
         {"a roof whose upper corners lie just beyond both side edges of a wall",
          [](double d) {
-             return std::vector<Pt2>{{-d, 6}, {3, -2}, {7, -2}, {10 + d, 6}};
+             return std::vector<Point2>{{-d, 6}, {3, -2}, {7, -2}, {10 + d, 6}};
          }},
         {"a flat wedge reaching just over the edge at a shallow angle",
          [](double d) {
-             return std::vector<Pt2>{{-3, 2}, {10 + d, 4}, {-3, 6}};
+             return std::vector<Point2>{{-3, 2}, {10 + d, 4}, {-3, 6}};
          }},
     };
-    const std::vector<Pt2> wall = square(0, 0, 10);
+    const std::vector<Point2> wall = square(0, 0, 10);
     std::ostringstream notes;
     for (const Shape& shape : shapes)
         for (double d : {2e-6, 1e-5, 1.5e-5, 3.5e-5, 6e-5, 1e-4}) {
-            const std::vector<Pt2> other = shape.make(d);
+            const std::vector<Point2> other = shape.make(d);
             const double expected = area(clipReference(other, wall));
             ASSERT_GT(expected, 0.5) << shape.what;
             for (bool swapped : {false, true})
@@ -414,10 +414,10 @@ TEST(Polcut, ACornerJustOutsideTheOtherFacesEdgeGivesTheWholeOverlap) {
 
 namespace {
 
-bool insideConvex(const std::vector<Pt2>& poly, double x, double y, double margin) {
+bool insideConvex(const std::vector<Point2>& poly, double x, double y, double margin) {
     for (std::size_t k = 0; k < poly.size(); ++k) {
-        const Pt2& a = poly[k];
-        const Pt2& b = poly[(k + 1) % poly.size()];
+        const Point2& a = poly[k];
+        const Point2& b = poly[(k + 1) % poly.size()];
         const double len = std::hypot(b.x - a.x, b.y - a.y);
         if (len == 0) continue;
         if (((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / len < margin) return false;
@@ -425,7 +425,7 @@ bool insideConvex(const std::vector<Pt2>& poly, double x, double y, double margi
     return true;
 }
 
-double distanceToSegment(const Pt2& a, const Pt2& b, double x, double y) {
+double distanceToSegment(const Point2& a, const Point2& b, double x, double y) {
     const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
     const double t =
         len2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
@@ -467,7 +467,7 @@ TEST(Scene, ALowerRoofMeetingAWallIsPaintedOverItAsAZBufferSeesIt) {
                 const Vec3 n = vistortest::newell(c);
                 planes.push_back(
                     {n.x / n.z, n.y / n.z, (n.x * c[0].x + n.y * c[0].y + n.z * c[0].z) / n.z});
-                for (const Pt2& p : f.points) {
+                for (const Point2& p : f.points) {
                     xmin = std::min(xmin, p.x);
                     xmax = std::max(xmax, p.x);
                     ymin = std::min(ymin, p.y);

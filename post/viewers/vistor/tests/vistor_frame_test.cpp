@@ -139,16 +139,16 @@ TEST(Vistor, TheSunViewOf21JuneAtNoonShowsTheSunlitFacesInTheirColours) {
     ASSERT_GE(north, 0);
     const Face* behind = faceOfSurface(run.program, north);
     ASSERT_NE(behind, nullptr);
-    Pt2 centre{0, 0};
-    for (const Pt2& p : behind->points) {
+    Point2 centre{0, 0};
+    for (const Point2& p : behind->points) {
         centre.x += p.x / static_cast<double>(behind->points.size());
         centre.y += p.y / static_cast<double>(behind->points.size());
     }
     int probes = 0;
     post::Canvas& canvas = run.canvas();
-    for (const Pt2& corner : behind->points) {
-        const Pt2 p{corner.x + 0.15 * (centre.x - corner.x),
-                    corner.y + 0.15 * (centre.y - corner.y)};
+    for (const Point2& corner : behind->points) {
+        const Point2 p{corner.x + 0.15 * (centre.x - corner.x),
+                       corner.y + 0.15 * (centre.y - corner.y)};
         canvas.setViewport(0, 0, canvas.width() - 1, run.program.drawHeight() - 1);
         const ViewWindow& v = s.view;
         canvas.setWindow(true, v.left, v.bottom, v.left + v.width, v.bottom + v.height);
@@ -635,7 +635,7 @@ TEST(Vistor, TheTJunctionOfAnAnnexRoofIsPaintedAsAZBufferSeesIt) {
     post::Canvas& c = run.canvas();
     const Rotation r = SUN_POSITION(v.settings, chosenSite(v.settings, v.sites));
     struct Projected {
-        std::vector<Pt2> corners;
+        std::vector<Point2> corners;
         double a, b, d;  // its plane: z = d - a x - b y
         post::Rgb colour;
         std::size_t surface;
@@ -675,8 +675,8 @@ TEST(Vistor, TheTJunctionOfAnAnnexRoofIsPaintedAsAZBufferSeesIt) {
                 const Projected& f = faces[k];
                 bool in = true;
                 for (std::size_t e = 0; e < f.corners.size(); ++e) {
-                    const Pt2& p = f.corners[e];
-                    const Pt2& q = f.corners[(e + 1) % f.corners.size()];
+                    const Point2& p = f.corners[e];
+                    const Point2& q = f.corners[(e + 1) % f.corners.size()];
                     const double len = std::hypot(q.x - p.x, q.y - p.y);
                     if (len == 0) continue;
                     const double inside = ((q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x)) / len;
