@@ -10,6 +10,7 @@
 #include "calc/chain/zpix/lumfac.h"
 #include "calc/chain/zrad/sunlit.h"
 #include "calc/chain/zrad/tests/fixture.h"
+#include "calc/common/core/constants.h"
 #include "calc/common/window/winlib.h"
 
 namespace {
@@ -78,7 +79,7 @@ int main() {
     win::WinLib lib;
     lib.model = win::chainModel();
     win::readWindowLibrary(lib, kLibrary, "bench");
-    win::XQVWDW_WDSPC(lib, 1, 1, 4.0, 3.0, M_PI / 2);
+    win::XQVWDW_WDSPC(lib, 1, 1, 4.0, 3.0, zc::kPi / 2);
     // Films in Btu/(h ft2 F) times the area, air at 20 and 68 F.
     const double area = 12.0, hOut = 4.0 * area, hIn = 1.4 * area;
     {

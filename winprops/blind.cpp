@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/matrix.h"
 #include "calc/common/geom/geom.h"
 
@@ -144,9 +145,6 @@ CavityMatrix TRANSFACT(double W, double S, double phi, double c, double R1, doub
 }
 
 namespace {
-
-// Pi as the blind tables take it.
-constexpr double kPiBlind = 3.1416;
 
 // One beam of the specular tree: its face (0 face 1, 1 face 2), its
 // interval on the slat (fractions of W from the front edge), its power and
@@ -305,7 +303,7 @@ std::array<double, 6> openingValues(const CavityMatrix& G) {
 BlindTables BLIND_PROP(const BlindData& blind) {
     const double W = blind.geometry[1], S = blind.geometry[2], c = blind.geometry[3];
     const double sr = S / W;
-    const double phi = blind.geometry[0] * kPiBlind / 180.0;
+    const double phi = blind.geometry[0] * zc::kPiFourDigits / 180.0;
     std::array<std::array<double, 5>, 2> O{};
     for (int f = 0; f < 2; ++f)
         for (int v = 0; v < 5; ++v)
@@ -316,7 +314,7 @@ BlindTables BLIND_PROP(const BlindData& blind) {
     BlindTables t;
     for (int side = 0; side < 2; ++side)
         for (int k = -17; k <= 17; ++k) {
-            const double omega = k / 18.0 * kPiBlind * 0.5;
+            const double omega = k / 18.0 * zc::kPiFourDigits * 0.5;
             t.direct[static_cast<std::size_t>(side)][static_cast<std::size_t>(k + 18)] =
                 directEntry(canonical(side, omega, phi, c, O, G), sr, W);
         }

@@ -150,7 +150,7 @@ double CONVCT(double cosn, double ts, double tair, double hin) {
     const double hv = rv.vs * dtv + rv.vi;
     if (a < 0.01) return hv;
     if (a >= 0.99) return hh;
-    const double w = std::asin(a) * 2.0 / zc::kPi;
+    const double w = std::asin(a) * 2.0 / zc::kPiFiveDigits;
     return w * hh + (1.0 - w) * hv;
 }
 

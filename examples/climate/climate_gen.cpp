@@ -33,10 +33,11 @@
 #include <string>
 
 #include "calc/common/core/calendar.h"
+#include "calc/common/core/constants.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using zc::kPi;
 constexpr double kLatitude = 57.70;
 constexpr double kLongitude = 12.00;
 constexpr double kTimeMeridian = 15.00;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "calc/common/core/constants.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "post/common/text_routines.h"
@@ -26,7 +27,6 @@ int decimalsOf(double v) {
 constexpr double kAreaX0 = 1300, kAreaX1 = 8940, kAreaY0 = 1248, kAreaY1 = 6032;
 constexpr double kPageW = 10240, kPageH = 7680;
 constexpr double kMajorTick = 240, kMinorTick = 80;
-constexpr double kPi = 3.14159265358979323846;
 
 // A quotient within this of a whole number counts as whole.
 constexpr double kWholeTolerance = 1.2e-7;
@@ -172,8 +172,8 @@ int Plotter::AXIS_DEFAULTS(const GraphRecord& graph, int seriesCount,
         return code;
     }
     if (axisType == kAxisTheta) {
-        const bool degrees = high - low > 4 * kPi;
-        const double unit = degrees ? 90.0 : kPi / 2;
+        const bool degrees = high - low > 4 * zc::kPi;
+        const double unit = degrees ? 90.0 : zc::kPi / 2;
         const double lu = floorWhole(low / unit), hu = ceilWhole(high / unit);
         const int units = std::max(1, static_cast<int>(std::lround(hu - lu)));
         axis.low = lu * unit;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calc/chain/zkf/surfaces.h"
+#include "calc/common/core/constants.h"
 #include "calc/common/core/fortran_io.h"
 
 namespace zkf {
@@ -110,7 +111,7 @@ double pointToPolygon(Vec3 p, Vec3 n, const std::vector<Vec3>& corners) {
         if (lc == 0.0) continue;  // an edge in line with the point adds nothing
         sum += std::atan2(lc, dot(a, b)) * dot(n, c) / lc;
     }
-    return std::fabs(sum) / (2.0 * std::acos(-1.0));
+    return std::fabs(sum) / (2.0 * zc::kPi);
 }
 
 std::vector<Vec3> frontPart(const std::vector<Vec3>& corners, const Surface& s) {

@@ -32,7 +32,7 @@ Frame elementFrame(const Element& e) {
 }
 
 double skyViewFactor(const Element& e) {
-    return (std::cos(e.zenith * kPi / 180.0) + 1.0) * 0.5;
+    return (std::cos(e.zenith * kPiFiveDigits / 180.0) + 1.0) * 0.5;
 }
 
 const char* shapeText(int shape) {
@@ -265,7 +265,7 @@ void decodeShape(State& st, Dat1Input& in, Output& out) {
 
 WallSize WLT(const Element& e, bool hole) {
     WallSize r;
-    r.tilt = e.zenith / 180.0 * kPi;
+    r.tilt = e.zenith / 180.0 * kPiFiveDigits;
     // The height of the element of width A whose area is that of CORNERS.
     const auto heightOf = [&](std::initializer_list<Point2> corners) {
         return e.A() == 0.0 ? 0.0 : polygonArea({corners.begin(), corners.size()}) / e.A();

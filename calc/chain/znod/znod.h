@@ -17,7 +17,7 @@
 namespace znod {
 
 // The chain's limits, unit factors and pi.
-using zc::kPi;
+using zc::kPiFiveDigits;
 using zc::limits::kMaxCorners;
 using zc::limits::kMaxWalls;
 using zc::limits::kMaxZones;

@@ -1,7 +1,6 @@
 #include "calc/chain/zrad/sun.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "calc/common/core/constants.h"
 
@@ -10,11 +9,11 @@ namespace zrad {
 namespace {
 
 // The constants of the sun's path. The hour angle and the colatitude take pi
-// itself: with the programs' 3.14159 the sun at the equator stood a few
-// millionths above the horizon after 18 h, so that the hour after sunset had
-// a sun. The day's angle keeps the programs' constant.
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * zc::kPi;
+// itself (zc::kPi): with the programs' 3.14159 the sun at the equator stood
+// a few millionths above the horizon after 18 h, so that the hour after
+// sunset had a sun. The day's angle keeps the programs' constant.
+using zc::kPi;
+constexpr double kTwoPi = 2 * zc::kPiFiveDigits;
 constexpr double kMaxDeclination = 0.41015208;  // 23.5 degrees in radians
 constexpr int kSummerSolstice = 173;            // day of the year of the largest declination
 constexpr double kDaysPerYear = 365;

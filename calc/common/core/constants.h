@@ -1,8 +1,10 @@
-// The constants that the calculation programs share: the fixed limits of the
-// chain's tables, the factors between the SI units of the files and listings
-// and the English units the programs compute in, and pi as the programs take
-// it. Every program and scratch-file codec takes them from here.
+// The constants that the programs share: the fixed limits of the chain's
+// tables, the factors between the SI units of the files and listings and the
+// English units the programs compute in, and pi in each precision a program
+// computes with. Every program and scratch-file codec takes them from here.
 #pragma once
+
+#include <numbers>
 
 namespace zc {
 
@@ -44,10 +46,19 @@ inline constexpr double kConductanceSI = 5.678263;  // W/(m2 K) per Btu/(h ft2 F
 inline constexpr double kSigmaEnglish = 1.714e-9;
 }  // namespace units
 
-// Pi as the calculation programs take it in their geometry, wall response
-// and sun position.
-inline constexpr double kPi = 3.14159;
-// Pi to single precision, as the degree-to-radian helper takes it.
+// Pi itself: the sun's hour angle and colatitude, the shading model's sky
+// grid, the window optics, the view factors of the edge integrals, the
+// climate generator and the windowed programs.
+inline constexpr double kPi = std::numbers::pi;
+// Pi to five digits, as the geometry decoder (and the preparation's check of
+// its corners), the wall response, the day's angle of the sun's declination
+// and the thermal network compute with it; their results are made with this
+// value.
+inline constexpr double kPiFiveDigits = 3.14159;
+// Pi to single precision, as the degree-to-radian helper, the blinds and
+// the window rating take it.
 inline constexpr double kPiSingle = 3.1415927;
+// Pi to four digits, as the window rating's blind tables take it.
+inline constexpr double kPiFourDigits = 3.1416;
 
 }  // namespace zc

@@ -196,8 +196,8 @@ OutlineFrame outlineFrame(const std::vector<Vec3>& corners) {
 }
 
 ElementAxes elementAxes(double zenith, double azimuth) {
-    const double zp = (zenith - 90.0) * zc::kPi / 180.0;
-    const double ap = azimuth * zc::kPi / 180.0;
+    const double zp = (zenith - 90.0) * zc::kPiFiveDigits / 180.0;
+    const double ap = azimuth * zc::kPiFiveDigits / 180.0;
     return {{-std::sin(ap), std::cos(ap), 0.0},
             {std::sin(zp) * std::cos(ap), std::sin(zp) * std::sin(ap), std::cos(zp)}};
 }

@@ -138,9 +138,9 @@ struct OutlineFrame {
 OutlineFrame outlineFrame(const std::vector<Vec3>& corners);
 
 // The horizontal and the slope axis of a building element whose normal has
-// the zenith angle ZENITH and the azimuth AZIMUTH (degrees, pi taken as the
-// programs take it): a corner (u, v) of its outline lies at the element's
-// origin + u EH + v EV.
+// the zenith angle ZENITH and the azimuth AZIMUTH (degrees, with the
+// five-digit pi the geometry decoder computes with): a corner (u, v) of its
+// outline lies at the element's origin + u EH + v EV.
 struct ElementAxes {
     Vec3 eh, ev;
 };

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/frame.h"
 
 namespace zc::shade {
@@ -12,7 +12,6 @@ namespace zc::shade {
 namespace {
 
 constexpr double kSqFtToSqM = 0.0929;
-constexpr double kPiGrid = std::numbers::pi;  // the grid's angles; kGridFactor holds the same pi
 constexpr double kHeightTolerance = 0.001;
 constexpr double kFlagTolerance = 1e-6;
 
@@ -401,11 +400,12 @@ void XQV_VFA(ShadeModel& m, int i) {
     if (!t.shaded()) return;
     double skySum = 0, groundSum = 0;
     std::vector<double> sum(static_cast<std::size_t>(m.faces()), 0.0);
+    // The grid's angles take pi itself, as kGridFactor does.
     for (int it = 0; it < kPolarSteps; ++it) {
-        const double theta = (2.5 + 5.0 * it) * kPiGrid / 180.0;
+        const double theta = (2.5 + 5.0 * it) * kPi / 180.0;
         const double w = std::sin(theta) * std::cos(theta);
         for (int ip = 0; ip < kAzimuthSteps; ++ip) {
-            const double phi = (2.5 + 5.0 * ip) * kPiGrid / 180.0;
+            const double phi = (2.5 + 5.0 * ip) * kPi / 180.0;
             const Vec3 d{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
                          std::cos(theta)};
             thread_local DirectionView v;

@@ -116,11 +116,11 @@ Periodic periodicResponse(const std::vector<Layer>& layers) {
     p.attenuation = std::abs(p.z) / p.v;
     double phi = std::atan(turn.imag() / turn.real());
     if (turn.real() < 0.0)
-        phi -= zc::kPi;
+        phi -= zc::kPiFiveDigits;
     else if (turn.real() > 0.0 && turn.imag() > 0.0)
         phi -= 6.28318;
     p.phase = phi;
-    p.timeLag = -phi * 12.0 / zc::kPi;
+    p.timeLag = -phi * 12.0 / zc::kPiFiveDigits;
     return p;
 }
 
@@ -470,7 +470,7 @@ WallType computeWallType(int w, const std::vector<LayerInput>& input,
     const double v = wt.periodic.v;
     const double q = v / (1.0 - v);
     wt.gamma = SEARCH(wt.periodic.logAttenuation, q);
-    wt.timeConstant = wt.gamma * wt.gamma * 24.0 / zc::kPi;
+    wt.timeConstant = wt.gamma * wt.gamma * 24.0 / zc::kPiFiveDigits;
     wt.U = 1.0 / wt.periodic.R;
     zc::appendRecords(listing, zc::fmt("(/,8X,'THERMAL PARAMETERS OF WALL')"));
     zc::appendRecords(

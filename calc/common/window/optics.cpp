@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <numbers>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/window/winlib.h"
 
 namespace zc::window {
@@ -46,7 +46,7 @@ double XQV_INTPOL(const double* t, int n, double x) {
 }
 
 double hemispherical(const double* x, int steps) {
-    const double h = std::numbers::pi / (2.0 * steps);
+    const double h = kPi / (2.0 * steps);
     double sum = 0.0;
     for (int j = 1; j < steps; ++j) sum += x[j] * std::sin(2.0 * j * h);
     return h * sum;
@@ -63,7 +63,7 @@ double ratio(double given, double calculated) {
 
 void prepareGlass(const ModelParams& model, GlassType& g) {
     const int N = model.steps;
-    const double h = std::numbers::pi / (2.0 * N);
+    const double h = kPi / (2.0 * N);
     g.trans.fill(0.0);
     g.absFront.fill(0.0);
     g.absBack.fill(0.0);
@@ -104,7 +104,7 @@ void prepareGlass(const ModelParams& model, GlassType& g) {
     for (int k = N; k >= 1; --k) {
         const double c = static_cast<double>(k) / N;
         if (g.kind == 1) {
-            const double x = std::acos(c) * 2.0 / std::numbers::pi;
+            const double x = std::acos(c) * 2.0 / kPi;
             g.trans[k] = XQV_INTPOL(g.inTrans.data(), g.intervals, x);
             g.absFront[k] = XQV_INTPOL(g.inAbsFront.data(), g.intervals, x);
             g.absBack[k] = XQV_INTPOL(g.inAbsBack.data(), g.intervals, x);
@@ -240,7 +240,7 @@ void paneDiffuse(const GlassType& g, bool reversed, StackLayer& L) {
 CombinedOptics combineLayers(const WinLib& lib, int type, const ExtraLayer* extra) {
     const ModelParams& model = lib.model;
     const int N = model.steps;
-    const double h = std::numbers::pi / (2.0 * N);
+    const double h = kPi / (2.0 * N);
     const WindowType& wt = lib.types.at(type - 1);
 
     // Layer list from outside: the panes, with the extra layer at its position.

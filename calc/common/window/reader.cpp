@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <optional>
 #include <stdexcept>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/frame.h"
 #include "calc/common/window/winlib.h"
@@ -186,7 +186,7 @@ bool scaledSlabPhysical(const ModelParams& model, const GlassType& g) {
     const double st = n.meanT() > 1e-12 ? g.normalTrans / n.meanT() : 0.0;
     const double sa = n.meanA() > 1e-12 ? g.normalAbs / n.meanA() : 0.0;
     const int N = model.steps;
-    const double h = std::numbers::pi / (2.0 * N);
+    const double h = kPi / (2.0 * N);
     auto physical = [&](double c) {
         const PaneOptics f = XQV_FRESNEL(g.thickness, g.index, g.absorption, c);
         for (int p = 0; p < 2; ++p)

@@ -3,8 +3,8 @@
 // flows that the thermal program takes from it.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/frame.h"
 #include "calc/common/core/matrix.h"
 #include "calc/common/window/winlib.h"
@@ -288,7 +288,7 @@ inline double gasCoefficient(const ModelParams& model, const GasType& gas, doubl
     double tiltRad = tilt;
     if (t2 < t1) {
         tiltDeg = 180 - tiltDeg;
-        tiltRad = std::numbers::pi - tiltRad;
+        tiltRad = kPi - tiltRad;
     }
     const double aspect = heightM / d;
     return k * nusselt(model, ra, aspect, tiltDeg, tiltRad) / d;
@@ -312,7 +312,7 @@ inline double gapConductance(const ModelParams& model, const CaseWindow& w, int 
 }  // namespace
 
 int wholeDegrees(double tilt) {
-    return static_cast<int>(std::lround(tilt * 180.0 / std::numbers::pi));
+    return static_cast<int>(std::lround(tilt * 180.0 / kPi));
 }
 
 double XQV_NU90(double aspect, double ra) {

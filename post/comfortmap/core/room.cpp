@@ -4,6 +4,7 @@
 #include <limits>
 #include <system_error>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/fortran_io.h"
 #include "platform/files.h"
 #include "post/common/read_fault.h"
@@ -124,7 +125,7 @@ ComfortRoom readRoomFile(const std::filesystem::path& file, Program program,
     room.title = head.title;
     if (program == Program::Lumetra && isBlank(room.title))
         room.title = zc::textField(file.filename().string(), 80);
-    room.angle = head.rotation * std::acos(-1.0) / 180.0;
+    room.angle = head.rotation * zc::kPi / 180.0;
     if (head.surfaces.empty()) {
         // A room without surfaces has no extent to map.
         readError(

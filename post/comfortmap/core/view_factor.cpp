@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/common/core/constants.h"
+
 namespace comfortmap {
 
 namespace {
@@ -79,7 +81,7 @@ double rectViewFactor(const LocalRect& r) {
         sum = c * b0 * (std::atan(lo * b0) - std::atan(hi * b0)) +
               far * b1 * (std::atan(hi * b1) - std::atan(lo * b1));
     }
-    return std::fabs(sum) * 0.5 / std::acos(-1.0);
+    return std::fabs(sum) * 0.5 / zc::kPi;
 }
 
 void viewFactors(const ComfortRoom& room, const Vec3& p, int d, std::vector<double>& f) {

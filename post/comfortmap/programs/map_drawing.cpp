@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "calc/common/core/constants.h"
 #include "post/common/text_routines.h"
 
 namespace comfortmap {
@@ -200,7 +201,7 @@ void drawNorthArrow(Canvas& c, const ScreenLayout& l, double angle, bool rotated
     const int r0 = l.LEGEND_ROW, c0 = l.MARGIN_COL;
     const int x0 = (c0 + 3) * kCw + kCw / 2;
     int y0 = (r0 + 11) * kCh + kCh / 4;
-    const double a = -angle + (rotated ? std::acos(-1.0) / 2.0 : 0.0);
+    const double a = -angle + (rotated ? zc::kPi / 2.0 : 0.0);
     const double r = 1.5 * kCh;
     const int dx = nearest(std::sin(a) * r), dy = nearest(std::cos(a) * r);
     if (dy >= 0) y0 -= kCw;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "calc/common/core/calendar.h"
+#include "calc/common/core/constants.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/le_bytes.h"
 #include "platform/files.h"
@@ -25,7 +26,7 @@ int monthLength(int month) {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using zc::kPi;
 constexpr double kDeg = kPi / 180.0;
 
 bool blankLine(const std::string& s) {
