@@ -16,7 +16,7 @@ namespace win = zc::window;
 namespace {
 
 constexpr double kSigma = 5.67e-8;
-constexpr double kSiToWindow = 0.1761095;  // W/m2K to Btu/h.F per ft2
+constexpr double kSiToWindow = zc::units::kConductanceEnglish;  // W/m2K to Btu/h.F per ft2
 constexpr double kMetresPerFoot = 0.3048;
 // The blind tables and grids are read up to 85 degrees: their entries at 90
 // degrees are not computed.

@@ -5,8 +5,8 @@
 //
 // Units as in the window model: optical values are fractions, temperatures
 // degrees F, conductances Btu/h.F of the whole window, heights and widths
-// ft; gap coefficients are formed in W/m2K and converted with 0.1761095
-// times the area.
+// ft; gap coefficients are formed in W/m2K and converted with
+// zc::units::kConductanceEnglish times the area.
 #pragma once
 
 #include <array>

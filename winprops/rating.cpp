@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/frame.h"
 #include "calc/common/window/winlib.h"
 #include "platform/files.h"
@@ -23,12 +24,13 @@ constexpr double kSideFt = 3.9370079;
 constexpr double kAreaFt2 = 15.500031;
 constexpr double kTilt = 1.5707964;
 // W/m2K of the whole window to Btu/h.F, and W/m2 to Btu/h.
-constexpr double kConductance = 0.1761095 * kAreaFt2;
-constexpr double kIrradiance = 500.0 * 1.8 * 0.1761095 * kAreaFt2;  // 2456.7324 Btu/h at 500 W/m2
+constexpr double kConductance = zc::units::kConductanceEnglish * kAreaFt2;
+constexpr double kIrradiance =
+    500.0 * 1.8 * zc::units::kConductanceEnglish * kAreaFt2;  // 2456.7324 Btu/h at 500 W/m2
 constexpr double kSigma = 5.67e-8;
 // The winter temperature difference (36 F) times the area and the factor:
 // turns the winter heat flow (Btu/h) into W/m2K.
-constexpr double kWinterFlowToU = 36.0 * kAreaFt2 * 0.1761095;
+constexpr double kWinterFlowToU = 36.0 * kAreaFt2 * zc::units::kConductanceEnglish;
 // Conduction resistance of a pane: 4 mm of glass of conductivity 1 W/mK.
 constexpr double kPaneResistance = 0.004 / 1.0;
 // The layer temperature of the innermost layer settles within this (F).

@@ -64,11 +64,12 @@ inline constexpr int kClimateDamaged = -608;  // a climate record inside the per
 inline constexpr double kWattPerBtuh = 0.29307;    // Btu/h to W
 inline constexpr double kBtuhPerWattLoad = 3.412;  // internal loads W to Btu/h
 inline constexpr double kIrradianceSi = 3.15469;   // W/m2 per Btu/(h ft2)
-inline constexpr double kFilmSi = 0.1761;          // Btu/(h ft2 F) per W/(m2 K)
 inline constexpr double kAirHeat = 0.018;          // Btu/(ft3 F), air
 inline constexpr double kLitrePerCfm = 0.47195;    // l/s per ft3/min
-inline constexpr double kResistanceSi = 0.17611;   // m2K/W per h ft2 F/Btu
 inline constexpr double kRankine = 460.0;
+// Btu/(h ft2 F) per W/(m2 K) and m2K/W per h ft2 F/Btu.
+inline constexpr double kFilmSi = zc::units::kConductanceEnglishFilms;
+inline constexpr double kResistanceSi = zc::units::kResistanceSI;
 
 // An index of the 1-based tables.
 inline std::size_t ix(int i) {

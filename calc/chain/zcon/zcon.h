@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/core/constants.h"
 #include "calc/common/core/frame.h"
 #include "calc/common/scratch/dat3.h"
 #include "calc/common/scratch/dat8.h"
@@ -20,7 +21,8 @@ inline constexpr int kMaxNodeTotal = 2000;  // nodes of all walls of a case
 
 // U-values of glazing, Btu/(h ft2 F).
 inline constexpr double kSinglePaneU = 1.0 / 0.018928666;
-inline constexpr double kGapResistance = 0.17 * 5.6786;  // per gap between panes
+inline constexpr double kGapResistance =
+    0.17 * zc::units::kConductanceSIGaps;  // per gap between panes
 inline constexpr double kKind6U = 2.0;
 
 struct ElementList {

@@ -42,6 +42,14 @@ inline constexpr double kConductivitySI = 1.731;    // W/(m K) per Btu/(h ft F)
 inline constexpr double kSpecificHeatSI = 1.167;    // Wh/(kg K) per Btu/(lb F)
 inline constexpr double kDensitySI = 16.018;        // kg/m3 per lb/ft3
 inline constexpr double kConductanceSI = 5.678263;  // W/(m2 K) per Btu/(h ft2 F)
+// The factor the other way is 1 / 5.678263 = 0.1761102 Btu/(h ft2 F) per
+// W/(m2 K) (and m2 K/W per h ft2 F/Btu). The programs take it, and zcon
+// the factor itself, in the precision their results are made with:
+inline constexpr double kConductanceEnglish = 0.1761095;         // the window rating
+inline constexpr double kConductanceEnglishWindows = 0.1761094;  // the programs' window balance
+inline constexpr double kConductanceEnglishFilms = 0.1761;       // zqv's film coefficients
+inline constexpr double kResistanceSI = 0.17611;                 // zqv's movable insulation
+inline constexpr double kConductanceSIGaps = 5.6786;             // zcon's gaps between panes
 // The Stefan-Boltzmann constant in Btu/(h ft2 R4).
 inline constexpr double kSigmaEnglish = 1.714e-9;
 }  // namespace units

@@ -28,7 +28,7 @@ ModelParams ratingModel() {
     m.layerClamp = 1e-6;
     m.names = NameCase::Upper;
     m.gravity = 9.80665;
-    m.siToCaller = 0.1761095;
+    m.siToCaller = units::kConductanceEnglish;
     m.initialTempSpan = 36.0;
     m.below60 = NusseltBelow60::TiltOffset;
     m.kindOneAngleByIndex = true;

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/common/core/constants.h"
+
 namespace zc::window {
 
 // Table limits, checked when the library is read and windows are defined.
@@ -67,9 +69,10 @@ struct ModelParams {
     double layerClamp = 0.0;   // combined layer values below it become 0 (0 = none)
     NameCase names = NameCase::Lower;
     double gravity = 9.82;            // m/s2 in the Rayleigh number
-    double siToCaller = 0.1761094;    // caller's conductance per area unit for 1 W/m2K
     double metresPerLength = 0.3048;  // caller's length unit of height and width
-    double initialTempSpan = 68.0;    // layer k of n starts at 32 + k*span/(n+1) F
+    // The caller's conductance per area unit for 1 W/m2K.
+    double siToCaller = units::kConductanceEnglishWindows;
+    double initialTempSpan = 68.0;  // layer k of n starts at 32 + k*span/(n+1) F
     NusseltBelow60 below60 = NusseltBelow60::HorizontalOffset;
     // In the angle pass of the combination a kind-1 pane takes its table at
     // the cosine of the angle (false), or the table entry of the step's
