@@ -39,6 +39,7 @@
 #include "frontend/runner/run_status.h"
 #include "frontend/runner/window_library.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 
@@ -293,10 +294,7 @@ void setPeriodEnd(const fs::path& dir, int month, int day) {
 // and time lines are left out, the rest is compared byte by byte.
 std::string comparable(const fs::path& file) {
     const std::string bytes = platform::readBytes(file);
-    std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    if (ext != ".lis") return bytes;
+    if (platform::asciiLowered(file.extension().string()) != ".lis") return bytes;
     const std::string blanks(36, ' ');
     std::string out;
     std::size_t pos = 0;

@@ -1,11 +1,11 @@
 #include "platform/prompt.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <ostream>
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zomar {
 
@@ -79,8 +79,7 @@ std::string NotLatin1Message(const std::string& field, char32_t character) {
     }
     char hex[16];
     const auto [end, ec] = std::to_chars(hex, hex + sizeof hex, c, 16);
-    std::string code(hex, ec == std::errc() ? end : hex);
-    for (char& h : code) h = static_cast<char>(std::toupper(static_cast<unsigned char>(h)));
+    std::string code = platform::asciiUppered(std::string_view(hex, ec == std::errc() ? end : hex));
     if (code.size() < 4) code.insert(0, 4 - code.size(), '0');
     return "The " + field + " holds the character \"" + utf8 + "\" (U+" + code +
            "), which the project files cannot store: they hold Latin-1 text only.";

@@ -1,4 +1,5 @@
-// The trims of the system's texts, one of each for every program.
+// The trims and the letter case of the system's texts, one of each for
+// every program.
 //
 // A blank is the space character. The blank trims keep a TAB: in a
 // fixed-column record, a register line or a grid cell a TAB is text (a
@@ -38,6 +39,27 @@ inline std::string trimBlanksAndTabs(std::string_view text) {
 // TEXT without the blanks and TABs that end it.
 inline std::string trimTrailingBlanksAndTabs(std::string_view text) {
     return detail::trimmed(text, " \t", false);
+}
+
+// The letter case of the ASCII letters A-Z and a-z; every other byte, a
+// Latin-1 letter too, stays as it is, whatever the locale. (The front end
+// folds project and case names with the Latin-1 letters: ToLowerText.)
+inline char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+inline char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+// TEXT with its ASCII letters in lower case, and in upper case.
+inline std::string asciiLowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = asciiLower(c);
+    return out;
+}
+inline std::string asciiUppered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = asciiUpper(c);
+    return out;
 }
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 
 #include "calc/common/core/testing/climate_file.h"
@@ -816,7 +815,7 @@ TEST(ExamplePreparation, TheGateRefusesEveryClimateFaultTheThermalProgramStopsOn
         const PrepareResult r =
             zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"});
         std::string lowered = f.cause;
-        lowered[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[0])));
+        lowered[0] = platform::asciiLower(lowered[0]);
         const std::string refusal =
             "SITE.INP, line 5, climate file: the climate file " +
             platform::pathText(caseDir / "damaged.cli") +

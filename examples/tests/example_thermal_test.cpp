@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <sstream>
 
 #include "examples/tests/example_copy.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 
@@ -59,9 +59,7 @@ class ExampleThermal : public testing::Test {
     void expectFinite() {
         for (const char* name : {"Vol_load.txt", "Surf_tmp.TXT", "OuterSurf_tmp.TXT",
                                  "Air_flows.TXT", "Zqv.lis", "Kmfrtbas.DAT"}) {
-            std::string text = platform::readBytes(caseDir_ / name);
-            std::transform(text.begin(), text.end(), text.begin(),
-                           [](unsigned char c) { return std::tolower(c); });
+            const std::string text = platform::asciiLowered(platform::readBytes(caseDir_ / name));
             EXPECT_EQ(text.find("nan"), std::string::npos) << name;
         }
     }

@@ -1,7 +1,6 @@
 #include "frontend/runner/case_checks.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <map>
@@ -847,7 +846,7 @@ void checkClimateCoverage(const fs::path& file, const Date& first, const Date& l
     }
     if (!fault) return;
     std::string cause = fault->text;
-    cause[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(cause[0])));
+    cause[0] = platform::asciiLower(cause[0]);
     if (fault->lastLine > 0) cause += " (its last line is " + std::to_string(fault->lastLine) + ")";
     check.refuse(at, "the climate file " + shown + " does not give every hour of the period from " +
                          dateText(first) + " to " + dateText(last) + ": " + cause);

@@ -142,7 +142,7 @@ std::vector<std::string> longWords(const std::string& text) {
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         if (std::isalpha(u) || u >= 0x80)
-            w += static_cast<char>(u < 0x80 ? std::tolower(u) : u);
+            w += platform::asciiLower(c);
         else
             flush();
     }

@@ -19,6 +19,7 @@
 #include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_widgets.h"
 #include "platform/qt/qt_text.h"
+#include "platform/text.h"
 
 namespace zomar::shell {
 
@@ -131,7 +132,7 @@ class FormDialog : public QDialog {
         while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
         if (label.size() > 1 && std::isupper(static_cast<unsigned char>(label[0])) &&
             !std::isupper(static_cast<unsigned char>(label[1])))
-            label[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(label[0])));
+            label[0] = platform::asciiLower(label[0]);
         return label;
     }
 

@@ -1,5 +1,5 @@
 // The trims: which characters go, at which end, and that a TAB is text for
-// the blank trims.
+// the blank trims; the letter case of ASCII letters only.
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +30,24 @@ TEST(Trims, BlanksOrBlanksAndTabsAtBothEndsOrAtTheEnd) {
         EXPECT_EQ(platform::trimTrailingBlanks(c.text), c.trailingBlanks) << c.text;
         EXPECT_EQ(platform::trimBlanksAndTabs(c.text), c.blanksAndTabs) << c.text;
         EXPECT_EQ(platform::trimTrailingBlanksAndTabs(c.text), c.trailingBlanksAndTabs) << c.text;
+    }
+}
+
+// The letters next to the ends of both ranges, and Latin-1 letters (the
+// capital and small A and O with dots, y with dots, the capital thorn),
+// which stay as they are.
+TEST(AsciiCase, OnlyTheAsciiLettersChange) {
+    struct Case {
+        std::string text, lower, upper;
+    } cases[] = {
+        {"Zqv.LIS", "zqv.lis", "ZQV.LIS"},
+        {"@AZ[`az{", "@az[`az{", "@AZ[`AZ{"},
+        {"\xC4\xE4\xD6\xF6\xFF\xDE", "\xC4\xE4\xD6\xF6\xFF\xDE", "\xC4\xE4\xD6\xF6\xFF\xDE"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::asciiLowered(c.text), c.lower) << c.text;
+        EXPECT_EQ(platform::asciiUppered(c.text), c.upper) << c.text;
     }
 }
 

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "platform/qt/qt_text.h"
+#include "platform/text.h"
 #include "post/common/text_routines.h"
 
 namespace post {
@@ -613,9 +614,8 @@ void Frame::saveActive() {
                                               "PNG image (*.png)", true);
     if (!chosen) return;
     std::string file = *chosen;
-    std::string ext = std::filesystem::path(file).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char ch) { return std::tolower(ch); });
+    const std::string ext =
+        platform::asciiLowered(std::filesystem::path(file).extension().string());
     if (ext != ".png") file += ".png";
     std::error_code ec;
     if (std::filesystem::exists(file, ec) &&

@@ -16,6 +16,7 @@
 #include "calc/common/core/line_stream.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
+#include "platform/text.h"
 
 namespace zc {
 
@@ -116,7 +117,7 @@ class FormatParser {
             skipBlanks();
         }
         if (pos_ >= f_.size()) fail("descriptor expected");
-        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(f_[pos_])));
+        char c = platform::asciiUpper(f_[pos_]);
         Item it(Item::Lit);
         it.repeat = repeat;
         if (c == '(') {
@@ -165,11 +166,10 @@ class FormatParser {
         if (c == 'T') {
             ++pos_;
             it.kind = Item::T;
-            if (pos_ < f_.size() && std::toupper(static_cast<unsigned char>(f_[pos_])) == 'R') {
+            if (pos_ < f_.size() && platform::asciiUpper(f_[pos_]) == 'R') {
                 ++pos_;
                 it.kind = Item::TR;
-            } else if (pos_ < f_.size() &&
-                       std::toupper(static_cast<unsigned char>(f_[pos_])) == 'L') {
+            } else if (pos_ < f_.size() && platform::asciiUpper(f_[pos_]) == 'L') {
                 ++pos_;
                 it.kind = Item::TL;
             }
@@ -195,8 +195,7 @@ class FormatParser {
             if ((it.kind == Item::F || it.kind == Item::E) && it.d < 0) fail("decimals expected");
             if (it.kind == Item::A && it.w == 0) fail("A0 is not a field");
             // An exponent width (Ew.dEe) is accepted and ignored.
-            if (it.kind == Item::E && pos_ < f_.size() &&
-                std::toupper(static_cast<unsigned char>(f_[pos_])) == 'E') {
+            if (it.kind == Item::E && pos_ < f_.size() && platform::asciiUpper(f_[pos_]) == 'E') {
                 ++pos_;
                 number();
             }
@@ -569,7 +568,7 @@ bool parseReal(std::string_view t, int implied, double& out) {
     const std::size_t mantissa = i;
     std::size_t expFirst = 0, expLen = 0;
     if (i < t.size()) {
-        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(t[i])));
+        char c = platform::asciiUpper(t[i]);
         if (c == 'E' || c == 'D' || c == 'Q')
             ++i;
         else if (c != '+' && c != '-')

@@ -1,6 +1,5 @@
 #include "calc/common/core/frame.h"
 
-#include <cctype>
 #include <iostream>
 #include <system_error>
 
@@ -192,9 +191,7 @@ std::string readCaseTitle(const ChainRun& run) {
 
 int runChainProgram(int argc, char** argv, const ProgramInfo& info,
                     const std::function<void(ChainRun&)>& body) {
-    std::string command;
-    for (char c : info.name)
-        command += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string command = platform::asciiLowered(info.name);
     if (argc != 2) {
         std::cerr << "Usage: " << platform::trimTrailingBlanks(command) << " <case directory>/\n";
         return 2;

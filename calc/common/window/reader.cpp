@@ -77,22 +77,13 @@ std::string TokenReader::next(const std::string& what) {
 }
 
 std::string foldName(const std::string& token, NameCase nameCase) {
-    std::string out = token;
+    if (nameCase == NameCase::Upper) return platform::asciiUppered(token);
+    // Lower case: the ASCII letters and the Latin-1 capitals 197, 196 and
+    // 214 (A ring, A and O with dots), each 32 below its small letter.
+    std::string out = platform::asciiLowered(token);
     for (char& ch : out) {
-        auto u = static_cast<unsigned char>(ch);
-        if (nameCase == NameCase::Lower) {
-            if (u >= 'A' && u <= 'Z')
-                u = static_cast<unsigned char>(u - 'A' + 'a');
-            else if (u == 197)
-                u = 229;
-            else if (u == 196)
-                u = 228;
-            else if (u == 214)
-                u = 246;
-        } else if (u >= 'a' && u <= 'z') {
-            u = static_cast<unsigned char>(u - 'a' + 'A');
-        }
-        ch = static_cast<char>(u);
+        const auto u = static_cast<unsigned char>(ch);
+        if (u == 197 || u == 196 || u == 214) ch = static_cast<char>(u + 32);
     }
     return out;
 }

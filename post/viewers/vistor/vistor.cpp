@@ -129,10 +129,8 @@ void Vistor::start(const std::vector<std::string>& args) {
         // The case directory as given; a trailing DAT1.DAT is cut off.
         std::string dir = args[0];
         if (dir.size() >= 8) {
-            std::string tail = dir.substr(dir.size() - 8);
-            std::transform(tail.begin(), tail.end(), tail.begin(),
-                           [](unsigned char c) { return std::toupper(c); });
-            if (tail == "DAT1.DAT") dir.resize(dir.size() - 8);
+            if (platform::asciiUppered(dir.substr(dir.size() - 8)) == "DAT1.DAT")
+                dir.resize(dir.size() - 8);
         }
         caseDir = dir.empty() ? fs::path(".") : fs::path(dir);
         const auto dat1 = platform::findFile(caseDir, "DAT1.DAT");

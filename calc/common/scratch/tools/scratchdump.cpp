@@ -1,7 +1,6 @@
 // scratchdump: prints a numbered scratch file of a case (5.DAT to 9.DAT) as
 // text, chosen by the file's name. For any other unformatted file, unfdump
 // prints the raw records.
-#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -11,6 +10,7 @@
 #include "calc/common/scratch/dat7.h"
 #include "calc/common/scratch/dat8.h"
 #include "calc/common/scratch/dat9.h"
+#include "platform/text.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path file = argv[1];
-    std::string name = file.filename().string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string name = platform::asciiUppered(file.filename().string());
     try {
         std::vector<std::string> lines;
         if (name == "5.DAT")
