@@ -92,6 +92,7 @@ TEST(CaseOwnership, ALinkInTheCaseLeadsNoWriteOutOfIt) {
         plant(x.copy.project / "Wndw.Lib", "the user's window library\n", true);
         if (frontEnd)
             plant(x.caseDir / "THERMAL.INP", "XXXXXX\r\n", true);  // the flags are read through it
+        x.copyPrograms();
         platform::testing::giveToNormalUser(x.copy.path);
 
         const platform::testing::ChildReport child =
@@ -103,11 +104,14 @@ TEST(CaseOwnership, ALinkInTheCaseLeadsNoWriteOutOfIt) {
                                (out.told.empty() ? std::string("?") : out.told.front());
                 } else {
                     example_test::prepareCase(x.copy.project, x.caseDir);
+                    const fs::path& w = x.wzomar;
                     const std::string failed = example_test::runUntilFailure(
-                        x.caseDir, {ZNOD_EXE, ZKF_EXE, ZPIX_EXE, ZCON_EXE, ZRAD_EXE, ZQV_EXE});
+                        x.caseDir,
+                        {w / "znod", w / "zkf", w / "zpix", w / "zcon", w / "zrad", w / "zqv"});
                     if (!failed.empty()) return "the chain failed: " + failed;
                 }
-                const std::string comfort = example_test::runUntilFailure(x.caseDir, {COMFORT_EXE});
+                const std::string comfort =
+                    example_test::runUntilFailure(x.caseDir, {x.root / "COMFORT" / "comfort"});
                 return comfort.empty() ? "" : "comfort failed: " + comfort;
             });
         ASSERT_TRUE(child.ran) << child.text;

@@ -104,12 +104,12 @@ inline void runPrograms(const fs::path& caseDir, std::initializer_list<const cha
 // status 0, with the status file's text ("" when all did). For a chain that
 // ends with a program that writes no status file (comfort).
 inline std::string runUntilFailure(const fs::path& caseDir,
-                                   std::initializer_list<const char*> programs) {
-    for (const char* exe : programs) {
+                                   std::initializer_list<fs::path> programs) {
+    for (const fs::path& exe : programs) {
         platform::RealProgramStarter starter;
         const auto outcome = starter.runAndWait(exe, {caseDir.string() + "/"}, caseDir);
         if (!outcome.ok() || outcome.exitCode != 0)
-            return std::string(exe) + ": " +
+            return exe.string() + ": " +
                    (outcome.ok() ? "exit status " + std::to_string(outcome.exitCode)
                                  : outcome.message) +
                    "; " + platform::readBytes(caseDir / "ECM.Dat");

@@ -48,6 +48,19 @@ struct ExampleRun {
         platform::writeLinesAtomic(caseDir / "SITE.INP", site, platform::Durability::remadeByRerun);
     }
 
+    // The installation's chain programs and COMFORT/comfort as copies of the
+    // build's, for a run as a normal user: the build itself may lie where
+    // that user cannot reach it (a clone in root's home folder).
+    void copyPrograms() {
+        for (std::size_t p = 0; p < builtChainPrograms().size(); ++p) {
+            const fs::path installed = wzomar / zomar::runner::chainPrograms()[p].executable;
+            fs::remove(installed);
+            fs::copy_file(builtChainPrograms()[p], installed);
+        }
+        fs::create_directories(root / "COMFORT");
+        fs::copy_file(COMFORT_EXE, root / "COMFORT" / "comfort");
+    }
+
     zomar::runner::RunSettings settings() const {
         zomar::runner::RunSettings s;
         s.projectDir = copy.project;
