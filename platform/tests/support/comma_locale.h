@@ -49,8 +49,10 @@ std::string printfHalf();
 
 // The leak checker of the sanitizer build is told that glibc keeps a loaded
 // locale, and the search path LOCPATH gives, for the life of the process:
-// a test program's __lsan_default_suppressions returns these lines.
+// a test program's __lsan_default_suppressions returns these lines. (The
+// path is made in argz_add_sep, which older C libraries name
+// __argz_add_sep: the pattern matches both.)
 inline constexpr const char* kLocaleLeakSuppressions =
-    "leak:__argz_add_sep\nleak:_nl_find_locale\nleak:_nl_load_locale\n";
+    "leak:argz_add_sep\nleak:_nl_find_locale\nleak:_nl_load_locale\n";
 
 }  // namespace testlocale
