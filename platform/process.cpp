@@ -144,32 +144,30 @@ StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program
     const std::string dir = workdir.string();
 
     // The child reports a failed chdir or exec through a close-on-exec pipe,
-    // and writes its standard error into a second pipe that is read here.
-    int pipefd[2];
-    int errfd[2];
-    if (::pipe2(pipefd, O_CLOEXEC) != 0) {
+    // writes its standard error into a second pipe that is read here, and
+    // waits on a third until it is among the running programs, so that a
+    // signal that ends this process from then on ends the program first.
+    int pipefd[2] = {-1, -1};
+    int errfd[2] = {-1, -1};
+    int gofd[2] = {-1, -1};
+    const auto failedStart = [&]() {
+        const int err = errno;
+        for (int fd : {pipefd[0], pipefd[1], errfd[0], errfd[1], gofd[0], gofd[1]})
+            if (fd >= 0) ::close(fd);
         out.kind = StartOutcome::Kind::FailedToStart;
-        out.message = "Cannot start " + prog + ": " + std::strerror(errno);
+        out.message = "Cannot start " + prog + ": " + std::strerror(err);
         return out;
-    }
-    if (::pipe2(errfd, O_CLOEXEC) != 0) {
-        ::close(pipefd[0]);
-        ::close(pipefd[1]);
-        out.kind = StartOutcome::Kind::FailedToStart;
-        out.message = "Cannot start " + prog + ": " + std::strerror(errno);
-        return out;
-    }
+    };
+    if (::pipe2(pipefd, O_CLOEXEC) != 0 || ::pipe2(errfd, O_CLOEXEC) != 0 ||
+        ::pipe2(gofd, O_CLOEXEC) != 0)
+        return failedStart();
     const pid_t parent = ::getpid();
     pid_t pid = ::fork();
-    if (pid < 0) {
-        for (int fd : {pipefd[0], pipefd[1], errfd[0], errfd[1]}) ::close(fd);
-        out.kind = StartOutcome::Kind::FailedToStart;
-        out.message = "Cannot start " + prog + ": " + std::strerror(errno);
-        return out;
-    }
+    if (pid < 0) return failedStart();
     if (pid == 0) {
         ::close(pipefd[0]);
         ::close(errfd[0]);
+        ::close(gofd[1]);
         ::dup2(errfd[1], STDERR_FILENO);
         // The program ends with the thread that started it, also when that
         // thread's process is killed; when that has happened already, it
@@ -185,6 +183,13 @@ StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        // Nothing to read: the starter ended before it let the program start.
+        char go = 0;
+        ssize_t got;
+        do {
+            got = ::read(gofd[0], &go, 1);
+        } while (got < 0 && errno == EINTR);
+        if (got != 1) ::_exit(127);
         int err = 0;
         if (!dir.empty() && ::chdir(dir.c_str()) != 0) {
             err = errno;
@@ -197,6 +202,15 @@ StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program
         ::_exit(127);
     }
     const int slot = rememberRunning(pid);
+    // Our read end stays open until the byte is written, so that a child
+    // that has ended already cannot make the write raise SIGPIPE here.
+    const char go = 1;
+    ssize_t sent;
+    do {
+        sent = ::write(gofd[1], &go, 1);
+    } while (sent < 0 && errno == EINTR);
+    ::close(gofd[0]);
+    ::close(gofd[1]);
     ::close(pipefd[1]);
     ::close(errfd[1]);
     int childErr = 0;
