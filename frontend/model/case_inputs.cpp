@@ -266,6 +266,11 @@ ReadResult ReadSiteInp(const fs::path& caseDir, SiteData& site) {
     return result;
 }
 
+bool IsCalculatedInteriorCoefficient(bool calculated, const std::string& text) {
+    const std::optional<double> v = StrictNumber(text);
+    return calculated && v && *v == -1;
+}
+
 ReadResult ReadGenPars(const fs::path& caseDir, GenParsData& pars) {
     ReadResult result;
     auto file = openCaseFile(caseDir, kGenParsFile, result);

@@ -33,11 +33,20 @@ inline constexpr const char* kForceVenFile = "FORCEVEN.INP";
 inline constexpr const char* kMISchedFile = "MISCHED.INP";
 inline constexpr const char* kOutputFile = "OUTPUT.INP";
 
+// The interior film coefficient that the thermal program calculates itself:
+// GENPARS.INP holds "Y" in line 7 ("Calculate") and -1 in line 5, the value
+// that an empty line 5 stands for too.
+inline constexpr const char* kCalculatedFlag = "Y";
+inline constexpr const char* kCalculatedCoefficient = "-1";
+// Whether the interior coefficient TEXT, with CALCULATED telling "Calculate"
+// (line 7 "Y"), is the calculated one: the number -1, and "Calculate".
+bool IsCalculatedInteriorCoefficient(bool calculated, const std::string& text);
+
 // GENPARS.INP lines 1..7 when the file is missing: external long-wave
 // radiation, ground reflectivity (%), soil resistance, exterior and interior
 // film coefficients, loops on the first day, interior coefficient calculated.
 inline constexpr std::array<const char*, kGenParsLines + 1> kGenParsDefaults = {
-    "", "Y", "20", "1.87", "11.0", "-1", "20", "Y"};
+    "", "Y", "20", "1.87", "11.0", kCalculatedCoefficient, "20", kCalculatedFlag};
 
 inline constexpr const char* kConnectionArrow = " -> ";
 inline constexpr const char* kPairSeparator = " - ";

@@ -53,7 +53,6 @@ inline constexpr ValueRange kSoilResistanceRange{0.01, 999};
 inline constexpr ValueRange kExteriorCoefficientRange{0.01, 999};
 inline constexpr ValueRange kInteriorCoefficientRange{0.01, 999};
 inline constexpr ValueRange kFirstDayLoopsRange{1, 99};
-inline constexpr double kCalculatedInteriorCoefficient = -1;
 
 // ---- fluids, advection and forced ventilation
 inline constexpr ValueRange kFluidRange{1, 3};             // 1 air, 2 water, 3 rock bed

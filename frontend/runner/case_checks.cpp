@@ -965,9 +965,7 @@ void checkGeneralParameters(const CaseModel& m, InputCheck& check) {
     if (given(7))
         oneOf(check, place(7, "interior coefficient calculated"), gen(7), {"Y", "N"}, "Y or N");
     if (given(5)) {
-        const bool calculated = gen(7) == "Y";
-        const std::optional<double> v = StrictNumber(gen(5));
-        if (!(calculated && v && *v == zomar::kCalculatedInteriorCoefficient))
+        if (!zomar::IsCalculatedInteriorCoefficient(gen(7) == zomar::kCalculatedFlag, gen(5)))
             check.optionalNumber(place(5, "interior film coefficient"), gen(5),
                                  zomar::kInteriorCoefficientRange);
     }

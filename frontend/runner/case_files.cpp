@@ -436,7 +436,7 @@ std::vector<std::string> thermalLoadLines(const CaseModel& m, const std::string&
     out.push_back(FormatNumField(gen(6), 0, 10));
     out.push_back(FormatNumField(m.outputHeader[1], 0, 10));
     const std::string exterior = gen(4).empty() ? (gen(1) == "Y" ? "11.0" : "15.0") : gen(4);
-    const std::string interior = gen(5).empty() ? "-1" : gen(5);
+    const std::string interior = gen(5).empty() ? zomar::kCalculatedCoefficient : gen(5);
     out.push_back(gen(3) + " " + exterior + " " + interior + " " +
                   freeForm(LeadingNumber(gen(2)) * 0.01));
 

@@ -33,8 +33,8 @@ GenParsCheck checkGenPars(const GenParsForm& f) {
     for (const Rule& r : rules) {
         const std::string text = platform::trimBlanks(f[r.field]);
         if (shell::inSingleRange(text, r.range)) continue;
-        // A calculated interior coefficient is stored as -1.
-        if (r.field == GenParsField::Inter && text == "-1" && f.calculate) continue;
+        if (r.field == GenParsField::Inter && IsCalculatedInteriorCoefficient(f.calculate, text))
+            continue;
         check.fail(r.field, shell::rangeLine(r.head, r.range));
     }
     return check;
@@ -43,7 +43,7 @@ GenParsCheck checkGenPars(const GenParsForm& f) {
 std::vector<std::string> genParsLines(const GenParsForm& f) {
     std::vector<std::string> lines{f.externalIR ? "Y" : "N"};
     for (const std::string& t : f.text) lines.push_back(platform::trimBlanks(t));
-    lines.push_back(f.calculate ? "Y" : "N");
+    lines.push_back(f.calculate ? kCalculatedFlag : "N");
     return lines;
 }
 
@@ -58,7 +58,7 @@ bool GenParsEditor::load() {
         const std::string value = platform::trimBlanks(pars[2 + i]);
         if (!value.empty()) form_.text[i] = value;
     }
-    chooseCalculate(platform::trimBlanks(pars[7]) == "Y");
+    chooseCalculate(platform::trimBlanks(pars[7]) == kCalculatedFlag);
     modified_ = false;
     exterBlue_ = false;
     return true;
@@ -80,8 +80,8 @@ void GenParsEditor::chooseExternalIR(bool yes) {
 void GenParsEditor::chooseCalculate(bool calculate) {
     form_.calculate = calculate;
     if (calculate)
-        setText(GenParsField::Inter, "-1");
-    else if (form_[GenParsField::Inter] == "-1")
+        setText(GenParsField::Inter, kCalculatedCoefficient);
+    else if (form_[GenParsField::Inter] == kCalculatedCoefficient)
         setText(GenParsField::Inter, "");
 }
 

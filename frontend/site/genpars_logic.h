@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/model/app_state.h"
+#include "frontend/model/case_inputs.h"
 #include "frontend/shell/editor_form.h"
 #include "platform/prompt.h"
 
@@ -21,7 +22,7 @@ const char* genParsFieldName(GenParsField field);
 struct GenParsForm {
     bool externalIR = true;  // Option1: "Yes" (index 0) or "No"
     bool calculate = true;   // Option2 "Calculate" or Option3 "Set"
-    std::string text[kGenParsFieldCount] = {"20", "1.87", "11.0", "-1", "20"};
+    std::string text[kGenParsFieldCount] = {"20", "1.87", "11.0", kCalculatedCoefficient, "20"};
 
     std::string& operator[](GenParsField f) { return text[static_cast<int>(f)]; }
     const std::string& operator[](GenParsField f) const { return text[static_cast<int>(f)]; }

@@ -211,6 +211,23 @@ TEST_F(CaseFiles, GeneralParametersFallBackToTheEditorDefaults) {
     EXPECT_EQ(p, (GenParsData{"", "N", "30", "1.87", "11.0", "-1", "20", "Y"}));
 }
 
+// The editor and the preparation take the interior coefficient for the
+// calculated one by the same rule: "Calculate" chosen and the number -1.
+TEST(CalculatedCoefficient, CalculateWithMinusOneOnly) {
+    const struct {
+        bool calculated;
+        std::string text;
+        bool is;
+    } cases[] = {
+        {true, "-1", true},   {true, " -1 ", true},  {true, "-1.0", true},  {false, "-1", false},
+        {true, "", false},    {true, "1", false},    {true, "-1,0", false}, {true, "-1x", false},
+        {true, "3.5", false}, {false, "3.5", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsCalculatedInteriorCoefficient(c.calculated, c.text), c.is)
+            << c.calculated << " \"" << c.text << "\"";
+}
+
 TEST_F(CaseFiles, CurtainScheduleFillsMonthsInFileOrder) {
     MISchedTable t;
     EXPECT_EQ(ReadMISched(dir_, t), ReadOutcome::Missing);
