@@ -1,0 +1,718 @@
+#include "calc/common/core/record_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "calc/common/core/field_text.h"
+#include "calc/common/core/format_items.h"
+
+namespace zc {
+
+using namespace detail;
+
+namespace {
+
+void unroll(const std::vector<Item>& items, std::vector<CompiledFormat::Step>& steps,
+            std::string& literals, bool& hasData, const std::string& format) {
+    using Step = CompiledFormat::Step;
+    for (const auto& it : items) {
+        for (int r = 0; r < it.repeat; ++r) {
+            if (it.kind == Item::Group) {
+                unroll(it.children, steps, literals, hasData, format);
+                continue;
+            }
+            Step s{Step::Lit, 0, 0, it.w, it.d, 0, 0};
+            switch (it.kind) {
+                case Item::I:
+                    s.kind = Step::I;
+                    break;
+                case Item::F:
+                    s.kind = Step::F;
+                    break;
+                case Item::E:
+                    s.kind = Step::E;
+                    break;
+                case Item::A:
+                    s.kind = Step::A;
+                    break;
+                case Item::X:
+                case Item::TR:
+                    s.kind = Step::Skip;
+                    break;
+                case Item::TL:
+                    s.kind = Step::Left;
+                    break;
+                case Item::T:
+                    s.kind = Step::Tab;
+                    break;
+                case Item::Slash:
+                    s.kind = Step::Slash;
+                    break;
+                case Item::Colon:
+                    s.kind = Step::Colon;
+                    break;
+                case Item::Lit:
+                    s.lit = static_cast<std::uint32_t>(literals.size());
+                    s.litLen = static_cast<std::uint32_t>(it.text.size());
+                    literals += it.text;
+                    break;
+                case Item::Group:
+                    break;
+            }
+            if (s.kind <= Step::A) hasData = true;
+            steps.push_back(s);
+            if (steps.size() > CompiledFormat::kMaxSteps)
+                throw FormatError("Format \"" + format + "\" has too many items to compile");
+        }
+    }
+}
+
+// The largest field and number of decimals that fastFixedField edits.
+constexpr int kFastWidth = 32;
+constexpr int kFastDecimals = 8;
+
+// Powers of ten up to 10^18 for the fixed-point editing.
+constexpr std::uint64_t kPow10[19] = {1ULL,
+                                      10ULL,
+                                      100ULL,
+                                      1000ULL,
+                                      10000ULL,
+                                      100000ULL,
+                                      1000000ULL,
+                                      10000000ULL,
+                                      100000000ULL,
+                                      1000000000ULL,
+                                      10000000000ULL,
+                                      100000000000ULL,
+                                      1000000000000ULL,
+                                      10000000000000ULL,
+                                      100000000000000ULL,
+                                      1000000000000000ULL,
+                                      10000000000000000ULL,
+                                      100000000000000000ULL,
+                                      1000000000000000000ULL};
+
+// "00" to "99": the two digits of a number below 100.
+constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546"
+    "474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596"
+    "979899";
+
+// The last two digits of R written before S, R divided by 100; the new start.
+[[gnu::always_inline]] inline char* pairBack(char* s, std::uint32_t& r) {
+    s -= 2;
+    std::memcpy(s, kDigitPairs + 2 * (r % 100), 2);
+    r /= 100;
+    return s;
+}
+
+// All the digits of R (at least one) written before S; their start.
+[[gnu::always_inline]] inline char* digitsBack(char* s, std::uint32_t r) {
+    while (r >= 100) s = pairBack(s, r);
+    if (r >= 10) {
+        s -= 2;
+        std::memcpy(s, kDigitPairs + 2 * r, 2);
+    } else {
+        *--s = static_cast<char>('0' + r);
+    }
+    return s;
+}
+
+// All the digits of Q (at least one) written before S, one at a time for
+// the numbers beyond 32 bits; their start.
+template <class U>
+inline char* wideDigitsBack(char* s, U q) {
+    do {
+        *--s = static_cast<char>('0' + static_cast<int>(q % 10));
+        q /= 10;
+    } while (q != 0);
+    return s;
+}
+
+// The fixed field's text of Q, the value times 10^D rounded, written before
+// S: D decimals, the point and the integer part (a lone 0 when it is zero,
+// which INTZERO tells); its start.
+template <class U>
+inline char* fixedDigitsBack(char* s, U q, int d, bool& intZero) {
+    for (int k = 0; k < d; ++k) {
+        *--s = static_cast<char>('0' + static_cast<int>(q % 10));
+        q /= 10;
+    }
+    *--s = '.';
+    intZero = q == 0;
+    return wideDigitsBack(s, q);
+}
+
+}  // namespace
+
+CompiledFormat::CompiledFormat(std::string_view format) : text_(format) {
+    const std::vector<Item> items = parseFormat(format);
+    unroll(items, steps_, literals_, hasData_, text_);
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        Step& s = steps_[i];
+        if (s.kind <= Step::A) ++fields_;
+        const bool shortF = s.kind == Step::F && s.d <= kFastDecimals;
+        const bool shortI = s.kind == Step::I && s.d <= s.w;
+        if ((shortF || shortI) && s.w >= 1 && s.w <= kFastWidth) {
+            s.fast = 1;
+            if (i + 1 < steps_.size() && steps_[i + 1].kind == Step::Lit &&
+                steps_[i + 1].litLen == 1) {
+                s.fast = 2;
+                s.sep = literals_[steps_[i + 1].lit];
+            }
+        }
+    }
+}
+
+RecordWriter& RecordWriter::start(const CompiledFormat& format) {
+    format_ = &format;
+    steps_ = format.steps_.data();
+    stepCount_ = format.steps_.size();
+    step_ = 0;
+    values_ = 0;
+    len_ = 0;
+    ends_.clear();
+    recordStart_ = 0;
+    col_ = 0;
+    return *this;
+}
+
+void RecordWriter::newRecord() {
+    ends_.push_back(len_);
+    recordStart_ = len_;
+    col_ = 0;
+}
+
+namespace {
+
+// N characters from S to D: most fields and literals are short.
+inline void copyChars(char* d, const char* s, std::size_t n) {
+    if (n > 16) {
+        std::memcpy(d, s, n);
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) d[i] = s[i];
+}
+
+inline void fillChars(char* d, char c, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) d[i] = c;
+}
+
+// N characters (at most 32) from S to D in two overlapping fixed-size
+// copies, without a call for the short fields of a table.
+[[gnu::always_inline]] inline void copyShort(char* d, const char* s, std::size_t n) {
+    if (n >= 16) {
+        std::memcpy(d, s, 16);
+        std::memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else if (n > 0) {
+        d[0] = s[0];
+        d[n / 2] = s[n / 2];
+        d[n - 1] = s[n - 1];
+    }
+}
+
+// A field of FIELD characters whose last LEN (the text) stand at the end
+// of SCRATCH, a buffer of blanks of SIZE characters: blanks, then the text.
+inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd, std::size_t size,
+                            std::size_t len) {
+    if (field <= 32 && field <= size) {
+        copyShort(out, scratchEnd - field, field);
+        return;
+    }
+    fillChars(out, ' ', field - len);
+    copyChars(out + (field - len), scratchEnd - len, len);
+}
+
+// The common F field (width 1 to kFastWidth, at most kFastDecimals
+// decimals, the rounded value times 10^D below 2^32) as putFixed edits it,
+// without its general paths: its W characters right-aligned before END in
+// a buffer of kFastWidth blanks; their start, or nullptr for any other value
+// (not finite, too large, too many digits), which the general path edits.
+[[gnu::always_inline]] inline const char* fastFixedField(double v, int w, int d, char* end) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    // |v| < 2^32: every larger value has more than 32 bits of digits.
+    if (biased >= 1023 + 32) return nullptr;
+    // |v| = m 2^-shift exactly; floor(|v| 10^(d+1)) decides the rounding
+    // by its last digit, half away from zero.
+    std::uint64_t m = bits & ((1ULL << 52) - 1);
+    int shift = 1074;
+    if (biased != 0) {
+        m |= 1ULL << 52;
+        shift = 1075 - biased;
+    }
+    std::uint64_t f;
+    if (d <= 2) {
+        // m 10^3 < 2^63
+        const std::uint64_t x = m * kPow10[d + 1];
+        f = shift >= 64 ? 0 : x >> shift;
+    } else if (d == 3) {
+        // m 10^4 2^-shift = m 625 2^-(shift-4), m 625 < 2^63, shift > 20.
+        const std::uint64_t x = m * 625;
+        f = shift >= 68 ? 0 : x >> (shift - 4);
+    } else {
+        const unsigned __int128 x = static_cast<unsigned __int128>(m) * kPow10[d + 1];
+        const unsigned __int128 p = shift >= 128 ? 0 : x >> shift;
+        if ((p >> 63) != 0) return nullptr;
+        f = static_cast<std::uint64_t>(p);
+    }
+    // f/10 rounded up when its last digit is 5 or more (f < 2^63).
+    const std::uint64_t q = (f + 5) / 10;
+    if (q > 0xFFFFFFFFu) return nullptr;
+    std::uint32_t r = static_cast<std::uint32_t>(q);
+    char* s = end;
+    int k = d;
+    for (; k >= 2; k -= 2) s = pairBack(s, r);
+    if (k > 0) {
+        *--s = static_cast<char>('0' + r % 10);
+        r /= 10;
+    }
+    *--s = '.';
+    const bool intZero = r == 0;
+    s = digitsBack(s, r);
+    const bool neg = (bits >> 63) != 0 && q != 0;
+    std::size_t len = static_cast<std::size_t>(end - s) + (neg ? 1 : 0);
+    const std::size_t field = static_cast<std::size_t>(w);
+    // The leading zero of a value below 1 is dropped when the field is too narrow for it.
+    if (len > field && intZero) {
+        ++s;
+        --len;
+    }
+    if (len > field) {
+        fillChars(end - field, '*', field);
+        return end - field;
+    }
+    if (neg) *--s = '-';
+    return end - field;
+}
+
+// The common I field (width 1 to kFastWidth, at most as many minimum
+// digits M as its width, |V| below 2^32) as putInteger edits it: its W
+// characters right-aligned before END in a buffer of kFastWidth blanks;
+// their start, or nullptr for any other value.
+[[gnu::always_inline]] inline const char* fastIntegerField(long long v, int w, int m, char* end) {
+    const std::uint64_t mag =
+        v < 0 ? 0ULL - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    if (mag > 0xFFFFFFFFu || (m == 0 && v == 0)) return nullptr;
+    char* s = digitsBack(end, static_cast<std::uint32_t>(mag));
+    const std::size_t digits = static_cast<std::size_t>(end - s);
+    const std::size_t zeros =
+        m > 0 && static_cast<std::size_t>(m) > digits ? static_cast<std::size_t>(m) - digits : 0;
+    const std::size_t field = static_cast<std::size_t>(w);
+    if ((v < 0 ? 1 : 0) + zeros + digits > field) {
+        fillChars(end - field, '*', field);
+        return end - field;
+    }
+    for (std::size_t k = 0; k < zeros; ++k) *--s = '0';
+    if (v < 0) *--s = '-';
+    return end - field;
+}
+
+// The field of the short-path step S (and its separator) at AT in BUF,
+// which has room for them, from FIELD, the field's text before the middle
+// of a scratch of 2 kFastWidth characters; AT moves past them. At the end of
+// the buffer's text (LEN) the field goes in one fixed-size copy: what it
+// puts beyond the field lies past the text, where the next output writes.
+[[gnu::always_inline]] inline void putShortStep(const CompiledFormat::Step& s, const char* field,
+                                                char* buf, std::size_t& at, std::size_t len) {
+    const std::size_t w = static_cast<std::size_t>(s.w);
+    if (at >= len)
+        std::memcpy(buf + at, field, kFastWidth);
+    else
+        copyShort(buf + at, field, w);
+    at += w;
+    if (s.fast == 2) buf[at++] = s.sep;
+}
+
+// The value V in the short-path F field S (and its separator) at AT in BUF,
+// whose text ends at LEN and which has room for them; AT moves past them.
+// False, with nothing written, for a value that the general path edits.
+[[gnu::always_inline]] inline bool fastRealStep(const CompiledFormat::Step& s, double v, char* buf,
+                                                std::size_t& at, std::size_t len) {
+    char tmp[2 * kFastWidth];
+    std::memset(tmp, ' ', sizeof tmp);
+    char* const end = tmp + kFastWidth;
+    const char* field;
+    // The decimals of the tables as constants, so that their digit loops unroll.
+    switch (s.d) {
+        case 0:
+            field = fastFixedField(v, s.w, 0, end);
+            break;
+        case 1:
+            field = fastFixedField(v, s.w, 1, end);
+            break;
+        case 2:
+            field = fastFixedField(v, s.w, 2, end);
+            break;
+        case 3:
+            field = fastFixedField(v, s.w, 3, end);
+            break;
+        default:
+            field = fastFixedField(v, s.w, s.d, end);
+            break;
+    }
+    if (field == nullptr) return false;
+    putShortStep(s, field, buf, at, len);
+    return true;
+}
+
+// The same for the integer V in the short-path I field S.
+[[gnu::always_inline]] inline bool fastIntegerStep(const CompiledFormat::Step& s, long long v,
+                                                   char* buf, std::size_t& at, std::size_t len) {
+    char tmp[2 * kFastWidth];
+    std::memset(tmp, ' ', sizeof tmp);
+    const char* field = fastIntegerField(v, s.w, s.d, tmp + kFastWidth);
+    if (field == nullptr) return false;
+    putShortStep(s, field, buf, at, len);
+    return true;
+}
+
+}  // namespace
+
+// The record goes on where the column is: blanks fill a gap after its end,
+// characters within it are written over.
+char* RecordWriter::slotGrowing(std::size_t n) {
+    const std::size_t at = recordStart_ + col_;
+    if (buf_.size() < at + n) buf_.resize(std::max(at + n, 2 * buf_.size()));
+    if (at > len_) fillChars(buf_.data() + len_, ' ', at - len_);
+    len_ = std::max(len_, at + n);
+    col_ += n;
+    return buf_.data() + at;
+}
+
+void RecordWriter::put(std::string_view s) {
+    copyChars(slot(s.size()), s.data(), s.size());
+}
+
+void RecordWriter::putStars(int w) {
+    const std::size_t n = static_cast<std::size_t>(w < 0 ? 0 : w);
+    fillChars(slot(n), '*', n);
+}
+
+// editInteger in place: the digits from the right into a scratch buffer,
+// then the field in one copy.
+void RecordWriter::putInteger(long long v, int w, int m) {
+    char tmp[48];
+    std::memset(tmp, ' ', sizeof tmp);
+    char* const end = tmp + sizeof tmp;
+    char* s = end;
+    unsigned long long mag =
+        v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    if (m == 0 && v == 0) {
+        // no digits
+    } else if (mag <= 0xFFFFFFFFu) {
+        s = digitsBack(s, static_cast<std::uint32_t>(mag));
+    } else {
+        s = wideDigitsBack(s, mag);
+    }
+    const std::size_t digits = static_cast<std::size_t>(end - s);
+    const std::size_t zeros =
+        m > 0 && static_cast<std::size_t>(m) > digits ? static_cast<std::size_t>(m) - digits : 0;
+    const std::size_t len = (v < 0 ? 1 : 0) + zeros + digits;
+    if (w != 0 && len > static_cast<std::size_t>(w)) return putStars(w);
+    const std::size_t field = w != 0 ? static_cast<std::size_t>(w) : len;
+    if (len > sizeof tmp) {
+        // More leading zeros than the scratch holds.
+        char* out = slot(field);
+        const std::size_t blanks = field - len;
+        fillChars(out, ' ', blanks);
+        out += blanks;
+        if (v < 0) *out++ = '-';
+        fillChars(out, '0', zeros);
+        copyChars(out + zeros, s, digits);
+        return;
+    }
+    for (std::size_t k = 0; k < zeros; ++k) *--s = '0';
+    if (v < 0) *--s = '-';
+    putRightAligned(slot(field), field, end, sizeof tmp, len);
+}
+
+// The common F field through fastFixedField; false (nothing written) for
+// any other.
+bool RecordWriter::putFastFixed(double v, int w, int d) {
+    if (w < 1 || w > kFastWidth || d > kFastDecimals) return false;
+    char tmp[kFastWidth];
+    std::memset(tmp, ' ', sizeof tmp);
+    const char* field = fastFixedField(v, w, d, tmp + kFastWidth);
+    if (field == nullptr) return false;
+    copyShort(slot(static_cast<std::size_t>(w)), field, static_cast<std::size_t>(w));
+    return true;
+}
+
+// editFixed in place: the same exact digits, rounded half away from zero,
+// from the product of the value's mantissa and a power of ten (in 64 bits
+// when it fits, else in 128).
+void RecordWriter::putFixed(double v, int w, int d) {
+    if (putFastFixed(v, w, d)) return;
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0x7FF || d > 17 || !(std::fabs(v) < 1e15)) return put(editFixed(v, w, d));
+    // |v| = m 2^e exactly, with e < 0 as |v| < 2^50.
+    std::uint64_t m = bits & ((1ULL << 52) - 1);
+    int e = -1074;
+    if (biased != 0) {
+        m |= 1ULL << 52;
+        e = biased - 1075;
+    }
+    // The digits from the right: D decimals, the point, the integer part
+    // (a lone 0 when it is zero).
+    char tmp[64];
+    std::memset(tmp, ' ', sizeof tmp);
+    char* const end = tmp + sizeof tmp;
+    char* s = end;
+    bool zero, intZero;
+    // floor(|v| 10^(d+1)), in 64 bits when it fits; its last digit decides
+    // the rounding.
+    std::uint64_t x, f = 0;
+    unsigned __int128 p = 0;
+    bool narrow = true;
+    if (!__builtin_mul_overflow(m, kPow10[d + 1], &x)) {
+        f = -e >= 64 ? 0 : x >> -e;
+    } else {
+        p = static_cast<unsigned __int128>(m) * kPow10[d + 1];
+        p = -e >= 128 ? 0 : p >> -e;
+        narrow = (p >> 64) == 0;
+        f = static_cast<std::uint64_t>(p);
+    }
+    if (narrow) {
+        std::uint64_t q = f / 10 + (f % 10 >= 5 ? 1 : 0);
+        zero = q == 0;
+        if (q <= 0xFFFFFFFFu) {
+            // Most values of a table: two digits at a time in 32 bits.
+            std::uint32_t r = static_cast<std::uint32_t>(q);
+            int k = d;
+            for (; k >= 2; k -= 2) s = pairBack(s, r);
+            if (k > 0) {
+                *--s = static_cast<char>('0' + r % 10);
+                r /= 10;
+            }
+            *--s = '.';
+            intZero = r == 0;
+            s = digitsBack(s, r);
+        } else {
+            s = fixedDigitsBack(s, q, d, intZero);
+        }
+    } else {
+        const bool up = static_cast<unsigned>(p % 10) >= 5;
+        p /= 10;
+        if (up) ++p;
+        zero = p == 0;
+        s = fixedDigitsBack(s, p, d, intZero);
+    }
+    const bool neg = std::signbit(v) && !zero;
+    std::size_t len = static_cast<std::size_t>(end - s) + (neg ? 1 : 0);
+    // The leading zero of a value below 1 is dropped when the field is too narrow for it.
+    if (w != 0 && len > static_cast<std::size_t>(w) && intZero) {
+        ++s;
+        --len;
+    }
+    if (w != 0 && len > static_cast<std::size_t>(w)) return putStars(w);
+    if (neg) *--s = '-';
+    const std::size_t field = w != 0 ? static_cast<std::size_t>(w) : len;
+    putRightAligned(slot(field), field, end, sizeof tmp, len);
+}
+
+static_assert(RecordWriter::kFieldRoom >= kFastWidth + 1,
+              "room for a short field and its separator");
+
+void RecordWriter::growFor(std::size_t at) {
+    buf_.resize(std::max(at + kFieldRoom, 2 * buf_.size()));
+}
+
+// The values one after another in the record's buffer, its end and the
+// step kept in locals; any value or step off the short path goes through <<.
+RecordWriter& RecordWriter::reals(const double* v, std::size_t n) {
+    using Step = CompiledFormat::Step;
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t start = recordStart_ + col_;
+        if (start <= len_) {
+            std::size_t at = start, step = step_, len = len_;
+            const std::size_t first = i;
+            for (; i < n && step < stepCount_; ++i) {
+                const Step& s = steps_[step];
+                if (s.fast == 0 || s.kind != Step::F) break;
+                char* buf = roomAt(at);
+                if (!fastRealStep(s, v[i], buf, at, len)) break;
+                step += s.fast;
+                if (at > len) len = at;
+            }
+            values_ += i - first;
+            step_ = step;
+            len_ = len;
+            col_ += at - start;
+        }
+        if (i < n) *this << v[i++];
+    }
+    return *this;
+}
+
+// V in the next step when it is a short field of KIND, through EDIT (the
+// short path of the kind); false, with nothing written, when it is not or
+// the value needs the general path.
+template <class V, class Edit>
+bool RecordWriter::putShort(CompiledFormat::Step::Kind kind, V v, Edit edit) {
+    if (step_ >= stepCount_) return false;
+    const CompiledFormat::Step& s = steps_[step_];
+    if (s.fast == 0 || s.kind != kind) return false;
+    std::size_t at = recordStart_ + col_;
+    if (at > len_) return false;
+    const std::size_t start = at;
+    if (!edit(s, v, roomAt(at), at, len_)) return false;
+    ++values_;
+    step_ += s.fast;
+    if (at > len_) len_ = at;
+    col_ += at - start;
+    return true;
+}
+
+// Runs the steps up to the next field. With a value waiting, the format
+// starts again on a new record at its end; without, output ends at a colon,
+// a field or the end. True when a field is next.
+bool RecordWriter::advance(bool valueWaiting) {
+    const auto& steps = format_->steps_;
+    using Step = CompiledFormat::Step;
+    for (;;) {
+        if (step_ >= steps.size()) {
+            if (!valueWaiting) return false;
+            if (!format_->hasData_)
+                throw FormatError("Format \"" + format_->text_ + "\" has no field for the values");
+            newRecord();
+            step_ = 0;
+            continue;
+        }
+        const Step& s = steps[step_];
+        switch (s.kind) {
+            case Step::I:
+            case Step::F:
+            case Step::E:
+            case Step::A:
+                return true;
+            case Step::Lit: {
+                // Most literals are one separator.
+                const char* text = format_->literals_.data() + s.lit;
+                char* to = slot(s.litLen);
+                if (s.litLen == 1)
+                    *to = *text;
+                else
+                    copyChars(to, text, s.litLen);
+                break;
+            }
+            case Step::Skip:
+                col_ += static_cast<std::size_t>(s.w);
+                break;
+            case Step::Left:
+                col_ =
+                    col_ > static_cast<std::size_t>(s.w) ? col_ - static_cast<std::size_t>(s.w) : 0;
+                break;
+            case Step::Tab:
+                col_ = s.w > 0 ? static_cast<std::size_t>(s.w - 1) : 0;
+                break;
+            case Step::Slash:
+                newRecord();
+                break;
+            case Step::Colon:
+                if (!valueWaiting) return false;
+                break;
+        }
+        ++step_;
+    }
+}
+
+FormatError RecordWriter::mismatch(const CompiledFormat::Step& s, const char* what) const {
+    using Step = CompiledFormat::Step;
+    const char* k = s.kind == Step::I   ? "I"
+                    : s.kind == Step::A ? "A"
+                    : s.kind == Step::F ? "F"
+                                        : "E";
+    return FormatError("Format \"" + format_->text_ + "\": value " + std::to_string(values_) +
+                       " is a " + what + " for an " + k + " field");
+}
+
+RecordWriter& RecordWriter::operator<<(long long v) {
+    using Step = CompiledFormat::Step;
+    if (putShort(Step::I, v,
+                 [](const Step& s, auto x, char* buf, std::size_t& at, std::size_t len) {
+                     return fastIntegerStep(s, x, buf, at, len);
+                 }))
+        return *this;
+    const Step& s = nextField();
+    if (s.kind == Step::I)
+        putInteger(v, s.w, s.d);
+    else if (s.kind == Step::F)
+        putFixed(static_cast<double>(v), s.w, s.d);
+    else if (s.kind == Step::E)
+        put(editExponent(static_cast<double>(v), s.w, s.d));
+    else
+        throw mismatch(s, "number");
+    separatorAfterField();
+    return *this;
+}
+
+RecordWriter& RecordWriter::operator<<(double v) {
+    using Step = CompiledFormat::Step;
+    if (putShort(Step::F, v,
+                 [](const Step& s, auto x, char* buf, std::size_t& at, std::size_t len) {
+                     return fastRealStep(s, x, buf, at, len);
+                 }))
+        return *this;
+    const Step& s = nextField();
+    if (s.kind == Step::F) {
+        putFixed(v, s.w, s.d);
+    } else if (s.kind == Step::I) {
+        if (!std::isfinite(v) || std::fabs(v) > 9.2e18)
+            putStars(s.w);
+        else
+            putInteger(std::llround(v), s.w, s.d);
+    } else if (s.kind == Step::E) {
+        put(editExponent(v, s.w, s.d));
+    } else {
+        throw mismatch(s, "number");
+    }
+    separatorAfterField();
+    return *this;
+}
+
+RecordWriter& RecordWriter::operator<<(std::string_view text) {
+    using Step = CompiledFormat::Step;
+    const Step& s = nextField();
+    if (s.kind != Step::A) throw mismatch(s, "text");
+    if (s.w < 0) {
+        put(text);
+    } else {
+        const std::size_t w = static_cast<std::size_t>(s.w);
+        if (text.size() >= w) {
+            put(text.substr(0, w));
+        } else {
+            char* out = slot(w);
+            fillChars(out, ' ', w - text.size());
+            copyChars(out + (w - text.size()), text.data(), text.size());
+        }
+    }
+    separatorAfterField();
+    return *this;
+}
+
+RecordWriter& RecordWriter::finish() {
+    advance(false);
+    newRecord();
+    return *this;
+}
+
+std::vector<std::string> RecordWriter::records() const {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < size(); ++i) out.emplace_back((*this)[i]);
+    return out;
+}
+
+}  // namespace zc
