@@ -92,7 +92,7 @@ TEST(CaseOwnership, ALinkInTheCaseLeadsNoWriteOutOfIt) {
         plant(x.copy.project / "Wndw.Lib", "the user's window library\n", true);
         if (frontEnd)
             plant(x.caseDir / "THERMAL.INP", "XXXXXX\r\n", true);  // the flags are read through it
-        x.copyPrograms();
+        x.copyBuild();
         platform::testing::giveToNormalUser(x.copy.path);
 
         const platform::testing::ChildReport child =

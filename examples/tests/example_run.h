@@ -49,9 +49,10 @@ struct ExampleRun {
     }
 
     // The installation's chain programs and COMFORT/comfort as copies of the
-    // build's, for a run as a normal user: the build itself may lie where
-    // that user cannot reach it (a clone in root's home folder).
-    void copyPrograms() {
+    // build's, and the case's climate file the copy beside the case, for a
+    // run as a normal user: the build itself may lie where that user cannot
+    // reach it (a clone in root's home folder).
+    void copyBuild() {
         for (std::size_t p = 0; p < builtChainPrograms().size(); ++p) {
             const fs::path installed = wzomar / zomar::runner::chainPrograms()[p].executable;
             fs::remove(installed);
@@ -59,6 +60,9 @@ struct ExampleRun {
         }
         fs::create_directories(root / "COMFORT");
         fs::copy_file(COMFORT_EXE, root / "COMFORT" / "comfort");
+        std::vector<std::string> site = platform::readLines(caseDir / "SITE.INP");
+        site.at(4) = (caseDir / "QuorlinW(QL).cli").string();
+        platform::writeLinesAtomic(caseDir / "SITE.INP", site);
     }
 
     zomar::runner::RunSettings settings() const {
