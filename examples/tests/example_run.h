@@ -62,7 +62,7 @@ struct ExampleRun {
         fs::copy_file(COMFORT_EXE, root / "COMFORT" / "comfort");
         std::vector<std::string> site = platform::readLines(caseDir / "SITE.INP");
         site.at(4) = (caseDir / "QuorlinW(QL).cli").string();
-        platform::writeLinesAtomic(caseDir / "SITE.INP", site);
+        platform::writeLinesAtomic(caseDir / "SITE.INP", site, platform::Durability::durable);
     }
 
     zomar::runner::RunSettings settings() const {
