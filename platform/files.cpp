@@ -155,7 +155,7 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& file, Durability durability)
     // The rename would replace a file that its owner made read-only: such a
     // file is refused like one in a read-only folder. A link in its place is
     // no such file: it is replaced, and what it points to is never looked at.
-    struct stat st {};
+    struct stat st{};
     if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
         throw std::runtime_error("Cannot write " + pathText(file) + ": the file is read-only");
@@ -223,7 +223,7 @@ unsigned AtomicFileWriter::keptMode() const {
     // The permissions of a file that is written over (not those of what a
     // link in its place points to); a new file's are read-write for its owner
     // and readable for everyone.
-    struct stat st {};
+    struct stat st{};
     return ::lstat(file_.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
 }
 
@@ -305,7 +305,7 @@ struct Placing {
 // file goes over) aside under a temporary name of the writer's pattern, to
 // be given back should the set fail. The system's error, or 0.
 int keepOldEntry(Placing& p) {
-    struct stat st {};
+    struct stat st{};
     if (::lstat(p.file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
     int fd = -1;
     const fs::path kept = makeTemporary(p.file, fd);

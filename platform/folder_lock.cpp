@@ -67,7 +67,7 @@ FolderLock FolderLock::tryLock(const std::filesystem::path& dir) {
     const int error = errno;
     if (error == EWOULDBLOCK) {
         lock.state_ = State::Busy;
-        struct stat st {};
+        struct stat st{};
         if (::fstat(fd, &st) == 0) lock.holderPid_ = flockHolder(st.st_dev, st.st_ino);
         if (lock.holderPid_ > 0) lock.holderName_ = programName(lock.holderPid_);
     } else {

@@ -68,7 +68,7 @@ void endOnSignal(int sig) {
                errno == EINTR) {
         }
     }
-    struct sigaction dfl {};
+    struct sigaction dfl{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     ::sigaction(sig, &dfl, nullptr);
@@ -176,7 +176,7 @@ StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program
         if (::getppid() != parent) ::_exit(127);
         // The program starts with the ordinary dispositions of the signals
         // that end it, whatever this process made of them.
-        struct sigaction dfl {};
+        struct sigaction dfl{};
         dfl.sa_handler = SIG_DFL;
         sigemptyset(&dfl.sa_mask);
         for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGXFSZ}) ::sigaction(sig, &dfl, nullptr);
@@ -247,20 +247,20 @@ void endStartedPrograms() {
 }
 
 void endStartedProgramsOnSignals() {
-    struct sigaction action {};
+    struct sigaction action{};
     action.sa_handler = endOnSignal;
     sigemptyset(&action.sa_mask);
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, sig);
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         // A signal the caller's starter made us ignore (nohup) stays ignored.
-        struct sigaction before {};
+        struct sigaction before{};
         if (::sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
         ::sigaction(sig, &action, nullptr);
     }
 }
 
 void failWritesBeyondFileSizeLimit() {
-    struct sigaction ignore {};
+    struct sigaction ignore{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGXFSZ, &ignore, nullptr);

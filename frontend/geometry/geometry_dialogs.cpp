@@ -93,7 +93,7 @@ SurfaceForm::SurfaceForm(shell::ShellContext& context, QWidget* parent)
                                                             {"Command3D3", "Co&py"},
                                                             {"Command3D4", "&Insert"},
                                                             {"Command3D5", "&Rename"}};
-    bool (ElementEditor::*actions[])() = {
+    bool (ElementEditor::* actions[])() = {
         &ElementEditor::addElement, &ElementEditor::deleteElement, &ElementEditor::copyElement,
         &ElementEditor::insertElement, &ElementEditor::renameElement};
     for (int i = 0; i < 5; ++i) {

@@ -179,7 +179,7 @@ DailyPeriodDialog::DailyPeriodDialog(const DailyRequest& request, Prompter& prom
     else
         buttons(this, layout, "Dop_cmnd1", "&Ok", "Dop_cmnd2", "&Cancel", [this] { ok(); });
     std::string* texts[] = {&form_.startDay, &form_.startMonth, &form_.endDay, &form_.endMonth};
-    void (DailyPeriodForm::*scrolls[])(int) = {
+    void (DailyPeriodForm::* scrolls[])(int) = {
         &DailyPeriodForm::scrollD1, &DailyPeriodForm::scrollM1, &DailyPeriodForm::scrollD2,
         &DailyPeriodForm::scrollM2};
     for (int k = 0; k < 4; ++k) {

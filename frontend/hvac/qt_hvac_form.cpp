@@ -317,9 +317,9 @@ void HvacForm::build() {
     layout->addLayout(buttonRow);
 
     // The user's actions go to the editor; the form then shows its state.
-    void (HvacEditor::*clicks[6])(int) = {&HvacEditor::clickCombo1, &HvacEditor::clickCombo2,
-                                          &HvacEditor::clickCombo3, &HvacEditor::clickCombo4,
-                                          &HvacEditor::clickCombo5, &HvacEditor::clickCombo6};
+    void (HvacEditor::* clicks[6])(int) = {&HvacEditor::clickCombo1, &HvacEditor::clickCombo2,
+                                           &HvacEditor::clickCombo3, &HvacEditor::clickCombo4,
+                                           &HvacEditor::clickCombo5, &HvacEditor::clickCombo6};
     for (int k = 0; k < 6; ++k)
         connect(combos[k], &QComboBox::activated, this, [this, click = clicks[k]](int index) {
             (editor_.*click)(index);

@@ -74,8 +74,7 @@ void waitHoldingInput(const std::function<void()>& work, QObject* ending,
             }
             // Queued: the loop quits once it runs, even if the work ended
             // before the loop started.
-            QMetaObject::invokeMethod(
-                &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
         });
         loop.exec();
         worker.join();

@@ -13,7 +13,7 @@ namespace platform::testing {
 // The identity of the entry PATH (a link itself, not what it points to): its
 // device and inode; zeros when there is no such entry.
 inline std::pair<dev_t, ino_t> entryIdentity(const std::filesystem::path& path) {
-    struct stat st {};
+    struct stat st{};
     if (::lstat(path.c_str(), &st) != 0) return {0, 0};
     return {st.st_dev, st.st_ino};
 }

@@ -42,7 +42,8 @@ inline void giveToNormalUser(const std::filesystem::path& path) {
     [[maybe_unused]] const int top = ::lchown(path.c_str(), normalUser(), normalGroup());
     std::error_code ec;
     for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
-        [[maybe_unused]] const int r = ::lchown(it->path().c_str(), normalUser(), normalGroup());
+        [[maybe_unused]]
+        const int r = ::lchown(it->path().c_str(), normalUser(), normalGroup());
 }
 
 struct ChildReport {

@@ -37,7 +37,7 @@ fs::path ratingTempFolder() {
         throw std::runtime_error("Cannot create the folder " + dir.string() + ": " +
                                  std::strerror(errno));
     // A folder of that name that someone else made, or a link, is not used.
-    struct stat st {};
+    struct stat st{};
     if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         throw std::runtime_error("The folder " + dir.string() + " is not the user's own");
     if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)

@@ -55,13 +55,11 @@ void positionAt(File& file, const std::string& name, Read&& read, const std::str
 }  // namespace
 
 void komfortPosition(SeqTextFile& file, const std::string& marker, int nskip) {
-    positionAt(
-        file, file.path().string(), [&] { return file.read(); }, marker, nskip);
+    positionAt(file, file.path().string(), [&] { return file.read(); }, marker, nskip);
 }
 
 void komfortPosition(RecordReader& in, const std::string& marker, int nskip) {
-    positionAt(
-        in, in.name(), [&] { return in.nextRecord(); }, marker, nskip);
+    positionAt(in, in.name(), [&] { return in.nextRecord(); }, marker, nskip);
 }
 
 bool komfortIsMarker(std::string_view record, const std::string& marker) {

@@ -717,14 +717,10 @@ TEST(PreparedFiles, InputBeyondTheTablesOrUnreadableIsRefusedAndNothingIsWritten
          elements101,
          {"SURFACE.INP, line 3001", "element 101 (E101)", "at most 100 elements"}},
         {"a wall number above 100",
-         [](const Fixture& f) {
-             writeLines(f.project / "WALLS.LIB", {"101\tBig", "\t3\t10"});
-         },
+         [](const Fixture& f) { writeLines(f.project / "WALLS.LIB", {"101\tBig", "\t3\t10"}); },
          {"WALLS.LIB, line 1", "wall number 101", "1 to 100"}},
         {"a fluid of zone 9",
-         [](const Fixture& f) {
-             writeLines(f.caseDir / "FLUIDS.INP", {"1\t1", "9\t2"});
-         },
+         [](const Fixture& f) { writeLines(f.caseDir / "FLUIDS.INP", {"1\t1", "9\t2"}); },
          {"FLUIDS.INP, line 2", "zone 9", "zones are 1 to 8"}},
         {"outputs of zone 0",
          [](const Fixture& f) {

@@ -189,7 +189,9 @@ TEST(ViewFactors, ElongatedBoxesInAnyOrderAgainstClosedForms) {
     const std::vector<BoxFace> order = {{0, true},  {1, true}, {0, false},
                                         {1, false}, {2, true}, {2, false}};
     const std::vector<BoxFace> reversed(order.rbegin(), order.rend());
-    const struct { double a, b, c; } boxes[] = {{15, 1.5, 2.5}, {30, 0.5, 3}};
+    const struct {
+        double a, b, c;
+    } boxes[] = {{15, 1.5, 2.5}, {30, 0.5, 3}};
     for (const auto& box : boxes) {
         const double ext[3] = {box.a, box.b, box.c};
         for (const auto* faces : {&order, &reversed}) {

@@ -316,11 +316,8 @@ TEST(ZnodRun, EveryDetectedErrorIsReportedWithItsCodeAndMessage) {
              s.elements[1].back = 0;
          },
          -103, "Sequence number of the building element is :   2", 1},
-        {"rectangle with B = 0",
-         [](CaseSpec& s) {
-             s.elements[3].dims = {4, 0};
-         },
-         -104, "Sequence number of the building element is :   4", 1},
+        {"rectangle with B = 0", [](CaseSpec& s) { s.elements[3].dims = {4, 0}; }, -104,
+         "Sequence number of the building element is :   4", 1},
         // Hole of zero width: the dimensions in feet.
         {"hole share 0", [](CaseSpec& s) { s.elements[0].dims[5] = 1.0; }, -105,
          "A =   9.84F =   3.28D =   3.28B =   8.20E =   6.56C =   2.62", 1},

@@ -272,23 +272,15 @@ TEST(Geometry, NineDatRefusesCosinesNormalsAndSunsThatCannotBe) {
          "9.DAT record 9: item 13 is not a finite number (NaN)"},
         {"a cosine beyond 1", [](zc::Dat9Part& p) { p.cosInc[0][12] = 1.5f; },
          "9.DAT record 9: item 13: a cosine of incidence of 1.5"},
-        {"a normal twice as long",
-         [](zc::Dat9Part& p) {
-             p.normals[0] = {2, 0, 0};
-         },
+        {"a normal twice as long", [](zc::Dat9Part& p) { p.normals[0] = {2, 0, 0}; },
          "9.DAT record 11: items 1 to 3: the normal of non-screen surface 1 (2, 0, 0) is not a "
          "unit vector "
          "(length 2)"},
-        {"a sun below the horizon",
-         [](zc::Dat9Part& p) {
-             p.sun[2] = {0.6f, 0, -0.8f};
-         },
+        {"a sun below the horizon", [](zc::Dat9Part& p) { p.sun[2] = {0.6f, 0, -0.8f}; },
          "9.DAT record 8: items 7 to 9: the sun vector of hour 3 (0.6, 0, -0.8) points below the "
          "horizon"},
         {"a sun vector that is not a unit vector",
-         [](zc::Dat9Part& p) {
-             p.sun[11] = {0.5f, 0, 0.5f};
-         },
+         [](zc::Dat9Part& p) { p.sun[11] = {0.5f, 0, 0.5f}; },
          "9.DAT record 8: items 34 to 36: the sun vector of hour 12 (0.5, 0, 0.5) is not a unit "
          "vector"},
         {"a negative sunlit area", [](zc::Dat9Part& p) { p.sunlit[0][11] = -3; },

@@ -371,21 +371,13 @@ TEST(Polcut, ACornerJustOutsideTheOtherFacesEdgeGivesTheWholeOverlap) {
     };
     const Shape shapes[] = {
         {"a diamond through the square, no corner of either inside the other",
-         [](double d) {
-             return std::vector<Point2>{{-1, 5}, {5, -1}, {10 + d, 5}, {5, 11}};
-         }},
+         [](double d) { return std::vector<Point2>{{-1, 5}, {5, -1}, {10 + d, 5}, {5, 11}}; }},
         {"a thin wedge from beyond the left edge to just beyond the right",
-         [](double d) {
-             return std::vector<Point2>{{-1, 4.9}, {10 + d, 5}, {-1, 5.1}};
-         }},
+         [](double d) { return std::vector<Point2>{{-1, 4.9}, {10 + d, 5}, {-1, 5.1}}; }},
         {"a roof whose upper corners lie just beyond both side edges of a wall",
-         [](double d) {
-             return std::vector<Point2>{{-d, 6}, {3, -2}, {7, -2}, {10 + d, 6}};
-         }},
+         [](double d) { return std::vector<Point2>{{-d, 6}, {3, -2}, {7, -2}, {10 + d, 6}}; }},
         {"a flat wedge reaching just over the edge at a shallow angle",
-         [](double d) {
-             return std::vector<Point2>{{-3, 2}, {10 + d, 4}, {-3, 6}};
-         }},
+         [](double d) { return std::vector<Point2>{{-3, 2}, {10 + d, 4}, {-3, 6}}; }},
     };
     const std::vector<Point2> wall = square(0, 0, 10);
     std::ostringstream notes;
