@@ -450,7 +450,6 @@ WindowFilms QRTWDW_TEMP(const Building& b, const Hour& hr, const win::WinLib& wi
                         const Network& net, int p) {
     const int k1 = 2 * p - 1, k2 = 2 * p;
     const int z1 = b.sf.szone[ix(k1)], z2 = b.sf.szone[ix(k2)];
-    const double e = win::outerEmittance(winlib, p);
     WindowFilms f;
     const double hc1 = net.hc[ix(k1)], hc2 = net.hc[ix(k2)];
     f.hout = hc1 + net.plan.sides[ix(k1)].gsum;
@@ -462,7 +461,7 @@ WindowFilms QRTWDW_TEMP(const Building& b, const Hour& hr, const win::WinLib& wi
         if (b.gen.iskyx == 0) {
             // The emission to the sky, linear about the outer pane's present
             // temperature.
-            const LongWave lw = emission(b, net, p, k1, e);
+            const LongWave lw = emission(b, net, p, k1, win::outerEmittance(winlib, p));
             f.hout += lw.g;
             f.qout += lw.source;
         }

@@ -132,6 +132,7 @@ void XQVWDW_WDSPC(WinLib& lib, int number, int type, double height, double width
     fresh.height = height;
     fresh.width = width;
     fresh.tilt = tilt;
+    fresh.tiltDegrees = wholeDegrees(tilt);
     const int P = lib.types[type - 1].panes;
     for (int k = 1; k <= P; ++k) fresh.temp[k - 1] = 32.0 + k * lib.model.initialTempSpan / (P + 1);
     *w = fresh;
@@ -333,7 +334,7 @@ double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap) {
     const Gap& g = wt.gap.at(gap - 1);
     const GasType& gas = lib.gas.at(g.gas - 1);
     const int off = (insulationCounts(lib, w) && w.insulationPos == 1) ? 1 : 0;
-    return gapConductance(lib.model, w, wholeDegrees(w.tilt), g, gas, w.temp[gap - 1 + off],
+    return gapConductance(lib.model, w, w.tiltDegrees, g, gas, w.temp[gap - 1 + off],
                           w.temp[gap + off]);
 }
 
@@ -397,11 +398,11 @@ SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, doubl
     std::array<double, kMaxLayers> link{};
     const int off = outside ? 1 : 0;
     if (outside) link[0] = w.insConductance;
-    const int degrees = wholeDegrees(w.tilt);
     for (int g = 1; g < P; ++g) {
         const Gap& gap = wt.gap[g - 1];
-        link[g - 1 + off] = gapConductance(lib.model, w, degrees, gap, lib.gas.at(gap.gas - 1),
-                                           w.temp[g - 1 + off], w.temp[g + off]);
+        link[g - 1 + off] =
+            gapConductance(lib.model, w, w.tiltDegrees, gap, lib.gas.at(gap.gas - 1),
+                           w.temp[g - 1 + off], w.temp[g + off]);
     }
     if (ins && !outside) link[n - 2] = w.insConductance;
 

@@ -158,6 +158,7 @@ struct CaseWindow {
     double height = 0.0;  // caller's length unit; also the gap height
     double width = 0.0;
     double tilt = 0.0;      // radians: 0 horizontal, pi/2 vertical
+    int tiltDegrees = 0;    // the tilt in whole degrees (wholeDegrees), for the gaps
     int insulationPos = 0;  // 0 none, 1 outside the panes, 2 inside
     double insTrans = 0, insAbsFront = 0, insAbsBack = 0;
     double insEmitOut = 0, insEmitIn = 0;

@@ -164,6 +164,30 @@ TEST(GapConductance, RoofWindowWithTheWarmerPaneOutside) {
     EXPECT_GT(XQV_GSP(lib, lib.windows[2], 1), roof);
 }
 
+TEST(GapConductance, RedefinedWindowTakesItsNewTilt) {
+    // Window 2 is defined vertical, then again as a roof window: its gap
+    // and its layer balance are those of window 1, a roof window from the
+    // start, and no longer those of the vertical window 3.
+    WinLib lib = library();
+    const double ten = 10 * std::numbers::pi / 180;
+    XQVWDW_WDSPC(lib, 1, 2, 4.0, 3.0, ten);
+    XQVWDW_WDSPC(lib, 2, 2, 4.0, 3.0, kVertical);
+    XQVWDW_WDSPC(lib, 3, 2, 4.0, 3.0, kVertical);
+    XQVWDW_WDSPC(lib, 2, 2, 4.0, 3.0, ten);
+    for (CaseWindow& w : lib.windows) {
+        w.temp[0] = 50.0;
+        w.temp[1] = 86.0;
+    }
+    const double roof = XQV_GSP(lib, lib.windows[0], 1);
+    EXPECT_EQ(XQV_GSP(lib, lib.windows[1], 1), roof);
+    EXPECT_GT(std::abs(XQV_GSP(lib, lib.windows[2], 1) - roof), 1e-3 * roof);
+    const double hOut = 23 * kSi * 12.0, hIn = 8 * kSi * 12.0;
+    const SurfaceTemps once = XQVWDW_TEMP(lib, 1, hOut, hIn, hOut * 32.0, hIn * 68.0);
+    const SurfaceTemps again = XQVWDW_TEMP(lib, 2, hOut, hIn, hOut * 32.0, hIn * 68.0);
+    EXPECT_EQ(again.outer, once.outer);
+    EXPECT_EQ(again.inner, once.inner);
+}
+
 TEST(Nusselt, BelowHundredIsConduction) {
     const ModelParams m = chainModel();
     for (int deg : {0, 45, 60, 75, 90, 135, 170})
