@@ -274,11 +274,12 @@ struct Network {
             double src = 0, ksurf = 0;  // its source term and conduction inward (Sky)
         };
         // An element of the passes (not an opening): its kind (0 two nodes,
-        // 1 massive, 2 glazed) and, for a massive element, its response in
-        // either insulation state and the place of its inner nodes' terms
-        // of the last step in STEPS.
+        // 1 massive, 2 glazed), its sides' surface nodes and, for a massive
+        // element, its response in either insulation state and the place of
+        // its inner nodes' terms of the last step in STEPS.
         struct Element {
             int p = 0, type = 0;
+            int n1 = 0, n2 = 0;
             std::array<const Wall*, 3> walls{};
             std::size_t step = 0;
         };

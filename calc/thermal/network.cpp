@@ -527,9 +527,22 @@ void innerNodes(const Building& b, const Wall& w, int p, const double* step, dou
             d[ix(k)] + w.wb1[ix(k)][1] * b1 * tfirst + w.wb1[ix(k)][2] * b2 * tlast;
 }
 
+// The surface equation of side K facing the sky (S its plan): its
+// emission to the sky, linear about its temperature of the last pass, its
+// slope a conductance.
+void skyEquation(const Building& b, const Network& net, const PassPlan::Side& s, int p, int k,
+                 double& a, double& bk) {
+    const LongWave e = emission(b, net, p, k);
+    const double h = s.htot + e.g;
+    a = e.source / h + s.src * s.htot / h;
+    bk = s.ksurf / h;
+}
+
 // The surface equation of side K from the pass plan: A and B of
-// T = A + B T(inside) in the pass's temperatures.
-void surfaceEquation(const Building& b, const Network& net, int p, int k, double& a, double& bk) {
+// T = A + B T(inside) in the pass's temperatures. Every pass asks for it
+// twice an element, so it is inline in the passes.
+[[gnu::always_inline]] inline void surfaceEquation(const Building& b, const Network& net, int p,
+                                                   int k, double& a, double& bk) {
     const PassPlan::Side& s = net.plan.sides[ix(k)];
     switch (s.kind) {
         case PassPlan::Kind::Fixed:
@@ -541,15 +554,9 @@ void surfaceEquation(const Building& b, const Network& net, int p, int k, double
             bk = s.b;
             return;
         }
-        case PassPlan::Kind::Sky: {
-            // The surface's emission to the sky, linear about its
-            // temperature of the last pass: its slope is a conductance.
-            const LongWave e = emission(b, net, p, k);
-            const double h = s.htot + e.g;
-            a = e.source / h + s.src * s.htot / h;
-            bk = s.ksurf / h;
+        case PassPlan::Kind::Sky:
+            skyEquation(b, net, s, p, k, a, bk);
             return;
-        }
     }
 }
 
@@ -581,6 +588,8 @@ void layOutPasses(const Building& b, PassPlan& plan) {
         if (t == 10) continue;
         PassPlan::Element e;
         e.p = p;
+        e.n1 = b.sf.snode[ix(2 * p - 1)];
+        e.n2 = b.sf.snode[ix(2 * p)];
         e.type = isGlazed(t) ? 2 : t == 1 ? 1 : 0;
         if (e.type == 1) {
             e.step = steps;
@@ -646,8 +655,7 @@ void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& w
            Network& net) {
     const PassPlan& plan = net.plan;
     for (const PassPlan::Element& e : plan.elements) {
-        const int p = e.p;
-        const int n1 = b.sf.snode[ix(2 * p - 1)], n2 = b.sf.snode[ix(2 * p)];
+        const int p = e.p, n1 = e.n1, n2 = e.n2;
         if (e.type == 2) {
             // The window's layers take their films from QRTWDW_TEMP; the
             // surface equations below are not needed for them.
