@@ -779,16 +779,25 @@ double airErrorFactor(const Building& b, const ZoneState& zs, const Network& net
 // The error that the pass just made leaves, estimated from the changes it
 // made to its input (INPUT the air nodes' input): the largest change over
 // one less the passes' contraction, an air node's change at least times its
-// factor.
-double estimatedError(const Building& b, const ZoneState& zs, const Network& net, double maxChange,
-                      double contraction, const std::array<double, kMaxZones + 1>& input) {
+// factor (AIRFACTOR, airErrorFactors).
+double estimatedError(const Building& b, const Network& net, double maxChange, double contraction,
+                      const std::array<double, kMaxZones + 1>& input,
+                      const std::array<double, kMaxZones + 1>& airFactor) {
     const double factor = 1.0 / (1.0 - contraction);
     double e = maxChange * factor;
     for (int z = 1; z <= b.zn.nzone; ++z) {
         const double change = std::abs(net.tnode[ix(z)] - input[ix(z)]);
-        e = std::max(e, change * std::max(factor, airErrorFactor(b, zs, net, z)));
+        e = std::max(e, change * std::max(factor, airFactor[ix(z)]));
     }
     return e;
+}
+
+// Every zone's airErrorFactor into FACTOR: it stays as it is while the
+// coefficients do (the air's conductances and its sides' convection), so it
+// is made with the pass plan.
+void airErrorFactors(const Building& b, const ZoneState& zs, const Network& net,
+                     std::array<double, kMaxZones + 1>& factor) {
+    for (int z = 1; z <= b.zn.nzone; ++z) factor[ix(z)] = airErrorFactor(b, zs, net, z);
 }
 
 void startMixing(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m) {
@@ -907,6 +916,8 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
     for (int n = 1; n <= net.nnode; ++n) net.ratio[ix(n)] = 100.0;
     s.kiter = 0;
     planPasses(b, hr, net);
+    std::array<double, kMaxZones + 1> airFactor{};
+    airErrorFactors(b, zs, net, airFactor);
     // The coefficients that follow the temperatures are regenerated after
     // each pass from the input of the next, so that a pass is the same
     // function of its input however the input was made.
@@ -939,7 +950,7 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
         if (!mixing && s.kiter >= 2 && lastChange > 0)
             contraction = std::clamp(s.maxChange / lastChange, 0.0, kMostContraction);
         lastChange = s.maxChange;
-        const double error = estimatedError(b, zs, net, s.maxChange, contraction, air);
+        const double error = estimatedError(b, net, s.maxChange, contraction, air, airFactor);
         const bool mixed = mixing;
         if (!mixing && (!s.notconv || s.kiter >= kFirstPasses)) {
             mixing = true;
@@ -960,6 +971,7 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
         if (regenerates) {
             regenerate(surfaces);
             planPasses(b, hr, net);
+            airErrorFactors(b, zs, net, airFactor);
         }
     }
 }
