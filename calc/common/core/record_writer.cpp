@@ -176,6 +176,7 @@ RecordWriter& RecordWriter::start(const CompiledFormat& format) {
     ends_.clear();
     recordStart_ = 0;
     col_ = 0;
+    allRead_ = true;
     return *this;
 }
 
@@ -236,7 +237,11 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
 // without its general paths: its W characters right-aligned before END in
 // a buffer of kFastWidth blanks; their start, or nullptr for any other value
 // (not finite, too large, too many digits), which the general path edits.
-[[gnu::always_inline]] inline const char* fastFixedField(double v, int w, int d, char* end) {
+// ROUNDED, when given, gets the value of the digits written (q / 10^D with
+// its sign, the quotient of two exact doubles and so the double that a read
+// of them gives; +0 when they are all zeros, as no "-" is written then).
+[[gnu::always_inline]] inline const char* fastFixedField(double v, int w, int d, char* end,
+                                                         double* rounded = nullptr) {
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -280,6 +285,10 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
     const bool intZero = r == 0;
     s = digitsBack(s, r);
     const bool neg = (bits >> 63) != 0 && q != 0;
+    if (rounded != nullptr) {
+        const double x = static_cast<double>(q) / static_cast<double>(kPow10[d]);
+        *rounded = neg ? -x : x;
+    }
     std::size_t len = static_cast<std::size_t>(end - s) + (neg ? 1 : 0);
     const std::size_t field = static_cast<std::size_t>(w);
     // The leading zero of a value below 1 is dropped when the field is too narrow for it.
@@ -336,8 +345,10 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
 // The value V in the short-path F field S (and its separator) at AT in BUF,
 // whose text ends at LEN and which has room for them; AT moves past them.
 // False, with nothing written, for a value that the general path edits.
+// ROUNDED as fastFixedField gives it.
 [[gnu::always_inline]] inline bool fastRealStep(const CompiledFormat::Step& s, double v, char* buf,
-                                                std::size_t& at, std::size_t len) {
+                                                std::size_t& at, std::size_t len,
+                                                double* rounded = nullptr) {
     char tmp[2 * kFastWidth];
     std::memset(tmp, ' ', sizeof tmp);
     char* const end = tmp + kFastWidth;
@@ -345,19 +356,19 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
     // The decimals of the tables as constants, so that their digit loops unroll.
     switch (s.d) {
         case 0:
-            field = fastFixedField(v, s.w, 0, end);
+            field = fastFixedField(v, s.w, 0, end, rounded);
             break;
         case 1:
-            field = fastFixedField(v, s.w, 1, end);
+            field = fastFixedField(v, s.w, 1, end, rounded);
             break;
         case 2:
-            field = fastFixedField(v, s.w, 2, end);
+            field = fastFixedField(v, s.w, 2, end, rounded);
             break;
         case 3:
-            field = fastFixedField(v, s.w, 3, end);
+            field = fastFixedField(v, s.w, 3, end, rounded);
             break;
         default:
-            field = fastFixedField(v, s.w, s.d, end);
+            field = fastFixedField(v, s.w, s.d, end, rounded);
             break;
     }
     if (field == nullptr) return false;
@@ -681,6 +692,43 @@ RecordWriter& RecordWriter::operator<<(double v) {
     }
     separatorAfterField();
     return *this;
+}
+
+// The field starts where the column was, and a blank in its first column
+// stands before the number: asterisks and a full field have none.
+RecordWriter& RecordWriter::rounded(double v, double& read) {
+    using Step = CompiledFormat::Step;
+    const std::size_t at = recordStart_ + col_;
+    double r = 0.0;
+    if (putShort(Step::F, v,
+                 [&r](const Step& s, double x, char* buf, std::size_t& to, std::size_t len) {
+                     return fastRealStep(s, x, buf, to, len, &r);
+                 })) {
+        if (buf_[at] == ' ')
+            read = r;
+        else
+            allRead_ = false;
+        return *this;
+    }
+    allRead_ = false;
+    return *this << v;
+}
+
+RecordWriter& RecordWriter::rounded(int v, int& read) {
+    using Step = CompiledFormat::Step;
+    const std::size_t at = recordStart_ + col_;
+    if (putShort(Step::I, static_cast<long long>(v),
+                 [](const Step& s, long long x, char* buf, std::size_t& to, std::size_t len) {
+                     return fastIntegerStep(s, x, buf, to, len);
+                 })) {
+        if (buf_[at] == ' ')
+            read = v;
+        else
+            allRead_ = false;
+        return *this;
+    }
+    allRead_ = false;
+    return *this << v;
 }
 
 RecordWriter& RecordWriter::operator<<(std::string_view text) {

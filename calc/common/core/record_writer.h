@@ -83,6 +83,17 @@ class RecordWriter {
     RecordWriter& reals(const double (&v)[N]) {
         return reals(v, N);
     }
+    // V written as << writes it, and in READ the value that a read of its
+    // field's text gives, when that text is a number with a blank before it
+    // (a short-path field that holds neither asterisks nor a number filling
+    // its width): the value as the field rounded it, so that a caller need
+    // not read back what it wrote. For any other field READ stays as it was
+    // and allRead() is false until the next start().
+    RecordWriter& rounded(double v, double& read);
+    RecordWriter& rounded(int v, int& read);
+    // True when every value since start() given through rounded() had its
+    // READ set.
+    bool allRead() const { return allRead_; }
     // Ends the list as formatRecords ends it: the literals and positions
     // after the last value are written up to the next field or colon.
     RecordWriter& finish();
@@ -161,6 +172,7 @@ class RecordWriter {
     std::vector<std::size_t> ends_;  // the end of each record in buf_
     std::size_t recordStart_ = 0;    // the current record in buf_
     std::size_t col_ = 0;            // the column of the next output
+    bool allRead_ = true;            // every rounded() value since start() read
 };
 
 }  // namespace zc

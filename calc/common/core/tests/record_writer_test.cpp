@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "calc/common/core/fortran_io.h"
+#include "platform/number_text.h"
 
 namespace {
 
@@ -815,6 +817,135 @@ TEST(CompiledFormat, RealsOfARowGiveTheRecordsOfValueByValue) {
                 const std::vector<std::string> row = byRow.finish().records();
                 ASSERT_EQ(row, byValue.finish().records()) << format << " with " << shown;
                 ASSERT_EQ(row, formatRecords(format, list)) << format << " with " << shown;
+            }
+        }
+    }
+}
+
+// The value that a read of a field's text gives: its number after the
+// leading blanks, by the one decimal parser.
+std::optional<double> fieldValue(std::string_view field) {
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    return platform::parsePlainDecimal(field.substr(first), false);
+}
+
+// The same double, a zero with its sign.
+bool sameDouble(double a, double b) {
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+// One field written with rounded(): the record that the interpreter writes,
+// and READ the value of the field's text, a literal of the same digits, when
+// the text is a number after a blank; each record and value derived by
+// hand. A tie or a value just beyond one rounds up across a digit, values
+// that round to zero from below read as +0 (no "-" is written), and
+// asterisks, a number that fills its field (which would join the field
+// before), a dropped leading zero, and fields off the short path (too many
+// decimals, too many digits, not finite, an integer in an F field, a real in
+// an I field) leave READ alone and allRead() false.
+TEST(CompiledFormat, RoundedHandsBackTheValueOfTheFieldsText) {
+    struct Case {
+        const char* format;
+        FValue value;
+        std::string record;
+        std::optional<double> read;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"(F10.3)", 2.0005, "     2.001", 2.001},     // 2.00050000000000017 rounds up
+        {"(F10.3)", 9.9995, "     9.999", 9.999},     // 9.99949999999999939 rounds down
+        {"(F10.3)", 0.99951, "     1.000", 1.0},      // up across a digit
+        {"(F7.3)", 9.99951, " 10.000", 10.0},         // up across a digit, one column left
+        {"(F6.3)", 9.99951, "10.000", std::nullopt},  // up across a digit into the last column
+        {"(F10.3)", -0.0, "     0.000", 0.0},
+        {"(F10.3)", -0.0004, "     0.000", 0.0},
+        {"(F10.3)", -0.0005, "    -0.001", -0.001},  // -0.000500000000000000010 rounds away
+        {"(F7.3)", -0.5, " -0.500", -0.5},
+        {"(F6.3)", -0.5, "-0.500", std::nullopt},
+        {"(F10.3)", -12345.678, "-12345.678", std::nullopt},
+        {"(F6.3)", 123.4564, "******", std::nullopt},
+        {"(F10.3)", 1e6, "**********", std::nullopt},
+        {"(F4.3)", 0.5, ".500", std::nullopt},
+        {"(F12.8)", 1.0 / 3.0, "  0.33333333", 0.33333333},
+        {"(F12.8)", 0.1, "  0.10000000", 0.1},
+        {"(F5.0)", 2.5, "   3.", 3.0},
+        {"(F5.0)", -0.4, "   0.", 0.0},
+        {"(F13.9)", 0.5, "  0.500000000", std::nullopt},
+        {"(F20.3)", 5e9, "      5000000000.000", std::nullopt},
+        {"(F10.3)", nan, "       NaN", std::nullopt},
+        {"(F6.1)", 3LL, "   3.0", std::nullopt},
+        {"(I4)", 2.5, "   3", std::nullopt},
+        {"(I3)", 7LL, "  7", 7.0},
+        {"(I3)", -9LL, " -9", -9.0},
+        {"(I3)", 99LL, " 99", 99.0},
+        {"(I3.2)", 5LL, " 05", 5.0},
+        {"(I3)", 100LL, "100", std::nullopt},
+        {"(I3)", -10LL, "-10", std::nullopt},
+        {"(I3)", 1000LL, "***", std::nullopt},
+        {"(I2.0)", 0LL, "  ", std::nullopt},
+    };
+    RecordWriter writer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " '" + c.record + "'");
+        const CompiledFormat compiled(c.format);
+        const double untouched = 12345.0;
+        double read = untouched;
+        int readInteger = 12345;
+        writer.start(compiled);
+        if (auto i = std::get_if<long long>(&c.value))
+            writer.rounded(static_cast<int>(*i), readInteger);
+        else
+            writer.rounded(std::get<double>(c.value), read);
+        writer.finish();
+        ASSERT_EQ(writer.records(), formatRecords(c.format, {c.value}));
+        EXPECT_EQ(writer.front(), c.record);
+        EXPECT_EQ(writer.allRead(), c.read.has_value());
+        if (std::holds_alternative<long long>(c.value)) {
+            EXPECT_EQ(readInteger, c.read ? static_cast<int>(*c.read) : 12345);
+            continue;
+        }
+        EXPECT_TRUE(sameDouble(read, c.read.value_or(untouched))) << read;
+        if (c.read) {
+            const std::optional<double> parsed = fieldValue(writer.front());
+            ASSERT_TRUE(parsed);
+            EXPECT_TRUE(sameDouble(read, *parsed));
+        }
+    }
+
+    // allRead() covers every value since start(): one field that is not
+    // read spoils the record's, and the next start() begins again.
+    const CompiledFormat three("(3F7.3)");
+    double a = 0, b = 0, c = 0;
+    EXPECT_FALSE(writer.start(three).rounded(1.0, a).rounded(-10.0, b).rounded(2.0, c).allRead());
+    EXPECT_EQ(c, 2.0);
+    EXPECT_TRUE(writer.start(three).rounded(1.0, a).rounded(-0.25, b).rounded(2.0, c).allRead());
+    EXPECT_EQ(b, -0.25);
+}
+
+// Values of every sort in the F fields of the comfort records and beyond:
+// rounded() writes what the interpreter writes, and the value it hands back
+// is the parse of the field's text. Every field whose text is a number after
+// a blank is handed back for values below 10, which every one of these
+// fields edits on its short path.
+TEST(CompiledFormat, RoundedValuesAreTheParseOfTheText) {
+    Values gen(271828);
+    RecordWriter writer;
+    for (const char* format :
+         {"(F10.3)", "(F7.3)", "(F6.3)", "(F8.2)", "(F12.8)", "(F5.0)", "(F3.1)", "(F32.8)"}) {
+        const CompiledFormat compiled(format);
+        for (int k = 0; k < 3000; ++k) {
+            const double v = gen.real();
+            double read = 0.0;
+            writer.start(compiled).rounded(v, read).finish();
+            const std::string_view text = writer.front();
+            ASSERT_EQ(writer.records(), formatRecords(format, {v})) << format << " " << v;
+            if (writer.allRead()) {
+                const std::optional<double> parsed = fieldValue(text);
+                ASSERT_TRUE(text[0] == ' ' && parsed) << format << " '" << text << "'";
+                ASSERT_TRUE(sameDouble(read, *parsed)) << format << " '" << text << "' " << read;
+            } else if (std::fabs(v) < 10.0) {
+                ASSERT_NE(text[0], ' ') << format << " " << v;
             }
         }
     }
