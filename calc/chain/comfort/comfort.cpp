@@ -40,9 +40,9 @@ class ComfortFiles : public zc::KomfortRecords {
         for (const std::string& r : records) line(r);
         hours_->head(records);
     }
-    void hour(std::string_view record) override {
+    void hour(std::string_view record, const zc::ComfortHourRecord* read) override {
         line(record);
-        hours_->hour(record);
+        hours_->hour(record, read);
     }
 
     // Puts both files in place, the hourly one first, once it holds the

@@ -65,21 +65,41 @@ std::string comfortDaysRecord(int ndays) {
     return " " + std::to_string(ndays);
 }
 
-void comfortHourText(const ComfortHourRecord& rec, RecordWriter& writer, std::string& line) {
+// The formats hold no literals, so with a blank before each field's number
+// a free-format read of the line takes each field's text as one value.
+bool comfortHourText(const ComfortHourRecord& rec, RecordWriter& writer, std::string& line,
+                     ComfortHourRecord& read) {
     static const CompiledFormat kHour("(3I3,2F10.3,3F7.3)");
     static const CompiledFormat kSurface("(2F10.3,F6.3)");
-    line.assign(writer
-                    .write(kHour, rec.month, rec.day, rec.hour, rec.airTemp, rec.directRad,
-                           rec.sun[0], rec.sun[1], rec.sun[2])
-                    .front());
-    for (const auto& s : rec.surfaces)
-        line.append(writer.write(kSurface, s.swRad, s.temperature, s.directFactor).front());
+    writer.start(kHour)
+        .rounded(rec.month, read.month)
+        .rounded(rec.day, read.day)
+        .rounded(rec.hour, read.hour)
+        .rounded(rec.airTemp, read.airTemp)
+        .rounded(rec.directRad, read.directRad);
+    for (std::size_t k = 0; k < 3; ++k) writer.rounded(rec.sun[k], read.sun[k]);
+    bool allRead = writer.finish().allRead();
+    line.assign(writer.front());
+    read.surfaces.resize(rec.surfaces.size());
+    for (std::size_t i = 0; i < rec.surfaces.size(); ++i) {
+        const ComfortSurfaceHour& s = rec.surfaces[i];
+        ComfortSurfaceHour& r = read.surfaces[i];
+        writer.start(kSurface)
+            .rounded(s.swRad, r.swRad)
+            .rounded(s.temperature, r.temperature)
+            .rounded(s.directFactor, r.directFactor)
+            .finish();
+        allRead = allRead && writer.allRead();
+        line.append(writer.front());
+    }
+    return allRead;
 }
 
 std::string comfortHourText(const ComfortHourRecord& rec) {
     RecordWriter writer;
     std::string line;
-    comfortHourText(rec, writer, line);
+    ComfortHourRecord read;
+    comfortHourText(rec, writer, line, read);
     return line;
 }
 

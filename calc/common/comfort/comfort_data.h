@@ -92,8 +92,14 @@ std::string comfortDaysRecord(int ndays);
 // 50 + 26 characters per surface.
 std::string comfortHourText(const ComfortHourRecord& rec);
 // The same record written into LINE through WRITER, both kept by the caller
-// from hour to hour.
-void comfortHourText(const ComfortHourRecord& rec, RecordWriter& writer, std::string& line);
+// from hour to hour, and into READ the values that a free-format read of
+// LINE gives (the values as their fields rounded them), when the writer can
+// tell them: true when every field's text is a number with a blank before
+// it. False when a field holds asterisks or a number that fills its width
+// (and so joins the one before); READ is then incomplete and only a read of
+// LINE gives its values.
+bool comfortHourText(const ComfortHourRecord& rec, RecordWriter& writer, std::string& line,
+                     ComfortHourRecord& read);
 inline std::size_t comfortHourTextLength(int nsurf) {
     return 50 + 26 * static_cast<std::size_t>(nsurf);
 }

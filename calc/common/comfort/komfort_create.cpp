@@ -482,7 +482,7 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run, KomfortRecords& out) 
     made.ndays = period.endDayNr - period.startDayNr + 1;
     headRecords.push_back(comfortDaysRecord(made.ndays));
     out.head(headRecords);
-    ComfortHourRecord rec;
+    ComfortHourRecord rec, read;
     rec.surfaces.resize(static_cast<std::size_t>(ns));
     RecordWriter writer;
     std::string line;
@@ -508,8 +508,8 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run, KomfortRecords& out) 
             rec.sun = sh.sun;
             for (std::size_t i = 0; i < rec.surfaces.size(); ++i)
                 rec.surfaces[i].directFactor = sh.trans[i];
-            comfortHourText(rec, writer, line);
-            out.hour(line);
+            const bool allRead = comfortHourText(rec, writer, line, read);
+            out.hour(line, allRead ? &read : nullptr);
         }
     }
     return made;
@@ -519,7 +519,9 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run) {
     struct Kept : KomfortRecords {
         std::vector<std::string> records;
         void head(const std::vector<std::string>& recs) override { records = recs; }
-        void hour(std::string_view rec) override { records.emplace_back(rec); }
+        void hour(std::string_view rec, const ComfortHourRecord*) override {
+            records.emplace_back(rec);
+        }
     } kept;
     KomfortCreateResult made = XJ_KOMFORT_CREATE(run, kept);
     made.records = std::move(kept.records);
@@ -544,9 +546,13 @@ void KomfortDacc::head(const std::vector<std::string>& records) {
     stopped_ = false;
 }
 
-void KomfortDacc::hour(std::string_view record) {
+void KomfortDacc::hour(std::string_view record, const ComfortHourRecord* read) {
     if (stopped_) return;
-    if (!readComfortHourText(record, out_.nsurf, rec_)) {
+    // The values that come with the line are those its read gives, when
+    // they hold the head's number of surfaces; else the line is read.
+    if (read != nullptr && read->surfaces.size() == static_cast<std::size_t>(out_.nsurf)) {
+        rec_ = *read;
+    } else if (!readComfortHourText(record, out_.nsurf, rec_)) {
         stopped_ = true;
         return;
     }

@@ -65,8 +65,10 @@ class KomfortRecords {
     // The records before the hours: the title, the zone record, the surface
     // records and the number of days.
     virtual void head(const std::vector<std::string>& records) = 0;
-    // The next hourly record.
-    virtual void hour(std::string_view record) = 0;
+    // The next hourly record; READ, when not null, holds the values that a
+    // free-format read of it gives (those its writer rounded them to), so
+    // that they need not be read back from the text.
+    virtual void hour(std::string_view record, const ComfortHourRecord* read) = 0;
 };
 
 // Reads the sections and Surf_tmp.TXT of the case of RUN and puts the
@@ -91,7 +93,8 @@ struct KomfortDaccResult {
 
 // XJ_KOMFORT_DACC: the direct-access file Comfort.DDD from the records of
 // Comfort.GGG as they are made: one record per hourly line, with the values
-// that a free-format read of the line gives, each surface's short-wave power
+// that a free-format read of the line gives (read from the line only when
+// they do not come with it), each surface's short-wave power
 // divided by its area (0 for a surface whose area is 0), an opening's area
 // taken off the surface that holds it. The areas come from the surfaces as a
 // read of the head records gives them. The conversion stops at the first
@@ -103,7 +106,7 @@ class KomfortDacc : public KomfortRecords {
     // head() throws std::runtime_error).
     KomfortDacc(std::string ggg, const std::filesystem::path& ddd);
     void head(const std::vector<std::string>& records) override;
-    void hour(std::string_view record) override;
+    void hour(std::string_view record, const ComfortHourRecord* read) override;
     // What was converted; throws KomfortInputError when the head could not
     // be read.
     KomfortDaccResult result() const;

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 
+#include "calc/common/comfort/komfort_create.h"
 #include "calc/common/core/tests/test_dir.h"
 #include "platform/files.h"
 
@@ -200,6 +202,198 @@ TEST(ComfortText, AnHourlyLineReadsAsTheFreeFormatReadReadsIt) {
             EXPECT_EQ(got.surfaces[i].directFactor, want->surfaces[i].directFactor);
         }
     }
+}
+
+// The same double, a zero with its sign.
+bool sameDouble(double a, double b) {
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+// Hourly records of two surfaces whose lines are awkward to read: values
+// that round to zero from below, round up across a digit, fill their field
+// and join the one before, or overflow into asterisks, in each kind of
+// field; FITS tells whether every field's text still stands alone after a
+// blank (each derived from the field's width by hand).
+struct AwkwardHour {
+    const char* what;
+    std::function<void(zc::ComfortHourRecord&)> set;
+    bool fits;
+};
+
+std::vector<AwkwardHour> awkwardHours() {
+    return {
+        {"plain", [](zc::ComfortHourRecord&) {}, true},
+        {"zeros of both signs",
+         [](zc::ComfortHourRecord& r) {
+             r.airTemp = -0.0;
+             r.directRad = -0.0004;
+             r.sun = {-0.0, -0.0004, 0.0};
+             r.surfaces[0] = {-0.0, -0.0004, -0.0};
+         },
+         true},
+        {"negative values that keep a blank",
+         [](zc::ComfortHourRecord& r) {
+             r.day = -9;
+             r.airTemp = -9999.9994;
+             r.sun = {-0.9995, -0.0005, -1.0};
+             r.surfaces[1] = {-9999.999, -12.5, 0.0};
+         },
+         true},
+        {"rounding up across a digit",
+         [](zc::ComfortHourRecord& r) {
+             r.airTemp = 9.9996;
+             r.directRad = 9999.9996;
+             r.sun = {0.9996, 9.9996, 0.0996};
+             r.surfaces[0] = {0.9996, 99.9996, 0.9996};
+         },
+         true},
+        {"a transmittance rounded up into its last column",
+         [](zc::ComfortHourRecord& r) { r.surfaces[1].directFactor = 9.9996; }, false},
+        {"a negative transmittance that fills its field",
+         [](zc::ComfortHourRecord& r) { r.surfaces[0].directFactor = -0.5; }, false},
+        {"a power that fills its field",
+         [](zc::ComfortHourRecord& r) { r.surfaces[0].swRad = -12345.678; }, false},
+        {"a temperature rounded up to fill its field",
+         [](zc::ComfortHourRecord& r) { r.surfaces[1].temperature = 99999.99951; }, false},
+        {"a month of three digits", [](zc::ComfortHourRecord& r) { r.month = 100; }, false},
+        {"an air temperature in asterisks", [](zc::ComfortHourRecord& r) { r.airTemp = 2e6; },
+         false},
+        {"a sun component in asterisks", [](zc::ComfortHourRecord& r) { r.sun[1] = -100.0; },
+         false},
+    };
+}
+
+zc::ComfortHourRecord awkwardBase() {
+    zc::ComfortHourRecord r;
+    r.month = 7;
+    r.day = 31;
+    r.hour = 13;
+    r.airTemp = 24.5;
+    r.directRad = 612.25;
+    r.sun = {0.25, -0.5, 0.75};
+    r.surfaces = {{120.5, 22.25, 0.5}, {-3.125, 19.0, 0.0}};
+    return r;
+}
+
+// The line of an hourly record as the interpreter writes it: the hour's
+// record, then each surface's.
+std::string interpretedLine(const zc::ComfortHourRecord& r) {
+    std::string line =
+        zc::formatRecords(
+            "(3I3,2F10.3,3F7.3)",
+            {static_cast<long long>(r.month), static_cast<long long>(r.day),
+             static_cast<long long>(r.hour), r.airTemp, r.directRad, r.sun[0], r.sun[1], r.sun[2]})
+            .at(0);
+    for (const auto& s : r.surfaces)
+        line += zc::formatRecords("(2F10.3,F6.3)", {s.swRad, s.temperature, s.directFactor}).at(0);
+    return line;
+}
+
+// The values that the writer hands back with an hourly line are those of
+// the free-format read of the line, to the sign of a zero; where a field's
+// text does not stand alone the writer says so, and the line stays the
+// interpreter's.
+TEST(ComfortText, HandedBackValuesAreThoseOfTheLinesRead) {
+    zc::RecordWriter writer;
+    std::string line;
+    zc::ComfortHourRecord read;
+    for (const AwkwardHour& a : awkwardHours()) {
+        SCOPED_TRACE(a.what);
+        zc::ComfortHourRecord rec = awkwardBase();
+        a.set(rec);
+        const bool allRead = zc::comfortHourText(rec, writer, line, read);
+        EXPECT_EQ(line, interpretedLine(rec));
+        EXPECT_EQ(allRead, a.fits) << line;
+        if (!allRead) continue;
+        zc::RecordReader in({line});
+        const zc::ComfortHourRecord want = zc::readComfortHourText(in, 2);
+        EXPECT_EQ(read.month, want.month);
+        EXPECT_EQ(read.day, want.day);
+        EXPECT_EQ(read.hour, want.hour);
+        EXPECT_TRUE(sameDouble(read.airTemp, want.airTemp)) << read.airTemp;
+        EXPECT_TRUE(sameDouble(read.directRad, want.directRad)) << read.directRad;
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_TRUE(sameDouble(read.sun[k], want.sun[k])) << k << " " << read.sun[k];
+        ASSERT_EQ(read.surfaces.size(), want.surfaces.size());
+        for (std::size_t i = 0; i < read.surfaces.size(); ++i) {
+            const auto& g = read.surfaces[i];
+            const auto& w = want.surfaces[i];
+            EXPECT_TRUE(sameDouble(g.swRad, w.swRad)) << i << " " << g.swRad;
+            EXPECT_TRUE(sameDouble(g.temperature, w.temperature)) << i << " " << g.temperature;
+            EXPECT_TRUE(sameDouble(g.directFactor, w.directFactor)) << i << " " << g.directFactor;
+        }
+    }
+}
+
+class ComfortConversion : public TempDirTest {};
+
+// Comfort.DDD from the same lines is the same file whether the values come
+// with each line (where the writer could tell them) or are read from its
+// text: over every awkward hour, up to the first line that cannot be read,
+// where the conversion stops.
+TEST_F(ComfortConversion, HandedBackValuesGiveTheFileOfTheReadLines) {
+    zc::ComfortFileHead head;
+    head.title = "Box";
+    head.zone = 1;
+    // A 4 x 2.5 m wall holding a 1 x 1 m window.
+    head.surfaces.push_back({0,
+                             1,
+                             0.5,
+                             0.9,
+                             10,
+                             {{0, 0, 0},
+                              {4, 0, 0},
+                              {4, 0, 2.5},
+                              {0, 0, 2.5},
+                              {0, 0, 0},
+                              {1, 0, 1},
+                              {1, 0, 2},
+                              {2, 0, 2},
+                              {2, 0, 1},
+                              {1, 0, 1}}});
+    head.surfaces.push_back({0, 6, 0.1, 0.84, 4, {{1, 0, 1}, {2, 0, 1}, {2, 0, 2}, {1, 0, 2}}});
+    std::vector<std::string> headRecords = zc::comfortHeadRecords(head);
+    headRecords.push_back(zc::comfortDaysRecord(1));
+
+    zc::KomfortDacc handed("Comfort.GGG", dir_ / "handed.ddd");
+    zc::KomfortDacc readBack("Comfort.GGG", dir_ / "read.ddd");
+    handed.head(headRecords);
+    readBack.head(headRecords);
+    zc::RecordWriter writer;
+    std::string line;
+    zc::ComfortHourRecord read;
+    long handedLines = 0, readable = 0;
+    bool stopped = false;
+    for (const AwkwardHour& a : awkwardHours()) {
+        zc::ComfortHourRecord rec = awkwardBase();
+        a.set(rec);
+        const bool allRead = zc::comfortHourText(rec, writer, line, read);
+        handedLines += allRead ? 1 : 0;
+        handed.hour(line, allRead ? &read : nullptr);
+        readBack.hour(line, nullptr);
+        // The conversion stops at the first line that the free-format
+        // read refuses.
+        try {
+            zc::RecordReader in({line});
+            zc::readComfortHourText(in, 2);
+        } catch (const zc::FormatError&) {
+            stopped = true;
+        }
+        readable += stopped ? 0 : 1;
+    }
+    EXPECT_EQ(handedLines, 4);
+    EXPECT_GE(readable, 4);
+    EXPECT_EQ(handed.result().records, readable);
+    EXPECT_EQ(readBack.result().records, readable);
+    handed.commit();
+    readBack.commit();
+    auto bytes = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string got = bytes(dir_ / "handed.ddd");
+    EXPECT_EQ(got.size(), static_cast<std::size_t>(readable) * zc::comfortHourRecordLength(2));
+    EXPECT_EQ(got, bytes(dir_ / "read.ddd"));
 }
 
 }  // namespace
