@@ -28,6 +28,20 @@ zc::ComfortHourRecord hourOf(int nsurf) {
     return r;
 }
 
+// An hour of two surfaces whose values each stand in their fields with
+// room to spare: the base that the awkward cases change.
+zc::ComfortHourRecord awkwardBase() {
+    zc::ComfortHourRecord r;
+    r.month = 7;
+    r.day = 31;
+    r.hour = 13;
+    r.airTemp = 24.5;
+    r.directRad = 612.25;
+    r.sun = {0.25, -0.5, 0.75};
+    r.surfaces = {{120.5, 22.25, 0.5}, {-3.125, 19.0, 0.0}};
+    return r;
+}
+
 std::string le64(double v) {
     std::string s(8, '\0');
     std::uint64_t bits;
@@ -165,14 +179,7 @@ TEST_F(ComfortHourFile, WrittenRecordsAreReadByNumberAndTheSizeIsChecked) {
 // of the same line: the writer's own form, a value that fills its field and
 // joins the one before, a field of asterisks, a line that ends early.
 TEST(ComfortText, AnHourlyLineReadsAsTheFreeFormatReadReadsIt) {
-    zc::ComfortHourRecord rec;
-    rec.month = 7;
-    rec.day = 31;
-    rec.hour = 13;
-    rec.airTemp = 24.5;
-    rec.directRad = 612.25;
-    rec.sun = {0.25, -0.5, 0.75};
-    rec.surfaces = {{120.5, 22.25, 0.5}, {-3.125, 19.0, 0.0}};
+    const zc::ComfortHourRecord rec = awkwardBase();
     const std::string plain = zc::comfortHourText(rec);
     std::string joined = plain;
     joined.replace(50, 10, "-123456.78");  // the first surface's power fills its field
@@ -261,18 +268,6 @@ std::vector<AwkwardHour> awkwardHours() {
         {"a sun component in asterisks", [](zc::ComfortHourRecord& r) { r.sun[1] = -100.0; },
          false},
     };
-}
-
-zc::ComfortHourRecord awkwardBase() {
-    zc::ComfortHourRecord r;
-    r.month = 7;
-    r.day = 31;
-    r.hour = 13;
-    r.airTemp = 24.5;
-    r.directRad = 612.25;
-    r.sun = {0.25, -0.5, 0.75};
-    r.surfaces = {{120.5, 22.25, 0.5}, {-3.125, 19.0, 0.0}};
-    return r;
 }
 
 // The line of an hourly record as the interpreter writes it: the hour's
