@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -88,23 +87,6 @@ void forParts(double u, double hd, double dhs, double half, double h, double s, 
     if (a > 0) emit(a, u - half);
 }
 
-// One flow of a pass, kept in the order of the paths and their parts so that
-// the sums take them in that order.
-struct Term {
-    enum class Kind : std::uint16_t {
-        Between,  // between zones a and b
-        Leak,     // from the outdoors into zone b through a leak
-        Power,    // the same on the power law: q holds C A, dq the difference, until worked out
-        Window,   // from the outdoors into zone b through a window
-    };
-    // Not of a character type, so that the stores of a term do not make the
-    // compiler load everything else again.
-    using Zone = std::uint16_t;
-    double q, dq;
-    Kind kind;
-    Zone a, b;
-};
-
 // The sums of one pass.
 struct Pass {
     // Set for the first N zones only (start): the flows touch no others.
@@ -178,29 +160,13 @@ struct Pass {
             (window ? winOut : leakOut)[z] -= q;
         }
     }
-    // Every flow of the pass in its order; the power-law leaks are worked out here.
-    void add(const Term* t, const Term* end) {
-        for (; t != end; ++t) {
-            switch (t->kind) {
-                case Term::Kind::Between:
-                    between(t->a, t->b, t->q, t->dq);
-                    break;
-                case Term::Kind::Leak:
-                    fromOutdoors(t->b, t->q, t->dq, false);
-                    break;
-                case Term::Kind::Power: {
-                    // A leak of C A at the difference dp: C A (|dp| / 50)^0.65. The
-                    // power law's derivative 0.65 C A |dp|^-0.35 / 50^0.65 is 0.65 Q / |dp|.
-                    const double m = std::fabs(t->dq);
-                    const double q = t->q * std::exp(kLeakExponent * std::log(m / 50.0));
-                    fromOutdoors(t->b, std::copysign(q, t->dq), kLeakExponent * q / m, false);
-                    break;
-                }
-                case Term::Kind::Window:
-                    fromOutdoors(t->b, t->q, t->dq, true);
-                    break;
-            }
-        }
+    // A leak of C A (CA) from the outdoors into zone Z (0-based) at the
+    // difference DP on the power law: C A (|dp| / 50)^0.65. The power law's
+    // derivative 0.65 C A |dp|^-0.35 / 50^0.65 is 0.65 Q / |dp|.
+    void powerLeak(std::size_t z, double ca, double dp) {
+        const double m = std::fabs(dp);
+        const double q = ca * std::exp(kLeakExponent * std::log(m / 50.0));
+        fromOutdoors(z, std::copysign(q, dp), kLeakExponent * q / m, false);
     }
 };
 
@@ -576,68 +542,63 @@ void startingPressures(const Network& net, std::size_t n, const HourAir& air, St
 
 // The flows of the interior path H at the zone pressures P: the parts of its
 // opening about the neutral plane, orifice flows from side 1 to side 2, into
-// the terms from T on; returns the end of its terms.
-Term* interiorFlows(const HourPath& h, const std::array<double, kMaxZones>& p, Term* t) {
+// the sums of PASS.
+void interiorFlows(const HourPath& h, const std::array<double, kMaxZones>& p, Pass& pass) {
     double u = (h.pa + p[h.a]) - (h.pb + p[h.b]);
     if (h.window) u -= h.sillDrop;
-    const auto a = static_cast<Term::Zone>(h.a), b = static_cast<Term::Zone>(h.b);
+    const std::size_t a = h.a, b = h.b;
+    const double kr = h.kr, rhom = h.rhom;
     forParts(u, h.hd, h.dhs, h.half, h.h, h.s, h.area, [&](double area, double dp) {
-        const Flow f = orifice(h.kr, area, dp, h.rhom);
-        *t++ = Term{f.q, f.dq, Term::Kind::Between, a, b};
+        const Flow f = orifice(kr, area, dp, rhom);
+        pass.between(a, b, f.q, f.dq);
     });
-    return t;
 }
 
 // The leak flows of the exterior path H at the difference U at its bottom:
 // the parts of its area about the neutral plane, linear below kLinear and on
-// the power law above it (worked out by Pass::add), into the terms from T
-// on; returns the end of its terms.
-Term* leakFlows(const HourPath& h, double u, Term* t) {
-    const auto z = static_cast<Term::Zone>(h.b);
+// the power law above it, into the sums of PASS.
+void leakFlows(const HourPath& h, double u, Pass& pass) {
+    const std::size_t z = h.b;
     const double c = h.leak;
     forParts(u, h.hd, h.dhs, h.half, h.h, h.s, h.area, [&](double area, double dp) {
         if (std::fabs(dp) < kLinear)
-            *t++ = Term{dp * c * area * kLeakAtLinear / kLinear, c * area * kLeakAtLinear / kLinear,
-                        Term::Kind::Leak, z, z};
+            pass.fromOutdoors(z, dp * c * area * kLeakAtLinear / kLinear,
+                              c * area * kLeakAtLinear / kLinear, false);
         else
-            *t++ = Term{c * area, dp, Term::Kind::Power, z, z};
+            pass.powerLeak(z, c * area, dp);
     });
-    return t;
 }
 
 // The flows of the open window of the exterior path H at the difference U
 // at the path's bottom: the parts of the window about the neutral plane,
-// orifice flows, into the terms from T on; returns the end of its terms.
-Term* windowFlows(const HourPath& h, double u, Term* t) {
-    const auto z = static_cast<Term::Zone>(h.b);
+// orifice flows, into the sums of PASS.
+void windowFlows(const HourPath& h, double u, Pass& pass) {
+    const std::size_t z = h.b;
+    const double kr = h.kr, rhom = h.rhom;
     forParts(u - h.sillDrop, h.hd, h.winDhs, h.winHalf, h.winH, h.s, h.winArea,
              [&](double area, double dp) {
-                 const Flow f = orifice(h.kr, area, dp, h.rhom);
-                 *t++ = Term{f.q, f.dq, Term::Kind::Window, z, z};
+                 const Flow f = orifice(kr, area, dp, rhom);
+                 pass.fromOutdoors(z, f.q, f.dq, true);
              });
-    return t;
 }
 
 // The flows of the exterior path H at the zone pressures P: its leak and
 // its open window (leakFlows, windowFlows) at the difference between the
 // outdoor side and the zone at its bottom, at least 1e-10 in size, into the
-// terms from T on; returns the end of its terms.
-Term* exteriorFlows(const HourPath& h, const std::array<double, kMaxZones>& p, Term* t) {
+// sums of PASS.
+void exteriorFlows(const HourPath& h, const std::array<double, kMaxZones>& p, Pass& pass) {
     double u = h.pa - (h.pb + p[h.b]);
     if (std::fabs(u) < 1e-10) u = std::copysign(1e-10, u);
-    t = leakFlows(h, u, t);
-    if (h.open) t = windowFlows(h, u, t);
-    return t;
+    leakFlows(h, u, pass);
+    if (h.open) windowFlows(h, u, pass);
 }
 
 // The flows of the paths FIRST to END at the zone pressures P in their order
-// (interiorFlows, exteriorFlows), into the terms from T on; returns their
-// end.
-Term* pathFlows(const HourPath* first, const HourPath* end, const std::array<double, kMaxZones>& p,
-                Term* t) {
+// (interiorFlows, exteriorFlows), into the sums of PASS in that order.
+void pathFlows(const HourPath* first, const HourPath* end, const std::array<double, kMaxZones>& p,
+               Pass& pass) {
     for (const HourPath* h = first; h != end; ++h)
-        t = h->between ? interiorFlows(*h, p, t) : exteriorFlows(*h, p, t);
-    return t;
+        h->between ? interiorFlows(*h, p, pass) : exteriorFlows(*h, p, pass);
 }
 
 // Stops with kNoOutdoorPath for the first of N zones whose forced flows of
@@ -743,15 +704,15 @@ bool keepFinishing(double worst, std::size_t n, Iteration& it, State& state,
 }
 
 // One pass at the pressures of STATE: the flows of the paths FIRST to END
-// (pathFlows) and their sums from the forced flows OP (Pass::add), the
+// summed in their order from the forced flows OP (pathFlows), the
 // balance measures, and the pressures moved by the Newton step (damped
 // unless a resumed call is within IN's convergence), into IT and STATE.
 // The first pass requires the outdoor paths of LINKS where the forced flows
 // differ (they stay the same through the call) and, unless the call
-// resumes, sets the starting pressures. TERMS holds the pass's flows.
+// resumes, sets the starting pressures.
 void pressurePass(const Input& in, const Network& net, const Operation& op, const HourAir& air,
-                  const HourPath* first, const HourPath* end, const Links& links, Term* terms,
-                  Iteration& it, State& state) {
+                  const HourPath* first, const HourPath* end, const Links& links, Iteration& it,
+                  State& state) {
     const std::size_t N = static_cast<std::size_t>(net.nzone);
     ++it.passes;
     it.pass.start(N, op.qnet, op.qsup);
@@ -759,7 +720,7 @@ void pressurePass(const Input& in, const Network& net, const Operation& op, cons
         if (!state.resume) startingPressures(net, N, air, state);
         requireOutdoorPaths(op, links, N);
     }
-    it.pass.add(terms, pathFlows(first, end, state.pressure, terms));
+    pathFlows(first, end, state.pressure, it.pass);
     balanceMeasures(it.pass, net, N, it.conv);
     const std::array<double, kMaxZones> x = newtonStep(it.pass, net);
     const double step = state.resume && largest(it.conv, N) <= in.convergence ? 1.0 : kDamping;
@@ -778,9 +739,6 @@ void balancePressures(const Input& in, const Network& net, const Operation& op, 
                       const HourPath* first, const HourPath* end, const Links& links, Iteration& it,
                       State& state) {
     const std::size_t N = static_cast<std::size_t>(net.nzone);
-    // A path gives at most four flows: two parts of its opening or leak, two
-    // of its window.
-    Scratch<Term, 4 * 64> terms(4 * static_cast<std::size_t>(end - first));
     it.conv.fill(1.0);
     it.pass.clear(N);
     it.passes = 0;
@@ -790,7 +748,7 @@ void balancePressures(const Input& in, const Network& net, const Operation& op, 
         const double worst = largest(it.conv, N);
         if (worst <= target || it.passes >= kMaxPasses) break;
         if (worst <= in.convergence && !keepFinishing(worst, N, it, state, best)) break;
-        pressurePass(in, net, op, air, first, end, links, terms.data(), it, state);
+        pressurePass(in, net, op, air, first, end, links, it, state);
     }
 }
 
