@@ -22,7 +22,7 @@ void unroll(const std::vector<Item>& items, std::vector<CompiledFormat::Step>& s
                 unroll(it.children, steps, literals, hasData, format);
                 continue;
             }
-            Step s{Step::Lit, 0, 0, it.w, it.d, 0, 0};
+            Step s{Step::Lit, 0, 0, 0, it.w, it.d, 0, 0, {0, 0}};
             switch (it.kind) {
                 case Item::I:
                     s.kind = Step::I;
@@ -68,7 +68,7 @@ void unroll(const std::vector<Item>& items, std::vector<CompiledFormat::Step>& s
     }
 }
 
-// The largest field and number of decimals that fastFixedField edits.
+// The largest field and number of decimals that the short path edits.
 constexpr int kFastWidth = 32;
 constexpr int kFastDecimals = 8;
 
@@ -145,6 +145,24 @@ inline char* fixedDigitsBack(char* s, U q, int d, bool& intZero) {
     return wideDigitsBack(s, q);
 }
 
+// The bound of the numbers of at most K digits: 0 for a negative K, 10^K, or
+// 10^18 for a K beyond 18, which every number of the short path is below.
+std::uint64_t digitsLimit(int k) {
+    return k < 0 ? 0 : kPow10[k < 18 ? k : 18];
+}
+
+// The bounds of the digits that a short field of W columns holds, for a
+// value that is not negative and for one that is (a column for the minus):
+// for an F field (FIXED) with D decimals, W - 1 columns for the digits
+// around the point, of which D decimals must fit (a zero integer part needs
+// no digit); for an I field with at least D digits, W columns.
+void setLimits(int w, int d, bool fixed, std::uint64_t limit[2]) {
+    for (int neg = 0; neg < 2; ++neg) {
+        const int room = w - neg - (fixed ? 1 : 0);
+        limit[neg] = room < d ? 0 : digitsLimit(room);
+    }
+}
+
 }  // namespace
 
 CompiledFormat::CompiledFormat(std::string_view format) : text_(format) {
@@ -156,6 +174,8 @@ CompiledFormat::CompiledFormat(std::string_view format) : text_(format) {
         const bool shortF = s.kind == Step::F && s.d <= kFastDecimals;
         const bool shortI = s.kind == Step::I && s.d <= s.w;
         if ((shortF || shortI) && s.w >= 1 && s.w <= kFastWidth) {
+            s.shortPath = static_cast<std::uint8_t>(shortF ? kShortF + s.d : kShortI);
+            setLimits(s.w, s.d, shortF, s.limit);
             s.fast = 1;
             if (i + 1 < steps_.size() && steps_[i + 1].kind == Step::Lit &&
                 steps_[i + 1].litLen == 1) {
@@ -232,21 +252,22 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
     copyChars(out + (field - len), scratchEnd - len, len);
 }
 
-// The common F field (width 1 to kFastWidth, at most kFastDecimals
-// decimals, the rounded value times 10^D below 2^32) as putFixed edits it,
-// without its general paths: its W characters right-aligned before END in
-// a buffer of kFastWidth blanks; their start, or nullptr for any other value
-// (not finite, too large, too many digits), which the general path edits.
-// ROUNDED, when given, gets the value of the digits written (q / 10^D with
-// its sign, the quotient of two exact doubles and so the double that a read
-// of them gives; +0 when they are all zeros, as no "-" is written then).
-[[gnu::always_inline]] inline const char* fastFixedField(double v, int w, int d, char* end,
-                                                         double* rounded = nullptr) {
+// The F field of V with W columns (1 to kFastWidth) and D decimals (at most
+// kFastDecimals), whose bounds setLimits gave in LIMIT, as putFixed edits it,
+// for the values whose rounded value times 10^D is below 2^32: written at
+// OUT, whose kFastWidth characters are the caller's to fill, in the first W
+// of them (the rest are left in any state). False for any other value (not
+// finite, too large, too many digits), with the characters at OUT in any
+// state. ROUNDED, when given, gets the value of the digits written (q / 10^D
+// with its sign, the quotient of two exact doubles and so the double that a
+// read of them gives; +0 when they are all zeros, as no "-" is written then).
+[[gnu::always_inline]] inline bool shortFixed(double v, int w, int d, const std::uint64_t* limit,
+                                              char* out, double* rounded = nullptr) {
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     // |v| < 2^32: every larger value has more than 32 bits of digits.
-    if (biased >= 1023 + 32) return nullptr;
+    if (biased >= 1023 + 32) return false;
     // |v| = m 2^-shift exactly; floor(|v| 10^(d+1)) decides the rounding
     // by its last digit, half away from zero.
     std::uint64_t m = bits & ((1ULL << 52) - 1);
@@ -267,14 +288,24 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
     } else {
         const unsigned __int128 x = static_cast<unsigned __int128>(m) * kPow10[d + 1];
         const unsigned __int128 p = shift >= 128 ? 0 : x >> shift;
-        if ((p >> 63) != 0) return nullptr;
+        if ((p >> 63) != 0) return false;
         f = static_cast<std::uint64_t>(p);
     }
     // f/10 rounded up when its last digit is 5 or more (f < 2^63).
     const std::uint64_t q = (f + 5) / 10;
-    if (q > 0xFFFFFFFFu) return nullptr;
+    if (q > 0xFFFFFFFFu) return false;
+    const bool neg = (bits >> 63) != 0 && q != 0;
+    if (rounded != nullptr) {
+        const double x = static_cast<double>(q) / static_cast<double>(kPow10[d]);
+        *rounded = neg ? -x : x;
+    }
+    if (q >= limit[neg ? 1 : 0]) {
+        std::memset(out, '*', kFastWidth);
+        return true;
+    }
+    std::memset(out, ' ', kFastWidth);
     std::uint32_t r = static_cast<std::uint32_t>(q);
-    char* s = end;
+    char* s = out + w;
     int k = d;
     for (; k >= 2; k -= 2) s = pairBack(s, r);
     if (k > 0) {
@@ -282,109 +313,53 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
         r /= 10;
     }
     *--s = '.';
-    const bool intZero = r == 0;
-    s = digitsBack(s, r);
-    const bool neg = (bits >> 63) != 0 && q != 0;
-    if (rounded != nullptr) {
-        const double x = static_cast<double>(q) / static_cast<double>(kPow10[d]);
-        *rounded = neg ? -x : x;
-    }
-    std::size_t len = static_cast<std::size_t>(end - s) + (neg ? 1 : 0);
-    const std::size_t field = static_cast<std::size_t>(w);
-    // The leading zero of a value below 1 is dropped when the field is too narrow for it.
-    if (len > field && intZero) {
-        ++s;
-        --len;
-    }
-    if (len > field) {
-        fillChars(end - field, '*', field);
-        return end - field;
-    }
+    // The leading zero of a value below 1 where the field has a column for it.
+    if (r != 0)
+        s = digitsBack(s, r);
+    else if (s > out + (neg ? 1 : 0))
+        *--s = '0';
     if (neg) *--s = '-';
-    return end - field;
+    return true;
 }
 
-// The common I field (width 1 to kFastWidth, at most as many minimum
-// digits M as its width, |V| below 2^32) as putInteger edits it: its W
-// characters right-aligned before END in a buffer of kFastWidth blanks;
-// their start, or nullptr for any other value.
-[[gnu::always_inline]] inline const char* fastIntegerField(long long v, int w, int m, char* end) {
+// The I field of V with W columns (1 to kFastWidth) and at least M digits
+// (M at most W; none when -1), whose bounds setLimits gave in LIMIT, as
+// putInteger edits it, for |V| below 2^32 (and not a zero without digits):
+// written at OUT as shortFixed writes; false for any other value.
+[[gnu::always_inline]] inline bool shortInteger(long long v, int w, int m,
+                                                const std::uint64_t* limit, char* out) {
     const std::uint64_t mag =
         v < 0 ? 0ULL - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    if (mag > 0xFFFFFFFFu || (m == 0 && v == 0)) return nullptr;
+    if (mag > 0xFFFFFFFFu || (m == 0 && v == 0)) return false;
+    if (mag >= limit[v < 0 ? 1 : 0]) {
+        std::memset(out, '*', kFastWidth);
+        return true;
+    }
+    std::memset(out, ' ', kFastWidth);
+    char* const end = out + w;
     char* s = digitsBack(end, static_cast<std::uint32_t>(mag));
-    const std::size_t digits = static_cast<std::size_t>(end - s);
-    const std::size_t zeros =
-        m > 0 && static_cast<std::size_t>(m) > digits ? static_cast<std::size_t>(m) - digits : 0;
-    const std::size_t field = static_cast<std::size_t>(w);
-    if ((v < 0 ? 1 : 0) + zeros + digits > field) {
-        fillChars(end - field, '*', field);
-        return end - field;
-    }
-    for (std::size_t k = 0; k < zeros; ++k) *--s = '0';
+    while (end - s < m) *--s = '0';
     if (v < 0) *--s = '-';
-    return end - field;
+    return true;
 }
 
-// The field of the short-path step S (and its separator) at AT in BUF,
-// which has room for them, from FIELD, the field's text before the middle
-// of a scratch of 2 kFastWidth characters; AT moves past them. At the end of
-// the buffer's text (LEN) the field goes in one fixed-size copy: what it
-// puts beyond the field lies past the text, where the next output writes.
-[[gnu::always_inline]] inline void putShortStep(const CompiledFormat::Step& s, const char* field,
-                                                char* buf, std::size_t& at, std::size_t len) {
-    const std::size_t w = static_cast<std::size_t>(s.w);
-    if (at >= len)
-        std::memcpy(buf + at, field, kFastWidth);
-    else
-        copyShort(buf + at, field, w);
-    at += w;
-    if (s.fast == 2) buf[at++] = s.sep;
-}
-
-// The value V in the short-path F field S (and its separator) at AT in BUF,
-// whose text ends at LEN and which has room for them; AT moves past them.
-// False, with nothing written, for a value that the general path edits.
-// ROUNDED as fastFixedField gives it.
-[[gnu::always_inline]] inline bool fastRealStep(const CompiledFormat::Step& s, double v, char* buf,
-                                                std::size_t& at, std::size_t len,
-                                                double* rounded = nullptr) {
-    char tmp[2 * kFastWidth];
-    std::memset(tmp, ' ', sizeof tmp);
-    char* const end = tmp + kFastWidth;
-    const char* field;
-    // The decimals of the tables as constants, so that their digit loops unroll.
+// V in the short-path F field S at OUT, as shortFixed writes it (ROUNDED as
+// it gives it); the decimals of the tables as constants, so that their digit
+// loops unroll.
+[[gnu::always_inline]] inline bool fixedStep(const CompiledFormat::Step& s, double v, char* out,
+                                             double* rounded = nullptr) {
     switch (s.d) {
-        case 0:
-            field = fastFixedField(v, s.w, 0, end, rounded);
-            break;
         case 1:
-            field = fastFixedField(v, s.w, 1, end, rounded);
-            break;
+            return shortFixed(v, s.w, 1, s.limit, out, rounded);
         case 2:
-            field = fastFixedField(v, s.w, 2, end, rounded);
-            break;
+            return shortFixed(v, s.w, 2, s.limit, out, rounded);
+        case 0:
+            return shortFixed(v, s.w, 0, s.limit, out, rounded);
         case 3:
-            field = fastFixedField(v, s.w, 3, end, rounded);
-            break;
+            return shortFixed(v, s.w, 3, s.limit, out, rounded);
         default:
-            field = fastFixedField(v, s.w, s.d, end, rounded);
-            break;
+            return shortFixed(v, s.w, s.d, s.limit, out, rounded);
     }
-    if (field == nullptr) return false;
-    putShortStep(s, field, buf, at, len);
-    return true;
-}
-
-// The same for the integer V in the short-path I field S.
-[[gnu::always_inline]] inline bool fastIntegerStep(const CompiledFormat::Step& s, long long v,
-                                                   char* buf, std::size_t& at, std::size_t len) {
-    char tmp[2 * kFastWidth];
-    std::memset(tmp, ' ', sizeof tmp);
-    const char* field = fastIntegerField(v, s.w, s.d, tmp + kFastWidth);
-    if (field == nullptr) return false;
-    putShortStep(s, field, buf, at, len);
-    return true;
 }
 
 }  // namespace
@@ -447,23 +422,19 @@ void RecordWriter::putInteger(long long v, int w, int m) {
     putRightAligned(slot(field), field, end, sizeof tmp, len);
 }
 
-// The common F field through fastFixedField; false (nothing written) for
-// any other.
-bool RecordWriter::putFastFixed(double v, int w, int d) {
-    if (w < 1 || w > kFastWidth || d > kFastDecimals) return false;
-    char tmp[kFastWidth];
-    std::memset(tmp, ' ', sizeof tmp);
-    const char* field = fastFixedField(v, w, d, tmp + kFastWidth);
-    if (field == nullptr) return false;
-    copyShort(slot(static_cast<std::size_t>(w)), field, static_cast<std::size_t>(w));
-    return true;
-}
-
 // editFixed in place: the same exact digits, rounded half away from zero,
 // from the product of the value's mantissa and a power of ten (in 64 bits
-// when it fits, else in 128).
+// when it fits, else in 128); a short field through shortFixed.
 void RecordWriter::putFixed(double v, int w, int d) {
-    if (putFastFixed(v, w, d)) return;
+    if (w >= 1 && w <= kFastWidth && d <= kFastDecimals) {
+        char tmp[kFastWidth];
+        std::uint64_t limit[2];
+        setLimits(w, d, true, limit);
+        if (shortFixed(v, w, d, limit, tmp)) {
+            copyShort(slot(static_cast<std::size_t>(w)), tmp, static_cast<std::size_t>(w));
+            return;
+        }
+    }
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -540,50 +511,89 @@ void RecordWriter::growFor(std::size_t at) {
     buf_.resize(std::max(at + kFieldRoom, 2 * buf_.size()));
 }
 
-// The values one after another in the record's buffer, its end and the
-// step kept in locals; any value or step off the short path goes through <<.
+// The values one after another, in runs of short F fields of the same
+// decimals through fixedRun; any other value or step goes through <<.
 RecordWriter& RecordWriter::reals(const double* v, std::size_t n) {
-    using Step = CompiledFormat::Step;
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t start = recordStart_ + col_;
-        if (start <= len_) {
-            std::size_t at = start, step = step_, len = len_;
-            const std::size_t first = i;
-            for (; i < n && step < stepCount_; ++i) {
-                const Step& s = steps_[step];
-                if (s.fast == 0 || s.kind != Step::F) break;
-                char* buf = roomAt(at);
-                if (!fastRealStep(s, v[i], buf, at, len)) break;
-                step += s.fast;
-                if (at > len) len = at;
+        std::size_t done = 0;
+        if (step_ < stepCount_ && recordStart_ + col_ >= len_) {
+            switch (steps_[step_].shortPath) {
+                case CompiledFormat::kShortF + 1:
+                    done = fixedRun<1>(v + i, n - i);
+                    break;
+                case CompiledFormat::kShortF + 2:
+                    done = fixedRun<2>(v + i, n - i);
+                    break;
+                case CompiledFormat::kShortF + 0:
+                    done = fixedRun<0>(v + i, n - i);
+                    break;
+                case CompiledFormat::kShortF + 3:
+                    done = fixedRun<3>(v + i, n - i);
+                    break;
+                default:
+                    break;
             }
-            values_ += i - first;
-            step_ = step;
-            len_ = len;
-            col_ += at - start;
         }
-        if (i < n) *this << v[i++];
+        if (done == 0)
+            *this << v[i++];
+        else
+            i += done;
     }
     return *this;
 }
 
-// V in the next step when it is a short field of KIND, through EDIT (the
-// short path of the kind); false, with nothing written, when it is not or
-// the value needs the general path.
-template <class V, class Edit>
-bool RecordWriter::putShort(CompiledFormat::Step::Kind kind, V v, Edit edit) {
-    if (step_ >= stepCount_) return false;
-    const CompiledFormat::Step& s = steps_[step_];
-    if (s.fast == 0 || s.kind != kind) return false;
-    std::size_t at = recordStart_ + col_;
-    if (at > len_) return false;
-    const std::size_t start = at;
-    if (!edit(s, v, roomAt(at), at, len_)) return false;
-    ++values_;
+// The values V[0] to V[N-1] at the end of the record's text as long as the
+// next step is a short F field of D decimals and the value is one that
+// shortFixed edits, with the end and the step kept in locals: each field in
+// place, its separator (or, without one, a byte past the text) stored after
+// it. The number of values written.
+template <int D>
+std::size_t RecordWriter::fixedRun(const double* v, std::size_t n) {
+    using Step = CompiledFormat::Step;
+    const std::size_t start = recordStart_ + col_;
+    std::size_t at = start, step = step_, i = 0;
+    for (; i < n && step < stepCount_; ++i) {
+        const Step& s = steps_[step];
+        if (s.shortPath != CompiledFormat::kShortF + D) break;
+        char* const buf = roomAt(at);
+        if (!shortFixed(v[i], s.w, D, s.limit, buf + at)) break;
+        at += static_cast<std::size_t>(s.w);
+        buf[at] = s.sep;
+        at += s.fast - 1u;
+        step += s.fast;
+    }
+    if (i > 0) {
+        // The blanks of the columns that positions skipped before the first field.
+        if (start > len_) fillChars(buf_.data() + len_, ' ', start - len_);
+        values_ += i;
+        step_ = step;
+        len_ = at;
+        col_ = at - recordStart_;
+    }
+    return i;
+}
+
+// A value in the short field S, the next step, through EDIT (shortFixed or
+// shortInteger with the value and the field's figures, at a pointer), when
+// the column is at or past the end of the record's text: blanks fill the
+// columns that positions skipped, and the separator follows the field. False,
+// with the text as it was, for a column within the text or a value that
+// the general path edits.
+template <class Edit>
+bool RecordWriter::putShort(const CompiledFormat::Step& s, Edit edit) {
+    const std::size_t at = recordStart_ + col_;
+    if (at < len_) return false;
+    char* const buf = roomAt(at);
+    if (!edit(buf + at)) return false;
+    if (at > len_) fillChars(buf + len_, ' ', at - len_);
+    std::size_t end = at + static_cast<std::size_t>(s.w);
+    buf[end] = s.sep;
+    end += s.fast - 1u;
+    len_ = end;
+    col_ = end - recordStart_;
     step_ += s.fast;
-    if (at > len_) len_ = at;
-    col_ += at - start;
+    ++values_;
     return true;
 }
 
@@ -651,12 +661,24 @@ FormatError RecordWriter::mismatch(const CompiledFormat::Step& s, const char* wh
 }
 
 RecordWriter& RecordWriter::operator<<(long long v) {
+    const CompiledFormat::Step& f = toField();
+    if (f.shortPath != CompiledFormat::kShortI ||
+        !putShort(f, [&](char* out) { return shortInteger(v, f.w, f.d, f.limit, out); }))
+        putGeneral(v);
+    return *this;
+}
+
+RecordWriter& RecordWriter::operator<<(double v) {
+    const CompiledFormat::Step& f = toField();
+    if (f.shortPath < CompiledFormat::kShortF ||
+        !putShort(f, [&](char* out) { return fixedStep(f, v, out); }))
+        putGeneral(v);
+    return *this;
+}
+
+// Kept out of <<, so that its short path is a small function.
+[[gnu::noinline]] void RecordWriter::putGeneral(long long v) {
     using Step = CompiledFormat::Step;
-    if (putShort(Step::I, v,
-                 [](const Step& s, auto x, char* buf, std::size_t& at, std::size_t len) {
-                     return fastIntegerStep(s, x, buf, at, len);
-                 }))
-        return *this;
     const Step& s = nextField();
     if (s.kind == Step::I)
         putInteger(v, s.w, s.d);
@@ -667,16 +689,10 @@ RecordWriter& RecordWriter::operator<<(long long v) {
     else
         throw mismatch(s, "number");
     separatorAfterField();
-    return *this;
 }
 
-RecordWriter& RecordWriter::operator<<(double v) {
+[[gnu::noinline]] void RecordWriter::putGeneral(double v) {
     using Step = CompiledFormat::Step;
-    if (putShort(Step::F, v,
-                 [](const Step& s, auto x, char* buf, std::size_t& at, std::size_t len) {
-                     return fastRealStep(s, x, buf, at, len);
-                 }))
-        return *this;
     const Step& s = nextField();
     if (s.kind == Step::F) {
         putFixed(v, s.w, s.d);
@@ -691,19 +707,17 @@ RecordWriter& RecordWriter::operator<<(double v) {
         throw mismatch(s, "number");
     }
     separatorAfterField();
-    return *this;
 }
 
-// The field starts where the column was, and a blank in its first column
-// stands before the number: asterisks and a full field have none.
+// The field starts where the column is once the steps before it are done,
+// and a blank in its first column stands before the number: asterisks and a
+// full field have none.
 RecordWriter& RecordWriter::rounded(double v, double& read) {
-    using Step = CompiledFormat::Step;
+    const CompiledFormat::Step& f = toField();
     const std::size_t at = recordStart_ + col_;
     double r = 0.0;
-    if (putShort(Step::F, v,
-                 [&r](const Step& s, double x, char* buf, std::size_t& to, std::size_t len) {
-                     return fastRealStep(s, x, buf, to, len, &r);
-                 })) {
+    if (f.shortPath >= CompiledFormat::kShortF &&
+        putShort(f, [&](char* out) { return fixedStep(f, v, out, &r); })) {
         if (buf_[at] == ' ')
             read = r;
         else
@@ -711,16 +725,16 @@ RecordWriter& RecordWriter::rounded(double v, double& read) {
         return *this;
     }
     allRead_ = false;
-    return *this << v;
+    putGeneral(v);
+    return *this;
 }
 
 RecordWriter& RecordWriter::rounded(int v, int& read) {
-    using Step = CompiledFormat::Step;
+    const CompiledFormat::Step& f = toField();
     const std::size_t at = recordStart_ + col_;
-    if (putShort(Step::I, static_cast<long long>(v),
-                 [](const Step& s, long long x, char* buf, std::size_t& to, std::size_t len) {
-                     return fastIntegerStep(s, x, buf, to, len);
-                 })) {
+    const long long x = v;
+    if (f.shortPath == CompiledFormat::kShortI &&
+        putShort(f, [&](char* out) { return shortInteger(x, f.w, f.d, f.limit, out); })) {
         if (buf_[at] == ' ')
             read = v;
         else
@@ -728,7 +742,8 @@ RecordWriter& RecordWriter::rounded(int v, int& read) {
         return *this;
     }
     allRead_ = false;
-    return *this << v;
+    putGeneral(x);
+    return *this;
 }
 
 RecordWriter& RecordWriter::operator<<(std::string_view text) {

@@ -32,17 +32,26 @@ class CompiledFormat {
     struct Step {
         enum Kind : std::uint8_t { I, F, E, A, Lit, Skip, Left, Tab, Slash, Colon };
         Kind kind;
-        // For an F or I field that the writer edits on its short path (a
-        // width of 1 to 32; at most 8 decimals, or as many minimum digits as
-        // the width): the steps it takes, 2 with the one-character literal
-        // SEP after it (a table's column separator), else 1; 0 for every
-        // other step.
+        // An F or I field that the writer edits on its short path (a width
+        // of 1 to 32; at most 8 decimals, or as many minimum digits as the
+        // width): kShortI, or kShortF plus the decimals; 0 for every other
+        // step.
+        std::uint8_t shortPath = 0;
+        // For a field on the short path: the steps it takes, 2 with the
+        // one-character literal SEP after it (a table's column separator),
+        // else 1; 0 for every other step.
         std::uint8_t fast = 0;
         char sep = 0;
         int w;                      // width (-1 for A alone), columns for Skip/Left, column for Tab
         int d;                      // decimals of F and E, minimum digits of I (-1 when absent)
         std::uint32_t lit, litLen;  // a literal's text in literals_
+        // For a field on the short path: the bound of the numbers that it
+        // holds, a value's digits (the rounded value times 10^d for F, the
+        // magnitude for I) below limit[0] when it is not negative, below
+        // limit[1] when it is.
+        std::uint64_t limit[2] = {0, 0};
     };
+    static constexpr std::uint8_t kShortI = 1, kShortF = 2;
 
   private:
     friend class RecordWriter;
@@ -119,11 +128,17 @@ class RecordWriter {
 
   private:
     bool advance(bool valueWaiting);
-    // The field the next value goes to (and the steps before it).
-    const CompiledFormat::Step& nextField() {
+    // The steps up to the field the next value goes to; that field.
+    const CompiledFormat::Step& toField() {
         if (step_ >= stepCount_ || steps_[step_].kind > CompiledFormat::Step::A) advance(true);
+        return steps_[step_];
+    }
+    // The field the next value goes to (and the steps before it), taken.
+    const CompiledFormat::Step& nextField() {
+        const CompiledFormat::Step& s = toField();
         ++values_;
-        return steps_[step_++];
+        ++step_;
+        return s;
     }
     // A one-character literal right after a field (the separator of a
     // table's columns) is written with the field: every way on from a field
@@ -148,7 +163,6 @@ class RecordWriter {
     void putStars(int w);
     void putInteger(long long v, int w, int m);
     void putFixed(double v, int w, int d);
-    [[gnu::always_inline]] inline bool putFastFixed(double v, int w, int d);
     // The buffer with room for one short field and its separator at AT; it
     // grows when it has not.
     [[gnu::always_inline]] char* roomAt(std::size_t at) {
@@ -156,8 +170,13 @@ class RecordWriter {
         return buf_.data();
     }
     void growFor(std::size_t at);
-    template <class V, class Edit>
-    [[gnu::always_inline]] inline bool putShort(CompiledFormat::Step::Kind kind, V v, Edit edit);
+    template <class Edit>
+    [[gnu::always_inline]] inline bool putShort(const CompiledFormat::Step& s, Edit edit);
+    template <int D>
+    std::size_t fixedRun(const double* v, std::size_t n);
+    // The general paths of <<, for the fields and values the short path does not edit.
+    void putGeneral(long long v);
+    void putGeneral(double v);
     void newRecord();
     FormatError mismatch(const CompiledFormat::Step& s, const char* what) const;
 
