@@ -1,5 +1,6 @@
 #include "calc/common/comfort/surf_tmp.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -145,8 +146,15 @@ void surfTmpRow(const SurfTmpRow& row, char tab, RecordWriter& writer, std::stri
     writer.write(otherDate ? *otherDate : kDateTab, row.year, row.month, row.day);
     line.assign(writer.front());
     writer.start(otherBlock ? *otherBlock : kBlockTab) << row.hour << row.zone << row.index;
-    writer.reals(row.surfaces.data(), row.surfaces.size());
-    writer << row.air << row.operative << row.outdoor;
+    // The temperatures in one run: the surfaces, the air, the operative and
+    // the outdoor temperature.
+    double temps[kSurfTmpMaxValues];
+    const std::size_t n = row.surfaces.size();
+    std::copy(row.surfaces.begin(), row.surfaces.end(), temps);
+    temps[n] = row.air;
+    temps[n + 1] = row.operative;
+    temps[n + 2] = row.outdoor;
+    writer.reals(temps, n + 3);
     const std::size_t block = line.size();
     line.append(writer.finish().front());
     line.resize(block + kBlockWidth, ' ');
