@@ -172,7 +172,7 @@ const int kWidths[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 20, 32, 33};
 constexpr int kMostDecimals = 9;
 
 struct Field {
-    std::string spec;  // "F7.2", "I5.3"
+    std::string descriptor;  // "F7.2", "I5.3"
     std::vector<std::string> expected;
 };
 
@@ -212,8 +212,8 @@ std::string shown(long long v) {
 // through the interpreter; each gives the reference field.
 template <class V>
 void expectReferenceFields(const Field& f, const std::vector<V>& values) {
-    const CompiledFormat row("(16(" + f.spec + ",'\t'))"), skipped("(2X," + f.spec + ")"),
-        over("(A,T1," + f.spec + ")");
+    const CompiledFormat row("(16(" + f.descriptor + ",'\t'))"),
+        skipped("(2X," + f.descriptor + ")"), over("(A,T1," + f.descriptor + ")");
     const std::string text(40, 'x');
     RecordWriter w;
     for (std::size_t first = 0; first < values.size(); first += 16) {
@@ -226,16 +226,17 @@ void expectReferenceFields(const Field& f, const std::vector<V>& values) {
             for (std::size_t k = 0; k < n; ++k) w << values[first + k];
         }
         for (std::size_t k = 0; k < n; ++k) expectedRow += f.expected[first + k] + '\t';
-        ASSERT_EQ(w.finish().front(), expectedRow) << f.spec << " from value " << first;
+        ASSERT_EQ(w.finish().front(), expectedRow) << f.descriptor << " from value " << first;
     }
     for (std::size_t k = 0; k < values.size(); ++k) {
         const std::string& e = f.expected[k];
         const std::string v = shown(values[k]);
-        ASSERT_EQ(w.write(skipped, values[k]).front(), "  " + e) << f.spec << " of " << v;
+        ASSERT_EQ(w.write(skipped, values[k]).front(), "  " + e) << f.descriptor << " of " << v;
         ASSERT_EQ(w.write(over, text, values[k]).front(), e + text.substr(e.size()))
-            << f.spec << " of " << v;
+            << f.descriptor << " of " << v;
         if (k % 5 == 0) {
-            ASSERT_EQ(zc::fmt("(" + f.spec + ")", values[k]).front(), e) << f.spec << " of " << v;
+            ASSERT_EQ(zc::fmt("(" + f.descriptor + ")", values[k]).front(), e)
+                << f.descriptor << " of " << v;
         }
     }
 }
@@ -243,7 +244,7 @@ void expectReferenceFields(const Field& f, const std::vector<V>& values) {
 void expectAllReferenceFields(const std::vector<Field>& fields, const std::vector<double>& reals,
                               const std::vector<long long>& integers) {
     for (const Field& f : fields) {
-        if (f.spec[0] == 'F')
+        if (f.descriptor[0] == 'F')
             expectReferenceFields(f, reals);
         else
             expectReferenceFields(f, integers);
