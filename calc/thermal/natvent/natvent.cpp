@@ -53,38 +53,63 @@ double toMetres(double ft) {
     return zc::SORTCONV(metres(), ft);
 }
 
-// Through an opening at the pressure difference DP: K is Cd sqrt(2 / rhom)
-// of the opening, A its area.
-Flow orifice(double kr, double a, double dp, double rhom) {
-    const double k = kr * a;
-    if (std::fabs(dp) < kLinear) return {dp * k * kSqrtInvLinear, k * kSqrtInvLinear};
-    return {std::copysign(kCd * a * std::sqrt(2.0 * std::fabs(dp) / rhom), dp),
-            0.5 * k / std::sqrt(std::fabs(dp))};
-}
-
 // The parts of an opening of area A and height H (slope S) below and above
 // its neutral plane, with the pressure difference U at its bottom and the
-// stack gradient D: EMIT(area, difference) for each part of some area, the
+// stack gradient D: PART(area, difference) for each part of some area, the
 // difference at the part's mid-height. HD is D / 2, DHS is D H S and HALF
 // (D / 2) H S: the difference over the lower half of an opening without a
-// neutral plane in it, whose only part is the whole opening.
-template <class Emit>
+// neutral plane in it, whose only part is the whole opening: WHOLE(difference)
+// (the path's values of the whole area are worked out once for the hour).
+template <class Part, class Whole>
 void forParts(double u, double hd, double dhs, double half, double h, double s, double a,
-              Emit&& emit) {
+              Part&& part, Whole&& whole) {
     const double top = u - dhs;
-    if (std::fabs(u - top) > 1e-5 && ((u > 0 && top < 0) || (u < 0 && top > 0))) {
+    if (((u > 0 && top < 0) || (u < 0 && top > 0)) && std::fabs(u - top) > 1e-5) {
         const double c = u / (u - top);
         if (c != 1.0) {
             const double a1 = c * a, a2 = (1.0 - c) * a;
             const double dp1 = u - c * hd * h * s, dp2 = u - (c + 1.0) * hd * h * s;
-            if (a1 > 0) emit(a1, dp1);
-            if (a2 > 0) emit(a2, dp2);
+            if (a1 > 0) part(a1, dp1);
+            if (a2 > 0) part(a2, dp2);
             return;
         }
     }
     // The share below the neutral plane is 1: the area is A, the lower
     // part's difference U - 1 (D / 2) H S, the upper part has no area.
-    if (a > 0) emit(a, u - half);
+    if (a > 0) whole(u - half);
+}
+
+// What the flow through an opening of area A needs, with KR = Cd sqrt(2 /
+// rhom) of the opening: K = KR A, Cd A, K / 2 and the linear flow's
+// derivative K / sqrt(kLinear).
+struct Orifice {
+    double k, cda, halfK, linear;
+};
+Orifice orificeOf(double kr, double a) {
+    const double k = kr * a;
+    return {k, kCd * a, 0.5 * k, k * kSqrtInvLinear};
+}
+
+// The flow through the opening O at the pressure difference DP (density
+// RHOM) into SINK: linear below kLinear (SINK.flow with the signed flow),
+// else Cd A sqrt(2 |dp| / rhom) with the derivative K / (2 sqrt(|dp|)),
+// SINK.forward for a positive DP and SINK.back for a negative one with the
+// flow's magnitude (SINK.flow with the flow's sign made that of DP when DP
+// is neither).
+template <class Sink>
+void orificeFlow(const Orifice& o, double dp, double rhom, Sink&& sink) {
+    if (std::fabs(dp) < kLinear) {
+        sink.flow(dp * o.k * kSqrtInvLinear, o.linear);
+        return;
+    }
+    const double m = std::fabs(dp);
+    const double q = o.cda * std::sqrt(2.0 * m / rhom), dq = o.halfK / std::sqrt(m);
+    if (dp > 0)
+        sink.forward(q, dq);
+    else if (dp < 0)
+        sink.back(q, dq);
+    else
+        sink.flow(std::copysign(q, dp), dq);
 }
 
 // The sums of one pass.
@@ -148,6 +173,32 @@ struct Pass {
         else
             qzz[a][b] -= q;
     }
+    // The same for a flow of magnitude Q from side 1 to side 2. (Taking Q
+    // from zone b's sum leaves the sum as it is when Q is 0.)
+    void forward(std::size_t a, std::size_t b, double q, double dq) {
+        res[a] -= q;
+        res[b] += q;
+        gross[a] += q;
+        gross[b] += q;
+        jac[a][a] -= dq;
+        jac[b][b] -= dq;
+        jac[a][b] += dq;
+        jac[b][a] += dq;
+        if (q > 0) qzz[b][a] += q;
+    }
+    // The same for a flow of magnitude Q from side 2 to side 1 (between()
+    // with -Q: subtracting -Q is adding Q).
+    void back(std::size_t a, std::size_t b, double q, double dq) {
+        res[a] += q;
+        res[b] -= q;
+        gross[a] += q;
+        gross[b] += q;
+        jac[a][a] -= dq;
+        jac[b][b] -= dq;
+        jac[a][b] += dq;
+        jac[b][a] += dq;
+        qzz[a][b] += q;
+    }
     // A flow from the outdoors into zone Z (0-based) through a leak or a window.
     void fromOutdoors(std::size_t z, double q, double dq, bool window) {
         res[z] += q;
@@ -160,34 +211,93 @@ struct Pass {
             (window ? winOut : leakOut)[z] -= q;
         }
     }
-    // A leak of C A (CA) from the outdoors into zone Z (0-based) at the
-    // difference DP on the power law: C A (|dp| / 50)^0.65. The power law's
-    // derivative 0.65 C A |dp|^-0.35 / 50^0.65 is 0.65 Q / |dp|.
-    void powerLeak(std::size_t z, double ca, double dp) {
-        const double m = std::fabs(dp);
-        const double q = ca * std::exp(kLeakExponent * std::log(m / 50.0));
-        fromOutdoors(z, std::copysign(q, dp), kLeakExponent * q / m, false);
+    // The same for a flow of magnitude Q into zone Z through a window
+    // (WINDOW) or a leak. (Taking Q from the outflow leaves it as it is
+    // when Q is 0.)
+    template <bool Window>
+    void inflow(std::size_t z, double q, double dq) {
+        res[z] += q;
+        gross[z] += q;
+        jac[z][z] -= dq;
+        if (q > 0) {
+            (Window ? winIn : leakIn)[z] += q;
+            qin[z] += q;
+        }
+    }
+    // The same for a flow of magnitude Q out of zone Z (fromOutdoors() with
+    // -Q: adding -Q is subtracting Q).
+    template <bool Window>
+    void outflow(std::size_t z, double q, double dq) {
+        res[z] -= q;
+        gross[z] += q;
+        jac[z][z] -= dq;
+        (Window ? winOut : leakOut)[z] += q;
     }
 };
+
+// The sinks of orificeFlow: between zones A and B of PASS, and from the
+// outdoors into zone Z of PASS through a window.
+struct BetweenZones {
+    Pass& pass;
+    std::size_t a, b;
+    void flow(double q, double dq) { pass.between(a, b, q, dq); }
+    void forward(double q, double dq) { pass.forward(a, b, q, dq); }
+    void back(double q, double dq) { pass.back(a, b, q, dq); }
+};
+struct ThroughWindow {
+    Pass& pass;
+    std::size_t z;
+    void flow(double q, double dq) { pass.fromOutdoors(z, q, dq, true); }
+    void forward(double q, double dq) { pass.inflow<true>(z, q, dq); }
+    void back(double q, double dq) { pass.outflow<true>(z, q, dq); }
+};
+
+// A leak of C A (CA) from the outdoors into zone Z (0-based) at the
+// difference DP into PASS: below kLinear linear, C A (0.001 / 50)^0.65 dp /
+// 0.001 (the flow from DP, C and A; LINEAR its derivative), above it on the
+// power law C A (|dp| / 50)^0.65, whose derivative 0.65 C A |dp|^-0.35 /
+// 50^0.65 is 0.65 Q / |dp|.
+[[gnu::always_inline]] inline void leakFlow(Pass& pass, std::size_t z, double c, double area, double ca, double linear,
+              double dp) {
+    if (std::fabs(dp) < kLinear) {
+        pass.fromOutdoors(z, dp * c * area * kLeakAtLinear / kLinear, linear, false);
+        return;
+    }
+    const double m = std::fabs(dp);
+    const double q = ca * std::exp(kLeakExponent * std::log(m / 50.0));
+    const double dq = kLeakExponent * q / m;
+    if (dp > 0)
+        pass.inflow<false>(z, q, dq);
+    else if (dp < 0)
+        pass.outflow<false>(z, q, dq);
+    else
+        pass.fromOutdoors(z, std::copysign(q, dp), dq, false);
+}
 
 // What a path carries in the hour, for every pass: its opening, the stack
 // gradient, the pressure terms that do not change from pass to pass, and the
 // network's values of the path that the passes read (so that they read one
 // array).
 struct HourPath {
-    bool between, window;  // as the network's path
+    bool between;  // as the network's path
+    bool open;     // an open window from the outdoors (else the window's values are not set)
     std::size_t a, b;
-    double h, s, leak, winH;
-    double area;       // of the opening or the leak, m2
-    double rhom, kr;   // mean density, Cd sqrt(2 / rhom)
+    double pa, pb;  // between zones: the static terms of both sides; from outdoors: the outdoor
+                    // term and the zone's
+    // A window's sill: its part of the difference (between zones without a
+    // window +0, which leaves the difference as it is).
+    double sillDrop;
     double hd;         // half the stack gradient
     double dhs, half;  // the stack gradient's difference over the height, and over its lower half
-    double pa, pb;     // between zones: the static terms of both sides; from outdoors: the outdoor
-                       // term and the zone's
-    double sillDrop;   // a window's sill: its part of the difference
-    double winArea, winDhs, winHalf;  // an open window from the outdoors
-    bool open;                        // an open window from the outdoors (else the three before
-                                      // and, from the outdoors, sillDrop are not set)
+    double h, s;
+    double area;      // of the opening or the leak, m2
+    double rhom, kr;  // mean density, Cd sqrt(2 / rhom)
+    Orifice opening;  // between zones: the opening's whole area
+    // From outdoors: the leakage coefficient C, C A and the derivative of
+    // the linear flow of the whole area.
+    double leak, leakCA, leakLinear;
+    double winH, winArea, winDhs, winHalf;  // an open window from the outdoors
+    Orifice win;                            // its whole area
 };
 
 // COUNT values of T, on the stack while they fit in STACK (the values are
@@ -500,7 +610,6 @@ double exteriorPath(const Input& in, const Network::Path& p, const Operation& op
 void hourPath(const Input& in, const Network& net, const Network::Path& p, const Operation& op,
               const HourAir& air, const Wind& wind, HourPath& h, Links& links) {
     h.between = p.between;
-    h.window = p.window;
     h.a = p.a;
     h.b = p.b;
     h.h = p.h;
@@ -514,6 +623,14 @@ void hourPath(const Input& in, const Network& net, const Network::Path& p, const
     h.hd = D / 2.0;
     h.dhs = D * p.h * p.s;
     h.half = h.hd * p.h * p.s;
+    // The values of the whole area (the parts about a neutral plane have their own).
+    if (p.between) {
+        h.opening = orificeOf(h.kr, h.area);
+    } else {
+        h.leakCA = h.leak * h.area;
+        h.leakLinear = h.leak * h.area * kLeakAtLinear / kLinear;
+        if (h.open) h.win = orificeOf(h.kr, h.winArea);
+    }
 }
 
 // The outdoor paths of N zones spread through the connected zones until
@@ -544,14 +661,13 @@ void startingPressures(const Network& net, std::size_t n, const HourAir& air, St
 // opening about the neutral plane, orifice flows from side 1 to side 2, into
 // the sums of PASS.
 void interiorFlows(const HourPath& h, const std::array<double, kMaxZones>& p, Pass& pass) {
-    double u = (h.pa + p[h.a]) - (h.pb + p[h.b]);
-    if (h.window) u -= h.sillDrop;
-    const std::size_t a = h.a, b = h.b;
+    const double u = (h.pa + p[h.a]) - (h.pb + p[h.b]) - h.sillDrop;
     const double kr = h.kr, rhom = h.rhom;
-    forParts(u, h.hd, h.dhs, h.half, h.h, h.s, h.area, [&](double area, double dp) {
-        const Flow f = orifice(kr, area, dp, rhom);
-        pass.between(a, b, f.q, f.dq);
-    });
+    BetweenZones sink{pass, h.a, h.b};
+    forParts(
+        u, h.hd, h.dhs, h.half, h.h, h.s, h.area,
+        [&](double area, double dp) { orificeFlow(orificeOf(kr, area), dp, rhom, sink); },
+        [&](double dp) { orificeFlow(h.opening, dp, rhom, sink); });
 }
 
 // The leak flows of the exterior path H at the difference U at its bottom:
@@ -560,26 +676,24 @@ void interiorFlows(const HourPath& h, const std::array<double, kMaxZones>& p, Pa
 void leakFlows(const HourPath& h, double u, Pass& pass) {
     const std::size_t z = h.b;
     const double c = h.leak;
-    forParts(u, h.hd, h.dhs, h.half, h.h, h.s, h.area, [&](double area, double dp) {
-        if (std::fabs(dp) < kLinear)
-            pass.fromOutdoors(z, dp * c * area * kLeakAtLinear / kLinear,
-                              c * area * kLeakAtLinear / kLinear, false);
-        else
-            pass.powerLeak(z, c * area, dp);
-    });
+    forParts(
+        u, h.hd, h.dhs, h.half, h.h, h.s, h.area,
+        [&](double area, double dp) {
+            leakFlow(pass, z, c, area, c * area, c * area * kLeakAtLinear / kLinear, dp);
+        },
+        [&](double dp) { leakFlow(pass, z, c, h.area, h.leakCA, h.leakLinear, dp); });
 }
 
 // The flows of the open window of the exterior path H at the difference U
 // at the path's bottom: the parts of the window about the neutral plane,
 // orifice flows, into the sums of PASS.
 void windowFlows(const HourPath& h, double u, Pass& pass) {
-    const std::size_t z = h.b;
     const double kr = h.kr, rhom = h.rhom;
-    forParts(u - h.sillDrop, h.hd, h.winDhs, h.winHalf, h.winH, h.s, h.winArea,
-             [&](double area, double dp) {
-                 const Flow f = orifice(kr, area, dp, rhom);
-                 pass.fromOutdoors(z, f.q, f.dq, true);
-             });
+    ThroughWindow sink{pass, h.b};
+    forParts(
+        u - h.sillDrop, h.hd, h.winDhs, h.winHalf, h.winH, h.s, h.winArea,
+        [&](double area, double dp) { orificeFlow(orificeOf(kr, area), dp, rhom, sink); },
+        [&](double dp) { orificeFlow(h.win, dp, rhom, sink); });
 }
 
 // The flows of the exterior path H at the zone pressures P: its leak and
@@ -595,7 +709,7 @@ void exteriorFlows(const HourPath& h, const std::array<double, kMaxZones>& p, Pa
 
 // The flows of the paths FIRST to END at the zone pressures P in their order
 // (interiorFlows, exteriorFlows), into the sums of PASS in that order.
-void pathFlows(const HourPath* first, const HourPath* end, const std::array<double, kMaxZones>& p,
+[[gnu::noinline, gnu::flatten]] void pathFlows(const HourPath* first, const HourPath* end, const std::array<double, kMaxZones>& p,
                Pass& pass) {
     for (const HourPath* h = first; h != end; ++h)
         h->between ? interiorFlows(*h, p, pass) : exteriorFlows(*h, p, pass);
