@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <span>
 #include <stdexcept>
 
@@ -120,15 +119,18 @@ struct Pass {
     std::array<double, kMaxZones> leakIn, leakOut, winIn, winOut;
     std::array<std::array<double, kMaxZones>, kMaxZones> jac, qzz;
 
-    // The sums of a network of N zones from the forced flows. Whole rows of
-    // a fixed length are cleared in a few stores.
+    // The sums of a network of N zones from the forced flows. Of the
+    // derivatives and zone-to-zone flows one zone has one entry; the rows
+    // of more are cleared whole, a fixed length in a few stores.
     void start(std::size_t n, const std::array<double, kMaxZones>& qnet,
                const std::array<double, kMaxZones>& qsup) {
+        if (n == 1) {
+            startZone(0, qnet[0], qsup[0]);
+            jac[0][0] = qzz[0][0] = 0.0;
+            return;
+        }
         for (std::size_t z = 0; z < n; ++z) {
-            res[z] = qnet[z];
-            qin[z] = qsup[z];
-            gross[z] = qsup[z] + std::fabs(qsup[z] - qnet[z]);
-            leakIn[z] = leakOut[z] = winIn[z] = winOut[z] = 0.0;
+            startZone(z, qnet[z], qsup[z]);
             jac[z].fill(0.0);
             qzz[z].fill(0.0);
         }
@@ -198,6 +200,14 @@ struct Pass {
         jac[a][b] += dq;
         jac[b][a] += dq;
         qzz[a][b] += q;
+    }
+    // The sums of zone Z from its net forced inflow QNET and supply QSUP
+    // (its derivatives and zone-to-zone flows apart).
+    void startZone(std::size_t z, double qnet, double qsup) {
+        res[z] = qnet;
+        qin[z] = qsup;
+        gross[z] = qsup + std::fabs(qsup - qnet);
+        leakIn[z] = leakOut[z] = winIn[z] = winOut[z] = 0.0;
     }
     // A flow from the outdoors into zone Z (0-based) through a leak or a window.
     void fromOutdoors(std::size_t z, double q, double dq, bool window) {
@@ -739,6 +749,29 @@ double largest(const std::array<double, kMaxZones>& conv, std::size_t n) {
     return *std::max_element(conv.begin(), conv.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
+// The solution of the two equations A X = X (A row by row) in X: the
+// operations of zc::luDecompose and zc::luSolve for the order 2, in their
+// order (partial pivoting, the elimination left out for a zero multiplier
+// of it). Throws std::domain_error when a pivot is 0 or not a number.
+std::array<double, kMaxZones> twoZoneStep(const std::array<double, kMaxZones * kMaxZones>& a,
+                                          std::array<double, kMaxZones> x) {
+    double a00 = a[0], a01 = a[1], a10 = a[2], a11 = a[3];
+    if (std::fabs(a10) > std::fabs(a00)) {
+        std::swap(a00, a10);
+        std::swap(a01, a11);
+        std::swap(x[0], x[1]);
+    }
+    if (a00 == 0.0 || std::isnan(a00)) throw std::domain_error(kSingular);
+    const double l = -a10 / a00;
+    if (a01 != 0.0) a11 += l * a01;
+    if (a11 == 0.0 || std::isnan(a11)) throw std::domain_error(kSingular);
+    x[1] += l * x[0];
+    x[1] /= a11;
+    x[0] -= a01 * x[1];
+    x[0] /= a00;
+    return x;
+}
+
 // The Newton step of the zones of NET: the pressure changes X that solve
 // J X = -RES with the derivatives and net inflows of PASS, 0 for a zone
 // that keeps its pressure. Throws std::domain_error when J is singular.
@@ -764,6 +797,7 @@ std::array<double, kMaxZones> newtonStep(const Pass& pass, const Network& net) {
                            : net.anchored[j] ? pass.jac[i][j]
                                              : 0.0;
     }
+    if (N == 2) return twoZoneStep(a, x);
     if (!zc::luDecompose(std::span<double>(a.data(), N * N), n, pivots))
         throw std::domain_error(kSingular);
     zc::luSolve(std::span<const double>(a.data(), N * N), n, pivots,
@@ -798,22 +832,22 @@ struct Best {
 // A pass of the finish whose largest measure is WORST, of N zones: false
 // when it does not halve the best pass's so far, with the better of the two
 // left in IT and STATE.pressure; else true with the pass kept as the best
-// in BEST (made by the first).
-bool keepFinishing(double worst, std::size_t n, Iteration& it, State& state,
-                   std::unique_ptr<Best>& best) {
-    if (best && !(worst <= 0.5 * best->worst)) {
-        if (worst > best->worst) {
-            it.pass.copyFirst(best->pass, n);
-            it.conv = best->conv;
-            state.pressure = best->pressure;
+// in BEST (HAVE: BEST holds one; set by the first).
+bool keepFinishing(double worst, std::size_t n, Iteration& it, State& state, Best& best,
+                   bool& have) {
+    if (have && !(worst <= 0.5 * best.worst)) {
+        if (worst > best.worst) {
+            it.pass.copyFirst(best.pass, n);
+            it.conv = best.conv;
+            state.pressure = best.pressure;
         }
         return false;
     }
-    if (!best) best = std::make_unique<Best>();
-    best->pass.copyFirst(it.pass, n);
-    best->conv = it.conv;
-    best->pressure = state.pressure;
-    best->worst = worst;
+    have = true;
+    best.pass.copyFirst(it.pass, n);
+    best.conv = it.conv;
+    best.pressure = state.pressure;
+    best.worst = worst;
     return true;
 }
 
@@ -856,12 +890,14 @@ void balancePressures(const Input& in, const Network& net, const Operation& op, 
     it.conv.fill(1.0);
     it.pass.clear(N);
     it.passes = 0;
-    std::unique_ptr<Best> best;  // from the first pass of the finish on
+    Best best;  // from the first pass of the finish on (HAVEBEST)
+    bool haveBest = false;
     const double target = state.resume ? std::min(kFinish, in.convergence) : in.convergence;
     for (;;) {
         const double worst = largest(it.conv, N);
         if (worst <= target || it.passes >= kMaxPasses) break;
-        if (worst <= in.convergence && !keepFinishing(worst, N, it, state, best)) break;
+        if (worst <= in.convergence && !keepFinishing(worst, N, it, state, best, haveBest))
+            break;
         pressurePass(in, net, op, air, first, end, links, it, state);
     }
 }
