@@ -735,13 +735,16 @@ void requireOutdoorPaths(const Operation& op, const Links& links, std::size_t n)
 
 // The balance test's measure of every zone of NET: its net inflow of PASS
 // over the flows through it (at least kFlowFloor), 0 for a zone that keeps
-// its pressure, into CONV.
-void balanceMeasures(const Pass& pass, const Network& net, std::size_t n,
-                     std::array<double, kMaxZones>& conv) {
+// its pressure, into CONV. Returns the largest (as largest() finds it).
+double balanceMeasures(const Pass& pass, const Network& net, std::size_t n,
+                       std::array<double, kMaxZones>& conv) {
+    double worst = 0;
     for (std::size_t i = 0; i < n; ++i) {
         conv[i] = std::fabs(pass.res[i]) / std::max(pass.gross[i], kFlowFloor);
         if (!net.anchored[i]) conv[i] = 0.0;
+        if (i == 0 || worst < conv[i]) worst = conv[i];
     }
+    return worst;
 }
 
 // The largest measure of CONV over N zones.
@@ -753,8 +756,8 @@ double largest(const std::array<double, kMaxZones>& conv, std::size_t n) {
 // operations of zc::luDecompose and zc::luSolve for the order 2, in their
 // order (partial pivoting, the elimination left out for a zero multiplier
 // of it). Throws std::domain_error when a pivot is 0 or not a number.
-std::array<double, kMaxZones> twoZoneStep(const std::array<double, kMaxZones * kMaxZones>& a,
-                                          std::array<double, kMaxZones> x) {
+void twoZoneStep(const std::array<double, kMaxZones * kMaxZones>& a,
+                 std::array<double, kMaxZones>& x) {
     double a00 = a[0], a01 = a[1], a10 = a[2], a11 = a[3];
     if (std::fabs(a10) > std::fabs(a00)) {
         std::swap(a00, a10);
@@ -769,22 +772,21 @@ std::array<double, kMaxZones> twoZoneStep(const std::array<double, kMaxZones * k
     x[1] /= a11;
     x[0] -= a01 * x[1];
     x[0] /= a00;
-    return x;
 }
 
 // The Newton step of the zones of NET: the pressure changes X that solve
 // J X = -RES with the derivatives and net inflows of PASS, 0 for a zone
-// that keeps its pressure. Throws std::domain_error when J is singular.
-std::array<double, kMaxZones> newtonStep(const Pass& pass, const Network& net) {
+// that keeps its pressure, into X. Throws std::domain_error when J is
+// singular.
+void newtonStep(const Pass& pass, const Network& net, std::array<double, kMaxZones>& x) {
     const int n = net.nzone;
     const std::size_t N = static_cast<std::size_t>(n);
-    std::array<double, kMaxZones> x;
     if (N == 1) {
         // One unknown: its value is the right-hand side over the slope.
         const double slope = net.anchored[0] ? pass.jac[0][0] : 1.0;
         if (slope == 0.0 || std::isnan(slope)) throw std::domain_error(kSingular);
         x[0] = (net.anchored[0] ? -pass.res[0] : 0.0) / slope;
-        return x;
+        return;
     }
     // Row by row, decomposed and solved in place; the row of a zone that
     // keeps its pressure is 1 x = 0.
@@ -797,12 +799,14 @@ std::array<double, kMaxZones> newtonStep(const Pass& pass, const Network& net) {
                            : net.anchored[j] ? pass.jac[i][j]
                                              : 0.0;
     }
-    if (N == 2) return twoZoneStep(a, x);
+    if (N == 2) {
+        twoZoneStep(a, x);
+        return;
+    }
     if (!zc::luDecompose(std::span<double>(a.data(), N * N), n, pivots))
         throw std::domain_error(kSingular);
     zc::luSolve(std::span<const double>(a.data(), N * N), n, pivots,
                 std::span<double>(x.data(), N));
-    return x;
 }
 
 // The pressures of STATE moved by STEP times the Newton step X in every zone
@@ -818,6 +822,7 @@ void movePressures(const std::array<double, kMaxZones>& x, double step, const Ne
 struct Iteration {
     Pass pass;
     std::array<double, kMaxZones> conv;
+    double worst = 1;  // the largest of conv, of the last pass
     int passes = 0;
 };
 
@@ -869,9 +874,10 @@ void pressurePass(const Input& in, const Network& net, const Operation& op, cons
         requireOutdoorPaths(op, links, N);
     }
     pathFlows(first, end, state.pressure, it.pass);
-    balanceMeasures(it.pass, net, N, it.conv);
-    const std::array<double, kMaxZones> x = newtonStep(it.pass, net);
-    const double step = state.resume && largest(it.conv, N) <= in.convergence ? 1.0 : kDamping;
+    it.worst = balanceMeasures(it.pass, net, N, it.conv);
+    std::array<double, kMaxZones> x;
+    newtonStep(it.pass, net, x);
+    const double step = state.resume && it.worst <= in.convergence ? 1.0 : kDamping;
     movePressures(x, step, net, N, state);
 }
 
@@ -888,13 +894,14 @@ void balancePressures(const Input& in, const Network& net, const Operation& op, 
                       State& state) {
     const std::size_t N = static_cast<std::size_t>(net.nzone);
     it.conv.fill(1.0);
+    it.worst = 1.0;
     it.pass.clear(N);
     it.passes = 0;
     Best best;  // from the first pass of the finish on (HAVEBEST)
     bool haveBest = false;
     const double target = state.resume ? std::min(kFinish, in.convergence) : in.convergence;
     for (;;) {
-        const double worst = largest(it.conv, N);
+        const double worst = it.worst;
         if (worst <= target || it.passes >= kMaxPasses) break;
         if (worst <= in.convergence && !keepFinishing(worst, N, it, state, best, haveBest))
             break;
