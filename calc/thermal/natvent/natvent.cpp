@@ -267,7 +267,7 @@ struct ThroughWindow {
 // 0.001 (the flow from DP, C and A; LINEAR its derivative), above it on the
 // power law C A (|dp| / 50)^0.65, whose derivative 0.65 C A |dp|^-0.35 /
 // 50^0.65 is 0.65 Q / |dp|.
-[[gnu::always_inline]] inline void leakFlow(Pass& pass, std::size_t z, double c, double area, double ca, double linear,
+void leakFlow(Pass& pass, std::size_t z, double c, double area, double ca, double linear,
               double dp) {
     if (std::fabs(dp) < kLinear) {
         pass.fromOutdoors(z, dp * c * area * kLeakAtLinear / kLinear, linear, false);
@@ -718,9 +718,11 @@ void exteriorFlows(const HourPath& h, const std::array<double, kMaxZones>& p, Pa
 }
 
 // The flows of the paths FIRST to END at the zone pressures P in their order
-// (interiorFlows, exteriorFlows), into the sums of PASS in that order.
-[[gnu::noinline, gnu::flatten]] void pathFlows(const HourPath* first, const HourPath* end, const std::array<double, kMaxZones>& p,
-               Pass& pass) {
+// (interiorFlows, exteriorFlows), into the sums of PASS in that order. All
+// of it is one function (flatten): the parts' flows inline, each pass's
+// hottest code without calls but the power law's.
+[[gnu::noinline, gnu::flatten]] void pathFlows(const HourPath* first, const HourPath* end,
+                                               const std::array<double, kMaxZones>& p, Pass& pass) {
     for (const HourPath* h = first; h != end; ++h)
         h->between ? interiorFlows(*h, p, pass) : exteriorFlows(*h, p, pass);
 }
@@ -903,8 +905,7 @@ void balancePressures(const Input& in, const Network& net, const Operation& op, 
     for (;;) {
         const double worst = it.worst;
         if (worst <= target || it.passes >= kMaxPasses) break;
-        if (worst <= in.convergence && !keepFinishing(worst, N, it, state, best, haveBest))
-            break;
+        if (worst <= in.convergence && !keepFinishing(worst, N, it, state, best, haveBest)) break;
         pressurePass(in, net, op, air, first, end, links, it, state);
     }
 }
