@@ -200,23 +200,29 @@ void AtomicFileWriter::writeOut(const char* p, std::size_t left) {
 }
 
 void AtomicFileWriter::flush() {
-    writeOut(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    writeOut(buffer_.get(), used_);
+    used_ = 0;
 }
 
-void AtomicFileWriter::write(std::string_view bytes) {
+void AtomicFileWriter::writeSlow(std::string_view bytes) {
     if (fd_ < 0)
         throw std::runtime_error("Cannot write " + pathText(file_) + ": the file is closed");
-    constexpr std::size_t kBuffer = 1u << 16;
-    if (buffer_.size() + bytes.size() < kBuffer) {
-        buffer_.append(bytes);
+    if (!buffer_) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(kBuffer);
+        capacity_ = kBuffer;
+    }
+    if (used_ + bytes.size() < kBuffer) {
+        if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
         return;
     }
     flush();
-    if (bytes.size() < kBuffer)
-        buffer_.append(bytes);
-    else
+    if (bytes.size() < kBuffer) {
+        std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+        used_ = bytes.size();
+    } else {
         writeOut(bytes.data(), bytes.size());
+    }
 }
 
 unsigned AtomicFileWriter::keptMode() const {

@@ -2,6 +2,7 @@
 // atomic rewrites and Latin-1 text files with CR LF line ends.
 #pragma once
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -93,7 +94,29 @@ class AtomicFileWriter {
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
-    void write(std::string_view bytes);
+    // BYTES at the end of the file: into the buffer when they fit, else
+    // through writeSlow.
+    void write(std::string_view bytes) {
+        if (fd_ >= 0 && bytes.size() < capacity_ - used_) {
+            if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+            return;
+        }
+        writeSlow(bytes);
+    }
+    // A line: BYTES and CR LF, as write(BYTES) and write("\r\n") give them.
+    void writeLine(std::string_view bytes) {
+        if (fd_ >= 0 && bytes.size() + 2 < capacity_ - used_) {
+            char* to = buffer_.get() + used_;
+            if (!bytes.empty()) std::memcpy(to, bytes.data(), bytes.size());
+            to[bytes.size()] = '\r';
+            to[bytes.size() + 1] = '\n';
+            used_ += bytes.size() + 2;
+            return;
+        }
+        write(bytes);
+        write("\r\n");
+    }
     void commit();
     // Puts the file in place under its name now; what is written afterwards
     // goes on at its end there.
@@ -107,6 +130,9 @@ class AtomicFileWriter {
   private:
     friend class AtomicFileSet;
     void writeOut(const char* p, std::size_t n);
+    // write() for bytes that do not fit in what is left of the buffer (or a
+    // closed file, or a buffer not yet made).
+    void writeSlow(std::string_view bytes);
     [[noreturn]] void fail(int error);
     unsigned keptMode() const;
     void putInPlace();
@@ -117,7 +143,11 @@ class AtomicFileWriter {
     fs::path file_, tmp_;
     Durability durability_;
     int fd_ = -1;
-    std::string buffer_;
+    // The bytes not yet written out: the first used_ of the capacity_ of
+    // buffer_ (made at the first write).
+    static constexpr std::size_t kBuffer = 1u << 16;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0, capacity_ = 0;
     bool failed_ = false;
     int error_ = 0;  // the system's error of the failure
     bool published_ = false;

@@ -25,8 +25,7 @@ void ResultFile::open(const fs::path& dir, const std::string& name) {
 
 void ResultFile::line(std::string_view record) {
     if (!out_) return;
-    out_->write(record);
-    out_->write("\r\n");
+    out_->writeLine(record);
 }
 
 void ResultFile::lines(const std::vector<std::string>& records) {

@@ -57,10 +57,7 @@ class ComfortFiles : public zc::KomfortRecords {
     }
 
   private:
-    void line(std::string_view record) {
-        text_->write(record);
-        text_->write("\r\n");
-    }
+    void line(std::string_view record) { text_->writeLine(record); }
     fs::path dir_;
     std::optional<platform::AtomicFileWriter> text_;
     std::optional<zc::KomfortDacc> hours_;

@@ -76,8 +76,7 @@ void Listing::line(std::string_view record) {
     if (file_.empty() || !failure_.empty()) return;
     try {
         if (!out_) start();
-        out_->write(record);
-        out_->write("\r\n");
+        out_->writeLine(record);
     } catch (const std::runtime_error& e) {
         failure_ = e.what();
         throw;
