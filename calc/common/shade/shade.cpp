@@ -531,7 +531,12 @@ void XQV_SHADE_HOUR(ShadeModel& m, int hour, const std::vector<std::array<double
                          " surfaces, the shading model has " + std::to_string(n) + " faces");
     if (hour < 1 || hour > 24)
         throw FatalError("Shading model: hour " + std::to_string(hour) + " is not 1 to 24");
-    std::vector<double> D(static_cast<std::size_t>(n), 0.0), F(D), L(D);
+    std::vector<double>& D = m.hourBeam;
+    std::vector<double>& F = m.hourDiffuse;
+    std::vector<double>& L = m.hourLeaving;
+    D.assign(static_cast<std::size_t>(n), 0.0);
+    F.assign(static_cast<std::size_t>(n), 0.0);
+    L.assign(static_cast<std::size_t>(n), 0.0);
     for (int i = 1; i <= n; ++i) {
         const std::size_t ix = static_cast<std::size_t>(i - 1);
         m.incident[ix] = 0.0;

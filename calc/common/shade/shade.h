@@ -53,6 +53,9 @@ struct ShadeModel {
     std::vector<double> skyArea, groundArea;  // sky and ground view factors times area
     std::vector<char> skyFlag, groundFlag, shadedFlag;
     std::vector<double> incident;  // the hour's diffuse irradiance
+    // The hour's beam, sky and ground diffuse, and leaving light per face,
+    // kept from hour to hour so that an hour allocates nothing.
+    std::vector<double> hourBeam, hourDiffuse, hourLeaving;
     std::vector<ViewPair> pairs;
     std::map<std::pair<int, int>, int> pairIndex;  // (lower face, higher face) -> index in PAIRS
     std::vector<ViewEntry> entries;
