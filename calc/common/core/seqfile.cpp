@@ -53,15 +53,13 @@ void SeqTextFile::spill() {
             std::size_t n = 0;
             for (const std::string& r : platform::readLines(path_)) {
                 if (n++ == kept_) break;
-                spilled_->write(r);
-                spilled_->write("\r\n");
+                spilled_->writeLine(r);
             }
         }
     }
     std::vector<std::string>& lines = reader_.lines_;
     for (const std::string& r : lines) {
-        spilled_->write(r);
-        spilled_->write("\r\n");
+        spilled_->writeLine(r);
     }
     kept_ += lines.size();
     lines.clear();
@@ -107,6 +105,14 @@ const std::vector<std::string>& SeqTextFile::records() {
 void SeqTextFile::write(std::string_view rec) {
     source_.reset();  // the records after the position are dropped unread
     std::vector<std::string>& lines = reader_.lines_;
+    if (spilled_ && reader_.next_ == 0 && lines.empty()) {
+        // The position is at the end of what went to the replacement: the
+        // record goes after it there, as the next spill would write it.
+        spilled_->writeLine(rec);
+        ++kept_;
+        dirty_ = true;
+        return;
+    }
     lines.resize(reader_.next_);
     lines.emplace_back(rec);
     reader_.next_ = lines.size();
