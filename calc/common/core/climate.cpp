@@ -100,8 +100,9 @@ std::string climateNotPositionedText(int year, int month, int day) {
 std::optional<ClimateFault> readClimateDay(RecordReader& in, bool windData, int year, int month,
                                            int day, ClimateDay& hours) {
     using Kind = ClimateFault::Kind;
-    const std::string date = climateDateText(year, month, day);
-    auto hourOf = [&](int h) { return "hour " + std::to_string(h) + " of " + date; };
+    // The day's date in a message (only a fault needs it).
+    auto date = [&] { return climateDateText(year, month, day); };
+    auto hourOf = [&](int h) { return "hour " + std::to_string(h) + " of " + date(); };
     int previousHour = 0;
     for (int h = 1; h <= 24; ++h) {
         if (in.atEnd())
@@ -140,7 +141,7 @@ std::optional<ClimateFault> readClimateDay(RecordReader& in, bool windData, int 
         const bool dateOk = h > 1 || (y == year && m == month && d == day);
         const bool hourOk = h == 1 || ((hr - previousHour - 1) % 24 + 24) % 24 == 0;
         if (!dateOk || !hourOk)
-            return ClimateFault{Kind::Damaged, "Hour " + std::to_string(h) + " of " + date +
+            return ClimateFault{Kind::Damaged, "Hour " + std::to_string(h) + " of " + date() +
                                                    " is missing from the climate file: line " +
                                                    std::to_string(line) + " holds " +
                                                    climateDateText(y, m, d) + " hour " +
