@@ -72,8 +72,18 @@ UnfWriter::~UnfWriter() {
 UnfRecordIn::UnfRecordIn(std::string payload, std::string where, int record)
     : payload_(std::move(payload)), where_(std::move(where)), record_(record) {}
 
+UnfRecordIn UnfRecordIn::ofFile(std::string payload, const std::string& file, int record) {
+    UnfRecordIn r(std::move(payload), file, record);
+    r.ofFile_ = true;
+    return r;
+}
+
+std::string UnfRecordIn::where() const {
+    return ofFile_ ? where_ + " record " + std::to_string(record_) : where_;
+}
+
 std::int32_t UnfRecordIn::i() {
-    if (remaining() < 4) throw FormatError(where_ + ": record holds no further item");
+    if (remaining() < 4) throw FormatError(where() + ": record holds no further item");
     const auto v = getLE<std::int32_t>(payload_, pos_);
     pos_ += 4;
     ++items_;
@@ -81,7 +91,7 @@ std::int32_t UnfRecordIn::i() {
 }
 
 float UnfRecordIn::r() {
-    if (remaining() < 4) throw FormatError(where_ + ": record holds no further item");
+    if (remaining() < 4) throw FormatError(where() + ": record holds no further item");
     const auto v = getLE<float>(payload_, pos_);
     pos_ += 4;
     ++items_;
@@ -91,14 +101,14 @@ float UnfRecordIn::r() {
         FormatError::Place place;
         place.record = record_;
         place.item = items_;
-        throw FormatError(where_ + ": item " + std::to_string(items_) + " is " + detail,
+        throw FormatError(where() + ": item " + std::to_string(items_) + " is " + detail,
                           FormatError::Cause::BadField, place, detail);
     }
     return v;
 }
 
 std::string UnfRecordIn::text(std::size_t width) {
-    if (remaining() < width) throw FormatError(where_ + ": record holds no further text");
+    if (remaining() < width) throw FormatError(where() + ": record holds no further text");
     std::string t = payload_.substr(pos_, width);
     pos_ += width;
     ++items_;
@@ -138,21 +148,21 @@ void UnfReader::take(char* out, std::size_t n) {
 UnfRecordIn UnfReader::next() {
     // Messages within the file name it by its name: the scratch files all lie
     // in the case folder, and the status file keeps a short message.
-    std::string where = fileName_ + " record " + std::to_string(count_ + 1);
+    auto where = [&] { return fileName_ + " record " + std::to_string(count_ + 1); };
     if (atEnd())
         throw FormatError(fileName_ + ": end of file after record " + std::to_string(count_));
-    if (size_ - pos_ < 8) throw FormatError(where + ": bad record frame");
+    if (size_ - pos_ < 8) throw FormatError(where() + ": bad record frame");
     char frame[4];
     take(frame, 4);
     const std::uint32_t len = getLE<std::uint32_t>(std::string_view(frame, 4), 0);
-    if (len > size_ - pos_ - 4) throw FormatError(where + ": bad record frame");
+    if (len > size_ - pos_ - 4) throw FormatError(where() + ": bad record frame");
     std::string payload(len, '\0');
     take(payload.data(), len);
     take(frame, 4);
     const std::uint32_t tail = getLE<std::uint32_t>(std::string_view(frame, 4), 0);
-    if (tail != len) throw FormatError(where + ": bad record frame");
+    if (tail != len) throw FormatError(where() + ": bad record frame");
     ++count_;
-    return UnfRecordIn(std::move(payload), where, count_);
+    return UnfRecordIn::ofFile(std::move(payload), fileName_, count_);
 }
 
 }  // namespace zc

@@ -55,6 +55,9 @@ class UnfWriter {
 class UnfRecordIn {
   public:
     explicit UnfRecordIn(std::string payload, std::string where, int record = 0);
+    // Record RECORD of the file named FILE: its messages name it "FILE record
+    // RECORD", a text made only when one is needed.
+    static UnfRecordIn ofFile(std::string payload, const std::string& file, int record);
     std::int32_t i();
     // A real; an infinity or NaN throws FormatError naming the record and
     // the item (no file of the programs holds one).
@@ -63,9 +66,12 @@ class UnfRecordIn {
     std::size_t remaining() const { return payload_.size() - pos_; }
 
   private:
+    // What the messages name the record by.
+    std::string where() const;
     std::string payload_;
     std::size_t pos_ = 0;
     std::string where_;
+    bool ofFile_ = false;  // WHERE_ is the file's name, the record's number follows it
     int record_ = 0;
     int items_ = 0;  // items taken so far
 };
