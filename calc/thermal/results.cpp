@@ -350,7 +350,7 @@ void writeVolLoadRow(const Building& b, const HourState& h, int hour, Output& ou
     if (b.opt.ivlfirst < 1 || !out.volLoad.isOpen()) return;
     static const zc::CompiledFormat kRow("(5(I5,'\t'),50(F10.1,'\t'))");
     zc::RecordWriter& w = out.volLoad.writer();
-    w.start(kRow) << h.tm.year << h.tm.month << h.tm.day << hour << out.vlSequence;
+    w.start(kRow).integers({h.tm.year, h.tm.month, h.tm.day, hour, out.vlSequence});
     double row[kVolLoadColumns];
     std::size_t n = 0;
     for (const auto& [z, d] : out.volLoadColumns) {
@@ -421,7 +421,7 @@ void writeSurfRows(const Building& b, const HourState& h, int hour, Output& out)
 void TEMP_OUTERSURF(const Building& b, const HourState& h, int hour, Output& out) {
     static const zc::CompiledFormat kRow("(3(I4,'\t'),I3,'\t',200(F5.1,'\t'))");
     zc::RecordWriter& w = out.outerSurf.writer();
-    w.start(kRow) << h.tm.year << h.tm.month << h.tm.day << hour;
+    w.start(kRow).integers({h.tm.year, h.tm.month, h.tm.day, hour});
     // The temperatures in rows of a few at a time.
     double row[64];
     std::size_t n = 0;
@@ -489,12 +489,12 @@ void WRITE_AIR_FLOWS(const Building& b, const HourState& h, int hour, Output& ou
         fit = fit && std::all_of(zones[ix(z)].begin(), zones[ix(z)].end() - 1, fitsF72);
     }
     if (fit) {
-        w.start(kRow) << h.tm.year << h.tm.month << h.tm.day << hour;
+        w.start(kRow).integers({h.tm.year, h.tm.month, h.tm.day, hour});
         w.reals(all);
         for (int z = 1; z <= b.zn.nzone; ++z)
             w.reals(zones[ix(z)].data(), 10) << " ";  // each zone's block ends with a blank
     } else {
-        w.start(kTextRow) << h.tm.year << h.tm.month << h.tm.day << hour;
+        w.start(kTextRow).integers({h.tm.year, h.tm.month, h.tm.day, hour});
         for (double v : all) w << sevenColumns(v);
         for (int z = 1; z <= b.zn.nzone; ++z) {
             for (int k = 0; k < 9; ++k) w << sevenColumns(zones[ix(z)][ix(k)]);

@@ -143,9 +143,11 @@ void surfTmpRow(const SurfTmpRow& row, char tab, RecordWriter& writer, std::stri
         otherDate.emplace(withSeparator(kDatePattern, tab));
         otherBlock.emplace(withSeparator(kBlockPattern, tab));
     }
-    writer.write(otherDate ? *otherDate : kDateTab, row.year, row.month, row.day);
+    writer.start(otherDate ? *otherDate : kDateTab)
+        .integers({row.year, row.month, row.day})
+        .finish();
     line.assign(writer.front());
-    writer.start(otherBlock ? *otherBlock : kBlockTab) << row.hour << row.zone << row.index;
+    writer.start(otherBlock ? *otherBlock : kBlockTab).integers({row.hour, row.zone, row.index});
     // The temperatures in one run: the surfaces, the air, the operative and
     // the outdoor temperature.
     double temps[kSurfTmpMaxValues];

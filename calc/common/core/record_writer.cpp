@@ -574,6 +574,48 @@ std::size_t RecordWriter::fixedRun(const double* v, std::size_t n) {
     return i;
 }
 
+// The integers one after another, in runs of short I fields through
+// integerRun; any other value or step goes through <<.
+RecordWriter& RecordWriter::integers(const long long* v, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t done = 0;
+        if (step_ < stepCount_ && recordStart_ + col_ >= len_ &&
+            steps_[step_].shortPath == CompiledFormat::kShortI)
+            done = integerRun(v + i, n - i);
+        if (done == 0)
+            *this << v[i++];
+        else
+            i += done;
+    }
+    return *this;
+}
+
+// fixedRun for short I fields and the values that shortInteger edits.
+std::size_t RecordWriter::integerRun(const long long* v, std::size_t n) {
+    using Step = CompiledFormat::Step;
+    const std::size_t start = recordStart_ + col_;
+    std::size_t at = start, step = step_, i = 0;
+    for (; i < n && step < stepCount_; ++i) {
+        const Step& s = steps_[step];
+        if (s.shortPath != CompiledFormat::kShortI) break;
+        char* const buf = roomAt(at);
+        if (!shortInteger(v[i], s.w, s.d, s.limit, buf + at)) break;
+        at += static_cast<std::size_t>(s.w);
+        buf[at] = s.sep;
+        at += s.fast - 1u;
+        step += s.fast;
+    }
+    if (i > 0) {
+        if (start > len_) fillChars(buf_.data() + len_, ' ', start - len_);
+        values_ += i;
+        step_ = step;
+        len_ = at;
+        col_ = at - recordStart_;
+    }
+    return i;
+}
+
 // A value in the short field S, the next step, through EDIT (shortFixed or
 // shortInteger with the value and the field's figures, at a pointer), when
 // the column is at or past the end of the record's text: blanks fill the

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,12 @@ class RecordWriter {
     RecordWriter& reals(const double (&v)[N]) {
         return reals(v, N);
     }
+    // The integers V[0] to V[N-1], as << writes them one after another; a
+    // row's run of I fields is edited in one loop.
+    RecordWriter& integers(const long long* v, std::size_t n);
+    RecordWriter& integers(std::initializer_list<long long> v) {
+        return integers(v.begin(), v.size());
+    }
     // V written as << writes it, and in READ the value that a read of its
     // field's text gives, when that text is a number with a blank before it
     // (a short-path field that holds neither asterisks nor a number filling
@@ -174,6 +181,7 @@ class RecordWriter {
     [[gnu::always_inline]] inline bool putShort(const CompiledFormat::Step& s, Edit edit);
     template <int D>
     std::size_t fixedRun(const double* v, std::size_t n);
+    std::size_t integerRun(const long long* v, std::size_t n);
     // The general paths of <<, for the fields and values the short path does not edit.
     void putGeneral(long long v);
     void putGeneral(double v);

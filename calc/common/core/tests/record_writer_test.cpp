@@ -703,7 +703,8 @@ TEST(CompiledFormat, SeparatorsAfterFieldsKeepTheOrderOfTheSteps) {
 
 // Integers in the I fields of the short path and just beyond it (too wide,
 // more minimum digits than the width, beyond 32 bits, no digits for a zero),
-// with and without a separator: the interpreter's records.
+// with and without a separator: the interpreter's records, written value by
+// value and as a run.
 TEST(CompiledFormat, ShortIntegerFieldsGiveTheInterpretersRecords) {
     const long long big = 4294967295LL;
     const std::vector<long long> edges = {0,
@@ -739,6 +740,12 @@ TEST(CompiledFormat, ShortIntegerFieldsGiveTheInterpretersRecords) {
                 for (long long b : {0LL, -7LL, big}) {
                     expectSameRecords(format, {a, b}, writer);
                     if (HasFatalFailure()) return;
+                    // The same values as one run, the format used again
+                    // for the last of them.
+                    const CompiledFormat compiled(format);
+                    ASSERT_EQ(writer.start(compiled).integers({a, b, a, b}).finish().records(),
+                              formatRecords(format, {a, b, a, b}))
+                        << format << " with " << a << " " << b;
                 }
 }
 
