@@ -256,8 +256,13 @@ void ABSRAD(const Building& b, const Hour& hr, const win::WinLib& winlib,
                                          : (1.0 - m) * (1.0 - sf.sabs[uk] - sf.strans[uk]) +
                                                m * (1.0 - b.mi.miemis[up] - b.mi.mitrans[up]);
         const double emits = o.e * kSigma;
+        const bool emitting = o.e > 0;
         const int* pair = g.pairs.data() + g.pairStart[uk];
         const auto& list = b.zn.list[ix(z)];
+        // The sums of the side and its zone, added to in the order of the
+        // zone's sides (nothing else in the loop reads them).
+        double zoneAbsorbed = g.solabsz[ix(z)], qsol = g.qsol[uk], qinc = g.qinc[uk];
+        double comfrad = inComfort ? g.comfrad[local] : 0.0;
         for (std::size_t jl = 0; jl < list.size(); ++jl) {
             const auto j = ix(list[jl]);
             const double ej = optics[j].e;
@@ -266,13 +271,17 @@ void ABSRAD(const Building& b, const Hour& hr, const win::WinLib& winlib,
             const double l = g.qlwout[j] * b.zn.radf2[pj];
             // A surface of emittance 0 exchanges no long-wave radiation.
             const double lwAbs = ej > 0 ? l / (ej * kSigma) : 0.0;
-            const double lwInc = (ej > 0 && o.e > 0) ? l / (emits * ej) : 0.0;
+            const double lwInc = (ej > 0 && emitting) ? l / (emits * ej) : 0.0;
             const double absorbed = absorbs * w + lwAbs;
-            g.solabsz[ix(z)] += absorbed * kWattPerBtuh;
-            g.qsol[uk] += absorbed;
-            g.qinc[uk] += w + lwInc;
-            if (inComfort) g.comfrad[local] += reflects * w;
+            zoneAbsorbed += absorbed * kWattPerBtuh;
+            qsol += absorbed;
+            qinc += w + lwInc;
+            if (inComfort) comfrad += reflects * w;
         }
+        g.solabsz[ix(z)] = zoneAbsorbed;
+        g.qsol[uk] = qsol;
+        g.qinc[uk] = qinc;
+        if (inComfort) g.comfrad[local] = comfrad;
     }
     if ((npass == 1 && its > 1) || (npass > 1 && ipass == npass)) {
         zc::Zqv2Hour& rec = comfort.hour;
