@@ -111,10 +111,18 @@ int findPair(const ShadeModel& m, int a, int b) {
     return it == m.pairIndex.end() ? -1 : it->second;
 }
 
-int sideToFace(const ShadeModel& m, int k, const char* who) {
-    if (k < 1 || k > m.sides())
-        throw FatalError(std::string(who) + ": side " + std::to_string(k) +
-                         " is not in the shading model (" + std::to_string(m.sides()) + " sides)");
+// The fault of WHO given side K, which the model has not; kept out of
+// sideToFace, so that the lookup of every hour's sides is a few
+// instructions where it is used.
+[[noreturn, gnu::noinline, gnu::cold]] void sideNotInModel(const ShadeModel& m, int k,
+                                                           const char* who) {
+    throw FatalError(std::string(who) + ": side " + std::to_string(k) +
+                     " is not in the shading model (" + std::to_string(m.sides()) + " sides)");
+}
+
+// The face (1-based) of the caller's side K; WHO names the asker in a fault.
+inline int sideToFace(const ShadeModel& m, int k, const char* who) {
+    if (k < 1 || k > m.sides()) sideNotInModel(m, k, who);
     return m.sideFace[static_cast<std::size_t>(k - 1)];
 }
 
