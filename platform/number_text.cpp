@@ -67,7 +67,7 @@ struct PlainDigits {
     const char* stop = nullptr;
 };
 
-PlainDigits scanPlainDigits(const char* p, const char* end) {
+[[gnu::always_inline]] inline PlainDigits scanPlainDigits(const char* p, const char* end) {
     PlainDigits d;
     const char* const first = p;
     for (; p < end && isDigit(*p); ++p) d.m = d.m * 10 + static_cast<unsigned>(*p - '0');

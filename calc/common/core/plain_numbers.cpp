@@ -38,25 +38,19 @@ bool fieldText(std::string_view record, std::size_t start, std::size_t width, st
 
 }  // namespace
 
-void PlainNumbers::skipBlanks() {
-    std::size_t i = 0;
-    while (i < rest_.size() && (rest_[i] == ' ' || rest_[i] == '\t')) ++i;
-    rest_.remove_prefix(i);
-}
-
-std::string_view PlainNumbers::token() {
-    skipBlanks();
-    std::size_t j = 0;
-    while (j < rest_.size() && rest_[j] != ' ' && rest_[j] != '\t') ++j;
-    const std::string_view t = rest_.substr(0, j);
-    rest_.remove_prefix(j);
-    return t;
-}
-
+// An optional "-" and 1 to 9 digits up to the end of the token (a blank, a
+// TAB or the end of the record), read in one scan.
 bool PlainNumbers::next(int& v) {
-    long long x = 0;
-    if (!plainInteger(token(), x)) return false;
-    v = static_cast<int>(x);
+    skipBlanks();
+    const char* p = p_;
+    const bool negative = p != end_ && *p == '-';
+    if (negative) ++p;
+    const char* const first = p;
+    int x = 0;
+    for (; p != end_ && isDigit(*p) && p - first < 9; ++p) x = x * 10 + (*p - '0');
+    if (p == first || (p != end_ && *p != ' ' && *p != '\t')) return false;
+    p_ = p;
+    v = negative ? -x : x;
     return true;
 }
 
@@ -64,9 +58,10 @@ bool PlainNumbers::next(int& v) {
 bool PlainNumbers::next(double& v) {
     skipBlanks();
     std::size_t used = 0;
-    const std::optional<double> x = platform::parsePlainDecimalToken(rest_, false, used);
+    const std::optional<double> x = platform::parsePlainDecimalToken(
+        std::string_view(p_, static_cast<std::size_t>(end_ - p_)), false, used);
     if (!x) return false;
-    rest_.remove_prefix(used);
+    p_ += used;
     v = *x;
     return true;
 }

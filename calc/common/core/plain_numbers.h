@@ -15,7 +15,8 @@ namespace zc {
 // exponent, comma, slash, quote or repeat count).
 class PlainNumbers {
   public:
-    explicit PlainNumbers(std::string_view record) : rest_(record) {}
+    explicit PlainNumbers(std::string_view record)
+        : p_(record.data()), end_(record.data() + record.size()) {}
     // The next value as an integer (an optional "-" and at most 9 digits)
     // or as a real; false when the record holds no further value or the
     // next one is not in the plain form.
@@ -23,9 +24,12 @@ class PlainNumbers {
     bool next(double& v);
 
   private:
-    void skipBlanks();
-    std::string_view token();
-    std::string_view rest_;
+    void skipBlanks() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\t')) ++p_;
+    }
+    // The rest of the record: from P_ to END_.
+    const char* p_;
+    const char* end_;
 };
 
 // The fixed-column field of WIDTH columns from column START (0-based) of
