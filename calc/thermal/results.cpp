@@ -476,7 +476,8 @@ void WRITE_AIR_FLOWS(const Building& b, const HourState& h, int hour, Output& ou
                             a.all.outForced * 1000.0,
                             a.all.outWindow * 1000.0,
                             a.all.outLeak * 1000.0};
-    std::array<std::array<double, 10>, kMaxZones + 1> zones{};
+    // Only the case's zones are set and read.
+    std::array<std::array<double, 10>, kMaxZones + 1> zones;
     bool fit = std::all_of(std::begin(all), std::end(all), fitsF72);
     for (int z = 1; z <= b.zn.nzone; ++z) {
         const AirFlows::Zone& zz = a.zone[ix(z)];
