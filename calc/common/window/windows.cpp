@@ -230,23 +230,32 @@ namespace {
 inline double nusselt90(double aspect, double ra) {
     // The powers of Ra from its one logarithm.
     const double lnRa = std::log(ra);
-    const double y =
-        0.104 * std::exp(0.293 * lnRa) / (1.0 + std::exp(1.36 * (std::log(6310.0) - lnRa)));
-    const double s = 1.0 + y * y * y;
+    // The second term is the cube root of this sum.
+    auto sum = [lnRa] {
+        const double y =
+            0.104 * std::exp(0.293 * lnRa) / (1.0 + std::exp(1.36 * (std::log(6310.0) - lnRa)));
+        return 1.0 + y * y * y;
+    };
     // A term that cannot be the largest is not computed; the largest is the
     // same value. A NaN fails every test and takes all terms.
     // - Up to Ra = 4400, 0.0605 Ra^(1/3) stays below 0.992, and nu2 = s^(1/3)
     //   is at least 1.
     // - Above, nu2 is below nu1 where s is below 0.0605^3 Ra; the margin of
     //   1e-6 covers the rounding of either side many times over.
+    // - From Ra = 5500 to 13500, s stays below 0.0605^3 Ra by more than 1 %
+    //   (s grows with Ra: bounded on each short stretch by its value at the
+    //   stretch's end), so there nu2 is not the largest and s is not needed.
     // - 0.242 (Ra/A)^0.272 stays below 0.996 up to Ra/A = 181.
     double nu1 = 0.0, nu2 = 0.0;
     if (ra < 4400.0) {
-        nu2 = cubeRoot(s);
+        nu2 = cubeRoot(sum());
         if (!(nu2 >= 1.0)) nu1 = 0.0605 * std::exp(lnRa / 3.0);
     } else {
         nu1 = 0.0605 * std::exp(lnRa / 3.0);
-        if (!(ra * 2.21445125e-4 > s * 1.000001)) nu2 = cubeRoot(s);
+        if (!(ra >= 5500.0 && ra <= 13500.0)) {
+            const double s = sum();
+            if (!(ra * 2.21445125e-4 > s * 1.000001)) nu2 = cubeRoot(s);
+        }
     }
     const double nu3 = std::max(nu1, nu2) >= 1.0 && ra < 181.0 * aspect
                            ? 0.0

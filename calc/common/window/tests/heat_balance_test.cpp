@@ -264,12 +264,36 @@ TEST(Nusselt, VerticalCavitySkipsOnlyTermsThatCannotWin) {
     for (double lg = 2.0; lg <= 9.0; lg += 0.01) ras.push_back(std::pow(10.0, lg));
     for (double near : {4400.0, 4516.0, 181.0 * 0.5, 181.0 * 3.0, 181.0 * 40.0})
         for (double f = 0.98; f <= 1.02; f += 0.0005) ras.push_back(near * f);
-    // The first term overtakes the second between Ra 5000 and 9000.
+    // The first term overtakes the second between Ra 5000 and 9000, and the
+    // second wins again from about 14500.
     for (double ra = 5000.0; ra <= 9000.0; ra *= 1.0002) ras.push_back(ra);
+    for (double ra = 13000.0; ra <= 16000.0; ra *= 1.0002) ras.push_back(ra);
     for (double aspect : {0.5, 1.0, 3.0, 10.0, 24.5, 40.0, 100.0, 250.0})
         for (double ra : ras)
             EXPECT_EQ(XQV_NU90(aspect, ra), allThree(aspect, ra)) << ra << ", " << aspect;
     EXPECT_TRUE(std::isnan(XQV_NU90(40.0, NAN)));
+}
+
+TEST(Nusselt, VerticalCavitySecondTermCannotWinFrom5500To13500) {
+    // There XQV_NU90 leaves the second term's sum s out: the first term wins
+    // where 0.0605^3 Ra > 1.000001 s. s grows with Ra, so on each short
+    // stretch [a, b] its value at b bounds it; the first term's side at a
+    // must stay above that bound with room for the rounding of both.
+    auto sum = [](double ra) {
+        const double lnRa = std::log(ra);
+        const double y =
+            0.104 * std::exp(0.293 * lnRa) / (1.0 + std::exp(1.36 * (std::log(6310.0) - lnRa)));
+        return 1.0 + y * y * y;
+    };
+    int failed = 0;
+    for (double a = 5500.0; a < 13500.0; a *= 1.00001) {
+        const double b = std::min(a * 1.00001, 13500.0);
+        if (!(a * 2.21445125e-4 > 1.000001 * sum(b) * (1.0 + 1e-9)) && ++failed <= 5)
+            ADD_FAILURE() << "the second term may win between Ra " << a << " and " << b;
+    }
+    // Just outside, the second term wins.
+    EXPECT_LT(5300.0 * 2.21445125e-4, sum(5300.0));
+    EXPECT_LT(15000.0 * 2.21445125e-4, sum(15000.0));
 }
 
 TEST(Nusselt, SeventyDegreesIsOneThirdToVertical) {
