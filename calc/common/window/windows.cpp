@@ -94,16 +94,8 @@ double outerEmittanceOf(const WinLib& lib, const CaseWindow& w, bool ins) {
     return ins && w.insulationPos == 1 ? w.insEmitOut : typeOuterEmittance(lib, w.type);
 }
 
-}  // namespace
-
-double outerEmittance(const WinLib& lib, int number) {
-    const CaseWindow& w = need(lib, number);
-    return outerEmittanceOf(lib, w, insulationCounts(lib, w));
-}
-
-DiffuseValues XQVWDW_DIFF(const WinLib& lib, int number) {
-    const CaseWindow& w = need(lib, number);
-    const bool ins = insulationCounts(lib, w);
+// The diffuse values of window W with its insulation on (INS) or off.
+DiffuseValues diffuseOf(const WinLib& lib, const CaseWindow& w, bool ins) {
     const CombinedOptics& o = ins ? w.insulated : lib.typeOptics.at(w.type - 1);
     DiffuseValues d{o.diffTransFront, o.diffReflFront, o.diffReflBack, 0.0, 0.0};
     d.emitOut = outerEmittanceOf(lib, w, ins);
@@ -112,6 +104,18 @@ DiffuseValues XQVWDW_DIFF(const WinLib& lib, int number) {
     else
         d.emitIn = typeInnerEmittance(lib, w.type);
     return d;
+}
+
+}  // namespace
+
+double outerEmittance(const WinLib& lib, int number) {
+    const CaseWindow& w = need(lib, number);
+    return (insulationCounts(lib, w) ? w.insulatedDiffuse : w.typeDiffuse).emitOut;
+}
+
+DiffuseValues XQVWDW_DIFF(const WinLib& lib, int number) {
+    const CaseWindow& w = need(lib, number);
+    return insulationCounts(lib, w) ? w.insulatedDiffuse : w.typeDiffuse;
 }
 
 // ---------------------------------------------------------------- definition
@@ -135,6 +139,7 @@ void XQVWDW_WDSPC(WinLib& lib, int number, int type, double height, double width
     fresh.tiltDegrees = wholeDegrees(tilt);
     const int P = lib.types[type - 1].panes;
     for (int k = 1; k <= P; ++k) fresh.temp[k - 1] = 32.0 + k * lib.model.initialTempSpan / (P + 1);
+    fresh.typeDiffuse = diffuseOf(lib, fresh, false);
     *w = fresh;
 }
 
@@ -153,6 +158,7 @@ void XQVWDW_MISPC(WinLib& lib, int number, int position, double condPerArea, dou
     w.insEmitIn = emitIn;
     w.insConductance = condPerArea * w.height * w.width;
     w.insulated = XQV_COMBI(lib, w.type, &w);
+    w.insulatedDiffuse = diffuseOf(lib, w, true);
 }
 
 void XQVWDW_MION(WinLib& lib, int sw) {

@@ -154,6 +154,12 @@ struct CombinedOptics {
     std::array<double, kMaxLayers> diffAbsFront{}, diffAbsBack{};
 };
 
+// Diffuse transmittance (from outside), reflectances and long-wave
+// emittances of a window or window type.
+struct DiffuseValues {
+    double trans = 0, reflFront = 0, reflBack = 0, emitOut = 0, emitIn = 0;
+};
+
 // A window of the case, keyed by the caller's window number.
 struct CaseWindow {
     int number = 0;
@@ -171,6 +177,10 @@ struct CaseWindow {
     double innerFlow = 0;                    // into the outermost layer from its inner side
     double outerFlow = 0;                    // into the innermost layer from its outer side
     CombinedOptics insulated;                // panes combined with the insulation layer
+    // XQVWDW_DIFF's answers, set when the window and its insulation are
+    // defined (the gains ask for them several times an hour): of the panes
+    // alone, and of the panes with the insulation.
+    DiffuseValues typeDiffuse, insulatedDiffuse;
 };
 
 // The window tables of one program run.
@@ -322,9 +332,6 @@ struct DirectValues {
 // undefined window number answers as an opaque element: 0 and 1.
 DirectValues XQVWDW_DIR(const WinLib& lib, int number, int side, double cosine);
 
-struct DiffuseValues {
-    double trans = 0, reflFront = 0, reflBack = 0, emitOut = 0, emitIn = 0;
-};
 // XQVWDW_DIFFTYPE: the diffuse values of window type TYPE.
 DiffuseValues XQVWDW_DIFFTYPE(const WinLib& lib, int type);
 

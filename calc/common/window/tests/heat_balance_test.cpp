@@ -424,6 +424,51 @@ TEST(MovableInsulation, OutsideSwitchedOnAndOff) {
     EXPECT_DOUBLE_EQ(outerEmittance(lib, 4), 0.837);  // the outer pane's again
 }
 
+TEST(MovableInsulation, DiffuseValuesFollowEveryNewDefinition) {
+    // XQVWDW_DIFF and outerEmittance through a window redefined with other
+    // types and insulations, switched on and off: each answer as the current
+    // optics and emittances give it.
+    WinLib lib = library();
+    const CaseWindow* w = nullptr;
+    auto expectCurrent = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const bool on = lib.insulationOn && w->insulationPos > 0;
+        const CombinedOptics& o = currentOptics(lib, *w);
+        const DiffuseValues d = XQVWDW_DIFF(lib, 4);
+        EXPECT_EQ(d.trans, o.diffTransFront);
+        EXPECT_EQ(d.reflFront, o.diffReflFront);
+        EXPECT_EQ(d.reflBack, o.diffReflBack);
+        const double out =
+            on && w->insulationPos == 1 ? w->insEmitOut : typeOuterEmittance(lib, w->type);
+        const double in =
+            on && w->insulationPos == 2 ? w->insEmitIn : typeInnerEmittance(lib, w->type);
+        EXPECT_EQ(d.emitOut, out);
+        EXPECT_EQ(d.emitIn, in);
+        EXPECT_EQ(outerEmittance(lib, 4), out);
+    };
+    XQVWDW_WDSPC(lib, 4, 2, 4.0, 3.0, kVertical);
+    w = findWindow(lib, 4);
+    expectCurrent("double");
+    XQVWDW_WDSPC(lib, 4, 1, 4.0, 3.0, kVertical);
+    expectCurrent("redefined single");
+    XQVWDW_MISPC(lib, 4, 1, 2.0, 0.0, 0.5, 0.4, 0.7, 0.8);
+    expectCurrent("outside insulation, off");
+    XQVWDW_MION(lib, 1);
+    expectCurrent("outside insulation, on");
+    const double opaque = XQVWDW_DIFF(lib, 4).trans;
+    XQVWDW_MISPC(lib, 4, 1, 2.0, 0.3, 0.2, 0.2, 0.5, 0.6);
+    expectCurrent("outside insulation redefined, on");
+    EXPECT_NE(XQVWDW_DIFF(lib, 4).trans, opaque);
+    XQVWDW_MISPC(lib, 4, 2, 1.0, 0.2, 0.3, 0.3, 0.9, 0.4);
+    expectCurrent("inside insulation, on");
+    XQVWDW_WDSPC(lib, 4, 3, 4.0, 3.0, kVertical);  // a new definition has no insulation
+    expectCurrent("redefined triple, switch on");
+    XQVWDW_MISPC(lib, 4, 2, 1.0, 0.2, 0.3, 0.3, 0.9, 0.4);
+    expectCurrent("triple with inside insulation, on");
+    XQVWDW_MION(lib, 0);
+    expectCurrent("triple with inside insulation, off");
+}
+
 TEST(HeatBalance, LayerTemperaturesBalanceEveryLayer) {
     // The triple window with outside insulation (four layers): each layer's
     // absorbed sun and sources equal what it passes on, at ordinary films, at
