@@ -145,7 +145,8 @@ struct Pass {
             qzz[z].fill(0.0);
         }
     }
-    // The sums of the first N zones of FROM.
+    // The sums of the first N zones of FROM (of one zone's derivatives and
+    // zone-to-zone flows the one entry that start() sets).
     void copyFirst(const Pass& from, std::size_t n) {
         for (std::size_t z = 0; z < n; ++z) {
             res[z] = from.res[z];
@@ -155,8 +156,13 @@ struct Pass {
             leakOut[z] = from.leakOut[z];
             winIn[z] = from.winIn[z];
             winOut[z] = from.winOut[z];
-            jac[z] = from.jac[z];
-            qzz[z] = from.qzz[z];
+            if (n == 1) {
+                jac[0][0] = from.jac[0][0];
+                qzz[0][0] = from.qzz[0][0];
+            } else {
+                jac[z] = from.jac[z];
+                qzz[z] = from.qzz[z];
+            }
         }
     }
 
