@@ -218,7 +218,7 @@ double XQV_NUH(double ra, double tilt) {
     if (!(rc > 0.0)) return 1.0;
     const double s = std::max(0.0, std::sin(1.8 * tilt));
     return 1.0 + 1.44 * std::max(0.0, 1.0 - 1708.0 / rc) * (1.0 - 1708.0 * std::pow(s, 1.6) / rc) +
-           std::max(0.0, cubeRoot(rc / 5830.0) - 1.0);
+           std::max(0.0, std::cbrt(rc / 5830.0) - 1.0);
 }
 
 double XQV_NU60(double aspect, double ra) {
@@ -254,13 +254,13 @@ inline double nusselt90(double aspect, double ra) {
     // - 0.242 (Ra/A)^0.272 stays below 0.996 up to Ra/A = 181.
     double nu1 = 0.0, nu2 = 0.0;
     if (ra < 4400.0) {
-        nu2 = cubeRoot(sum());
+        nu2 = std::cbrt(sum());
         if (!(nu2 >= 1.0)) nu1 = 0.0605 * std::exp(lnRa / 3.0);
     } else {
         nu1 = 0.0605 * std::exp(lnRa / 3.0);
         if (!(ra >= 5500.0 && ra <= 13500.0)) {
             const double s = sum();
-            if (!(ra * 2.21445125e-4 > s * 1.000001)) nu2 = cubeRoot(s);
+            if (!(ra * 2.21445125e-4 > s * 1.000001)) nu2 = std::cbrt(s);
         }
     }
     const double nu3 = std::max(nu1, nu2) >= 1.0 && ra < 181.0 * aspect
@@ -277,7 +277,7 @@ inline double nusselt(const ModelParams& model, double ra, double aspect, int ti
         const double nuH60 = XQV_NUH(ra, 1.0471975);
         if (model.below60 == NusseltBelow60::TiltOffset) return XQV_NUH(ra, tiltRad) + nu60 - nuH60;
         const double nuH0 = 1.0 + 1.44 * std::max(0.0, 1.0 - 1708.0 / ra) +
-                            std::max(0.0, cubeRoot(ra / 5830.0) - 1.0);
+                            std::max(0.0, std::cbrt(ra / 5830.0) - 1.0);
         return nuH0 + nu60 - nuH60;
     }
     if (tiltDeg < 90) {

@@ -26,9 +26,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
-#include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -385,35 +382,6 @@ struct WindowFlow {
 WindowFlow XQVWDW_FLOW(const WinLib& lib, int number, int side);
 
 // Gap physics.
-// The cube root of X as the GNU C library's cbrt computes it, operation for
-// operation, so bit for bit the same: X = XM 2^XE with XM in [0.5, 1), a
-// polynomial start U for the root of XM, one rational step
-// U (U^3 + 2 XM) / (2 U^3 + XM), times 2^((XE mod 3)/3) and 2^(XE/3). Inline
-// for positive normal X (the gaps take two cube roots in every pass); zero,
-// negative, subnormal, infinite and NaN X go to std::cbrt.
-inline double cubeRoot(double x) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    const int biased = static_cast<int>(bits >> 52);  // the sign bit is 0 for positive X
-    if (biased < 1 || biased > 2046) return std::cbrt(x);
-    const double xm = std::bit_cast<double>((bits & 0x000fffffffffffffULL) | 0x3fe0000000000000ULL);
-    const int xe = biased - 1022;
-    // 2^(k/3) for k = -2..2, as the library holds them.
-    static constexpr double kFactor[5] = {0x1.428a2f98d728ap-1, 0x1.965fea53d6e3cp-1, 1.0,
-                                          0x1.428a2f98d728bp+0, 0x1.965fea53d6e3dp+0};
-    const double u =
-        (((((0x1.91e2a6fe7e984p-1 - 0x1.29801e893366dp-3 * xm) * xm - 0x1.d5ae6cfa20f0cp+0) * xm +
-           0x1.39350adad51ecp+1) *
-              xm -
-          0x1.0eb8277cd8d5dp+1) *
-             xm +
-         0x1.8218dde9028b4p+0) *
-            xm +
-        0x1.6b69cba168ff2p-2;
-    const double t2 = u * u * u;
-    const double ym = u * (t2 + 2.0 * xm) / (2.0 * t2 + xm) * kFactor[2 + xe % 3];
-    // Times 2^(XE/3), exact: the root of a normal X stays normal.
-    return ym * std::bit_cast<double>(static_cast<std::uint64_t>(xe / 3 + 1023) << 52);
-}
 // XQV_GSP: conductance of pane gap GAP (1-based, between panes GAP and GAP+1)
 // of the window at its current layer temperatures, in the caller's units.
 double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap);

@@ -4,13 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
-#include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <functional>
 #include <numbers>
-#include <random>
 #include <vector>
 
 #include "calc/common/core/frame.h"
@@ -190,36 +186,6 @@ TEST(GapConductance, RedefinedWindowTakesItsNewTilt) {
     const SurfaceTemps again = XQVWDW_TEMP(lib, 2, hOut, hIn, hOut * 32.0, hIn * 68.0);
     EXPECT_EQ(again.outer, once.outer);
     EXPECT_EQ(again.inner, once.inner);
-}
-
-TEST(CubeRoot, BitForBitTheLibrarysCubeRoot) {
-    // The gaps' inline cube root against std::cbrt: exact cubes, the ends of
-    // the normal range, every exponent class modulo 3 with mantissas near 0.5
-    // and 1, the arguments of the gap rules (1 + y^3 and Ra/5830 from 1 to
-    // 1e9), random bit patterns of positive numbers, and the arguments
-    // that go to std::cbrt (zero, negative, subnormal, infinite, NaN).
-    std::vector<double> xs = {1.0,     8.0,     27.0,     0.125,  1e-300,   1e300,    0.0, -0.0,
-                              -8.0,    -1.5,    4.9e-324, 2e-310, 1e-307,   1.1,      2.0, 4.0,
-                              DBL_MIN, DBL_MAX, NAN,      -NAN,   INFINITY, -INFINITY};
-    for (int e = -60; e <= 60; ++e)
-        for (double m : {0.5, std::nextafter(0.5, 1.0), 0.75, std::nextafter(1.0, 0.0)})
-            xs.push_back(std::ldexp(m, e));
-    for (double lg = 0.0; lg <= 9.0; lg += 0.001) xs.push_back(std::pow(10.0, lg) / 5830.0);
-    for (double y = 0.0; y <= 20.0; y += 0.0007) xs.push_back(1.0 + y * y * y);
-    std::mt19937_64 random(20260101);
-    for (int i = 0; i < 200000; ++i) {
-        const std::uint64_t bits = random() >> 1;  // positive: the sign bit clear
-        xs.push_back(std::bit_cast<double>(bits));
-    }
-    for (double x : xs) {
-        const double expected = std::cbrt(x);
-        if (std::isnan(expected))
-            EXPECT_TRUE(std::isnan(cubeRoot(x))) << x;
-        else
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(cubeRoot(x)),
-                      std::bit_cast<std::uint64_t>(expected))
-                << std::hexfloat << x;
-    }
 }
 
 TEST(Nusselt, BelowHundredIsConduction) {
