@@ -306,6 +306,10 @@ inline constexpr int kMaxHourPasses = 50;
 struct Mixing {
     static constexpr int kDepth = 4;                            // differences of passes combined
     std::array<std::vector<double>, kDepth + 1> input, change;  // ring, nodes 1..nnode
+    // Per slot of the ring, made when its change enters after another: the
+    // difference of its change from the one before (DCHANGE), and that of its
+    // input plus that of its change (DSTEP), the terms of the next inputs.
+    std::array<std::vector<double>, kDepth + 1> dchange, dstep;
     int count = 0, newest = -1;
     // The products of the differences of successive changes in the ring,
     // each difference named by the slot of its later change: a product is

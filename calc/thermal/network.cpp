@@ -823,52 +823,73 @@ void mixPasses(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m, 
         m.control[ix(z)] = c;
     }
     if (changed) m.count = 0;
-    // The pass in the ring.
+    // The pass in the ring: its input (swapped in from MIXING.pass, which
+    // the pass after takes again from TNODE) and its change.
     constexpr int slots = Mixing::kDepth + 1;
+    const int before = m.newest;
     m.newest = (m.newest + 1) % slots;
-    auto& in = m.input[ix(m.newest)];
-    auto& ch = m.change[ix(m.newest)];
-    in.resize(ix(nn + 1));
-    ch.resize(ix(nn + 1));
-    for (int i = 1; i <= nn; ++i) {
-        in[ix(i)] = m.pass[ix(i)];
-        ch[ix(i)] = t[ix(i)] - m.pass[ix(i)];
-    }
+    const std::size_t now = ix(m.newest);
+    // The ring's vectors keep their size through the run.
+    const auto sized = [&](std::vector<double>& v) -> double* {
+        if (v.size() != ix(nn + 1)) v.resize(ix(nn + 1));
+        return v.data();
+    };
+    std::swap(m.input[now], m.pass);
+    const double* const in = sized(m.input[now]);
+    double* const ch = sized(m.change[now]);
+    double* const tt = t.data();
     m.count = std::min(m.count + 1, slots);
     const int d = m.count - 1;  // differences
+    if (d < 1) {
+        for (int i = 1; i <= nn; ++i) ch[i] = tt[i] - in[i];
+    } else {
+        // With the differences from the pass before (in the slot before) of
+        // its change and of its input plus its change.
+        const double* const x0 = m.input[ix(before)].data();
+        const double* const c0 = m.change[ix(before)].data();
+        double* const dc = sized(m.dchange[now]);
+        double* const du = sized(m.dstep[now]);
+        for (int i = 1; i <= nn; ++i) {
+            const double x = in[i];
+            const double c = tt[i] - x;
+            ch[i] = c;
+            dc[i] = c - c0[i];
+            du[i] = x - x0[i] + c - c0[i];
+        }
+    }
+    bool solved = false;
+    double* const tb = net.tb.data();
+    double* const ta = net.ta.data();
     if (d >= 1) {
         // Slot of the k-th entry, oldest first.
-        auto slot = [&](int k) { return ix((m.newest - (m.count - 1 - k) + slots) % slots); };
+        std::array<std::size_t, slots> slot{};
+        for (int k = 0; k < m.count; ++k)
+            slot[ix(k)] = ix((m.newest - (m.count - 1 - k) + slots) % slots);
         // Normal equations of min |change - sum_j gamma_j (change_j+1 - change_j)|,
-        // row by row on the stack.
+        // row by row on the stack: the new difference's products with every
+        // difference in the ring (those of the others are kept from the
+        // passes before), and every difference's product with the change.
         std::array<double, Mixing::kDepth * Mixing::kDepth> am{};
         std::array<double, Mixing::kDepth> rhs{};
         auto a = [&](int r, int c) -> double& { return am[ix(r) * ix(d) + ix(c)]; };
-        // The new difference's products with every difference in the ring;
-        // those of the others are kept from the passes before.
-        {
-            const auto& c0 = m.change[slot(d - 1)];
-            const auto& c1 = ch;
-            for (int k = 0; k < d; ++k) {
-                const auto& e0 = m.change[slot(k)];
-                const auto& e1 = m.change[slot(k + 1)];
-                double v = 0;
-                for (int i = 1; i <= nn; ++i)
-                    v += (c1[ix(i)] - c0[ix(i)]) * (e1[ix(i)] - e0[ix(i)]);
-                m.products[ix(m.newest)][slot(k + 1)] = m.products[slot(k + 1)][ix(m.newest)] = v;
+        const double* const dn = m.dchange[now].data();
+        for (int k = 0; k < d; ++k) {
+            const std::size_t sk = slot[ix(k + 1)];
+            const double* const dk = m.dchange[sk].data();
+            double v = 0, w = 0;
+            for (int i = 1; i <= nn; ++i) {
+                v += dn[i] * dk[i];
+                w += dk[i] * ch[i];
             }
+            m.products[now][sk] = m.products[sk][now] = v;
+            rhs[ix(k)] = w;
         }
         double trace = 0;
         for (int j = 0; j < d; ++j) {
-            const auto& c0 = m.change[slot(j)];
-            const auto& c1 = m.change[slot(j + 1)];
-            for (int k = 0; k <= j; ++k) a(j, k) = a(k, j) = m.products[slot(j + 1)][slot(k + 1)];
+            for (int k = 0; k <= j; ++k)
+                a(j, k) = a(k, j) = m.products[slot[ix(j + 1)]][slot[ix(k + 1)]];
             trace += a(j, j);
-            double v = 0;
-            for (int i = 1; i <= nn; ++i) v += (c1[ix(i)] - c0[ix(i)]) * ch[ix(i)];
-            rhs[ix(j)] = v;
         }
-        bool solved = false;
         const std::array<double, Mixing::kDepth>& gamma = rhs;
         if (trace > 0 && std::isfinite(trace)) {
             for (int j = 0; j < d; ++j) a(j, j) += 1e-12 * trace;
@@ -882,16 +903,33 @@ void mixPasses(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m, 
         }
         if (solved) {
             // The result of the pass, kept for the step back to a set point
-            // (in place of the pass's input, which is in the ring).
-            std::vector<double>& result = m.pass;
-            for (int i = 1; i <= nn; ++i) result[ix(i)] = t[ix(i)];
-            for (int j = 0; j < d; ++j) {
-                const auto& x0 = m.input[slot(j)];
-                const auto& x1 = m.input[slot(j + 1)];
-                const auto& c0 = m.change[slot(j)];
-                const auto& c1 = m.change[slot(j + 1)];
-                for (int i = 1; i <= nn; ++i)
-                    t[ix(i)] -= gamma[ix(j)] * (x1[ix(i)] - x0[ix(i)] + c1[ix(i)] - c0[ix(i)]);
+            // (in place of the pass's input, which is in the ring), and the
+            // next input, each node's terms taken in the order of the ring.
+            double* const result = sized(m.pass);
+            std::array<const double*, Mixing::kDepth> du{};
+            for (int j = 0; j < d; ++j) du[ix(j)] = m.dstep[slot[ix(j + 1)]].data();
+            const auto next = [&]<int D>() {
+                for (int i = 1; i <= nn; ++i) {
+                    double x = tt[i];
+                    result[i] = x;
+                    for (int j = 0; j < D; ++j) x -= gamma[ix(j)] * du[ix(j)][i];
+                    tt[i] = x;
+                    tb[i] = ta[i] = x;
+                }
+            };
+            switch (d) {
+                case 1:
+                    next.template operator()<1>();
+                    break;
+                case 2:
+                    next.template operator()<2>();
+                    break;
+                case 3:
+                    next.template operator()<3>();
+                    break;
+                default:
+                    next.template operator()<4>();
+                    break;
             }
             double share = 1.0;
             for (int z = 1; z <= zn.nzone; ++z) {
@@ -901,11 +939,14 @@ void mixPasses(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m, 
                         share = std::min(share, (set - from) / (to - from));
             }
             if (share < 1.0)
-                for (int i = 1; i <= nn; ++i)
-                    t[ix(i)] = result[ix(i)] + share * (t[ix(i)] - result[ix(i)]);
+                for (int i = 1; i <= nn; ++i) {
+                    tt[i] = result[i] + share * (tt[i] - result[i]);
+                    tb[i] = ta[i] = tt[i];
+                }
         }
     }
-    for (int i = 1; i <= nn; ++i) net.tb[ix(i)] = net.ta[ix(i)] = t[ix(i)];
+    if (!solved)
+        for (int i = 1; i <= nn; ++i) tb[i] = ta[i] = tt[i];
 }
 
 }  // namespace
