@@ -504,27 +504,29 @@ void stepTerms(const Building& b, const Wall& w, int p, const Network& net, doub
     }
 }
 
-// INOD with the step's terms STEP of stepTerms.
-void innerNodes(const Building& b, const Wall& w, int p, const double* step, double a1, double b1,
-                double a2, double b2, Network& net) {
+// INOD with the step's terms STEP of stepTerms, for the element whose inner
+// nodes are NODE and whose surface nodes are N1 and N2.
+void innerNodes(const Wall& w, const std::array<int, kMaxOrder + 1>& node, int n1, int n2,
+                const double* step, double a1, double b1, double a2, double b2, Network& net) {
     const int n = w.order;
-    const auto& node = b.el.wnode[ix(p)];
-    std::array<double, kMaxOrder + 1> d;
-    for (int k = 1; k <= n; ++k)
-        d[ix(k)] = w.wb1[ix(k)][1] * a1 + w.wb1[ix(k)][2] * a2 + step[ix(k - 1)];
-    const double f1 = 1.0 - b1 * w.wb1[1][1], f2 = 1.0 - b2 * w.wb1[ix(n)][2];
-    const double g1 = b2 * w.wb1[1][2], g2 = b1 * w.wb1[ix(n)][1];
+    const std::array<double, 3>* const wb1 = w.wb1.data();
+    // The inner nodes' balances D(k) = WB1(k, 1) A1 + WB1(k, 2) A2 + STEP(k):
+    // the first and the last give the nodes next to the surfaces, and each
+    // of the others is made where its node is set.
+    const auto dk = [&](int k) { return wb1[k][1] * a1 + wb1[k][2] * a2 + step[k - 1]; };
+    const double d1 = dk(1), dn = dk(n);
+    const double f1 = 1.0 - b1 * wb1[1][1], f2 = 1.0 - b2 * wb1[n][2];
+    const double g1 = b2 * wb1[1][2], g2 = b1 * wb1[n][1];
     const double det = 1.0 / (f1 * f2 - g1 * g2);
-    const double tfirst = (f2 * d[1] + g1 * d[ix(n)]) * det;
-    const double tlast = (g2 * d[1] + f1 * d[ix(n)]) * det;
-    auto& t = net.tnode;
-    t[ix(node[1])] = tfirst;
-    t[ix(node[ix(n)])] = tlast;
-    t[ix(b.sf.snode[ix(2 * p - 1)])] = b1 * tfirst + a1;
-    t[ix(b.sf.snode[ix(2 * p)])] = b2 * tlast + a2;
+    const double tfirst = (f2 * d1 + g1 * dn) * det;
+    const double tlast = (g2 * d1 + f1 * dn) * det;
+    double* const t = net.tnode.data();
+    t[node[1]] = tfirst;
+    t[node[ix(n)]] = tlast;
+    t[n1] = b1 * tfirst + a1;
+    t[n2] = b2 * tlast + a2;
     for (int k = 2; k < n; ++k)
-        t[ix(node[ix(k)])] =
-            d[ix(k)] + w.wb1[ix(k)][1] * b1 * tfirst + w.wb1[ix(k)][2] * b2 * tlast;
+        t[node[ix(k)]] = dk(k) + wb1[k][1] * b1 * tfirst + wb1[k][2] * b2 * tlast;
 }
 
 // The surface equation of side K facing the sky (S its plan): its
@@ -648,7 +650,8 @@ void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double 
           Network& net) {
     std::array<double, kMaxOrder> step;
     stepTerms(b, w, p, net, step.data());
-    innerNodes(b, w, p, step.data(), a1, b1, a2, b2, net);
+    innerNodes(w, b.el.wnode[ix(p)], b.sf.snode[ix(2 * p - 1)], b.sf.snode[ix(2 * p)], step.data(),
+               a1, b1, a2, b2, net);
 }
 
 void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& winlib,
@@ -672,8 +675,8 @@ void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& w
         surfaceEquation(b, net, p, 2 * p - 1, sa[0], sb[0]);
         surfaceEquation(b, net, p, 2 * p, sa[1], sb[1]);
         if (e.type == 1) {
-            innerNodes(b, *e.walls[ix(hr.mistate)], p, plan.steps.data() + e.step, sa[0], sb[0],
-                       sa[1], sb[1], net);
+            innerNodes(*e.walls[ix(hr.mistate)], b.el.wnode[ix(p)], n1, n2,
+                       plan.steps.data() + e.step, sa[0], sb[0], sa[1], sb[1], net);
         } else {
             const double den = 1.0 - sb[0] * sb[1];
             net.tnode[ix(n1)] = (sb[0] * sa[1] + sa[0]) / den;
