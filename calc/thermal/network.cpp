@@ -686,23 +686,36 @@ void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& w
 }
 
 void RATCAL(Network& net, Solution& s) {
-    s.maxChange = 0;
+    // The tests and sums in locals: kept in SOL, each would be stored and
+    // loaded again at every node, as a store to a node's array might change it.
+    const double tolt = s.tolt, tolr = s.tolr;
+    double most = 0, rsum = s.rsum;
+    int nconv = s.nconv;
+    bool notconv = s.notconv;
+    double* const tn = net.tnode.data();
+    double* const tbs = net.tb.data();
+    double* const tas = net.ta.data();
+    double* const ratio = net.ratio.data();
     for (int n = 1; n <= net.nnode; ++n) {
-        const auto un = ix(n);
-        const double t = net.tnode[un], tb = net.tb[un], ta = net.ta[un];
+        const double t = tn[n], tb = tbs[n], ta = tas[n];
         const double change = std::abs(t - tb);
-        if (change > s.tolt) s.notconv = true;
-        // A change that is not a number counts as the largest.
-        if (!(change <= s.maxChange)) s.maxChange = change;
+        notconv = notconv || change > tolt;
+        // A change that is not a number counts as the largest (std::max
+        // keeps its first argument unless the second is larger).
+        most = std::max(change, most);
         const double r = std::abs(tb - ta) > 0.000001 ? (t - tb) / (tb - ta) : 0.0;
-        if (std::abs(net.ratio[un] - r) <= s.tolr && r >= 0.01) {
-            s.rsum += r;
-            ++s.nconv;
+        if (std::abs(ratio[n] - r) <= tolr && r >= 0.01) {
+            rsum += r;
+            ++nconv;
         }
-        net.ratio[un] = r;
-        net.ta[un] = tb;
-        net.tb[un] = t;
+        ratio[n] = r;
+        tas[n] = tb;
+        tbs[n] = t;
     }
+    s.maxChange = most;
+    s.rsum = rsum;
+    s.nconv = nconv;
+    s.notconv = notconv;
 }
 
 namespace {
@@ -714,10 +727,9 @@ namespace {
 // needs this alone.
 double largestChange(const Network& net) {
     double most = 0;
-    for (int n = 1; n <= net.nnode; ++n) {
-        const double change = std::abs(net.tnode[ix(n)] - net.tb[ix(n)]);
-        if (!(change <= most)) most = change;
-    }
+    const double* const t = net.tnode.data();
+    const double* const tb = net.tb.data();
+    for (int n = 1; n <= net.nnode; ++n) most = std::max(std::abs(t[n] - tb[n]), most);
     return most;
 }
 
