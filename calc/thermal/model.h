@@ -266,12 +266,13 @@ struct Network {
         enum class Kind : unsigned char { Fixed, Air, Sky };
         struct Side {
             Kind kind = Kind::Fixed;
-            int air = 0;                // the volume's air node (Air)
-            int first = 0, last = 0;    // its radiation neighbours in g and node
-            double gsum = 0;            // their conductances summed in that order
-            double a = 0, b = 0;        // A and B (Fixed); the source's part of A and B (Air)
-            double hc = 0, htot = 0;    // the side's conductances (Air, Sky)
-            double src = 0, ksurf = 0;  // its source term and conduction inward (Sky)
+            int air = 0;                   // the volume's air node (Air)
+            int first = 0, last = 0;       // its radiation neighbours in g and node
+            double gsum = 0;               // their conductances summed in that order
+            double a = 0, b = 0;           // A and B (Fixed); the source's part of A and B (Air)
+            double hc = 0, htot = 0;       // the side's conductances (Air, Sky)
+            double src = 0, ksurf = 0;     // its source term and conduction inward (Sky)
+            double emit = 0, srcHtot = 0;  // e sigma A and SRC x HTOT (Sky)
         };
         // An element of the passes (not an opening): its kind (0 two nodes,
         // 1 massive, 2 glazed), its sides' surface nodes and, for a massive

@@ -431,17 +431,16 @@ namespace {
 struct LongWave {
     double g = 0, source = 0;
 };
-LongWave emission(const Building& b, const Network& net, int p, int k, double emittance) {
-    const double t0 = nodeT(b, net, k);
+// C = e sigma A and T0 given.
+LongWave emission(double c, double t0) {
     const double r = t0 + kRankine;
-    const double c = b.el.earea[ix(p)] * emittance * kSigma;
     LongWave e;
     e.g = 4.0 * c * r * r * r;
     e.source = e.g * t0 - c * pow4(r);
     return e;
 }
-LongWave emission(const Building& b, const Network& net, int p, int k) {
-    return emission(b, net, p, k, b.sf.semis[ix(k)]);
+LongWave emission(const Building& b, const Network& net, int p, int k, double emittance) {
+    return emission(b.el.earea[ix(p)] * emittance * kSigma, nodeT(b, net, k));
 }
 
 }  // namespace
@@ -529,22 +528,21 @@ void innerNodes(const Wall& w, const std::array<int, kMaxOrder + 1>& node, int n
         t[node[ix(k)]] = dk(k) + wb1[k][1] * b1 * tfirst + wb1[k][2] * b2 * tlast;
 }
 
-// The surface equation of side K facing the sky (S its plan): its
-// emission to the sky, linear about its temperature of the last pass, its
-// slope a conductance.
-void skyEquation(const Building& b, const Network& net, const PassPlan::Side& s, int p, int k,
-                 double& a, double& bk) {
-    const LongWave e = emission(b, net, p, k);
+// The surface equation of a side facing the sky (S its plan, N its node):
+// its emission to the sky, linear about its temperature of the last pass,
+// its slope a conductance.
+void skyEquation(const Network& net, const PassPlan::Side& s, int n, double& a, double& bk) {
+    const LongWave e = emission(s.emit, net.tnode[ix(n)]);
     const double h = s.htot + e.g;
-    a = e.source / h + s.src * s.htot / h;
+    a = e.source / h + s.srcHtot / h;
     bk = s.ksurf / h;
 }
 
-// The surface equation of side K from the pass plan: A and B of
+// The surface equation of side K (its node N) from the pass plan: A and B of
 // T = A + B T(inside) in the pass's temperatures. Every pass asks for it
 // twice an element, so it is inline in the passes.
-[[gnu::always_inline]] inline void surfaceEquation(const Building& b, const Network& net, int p,
-                                                   int k, double& a, double& bk) {
+[[gnu::always_inline]] inline void surfaceEquation(const Network& net, int k, int n, double& a,
+                                                   double& bk) {
     const PassPlan::Side& s = net.plan.sides[ix(k)];
     switch (s.kind) {
         case PassPlan::Kind::Fixed:
@@ -557,7 +555,7 @@ void skyEquation(const Building& b, const Network& net, const PassPlan::Side& s,
             return;
         }
         case PassPlan::Kind::Sky:
-            skyEquation(b, net, s, p, k, a, bk);
+            skyEquation(net, s, n, a, bk);
             return;
     }
 }
@@ -612,11 +610,19 @@ void planPasses(const Building& b, const Hour& hr, Network& net) {
     PassPlan& plan = net.plan;
     const int ns = b.sf.nsurf;
     if (plan.sides.size() != ix(ns + 1)) layOutPasses(b, plan);
-    for (std::size_t i = 0; i < plan.pair.size(); ++i) plan.g[i] = net.gr[ix(plan.pair[i])];
+    const int* const pair = plan.pair.data();
+    double* const g = plan.g.data();
+    const double* const gr = net.gr.data();
     for (int k = 1; k <= ns; ++k) {
         PassPlan::Side& s = plan.sides[ix(k)];
-        s.gsum = 0;
-        for (int i = s.first; i < s.last; ++i) s.gsum += plan.g[ix(i)];
+        // The sides' ranges of neighbours follow one another over the whole
+        // of G.
+        double gsum = 0;
+        for (int i = s.first; i < s.last; ++i) {
+            g[i] = gr[pair[i]];
+            gsum += g[i];
+        }
+        s.gsum = gsum;
         s.kind = PassPlan::Kind::Fixed;
         s.a = s.b = 0;
         if (isOpening(b, k)) continue;
@@ -631,6 +637,8 @@ void planPasses(const Building& b, const Hour& hr, Network& net) {
         if (!(htot > 0)) continue;  // A = B = 0
         if (z == 0 && b.gen.iskyx == 0) {
             s.kind = PassPlan::Kind::Sky;
+            s.emit = b.el.earea[ix(elementOf(k))] * b.sf.semis[ix(k)] * kSigma;
+            s.srcHtot = src * htot;
             continue;
         }
         s.kind = z > 0 ? PassPlan::Kind::Air : PassPlan::Kind::Fixed;
@@ -672,8 +680,8 @@ void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& w
         }
         // The surface equations T = A + B T(inside) of the element's sides.
         double sa[2], sb[2];
-        surfaceEquation(b, net, p, 2 * p - 1, sa[0], sb[0]);
-        surfaceEquation(b, net, p, 2 * p, sa[1], sb[1]);
+        surfaceEquation(net, 2 * p - 1, n1, sa[0], sb[0]);
+        surfaceEquation(net, 2 * p, n2, sa[1], sb[1]);
         if (e.type == 1) {
             innerNodes(*e.walls[ix(hr.mistate)], b.el.wnode[ix(p)], n1, n2,
                        plan.steps.data() + e.step, sa[0], sb[0], sa[1], sb[1], net);
