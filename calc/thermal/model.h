@@ -291,6 +291,9 @@ struct Network {
         std::vector<int> pair, node;
         std::vector<double> g;
         std::vector<double> steps;
+        // Per volume z, from airFirst[z] to airFirst[z + 1]: its sides but
+        // its openings, in the order of its list, and their nodes.
+        std::vector<int> airFirst, airSide, airNode;
     };
     PassPlan plan;
 };

@@ -24,6 +24,8 @@ double nodeT(const Building& b, const Network& net, int side) {
 
 using PassPlan = Network::PassPlan;
 
+void layOutPasses(const Building& b, PassPlan& plan);
+
 // The sum of GR x T over the other sides of side K's zone, from the
 // neighbours of the pass plan.
 double radiationTo(const Network& net, int k) {
@@ -362,6 +364,13 @@ void RLXGEN(const Building& b, const Network& net, int z, ZoneState& zs) {
 
 void SPACE(const Building& b, const Hour& hr, ZoneState& zs, Network& net) {
     const int nz = b.zn.nzone;
+    // The volumes' sides from the pass plan's layout.
+    if (net.plan.sides.size() != ix(b.sf.nsurf + 1)) layOutPasses(b, net.plan);
+    const int* const first = net.plan.airFirst.data();
+    const int* const side = net.plan.airSide.data();
+    const int* const node = net.plan.airNode.data();
+    const double* const hc = net.hc.data();
+    const double* const t = net.tnode.data();
     for (int z = 1; z <= nz; ++z) {
         const auto uz = ix(z);
         const double sumk = zs.sumk[uz];
@@ -369,8 +378,7 @@ void SPACE(const Building& b, const Hour& hr, ZoneState& zs, Network& net) {
         if (!(sumk > 0) || !(afac > 0)) continue;
         const bool water = b.zn.fluid[uz] == 2;
         double x = net.src[uz];
-        for (int k : b.zn.list[uz])
-            if (!isOpening(b, k)) x += net.hc[ix(k)] * nodeT(b, net, k) / sumk;
+        for (int i = first[uz]; i < first[uz + 1]; ++i) x += hc[side[i]] * t[node[i]] / sumk;
         if (b.furn.surfmass[uz] > 0) x += b.furn.furng[uz] * zs.tfurn[uz] / sumk;
         if (nz > 1 && !water)
             for (int j = 1; j <= nz; ++j)
@@ -602,6 +610,18 @@ void layOutPasses(const Building& b, PassPlan& plan) {
         plan.elements.push_back(e);
     }
     plan.steps.assign(steps, 0.0);
+    plan.airFirst.assign(ix(b.zn.nzone + 2), 0);
+    plan.airSide.clear();
+    plan.airNode.clear();
+    for (int z = 1; z <= b.zn.nzone; ++z) {
+        plan.airFirst[ix(z)] = static_cast<int>(plan.airSide.size());
+        for (int k : b.zn.list[ix(z)]) {
+            if (isOpening(b, k)) continue;
+            plan.airSide.push_back(k);
+            plan.airNode.push_back(b.sf.snode[ix(k)]);
+        }
+        plan.airFirst[ix(z + 1)] = static_cast<int>(plan.airSide.size());
+    }
 }
 
 }  // namespace
