@@ -855,8 +855,10 @@ void startMixing(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m
 // mixing is a secant over the passes: the network is linear within an hour
 // except where a zone's control changes, so the history starts again when a
 // control state changes, and the next input goes no further than the set
-// point that an air temperature would cross.
-void mixPasses(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m, Network& net) {
+// point that an air temperature would cross. Kept out of line: inlined into
+// the passes' loop, its sweeps would find no registers for their arrays.
+[[gnu::noinline]] void mixPasses(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m,
+                                 Network& net) {
     const int nn = net.nnode;
     auto& t = net.tnode;
     bool changed = false;
