@@ -90,21 +90,18 @@ std::int32_t UnfRecordIn::i() {
     return v;
 }
 
-float UnfRecordIn::r() {
+float UnfRecordIn::faultyReal() {
     if (remaining() < 4) throw FormatError(where() + ": record holds no further item");
     const auto v = getLE<float>(payload_, pos_);
     pos_ += 4;
     ++items_;
-    if (!std::isfinite(v)) {
-        const std::string detail =
-            std::string("not a finite number (") + (std::isnan(v) ? "NaN" : "infinity") + ")";
-        FormatError::Place place;
-        place.record = record_;
-        place.item = items_;
-        throw FormatError(where() + ": item " + std::to_string(items_) + " is " + detail,
-                          FormatError::Cause::BadField, place, detail);
-    }
-    return v;
+    const std::string detail =
+        std::string("not a finite number (") + (std::isnan(v) ? "NaN" : "infinity") + ")";
+    FormatError::Place place;
+    place.record = record_;
+    place.item = items_;
+    throw FormatError(where() + ": item " + std::to_string(items_) + " is " + detail,
+                      FormatError::Cause::BadField, place, detail);
 }
 
 std::string UnfRecordIn::text(std::size_t width) {
@@ -156,11 +153,12 @@ UnfRecordIn UnfReader::next() {
     take(frame, 4);
     const std::uint32_t len = getLE<std::uint32_t>(std::string_view(frame, 4), 0);
     if (len > size_ - pos_ - 4) throw FormatError(where() + ": bad record frame");
-    std::string payload(len, '\0');
-    take(payload.data(), len);
-    take(frame, 4);
-    const std::uint32_t tail = getLE<std::uint32_t>(std::string_view(frame, 4), 0);
+    // The payload and the count after it in one read.
+    std::string payload(std::size_t{len} + 4, '\0');
+    take(payload.data(), payload.size());
+    const std::uint32_t tail = getLE<std::uint32_t>(payload, len);
     if (tail != len) throw FormatError(where() + ": bad record frame");
+    payload.resize(len);
     ++count_;
     return UnfRecordIn::ofFile(std::move(payload), fileName_, count_);
 }

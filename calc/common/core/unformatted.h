@@ -4,6 +4,7 @@
 // has one codec built on these classes, shared by its writer and its readers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "calc/common/core/fortran_io.h"  // FormatError
+#include "calc/common/core/le_bytes.h"
 #include "platform/files.h"
 
 namespace zc {
@@ -61,13 +63,25 @@ class UnfRecordIn {
     std::int32_t i();
     // A real; an infinity or NaN throws FormatError naming the record and
     // the item (no file of the programs holds one).
-    float r();
+    float r() {
+        if (remaining() >= 4) {
+            const float v = getLE<float>(payload_, pos_);
+            if (std::isfinite(v)) {
+                pos_ += 4;
+                ++items_;
+                return v;
+            }
+        }
+        return faultyReal();
+    }
     std::string text(std::size_t width);
     std::size_t remaining() const { return payload_.size() - pos_; }
 
   private:
     // What the messages name the record by.
     std::string where() const;
+    // r() for a real that is missing or not finite: throws its fault.
+    [[noreturn]] float faultyReal();
     std::string payload_;
     std::size_t pos_ = 0;
     std::string where_;
