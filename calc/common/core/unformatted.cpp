@@ -1,5 +1,6 @@
 #include "calc/common/core/unformatted.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -136,10 +137,27 @@ UnfReader::UnfReader(const std::filesystem::path& file)
 void UnfReader::take(char* out, std::size_t n) {
     if (whole_) {
         std::memcpy(out, data_.data() + pos_, n);
-    } else if (!in_.read(out, static_cast<std::streamsize>(n))) {
-        throw FormatError("Cannot read " + name_);
+        pos_ += n;
+        return;
     }
     pos_ += n;
+    while (n > 0) {
+        if (chunkPos_ == chunk_.size()) {
+            // The next block; one cut short ends the file, and a file that
+            // gives nothing where the size says there is more cannot be read.
+            constexpr std::size_t kChunk = 1u << 16;
+            chunk_.resize(kChunk);
+            in_.read(chunk_.data(), static_cast<std::streamsize>(kChunk));
+            chunk_.resize(static_cast<std::size_t>(in_.gcount()));
+            chunkPos_ = 0;
+            if (chunk_.empty()) throw FormatError("Cannot read " + name_);
+        }
+        const std::size_t k = std::min(n, chunk_.size() - chunkPos_);
+        std::memcpy(out, chunk_.data() + chunkPos_, k);
+        chunkPos_ += k;
+        out += k;
+        n -= k;
+    }
 }
 
 UnfRecordIn UnfReader::next() {

@@ -105,10 +105,12 @@ class UnfReader {
     void take(char* out, std::size_t n);
     std::string name_;      // the path, for a file that cannot be read
     std::string fileName_;  // the name, for faults within the file
-    std::ifstream in_;      // a regular file
+    std::ifstream in_;      // a regular file, read a block at a time into CHUNK_
+    std::string chunk_;     // the block read last, taken from CHUNKPOS_ on
     std::string data_;      // any other file, read whole
     bool whole_ = false;
     std::size_t size_ = 0, pos_ = 0;
+    std::size_t chunkPos_ = 0;
     int count_ = 0;
 };
 
