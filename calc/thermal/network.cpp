@@ -121,19 +121,31 @@ void checkTemperatures(const Building& b, const TimeLoop& tm, const Network& net
 // ------------------------------------------------------------ coefficients
 
 void RGEN(const Building& b, Network& net) {
+    const double* const radf2 = b.zn.radf2.data();
+    double* const gr = net.gr.data();
     for (int z = 1; z <= b.zn.nzone; ++z) {
+        // The zone's sides (at most kMaxZoneSurfaces, as the input is
+        // refused beyond) and their absolute temperatures, taken once a
+        // side; an opening has none.
         const auto& list = b.zn.list[ix(z)];
         const int n = static_cast<int>(list.size());
+        std::array<double, kMaxZoneSurfaces + 1> tr;
+        std::array<bool, kMaxZoneSurfaces + 1> open{};
         for (int ka = 1; ka <= n; ++ka) {
-            const int i = list[ix(ka - 1)];
-            if (isOpening(b, i)) continue;
-            const double ti = nodeT(b, net, i) + kRankine;
+            const int k = list[ix(ka - 1)];
+            open[ix(ka)] = isOpening(b, k);
+            if (!open[ix(ka)]) tr[ix(ka)] = nodeT(b, net, k) + kRankine;
+        }
+        for (int ka = 1; ka <= n; ++ka) {
+            if (open[ix(ka)]) continue;
+            const double ti = tr[ix(ka)];
+            // The pairs of side KA with KB = KA..N follow one another.
+            const int first = b.zn.pairIndex(z, ka, ka);
             for (int kb = ka; kb <= n; ++kb) {
-                const int j = list[ix(kb - 1)];
-                if (isOpening(b, j)) continue;
-                const double tj = nodeT(b, net, j) + kRankine;
-                const auto pair = ix(b.zn.pairIndex(z, ka, kb));
-                net.gr[pair] = (ti * ti + tj * tj) * (ti + tj) * b.zn.radf2[pair];
+                if (open[ix(kb)]) continue;
+                const double tj = tr[ix(kb)];
+                const auto pair = ix(first + kb - ka);
+                gr[pair] = (ti * ti + tj * tj) * (ti + tj) * radf2[pair];
             }
         }
     }
