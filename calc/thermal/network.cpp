@@ -154,16 +154,21 @@ void RGEN(const Building& b, Network& net) {
 double CONVCT(double cosn, double ts, double tair, double hin) {
     if (hin >= 0) return hin;
     const double a = std::abs(cosn);
-    // Both values at every tilt: the blend may need either.
-    double dth = (ts - tair) * 5.0 / 9.0;
-    if (cosn < 0) dth = -dth;
-    const ConvRow& rh = convRow(dth);
-    const double hh = rh.hs * dth + rh.hi;
-    const double dtv = std::abs(ts - tair) * 5.0 / 9.0;
-    const ConvRow& rv = convRow(dtv);
-    const double hv = rv.vs * dtv + rv.vi;
-    if (a < 0.01) return hv;
-    if (a >= 0.99) return hh;
+    // The horizontal and the vertical value, each where the tilt asks for it.
+    const auto horizontal = [&] {
+        double dth = (ts - tair) * 5.0 / 9.0;
+        if (cosn < 0) dth = -dth;
+        const ConvRow& rh = convRow(dth);
+        return rh.hs * dth + rh.hi;
+    };
+    const auto vertical = [&] {
+        const double dtv = std::abs(ts - tair) * 5.0 / 9.0;
+        const ConvRow& rv = convRow(dtv);
+        return rv.vs * dtv + rv.vi;
+    };
+    if (a < 0.01) return vertical();
+    if (a >= 0.99) return horizontal();
+    const double hh = horizontal(), hv = vertical();
     const double w = std::asin(a) * 2.0 / zc::kPiFiveDigits;
     return w * hh + (1.0 - w) * hv;
 }
