@@ -67,18 +67,25 @@ struct PlainDigits {
     const char* stop = nullptr;
 };
 
+// The digits are gathered in locals, which stay in registers through the
+// loops over the characters.
 [[gnu::always_inline]] inline PlainDigits scanPlainDigits(const char* p, const char* end) {
-    PlainDigits d;
+    unsigned long long m = 0;
     const char* const first = p;
-    for (; p < end && isDigit(*p); ++p) d.m = d.m * 10 + static_cast<unsigned>(*p - '0');
-    d.digits = static_cast<std::size_t>(p - first);
-    d.point = p < end && *p == '.';
-    if (d.point) {
+    for (; p < end && isDigit(*p); ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
+    std::size_t digits = static_cast<std::size_t>(p - first), decimals = 0;
+    const bool point = p < end && *p == '.';
+    if (point) {
         const char* const fraction = ++p;
-        for (; p < end && isDigit(*p); ++p) d.m = d.m * 10 + static_cast<unsigned>(*p - '0');
-        d.decimals = static_cast<std::size_t>(p - fraction);
-        d.digits += d.decimals;
+        for (; p < end && isDigit(*p); ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
+        decimals = static_cast<std::size_t>(p - fraction);
+        digits += decimals;
     }
+    PlainDigits d;
+    d.m = m;
+    d.digits = digits;
+    d.decimals = decimals;
+    d.point = point;
     d.stop = p;
     return d;
 }
@@ -157,11 +164,16 @@ std::optional<double> parsePlainDecimalToken(std::string_view t, bool withPoint,
     return shortValue(d, negative);
 }
 
+// The token read of the whole of T, in one scan that must end at its end.
 std::optional<double> parsePlainDecimal(std::string_view t, bool withPoint) {
-    std::size_t used = 0;
-    std::optional<double> v = parsePlainDecimalToken(t, withPoint, used);
-    if (v && used != t.size()) return std::nullopt;
-    return v;
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    const PlainDigits d = scanPlainDigits(p, end);
+    if (d.stop != end || d.digits == 0 || (withPoint && !d.point)) return std::nullopt;
+    if (d.digits > kShortDigits) return parseDecimal(t);
+    return shortValue(d, negative);
 }
 
 std::string fixedText(double value, int decimals) {

@@ -1,6 +1,8 @@
 #include "calc/common/comfort/comfort_data.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -14,12 +16,25 @@ namespace zc {
 
 namespace {
 
-void putDateField(std::string& out, int v, const char* what) {
+// The date field V as the 16-bit integer of a record; WHAT names it when it
+// does not fit.
+std::int16_t dateField(int v, const char* what) {
     if (v < std::numeric_limits<std::int16_t>::min() ||
         v > std::numeric_limits<std::int16_t>::max())
         throw FormatError(std::string("the ") + what + " " + std::to_string(v) +
                           " does not fit a comfort hour record");
-    putLE(out, static_cast<std::int16_t>(v));
+    return static_cast<std::int16_t>(v);
+}
+
+// The bytes of V, lowest first, as putLE appends them, at AT, which then
+// moves past them: a record whose length is known is filled in place.
+template <LeValue T>
+void storeLE(char*& at, T v) {
+    using U = typename detail::LeBits<sizeof(T)>::type;
+    const auto u = std::bit_cast<U>(v);
+    for (std::size_t k = 0; k < sizeof(T); ++k)
+        at[k] = static_cast<char>((u >> (CHAR_BIT * k)) & 0xFFu);
+    at += sizeof(T);
 }
 
 }  // namespace
@@ -66,32 +81,51 @@ std::string comfortDaysRecord(int ndays) {
 }
 
 // The formats hold no literals, so with a blank before each field's number
-// a free-format read of the line takes each field's text as one value.
+// a free-format read of the line takes each field's text as one value. The
+// surfaces follow in the records of one format of many surface blocks,
+// used again for more surfaces than it holds; those records one after
+// another make the rest of the line. Their values go through the writer in
+// runs of up to that many surfaces.
 bool comfortHourText(const ComfortHourRecord& rec, RecordWriter& writer, std::string& line,
                      ComfortHourRecord& read) {
     static const CompiledFormat kHour("(3I3,2F10.3,3F7.3)");
-    static const CompiledFormat kSurface("(2F10.3,F6.3)");
+    static const CompiledFormat kSurfaces("(" + std::to_string(kComfortMaxSurfaces) +
+                                          "(2F10.3,F6.3))");
+    double v[5] = {rec.airTemp, rec.directRad, rec.sun[0], rec.sun[1], rec.sun[2]};
+    double r[5] = {read.airTemp, read.directRad, read.sun[0], read.sun[1], read.sun[2]};
     writer.start(kHour)
         .rounded(rec.month, read.month)
         .rounded(rec.day, read.day)
         .rounded(rec.hour, read.hour)
-        .rounded(rec.airTemp, read.airTemp)
-        .rounded(rec.directRad, read.directRad);
-    for (std::size_t k = 0; k < 3; ++k) writer.rounded(rec.sun[k], read.sun[k]);
+        .rounded(v, r, 5);
+    read.airTemp = r[0];
+    read.directRad = r[1];
+    for (std::size_t k = 0; k < 3; ++k) read.sun[k] = r[2 + k];
     bool allRead = writer.finish().allRead();
     line.assign(writer.front());
     read.surfaces.resize(rec.surfaces.size());
-    for (std::size_t i = 0; i < rec.surfaces.size(); ++i) {
-        const ComfortSurfaceHour& s = rec.surfaces[i];
-        ComfortSurfaceHour& r = read.surfaces[i];
-        writer.start(kSurface)
-            .rounded(s.swRad, r.swRad)
-            .rounded(s.temperature, r.temperature)
-            .rounded(s.directFactor, r.directFactor)
-            .finish();
-        allRead = allRead && writer.allRead();
-        line.append(writer.front());
+    if (rec.surfaces.empty()) return allRead;
+    constexpr std::size_t kBlock = static_cast<std::size_t>(kComfortMaxSurfaces);
+    double sv[3 * kBlock], sr[3 * kBlock];
+    writer.start(kSurfaces);
+    for (std::size_t first = 0; first < rec.surfaces.size(); first += kBlock) {
+        const std::size_t n = std::min(kBlock, rec.surfaces.size() - first);
+        for (std::size_t i = 0; i < n; ++i) {
+            const ComfortSurfaceHour& s = rec.surfaces[first + i];
+            const ComfortSurfaceHour& t = read.surfaces[first + i];
+            sv[3 * i] = s.swRad;
+            sv[3 * i + 1] = s.temperature;
+            sv[3 * i + 2] = s.directFactor;
+            sr[3 * i] = t.swRad;
+            sr[3 * i + 1] = t.temperature;
+            sr[3 * i + 2] = t.directFactor;
+        }
+        writer.rounded(sv, sr, 3 * n);
+        for (std::size_t i = 0; i < n; ++i)
+            read.surfaces[first + i] = {sr[3 * i], sr[3 * i + 1], sr[3 * i + 2]};
     }
+    allRead = writer.finish().allRead() && allRead;
+    line.append(writer.text());
     return allRead;
 }
 
@@ -180,18 +214,21 @@ void encodeComfortHour(const ComfortHourRecord& rec, int nsurf, std::string& out
     if (rec.surfaces.size() != static_cast<std::size_t>(nsurf))
         throw std::logic_error("comfort hour record with " + std::to_string(rec.surfaces.size()) +
                                " surfaces written as one of " + std::to_string(nsurf));
-    out.clear();
-    out.reserve(comfortHourRecordLength(nsurf));
-    putDateField(out, rec.month, "month");
-    putDateField(out, rec.day, "day");
-    putDateField(out, rec.hour, "hour");
-    putLE(out, rec.airTemp);
-    putLE(out, rec.directRad);
-    for (double v : rec.sun) putLE(out, v);
+    const std::int16_t month = dateField(rec.month, "month");
+    const std::int16_t day = dateField(rec.day, "day");
+    const std::int16_t hour = dateField(rec.hour, "hour");
+    out.resize(comfortHourRecordLength(nsurf));
+    char* at = out.data();
+    storeLE(at, month);
+    storeLE(at, day);
+    storeLE(at, hour);
+    storeLE(at, rec.airTemp);
+    storeLE(at, rec.directRad);
+    for (double v : rec.sun) storeLE(at, v);
     for (const auto& s : rec.surfaces) {
-        putLE(out, s.swRad);
-        putLE(out, s.temperature);
-        putLE(out, s.directFactor);
+        storeLE(at, s.swRad);
+        storeLE(at, s.temperature);
+        storeLE(at, s.directFactor);
     }
 }
 

@@ -328,10 +328,14 @@ SolarTable readSolarTable(BaseFile& base, const PeriodParts& pp,
             for (int h = 1; h <= 24; ++h) {
                 SolarHour& sh = solar.at(m, k, h);
                 std::fill(sh.trans.begin(), sh.trans.end(), 0.0);
-                if (in.atEnd() || !firstNumber(in.nextRecord()))
-                    throw sectionEnds("hour " + std::to_string(h));
-                in.backspace();
-                const ZradHour zh = base.read([&] { return readZradHourRecord(in.list()); });
+                if (in.atEnd()) throw sectionEnds("hour " + std::to_string(h));
+                const std::string hourRec = in.nextRecord();
+                if (!firstNumber(hourRec)) throw sectionEnds("hour " + std::to_string(h));
+                ZradHour zh;
+                if (!readPlainZradHourRecord(hourRec, zh)) {
+                    in.backspace();
+                    zh = base.read([&] { return readZradHourRecord(in.list()); });
+                }
                 if (zh.hour != h)
                     throw badRecord(base.name(), base.record(),
                                     "the ZRAD section holds hour " + std::to_string(zh.hour) +
@@ -410,17 +414,16 @@ class TemperatureTable {
     int zone_ = 0, ns_ = 0;
 };
 
-// ZQV2 section, the next record, which must be for hour H and hold the
-// short-wave power of each of the NS surfaces.
-Zqv2Hour readPowerHour(BaseFile& base, int h, int ns) {
+// ZQV2 section, the next record into ZH, which must be for hour H and hold
+// the short-wave power of each of the NS surfaces.
+void readPowerHour(BaseFile& base, int h, int ns, Zqv2Hour& zh) {
     const int line = base.hourRecord() + 1;
-    const Zqv2Hour zh = base.read([&] { return readZqv2HourRecord(base.nextHour(), line); });
+    base.read([&] { readZqv2HourRecord(base.nextHour(), line, zh); });
     if (zh.hour != h) throw outOfStep(kKomfortZqv2Hour, base.name(), line);
     if (zh.power.size() != static_cast<std::size_t>(ns))
         throw badRecord(base.name(), line,
                         std::to_string(zh.power.size()) + " surface values, the comfort zone has " +
                             std::to_string(ns));
-    return zh;
 }
 
 }  // namespace
@@ -486,6 +489,7 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run, KomfortRecords& out) 
     rec.surfaces.resize(static_cast<std::size_t>(ns));
     RecordWriter writer;
     std::string line;
+    Zqv2Hour power;
     for (int d = period.startDayNr; d <= period.endDayNr; ++d) {
         int m = 0, day = 0, k = 0, ierr = 0;
         MONTH_INT(d, pp.parts, m, day, k, ierr);
@@ -496,7 +500,7 @@ KomfortCreateResult XJ_KOMFORT_CREATE(const ChainRun& run, KomfortRecords& out) 
             rec.month = m;
             rec.day = day;
             rec.hour = h;
-            const Zqv2Hour power = readPowerHour(base, h, ns);
+            readPowerHour(base, h, ns, power);
             rec.directRad = power.directNormal;
             for (std::size_t i = 0; i < rec.surfaces.size(); ++i)
                 rec.surfaces[i].swRad = power.power[i];

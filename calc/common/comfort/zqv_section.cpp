@@ -69,10 +69,14 @@ bool readPlainZqv2Hour(std::string_view rec, Zqv2Hour& h) {
 }  // namespace
 
 Zqv2Hour readZqv2HourRecord(const std::string& rec, int line) {
-    Zqv2Hour plain;
-    if (readPlainZqv2Hour(rec, plain)) return plain;
-    FixedRecord r(rec, kZqv2Format, line);
     Zqv2Hour h;
+    readZqv2HourRecord(rec, line, h);
+    return h;
+}
+
+void readZqv2HourRecord(std::string_view rec, int line, Zqv2Hour& h) {
+    if (readPlainZqv2Hour(rec, h)) return;
+    FixedRecord r(std::string(rec), kZqv2Format, line);
     h.hour = static_cast<int>(r.integer());
     h.zone = static_cast<int>(r.integer());
     h.directNormal = r.real();
@@ -83,7 +87,6 @@ Zqv2Hour readZqv2HourRecord(const std::string& rec, int line) {
                           std::to_string(kZqv2MaxValues));
     h.power.resize(static_cast<std::size_t>(count));
     for (double& p : h.power) p = r.real();
-    return h;
 }
 
 }  // namespace zc

@@ -54,5 +54,8 @@ std::string_view zqv2HourRecord(const Zqv2Hour& h, RecordWriter& writer);
 // says; LINE names it in errors. A count outside 0 to kZqv2MaxValues throws
 // FormatError.
 Zqv2Hour readZqv2HourRecord(const std::string& rec, int line);
+// The same into H, whose vector is kept from record to record (all of H is
+// set, or the read throws).
+void readZqv2HourRecord(std::string_view rec, int line, Zqv2Hour& h);
 
 }  // namespace zc

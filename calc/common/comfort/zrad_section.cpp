@@ -3,6 +3,7 @@
 #include "calc/common/comfort/komfort.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/list_output.h"
+#include "calc/common/core/plain_numbers.h"
 
 namespace zc {
 
@@ -52,7 +53,35 @@ ZradHour readZradHourRecord(ListRead read) {
     return h;
 }
 
+bool readPlainZradHourRecord(std::string_view rec, ZradHour& h) {
+    PlainNumbers plain(rec);
+    double zero = 0.0;
+    return plain.next(h.hour) && plain.next(zero) && plain.next(h.cosZenith) &&
+           plain.next(h.south) && plain.next(h.east);
+}
+
+namespace {
+
+// The face record as the solar program writes it, read without the format:
+// false when a field is not plain, which the fixed-column read then reads
+// or refuses.
+bool readPlainZradFace(std::string_view rec, ZradFace& f) {
+    long long hour = 0, flag = 0, kind = 0, surface = 0;
+    if (!plainFixedField(rec, 0, 4, hour) || !plainFixedField(rec, 4, 2, flag) ||
+        !plainFixedField(rec, 6, 4, kind) || !plainFixedField(rec, 10, 4, surface) ||
+        !plainFixedField(rec, 14, 10, f.cosInc) || !plainFixedField(rec, 24, 10, f.angle) ||
+        !plainFixedField(rec, 34, 10, f.trans))
+        return false;
+    f.hour = static_cast<int>(hour);
+    f.kind = static_cast<int>(kind);
+    f.surface = static_cast<int>(surface);
+    return true;
+}
+
+}  // namespace
+
 ZradFace readZradFaceRecord(const std::string& rec, int line) {
+    if (ZradFace plain; readPlainZradFace(rec, plain)) return plain;
     FixedRecord r(rec, "(I4,I2,2I4,3F10.3)", line);
     ZradFace f;
     f.hour = static_cast<int>(r.integer());

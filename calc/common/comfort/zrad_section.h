@@ -53,6 +53,10 @@ struct ZradFace {
 };
 // An hour record, read by the free-format read READ (of the next record).
 ZradHour readZradHourRecord(ListRead read);
+// The hour record REC alone into H, as that read gives it, when its values
+// are plain numbers (PlainNumbers); false, with H in any state, for a record
+// in another form, which only the free-format read reads or refuses.
+bool readPlainZradHourRecord(std::string_view rec, ZradHour& h);
 // A face record REC, read in its fixed columns; LINE names it in errors.
 ZradFace readZradFaceRecord(const std::string& rec, int line);
 

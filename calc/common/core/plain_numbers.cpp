@@ -27,13 +27,15 @@ bool plainInteger(std::string_view t, long long& v) {
 }
 
 // The field's text after its leading blanks, or false when it does not lie
-// wholly in the record or holds a blank or TAB after its first character.
+// wholly in the record. A blank or TAB after its first character is left to
+// the readers of the text, which take digits, a sign and a point only.
 bool fieldText(std::string_view record, std::size_t start, std::size_t width, std::string_view& t) {
-    if (start + width > record.size()) return false;
-    t = record.substr(start, width);
-    const std::size_t first = t.find_first_not_of(' ');
-    t = first == std::string_view::npos ? std::string_view() : t.substr(first);
-    return t.find_first_of(" \t") == std::string_view::npos;
+    if (start > record.size() || width > record.size() - start) return false;
+    const char* p = record.data() + start;
+    const char* const end = p + width;
+    while (p != end && *p == ' ') ++p;
+    t = std::string_view(p, static_cast<std::size_t>(end - p));
+    return true;
 }
 
 }  // namespace

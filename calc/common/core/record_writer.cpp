@@ -514,31 +514,49 @@ void RecordWriter::growFor(std::size_t at) {
 // The values one after another, in runs of short F fields of the same
 // decimals through fixedRun; any other value or step goes through <<.
 RecordWriter& RecordWriter::reals(const double* v, std::size_t n) {
+    return realRuns(v, nullptr, n);
+}
+
+RecordWriter& RecordWriter::rounded(const double* v, double* read, std::size_t n) {
+    return realRuns(v, read, n);
+}
+
+// reals, or rounded for each value with READ; any value that a run does not
+// take goes through << or the single rounded().
+RecordWriter& RecordWriter::realRuns(const double* v, double* read, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
         std::size_t done = 0;
+        double* const back = read != nullptr ? read + i : nullptr;
+        // The steps up to the value's field, as << and rounded() take them
+        // first: a format used again starts its new record here.
+        toField();
         if (step_ < stepCount_ && recordStart_ + col_ >= len_) {
             switch (steps_[step_].shortPath) {
                 case CompiledFormat::kShortF + 1:
-                    done = fixedRun<1>(v + i, n - i);
+                    done = fixedRun<1>(v + i, n - i, back);
                     break;
                 case CompiledFormat::kShortF + 2:
-                    done = fixedRun<2>(v + i, n - i);
+                    done = fixedRun<2>(v + i, n - i, back);
                     break;
                 case CompiledFormat::kShortF + 0:
-                    done = fixedRun<0>(v + i, n - i);
+                    done = fixedRun<0>(v + i, n - i, back);
                     break;
                 case CompiledFormat::kShortF + 3:
-                    done = fixedRun<3>(v + i, n - i);
+                    done = fixedRun<3>(v + i, n - i, back);
                     break;
                 default:
                     break;
             }
         }
-        if (done == 0)
-            *this << v[i++];
-        else
+        if (done != 0) {
             i += done;
+        } else if (back != nullptr) {
+            rounded(v[i], *back);
+            ++i;
+        } else {
+            *this << v[i++];
+        }
     }
     return *this;
 }
@@ -547,17 +565,26 @@ RecordWriter& RecordWriter::reals(const double* v, std::size_t n) {
 // next step is a short F field of D decimals and the value is one that
 // shortFixed edits, with the end and the step kept in locals: each field in
 // place, its separator (or, without one, a byte past the text) stored after
-// it. The number of values written.
+// it. With READ, each value's READ as rounded() sets it. The number of
+// values written.
 template <int D>
-std::size_t RecordWriter::fixedRun(const double* v, std::size_t n) {
+std::size_t RecordWriter::fixedRun(const double* v, std::size_t n, double* read) {
     using Step = CompiledFormat::Step;
     const std::size_t start = recordStart_ + col_;
     std::size_t at = start, step = step_, i = 0;
+    bool allRead = true;
     for (; i < n && step < stepCount_; ++i) {
         const Step& s = steps_[step];
         if (s.shortPath != CompiledFormat::kShortF + D) break;
         char* const buf = roomAt(at);
-        if (!shortFixed(v[i], s.w, D, s.limit, buf + at)) break;
+        double r = 0.0;
+        if (!shortFixed(v[i], s.w, D, s.limit, buf + at, read != nullptr ? &r : nullptr)) break;
+        if (read != nullptr) {
+            if (buf[at] == ' ')
+                read[i] = r;
+            else
+                allRead = false;
+        }
         at += static_cast<std::size_t>(s.w);
         buf[at] = s.sep;
         at += s.fast - 1u;
@@ -570,6 +597,7 @@ std::size_t RecordWriter::fixedRun(const double* v, std::size_t n) {
         step_ = step;
         len_ = at;
         col_ = at - recordStart_;
+        allRead_ = allRead_ && allRead;
     }
     return i;
 }

@@ -107,6 +107,9 @@ class RecordWriter {
     // and allRead() is false until the next start().
     RecordWriter& rounded(double v, double& read);
     RecordWriter& rounded(int v, int& read);
+    // The reals V[0] to V[N-1] with rounded(V[i], READ[i]) one after
+    // another; a row's run of F fields is edited in one loop.
+    RecordWriter& rounded(const double* v, double* read, std::size_t n);
     // True when every value since start() given through rounded() had its
     // READ set.
     bool allRead() const { return allRead_; }
@@ -130,6 +133,10 @@ class RecordWriter {
         return std::string_view(buf_.data() + b, ends_[i] - b);
     }
     std::string_view front() const { return (*this)[0]; }
+    // The records one after another, with nothing between them.
+    std::string_view text() const {
+        return std::string_view(buf_.data(), ends_.empty() ? 0 : ends_.back());
+    }
     // The records as formatRecords returns them.
     std::vector<std::string> records() const;
 
@@ -180,7 +187,8 @@ class RecordWriter {
     template <class Edit>
     [[gnu::always_inline]] inline bool putShort(const CompiledFormat::Step& s, Edit edit);
     template <int D>
-    std::size_t fixedRun(const double* v, std::size_t n);
+    std::size_t fixedRun(const double* v, std::size_t n, double* read);
+    RecordWriter& realRuns(const double* v, double* read, std::size_t n);
     std::size_t integerRun(const long long* v, std::size_t n);
     // The general paths of <<, for the fields and values the short path does not edit.
     void putGeneral(long long v);
