@@ -320,6 +320,40 @@ TEST(ComfortText, HandedBackValuesAreThoseOfTheLinesRead) {
     }
 }
 
+// However many surfaces an hour has (one record of the writer's surface
+// format holds 36), its line is the interpreter's and the values handed back
+// are those of the line's read; a surface whose field overflows spoils the
+// line's allRead() wherever it stands.
+TEST(ComfortText, LinesOfManySurfacesAreTheInterpretersLines) {
+    zc::RecordWriter writer;
+    std::string line;
+    zc::ComfortHourRecord read;
+    for (int ns : {1, 35, 36, 37, 72, 80}) {
+        for (bool overflow : {false, true}) {
+            SCOPED_TRACE(std::to_string(ns) + (overflow ? " surfaces, the last one too wide" : ""));
+            zc::ComfortHourRecord rec = hourOf(ns);
+            for (auto& s : rec.surfaces) s.directFactor = (s.temperature - 20.0) / 100.0;
+            if (overflow) rec.surfaces.back().temperature = 1e9;
+            const bool allRead = zc::comfortHourText(rec, writer, line, read);
+            EXPECT_EQ(line, interpretedLine(rec));
+            EXPECT_EQ(allRead, !overflow);
+            if (!allRead) continue;
+            zc::RecordReader in({line});
+            const zc::ComfortHourRecord want = zc::readComfortHourText(in, ns);
+            ASSERT_EQ(read.surfaces.size(), want.surfaces.size());
+            EXPECT_TRUE(sameDouble(read.sun[2], want.sun[2]));
+            for (std::size_t i = 0; i < read.surfaces.size(); ++i) {
+                EXPECT_TRUE(sameDouble(read.surfaces[i].swRad, want.surfaces[i].swRad)) << i;
+                EXPECT_TRUE(sameDouble(read.surfaces[i].temperature, want.surfaces[i].temperature))
+                    << i;
+                EXPECT_TRUE(
+                    sameDouble(read.surfaces[i].directFactor, want.surfaces[i].directFactor))
+                    << i;
+            }
+        }
+    }
+}
+
 class ComfortConversion : public TempDirTest {};
 
 // Comfort.DDD from the same lines is the same file whether the values come

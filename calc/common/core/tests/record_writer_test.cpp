@@ -958,6 +958,43 @@ TEST(CompiledFormat, RoundedValuesAreTheParseOfTheText) {
     }
 }
 
+// A run of rounded() values is the single rounded() one after another: the
+// same records, the same values handed back (the others left alone) and the
+// same allRead(), for runs that a format used again restarts, that cross
+// literals and positions, change decimals, reach an I field or a field off
+// the short path, and hold values that give asterisks, full fields, a
+// dropped leading zero or no short edit at all.
+TEST(CompiledFormat, RoundedRunsAreTheSingleRoundedOneAfterAnother) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> values = {2.0005,   -0.0,   -0.0004,   9.99951, 0.5,     -12345.678,
+                                        123.4564, 1e6,    nan,       1e15,    -0.5,    5e9,
+                                        0.25,     -7.125, 1.0 / 3.0, 0.0,     99.9996, -0.0005};
+    const double untouched = 4242.0;
+    RecordWriter run, single;
+    for (const char* format : {"(2F10.3,F6.3)", "(F7.3,'|',F7.3,2X,F10.3)", "(F4.3,F6.1,F12.8)",
+                               "(F10.3,F7.2,I3,F20.3,F5.0)", "(3F7.3)", "(F6.3,:,'end')"}) {
+        const CompiledFormat compiled(format);
+        for (std::size_t first = 0; first < values.size(); ++first) {
+            SCOPED_TRACE(std::string(format) + " from value " + std::to_string(first));
+            const std::size_t n = values.size() - first;
+            std::vector<double> a(n, untouched), b(n, untouched);
+            // A single value before the run, so that runs start within records too.
+            double ra = untouched, rb = untouched;
+            run.start(compiled).rounded(0.125, ra).rounded(values.data() + first, a.data(), n);
+            single.start(compiled).rounded(0.125, rb);
+            for (std::size_t i = 0; i < n; ++i) single.rounded(values[first + i], b[i]);
+            run.finish();
+            single.finish();
+            ASSERT_EQ(run.records(), single.records());
+            EXPECT_EQ(run.text(), single.text());
+            EXPECT_EQ(run.allRead(), single.allRead());
+            EXPECT_TRUE(sameDouble(ra, rb));
+            for (std::size_t i = 0; i < n; ++i)
+                EXPECT_TRUE(sameDouble(a[i], b[i])) << i << ": " << a[i] << " against " << b[i];
+        }
+    }
+}
+
 TEST(CompiledFormat, RefusesWhatTheInterpreterRefuses) {
     for (const char* bad : {"(I5", "(Q5)", "(G10.3)", "(F5)", "(A0)", "(2/)"}) {
         EXPECT_THROW(CompiledFormat{bad}, FormatError) << bad;
