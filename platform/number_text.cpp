@@ -67,25 +67,27 @@ struct PlainDigits {
     const char* stop = nullptr;
 };
 
-// The digits are gathered in locals, which stay in registers through the
-// loops over the characters.
+// One loop over the characters, the digits gathered in locals that stay in
+// registers: a digit goes into M, the first point is marked, and anything
+// else (a second point too) stops the scan.
 [[gnu::always_inline]] inline PlainDigits scanPlainDigits(const char* p, const char* end) {
     unsigned long long m = 0;
     const char* const first = p;
-    for (; p < end && isDigit(*p); ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
-    std::size_t digits = static_cast<std::size_t>(p - first), decimals = 0;
-    const bool point = p < end && *p == '.';
-    if (point) {
-        const char* const fraction = ++p;
-        for (; p < end && isDigit(*p); ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
-        decimals = static_cast<std::size_t>(p - fraction);
-        digits += decimals;
+    const char* point = nullptr;
+    for (; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+        if (digit <= 9)
+            m = m * 10 + digit;
+        else if (*p == '.' && point == nullptr)
+            point = p;
+        else
+            break;
     }
     PlainDigits d;
     d.m = m;
-    d.digits = digits;
-    d.decimals = decimals;
-    d.point = point;
+    d.point = point != nullptr;
+    d.decimals = d.point ? static_cast<std::size_t>(p - point - 1) : 0;
+    d.digits = static_cast<std::size_t>(p - first) - (d.point ? 1 : 0);
     d.stop = p;
     return d;
 }

@@ -24,8 +24,12 @@ class PlainNumbers {
     bool next(double& v);
 
   private:
+    // In a local, which a read of the characters does not make the
+    // compiler store at every step.
     void skipBlanks() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\t')) ++p_;
+        const char* p = p_;
+        while (p != end_ && (*p == ' ' || *p == '\t')) ++p;
+        p_ = p;
     }
     // The rest of the record: from P_ to END_.
     const char* p_;
