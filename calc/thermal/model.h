@@ -449,16 +449,51 @@ struct Gains {
     int comfortCount = 0;
     // The emittance, absorptance and reflectance of side K for the
     // distribution inside a zone: a window's diffuse values on its front or
-    // back, an opaque side's own; kept per side for the hour.
+    // back (set each hour), an opaque side's own; kept per side.
     struct SideOptics {
         double e = 0, a = 0, rho = 0;
         bool glazed = false;
     };
     std::vector<SideOptics> optics;
-    // The radiation pair of every side facing a volume with each side of
-    // its volume, in the volume's order (PAIRS from PAIRSTART[k]), laid out
-    // at the first hour.
-    std::vector<int> pairs, pairStart;
+    // A side with an element as the hour's gains read it, with the terms of
+    // its balance that stay the same from hour to hour (gains.cpp lays them
+    // out at the first hour, each made as the hour's expression makes it).
+    struct Side {
+        int k = 0, ko = 0, p = 0;  // the side, its other side and its element
+        int zone = 0, other = 0;   // the volumes that K and KO face
+        int hasmi = 0;             // the element has movable insulation
+        int face = 0;              // an exterior side's face in the shading model, 0 none
+        bool glazed = false, front = false;
+        double area = 0;
+        // 1 - fsky (outdoors and ground), 0.1 ground + fsky; 1 - e - t and t
+        // of the long-wave; a, e(ins) - a, 1 - a - t, e(ins) + t(ins) - a - t
+        // and t of the sun.
+        double ground = 0, skyLw = 0, keepLw = 0, passLw = 0;
+        double sabs = 0, absIns = 0, refl = 0, reflIns = 0, strans = 0;
+        // Inside: e(ins) and 1 - e(ins) - t(ins) of the insulation.
+        double miemis = 0, reflOfIns = 0;
+        // Outdoors: v(sky) + 0.1 v(ground), (1 - v(sky)) 0.9, and e A sigma of
+        // an opaque side.
+        double skyPart = 0, airPart = 0, emitArea = 0;
+    };
+    // The sides with an element in their order (SIDES), those facing the
+    // outdoors and those facing a volume (indices into SIDES), and the glazed
+    // ones facing a volume; the glazed elements.
+    std::vector<Side> sides;
+    std::vector<int> outdoorSides, zoneSides, glazedZoneSides, glazedElements;
+    std::vector<int> sideIndex;  // per side k, its place in SIDES, -1 none
+    int laidOutSides = -1;       // the sides of the building laid out, -1 none yet
+    // The exchange factors (diffuse short-wave and long-wave) of every side
+    // facing a volume with each side of its volume, in the volume's order,
+    // from PAIRSTART[k].
+    std::vector<double> radf1, radf2;
+    std::vector<int> pairStart;
+    // Per volume, from zoneStart[z]: the hour's diffuse leaving, long-wave
+    // passed on, emittance and emittance x sigma of its sides in its order,
+    // and whether every side of it emits.
+    std::vector<double> zoneDiffin, zoneLw, zoneE, zoneESigma;
+    std::array<int, kMaxZones + 2> zoneStart{};
+    std::array<bool, kMaxZones + 1> zoneAllEmit{};
 };
 
 // The sums of one span of the simulation, the month or the whole period.
