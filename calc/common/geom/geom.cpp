@@ -31,6 +31,63 @@ int INTER(double x, double y, std::size_t n, const double* xs, const double* ys)
     return crossings % 2 == 1 ? 1 : 0;
 }
 
+EdgeBands edgeBands(const std::vector<double>& xs, const std::vector<double>& ys) {
+    EdgeBands b;
+    const std::size_t n = std::min(xs.size(), ys.size());
+    b.levels.assign(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(n));
+    std::sort(b.levels.begin(), b.levels.end());
+    b.levels.erase(std::unique(b.levels.begin(), b.levels.end()), b.levels.end());
+    // Corners whose v is not a number hold no level; such a polygon is
+    // tested edge by edge.
+    b.levels.erase(
+        std::remove_if(b.levels.begin(), b.levels.end(), [](double l) { return std::isnan(l); }),
+        b.levels.end());
+    bool plain = true;
+    for (std::size_t i = 0; i < n; ++i) plain = plain && !std::isnan(ys[i]);
+    if (!plain) b.levels.clear();
+    const std::size_t bands = b.levels.empty() ? 0 : 2 * b.levels.size() - 1;
+    auto add = [&](auto holds) {
+        b.first.push_back(b.edges.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = i + 1 == n ? 0 : i + 1;
+            if (holds(std::min(ys[i], ys[j]), std::max(ys[i], ys[j])))
+                b.edges.push_back({xs[i], ys[i], xs[j], ys[j]});
+        }
+    };
+    for (std::size_t k = 0; k < bands; ++k) {
+        const double at = b.levels[k / 2];
+        if (k % 2 == 0)
+            add([at](double lo, double hi) { return lo <= at && at <= hi; });
+        else
+            add([at, above = b.levels[k / 2 + 1]](double lo, double hi) {
+                return lo <= at && hi >= above;
+            });
+    }
+    add([](double, double) { return true; });
+    b.first.push_back(b.edges.size());
+    return b;
+}
+
+int INTER(const EdgeBands& bands, double x, double y) {
+    const std::vector<double>& l = bands.levels;
+    std::size_t band = bands.first.size() - 2;  // every edge
+    if (!std::isnan(y) && !l.empty()) {
+        // Below or above every corner no edge's range of v holds y.
+        if (y < l.front() || y > l.back()) return 0;
+        std::size_t k = 0;
+        while (l[k] < y) ++k;
+        band = l[k] == y ? 2 * k : 2 * k - 1;
+    }
+    int crossings = 0;
+    for (std::size_t i = bands.first[band]; i < bands.first[band + 1]; ++i) {
+        const EdgeBands::Edge& e = bands.edges[i];
+        const int r = INTE1(x, y, e.xa, e.ya, e.xb, e.yb);
+        if (r == 2) return 1;
+        crossings += r;
+    }
+    return crossings % 2 == 1 ? 1 : 0;
+}
+
 ShadowFlags SHADOW(const PlaneSurface& s, const PlaneSurface& w) {
     ShadowFlags f;
     bool front = false, behind = false;
@@ -100,6 +157,18 @@ bool meetsBeyond(const PlaneSurface& t, const Extent& e, double along, Vec3 p, V
         local.x > e.umax + margin)
         return false;
     return INTER(local.x, local.y, t.u, t.v) == 1;
+}
+
+bool meetsBeyond(const PlaneSurface& t, const Extent& e, const EdgeBands& b, double along, Vec3 p,
+                 Vec3 dir, double minLambda) {
+    const double lambda = dot(t.n, t.origin - p) / along;
+    if (lambda < minLambda) return false;
+    const Vec3 local = t.toLocal(p + lambda * dir);
+    constexpr double margin = 2 * kEdgeTolerance;
+    if (local.y < e.vmin || local.y > e.vmax || local.x < e.umin - margin ||
+        local.x > e.umax + margin)
+        return false;
+    return INTER(b, local.x, local.y) == 1;
 }
 
 int NOWUCE(const PlaneSurface& t, Vec3 p, Vec3 dir) {

@@ -104,6 +104,29 @@ inline int INTER(double x, double y, const std::vector<double>& xs, const std::v
     return INTER(x, y, xs.size() < ys.size() ? xs.size() : ys.size(), xs.data(), ys.data());
 }
 
+// The edges of a polygon grouped by bands of v, for testing many points
+// against it: the corners' distinct v values in ascending order cut v into
+// bands, each level a band of its own and each gap between two levels
+// another, and a band holds the edges whose range of v meets it. Every other
+// edge gives INTE1's 0 for a point in the band, and INTER's answer (1 when
+// some edge gives 2, else the parity of the crossings) does not depend on
+// the order of the edges, so a point needs only its band's edges.
+struct EdgeBands {
+    struct Edge {
+        double xa = 0, ya = 0, xb = 0, yb = 0;
+    };
+    std::vector<double> levels;      // ascending
+    std::vector<Edge> edges;         // band by band, each in the polygon's order
+    std::vector<std::size_t> first;  // band k holds edges first[k] to first[k + 1] - 1
+};
+// The bands of the polygon of corners XS, YS (as INTER takes them). Band 2k
+// is levels[k], band 2k + 1 the gap above it; the last band holds every
+// edge, for a v that is not a number (a polygon with such a corner has no
+// levels: every point is tested against every edge).
+EdgeBands edgeBands(const std::vector<double>& xs, const std::vector<double>& ys);
+// INTER(x, y, xs, ys) for the polygon of BANDS.
+int INTER(const EdgeBands& bands, double x, double y);
+
 // The frame of a polygon from its first three corners (TRNSFM): the first
 // corner the origin, e1 along the first edge a, n along a x b (b the second
 // edge), e2 = n x e1; RAWNORMAL receives a x b. False when the first edge
@@ -200,6 +223,10 @@ bool meetsBeyond(const PlaneSurface& t, const Extent& e, Vec3 p, Vec3 dir, doubl
 // not 0.
 bool meetsBeyond(const PlaneSurface& t, const Extent& e, double along, Vec3 p, Vec3 dir,
                  double minLambda);
+
+// The same with the edge bands B of T's corners.
+bool meetsBeyond(const PlaneSurface& t, const Extent& e, const EdgeBands& b, double along, Vec3 p,
+                 Vec3 dir, double minLambda);
 
 // 0 when the line through P along DIR meets the polygon of T, 1 otherwise
 // (also when it runs parallel to the plane of T). Both senses of the line

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,79 @@ TEST(Inter, PointsAgainstPolygons) {
         {"beside the slit", wallWithHole(), 3.5, 7, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(INTER(c.x, c.y, c.poly.u, c.poly.v), c.inside) << c.what;
+}
+
+// INTER through the edge bands against INTER itself: on, within and beyond
+// the edge tolerance of every corner and of points along every edge, on
+// every corner's level and between, and at pseudo-random points, for
+// polygons with corners on shared levels, edges along u, slanted edges, a
+// slit of no width, edges of no length and corners given twice.
+TEST(Inter, EdgeBandsGiveInterForEveryPoint) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<Polygon> polygons = {
+        {{0, 4, 4, 0}, {0, 0, 3, 3}},
+        {{4, 4, 0, 0}, {3, 0, 0, 3}},
+        {{0, 4, 0}, {0, 0, 4}},
+        {{0, 4, 4, 2, 0}, {0, 0, 2, 4, 2}},
+        wallWithHole(),
+        {{0, 6, 6, 4, 4, 2, 2, 0}, {0, 0, 5, 5, 2, 2, 5, 5}},  // a U, both arms up to one level
+        {{0, 3, 1, 5, 2, 6, 0}, {0, 1, 1, 2, 3, 4, 4}},        // a zigzag in and out
+        {{1, 1, 3, 3, 3}, {1, 1, 1, 2, 2}},             // a corner twice, an edge of no length
+        {{0.1, 7.3, 6.9, 0.4}, {-0.2, 0.3, 5.7, 6.1}},  // nothing along the axes
+        {{2, 5}, {1, 3}},                               // a line
+        {{2}, {1}},                                     // a point
+        {{}, {}},
+        {{0, 4, 4, 0}, {0, 0, nan, 3}},  // a corner that is not a number
+    };
+    unsigned state = 2024;
+    auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<double>((state >> 8) & 0xffff) / 65536.0;
+    };
+    for (int k = 0; k < 6; ++k) {
+        Polygon p;
+        const int n = 3 + k;
+        for (int c = 0; c < n; ++c) {
+            // Coordinates on a coarse grid, so that corners share levels.
+            p.u.push_back(std::floor(8 * next()) / 2);
+            p.v.push_back(std::floor(8 * next()) / 2);
+        }
+        polygons.push_back(p);
+    }
+    const std::vector<double> offsets = {0,       1e-6,     -1e-6, 9.9e-6, -9.9e-6, 1e-5, -1e-5,
+                                         1.01e-5, -1.01e-5, 2e-5,  -2e-5,  0.25,    -0.25};
+    int inside = 0, outside = 0;
+    for (std::size_t q = 0; q < polygons.size(); ++q) {
+        const Polygon& poly = polygons[q];
+        const EdgeBands bands = edgeBands(poly.u, poly.v);
+        std::vector<double> xs, ys;
+        const std::size_t n = std::min(poly.u.size(), poly.v.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = i + 1 == n ? 0 : i + 1;
+            for (double f : {0.0, 0.25, 0.5, 1.0 / 3.0}) {
+                xs.push_back(poly.u[i] + f * (poly.u[j] - poly.u[i]));
+                ys.push_back(poly.v[i] + f * (poly.v[j] - poly.v[i]));
+            }
+        }
+        for (int r = 0; r < 40; ++r) {
+            xs.push_back(10 * next() - 2);
+            ys.push_back(10 * next() - 2);
+        }
+        xs.push_back(nan);
+        ys.push_back(nan);
+        for (double x0 : xs)
+            for (double y0 : ys)
+                for (double dx : offsets)
+                    for (double dy : {0.0, 1e-12, -1e-12, 0.5}) {
+                        const double x = x0 + dx, y = y0 + dy;
+                        const int expected = INTER(x, y, poly.u, poly.v);
+                        ASSERT_EQ(INTER(bands, x, y), expected)
+                            << "polygon " << q << " at " << x << " " << y;
+                        (expected == 1 ? inside : outside) += 1;
+                    }
+    }
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(outside, 1000);
 }
 
 TEST(Inte1, EdgeResults) {
@@ -211,6 +286,7 @@ TEST(MeetsBeyond, AgreesWithTheCrossingOfTheLine) {
     int inside = 0, outside = 0;
     for (const PlaneSurface& t : surfaces) {
         const Extent e = extentOf(t);
+        const EdgeBands bands = edgeBands(t.u, t.v);
         // Crossings on a grid through the corners and edges, and just beside
         // the extent by less and by more than the edge tolerance.
         std::vector<double> at;
@@ -229,6 +305,8 @@ TEST(MeetsBeyond, AgreesWithTheCrossingOfTheLine) {
                     ASSERT_EQ(meetsBeyond(t, e, p, dir, 1e-4), expected) << y << " " << z;
                     if (const double along = dot(t.n, dir); along != 0.0) {
                         ASSERT_EQ(meetsBeyond(t, e, along, p, dir, 1e-4), expected)
+                            << y << " " << z;
+                        ASSERT_EQ(meetsBeyond(t, e, bands, along, p, dir, 1e-4), expected)
                             << y << " " << z;
                     }
                     (expected ? inside : outside) += 1;
