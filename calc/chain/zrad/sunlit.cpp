@@ -55,6 +55,78 @@ bool mayMeet(const Surface& w, const Surface& s, Vec3 dir) {
     return true;
 }
 
+// The affine map of the crossing for the shader W of the surface S (with its
+// ball) and the hour's DIR, with the slack that bounds both the rounding of
+// meetsBeyond's way to the crossing and that of the map, for every point of
+// S's ball; left without (slack < 0) when S has no ball.
+void crossingMap(DayResults::Shader& sh, const Surface& w, const Surface& s, Vec3 dir) {
+    sh.slack = -1;
+    if (s.pointRadius < 0 || s.pointsInBall != s.points.size()) return;
+    const geom::PlaneSurface& t = w.plane;
+    const double along = sh.along;
+    sh.gu = t.e1 - (geom::dot(t.e1, dir) / along) * t.n;
+    sh.gv = t.e2 - (geom::dot(t.e2, dir) / along) * t.n;
+    sh.gl = (-1.0 / along) * t.n;
+    const Vec3 c = s.pointCentre;
+    const double r = s.pointRadius;
+    const double dirLength = geom::norm(dir);
+    const double lambda = std::fabs(geom::dot(t.n, t.origin - c) / along) + r / std::fabs(along);
+    // Every quantity either way meets is at most about this large: the
+    // points, the origin, the ray to the crossing, the crossing's offset
+    // from the origin; each rounding is some 1e-16 of one of them.
+    const double scale = 1 + geom::norm(c) + r + geom::norm(t.origin) + lambda * dirLength +
+                         (geom::norm(t.origin - c) + r) * (1 + dirLength / std::fabs(along));
+    // Axes of other than unit length (they are unit vectors) scale both.
+    sh.slack = 1e-6 * scale * w.axisLength * w.axisLength;
+    constexpr double margin = 2 * geom::kEdgeTolerance;
+    sh.ulo = w.extent.umin - margin;
+    sh.uhi = w.extent.umax + margin;
+}
+
+// What meetsBeyond gives for the ray along the hour's sun from the point P
+// of the surface past the shader SH (surface W), judged from the affine map
+// of the crossing, the box of the slack around the mapped crossing holding
+// meetsBeyond's own: 0 or 1 when sure, -1 when not. Beyond the extent it
+// gives 0. Within a gap between two levels of W's corners only the edges of
+// the gap's band count (geom::EdgeBands); each spans the gap, so it is not
+// along u and the point is below its upper end: one left of the box by
+// twice the edge tolerance is crossed by no point of the box, one right of
+// it by every point, and no point is within the tolerance of either. When
+// every edge of the gap is one of these, INTER gives the parity of the
+// crossings for every point of the box; a gap being spanned by an even
+// number of edges, an odd parity also puts the point within the extent,
+// and the map's lambda then tells whether it lies beyond kMinShadeDistance.
+int sureMeets(const DayResults::Shader& sh, const Surface& w, Vec3 p) {
+    const geom::PlaneSurface& t = w.plane;
+    const double slack = sh.slack;
+    if (slack < 0) return -1;
+    const Vec3 d = p - t.origin;
+    const double y = geom::dot(d, sh.gv);
+    if (y + slack < w.extent.vmin || y - slack > w.extent.vmax) return 0;
+    const double x = geom::dot(d, sh.gu);
+    if (x + slack < sh.ulo || x - slack > sh.uhi) return 0;
+    const std::vector<double>& l = w.bands.levels;
+    const std::size_t n = l.size();
+    const double ylo = y - slack, yhi = y + slack;
+    std::size_t k = 0;
+    while (k + 1 < n && l[k + 1] < ylo) ++k;
+    if (k + 1 >= n || !(l[k] < ylo) || !(yhi < l[k + 1])) return -1;
+    const std::size_t band = 2 * k + 1;
+    const double xlo = x - slack, xhi = x + slack;
+    int crossings = 0;
+    for (std::size_t i = w.bands.first[band]; i < w.bands.first[band + 1]; ++i) {
+        const std::array<double, 2>& span = w.edgeSpans[i];
+        if (xlo > span[1]) continue;
+        if (xhi < span[0]) {
+            ++crossings;
+            continue;
+        }
+        return -1;
+    }
+    if (crossings % 2 == 0) return 0;
+    return geom::dot(d, sh.gl) - slack >= kMinShadeDistance ? 1 : -1;
+}
+
 }  // namespace
 
 bool hasWindowType(int kind) {
@@ -131,6 +203,13 @@ void findShaders(Model& m) {
     const std::size_t n = m.surfaces.size();
     for (Surface& s : m.surfaces) {
         s.extent = geom::extentOf(s.plane);
+        s.bands = geom::edgeBands(s.plane.u, s.plane.v);
+        s.axisLength =
+            std::max({1.0, geom::norm(s.plane.e1), geom::norm(s.plane.e2), geom::norm(s.plane.n)});
+        s.edgeSpans.clear();
+        for (const geom::EdgeBands::Edge& e : s.bands.edges)
+            s.edgeSpans.push_back({std::min(e.xa, e.xb) - 2 * geom::kEdgeTolerance,
+                                   std::max(e.xa, e.xb) + 2 * geom::kEdgeTolerance});
         s.pointRadius = -1;
         s.pointsInBall = s.points.size();
         if (s.points.empty()) continue;
@@ -223,15 +302,23 @@ std::vector<ComfortFace> SOLEXP(const HourContext& ctx, int h, const SunPosition
             if (along == 0.0) continue;
             const Element& by = m.elementOf(static_cast<std::size_t>(w));
             const bool passes = by.kind >= 2 || (by.kind == 0 && ctx.shading->defined(w + 1));
-            shaders.push_back({w, along, passes, day.trans[front.element - 1][hi]});
+            DayResults::Shader sh;
+            sh.surface = w;
+            sh.along = along;
+            sh.passes = passes;
+            sh.trans = day.trans[front.element - 1][hi];
+            crossingMap(sh, front, surf, dir);
+            shaders.push_back(sh);
         }
         double lit = 0;
         for (const Vec3& point : surf.points) {
             double t = 1;
             for (const DayResults::Shader& sh : shaders) {
                 const Surface& front = m.surfaces[sh.surface];
-                if (!geom::meetsBeyond(front.plane, front.extent, sh.along, point, dir,
-                                       kMinShadeDistance))
+                const int sure = sureMeets(sh, front, point);
+                if (sure == 0 ||
+                    (sure < 0 && !geom::meetsBeyond(front.plane, front.extent, front.bands,
+                                                    sh.along, point, dir, kMinShadeDistance)))
                     continue;
                 t = sh.passes ? t * sh.trans : 0.0;
                 if (t == 0) break;  // dark: no further surface changes it

@@ -31,6 +31,11 @@ struct Surface {
     Vec3 pointCentre;
     double pointRadius = -1;
     std::size_t pointsInBall = 0;  // the points it was made for
+    // The corners' edge bands, and per edge of them its least and greatest
+    // u, less and plus twice the edge tolerance (set with the shaders).
+    zc::geom::EdgeBands bands;
+    std::vector<std::array<double, 2>> edgeSpans;
+    double axisLength = 1;  // the longest of e1, e2 and n, at least 1
 };
 
 struct Element {
@@ -103,6 +108,13 @@ struct DayResults {
         double along = 0;     // the sun's direction on its normal, not 0
         bool passes = false;  // the sun passes it (glazed, or a screen with a definition)
         double trans = 0;     // its element's direct transmittance in the hour
+        // Where the ray from a point p of the surface crosses this one's
+        // plane, as a real affine map: its local u, v and lambda are
+        // (p - origin) dotted with these, origin this one's (set when the
+        // surface has its ball).
+        Vec3 gu, gv, gl;
+        double slack = -1;        // a bound on the rounding of either way to it; < 0: none
+        double ulo = 0, uhi = 0;  // meetsBeyond's bounds along u
     };
     std::vector<Shader> shaders;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "calc/chain/zrad/tests/fixture.h"
@@ -34,7 +35,8 @@ struct Hour {
     zrad::DayResults day;
 
     explicit Hour(const std::vector<ElementSpec>& elements, int nz = 1, double rotationDeg = 0)
-        : model(zrad::buildModel(zrad_test::makeDat7(elements, nz), -502)) {
+        : Hour(zrad_test::makeDat7(elements, nz), rotationDeg) {}
+    explicit Hour(const zc::Dat7& d7, double rotationDeg = 0) : model(zrad::buildModel(d7, -502)) {
         lib.model = zc::window::chainModel();
         for (std::size_t e = 0; e < model.elements.size(); ++e)
             if (zrad::hasWindowType(model.elements[e].kind)) {
@@ -259,6 +261,84 @@ std::vector<ElementSpec> scatteredScene() {
 
 }  // namespace
 
+// A south wall (normal +x) 8 ft wide and 8 ft high, 8 x 8 sample points
+// 1 ft apart, under an overhang 2 ft deep and beside a fin 2 ft deep, both
+// 50 ft long, and in front of it a frame 6 ft deep with a 2 x 2 ft hole
+// (reached by a slit of no width) standing out of a wall facing east. For
+// the sun of sunOnRows the edges of the overhang and of the frame's hole
+// throw their shadows onto rows and columns of sample points, so that the
+// crossings of those rays lie on the shading edges within rounding. SHIFT
+// moves the scene (far from the origin the rounding is coarser).
+zc::Dat7 edgeOnScene(Vec3 shift) {
+    ElementSpec wall;
+    wall.e1 = {0, 1, 0};
+    wall.e2 = {0, 0, 1};
+    wall.a = wall.b = 8;
+    ElementSpec overhang;
+    overhang.kind = 0;
+    overhang.origin = {0, -20, 8};
+    overhang.e1 = {1, 0, 0};
+    overhang.e2 = {0, 1, 0};
+    overhang.a = 2;
+    overhang.b = 50;
+    overhang.frontZone = overhang.backZone = 0;
+    ElementSpec fin = overhang;
+    fin.origin = {0, 8, -20};
+    fin.e2 = {0, 0, 1};
+    ElementSpec frame;
+    frame.origin = {0, -6, 1};
+    frame.e1 = {1, 0, 0};
+    frame.e2 = {0, 0, 1};
+    frame.a = 6;
+    frame.b = 6;
+    frame.frontZone = frame.backZone = 0;
+    std::vector<ElementSpec> scene = {wall, overhang, fin, frame};
+    for (ElementSpec& e : scene) e.origin = e.origin + shift;
+    zc::Dat7 d = zrad_test::makeDat7(scene, 1);
+    // The frame's faces: the outline from (0, 0) to (6, 6) with the hole
+    // from (2, 2) to (4, 4), the slit along u = 2 from the lower edge; the
+    // second face has u and v exchanged.
+    const std::vector<std::array<float, 2>> outline = {
+        {2, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}, {2, 0}, {2, 2}, {2, 4}, {4, 4}, {4, 2}, {2, 2}};
+    for (int face = 0; face < 2; ++face) {
+        zc::Dat7Surface& s = d.surfaces[6 + static_cast<std::size_t>(face)];
+        s.corners = static_cast<int>(outline.size());
+        s.local.clear();
+        for (const auto& c : outline) {
+            s.local.push_back(face == 0 ? c[0] : c[1]);
+            s.local.push_back(face == 0 ? c[1] : c[0]);
+            s.local.push_back(0);
+        }
+    }
+    return d;
+}
+
+// The suns at which the scene's shading edges fall on sample points: the
+// overhang's edge 2 ft out throws its shadow 2 tan P down the wall (P the
+// profile angle), onto the row at v = 8 - 2 tan P; the fin's edge throws
+// its shadow 2 ft times the tangent of the azimuth across the wall, the
+// frame's outer edge and the edges of its hole theirs onto the points whose
+// rays reach it 6, 2 and 4 ft out.
+std::vector<SunPosition> sunsOnRows() {
+    std::vector<SunPosition> suns;
+    for (double rowDrop : {0.5, 1.5, 2.5, 4.5, 6.5})
+        for (double across : {0.0, 0.5, 1.0, 2.5, -3.5, -6.5, -13.0}) {
+            // tan P = Z / X = rowDrop / 2, tan(azimuth) = Y / X = across / 2,
+            // and suns that differ from that in the last few bits, so that the
+            // crossings fall on either side of the edges by a rounding.
+            for (int bits = -6; bits <= 6; ++bits) {
+                const double x = 1 + bits * 0x1p-52, y = across / 2, z = rowDrop / 2;
+                const double l = std::sqrt(x * x + y * y + z * z);
+                SunPosition s;
+                s.south = x / l;
+                s.east = y / l;  // unrotated, the building's y axis points east
+                s.cosZenith = z / l;
+                suns.push_back(s);
+            }
+        }
+    return suns;
+}
+
 // The hour passes over the surfaces that no ray from a surface's sample
 // points can reach; the sunlit areas must be those of casting every ray
 // through every surface that may stand in front, bit for bit.
@@ -280,4 +360,30 @@ TEST(Sunlit, PassingOverUnreachableSurfacesChangesNoSunlitArea) {
             }
         }
     EXPECT_GT(shadedFaces, 50);  // the scene shades, so the rays do meet surfaces
+}
+
+// The rays from every sample point judged, where that is sure, from the
+// affine map of their crossings with a surface, or else cast, against every
+// ray cast through every surface, bit for bit, where the shadows of the
+// shading edges fall on sample points.
+TEST(Sunlit, JudgingRaysFromTheirCrossingsChangesNoSunlitAreaOnShadowEdges) {
+    for (const Vec3 shift : {Vec3{0, 0, 0}, Vec3{21000, -33000.5, 750}}) {
+        SCOPED_TRACE(testing::Message() << "scene at " << shift.x << " " << shift.y);
+        Hour culled(edgeOnScene(shift));
+        Hour full(edgeOnScene(shift));
+        for (zrad::Surface& s : full.model.surfaces) s.pointRadius = -1;  // no ball: every ray cast
+        int partly = 0;
+        const std::vector<SunPosition> suns = sunsOnRows();
+        for (std::size_t k = 0; k < suns.size(); ++k) {
+            culled.at(suns[k]);
+            full.at(suns[k]);
+            for (std::size_t s = 1; s <= culled.model.surfaces.size(); ++s) {
+                const int f = static_cast<int>(s);
+                ASSERT_EQ(culled.sunlit(f), full.sunlit(f)) << "sun " << k << " surface " << s;
+            }
+            const double open = full.cosInc(1) * full.area(1);
+            if (full.sunlit(1) > 0 && full.sunlit(1) < open * (1 - 1e-9)) ++partly;
+        }
+        EXPECT_GT(partly, 200);  // the wall is partly shaded under most of the suns
+    }
 }
