@@ -78,9 +78,13 @@ void crossingMap(DayResults::Shader& sh, const Surface& w, const Surface& s, Vec
                          (geom::norm(t.origin - c) + r) * (1 + dirLength / std::fabs(along));
     // Axes of other than unit length (they are unit vectors) scale both.
     sh.slack = 1e-6 * scale * w.axisLength * w.axisLength;
+    // meetsBeyond's bounds of the crossing, widened by the slack (which is
+    // far beyond the rounding of these sums).
     constexpr double margin = 2 * geom::kEdgeTolerance;
-    sh.ulo = w.extent.umin - margin;
-    sh.uhi = w.extent.umax + margin;
+    sh.ulo = (w.extent.umin - margin) - sh.slack;
+    sh.uhi = (w.extent.umax + margin) + sh.slack;
+    sh.vlo = w.extent.vmin - sh.slack;
+    sh.vhi = w.extent.vmax + sh.slack;
 }
 
 // What meetsBeyond gives for the ray along the hour's sun from the point P
@@ -96,15 +100,15 @@ void crossingMap(DayResults::Shader& sh, const Surface& w, const Surface& s, Vec
 // crossings for every point of the box; a gap being spanned by an even
 // number of edges, an odd parity also puts the point within the extent,
 // and the map's lambda then tells whether it lies beyond kMinShadeDistance.
+// SH must have its map (a slack not negative).
 int sureMeets(const DayResults::Shader& sh, const Surface& w, Vec3 p) {
     const geom::PlaneSurface& t = w.plane;
     const double slack = sh.slack;
-    if (slack < 0) return -1;
     const Vec3 d = p - t.origin;
     const double y = geom::dot(d, sh.gv);
-    if (y + slack < w.extent.vmin || y - slack > w.extent.vmax) return 0;
+    if (y < sh.vlo || y > sh.vhi) return 0;
     const double x = geom::dot(d, sh.gu);
-    if (x + slack < sh.ulo || x - slack > sh.uhi) return 0;
+    if (x < sh.ulo || x > sh.uhi) return 0;
     const std::vector<double>& l = w.bands.levels;
     const std::size_t n = l.size();
     const double ylo = y - slack, yhi = y + slack;
@@ -310,12 +314,13 @@ std::vector<ComfortFace> SOLEXP(const HourContext& ctx, int h, const SunPosition
             crossingMap(sh, front, surf, dir);
             shaders.push_back(sh);
         }
+        const bool mapped = surf.pointRadius >= 0 && surf.pointsInBall == surf.points.size();
         double lit = 0;
         for (const Vec3& point : surf.points) {
             double t = 1;
             for (const DayResults::Shader& sh : shaders) {
                 const Surface& front = m.surfaces[sh.surface];
-                const int sure = sureMeets(sh, front, point);
+                const int sure = mapped ? sureMeets(sh, front, point) : -1;
                 if (sure == 0 ||
                     (sure < 0 && !geom::meetsBeyond(front.plane, front.extent, front.bands,
                                                     sh.along, point, dir, kMinShadeDistance)))

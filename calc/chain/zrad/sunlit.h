@@ -113,8 +113,8 @@ struct DayResults {
         // (p - origin) dotted with these, origin this one's (set when the
         // surface has its ball).
         Vec3 gu, gv, gl;
-        double slack = -1;        // a bound on the rounding of either way to it; < 0: none
-        double ulo = 0, uhi = 0;  // meetsBeyond's bounds along u
+        double slack = -1;  // a bound on the rounding of either way to it; < 0: none
+        double ulo = 0, uhi = 0, vlo = 0, vhi = 0;  // meetsBeyond's bounds, widened by SLACK
     };
     std::vector<Shader> shaders;
 
