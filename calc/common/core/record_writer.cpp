@@ -591,12 +591,7 @@ std::size_t RecordWriter::fixedRun(const double* v, std::size_t n, double* read)
         step += s.fast;
     }
     if (i > 0) {
-        // The blanks of the columns that positions skipped before the first field.
-        if (start > len_) fillChars(buf_.data() + len_, ' ', start - len_);
-        values_ += i;
-        step_ = step;
-        len_ = at;
-        col_ = at - recordStart_;
+        endRun(start, at, step, i);
         allRead_ = allRead_ && allRead;
     }
     return i;
@@ -634,14 +629,19 @@ std::size_t RecordWriter::integerRun(const long long* v, std::size_t n) {
         at += s.fast - 1u;
         step += s.fast;
     }
-    if (i > 0) {
-        if (start > len_) fillChars(buf_.data() + len_, ' ', start - len_);
-        values_ += i;
-        step_ = step;
-        len_ = at;
-        col_ = at - recordStart_;
-    }
+    if (i > 0) endRun(start, at, step, i);
     return i;
+}
+
+// A run of COUNT fields written from column START of the buffer to AT, the
+// next step STEP: the blanks of the columns that positions skipped before
+// its first field, and the record's end, column and step after it.
+void RecordWriter::endRun(std::size_t start, std::size_t at, std::size_t step, std::size_t count) {
+    if (start > len_) fillChars(buf_.data() + len_, ' ', start - len_);
+    values_ += count;
+    step_ = step;
+    len_ = at;
+    col_ = at - recordStart_;
 }
 
 // A value in the short field S, the next step, through EDIT (shortFixed or

@@ -190,6 +190,7 @@ class RecordWriter {
     std::size_t fixedRun(const double* v, std::size_t n, double* read);
     RecordWriter& realRuns(const double* v, double* read, std::size_t n);
     std::size_t integerRun(const long long* v, std::size_t n);
+    void endRun(std::size_t start, std::size_t at, std::size_t step, std::size_t count);
     // The general paths of <<, for the fields and values the short path does not edit.
     void putGeneral(long long v);
     void putGeneral(double v);

@@ -144,31 +144,37 @@ bool meetsBeyond(const PlaneSurface& t, const Extent& e, Vec3 p, Vec3 dir, doubl
     return along != 0.0 && meetsBeyond(t, e, along, p, dir, minLambda);
 }
 
-bool meetsBeyond(const PlaneSurface& t, const Extent& e, double along, Vec3 p, Vec3 dir,
-                 double minLambda) {
+namespace {
+
+// The crossing of the ray from P along DIR (ALONG its component on T's
+// normal) with the plane of T, in T's local axes, into LOCAL: false when it
+// lies nearer than MINLAMBDA or outside the extent E. Above or below every
+// corner no edge spans the crossing; to the side of every corner by more
+// than the edge tolerance it crosses an even number of edges or none:
+// INTER gives 0 in both cases.
+inline bool crossingWithin(const PlaneSurface& t, const Extent& e, double along, Vec3 p, Vec3 dir,
+                           double minLambda, Vec3& local) {
     const double lambda = dot(t.n, t.origin - p) / along;
     if (lambda < minLambda) return false;
-    const Vec3 local = t.toLocal(p + lambda * dir);
-    // Above or below every corner no edge spans the crossing; to the side
-    // of every corner by more than the edge tolerance it crosses an even
-    // number of edges or none: INTER gives 0 in both cases.
+    local = t.toLocal(p + lambda * dir);
     constexpr double margin = 2 * kEdgeTolerance;
-    if (local.y < e.vmin || local.y > e.vmax || local.x < e.umin - margin ||
-        local.x > e.umax + margin)
-        return false;
-    return INTER(local.x, local.y, t.u, t.v) == 1;
+    return !(local.y < e.vmin || local.y > e.vmax || local.x < e.umin - margin ||
+             local.x > e.umax + margin);
+}
+
+}  // namespace
+
+bool meetsBeyond(const PlaneSurface& t, const Extent& e, double along, Vec3 p, Vec3 dir,
+                 double minLambda) {
+    Vec3 local;
+    return crossingWithin(t, e, along, p, dir, minLambda, local) &&
+           INTER(local.x, local.y, t.u, t.v) == 1;
 }
 
 bool meetsBeyond(const PlaneSurface& t, const Extent& e, const EdgeBands& b, double along, Vec3 p,
                  Vec3 dir, double minLambda) {
-    const double lambda = dot(t.n, t.origin - p) / along;
-    if (lambda < minLambda) return false;
-    const Vec3 local = t.toLocal(p + lambda * dir);
-    constexpr double margin = 2 * kEdgeTolerance;
-    if (local.y < e.vmin || local.y > e.vmax || local.x < e.umin - margin ||
-        local.x > e.umax + margin)
-        return false;
-    return INTER(b, local.x, local.y) == 1;
+    Vec3 local;
+    return crossingWithin(t, e, along, p, dir, minLambda, local) && INTER(b, local.x, local.y) == 1;
 }
 
 int NOWUCE(const PlaneSurface& t, Vec3 p, Vec3 dir) {
