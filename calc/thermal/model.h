@@ -579,6 +579,9 @@ class ResultFile {
     void open(const std::filesystem::path& dir, const std::string& name);
     bool isOpen() const { return out_ != nullptr; }
     void line(std::string_view record);
+    // TEXT at the start of the next line (before the record that line() ends
+    // it with): columns that a table keeps as text from row to row.
+    void part(std::string_view text);
     void lines(const std::vector<std::string>& records);
     // The writer of the table's rows and a line to build a row in, both kept
     // from row to row.
@@ -611,7 +614,19 @@ struct Output {
     // head, and its rows so far.
     std::vector<std::pair<int, int>> volLoadColumns;
     int vlSequence = 0;
-    zc::SurfTmpRow surfRow;
+    // The date and hour columns of the tables' rows as text: the date's
+    // made when the day changes, an hour's (0 to 24) and a zone's when
+    // first written; the zone-load rows' and the exterior-surface and
+    // air-flow rows' date and hour, with the hour they were made for.
+    struct RowColumns {
+        bool dated = false;
+        int year = 0, month = 0, day = 0;
+        std::string volLoadDate, flowsDate, surfDate;
+        std::array<std::string, 25> volLoadHour, flowsHour, surfHour, listingHour;
+        std::array<std::string, kMaxZones + 1> surfZone;
+        std::string volLoadHead, flowsHead;
+        int volLoadHeadHour = -1, flowsHeadHour = -1;
+    } rowColumns;
 };
 
 // Everything a run of the thermal program owns.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "calc/common/comfort/surf_tmp.h"
@@ -26,6 +27,11 @@ void ResultFile::open(const fs::path& dir, const std::string& name) {
 void ResultFile::line(std::string_view record) {
     if (!out_) return;
     out_->writeLine(record);
+}
+
+void ResultFile::part(std::string_view text) {
+    if (!out_) return;
+    out_->write(text);
 }
 
 void ResultFile::lines(const std::vector<std::string>& records) {
@@ -345,12 +351,68 @@ double globalIrradiance(const Hour& hr, const Solar& solar, int hour) {
     return g * kIrradianceSi;
 }
 
+namespace {
+
+using RowColumns = Output::RowColumns;
+
+// The record of the integers V in FORMAT, through W.
+std::string integerColumns(zc::RecordWriter& w, const zc::CompiledFormat& format,
+                           std::initializer_list<long long> v) {
+    w.start(format).integers(v).finish();
+    return std::string(w.front());
+}
+
+// The date columns of the tables for the day of H in C, made through W; the
+// rows' heads made with the earlier date are dropped.
+[[gnu::noinline]] void makeDateColumns(const HourState& h, zc::RecordWriter& w, RowColumns& c) {
+    const int y = h.tm.year, m = h.tm.month, d = h.tm.day;
+    static const zc::CompiledFormat kVolLoadDate("(3(I5,'\t'))"), kFlowsDate("(3(I4,'\t'))");
+    c.volLoadDate = integerColumns(w, kVolLoadDate, {y, m, d});
+    c.flowsDate = integerColumns(w, kFlowsDate, {y, m, d});
+    c.surfDate = zc::surfTmpDateColumns(y, m, d, kTab, w);
+    c.dated = true;
+    c.year = y;
+    c.month = m;
+    c.day = d;
+    c.volLoadHeadHour = c.flowsHeadHour = -1;
+}
+
+// The date columns of the day of H in C, made through W when they were made
+// for another day.
+inline void dateColumns(const HourState& h, zc::RecordWriter& w, RowColumns& c) {
+    if (!c.dated || c.year != h.tm.year || c.month != h.tm.month || c.day != h.tm.day)
+        makeDateColumns(h, w, c);
+}
+
+// HEAD, the columns DATE and HOUR's text of TABLE (made by MAKE), made
+// again when HEADHOUR is not HOUR.
+template <class Make>
+const std::string& rowHead(std::string& head, int& headHour, const std::string& date,
+                           std::array<std::string, 25>& table, int hour, Make make) {
+    if (headHour != hour) {
+        std::string beyond;
+        head.assign(date);
+        head.append(hourColumn(table, beyond, hour, make));
+        headHour = hour;
+    }
+    return head;
+}
+
+}  // namespace
+
 void writeVolLoadRow(const Building& b, const HourState& h, int hour, Output& out) {
     ++out.vlSequence;
     if (b.opt.ivlfirst < 1 || !out.volLoad.isOpen()) return;
-    static const zc::CompiledFormat kRow("(5(I5,'\t'),50(F10.1,'\t'))");
+    // The sequence number and the columns; the date and the hour go before
+    // them as text.
+    static const zc::CompiledFormat kRow("(I5,'\t',50(F10.1,'\t'))"), kHour("(I5,'\t')");
     zc::RecordWriter& w = out.volLoad.writer();
-    w.start(kRow).integers({h.tm.year, h.tm.month, h.tm.day, hour, out.vlSequence});
+    RowColumns& c = out.rowColumns;
+    dateColumns(h, w, c);
+    const std::string& head =
+        rowHead(c.volLoadHead, c.volLoadHeadHour, c.volLoadDate, c.volLoadHour, hour,
+                [&] { return integerColumns(w, kHour, {hour}); });
+    w.start(kRow).integers({out.vlSequence});
     double row[kVolLoadColumns];
     std::size_t n = 0;
     for (const auto& [z, d] : out.volLoadColumns) {
@@ -377,6 +439,7 @@ void writeVolLoadRow(const Building& b, const HourState& h, int hour, Output& ou
             x = h.gains.solabsz[uz];
     }
     w.reals(row, n);
+    out.volLoad.part(head);
     out.volLoad.line(w.finish().front());
 }
 
@@ -398,30 +461,53 @@ ZoneTemps VOLVAR2(const Building& b, const Network& net, int z) {
 
 void writeSurfRows(const Building& b, const HourState& h, int hour, Output& out) {
     if (!out.surfTmp.isOpen()) return;
-    zc::SurfTmpRow& row = out.surfRow;
+    zc::RecordWriter& w = out.surfTmp.writer();
+    RowColumns& c = out.rowColumns;
+    dateColumns(h, w, c);
+    std::string beyond;
+    const std::string& hourText =
+        hourColumn(c.surfHour, beyond, hour, [&] { return zc::surfTmpHourColumn(hour, kTab, w); });
     for (int z = 1; z <= b.zn.nzone; ++z) {
         if (b.opt.isurfout[ix(z)] == 0) continue;
+        std::string& zoneText = c.surfZone[ix(z)];
+        if (zoneText.empty()) zoneText = zc::surfTmpZoneColumns(z, 1, kTab, w);
         const ZoneTemps zt = VOLVAR2(b, h.net, z);
-        row.year = h.tm.year;
-        row.month = h.tm.month;
-        row.day = h.tm.day;
-        row.hour = hour;
-        row.zone = z;
-        row.surfaces.clear();
-        for (int s : b.zn.list[ix(z)])
-            row.surfaces.push_back(toCelsius(h.net.tnode[ix(b.sf.snode[ix(s)])]));
-        row.air = toCelsius(zt.tair);
-        row.operative = toCelsius(zt.top);
-        row.outdoor = toCelsius(h.net.tnode[ix(h.net.nnode + 1)]);
-        zc::surfTmpRow(row, kTab, out.surfTmp.writer(), out.surfTmp.row());
+        // The surfaces, the air, the operative and the outdoor temperature;
+        // a zone of more than a row holds is refused before any is read.
+        const auto& list = b.zn.list[ix(z)];
+        const std::size_t n = list.size() + 3;
+        double temps[zc::kSurfTmpMaxValues];
+        if (n <= std::size(temps)) {
+            std::size_t k = 0;
+            for (int s : list) temps[k++] = toCelsius(h.net.tnode[ix(b.sf.snode[ix(s)])]);
+            temps[k] = toCelsius(zt.tair);
+            temps[k + 1] = toCelsius(zt.top);
+            temps[k + 2] = toCelsius(h.net.tnode[ix(h.net.nnode + 1)]);
+        }
+        zc::surfTmpRow(c.surfDate, hourText, zoneText, temps, n, kTab, w, out.surfTmp.row());
         out.surfTmp.line(out.surfTmp.row());
     }
 }
 
+namespace {
+
+// The date and hour columns of the exterior-surface and the air-flow rows
+// of the day of H and HOUR, made through W when needed, in C.
+const std::string& flowsHead(const HourState& h, int hour, zc::RecordWriter& w, RowColumns& c) {
+    static const zc::CompiledFormat kHour("(I3,'\t')");
+    dateColumns(h, w, c);
+    return rowHead(c.flowsHead, c.flowsHeadHour, c.flowsDate, c.flowsHour, hour,
+                   [&] { return integerColumns(w, kHour, {hour}); });
+}
+
+}  // namespace
+
 void TEMP_OUTERSURF(const Building& b, const HourState& h, int hour, Output& out) {
-    static const zc::CompiledFormat kRow("(3(I4,'\t'),I3,'\t',200(F5.1,'\t'))");
+    // The temperatures; the date and the hour go before them as text.
+    static const zc::CompiledFormat kRow("(200(F5.1,'\t'))");
     zc::RecordWriter& w = out.outerSurf.writer();
-    w.start(kRow).integers({h.tm.year, h.tm.month, h.tm.day, hour});
+    const std::string& head = flowsHead(h, hour, w, out.rowColumns);
+    w.start(kRow);
     // The temperatures in rows of a few at a time.
     double row[64];
     std::size_t n = 0;
@@ -435,6 +521,7 @@ void TEMP_OUTERSURF(const Building& b, const HourState& h, int hour, Output& out
         }
     }
     w.reals(row, n);
+    out.outerSurf.part(head);
     out.outerSurf.line(w.finish().front());
 }
 
@@ -459,10 +546,12 @@ std::string sevenColumns(double v) {
 }  // namespace
 
 void WRITE_AIR_FLOWS(const Building& b, const HourState& h, int hour, Output& out) {
-    static const zc::CompiledFormat kRow("(3(I4,'\t'),I3,'\t',11(F7.2,'\t'),9(10(F7.2,'\t'),A))");
+    // The values; the date and the hour go before them as text.
+    static const zc::CompiledFormat kRow("(11(F7.2,'\t'),9(10(F7.2,'\t'),A))");
     // The same row with every field given as its text.
-    static const zc::CompiledFormat kTextRow("(3(I4,'\t'),I3,'\t',11(A,'\t'),9(10(A,'\t'),A))");
+    static const zc::CompiledFormat kTextRow("(11(A,'\t'),9(10(A,'\t'),A))");
     zc::RecordWriter& w = out.airFlows.writer();
+    const std::string& head = flowsHead(h, hour, w, out.rowColumns);
     const AirFlows& a = h.air;
     // The flows in l/s.
     const double all[11] = {a.windSpeed,
@@ -490,18 +579,18 @@ void WRITE_AIR_FLOWS(const Building& b, const HourState& h, int hour, Output& ou
         fit = fit && std::all_of(zones[ix(z)].begin(), zones[ix(z)].end() - 1, fitsF72);
     }
     if (fit) {
-        w.start(kRow).integers({h.tm.year, h.tm.month, h.tm.day, hour});
-        w.reals(all);
+        w.start(kRow).reals(all);
         for (int z = 1; z <= b.zn.nzone; ++z)
             w.reals(zones[ix(z)].data(), 10) << " ";  // each zone's block ends with a blank
     } else {
-        w.start(kTextRow).integers({h.tm.year, h.tm.month, h.tm.day, hour});
+        w.start(kTextRow);
         for (double v : all) w << sevenColumns(v);
         for (int z = 1; z <= b.zn.nzone; ++z) {
             for (int k = 0; k < 9; ++k) w << sevenColumns(zones[ix(z)][ix(k)]);
             w << zc::formatRecords("(F7.2)", {zones[ix(z)][9]}).front() << " ";
         }
     }
+    out.airFlows.part(head);
     out.airFlows.line(w.finish().front());
 }
 

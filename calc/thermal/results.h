@@ -4,6 +4,7 @@
 // separated by TABs, all values in SI.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -78,6 +79,17 @@ struct ZoneTemps {
     double top = 0, tair = 0;
 };
 ZoneTemps VOLVAR2(const Building& b, const Network& net, int z);
+
+// The text of HOUR's column in TABLE, made by MAKE at its first use; for an
+// hour beyond the table made every time, into BEYOND.
+template <class Make>
+const std::string& hourColumn(std::array<std::string, 25>& table, std::string& beyond, int hour,
+                              Make make) {
+    if (hour < 0 || hour >= static_cast<int>(table.size())) return beyond = make();
+    std::string& text = table[static_cast<std::size_t>(hour)];
+    if (text.empty()) text = make();
+    return text;
+}
 
 // Puts the tables of a normal end in place.
 void commitResults(Output& out);

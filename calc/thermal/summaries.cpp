@@ -125,22 +125,38 @@ void QPRINT(const Building& b, const HourState& h, int mode, int arg, Sums& sums
         lis.lines(out.lisWriter.write(kDay, h.tm.month, h.tm.day));
     } else if (mode == 2) {
         const int ih = arg;
-        static const zc::CompiledFormat kHour("(3X,I2,4X,F5.1,3X,F6.1)"), kZone("(2X,F5.1,2F10.0)");
+        // The hour, then the outdoor temperature and the irradiance, and the
+        // zones two to a line, the lines after the first indented: the
+        // hour's text made once, each line in one record.
+        static const zc::CompiledFormat kHour("(3X,I2)"),
+            kFirst("(4X,F5.1,3X,F6.1,2(2X,F5.1,2F10.0))"), kNext("(23X,2(2X,F5.1,2F10.0))");
         zc::RecordWriter& w = out.lisWriter;
         std::string& line = out.lisLine;
-        line.assign(w.write(kHour, ih, toCelsius(h.net.tnode[ix(h.net.nnode + 1)]),
-                            globalIrradiance(h.hr, h.solar, ih))
-                        .front());
+        std::string beyond;
+        line.assign(hourColumn(out.rowColumns.listingHour, beyond, ih,
+                               [&] { return std::string(w.write(kHour, ih).front()); }));
+        w.start(kFirst) << toCelsius(h.net.tnode[ix(h.net.nnode + 1)])
+                        << globalIrradiance(h.hr, h.solar, ih);
+        bool first = true;
+        auto endLine = [&] {
+            if (first) {
+                line.append(w.finish().front());
+                lis.line(line);
+                first = false;
+            } else {
+                lis.line(w.finish().front());
+            }
+        };
         for (int z = 1; z <= nzone; ++z) {
             if (z > 2 && z % 2 == 1) {
-                lis.line(line);
-                line.assign(23, ' ');
+                endLine();
+                w.start(kNext);
             }
-            line.append(w.write(kZone, toCelsius(h.net.tnode[ix(z)]),
-                                h.zs.qheat[ix(z)] * kWattPerBtuh, h.zs.qcool[ix(z)] * kWattPerBtuh)
-                            .front());
+            const double v[3] = {toCelsius(h.net.tnode[ix(z)]), h.zs.qheat[ix(z)] * kWattPerBtuh,
+                                 h.zs.qcool[ix(z)] * kWattPerBtuh};
+            w.reals(v);
         }
-        lis.line(line);
+        endLine();
         writeVolLoadRow(b, h, ih, out);
         writeSurfRows(b, h, ih, out);
         if (out.outerSurf.isOpen()) TEMP_OUTERSURF(b, h, ih, out);

@@ -1,6 +1,7 @@
 #include "calc/common/comfort/surf_tmp.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 
@@ -126,28 +127,69 @@ SurfTmpHead readSurfTmpHead(LineStream& in) {
 namespace {
 
 constexpr const char* kDatePattern = "(3(I5,*))";
-constexpr const char* kBlockPattern = "(I2.2,*,I2.2,*,I1,*,30(F5.1,*))";
+constexpr const char* kHourPattern = "(I2.2,*)";
+constexpr const char* kZonePattern = "(I2.2,*,I1,*)";
+constexpr const char* kTempsPattern = "(30(F5.1,*))";
+static_assert(kSurfTmpMaxValues == 30, "the temperature fields of kTempsPattern");
+
+// The format of PATTERN with the separator TAB: for the table's own
+// separator the one made at the first use (FORMAT's), for another one made
+// into OTHER.
+const CompiledFormat& withTab(const CompiledFormat& format, const char* pattern, char tab,
+                              std::optional<CompiledFormat>& other) {
+    if (tab == '\t') return format;
+    other.emplace(withSeparator(pattern, tab));
+    return *other;
+}
+
+// The record of the integers V in the format of PATTERN with the separator TAB.
+std::string columns(const CompiledFormat& format, const char* pattern, char tab,
+                    std::initializer_list<long long> v, RecordWriter& writer) {
+    std::optional<CompiledFormat> other;
+    writer.start(withTab(format, pattern, tab, other)).integers(v).finish();
+    return std::string(writer.front());
+}
 
 }  // namespace
+
+std::string surfTmpDateColumns(int year, int month, int day, char tab, RecordWriter& writer) {
+    static const CompiledFormat kDateTab(withSeparator(kDatePattern, '\t'));
+    return columns(kDateTab, kDatePattern, tab, {year, month, day}, writer);
+}
+
+std::string surfTmpHourColumn(int hour, char tab, RecordWriter& writer) {
+    static const CompiledFormat kHourTab(withSeparator(kHourPattern, '\t'));
+    return columns(kHourTab, kHourPattern, tab, {hour}, writer);
+}
+
+std::string surfTmpZoneColumns(int zone, int index, char tab, RecordWriter& writer) {
+    static const CompiledFormat kZoneTab(withSeparator(kZonePattern, '\t'));
+    return columns(kZoneTab, kZonePattern, tab, {zone, index}, writer);
+}
+
+void surfTmpRow(std::string_view date, std::string_view hour, std::string_view zone,
+                const double* temps, std::size_t n, char tab, RecordWriter& writer,
+                std::string& line) {
+    if (n > static_cast<std::size_t>(kSurfTmpMaxValues))
+        throw std::invalid_argument("a row of Surf_tmp.TXT holds at most " +
+                                    std::to_string(kSurfTmpMaxValues - 3) + " surfaces, not " +
+                                    std::to_string(n < 3 ? 0 : n - 3));
+    static const CompiledFormat kTempsTab(withSeparator(kTempsPattern, '\t'));
+    std::optional<CompiledFormat> other;
+    writer.start(withTab(kTempsTab, kTempsPattern, tab, other)).reals(temps, n);
+    line.assign(date);
+    const std::size_t block = line.size();
+    line.append(hour);
+    line.append(zone);
+    line.append(writer.finish().front());
+    line.resize(block + kBlockWidth, ' ');
+}
 
 void surfTmpRow(const SurfTmpRow& row, char tab, RecordWriter& writer, std::string& line) {
     if (row.surfaces.size() + 3 > static_cast<std::size_t>(kSurfTmpMaxValues))
         throw std::invalid_argument("a row of Surf_tmp.TXT holds at most " +
                                     std::to_string(kSurfTmpMaxValues - 3) + " surfaces, not " +
                                     std::to_string(row.surfaces.size()));
-    // The table's own separator has its formats made once; another is made for the row.
-    static const CompiledFormat kDateTab(withSeparator(kDatePattern, '\t'));
-    static const CompiledFormat kBlockTab(withSeparator(kBlockPattern, '\t'));
-    std::optional<CompiledFormat> otherDate, otherBlock;
-    if (tab != '\t') {
-        otherDate.emplace(withSeparator(kDatePattern, tab));
-        otherBlock.emplace(withSeparator(kBlockPattern, tab));
-    }
-    writer.start(otherDate ? *otherDate : kDateTab)
-        .integers({row.year, row.month, row.day})
-        .finish();
-    line.assign(writer.front());
-    writer.start(otherBlock ? *otherBlock : kBlockTab).integers({row.hour, row.zone, row.index});
     // The temperatures in one run: the surfaces, the air, the operative and
     // the outdoor temperature.
     double temps[kSurfTmpMaxValues];
@@ -156,10 +198,10 @@ void surfTmpRow(const SurfTmpRow& row, char tab, RecordWriter& writer, std::stri
     temps[n] = row.air;
     temps[n + 1] = row.operative;
     temps[n + 2] = row.outdoor;
-    writer.reals(temps, n + 3);
-    const std::size_t block = line.size();
-    line.append(writer.finish().front());
-    line.resize(block + kBlockWidth, ' ');
+    const std::string date = surfTmpDateColumns(row.year, row.month, row.day, tab, writer);
+    const std::string hour = surfTmpHourColumn(row.hour, tab, writer);
+    const std::string zone = surfTmpZoneColumns(row.zone, row.index, tab, writer);
+    surfTmpRow(date, hour, zone, temps, n + 3, tab, writer, line);
 }
 
 std::string surfTmpRow(const SurfTmpRow& row, char tab) {

@@ -19,6 +19,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/common/core/fortran_io.h"
@@ -62,6 +63,19 @@ std::string surfTmpRow(const SurfTmpRow& row, char tab);
 // The same row written into LINE through WRITER, both kept by the caller
 // from row to row so that a table's rows allocate nothing.
 void surfTmpRow(const SurfTmpRow& row, char tab, RecordWriter& writer, std::string& line);
+// The columns of a row that a writer of many rows makes once and keeps: the
+// date (year, month, day), the hour, and the zone with the record index,
+// each column with its separator.
+std::string surfTmpDateColumns(int year, int month, int day, char tab, RecordWriter& writer);
+std::string surfTmpHourColumn(int hour, char tab, RecordWriter& writer);
+std::string surfTmpZoneColumns(int zone, int index, char tab, RecordWriter& writer);
+// The row of those columns DATE, HOUR and ZONE and the N temperatures TEMPS
+// (the surfaces, the air, the operative and the outdoor temperature) written
+// into LINE through WRITER; throws std::invalid_argument for more
+// temperatures than a row holds.
+void surfTmpRow(std::string_view date, std::string_view hour, std::string_view zone,
+                const double* temps, std::size_t n, char tab, RecordWriter& writer,
+                std::string& line);
 // The date, hour, zone and record index of the row REC (free format);
 // LINE names it in errors.
 SurfTmpRow readSurfTmpRowHead(const std::string& rec, int line);
