@@ -1,11 +1,8 @@
 #include "calc/common/comfort/comfort_data.h"
 
 #include <algorithm>
-#include <bit>
-#include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -25,22 +22,6 @@ std::int16_t dateField(int v, const char* what) {
         throw FormatError(std::string("the ") + what + " " + std::to_string(v) +
                           " does not fit a comfort hour record");
     return static_cast<std::int16_t>(v);
-}
-
-// The bytes of V, lowest first, as putLE appends them, at AT, which then
-// moves past them: a record whose length is known is filled in place, on a
-// little-endian machine in one copy of the value.
-template <LeValue T>
-void storeLE(char*& at, T v) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(at, &v, sizeof(T));
-    } else {
-        using U = typename detail::LeBits<sizeof(T)>::type;
-        const auto u = std::bit_cast<U>(v);
-        for (std::size_t k = 0; k < sizeof(T); ++k)
-            at[k] = static_cast<char>((u >> (CHAR_BIT * k)) & 0xFFu);
-    }
-    at += sizeof(T);
 }
 
 }  // namespace

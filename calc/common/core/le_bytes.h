@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,14 +35,28 @@ struct LeBits<8> {
 };
 }  // namespace detail
 
+// The sizeof(T) bytes of v, lowest byte first, at AT, which then moves past
+// them: a record whose length is known is filled in place, on a
+// little-endian machine in one copy of the value.
+template <LeValue T>
+void storeLE(char*& at, T v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &v, sizeof(T));
+    } else {
+        using U = typename detail::LeBits<sizeof(T)>::type;
+        const auto u = std::bit_cast<U>(v);
+        for (std::size_t k = 0; k < sizeof(T); ++k)
+            at[k] = static_cast<char>((u >> (CHAR_BIT * k)) & 0xFFu);
+    }
+    at += sizeof(T);
+}
+
 // Appends the sizeof(T) bytes of v, lowest byte first.
 template <LeValue T>
 void putLE(std::string& out, T v) {
-    using U = typename detail::LeBits<sizeof(T)>::type;
-    const auto u = std::bit_cast<U>(v);
     char bytes[sizeof(T)];
-    for (std::size_t k = 0; k < sizeof(T); ++k)
-        bytes[k] = static_cast<char>((u >> (CHAR_BIT * k)) & 0xFFu);
+    char* at = bytes;
+    storeLE(at, v);
     out.append(bytes, sizeof(T));
 }
 

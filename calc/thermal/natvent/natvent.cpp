@@ -26,10 +26,6 @@ constexpr double kMinLeak = 5e-6;               // m3/(s m2) at 50 Pa
 constexpr double kDamping = 2.0 / 3.0;
 constexpr const char* kSingular = "Natural ventilation: the pressure balance is singular";
 
-struct Flow {
-    double q = 0, dq = 0;  // m3/s and its derivative by the pressure difference
-};
-
 // The unit conversions of the network, looked up once.
 const zc::SortconvUnit& metres() {
     static const zc::SortconvUnit u("m");
