@@ -669,13 +669,22 @@ void startingPressures(const Network& net, std::size_t n, const HourAir& air, St
         if (net.touched[z]) state.pressure[z] = kReference - air.rho[z] * kG * net.zh[z];
 }
 
+// The zone Z of a path (0-based); in a network of one zone every path's
+// zones are that zone, known without reading them.
+template <bool OneZone>
+std::size_t zoneOf(std::size_t z) {
+    return OneZone ? 0 : z;
+}
+
 // The flows of the interior path H at the zone pressures P: the parts of its
 // opening about the neutral plane, orifice flows from side 1 to side 2, into
 // the sums of PASS.
+template <bool OneZone>
 void interiorFlows(const HourPath& h, const std::array<double, kMaxZones>& p, Pass& pass) {
-    const double u = (h.pa + p[h.a]) - (h.pb + p[h.b]) - h.sillDrop;
+    const std::size_t a = zoneOf<OneZone>(h.a), b = zoneOf<OneZone>(h.b);
+    const double u = (h.pa + p[a]) - (h.pb + p[b]) - h.sillDrop;
     const double kr = h.kr, rhom = h.rhom;
-    BetweenZones sink{pass, h.a, h.b};
+    BetweenZones sink{pass, a, b};
     forParts(
         u, h.hd, h.dhs, h.half, h.h, h.s, h.area,
         [&](double area, double dp) { orificeFlow(orificeOf(kr, area), dp, rhom, sink); },
@@ -685,8 +694,9 @@ void interiorFlows(const HourPath& h, const std::array<double, kMaxZones>& p, Pa
 // The leak flows of the exterior path H at the difference U at its bottom:
 // the parts of its area about the neutral plane, linear below kLinear and on
 // the power law above it, into the sums of PASS.
+template <bool OneZone>
 void leakFlows(const HourPath& h, double u, Pass& pass) {
-    const std::size_t z = h.b;
+    const std::size_t z = zoneOf<OneZone>(h.b);
     const double c = h.leak;
     forParts(
         u, h.hd, h.dhs, h.half, h.h, h.s, h.area,
@@ -699,9 +709,10 @@ void leakFlows(const HourPath& h, double u, Pass& pass) {
 // The flows of the open window of the exterior path H at the difference U
 // at the path's bottom: the parts of the window about the neutral plane,
 // orifice flows, into the sums of PASS.
+template <bool OneZone>
 void windowFlows(const HourPath& h, double u, Pass& pass) {
     const double kr = h.kr, rhom = h.rhom;
-    ThroughWindow sink{pass, h.b};
+    ThroughWindow sink{pass, zoneOf<OneZone>(h.b)};
     forParts(
         u - h.sillDrop, h.hd, h.winDhs, h.winHalf, h.winH, h.s, h.winArea,
         [&](double area, double dp) { orificeFlow(orificeOf(kr, area), dp, rhom, sink); },
@@ -712,21 +723,23 @@ void windowFlows(const HourPath& h, double u, Pass& pass) {
 // its open window (leakFlows, windowFlows) at the difference between the
 // outdoor side and the zone at its bottom, at least 1e-10 in size, into the
 // sums of PASS.
+template <bool OneZone>
 void exteriorFlows(const HourPath& h, const std::array<double, kMaxZones>& p, Pass& pass) {
-    double u = h.pa - (h.pb + p[h.b]);
+    double u = h.pa - (h.pb + p[zoneOf<OneZone>(h.b)]);
     if (std::fabs(u) < 1e-10) u = std::copysign(1e-10, u);
-    leakFlows(h, u, pass);
-    if (h.open) windowFlows(h, u, pass);
+    leakFlows<OneZone>(h, u, pass);
+    if (h.open) windowFlows<OneZone>(h, u, pass);
 }
 
 // The flows of the paths FIRST to END at the zone pressures P in their order
 // (interiorFlows, exteriorFlows), into the sums of PASS in that order. All
 // of it is one function (flatten): the parts' flows inline, each pass's
 // hottest code without calls but the power law's.
+template <bool OneZone>
 [[gnu::noinline, gnu::flatten]] void pathFlows(const HourPath* first, const HourPath* end,
                                                const std::array<double, kMaxZones>& p, Pass& pass) {
     for (const HourPath* h = first; h != end; ++h)
-        h->between ? interiorFlows(*h, p, pass) : exteriorFlows(*h, p, pass);
+        h->between ? interiorFlows<OneZone>(*h, p, pass) : exteriorFlows<OneZone>(*h, p, pass);
 }
 
 // Stops with kNoOutdoorPath for the first of N zones whose forced flows of
@@ -877,7 +890,10 @@ void pressurePass(const Input& in, const Network& net, const Operation& op, cons
         if (!state.resume) startingPressures(net, N, air, state);
         requireOutdoorPaths(op, links, N);
     }
-    pathFlows(first, end, state.pressure, it.pass);
+    if (N == 1)
+        pathFlows<true>(first, end, state.pressure, it.pass);
+    else
+        pathFlows<false>(first, end, state.pressure, it.pass);
     it.worst = balanceMeasures(it.pass, net, N, it.conv);
     std::array<double, kMaxZones> x;
     newtonStep(it.pass, net, x);
