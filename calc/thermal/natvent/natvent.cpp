@@ -791,13 +791,13 @@ void twoZoneStep(const std::array<double, kMaxZones * kMaxZones>& a,
     x[0] /= a00;
 }
 
-// The Newton step of the zones of NET: the pressure changes X that solve
+// The Newton step of the N zones of NET: the pressure changes X that solve
 // J X = -RES with the derivatives and net inflows of PASS, 0 for a zone
 // that keeps its pressure, into X. Throws std::domain_error when J is
 // singular.
-void newtonStep(const Pass& pass, const Network& net, std::array<double, kMaxZones>& x) {
-    const int n = net.nzone;
-    const std::size_t N = static_cast<std::size_t>(n);
+void newtonStep(const Pass& pass, const Network& net, std::size_t N,
+                std::array<double, kMaxZones>& x) {
+    const int n = static_cast<int>(N);
     if (N == 1) {
         // One unknown: its value is the right-hand side over the slope.
         const double slope = net.anchored[0] ? pass.jac[0][0] : 1.0;
@@ -879,24 +879,23 @@ bool keepFinishing(double worst, std::size_t n, Iteration& it, State& state, Bes
 // unless a resumed call is within IN's convergence), into IT and STATE.
 // The first pass requires the outdoor paths of LINKS where the forced flows
 // differ (they stay the same through the call) and, unless the call
-// resumes, sets the starting pressures.
+// resumes, sets the starting pressures. ONEZONE: NET has one zone (its
+// count then known to every loop over the zones).
+template <bool OneZone>
 void pressurePass(const Input& in, const Network& net, const Operation& op, const HourAir& air,
                   const HourPath* first, const HourPath* end, const Links& links, Iteration& it,
                   State& state) {
-    const std::size_t N = static_cast<std::size_t>(net.nzone);
+    const std::size_t N = OneZone ? 1 : static_cast<std::size_t>(net.nzone);
     ++it.passes;
     it.pass.start(N, op.qnet, op.qsup);
     if (it.passes == 1) {
         if (!state.resume) startingPressures(net, N, air, state);
         requireOutdoorPaths(op, links, N);
     }
-    if (N == 1)
-        pathFlows<true>(first, end, state.pressure, it.pass);
-    else
-        pathFlows<false>(first, end, state.pressure, it.pass);
+    pathFlows<OneZone>(first, end, state.pressure, it.pass);
     it.worst = balanceMeasures(it.pass, net, N, it.conv);
     std::array<double, kMaxZones> x;
-    newtonStep(it.pass, net, x);
+    newtonStep(it.pass, net, N, x);
     const double step = state.resume && it.worst <= in.convergence ? 1.0 : kDamping;
     movePressures(x, step, net, N, state);
 }
@@ -908,11 +907,12 @@ void pressurePass(const Input& in, const Network& net, const Operation& op, cons
 // best of those passes (keepFinishing): its flows then follow the zone
 // temperatures smoothly, far below what the heat balance can notice,
 // instead of stepping wherever the count of damped steps changes. Into IT
-// and STATE.pressure.
+// and STATE.pressure. ONEZONE: NET has one zone.
+template <bool OneZone>
 void balancePressures(const Input& in, const Network& net, const Operation& op, const HourAir& air,
                       const HourPath* first, const HourPath* end, const Links& links, Iteration& it,
                       State& state) {
-    const std::size_t N = static_cast<std::size_t>(net.nzone);
+    const std::size_t N = OneZone ? 1 : static_cast<std::size_t>(net.nzone);
     it.conv.fill(1.0);
     it.worst = 1.0;
     it.pass.clear(N);
@@ -924,7 +924,7 @@ void balancePressures(const Input& in, const Network& net, const Operation& op, 
         const double worst = it.worst;
         if (worst <= target || it.passes >= kMaxPasses) break;
         if (worst <= in.convergence && !keepFinishing(worst, N, it, state, best, haveBest)) break;
-        pressurePass(in, net, op, air, first, end, links, it, state);
+        pressurePass<OneZone>(in, net, op, air, first, end, links, it, state);
     }
 }
 
@@ -1043,8 +1043,12 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
 
     // The zone pressures that balance every zone's flows.
     Iteration it;
-    balancePressures(in, net, op, air, paths.data(), paths.data() + net.paths.size(), links, it,
-                     state);
+    const HourPath* const first = paths.data();
+    const HourPath* const end = first + net.paths.size();
+    if (N == 1)
+        balancePressures<true>(in, net, op, air, first, end, links, it, state);
+    else
+        balancePressures<false>(in, net, op, air, first, end, links, it, state);
 
     // The results.
     out.passes = it.passes;
