@@ -275,15 +275,20 @@ void leakFlow(Pass& pass, std::size_t z, double c, double area, double ca, doubl
         pass.fromOutdoors(z, dp * c * area * kLeakAtLinear / kLinear, linear, false);
         return;
     }
+    // The side the flow goes to is told before its power law is worked
+    // out, so that the difference need not be kept through it.
     const double m = std::fabs(dp);
-    const double q = ca * std::exp(kLeakExponent * std::log(m / 50.0));
-    const double dq = kLeakExponent * q / m;
-    if (dp > 0)
-        pass.inflow<false>(z, q, dq);
-    else if (dp < 0)
-        pass.outflow<false>(z, q, dq);
-    else
-        pass.fromOutdoors(z, std::copysign(q, dp), dq, false);
+    const auto flow = [&] { return ca * std::exp(kLeakExponent * std::log(m / 50.0)); };
+    if (dp > 0) {
+        const double q = flow();
+        pass.inflow<false>(z, q, kLeakExponent * q / m);
+    } else if (dp < 0) {
+        const double q = flow();
+        pass.outflow<false>(z, q, kLeakExponent * q / m);
+    } else {
+        const double q = flow();
+        pass.fromOutdoors(z, std::copysign(q, dp), kLeakExponent * q / m, false);
+    }
 }
 
 // What a path carries in the hour, for every pass: its opening, the stack
@@ -727,8 +732,14 @@ template <bool OneZone>
 void exteriorFlows(const HourPath& h, const std::array<double, kMaxZones>& p, Pass& pass) {
     double u = h.pa - (h.pb + p[zoneOf<OneZone>(h.b)]);
     if (std::fabs(u) < 1e-10) u = std::copysign(1e-10, u);
+    // Without an open window the difference is done with once the leak
+    // has it.
+    if (!h.open) {
+        leakFlows<OneZone>(h, u, pass);
+        return;
+    }
     leakFlows<OneZone>(h, u, pass);
-    if (h.open) windowFlows<OneZone>(h, u, pass);
+    windowFlows<OneZone>(h, u, pass);
 }
 
 // The flows of the paths FIRST to END at the zone pressures P in their order
