@@ -730,11 +730,16 @@ void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& w
     }
 }
 
-void RATCAL(Network& net, Solution& s) {
+namespace {
+
+// RATCAL over nodes 1..NNODE of NET (see there). Returns the sum of the
+// changes: a node whose temperature is not finite has a change that is not
+// finite, and so makes the sum such a one (as may, rarely, a sum too large).
+double ratiosOfPass(Network& net, Solution& s) {
     // The tests and sums in locals: kept in SOL, each would be stored and
     // loaded again at every node, as a store to a node's array might change it.
     const double tolt = s.tolt, tolr = s.tolr;
-    double most = 0, rsum = s.rsum;
+    double most = 0, rsum = s.rsum, total = 0;
     int nconv = s.nconv;
     bool notconv = s.notconv;
     double* const tn = net.tnode.data();
@@ -748,6 +753,7 @@ void RATCAL(Network& net, Solution& s) {
         // A change that is not a number counts as the largest (std::max
         // keeps its first argument unless the second is larger).
         most = std::max(change, most);
+        total += change;
         const double r = std::abs(tb - ta) > 0.000001 ? (t - tb) / (tb - ta) : 0.0;
         if (std::abs(ratio[n] - r) <= tolr && r >= 0.01) {
             rsum += r;
@@ -761,24 +767,38 @@ void RATCAL(Network& net, Solution& s) {
     s.rsum = rsum;
     s.nconv = nconv;
     s.notconv = notconv;
+    return total;
 }
 
-namespace {
-
 // The largest change of a node in a mixed pass (a change that is not a
-// number counts as the largest). The mixing takes its input and result from
-// its own ring and sets NET.tb and NET.ta after the pass, and the ratios only
+// number counts as the largest) into SOL.maxChange, and the sum of the
+// changes as ratiosOfPass's. The mixing takes its input and result from its
+// own ring and sets NET.tb and NET.ta after the pass, and the ratios only
 // serve the extrapolation before the mixing: of RATCAL's work a mixed pass
 // needs this alone.
-double largestChange(const Network& net) {
-    double most = 0;
+double largestChange(const Network& net, Solution& s) {
+    double most = 0, total = 0;
     const double* const t = net.tnode.data();
     const double* const tb = net.tb.data();
-    for (int n = 1; n <= net.nnode; ++n) most = std::max(std::abs(t[n] - tb[n]), most);
-    return most;
+    for (int n = 1; n <= net.nnode; ++n) {
+        const double change = std::abs(t[n] - tb[n]);
+        most = std::max(change, most);
+        total += change;
+    }
+    s.maxChange = most;
+    return total;
 }
 
 }  // namespace
+
+void RATCAL(Network& net, Solution& s) {
+    ratiosOfPass(net, s);
+}
+
+bool passChanges(Network& net, Solution& s, bool ratios) {
+    const double changes = ratios ? ratiosOfPass(net, s) : largestChange(net, s);
+    return !std::isfinite(changes);
+}
 
 void ACCAL(Network& net, Solution& s) {
     s.accflag = false;
@@ -1039,16 +1059,14 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
         BCOND(b, hr, tm, winlib, net);
         furnitureTemps(b, net, zs);
         SPACE(b, hr, zs, net);
-        checkTemperatures(b, tm, net, ih);
         s.rsum = 0;
         s.nconv = 0;
         s.notconv = false;
         std::array<double, kMaxZones + 1> air{};  // the air nodes' inputs, before RATCAL moves on
         for (int z = 1; z <= b.zn.nzone; ++z) air[ix(z)] = net.tb[ix(z)];
-        if (mixing)
-            s.maxChange = largestChange(net);
-        else
-            RATCAL(net, s);
+        // The changes of the pass, RATCAL's or only the largest where the
+        // passes are mixed; a temperature that is not finite stops the run.
+        if (passChanges(net, s, !mixing)) checkTemperatures(b, tm, net, ih);
         // The plain passes show how fast the passes contract.
         if (!mixing && s.kiter >= 2 && lastChange > 0)
             contraction = std::clamp(s.maxChange / lastChange, 0.0, kMostContraction);

@@ -158,6 +158,12 @@ void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double 
 // SOL.nconv); the pass becomes NET.tb and the one before NET.ta.
 void RATCAL(Network& net, Solution& sol);
 
+// The changes of a pass: RATCAL's with RATIOS, else only the largest change
+// of a node into SOL.maxChange (a mixed pass, NET.tb and NET.ta left as they
+// are). True whenever a node's temperature is not finite (and, rarely, when
+// the changes are too large to sum): checkTemperatures then looks at them.
+bool passChanges(Network& net, Solution& sol, bool ratios);
+
 // ACCAL: every node extrapolated along the ratio of its last changes (its
 // own at level 3, the mean SOL.rmean below) into NET; SOL.accflag when an
 // extrapolation moved a node beyond SOL.tolt.

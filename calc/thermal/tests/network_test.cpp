@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 
@@ -708,6 +710,70 @@ TEST(ZqvNetwork, ATemperatureThatIsNotANumberStopsTheRunNamingItsNode) {
                                    " has a temperature that is not a number in hour 7 of "
                                    "2009-1-1: the heat balance diverged");
         }
+}
+
+TEST(ZqvNetwork, APassWhoseTemperatureIsNotFiniteAsksForTheCheck) {
+    // The passes look at the temperatures only when the changes of the pass
+    // ask for it: a node that is not finite, whatever the pass's input at
+    // that node, must always ask, in a plain pass and a mixed one alike; an
+    // ordinary pass must not. Changes too large to sum ask, and the check
+    // then finds every temperature finite.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const double nan = std::nan("");
+    const struct {
+        double t, input;
+        bool asks, stops;
+    } cases[] = {{nan, 68.5, true, true},
+                 {-nan, 68.5, true, true},
+                 {kInf, 68.5, true, true},
+                 {-kInf, 68.5, true, true},
+                 {nan, nan, true, true},
+                 {kInf, kInf, true, true},
+                 {-kInf, -kInf, true, true},
+                 {kInf, -kInf, true, true},
+                 {-kInf, kMax, true, true},
+                 {nan, kInf, true, true},
+                 {68.0, nan, true, false},
+                 {kMax, 68.5, false, false},
+                 {-kMax, 68.5, false, false},
+                 {1e300, -1e300, false, false},
+                 {kMax, -kMax, true, false},
+                 {-0.0, 0.0, false, false},
+                 {std::numeric_limits<double>::denorm_min(), 68.5, false, false}};
+    for (const auto& c : cases)
+        for (int at : {1, 3, 5})
+            for (bool ratios : {true, false}) {
+                NetRun r;
+                zqv::Qv& q = r.q;
+                q.zn.nzone = 1;
+                q.net.nnode = 5;
+                q.net.tnode.assign(8, 68.0);
+                q.net.tnode[6] = q.net.tnode[7] = kInf;  // the outdoors and the ground
+                q.net.tb.assign(8, 68.5);
+                q.net.ta.assign(8, 69.0);
+                q.net.ratio.assign(8, 100.0);
+                const auto u = static_cast<std::size_t>(at);
+                q.net.tnode[u] = c.t;
+                q.net.tb[u] = c.input;
+                SCOPED_TRACE(std::to_string(c.t) + " after " + std::to_string(c.input) +
+                             " at node " + std::to_string(at) + (ratios ? ", plain" : ", mixed"));
+                EXPECT_EQ(zqv::passChanges(q.net, q.sol, ratios), c.asks);
+                bool stops = false;
+                try {
+                    zqv::checkTemperatures(q.building(), q.tm, q.net, 7);
+                } catch (const zc::CalcError&) {
+                    stops = true;
+                }
+                EXPECT_EQ(stops, c.stops);
+                // A mixed pass leaves its input for the mixing, a plain one
+                // moves on.
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(q.net.tb[u]),
+                          std::bit_cast<std::uint64_t>(ratios ? c.t : c.input));
+                if (!c.asks) {
+                    EXPECT_EQ(q.sol.maxChange, std::max(0.5, std::abs(c.t - c.input)));
+                }
+            }
 }
 
 TEST(ZqvNetwork, MassiveElementAgainstADirectSolution) {
