@@ -49,6 +49,10 @@ void checkType(const WinLib& lib, int type, const std::string& who) {
                              " types)");
 }
 
+std::size_t ix(int i) {
+    return static_cast<std::size_t>(i);
+}
+
 bool insulationCounts(const WinLib& lib, const CaseWindow& w) {
     return lib.insulationOn && (w.insulationPos == 1 || w.insulationPos == 2);
 }
@@ -317,12 +321,13 @@ inline double gapConductance(const ModelParams& model, const CaseWindow& w, int 
                              const Gap& g, const GasType& gas, double ta, double tb) {
     const double t1 = (ta - 32.0) / 1.8;
     const double t2 = (tb - 32.0) / 1.8;
+    // The radiation first: fewer values are kept across the powers.
+    const double T1 = t1 + 273.15, T2 = t2 + 273.15;
+    const double radiation = (T1 + T2) * (T1 * T1 + T2 * T2) * g.radFactor;
     // Height and gap width in the same unit (metres).
     const double hc = gasCoefficient(model, gas, t1, t2, g.width, degrees, w.tilt,
                                      w.height * model.metresPerLength);
-    const double T1 = t1 + 273.15, T2 = t2 + 273.15;
-    return (hc + (T1 + T2) * (T1 * T1 + T2 * T2) * g.radFactor) * model.siToCaller * w.height *
-           w.width;
+    return (hc + radiation) * model.siToCaller * w.height * w.width;
 }
 
 }  // namespace
@@ -398,60 +403,149 @@ bool solveLayers(int n, const std::array<double, kMaxLayers>& link,
     return true;
 }
 
+[[noreturn, gnu::noinline, gnu::cold]] void singularBalance(const WinLib& lib, int number) {
+    windowError(lib, "Window " + std::to_string(number) + ": the layer heat balance is singular");
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void notFinite(const WinLib& lib, int number) {
+    windowError(lib,
+                "Window " + std::to_string(number) + ": layer temperature is not a finite number");
+}
+
+// The conductances of the gaps of window W (type WT) at its layer
+// temperatures, as XQV_GSP gives them, into LINK from entry OFF on. Out of
+// line: the powers of the gaps call the C library, and its callers keep
+// their own values in registers across one call instead of one per power.
+[[gnu::noinline]] void gapLinks(const WinLib& lib, const CaseWindow& w, const WindowType& wt,
+                                int off, std::array<double, kMaxLayers>& link) {
+    // The reader gives every gap a gas of the library.
+    for (int g = 1; g < wt.panes; ++g) {
+        const Gap& gap = wt.gap[g - 1];
+        link[g - 1 + off] =
+            gapConductance(lib.model, w, w.tiltDegrees, gap, lib.gas[ix(gap.gas - 1)],
+                           w.temp[g - 1 + off], w.temp[g + off]);
+    }
+}
+
+// The layer temperatures of window W from the balance of its N layers
+// (conductances LINK between them, films H_OUT and H_IN with the sources
+// SRC_OUT and SRC_IN, the layers' absorbed sun), into W.temp with the flows
+// at its two faces. The balance is assembled and eliminated down the
+// diagonal as solveLayers does it, operation for operation; with N known
+// the system stays in registers. Returns false, with W unchanged, where a
+// conductance outweighs its pivot: the general solution then takes it.
+template <int N>
+bool layerTemps(const WinLib& lib, int number, CaseWindow& w,
+                const std::array<double, kMaxLayers>& link, double hOut, double hIn, double srcOut,
+                double srcIn) {
+    constexpr double kMinPivot = 1e-8;
+    auto usable = [](double pivot) { return pivot != 0.0 && std::abs(pivot) >= kMinPivot; };
+    std::array<double, N> d{}, b;
+    d[0] = hOut;
+    d[N - 1] += hIn;
+    for (int k = 0; k + 1 < N; ++k) {
+        d[k] += link[k];
+        d[k + 1] += link[k];
+    }
+    for (int l = 0; l < N; ++l) b[l] = w.solar[l];
+    b[0] += srcOut;
+    b[N - 1] += srcIn;
+    for (int k = 0; k + 1 < N; ++k) {
+        const double off = -link[k];
+        if (std::abs(off) > std::abs(d[k])) return false;
+        if (!usable(d[k])) singularBalance(lib, number);
+        const double l = -off / d[k];
+        if (off != 0.0) d[k + 1] += l * off;
+        b[k + 1] += l * b[k];
+    }
+    if (!usable(d[N - 1])) singularBalance(lib, number);
+    for (int k = N - 1; k >= 0; --k) {
+        b[k] /= d[k];
+        if (k > 0) b[k - 1] -= -link[k - 1] * b[k];
+    }
+    for (int l = 0; l < N; ++l)
+        if (!std::isfinite(b[l])) notFinite(lib, number);
+    for (int l = 0; l < N; ++l) w.temp[l] = b[l];
+    if constexpr (N == 1) {
+        w.innerFlow = srcIn - hIn * b[0];
+        w.outerFlow = srcOut - hOut * b[0];
+    } else {
+        w.innerFlow = (b[1] - b[0]) * link[0];
+        w.outerFlow = (b[N - 2] - b[N - 1]) * link[N - 2];
+    }
+    return true;
+}
+
 }  // namespace
 
 SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, double srcOut,
                          double srcIn) {
     CaseWindow& w = need(lib, number);
-    const WindowType& wt = lib.types.at(w.type - 1);
+    // The window's definition checked its type.
+    const WindowType& wt = lib.types[ix(w.type - 1)];
     const int P = wt.panes;
     const bool ins = insulationCounts(lib, w);
     const int n = P + (ins ? 1 : 0);
     const bool outside = ins && w.insulationPos == 1;
 
-    // The gap conductances at the layer temperatures, as XQV_GSP gives them.
     std::array<double, kMaxLayers> link{};
-    const int off = outside ? 1 : 0;
+    gapLinks(lib, w, wt, outside ? 1 : 0, link);
     if (outside) link[0] = w.insConductance;
-    for (int g = 1; g < P; ++g) {
-        const Gap& gap = wt.gap[g - 1];
-        link[g - 1 + off] =
-            gapConductance(lib.model, w, w.tiltDegrees, gap, lib.gas.at(gap.gas - 1),
-                           w.temp[g - 1 + off], w.temp[g + off]);
-    }
     if (ins && !outside) link[n - 2] = w.insConductance;
 
-    // The layers' balance is tridiagonal: diagonal d, the conductances
-    // -link[k] beside it, the right-hand side b.
-    std::array<double, kMaxLayers> d, b;
-    auto assemble = [&] {
-        d.fill(0.0);
-        d[0] = hOut;
-        d[n - 1] += hIn;
-        for (int k = 0; k + 1 < n; ++k) {
-            d[k] += link[k];
-            d[k + 1] += link[k];
-        }
-        for (int l = 0; l < n; ++l) b[l] = w.solar[l];
-        b[0] += srcOut;
-        b[n - 1] += srcIn;
-    };
-    assemble();
-    if (!solveLayers(n, link, d, b, assemble))
-        windowError(lib,
-                    "Window " + std::to_string(number) + ": the layer heat balance is singular");
-    for (int l = 0; l < n; ++l)
-        if (!std::isfinite(b[l]))
-            windowError(lib, "Window " + std::to_string(number) +
-                                 ": layer temperature is not a finite number");
-    for (int l = 0; l < n; ++l) w.temp[l] = b[l];
+    bool solved = false;
+    static_assert(kMaxLayers == 6, "a case for every layer count");
+    switch (n) {
+        case 1:
+            solved = layerTemps<1>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
+            break;
+        case 2:
+            solved = layerTemps<2>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
+            break;
+        case 3:
+            solved = layerTemps<3>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
+            break;
+        case 4:
+            solved = layerTemps<4>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
+            break;
+        case 5:
+            solved = layerTemps<5>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
+            break;
+        case 6:
+            solved = layerTemps<6>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
+            break;
+        default:
+            break;
+    }
+    if (!solved) {
+        // The layers' balance is tridiagonal: diagonal d, the conductances
+        // -link[k] beside it, the right-hand side b.
+        std::array<double, kMaxLayers> d, b;
+        auto assemble = [&] {
+            d.fill(0.0);
+            d[0] = hOut;
+            d[n - 1] += hIn;
+            for (int k = 0; k + 1 < n; ++k) {
+                d[k] += link[k];
+                d[k + 1] += link[k];
+            }
+            for (int l = 0; l < n; ++l) b[l] = w.solar[l];
+            b[0] += srcOut;
+            b[n - 1] += srcIn;
+        };
+        assemble();
+        if (!solveLayers(n, link, d, b, assemble)) singularBalance(lib, number);
+        for (int l = 0; l < n; ++l)
+            if (!std::isfinite(b[l])) notFinite(lib, number);
+        for (int l = 0; l < n; ++l) w.temp[l] = b[l];
 
-    if (n == 1) {
-        w.innerFlow = srcIn - hIn * w.temp[0];
-        w.outerFlow = srcOut - hOut * w.temp[0];
-    } else {
-        w.innerFlow = (w.temp[1] - w.temp[0]) * link[0];
-        w.outerFlow = (w.temp[n - 2] - w.temp[n - 1]) * link[n - 2];
+        if (n == 1) {
+            w.innerFlow = srcIn - hIn * w.temp[0];
+            w.outerFlow = srcOut - hOut * w.temp[0];
+        } else {
+            w.innerFlow = (w.temp[1] - w.temp[0]) * link[0];
+            w.outerFlow = (w.temp[n - 2] - w.temp[n - 1]) * link[n - 2];
+        }
     }
     return SurfaceTemps{w.temp[0], w.temp[n - 1]};
 }
