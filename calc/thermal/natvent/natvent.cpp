@@ -890,20 +890,21 @@ bool keepFinishing(double worst, std::size_t n, Iteration& it, State& state, Bes
 // unless a resumed call is within IN's convergence), into IT and STATE.
 // The first pass requires the outdoor paths of LINKS where the forced flows
 // differ (they stay the same through the call) and, unless the call
-// resumes, sets the starting pressures. ONEZONE: NET has one zone (its
-// count then known to every loop over the zones).
-template <bool OneZone>
+// resumes, sets the starting pressures. ZONES: the count of NET's zones
+// when it is one of those known to every loop over the zones (1 or 2), else
+// 0.
+template <std::size_t Zones>
 void pressurePass(const Input& in, const Network& net, const Operation& op, const HourAir& air,
                   const HourPath* first, const HourPath* end, const Links& links, Iteration& it,
                   State& state) {
-    const std::size_t N = OneZone ? 1 : static_cast<std::size_t>(net.nzone);
+    const std::size_t N = Zones ? Zones : static_cast<std::size_t>(net.nzone);
     ++it.passes;
     it.pass.start(N, op.qnet, op.qsup);
     if (it.passes == 1) {
         if (!state.resume) startingPressures(net, N, air, state);
         requireOutdoorPaths(op, links, N);
     }
-    pathFlows<OneZone>(first, end, state.pressure, it.pass);
+    pathFlows<Zones == 1>(first, end, state.pressure, it.pass);
     it.worst = balanceMeasures(it.pass, net, N, it.conv);
     std::array<double, kMaxZones> x;
     newtonStep(it.pass, net, N, x);
@@ -918,12 +919,12 @@ void pressurePass(const Input& in, const Network& net, const Operation& op, cons
 // best of those passes (keepFinishing): its flows then follow the zone
 // temperatures smoothly, far below what the heat balance can notice,
 // instead of stepping wherever the count of damped steps changes. Into IT
-// and STATE.pressure. ONEZONE: NET has one zone.
-template <bool OneZone>
+// and STATE.pressure. ZONES: as pressurePass.
+template <std::size_t Zones>
 void balancePressures(const Input& in, const Network& net, const Operation& op, const HourAir& air,
                       const HourPath* first, const HourPath* end, const Links& links, Iteration& it,
                       State& state) {
-    const std::size_t N = OneZone ? 1 : static_cast<std::size_t>(net.nzone);
+    const std::size_t N = Zones ? Zones : static_cast<std::size_t>(net.nzone);
     it.conv.fill(1.0);
     it.worst = 1.0;
     it.pass.clear(N);
@@ -935,7 +936,7 @@ void balancePressures(const Input& in, const Network& net, const Operation& op, 
         const double worst = it.worst;
         if (worst <= target || it.passes >= kMaxPasses) break;
         if (worst <= in.convergence && !keepFinishing(worst, N, it, state, best, haveBest)) break;
-        pressurePass<OneZone>(in, net, op, air, first, end, links, it, state);
+        pressurePass<Zones>(in, net, op, air, first, end, links, it, state);
     }
 }
 
@@ -1057,9 +1058,11 @@ void NATURLIGVENTILATION(const Input& in, const Network& net, State& state, Resu
     const HourPath* const first = paths.data();
     const HourPath* const end = first + net.paths.size();
     if (N == 1)
-        balancePressures<true>(in, net, op, air, first, end, links, it, state);
+        balancePressures<1>(in, net, op, air, first, end, links, it, state);
+    else if (N == 2)
+        balancePressures<2>(in, net, op, air, first, end, links, it, state);
     else
-        balancePressures<false>(in, net, op, air, first, end, links, it, state);
+        balancePressures<0>(in, net, op, air, first, end, links, it, state);
 
     // The results.
     out.passes = it.passes;

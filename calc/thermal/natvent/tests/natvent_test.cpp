@@ -228,6 +228,82 @@ TEST(NaturalVentilation, ResumedCallsBalanceTheFlowsWhateverCallTheyFollow) {
     }
 }
 
+// A one-zone box: four tall leaky walls, whose neutral planes lie inside
+// them with the stack and the wind, a leaky roof, a window half open and
+// forced flows that differ.
+Input leakyBox() {
+    Input in = baseCase();
+    in.zoneTemp[0] = fahrenheit(23.0);
+    in.elements.push_back(element(0, 1, 0.0, 6.0, 3.0, 0.8, 0.0, 0.0, {1, 0, 0}));
+    in.elements.push_back(element(0, 1, 0.0, 4.0, 3.0, 0.6, 0.0, 0.0, {0, 1, 0}));
+    in.elements.push_back(element(0, 1, 0.0, 6.0, 3.0, 1.1, 0.0, 0.0, {-1, 0, 0}));
+    in.elements.push_back(element(0, 1, 0.0, 4.0, 3.0, 0.7, 0.0, 0.0, {0, -1, 0}));
+    Element roof = element(0, 1, 3.0, 6.0, 4.0, 0.4, 0.0, 0.0, {0, 0, 1});
+    roof.tilt = 0.0;
+    in.elements.push_back(roof);
+    addWindow(in, 1, 0.8, 1.2, 1.0);
+    in.windowOpening[0] = 50.0;
+    in.supply[0] = 30.0;
+    in.exhaust[0] = 45.0;
+    in.windSpeed = 3.0;
+    in.windDirection = 200.0;
+    in.terrain = 3;
+    return in;
+}
+
+// A zone that no element touches keeps its pressure and carries no flow:
+// the same case with one more such zone (of no volume) has every other
+// zone's flows, pressures and sums, and the same passes, to the last digit,
+// in a fresh call and in the resumed calls of a heat balance that follow it.
+// (The balance of a network of one or two zones is worked out with its zone
+// count known beforehand, that of more zones with any count.)
+TEST(NaturalVentilation, AZoneThatNoElementTouchesChangesNothing) {
+    for (const auto& [what, base] :
+         {std::pair{"one zone", leakyBox()}, std::pair{"two zones", twoZones()}}) {
+        SCOPED_TRACE(what);
+        const int n = base.nzone;
+        Input padded = base;
+        padded.nzone = n + 1;
+        padded.zoneHeight[n] = ft(2.0);
+        padded.zoneVolume[n] = 0.0;
+        padded.zoneTemp[n] = fahrenheit(30.0);
+        State st, stPadded;
+        for (int call = 0; call < 4; ++call) {
+            SCOPED_TRACE("call " + std::to_string(call));
+            Input in = base, inPadded = padded;
+            in.zoneTemp[0] = inPadded.zoneTemp[0] = base.zoneTemp[0] + 0.05 * call;
+            st.resume = stPadded.resume = call > 0;
+            Result r, rp;
+            NATURLIGVENTILATION(in, st, r);
+            NATURLIGVENTILATION(inPadded, stPadded, rp);
+            EXPECT_EQ(r.passes, rp.passes);
+            EXPECT_EQ(r.convergence, rp.convergence);
+            for (int a = 0; a < n; ++a) {
+                for (int b = 0; b < n; ++b) EXPECT_EQ(r.flowm[a][b], rp.flowm[a][b]);
+                EXPECT_EQ(r.flowm[a][n], rp.flowm[a][n + 1]);  // the supply from the outdoors
+                EXPECT_EQ(r.vinf[a], rp.vinf[a]);
+                EXPECT_EQ(r.netInflow[a], rp.netInflow[a]);
+                EXPECT_EQ(st.pressure[a], stPadded.pressure[a]);
+                const ZoneFlows &f = r.zones[a], &g = rp.zones[a];
+                EXPECT_EQ(f.pressure, g.pressure);
+                EXPECT_EQ(f.inTotal, g.inTotal);
+                EXPECT_EQ(f.inLeak, g.inLeak);
+                EXPECT_EQ(f.inWindow, g.inWindow);
+                EXPECT_EQ(f.outTotal, g.outTotal);
+                EXPECT_EQ(f.outLeak, g.outLeak);
+                EXPECT_EQ(f.outWindow, g.outWindow);
+            }
+            EXPECT_EQ(rp.vinf[n], 0.0);
+            EXPECT_EQ(rp.flowm[n][0], 0.0);
+            EXPECT_EQ(r.total.inTotal, rp.total.inTotal);
+            EXPECT_EQ(r.total.outTotal, rp.total.outTotal);
+            EXPECT_EQ(r.exhfac, rp.exhfac);
+            EXPECT_EQ(r.texh, rp.texh);
+            EXPECT_EQ(r.exchange, rp.exchange);
+        }
+    }
+}
+
 TEST(NaturalVentilation, ElementOrderDoesNotChangeTheFlows) {
     const Input in = twoZones();
     Input shuffled = in;
