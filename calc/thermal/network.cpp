@@ -922,50 +922,73 @@ void startMixing(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m
     double* const tt = t.data();
     m.count = std::min(m.count + 1, slots);
     const int d = m.count - 1;  // differences
-    if (d < 1) {
-        for (int i = 1; i <= nn; ++i) ch[i] = tt[i] - in[i];
-    } else {
-        // With the differences from the pass before (in the slot before) of
-        // its change and of its input plus its change.
-        const double* const x0 = m.input[ix(before)].data();
-        const double* const c0 = m.change[ix(before)].data();
-        double* const dc = sized(m.dchange[now]);
-        double* const du = sized(m.dstep[now]);
-        for (int i = 1; i <= nn; ++i) {
-            const double x = in[i];
-            const double c = tt[i] - x;
-            ch[i] = c;
-            dc[i] = c - c0[i];
-            du[i] = x - x0[i] + c - c0[i];
-        }
-    }
     bool solved = false;
     double* const tb = net.tb.data();
     double* const ta = net.ta.data();
-    if (d >= 1) {
+    if (d < 1) {
+        for (int i = 1; i <= nn; ++i) ch[i] = tt[i] - in[i];
+    } else {
         // Slot of the k-th entry, oldest first.
         std::array<std::size_t, slots> slot{};
         for (int k = 0; k < m.count; ++k)
             slot[ix(k)] = ix((m.newest - (m.count - 1 - k) + slots) % slots);
-        // Normal equations of min |change - sum_j gamma_j (change_j+1 - change_j)|,
-        // row by row on the stack: the new difference's products with every
-        // difference in the ring (those of the others are kept from the
-        // passes before), and every difference's product with the change.
-        std::array<double, Mixing::kDepth * Mixing::kDepth> am{};
-        std::array<double, Mixing::kDepth> rhs{};
-        auto a = [&](int r, int c) -> double& { return am[ix(r) * ix(d) + ix(c)]; };
-        const double* const dn = m.dchange[now].data();
+        // In one sweep: the pass's change, the differences from the pass
+        // before (in the slot before) of its change and of its input plus
+        // its change, and the normal equations of min |change - sum_j
+        // gamma_j (change_j+1 - change_j)|: the new difference's products
+        // with every difference in the ring (those of the others are kept
+        // from the passes before), and every difference's product with the
+        // change, each summed over the nodes in their order.
+        const double* const x0 = m.input[ix(before)].data();
+        const double* const c0 = m.change[ix(before)].data();
+        double* const dc = sized(m.dchange[now]);
+        double* const ds = sized(m.dstep[now]);
+        std::array<double, Mixing::kDepth> dot{}, rhs{};
+        const auto sweep = [&]<int D>() {
+            // The earlier differences; the newest is the one made here.
+            std::array<const double*, D> dk{};
+            for (int k = 0; k + 1 < D; ++k) dk[ix(k)] = m.dchange[slot[ix(k + 1)]].data();
+            std::array<double, D> v{}, w{};
+            for (int i = 1; i <= nn; ++i) {
+                const double x = in[i];
+                const double c = tt[i] - x;
+                ch[i] = c;
+                const double e = c - c0[i];
+                dc[i] = e;
+                ds[i] = x - x0[i] + c - c0[i];
+                for (int k = 0; k + 1 < D; ++k) {
+                    const double y = dk[ix(k)][i];
+                    v[ix(k)] += e * y;
+                    w[ix(k)] += y * c;
+                }
+                v[D - 1] += e * e;
+                w[D - 1] += e * c;
+            }
+            for (int k = 0; k < D; ++k) {
+                dot[ix(k)] = v[ix(k)];
+                rhs[ix(k)] = w[ix(k)];
+            }
+        };
+        switch (d) {
+            case 1:
+                sweep.template operator()<1>();
+                break;
+            case 2:
+                sweep.template operator()<2>();
+                break;
+            case 3:
+                sweep.template operator()<3>();
+                break;
+            default:
+                sweep.template operator()<4>();
+                break;
+        }
         for (int k = 0; k < d; ++k) {
             const std::size_t sk = slot[ix(k + 1)];
-            const double* const dk = m.dchange[sk].data();
-            double v = 0, w = 0;
-            for (int i = 1; i <= nn; ++i) {
-                v += dn[i] * dk[i];
-                w += dk[i] * ch[i];
-            }
-            m.products[now][sk] = m.products[sk][now] = v;
-            rhs[ix(k)] = w;
+            m.products[now][sk] = m.products[sk][now] = dot[ix(k)];
         }
+        std::array<double, Mixing::kDepth * Mixing::kDepth> am{};
+        auto a = [&](int r, int c) -> double& { return am[ix(r) * ix(d) + ix(c)]; };
         double trace = 0;
         for (int j = 0; j < d; ++j) {
             for (int k = 0; k <= j; ++k)
@@ -991,10 +1014,14 @@ void startMixing(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m
             std::array<const double*, Mixing::kDepth> du{};
             for (int j = 0; j < d; ++j) du[ix(j)] = m.dstep[slot[ix(j + 1)]].data();
             const auto next = [&]<int D>() {
+                // The weights in a copy of their own, which no store to the
+                // nodes can reach, so that they stay in registers.
+                std::array<double, D> gm;
+                for (int j = 0; j < D; ++j) gm[ix(j)] = gamma[ix(j)];
                 for (int i = 1; i <= nn; ++i) {
                     double x = tt[i];
                     result[i] = x;
-                    for (int j = 0; j < D; ++j) x -= gamma[ix(j)] * du[ix(j)][i];
+                    for (int j = 0; j < D; ++j) x -= gm[ix(j)] * du[ix(j)][i];
                     tt[i] = x;
                     tb[i] = ta[i] = x;
                 }
