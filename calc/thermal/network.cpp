@@ -647,43 +647,67 @@ void planPasses(const Building& b, const Hour& hr, Network& net) {
     PassPlan& plan = net.plan;
     const int ns = b.sf.nsurf;
     if (plan.sides.size() != ix(ns + 1)) layOutPasses(b, plan);
+    // The tables read in locals of their own: a side's kind is a byte, and
+    // a store of a byte might change any table's place, which would then be
+    // looked up again at every side.
     const int* const pair = plan.pair.data();
     double* const g = plan.g.data();
     const double* const gr = net.gr.data();
+    const int* const etype = b.el.etype.data();
+    const double* const earea = b.el.earea.data();
+    const int* const szone = b.sf.szone.data();
+    const int* const snode = b.sf.snode.data();
+    const double* const semis = b.sf.semis.data();
+    const double* const htots = net.htot.data();
+    const double* const ksurfs = net.ksurf[hr.mistate].data();
+    const double* const srcs = net.src.data();
+    const double* const hcs = net.hc.data();
+    const bool sky = b.gen.iskyx == 0;
+    PassPlan::Side* const sides = plan.sides.data();
     for (int k = 1; k <= ns; ++k) {
-        PassPlan::Side& s = plan.sides[ix(k)];
+        PassPlan::Side& s = sides[k];
         // The sides' ranges of neighbours follow one another over the whole
         // of G.
+        const int last = s.last;
         double gsum = 0;
-        for (int i = s.first; i < s.last; ++i) {
-            g[i] = gr[pair[i]];
-            gsum += g[i];
+        for (int i = s.first; i < last; ++i) {
+            const double gi = gr[pair[i]];
+            g[i] = gi;
+            gsum += gi;
         }
         s.gsum = gsum;
-        s.kind = PassPlan::Kind::Fixed;
-        s.a = s.b = 0;
-        if (isOpening(b, k)) continue;
-        const int z = b.sf.szone[ix(k)];
-        const double htot = net.htot[ix(k)];
-        const double ksurf = net.ksurf[hr.mistate][ix(k)];
-        const double src = net.src[ix(b.sf.snode[ix(k)])];
-        s.hc = net.hc[ix(k)];
+        if (etype[elementOf(k)] == 10) {
+            s.kind = PassPlan::Kind::Fixed;
+            s.a = s.b = 0;
+            continue;
+        }
+        const int z = szone[k];
+        const double htot = htots[k];
+        const double ksurf = ksurfs[k];
+        const double src = srcs[snode[k]];
+        s.hc = hcs[k];
         s.htot = htot;
         s.src = src;
         s.ksurf = ksurf;
-        if (!(htot > 0)) continue;  // A = B = 0
-        if (z == 0 && b.gen.iskyx == 0) {
+        if (!(htot > 0)) {  // A = B = 0
+            s.kind = PassPlan::Kind::Fixed;
+            s.a = s.b = 0;
+            continue;
+        }
+        if (z == 0 && sky) {
             s.kind = PassPlan::Kind::Sky;
-            s.emit = b.el.earea[ix(elementOf(k))] * b.sf.semis[ix(k)] * kSigma;
+            s.a = s.b = 0;
+            s.emit = earea[elementOf(k)] * semis[k] * kSigma;
             s.srcHtot = src * htot;
             continue;
         }
-        s.kind = z > 0 ? PassPlan::Kind::Air : PassPlan::Kind::Fixed;
+        const PassPlan::Kind kind = z > 0 ? PassPlan::Kind::Air : PassPlan::Kind::Fixed;
+        s.kind = kind;
         s.air = z;
         // The source's part of A: its share of the side's conductance in
         // this pass, the whole of it when the pass adds none.
         const double share = src * htot / htot;
-        s.a = s.kind == PassPlan::Kind::Air ? share : 0.0 + share;
+        s.a = kind == PassPlan::Kind::Air ? share : 0.0 + share;
         s.b = ksurf / htot;
     }
     for (const PassPlan::Element& e : plan.elements)
