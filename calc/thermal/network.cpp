@@ -24,7 +24,7 @@ double nodeT(const Building& b, const Network& net, int side) {
 
 using PassPlan = Network::PassPlan;
 
-void layOutPasses(const Building& b, PassPlan& plan);
+void layOutPasses(const Building& b, Network& net);
 
 // The sum of GR x T over the other sides of side K's zone, from the
 // neighbours of the pass plan.
@@ -193,10 +193,32 @@ void VGEN(const Building& b, Network& net) {
 }
 
 void PHIGEN(const Building& b, const Hour& hr, Network& net) {
-    for (int k = 1; k <= b.sf.nsurf; ++k)
-        net.htot[ix(k)] = net.ksurf[hr.mistate][ix(k)] + net.hc[ix(k)];
-    for (int k = 1; k <= b.sf.nsurf; ++k)
-        for (const auto& n : b.zn.neighbours[ix(k)]) net.htot[ix(k)] += net.gr[ix(n.pair)];
+    // The pass plan's neighbours of a side are its zone's, in their order:
+    // their conductances go into the plan as they are summed.
+    PassPlan& plan = net.plan;
+    const int ns = b.sf.nsurf;
+    if (plan.sides.size() != ix(ns + 1)) layOutPasses(b, net);
+    const int* const pair = plan.pair.data();
+    double* const g = plan.g.data();
+    const double* const gr = net.gr.data();
+    const double* const ksurf = net.ksurf[hr.mistate].data();
+    const double* const hc = net.hc.data();
+    double* const htot = net.htot.data();
+    PassPlan::Side* const sides = plan.sides.data();
+    for (int k = 1; k <= ns; ++k) {
+        PassPlan::Side& s = sides[k];
+        const int last = s.last;
+        double h = ksurf[k] + hc[k];
+        double gsum = 0;
+        for (int i = s.first; i < last; ++i) {
+            const double gi = gr[pair[i]];
+            g[i] = gi;
+            gsum += gi;
+            h += gi;
+        }
+        htot[k] = h;
+        s.gsum = gsum;
+    }
 }
 
 void ZGEN(const Building& b, const Hour& hr, const TimeLoop& tm, const Gains& gains,
@@ -382,7 +404,7 @@ void RLXGEN(const Building& b, const Network& net, int z, ZoneState& zs) {
 void SPACE(const Building& b, const Hour& hr, ZoneState& zs, Network& net) {
     const int nz = b.zn.nzone;
     // The volumes' sides from the pass plan's layout.
-    if (net.plan.sides.size() != ix(b.sf.nsurf + 1)) layOutPasses(b, net.plan);
+    if (net.plan.sides.size() != ix(b.sf.nsurf + 1)) layOutPasses(b, net);
     const int* const first = net.plan.airFirst.data();
     const int* const side = net.plan.airSide.data();
     const int* const node = net.plan.airNode.data();
@@ -591,7 +613,8 @@ namespace {
 
 // The pass plan's layout, fixed through the run: every side's radiation
 // neighbours and the elements of the passes with their responses.
-void layOutPasses(const Building& b, PassPlan& plan) {
+void layOutPasses(const Building& b, Network& net) {
+    PassPlan& plan = net.plan;
     const int ns = b.sf.nsurf;
     plan.sides.assign(ix(ns + 1), {});
     plan.pair.clear();
@@ -605,7 +628,18 @@ void layOutPasses(const Building& b, PassPlan& plan) {
         }
         s.last = static_cast<int>(plan.pair.size());
     }
-    plan.g.assign(plan.pair.size(), 0.0);
+    // The neighbours' conductances as the pairs' are now; PHIGEN makes
+    // them again with the pairs'.
+    plan.g.resize(plan.pair.size());
+    for (int k = 1; k <= ns; ++k) {
+        PassPlan::Side& s = plan.sides[ix(k)];
+        double gsum = 0;
+        for (int i = s.first; i < s.last; ++i) {
+            plan.g[ix(i)] = net.gr[ix(plan.pair[ix(i)])];
+            gsum += plan.g[ix(i)];
+        }
+        s.gsum = gsum;
+    }
     plan.elements.clear();
     std::size_t steps = 0;
     for (int p = 1; p <= b.el.nelem; ++p) {
@@ -646,13 +680,10 @@ void layOutPasses(const Building& b, PassPlan& plan) {
 void planPasses(const Building& b, const Hour& hr, Network& net) {
     PassPlan& plan = net.plan;
     const int ns = b.sf.nsurf;
-    if (plan.sides.size() != ix(ns + 1)) layOutPasses(b, plan);
+    if (plan.sides.size() != ix(ns + 1)) layOutPasses(b, net);
     // The tables read in locals of their own: a side's kind is a byte, and
     // a store of a byte might change any table's place, which would then be
     // looked up again at every side.
-    const int* const pair = plan.pair.data();
-    double* const g = plan.g.data();
-    const double* const gr = net.gr.data();
     const int* const etype = b.el.etype.data();
     const double* const earea = b.el.earea.data();
     const int* const szone = b.sf.szone.data();
@@ -666,16 +697,6 @@ void planPasses(const Building& b, const Hour& hr, Network& net) {
     PassPlan::Side* const sides = plan.sides.data();
     for (int k = 1; k <= ns; ++k) {
         PassPlan::Side& s = sides[k];
-        // The sides' ranges of neighbours follow one another over the whole
-        // of G.
-        const int last = s.last;
-        double gsum = 0;
-        for (int i = s.first; i < last; ++i) {
-            const double gi = gr[pair[i]];
-            g[i] = gi;
-            gsum += gi;
-        }
-        s.gsum = gsum;
         if (etype[elementOf(k)] == 10) {
             s.kind = PassPlan::Kind::Fixed;
             s.a = s.b = 0;

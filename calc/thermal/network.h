@@ -31,7 +31,8 @@ void VGEN(const Building& b, Network& net);
 
 // PHIGEN: every side's total conductance, the sum of its conduction in the
 // insulation state HR.mistate, its convection and its radiation pairs', into
-// NET.htot.
+// NET.htot; the pairs' conductances of every side's neighbours and their sum
+// into the pass plan NET.plan.
 void PHIGEN(const Building& b, const Hour& hr, Network& net);
 
 // ZGEN: the source terms of hour IH: a side's from the outdoor or ground
@@ -129,12 +130,12 @@ void solveHour(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, in
                const std::function<void(bool surfaces)>& regenerate, zc::window::WinLib& winlib,
                ZoneState& zs, Solution& sol, Network& net);
 
-// The pass plan of NET (NET.plan) for the passes that follow: the hour's
-// radiation conductances of every side's neighbours, its surface equation's
-// parts that stay fixed through the passes (from the hour's conductances
-// and source terms in the insulation state HR.mistate), and the massive
-// elements' inner terms of the last step's temperatures.
-// Made again whenever the coefficients are.
+// The pass plan of NET (NET.plan) for the passes that follow: every side's
+// surface equation's parts that stay fixed through the passes (from the
+// hour's conductances and source terms in the insulation state HR.mistate),
+// and the massive elements' inner terms of the last step's temperatures;
+// the radiation conductances of every side's neighbours are the plan's as
+// PHIGEN made them. Made again whenever the coefficients are.
 void planPasses(const Building& b, const Hour& hr, Network& net);
 
 // BCOND: the surface and inner nodes of every element from its sides' air,
