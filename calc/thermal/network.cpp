@@ -818,9 +818,9 @@ double ratiosOfPass(Network& net, Solution& s) {
 // The largest change of a node in a mixed pass (a change that is not a
 // number counts as the largest) into SOL.maxChange, and the sum of the
 // changes as ratiosOfPass's. The mixing takes its input and result from its
-// own ring and sets NET.tb and NET.ta after the pass, and the ratios only
-// serve the extrapolation before the mixing: of RATCAL's work a mixed pass
-// needs this alone.
+// own ring and sets NET.tb after the pass, and the ratios only serve the
+// extrapolation before the mixing: of RATCAL's work a mixed pass needs this
+// alone.
 double largestChange(const Network& net, Solution& s) {
     double most = 0, total = 0;
     const double* const t = net.tnode.data();
@@ -932,13 +932,14 @@ void startMixing(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m
 }
 
 // After a pass whose input is in MIXING.pass and whose result is in TNODE:
-// the next input, the result less the combination of the last passes'
-// differences that best cancels the pass's change (Anderson's mixing). The
-// mixing is a secant over the passes: the network is linear within an hour
-// except where a zone's control changes, so the history starts again when a
-// control state changes, and the next input goes no further than the set
-// point that an air temperature would cross. Kept out of line: inlined into
-// the passes' loop, its sweeps would find no registers for their arrays.
+// the next input (into TNODE and NET.tb), the result less the combination of
+// the last passes' differences that best cancels the pass's change
+// (Anderson's mixing). The mixing is a secant over the passes: the network is
+// linear within an hour except where a zone's control changes, so the
+// history starts again when a control state changes, and the next input goes
+// no further than the set point that an air temperature would cross. Kept
+// out of line: inlined into the passes' loop, its sweeps would find no
+// registers for their arrays.
 [[gnu::noinline]] void mixPasses(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m,
                                  Network& net) {
     const int nn = net.nnode;
@@ -967,140 +968,152 @@ void startMixing(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m
     double* const tt = t.data();
     m.count = std::min(m.count + 1, slots);
     const int d = m.count - 1;  // differences
-    bool solved = false;
+    // The next input goes to NET.tb as well, from which the next pass's
+    // change is taken (NET.ta only serves the ratio extrapolation, which
+    // the mixed passes have left).
     double* const tb = net.tb.data();
-    double* const ta = net.ta.data();
     if (d < 1) {
-        for (int i = 1; i <= nn; ++i) ch[i] = tt[i] - in[i];
-    } else {
-        // Slot of the k-th entry, oldest first.
-        std::array<std::size_t, slots> slot{};
-        for (int k = 0; k < m.count; ++k)
-            slot[ix(k)] = ix((m.newest - (m.count - 1 - k) + slots) % slots);
-        // In one sweep: the pass's change, the differences from the pass
-        // before (in the slot before) of its change and of its input plus
-        // its change, and the normal equations of min |change - sum_j
-        // gamma_j (change_j+1 - change_j)|: the new difference's products
-        // with every difference in the ring (those of the others are kept
-        // from the passes before), and every difference's product with the
-        // change, each summed over the nodes in their order.
-        const double* const x0 = m.input[ix(before)].data();
-        const double* const c0 = m.change[ix(before)].data();
-        double* const dc = sized(m.dchange[now]);
-        double* const ds = sized(m.dstep[now]);
-        std::array<double, Mixing::kDepth> dot{}, rhs{};
-        const auto sweep = [&]<int D>() {
-            // The earlier differences; the newest is the one made here.
-            std::array<const double*, D> dk{};
-            for (int k = 0; k + 1 < D; ++k) dk[ix(k)] = m.dchange[slot[ix(k + 1)]].data();
-            std::array<double, D> v{}, w{};
-            for (int i = 1; i <= nn; ++i) {
-                const double x = in[i];
-                const double c = tt[i] - x;
-                ch[i] = c;
-                const double e = c - c0[i];
-                dc[i] = e;
-                ds[i] = x - x0[i] + c - c0[i];
-                for (int k = 0; k + 1 < D; ++k) {
-                    const double y = dk[ix(k)][i];
-                    v[ix(k)] += e * y;
-                    w[ix(k)] += y * c;
-                }
-                v[D - 1] += e * e;
-                w[D - 1] += e * c;
+        for (int i = 1; i <= nn; ++i) {
+            ch[i] = tt[i] - in[i];
+            tb[i] = tt[i];
+        }
+        return;
+    }
+    bool solved = false;
+    // Slot of the k-th entry, oldest first.
+    std::array<std::size_t, slots> slot{};
+    for (int k = 0; k < m.count; ++k)
+        slot[ix(k)] = ix((m.newest - (m.count - 1 - k) + slots) % slots);
+    // In one sweep: the pass's change, the differences from the pass
+    // before (in the slot before) of its change and of its input plus
+    // its change, and the normal equations of min |change - sum_j
+    // gamma_j (change_j+1 - change_j)|: the new difference's products
+    // with every difference in the ring (those of the others are kept
+    // from the passes before), and every difference's product with the
+    // change, each summed over the nodes in their order.
+    const double* const x0 = m.input[ix(before)].data();
+    const double* const c0 = m.change[ix(before)].data();
+    double* const dc = sized(m.dchange[now]);
+    double* const ds = sized(m.dstep[now]);
+    std::array<double, Mixing::kDepth> dot{}, rhs{};
+    const auto sweep = [&]<int D>() {
+        // The earlier differences; the newest is the one made here.
+        std::array<const double*, D> dk{};
+        for (int k = 0; k + 1 < D; ++k) dk[ix(k)] = m.dchange[slot[ix(k + 1)]].data();
+        std::array<double, D> v{}, w{};
+        for (int i = 1; i <= nn; ++i) {
+            const double x = in[i];
+            const double c = tt[i] - x;
+            ch[i] = c;
+            const double e = c - c0[i];
+            dc[i] = e;
+            ds[i] = x - x0[i] + c - c0[i];
+            for (int k = 0; k + 1 < D; ++k) {
+                const double y = dk[ix(k)][i];
+                v[ix(k)] += e * y;
+                w[ix(k)] += y * c;
             }
-            for (int k = 0; k < D; ++k) {
-                dot[ix(k)] = v[ix(k)];
-                rhs[ix(k)] = w[ix(k)];
-            }
-        };
-        switch (d) {
-            case 1:
-                sweep.template operator()<1>();
-                break;
-            case 2:
-                sweep.template operator()<2>();
-                break;
-            case 3:
-                sweep.template operator()<3>();
-                break;
-            default:
-                sweep.template operator()<4>();
-                break;
+            v[D - 1] += e * e;
+            w[D - 1] += e * c;
         }
-        for (int k = 0; k < d; ++k) {
-            const std::size_t sk = slot[ix(k + 1)];
-            m.products[now][sk] = m.products[sk][now] = dot[ix(k)];
+        for (int k = 0; k < D; ++k) {
+            dot[ix(k)] = v[ix(k)];
+            rhs[ix(k)] = w[ix(k)];
         }
-        std::array<double, Mixing::kDepth * Mixing::kDepth> am{};
-        auto a = [&](int r, int c) -> double& { return am[ix(r) * ix(d) + ix(c)]; };
-        double trace = 0;
-        for (int j = 0; j < d; ++j) {
-            for (int k = 0; k <= j; ++k)
-                a(j, k) = a(k, j) = m.products[slot[ix(j + 1)]][slot[ix(k + 1)]];
-            trace += a(j, j);
+    };
+    switch (d) {
+        case 1:
+            sweep.template operator()<1>();
+            break;
+        case 2:
+            sweep.template operator()<2>();
+            break;
+        case 3:
+            sweep.template operator()<3>();
+            break;
+        default:
+            sweep.template operator()<4>();
+            break;
+    }
+    for (int k = 0; k < d; ++k) {
+        const std::size_t sk = slot[ix(k + 1)];
+        m.products[now][sk] = m.products[sk][now] = dot[ix(k)];
+    }
+    std::array<double, Mixing::kDepth * Mixing::kDepth> am{};
+    auto a = [&](int r, int c) -> double& { return am[ix(r) * ix(d) + ix(c)]; };
+    double trace = 0;
+    for (int j = 0; j < d; ++j) {
+        for (int k = 0; k <= j; ++k)
+            a(j, k) = a(k, j) = m.products[slot[ix(j + 1)]][slot[ix(k + 1)]];
+        trace += a(j, j);
+    }
+    const std::array<double, Mixing::kDepth>& gamma = rhs;
+    if (trace > 0 && std::isfinite(trace)) {
+        for (int j = 0; j < d; ++j) a(j, j) += 1e-12 * trace;
+        std::array<int, Mixing::kDepth> pivots{};
+        if (zc::luDecompose(am, d, pivots)) {
+            zc::luSolve(am, d, pivots, std::span<double>(rhs.data(), ix(d)));
+            solved = true;
+        } else {
+            m.count = 1;
         }
-        const std::array<double, Mixing::kDepth>& gamma = rhs;
-        if (trace > 0 && std::isfinite(trace)) {
-            for (int j = 0; j < d; ++j) a(j, j) += 1e-12 * trace;
-            std::array<int, Mixing::kDepth> pivots{};
-            if (zc::luDecompose(am, d, pivots)) {
-                zc::luSolve(am, d, pivots, std::span<double>(rhs.data(), ix(d)));
-                solved = true;
-            } else {
-                m.count = 1;
-            }
-        }
-        if (solved) {
-            // The result of the pass, kept for the step back to a set point
-            // (in place of the pass's input, which is in the ring), and the
-            // next input, each node's terms taken in the order of the ring.
-            double* const result = sized(m.pass);
-            std::array<const double*, Mixing::kDepth> du{};
-            for (int j = 0; j < d; ++j) du[ix(j)] = m.dstep[slot[ix(j + 1)]].data();
-            const auto next = [&]<int D>() {
-                // The weights in a copy of their own, which no store to the
-                // nodes can reach, so that they stay in registers.
-                std::array<double, D> gm;
-                for (int j = 0; j < D; ++j) gm[ix(j)] = gamma[ix(j)];
-                for (int i = 1; i <= nn; ++i) {
-                    double x = tt[i];
-                    result[i] = x;
-                    for (int j = 0; j < D; ++j) x -= gm[ix(j)] * du[ix(j)][i];
-                    tt[i] = x;
-                    tb[i] = ta[i] = x;
-                }
+    }
+    if (solved) {
+        // The next input, each node's terms taken in the order of the
+        // ring. An air temperature that would cross a set point goes no
+        // further than the set point, and every node goes as far along
+        // its step as the air that goes least far.
+        std::array<const double*, Mixing::kDepth> du{};
+        for (int j = 0; j < d; ++j) du[ix(j)] = m.dstep[slot[ix(j + 1)]].data();
+        const auto next = [&]<int D>() {
+            // The weights in a copy of their own, which no store to the
+            // nodes can reach, so that they stay in registers.
+            std::array<double, D> gm;
+            for (int j = 0; j < D; ++j) gm[ix(j)] = gamma[ix(j)];
+            const auto step = [&](int i) {
+                double x = tt[i];
+                for (int j = 0; j < D; ++j) x -= gm[ix(j)] * du[ix(j)][i];
+                return x;
             };
-            switch (d) {
-                case 1:
-                    next.template operator()<1>();
-                    break;
-                case 2:
-                    next.template operator()<2>();
-                    break;
-                case 3:
-                    next.template operator()<3>();
-                    break;
-                default:
-                    next.template operator()<4>();
-                    break;
-            }
             double share = 1.0;
             for (int z = 1; z <= zn.nzone; ++z) {
-                const double from = result[ix(z)], to = t[ix(z)];
+                const double from = tt[z], to = step(z);
                 for (double set : {hr.hset[ix(z)], hr.cset[ix(z)]})
                     if ((from - set) * (to - set) < 0)
                         share = std::min(share, (set - from) / (to - from));
             }
-            if (share < 1.0)
+            if (share < 1.0) {
                 for (int i = 1; i <= nn; ++i) {
-                    tt[i] = result[i] + share * (tt[i] - result[i]);
-                    tb[i] = ta[i] = tt[i];
+                    const double from = tt[i];
+                    const double x = from + share * (step(i) - from);
+                    tt[i] = x;
+                    tb[i] = x;
                 }
+            } else {
+                for (int i = 1; i <= nn; ++i) {
+                    const double x = step(i);
+                    tt[i] = x;
+                    tb[i] = x;
+                }
+            }
+        };
+        switch (d) {
+            case 1:
+                next.template operator()<1>();
+                break;
+            case 2:
+                next.template operator()<2>();
+                break;
+            case 3:
+                next.template operator()<3>();
+                break;
+            default:
+                next.template operator()<4>();
+                break;
         }
     }
     if (!solved)
-        for (int i = 1; i <= nn; ++i) tb[i] = ta[i] = tt[i];
+        for (int i = 1; i <= nn; ++i) tb[i] = tt[i];
 }
 
 }  // namespace
