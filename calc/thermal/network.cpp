@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "calc/common/core/matrix.h"
@@ -815,20 +816,59 @@ double ratiosOfPass(Network& net, Solution& s) {
     return total;
 }
 
+// Two nodes' numbers in one register, and the bits of two numbers.
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = std::uint64_t __attribute__((vector_size(16)));
+
+Pair loadPair(const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 // The largest change of a node in a mixed pass (a change that is not a
 // number counts as the largest) into SOL.maxChange, and the sum of the
 // changes as ratiosOfPass's. The mixing takes its input and result from its
 // own ring and sets NET.tb after the pass, and the ratios only serve the
 // extrapolation before the mixing: of RATCAL's work a mixed pass needs this
-// alone.
+// alone. Four nodes at a time in two pairs: the largest of changes that are
+// all numbers is the same in any order, and a sum that is not finite (a
+// change that may not be a number) has it taken again node after node.
 double largestChange(const Network& net, Solution& s) {
-    double most = 0, total = 0;
     const double* const t = net.tnode.data();
     const double* const tb = net.tb.data();
-    for (int n = 1; n <= net.nnode; ++n) {
+    const int nn = net.nnode;
+    constexpr PairBits kMagnitude = {~(std::uint64_t{1} << 63), ~(std::uint64_t{1} << 63)};
+    const auto changeAt = [&](int i) {
+        return std::bit_cast<Pair>(std::bit_cast<PairBits>(loadPair(t + i) - loadPair(tb + i)) &
+                                   kMagnitude);
+    };
+    Pair most2 = {0.0, 0.0}, total2 = {0.0, 0.0}, mostB = {0.0, 0.0}, totalB = {0.0, 0.0};
+    int n = 1;
+    for (; n + 2 < nn; n += 4) {
+        const Pair a = changeAt(n), c = changeAt(n + 2);
+        most2 = most2 > a ? most2 : a;
+        mostB = mostB > c ? mostB : c;
+        total2 += a;
+        totalB += c;
+    }
+    if (n < nn) {
+        const Pair a = changeAt(n);
+        most2 = most2 > a ? most2 : a;
+        total2 += a;
+        n += 2;
+    }
+    most2 = most2 > mostB ? most2 : mostB;
+    total2 += totalB;
+    double most = std::max(most2[0], most2[1]), total = total2[0] + total2[1];
+    if (n == nn) {
         const double change = std::abs(t[n] - tb[n]);
         most = std::max(change, most);
         total += change;
+    }
+    if (!std::isfinite(total)) {
+        most = 0;
+        for (int k = 1; k <= nn; ++k) most = std::max(std::abs(t[k] - tb[k]), most);
     }
     s.maxChange = most;
     return total;

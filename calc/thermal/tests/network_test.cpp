@@ -776,6 +776,56 @@ TEST(ZqvNetwork, APassWhoseTemperatureIsNotFiniteAsksForTheCheck) {
             }
 }
 
+TEST(ZqvNetwork, TheLargestChangeOfAMixedPassIsTheOneNodeByNodeGives) {
+    // A mixed pass takes its nodes' changes several at a time: its largest
+    // change must be, bit for bit, what std::max gives node after node, for
+    // every count of nodes and wherever the largest change, a change that is
+    // not a number (which only the nodes after it can replace) or an
+    // infinite one falls.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    const struct {
+        double t, input;
+    } specials[] = {{75.0, 70.0}, {68.0, nan},   {nan, 68.0},
+                    {68.0, kInf}, {-kInf, 68.0}, {0.0, -0.0}};
+    for (int nn = 1; nn <= 9; ++nn)
+        for (int at = 1; at <= nn; ++at)
+            for (const auto& sp : specials)
+                for (int second : {0, 1, nn}) {
+                    NetRun r;
+                    zqv::Qv& q = r.q;
+                    q.net.nnode = nn;
+                    const auto size = static_cast<std::size_t>(nn + 3);
+                    q.net.tnode.assign(size, 68.0);
+                    q.net.tb.assign(size, 68.0);
+                    q.net.ta.assign(size, 0.0);
+                    q.net.ratio.assign(size, 100.0);
+                    q.net.tnode[size - 1] = q.net.tnode[size - 2] = kInf;  // not nodes of the pass
+                    for (int n = 1; n <= nn; ++n)
+                        q.net.tnode[static_cast<std::size_t>(n)] += 0.125 * ((n * 5) % 7);
+                    q.net.tnode[static_cast<std::size_t>(at)] = sp.t;
+                    q.net.tb[static_cast<std::size_t>(at)] = sp.input;
+                    if (second > 0 && second != at)
+                        q.net.tb[static_cast<std::size_t>(second)] = nan;
+                    double expected = 0;
+                    for (int n = 1; n <= nn; ++n) {
+                        const auto u = static_cast<std::size_t>(n);
+                        expected = std::max(std::abs(q.net.tnode[u] - q.net.tb[u]), expected);
+                    }
+                    const std::vector<double> input = q.net.tb;
+                    zqv::passChanges(q.net, q.sol, false);
+                    SCOPED_TRACE(std::to_string(nn) + " nodes, " + std::to_string(sp.t) +
+                                 " after " + std::to_string(sp.input) + " at node " +
+                                 std::to_string(at) + ", no number after node " +
+                                 std::to_string(second));
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(q.sol.maxChange),
+                              std::bit_cast<std::uint64_t>(expected));
+                    for (std::size_t u = 0; u < size; ++u)
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(q.net.tb[u]),
+                                  std::bit_cast<std::uint64_t>(input[u]));
+                }
+}
+
 TEST(ZqvNetwork, MassiveElementAgainstADirectSolution) {
     for (const auto& layers :
          {std::vector<zqvtest::LayerSpec>{{0.02, 0.5, 0.3, 800}},
