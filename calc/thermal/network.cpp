@@ -27,6 +27,12 @@ using PassPlan = Network::PassPlan;
 
 void layOutPasses(const Building& b, Network& net);
 
+// The pass plan of NET, laid out first when it is not.
+const PassPlan& laidOut(const Building& b, Network& net) {
+    if (net.plan.sides.size() != ix(b.sf.nsurf + 1)) layOutPasses(b, net);
+    return net.plan;
+}
+
 // The sum of GR x T over the other sides of side K's zone, from the
 // neighbours of the pass plan.
 double radiationTo(const Network& net, int k) {
@@ -123,30 +129,37 @@ void checkTemperatures(const Building& b, const TimeLoop& tm, const Network& net
 
 void RGEN(const Building& b, Network& net) {
     const double* const radf2 = b.zn.radf2.data();
+    const int* const etype = b.el.etype.data();
+    const int* const snode = b.sf.snode.data();
+    const double* const t = net.tnode.data();
     double* const gr = net.gr.data();
     for (int z = 1; z <= b.zn.nzone; ++z) {
         // The zone's sides (at most kMaxZoneSurfaces, as the input is
-        // refused beyond) and their absolute temperatures, taken once a
-        // side; an opening has none.
+        // refused beyond), their absolute temperatures and the squares of
+        // those, taken once a side; an opening has none.
         const auto& list = b.zn.list[ix(z)];
         const int n = static_cast<int>(list.size());
-        std::array<double, kMaxZoneSurfaces + 1> tr;
+        std::array<double, kMaxZoneSurfaces + 1> tr, sq;
         std::array<bool, kMaxZoneSurfaces + 1> open{};
         for (int ka = 1; ka <= n; ++ka) {
             const int k = list[ix(ka - 1)];
-            open[ix(ka)] = isOpening(b, k);
-            if (!open[ix(ka)]) tr[ix(ka)] = nodeT(b, net, k) + kRankine;
+            open[ix(ka)] = etype[elementOf(k)] == 10;
+            if (open[ix(ka)]) continue;
+            const double r = t[snode[k]] + kRankine;
+            tr[ix(ka)] = r;
+            sq[ix(ka)] = r * r;
         }
         for (int ka = 1; ka <= n; ++ka) {
             if (open[ix(ka)]) continue;
-            const double ti = tr[ix(ka)];
-            // The pairs of side KA with KB = KA..N follow one another.
+            const double ti = tr[ix(ka)], ti2 = sq[ix(ka)];
+            // The pairs of side KA with KB = KA..N follow one another from
+            // FIRST, which is at least KA.
             const int first = b.zn.pairIndex(z, ka, ka);
+            double* const g = gr + (first - ka);
+            const double* const f = radf2 + (first - ka);
             for (int kb = ka; kb <= n; ++kb) {
                 if (open[ix(kb)]) continue;
-                const double tj = tr[ix(kb)];
-                const auto pair = ix(first + kb - ka);
-                gr[pair] = (ti * ti + tj * tj) * (ti + tj) * radf2[pair];
+                g[kb] = (ti2 + sq[ix(kb)]) * (ti + tr[ix(kb)]) * f[kb];
             }
         }
     }
@@ -175,20 +188,28 @@ double CONVCT(double cosn, double ts, double tair, double hin) {
 }
 
 void VGEN(const Building& b, Network& net) {
-    for (int k = 1; k <= b.sf.nsurf; ++k) {
-        if (isOpening(b, k)) continue;
-        const int p = elementOf(k);
+    // The sides of the elements of the passes: every element but the
+    // openings.
+    const PassPlan& plan = laidOut(b, net);
+    const int* const szone = b.sf.szone.data();
+    const double* const t = net.tnode.data();
+    double* const hcs = net.hc.data();
+    for (const PassPlan::Element& e : plan.elements) {
+        const int p = e.p;
         const double area = b.el.earea[ix(p)];
-        const int z = b.sf.szone[ix(k)];
-        double& hc = net.hc[ix(k)];
-        if (z == -1) {
-            hc = area * kFilmSi / b.gen.gres;
-        } else if (z == 0) {
-            hc = area * b.gen.hout * kFilmSi;
-        } else {
-            const double nz = b.el.enorm[ix(p)][3];
-            const double c = (k % 2 == 1) ? nz : -nz;
-            hc = CONVCT(c, nodeT(b, net, k), net.tnode[ix(z)], b.gen.hin) * area * kFilmSi;
+        for (int k = 2 * p - 1; k <= 2 * p; ++k) {
+            const int z = szone[k];
+            double& hc = hcs[k];
+            if (z == -1) {
+                hc = area * kFilmSi / b.gen.gres;
+            } else if (z == 0) {
+                hc = area * b.gen.hout * kFilmSi;
+            } else {
+                const double nz = b.el.enorm[ix(p)][3];
+                const bool front = k % 2 == 1;
+                const double c = front ? nz : -nz;
+                hc = CONVCT(c, t[front ? e.n1 : e.n2], t[z], b.gen.hin) * area * kFilmSi;
+            }
         }
     }
 }
@@ -196,9 +217,9 @@ void VGEN(const Building& b, Network& net) {
 void PHIGEN(const Building& b, const Hour& hr, Network& net) {
     // The pass plan's neighbours of a side are its zone's, in their order:
     // their conductances go into the plan as they are summed.
+    laidOut(b, net);
     PassPlan& plan = net.plan;
     const int ns = b.sf.nsurf;
-    if (plan.sides.size() != ix(ns + 1)) layOutPasses(b, net);
     const int* const pair = plan.pair.data();
     double* const g = plan.g.data();
     const double* const gr = net.gr.data();
@@ -224,19 +245,30 @@ void PHIGEN(const Building& b, const Hour& hr, Network& net) {
 
 void ZGEN(const Building& b, const Hour& hr, const TimeLoop& tm, const Gains& gains,
           const ZoneState& zs, int ih, Network& net) {
-    for (int k = 1; k <= b.sf.nsurf; ++k) {
-        if (isOpening(b, k)) continue;
-        const int z = b.sf.szone[ix(k)];
-        const double htot = net.htot[ix(k)];
-        double& src = net.src[ix(b.sf.snode[ix(k)])];
-        if (!(htot > 0)) {
-            src = 0;
-        } else if (z == -1) {
-            src = net.hc[ix(k)] * net.tnode[ix(net.nnode2)] / htot;
-        } else if (z == 0) {
-            src = (hr.tout * net.hc[ix(k)] + gains.qsol[ix(k)]) / htot;
-        } else {
-            src = gains.qsol[ix(k)] / htot;
+    // The sides of the elements of the passes: every element but the
+    // openings.
+    const PassPlan& plan = laidOut(b, net);
+    const int* const szone = b.sf.szone.data();
+    const double* const htots = net.htot.data();
+    const double* const hc = net.hc.data();
+    const double* const qsol = gains.qsol.data();
+    double* const srcs = net.src.data();
+    const double tground = net.tnode[ix(net.nnode2)];
+    const double tout = hr.tout;
+    for (const PassPlan::Element& e : plan.elements) {
+        for (int k = 2 * e.p - 1; k <= 2 * e.p; ++k) {
+            const int z = szone[k];
+            const double htot = htots[k];
+            double& src = srcs[k % 2 == 1 ? e.n1 : e.n2];
+            if (!(htot > 0)) {
+                src = 0;
+            } else if (z == -1) {
+                src = hc[k] * tground / htot;
+            } else if (z == 0) {
+                src = (tout * hc[k] + qsol[k]) / htot;
+            } else {
+                src = qsol[k] / htot;
+            }
         }
     }
     const int n1 = b.zn.nzone1;
@@ -679,16 +711,12 @@ void layOutPasses(const Building& b, Network& net) {
 }  // namespace
 
 void planPasses(const Building& b, const Hour& hr, Network& net) {
+    laidOut(b, net);
     PassPlan& plan = net.plan;
-    const int ns = b.sf.nsurf;
-    if (plan.sides.size() != ix(ns + 1)) layOutPasses(b, net);
     // The tables read in locals of their own: a side's kind is a byte, and
     // a store of a byte might change any table's place, which would then be
     // looked up again at every side.
-    const int* const etype = b.el.etype.data();
-    const double* const earea = b.el.earea.data();
     const int* const szone = b.sf.szone.data();
-    const int* const snode = b.sf.snode.data();
     const double* const semis = b.sf.semis.data();
     const double* const htots = net.htot.data();
     const double* const ksurfs = net.ksurf[hr.mistate].data();
@@ -696,45 +724,43 @@ void planPasses(const Building& b, const Hour& hr, Network& net) {
     const double* const hcs = net.hc.data();
     const bool sky = b.gen.iskyx == 0;
     PassPlan::Side* const sides = plan.sides.data();
-    for (int k = 1; k <= ns; ++k) {
-        PassPlan::Side& s = sides[k];
-        if (etype[elementOf(k)] == 10) {
-            s.kind = PassPlan::Kind::Fixed;
-            s.a = s.b = 0;
-            continue;
+    // The sides of the elements of the passes; an opening's stay as they
+    // were laid out (A = B = 0), as no pass asks for them.
+    for (const PassPlan::Element& e : plan.elements) {
+        const int p = e.p;
+        for (int k = 2 * p - 1; k <= 2 * p; ++k) {
+            PassPlan::Side& s = sides[k];
+            const int z = szone[k];
+            const double htot = htots[k];
+            const double ksurf = ksurfs[k];
+            const double src = srcs[k % 2 == 1 ? e.n1 : e.n2];
+            s.hc = hcs[k];
+            s.htot = htot;
+            s.src = src;
+            s.ksurf = ksurf;
+            if (!(htot > 0)) {  // A = B = 0
+                s.kind = PassPlan::Kind::Fixed;
+                s.a = s.b = 0;
+                continue;
+            }
+            if (z == 0 && sky) {
+                s.kind = PassPlan::Kind::Sky;
+                s.a = s.b = 0;
+                s.emit = b.el.earea[ix(p)] * semis[k] * kSigma;
+                s.srcHtot = src * htot;
+                continue;
+            }
+            const PassPlan::Kind kind = z > 0 ? PassPlan::Kind::Air : PassPlan::Kind::Fixed;
+            s.kind = kind;
+            s.air = z;
+            // The source's part of A: its share of the side's conductance in
+            // this pass, the whole of it when the pass adds none.
+            const double share = src * htot / htot;
+            s.a = kind == PassPlan::Kind::Air ? share : 0.0 + share;
+            s.b = ksurf / htot;
         }
-        const int z = szone[k];
-        const double htot = htots[k];
-        const double ksurf = ksurfs[k];
-        const double src = srcs[snode[k]];
-        s.hc = hcs[k];
-        s.htot = htot;
-        s.src = src;
-        s.ksurf = ksurf;
-        if (!(htot > 0)) {  // A = B = 0
-            s.kind = PassPlan::Kind::Fixed;
-            s.a = s.b = 0;
-            continue;
-        }
-        if (z == 0 && sky) {
-            s.kind = PassPlan::Kind::Sky;
-            s.a = s.b = 0;
-            s.emit = earea[elementOf(k)] * semis[k] * kSigma;
-            s.srcHtot = src * htot;
-            continue;
-        }
-        const PassPlan::Kind kind = z > 0 ? PassPlan::Kind::Air : PassPlan::Kind::Fixed;
-        s.kind = kind;
-        s.air = z;
-        // The source's part of A: its share of the side's conductance in
-        // this pass, the whole of it when the pass adds none.
-        const double share = src * htot / htot;
-        s.a = kind == PassPlan::Kind::Air ? share : 0.0 + share;
-        s.b = ksurf / htot;
+        if (e.type == 1) stepTerms(b, *e.walls[ix(hr.mistate)], p, net, plan.steps.data() + e.step);
     }
-    for (const PassPlan::Element& e : plan.elements)
-        if (e.type == 1)
-            stepTerms(b, *e.walls[ix(hr.mistate)], e.p, net, plan.steps.data() + e.step);
 }
 
 void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double a2, double b2,
