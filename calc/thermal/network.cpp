@@ -255,21 +255,24 @@ void ZGEN(const Building& b, const Hour& hr, const TimeLoop& tm, const Gains& ga
     double* const srcs = net.src.data();
     const double tground = net.tnode[ix(net.nnode2)];
     const double tout = hr.tout;
-    for (const PassPlan::Element& e : plan.elements) {
-        for (int k = 2 * e.p - 1; k <= 2 * e.p; ++k) {
-            const int z = szone[k];
-            const double htot = htots[k];
-            double& src = srcs[k % 2 == 1 ? e.n1 : e.n2];
-            if (!(htot > 0)) {
-                src = 0;
-            } else if (z == -1) {
-                src = hc[k] * tground / htot;
-            } else if (z == 0) {
-                src = (tout * hc[k] + qsol[k]) / htot;
-            } else {
-                src = qsol[k] / htot;
-            }
+    // Side K with its node N.
+    const auto side = [&](int k, int n) {
+        const int z = szone[k];
+        const double htot = htots[k];
+        double& src = srcs[n];
+        if (!(htot > 0)) {
+            src = 0;
+        } else if (z == -1) {
+            src = hc[k] * tground / htot;
+        } else if (z == 0) {
+            src = (tout * hc[k] + qsol[k]) / htot;
+        } else {
+            src = qsol[k] / htot;
         }
+    };
+    for (const PassPlan::Element& e : plan.elements) {
+        side(2 * e.p - 1, e.n1);
+        side(2 * e.p, e.n2);
     }
     const int n1 = b.zn.nzone1;
     for (int z = 1; z <= b.zn.nzone; ++z) {
@@ -398,9 +401,13 @@ void XADGEN(const Building& b, const Hour& hr, const Network& net, ZoneState& zs
             zs.sumk[ix(z)] += advk[ix(j)];
         }
     }
+    const int* const etype = b.el.etype.data();
+    const double* const hc = net.hc.data();
     for (int z = 1; z <= nz; ++z) {
+        double sumk = zs.sumk[ix(z)];
         for (int k : b.zn.list[ix(z)])
-            if (!isOpening(b, k)) zs.sumk[ix(z)] += net.hc[ix(k)];
+            if (etype[elementOf(k)] != 10) sumk += hc[k];
+        zs.sumk[ix(z)] = sumk;
         if (b.furn.surfmass[ix(z)] > 0) zs.sumk[ix(z)] += b.furn.furng[ix(z)];
         RLXGEN(b, net, z, zs);
     }
@@ -728,12 +735,13 @@ void planPasses(const Building& b, const Hour& hr, Network& net) {
     // were laid out (A = B = 0), as no pass asks for them.
     for (const PassPlan::Element& e : plan.elements) {
         const int p = e.p;
-        for (int k = 2 * p - 1; k <= 2 * p; ++k) {
+        // Side K of the element with its node N.
+        const auto side = [&](int k, int n) {
             PassPlan::Side& s = sides[k];
             const int z = szone[k];
             const double htot = htots[k];
             const double ksurf = ksurfs[k];
-            const double src = srcs[k % 2 == 1 ? e.n1 : e.n2];
+            const double src = srcs[n];
             s.hc = hcs[k];
             s.htot = htot;
             s.src = src;
@@ -741,14 +749,14 @@ void planPasses(const Building& b, const Hour& hr, Network& net) {
             if (!(htot > 0)) {  // A = B = 0
                 s.kind = PassPlan::Kind::Fixed;
                 s.a = s.b = 0;
-                continue;
+                return;
             }
             if (z == 0 && sky) {
                 s.kind = PassPlan::Kind::Sky;
                 s.a = s.b = 0;
                 s.emit = b.el.earea[ix(p)] * semis[k] * kSigma;
                 s.srcHtot = src * htot;
-                continue;
+                return;
             }
             const PassPlan::Kind kind = z > 0 ? PassPlan::Kind::Air : PassPlan::Kind::Fixed;
             s.kind = kind;
@@ -758,7 +766,9 @@ void planPasses(const Building& b, const Hour& hr, Network& net) {
             const double share = src * htot / htot;
             s.a = kind == PassPlan::Kind::Air ? share : 0.0 + share;
             s.b = ksurf / htot;
-        }
+        };
+        side(2 * p - 1, e.n1);
+        side(2 * p, e.n2);
         if (e.type == 1) stepTerms(b, *e.walls[ix(hr.mistate)], p, net, plan.steps.data() + e.step);
     }
 }
