@@ -250,8 +250,9 @@ inline double nusselt90(double aspect, double ra) {
     // same value. A NaN fails every test and takes all terms.
     // - Up to Ra = 4400, 0.0605 Ra^(1/3) stays below 0.992, and nu2 = s^(1/3)
     //   is at least 1.
-    // - Above, nu2 is below nu1 where s is below 0.0605^3 Ra; the margin of
-    //   1e-6 covers the rounding of either side many times over.
+    // - Above, nu2 is below nu1 where s is below 0.0605^3 Ra, and above it
+    //   where s is above; the margin of 1e-6 covers the rounding of either
+    //   side many times over.
     // - From Ra = 5500 to 13500, s stays below 0.0605^3 Ra by more than 1 %
     //   (s grows with Ra: bounded on each short stretch by its value at the
     //   stretch's end), so there nu2 is not the largest and s is not needed.
@@ -260,12 +261,13 @@ inline double nusselt90(double aspect, double ra) {
     if (ra < 4400.0) {
         nu2 = std::cbrt(sum());
         if (!(nu2 >= 1.0)) nu1 = 0.0605 * std::exp(lnRa / 3.0);
-    } else {
+    } else if (ra >= 5500.0 && ra <= 13500.0) {
         nu1 = 0.0605 * std::exp(lnRa / 3.0);
-        if (!(ra >= 5500.0 && ra <= 13500.0)) {
-            const double s = sum();
-            if (!(ra * 2.21445125e-4 > s * 1.000001)) nu2 = std::cbrt(s);
-        }
+    } else {
+        const double s = sum();
+        const double cube1 = ra * 2.21445125e-4;  // nu1 cubed
+        if (!(s > cube1 * 1.000001)) nu1 = 0.0605 * std::exp(lnRa / 3.0);
+        if (!(cube1 > s * 1.000001)) nu2 = std::cbrt(s);
     }
     const double nu3 = std::max(nu1, nu2) >= 1.0 && ra < 181.0 * aspect
                            ? 0.0
