@@ -121,6 +121,7 @@ void layOut(const Building& b, const zc::shade::ShadeModel& shade, Gains& g) {
     }
     g.zoneStart[ix(b.zn.nzone + 1)] = n;
     for (auto* v : {&g.zoneDiffin, &g.zoneLw, &g.zoneE, &g.zoneESigma}) v->assign(ix(n), 0.0);
+    g.opticsRevision = 0;
     g.laidOutSides = ns;
 }
 
@@ -343,25 +344,36 @@ void ABSRAD(const Building& b, const Hour& hr, const win::WinLib& winlib,
     g.comfortCount = comfortZone ? b.zn.nsz[ix(ikomf)] : 0;
     if (!laidOut(b, g)) layOut(b, shade, g);
     // The optics of the hour: the glazed sides' from the window library (the
-    // opaque sides' are laid out).
+    // opaque sides' are laid out), with the emittances of every zone's sides
+    // in the zone's order; taken again only when the library's diffuse values
+    // have changed (the insulation switched).
     std::vector<SideOptics>& optics = g.optics;
-    for (const Gains::Side& sd : g.sides)
-        if (sd.glazed) optics[ix(sd.k)] = sideOptics(b, winlib, sd.k);
+    if (g.opticsRevision != winlib.revision) {
+        for (const Gains::Side& sd : g.sides)
+            if (sd.glazed) optics[ix(sd.k)] = sideOptics(b, winlib, sd.k);
+        for (int z = 1; z <= b.zn.nzone; ++z) {
+            const auto& list = b.zn.list[ix(z)];
+            const auto first = ix(g.zoneStart[ix(z)]);
+            bool allEmit = true;
+            for (std::size_t jl = 0; jl < list.size(); ++jl) {
+                const double ej = optics[ix(list[jl])].e;
+                g.zoneE[first + jl] = ej;
+                g.zoneESigma[first + jl] = ej * kSigma;
+                allEmit = allEmit && ej > 0;
+            }
+            g.zoneAllEmit[ix(z)] = allEmit;
+        }
+        g.opticsRevision = winlib.revision;
+    }
     // What the sides of every zone send, in the zone's order.
     for (int z = 1; z <= b.zn.nzone; ++z) {
         const auto& list = b.zn.list[ix(z)];
         const auto first = ix(g.zoneStart[ix(z)]);
-        bool allEmit = true;
         for (std::size_t jl = 0; jl < list.size(); ++jl) {
             const auto j = ix(list[jl]);
-            const double ej = optics[j].e;
             g.zoneDiffin[first + jl] = g.diffin[j];
             g.zoneLw[first + jl] = g.qlwout[j];
-            g.zoneE[first + jl] = ej;
-            g.zoneESigma[first + jl] = ej * kSigma;
-            allEmit = allEmit && ej > 0;
         }
-        g.zoneAllEmit[ix(z)] = allEmit;
     }
     // The sides outdoors: the sky's and the ground's long-wave.
     if (b.gen.iskyx == 0)

@@ -449,12 +449,14 @@ struct Gains {
     int comfortCount = 0;
     // The emittance, absorptance and reflectance of side K for the
     // distribution inside a zone: a window's diffuse values on its front or
-    // back (set each hour), an opaque side's own; kept per side.
+    // back (taken at the window library's revision OPTICSREVISION, 0 none),
+    // an opaque side's own; kept per side.
     struct SideOptics {
         double e = 0, a = 0, rho = 0;
         bool glazed = false;
     };
     std::vector<SideOptics> optics;
+    unsigned opticsRevision = 0;
     // A side with an element as the hour's gains read it, with the terms of
     // its balance that stay the same from hour to hour (gains.cpp lays them
     // out at the first hour, each made as the hour's expression makes it).
@@ -488,9 +490,9 @@ struct Gains {
     // from PAIRSTART[k].
     std::vector<double> radf1, radf2;
     std::vector<int> pairStart;
-    // Per volume, from zoneStart[z]: the hour's diffuse leaving, long-wave
-    // passed on, emittance and emittance x sigma of its sides in its order,
-    // and whether every side of it emits.
+    // Per volume, from zoneStart[z]: the hour's diffuse leaving and long-wave
+    // passed on, the emittance and emittance x sigma of its sides in its
+    // order (with the optics), and whether every side of it emits.
     std::vector<double> zoneDiffin, zoneLw, zoneE, zoneESigma;
     std::array<int, kMaxZones + 2> zoneStart{};
     std::array<bool, kMaxZones + 1> zoneAllEmit{};

@@ -454,6 +454,7 @@ void readWindowLibrary(WinLib& lib, const std::string& text, const std::string& 
     }
     fresh.windows.clear();
     fresh.insulationOn = false;
+    fresh.revision = lib.revision + 1;
     lib = std::move(fresh);
 }
 

@@ -145,6 +145,7 @@ void XQVWDW_WDSPC(WinLib& lib, int number, int type, double height, double width
     for (int k = 1; k <= P; ++k) fresh.temp[k - 1] = 32.0 + k * lib.model.initialTempSpan / (P + 1);
     fresh.typeDiffuse = diffuseOf(lib, fresh, false);
     *w = fresh;
+    ++lib.revision;
 }
 
 void XQVWDW_MISPC(WinLib& lib, int number, int position, double condPerArea, double trans,
@@ -154,6 +155,7 @@ void XQVWDW_MISPC(WinLib& lib, int number, int position, double condPerArea, dou
         windowError(lib, "Window " + std::to_string(number) + ": movable insulation position " +
                              std::to_string(position) + " (1 outside or 2 inside)");
     w.insulationPos = position > 0 ? position : 0;
+    ++lib.revision;
     if (w.insulationPos == 0) return;
     w.insTrans = trans;
     w.insAbsFront = absFront;
@@ -185,6 +187,7 @@ void XQVWDW_MION(WinLib& lib, int sw) {
         }
     }
     lib.insulationOn = on;
+    ++lib.revision;
 }
 
 // ---------------------------------------------------------------- absorbed solar

@@ -190,6 +190,10 @@ struct WinLib {
     std::vector<CombinedOptics> typeOptics;  // one per window type
     std::vector<CaseWindow> windows;
     bool insulationOn = false;
+    // Counts the changes of the windows' diffuse values (a window or its
+    // insulation defined, the insulation switched, the library read): a
+    // caller that keeps them knows by it when to take them again.
+    unsigned revision = 1;
 };
 
 // ---------------------------------------------------------------- reading

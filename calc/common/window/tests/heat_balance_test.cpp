@@ -435,6 +435,56 @@ TEST(MovableInsulation, DiffuseValuesFollowEveryNewDefinition) {
     expectCurrent("triple with inside insulation, off");
 }
 
+TEST(MovableInsulation, RevisionChangesWithTheDiffuseValues) {
+    // A caller that keeps the windows' diffuse values takes them again when
+    // the library's revision changes: every step that changes a window's
+    // diffuse values or outer emittance changes the revision too.
+    WinLib lib = library();
+    auto values = [&] {
+        std::vector<double> v;
+        for (const CaseWindow& w : lib.windows) {
+            const DiffuseValues d = XQVWDW_DIFF(lib, w.number);
+            v.insert(v.end(), {d.trans, d.reflFront, d.reflBack, d.emitOut, d.emitIn,
+                               outerEmittance(lib, w.number)});
+        }
+        return v;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> step;
+    } steps[] = {
+        {"window defined", [&] { XQVWDW_WDSPC(lib, 4, 2, 4.0, 3.0, kVertical); }},
+        {"second window", [&] { XQVWDW_WDSPC(lib, 6, 3, 4.0, 3.0, kVertical); }},
+        {"outside insulation, off", [&] { XQVWDW_MISPC(lib, 4, 1, 2.0, 0.0, 0.5, 0.4, 0.7, 0.8); }},
+        {"switched on", [&] { XQVWDW_MION(lib, 1); }},
+        {"redefined, on", [&] { XQVWDW_MISPC(lib, 4, 1, 2.0, 0.3, 0.2, 0.2, 0.5, 0.6); }},
+        {"inside insulation, on", [&] { XQVWDW_MISPC(lib, 6, 2, 1.0, 0.2, 0.3, 0.3, 0.9, 0.4); }},
+        {"insulation taken away, on", [&] { XQVWDW_MISPC(lib, 4, 0, 0, 0, 0, 0, 0, 0); }},
+        {"window redefined", [&] { XQVWDW_WDSPC(lib, 6, 1, 4.0, 3.0, kVertical); }},
+        {"insulation again", [&] { XQVWDW_MISPC(lib, 6, 2, 1.0, 0.2, 0.3, 0.3, 0.9, 0.4); }},
+        {"switched off", [&] { XQVWDW_MION(lib, 0); }},
+        {"switched on again", [&] { XQVWDW_MION(lib, 3); }},
+    };
+    int changed = 0;
+    for (const auto& s : steps) {
+        const std::vector<double> before = values();
+        const unsigned revision = lib.revision;
+        s.step();
+        if (values() != before) {
+            ++changed;
+            EXPECT_NE(lib.revision, revision) << s.what;
+        }
+    }
+    EXPECT_GE(changed, 9);  // the steps do change the values
+    // Reading a library again starts from no windows: a new revision too.
+    const unsigned revision = lib.revision;
+    WinLib again = lib;
+    readWindowLibrary(
+        again, std::string("1\n") + wtest::kClear4 + wtest::kGases + "1\nsingle 1 clear4 0\n",
+        "again.lib");
+    EXPECT_NE(again.revision, revision);
+}
+
 TEST(HeatBalance, LayerTemperaturesBalanceEveryLayer) {
     // The triple window with outside insulation (four layers): each layer's
     // absorbed sun and sources equal what it passes on, at ordinary films, at
