@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "calc/common/core/matrix.h"
 #include "calc/common/core/numeric.h"
@@ -580,14 +582,24 @@ void stepTerms(const Building& b, const Wall& w, int p, const Network& net, doub
     const auto& node = b.el.wnode[ix(p)];
     const auto& tp = net.tprev;
     const double tsf = tp[ix(b.sf.snode[ix(2 * p - 1)])], tsb = tp[ix(b.sf.snode[ix(2 * p)])];
-    std::array<double, kMaxOrder + 1> inner;
-    for (int j = 1; j <= n; ++j) inner[ix(j)] = tp[ix(node[ix(j)])];
-    for (int k = 1; k <= n; ++k) {
-        double v = w.wb2[ix(k)][1] * tsf + w.wb2[ix(k)][2] * tsb;
-        const double* a3 = w.wa3[ix(k)].data();
-        for (int j = 1; j <= n; ++j) v += a3[j] * inner[ix(j)];
-        out[ix(k - 1)] = v;
-    }
+    // With the order known when it is one the constructions can have, the
+    // sums are laid out whole.
+    const auto terms = [&]<int N>(std::integral_constant<int, N>) {
+        const int m = N > 0 ? N : n;
+        std::array<double, kMaxOrder + 1> inner;
+        for (int j = 1; j <= m; ++j) inner[ix(j)] = tp[ix(node[ix(j)])];
+        for (int k = 1; k <= m; ++k) {
+            double v = w.wb2[ix(k)][1] * tsf + w.wb2[ix(k)][2] * tsb;
+            const double* a3 = w.wa3[ix(k)].data();
+            for (int j = 1; j <= m; ++j) v += a3[j] * inner[ix(j)];
+            out[ix(k - 1)] = v;
+        }
+    };
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        // Order N + 1 for each N, any other order with its loops.
+        if (!((n == N + 1 && (terms(std::integral_constant<int, N + 1>{}), true)) || ...))
+            terms(std::integral_constant<int, 0>{});
+    }(std::make_integer_sequence<int, kMaxOrder>{});
 }
 
 // INOD with the step's terms STEP of stepTerms, for the element whose inner

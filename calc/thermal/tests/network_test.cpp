@@ -897,6 +897,63 @@ TEST(ZqvNetwork, MassiveElementAgainstADirectSolution) {
     }
 }
 
+TEST(ZqvNetwork, MassiveElementOfEveryOrderAgainstADirectSolution) {
+    // Response data of no construction in particular, every entry its own,
+    // for every order the constructions can have: the last step's terms are
+    // summed with the order known, and a term taken from the wrong row or
+    // node, or an order taken for another, moves the nodes.
+    for (int n = 1; n <= zqv::kMaxOrder; ++n) {
+        const auto u = [](int i) { return static_cast<std::size_t>(i); };
+        NetRun r;
+        zqv::Qv& q = r.q;
+        zqv::Wall w;
+        w.order = n;
+        w.wa3.assign(u(n + 1), std::vector<double>(u(n + 1), 0.0));
+        w.wb1.assign(u(n + 1), {});
+        w.wb2.assign(u(n + 1), {});
+        for (int k = 1; k <= n; ++k) {
+            for (int j = 1; j <= n; ++j) w.wa3[u(k)][u(j)] = 0.3 / (k + 2 * j) + 0.01 * k;
+            w.wb1[u(k)] = {0, 0.2 / k, 0.1 + 0.02 * k};
+            w.wb2[u(k)] = {0, 0.05 * k, 0.3 / (k + 1)};
+        }
+        q.el.resize(1);
+        q.el.etype[1] = 1;
+        q.el.wallno[1] = 1;
+        q.sf.resize(2);
+        q.sf.snode[1] = 1;
+        for (int k = 1; k <= n; ++k) q.el.wnode[1][u(k)] = 1 + k;
+        q.sf.snode[2] = n + 2;
+        q.net.tnode.assign(u(n + 3), 0.0);
+        q.net.tprev.assign(u(n + 3), 0.0);
+        for (int i = 1; i <= n + 2; ++i) q.net.tprev[u(i)] = 40.0 + 3.0 * i + 0.5 * i * i;
+        const double a1 = 10.0, b1 = 0.4, a2 = 50.0, b2 = 0.3;
+        zqv::INOD(q.building(), w, 1, a1, b1, a2, b2, q.net);
+
+        // The step as one linear system over the surfaces and the inner
+        // nodes, as in MassiveElementAgainstADirectSolution.
+        const int m = n + 2;
+        zc::Matrix a(m);
+        std::vector<double> b(u(m), 0.0);
+        a(0, 0) = 1;
+        a(0, 1) = -b1;
+        b[0] = a1;
+        a(m - 1, m - 1) = 1;
+        a(m - 1, n) = -b2;
+        b[u(m - 1)] = a2;
+        for (int k = 1; k <= n; ++k) {
+            a(k, k) = 1;
+            a(k, 0) = -w.wb1[u(k)][1];
+            a(k, m - 1) = -w.wb1[u(k)][2];
+            double rhs = w.wb2[u(k)][1] * q.net.tprev[1] + w.wb2[u(k)][2] * q.net.tprev[u(n + 2)];
+            for (int j = 1; j <= n; ++j) rhs += w.wa3[u(k)][u(j)] * q.net.tprev[u(1 + j)];
+            b[u(k)] = rhs;
+        }
+        const std::vector<double> x = zc::solveLinear(a, b);
+        for (int i = 0; i < m; ++i)
+            EXPECT_NEAR(q.net.tnode[u(i + 1)], x[u(i)], 1e-9) << n << " nodes, unknown " << i;
+    }
+}
+
 TEST(ZqvNetwork, ConvectiveCoefficient) {
     // The tables at their bounds (K), reached from both sides: 0.58, 1.86,
     // 2.79 and 4.2 W/m2K horizontally, 0.58, 1.63, 2.4 and 3.6 vertically,
