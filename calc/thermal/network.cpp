@@ -826,9 +826,36 @@ void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& w
 
 namespace {
 
+// Two nodes' numbers in one register, and the bits of two numbers.
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = std::uint64_t __attribute__((vector_size(16)));
+
+Pair loadPair(const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void storePair(double* p, Pair v) {
+    std::memcpy(p, &v, sizeof v);
+}
+// The bits of V, or of a comparison's lanes (all set where it holds).
+template <class V>
+PairBits bitsOf(V v) {
+    return std::bit_cast<PairBits>(v);
+}
+Pair magnitude(Pair v) {
+    constexpr PairBits kMagnitude = {~(std::uint64_t{1} << 63), ~(std::uint64_t{1} << 63)};
+    return std::bit_cast<Pair>(bitsOf(v) & kMagnitude);
+}
+
 // RATCAL over nodes 1..NNODE of NET (see there). Returns the sum of the
 // changes: a node whose temperature is not finite has a change that is not
 // finite, and so makes the sum such a one (as may, rarely, a sum too large).
+// Two nodes at a time, each lane the one node's arithmetic: the steady
+// ratios are summed node after node (a lane that is not adds 0, which
+// changes no sum but a sum of -0, left to the nodes one by one), and the
+// largest of changes that are all numbers is the same in any order (else the
+// sum is not finite, and it is taken again node after node).
 double ratiosOfPass(Network& net, Solution& s) {
     // The tests and sums in locals: kept in SOL, each would be stored and
     // loaded again at every node, as a store to a node's array might change it.
@@ -840,7 +867,38 @@ double ratiosOfPass(Network& net, Solution& s) {
     double* const tbs = net.tb.data();
     double* const tas = net.ta.data();
     double* const ratio = net.ratio.data();
-    for (int n = 1; n <= net.nnode; ++n) {
+    const int nn = net.nnode;
+    int n = 1;
+    if (!(rsum == 0 && std::signbit(rsum))) {
+        const Pair tolt2 = {tolt, tolt}, tolr2 = {tolr, tolr}, small = {0.000001, 0.000001},
+                   steady = {0.01, 0.01};
+        Pair most2 = {0.0, 0.0}, total2 = {0.0, 0.0};
+        PairBits over = {}, counted = {};
+        for (; n < nn; n += 2) {
+            const Pair t = loadPair(tn + n), tb = loadPair(tbs + n), ta = loadPair(tas + n);
+            const Pair step = t - tb, back = tb - ta;
+            const Pair change = magnitude(step);
+            most2 = most2 > change ? most2 : change;
+            total2 += change;
+            over |= bitsOf(change > tolt2);
+            const Pair r =
+                std::bit_cast<Pair>(bitsOf(magnitude(back) > small) & bitsOf(step / back));
+            const PairBits take =
+                bitsOf(magnitude(loadPair(ratio + n) - r) <= tolr2) & bitsOf(r >= steady);
+            const Pair term = std::bit_cast<Pair>(take & bitsOf(r));
+            rsum += term[0];
+            rsum += term[1];
+            counted -= take;
+            storePair(ratio + n, r);
+            storePair(tas + n, tb);
+            storePair(tbs + n, t);
+        }
+        most = std::max(most2[0], most2[1]);
+        total = total2[0] + total2[1];
+        notconv = notconv || (over[0] | over[1]) != 0;
+        nconv += static_cast<int>(counted[0] + counted[1]);
+    }
+    for (; n <= nn; ++n) {
         const double t = tn[n], tb = tbs[n], ta = tas[n];
         const double change = std::abs(t - tb);
         notconv = notconv || change > tolt;
@@ -857,21 +915,16 @@ double ratiosOfPass(Network& net, Solution& s) {
         tas[n] = tb;
         tbs[n] = t;
     }
+    if (!std::isfinite(total)) {
+        // The pass's input is in NET.ta now.
+        most = 0;
+        for (int k = 1; k <= nn; ++k) most = std::max(std::abs(tn[k] - tas[k]), most);
+    }
     s.maxChange = most;
     s.rsum = rsum;
     s.nconv = nconv;
     s.notconv = notconv;
     return total;
-}
-
-// Two nodes' numbers in one register, and the bits of two numbers.
-using Pair = double __attribute__((vector_size(16)));
-using PairBits = std::uint64_t __attribute__((vector_size(16)));
-
-Pair loadPair(const double* p) {
-    Pair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
 // The largest change of a node in a mixed pass (a change that is not a
@@ -886,11 +939,7 @@ double largestChange(const Network& net, Solution& s) {
     const double* const t = net.tnode.data();
     const double* const tb = net.tb.data();
     const int nn = net.nnode;
-    constexpr PairBits kMagnitude = {~(std::uint64_t{1} << 63), ~(std::uint64_t{1} << 63)};
-    const auto changeAt = [&](int i) {
-        return std::bit_cast<Pair>(std::bit_cast<PairBits>(loadPair(t + i) - loadPair(tb + i)) &
-                                   kMagnitude);
-    };
+    const auto changeAt = [&](int i) { return magnitude(loadPair(t + i) - loadPair(tb + i)); };
     Pair most2 = {0.0, 0.0}, total2 = {0.0, 0.0}, mostB = {0.0, 0.0}, totalB = {0.0, 0.0};
     int n = 1;
     for (; n + 2 < nn; n += 4) {

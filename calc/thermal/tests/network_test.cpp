@@ -776,6 +776,92 @@ TEST(ZqvNetwork, APassWhoseTemperatureIsNotFiniteAsksForTheCheck) {
             }
 }
 
+TEST(ZqvNetwork, RatioPassesGiveTheResultsOfTheNodeByNodeForm) {
+    // RATCAL takes its nodes two at a time: every result must be, bit for
+    // bit, what its definition gives node after node (the form below), for
+    // every count of nodes, at the edges of its tests (the last two changes
+    // 1e-6 apart, a ratio tolr from the last one, a ratio of 0.01, a change
+    // of tolt) and with changes that are not numbers or not finite, from
+    // every start of the sums (-0 among them, which an untaken node keeps).
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    const double tolr = 1e-5, tolt = 0.25;
+    // Per node: the pass's result, its input, the input before, the last ratio.
+    const struct {
+        double t, tb, ta, ratio;
+    } nodes[] = {{70.5, 70.0, 69.0, 0.5},
+                 {70.0 + 0.5e-6, 70.0, 70.0 - 1e-6, 0.5},
+                 {70.01, 70.0, 69.0, 0.01},
+                 {70.25, 70.0, 69.0, 0.25 + tolr},
+                 {70.25, 70.0, 69.0, 0.25 + 2 * tolr},
+                 {70.0 + tolt, 70.0, 71.0, -0.25},
+                 {70.3, 70.0, 69.7, 1.0 - tolr},
+                 {70.0, 70.0, 70.0, 100.0},
+                 {nan, 70.0, 69.0, 0.5},
+                 {70.0, kInf, 69.0, 0.5},
+                 {71.0, 70.0, 70.0 - 0.9e-6, 0.0},
+                 {-0.0, 0.0, 1.0, 0.0},
+                 {70.5, 70.0, 69.5, 1.0}};
+    constexpr int kKinds = sizeof nodes / sizeof nodes[0];
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (int nn = 1; nn <= 9; ++nn)
+        for (int first = 0; first < kKinds; ++first)
+            for (const double rsum : {0.0, -0.0, 1.5, nan})
+                for (const bool notconv : {false, true}) {
+                    NetRun r;
+                    zqv::Qv& q = r.q;
+                    q.net.nnode = nn;
+                    const auto size = static_cast<std::size_t>(nn + 3);
+                    for (auto* v : {&q.net.tnode, &q.net.tb, &q.net.ta, &q.net.ratio})
+                        v->assign(size, 7.0);
+                    for (int n = 1; n <= nn; ++n) {
+                        const auto& k = nodes[(first + 5 * n) % kKinds];
+                        const auto u = static_cast<std::size_t>(n);
+                        q.net.tnode[u] = k.t;
+                        q.net.tb[u] = k.tb;
+                        q.net.ta[u] = k.ta;
+                        q.net.ratio[u] = k.ratio;
+                    }
+                    q.sol.tolt = tolt;
+                    q.sol.tolr = tolr;
+                    q.sol.rsum = rsum;
+                    q.sol.nconv = 3;
+                    q.sol.notconv = notconv;
+                    // The definition, node after node.
+                    zqv::Network want = q.net;
+                    double most = 0, wsum = rsum;
+                    int nconv = 3;
+                    bool wnot = notconv;
+                    for (std::size_t u = 1; u <= static_cast<std::size_t>(nn); ++u) {
+                        const double t = want.tnode[u], tb = want.tb[u], ta = want.ta[u];
+                        const double change = std::abs(t - tb);
+                        wnot = wnot || change > tolt;
+                        most = std::max(change, most);
+                        const double ratio = std::abs(tb - ta) > 1e-6 ? (t - tb) / (tb - ta) : 0.0;
+                        if (std::abs(want.ratio[u] - ratio) <= tolr && ratio >= 0.01) {
+                            wsum += ratio;
+                            ++nconv;
+                        }
+                        want.ratio[u] = ratio;
+                        want.ta[u] = tb;
+                        want.tb[u] = t;
+                    }
+                    zqv::RATCAL(q.net, q.sol);
+                    SCOPED_TRACE(std::to_string(nn) + " nodes from kind " + std::to_string(first) +
+                                 ", sum " + std::to_string(rsum) +
+                                 (notconv ? ", not converged" : ""));
+                    EXPECT_EQ(bits(q.sol.maxChange), bits(most));
+                    EXPECT_EQ(bits(q.sol.rsum), bits(wsum));
+                    EXPECT_EQ(q.sol.nconv, nconv);
+                    EXPECT_EQ(q.sol.notconv, wnot);
+                    for (std::size_t u = 0; u < size; ++u) {
+                        EXPECT_EQ(bits(q.net.ratio[u]), bits(want.ratio[u])) << "node " << u;
+                        EXPECT_EQ(bits(q.net.ta[u]), bits(want.ta[u])) << "node " << u;
+                        EXPECT_EQ(bits(q.net.tb[u]), bits(want.tb[u])) << "node " << u;
+                    }
+                }
+}
+
 TEST(ZqvNetwork, TheLargestChangeOfAMixedPassIsTheOneNodeByNodeGives) {
     // A mixed pass takes its nodes' changes several at a time: its largest
     // change must be, bit for bit, what std::max gives node after node, for
