@@ -22,7 +22,7 @@ void unroll(const std::vector<Item>& items, std::vector<CompiledFormat::Step>& s
                 unroll(it.children, steps, literals, hasData, format);
                 continue;
             }
-            Step s{Step::Lit, 0, 0, 0, it.w, it.d, 0, 0, {0, 0}};
+            Step s{Step::Lit, 0, 0, 0, it.w, it.d, 0, 0, 0, {0, 0}};
             switch (it.kind) {
                 case Item::I:
                     s.kind = Step::I;
@@ -182,6 +182,18 @@ CompiledFormat::CompiledFormat(std::string_view format) : text_(format) {
                 s.fast = 2;
                 s.sep = literals_[steps_[i + 1].lit];
             }
+        }
+    }
+    // The runs of like F fields, from the last step back.
+    for (std::size_t i = steps_.size(); i-- > 0;) {
+        Step& s = steps_[i];
+        if (s.shortPath < kShortF) continue;
+        s.same = 1;
+        const std::size_t next = i + s.fast;
+        if (next < steps_.size()) {
+            const Step& t = steps_[next];
+            if (t.shortPath == s.shortPath && t.w == s.w && t.fast == s.fast && t.sep == s.sep)
+                s.same = t.same + 1;
         }
     }
 }
@@ -573,22 +585,34 @@ std::size_t RecordWriter::fixedRun(const double* v, std::size_t n, double* read)
     const std::size_t start = recordStart_ + col_;
     std::size_t at = start, step = step_, i = 0;
     bool allRead = true;
-    for (; i < n && step < stepCount_; ++i) {
+    while (i < n && step < stepCount_) {
         const Step& s = steps_[step];
         if (s.shortPath != CompiledFormat::kShortF + D) break;
-        char* const buf = roomAt(at);
-        double r = 0.0;
-        if (!shortFixed(v[i], s.w, D, s.limit, buf + at, read != nullptr ? &r : nullptr)) break;
-        if (read != nullptr) {
-            if (buf[at] == ' ')
-                read[i] = r;
-            else
-                allRead = false;
+        // The like fields from this one on: their room made at once, their
+        // figures held for the run.
+        const std::size_t k = std::min<std::size_t>(s.same, n - i);
+        const int w = s.w;
+        const std::size_t fast = s.fast, stride = static_cast<std::size_t>(w) + fast - 1u;
+        const char sep = s.sep;
+        const std::uint64_t limit[2] = {s.limit[0], s.limit[1]};
+        char* const buf = roomAt(at + (k - 1) * stride);
+        std::size_t j = 0;
+        for (; j < k; ++j) {
+            double r = 0.0;
+            if (!shortFixed(v[i + j], w, D, limit, buf + at, read != nullptr ? &r : nullptr))
+                break;
+            if (read != nullptr) {
+                if (buf[at] == ' ')
+                    read[i + j] = r;
+                else
+                    allRead = false;
+            }
+            buf[at + static_cast<std::size_t>(w)] = sep;
+            at += stride;
         }
-        at += static_cast<std::size_t>(s.w);
-        buf[at] = s.sep;
-        at += s.fast - 1u;
-        step += s.fast;
+        i += j;
+        step += j * fast;
+        if (j < k) break;
     }
     if (i > 0) {
         endRun(start, at, step, i);

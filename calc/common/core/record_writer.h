@@ -46,6 +46,11 @@ class CompiledFormat {
         int w;                      // width (-1 for A alone), columns for Skip/Left, column for Tab
         int d;                      // decimals of F and E, minimum digits of I (-1 when absent)
         std::uint32_t lit, litLen;  // a literal's text in literals_
+        // For an F field on the short path: the fields from this one on,
+        // each FAST steps after the one before, with its width, decimals and
+        // separator (1 when the next is another), so that a row's run of
+        // them is written with its figures held; 0 for every other step.
+        std::uint32_t same = 0;
         // For a field on the short path: the bound of the numbers that it
         // holds, a value's digits (the rounded value times 10^d for F, the
         // magnitude for I) below limit[0] when it is not negative, below
