@@ -305,15 +305,22 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
     }
     // f/10 rounded up when its last digit is 5 or more (f < 2^63).
     const std::uint64_t q = (f + 5) / 10;
-    if (q > 0xFFFFFFFFu) return false;
     const bool neg = (bits >> 63) != 0 && q != 0;
+    // Beyond 32 bits the general path edits it; a field whose bounds are
+    // constants below 2^32 needs no test of its own for that below them.
+    if (q >= limit[neg ? 1 : 0]) {
+        if (q > 0xFFFFFFFFu) return false;
+        if (rounded != nullptr) {
+            const double x = static_cast<double>(q) / static_cast<double>(kPow10[d]);
+            *rounded = neg ? -x : x;
+        }
+        std::memset(out, '*', kFastWidth);
+        return true;
+    }
+    if (q > 0xFFFFFFFFu) return false;
     if (rounded != nullptr) {
         const double x = static_cast<double>(q) / static_cast<double>(kPow10[d]);
         *rounded = neg ? -x : x;
-    }
-    if (q >= limit[neg ? 1 : 0]) {
-        std::memset(out, '*', kFastWidth);
-        return true;
     }
     std::memset(out, ' ', kFastWidth);
     std::uint32_t r = static_cast<std::uint32_t>(q);
@@ -573,6 +580,48 @@ RecordWriter& RecordWriter::realRuns(const double* v, double* read, std::size_t 
     return *this;
 }
 
+namespace {
+
+// The bounds of a short F field of W columns and D decimals, as setLimits
+// gives them.
+template <int W, int D>
+constexpr std::uint64_t kFixedLimits[2] = {W - 1 < D ? 0 : kPow10[W - 1 < 18 ? W - 1 : 18],
+                                           W - 2 < D ? 0 : kPow10[W - 2 < 18 ? W - 2 : 18]};
+
+// The values V[0] to V[K-1] in the like short F fields of S (D decimals; W
+// columns, or 0 for the width and bounds of S), STRIDE characters apart from
+// OUT, each with its separator, until one that shortFixed does not edit;
+// with READ, each value's READ as rounded() sets it, ALLREAD false for one
+// it does not set. The number of values written.
+template <int D, int W>
+[[gnu::always_inline]] inline std::size_t likeFields(const CompiledFormat::Step& s, const double* v,
+                                                     std::size_t k, char* out, std::size_t stride,
+                                                     double* read, bool& allRead) {
+    int w = s.w;
+    const std::uint64_t* limit = s.limit;
+    if constexpr (W != 0) {
+        w = W;
+        limit = kFixedLimits<W, D>;
+    }
+    const char sep = s.sep;
+    std::size_t j = 0;
+    for (; j < k; ++j) {
+        double r = 0.0;
+        if (!shortFixed(v[j], w, D, limit, out, read != nullptr ? &r : nullptr)) break;
+        if (read != nullptr) {
+            if (out[0] == ' ')
+                read[j] = r;
+            else
+                allRead = false;
+        }
+        out[w] = sep;
+        out += stride;
+    }
+    return j;
+}
+
+}  // namespace
+
 // The values V[0] to V[N-1] at the end of the record's text as long as the
 // next step is a short F field of D decimals and the value is one that
 // shortFixed edits, with the end and the step kept in locals: each field in
@@ -593,23 +642,26 @@ std::size_t RecordWriter::fixedRun(const double* v, std::size_t n, double* read)
         const std::size_t k = std::min<std::size_t>(s.same, n - i);
         const int w = s.w;
         const std::size_t fast = s.fast, stride = static_cast<std::size_t>(w) + fast - 1u;
-        const char sep = s.sep;
-        const std::uint64_t limit[2] = {s.limit[0], s.limit[1]};
         char* const buf = roomAt(at + (k - 1) * stride);
-        std::size_t j = 0;
-        for (; j < k; ++j) {
-            double r = 0.0;
-            if (!shortFixed(v[i + j], w, D, limit, buf + at, read != nullptr ? &r : nullptr))
+        const double* const from = v + i;
+        double* const back = read != nullptr ? read + i : nullptr;
+        std::size_t j;
+        // The widths of the result tables with their figures as constants.
+        switch (w) {
+            case 5:
+                j = likeFields<D, 5>(s, from, k, buf + at, stride, back, allRead);
                 break;
-            if (read != nullptr) {
-                if (buf[at] == ' ')
-                    read[i + j] = r;
-                else
-                    allRead = false;
-            }
-            buf[at + static_cast<std::size_t>(w)] = sep;
-            at += stride;
+            case 7:
+                j = likeFields<D, 7>(s, from, k, buf + at, stride, back, allRead);
+                break;
+            case 10:
+                j = likeFields<D, 10>(s, from, k, buf + at, stride, back, allRead);
+                break;
+            default:
+                j = likeFields<D, 0>(s, from, k, buf + at, stride, back, allRead);
+                break;
         }
+        at += j * stride;
         i += j;
         step += j * fast;
         if (j < k) break;
