@@ -829,6 +829,70 @@ TEST(CompiledFormat, RealsOfARowGiveTheRecordsOfValueByValue) {
     }
 }
 
+// Long rows of like fields, as the result tables write them, each through a
+// writer new to it (so its buffer grows within a run): the records of the
+// same values written one by one, and of the interpreter. Each row is broken
+// at a field by a value the short path does not edit, by asterisks, by a
+// field of another width, decimals or separator, by a text, or by the end of
+// the format, which starts again on a new record.
+TEST(CompiledFormat, LongRowsOfLikeFieldsGiveTheRecordsOfValueByValue) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Row {
+        const char* format;
+        std::size_t count;  // values, the texts among them included
+    };
+    const Row rows[] = {
+        {"(I5,'\t',50(F10.1,'\t'))", 51},  // the zone loads: the sequence, 50 columns
+        {"(200(F5.1,'\t'))", 64},          // the exterior surfaces, a run of 64
+        {"(30(F5.1,'\t'))", 75},           // the surfaces: the format two and a half times
+        {"(11(F7.2,'\t'),9(10(F7.2,'\t'),A))", 55},  // the air flows, a text after each zone
+        {"(4F5.1,3F10.0,2F7.2)", 20},                // no separators; widths and decimals change
+        {"(3(F5.1,'\t'),3(F5.1,';'),F5.2,'\t',F6.1,'\t')", 24},  // separators change
+        {"(8(F10.3,'\t'),8F7.3)", 40},                           // the comfort hours' decimals
+        {"(40(F12.4,'\t'))", 40},  // a width without constants of its own
+    };
+    // The value at a row's break, between ordinary ones.
+    const double breaks[] = {nan, 1e300, -0.0, 99999.95, -9999.96, 4294967296.0, 0.05, -0.04};
+    Values gen(271828);
+    for (const Row& row : rows) {
+        const CompiledFormat compiled(row.format);
+        const std::vector<bool> text = textFields(row.format, row.count);
+        for (std::size_t at = 0; at <= row.count; at += 7) {
+            for (double odd : breaks) {
+                std::vector<double> values;
+                for (std::size_t k = 0; k < row.count; ++k)
+                    values.push_back(k == at ? odd : gen.real());
+                RecordWriter byRow, byValue;
+                std::vector<FValue> list;
+                byRow.start(compiled);
+                byValue.start(compiled);
+                // The reals between the texts in one call each.
+                std::size_t first = 0;
+                for (std::size_t k = 0; k <= row.count; ++k) {
+                    if (k < row.count && !text[k]) continue;
+                    byRow.reals(values.data() + first, k - first);
+                    if (k < row.count) byRow << "x";
+                    first = k + 1;
+                }
+                for (std::size_t k = 0; k < row.count; ++k) {
+                    if (text[k]) {
+                        byValue << "x";
+                        list.emplace_back(std::string("x"));
+                    } else {
+                        byValue << values[k];
+                        list.emplace_back(values[k]);
+                    }
+                }
+                const std::vector<std::string> records = byRow.finish().records();
+                ASSERT_EQ(records, byValue.finish().records())
+                    << row.format << ", break " << zc::numberText(odd) << " at " << at;
+                ASSERT_EQ(records, formatRecords(row.format, list))
+                    << row.format << ", break " << zc::numberText(odd) << " at " << at;
+            }
+        }
+    }
+}
+
 // The value that a read of a field's text gives: its number after the
 // leading blanks, by the one decimal parser.
 std::optional<double> fieldValue(std::string_view field) {
