@@ -306,9 +306,11 @@ inline void putRightAligned(char* out, std::size_t field, const char* scratchEnd
     // f/10 rounded up when its last digit is 5 or more (f < 2^63).
     const std::uint64_t q = (f + 5) / 10;
     const bool neg = (bits >> 63) != 0 && q != 0;
-    // Beyond 32 bits the general path edits it; a field whose bounds are
-    // constants below 2^32 needs no test of its own for that below them.
-    if (q >= limit[neg ? 1 : 0]) {
+    // Beyond 32 bits the general path edits it. The bound of the negative
+    // values is the lower: a value below it fits the field whatever its sign,
+    // and one below bounds that are constants under 2^32 needs no test of its
+    // own for the 32 bits.
+    if (q >= limit[1] && (q > 0xFFFFFFFFu || q >= limit[neg ? 1 : 0])) {
         if (q > 0xFFFFFFFFu) return false;
         if (rounded != nullptr) {
             const double x = static_cast<double>(q) / static_cast<double>(kPow10[d]);
