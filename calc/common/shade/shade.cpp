@@ -542,13 +542,21 @@ void XQV_SHADE_HOUR(ShadeModel& m, int hour, const std::vector<std::array<double
     std::vector<double>& D = m.hourBeam;
     std::vector<double>& F = m.hourDiffuse;
     std::vector<double>& L = m.hourLeaving;
-    D.assign(static_cast<std::size_t>(n), 0.0);
-    F.assign(static_cast<std::size_t>(n), 0.0);
-    L.assign(static_cast<std::size_t>(n), 0.0);
-    for (int i = 1; i <= n; ++i) {
-        const std::size_t ix = static_cast<std::size_t>(i - 1);
-        m.incident[ix] = 0.0;
-        if (face(m, i).excluded) continue;
+    // An excluded face's entries and irradiance are never written below (no
+    // view entry leads to it), so they stay 0 from the first hour on; the
+    // faces that take part are listed then.
+    if (D.size() != static_cast<std::size_t>(n)) {
+        D.assign(static_cast<std::size_t>(n), 0.0);
+        F.assign(static_cast<std::size_t>(n), 0.0);
+        L.assign(static_cast<std::size_t>(n), 0.0);
+        m.hourFaces.clear();
+        for (int i = 1; i <= n; ++i) {
+            m.incident[static_cast<std::size_t>(i - 1)] = 0.0;
+            if (!face(m, i).excluded) m.hourFaces.push_back(i - 1);
+        }
+    }
+    for (const int i : m.hourFaces) {
+        const std::size_t ix = static_cast<std::size_t>(i);
         D[ix] = dni * kSqFtToSqM * sunlit[ix][static_cast<std::size_t>(hour - 1)];
         F[ix] = dhi * m.skyArea[ix] + (dni * sun.z + dhi) * groundRefl * m.groundArea[ix];
         m.incident[ix] = F[ix];
@@ -571,10 +579,10 @@ void XQV_SHADE_HOUR(ShadeModel& m, int hour, const std::vector<std::array<double
     for (const ViewEntry& e : m.entries)
         m.incident[static_cast<std::size_t>(e.to - 1)] +=
             L[static_cast<std::size_t>(e.from - 1)] * e.factor;
-    for (int i = 1; i <= n; ++i) {
-        const std::size_t ix = static_cast<std::size_t>(i - 1);
-        const double A = face(m, i).area;
-        m.incident[ix] = face(m, i).excluded || !(A > 0.0) ? 0.0 : m.incident[ix] / A;
+    for (const int i : m.hourFaces) {
+        const std::size_t ix = static_cast<std::size_t>(i);
+        const double A = m.data.faces[ix].area;
+        m.incident[ix] = !(A > 0.0) ? 0.0 : m.incident[ix] / A;
     }
 }
 

@@ -54,8 +54,10 @@ struct ShadeModel {
     std::vector<char> skyFlag, groundFlag, shadedFlag;
     std::vector<double> incident;  // the hour's diffuse irradiance
     // The hour's beam, sky and ground diffuse, and leaving light per face,
-    // kept from hour to hour so that an hour allocates nothing.
+    // kept from hour to hour so that an hour allocates nothing (0 for an
+    // excluded face: the model's faces stay as they are made).
     std::vector<double> hourBeam, hourDiffuse, hourLeaving;
+    std::vector<int> hourFaces;  // the faces that are not excluded (index face - 1)
     std::vector<ViewPair> pairs;
     std::map<std::pair<int, int>, int> pairIndex;  // (lower face, higher face) -> index in PAIRS
     std::vector<ViewEntry> entries;

@@ -256,6 +256,47 @@ TEST(ShadeModel, ReflectionOfAFacingScreenAddsToTheDiffuse) {
     EXPECT_NEAR(m.incident[2], expected, 0.01 * expected);
 }
 
+TEST(ShadeModel, AnHourKeepsNothingOfTheHoursBefore) {
+    // A wall with its back to a zone (that face takes no part) and a screen
+    // facing it, through hours of beam and diffuse, sun and none: the
+    // irradiance of every face after a run of hours is, bit for bit, that of
+    // a model that sees only the last hour.
+    ElementInput screen = vertical("S", 180, 2, 6, 0, 6, 3);
+    screen.p = 0.4;
+    screen.q = 0.2;
+    const SurfaceData d = dataOf({vertical("WALL", 0, 0, 0, 0, 6, 3, 0, 1, 1), screen});
+    ShadeModel run = modelOf(d);
+    ASSERT_EQ(run.faces(), 4);
+    ASSERT_TRUE(run.data.faces[1].excluded);
+    const struct {
+        int hour;
+        double dhi, dni, cosz;
+        double lit[4];  // sunlit areas (ft2) of the faces
+    } hours[] = {
+        {12, 80.0, 600.0, 0.7, {150.0, 0.0, 40.0, 120.0}},
+        {13, 20.0, 0.0, 0.5, {0.0, 0.0, 0.0, 0.0}},
+        {14, 60.0, 300.0, 0.4, {0.0, 0.0, 90.0, 0.0}},
+        {15, 0.0, 0.0, 0.0, {0.0, 0.0, 0.0, 0.0}},
+        {16, 45.0, 200.0, 0.3, {100.0, 0.0, 0.0, 60.0}},
+    };
+    for (const auto& h : hours) {
+        std::vector<std::array<double, 24>> sunlit(4);
+        for (std::size_t f = 0; f < 4; ++f) {
+            sunlit[f].fill(0.0);
+            sunlit[f][static_cast<std::size_t>(h.hour - 1)] = h.lit[f];
+        }
+        const Vec3 sun{std::sqrt(1 - h.cosz * h.cosz), 0, h.cosz};
+        XQV_SHADE_HOUR(run, h.hour, sunlit, h.dhi, h.dni, sun, 0.2);
+        ShadeModel fresh = modelOf(d);
+        XQV_SHADE_HOUR(fresh, h.hour, sunlit, h.dhi, h.dni, sun, 0.2);
+        for (std::size_t f = 0; f < 4; ++f)
+            EXPECT_EQ(run.incident[f], fresh.incident[f])
+                << "hour " << h.hour << ", face " << f + 1;
+    }
+    EXPECT_EQ(run.incident[1], 0.0);
+    EXPECT_GT(run.incident[0], 0.0);
+}
+
 TEST(ShadeModel, ABlindPassesTheBeamItScattersToTheWindowBehindIt) {
     // A window of 1 x 1 m facing +x (its back to zone 1); 0.2 m before it a
     // screen of the same size carrying a white venetian blind (slats 25 mm
