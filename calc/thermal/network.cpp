@@ -35,16 +35,20 @@ const PassPlan& laidOut(const Building& b, Network& net) {
     return net.plan;
 }
 
-// The sum of GR x T over the other sides of side K's zone, from the
-// neighbours of the pass plan.
-double radiationTo(const Network& net, int k) {
-    const PassPlan::Side& s = net.plan.sides[ix(k)];
+// The sum of GR x T over the other sides of the zone of side S of the pass
+// plan, from its neighbours.
+double radiationTo(const Network& net, const PassPlan::Side& s) {
     const double* g = net.plan.g.data();
     const int* node = net.plan.node.data();
     const double* t = net.tnode.data();
     double gt = 0;
     for (int i = s.first; i < s.last; ++i) gt += g[i] * t[node[i]];
     return gt;
+}
+
+// The same of side K.
+double radiationTo(const Network& net, int k) {
+    return radiationTo(net, net.plan.sides[ix(k)]);
 }
 
 // The convective coefficient tables: bound on dT (K), slope and intercept,
@@ -637,19 +641,18 @@ void skyEquation(const Network& net, const PassPlan::Side& s, int n, double& a, 
     bk = s.ksurf / h;
 }
 
-// The surface equation of side K (its node N) from the pass plan: A and B of
+// The surface equation of side S (its node N) of the pass plan: A and B of
 // T = A + B T(inside) in the pass's temperatures. Every pass asks for it
 // twice an element, so it is inline in the passes.
-[[gnu::always_inline]] inline void surfaceEquation(const Network& net, int k, int n, double& a,
-                                                   double& bk) {
-    const PassPlan::Side& s = net.plan.sides[ix(k)];
+[[gnu::always_inline]] inline void surfaceEquation(const Network& net, const PassPlan::Side& s,
+                                                   int n, double& a, double& bk) {
     switch (s.kind) {
         case PassPlan::Kind::Fixed:
             a = s.a;
             bk = s.b;
             return;
         case PassPlan::Kind::Air: {
-            a = (s.hc * net.tnode[ix(s.air)] + radiationTo(net, k)) / s.htot + s.a;
+            a = (s.hc * net.tnode[ix(s.air)] + radiationTo(net, s)) / s.htot + s.a;
             bk = s.b;
             return;
         }
@@ -796,6 +799,13 @@ void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double 
 void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& winlib,
            Network& net) {
     const PassPlan& plan = net.plan;
+    // The tables of the sweep in locals, each looked up once: a store to a
+    // node might, for all the compiler knows, change the vectors that hold
+    // them.
+    const PassPlan::Side* const sides = plan.sides.data();
+    const std::size_t mistate = ix(hr.mistate);
+    const auto* const wnode = b.el.wnode.data();
+    const double* const steps = plan.steps.data();
     for (const PassPlan::Element& e : plan.elements) {
         const int p = e.p, n1 = e.n1, n2 = e.n2;
         if (e.type == 2) {
@@ -811,11 +821,13 @@ void BCOND(const Building& b, const Hour& hr, const TimeLoop& tm, win::WinLib& w
         }
         // The surface equations T = A + B T(inside) of the element's sides.
         double sa[2], sb[2];
-        surfaceEquation(net, 2 * p - 1, n1, sa[0], sb[0]);
-        surfaceEquation(net, 2 * p, n2, sa[1], sb[1]);
+        // Its sides follow one another in the plan.
+        const PassPlan::Side* const front = sides + (2 * p - 1);
+        surfaceEquation(net, front[0], n1, sa[0], sb[0]);
+        surfaceEquation(net, front[1], n2, sa[1], sb[1]);
         if (e.type == 1) {
-            innerNodes(*e.walls[ix(hr.mistate)], b.el.wnode[ix(p)], n1, n2,
-                       plan.steps.data() + e.step, sa[0], sb[0], sa[1], sb[1], net);
+            innerNodes(*e.walls[mistate], wnode[p], n1, n2, steps + e.step, sa[0], sb[0], sa[1],
+                       sb[1], net);
         } else {
             const double den = 1.0 - sb[0] * sb[1];
             net.tnode[ix(n1)] = (sb[0] * sa[1] + sa[0]) / den;
