@@ -1051,16 +1051,15 @@ double airErrorFactor(const Building& b, const ZoneState& zs, const Network& net
 }
 
 // The error that the pass just made leaves, estimated from the changes it
-// made to its input (INPUT the air nodes' input): the largest change over
-// one less the passes' contraction, an air node's change at least times its
-// factor (AIRFACTOR, airErrorFactors).
+// made to its input (INPUT, by node, of which the air nodes are read): the
+// largest change over one less the passes' contraction, an air node's change
+// at least times its factor (AIRFACTOR, airErrorFactors).
 double estimatedError(const Building& b, const Network& net, double maxChange, double contraction,
-                      const std::array<double, kMaxZones + 1>& input,
-                      const std::array<double, kMaxZones + 1>& airFactor) {
+                      const double* input, const std::array<double, kMaxZones + 1>& airFactor) {
     const double factor = 1.0 / (1.0 - contraction);
     double e = maxChange * factor;
     for (int z = 1; z <= b.zn.nzone; ++z) {
-        const double change = std::abs(net.tnode[ix(z)] - input[ix(z)]);
+        const double change = std::abs(net.tnode[ix(z)] - input[z]);
         e = std::max(e, change * std::max(factor, airFactor[ix(z)]));
     }
     return e;
@@ -1296,8 +1295,6 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
         s.rsum = 0;
         s.nconv = 0;
         s.notconv = false;
-        std::array<double, kMaxZones + 1> air{};  // the air nodes' inputs, before RATCAL moves on
-        for (int z = 1; z <= b.zn.nzone; ++z) air[ix(z)] = net.tb[ix(z)];
         // The changes of the pass, RATCAL's or only the largest where the
         // passes are mixed; a temperature that is not finite stops the run.
         if (passChanges(net, s, !mixing)) checkTemperatures(b, tm, net, ih);
@@ -1305,7 +1302,10 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
         if (!mixing && s.kiter >= 2 && lastChange > 0)
             contraction = std::clamp(s.maxChange / lastChange, 0.0, kMostContraction);
         lastChange = s.maxChange;
-        const double error = estimatedError(b, net, s.maxChange, contraction, air, airFactor);
+        // The pass's input: RATCAL has moved it on to NET.ta, a mixed pass
+        // leaves it in NET.tb.
+        const double* const input = mixing ? net.tb.data() : net.ta.data();
+        const double error = estimatedError(b, net, s.maxChange, contraction, input, airFactor);
         const bool mixed = mixing;
         if (!mixing && (!s.notconv || s.kiter >= kFirstPasses)) {
             mixing = true;
