@@ -522,10 +522,12 @@ TEST(HeatBalance, LayerTemperaturesBalanceEveryLayer) {
 
 TEST(HeatBalance, EveryLayerCountAsTheTridiagonalElimination) {
     // One to five panes, without insulation and with it outside or inside
-    // (one to six layers): the layer temperatures and the flows at the two
-    // faces, bit for bit, are those of the tridiagonal balance eliminated
-    // down the diagonal (the Thomas algorithm) with the conductances of the
-    // temperatures before, and every layer balances.
+    // (one to six layers; an insulation that conducts and one that does
+    // not): where no conductance outweighs its pivot, the layer temperatures
+    // and the flows at the two faces, bit for bit, are those of the
+    // tridiagonal balance eliminated down the diagonal (the Thomas
+    // algorithm) with the conductances of the temperatures before; where one
+    // does (the general solution), and everywhere, every layer balances.
     WinLib base = wtest::load(std::string("1\n") + wtest::kClear4 + wtest::kGases +
                               "5\nsingle 1 clear4 0\n"
                               "double 2 clear4 0 12 air clear4 0\n"
@@ -536,29 +538,32 @@ TEST(HeatBalance, EveryLayerCountAsTheTridiagonalElimination) {
                               "16 air clear4 0 8 argon clear4 0\n");
     const double solar[] = {30, 50, 20, 10, 15, 25};
     const double hOut = 40, hIn = 15, sOut = 40 * 20.0, sIn = 15 * 70.0;
+    int eliminated = 0, general = 0;
     for (int type = 1; type <= 5; ++type)
-        for (int position : {0, 1, 2})
+        for (int position : {0, 1, 2, -1, -2})
             for (double step : {4.0, 9.0, 17.0}) {
                 SCOPED_TRACE(testing::Message() << "panes " << type << ", insulation " << position
                                                 << ", layers " << step << " F apart");
                 WinLib lib = base;
                 XQVWDW_WDSPC(lib, 7, type, 4.0, 3.0, kVertical);
-                if (position > 0) {
-                    XQVWDW_MISPC(lib, 7, position, 2.0, 0.0, 0.5, 0.4, 0.7, 0.8);
+                // A negative position: the insulation there conducts nothing.
+                if (position != 0) {
+                    XQVWDW_MISPC(lib, 7, std::abs(position), position > 0 ? 2.0 : 0.0, 0.0, 0.5,
+                                 0.4, 0.7, 0.8);
                     XQVWDW_MION(lib, 1);
                 }
                 CaseWindow& w = lib.windows[0];
                 const int n = layerCount(lib, w);
-                ASSERT_EQ(n, type + (position > 0 ? 1 : 0));
+                ASSERT_EQ(n, type + (position != 0 ? 1 : 0));
                 // Layers some degrees apart, so that every gap convects.
                 for (int l = 0; l < n; ++l) {
                     w.temp[l] = 20.0 + step * l;
                     w.solar[l] = solar[l];
                 }
                 std::vector<double> link;
-                if (position == 1) link.push_back(w.insConductance);
+                if (std::abs(position) == 1) link.push_back(w.insConductance);
                 for (int g = 1; g < type; ++g) link.push_back(XQV_GSP(lib, w, g));
-                if (position == 2) link.push_back(w.insConductance);
+                if (std::abs(position) == 2) link.push_back(w.insConductance);
                 ASSERT_EQ(static_cast<int>(link.size()), n - 1);
 
                 std::vector<double> d(n), b(solar, solar + n);
@@ -570,7 +575,9 @@ TEST(HeatBalance, EveryLayerCountAsTheTridiagonalElimination) {
                 }
                 b[0] += sOut;
                 b[n - 1] += sIn;
+                bool exchanges = false;
                 for (int k = 0; k + 1 < n; ++k) {
+                    if (std::abs(link[k]) > std::abs(d[k])) exchanges = true;
                     const double m = link[k] / d[k];
                     d[k + 1] -= m * link[k];
                     b[k + 1] += m * b[k];
@@ -581,26 +588,35 @@ TEST(HeatBalance, EveryLayerCountAsTheTridiagonalElimination) {
                 }
 
                 const SurfaceTemps t = XQVWDW_TEMP(lib, 7, hOut, hIn, sOut, sIn);
-                for (int l = 0; l < n; ++l) EXPECT_EQ(w.temp[l], b[l]) << "layer " << l;
-                EXPECT_EQ(t.outer, b[0]);
-                EXPECT_EQ(t.inner, b[n - 1]);
+                const double* T = w.temp.data();
+                if (exchanges) {
+                    ++general;
+                } else {
+                    ++eliminated;
+                    for (int l = 0; l < n; ++l) EXPECT_EQ(T[l], b[l]) << "layer " << l;
+                }
+                EXPECT_EQ(t.outer, T[0]);
+                EXPECT_EQ(t.inner, T[n - 1]);
                 const WindowFlow inner = XQVWDW_FLOW(lib, 7, 1), outer = XQVWDW_FLOW(lib, 7, 2);
                 if (n == 1) {
-                    EXPECT_EQ(inner.flow, sIn - hIn * b[0]);
-                    EXPECT_EQ(outer.flow, sOut - hOut * b[0]);
+                    EXPECT_EQ(inner.flow, sIn - hIn * T[0]);
+                    EXPECT_EQ(outer.flow, sOut - hOut * T[0]);
                 } else {
-                    EXPECT_EQ(inner.flow, (b[1] - b[0]) * link[0]);
-                    EXPECT_EQ(outer.flow, (b[n - 2] - b[n - 1]) * link[n - 2]);
+                    EXPECT_EQ(inner.flow, (T[1] - T[0]) * link[0]);
+                    EXPECT_EQ(outer.flow, (T[n - 2] - T[n - 1]) * link[n - 2]);
                 }
                 for (int l = 0; l < n; ++l) {
                     double balance = -solar[l];
-                    if (l == 0) balance += hOut * b[0] - sOut;
-                    if (l == n - 1) balance += hIn * b[n - 1] - sIn;
-                    if (l > 0) balance += link[l - 1] * (b[l] - b[l - 1]);
-                    if (l + 1 < n) balance += link[l] * (b[l] - b[l + 1]);
+                    if (l == 0) balance += hOut * T[0] - sOut;
+                    if (l == n - 1) balance += hIn * T[n - 1] - sIn;
+                    if (l > 0) balance += link[l - 1] * (T[l] - T[l - 1]);
+                    if (l + 1 < n) balance += link[l] * (T[l] - T[l + 1]);
                     EXPECT_NEAR(balance, 0.0, 1e-9 * (sOut + sIn)) << "layer " << l;
                 }
             }
+    // Both ways are taken.
+    EXPECT_GT(eliminated, 0);
+    EXPECT_GT(general, 0);
 }
 
 TEST(WindowErrors, ReportedAsTheCallersError) {
