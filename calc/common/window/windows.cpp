@@ -3,6 +3,7 @@
 // flows that the thermal program takes from it.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "calc/common/core/constants.h"
 #include "calc/common/core/frame.h"
@@ -367,46 +368,8 @@ double XQV_GSP(const WinLib& lib, const CaseWindow& w, int gap) {
 
 namespace {
 
-// The layer balance: diagonal D, -LINK[k] between layers k and k + 1,
-// right-hand side B (the temperatures on return); false when a pivot falls
-// below 1e-8 (singular). With positive films and conductances the balance is
-// diagonally dominant, so a pivoting LU exchanges no rows and fills nothing
-// in: elimination down the diagonal is that LU, operation for operation. It
-// works on D and B in place. Where a conductance outweighs its pivot,
-// ASSEMBLE sets D and B up again and the general LU solves it.
-template <class Assemble>
-bool solveLayers(int n, const std::array<double, kMaxLayers>& link,
-                 std::array<double, kMaxLayers>& d, std::array<double, kMaxLayers>& b,
-                 const Assemble& assemble) {
-    constexpr double kMinPivot = 1e-8;
-    auto usable = [](double pivot) { return pivot != 0.0 && std::abs(pivot) >= kMinPivot; };
-    for (int k = 0; k + 1 < n; ++k) {
-        const double off = -link[k];
-        if (std::abs(off) > std::abs(d[k])) {
-            assemble();
-            const std::size_t N = static_cast<std::size_t>(n);
-            std::array<double, kMaxLayers * kMaxLayers> m{};
-            for (std::size_t i = 0; i < N; ++i) m[i * N + i] = d[i];
-            for (std::size_t i = 0; i + 1 < N; ++i)
-                m[i * N + i + 1] = m[(i + 1) * N + i] = -link[i];
-            std::array<int, kMaxLayers> pivots{};
-            if (!zc::luDecompose(m, n, pivots, kMinPivot)) return false;
-            zc::luSolve(m, n, pivots, std::span<double>(b.data(), N));
-            return true;
-        }
-        if (!usable(d[k])) return false;
-        // The multiplier; the right-hand side goes down with the pivots.
-        const double l = -off / d[k];
-        if (off != 0.0) d[k + 1] += l * off;
-        b[k + 1] += l * b[k];
-    }
-    if (!usable(d[n - 1])) return false;
-    for (int k = n - 1; k >= 0; --k) {
-        b[k] /= d[k];
-        if (k > 0) b[k - 1] -= -link[k - 1] * b[k];
-    }
-    return true;
-}
+// The smallest pivot of a layer balance that is not singular.
+constexpr double kMinPivot = 1e-8;
 
 [[noreturn, gnu::noinline, gnu::cold]] void singularBalance(const WinLib& lib, int number) {
     windowError(lib, "Window " + std::to_string(number) + ": the layer heat balance is singular");
@@ -415,6 +378,11 @@ bool solveLayers(int n, const std::array<double, kMaxLayers>& link,
 [[noreturn, gnu::noinline, gnu::cold]] void notFinite(const WinLib& lib, int number) {
     windowError(lib,
                 "Window " + std::to_string(number) + ": layer temperature is not a finite number");
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void tooManyLayers(int number, int n) {
+    throw std::logic_error("Window " + std::to_string(number) + ": " + std::to_string(n) +
+                           " layers");
 }
 
 // The conductances of the gaps of window W (type WT) at its layer
@@ -432,20 +400,14 @@ bool solveLayers(int n, const std::array<double, kMaxLayers>& link,
     }
 }
 
-// The layer temperatures of window W from the balance of its N layers
-// (conductances LINK between them, films H_OUT and H_IN with the sources
-// SRC_OUT and SRC_IN, the layers' absorbed sun), into W.temp with the flows
-// at its two faces. The balance is assembled and eliminated down the
-// diagonal as solveLayers does it, operation for operation; with N known
-// the system stays in registers. Returns false, with W unchanged, where a
-// conductance outweighs its pivot: the general solution then takes it.
+// The balance of window W's N layers: diagonal D, the conductances -LINK[k]
+// between layers k and k + 1 beside it, right-hand side B (the layers'
+// absorbed sun, the films H_OUT and H_IN with the sources SRC_OUT and SRC_IN).
 template <int N>
-bool layerTemps(const WinLib& lib, int number, CaseWindow& w,
-                const std::array<double, kMaxLayers>& link, double hOut, double hIn, double srcOut,
-                double srcIn) {
-    constexpr double kMinPivot = 1e-8;
-    auto usable = [](double pivot) { return pivot != 0.0 && std::abs(pivot) >= kMinPivot; };
-    std::array<double, N> d{}, b;
+void assembleLayers(const CaseWindow& w, const std::array<double, kMaxLayers>& link, double hOut,
+                    double hIn, double srcOut, double srcIn, std::array<double, N>& d,
+                    std::array<double, N>& b) {
+    d.fill(0.0);
     d[0] = hOut;
     d[N - 1] += hIn;
     for (int k = 0; k + 1 < N; ++k) {
@@ -455,18 +417,64 @@ bool layerTemps(const WinLib& lib, int number, CaseWindow& w,
     for (int l = 0; l < N; ++l) b[l] = w.solar[l];
     b[0] += srcOut;
     b[N - 1] += srcIn;
+}
+
+// The balance of assembleLayers solved by the general LU with row
+// exchanges, into B (the temperatures); stops the run where it is singular
+// (a pivot below kMinPivot). Out of line: only a conductance that outweighs
+// its pivot takes it.
+template <int N>
+[[gnu::noinline, gnu::cold]] void pivotedLayers(const WinLib& lib, int number, const CaseWindow& w,
+                                                const std::array<double, kMaxLayers>& link,
+                                                double hOut, double hIn, double srcOut,
+                                                double srcIn, std::array<double, N>& b) {
+    std::array<double, N> d;
+    assembleLayers<N>(w, link, hOut, hIn, srcOut, srcIn, d, b);
+    constexpr std::size_t n = N;
+    std::array<double, kMaxLayers * kMaxLayers> m{};
+    for (std::size_t i = 0; i < n; ++i) m[i * n + i] = d[i];
+    for (std::size_t i = 0; i + 1 < n; ++i) m[i * n + i + 1] = m[(i + 1) * n + i] = -link[i];
+    std::array<int, kMaxLayers> pivots{};
+    if (!zc::luDecompose(m, N, pivots, kMinPivot)) singularBalance(lib, number);
+    zc::luSolve(m, N, pivots, std::span<double>(b.data(), n));
+}
+
+// The layer temperatures of window W from the balance of its N layers
+// (conductances LINK between them, films H_OUT and H_IN with the sources
+// SRC_OUT and SRC_IN, the layers' absorbed sun), into W.temp with the flows
+// at its two faces; with N known the system stays in registers. With
+// positive films and conductances the balance is diagonally dominant, so a
+// pivoting LU exchanges no rows and fills nothing in: elimination down the
+// diagonal is that LU, operation for operation. Where a conductance
+// outweighs its pivot, the general LU solves the balance (pivotedLayers).
+template <int N>
+void layerTemps(const WinLib& lib, int number, CaseWindow& w,
+                const std::array<double, kMaxLayers>& link, double hOut, double hIn, double srcOut,
+                double srcIn) {
+    auto usable = [](double pivot) { return pivot != 0.0 && std::abs(pivot) >= kMinPivot; };
+    std::array<double, N> d, b;
+    assembleLayers<N>(w, link, hOut, hIn, srcOut, srcIn, d, b);
+    bool pivoted = false;
     for (int k = 0; k + 1 < N; ++k) {
         const double off = -link[k];
-        if (std::abs(off) > std::abs(d[k])) return false;
+        if (std::abs(off) > std::abs(d[k])) {
+            pivoted = true;
+            break;
+        }
         if (!usable(d[k])) singularBalance(lib, number);
+        // The multiplier; the right-hand side goes down with the pivots.
         const double l = -off / d[k];
         if (off != 0.0) d[k + 1] += l * off;
         b[k + 1] += l * b[k];
     }
-    if (!usable(d[N - 1])) singularBalance(lib, number);
-    for (int k = N - 1; k >= 0; --k) {
-        b[k] /= d[k];
-        if (k > 0) b[k - 1] -= -link[k - 1] * b[k];
+    if (pivoted) {
+        pivotedLayers<N>(lib, number, w, link, hOut, hIn, srcOut, srcIn, b);
+    } else {
+        if (!usable(d[N - 1])) singularBalance(lib, number);
+        for (int k = N - 1; k >= 0; --k) {
+            b[k] /= d[k];
+            if (k > 0) b[k - 1] -= -link[k - 1] * b[k];
+        }
     }
     for (int l = 0; l < N; ++l)
         if (!std::isfinite(b[l])) notFinite(lib, number);
@@ -478,7 +486,6 @@ bool layerTemps(const WinLib& lib, int number, CaseWindow& w,
         w.innerFlow = (b[1] - b[0]) * link[0];
         w.outerFlow = (b[N - 2] - b[N - 1]) * link[N - 2];
     }
-    return true;
 }
 
 }  // namespace
@@ -498,59 +505,29 @@ SurfaceTemps XQVWDW_TEMP(WinLib& lib, int number, double hOut, double hIn, doubl
     if (outside) link[0] = w.insConductance;
     if (ins && !outside) link[n - 2] = w.insConductance;
 
-    bool solved = false;
     static_assert(kMaxLayers == 6, "a case for every layer count");
     switch (n) {
         case 1:
-            solved = layerTemps<1>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
+            layerTemps<1>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
             break;
         case 2:
-            solved = layerTemps<2>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
+            layerTemps<2>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
             break;
         case 3:
-            solved = layerTemps<3>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
+            layerTemps<3>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
             break;
         case 4:
-            solved = layerTemps<4>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
+            layerTemps<4>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
             break;
         case 5:
-            solved = layerTemps<5>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
+            layerTemps<5>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
             break;
         case 6:
-            solved = layerTemps<6>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
+            layerTemps<6>(lib, number, w, link, hOut, hIn, srcOut, srcIn);
             break;
         default:
-            break;
-    }
-    if (!solved) {
-        // The layers' balance is tridiagonal: diagonal d, the conductances
-        // -link[k] beside it, the right-hand side b.
-        std::array<double, kMaxLayers> d, b;
-        auto assemble = [&] {
-            d.fill(0.0);
-            d[0] = hOut;
-            d[n - 1] += hIn;
-            for (int k = 0; k + 1 < n; ++k) {
-                d[k] += link[k];
-                d[k + 1] += link[k];
-            }
-            for (int l = 0; l < n; ++l) b[l] = w.solar[l];
-            b[0] += srcOut;
-            b[n - 1] += srcIn;
-        };
-        assemble();
-        if (!solveLayers(n, link, d, b, assemble)) singularBalance(lib, number);
-        for (int l = 0; l < n; ++l)
-            if (!std::isfinite(b[l])) notFinite(lib, number);
-        for (int l = 0; l < n; ++l) w.temp[l] = b[l];
-
-        if (n == 1) {
-            w.innerFlow = srcIn - hIn * w.temp[0];
-            w.outerFlow = srcOut - hOut * w.temp[0];
-        } else {
-            w.innerFlow = (w.temp[1] - w.temp[0]) * link[0];
-            w.outerFlow = (w.temp[n - 2] - w.temp[n - 1]) * link[n - 2];
-        }
+            // The reader refuses a type of more panes than the layers hold.
+            tooManyLayers(number, n);
     }
     return SurfaceTemps{w.temp[0], w.temp[n - 1]};
 }
