@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -148,6 +149,26 @@ fs::path makeTemporary(const fs::path& file, int& fd) {
     return fd < 0 ? fs::path() : fs::path(name.data());
 }
 
+// TMP put in FILE's place at once, as rename puts it: 0, or the reason it
+// could not be. Over a file or a link that is there, the two entries are
+// exchanged and the old one, now under the temporary name, is removed: a
+// rename over a file makes some file systems write the new one out before
+// the rename returns (ext4's rule for files replaced by a rename), which
+// costs a run of the chain more than its own syncs. Where the exchange is
+// not supported, or nothing is there, the plain rename.
+int replaceEntry(const fs::path& tmp, const fs::path& file) {
+#ifdef RENAME_EXCHANGE
+    struct stat st{};
+    if (::lstat(file.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) &&
+        ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0) {
+        // A removal that fails leaves a temporary, which the next run clears.
+        ::unlink(tmp.c_str());
+        return 0;
+    }
+#endif
+    return ::rename(tmp.c_str(), file.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const fs::path& file, Durability durability)
@@ -235,7 +256,7 @@ unsigned AtomicFileWriter::keptMode() const {
 
 void AtomicFileWriter::putInPlace() {
     if (::fchmod(fd_, keptMode()) != 0) fail(errno);
-    if (::rename(tmp_.c_str(), file_.c_str()) != 0) fail(errno);
+    if (const int error = replaceEntry(tmp_, file_); error != 0) fail(error);
 }
 
 void AtomicFileWriter::publish() {
@@ -286,8 +307,8 @@ void AtomicFileWriter::commit() {
     complete();
     if (!completed_) return;  // published: in place already
     completed_ = false;
-    if (::rename(tmp_.c_str(), file_.c_str()) == 0) return;
-    const int error = errno;
+    const int error = replaceEntry(tmp_, file_);
+    if (error == 0) return;
     std::error_code ec;
     fs::remove(tmp_, ec);
     throw std::runtime_error(cannotWriteText(file_, error));
