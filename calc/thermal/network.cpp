@@ -1079,6 +1079,27 @@ void startMixing(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m
     for (int z = 1; z <= zn.nzone; ++z) m.control[ix(z)] = controlState(hr, zs, z);
 }
 
+// F's operator()<D>() for the ring's depth D of differences (1 to 3, or 4
+// for the deepest), so that the sweeps over the nodes know it.
+template <class F>
+void atDepth(int d, F& f) {
+    static_assert(Mixing::kDepth == 4, "a case for every depth");
+    switch (d) {
+        case 1:
+            f.template operator()<1>();
+            break;
+        case 2:
+            f.template operator()<2>();
+            break;
+        case 3:
+            f.template operator()<3>();
+            break;
+        default:
+            f.template operator()<4>();
+            break;
+    }
+}
+
 // After a pass whose input is in MIXING.pass and whose result is in TNODE:
 // the next input (into TNODE and NET.tb), the result less the combination of
 // the last passes' differences that best cancels the pass's change
@@ -1169,20 +1190,7 @@ void startMixing(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m
             rhs[ix(k)] = w[ix(k)];
         }
     };
-    switch (d) {
-        case 1:
-            sweep.template operator()<1>();
-            break;
-        case 2:
-            sweep.template operator()<2>();
-            break;
-        case 3:
-            sweep.template operator()<3>();
-            break;
-        default:
-            sweep.template operator()<4>();
-            break;
-    }
+    atDepth(d, sweep);
     for (int k = 0; k < d; ++k) {
         const std::size_t sk = slot[ix(k + 1)];
         m.products[now][sk] = m.products[sk][now] = dot[ix(k)];
@@ -1245,20 +1253,7 @@ void startMixing(const Zones& zn, const Hour& hr, const ZoneState& zs, Mixing& m
                 }
             }
         };
-        switch (d) {
-            case 1:
-                next.template operator()<1>();
-                break;
-            case 2:
-                next.template operator()<2>();
-                break;
-            case 3:
-                next.template operator()<3>();
-                break;
-            default:
-                next.template operator()<4>();
-                break;
-        }
+        atDepth(d, next);
     }
     if (!solved)
         for (int i = 1; i <= nn; ++i) tb[i] = tt[i];
