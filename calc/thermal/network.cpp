@@ -657,9 +657,9 @@ void skyEquation(const Network& net, const PassPlan::Side& s, int n, double& a, 
             return;
         }
         case PassPlan::Kind::Sky:
-            skyEquation(net, s, n, a, bk);
-            return;
+            break;
     }
+    skyEquation(net, s, n, a, bk);
 }
 
 }  // namespace

@@ -865,22 +865,22 @@ struct Best {
 // A pass of the finish whose largest measure is WORST, of N zones: false
 // when it does not halve the best pass's so far, with the better of the two
 // left in IT and STATE.pressure; else true with the pass kept as the best
-// in BEST (HAVE: BEST holds one; set by the first).
-bool keepFinishing(double worst, std::size_t n, Iteration& it, State& state, Best& best,
-                   bool& have) {
-    if (have && !(worst <= 0.5 * best.worst)) {
-        if (worst > best.worst) {
-            it.pass.copyFirst(best.pass, n);
-            it.conv = best.conv;
-            state.pressure = best.pressure;
+// in STORE, and BEST pointing at it (BEST is null until the first is kept).
+bool keepFinishing(double worst, std::size_t n, Iteration& it, State& state, Best& store,
+                   const Best*& best) {
+    if (best && !(worst <= 0.5 * best->worst)) {
+        if (worst > best->worst) {
+            it.pass.copyFirst(best->pass, n);
+            it.conv = best->conv;
+            state.pressure = best->pressure;
         }
         return false;
     }
-    have = true;
-    best.pass.copyFirst(it.pass, n);
-    best.conv = it.conv;
-    best.pressure = state.pressure;
-    best.worst = worst;
+    store.pass.copyFirst(it.pass, n);
+    store.conv = it.conv;
+    store.pressure = state.pressure;
+    store.worst = worst;
+    best = &store;
     return true;
 }
 
@@ -929,13 +929,13 @@ void balancePressures(const Input& in, const Network& net, const Operation& op, 
     it.worst = 1.0;
     it.pass.clear(N);
     it.passes = 0;
-    Best best;  // from the first pass of the finish on (HAVEBEST)
-    bool haveBest = false;
+    Best store;  // the finish's best pass, from its first pass on (HAVEBEST)
+    const Best* best = nullptr;
     const double target = state.resume ? std::min(kFinish, in.convergence) : in.convergence;
     for (;;) {
         const double worst = it.worst;
         if (worst <= target || it.passes >= kMaxPasses) break;
-        if (worst <= in.convergence && !keepFinishing(worst, N, it, state, best, haveBest)) break;
+        if (worst <= in.convergence && !keepFinishing(worst, N, it, state, store, best)) break;
         pressurePass<Zones>(in, net, op, air, first, end, links, it, state);
     }
 }
