@@ -38,112 +38,59 @@ std::unique_ptr<shell::FormDialog> makeAddMoveInsDialog(const std::string& capti
 }
 
 MoveInsDialog::MoveInsDialog(shell::ShellContext& context, QWidget* parent)
-    : QDialog(parent), context_(context), editor_(context.state, context.prompter) {
+    : NumberedLibraryDialog(context, parent) {
     setObjectName(QStringLiteral("MoveIns"));
     setWindowTitle(qs(kCurtainsTitle));
-    grid_ = shell::makeLibraryTable(
+    auto* grid = shell::makeLibraryTable(
         this, "MoveInsList",
         {"Type", "Name ", "Solar rad. transm. (%)", "Solar rad. absorp. (%)", "R-value (m2,K/W)"},
         {600, 2000, 2000, 2000, 2000}, 15);
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (refreshing_ || row < 0) return;
-        editor_.setCurrentRow(row);
-        refresh();
-    });
-    add_ = shell::makeButton(this, "Command3D1", "&Add");
-    edit_ = shell::makeButton(this, "Command3D4", "&Edit");
-    delete_ = shell::makeButton(this, "Command3D2", "&Delete");
-    auto* ok = shell::makeButton(this, "Command1", "&OK");
-    ok->setDefault(true);
-    auto* cancel = shell::makeButton(this, "Command2", "&Cancel");
-    auto* help = shell::makeButton(this, "Command3", "&Help");
-    connect(add_, &QPushButton::clicked, this, [this] { add(); });
-    connect(edit_, &QPushButton::clicked, this, [this] { edit(); });
-    connect(delete_, &QPushButton::clicked, this, [this] { remove(); });
-    connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpCurtains); });
+    auto* add = shell::makeButton(this, "Command3D1", "&Add");
+    auto* edit = shell::makeButton(this, "Command3D4", "&Edit");
+    auto* remove = shell::makeButton(this, "Command3D2", "&Delete");
+    bind(grid, add, edit, remove);
+    const shell::FootButtons foot = makeFoot(kHelpCurtains);
 
     auto* top = new QHBoxLayout;
-    for (QPushButton* b : {add_, edit_, delete_}) top->addWidget(b);
+    for (QPushButton* b : {add, edit, remove}) top->addWidget(b);
     top->addStretch();
-    top->addWidget(help);
+    top->addWidget(foot.help);
     // "&Cancel" right-aligned under the grid, "&OK" to its left.
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
+    bottom->addWidget(foot.ok);
+    bottom->addWidget(foot.cancel);
     auto* label = new QLabel(QStringLiteral("&Interior curtains"), this);
     label->setObjectName(QStringLiteral("Label1"));
-    label->setBuddy(grid_);
+    label->setBuddy(grid);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(label);
-    layout->addWidget(grid_);
+    layout->addWidget(grid);
     layout->addLayout(bottom);
     shell::tabInLayoutOrder(this);
 }
 
-bool MoveInsDialog::load() {
-    if (!editor_.load()) return false;
-    refresh();
-    return true;
-}
-
-void MoveInsDialog::refresh() {
-    refreshing_ = true;
-    std::vector<std::vector<std::string>> rows;
-    for (const CurtainRow& r : editor_.rows()) rows.emplace_back(r.begin(), r.end());
-    shell::showRows(grid_, rows, editor_.currentRow(), 15);
-    refreshing_ = false;
-    add_->setEnabled(editor_.canAdd());
-    edit_->setEnabled(editor_.canEditOrDelete());
-    delete_->setEnabled(editor_.canEditOrDelete());
-}
-
-void MoveInsDialog::add() {
-    if (!editor_.canAdd()) return;
+std::unique_ptr<shell::FormDialog> MoveInsDialog::addDialog() {
+    if (!editor_.canAdd()) return nullptr;
     const int number = editor_.newNumber();
-    auto dialog = makeAddMoveInsDialog(
+    return makeAddMoveInsDialog(
         "Add Moveable Insulation", "Type: " + std::to_string(number), {},
         [this, number](const CurtainForm& f, std::optional<CurtainField>* focus) {
             return editor_.confirmAdd(number, f, focus);
         },
         context_.prompter, this);
-    runModal(*dialog);
-    refresh();
-    grid_->setFocus();
 }
 
-void MoveInsDialog::edit() {
-    if (!editor_.canEditOrDelete()) return;
+std::unique_ptr<shell::FormDialog> MoveInsDialog::editDialog() {
     const std::string number =
         platform::trimBlanks(editor_.rows()[static_cast<size_t>(editor_.currentRow())][0]);
-    auto dialog = makeAddMoveInsDialog(
+    return makeAddMoveInsDialog(
         "Edit Moveable Insulation", "MI-no: " + number, editor_.currentForm(),
         [this](const CurtainForm& f, std::optional<CurtainField>* focus) {
             return editor_.confirmEdit(f, focus);
         },
         context_.prompter, this);
-    runModal(*dialog);
-    refresh();
-    grid_->setFocus();
-}
-
-void MoveInsDialog::remove() {
-    editor_.deleteCurrent();
-    refresh();
-    grid_->setFocus();
-}
-
-bool MoveInsDialog::pressOk() {
-    if (!editor_.ok()) return false;
-    accept();
-    return true;
-}
-
-void MoveInsDialog::reject() {
-    if (editor_.cancel()) QDialog::reject();
 }
 
 // ---- the schedule -----------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "frontend/constructions/curtains_editor.h"
+#include "frontend/constructions/numbered_library_dialog.h"
 #include "frontend/shell/qt_form_dialog.h"
 #include "frontend/shell/shell_context.h"
 #include "platform/qt/qt_modal.h"
@@ -30,30 +31,14 @@ std::unique_ptr<shell::FormDialog> makeAddMoveInsDialog(const std::string& capti
                                                         const CurtainForm& form, CurtainRule rule,
                                                         Prompter& prompter, QWidget* parent);
 
-class MoveInsDialog : public QDialog {
+class MoveInsDialog : public NumberedLibraryDialog<CurtainsEditor> {
     Q_OBJECT
   public:
     MoveInsDialog(shell::ShellContext& context, QWidget* parent = nullptr);
-    bool load();
-    CurtainsEditor& editor() { return editor_; }
-    QTableWidget* grid() const { return grid_; }
-
-    shell::ModalRunner runModal = shell::runCentred;
-
-    void add();
-    void edit();
-    void remove();
-    bool pressOk();
-    void reject() override;
 
   private:
-    void refresh();
-
-    shell::ShellContext& context_;
-    CurtainsEditor editor_;
-    QTableWidget* grid_;
-    QPushButton *add_, *edit_, *delete_;
-    bool refreshing_ = false;
+    std::unique_ptr<shell::FormDialog> addDialog() override;
+    std::unique_ptr<shell::FormDialog> editDialog() override;
 };
 
 class MISchedDialog : public QDialog {

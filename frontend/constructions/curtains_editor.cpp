@@ -65,9 +65,7 @@ bool CurtainsEditor::load() {
             {lib->number[static_cast<size_t>(r)], lib->name[static_cast<size_t>(r)],
              lib->cell[static_cast<size_t>(r)][1], lib->cell[static_cast<size_t>(r)][2],
              lib->cell[static_cast<size_t>(r)][3]});
-    state_.NumMoveInsLib = list_.count();
-    if (list_.count() > 0) list_.current = 0;
-    changed_ = false;
+    read();
     return true;
 }
 
@@ -75,40 +73,20 @@ int CurtainsEditor::newNumber() const {
     return list_.lowestFree(1, kMaxCurtains + 1);
 }
 
-static CurtainRow curtainRow(const std::string& number, const CurtainForm& form) {
+CurtainRow CurtainsEditor::rowOf(const std::string& number, const CurtainForm& form) const {
     return {number, FirstCommaToPoint(platform::trimBlanks(form[CurtainField::NAmeMI])),
             FirstCommaToPoint(platform::trimBlanks(form[CurtainField::Solar])),
             FirstCommaToPoint(platform::trimBlanks(form[CurtainField::Absorp])),
             FirstCommaToPoint(platform::trimBlanks(form[CurtainField::RValue]))};
 }
 
-bool CurtainsEditor::confirmAdd(int number, const CurtainForm& form,
-                                std::optional<CurtainField>* focus) {
-    if (!canAdd() || !shell::acceptCheck(prompter_, checkCurtain(form), focus)) return false;
-    list_.insertInOrder(curtainRow(std::to_string(number), form));
-    state_.NumMoveInsLib = list_.count();
-    changed_ = true;
-    return true;
-}
-
-CurtainForm CurtainsEditor::currentForm() const {
+CurtainForm CurtainsEditor::formOf(const CurtainRow& row) const {
     CurtainForm form;
-    if (list_.current < 0) return form;
-    const CurtainRow& r = list_.currentRow();
-    form[CurtainField::NAmeMI] = platform::trimBlanks(r[1]);
-    form[CurtainField::Solar] = platform::trimBlanks(r[2]);
-    form[CurtainField::Absorp] = platform::trimBlanks(r[3]);
-    form[CurtainField::RValue] = platform::trimBlanks(r[4]);
+    form[CurtainField::NAmeMI] = platform::trimBlanks(row[1]);
+    form[CurtainField::Solar] = platform::trimBlanks(row[2]);
+    form[CurtainField::Absorp] = platform::trimBlanks(row[3]);
+    form[CurtainField::RValue] = platform::trimBlanks(row[4]);
     return form;
-}
-
-bool CurtainsEditor::confirmEdit(const CurtainForm& form, std::optional<CurtainField>* focus) {
-    if (list_.current < 0 || !shell::acceptCheck(prompter_, checkCurtain(form), focus))
-        return false;
-    CurtainRow& r = list_.rows[static_cast<size_t>(list_.current)];
-    r = curtainRow(r[0], form);
-    changed_ = true;
-    return true;
 }
 
 bool CurtainsEditor::deleteCurrent() {
@@ -129,14 +107,8 @@ bool CurtainsEditor::deleteCurrent() {
                           Buttons::Ok, Icon::Warning);
         return false;
     }
-    list_.removeCurrent();
-    state_.NumMoveInsLib = list_.count();
-    changed_ = true;
+    removeCurrentRow();
     return true;
-}
-
-std::vector<std::string> CurtainsEditor::lines() const {
-    return list_.lines(true);
 }
 
 bool CurtainsEditor::save() {
@@ -157,14 +129,8 @@ bool CurtainsEditor::save() {
     } else if (!shell::writeCaseFile(prompter_, dir, kCurtainsFile, lines(), kCurtainsTitle)) {
         return false;
     }
-    read_ = ReadResult{};
-    changed_ = false;
+    written();
     return true;
-}
-
-bool CurtainsEditor::cancel() {
-    return shell::cancelEditor(prompter_, changed_, "Movable insulations",
-                               [this] { return save(); });
 }
 
 // ---- the schedule -----------------------------------------------------------

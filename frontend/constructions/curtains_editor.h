@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/constructions/numbered_library.h"
 #include "frontend/constructions/numbered_rows.h"
 #include "frontend/model/app_state.h"
 #include "frontend/model/case_inputs.h"
@@ -52,46 +53,33 @@ CurtainCheck checkCurtain(const CurtainForm& form);
 using CurtainRows = NumberedRows<5>;
 using CurtainRow = CurtainRows::Row;
 
-class CurtainsEditor {
+class CurtainsEditor : public NumberedLibraryEditor<CurtainForm, CurtainField, 5> {
   public:
-    CurtainsEditor(AppState& state, Prompter& prompter) : state_(state), prompter_(prompter) {}
+    CurtainsEditor(AppState& state, Prompter& prompter)
+        : NumberedLibraryEditor(state, prompter, &AppState::NumMoveInsLib, true,
+                                "Movable insulations") {}
 
     // Reads MOVEINS.LIB of the current project. False (after a message
     // naming the file) when it is there but cannot be read.
     bool load();
 
-    const std::vector<CurtainRow>& rows() const { return list_.rows; }
-    int currentRow() const { return list_.current; }  // 0-based; -1 when empty
-    void setCurrentRow(int row) { list_.setCurrent(row); }
-    bool canAdd() const { return list_.count() < kMaxCurtains; }
-    bool canEditOrDelete() const { return list_.current >= 0; }
-    bool changed() const { return changed_; }
+    bool canAdd() const override { return list_.count() < kMaxCurtains; }
+    bool canEditCurrent() const override { return list_.current >= 0; }
 
     // The number a new curtain gets: the lowest number from 1 not in use.
     int newNumber() const;
-    // The dialog's OK in add mode with NUMBER from newNumber, or in edit
-    // mode for the current row. False (FOCUS set) when a check fails.
-    bool confirmAdd(int number, const CurtainForm& form,
-                    std::optional<CurtainField>* focus = nullptr);
-    CurtainForm currentForm() const;
-    bool confirmEdit(const CurtainForm& form, std::optional<CurtainField>* focus = nullptr);
     // Deletes the current curtain (no question) unless an element of a case
     // of the project uses it.
-    bool deleteCurrent();
+    bool deleteCurrent() override;
 
-    std::vector<std::string> lines() const;
     // Writes MOVEINS.LIB, or removes it when the list is empty. False when
     // that failed (the editor stays open).
-    bool save();
-    bool ok() { return save(); }
-    bool cancel();
+    bool save() override;
 
   private:
-    AppState& state_;
-    Prompter& prompter_;
-    CurtainRows list_;
-    bool changed_ = false;
-    ReadResult read_;  // what reading the file found
+    CurtainCheck check(const CurtainForm& form) const override { return checkCurtain(form); }
+    CurtainRow rowOf(const std::string& number, const CurtainForm& form) const override;
+    CurtainForm formOf(const CurtainRow& row) const override;
 };
 
 inline constexpr int kScheduleModes = 3;

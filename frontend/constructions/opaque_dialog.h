@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "frontend/constructions/numbered_library_dialog.h"
 #include "frontend/constructions/opaque_editor.h"
 #include "frontend/shell/qt_form_dialog.h"
 #include "frontend/shell/shell_context.h"
@@ -24,32 +25,14 @@ std::unique_ptr<shell::FormDialog> makeAddOpaqueDialog(const std::string& captio
                                                        const OpaqueForm& form, OpaqueRule rule,
                                                        Prompter& prompter, QWidget* parent);
 
-class OpaqueMtrlDialog : public QDialog {
+class OpaqueMtrlDialog : public NumberedLibraryDialog<OpaqueEditor> {
     Q_OBJECT
   public:
     OpaqueMtrlDialog(shell::ShellContext& context, QWidget* parent = nullptr);
-    // Reads the library; false when the editor cannot open.
-    bool load();
-    OpaqueEditor& editor() { return editor_; }
-    QTableWidget* grid() const { return grid_; }
-
-    // How AddOpaque is shown (a test drives it instead).
-    shell::ModalRunner runModal = shell::runCentred;
-
-    void add();
-    void edit();
-    void remove();
-    bool pressOk();
-    void reject() override;
 
   private:
-    void refresh();
-
-    shell::ShellContext& context_;
-    OpaqueEditor editor_;
-    QTableWidget* grid_;
-    QPushButton *add_, *delete_, *edit_;
-    bool refreshing_ = false;
+    std::unique_ptr<shell::FormDialog> addDialog() override;
+    std::unique_ptr<shell::FormDialog> editDialog() override;
 };
 
 }  // namespace zomar::constructions

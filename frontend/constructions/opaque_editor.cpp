@@ -52,9 +52,7 @@ bool OpaqueEditor::load() {
     for (int r = 1; r <= lib->NumOpaqueLib; ++r)
         list_.rows.push_back(
             {lib->cell[r][1], lib->cell[r][2], lib->cell[r][3], lib->cell[r][4], lib->cell[r][5]});
-    state_.NumOpaqueLib = list_.count();
-    if (list_.count() > 0) list_.current = 0;
-    changed_ = false;
+    read();
     return true;
 }
 
@@ -82,37 +80,18 @@ std::optional<int> OpaqueEditor::startAdd() {
     return list_.lowestFree(kLastStandardMaterial + 1, kLastMaterial);
 }
 
-static OpaqueRow rowOf(const std::string& number, const OpaqueForm& form) {
+OpaqueRow OpaqueEditor::rowOf(const std::string& number, const OpaqueForm& form) const {
     return {number, platform::trimBlanks(form[OpaqueField::Mtrl]),
             platform::trimBlanks(form[OpaqueField::Conduct]),
             platform::trimBlanks(form[OpaqueField::Heat]),
             platform::trimBlanks(form[OpaqueField::Density])};
 }
 
-bool OpaqueEditor::confirmAdd(int number, const OpaqueForm& form,
-                              std::optional<OpaqueField>* focus) {
-    if (!shell::acceptCheck(prompter_, checkOpaque(form), focus)) return false;
-    list_.insertInOrder(rowOf(std::to_string(number), form));
-    state_.NumOpaqueLib = list_.count();
-    changed_ = true;
-    return true;
-}
-
-OpaqueForm OpaqueEditor::currentForm() const {
+OpaqueForm OpaqueEditor::formOf(const OpaqueRow& row) const {
     OpaqueForm form;
-    if (list_.current < 0) return form;
-    const OpaqueRow& r = list_.currentRow();
     for (int k = 0; k < kOpaqueFieldCount; ++k)
-        form.text[static_cast<size_t>(k)] = platform::trimBlanks(r[static_cast<size_t>(k + 1)]);
+        form.text[static_cast<size_t>(k)] = platform::trimBlanks(row[static_cast<size_t>(k + 1)]);
     return form;
-}
-
-bool OpaqueEditor::confirmEdit(const OpaqueForm& form, std::optional<OpaqueField>* focus) {
-    if (!canEditCurrent() || !shell::acceptCheck(prompter_, checkOpaque(form), focus)) return false;
-    OpaqueRow& r = list_.rows[static_cast<size_t>(list_.current)];
-    r = rowOf(platform::trimBlanks(r[0]), form);
-    changed_ = true;
-    return true;
 }
 
 bool OpaqueEditor::deleteCurrent() {
@@ -138,28 +117,17 @@ bool OpaqueEditor::deleteCurrent() {
     if (prompter_.ask("Delete ", "Do you want to delete the material type " + number + "  ?",
                       Buttons::YesNo, Icon::Question, Answer::No) != Answer::Yes)
         return false;
-    list_.removeCurrent();
-    state_.NumOpaqueLib = list_.count();
-    changed_ = true;
+    removeCurrentRow();
     return true;
-}
-
-std::vector<std::string> OpaqueEditor::lines() const {
-    return list_.lines(false);
 }
 
 bool OpaqueEditor::save() {
     const fs::path dir = state_.CurProjectDir;
     if (!shell::confirmDroppingSkipped(prompter_, read_, kOpaqueTitle)) return false;
     if (!shell::writeCaseFile(prompter_, dir, kOpaqueFile, lines(), kOpaqueTitle)) return false;
-    read_ = ReadResult{};
-    changed_ = false;
+    written();
     if (saved) saved();
     return true;
-}
-
-bool OpaqueEditor::cancel() {
-    return shell::cancelEditor(prompter_, changed_, kOpaqueTitle, [this] { return save(); });
 }
 
 }  // namespace zomar::constructions

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/constructions/numbered_library.h"
 #include "frontend/constructions/numbered_rows.h"
 #include "frontend/model/app_state.h"
 #include "frontend/model/read_outcome.h"
@@ -47,9 +48,10 @@ OpaqueCheck checkOpaque(const OpaqueForm& form);
 using OpaqueRows = NumberedRows<5>;
 using OpaqueRow = OpaqueRows::Row;
 
-class OpaqueEditor {
+class OpaqueEditor : public NumberedLibraryEditor<OpaqueForm, OpaqueField, 5> {
   public:
-    OpaqueEditor(AppState& state, Prompter& prompter) : state_(state), prompter_(prompter) {}
+    OpaqueEditor(AppState& state, Prompter& prompter)
+        : NumberedLibraryEditor(state, prompter, &AppState::NumOpaqueLib, false, kOpaqueTitle) {}
 
     // Tells whether an open wall editor's tables (saved or not) use a
     // material number; set by the wall editor that opens this one.
@@ -61,49 +63,28 @@ class OpaqueEditor {
     // the file) when it is there but cannot be read: the editor does not open.
     bool load();
 
-    const std::vector<OpaqueRow>& rows() const { return list_.rows; }
-    // The current row (0-based), -1 when the list is empty.
-    int currentRow() const { return list_.current; }
-    void setCurrentRow(int row) { list_.setCurrent(row); }
     // A standard material: number 1 to 47.
     bool isStandard(int row) const;
     // Edit and Delete act on the current row: not for a standard one.
-    bool canEditCurrent() const;
+    bool canEditCurrent() const override;
     // Add: a user number from 48 to 200 is free and the table has room.
-    bool canAdd() const;
-    bool changed() const { return changed_; }
+    bool canAdd() const override;
 
     // "&Add": the number the dialog will show; nothing (after the message)
     // when no user number is left.
     std::optional<int> startAdd();
-    // The dialog's OK in add mode with NUMBER from startAdd: the checks, then
-    // the new row in number order. False (FOCUS set) when a check fails.
-    bool confirmAdd(int number, const OpaqueForm& form,
-                    std::optional<OpaqueField>* focus = nullptr);
-    // The current row's fields for the change dialog.
-    OpaqueForm currentForm() const;
-    bool confirmEdit(const OpaqueForm& form, std::optional<OpaqueField>* focus = nullptr);
     // "&Delete" of the current row: refused while WALLS.LIB or the open wall
     // editor uses it; asked first. True when the row was removed.
-    bool deleteCurrent();
+    bool deleteCurrent() override;
 
-    // The lines of OPAQUE.LIB.
-    std::vector<std::string> lines() const;
     // Writes OPAQUE.LIB (whether or not anything changed). False when it
     // was not written; the editor then stays open.
-    bool save();
-    // "&OK": save. True when the editor may close.
-    bool ok() { return save(); }
-    // "&Cancel" (and the close box): asks when something changed. True when
-    // the editor may close.
-    bool cancel();
+    bool save() override;
 
   private:
-    AppState& state_;
-    Prompter& prompter_;
-    OpaqueRows list_;
-    bool changed_ = false;
-    ReadResult read_;  // what reading the file found
+    OpaqueCheck check(const OpaqueForm& form) const override { return checkOpaque(form); }
+    OpaqueRow rowOf(const std::string& number, const OpaqueForm& form) const override;
+    OpaqueForm formOf(const OpaqueRow& row) const override;
 };
 
 }  // namespace zomar::constructions

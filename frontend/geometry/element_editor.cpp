@@ -291,12 +291,15 @@ bool ElementEditor::open() {
         showing_ = false;
     } else {
         show(1);
-        // As the form loads, the groups of the first element are set, and
-        // their resets stored.
+        // As the form loads, the groups of the first element are set as
+        // showing sets them: a field they disable keeps what the file holds
+        // (only the user's choices store their resets).
+        showing_ = true;
         setElementFieldsEnabled(true);
         updateMainGroups();
         updateHoleGroups();
         enableDimensions();
+        showing_ = false;
     }
     modified_ = false;
     updateCommands();

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "frontend/model/text_helpers.h"
+#include "frontend/shell/qt_editor_frame.h"
 #include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_table.h"
 #include "frontend/shell/qt_widgets.h"
@@ -148,13 +149,9 @@ GlassTypesDialog::GlassTypesDialog(shell::ShellContext& context, QWidget* parent
     });
     connect(angleButtons_[3], &QPushButton::clicked, this, [this] { angle(AngleMode::Edit); });
 
-    auto* ok = shell::makeButton(this, "Command3", "&Ok");
-    ok->setDefault(true);
-    auto* cancel = shell::makeButton(this, "Command8", "&Cancel");
-    auto* help = shell::makeButton(this, "Command9", "&Help");
-    connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpGlass); });
+    const shell::FootButtons foot = shell::makeFootButtons(
+        this, {"Command3", "Command8", "Command9", "&Ok"}, [this] { pressOk(); },
+        [this] { reject(); }, [this] { context_.help(kHelpGlass); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("Existing glasses"), this));
@@ -231,11 +228,7 @@ GlassTypesDialog::GlassTypesDialog(shell::ShellContext& context, QWidget* parent
     auto* top = new QHBoxLayout;
     top->addLayout(left);
     top->addLayout(right);
-    auto* buttons = shell::buttonRow({ok, cancel}, {help});
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
-    shell::tabInLayoutOrder(this);
+    shell::layOutAboveFoot(this, top, foot);
 }
 
 bool GlassTypesDialog::load() {

@@ -8,6 +8,7 @@
 
 #include "frontend/glazing/gas_dialog.h"
 #include "frontend/glazing/glass_dialog.h"
+#include "frontend/shell/qt_editor_frame.h"
 #include "frontend/shell/qt_tab_order.h"
 #include "frontend/shell/qt_table.h"
 #include "frontend/shell/qt_widgets.h"
@@ -203,13 +204,9 @@ WindowTypesDialog::WindowTypesDialog(shell::ShellContext& context, WindowRater r
     connect(glassButton, &QPushButton::clicked, this, [this] { openGlassTypes(); });
     connect(gasButton, &QPushButton::clicked, this, [this] { openGasTypes(); });
 
-    auto* ok = shell::makeButton(this, "Command3", "&Ok");
-    ok->setDefault(true);
-    auto* cancel = shell::makeButton(this, "Command4", "&Cancel");
-    auto* help = shell::makeButton(this, "Command5", "&Help");
-    connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpWindowTypes); });
+    const shell::FootButtons foot = shell::makeFootButtons(
+        this, {"Command3", "Command4", "Command5", "&Ok"}, [this] { pressOk(); },
+        [this] { reject(); }, [this] { context_.help(kHelpWindowTypes); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("Existing windows"), this));
@@ -235,11 +232,7 @@ WindowTypesDialog::WindowTypesDialog(shell::ShellContext& context, WindowRater r
     auto* top = new QHBoxLayout;
     top->addLayout(left);
     top->addLayout(right);
-    auto* buttons = shell::buttonRow({ok, cancel}, {help});
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
-    shell::tabInLayoutOrder(this);
+    shell::layOutAboveFoot(this, top, foot);
 }
 
 bool WindowTypesDialog::load() {

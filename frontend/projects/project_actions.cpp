@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <system_error>
 
 #include "frontend/model/text_helpers.h"
@@ -149,6 +150,43 @@ void clearCase(AppState& state) {
     state.CurCaseDir.clear();
 }
 
+// The project register, read for a new project NAME (LOWER in lower case):
+// nothing, after the message, when NAME would change a path, the register
+// cannot be read or it names that project already.
+std::optional<ProjectRegister> registerForNewProject(const AppState& state, Prompter& prompter,
+                                                     const std::string& name,
+                                                     const std::string& lower) {
+    if (changesPath(name)) {
+        refuse(prompter, folderNameMessage(name));
+        return std::nullopt;
+    }
+    ProjectRegister reg = ReadProjectRegisterFile(state.LocalPath);
+    if (refuseUnreadable(prompter, reg.outcome, reg.file, true)) return std::nullopt;
+    if (projectNameTaken(state, reg, lower)) {
+        refuse(prompter, "A project with the same name or path already exists");
+        return std::nullopt;
+    }
+    return reg;
+}
+
+// The project LOWER, just made in DIR, entered in the register REG and made
+// the current project. False, after the message, when the register could
+// not be written: the folder is taken away again.
+bool registerNewProject(AppState& state, Prompter& prompter, const ProjectRegister& reg,
+                        const std::string& lower, const fs::path& dir) {
+    if (!AppendProjectRecord(state.LocalPath, lower)) {
+        removeMadeFolder(state.LocalPath, dir);
+        refuse(prompter,
+               "The project register " + platform::pathText(reg.file) + " could not be written");
+        return false;
+    }
+    state.CurProjectName = lower;
+    state.CurProjectDir = dir.string();
+    clearCase(state);
+    state.MainCaption = ProjectCaption(state);
+    return true;
+}
+
 std::string cutHeadline(const std::string& headline) {
     std::string text = headline.substr(0, std::min<size_t>(headline.size(), kMaxHeadlineLength));
     for (char& c : text)
@@ -230,16 +268,8 @@ bool CreateProject(AppState& state, Prompter& prompter, const std::string& typed
         refuse(prompter, "Projectpath can not be the same as System-, Local- or Thermal-path");
         return false;
     }
-    if (changesPath(name)) {
-        refuse(prompter, folderNameMessage(name));
-        return false;
-    }
-    const ProjectRegister reg = ReadProjectRegisterFile(state.LocalPath);
-    if (refuseUnreadable(prompter, reg.outcome, reg.file, true)) return false;
-    if (projectNameTaken(state, reg, lower)) {
-        refuse(prompter, "A project with the same name or path already exists");
-        return false;
-    }
+    const std::optional<ProjectRegister> reg = registerForNewProject(state, prompter, name, lower);
+    if (!reg) return false;
 
     // The folder with its libraries first, the register line after.
     std::error_code ec;
@@ -266,17 +296,7 @@ bool CreateProject(AppState& state, Prompter& prompter, const std::string& typed
             return false;
         }
     }
-    if (!AppendProjectRecord(state.LocalPath, lower)) {
-        removeMadeFolder(state.LocalPath, dir);
-        refuse(prompter,
-               "The project register " + platform::pathText(reg.file) + " could not be written");
-        return false;
-    }
-    state.CurProjectName = lower;
-    state.CurProjectDir = dir.string();
-    clearCase(state);
-    state.MainCaption = ProjectCaption(state);
-    return true;
+    return registerNewProject(state, prompter, *reg, lower, dir);
 }
 
 bool OpenProject(AppState& state, Prompter& prompter, const ProjectItem& item,
@@ -306,17 +326,9 @@ bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source,
         refuse(prompter, "Target name must be set");
         return false;
     }
-    if (changesPath(name)) {
-        refuse(prompter, folderNameMessage(name));
-        return false;
-    }
     const std::string lower = ToLowerText(name);
-    const ProjectRegister reg = ReadProjectRegisterFile(state.LocalPath);
-    if (refuseUnreadable(prompter, reg.outcome, reg.file, true)) return false;
-    if (projectNameTaken(state, reg, lower)) {
-        refuse(prompter, "A project with the same name or path already exists");
-        return false;
-    }
+    const std::optional<ProjectRegister> reg = registerForNewProject(state, prompter, name, lower);
+    if (!reg) return false;
     const std::optional<fs::path> from = ProjectDirectory(state.LocalPath, source.record);
     std::error_code ec;
     if (!from || !fs::is_directory(*from, ec)) {
@@ -345,17 +357,7 @@ bool CopyProject(AppState& state, Prompter& prompter, const ProjectItem& source,
                              notYoursHint(state.LocalPath, false));
         return false;
     }
-    if (!AppendProjectRecord(state.LocalPath, lower)) {
-        removeMadeFolder(state.LocalPath, target);
-        refuse(prompter,
-               "The project register " + platform::pathText(reg.file) + " could not be written");
-        return false;
-    }
-    state.CurProjectName = lower;
-    state.CurProjectDir = target.string();
-    clearCase(state);
-    state.MainCaption = ProjectCaption(state);
-    return true;
+    return registerNewProject(state, prompter, *reg, lower, target);
 }
 
 ProjectDeletion DeleteProjectItem(AppState& state, Prompter& prompter, const ProjectItem& item) {

@@ -19,6 +19,7 @@
 #include "frontend/shell/calc_form.h"
 #include "frontend/shell/demo_project.h"
 #include "frontend/shell/qt_tab_order.h"
+#include "frontend/shell/qt_widgets.h"
 #include "frontend/shell/settings_dialog.h"
 #include "frontend/shell/startup.h"
 #include "platform/files.h"
@@ -203,8 +204,7 @@ QWidget* MainWindow::buildPanel() {
         labels_[l.name] = w;
     }
 
-    auto* info = new QPushButton(QStringLiteral("More &about ZOMAR-QJX"), picture2);
-    info->setObjectName(QStringLiteral("Command1"));
+    auto* info = makeButton(picture2, "Command1", "More &about ZOMAR-QJX");
     connect(info, &QPushButton::clicked, this, [this] { context_.help(kHelpMainWindow); });
 
     auto* top = new QHBoxLayout;

@@ -231,7 +231,7 @@ void updateMenuState(MenuState& state, const MenuFacts& facts) {
 
 const std::string kDataPathMessage =
     " The data path is not accessible or does not exist !\r  A new data path can be set in the "
-    "Edit / File menu ";
+    "File / Settings menu ";
 const std::string kDataPathTitle = "Zomar-Qjx V5";
 
 namespace {

@@ -12,8 +12,9 @@ namespace zomar::shell {
 inline constexpr const char* kKeySystemPath = "SystemPath";
 inline constexpr const char* kKeyLocalPath = "LocalPath";
 inline constexpr const char* kKeyAccuracyLevel = "AccuracyLevelQV";
-// The installation folder whose first start is complete although its marker
-// could not be deleted (an installation the user cannot write).
+// The installation folder whose first start this user has had where its
+// marker cannot tell: a marker that could not be deleted, or an
+// installation the user cannot write (whose first start is each user's).
 inline constexpr const char* kKeyFirstStartDone = "FirstStartDone";
 // The address of the climate-data download page; read only.
 inline constexpr const char* kKeyClimateDataPage = "ClimateDataPage";

@@ -66,30 +66,44 @@ bool decimalCommaIn(const std::string& formattedFive) {
 bool firstRunSetup(const fs::path& programFolder, AppState& state, SettingsStore& store,
                    Prompter& prompter, const fs::path& home) {
     const auto marker = platform::findFile(programFolder, kFirstStartMarker);
-    if (!marker) return false;
     const std::string folder = programFolder.string();
+    // A first start that could not delete its marker is remembered here.
     if (store.get(kKeyFirstStartDone) == folder) return false;
     if (platform::writableFolder(programFolder)) {
-        saveSettings({folder, folder, kAccuracyStep}, state, store, prompter);
-    } else {
-        // A shared installation: New Project there would fail for want of
-        // the right to write. The user's own root is made here, so that the
-        // one message below tells all.
-        const fs::path own =
-            ownProjectsRoot(store.get(kKeyLocalPath).value_or(""), programFolder, home);
-        std::error_code made;
-        fs::create_directories(own, made);
-        if (saveSettings({folder, own.string(), kAccuracyStep}, state, store, prompter))
-            prompter.message("Message",
-                             "The installation " + platform::pathText(programFolder) +
-                                 " cannot be changed by you, so your projects are kept in your "
-                                 "own projects root " +
-                                 platform::pathText(own) + ".\r\nFile / Settings changes it.",
-                             Buttons::Ok, Icon::Information);
+        // The installation's own first start, once: its marker goes.
+        if (!marker) return false;
+        // A projects root that this user chose before stays the user's.
+        const std::string chosen = platform::trimBlanks(store.get(kKeyLocalPath).value_or(""));
+        std::error_code ec;
+        const bool keep = !chosen.empty() && fs::is_directory(chosen, ec);
+        saveSettings({folder, keep ? chosen : folder, kAccuracyStep}, state, store, prompter);
+        fs::remove(*marker, ec);
+        if (fs::exists(fs::symlink_status(*marker, ec))) store.set(kKeyFirstStartDone, folder);
+        return true;
     }
-    std::error_code ec;
-    fs::remove(*marker, ec);
-    if (fs::exists(fs::symlink_status(*marker, ec))) store.set(kKeyFirstStartDone, folder);
+    // A shared installation that the user cannot write: New Project there
+    // would fail for want of the right to write. Each user's first start
+    // gives the user a projects root of their own, whether or not the
+    // installation's first start has removed the marker: while it lies
+    // there, and afterwards for a user whose settings hold no roots yet.
+    const bool newUser = !store.get(kKeySystemPath) && !store.get(kKeyLocalPath);
+    if (!marker && !newUser) return false;
+    // The user's own root is made here, so that the one message below
+    // tells all.
+    const fs::path own =
+        ownProjectsRoot(store.get(kKeyLocalPath).value_or(""), programFolder, home);
+    std::error_code made;
+    fs::create_directories(own, made);
+    if (saveSettings({folder, own.string(), kAccuracyStep}, state, store, prompter))
+        prompter.message("Message",
+                         "The installation " + platform::pathText(programFolder) +
+                             " cannot be changed by you, so your projects are kept in your "
+                             "own projects root " +
+                             platform::pathText(own) + ".\r\nFile / Settings changes it.",
+                         Buttons::Ok, Icon::Information);
+    // Remembered whatever the outcome, as a deleted marker is: the first
+    // start runs once.
+    store.set(kKeyFirstStartDone, folder);
     return true;
 }
 

@@ -8,8 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frontend/shell/qt_tab_order.h"
-#include "frontend/shell/qt_widgets.h"
+#include "frontend/shell/qt_editor_frame.h"
 #include "platform/qt/qt_text.h"
 
 namespace zomar::site {
@@ -84,19 +83,10 @@ GenParsDialog::GenParsDialog(shell::ShellContext& context, QWidget* parent)
     grid->addWidget(frame, 5, 0, 1, 3);
     row(6, "Loop first day:", fields_[static_cast<int>(GenParsField::Loops)], "times");
 
-    auto* ok = shell::makeButton(this, "Command1", "&OK");
-    ok->setDefault(true);
-    auto* cancel = shell::makeButton(this, "Command2", "&Cancel");
-    auto* help = shell::makeButton(this, "Command3", "&Help");
-    connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpGenPars); });
-    auto* buttons = shell::buttonRow({ok, cancel}, {help});
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
-    shell::tabInLayoutOrder(this);
+    const shell::FootButtons foot = shell::makeFootButtons(
+        this, {}, [this] { pressOk(); }, [this] { reject(); },
+        [this] { context_.help(kHelpGenPars); });
+    shell::layOutAboveFoot(this, grid, foot, 8);
 }
 
 bool GenParsDialog::load() {
@@ -118,29 +108,12 @@ void GenParsDialog::refresh() {
         editor_.exterHighlighted() ? QStringLiteral("color: rgb(0, 0, 255);") : QString());
 }
 
-void GenParsDialog::focusField(const std::optional<GenParsField>& f) {
-    if (!f) return;
-    QLineEdit* box = fields_[static_cast<int>(*f)];
-    box->setFocus();
-    box->selectAll();
-}
-
 bool GenParsDialog::pressOk() {
-    std::optional<GenParsField> focus;
-    if (!editor_.ok(&focus)) {
-        focusField(focus);
-        return false;
-    }
-    accept();
-    return true;
+    return shell::acceptOrFocus<GenParsField>(*this, editor_, fields_);
 }
 
 void GenParsDialog::reject() {
-    std::optional<GenParsField> focus;
-    if (editor_.cancel(&focus))
-        QDialog::reject();
-    else
-        focusField(focus);
+    shell::rejectOrFocus<GenParsField>(*this, editor_, fields_);
 }
 
 }  // namespace zomar::site

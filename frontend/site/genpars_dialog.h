@@ -22,7 +22,6 @@ class GenParsDialog : public QDialog {
 
   private:
     void refresh();
-    void focusField(const std::optional<GenParsField>& field);
 
     shell::ShellContext& context_;
     GenParsEditor editor_;

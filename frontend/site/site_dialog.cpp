@@ -7,9 +7,8 @@
 #include <QVBoxLayout>
 
 #include "frontend/model/text_helpers.h"
-#include "frontend/shell/qt_tab_order.h"
+#include "frontend/shell/qt_editor_frame.h"
 #include "frontend/shell/qt_table.h"
-#include "frontend/shell/qt_widgets.h"
 #include "frontend/site/genpars_dialog.h"
 #include "platform/qt/qt_modal.h"
 #include "platform/qt/qt_text.h"
@@ -222,25 +221,16 @@ SiteDialog::SiteDialog(shell::ShellContext& context, QWidget* parent)
     right->addWidget(genPars, 0, Qt::AlignLeft);
     right->addStretch();
 
-    auto* ok = shell::makeButton(this, "Command1", "&OK");
-    ok->setDefault(true);
-    auto* cancel = shell::makeButton(this, "Command2", "&Cancel");
-    auto* help = shell::makeButton(this, "Command3", "&Help");
-    connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(help, &QPushButton::clicked, this, [this] { context_.help(kHelpSite); });
-    auto* buttons = shell::buttonRow({ok, cancel}, {help});
+    const shell::FootButtons foot = shell::makeFootButtons(
+        this, {}, [this] { pressOk(); }, [this] { reject(); },
+        [this] { context_.help(kHelpSite); });
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 3);
     columns->addSpacing(12);
     columns->addLayout(right, 2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
+    shell::layOutAboveFoot(this, columns, foot, 8);
     resize(880, 560);
-    shell::tabInLayoutOrder(this);
 }
 
 bool SiteDialog::load() {
@@ -285,28 +275,12 @@ void SiteDialog::refresh() {
     files_->setCurrentRow(static_cast<int>(files.indexOf(chosen)));
 }
 
-void SiteDialog::focusField(const std::optional<SiteField>& f) {
-    if (!f) return;
-    field(*f)->setFocus();
-    field(*f)->selectAll();
-}
-
 bool SiteDialog::pressOk() {
-    std::optional<SiteField> focus;
-    if (!editor_.ok(&focus)) {
-        focusField(focus);
-        return false;
-    }
-    accept();
-    return true;
+    return shell::acceptOrFocus<SiteField>(*this, editor_, fields_);
 }
 
 void SiteDialog::reject() {
-    std::optional<SiteField> focus;
-    if (editor_.cancel(&focus))
-        QDialog::reject();
-    else
-        focusField(focus);
+    shell::rejectOrFocus<SiteField>(*this, editor_, fields_);
 }
 
 }  // namespace zomar::site

@@ -31,7 +31,6 @@ class SiteDialog : public QDialog {
 
   private:
     void refresh();
-    void focusField(const std::optional<SiteField>& field);
     QLineEdit* field(SiteField f) { return fields_[static_cast<int>(f)]; }
 
     shell::ShellContext& context_;

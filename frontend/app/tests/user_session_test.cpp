@@ -131,6 +131,27 @@ struct Session {
         return out.str();
     }
 
+    // Every folder and file of the installation with its write bits taken
+    // away or given back (the program links are left alone: a link's own
+    // mode means nothing).
+    void installationWrite(fs::perm_options change) const {
+        std::vector<fs::path> entries = {install};
+        for (const auto& e : fs::recursive_directory_iterator(install))
+            if (!e.is_symlink()) entries.push_back(e.path());
+        for (const fs::path& e : entries)
+            fs::permissions(
+                e, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                change);
+    }
+    // The installation's files, by path.
+    std::map<fs::path, std::string> installationFiles() const {
+        std::map<fs::path, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(install))
+            if (!e.is_symlink() && e.is_regular_file())
+                files[e.path()] = shelltest::readFile(e.path());
+        return files;
+    }
+
     // The case inputs and the project's wall library, by file name.
     std::map<std::string, std::string> inputs() const {
         std::map<std::string, std::string> files;
@@ -410,26 +431,8 @@ TEST(UserSession, ANormalUserOfAReadOnlyInstallationWorksInARootOfTheirOwn) {
     fs::create_directories(downloads);
     fs::copy_file(ZOMAR_EXAMPLE_CLIMATE, downloads / "Lund.cli");
     platform::testing::giveToNormalUser(s.tmp.path());
-    // Every folder and file of the installation without its write bits (the
-    // program links are left alone: a link's own mode means nothing).
-    auto installationWrite = [&](fs::perm_options change) {
-        std::vector<fs::path> entries = {s.install};
-        for (const auto& e : fs::recursive_directory_iterator(s.install))
-            if (!e.is_symlink()) entries.push_back(e.path());
-        for (const fs::path& e : entries)
-            fs::permissions(
-                e, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                change);
-    };
-    auto installationFiles = [&] {
-        std::map<fs::path, std::string> files;
-        for (const auto& e : fs::recursive_directory_iterator(s.install))
-            if (!e.is_symlink() && e.is_regular_file())
-                files[e.path()] = shelltest::readFile(e.path());
-        return files;
-    };
-    const auto installed = installationFiles();
-    installationWrite(fs::perm_options::remove);
+    const auto installed = s.installationFiles();
+    s.installationWrite(fs::perm_options::remove);
 
     const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&] {
         std::ostringstream told;
@@ -476,7 +479,7 @@ TEST(UserSession, ANormalUserOfAReadOnlyInstallationWorksInARootOfTheirOwn) {
         shown();
         return told.str();
     });
-    installationWrite(fs::perm_options::add);
+    s.installationWrite(fs::perm_options::add);
     ASSERT_TRUE(child.ran) << child.text;
     const fs::path own = home / "ZOMARPROJ";
     const fs::path project = own / "haus";
@@ -510,5 +513,91 @@ TEST(UserSession, ANormalUserOfAReadOnlyInstallationWorksInARootOfTheirOwn) {
     ASSERT_GT(site.size(), 4u);
     EXPECT_EQ(site[4], (downloads / "Lund.cli").string());
     EXPECT_EQ(site[0].substr(0, 6), "57.70\t");
-    EXPECT_TRUE(installationFiles() == installed) << "the installation was changed";
+    EXPECT_TRUE(s.installationFiles() == installed) << "the installation was changed";
+}
+
+// A shared installation after its own first start: the administrator, who
+// can write it, starts first and the marker goes. Every new normal user
+// after that still gets a projects root of their own, told once, and makes
+// a project there; a second start changes nothing. The installation is
+// left as it was.
+TEST(UserSession, ASharedInstallationServesEveryNewUserAfterItsMarkerIsGone) {
+    Session s;
+    {
+        AppState state;
+        shell::MemorySettingsStore store;
+        ScriptedPrompter p;
+        ASSERT_TRUE(shell::firstRunSetup(s.install, state, store, p, s.base / "admin"));
+        ASSERT_FALSE(fs::exists(s.install / shell::kFirstStartMarker));
+        EXPECT_EQ(store.values[shell::kKeyLocalPath], s.install.string());
+    }
+    platform::testing::giveToNormalUser(s.tmp.path());
+    const auto installed = s.installationFiles();
+    s.installationWrite(fs::perm_options::remove);
+    const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&] {
+        std::ostringstream told;
+        for (const char* user : {"anna", "bruno"}) {
+            const fs::path home = s.base / user;
+            AppState state;
+            shell::MemorySettingsStore store;
+            ScriptedPrompter p;
+            shell::readSettings(state, store, home);
+            told << user << ": first start "
+                 << shell::firstRunSetup(s.install, state, store, p, home);
+            shell::readSettings(state, store, home);
+            told << ", roots " << state.SystemPath << " | " << state.LocalPath << ", project "
+                 << projects::CreateProject(state, p, "haus") << ", second start "
+                 << shell::firstRunSetup(s.install, state, store, p, home) << "\n";
+            for (const auto& m : p.shown) told << "[" << m.title << "] " << m.text << "\n";
+        }
+        return told.str();
+    });
+    s.installationWrite(fs::perm_options::add);
+    ASSERT_TRUE(child.ran) << child.text;
+    std::string expected;
+    for (const char* user : {"anna", "bruno"}) {
+        const fs::path own = s.base / user / "ZOMARPROJ";
+        expected += std::string(user) + ": first start 1, roots " + s.install.string() + " | " +
+                    own.string() + ", project 1, second start 0\n[Message] The installation " +
+                    s.install.string() +
+                    " cannot be changed by you, so your projects are kept in your own projects "
+                    "root " +
+                    own.string() + ".\r\nFile / Settings changes it.\n";
+        EXPECT_TRUE(fs::is_regular_file(own / "haus" / "OPAQUE.LIB")) << user;
+    }
+    EXPECT_EQ(child.text, expected);
+    EXPECT_TRUE(s.installationFiles() == installed) << "the installation was changed";
+}
+
+// A user who can write the installation, and who chose a projects root of
+// their own and made a project there before it was installed anew: the
+// installation's first start makes it the installation root and leaves the
+// projects root, and the project is there to open.
+TEST(UserSession, AFirstStartKeepsTheProjectsRootAWritingUserChoseBefore) {
+    Session s;
+    const fs::path chosen = s.base / "Projekt \xC3\x96";
+    {
+        AppState before;
+        before.SystemPath = s.install.string();
+        DeriveProgramFolders(before);
+        before.LocalPath = chosen.string();
+        fs::create_directories(chosen);
+        ASSERT_TRUE(projects::CreateProject(before, s.prompter, "haus")) << s.told();
+    }
+    s.store.set(shell::kKeySystemPath, (s.base / "Zomar 1.0").string());
+    s.store.set(shell::kKeyLocalPath, chosen.string());
+    AppState& state = s.state;
+    shell::readSettings(state, s.store, s.base / "home");
+    ASSERT_TRUE(shell::firstRunSetup(s.install, state, s.store, s.prompter, s.base / "home"))
+        << s.told();
+    EXPECT_FALSE(fs::exists(s.install / shell::kFirstStartMarker));
+    shell::readSettings(state, s.store, s.base / "home");
+    EXPECT_EQ(state.SystemPath, s.install.string());
+    EXPECT_EQ(state.LocalPath, chosen.string());
+    const std::vector<projects::ProjectItem> items = projects::ProjectItems(state, s.prompter);
+    ASSERT_EQ(items.size(), 1u) << s.told();
+    bool hasCases = true;
+    EXPECT_TRUE(projects::OpenProject(state, s.prompter, items[0], hasCases)) << s.told();
+    EXPECT_EQ(state.CurProjectDir, (chosen / "haus").string());
+    EXPECT_TRUE(s.prompter.shown.empty()) << s.told();
 }

@@ -70,7 +70,7 @@ TEST_F(Curtains, ANewCurtainTakesTheLowestFreeNumberInItsPlace) {
 
 TEST_F(Curtains, AnEmptyLibraryIsNoFile) {
     ASSERT_TRUE(editor.load());
-    EXPECT_FALSE(editor.canEditOrDelete());
+    EXPECT_FALSE(editor.canEditCurrent());
     EXPECT_EQ(editor.newNumber(), 1);
     ASSERT_TRUE(editor.confirmAdd(1, curtain("Blind, white", "15", "30", "0.12")));
     ASSERT_TRUE(editor.ok());

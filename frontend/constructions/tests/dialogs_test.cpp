@@ -205,6 +205,86 @@ TEST_F(Dialogs, AWallLayerIsPickedByKeyboard) {
     EXPECT_EQ(QApplication::focusWidget(), materials);
 }
 
+// Enter presses the button that has the focus, as Space does; with the
+// focus in a text box it presses the dialog's default, OK, as before. A
+// library file changes only by the button that saves it.
+TEST_F(Dialogs, EnterPressesTheFocusedButton) {
+    auto materials = constructiontest::standardMaterials();
+    materials.push_back("48\tCork board\t0.045\t0.5\t120");
+    writeLines("OPAQUE.LIB", materials);
+    const std::string opaque = read("OPAQUE.LIB");
+    OpaqueMtrlDialog dialog(context);
+    ASSERT_TRUE(dialog.load());
+    shelltest::showActive(dialog);
+    std::vector<std::string> opened;
+    dialog.runModal = [&](QDialog& d) {
+        opened.push_back(d.windowTitle().toStdString());
+        shelltest::showActive(d);
+        EXPECT_EQ(shelltest::focusName(d), "Mtrl");
+        shelltest::typeKeys(d, "Hemp fibre");
+        if (opened.size() == 1) {
+            // Cancel, though OK is the default and a name is typed.
+            EXPECT_TRUE(shelltest::tabTo(d, "Command2"));
+        } else {
+            for (const char* value : {"0.04", "0.45", "40"}) {
+                shelltest::press(&d, Qt::Key_Tab);
+                shelltest::typeKeys(d, value);
+            }
+            EXPECT_EQ(shelltest::focusName(d), "Density");
+        }
+        shelltest::press(&d, Qt::Key_Return);
+        return d.result();
+    };
+    QTableWidget* grid = child<QTableWidget>(dialog, "OpaqueList");
+    for (int add = 0; add < 2; ++add) {
+        ASSERT_TRUE(shelltest::tabTo(dialog, "Command3D1"));
+        // The focused button is drawn as the default while it has the focus.
+        EXPECT_TRUE(child(dialog, "Command3D1")->isDefault());
+        EXPECT_FALSE(child(dialog, "Command1")->isDefault());
+        if (add == 0) shelltest::saveScreenshot(dialog, "OpaqueMtrl-add-focus");
+        shelltest::press(&dialog, Qt::Key_Return);
+        shelltest::showActive(dialog);  // active again, as when a modal dialog closes
+        EXPECT_EQ(shelltest::focusName(dialog), "OpaqueList");
+        EXPECT_FALSE(child(dialog, "Command3D1")->isDefault());
+        EXPECT_TRUE(child(dialog, "Command1")->isDefault());
+        EXPECT_EQ(read("OPAQUE.LIB"), opaque) << "nothing is saved before OK";
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"Add opaque material", "Add opaque material"}));
+    ASSERT_EQ(grid->rowCount(), 49) << "the first add was cancelled, the second taken";
+    EXPECT_EQ(cell(grid, 48, 1), "Hemp fibre");
+    ASSERT_TRUE(shelltest::tabTo(dialog, "Command1"));
+    shelltest::press(&dialog, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    materials.push_back("49\tHemp fibre\t0.04\t0.45\t40");
+    EXPECT_EQ(read("OPAQUE.LIB"), platform::joinCrLf(materials));
+
+    // The walls: the layers' grid by its access key, Tab to its A&dd, Enter
+    // opens the material list; Enter there picks; Cl&ose saves.
+    writeLines("WALLS.LIB", {"1\tOuter wall", "\t1\t150"});
+    const std::string walls = read("WALLS.LIB");
+    WallsDialog wallsDialog(context);
+    ASSERT_TRUE(wallsDialog.load());
+    shelltest::showActive(wallsDialog);
+    shelltest::press(&wallsDialog, Qt::Key_Y, QStringLiteral("y"), Qt::AltModifier);
+    ASSERT_EQ(shelltest::focusName(wallsDialog), "WallLayerList");
+    shelltest::press(&wallsDialog, Qt::Key_Tab);
+    ASSERT_EQ(shelltest::focusName(wallsDialog), "Command3D2");
+    shelltest::press(&wallsDialog, Qt::Key_Return);
+    EXPECT_TRUE(child<QListWidget>(wallsDialog, "MtrlList")->isVisible());
+    EXPECT_EQ(shelltest::focusName(wallsDialog), "MtrlList");
+    EXPECT_TRUE(wallsDialog.isVisible());
+    EXPECT_EQ(read("WALLS.LIB"), walls);
+    prompter.values = {std::string("100")};
+    shelltest::press(&wallsDialog, Qt::Key_Return);
+    EXPECT_EQ(child<QTableWidget>(wallsDialog, "WallLayerList")->rowCount(), 2);
+    EXPECT_EQ(read("WALLS.LIB"), walls) << "a pick is saved when the list closes";
+    ASSERT_TRUE(shelltest::tabTo(wallsDialog, "Command3D3"));
+    shelltest::press(&wallsDialog, Qt::Key_Return);
+    EXPECT_FALSE(child<QListWidget>(wallsDialog, "MtrlList")->isVisible());
+    EXPECT_EQ(read("WALLS.LIB"), walls + "\t1\t100\r\n");
+    EXPECT_TRUE(wallsDialog.isVisible());
+}
+
 TEST_F(Dialogs, CurtainsAddACurtainThroughItsDialog) {
     writeLines("MOVEINS.LIB", {"1\tRoller blind\t15\t30\t0.12", "3\tHeavy drape\t5\t40\t0.3"});
     MoveInsDialog dialog(context);

@@ -527,6 +527,48 @@ TEST(ElementEditor, OkWritesTheFileAndMarksTheFlagsCancelAsksAfterAnEdit) {
     EXPECT_EQ(again.table().ElementData[1][15], "1");
 }
 
+// Opened and closed with OK at once, the file is written as it was: the
+// fields that the groups of the first element disable as it is shown (the
+// wall of a hole that holds a window, the hole of a rectangle, the wall of a
+// main window) keep what the file holds, blank or not, though the form
+// shows its reset values in them.
+TEST(ElementEditor, OpenedAndClosedWithOkTheFirstElementKeepsItsDisabledFields) {
+    using F = std::vector<std::string>;
+    struct Row {
+        const char* what;
+        F fields;  // 1 to 29
+    };
+    const F wallOf1 = {"0", "90", "0", "0", "0", "0", "0", "1", "4", "2.5", "", "", "", "", "1"};
+    auto with = [](F head, const F& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const Row rows[] = {
+        {"a window in the hole, the hole's optics blank",
+         {"2",  "90", "0",  "0",  "0", "0", "0", "1", "5", "2.7", "0.8", "1.7", "2.1", "3.3", "1",
+          "70", "40", "90", "90", "",  "",  "",  "",  "",  "",    "",    "1",   "3",   "0.5"}},
+        {"a rectangle, its hole's fields blank",
+         with(wallOf1, {"70", "40", "90", "90", "", "", "", "", "", "", "", "", "", "1"})},
+        {"a rectangle, its hole's fields as an older shape left them",
+         with(wallOf1, {"70", "40", "90", "90", "", "", "2", "50", "50", "80", "80", "", "", "1"})},
+        {"a main window, the wall's optics blank",
+         {"0", "90", "0", "0", "0", "0", "0", "1", "1.2", "1.2", "", "", "", "", "",
+          "",  "",   "",  "",  "1", "3", "",  "",  "",    "",    "", "", "", "1"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Case c;
+        std::string text = "First\r\n";
+        for (const std::string& field : r.fields) text += "\t" + field + "\r\n";
+        writeFile(c.caseDir / "SURFACE.INP", text);
+        ElementEditor e(c.state, c.prompter);
+        ASSERT_TRUE(e.open()) << c.lastMessage();
+        EXPECT_FALSE(e.modified());
+        ASSERT_TRUE(e.ok()) << c.lastMessage();
+        EXPECT_EQ(readFile(c.caseDir / "SURFACE.INP"), text);
+    }
+}
+
 TEST(ElementEditor, FilesItCannotUseAreRefusedAndMoreThan100ElementsAreTold) {
     Case c;
     // An element file in the version-1.2 form (29 lines per element).

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QWindow>
 
+#include "examples/tests/example_copy.h"
 #include "frontend/geometry/geometry_dialogs.h"
 #include "frontend/runner/flags.h"
 #include "frontend/shell/tests/focus_support.h"
@@ -343,6 +344,51 @@ TEST(SurfaceForm, KeepsItsSizeAndAClickSelectsTheText) {
     click(x, x->rect().center());
     EXPECT_TRUE(x->hasFocus());
     EXPECT_EQ(x->selectedText(), QStringLiteral("90"));
+}
+
+// Building elements opened on the example and closed with Enter at once, as
+// a user who only looks: Enter presses OK, the default, and SURFACE.INP is
+// written as it was. The first element's hole holds a window: its wall's
+// boxes are greyed with the values the form resets them to, but the file's
+// blank fields stay blank. The same after every element has been shown by
+// the arrow keys; and Enter on a focused Cancel closes without a write.
+TEST(SurfaceForm, EnterAtOnceWritesTheExampleElementsAsTheyWere) {
+    example_test::TempCopy copy;
+    Front f;
+    f.state.CurProjectDir = copy.project.string();
+    f.state.CurCaseDir = (copy.project / "case1").string();
+    const fs::path surface = copy.project / "case1" / "SURFACE.INP";
+    const std::string before = readFile(surface);
+    for (const char* road : {"Enter at once", "every element shown", "Cancel"}) {
+        SCOPED_TRACE(road);
+        const std::string way = road;
+        SurfaceForm form(f.context);
+        ASSERT_TRUE(form.load());
+        ASSERT_EQ(shelltest::firstFocus(form), "SurfList");
+        auto* holeAbsorptance = find<QLineEdit>(form, "H_AbsF");
+        EXPECT_FALSE(holeAbsorptance->isEnabled());
+        EXPECT_EQ(holeAbsorptance->text(), QStringLiteral("70"));
+        if (way == "Enter at once") shelltest::saveScreenshot(form, "Surface-example");
+        if (way == "every element shown") {
+            auto* list = find<QListWidget>(form, "SurfList");
+            for (int i = 1; i < list->count(); ++i) shelltest::press(&form, Qt::Key_Down);
+            EXPECT_EQ(list->currentRow(), list->count() - 1);
+        }
+        if (way == "Cancel") {
+            ASSERT_TRUE(shelltest::tabTo(form, "Command2"));
+        }
+        fs::remove(surface);
+        shelltest::press(&form, Qt::Key_Return);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), way == "Cancel" ? QDialog::Rejected : QDialog::Accepted);
+        EXPECT_TRUE(f.prompter.shown.empty()) << f.prompter.shown.front().text;
+        if (way == "Cancel") {
+            EXPECT_FALSE(fs::exists(surface)) << "Cancel wrote the file";
+        } else {
+            EXPECT_EQ(readFile(surface), before);
+        }
+        if (!fs::exists(surface)) writeFile(surface, before);
+    }
 }
 
 // The keyboard: the element list has the focus, and Tab follows the layout:

@@ -232,6 +232,22 @@ TEST(HvacForm, TheGridsByKeyboard) {
     EXPECT_EQ(text(loads, 4, 1), "9");
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(shelltest::readFile(copy.project / "case1" / "HVAC_Cal.Inp"), before);
+
+    // Fill by the keys: Tab from the fill row to "&Fill", and Enter presses it.
+    fill->setCurrentCell(0, 0);
+    key(Qt::Key_5);
+    key(Qt::Key_Return);
+    key(Qt::Key_6);
+    key(Qt::Key_Return);
+    key(Qt::Key_7);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "Fill_Option");
+    key(Qt::Key_Return);
+    EXPECT_EQ(text(loads, 5, 1), "7");
+    EXPECT_EQ(text(loads, 6, 1), "7");
+    EXPECT_EQ(text(loads, 7, 1), "3000") << "the hours after the range keep their value";
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(shelltest::readFile(copy.project / "case1" / "HVAC_Cal.Inp"), before);
 }
 
 TEST(HvacForm, DailyAndMonthlyPeriods) {

@@ -469,6 +469,42 @@ TEST(ProjectDialogs, TheOtherListsActOnAChoiceByTheKeys) {
     EXPECT_TRUE(texts(converter.cases()).isEmpty());
 }
 
+// Enter presses the button that has the focus: in New Project, Tab to
+// "&Close" and Enter closes without making the project typed. Copy Project
+// has no default button: Enter in its name box copies nothing, Enter on its
+// "&Copy" copies.
+TEST(ProjectDialogs, EnterPressesTheFocusedButtonAndCopyProjectHasNoDefault) {
+    Front f;
+    ASSERT_TRUE(CreateProject(f.state, f.prompter, "alpha"));
+    const std::string projects = readFile(f.root / "PROJECTS.LIB");
+    {
+        NewProjectDialog create(f.context);
+        shelltest::showActive(create);
+        ASSERT_EQ(shelltest::focusName(create), "ProjectName");
+        shelltest::typeKeys(create, "beta");
+        ASSERT_TRUE(shelltest::tabTo(create, "Command2"));
+        shelltest::press(&create, Qt::Key_Return);
+        EXPECT_FALSE(create.isVisible());
+        EXPECT_EQ(create.result(), QDialog::Rejected);
+        EXPECT_FALSE(fs::exists(f.root / "beta"));
+        EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), projects);
+    }
+    CopyProjectDialog copy(f.context, nullptr, nullptr, RunAtOnce);
+    for (const QPushButton* b : copy.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    shelltest::showActive(copy);
+    ASSERT_TRUE(shelltest::tabTo(copy, "ProjectName"));
+    shelltest::typeKeys(copy, "gamma");
+    shelltest::press(&copy, Qt::Key_Return);
+    EXPECT_TRUE(copy.isVisible());
+    EXPECT_FALSE(fs::exists(f.root / "gamma"));
+    EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), projects);
+    ASSERT_TRUE(shelltest::tabTo(copy, "Command1"));
+    shelltest::press(&copy, Qt::Key_Return);
+    EXPECT_TRUE(fs::is_directory(f.root / "gamma"));
+    EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), projects + "gamma\tgamma\r\n");
+}
+
 // Typed at once: the name goes into the name box, Enter creates.
 TEST(ProjectDialogs, TypingAtOnceNamesTheNewProjectAndCase) {
     Front f;

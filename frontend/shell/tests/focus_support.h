@@ -50,6 +50,28 @@ inline std::string firstFocus(QWidget& window) {
     return designerName(QApplication::focusWidget(), &window);
 }
 
+// The designer name of the control that has the focus in WINDOW ("" when
+// none of WINDOW's has it).
+inline std::string focusName(QWidget& window) {
+    QWidget* f = QApplication::focusWidget();
+    return f && f->window() == &window ? designerName(f, &window) : std::string();
+}
+
+// Tab in WINDOW until the control NAME has the focus, once round the
+// window's controls at most; true when it has it.
+inline bool tabTo(QWidget& window, const std::string& name) {
+    for (int i = 0; i < 64 && focusName(window) != name; ++i) press(&window, Qt::Key_Tab);
+    return focusName(window) == name;
+}
+
+// TEXT typed, a key a character, into the control that has the focus in
+// WINDOW, after what its focus left to do (a box selects its text once the
+// focus is in).
+inline void typeKeys(QWidget& window, const std::string& text) {
+    QApplication::processEvents();
+    for (const char c : text) press(&window, 0, QString(QChar::fromLatin1(c)));
+}
+
 using qttest::accessKey;
 using qttest::accessKeys;
 using qttest::expectAccessKeys;

@@ -377,6 +377,10 @@ TEST(MainWindow, UnreachableProjectsRootGivesTheDataPathMessage) {
     ASSERT_EQ(f.prompter.shown.size(), 1u);
     EXPECT_EQ(f.prompter.shown[0].title, kDataPathTitle);
     EXPECT_EQ(f.prompter.shown[0].text, kDataPathMessage);
+    // It names the way to a new root by the menu and item the window has.
+    EXPECT_NE(kDataPathMessage.find("can be set in the File / Settings menu"), std::string::npos);
+    EXPECT_EQ(window.menu("M_File")->title(), QStringLiteral("&File"));
+    EXPECT_EQ(window.action("M_EditSystemFile")->text(), QStringLiteral("&Settings"));
     EXPECT_FALSE(window.menu("M_Project")->menuAction()->isEnabled());
     // The "Simulate" label follows its menu item: a click opens nothing.
     int opened = 0;

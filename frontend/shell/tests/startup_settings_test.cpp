@@ -157,6 +157,81 @@ TEST(FirstStart, ANormalUserOfASharedInstallationGetsAProjectsRootOfTheirOwn) {
     EXPECT_TRUE(fs::exists(program / kFirstStartMarker));
 }
 
+// The installation's first start by a user who can write it: a projects
+// root that the user chose before (a folder that is there) stays; without
+// one, or when it is gone, the projects root is the program folder.
+TEST(FirstStart, AWritingUsersChosenProjectsRootStays) {
+    struct Case {
+        const char* what;
+        bool stored, exists, kept;
+    };
+    for (const Case& c :
+         {Case{"none chosen", false, false, false}, Case{"chosen and there", true, true, true},
+          Case{"chosen but gone", true, false, false}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto program = shelltest::makeInstallation(dir / "Zomar");
+        shelltest::writeFile(program / kFirstStartMarker, "");
+        const fs::path chosen = dir / "Meine Projekte";
+        if (c.exists) shelltest::writeFile(chosen / "PROJECTS.LIB", "haus\thaus\r\n");
+        MemorySettingsStore store;
+        if (c.stored) {
+            store.set(kKeySystemPath, (dir / "old installation").string());
+            store.set(kKeyLocalPath, chosen.string());
+        }
+        ScriptedPrompter prompter;
+        AppState state;
+        EXPECT_TRUE(firstRunSetup(program, state, store, prompter, dir / "home"));
+        EXPECT_EQ(store.values[kKeySystemPath], program.string());
+        EXPECT_EQ(store.values[kKeyLocalPath], (c.kept ? chosen : program).string());
+        EXPECT_EQ(state.LocalPath, store.values[kKeyLocalPath]);
+        EXPECT_FALSE(fs::exists(program / kFirstStartMarker));
+        EXPECT_TRUE(prompter.shown.empty());
+        if (c.exists) {
+            EXPECT_EQ(shelltest::readFile(chosen / "PROJECTS.LIB"), "haus\thaus\r\n");
+        }
+    }
+}
+
+// A shared installation whose marker the installation's first start has
+// removed: a new user (settings without roots) still gets a projects root
+// of their own; a user whose settings hold roots keeps them untouched and
+// is told nothing.
+TEST(FirstStart, AfterTheMarkerIsGoneANewUserOfASharedInstallationStillGetsARootOfTheirOwn) {
+    TempDir dir;
+    const auto program = shelltest::makeInstallation(dir / "Zomar");
+    platform::testing::giveToNormalUser(dir.path());
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(program, readOnly);
+    const platform::testing::ChildReport child = platform::testing::runAsNormalUser([&] {
+        std::string told;
+        for (const bool hasRoots : {false, true}) {
+            const fs::path home = dir / (hasRoots ? "home-b" : "home-a");
+            MemorySettingsStore store;
+            if (hasRoots) {
+                store.set(kKeySystemPath, "/opt/zomar");
+                store.set(kKeyLocalPath, "/data/projekte");
+            }
+            ScriptedPrompter prompter;
+            AppState state;
+            told += firstRunSetup(program, state, store, prompter, home) ? "ran" : "not run";
+            readSettings(state, store, home);
+            told += " | " + state.SystemPath + " | " + state.LocalPath + " | " +
+                    std::to_string(prompter.shown.size()) + " messages";
+            told += firstRunSetup(program, state, store, prompter, home) ? " | ran again" : "";
+            told += "\n";
+        }
+        return told;
+    });
+    fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
+    ASSERT_TRUE(child.ran) << child.text;
+    EXPECT_EQ(child.text, "ran | " + program.string() + " | " +
+                              (dir / "home-a" / "ZOMARPROJ").string() +
+                              " | 1 messages\n"
+                              "not run | /opt/zomar | /data/projekte | 0 messages\n");
+}
+
 TEST(FirstStart, FailedCheckStoresNothingButDeletesTheMarker) {
     TempDir dir;
     const fs::path program = dir / "bin";
