@@ -23,8 +23,7 @@ bool isfinite(cd z) {
 
 }  // namespace
 
-Layer MTBANK(int index, double thicknessFt, int material, const Material& mat,
-             std::vector<std::string>& listing) {
+Layer layerProperties(double thicknessFt, int material, const Material& mat) {
     Layer l;
     l.L = thicknessFt;
     l.material = material;
@@ -44,6 +43,12 @@ Layer MTBANK(int index, double thicknessFt, int material, const Material& mat,
     }
     l.m = kPenetration * std::sqrt(l.rho * l.c / l.k);
     l.gamma = l.L * l.m;
+    return l;
+}
+
+Layer MTBANK(int index, double thicknessFt, int material, const Material& mat,
+             std::vector<std::string>& listing) {
+    const Layer l = layerProperties(thicknessFt, material, mat);
     zc::appendRecords(listing, zc::fmt("(1X,'LAYER',I3,' IS',F8.3,1X,3A10)", index, l.L * kFtToCm,
                                        "CENT. OF  ", l.name.substr(0, 10), l.name.substr(10, 10)));
     return l;
@@ -159,10 +164,18 @@ double SEARCH(double logA, double q) {
             g += 1.0;
             continue;
         }
+        // Steps lo and hi are whole numbers below 2^53, so the doubling ends
+        // within 52 strides at the limit and each halving below takes a
+        // step strictly between them.
         double lo = k, hi = k + 1.0;  // step lo is above the target
         while (above(0.0001 + hi)) {
+            if (hi >= kMaxEffectiveGamma)
+                throw ResponseError(
+                    "its attenuation for the daily swing is not reached within an effective gamma "
+                    "of " +
+                    zc::numberText(kMaxEffectiveGamma));
             lo = hi;
-            hi = k + 2.0 * (hi - k);
+            hi = std::min(k + 2.0 * (hi - k), kMaxEffectiveGamma);
         }
         while (hi - lo > 1.0) {
             const double mid = std::floor(0.5 * (lo + hi));
@@ -469,7 +482,12 @@ WallType computeWallType(int w, const std::vector<LayerInput>& input,
             "); check the thickness and density of its layers");
     const double v = wt.periodic.v;
     const double q = v / (1.0 - v);
-    wt.gamma = SEARCH(wt.periodic.logAttenuation, q);
+    try {
+        wt.gamma = SEARCH(wt.periodic.logAttenuation, q);
+    } catch (const ResponseError& e) {
+        throw ResponseError("Wall type " + std::to_string(w) + ": " + e.what() +
+                            "; check the thickness and density of its layers");
+    }
     wt.timeConstant = wt.gamma * wt.gamma * 24.0 / zc::kPiFiveDigits;
     wt.U = 1.0 / wt.periodic.R;
     zc::appendRecords(listing, zc::fmt("(/,8X,'THERMAL PARAMETERS OF WALL')"));

@@ -27,6 +27,16 @@ inline constexpr double kInnerFilm = 2.0;
 inline constexpr double kMasslessGamma = 0.1;
 // Error of the node model (percent) that a node count must reach.
 inline constexpr double kNodeErrorLimit = 10.0;
+// Thermal depth for the daily swing (gamma) above which a layer is refused.
+// A layer within the ranges of the material and wall editors stays below
+// 1E+7 (100 m of the densest, most capacious and least conducting
+// material); beyond 1E+14 lies no wall, and twenty such layers keep the
+// effective gamma below kMaxEffectiveGamma.
+inline constexpr double kMaxLayerDepth = 1e14;
+// The effective gamma's search ends at this depth (2^52): up to it the
+// coarse steps of 1 are whole numbers that a double holds exactly, so that
+// the bisection among them ends.
+inline constexpr double kMaxEffectiveGamma = 4503599627370496.0;
 
 // Conversions between the SI of the files and listing and the units here.
 inline constexpr double kCmToFt = zc::units::kFeetPerCm;
@@ -58,8 +68,10 @@ struct Layer {
 };
 
 // The layer's properties: material 7 is the still air space whatever its
-// description says, any other material is converted from SI. Appends the
-// layer's listing line (layer number INDEX, 1-based).
+// description says, any other material is converted from SI.
+Layer layerProperties(double thicknessFt, int material, const Material& mat);
+
+// layerProperties, and the layer's listing line (layer number INDEX, 1-based).
 Layer MTBANK(int index, double thicknessFt, int material, const Material& mat,
              std::vector<std::string>& listing);
 
@@ -101,10 +113,20 @@ struct Homogeneous {
 };
 Homogeneous GGAMA(double q, double g);
 
+// A wall type whose response to the daily swing is not a finite number
+// (layers whose properties are no finite numbers), or lies beyond the
+// depth that the effective gamma's search covers.
+class ResponseError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // The effective gamma: the thermal depth of the homogeneous wall with the
 // same steady ratio Q whose attenuation equals the one whose natural
 // logarithm is LOGA (coarse steps of 1, then 15 halvings). The attenuations
 // are compared by their logarithms, which hold for walls of any depth.
+// Throws ResponseError when the attenuation is not reached within
+// kMaxEffectiveGamma.
 double SEARCH(double logA, double q);
 
 // Node count of a wall type: the first N (1..8) whose node model (TAMKJ,
@@ -157,14 +179,6 @@ struct StepMatrices {
 };
 StepMatrices PMATRX(const NodeChain& chain);
 
-// A wall type whose response to the daily swing is not a finite number
-// (layers whose properties are no finite numbers; the depth of a layer
-// alone never makes it so).
-class ResponseError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // All results for one wall type.
 struct WallType {
     int layerCount = 0;  // as read (a one-layer wall is computed as two halves)
@@ -183,7 +197,7 @@ struct WallType {
 // (thickness ft, material) pairs, outside first, with the materials already
 // read. Appends the wall's listing after its header line. Throws
 // ResponseError, naming wall type W, when the wall's response to the daily
-// swing is not a finite number.
+// swing is not a finite number or lies beyond the search's depth.
 struct LayerInput {
     double thicknessFt = 0.0;
     int material = 0;

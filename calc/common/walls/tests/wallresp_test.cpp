@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <limits>
 #include <set>
 #include <tuple>
 
@@ -149,6 +150,23 @@ TEST(Search, FindsTheGammaOfATargetAttenuation) {
             // 15 halvings leave at most 0.5^15 between the result and the gamma.
             EXPECT_NEAR(SEARCH(std::log(A), q), g, std::ldexp(1.0, -15)) << q << " " << g;
         }
+    }
+}
+
+// Beyond the 64 coarse steps the search finds the step among the same
+// whole steps: a homogeneous wall's depth comes back to within the halvings
+// (or, deeper, within what a double holds of the depth), up to the deepest
+// depth it covers; a target no depth reaches ends the search with a
+// ResponseError instead of a search without end.
+TEST(Search, FindsDeepGammasAndEndsBeyondTheDeepestItCovers) {
+    for (double q : {0.2, 3.0, 1e-30}) {
+        for (double g : {64.5, 100.25, 1e4, 1e8, 3e13, 2e15}) {
+            const double logA = GGAMA(q, g).logAttenuation;
+            const double tolerance = std::ldexp(1.0, -15) + 4.0 * g * 0x1p-52;
+            EXPECT_NEAR(SEARCH(logA, q), g, tolerance) << q << " " << g;
+        }
+        for (double logA : {-1e16, -1e300, -std::numeric_limits<double>::infinity()})
+            EXPECT_THROW(SEARCH(logA, q), ResponseError) << q << " " << logA;
     }
 }
 
