@@ -191,25 +191,58 @@ double SEARCH(double logA, double q) {
     return g;
 }
 
+namespace {
+
+// Whether a percentage shows in the listing's F10.3 field, which holds
+// asterisks for one beyond it.
+bool fitsField(double percent) {
+    return std::isfinite(percent) && std::abs(percent) < 999999.9995;
+}
+
+}  // namespace
+
 NodeCount NNODES(double g, const std::vector<Layer>& layers, const SurfaceResponse& wall,
                  std::vector<std::string>& listing) {
     NodeCount nc;
+    // The error as the listing gives it: the whole error where its figure
+    // fits, else that of the admittances where that one fits. The whole
+    // error then overflows through the transmittance alone: the wall passes
+    // less than a ten-thousandth of what its model passes, next to nothing.
+    double listed = 0.0;
+    bool admittancesOnly = false;
     for (int n = 1; n <= kMaxNodes; ++n) {
         // The node model of N nodes as the wall type would get it; its own
         // listing lines follow for the N chosen.
         std::vector<std::string> scratch;
         const NodeChain chain = EFFEC(0, layers, TAMKJ(layers, n, scratch), n, scratch);
+        const SurfaceResponse model = chainResponse(chain);
         nc.n = n;
-        nc.error = responseError(chainResponse(chain), wall);
-        zc::appendRecords(listing,
-                          zc::fmt("(1X,' WITH',I2,' NODES THE ERROR IS',F10.3)", n, nc.error));
+        nc.error = responseError(model, wall);
+        listed = nc.error;
+        admittancesOnly = !fitsField(nc.error) && fitsField(admittanceError(model, wall));
+        if (admittancesOnly) {
+            listed = admittanceError(model, wall);
+            zc::appendRecords(listing,
+                              zc::fmt("(1X,' WITH',I2,' NODES THE ERROR IS',F10.3,' IN THE "
+                                      "ADMITTANCES: THE WALL PASSES NEXT TO NOTHING')",
+                                      n, listed));
+        } else {
+            zc::appendRecords(listing,
+                              zc::fmt("(1X,' WITH',I2,' NODES THE ERROR IS',F10.3)", n, listed));
+        }
         if (nc.error <= kNodeErrorLimit) break;
     }
     zc::appendRecords(
         listing,
-        zc::fmt("(1X,'THIS WALL WITH A GAMA OF',F9.3,/,1X,'NEEDS',I3,' NODES TO HAVE AN ERROR OF',"
-                "F10.3,' PERCENT',/)",
-                g, nc.n, nc.error));
+        admittancesOnly
+            ? zc::fmt(
+                  "(1X,'THIS WALL WITH A GAMA OF',F9.3,/,1X,'NEEDS',I3,' NODES TO HAVE AN ERROR "
+                  "OF',F10.3,' PERCENT IN THE ADMITTANCES',/)",
+                  g, nc.n, listed)
+            : zc::fmt(
+                  "(1X,'THIS WALL WITH A GAMA OF',F9.3,/,1X,'NEEDS',I3,' NODES TO HAVE AN ERROR "
+                  "OF',F10.3,' PERCENT',/)",
+                  g, nc.n, listed));
     return nc;
 }
 
@@ -372,6 +405,13 @@ SurfaceResponse chainResponse(const NodeChain& chain) {
     s.outerAdmittance = D / B;
     s.transmittance = 1.0 / B;
     return s;
+}
+
+double admittanceError(const SurfaceResponse& model, const SurfaceResponse& wall) {
+    return 100.0 * std::max(std::abs(model.innerAdmittance - wall.innerAdmittance) /
+                                std::abs(wall.innerAdmittance),
+                            std::abs(model.outerAdmittance - wall.outerAdmittance) /
+                                std::abs(wall.outerAdmittance));
 }
 
 double responseError(const SurfaceResponse& model, const SurfaceResponse& wall) {

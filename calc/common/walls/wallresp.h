@@ -132,7 +132,9 @@ double SEARCH(double logA, double q);
 // Node count of a wall type: the first N (1..8) whose node model (TAMKJ,
 // EFFEC) reproduces the layered wall's surface response WALL within 10
 // percent, else 8. G, the effective gamma, goes to the listing. Appends the
-// listing lines.
+// listing lines; an error whose figure would overflow its field because the
+// wall passes next to nothing of the swing is listed as the error of the
+// admittances, and says so.
 struct NodeCount {
     int n = 0;
     double error = 0.0;  // percent
@@ -170,6 +172,8 @@ SurfaceResponse chainResponse(const NodeChain& chain);
 // the wall's value. It bounds the relative error of each magnitude, and the
 // sine of each phase error.
 double responseError(const SurfaceResponse& model, const SurfaceResponse& wall);
+// The same error of the two admittances alone.
+double admittanceError(const SurfaceResponse& model, const SurfaceResponse& wall);
 
 // Exact one-hour step of the node chain with surface temperatures changing
 // linearly over the hour: T(new) = WA3 T(old) + WB1 (To, Ti)(new) + WB2 (To, Ti)(old).

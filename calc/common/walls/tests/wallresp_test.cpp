@@ -280,6 +280,62 @@ TEST(Nodes, CountIsTheFirstWhoseModelFollowsTheLayeredWallWithinTenPercent) {
     EXPECT_GT(listedErrors(listing).back(), 10.0);
 }
 
+// A wall that passes next to nothing of the swing: where the whole error
+// of a node count's model would not fit its field (the model then passes
+// ten thousand times more than the wall does), the listing gives the error
+// of the two admittances, computed here from the chain against the
+// layered wall (a semi-infinite solid at each surface for 100 m of wood),
+// and says so; a figure that fits keeps its plain line.
+TEST(Nodes, AWallThatPassesNextToNothingListsTheErrorOfItsAdmittances) {
+    Fixture f;
+    const double omega = 2.0 * std::acos(-1.0) / 24.0;
+    const Material& wood = f.table[4];
+    const ref::cd semiInfinite =
+        std::polar(std::sqrt(omega * kEng(wood) * rhoCEng(wood)), std::acos(-1.0) / 4.0);
+    struct Case {
+        double cm;
+        int admittanceLines;  // of the 8, the first ones
+    } cases[] = {{150.0, 3}, {300.0, 8}, {9999.9, 8}};
+    const std::string because = " IN THE ADMITTANCES: THE WALL PASSES NEXT TO NOTHING";
+    for (const Case& c : cases) {
+        std::vector<std::string> listing;
+        const WallType w = f.wall({{c.cm, 4}}, &listing);
+        ASSERT_EQ(w.order, 8) << c.cm;
+        const ref::Response exact = c.cm < 1000.0 ? ref::exact(slabs(f, {{c.cm, 4}}))
+                                                  : ref::Response{semiInfinite, semiInfinite, 0.0};
+        std::vector<std::string> lines;
+        for (const auto& l : listing) {
+            if (l.rfind("  WITH", 0) != 0 && l.rfind(" NEEDS", 0) != 0) continue;
+            EXPECT_EQ(l.find_first_of("*"), std::string::npos) << c.cm << ": " << l;
+            EXPECT_EQ(l.find("Inf"), std::string::npos) << c.cm << ": " << l;
+            if (l.rfind("  WITH", 0) == 0) lines.push_back(l);
+        }
+        ASSERT_EQ(lines.size(), 8u) << c.cm;
+        const std::vector<double> listed = listedErrors(listing);
+        for (int n = 1; n <= 8; ++n) {
+            std::vector<std::string> scratch;
+            const NodeChain chain = EFFEC(1, w.layers, TAMKJ(w.layers, n, scratch), n, scratch);
+            const ref::Response model = ref::nodeChain(chain.wa1, chain.wa2);
+            const std::string& line = lines[static_cast<std::size_t>(n - 1)];
+            const double shown = listed[static_cast<std::size_t>(n - 1)];
+            if (n <= c.admittanceLines) {
+                const double e = 100.0 * std::max(ref::deviation(model.inner, exact.inner),
+                                                  ref::deviation(model.outer, exact.outer));
+                EXPECT_NEAR(shown, e, 1e-3 + 1e-4 * e) << c.cm << " N " << n;
+                EXPECT_EQ(line.substr(37), because) << c.cm << " N " << n;
+            } else {
+                const double e = ref::percentError(model, exact);
+                EXPECT_NEAR(shown, e, 1e-3 + 1e-4 * e) << c.cm << " N " << n;
+                EXPECT_EQ(line.size(), 37u) << c.cm << " N " << n;
+            }
+        }
+        char needs[96];
+        std::snprintf(needs, sizeof needs, " NEEDS  8 NODES TO HAVE AN ERROR OF%10.3f PERCENT%s",
+                      listed.back(), c.admittanceLines == 8 ? " IN THE ADMITTANCES" : "");
+        EXPECT_NE(std::find(listing.begin(), listing.end(), needs), listing.end()) << needs;
+    }
+}
+
 // The depths (sums of gammas) at which the material changes, and the runs
 // of one material between them, worked out from the layers.
 struct Runs {
