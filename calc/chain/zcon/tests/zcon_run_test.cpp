@@ -10,6 +10,7 @@
 #include "calc/chain/zcon/zcon.h"
 #include "calc/common/core/constants.h"
 #include "calc/common/core/status.h"
+#include "calc/common/core/testing/killed_writer.h"
 #include "calc/common/scratch/dat3.h"
 #include "calc/common/scratch/dat8.h"
 #include "calc/common/walls/tests/layered_reference.h"
@@ -273,6 +274,28 @@ TEST(ZconRun, DetectedFaultsAreRecordedWithTheirCode) {
         EXPECT_EQ(st.flag, 1) << f.what;
         EXPECT_NE(c.listing().find(f.message), std::string::npos) << f.what;
     }
+}
+
+// A zcon that was ended while it wrote 8.DAT, its listing and the status
+// file left their temporaries; the next zcon run removes them and leaves
+// zrad's temporary of 9.DAT where it is.
+TEST(ZconRun, RemovesWhatAnEndedRunLeftOfItsFilesAndNoOtherProgramsFiles) {
+    Case c;
+    c.write(exampleDat2(), exampleDat3());
+    for (const char* file : {"8.DAT", "Zcon.lis", "ECM.Dat", "9.DAT"})
+        zc::testing::killedWriter(c.dir / file);
+    const auto temporaries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(c.dir))
+            if (platform::isTemporaryName(e.path().filename().string()))
+                names.push_back(e.path().filename().string());
+        return names;
+    };
+    ASSERT_EQ(temporaries().size(), 4u);
+    ASSERT_EQ(c.run(), 0);
+    const std::vector<std::string> left = temporaries();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(".9.DAT.tmp", 0), 0u) << left[0];
 }
 
 // The lines of the listing that start with PREFIX.
