@@ -132,6 +132,28 @@ std::vector<std::string> removeTemporaryFiles(const fs::path& dir) {
     return problems;
 }
 
+std::vector<std::string> removeTemporariesOf(const fs::path& dir,
+                                             const std::vector<std::string>& names) {
+    std::vector<std::string> problems;
+    const std::size_t tail = std::strlen(kTemporaryMark) + kUniqueLength;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (!isTemporaryName(entry)) continue;
+        const std::string file = entry.substr(1, entry.size() - 1 - tail);
+        if (std::none_of(names.begin(), names.end(),
+                         [&](const std::string& n) { return sameNameIgnoringCase(file, n); }))
+            continue;
+        std::error_code sec;
+        const fs::file_status st = it->symlink_status(sec);
+        if (sec || !(fs::is_regular_file(st) || fs::is_symlink(st))) continue;
+        std::error_code rec;
+        fs::remove(it->path(), rec);
+        if (rec) problems.push_back("Cannot delete " + pathText(it->path()) + ": " + rec.message());
+    }
+    return problems;
+}
+
 namespace {
 
 // A new, empty file beside FILE under a temporary name of the writer's

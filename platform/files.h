@@ -195,6 +195,18 @@ bool isTemporaryName(const std::string& name);
 // Returns the entries that could not be removed, with the reason.
 std::vector<std::string> removeTemporaryFiles(const fs::path& dir);
 
+// Removes from DIR the temporary files of the files NAMES only: every entry
+// that isTemporaryName holds and whose file's name (between the leading "."
+// and ".tmp") is one of NAMES, compared as the resolver compares names (an
+// existing file in another letter case is written over under its own
+// spelling). Such an entry is removed when it is a regular file or a link
+// (the link itself, never what it points to); folders and every other entry
+// stay. What a program leaves of its own files when it is ended while it
+// writes them, so that its next run clears them and nobody else's. Returns
+// the entries that could not be removed, with the reason.
+std::vector<std::string> removeTemporariesOf(const fs::path& dir,
+                                             const std::vector<std::string>& names);
+
 // Whether the user may make and remove entries in the folder DIR (a shared
 // installation's folders are not the user's to change).
 bool writableFolder(const fs::path& dir);

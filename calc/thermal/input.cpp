@@ -1,6 +1,7 @@
 #include "calc/thermal/input.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "calc/common/comfort/zqv_section.h"
@@ -49,6 +50,14 @@ double fixedReal(zc::RecordReader& in, const char* format) {
 
 std::string s(int v) {
     return std::to_string(v);
+}
+
+// The integer part of a value read from a real field, as an int: a value
+// beyond the range of an int counts as its nearer end.
+int wholePart(double v) {
+    if (!(v > -2147483648.0)) return std::numeric_limits<int>::min();
+    if (!(v < 2147483648.0)) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::trunc(v));
 }
 
 // Wall type W's response data as the wall-response program makes them: its
@@ -106,10 +115,15 @@ void readGeneralParameters(zc::RecordReader& in, GeneralParameters& gen, RunOpti
     int iskyx = 0;
     in.list() >> iskyx;
     gen.iskyx = iskyx == 1 ? 1 : 0;
-    gen.npass1 = static_cast<int>(std::trunc(fixedReal(in, "(F10.2)")));
+    gen.npass1 = wholePart(fixedReal(in, "(F10.2)"));
+    // Every pass computes the whole first day again: beyond the editor's
+    // count no run could end in reasonable time.
+    if (gen.npass1 > kMaxFirstDayPasses)
+        badInput("DAT4.DAT line 5: the number of passes over the first day " + s(gen.npass1) +
+                 " is above " + s(kMaxFirstDayPasses));
     if (gen.npass1 < 1) gen.npass1 = 1;
     const double outType = fixedReal(in, "(F10.2)");
-    opt.iouttype = static_cast<int>(std::trunc(outType));
+    opt.iouttype = wholePart(outType);
     if (opt.iouttype < 0 || opt.iouttype > 2)
         badInput("DAT4.DAT line 6: the output type " + s(opt.iouttype) + " is not 0, 1 or 2");
     in.list() >> gen.gres >> gen.hout >> gen.hin >> gen.grefl;
@@ -623,7 +637,7 @@ void readFurniture(zc::RecordReader& in, const Zones& zn, int z, zc::Listing& li
 // of ZN and the outdoors, from IN into FANS.fancap (ft3/h), listed in LIS.
 void readFans(zc::RecordReader& in, const Zones& zn, int z, int fluid, zc::Listing& lis,
               Fans& fans) {
-    const int mode = static_cast<int>(std::trunc(fixedReal(in, "(F10.2)")));
+    const int mode = wholePart(fixedReal(in, "(F10.2)"));
     lis.lines(zc::fmt("(/,1X)"));
     for (int i = z + 1; i <= zn.nzone1; ++i) {
         double cap = 500.0 * kLitrePerCfm;
@@ -672,7 +686,7 @@ void readMovableInsulation(zc::RecordReader& in, const Elements& el, zc::Listing
     for (int p = 1; p <= ne; ++p) count += el.hasmi[static_cast<std::size_t>(p)] == 1 ? 1 : 0;
     lis.lines(zc::fmt("(/,5X,'There are ',I3,' walls with',1X,'moveable insulation')", count));
     if (count == 0) return;
-    const int mode = static_cast<int>(std::trunc(fixedReal(in, "(F10.2)")));
+    const int mode = wholePart(fixedReal(in, "(F10.2)"));
     const std::string unit = " (SQM DC)/WATT   ";
     auto checkSet = [&](double e, double r, double t, const std::string& what) {
         if (!(e >= 0 && e <= 1) || !(t >= 0 && t <= 1) || !(r > 0))

@@ -100,13 +100,17 @@ inline constexpr double kSigma = zc::units::kSigmaEnglish;  // Btu/(h ft2 R4)
 inline constexpr double kGroundEmissivity = 0.9;            // long-wave emissivity of the ground
 inline constexpr char kTab = '\t';                          // column separator of the result tables
 
+// The most passes over the first day that the case may ask for (the
+// general-parameters editor's largest loop count).
+inline constexpr int kMaxFirstDayPasses = 99;
+
 // The general parameters of the case: the accuracy of the solution (record 1
 // of dat4.dat) and the values of the general-parameters editor (records 4, 5
 // and 7), read once by the case input and fixed from then on.
 struct GeneralParameters {
     int soltype = 0;   // 2 coefficients each time step, 4 each iteration pass
     int iskyx = 1;     // 1: long-wave sky radiation not in the heat balance, 0: included
-    int npass1 = 1;    // passes of the first day, at least 1
+    int npass1 = 1;    // passes of the first day, 1 to kMaxFirstDayPasses
     double gres = 0;   // ground heat resistance, m2K/W
     double hout = 0;   // exterior film coefficient (with the sky: its convective part, at least
                        // 7), W/m2K

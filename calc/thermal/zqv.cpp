@@ -86,6 +86,8 @@ zc::ProgramInfo programInfo() {
     info.name = "Zqv";
     // The title comes from 8.DAT, so the program writes its banner itself.
     info.frameWritesBanner = false;
+    info.writes = {kMonthlyFile,   kVolLoadFile,  kSurfFile,
+                   kOuterSurfFile, kAirFlowsFile, zc::kComfortBaseFileName};
     return info;
 }
 

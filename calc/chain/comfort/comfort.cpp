@@ -74,6 +74,11 @@ int run(const std::string& caseDir, std::ostream& err) {
         removeFile(dir, zc::kComfortTextFileName);
         removeFile(dir, zc::kComfortHourFileName);
     };
+    // What an earlier run left when it was ended while it wrote: the
+    // temporary files of the two files, and of nobody else's.
+    for (const std::string& problem :
+         platform::removeTemporariesOf(dir, {zc::kComfortTextFileName, zc::kComfortHourFileName}))
+        err << "Comfort: " << platform::systemTextToUtf8(problem) << "\n";
     try {
         // The files stay under their temporary names until both are whole;
         // a run that stops leaves neither.

@@ -9,9 +9,10 @@
 
 namespace comfortprog {
 
-// Runs the program on the case directory CASEDIR (ending in "/"). Both files
-// are written under temporary names and renamed at the end; when no file is
-// written, both are removed and the reason goes to ERR. Returns the exit
+// Runs the program on the case directory CASEDIR (ending in "/"). First the
+// temporary files that an ended run left of the two files are removed. Both
+// files are written under temporary names and renamed at the end; when no
+// file is written, both are removed and the reason goes to ERR. Returns the exit
 // status: 0 when the files are written, 1 otherwise.
 int run(const std::string& caseDir, std::ostream& err);
 

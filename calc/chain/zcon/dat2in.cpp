@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calc/common/core/frame.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 
 namespace zcon {
@@ -82,8 +83,8 @@ std::vector<LayerInput> Dat2Reader::readWallType(int w, std::vector<Material>& m
         if (!materials[static_cast<std::size_t>(mat)].isRead())
             readDescription(w, i, mat, materials);
         const Material& m = materials[static_cast<std::size_t>(mat)];
+        const std::string name = platform::trimBlanks(m.name);
         if (mat != kAirSpace) {
-            const std::string name = platform::trimBlanks(m.name);
             const std::string who = "Wall type " + str(w) + " layer " + str(i) + ": material " +
                                     str(mat) + " (" + name + ")";
             if (!(m.k > 0.0))
@@ -95,6 +96,26 @@ std::vector<LayerInput> Dat2Reader::readWallType(int w, std::vector<Material>& m
                                     who + " has density " + zc::numberText(m.rho) +
                                         " kg/m3 and specific heat " + zc::numberText(m.c) +
                                         " Wh/kgK in dat2.dat; both must be above 0");
+        }
+        // A layer deeper than any wall for the daily swing is refused here,
+        // where its lines are known; one whose depth is no number at all
+        // leaves its wall type's response without one.
+        const double depth = zc::walls::layerProperties(thicknessCm * kCmToFt, mat, m).gamma;
+        if (std::isfinite(depth) && depth > kMaxLayerDepth) {
+            const std::string what =
+                mat == kAirSpace
+                    ? " (the air space)"
+                    : " (" + name + ": conductivity " + zc::numberText(m.k) +
+                          " W/mK, specific heat " + zc::numberText(m.c) + " Wh/kgK, density " +
+                          zc::numberText(m.rho) + " kg/m3 on line " +
+                          str(descriptionLines_[static_cast<std::size_t>(mat)]) + ")";
+            throw zc::CalcError(
+                code::kResponse,
+                "Wall type " + str(w) + " layer " + str(i) + ": thickness " +
+                    zc::numberText(thicknessCm) + " cm (dat2.dat line " + str(line) +
+                    ") of material " + str(mat) + what + " gives a thermal depth of " +
+                    platform::scientificText(depth, 2) + " for the daily swing, beyond the " +
+                    zc::numberText(kMaxLayerDepth) + " of any wall");
         }
         layers.push_back({thicknessCm * kCmToFt, mat});
     }
@@ -118,6 +139,7 @@ void Dat2Reader::readDescription(int w, int layer, int mat, std::vector<Material
     } catch (const zc::FormatError&) {
         throw zc::CalcError(code::kDescription, incomplete + " (line " + str(line) + ")");
     }
+    descriptionLines_[static_cast<std::size_t>(mat)] = line;
     Material& m = materials[static_cast<std::size_t>(mat)];
     m.name = name;
     m.k = k;

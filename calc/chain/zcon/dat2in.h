@@ -19,6 +19,7 @@ using zc::limits::kMaxMaterials;
 using zc::limits::kMaxWallTypes;
 using zc::walls::kAirSpace;
 using zc::walls::kCmToFt;
+using zc::walls::kMaxLayerDepth;
 using zc::walls::kMaxLayers;
 using zc::walls::LayerInput;
 using zc::walls::Material;
@@ -37,7 +38,9 @@ inline constexpr int kWallNumber =
     -408;  // an element names a wall type that dat2.dat does not hold
 inline constexpr int kElementCount = -409;  // more elements than the limit
 inline constexpr int kReadError = -410;     // dat2.dat or 3.DAT is missing or cannot be read
-inline constexpr int kResponse = -411;      // a wall type's response is not a finite number
+// a wall type's response is not a finite number, a layer is deeper than any
+// wall, or a wall type's values lie beyond the single-precision reals of 8.DAT
+inline constexpr int kResponse = -411;
 }  // namespace code
 
 // The material table: entries 1..200 (entry 0 unused), all not yet read.
@@ -52,13 +55,16 @@ class Dat2Reader {
 
     // Reads wall type W: its layer count and layers, and the description of
     // each material at its first use, into MATERIALS. Throws zc::CalcError
-    // naming the wall type, layer and material for a fault of the data.
+    // naming the wall type, layer and material for a fault of the data, and
+    // for a layer deeper than kMaxLayerDepth, with its lines.
     std::vector<LayerInput> readWallType(int w, std::vector<Material>& materials);
 
   private:
     void readDescription(int w, int layer, int material, std::vector<Material>& materials);
     zc::RecordReader* in_;
     int nwt_ = 0;
+    // The line of each material's properties, once read.
+    std::vector<int> descriptionLines_ = std::vector<int>(kMaxMaterials + 1, 0);
 };
 
 }  // namespace zcon

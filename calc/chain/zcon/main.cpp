@@ -6,5 +6,6 @@ int main(int argc, char** argv) {
     info.name = "Zcon";
     // The banner carries the title of 3.DAT, written once that file is read.
     info.frameWritesBanner = false;
+    info.writes = {"8.DAT"};
     return zc::runChainProgram(argc, argv, info, zcon::runZcon);
 }

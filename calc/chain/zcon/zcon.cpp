@@ -1,8 +1,13 @@
 #include "calc/chain/zcon/zcon.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "calc/chain/zcon/dat2in.h"
 #include "calc/common/core/fortran_io.h"
 #include "calc/common/core/unformatted.h"
+#include "platform/number_text.h"
 
 namespace zcon {
 
@@ -85,6 +90,42 @@ ElementList DAASS(const zc::Dat3& d3, const std::vector<WallType>& walls,
     return out;
 }
 
+void checkSinglePrecision(int w, const WallType& wall, int firstLine, int lastLine) {
+    const auto beyond = [&](const std::string& what, double value, const char* unit) {
+        return zc::CalcError(
+            code::kResponse,
+            "Wall type " + std::to_string(w) + " (dat2.dat lines " + std::to_string(firstLine) +
+                " to " + std::to_string(lastLine) + "): its " + what + " of " +
+                platform::scientificText(value * zc::units::kConductanceSI, 2) + " " + unit +
+                " lies beyond the single-precision reals of 8.DAT; check the conductivity, "
+                "specific heat and density of its layers");
+    };
+    // A value that must be above 0 is held as a normal number, one that
+    // falls to 0 or below the normal range would leave its wall without
+    // conductance or capacity.
+    const auto held = [](double v) {
+        return std::abs(v) >= std::numeric_limits<float>::min() &&
+               std::abs(v) <= std::numeric_limits<float>::max();
+    };
+    const auto finite = [](const std::vector<double>& v) {
+        return std::all_of(v.begin(), v.end(), [](double x) {
+            return std::abs(x) <= std::numeric_limits<float>::max();
+        });
+    };
+    if (!held(wall.U)) throw beyond("U-value", wall.U, "W/m2K");
+    for (double h : wall.chain.wa1)
+        if (!held(h)) throw beyond("node conductance", h, "W/m2K");
+    for (double c : wall.chain.wa2)
+        if (!held(c)) throw beyond("node heat capacity", c, "Wh/m2K");
+    if (!finite(wall.step.wa3.values()) || !finite(wall.step.wb1) || !finite(wall.step.wb2))
+        throw zc::CalcError(code::kResponse,
+                            "Wall type " + std::to_string(w) + " (dat2.dat lines " +
+                                std::to_string(firstLine) + " to " + std::to_string(lastLine) +
+                                "): its step matrices lie beyond the single-precision reals of "
+                                "8.DAT; check the conductivity, specific heat and density of "
+                                "its layers");
+}
+
 zc::Dat8Wall toDat8Wall(const WallType& w) {
     zc::Dat8Wall d;
     d.order = w.order;
@@ -138,6 +179,7 @@ void runZcon(zc::ChainRun& run) {
 
     std::vector<WallType> walls;
     for (int w = 1; w <= nwt; ++w) {
+        const int firstLine = dat2.lineNumber() + 1;
         std::vector<LayerInput> layers =
             readInput("dat2.dat", [&] { return reader.readWallType(w, materials); });
         std::vector<std::string> listing = zc::fmt("(/,1X,'WAL TYPE',I3,' HAS',I3,' MATERIALS')", w,
@@ -147,6 +189,7 @@ void runZcon(zc::ChainRun& run) {
         } catch (const zc::walls::ResponseError& e) {
             throw zc::CalcError(code::kResponse, e.what());
         }
+        checkSinglePrecision(w, walls.back(), firstLine, dat2.lineNumber());
         run.listing.lines(listing);
     }
 

@@ -37,6 +37,12 @@ struct ElementList {
 ElementList DAASS(const zc::Dat3& elements, const std::vector<WallType>& walls,
                   std::vector<std::string>& listing);
 
+// Throws zc::CalcError (-411) naming wall type W and its dat2.dat lines
+// FIRSTLINE to LASTLINE when a value of the wall that 8.DAT holds as a
+// 32-bit real does not fit one: a U-value, node conductance or capacity
+// beyond the normal range of single precision, a step matrix beyond it.
+void checkSinglePrecision(int w, const WallType& wall, int firstLine, int lastLine);
+
 // The wall records of 8.DAT for the computed wall types.
 zc::Dat8Wall toDat8Wall(const WallType& w);
 

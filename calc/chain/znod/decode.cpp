@@ -307,7 +307,20 @@ void decode(zc::RecordReader& dat1, int comfortZone, Output& out) {
                     area = r.real();
                     return 0;
                 });
-                out.dat2.zonePairs.emplace_back(len * kFeetPerMetre, area * kSqFeetPerSqMetre);
+                const std::pair<double, double> pair{len * kFeetPerMetre, area * kSqFeetPerSqMetre};
+                // 2.DAT holds them in ten columns with two decimals.
+                for (const auto& [what, v] :
+                     {std::pair<const char*, double>{"Length (ft)", pair.first},
+                      {"Area (ft2)", pair.second}}) {
+                    const double written = std::round(v * 100.0) / 100.0;
+                    if (!(written >= zc::kDat2PairMin && written <= zc::kDat2PairMax))
+                        throw CalcError(code::kLimit,
+                                        zc::messageText("(A,I1,A,I1,A,A,A)", "Volume pair is : ", i,
+                                                        "-", j, ", ", what, " is : ") +
+                                            zc::numberText(v) +
+                                            ", Limits are -999999.99 to 9999999.99");
+                }
+                out.dat2.zonePairs.push_back(pair);
             }
     }
 

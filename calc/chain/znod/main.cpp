@@ -60,5 +60,7 @@ int main(int argc, char** argv) {
     // dat1.dat is Znod's own input: a missing or short file stops with its
     // read error, not with the start code left behind.
     info.dat1ReadErrorCode = znod::code::kReadError;
+    info.writes = {zc::kDat1FileName, zc::kDat2FileName, zc::kDat3FileName, zc::kDat4FileName,
+                   zc::kComfortBaseFileName};
     return zc::runChainProgram(argc, argv, info, body);
 }

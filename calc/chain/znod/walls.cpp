@@ -352,6 +352,24 @@ void DRDATA(State& st, int wall, Output& out) {
         if (kind == 1) {
             add(out.listing,
                 fmt("(/,1X,'WALL',I3,' IS OPAQUE OF TYPE',I3)", wall, integerPart(e.key)));
+            // 2.DAT holds the emittances and absorptances of an opaque wall
+            // in ten columns with three decimals.
+            const std::pair<const char*, double> optics[] = {{", Emittance is : ", e.emit1},
+                                                             {", Absorptance is : ", e.absFront},
+                                                             {", Emittance is : ", e.emit2},
+                                                             {", Absorptance is : ", e.absBack}};
+            for (const auto& [what, v] : optics) {
+                // Rounded as the field writes it.
+                const double written = std::round(v * 1000.0) / 1000.0;
+                if (!(written >= zc::kDat2OpticsMin && written <= zc::kDat2OpticsMax))
+                    throw CalcError(
+                        code::kLimit,
+                        zc::messageText("(A,I3,A)", "Sequence number of the building element is : ",
+                                        st.sequence, what) +
+                            zc::numberText(v) +
+                            (written < zc::kDat2OpticsMin ? ", Min is : -99999.999"
+                                                          : ", Max is : 999999.999"));
+            }
             w2.emit1 = e.emit1;
             w2.absFront = e.absFront;
             w2.emit2 = e.emit2;

@@ -216,6 +216,18 @@ int runChainProgram(int argc, char** argv, const ProgramInfo& info,
                   << platform::trimBlanks(prev.name) << ")\n";
         return 1;
     }
+    // What an earlier run of this program left when it was ended while it
+    // wrote: the temporary files of its own files, and of nobody else's. One
+    // that cannot be removed is told and stays; it is no reason to stop.
+    {
+        std::vector<std::string> own = info.writes;
+        own.push_back(info.name + ".lis");
+        own.push_back(kStatusFileName);
+        const std::filesystem::path dir =
+            run.caseDir.empty() ? std::filesystem::path(".") : std::filesystem::path(run.caseDir);
+        for (const std::string& problem : platform::removeTemporariesOf(dir, own))
+            std::cerr << info.name << ": " << platform::systemTextToUtf8(problem) << '\n';
+    }
 
     auto openListing = [&] {
         if (!run.listing.isOpen()) run.listing.open(run.casePath(info.name + ".lis"));

@@ -127,6 +127,11 @@ struct ProgramInfo {
     // program's input, recorded with this code and a message naming the
     // record, instead of leaving the start code behind.
     int dat1ReadErrorCode = 0;
+    // The files the program writes in its case folder besides its listing
+    // and ECM.Dat. A run of the program that was ended while it wrote one
+    // of these leaves its temporary file; the next run removes those, and
+    // those of its listing and ECM.Dat, before it starts its work.
+    std::vector<std::string> writes;
 };
 
 // The fixed channels of the programs, kept as names for the files they stand for.
@@ -157,7 +162,9 @@ std::string readCaseTitle(const ChainRun& run);
 
 // Runs a chain program: checks the single argument (usage line on standard
 // error and exit status 2 otherwise), records the start in ECM.Dat and stops
-// at once unless the previous code was 0, sets the shading-product mode,
+// at once unless the previous code was 0, removes the temporary files that
+// an ended run of the program left of its own files (ProgramInfo::writes),
+// sets the shading-product mode,
 // opens the listing, reads the case title, writes the banner and calls BODY.
 // A CalcError is recorded with its code and message; a FatalError or any
 // other exception, and a listing that could not be written whole, record the

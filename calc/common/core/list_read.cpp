@@ -49,6 +49,7 @@ bool ListRead::token(std::string_view& out, bool& quoted) {
             record_ = reader_->next_++;
             pos_ = 0;
             recordLine_ = static_cast<std::size_t>(reader_->lineNumber());
+            item_ = 0;  // messages count the items of the record they name
             started_ = true;
             continue;
         }

@@ -42,7 +42,7 @@ class ListRead {
     bool slashed_ = false;
     std::size_t recordLine_ = 0;
     bool needSeparator_ = false;  // a value was taken; a comma now only separates
-    int item_ = 0;                // number of the value last taken, for messages
+    int item_ = 0;                // number of the value last taken in its record, for messages
     int repeatLeft_ = 0;          // copies of a "r*value" still to hand out
     std::string repeatValue_;
     bool repeatQuoted_ = false;

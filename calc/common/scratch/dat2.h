@@ -29,6 +29,13 @@ namespace zc {
 
 inline constexpr const char* kDat2FileName = "2.DAT";
 
+// What the F10.3 fields of an opaque wall's emittances and absorptances hold.
+inline constexpr double kDat2OpticsMin = -99999.999;
+inline constexpr double kDat2OpticsMax = 999999.999;
+// What the 2F10.2 fields of a zone pair's length and area hold.
+inline constexpr double kDat2PairMin = -999999.99;
+inline constexpr double kDat2PairMax = 9999999.99;
+
 struct Dat2Wall {
     int kind = 0;
     int glassType = 0;

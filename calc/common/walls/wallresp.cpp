@@ -23,8 +23,7 @@ bool isfinite(cd z) {
 
 }  // namespace
 
-Layer MTBANK(int index, double thicknessFt, int material, const Material& mat,
-             std::vector<std::string>& listing) {
+Layer layerProperties(double thicknessFt, int material, const Material& mat) {
     Layer l;
     l.L = thicknessFt;
     l.material = material;
@@ -44,6 +43,12 @@ Layer MTBANK(int index, double thicknessFt, int material, const Material& mat,
     }
     l.m = kPenetration * std::sqrt(l.rho * l.c / l.k);
     l.gamma = l.L * l.m;
+    return l;
+}
+
+Layer MTBANK(int index, double thicknessFt, int material, const Material& mat,
+             std::vector<std::string>& listing) {
+    const Layer l = layerProperties(thicknessFt, material, mat);
     zc::appendRecords(listing, zc::fmt("(1X,'LAYER',I3,' IS',F8.3,1X,3A10)", index, l.L * kFtToCm,
                                        "CENT. OF  ", l.name.substr(0, 10), l.name.substr(10, 10)));
     return l;
@@ -159,10 +164,18 @@ double SEARCH(double logA, double q) {
             g += 1.0;
             continue;
         }
+        // Steps lo and hi are whole numbers below 2^53, so the doubling ends
+        // within 52 strides at the limit and each halving below takes a
+        // step strictly between them.
         double lo = k, hi = k + 1.0;  // step lo is above the target
         while (above(0.0001 + hi)) {
+            if (hi >= kMaxEffectiveGamma)
+                throw ResponseError(
+                    "its attenuation for the daily swing is not reached within an effective gamma "
+                    "of " +
+                    zc::numberText(kMaxEffectiveGamma));
             lo = hi;
-            hi = k + 2.0 * (hi - k);
+            hi = std::min(k + 2.0 * (hi - k), kMaxEffectiveGamma);
         }
         while (hi - lo > 1.0) {
             const double mid = std::floor(0.5 * (lo + hi));
@@ -178,25 +191,58 @@ double SEARCH(double logA, double q) {
     return g;
 }
 
+namespace {
+
+// Whether a percentage shows in the listing's F10.3 field, which holds
+// asterisks for one beyond it.
+bool fitsField(double percent) {
+    return std::isfinite(percent) && std::abs(percent) < 999999.9995;
+}
+
+}  // namespace
+
 NodeCount NNODES(double g, const std::vector<Layer>& layers, const SurfaceResponse& wall,
                  std::vector<std::string>& listing) {
     NodeCount nc;
+    // The error as the listing gives it: the whole error where its figure
+    // fits, else that of the admittances where that one fits. The whole
+    // error then overflows through the transmittance alone: the wall passes
+    // less than a ten-thousandth of what its model passes, next to nothing.
+    double listed = 0.0;
+    bool admittancesOnly = false;
     for (int n = 1; n <= kMaxNodes; ++n) {
         // The node model of N nodes as the wall type would get it; its own
         // listing lines follow for the N chosen.
         std::vector<std::string> scratch;
         const NodeChain chain = EFFEC(0, layers, TAMKJ(layers, n, scratch), n, scratch);
+        const SurfaceResponse model = chainResponse(chain);
         nc.n = n;
-        nc.error = responseError(chainResponse(chain), wall);
-        zc::appendRecords(listing,
-                          zc::fmt("(1X,' WITH',I2,' NODES THE ERROR IS',F10.3)", n, nc.error));
+        nc.error = responseError(model, wall);
+        listed = nc.error;
+        admittancesOnly = !fitsField(nc.error) && fitsField(admittanceError(model, wall));
+        if (admittancesOnly) {
+            listed = admittanceError(model, wall);
+            zc::appendRecords(listing,
+                              zc::fmt("(1X,' WITH',I2,' NODES THE ERROR IS',F10.3,' IN THE "
+                                      "ADMITTANCES: THE WALL PASSES NEXT TO NOTHING')",
+                                      n, listed));
+        } else {
+            zc::appendRecords(listing,
+                              zc::fmt("(1X,' WITH',I2,' NODES THE ERROR IS',F10.3)", n, listed));
+        }
         if (nc.error <= kNodeErrorLimit) break;
     }
     zc::appendRecords(
         listing,
-        zc::fmt("(1X,'THIS WALL WITH A GAMA OF',F9.3,/,1X,'NEEDS',I3,' NODES TO HAVE AN ERROR OF',"
-                "F10.3,' PERCENT',/)",
-                g, nc.n, nc.error));
+        admittancesOnly
+            ? zc::fmt(
+                  "(1X,'THIS WALL WITH A GAMA OF',F9.3,/,1X,'NEEDS',I3,' NODES TO HAVE AN ERROR "
+                  "OF',F10.3,' PERCENT IN THE ADMITTANCES',/)",
+                  g, nc.n, listed)
+            : zc::fmt(
+                  "(1X,'THIS WALL WITH A GAMA OF',F9.3,/,1X,'NEEDS',I3,' NODES TO HAVE AN ERROR "
+                  "OF',F10.3,' PERCENT',/)",
+                  g, nc.n, listed));
     return nc;
 }
 
@@ -361,6 +407,13 @@ SurfaceResponse chainResponse(const NodeChain& chain) {
     return s;
 }
 
+double admittanceError(const SurfaceResponse& model, const SurfaceResponse& wall) {
+    return 100.0 * std::max(std::abs(model.innerAdmittance - wall.innerAdmittance) /
+                                std::abs(wall.innerAdmittance),
+                            std::abs(model.outerAdmittance - wall.outerAdmittance) /
+                                std::abs(wall.outerAdmittance));
+}
+
 double responseError(const SurfaceResponse& model, const SurfaceResponse& wall) {
     // A wall that transmits nothing is followed only by a model that
     // transmits nothing either.
@@ -469,7 +522,12 @@ WallType computeWallType(int w, const std::vector<LayerInput>& input,
             "); check the thickness and density of its layers");
     const double v = wt.periodic.v;
     const double q = v / (1.0 - v);
-    wt.gamma = SEARCH(wt.periodic.logAttenuation, q);
+    try {
+        wt.gamma = SEARCH(wt.periodic.logAttenuation, q);
+    } catch (const ResponseError& e) {
+        throw ResponseError("Wall type " + std::to_string(w) + ": " + e.what() +
+                            "; check the thickness and density of its layers");
+    }
     wt.timeConstant = wt.gamma * wt.gamma * 24.0 / zc::kPiFiveDigits;
     wt.U = 1.0 / wt.periodic.R;
     zc::appendRecords(listing, zc::fmt("(/,8X,'THERMAL PARAMETERS OF WALL')"));

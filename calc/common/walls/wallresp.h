@@ -27,6 +27,16 @@ inline constexpr double kInnerFilm = 2.0;
 inline constexpr double kMasslessGamma = 0.1;
 // Error of the node model (percent) that a node count must reach.
 inline constexpr double kNodeErrorLimit = 10.0;
+// Thermal depth for the daily swing (gamma) above which a layer is refused.
+// A layer within the ranges of the material and wall editors stays below
+// 1E+7 (100 m of the densest, most capacious and least conducting
+// material); beyond 1E+14 lies no wall, and twenty such layers keep the
+// effective gamma below kMaxEffectiveGamma.
+inline constexpr double kMaxLayerDepth = 1e14;
+// The effective gamma's search ends at this depth (2^52): up to it the
+// coarse steps of 1 are whole numbers that a double holds exactly, so that
+// the bisection among them ends.
+inline constexpr double kMaxEffectiveGamma = 4503599627370496.0;
 
 // Conversions between the SI of the files and listing and the units here.
 inline constexpr double kCmToFt = zc::units::kFeetPerCm;
@@ -58,8 +68,10 @@ struct Layer {
 };
 
 // The layer's properties: material 7 is the still air space whatever its
-// description says, any other material is converted from SI. Appends the
-// layer's listing line (layer number INDEX, 1-based).
+// description says, any other material is converted from SI.
+Layer layerProperties(double thicknessFt, int material, const Material& mat);
+
+// layerProperties, and the layer's listing line (layer number INDEX, 1-based).
 Layer MTBANK(int index, double thicknessFt, int material, const Material& mat,
              std::vector<std::string>& listing);
 
@@ -101,16 +113,28 @@ struct Homogeneous {
 };
 Homogeneous GGAMA(double q, double g);
 
+// A wall type whose response to the daily swing is not a finite number
+// (layers whose properties are no finite numbers), or lies beyond the
+// depth that the effective gamma's search covers.
+class ResponseError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // The effective gamma: the thermal depth of the homogeneous wall with the
 // same steady ratio Q whose attenuation equals the one whose natural
 // logarithm is LOGA (coarse steps of 1, then 15 halvings). The attenuations
 // are compared by their logarithms, which hold for walls of any depth.
+// Throws ResponseError when the attenuation is not reached within
+// kMaxEffectiveGamma.
 double SEARCH(double logA, double q);
 
 // Node count of a wall type: the first N (1..8) whose node model (TAMKJ,
 // EFFEC) reproduces the layered wall's surface response WALL within 10
 // percent, else 8. G, the effective gamma, goes to the listing. Appends the
-// listing lines.
+// listing lines; an error whose figure would overflow its field because the
+// wall passes next to nothing of the swing is listed as the error of the
+// admittances, and says so.
 struct NodeCount {
     int n = 0;
     double error = 0.0;  // percent
@@ -148,6 +172,8 @@ SurfaceResponse chainResponse(const NodeChain& chain);
 // the wall's value. It bounds the relative error of each magnitude, and the
 // sine of each phase error.
 double responseError(const SurfaceResponse& model, const SurfaceResponse& wall);
+// The same error of the two admittances alone.
+double admittanceError(const SurfaceResponse& model, const SurfaceResponse& wall);
 
 // Exact one-hour step of the node chain with surface temperatures changing
 // linearly over the hour: T(new) = WA3 T(old) + WB1 (To, Ti)(new) + WB2 (To, Ti)(old).
@@ -156,14 +182,6 @@ struct StepMatrices {
     std::vector<double> wb1, wb2;  // N x 2, row by row: outer, inner
 };
 StepMatrices PMATRX(const NodeChain& chain);
-
-// A wall type whose response to the daily swing is not a finite number
-// (layers whose properties are no finite numbers; the depth of a layer
-// alone never makes it so).
-class ResponseError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // All results for one wall type.
 struct WallType {
@@ -183,7 +201,7 @@ struct WallType {
 // (thickness ft, material) pairs, outside first, with the materials already
 // read. Appends the wall's listing after its header line. Throws
 // ResponseError, naming wall type W, when the wall's response to the daily
-// swing is not a finite number.
+// swing is not a finite number or lies beyond the search's depth.
 struct LayerInput {
     double thicknessFt = 0.0;
     int material = 0;

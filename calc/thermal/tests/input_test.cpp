@@ -223,6 +223,40 @@ TEST(ZqvInput, PassesAndSkyFlagAreNormalised) {
     }
 }
 
+// Every pass computes the first day again: a count above the editor's 99
+// is refused with its line, one beyond the range of an int included (an
+// F10.2 field without a point has two implied decimals).
+TEST(ZqvInput, PassesAboveTheEditorsCountAreRefusedWithTheirLine) {
+    struct Case {
+        const char* field;
+        const char* told;  // the count the message gives
+    };
+    for (const Case& c : {Case{"      100.", "100"}, Case{"  99999999", "999999"},
+                          Case{"      1e30", "2147483647"}, Case{"       99.", nullptr}}) {
+        InputRun r;
+        oneBox(r.f);
+        r.f.writeScratch();
+        auto d = r.f.dat4Lines();
+        d[4] = c.field;
+        r.start(d);
+        if (!c.told) {
+            r.indat1();
+            EXPECT_EQ(r.q->gen.npass1, 99);
+            continue;
+        }
+        try {
+            r.indat1();
+            ADD_FAILURE() << c.field << " was taken";
+        } catch (const zc::CalcError& e) {
+            EXPECT_EQ(e.code(), zqv::kBadInput) << c.field;
+            EXPECT_EQ(e.message(), std::string("DAT4.DAT line 5: the number of passes over the "
+                                               "first day ") +
+                                       c.told + " is above 99")
+                << c.field;
+        }
+    }
+}
+
 // A fixed field that holds no number is named by its own line of DAT4.DAT:
 // the passes are on line 5, the output type on line 6.
 TEST(ZqvInput, AFixedFieldOfTheHeaderNamesItsLine) {

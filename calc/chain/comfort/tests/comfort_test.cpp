@@ -17,6 +17,7 @@
 #include "calc/common/comfort/zqv_section.h"
 #include "calc/common/comfort/zrad_section.h"
 #include "calc/common/core/fortran_io.h"
+#include "calc/common/core/testing/killed_writer.h"
 #include "calc/common/core/tests/test_dir.h"
 #include "platform/files.h"
 
@@ -323,6 +324,25 @@ TEST_F(ComfortProgram, WritesTheRoomAndOneRecordPerHour) {
     EXPECT_NEAR(noon.surfaces[4].directFactor, transOf(4, 12), 1e-9);
     EXPECT_NEAR(noon.surfaces[4].temperature, surfTempOf(5, 12), 1e-9);
     EXPECT_EQ(ddd.read(1 + 24 * 6 + 23).day, 3);
+}
+
+// A run that was ended while it wrote left the temporaries of both files;
+// the next run removes them (whether it writes the files or not) and
+// leaves the thermal program's temporary of Surf_tmp.TXT where it is.
+TEST_F(ComfortProgram, RemovesWhatAnEndedRunLeftOfItsFilesAndNoOtherProgramsFiles) {
+    for (const bool comfortZone : {true, false}) {
+        write(Fixture{}, comfortZone);
+        for (const char* file : {"Comfort.GGG", "Comfort.DDD", "Surf_tmp.TXT"})
+            zc::testing::killedWriter(dir_ / file);
+        EXPECT_EQ(run(), comfortZone ? 0 : 1) << err_;
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (platform::isTemporaryName(e.path().filename().string()))
+                left.push_back(e.path().filename().string());
+        ASSERT_EQ(left.size(), 1u) << comfortZone;
+        EXPECT_EQ(left[0].rfind(".Surf_tmp.TXT.tmp", 0), 0u) << left[0];
+        fs::remove(dir_ / left[0]);
+    }
 }
 
 TEST_F(ComfortProgram, NoFileAtAllWhenNothingCanBeWritten) {

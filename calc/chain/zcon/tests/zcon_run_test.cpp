@@ -10,6 +10,7 @@
 #include "calc/chain/zcon/zcon.h"
 #include "calc/common/core/constants.h"
 #include "calc/common/core/status.h"
+#include "calc/common/core/testing/killed_writer.h"
 #include "calc/common/scratch/dat3.h"
 #include "calc/common/scratch/dat8.h"
 #include "calc/common/walls/tests/layered_reference.h"
@@ -222,6 +223,39 @@ TEST(ZconRun, DetectedFaultsAreRecordedWithTheirCode) {
          0,
          zcon::code::kResponse,
          "Wall type 1: its response to the daily temperature swing is not a finite number"},
+        // Layers deeper than any wall, named by their lines and fields. The
+        // depth is L x 0.361801 x sqrt(rho c / k) in the program's units:
+        // 17 cm x 0.393696 / 12 ft and sqrt((50 / 16.018) (3.4E+39 / 1.167) /
+        // (0.04 / 1.731)) per ft; a thickness field of "1e30" without a point
+        // is 1e27 cm, as F10.3 reads it.
+        {"a specific heat of 3.4E+39",
+         {"T", count(1), count(1), layer(17, 6), "MIN WOOL", "0.04 3.4E+39 50"},
+         0,
+         zcon::code::kResponse,
+         "Wall type 1 layer 1: thickness 17 cm (dat2.dat line 4) of material 6 (MIN WOOL: "
+         "conductivity 0.04 W/mK, specific heat 3.4e+39 Wh/kgK, density 50 kg/m3 on line 6) "
+         "gives a thermal depth of 1.27e+20 for the daily swing, beyond the 1e+14 of any wall"},
+        {"a thickness of 1e30",
+         {"T", count(1), count(1), "      1e30        3.", "BRICK", "0.6 0.23 1500"},
+         0,
+         zcon::code::kResponse,
+         "Wall type 1 layer 1: thickness 1e+27 cm (dat2.dat line 4) of material 3 (BRICK: "
+         "conductivity 0.6 W/mK, specific heat 0.23 Wh/kgK, density 1500 kg/m3 on line 6) gives "
+         "a thermal depth of 8.66e+25 for the daily swing, beyond the 1e+14 of any wall"},
+        // Values that 8.DAT cannot hold as 32-bit reals: a U-value of
+        // (3.4E+39 / 1.731) / (20 x 0.393696 / 12) x 5.678263 = 1.70E+40
+        // W/m2K, and node capacities far beyond 3.4E+38.
+        {"a conductivity of 3.4E+39",
+         {"T", count(1), count(1), layer(20, 6), "METAL", "3.4E+39 0.24 50"},
+         0,
+         zcon::code::kResponse,
+         "Wall type 1 (dat2.dat lines 3 to 6): its U-value of 1.70e+40 W/m2K lies beyond the "
+         "single-precision reals of 8.DAT"},
+        {"a conductivity of 1.1E+15, a specific heat and a density of 4.7E+21",
+         {"T", count(1), count(1), layer(20, 6), "DENSE", "1.1e15 4.7e21 4.7e21"},
+         0,
+         zcon::code::kResponse,
+         "Wall type 1 (dat2.dat lines 3 to 6): its node heat capacity of "},
     };
     for (const auto& f : faults) {
         Case c;
@@ -234,10 +268,34 @@ TEST(ZconRun, DetectedFaultsAreRecordedWithTheirCode) {
         EXPECT_NE(c.run(), 0) << f.what;
         zc::RunStatus st = zc::readRunStatus(c.dir / "ECM.Dat");
         EXPECT_EQ(st.code, f.code) << f.what;
-        EXPECT_NE(st.message.find(f.message), std::string::npos) << f.what << ": " << st.message;
+        // The status file holds the message's first 100 columns, the listing all of it.
+        EXPECT_NE(st.message.find(zc::statusMessage(f.message)), std::string::npos)
+            << f.what << ": " << st.message;
         EXPECT_EQ(st.flag, 1) << f.what;
         EXPECT_NE(c.listing().find(f.message), std::string::npos) << f.what;
     }
+}
+
+// A zcon that was ended while it wrote 8.DAT, its listing and the status
+// file left their temporaries; the next zcon run removes them and leaves
+// zrad's temporary of 9.DAT where it is.
+TEST(ZconRun, RemovesWhatAnEndedRunLeftOfItsFilesAndNoOtherProgramsFiles) {
+    Case c;
+    c.write(exampleDat2(), exampleDat3());
+    for (const char* file : {"8.DAT", "Zcon.lis", "ECM.Dat", "9.DAT"})
+        zc::testing::killedWriter(c.dir / file);
+    const auto temporaries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(c.dir))
+            if (platform::isTemporaryName(e.path().filename().string()))
+                names.push_back(e.path().filename().string());
+        return names;
+    };
+    ASSERT_EQ(temporaries().size(), 4u);
+    ASSERT_EQ(c.run(), 0);
+    const std::vector<std::string> left = temporaries();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(".9.DAT.tmp", 0), 0u) << left[0];
 }
 
 // The lines of the listing that start with PREFIX.

@@ -360,6 +360,18 @@ TEST(ZnodRun, EveryDetectedErrorIsReportedWithItsCodeAndMessage) {
          "Surface number is :    5, Coordinate (ft) is :     13123.20, Limits are -999.99 to "
          "9999.99",
          1},
+        // 2.DAT holds an opaque wall's emittances in F10.3: beyond it they
+        // would stand there as asterisks, which zpix cannot read.
+        {"an emittance beyond what 2.DAT can hold",
+         [](CaseSpec& s) { s.elements[1].emittances = " .9 99999999"; }, -109,
+         "Sequence number of the building element is :   2, Emittance is : 99999999, Max is : "
+         "999999.999",
+         1},
+        {"an emittance below what 2.DAT can hold",
+         [](CaseSpec& s) { s.elements[1].emittances = " -1e30 .9"; }, -109,
+         "Sequence number of the building element is :   2, Emittance is : -1e+30, Min is : "
+         "-99999.999",
+         1},
     };
     for (const auto& ec : cases) {
         CaseDir c;

@@ -328,6 +328,20 @@ TEST(FormatError, CarriesThePlaceAndTheFault) {
         EXPECT_EQ(e.place().item, 2);
         EXPECT_EQ(e.inRecord(), "item 2: \"x\" is not a number");
     }
+    // A read that goes on over records counts the items of the record it
+    // names: the third record's second value, the seventh of the read.
+    zc::RecordReader lines({"1 2 3", "4", "5 x 7"}, "Comfort.GGG");
+    try {
+        double v[7];
+        zc::ListRead read = lines.list();
+        for (double& x : v) read >> x;
+        FAIL();
+    } catch (const FormatError& e) {
+        EXPECT_EQ(e.place().record, 3);
+        EXPECT_EQ(e.place().item, 2);
+        EXPECT_EQ(e.inRecord(), "item 2: \"x\" is not a number");
+        EXPECT_EQ(std::string(e.what()), "Comfort.GGG record 3, item 2: \"x\" is not a number");
+    }
     zc::RecordReader empty({}, "dat1.dat");
     try {
         double a;

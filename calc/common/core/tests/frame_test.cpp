@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/common/core/status.h"
+#include "calc/common/core/testing/killed_writer.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/testing/temp_folder.h"
@@ -267,6 +268,64 @@ TEST_F(FrameProbe, FilesAreFoundWithoutRegardToLetterCase) {
     EXPECT_EQ(runOnCase(), 0);
     EXPECT_EQ(platform::readLines(caseDir_ / "ecm.dat").at(0), kProbeEnd);
     EXPECT_FALSE(fs::exists(caseDir_ / "ECM.Dat"));
+}
+
+// A run that is ended while it writes leaves a temporary file beside its
+// file; the next run of the same program removes the temporaries of its own
+// files (its outputs in any letter case, its listing, the status file) and
+// nothing else: not another program's, not a folder or an entry whose name
+// only resembles the writer's, and of a link only the link.
+TEST_F(FrameProbe, TheNextRunRemovesWhatAnEndedRunLeftOfItsOwnFilesAndNothingElse) {
+    write("ECM.Dat", frontEndStatus());
+    writeDat1("   2.00   5.00");
+    write("probe.inp", {"die"});
+    EXPECT_NE(runOnCase(), 0);  // killed
+    const auto temporaries = [&] {
+        std::vector<std::string> names;
+        for (const std::string& n : caseFiles())
+            if (platform::isTemporaryName(n)) names.push_back(n);
+        return names;
+    };
+    const std::vector<std::string> left = temporaries();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(".probe.out.tmp", 0), 0u) << left[0];
+
+    for (const char* own : {"PROBE.OUT", "Probe.lis", "ECM.Dat"})
+        zc::testing::killedWriter(caseDir_ / own);
+    for (const char* other : {"9.DAT", "Other.lis", "probe.out.bak"})
+        zc::testing::killedWriter(caseDir_ / other);
+    const std::vector<std::string> users{".probe.out.tmpAbc12", ".probe.out.tmpAbc1234",
+                                         "probe.out.tmpAbc123", ".probe.out.tmp-bc123",
+                                         ".probe.out.tmpAbc123.txt"};
+    for (const std::string& n : users) write(n, {"the user's"});
+    fs::create_directory(caseDir_ / ".probe.out.tmpFolder");
+    write("kept.txt", {"what the link names"});
+    fs::create_symlink(caseDir_ / "kept.txt", caseDir_ / ".probe.out.tmpLinked");
+    const std::vector<std::string> everything = caseFiles();
+
+    // A start that is refused touches none of them.
+    write("ECM.Dat", {"   -1       Znod", kTomRecord, "0"});
+    EXPECT_EQ(runOnCase(), 1);
+    EXPECT_EQ(caseFiles(), everything);
+
+    write("ECM.Dat", frontEndStatus());
+    write("probe.inp", {"write"});
+    EXPECT_EQ(runOnCase(), 0);
+    std::vector<std::string> kept;
+    for (const std::string& n : temporaries())
+        if (n.rfind(".9.DAT.", 0) == 0 || n.rfind(".Other.lis.", 0) == 0 ||
+            n.rfind(".probe.out.bak.", 0) == 0)
+            kept.push_back(n);
+    EXPECT_EQ(kept.size(), 3u);
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), users.begin(), users.end());
+    for (const char* n : {".probe.out.tmpFolder", "DAT1.DAT", "ECM.Dat", "Probe.lis", "kept.txt",
+                          "probe.inp", "probe.out"})
+        expected.push_back(n);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(caseFiles(), expected);
+    EXPECT_EQ(platform::readLines(caseDir_ / "kept.txt"),
+              std::vector<std::string>{"what the link names"});
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <limits>
 #include <set>
 #include <tuple>
 
@@ -152,6 +153,23 @@ TEST(Search, FindsTheGammaOfATargetAttenuation) {
     }
 }
 
+// Beyond the 64 coarse steps the search finds the step among the same
+// whole steps: a homogeneous wall's depth comes back to within the halvings
+// (or, deeper, within what a double holds of the depth), up to the deepest
+// depth it covers; a target no depth reaches ends the search with a
+// ResponseError instead of a search without end.
+TEST(Search, FindsDeepGammasAndEndsBeyondTheDeepestItCovers) {
+    for (double q : {0.2, 3.0, 1e-30}) {
+        for (double g : {64.5, 100.25, 1e4, 1e8, 3e13, 2e15}) {
+            const double logA = GGAMA(q, g).logAttenuation;
+            const double tolerance = std::ldexp(1.0, -15) + 4.0 * g * 0x1p-52;
+            EXPECT_NEAR(SEARCH(logA, q), g, tolerance) << q << " " << g;
+        }
+        for (double logA : {-1e16, -1e300, -std::numeric_limits<double>::infinity()})
+            EXPECT_THROW(SEARCH(logA, q), ResponseError) << q << " " << logA;
+    }
+}
+
 // The reference slabs of a wall given as (cm, material) pairs of the fixture.
 std::vector<ref::Slab> slabs(const Fixture& f,
                              const std::vector<std::pair<double, int>>& cmLayers) {
@@ -260,6 +278,62 @@ TEST(Nodes, CountIsTheFirstWhoseModelFollowsTheLayeredWallWithinTenPercent) {
     std::vector<std::string> listing;
     EXPECT_EQ(f.wall({{60.0, 8}, {60.0, 8}}, &listing).order, 8);
     EXPECT_GT(listedErrors(listing).back(), 10.0);
+}
+
+// A wall that passes next to nothing of the swing: where the whole error
+// of a node count's model would not fit its field (the model then passes
+// ten thousand times more than the wall does), the listing gives the error
+// of the two admittances, computed here from the chain against the
+// layered wall (a semi-infinite solid at each surface for 100 m of wood),
+// and says so; a figure that fits keeps its plain line.
+TEST(Nodes, AWallThatPassesNextToNothingListsTheErrorOfItsAdmittances) {
+    Fixture f;
+    const double omega = 2.0 * std::acos(-1.0) / 24.0;
+    const Material& wood = f.table[4];
+    const ref::cd semiInfinite =
+        std::polar(std::sqrt(omega * kEng(wood) * rhoCEng(wood)), std::acos(-1.0) / 4.0);
+    struct Case {
+        double cm;
+        int admittanceLines;  // of the 8, the first ones
+    } cases[] = {{150.0, 3}, {300.0, 8}, {9999.9, 8}};
+    const std::string because = " IN THE ADMITTANCES: THE WALL PASSES NEXT TO NOTHING";
+    for (const Case& c : cases) {
+        std::vector<std::string> listing;
+        const WallType w = f.wall({{c.cm, 4}}, &listing);
+        ASSERT_EQ(w.order, 8) << c.cm;
+        const ref::Response exact = c.cm < 1000.0 ? ref::exact(slabs(f, {{c.cm, 4}}))
+                                                  : ref::Response{semiInfinite, semiInfinite, 0.0};
+        std::vector<std::string> lines;
+        for (const auto& l : listing) {
+            if (l.rfind("  WITH", 0) != 0 && l.rfind(" NEEDS", 0) != 0) continue;
+            EXPECT_EQ(l.find_first_of("*"), std::string::npos) << c.cm << ": " << l;
+            EXPECT_EQ(l.find("Inf"), std::string::npos) << c.cm << ": " << l;
+            if (l.rfind("  WITH", 0) == 0) lines.push_back(l);
+        }
+        ASSERT_EQ(lines.size(), 8u) << c.cm;
+        const std::vector<double> listed = listedErrors(listing);
+        for (int n = 1; n <= 8; ++n) {
+            std::vector<std::string> scratch;
+            const NodeChain chain = EFFEC(1, w.layers, TAMKJ(w.layers, n, scratch), n, scratch);
+            const ref::Response model = ref::nodeChain(chain.wa1, chain.wa2);
+            const std::string& line = lines[static_cast<std::size_t>(n - 1)];
+            const double shown = listed[static_cast<std::size_t>(n - 1)];
+            if (n <= c.admittanceLines) {
+                const double e = 100.0 * std::max(ref::deviation(model.inner, exact.inner),
+                                                  ref::deviation(model.outer, exact.outer));
+                EXPECT_NEAR(shown, e, 1e-3 + 1e-4 * e) << c.cm << " N " << n;
+                EXPECT_EQ(line.substr(37), because) << c.cm << " N " << n;
+            } else {
+                const double e = ref::percentError(model, exact);
+                EXPECT_NEAR(shown, e, 1e-3 + 1e-4 * e) << c.cm << " N " << n;
+                EXPECT_EQ(line.size(), 37u) << c.cm << " N " << n;
+            }
+        }
+        char needs[96];
+        std::snprintf(needs, sizeof needs, " NEEDS  8 NODES TO HAVE AN ERROR OF%10.3f PERCENT%s",
+                      listed.back(), c.admittanceLines == 8 ? " IN THE ADMITTANCES" : "");
+        EXPECT_NE(std::find(listing.begin(), listing.end(), needs), listing.end()) << needs;
+    }
 }
 
 // The depths (sums of gammas) at which the material changes, and the runs

@@ -221,6 +221,13 @@ TEST_F(RoomFile, AFileThatCannotBeReadIsNamedWithItsRecordItemAndCause) {
         {"a text among the corners",
          {"title", "1 0.0 6", "0 1 0.5 0.9 4 0 0 0 0 5 0 0 5 3 x"},
          "record 3, item 15: \"x\" is not a number"},
+        // The corners on lines of nine values, as the comfort program
+        // writes them: the item counts within the record it names.
+        {"a text at the start of a surface's second line of corners",
+         {"title", "1 0.0 6", "         0         1      0.50      0.90         4",
+          "   0.00   0.00   0.00   0.00   5.00   0.00   0.00   5.00   3.00",
+          "      x   0.00   3.00"},
+         "record 5, item 1: \"x\" is not a number"},
         // A comma separates values: rotation 12 and five surfaces, of which
         // the file holds one.
         {"a decimal comma in the rotation",

@@ -5,6 +5,9 @@
 // N" writes N more listing lines; "early CODE MESSAGE" reports a detected
 // error before that line. "clobber" before any of them first writes the front
 // end's fresh status into ECM.Dat, as another run of the case would meanwhile.
+// "write" writes its output file "probe.out"; "die" starts writing it and is
+// killed in the middle, as a run that is ended while it writes.
+#include <csignal>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -17,6 +20,7 @@ int main(int argc, char** argv) {
     info.name = "Probe";
     // The body writes the banner, after the early error it may report.
     info.frameWritesBanner = false;
+    info.writes = {"probe.out"};
     return zc::runChainProgram(argc, argv, info, [&info](zc::ChainRun& run) {
         std::error_code ec;
         auto input = run.casePath("probe.inp");
@@ -50,6 +54,16 @@ int main(int argc, char** argv) {
         std::getline(in >> std::ws, rest);
         if (what == "fatal") throw zc::FatalError(rest);
         if (what == "throw") throw std::runtime_error(rest);
+        if (what == "write")
+            platform::writeLinesAtomic(run.casePath("probe.out"), {"probe"},
+                                       platform::Durability::remadeByRerun);
+        if (what == "die") {
+            platform::AtomicFileWriter out(run.casePath("probe.out"),
+                                           platform::Durability::remadeByRerun);
+            out.write("half a file");
+            out.flush();
+            std::raise(SIGKILL);
+        }
         if (what == "fill")
             for (int k = std::stoi(rest); k > 0; --k)
                 run.listing.line(" Probe line " + std::to_string(k));
