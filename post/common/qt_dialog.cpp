@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/qt/qt_focus_button.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_title.h"
 #include "post/common/canvas.h"
@@ -314,8 +315,9 @@ class DialogView : public QDialog {
         switch (c.kind) {
             case Ctl::Button:
             case Ctl::DefaultButton: {
-                auto* b = new QPushButton(qs(c.text), this);
-                b->setAutoDefault(false);
+                // Enter presses the button that has the focus; elsewhere it
+                // goes to the dialog's default button.
+                auto* b = new zomar::shell::FocusButton(qs(c.text), this);
                 b->setDefault(c.kind == Ctl::DefaultButton);
                 connect(b, &QPushButton::clicked, this,
                         [this, id] { act([this, id] { model_.userClick(id); }); });

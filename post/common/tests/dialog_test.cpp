@@ -214,3 +214,38 @@ TEST(QtDialog, AGroupsAccessKeyTakesTheFocusToItsChoice) {
     EXPECT_TRUE(d.checked(1010));
     ASSERT_TRUE(saveDialogPicture(d, posttest::screenshot("Dialog-901")));
 }
+
+// Enter presses the button that has the focus, as Space does; where a
+// control other than a button has it, Enter goes to the default button.
+TEST(QtDialog, EnterPressesTheFocusedButtonElseTheDefault) {
+    posttest::app();
+    Dialog d(sampleSpec());
+    int resets = 0;
+    d.onChange(1006, [&](Dialog&, int) { ++resets; });
+    auto widget = buildDialogWidget(d);
+    widget->show();
+    widget->activateWindow();
+    QApplication::processEvents();
+    auto enterOn = [](QWidget* w) {
+        w->setFocus();
+        QApplication::processEvents();
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &up);
+        QApplication::processEvents();
+    };
+    auto* reset = widget->findChild<QPushButton*>(QStringLiteral("1006"));
+    auto* ok = widget->findChild<QPushButton*>(QStringLiteral("1"));
+    auto* lines = widget->findChild<QWidget*>(QStringLiteral("1004"));
+    ASSERT_TRUE(reset && ok && lines);
+    enterOn(reset);
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(d.ended());
+    EXPECT_TRUE(reset->isDefault());  // drawn as the default while it has the focus
+    enterOn(lines);
+    EXPECT_TRUE(ok->isDefault());  // and the default again once the focus left
+    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(d.ended());
+    EXPECT_EQ(widget->result(), kDialogOk);
+}
