@@ -514,7 +514,9 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
          "WALLS.LIB, line 20, wall 6: wall 6 comes after wall 7; the walls stand in ascending "
          "number order"},
         {"a number with a leading zero", "WALLS.LIB", line(18, "05\tInterior door"),
-         "WALLS.LIB, line 18, wall 05, number: \"05\" is not a whole number from 1 to 100"},
+         "WALLS.LIB, line 18, wall 05, number: \"05\" is not written as the editors write a "
+         "whole number; write it as a plain whole number, 5: no leading zero, sign or decimal "
+         "point"},
         // WNDTP.LIB: the window library takes anything but "Yes" as "No".
         {"a pane turned \"Maybe\"", "WNDTP.LIB", bytes("LowE4\tYes", "LowE4\tMaybe"),
          "WNDTP.LIB, line 2, window type 2 (Triple_lowE_argon), reversed coating of pane 3: "
