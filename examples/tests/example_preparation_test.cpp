@@ -588,8 +588,9 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
          "has a specific heat from 10 to 100000 J/kg K"},
         // A rock bed takes no outdoor air: the thermal program would stop on it.
         {"a rock bed with a fan to the outdoors", "case1/FLUIDS.INP", line(2, "2\t3"),
-         "Volume 2 is a rock bed, but FORCEVEN.INP gives it a flow from or to the outdoors: 0 -> "
-         "2: -30 l/s. A rock bed exchanges air only with the volumes it serves"},
+         "FLUIDS.INP, line 2, fluid of zone 2: Volume 2 is a rock bed, but FORCEVEN.INP, line 3, "
+         "gives it a flow from or to the outdoors: 0 -> 2: -30 l/s. A rock bed exchanges air only "
+         "with the volumes it serves"},
         // The climate file the thermal program would not find.
         {"a climate file that does not exist", "case1/SITE.INP", line(5, "nowhere.cli"),
          "SITE.INP, line 5, climate file: the climate file "},

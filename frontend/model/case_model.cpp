@@ -53,8 +53,12 @@ CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDi
     results.output = keep(ReadOutputSpec(caseDir, m.outputHeader, m.outputFlags, &src.outputFlags));
     results.forcedVent = keep(ReadForceVent(caseDir, m.forcedVent, m.connections, &src.forcedVent,
                                             &src.forcedVentPassed));
+    src.forcedVentText = trimmedLines(platform::resolveFile(caseDir, kForceVenFile));
     keep(ReadOpaqueLib(projectDir, m.opaque, &src.opaque));
     results.moveIns = keep(ReadMoveInsLib(projectDir, m.moveIns, &src.moveIns));
+    src.wallsText = trimmedLines(platform::resolveFile(projectDir, "WALLS.LIB"));
+    src.opaqueText = trimmedLines(platform::resolveFile(projectDir, "OPAQUE.LIB"));
+    src.moveInsText = trimmedLines(platform::resolveFile(projectDir, "MOVEINS.LIB"));
     results.windowTypes = keep(ReadWindowTypes(projectDir, m.windowTypes, &src.windowTypes));
     // The line counts of the files read line by line (a value past the end
     // of a file is named as missing).
@@ -73,6 +77,7 @@ CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDi
         m.hvacLines = std::move(lines);
     }
     results.hvac = keep(hvac);
+    src.files = results.all;
     return results;
 }
 

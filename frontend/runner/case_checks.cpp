@@ -591,6 +591,32 @@ std::optional<int> zoneNumberText(const std::string& text) {
     return std::stoi(text);
 }
 
+// ---------------------------------------------------------------- the fields of a line
+
+// LINE as a refusal quotes it, each TAB written as the word TAB ("TAB 7 25"),
+// cut as every quoted value is cut.
+std::string quotedLine(const std::string& line) {
+    std::string shown;
+    auto word = [&](const std::string& w) { shown += (shown.empty() ? "" : " ") + w; };
+    const std::vector<std::string> fields = tabFields(line);
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k > 0) word("TAB");
+        if (const std::string f = platform::trimBlanks(fields[k]); !f.empty()) word(f);
+    }
+    return platform::quotedValue(shown);
+}
+
+// A line with other than the WANTED fields of its record (WHAT, with the
+// fields it has in FIELDS): said once, with the line quoted. The reader cuts
+// a line at its TABs, so a TAB lost or added would give every value after it
+// to another field.
+void refuseFieldCount(InputCheck& check, const ValuePlace& at, const std::string& line, int fields,
+                      int wanted, const std::string& what, const std::string& names) {
+    check.refuse(at, "the line " + quotedLine(line) + " holds " + std::to_string(fields) +
+                         (fields == 1 ? " field" : " fields") + " where " + what + " has " +
+                         std::to_string(wanted) + ": " + names);
+}
+
 // Every line of FLUIDS.INP names its zone as the fluids editor writes it,
 // and each zone once: the reader takes a zone by the number its text starts
 // with, so "1.7.5" or a zone given twice would fill another zone, or the
@@ -671,23 +697,112 @@ void checkAdvectionLines(const CaseModel& m, InputCheck& check) {
     }
 }
 
-// One refusal per line of LINES (lines ended by a carriage return between
-// them): BEFORE, the line and AFTER.
-void refuseEachLine(InputCheck& check, const std::string& lines, const std::string& before,
-                    const std::string& after) {
-    for (std::size_t at = 0; at < lines.size();) {
-        const std::size_t end = lines.find('\r', at);
-        check.refuse(before + lines.substr(at, end - at) + after);
-        at = end == std::string::npos ? lines.size() : end + 1;
-    }
-}
-
 // "line 3", "lines 1 and 3", "lines 1, 2 and 3".
 std::string linesText(const std::vector<int>& lines) {
     std::string text = lines.size() == 1 ? "line " : "lines ";
     for (std::size_t i = 0; i < lines.size(); ++i)
         text += (i == 0 ? "" : i + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[i]);
     return text;
+}
+
+// One refusal per zone of fluid CODE with forced flows (not 0), from or to
+// the outdoors only with OUTDOORSONLY, named by its line of FLUIDS.INP:
+// "Volume 2" IS, the lines of the flows, GIVES, the flows and ADVICE.
+void refuseFluidFlows(const CaseModel& m, InputCheck& check, const char* code, bool outdoorsOnly,
+                      const std::string& is, const std::string& gives, const std::string& advice) {
+    for (int z = 1; z <= m.zoneCount() && z <= zomar::kMaxZones; ++z) {
+        if (platform::trimBlanks(m.fluids[static_cast<size_t>(z)][2]) != code) continue;
+        const std::string zone = std::to_string(z);
+        std::vector<int> lines;
+        std::string flows;
+        for (int k = 1; k <= m.forcedVent.count && k <= zomar::kMaxConnections; ++k) {
+            const auto& row = m.forcedVent.row[static_cast<size_t>(k)];
+            const std::string from = platform::trimBlanks(row[1]),
+                              to = platform::trimBlanks(row[2]);
+            const std::string flow = platform::trimBlanks(row[3]);
+            if ((outdoorsOnly && from != "0") || (from != zone && to != zone) || flow.empty() ||
+                LeadingNumber(flow) == 0.0)
+                continue;
+            lines.push_back(m.sources.forcedVent[static_cast<size_t>(k)]);
+            flows += (flows.empty() ? "" : ", ") + from + zomar::kConnectionArrow + to + ": " +
+                     flow + " l/s";
+        }
+        if (lines.empty()) continue;
+        std::sort(lines.begin(), lines.end());
+        check.refuse(
+            {zomar::kFluidsFile, m.sources.fluids[static_cast<size_t>(z)], "fluid of zone " + zone},
+            "Volume " + zone + is + linesText(lines) + "," + gives + flows + advice);
+    }
+}
+
+// Every line of FORCEVEN.INP in the forced-ventilation editor's form: the
+// zone the air comes from (0 for the outdoor air), a TAB, the zone it goes
+// to, the lower number first, a TAB and the flow; each connection once. The
+// reader takes a line that names no connection of the case for nothing, and
+// of two lines of one connection the later, so a pair reversed or given
+// twice would change the flows in silence. A line of zones that the case no
+// longer has is left out, as the editor leaves it out, and the run says so
+// when its flow is not 0. False after a refusal.
+bool checkForcedVentLines(const CaseModel& m, InputCheck& check) {
+    bool ok = true;
+    const int n = m.zoneCount();
+    std::map<std::pair<int, int>, int> lineOfConnection;
+    const auto& lines = m.sources.forcedVentText;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& text = lines[i];
+        if (text.empty()) continue;
+        const int line = static_cast<int>(i) + 1;
+        auto place = [&](const std::string& item) {
+            return ValuePlace{zomar::kForceVenFile, line, item};
+        };
+        const std::vector<std::string> fields = tabFields(text);
+        if (fields.size() != 3) {
+            refuseFieldCount(check, place(""), text, static_cast<int>(fields.size()), 3,
+                             "a line of a flow",
+                             "the zone the air comes from, the zone it goes to and the flow "
+                             "(l/s), separated by TABs");
+            ok = false;
+            continue;
+        }
+        const auto a = check.number(place("from zone"), fields[0], {0, zomar::kMaxZones}, kWhole);
+        const auto b = a ? check.number(place("to zone"), fields[1], {1, zomar::kMaxZones}, kWhole)
+                         : std::nullopt;
+        if (!a || !b) {
+            ok = false;
+            continue;
+        }
+        const int from = static_cast<int>(*a), to = static_cast<int>(*b);
+        const std::string connection =
+            std::to_string(from) + zomar::kConnectionArrow + std::to_string(to);
+        if (from != 0 && from >= to) {
+            check.refuse(place("flow " + connection),
+                         from == to ? std::string("the air comes from and goes to the same zone; "
+                                                  "a connection joins two zones")
+                                    : "the forced-ventilation editor writes a connection of two "
+                                      "zones from the lower to the higher (" +
+                                          std::to_string(to) + zomar::kConnectionArrow +
+                                          std::to_string(from) +
+                                          ", a negative flow for air the other way)");
+            ok = false;
+            continue;
+        }
+        if (to > n) {
+            const auto flow = check.number(place("flow"), fields[2], zomar::kFanFlowRange);
+            if (!flow)
+                ok = false;
+            else if (*flow != 0)
+                check.notice(place(""), "the case has no connection " + connection +
+                                            ", so its flow is left out");
+            continue;
+        }
+        if (const auto [it, fresh] = lineOfConnection.emplace(std::pair{from, to}, line); !fresh) {
+            check.refuse(place("flow " + connection), "the connection is given again; line " +
+                                                          std::to_string(it->second) +
+                                                          " gives its flow already");
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 void checkForcedVentilation(const CaseModel& m, InputCheck& check) {
@@ -701,31 +816,7 @@ void checkForcedVentilation(const CaseModel& m, InputCheck& check) {
             check.number({zomar::kForceVenFile, line, item}, row[3], zomar::kFanFlowRange);
         if (!flow) flowsOk = false;
     }
-    // A line that sets no flow is left out, as the editor leaves it out, when
-    // it names zones by number (a connection that the case no longer has),
-    // and the run says so when its flow is not 0; a text in it is a damaged
-    // line, whose flow would be lost.
-    for (const auto& [line, text] : m.sources.forcedVentPassed) {
-        // From, TAB, to, TAB and the flow, the rest of the line.
-        const std::vector<std::string> fields = tabFields(text);
-        const std::string to = fields.size() > 1 ? fields[1] : "";
-        auto place = [&](const char* item) { return ValuePlace{zomar::kForceVenFile, line, item}; };
-        const auto a =
-            check.number(place("from zone"), fields.front(), {0, zomar::kMaxZones}, kWhole);
-        const auto b =
-            a ? check.number(place("to zone"), to, {1, zomar::kMaxZones}, kWhole) : std::nullopt;
-        const auto flow =
-            b ? check.number(place("flow"), zomar::StrAfterNth(text, zomar::kTabText, 2),
-                             zomar::kFanFlowRange)
-              : std::nullopt;
-        if (!flow)
-            flowsOk = false;
-        else if (*flow != 0)
-            check.notice(place(""), "the case has no connection " +
-                                        platform::trimBlanks(fields.front()) +
-                                        zomar::kConnectionArrow + platform::trimBlanks(to) +
-                                        ", so its flow is left out");
-    }
+    if (!checkForcedVentLines(m, check)) flowsOk = false;
     if (!flowsOk) return;
     // As the forced-ventilation editor refuses to save unbalanced flows; the
     // lines are those of the zone's flows.
@@ -747,17 +838,20 @@ void checkForcedVentilation(const CaseModel& m, InputCheck& check) {
         check.refuse(std::string(zomar::kForceVenFile) + ", " + linesText(lines) +
                      ", NO BALANCE: Volume " + zone + ": " + net + " l/s (" + more + ")");
     }
-    refuseEachLine(check, zomar::WaterZoneFlowsText(m.fluids, m.zoneCount(), m.forcedVent), "",
-                   ". A volume filled with water takes no air: set its flows to 0 in the "
-                   "forced-ventilation editor, or "
-                   "fill it with air.");
+    refuseFluidFlows(m, check, "2", false,
+                     " is filled with water, but " + std::string(zomar::kForceVenFile) + ", ",
+                     " gives it forced ventilation: ",
+                     ". A volume filled with water takes no air: set its flows to 0 in the "
+                     "forced-ventilation editor, or fill it with air.");
     // The thermal program stops on a forced flow between a rock bed and the
     // outdoors: the store's air comes from the zones it serves and goes back
     // to them.
-    refuseEachLine(check, zomar::RockBedOutdoorFlowsText(m.fluids, m.zoneCount(), m.forcedVent), "",
-                   ". A rock bed exchanges air only with the volumes it serves: set its flow from "
-                   "the outdoors to 0 in the forced-ventilation editor, or fill the volume with "
-                   "air.");
+    refuseFluidFlows(m, check, "3", true,
+                     " is a rock bed, but " + std::string(zomar::kForceVenFile) + ", ",
+                     " gives it a flow from or to the outdoors: ",
+                     ". A rock bed exchanges air only with the volumes it serves: set its flow "
+                     "from the outdoors to 0 in the forced-ventilation editor, or fill the volume "
+                     "with air.");
 }
 
 // ---------------------------------------------------------------- SITE.INP

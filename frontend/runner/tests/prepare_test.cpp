@@ -306,8 +306,9 @@ TEST(PreparedFiles, AWaterZoneWithAForcedFlowIsRefused) {
     writeLines(f.caseDir / "FLUIDS.INP", {"1\t1", "2\t2"});
     const zomar::runner::PrepareResult refused = prepareCase(f.context());
     EXPECT_NE(refused.refusalMessage().find(
-                  "Volume 2 is filled with water, but FORCEVEN.INP gives it forced "
-                  "ventilation: 1 -> 2: 12.5 l/s, 0 -> 2: -12.5 l/s"),
+                  "FLUIDS.INP, line 2, fluid of zone 2: Volume 2 is filled with water, but "
+                  "FORCEVEN.INP, lines 1 and 3, gives it forced ventilation: 1 -> 2: 12.5 l/s, "
+                  "0 -> 2: -12.5 l/s"),
               std::string::npos)
         << refused.refusalMessage();
     EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT"));
@@ -326,9 +327,9 @@ TEST(PreparedFiles, ARockBedWithAFlowFromOrToTheOutdoorsIsRefused) {
     writeLines(f.caseDir / "FLUIDS.INP", {"1\t1", "2\t3"});
     const zomar::runner::PrepareResult refused = prepareCase(f.context());
     EXPECT_NE(refused.refusalMessage().find(
-                  "Volume 2 is a rock bed, but FORCEVEN.INP gives it a flow from or to the "
-                  "outdoors: 0 -> 2: -12.5 l/s. A rock bed exchanges air only with the volumes it "
-                  "serves"),
+                  "FLUIDS.INP, line 2, fluid of zone 2: Volume 2 is a rock bed, but "
+                  "FORCEVEN.INP, line 3, gives it a flow from or to the outdoors: 0 -> 2: -12.5 "
+                  "l/s. A rock bed exchanges air only with the volumes it serves"),
               std::string::npos)
         << refused.refusalMessage();
     EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT"));
@@ -525,7 +526,9 @@ TEST(PreparedFiles, EveryRefusalReadsAsASentence) {
          {"FORCEVEN.INP, line 1, to zone: \"x\" is not a whole number from 1 to 8"}},
         {"a fan line without its TABs",
          [&](const Fixture& f) { setLine(f.caseDir / "FORCEVEN.INP", 1, "1 2 12.5"); },
-         {"FORCEVEN.INP, line 1, from zone: \"1 2 12.5\" is not a whole number from 0 to 8"}},
+         {"FORCEVEN.INP, line 1: the line \"1 2 12.5\" holds 1 field where a line of a flow "
+          "has 3: the zone the air comes from, the zone it goes to and the flow (l/s), separated "
+          "by TABs"}},
         {"a text in a flow",
          [&](const Fixture& f) { setLine(f.caseDir / "FORCEVEN.INP", 1, "1\t2\tx"); },
          {"FORCEVEN.INP, line 1, flow 1 -> 2: \"x\" is not a number from -20000 to 20000"}},
