@@ -197,15 +197,16 @@ bool createWindowLibrary(const fs::path& projectDir, std::string& problem) {
     // A library that cannot be read, or holds more than the tables take,
     // would give a window library without some of its types; one that holds
     // a byte no editor writes would be read as another library.
-    for (const zomar::ReadResult& r :
-         {zomar::ReadGlassTypes(projectDir, tables->glass, &where->glass),
-          zomar::ReadGasTypes(projectDir, tables->gas, &where->gas),
-          zomar::ReadWindowTypes(projectDir, tables->wnd, &where->windowTypes)}) {
-        if (r.failed()) {
-            problem = zomar::ReadProblemText(r);
+    where->glassRead = zomar::ReadGlassTypes(projectDir, tables->glass, &where->glass);
+    where->gasRead = zomar::ReadGasTypes(projectDir, tables->gas, &where->gas);
+    where->windowTypesRead = zomar::ReadWindowTypes(projectDir, tables->wnd, &where->windowTypes);
+    for (const zomar::ReadResult* r :
+         {&where->glassRead, &where->gasRead, &where->windowTypesRead}) {
+        if (r->failed()) {
+            problem = zomar::ReadProblemText(*r);
             return false;
         }
-        if (const std::string stray = zomar::StrayByteText(r); !stray.empty()) {
+        if (const std::string stray = zomar::StrayByteText(*r); !stray.empty()) {
             problem = stray;
             return false;
         }

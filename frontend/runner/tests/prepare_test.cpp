@@ -119,11 +119,18 @@ TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
     Fixture f;
     const zomar::runner::PrepareResult r = prepareCase(f.context());
     ASSERT_TRUE(r.prepared()) << r.refusalMessage();
-    // The screen's record (lines 31 to 60) leaves its leakage empty.
-    EXPECT_EQ(r.notices, std::vector<std::string>{
-                             "SURFACE.INP, line 60, element 2 (Screen), leakage: no value is "
-                             "given; the element editor's default, a leakage flow of 1 l/s m2 at "
-                             "50 Pa, is taken"});
+    // The screen's record (lines 31 to 60) leaves its leakage empty, and
+    // GENPARS.INP its two film coefficients.
+    EXPECT_EQ(r.notices,
+              (std::vector<std::string>{
+                  "SURFACE.INP, line 60, element 2 (Screen), leakage: no value is given; the "
+                  "element editor's default, a leakage flow of 1 l/s m2 at 50 Pa, is taken",
+                  "GENPARS.INP, line 4, exterior film coefficient: no value is given; the "
+                  "thermal-load input's default, 15.0 W/m2K (without the long-wave radiation), "
+                  "is taken",
+                  "GENPARS.INP, line 5, interior film coefficient: no value is given; the "
+                  "thermal-load input's default, -1 (the thermal program calculates it), is "
+                  "taken"}));
 
     EXPECT_EQ(
         readRaw(f.caseDir / "DAT1.DAT"),
