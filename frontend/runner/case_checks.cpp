@@ -1303,10 +1303,11 @@ std::set<int> checkHvacRows(const CaseModel& m, const hvac::ScheduleModel& model
                     }
                     const std::string& row = text[static_cast<size_t>(line - 1)];
                     const auto tabs = std::count(row.begin(), row.end(), zomar::kTab);
-                    if (tabs == kHvacRowTabs && row.back() == zomar::kTab) continue;
+                    const bool closed = !row.empty() && row.back() == zomar::kTab;
+                    if (tabs == kHvacRowTabs && closed) continue;
                     refused.insert(line);
                     // The last value ends at the row's last TAB, or at its end.
-                    const int values = static_cast<int>(tabs) - 2 + (row.back() != zomar::kTab);
+                    const int values = static_cast<int>(tabs) - 2 + (closed ? 0 : 1);
                     check.refuse(
                         {zomar::kHvacFile, line,
                          "schedule " + std::to_string(s) + ", " +

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "frontend/runner/tests/test_support.h"
 #include "platform/files.h"
@@ -957,4 +958,82 @@ TEST(PreparedFiles, TheClimateFileMustBeThereAndReadable) {
                               f.climate.string() + " cannot be read"),
               std::string::npos)
         << child.text;
+}
+
+// A library the case needs is said to be missing only when it is: one that
+// is there but empty is said to be empty, and one the user may not read (as
+// a normal user sees it) cannot be read; each is said first, once, before
+// the entries it lacks.
+TEST(PreparedFiles, ALibraryIsToldMissingEmptyOrUnreadableAsItIs) {
+    struct Case {
+        const char* what;
+        std::function<void(const Fixture&)> change;
+        std::string first;  // the first refusal ("PROJECT": the project folder)
+    };
+    const std::vector<Case> cases{
+        {"no WALLS.LIB", [](const Fixture& f) { fs::remove(f.project / "WALLS.LIB"); },
+         "WALLS.LIB, the project's library of wall types that the elements name, is missing: "
+         "PROJECT/WALLS.LIB"},
+        {"a WALLS.LIB of blank lines",
+         [](const Fixture& f) { writeLines(f.project / "WALLS.LIB", {"", ""}); },
+         "WALLS.LIB, the project's library of wall types that the elements name, is empty: "
+         "PROJECT/WALLS.LIB"},
+        {"an empty MOVEINS.LIB", [](const Fixture& f) { writeRaw(f.project / "MOVEINS.LIB", ""); },
+         "MOVEINS.LIB, the project's library of curtains that the windows name, is empty: "
+         "PROJECT/MOVEINS.LIB"},
+        {"no WNDTP.LIB", [](const Fixture& f) { fs::remove(f.project / "WNDTP.LIB"); },
+         "WNDTP.LIB, the project's library of window types that the elements name, is missing: "
+         "PROJECT/Wndtp.lib"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        c.change(f);
+        const zomar::runner::PrepareResult r = prepareCase(f.context());
+        std::string first = c.first;
+        first.replace(first.find("PROJECT"), 7, f.project.string());
+        ASSERT_FALSE(r.refusals.empty()) << c.what;
+        EXPECT_EQ(r.refusals.front(), first) << c.what << ": " << r.refusalMessage();
+        EXPECT_EQ(std::count_if(r.refusals.begin(), r.refusals.end(),
+                                [](const std::string& t) {
+                                    return t.find(", the project's") != std::string::npos;
+                                }),
+                  1)
+            << c.what;
+    }
+    // A WALLS.LIB the user may not read is not a missing one.
+    Fixture f;
+    platform::testing::giveToNormalUser(f.tmp.path);
+    fs::permissions(f.project / "WALLS.LIB", fs::perms::none);
+    const platform::testing::ChildReport child = platform::testing::runAsNormalUser(
+        [&] { return prepareCase(f.context()).refusalMessage(); });
+    ASSERT_TRUE(child.ran) << child.text;
+    EXPECT_NE(child.text.find("Cannot read " + (f.project / "WALLS.LIB").string()),
+              std::string::npos)
+        << child.text;
+    EXPECT_EQ(child.text.find("is missing"), std::string::npos) << child.text;
+}
+
+// Under a decimal comma the rule for a file cut inside its last line reads
+// the numbers as it does under a point: "0.1" may be a cut "0.12", "0.12"
+// has the four characters the curtain editor takes.
+TEST(PreparedFiles, ACutLastLineIsJudgedTheSameUnderADecimalComma) {
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
+        std::optional<testlocale::CommaLocale> locale;
+        if (comma) {
+            locale.emplace();
+            ASSERT_TRUE(locale->ready()) << locale->problem();
+        }
+        Fixture f;
+        writeRaw(f.project / "MOVEINS.LIB", "1\tCurtain\t20\t30\t0.1");
+        const zomar::runner::PrepareResult cut = prepareCase(f.context());
+        ASSERT_FALSE(cut.refusals.empty());
+        EXPECT_EQ(cut.refusals.front(),
+                  "MOVEINS.LIB, line 1, curtain 1 (Curtain), R-value: the file ends inside this "
+                  "line, without its line end, at \"0.1\", which the curtain editor may have "
+                  "written longer: the file seems cut short here, and the curtains after the cut "
+                  "lost (a whole file ends its last line with a line end)");
+        writeRaw(f.project / "MOVEINS.LIB", "1\tCurtain\t20\t30\t0.12");
+        expectPrepared(f.context());
+    }
 }
