@@ -304,7 +304,6 @@ class ElementCheck {
 struct ItemForm {
     enum Kind {
         Number,  // a number as typed: digits, at most one point, a sign before them
-        Text,    // a text as typed (a name, a path)
         Words,   // one of WORDS, none of which starts another
         Width,   // exactly WIDTH characters (the hours of a curtain schedule)
         Tabs,    // TABS values on the line, each followed by a TAB: the line ends with one
@@ -375,10 +374,6 @@ void refuseCutLine(const CutLine& cut, InputCheck& check) {
         case ItemForm::Number:
             written = zomar::IsNumberText(v);
             longer = mayBeLonger(v, cut.form);
-            break;
-        case ItemForm::Text:
-            written = !v.empty();
-            longer = true;
             break;
         case ItemForm::Words:
             written =
