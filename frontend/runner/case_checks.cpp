@@ -1646,14 +1646,14 @@ const char* const kGenParsItems[zomar::kGenParsLines + 1] = {"",
                                                              "interior coefficient calculated"};
 
 // The case files that end inside their last line (refuseCutLine), each
-// judged by what its editor writes (the files of the zones only when
-// ZONESSOUND, the element file giving the zones soundly): the seven lines of the general
+// judged by what its editor writes: the seven lines of the general
 // parameters (the last a Y or N), the fourteen of the site (the last -1000
 // when the outdoor temperature is not fixed), the twelve months of the
 // curtain schedule (each with 24 hours), the output options (three lines,
 // then one per zone, each ending with a TAB), one line per zone of the
 // fluids (a code 1, 2 or 3), and the lines of the advection and the fans,
-// which end with a number.
+// which end with a number. The files of the zones only when ZONESSOUND: the
+// element file gives the zones soundly.
 void checkCutCaseFiles(const CaseModel& m, bool zonesSound, InputCheck& check) {
     const int n = m.zoneCount();
     auto lastOf = [](const zomar::TextShape& t) { return platform::trimBlanks(t.lastLine); };
