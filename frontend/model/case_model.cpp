@@ -51,8 +51,7 @@ CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDi
     keep(ReadMISched(caseDir, m.curtainSchedule, &src.curtainSchedule));
     results.genPars = keep(ReadGenPars(caseDir, m.genPars));
     results.output = keep(ReadOutputSpec(caseDir, m.outputHeader, m.outputFlags, &src.outputFlags));
-    results.forcedVent = keep(ReadForceVent(caseDir, m.forcedVent, m.connections, &src.forcedVent,
-                                            &src.forcedVentPassed));
+    results.forcedVent = keep(ReadForceVent(caseDir, m.forcedVent, m.connections, &src.forcedVent));
     src.forcedVentText = trimmedLines(platform::resolveFile(caseDir, kForceVenFile));
     keep(ReadOpaqueLib(projectDir, m.opaque, &src.opaque));
     results.moveIns = keep(ReadMoveInsLib(projectDir, m.moveIns, &src.moveIns));

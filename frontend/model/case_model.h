@@ -33,7 +33,6 @@ struct CaseSources {
     KeyedLines<13> curtainSchedule;
     KeyedLines<kMaxZones + 1> outputFlags;
     RowLines<kMaxConnections + 1> forcedVent{};
-    PassedLines forcedVentPassed;  // lines of FORCEVEN.INP that set no flow
     RowLines<kMaxOpaque + 1> opaque{};
     RowLines<kMaxMoveIns + 1> moveIns{};
     KeyedLines<kMaxWindowTypes + 1> windowTypes;
