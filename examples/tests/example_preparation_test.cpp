@@ -514,7 +514,9 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
          "WALLS.LIB, line 20, wall 6: wall 6 comes after wall 7; the walls stand in ascending "
          "number order"},
         {"a number with a leading zero", "WALLS.LIB", line(18, "05\tInterior door"),
-         "WALLS.LIB, line 18, wall 05, number: \"05\" is not a whole number from 1 to 100"},
+         "WALLS.LIB, line 18, wall 05, number: \"05\" is not written as the editors write a "
+         "whole number; write it as a plain whole number, 5: no leading zero, sign or decimal "
+         "point"},
         // WNDTP.LIB: the window library takes anything but "Yes" as "No".
         {"a pane turned \"Maybe\"", "WNDTP.LIB", bytes("LowE4\tYes", "LowE4\tMaybe"),
          "WNDTP.LIB, line 2, window type 2 (Triple_lowE_argon), reversed coating of pane 3: "
@@ -586,8 +588,9 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
          "has a specific heat from 10 to 100000 J/kg K"},
         // A rock bed takes no outdoor air: the thermal program would stop on it.
         {"a rock bed with a fan to the outdoors", "case1/FLUIDS.INP", line(2, "2\t3"),
-         "Volume 2 is a rock bed, but FORCEVEN.INP gives it a flow from or to the outdoors: 0 -> "
-         "2: -30 l/s. A rock bed exchanges air only with the volumes it serves"},
+         "FLUIDS.INP, line 2, fluid of zone 2: Volume 2 is a rock bed, but FORCEVEN.INP, line 3, "
+         "gives it a flow from or to the outdoors: 0 -> 2: -30 l/s. A rock bed exchanges air only "
+         "with the volumes it serves"},
         // The climate file the thermal program would not find.
         {"a climate file that does not exist", "case1/SITE.INP", line(5, "nowhere.cli"),
          "SITE.INP, line 5, climate file: the climate file "},
@@ -708,6 +711,275 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
         for (const char* dat : kPrepared) EXPECT_EQ(fs::exists(caseDir / dat), row.prepared) << dat;
         EXPECT_EQ(platform::readBytes(file), changed);  // the input stays as it was
         EXPECT_TRUE(fs::exists(caseDir / "FORCEVEN.INP"));
+    }
+}
+
+// Files cut short or out of the shape their editors write: a file cut inside
+// its last line (what the cut leaves may read as other valid values: the
+// loops "10" as 1, an area "1.8" as 1, an R-value "0.12" as 0.1, with the
+// lines after it lost), a line with a TAB too many or too few (its values
+// read into other fields), a library the elements need that is missing or
+// empty, a pair of zones of the fans reversed or given twice. Each is refused
+// before any program with its file, line and item; a file with fewer lines
+// than its editor writes, and an empty value the thermal-load input
+// completes, take their defaults, told. A whole file that lacks only its
+// last line end stays accepted where its last line shows it whole.
+TEST(ExamplePreparation, AFileCutShortOrOutOfShapeIsRefusedByLineAndItem) {
+    struct Row {
+        const char* what;
+        const char* file;  // below the project folder
+        std::function<std::string(const std::string&)> change;
+        std::string told;  // the start of the first refusal or notice ("{project}": the project)
+        bool prepared = false;
+    };
+    auto head = [](std::size_t n) { return [n](const std::string& b) { return b.substr(0, n); }; };
+    auto line = [](int n, const std::string& text) {
+        return [n, text](const std::string& b) { return withLine(b, n, text); };
+    };
+    auto bytes = [](const std::string& from, const std::string& to) {
+        return [from, to](const std::string& b) { return replaced(b, from, to); };
+    };
+    // Without the line end of its last line.
+    auto unended = [](const std::string& b) { return b.substr(0, b.size() - 2); };
+    // Cut after the first KEEP characters of the first FROM.
+    auto cutIn = [](const std::string& from, std::size_t keep) {
+        return [from, keep](const std::string& b) {
+            EXPECT_NE(b.find(from), std::string::npos) << from;
+            return b.substr(0, b.find(from) + keep);
+        };
+    };
+    // Line N (from 1) with its first FROM replaced by TO.
+    auto onLine = [](int n, const std::string& from, const std::string& to) {
+        return [n, from, to](const std::string& b) {
+            std::size_t start = 0;
+            for (int k = 1; k < n; ++k) start = b.find("\r\n", start) + 2;
+            const std::size_t end = b.find("\r\n", start);
+            return withLine(b, n, replaced(b.substr(start, end - start), from, to));
+        };
+    };
+    // Its first N lines, each with its line end.
+    auto firstLines = [](int n) {
+        return [n](const std::string& b) {
+            std::size_t at = 0;
+            for (int k = 0; k < n; ++k) at = b.find("\r\n", at) + 2;
+            return b.substr(0, at);
+        };
+    };
+    const std::string cut = "the file ends inside this line, without its line end, ";
+    const std::string plain =
+        " is not written as the editors write a whole number; write it as "
+        "a plain whole number, ";
+    const std::vector<Row> rows{
+        // Cut inside the last line.
+        {"GENPARS.INP cut in the loops, 10 read as 1", "case1/GENPARS.INP", head(24),
+         "GENPARS.INP, line 6, loops on the first day: " + cut +
+             "where the general-parameters editor always writes line 7 after it: the file seems "
+             "cut short here, and the lines after the cut lost"},
+        {"GENPARS.INP cut in the exterior coefficient, 11.0 read as 1", "case1/GENPARS.INP",
+         head(14),
+         "GENPARS.INP, line 4, exterior film coefficient: " + cut +
+             "where the general-parameters editor always writes lines 5 to 7 after it"},
+        {"ADVCONN.INP cut in the area, 1.8 read as 1", "case1/ADVCONN.INP", head(12),
+         "ADVCONN.INP, line 1, area of zones 1 - 2: " + cut +
+             "at \"1.\", which the advection editor may have written longer: the file seems cut "
+             "short here, and the pairs after the cut lost"},
+        {"MOVEINS.LIB cut in the R-value, 0.12 read as 0.1", "MOVEINS.LIB", head(25),
+         "MOVEINS.LIB, line 1, curtain 1 (Light curtain), R-value: " + cut +
+             "at \"0.1\", which the curtain editor may have written longer"},
+        {"FORCEVEN.INP cut in its last flow", "case1/FORCEVEN.INP", cutIn("-30\r\n", 2),
+         "FORCEVEN.INP, line 3, flow 0 -> 2: " + cut + "at \"-3\""},
+        {"SITE.INP cut in its tenth line", "case1/SITE.INP", cutIn("12\r\n31\r\n", 1),
+         "SITE.INP, line 10: " + cut + "where the site editor always writes lines 11 to 14"},
+        {"FLUIDS.INP cut before the line of zone 2", "case1/FLUIDS.INP", cutIn("1\r\n2\t1", 1),
+         "FLUIDS.INP, line 1, fluid of zone 1: " + cut +
+             "where the fluids editor always writes the lines of zone 2 after it"},
+        {"OUTPUT.INP cut in the flags of zone 2", "case1/OUTPUT.INP",
+         cutIn("2\t-1\t-1\t-1\t0\t0", 10),
+         "OUTPUT.INP, line 5, zone 2: " + cut +
+             "where the output editor always writes 8 values on the line, each followed by a TAB "
+             "(it holds 3 TABs)"},
+        {"MISCHED.INP cut in the hours of December", "case1/MISCHED.INP",
+         cutIn("12\t2\t111111100000000000111111", 12),
+         "MISCHED.INP, line 12, month 12, curtain hours: " + cut +
+             "at \"1111111\", which the curtain-schedule editor does not write"},
+        {"HVAC_Cal.Inp cut in its last row", "case1/HVAC_Cal.Inp",
+         [](const std::string& b) { return b.substr(0, b.size() - 8); },
+         "HVAC_Cal.Inp, line 1735: " + cut +
+             "where the HVAC editor always writes 38 values on the line, each followed by a TAB "
+             "(it holds 35 TABs)"},
+        {"WALLS.LIB cut in the last layer of a wall in use", "WALLS.LIB",
+         [](const std::string& b) { return b.substr(0, b.size() - 3); },
+         "WALLS.LIB, line 19, wall 5 (Interior door), layer 1, thickness (mm): " + cut +
+             "at \"4\", which the wall editor may have written longer"},
+        {"OPAQUE.LIB cut in the density of a material in use", "OPAQUE.LIB",
+         cutIn("0.23\t1700\r\n", 7),
+         "OPAQUE.LIB, line 3, material 3 (Brick), density: " + cut + "at \"17\""},
+        {"GLASSTP.INP cut inside a glass type's record", "GLASSTP.INP", cutIn("83\t83", 5),
+         "GLASSTP.INP, line 10, glass type Clear4_table: " + cut +
+             "where the glass-type editor always writes lines 11 to 12 after it"},
+        {"WNDTP.LIB cut inside its last window type", "WNDTP.LIB",
+         [](const std::string& b) { return b.substr(0, b.size() - 12); },
+         "WNDTP.LIB, line 3, window type 3 (Single_clear): " + cut +
+             "where the window-type editor always writes 21 values on the line, separated by TABs "
+             "(it holds 11)"},
+        // A whole file that lacks only its last line end: accepted where its
+        // last line shows it whole (a word, a closing TAB, its full width, a
+        // value the case does not take).
+        {"SITE.INP without its last line end", "case1/SITE.INP", unended, "", true},
+        {"GENPARS.INP without its last line end", "case1/GENPARS.INP", unended, "", true},
+        {"OUTPUT.INP without its last line end", "case1/OUTPUT.INP", unended, "", true},
+        {"FLUIDS.INP without its last line end", "case1/FLUIDS.INP", unended, "", true},
+        {"MISCHED.INP without its last line end", "case1/MISCHED.INP", unended, "", true},
+        {"HVAC_Cal.Inp without its last line end", "case1/HVAC_Cal.Inp", unended, "", true},
+        {"GLASSTP.INP without its last line end", "GLASSTP.INP", unended, "", true},
+        {"GASTP.INP without its last line end", "GASTP.INP", unended, "", true},
+        {"WNDTP.LIB without its last line end", "WNDTP.LIB", unended, "", true},
+        {"OPAQUE.LIB without its last line end, its last material in no wall", "OPAQUE.LIB",
+         unended, "", true},
+        {"MOVEINS.LIB without its last line end, its last curtain in no window", "MOVEINS.LIB",
+         unended, "", true},
+        {"the general-parameters editor's extremes, without the last line end", "case1/GENPARS.INP",
+         [](const std::string&) { return std::string("N\r\n100\r\n999\r\n999\r\n999\r\n99\r\nN"); },
+         "", true},
+        {"an R-value of the four characters the curtain editor takes, last", "MOVEINS.LIB",
+         [](const std::string&) { return std::string("1\tLight curtain\t20\t30\t0.12"); }, "",
+         true},
+        {"an umlaut in a curtain's name, last", "MOVEINS.LIB",
+         [](const std::string&) {
+             return std::string("1\tVorh\xE4nge\t20\t30\t0.12\r\n2\tRollo\t5\t40\t0.2\r\n");
+         },
+         "", true},
+        // ... and refused where a number ends it that the editor may have
+        // written longer and the case takes.
+        {"ADVCONN.INP without its last line end", "case1/ADVCONN.INP", unended,
+         "ADVCONN.INP, line 1, area of zones 1 - 2: " + cut +
+             "at \"1.8\", which the advection editor may have written longer: the file seems cut "
+             "short here, and the pairs after the cut lost (a whole file ends its last line with "
+             "a line end)"},
+        // Fewer lines than the editor writes, each whole: the defaults, told.
+        {"GENPARS.INP of four lines", "case1/GENPARS.INP", firstLines(4),
+         "GENPARS.INP, lines 5 to 7: the file ends after line 4, where the general-parameters "
+         "editor writes 7 lines; its defaults are taken: interior film coefficient -1, loops on "
+         "the first day 20, interior coefficient calculated Y",
+         true},
+        {"MISCHED.INP of four months", "case1/MISCHED.INP", firstLines(4),
+         "MISCHED.INP: the file gives 4 months, where the curtain-schedule editor writes all 12; "
+         "months 5 to 12 take its default, the curtains drawn at night (mode 0)",
+         true},
+        {"an empty heating set point", "case1/HVAC_Cal.Inp", onLine(96, "3000\t20\t", "3000\t\t"),
+         "HVAC_Cal.Inp, line 96, volume 2, period 2, heating set point: no value is given in "
+         "hour 8; the thermal-load input's default, -1E+20 (no heating), is taken",
+         true},
+        {"a period of 23 hour rows", "case1/HVAC_Cal.Inp",
+         [](const std::string& b) {
+             const std::string shorter = withLine(b, 8, "23");
+             std::size_t at = 0;
+             for (int k = 1; k < 32; ++k) at = shorter.find("\r\n", at) + 2;
+             return shorter.substr(0, at) + shorter.substr(shorter.find("\r\n", at) + 2);
+         },
+         "HVAC_Cal.Inp, line 8, volume 1, period 1: the period gives 23 hour rows where the HVAC "
+         "editor writes 24; hour 24 takes the defaults of the thermal-load input",
+         true},
+        // A TAB too many or too few in an hour row: every value after it in
+        // another column (heating +7 %).
+        {"a TAB too many in an hour row", "case1/HVAC_Cal.Inp",
+         onLine(96, "3000\t20\t", "3000\t\t\t"),
+         "HVAC_Cal.Inp, line 96, schedule 1, volume 2, period 2, hour 8: the row \"8 TAB 8 TAB "
+         "3000 TAB TAB TAB 2500 TAB 25...\" (181 characters) holds 37 values after its two hour "
+         "fields where the HVAC editor writes 36, each followed by a TAB; a TAB too many or too "
+         "few gives every value after it to another column"},
+        {"a TAB too few in an hour row", "case1/HVAC_Cal.Inp", onLine(96, "3000\t20\t", "3000\t"),
+         "HVAC_Cal.Inp, line 96, schedule 1, volume 2, period 2, hour 8: the row \"8 TAB 8 TAB "
+         "3000 TAB 2500 TAB 25 TAB 50 ...\" (173 characters) holds 35 values"},
+        // A line of a library or of the fans with a TAB lost: said once, with
+        // the line, not as values missing that stand on it.
+        {"a layer line without its second TAB", "WALLS.LIB", line(3, "\t7 25"),
+         "WALLS.LIB, line 3, wall 1 (External wall), layer 2: the line \"TAB 7 25\" holds 1 field "
+         "where a layer line has 2: the material number and the thickness (mm), each after a TAB"},
+        {"a material line without its last TAB", "OPAQUE.LIB", bytes("0.23\t1700", "0.23 1700"),
+         "OPAQUE.LIB, line 3, material 3 (Brick): the line \"3 TAB Brick TAB 0.6 TAB 0.23 1700\" "
+         "holds 4 fields where a line of a material has 5: the number, the name, the "
+         "conductivity, the specific heat and the density, separated by TABs"},
+        {"a curtain line without a TAB", "MOVEINS.LIB", bytes("20\t30", "20 30"),
+         "MOVEINS.LIB, line 1, curtain 1 (Light curtain): the line \"1 TAB Light curtain TAB 20 "
+         "30 TAB 0.12\" holds 4 fields where a line of a curtain has 5"},
+        {"a fan line without its second TAB", "case1/FORCEVEN.INP", line(1, "1\t2 30"),
+         "FORCEVEN.INP, line 1: the line \"1 TAB 2 30\" holds 2 fields where a line of a flow has "
+         "3: the zone the air comes from, the zone it goes to and the flow (l/s), separated by "
+         "TABs"},
+        // The fans' pairs as the editor writes them, each once.
+        {"a pair of zones reversed", "case1/FORCEVEN.INP", line(1, "2\t1\t-30"),
+         "FORCEVEN.INP, line 1, flow 2 -> 1: the forced-ventilation editor writes a connection "
+         "of two zones from the lower to the higher (1 -> 2, a negative flow for air the other "
+         "way)"},
+        {"a pair of zones given twice", "case1/FORCEVEN.INP",
+         bytes("-30\r\n", "-30\r\n1\t2\t30\r\n"),
+         "FORCEVEN.INP, line 4, flow 1 -> 2: the connection is given again; line 1 gives its "
+         "flow already"},
+        {"a flow from a zone to itself", "case1/FORCEVEN.INP", line(1, "1\t1\t30"),
+         "FORCEVEN.INP, line 1, flow 1 -> 1: the air comes from and goes to the same zone"},
+        // A whole number written otherwise than plainly: the rule, not an untruth.
+        {"an efficiency with a leading zero", "case1/HVAC_Cal.Inp", bytes("\t80\t", "\t080\t"),
+         "HVAC_Cal.Inp, line 1, heat-exchanger efficiency: \"080\"" + plain +
+             "80: no leading zero, sign or decimal point"},
+        {"an efficiency with a sign", "case1/HVAC_Cal.Inp", bytes("\t80\t", "\t+80\t"),
+         "HVAC_Cal.Inp, line 1, heat-exchanger efficiency: \"+80\"" + plain + "80"},
+        {"an efficiency with a decimal point", "case1/HVAC_Cal.Inp", bytes("\t80\t", "\t80.0\t"),
+         "HVAC_Cal.Inp, line 1, heat-exchanger efficiency: \"80.0\"" + plain + "80"},
+        {"a shape with a leading zero", "case1/SURFACE.INP", line(2, "\t02"),
+         "SURFACE.INP, line 2, element 1 (South-W), shape: \"02\"" + plain + "2"},
+        // A library the elements or the window types need: missing or empty,
+        // said first, with its path.
+        {"no WALLS.LIB", "WALLS.LIB", nullptr,
+         "WALLS.LIB, the project's library of wall types that the elements name, is missing: "
+         "{project}/WALLS.LIB"},
+        {"an empty OPAQUE.LIB", "OPAQUE.LIB", [](const std::string&) { return std::string(); },
+         "OPAQUE.LIB, the project's library of materials that the walls are made of, is empty: "
+         "{project}/OPAQUE.LIB"},
+        {"no MOVEINS.LIB", "MOVEINS.LIB", nullptr,
+         "MOVEINS.LIB, the project's library of curtains that the windows name, is missing: "
+         "{project}/MOVEINS.LIB"},
+        {"no WNDTP.LIB", "WNDTP.LIB", nullptr,
+         "WNDTP.LIB, the project's library of window types that the elements name, is missing: "
+         "{project}/Wndtp.lib"},
+        {"no GLASSTP.INP", "GLASSTP.INP", nullptr,
+         "GLASSTP.INP, the project's library of glass types that the window types name, is "
+         "missing: {project}/Glasstp.INP"},
+        // The window library's refusals named as every other.
+        {"a window type without panes", "WNDTP.LIB",
+         bytes("3\tSingle_clear\t1\t", "3\tSingle_clear\t0\t"),
+         "WNDTP.LIB, line 3, window type 3 (Single_clear), panes: the window type has no pane"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        example_test::TempCopy copy;
+        const fs::path caseDir = copy.project / "case1";
+        const fs::path file = copy.project / row.file;
+        std::string changed;
+        if (row.change) {
+            changed = row.change(platform::readBytes(file));
+            platform::atomicWrite(file, changed, platform::Durability::remadeByRerun);
+        } else {
+            fs::remove(file);
+        }
+        const GateOutcome gate = throughTheGate(copy.project, caseDir);
+        std::string told;
+        for (const std::string& t : gate.told) told += t + "\n";
+        EXPECT_EQ(gate.prepared, row.prepared) << told;
+        const std::string wanted = replaced(row.told, "{project}", platform::pathText(copy.project),
+                                            row.told.find("{project}") != std::string::npos);
+        if (wanted.empty())
+            EXPECT_TRUE(gate.told.empty()) << told;
+        else if (row.prepared)
+            EXPECT_TRUE(anyStartsWith(gate.told, wanted)) << "wanted: " << wanted << "\n" << told;
+        else  // said first
+            EXPECT_TRUE(!gate.told.empty() && gate.told.front().rfind(wanted, 0) == 0)
+                << "wanted: " << wanted << "\n"
+                << told;
+        for (const char* dat : kPrepared) EXPECT_EQ(fs::exists(caseDir / dat), row.prepared) << dat;
+        if (row.change) {
+            EXPECT_EQ(platform::readBytes(file), changed);  // the input stays as it was
+        }
     }
 }
 

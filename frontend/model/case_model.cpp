@@ -51,10 +51,13 @@ CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDi
     keep(ReadMISched(caseDir, m.curtainSchedule, &src.curtainSchedule));
     results.genPars = keep(ReadGenPars(caseDir, m.genPars));
     results.output = keep(ReadOutputSpec(caseDir, m.outputHeader, m.outputFlags, &src.outputFlags));
-    results.forcedVent = keep(ReadForceVent(caseDir, m.forcedVent, m.connections, &src.forcedVent,
-                                            &src.forcedVentPassed));
+    results.forcedVent = keep(ReadForceVent(caseDir, m.forcedVent, m.connections, &src.forcedVent));
+    src.forcedVentText = trimmedLines(platform::resolveFile(caseDir, kForceVenFile));
     keep(ReadOpaqueLib(projectDir, m.opaque, &src.opaque));
     results.moveIns = keep(ReadMoveInsLib(projectDir, m.moveIns, &src.moveIns));
+    src.wallsText = trimmedLines(platform::resolveFile(projectDir, "WALLS.LIB"));
+    src.opaqueText = trimmedLines(platform::resolveFile(projectDir, "OPAQUE.LIB"));
+    src.moveInsText = trimmedLines(platform::resolveFile(projectDir, "MOVEINS.LIB"));
     results.windowTypes = keep(ReadWindowTypes(projectDir, m.windowTypes, &src.windowTypes));
     // The line counts of the files read line by line (a value past the end
     // of a file is named as missing).
@@ -73,6 +76,7 @@ CaseReadResults ReadCaseModel(const fs::path& projectDir, const fs::path& caseDi
         m.hvacLines = std::move(lines);
     }
     results.hvac = keep(hvac);
+    src.files = results.all;
     return results;
 }
 

@@ -33,14 +33,21 @@ struct CaseSources {
     KeyedLines<13> curtainSchedule;
     KeyedLines<kMaxZones + 1> outputFlags;
     RowLines<kMaxConnections + 1> forcedVent{};
-    PassedLines forcedVentPassed;  // lines of FORCEVEN.INP that set no flow
     RowLines<kMaxOpaque + 1> opaque{};
     RowLines<kMaxMoveIns + 1> moveIns{};
     KeyedLines<kMaxWindowTypes + 1> windowTypes;
-    // ADVCONN.INP and FLUIDS.INP line by line, blanks trimmed (TABs kept),
-    // for the checks of each line's form; empty when a file is missing.
+    // ADVCONN.INP, FLUIDS.INP, FORCEVEN.INP and the construction libraries
+    // line by line, blanks trimmed (TABs kept), for the checks of each line's
+    // form; empty when a file is missing.
     std::vector<std::string> advConnText;
     std::vector<std::string> fluidsText;
+    std::vector<std::string> forcedVentText;
+    std::vector<std::string> wallsText;
+    std::vector<std::string> opaqueText;
+    std::vector<std::string> moveInsText;
+    // Every file read, in reading order, with how it stands as text (a last
+    // line without its line end, the lines it holds).
+    std::vector<ReadResult> files;
     int siteLines = 0;     // the lines SITE.INP holds
     int genParsLines = 0;  // the lines GENPARS.INP holds (0 when it is missing)
     int outputLines = 0;   // the lines OUTPUT.INP holds (0 when it is missing)

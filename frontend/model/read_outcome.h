@@ -28,6 +28,7 @@ enum class ReadOutcome {
 struct TextShape {
     int lines = 0;
     bool lastLineEnded = true;  // also for an empty file
+    std::string lastLine;       // the last line as it stands, without its line end
     int strayLine = 0;          // the line of the first such byte; 0 when there is none
     int strayColumn = 0;        // its column, from 1
     unsigned char strayByte = 0;

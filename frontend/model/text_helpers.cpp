@@ -87,6 +87,7 @@ TextShape shapeOf(const std::string& bytes, const std::vector<std::string>& line
     TextShape shape;
     shape.lines = static_cast<int>(lines.size());
     shape.lastLineEnded = bytes.empty() || bytes.back() == '\n';
+    if (!lines.empty()) shape.lastLine = lines.back();
     // The line ends are gone from LINES (a CR before its LF with them), so
     // any byte below 0x20 but TAB that is left stands inside a line.
     for (std::size_t i = 0; i < lines.size() && shape.strayLine == 0; ++i)

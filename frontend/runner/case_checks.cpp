@@ -298,6 +298,140 @@ class ElementCheck {
     std::array<double, 6> dims_{};
 };
 
+// ---------------------------------------------------------------- a file cut short
+
+// How an editor writes the last value of a line.
+struct ItemForm {
+    enum Kind {
+        Number,  // a number as typed: digits, at most one point, a sign before them
+        Words,   // one of WORDS, none of which starts another
+        Width,   // exactly WIDTH characters (the hours of a curtain schedule)
+        Tabs,    // TABS values on the line, each followed by a TAB: the line ends with one
+    };
+    Kind kind = Number;
+    int width = 0;      // Number: the most characters its editor takes (0: no limit); Width
+    int decimals = -1;  // Number: the most decimals its editor takes (-1: no limit)
+    int tabs = 0;       // Tabs
+    std::vector<std::string> words;
+};
+
+ItemForm numberForm(int width = 0, int decimals = -1) {
+    return {ItemForm::Number, width, decimals, 0, {}};
+}
+ItemForm wordsForm(std::vector<std::string> words) {
+    return {ItemForm::Words, 0, -1, 0, std::move(words)};
+}
+ItemForm tabsForm(int tabs) {
+    return {ItemForm::Tabs, 0, -1, tabs, {}};
+}
+
+// The line a file ends in, without its line end, as its editor writes it.
+struct CutLine {
+    CutLine() = default;
+    CutLine(const char* f, std::string by, int at, std::string what, std::string text)
+        : file(f), editor(std::move(by)), line(at), item(std::move(what)), value(std::move(text)) {}
+    const char* file = "";
+    std::string editor;  // "element editor"
+    int line = 0;
+    std::string item;   // what the line's last value is, as the refusals name it
+    std::string value;  // that value as it stands, blanks trimmed (Tabs: the whole line)
+    ItemForm form;
+    std::string follows;  // what the editor always writes after this line; "" where a file may end
+    std::string lost;     // what a cut here loses ("the elements after the cut")
+    // false for a value no program takes, which a cut changes nothing in
+    bool used = true;
+};
+
+// Whether the editor may have written the number T longer: it has room for
+// more characters, and for more decimals.
+bool mayBeLonger(const std::string& t, const ItemForm& form) {
+    if (form.width > 0 && static_cast<int>(t.size()) >= form.width) return false;
+    const std::size_t point = t.find('.');
+    return !(form.decimals >= 0 && point != std::string::npos &&
+             static_cast<int>(t.size() - point - 1) >= form.decimals);
+}
+
+// The one rule for a file whose last line has no line end. Every editor ends
+// each line with a line end, the last one too, so such a file was saved by
+// a plain text editor that dropped its last line end, or it was cut inside
+// that line: what the cut left may read as other valid values ("10" as 1,
+// "0.12" as 0.1), with the lines after it lost. The file is taken as whole
+// only where it may end and its last value stands as its editor writes it in
+// full and could not have written it longer; otherwise it is refused as cut
+// short, by line and item.
+void refuseCutLine(const CutLine& cut, InputCheck& check) {
+    const ValuePlace at{cut.file, cut.line, cut.item};
+    const std::string head = "the file ends inside this line, without its line end, ";
+    const std::string tail = ": the file seems cut short here, and " + cut.lost + " lost";
+    const std::string editor = "the " + cut.editor;
+    if (!cut.follows.empty()) {
+        check.refuse(at, head + "where " + editor + " always writes " + cut.follows + tail);
+        return;
+    }
+    const std::string& v = cut.value;
+    bool written = true, longer = false;  // as the editor writes it; it may have been longer
+    switch (cut.form.kind) {
+        case ItemForm::Number:
+            written = zomar::IsNumberText(v);
+            longer = mayBeLonger(v, cut.form);
+            break;
+        case ItemForm::Words:
+            written =
+                std::find(cut.form.words.begin(), cut.form.words.end(), v) != cut.form.words.end();
+            break;
+        case ItemForm::Width:
+            written = static_cast<int>(v.size()) == cut.form.width;
+            break;
+        case ItemForm::Tabs: {
+            const auto tabs = std::count(v.begin(), v.end(), zomar::kTab);
+            const std::size_t lastTab = v.rfind(zomar::kTab);
+            if (tabs < cut.form.tabs)
+                check.refuse(at, head + "where " + editor + " always writes " +
+                                     std::to_string(cut.form.tabs) +
+                                     " values on the line, each followed by a TAB (it holds " +
+                                     std::to_string(tabs) + " TABs)" + tail);
+            else if (lastTab + 1 < v.size())
+                check.refuse(at, head + "at " + quoted(v.substr(lastTab + 1)) + ", after which " +
+                                     editor + " always writes a TAB" + tail);
+            return;
+        }
+    }
+    if (!written)
+        check.refuse(at, head + "at " + quoted(v) + ", which " + editor + " does not write" + tail);
+    else if (longer && cut.used)
+        check.refuse(at, head + "at " + quoted(v) + ", which " + editor +
+                             " may have written longer" + tail +
+                             " (a whole file ends its last line with a line end)");
+}
+
+// "line 7", "lines 5 to 7".
+std::string lineRangeText(int first, int last) {
+    return first == last ? "line " + std::to_string(first)
+                         : "lines " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+// "zone 3", "zones 2 to 4".
+std::string zoneRangeText(int first, int last) {
+    return first == last ? "zone " + std::to_string(first)
+                         : "zones " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+// How the file NAME of the case or the project was read; nothing when the
+// case did not read it.
+const zomar::ReadResult* fileRead(const CaseModel& m, const std::string& name) {
+    for (const zomar::ReadResult& r : m.sources.files)
+        if (zomar::ToUpperText(r.file.filename().string()) == zomar::ToUpperText(name)) return &r;
+    return nullptr;
+}
+
+// The shape of file NAME when it was read and its last line has no line end.
+const zomar::TextShape* cutShape(const CaseModel& m, const std::string& name) {
+    const zomar::ReadResult* r = fileRead(m, name);
+    if (!r || r->outcome != zomar::ReadOutcome::Read || r->text.lastLineEnded) return nullptr;
+    if (platform::trimBlanks(r->text.lastLine).empty()) return nullptr;
+    return &r->text;
+}
+
 // "element 3 (Roof)": element E of the element file as the refusals name it.
 std::string elementLabel(const CaseModel& m, int e) {
     return named("element", e, m.elements.ElementNames[static_cast<size_t>(e)]);
@@ -313,22 +447,26 @@ bool endsInLeakageLine(const CaseModel& m, int e) {
 }
 
 // A SURFACE.INP that ends inside the leakage line of its last element,
-// without a line end, at a value that the element editor does not write
-// (empty, a lone sign or point): the file was cut there, and the elements
-// after the cut are lost. A complete file that only lacks its last line end
-// passes.
+// without a line end (a record cut shorter is the element file's own fault):
+// the leakage box takes five characters, a leakage flow two decimals. A
+// shading screen's leakage is taken by no program (the thermal program holds
+// no screen among the elements the air passes), so a cut changes nothing in it.
 void checkCutElementFile(const CaseModel& m, InputCheck& check) {
     const int e = std::min(m.elements.ElementCount, zomar::kMaxElements);
     if (e < 1 || !endsInLeakageLine(m, e)) return;
-    const std::string leakage = platform::trimBlanks(
-        m.elements.ElementData[static_cast<size_t>(e)][static_cast<size_t>(zomar::kFieldLeakage)]);
-    if (zomar::IsNumberText(leakage)) return;
-    check.refuse({zomar::kSurfaceFile,
-                  m.sources.elements.name[static_cast<size_t>(e)] + zomar::kFieldLeakage,
-                  elementLabel(m, e) + ", leakage"},
-                 "the file ends inside this line, without its line end, at " + quoted(leakage) +
-                     ", which the element editor does not write: the file seems cut short here, "
-                     "and the elements after the cut lost");
+    const auto& rec = m.elements.ElementData[static_cast<size_t>(e)];
+    const bool betweenZones =
+        LeadingNumber(rec[zomar::kFieldFront]) > 0 && LeadingNumber(rec[zomar::kFieldBack]) > 0;
+    CutLine cut;
+    cut.file = zomar::kSurfaceFile;
+    cut.editor = "element editor";
+    cut.line = m.sources.elements.name[static_cast<size_t>(e)] + zomar::kFieldLeakage;
+    cut.item = elementLabel(m, e) + ", leakage";
+    cut.value = platform::trimBlanks(rec[static_cast<size_t>(zomar::kFieldLeakage)]);
+    cut.form = numberForm(5, betweenZones ? -1 : 2);
+    cut.lost = "the elements after the cut";
+    cut.used = platform::trimBlanks(rec[zomar::kFieldMainWall]) != "0";
+    refuseCutLine(cut, check);
 }
 
 // The dimensions A to F (fields 9 to 14) of the element record REC as
@@ -591,6 +729,32 @@ std::optional<int> zoneNumberText(const std::string& text) {
     return std::stoi(text);
 }
 
+// ---------------------------------------------------------------- the fields of a line
+
+// LINE as a refusal quotes it, each TAB written as the word TAB ("TAB 7 25"),
+// cut as every quoted value is cut.
+std::string quotedLine(const std::string& line) {
+    std::string shown;
+    auto word = [&](const std::string& w) { shown += (shown.empty() ? "" : " ") + w; };
+    const std::vector<std::string> fields = tabFields(line);
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k > 0) word("TAB");
+        if (const std::string f = platform::trimBlanks(fields[k]); !f.empty()) word(f);
+    }
+    return platform::quotedValue(shown);
+}
+
+// A line with other than the WANTED fields of its record (WHAT, with the
+// fields it has in FIELDS): said once, with the line quoted. The reader cuts
+// a line at its TABs, so a TAB lost or added would give every value after it
+// to another field.
+void refuseFieldCount(InputCheck& check, const ValuePlace& at, const std::string& line, int fields,
+                      int wanted, const std::string& what, const std::string& names) {
+    check.refuse(at, "the line " + quotedLine(line) + " holds " + std::to_string(fields) +
+                         (fields == 1 ? " field" : " fields") + " where " + what + " has " +
+                         std::to_string(wanted) + ": " + names);
+}
+
 // Every line of FLUIDS.INP names its zone as the fluids editor writes it,
 // and each zone once: the reader takes a zone by the number its text starts
 // with, so "1.7.5" or a zone given twice would fill another zone, or the
@@ -671,23 +835,112 @@ void checkAdvectionLines(const CaseModel& m, InputCheck& check) {
     }
 }
 
-// One refusal per line of LINES (lines ended by a carriage return between
-// them): BEFORE, the line and AFTER.
-void refuseEachLine(InputCheck& check, const std::string& lines, const std::string& before,
-                    const std::string& after) {
-    for (std::size_t at = 0; at < lines.size();) {
-        const std::size_t end = lines.find('\r', at);
-        check.refuse(before + lines.substr(at, end - at) + after);
-        at = end == std::string::npos ? lines.size() : end + 1;
-    }
-}
-
 // "line 3", "lines 1 and 3", "lines 1, 2 and 3".
 std::string linesText(const std::vector<int>& lines) {
     std::string text = lines.size() == 1 ? "line " : "lines ";
     for (std::size_t i = 0; i < lines.size(); ++i)
         text += (i == 0 ? "" : i + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[i]);
     return text;
+}
+
+// One refusal per zone of fluid CODE with forced flows (not 0), from or to
+// the outdoors only with OUTDOORSONLY, named by its line of FLUIDS.INP:
+// "Volume 2" IS, the lines of the flows, GIVES, the flows and ADVICE.
+void refuseFluidFlows(const CaseModel& m, InputCheck& check, const char* code, bool outdoorsOnly,
+                      const std::string& is, const std::string& gives, const std::string& advice) {
+    for (int z = 1; z <= m.zoneCount() && z <= zomar::kMaxZones; ++z) {
+        if (platform::trimBlanks(m.fluids[static_cast<size_t>(z)][2]) != code) continue;
+        const std::string zone = std::to_string(z);
+        std::vector<int> lines;
+        std::string flows;
+        for (int k = 1; k <= m.forcedVent.count && k <= zomar::kMaxConnections; ++k) {
+            const auto& row = m.forcedVent.row[static_cast<size_t>(k)];
+            const std::string from = platform::trimBlanks(row[1]),
+                              to = platform::trimBlanks(row[2]);
+            const std::string flow = platform::trimBlanks(row[3]);
+            if ((outdoorsOnly && from != "0") || (from != zone && to != zone) || flow.empty() ||
+                LeadingNumber(flow) == 0.0)
+                continue;
+            lines.push_back(m.sources.forcedVent[static_cast<size_t>(k)]);
+            flows += (flows.empty() ? "" : ", ") + from + zomar::kConnectionArrow + to + ": " +
+                     flow + " l/s";
+        }
+        if (lines.empty()) continue;
+        std::sort(lines.begin(), lines.end());
+        check.refuse(
+            {zomar::kFluidsFile, m.sources.fluids[static_cast<size_t>(z)], "fluid of zone " + zone},
+            "Volume " + zone + is + linesText(lines) + "," + gives + flows + advice);
+    }
+}
+
+// Every line of FORCEVEN.INP in the forced-ventilation editor's form: the
+// zone the air comes from (0 for the outdoor air), a TAB, the zone it goes
+// to, the lower number first, a TAB and the flow; each connection once. The
+// reader takes a line that names no connection of the case for nothing, and
+// of two lines of one connection the later, so a pair reversed or given
+// twice would change the flows in silence. A line of zones that the case no
+// longer has is left out, as the editor leaves it out, and the run says so
+// when its flow is not 0. False after a refusal.
+bool checkForcedVentLines(const CaseModel& m, InputCheck& check) {
+    bool ok = true;
+    const int n = m.zoneCount();
+    std::map<std::pair<int, int>, int> lineOfConnection;
+    const auto& lines = m.sources.forcedVentText;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& text = lines[i];
+        if (text.empty()) continue;
+        const int line = static_cast<int>(i) + 1;
+        auto place = [&](const std::string& item) {
+            return ValuePlace{zomar::kForceVenFile, line, item};
+        };
+        const std::vector<std::string> fields = tabFields(text);
+        if (fields.size() != 3) {
+            refuseFieldCount(check, place(""), text, static_cast<int>(fields.size()), 3,
+                             "a line of a flow",
+                             "the zone the air comes from, the zone it goes to and the flow "
+                             "(l/s), separated by TABs");
+            ok = false;
+            continue;
+        }
+        const auto a = check.number(place("from zone"), fields[0], {0, zomar::kMaxZones}, kWhole);
+        const auto b = a ? check.number(place("to zone"), fields[1], {1, zomar::kMaxZones}, kWhole)
+                         : std::nullopt;
+        if (!a || !b) {
+            ok = false;
+            continue;
+        }
+        const int from = static_cast<int>(*a), to = static_cast<int>(*b);
+        const std::string connection =
+            std::to_string(from) + zomar::kConnectionArrow + std::to_string(to);
+        if (from != 0 && from >= to) {
+            check.refuse(place("flow " + connection),
+                         from == to ? std::string("the air comes from and goes to the same zone; "
+                                                  "a connection joins two zones")
+                                    : "the forced-ventilation editor writes a connection of two "
+                                      "zones from the lower to the higher (" +
+                                          std::to_string(to) + zomar::kConnectionArrow +
+                                          std::to_string(from) +
+                                          ", a negative flow for air the other way)");
+            ok = false;
+            continue;
+        }
+        if (to > n) {
+            const auto flow = check.number(place("flow"), fields[2], zomar::kFanFlowRange);
+            if (!flow)
+                ok = false;
+            else if (*flow != 0)
+                check.notice(place(""), "the case has no connection " + connection +
+                                            ", so its flow is left out");
+            continue;
+        }
+        if (const auto [it, fresh] = lineOfConnection.emplace(std::pair{from, to}, line); !fresh) {
+            check.refuse(place("flow " + connection), "the connection is given again; line " +
+                                                          std::to_string(it->second) +
+                                                          " gives its flow already");
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 void checkForcedVentilation(const CaseModel& m, InputCheck& check) {
@@ -701,31 +954,7 @@ void checkForcedVentilation(const CaseModel& m, InputCheck& check) {
             check.number({zomar::kForceVenFile, line, item}, row[3], zomar::kFanFlowRange);
         if (!flow) flowsOk = false;
     }
-    // A line that sets no flow is left out, as the editor leaves it out, when
-    // it names zones by number (a connection that the case no longer has),
-    // and the run says so when its flow is not 0; a text in it is a damaged
-    // line, whose flow would be lost.
-    for (const auto& [line, text] : m.sources.forcedVentPassed) {
-        // From, TAB, to, TAB and the flow, the rest of the line.
-        const std::vector<std::string> fields = tabFields(text);
-        const std::string to = fields.size() > 1 ? fields[1] : "";
-        auto place = [&](const char* item) { return ValuePlace{zomar::kForceVenFile, line, item}; };
-        const auto a =
-            check.number(place("from zone"), fields.front(), {0, zomar::kMaxZones}, kWhole);
-        const auto b =
-            a ? check.number(place("to zone"), to, {1, zomar::kMaxZones}, kWhole) : std::nullopt;
-        const auto flow =
-            b ? check.number(place("flow"), zomar::StrAfterNth(text, zomar::kTabText, 2),
-                             zomar::kFanFlowRange)
-              : std::nullopt;
-        if (!flow)
-            flowsOk = false;
-        else if (*flow != 0)
-            check.notice(place(""), "the case has no connection " +
-                                        platform::trimBlanks(fields.front()) +
-                                        zomar::kConnectionArrow + platform::trimBlanks(to) +
-                                        ", so its flow is left out");
-    }
+    if (!checkForcedVentLines(m, check)) flowsOk = false;
     if (!flowsOk) return;
     // As the forced-ventilation editor refuses to save unbalanced flows; the
     // lines are those of the zone's flows.
@@ -747,17 +976,20 @@ void checkForcedVentilation(const CaseModel& m, InputCheck& check) {
         check.refuse(std::string(zomar::kForceVenFile) + ", " + linesText(lines) +
                      ", NO BALANCE: Volume " + zone + ": " + net + " l/s (" + more + ")");
     }
-    refuseEachLine(check, zomar::WaterZoneFlowsText(m.fluids, m.zoneCount(), m.forcedVent), "",
-                   ". A volume filled with water takes no air: set its flows to 0 in the "
-                   "forced-ventilation editor, or "
-                   "fill it with air.");
+    refuseFluidFlows(m, check, "2", false,
+                     " is filled with water, but " + std::string(zomar::kForceVenFile) + ", ",
+                     " gives it forced ventilation: ",
+                     ". A volume filled with water takes no air: set its flows to 0 in the "
+                     "forced-ventilation editor, or fill it with air.");
     // The thermal program stops on a forced flow between a rock bed and the
     // outdoors: the store's air comes from the zones it serves and goes back
     // to them.
-    refuseEachLine(check, zomar::RockBedOutdoorFlowsText(m.fluids, m.zoneCount(), m.forcedVent), "",
-                   ". A rock bed exchanges air only with the volumes it serves: set its flow from "
-                   "the outdoors to 0 in the forced-ventilation editor, or fill the volume with "
-                   "air.");
+    refuseFluidFlows(m, check, "3", true,
+                     " is a rock bed, but " + std::string(zomar::kForceVenFile) + ", ",
+                     " gives it a flow from or to the outdoors: ",
+                     ". A rock bed exchanges air only with the volumes it serves: set its flow "
+                     "from the outdoors to 0 in the forced-ventilation editor, or fill the volume "
+                     "with air.");
 }
 
 // ---------------------------------------------------------------- SITE.INP
@@ -1028,6 +1260,147 @@ std::optional<std::pair<int, int>> dayMonthBound(InputCheck& check, const ValueP
     return std::pair{static_cast<int>(*day), static_cast<int>(*month)};
 }
 
+// "volume 1, period 2": period slot SLOT of a volume whose periods are of KIND.
+std::string periodLabel(int volume, int kind, int slot) {
+    const int p = kind == hvac::kWeekendWeekday ? slot - hvac::kWeekendSlot + 1
+                  : kind == hvac::kMonthly      ? slot - hvac::kFirstMonthlySlot + 1
+                                                : slot;
+    return "volume " + std::to_string(volume) + ", period " + std::to_string(p);
+}
+
+// The values an hour row of HVAC_Cal.Inp holds after its two hour fields.
+constexpr int kHvacRowTabs = 2 + hvac::kColumns;
+
+// The hour rows of every schedule of HVAC_Cal.Inp (read into MODEL, WHERE
+// their lines) as the HVAC editor writes them: the hour twice, then the 36
+// values, each followed by a TAB. The rows are cut at their TABs, so a TAB
+// too many or too few would give every value after it to another column.
+// A file whose last line has no line end is judged as cut there. The lines
+// refused.
+std::set<int> checkHvacRows(const CaseModel& m, const hvac::ScheduleModel& model,
+                            const hvac::HvacLines& where, InputCheck& check) {
+    std::set<int> refused;
+    const std::vector<std::string>& text = *m.hvacLines;
+    const zomar::TextShape* cut = cutShape(m, zomar::kHvacFile);
+    const int lastLine = cut ? cut->lines : 0;
+    bool lastIsRow = false, lastIsCount = false;
+    for (int s = 1; s <= hvac::kMaxSchedules; ++s)
+        for (int v = 1; v <= hvac::kMaxVolumes; ++v) {
+            const auto& lines = where.volume[static_cast<size_t>(s)][static_cast<size_t>(v)];
+            lastIsCount = lastIsCount || lines.count == lastLine;
+            for (int slot = 1; slot <= hvac::kSlots; ++slot)
+                for (int h = 1; h <= lines.rows[static_cast<size_t>(slot)]; ++h) {
+                    const int line = lines.firstRow[static_cast<size_t>(slot)] + h - 1;
+                    if (line < 1 || line > static_cast<int>(text.size())) continue;
+                    if (line == lastLine) {
+                        lastIsRow = true;  // judged below as the line the file ends in
+                        continue;
+                    }
+                    const std::string& row = text[static_cast<size_t>(line - 1)];
+                    const auto tabs = std::count(row.begin(), row.end(), zomar::kTab);
+                    const bool closed = !row.empty() && row.back() == zomar::kTab;
+                    if (tabs == kHvacRowTabs && closed) continue;
+                    refused.insert(line);
+                    // The last value ends at the row's last TAB, or at its end.
+                    const int values = static_cast<int>(tabs) - 2 + (closed ? 0 : 1);
+                    check.refuse(
+                        {zomar::kHvacFile, line,
+                         "schedule " + std::to_string(s) + ", " +
+                             periodLabel(v, model.volume(s, v).PeriodType, slot) + ", hour " +
+                             std::to_string(h)},
+                        "the row " + quotedLine(row) + " holds " + std::to_string(values) +
+                            " values after its two hour fields where the HVAC editor writes " +
+                            std::to_string(hvac::kColumns) +
+                            ", each followed by a TAB; a TAB too many or too few gives every "
+                            "value after it to another column");
+                }
+        }
+    if (cut) {
+        CutLine end;
+        end.file = zomar::kHvacFile;
+        end.editor = "HVAC editor";
+        end.line = lastLine;
+        end.value = platform::trimBlanks(cut->lastLine);
+        end.lost = "the lines after the cut";
+        if (lastIsRow)
+            end.form = tabsForm(kHvacRowTabs);
+        else if (lastIsCount)
+            end.form = wordsForm({"0", "1", "2", "3", "4", "5"});
+        else
+            end.follows = "the rest of the schedules after it";
+        const std::size_t before = check.refusals().size();
+        refuseCutLine(end, check);
+        if (check.refusals().size() > before) refused.insert(lastLine);
+    }
+    return refused;
+}
+
+// The empty values of the hour rows of the selected schedule S that the
+// thermal-load input takes with their defaults, one notice per period and
+// column: the load columns of every volume, the openings between the N
+// volumes of the first volume's first period (the thermal program takes the
+// openings from it alone), and the hours a period does not give.
+void noticeHvacDefaults(const hvac::ScheduleModel& model, const hvac::HvacLines& where, int s,
+                        int n, InputCheck& check) {
+    static const char* const meaning[hvac::kLoadColumns + 1] = {
+        "", " W (no limit)", " (no heating)", " W (no limit)", " (no cooling)", "", "", "", ""};
+    for (int z = 1; z <= n; ++z) {
+        const hvac::VolumeOperation& op = model.volume(s, z);
+        const auto& lines = where.volume[static_cast<size_t>(s)][static_cast<size_t>(z)];
+        const int kind = op.PeriodType;
+        for (int p = 1; p <= op.PeriodCount[static_cast<size_t>(kind)]; ++p) {
+            const int slot = hvac::periodSlot(kind, p);
+            const hvac::HourTable& table = op.HourlyValues(slot);
+            const int rows = lines.rows[static_cast<size_t>(slot)];
+            const int first = lines.firstRow[static_cast<size_t>(slot)];
+            const std::string period = periodLabel(z, kind, slot);
+            auto notice = [&](int column, const std::string& name, const std::string& value) {
+                std::vector<int> hours;
+                for (int h = 1; h <= rows; ++h)
+                    if (platform::trimBlanks(table.at(h, column)).empty()) hours.push_back(h);
+                if (hours.empty()) return;
+                std::string list;
+                for (std::size_t i = 0; i < hours.size();) {
+                    std::size_t j = i;
+                    while (j + 1 < hours.size() && hours[j + 1] == hours[j] + 1) ++j;
+                    const std::string run =
+                        i == j ? std::to_string(hours[i])
+                               : std::to_string(hours[i]) + " to " + std::to_string(hours[j]);
+                    list += (i == 0 ? "" : j + 1 == hours.size() ? " and " : ", ") + run;
+                    i = j + 1;
+                }
+                check.notice({zomar::kHvacFile, first + hours.front() - 1, period + ", " + name},
+                             std::string("no value is given in ") +
+                                 (hours.size() == 1 ? "hour " : "hours ") + list +
+                                 "; the thermal-load input's default, " + value + ", is taken");
+            };
+            for (int c = 1; c <= hvac::kLoadColumns; ++c)
+                notice(c, hvac::kLoadColumnNames[static_cast<size_t>(c)],
+                       std::string(kHourDefaults[static_cast<size_t>(c - 1)]) + meaning[c]);
+            if (z == 1 && p == 1)
+                hvac::forEachPair(n, [&](int a, int b, int) {
+                    notice(hvac::openingColumn(a, b),
+                           "opening between volumes " + std::to_string(a) + " and " +
+                               std::to_string(b),
+                           "0");
+                });
+            if (rows < hvac::kHours)
+                check.notice(
+                    {zomar::kHvacFile, lines.rowCount[static_cast<size_t>(slot)], period},
+                    "the period gives " + std::to_string(rows) +
+                        " hour rows where the HVAC "
+                        "editor writes " +
+                        std::to_string(hvac::kHours) + "; " +
+                        (rows + 1 == hvac::kHours
+                             ? "hour " + std::to_string(hvac::kHours) + " takes"
+                             : "hours " + std::to_string(rows + 1) + " to " +
+                                   std::to_string(hvac::kHours) + " take") +
+                        " the defaults of the thermal-load input (no heating, no cooling, no "
+                        "loads, no openings)");
+        }
+    }
+}
+
 void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& check) {
     if (!m.hvacLines) return;  // the default schedule
     const int n = m.zoneCount();
@@ -1039,6 +1412,7 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
         check.refuse(e.what());
         return;
     }
+    const std::set<int> misshapen = checkHvacRows(m, *model, *where, check);
     const hvac::CaseSettings& set = model->settings;
     check.optionalNumber({zomar::kHvacFile, where->settings, "heat-exchanger efficiency"},
                          set.efficiency, zomar::kEfficiencyRange, kWhole);
@@ -1056,6 +1430,7 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
         }
     }
     const int s = model->Active_Schedule > 0 ? model->Active_Schedule : 1;
+    noticeHvacDefaults(*model, *where, s, n, check);
     for (int z = 1; z <= n; ++z) {
         const hvac::VolumeOperation& op = model->volume(s, z);
         const auto& lines = where->volume[static_cast<size_t>(s)][static_cast<size_t>(z)];
@@ -1083,6 +1458,7 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
             const hvac::HourTable& table = op.HourlyValues(slot);
             for (int h = 1; h <= lines.rows[static_cast<size_t>(slot)]; ++h) {
                 const int line = lines.firstRow[static_cast<size_t>(slot)] + h - 1;
+                if (misshapen.count(line)) continue;  // its values stand in other columns
                 auto cell = [&](int column, hvac::HvacRule rule,
                                 const std::string& item) -> std::optional<double> {
                     const std::string t = platform::trimBlanks(table.at(h, column));
@@ -1128,6 +1504,20 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
 
 // ---------------------------------------------------------------- libraries
 
+// Whether line AT.line of a library (its lines TEXT) holds the TABS TABs of
+// its record, WHAT, with FIELDS fields (NAMES); refused once, with the line
+// quoted, otherwise: the reader would give a value to another field, or
+// none, and its values are not checked one by one.
+bool libraryLineWhole(InputCheck& check, const std::vector<std::string>& text, const ValuePlace& at,
+                      int tabs, int fields, const std::string& what, const std::string& names) {
+    if (at.line < 1 || at.line > static_cast<int>(text.size())) return true;
+    const std::string& line = text[static_cast<size_t>(at.line - 1)];
+    const auto given = std::count(line.begin(), line.end(), zomar::kTab);
+    if (given == tabs) return true;
+    refuseFieldCount(check, at, line, static_cast<int>(given) + fields - tabs, fields, what, names);
+    return false;
+}
+
 // WALLS.LIB (every wall goes into DAT2.DAT) and the materials they use.
 void checkWalls(const CaseModel& m, InputCheck& check) {
     const auto& src = m.sources.walls;
@@ -1144,6 +1534,11 @@ void checkWalls(const CaseModel& m, InputCheck& check) {
             const auto& layer = m.walls.WallLayers[static_cast<size_t>(w)][static_cast<size_t>(k)];
             const int line = src.layer[static_cast<size_t>(w)][static_cast<size_t>(k)];
             const std::string item = label + ", layer " + std::to_string(k);
+            if (!libraryLineWhole(check, m.sources.wallsText, {kWallsLib, line, item}, 2, 2,
+                                  "a layer line",
+                                  "the material number and the thickness "
+                                  "(mm), each after a TAB"))
+                continue;
             const auto mat = check.field({kWallsLib, line, item + ", material"}, layer[0],
                                          {1, kMaxMaterialNumber}, kWhole, 0, 10, kDat2);
             check.number({kWallsLib, line, item + ", thickness (mm)"}, layer[1],
@@ -1160,6 +1555,11 @@ void checkWalls(const CaseModel& m, InputCheck& check) {
             const auto& c = m.opaque.cell[static_cast<size_t>(row)];
             const int at = m.sources.opaque[static_cast<size_t>(row)];
             const std::string mlabel = named("material", number, c[2]);
+            if (!libraryLineWhole(check, m.sources.opaqueText, {kOpaqueLib, at, mlabel}, 4, 5,
+                                  "a line of a material",
+                                  "the number, the name, the conductivity, the specific heat "
+                                  "and the density, separated by TABs"))
+                continue;
             check.number({kOpaqueLib, at, mlabel + ", conductivity"}, c[3],
                          zomar::kConductivityRange);
             // The wall-response program's air space needs no heat capacity.
@@ -1217,6 +1617,11 @@ void checkCurtains(const CaseModel& m, const std::set<int>& keys, InputCheck& ch
         const auto& c = m.moveIns.cell[static_cast<size_t>(row)];
         const int line = m.sources.moveIns[static_cast<size_t>(row)];
         const std::string label = named("curtain", key, m.moveIns.name[static_cast<size_t>(row)]);
+        if (!libraryLineWhole(check, m.sources.moveInsText, {kMoveInsLib, line, label}, 4, 5,
+                              "a line of a curtain",
+                              "the number, the name, the transmittance, the absorptance and the "
+                              "R-value, separated by TABs"))
+            continue;
         const auto t = check.number({kMoveInsLib, line, label + ", transmittance"}, c[1],
                                     zomar::kPercentRange);
         const auto a =
@@ -1226,6 +1631,290 @@ void checkCurtains(const CaseModel& m, const std::set<int>& keys, InputCheck& ch
         check.number({kMoveInsLib, line, label + ", R-value"}, c[3],
                      zomar::kCurtainResistanceRange);
     }
+}
+
+// ---------------------------------------------------------------- files cut short, files short
+
+// The items of GENPARS.INP lines 1 to 7.
+const char* const kGenParsItems[zomar::kGenParsLines + 1] = {"",
+                                                             "external long-wave radiation",
+                                                             "ground reflectivity",
+                                                             "soil resistance",
+                                                             "exterior film coefficient",
+                                                             "interior film coefficient",
+                                                             "loops on the first day",
+                                                             "interior coefficient calculated"};
+
+// The case files that end inside their last line (refuseCutLine), each
+// judged by what its editor writes: the seven lines of the general
+// parameters (the last a Y or N), the fourteen of the site (the last -1000
+// when the outdoor temperature is not fixed), the twelve months of the
+// curtain schedule (each with 24 hours), the output options (three lines,
+// then one per zone, each ending with a TAB), one line per zone of the
+// fluids (a code 1, 2 or 3), and the lines of the advection and the fans,
+// which end with a number. The files of the zones only when ZONESSOUND: the
+// element file gives the zones soundly.
+void checkCutCaseFiles(const CaseModel& m, bool zonesSound, InputCheck& check) {
+    const int n = m.zoneCount();
+    auto lastOf = [](const zomar::TextShape& t) { return platform::trimBlanks(t.lastLine); };
+    if (const zomar::TextShape* t = cutShape(m, zomar::kGenParsFile);
+        t && t->lines <= zomar::kGenParsLines) {
+        CutLine cut{zomar::kGenParsFile, "general-parameters editor", t->lines,
+                    kGenParsItems[t->lines], lastOf(*t)};
+        cut.form = t->lines == 1 || t->lines == zomar::kGenParsLines ? wordsForm({"Y", "N"})
+                                                                     : numberForm();
+        if (t->lines < zomar::kGenParsLines)
+            cut.follows = lineRangeText(t->lines + 1, zomar::kGenParsLines) + " after it";
+        cut.lost = "the lines after the cut";
+        refuseCutLine(cut, check);
+    }
+    if (const zomar::TextShape* t = cutShape(m, zomar::kSiteFile);
+        t && t->lines <= zomar::kSiteLines) {
+        CutLine cut{zomar::kSiteFile, "site editor", t->lines, "", lastOf(*t)};
+        if (t->lines < zomar::kSiteLines) {
+            cut.follows = lineRangeText(t->lines + 1, zomar::kSiteLines) + " after it";
+        } else {
+            cut.item = "outdoor temperature";
+            // What the editor writes when the temperature is not fixed.
+            if (platform::trimBlanks(m.site[13]) != "1") cut.form = wordsForm({"-1000"});
+        }
+        cut.lost = "the lines after the cut";
+        refuseCutLine(cut, check);
+    }
+    if (const zomar::TextShape* t = cutShape(m, zomar::kMISchedFile); t && hasCurtainedWindow(m)) {
+        const auto& src = m.sources.curtainSchedule;
+        for (int month = 1; month <= 12; ++month) {
+            if (src.line[static_cast<size_t>(month)] != t->lines) continue;
+            CutLine cut{zomar::kMISchedFile, "curtain-schedule editor", t->lines,
+                        "month " + std::to_string(month) + ", curtain hours",
+                        platform::trimBlanks(m.curtainSchedule[static_cast<size_t>(month)][2])};
+            cut.form = {ItemForm::Width, 24, -1, 0, {}};
+            if (month < 12)
+                cut.follows =
+                    "the lines of the months " + std::to_string(month + 1) + " to 12 after it";
+            cut.lost = "the months after the cut";
+            refuseCutLine(cut, check);
+        }
+    }
+    // The files of the zones, when the element file gives them soundly.
+    if (!zonesSound) return;
+    if (const zomar::TextShape* t = cutShape(m, zomar::kOutputFile)) {
+        CutLine cut{zomar::kOutputFile, "output editor", t->lines, "", lastOf(*t)};
+        cut.lost = "the lines after the cut";
+        if (t->lines <= 3) {
+            cut.follows = (t->lines < 3 ? lineRangeText(t->lines + 1, 3) + " and " : "") +
+                          std::string("the lines of the zones after it");
+        } else {
+            const auto& src = m.sources.outputFlags;
+            for (int z = 1; z <= zomar::kMaxZones; ++z)
+                if (src.line[static_cast<size_t>(z)] == t->lines) {
+                    cut.item = "zone " + std::to_string(z);
+                    if (z < n)
+                        cut.follows = "the lines of " + zoneRangeText(z + 1, n) + " after it";
+                }
+            cut.form = tabsForm(1 + zomar::kOutputFlagsPerZone);
+        }
+        refuseCutLine(cut, check);
+    }
+    if (const zomar::TextShape* t = cutShape(m, zomar::kFluidsFile)) {
+        for (int z = 1; z <= std::min(n, zomar::kMaxZones); ++z) {
+            if (m.sources.fluids[static_cast<size_t>(z)] != t->lines) continue;
+            CutLine cut{zomar::kFluidsFile, "fluids editor", t->lines,
+                        "fluid of zone " + std::to_string(z),
+                        platform::trimBlanks(m.fluids[static_cast<size_t>(z)][2])};
+            cut.form = wordsForm({"1", "2", "3"});
+            if (z < n) cut.follows = "the lines of " + zoneRangeText(z + 1, n) + " after it";
+            cut.lost = "the zones after the cut";
+            refuseCutLine(cut, check);
+        }
+    }
+    // A line of advection or fans without its three fields is refused by its form.
+    auto lastNumber = [&](const char* file, const std::vector<std::string>& lines,
+                          const char* editor, bool flow, const char* lost) {
+        const zomar::TextShape* t = cutShape(m, file);
+        if (!t || t->lines < 1 || t->lines > static_cast<int>(lines.size())) return;
+        const std::string& line = lines[static_cast<size_t>(t->lines - 1)];
+        const std::vector<std::string> fields = tabFields(line);
+        if (line == "\t\t" || fields.size() != 3) return;
+        CutLine cut{file, editor, t->lines,
+                    flow ? "flow " + platform::trimBlanks(fields[0]) + zomar::kConnectionArrow +
+                               platform::trimBlanks(fields[1])
+                         : "area of zones " + platform::trimBlanks(fields[0]),
+                    platform::trimBlanks(fields[2])};
+        cut.lost = lost;
+        refuseCutLine(cut, check);
+    };
+    lastNumber(zomar::kAdvConnFile, m.sources.advConnText, "advection editor", false,
+               "the pairs after the cut");
+    if (n > 1)
+        lastNumber(zomar::kForceVenFile, m.sources.forcedVentText, "forced-ventilation editor",
+                   true, "the flows after the cut");
+}
+
+// The construction libraries that end inside their last line
+// (refuseCutLine): a layer of WALLS.LIB ends with its thickness, a material
+// of OPAQUE.LIB with its density, a curtain of MOVEINS.LIB with its R-value,
+// which the curtain editor takes with at most four characters. An entry
+// that the case does not use (a wall no element names, a material of no
+// such wall, a curtain no window names: CURTAINS) changes nothing in a
+// result, and an entry the cut lost that the case uses is refused as
+// missing from its library.
+void checkCutLibraries(const CaseModel& m, InputCheck& check) {
+    std::set<int> walls, curtains;
+    for (int e = 1; e <= std::min(m.elements.ElementCount, zomar::kMaxElements); ++e) {
+        const auto& rec = m.elements.ElementData[static_cast<size_t>(e)];
+        auto number = [&](int k) { return StrictNumber(rec[static_cast<size_t>(k)]); };
+        for (int k : {zomar::kFieldMainWall, zomar::kFieldHoleWall})
+            if (const auto w = number(k)) walls.insert(static_cast<int>(*w));
+        for (int k : {zomar::kFieldMainWindow, zomar::kFieldHoleWindow})
+            if (number(k))
+                if (const auto c = number(k + 1)) curtains.insert(static_cast<int>(*c));
+    }
+    std::set<std::string> materials;  // as their numbers read
+    for (int w : walls)
+        if (w >= 1 && w <= std::min(m.walls.NumWalls, zomar::kMaxWalls))
+            for (int k = 1; k <= std::min(m.walls.WallLayerCount[static_cast<size_t>(w)],
+                                          zomar::kMaxWallLayers);
+                 ++k)
+                materials.insert(NumberText(LeadingNumber(
+                    m.walls.WallLayers[static_cast<size_t>(w)][static_cast<size_t>(k)][0])));
+    if (const zomar::TextShape* t = cutShape(m, kWallsLib)) {
+        const std::string line = platform::trimBlanks(t->lastLine);
+        CutLine cut{kWallsLib, "wall editor", t->lines, "", ""};
+        cut.lost = "the layers and walls after the cut";
+        const auto& src = m.sources.walls;
+        if (line[0] != zomar::kTab) {
+            cut.follows = "the wall's layer lines after it";
+        } else if (tabFields(line).size() != 3) {
+            return;  // refused by its form
+        } else {
+            for (int w = 1; w <= std::min(m.walls.NumWalls, zomar::kMaxWalls); ++w)
+                for (int k = 1; k <= zomar::kMaxWallLayers; ++k)
+                    if (src.layer[static_cast<size_t>(w)][static_cast<size_t>(k)] == t->lines) {
+                        cut.item = named("wall", w, m.walls.WallNames[static_cast<size_t>(w)]) +
+                                   ", layer " + std::to_string(k) + ", thickness (mm)";
+                        cut.used = walls.count(w) > 0;
+                    }
+            cut.value = platform::trimBlanks(tabFields(line)[2]);
+        }
+        refuseCutLine(cut, check);
+    }
+    auto lastField = [&](const char* file, const std::vector<std::string>& lines,
+                         const char* editor, const std::string& what, const char* item,
+                         ItemForm form, const char* lost, const auto& used) {
+        const zomar::TextShape* t = cutShape(m, file);
+        if (!t || t->lines < 1 || t->lines > static_cast<int>(lines.size())) return;
+        const std::vector<std::string> fields = tabFields(lines[static_cast<size_t>(t->lines - 1)]);
+        if (fields.size() != 5) return;  // refused by its form where it is used
+        CutLine cut{file, editor, t->lines,
+                    what + " " + platform::trimBlanks(fields[0]) + " (" +
+                        platform::shortenedText(platform::trimBlanks(fields[1])) + "), " + item,
+                    platform::trimBlanks(fields[4])};
+        cut.form = form;
+        cut.lost = lost;
+        cut.used = used(platform::trimBlanks(fields[0]));
+        refuseCutLine(cut, check);
+    };
+    lastField(kOpaqueLib, m.sources.opaqueText, "opaque-material editor", "material", "density",
+              numberForm(), "the materials after the cut", [&](const std::string& number) {
+                  return materials.count(NumberText(LeadingNumber(number))) > 0;
+              });
+    lastField(kMoveInsLib, m.sources.moveInsText, "curtain editor", "curtain", "R-value",
+              numberForm(4), "the curtains after the cut", [&](const std::string& number) {
+                  const auto key = StrictNumber(number);
+                  return key && curtains.count(static_cast<int>(*key)) > 0;
+              });
+}
+
+// Files with fewer lines than their editor always writes: the lines the
+// file lacks take the editor's defaults, and the run says which (the
+// general parameters; the curtain schedule when a window has a curtain).
+// Empty film coefficients take the defaults of the thermal-load input.
+void noticeShortFiles(const CaseModel& m, InputCheck& check) {
+    const zomar::ReadResult* gen = fileRead(m, zomar::kGenParsFile);
+    if (gen && gen->outcome == zomar::ReadOutcome::Read && gen->text.lastLineEnded &&
+        gen->text.lines < zomar::kGenParsLines) {
+        const int lines = gen->text.lines;
+        std::string taken;
+        for (int k = lines + 1; k <= zomar::kGenParsLines; ++k)
+            taken += (k == lines + 1 ? "" : ", ") + std::string(kGenParsItems[k]) + " " +
+                     zomar::kGenParsDefaults[static_cast<size_t>(k)];
+        check.notice({zomar::kGenParsFile, 0, lineRangeText(lines + 1, zomar::kGenParsLines)},
+                     "the file ends after line " + std::to_string(lines) +
+                         ", where the general-parameters editor writes " +
+                         std::to_string(zomar::kGenParsLines) +
+                         " lines; its defaults are taken: " + taken);
+    }
+    const int given = m.sources.genParsLines;
+    auto gen4 = [&](int line) {
+        return platform::trimBlanks(m.genPars[static_cast<size_t>(line)]);
+    };
+    if (given >= 4 && gen4(4).empty())
+        check.notice({zomar::kGenParsFile, 4, kGenParsItems[4]},
+                     std::string("no value is given; the thermal-load input's default, ") +
+                         (gen4(1) == "Y" ? "11.0 W/m2K (with the long-wave radiation)"
+                                         : "15.0 W/m2K (without the long-wave radiation)") +
+                         ", is taken");
+    if (given >= 5 && gen4(5).empty())
+        check.notice({zomar::kGenParsFile, 5, kGenParsItems[5]},
+                     "no value is given; the thermal-load input's default, -1 (the thermal "
+                     "program calculates it), is taken");
+    const zomar::ReadResult* curtains = fileRead(m, zomar::kMISchedFile);
+    if (curtains && curtains->outcome == zomar::ReadOutcome::Read && curtains->text.lastLineEnded &&
+        hasCurtainedWindow(m)) {
+        int months = 0;
+        while (months < 12 && m.sources.curtainSchedule.line[static_cast<size_t>(months + 1)] > 0)
+            ++months;
+        if (months < 12)
+            check.notice({zomar::kMISchedFile, 0, ""},
+                         "the file gives " + std::to_string(months) +
+                             (months == 1 ? " month" : " months") +
+                             ", where the curtain-schedule editor writes all 12; months " +
+                             std::to_string(months + 1) +
+                             " to 12 take its default, the curtains drawn at night (mode 0)");
+    }
+}
+
+// The libraries the elements name, missing or empty, each said once and
+// before the entries it lacks: the wall types, the window types and the
+// curtains of the elements, and the materials of the walls.
+void checkLibrariesPresent(const CaseModel& m, InputCheck& check) {
+    bool walls = false, windows = false, curtains = false;
+    for (int e = 1; e <= std::min(m.elements.ElementCount, zomar::kMaxElements); ++e) {
+        const auto& rec = m.elements.ElementData[static_cast<size_t>(e)];
+        auto given = [&](int k) {
+            return !platform::trimBlanks(rec[static_cast<size_t>(k)]).empty();
+        };
+        for (int k : {zomar::kFieldMainWall, zomar::kFieldHoleWall})
+            walls = walls || (given(k) && platform::trimBlanks(rec[static_cast<size_t>(k)]) != "0");
+        for (int k : {zomar::kFieldMainWindow, zomar::kFieldHoleWindow}) {
+            windows = windows || given(k);
+            curtains = curtains || (given(k) && given(k + 1));
+        }
+    }
+    bool layers = false;
+    for (int w = 1; w <= std::min(m.walls.NumWalls, zomar::kMaxWalls); ++w)
+        layers = layers || m.walls.WallLayerCount[static_cast<size_t>(w)] > 0;
+    auto present = [&](bool needed, const char* file, const char* what, bool empty) {
+        if (!needed) return;
+        const zomar::ReadResult* r = fileRead(m, file);
+        if (!r) return;
+        const std::string path = platform::pathText(r->file);
+        if (r->outcome == zomar::ReadOutcome::Missing)
+            check.refuse(std::string(file) + ", the project's library of " + what +
+                         ", is missing: " + path);
+        else if (r->outcome == zomar::ReadOutcome::Read && empty)
+            check.refuse(std::string(file) + ", the project's library of " + what +
+                         ", is empty: " + path);
+    };
+    present(walls, kWallsLib, "wall types that the elements name", m.walls.NumWalls == 0);
+    present(layers, kOpaqueLib, "materials that the walls are made of", m.opaque.NumOpaqueLib == 0);
+    bool types = false;
+    for (int k = 1; k <= zomar::kMaxWindowTypes; ++k)
+        types =
+            types || !platform::trimBlanks(m.windowTypes.cell[static_cast<size_t>(k)][1]).empty();
+    present(windows, kWindowTypesLib, "window types that the elements name", !types);
+    present(curtains, kMoveInsLib, "curtains that the windows name", m.moveIns.NumMoveInsLib == 0);
 }
 
 }  // namespace
@@ -1268,6 +1957,10 @@ void checkCaseInputs(const CaseModel& m, const fs::path& caseDir, InputCheck& ch
     // file they are misread, and so are the rows that the zones give the
     // advection, the fluids, the fans and the schedules. Those are checked
     // on a sound element file only; the other files are checked in any case.
+    // What is missing or cut short is said before what it leaves out.
+    checkLibrariesPresent(m, check);
+    checkCutCaseFiles(m, !m.sources.elements.fault, check);
+    checkCutLibraries(m, check);
     const bool zonesRead = ElementCheck(m, check, curtains, placed).run();
     if (zonesRead) {
         checkCutElementFile(m, check);
@@ -1290,6 +1983,7 @@ void checkCaseInputs(const CaseModel& m, const fs::path& caseDir, InputCheck& ch
     checkWalls(m, check);
     checkWallHeaders(m, check);
     checkCurtains(m, curtains, check);
+    noticeShortFiles(m, check);
 }
 
 namespace {
@@ -1364,10 +2058,100 @@ void checkGasProperties(const std::array<std::optional<double>, 10>& v, const Va
     }
 }
 
+// The glazing libraries that the window types need, missing or empty, each
+// said once and before the names it lacks: the glass types of the panes and
+// the gas types of the gaps.
+void checkGlazingPresent(const zomar::GlazingTables& tables, const GlazingLines& lines,
+                         InputCheck& check) {
+    int panes = 0;
+    for (int k = 1; k <= zomar::kMaxWindowTypes; ++k)
+        if (!platform::trimBlanks(tables.wnd.cell[static_cast<size_t>(k)][1]).empty())
+            panes =
+                std::max(panes, zomar::LeadingInteger(tables.wnd.cell[static_cast<size_t>(k)][2]));
+    auto present = [&](bool needed, const zomar::ReadResult& r, const char* file, const char* what,
+                       bool empty) {
+        if (!needed) return;
+        const std::string path = platform::pathText(r.file);
+        if (r.outcome == zomar::ReadOutcome::Missing)
+            check.refuse(std::string(file) + ", the project's library of " + what +
+                         ", is missing: " + path);
+        else if (r.outcome == zomar::ReadOutcome::Read && empty)
+            check.refuse(std::string(file) + ", the project's library of " + what +
+                         ", is empty: " + path);
+    };
+    present(panes >= 1, lines.glassRead, kGlassLib, "glass types that the window types name",
+            tables.glass.NumGlassTypes == 0);
+    present(panes >= 2, lines.gasRead, kGasLib, "gas types that the window types name",
+            tables.gas.NumGasTypes == 0);
+}
+
+// The glazing libraries that end inside their last line (refuseCutLine):
+// every line of a glass type (four lines a type) and of a gas type ends with
+// a TAB after its last value; a window-type line holds 21 values, the last
+// the reversed coating of a fifth pane, or empty.
+void checkCutGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
+                     InputCheck& check) {
+    auto cutOf = [](const zomar::ReadResult& r) -> const zomar::TextShape* {
+        if (r.outcome != zomar::ReadOutcome::Read || r.text.lastLineEnded ||
+            platform::trimBlanks(r.text.lastLine).empty())
+            return nullptr;
+        return &r.text;
+    };
+    if (const zomar::TextShape* t = cutOf(lines.glassRead)) {
+        const int part = (t->lines - 1) % 4;  // 0: the line of the name
+        CutLine cut{kGlassLib, "glass-type editor", t->lines, "",
+                    platform::trimBlanks(t->lastLine)};
+        for (int i = 1; i <= tables.glass.NumGlassTypes; ++i)
+            if (lines.glass[static_cast<size_t>(i)] == t->lines - part)
+                cut.item = "glass type " + platform::shortenedText(platform::trimBlanks(
+                                               tables.glass.cell[static_cast<size_t>(i)][1]));
+        cut.form = tabsForm(part == 0 ? 8 : 12);
+        if (part < 3) cut.follows = lineRangeText(t->lines + 1, t->lines + 3 - part) + " after it";
+        cut.lost = "the glass types after the cut";
+        refuseCutLine(cut, check);
+    }
+    if (const zomar::TextShape* t = cutOf(lines.gasRead)) {
+        CutLine cut{kGasLib, "gas-type editor", t->lines, "", platform::trimBlanks(t->lastLine)};
+        for (int j = 1; j <= tables.gas.NumGasTypes; ++j)
+            if (lines.gas[static_cast<size_t>(j)] == t->lines)
+                cut.item = "gas type " + platform::shortenedText(platform::trimBlanks(
+                                             tables.gas.cell[static_cast<size_t>(j)][1]));
+        cut.form = tabsForm(9);
+        cut.lost = "the gas types after the cut";
+        refuseCutLine(cut, check);
+    }
+    if (const zomar::TextShape* t = cutOf(lines.windowTypesRead)) {
+        const std::string line = platform::trimBlanks(t->lastLine);
+        const auto tabs = std::count(line.begin(), line.end(), zomar::kTab);
+        CutLine cut{kWindowTypesLib, "window-type editor", t->lines, "", line};
+        cut.lost = "the window types after the cut";
+        int type = 0;
+        for (int k = 1; k <= zomar::kMaxWindowTypes; ++k)
+            if (lines.windowTypes.line[static_cast<size_t>(k)] == t->lines) type = k;
+        if (type > 0)
+            cut.item = named("window type", type, tables.wnd.cell[static_cast<size_t>(type)][1]);
+        if (tabs < zomar::kWndTpColumns) {
+            cut.follows = std::to_string(zomar::kWndTpColumns + 1) +
+                          " values on the line, separated by TABs (it holds " +
+                          std::to_string(tabs + 1) + ")";
+        } else {
+            // Field 20 is the reversed coating of a fifth pane, else empty.
+            const std::string last = platform::trimBlanks(line.substr(line.rfind(zomar::kTab) + 1));
+            if (last.empty()) return;
+            cut.item += ", reversed coating of pane 5";
+            cut.value = last;
+            cut.form = wordsForm({"Yes", "No"});
+        }
+        refuseCutLine(cut, check);
+    }
+}
+
 }  // namespace
 
 void checkGlazing(const zomar::GlazingTables& tables, const GlazingLines& lines,
                   InputCheck& check) {
+    checkGlazingPresent(tables, lines, check);
+    checkCutGlazing(tables, lines, check);
     // Wndw.Lib is a stream of blank-separated tokens in which "!" starts a
     // comment: a name is one word.
     auto oneWord = [&](const ValuePlace& at, const std::string& name) {

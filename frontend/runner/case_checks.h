@@ -26,11 +26,13 @@ void takeEditorDefaults(zomar::CaseModel& model, InputCheck& check);
 // zone is checked without its forced ventilation, which it does not keep.
 void checkCaseInputs(const zomar::CaseModel& model, const fs::path& caseDir, InputCheck& check);
 
-// Where the rows of the glazing tables came from.
+// Where the rows of the glazing tables came from, and how their files were
+// read (missing, empty, cut short).
 struct GlazingLines {
     RowLines<zomar::kMaxGlassTypes + 1> glass{};
     RowLines<zomar::kMaxGasTypes + 1> gas{};
     KeyedLines<zomar::kMaxWindowTypes + 1> windowTypes;
+    zomar::ReadResult glassRead, gasRead, windowTypesRead;
 };
 
 // Checks the glass, gas and window types that go into Wndw.Lib into CHECK.

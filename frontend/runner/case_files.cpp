@@ -60,10 +60,6 @@ std::string fluidOf(const CaseModel& m, int zone) {
     return f.empty() ? std::string("1") : f;
 }
 
-// Default texts of the hourly columns 1..8 when a value is empty.
-const std::array<const char*, 8> kHourDefaults{"1E+20", "-1E+20", "1E+20", "1E+20",
-                                               "0",     "0",      "0",     "0"};
-
 }  // namespace
 
 // ---------------------------------------------------------------- DAT1.DAT

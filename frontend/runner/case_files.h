@@ -6,6 +6,7 @@
 // helpers (FormatNumField, SignedNumberText).
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ std::vector<std::string> thermalLoadLines(const zomar::CaseModel& model,
                                           const std::string& accuracyLevel);
 // The operation-schedule section of DAT4.DAT.
 std::vector<std::string> scheduleSectionLines(const zomar::CaseModel& model);
+// What the section writes for an empty value of the hourly columns 1..8
+// (index 0 for column 1); an empty opening between two zones is "0".
+inline constexpr std::array<const char*, 8> kHourDefaults{"1E+20", "-1E+20", "1E+20", "1E+20",
+                                                          "0",     "0",      "0",     "0"};
 
 // Whether an element has a window with a curtain, in its main part or in
 // its hole: DAT3.DAT then holds the curtain schedule.

@@ -148,9 +148,12 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     RunResult result = controller.run();
     switch (result) {
         case RunResult::ProjectEmpty:
-        case RunResult::WindowLibraryError:
         case RunResult::CaseLocked:
             out << "Run not started.\n";
+            return 1;
+        case RunResult::WindowLibraryError:
+            out << "Run ended: no program was started; the window library could not be "
+                   "prepared.\n";
             return 1;
         case RunResult::Failed:
             if (notPrepared)

@@ -34,6 +34,19 @@ bool isIntegerText(const std::string& t, double value) {
     return std::fabs(value) < 1e18 && t == std::to_string(static_cast<long long>(value));
 }
 
+// The refusal of T (quoted as QUOTED), a whole number VALUE written
+// otherwise than plainly ("080", "+80", "80.0"): the programs and the
+// writers that compare it as text take only the plain form, which it names.
+std::string plainWholeNumberRule(const std::string& t, const std::string& quoted, double value) {
+    const std::string plain = std::to_string(static_cast<long long>(value));
+    const bool exponent = t.find_first_of("eE") != std::string::npos;
+    return quoted + " is not written as the editors write a whole number; write it as a plain " +
+           "whole number, " + plain + ": " +
+           (value < 0 ? "a minus and the digits, no leading zero, \"+\" or decimal point"
+                      : "no leading zero, sign or decimal point") +
+           (exponent ? ", and no exponent" : "");
+}
+
 // What a value must be, in words: "a number from 0 to 100", "a whole number from 1 to 99".
 std::string wanted(const ValueRange& range, NumberKind kind) {
     const std::string bounds = rangeText(range);
@@ -103,6 +116,11 @@ std::optional<double> InputCheck::read(const ValuePlace& at, const std::string& 
             refuse(at, quoted + " is not a number (use a decimal point)");
         else
             refuse(at, quoted + " is not " + wanted(range, kind));
+        return std::nullopt;
+    }
+    if (kind == NumberKind::Whole && !isIntegerText(t, *v) && range.holds(*v) &&
+        *v == std::floor(*v) && std::fabs(*v) < 1e18) {
+        refuse(at, plainWholeNumberRule(t, quoted, *v));
         return std::nullopt;
     }
     if ((kind == NumberKind::Whole && !isIntegerText(t, *v)) ||

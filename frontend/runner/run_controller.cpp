@@ -200,7 +200,11 @@ bool RunController::lockMarkedCases(std::vector<platform::FolderLock>& locks) {
 bool RunController::writeWindowLibrary() {
     std::string problem;
     if (createWindowLibrary(settings_.projectDir, problem)) return true;
-    std::string text = "Some error in window library ";
+    // Framed as a case that cannot be prepared: what, that no program
+    // starts, then every refusal with its file, line and item.
+    std::string text = "The window library " +
+                       platform::pathText(platform::resolveFile(settings_.projectDir, "Wndw.Lib")) +
+                       " cannot be prepared; no program is started:";
     if (!problem.empty()) text += "\r\n" + problem;
     prompter_.message(kCalculationTitle, text, Buttons::Ok, Icon::Warning);
     return false;

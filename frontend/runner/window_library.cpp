@@ -43,6 +43,21 @@ void checkDistinctNames(const std::vector<std::string>& names, const std::string
                     " characters; the calculation programs cannot tell them apart");
 }
 
+// The first window type of TABLES without a pane, named by its line of
+// WNDTP.LIB (WHERE), as every refusal names its value.
+std::string panelessTypeText(const zomar::GlazingTables& tables, const GlazingLines& where) {
+    for (int k = 1; k <= zomar::kMaxWindowTypes; ++k) {
+        const auto& c = tables.wnd.cell[static_cast<size_t>(k)];
+        const std::string name = platform::trimBlanks(c[1]);
+        if (name.empty() || zomar::LeadingInteger(c[2]) != 0) continue;
+        return "WNDTP.LIB, line " + std::to_string(where.windowTypes.line[static_cast<size_t>(k)]) +
+               ", window type " + std::to_string(k) + " (" + platform::shortenedText(name) +
+               "), panes: the window type has no pane; the window-type editor saves no type "
+               "without one";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::vector<std::string> windowLibraryLines(const zomar::GlazingTables& tables, bool& ok,
@@ -182,15 +197,16 @@ bool createWindowLibrary(const fs::path& projectDir, std::string& problem) {
     // A library that cannot be read, or holds more than the tables take,
     // would give a window library without some of its types; one that holds
     // a byte no editor writes would be read as another library.
-    for (const zomar::ReadResult& r :
-         {zomar::ReadGlassTypes(projectDir, tables->glass, &where->glass),
-          zomar::ReadGasTypes(projectDir, tables->gas, &where->gas),
-          zomar::ReadWindowTypes(projectDir, tables->wnd, &where->windowTypes)}) {
-        if (r.failed()) {
-            problem = zomar::ReadProblemText(r);
+    where->glassRead = zomar::ReadGlassTypes(projectDir, tables->glass, &where->glass);
+    where->gasRead = zomar::ReadGasTypes(projectDir, tables->gas, &where->gas);
+    where->windowTypesRead = zomar::ReadWindowTypes(projectDir, tables->wnd, &where->windowTypes);
+    for (const zomar::ReadResult* r :
+         {&where->glassRead, &where->gasRead, &where->windowTypesRead}) {
+        if (r->failed()) {
+            problem = zomar::ReadProblemText(*r);
             return false;
         }
-        if (const std::string stray = zomar::StrayByteText(r); !stray.empty()) {
+        if (const std::string stray = zomar::StrayByteText(*r); !stray.empty()) {
             problem = stray;
             return false;
         }
@@ -210,6 +226,8 @@ bool createWindowLibrary(const fs::path& projectDir, std::string& problem) {
         problem = e.what();
         return false;
     }
+    // A type without panes: the file is still written, and no run starts.
+    if (!ok) problem = panelessTypeText(*tables, *where);
     try {
         platform::writeLinesAtomic(platform::resolveFile(projectDir, "Wndw.Lib"), lines,
                                    platform::Durability::remadeByRerun);

@@ -308,6 +308,13 @@ TEST(HvacEditorSaving, InputChecksOfOk) {
     const auto kNotWhole = [](const std::string& value) {
         return "Heat-exchanger efficiency: \"" + value + "\" is not a whole number from 0 to 100\r";
     };
+    // A whole number the programs read, but not as the preparation takes it.
+    const auto kNotPlain = [](const std::string& value, const std::string& plain) {
+        return "Heat-exchanger efficiency: \"" + value +
+               "\" is not written as the editors write a whole number; write it as a plain whole "
+               "number, " +
+               plain + ": no leading zero, sign or decimal point\r";
+    };
     struct Case {
         bool fromFile;
         const char* loadFile;
@@ -329,7 +336,12 @@ TEST(HvacEditorSaving, InputChecksOfOk) {
         {false, "", "80.5", {"Efficiency hould be an integer value\r"}},
         {false, "", "", {}},  // empty: written as 85
         {false, "", "101", {"Efficiency should be a value (0 - 100)\r"}},
-        {false, "", "080", {kNotWhole("080")}},  // digits, but not as the preparation reads them
+        {false,
+         "",
+         "080",
+         {kNotPlain("080", "80")}},  // digits, but not as the preparation reads them
+        {true, "week.ILD", "+80", {kNotPlain("+80", "80")}},
+        {true, "week.ILD", "80.0", {kNotPlain("80.0", "80")}},
         {false, "", "100", {}},
     };
     for (const Case& c : cases) {

@@ -217,6 +217,18 @@ TEST(CommandLine, ARunThatStartsNoProgramSaysSoWithoutTheWindowsTitle) {
          {"\n  The case CASE cannot be prepared; no program is started:\n"
           "    SITE.INP, line 8, first day: \"32\" is not a whole number from 1 to 31\n"
           "Run ended: no program was started; the case could not be prepared.\n"}},
+        // The window library is told as a case is, by its file, line and item.
+        {"a window type without panes",
+         [](const fs::path& c) {
+             writeLines(c.parent_path() / "GLASSTP.INP",
+                        {"Clear\t84\t84\t3\t82\t8\t\t 0\t", "\t", "\t", "\t"});
+             writeLines(c.parent_path() / "WNDTP.LIB",
+                        {"1\tEmpty\t0\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
+         },
+         {"\n  The window library CASE/../Wndw.Lib cannot be prepared; no program is started:\n"
+          "    WNDTP.LIB, line 1, window type 1 (Empty), panes: the window type has no pane; the "
+          "window-type editor saves no type without one\n"
+          "Run ended: no program was started; the window library could not be prepared.\n"}},
     };
     for (const Case& c : cases) {
         Install in;
@@ -225,6 +237,8 @@ TEST(CommandLine, ARunThatStartsNoProgramSaysSoWithoutTheWindowsTitle) {
         std::string output;
         EXPECT_EQ(in.run(output), 1) << c.what;
         for (std::string part : c.said) {
+            for (std::size_t at; (at = part.find("CASE/../")) != std::string::npos;)
+                part.replace(at, 8, in.project.string() + "/");
             for (std::size_t at; (at = part.find("CASE")) != std::string::npos;)
                 part.replace(at, 4, (in.project / "case1").string());
             EXPECT_NE(output.find(part), std::string::npos) << c.what << ":\n" << output;

@@ -22,8 +22,19 @@ TEST(InputCheck, AValueIsOneNumberWithinItsRangeAndNothingElse) {
         {"  17.5 ", NumberKind::Real, nullptr},  // blanks aside
         {"1e1", NumberKind::Real, nullptr},
         {"5", NumberKind::Whole, nullptr},
-        {"+5", NumberKind::Whole, "\"+5\" is not a whole number from 0 to 100"},
-        {"05", NumberKind::Whole, "\"05\" is not a whole number from 0 to 100"},
+        // A whole number in range that the programs or the writers would
+        // read as another text: the plain form is named.
+        {"+5", NumberKind::Whole,
+         "\"+5\" is not written as the editors write a whole number; write it as a plain "
+         "whole number, 5: no leading zero, sign or decimal point"},
+        {"05", NumberKind::Whole,
+         "\"05\" is not written as the editors write a whole number; write it as a plain "
+         "whole number, 5: no leading zero, sign or decimal point"},
+        {"-0", NumberKind::Whole,
+         "\"-0\" is not written as the editors write a whole number; write it as a plain "
+         "whole number, 0: no leading zero, sign or decimal point"},
+        {"0150", NumberKind::Whole, "\"0150\" is not a whole number from 0 to 100"},
+        {"5.5", NumberKind::Whole, "\"5.5\" is not a whole number from 0 to 100"},
         {"100", NumberKind::Real, nullptr},  // the bounds pass
         {"17,5", NumberKind::Real, "\"17,5\" is not a number (use a decimal point)"},
         {"17,5,1", NumberKind::Real, "\"17,5,1\" is not a number from 0 to 100"},
@@ -35,8 +46,12 @@ TEST(InputCheck, AValueIsOneNumberWithinItsRangeAndNothingElse) {
         {"1e309", NumberKind::Real, "\"1e309\" is not a number from 0 to 100"},
         {"100.001", NumberKind::Real, "\"100.001\" is not a number from 0 to 100"},
         {"-0.5", NumberKind::Real, "\"-0.5\" is not a number from 0 to 100"},
-        {"5.0", NumberKind::Whole, "\"5.0\" is not a whole number from 0 to 100"},
-        {"5e1", NumberKind::Whole, "\"5e1\" is not a whole number from 0 to 100"},
+        {"5.0", NumberKind::Whole,
+         "\"5.0\" is not written as the editors write a whole number; write it as a plain "
+         "whole number, 5: no leading zero, sign or decimal point"},
+        {"5e1", NumberKind::Whole,
+         "\"5e1\" is not written as the editors write a whole number; write it as a plain "
+         "whole number, 50: no leading zero, sign or decimal point, and no exponent"},
         {"", NumberKind::Real, "no value is given; it must be a number from 0 to 100"},
     };
     for (const Case& c : cases) {
@@ -51,6 +66,14 @@ TEST(InputCheck, AValueIsOneNumberWithinItsRangeAndNothingElse) {
         ASSERT_EQ(check.refusals().size(), 1u) << c.text;
         EXPECT_EQ(check.refusals()[0], std::string("SITE.INP, line 3, an item: ") + c.refusal);
     }
+    // A negative one keeps its minus.
+    InputCheck negative;
+    negative.number({"SURFACE.INP", 8, "back side"}, "-01", {-1, 8}, NumberKind::Whole);
+    EXPECT_EQ(negative.refusals(),
+              std::vector<std::string>{
+                  "SURFACE.INP, line 8, back side: \"-01\" is not written as the editors write a "
+                  "whole number; write it as a plain whole number, -1: a minus and the digits, no "
+                  "leading zero, \"+\" or decimal point"});
     // An empty value where one may be missing passes without a value.
     InputCheck check;
     EXPECT_FALSE(check.optionalNumber({"GENPARS.INP", 4, "x"}, " ", percent).has_value());

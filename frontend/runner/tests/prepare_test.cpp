@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "frontend/runner/tests/test_support.h"
 #include "platform/files.h"
@@ -119,11 +120,18 @@ TEST(PreparedFiles, FixtureCaseGivesTheExactBytesOfAllFourFiles) {
     Fixture f;
     const zomar::runner::PrepareResult r = prepareCase(f.context());
     ASSERT_TRUE(r.prepared()) << r.refusalMessage();
-    // The screen's record (lines 31 to 60) leaves its leakage empty.
-    EXPECT_EQ(r.notices, std::vector<std::string>{
-                             "SURFACE.INP, line 60, element 2 (Screen), leakage: no value is "
-                             "given; the element editor's default, a leakage flow of 1 l/s m2 at "
-                             "50 Pa, is taken"});
+    // The screen's record (lines 31 to 60) leaves its leakage empty, and
+    // GENPARS.INP its two film coefficients.
+    EXPECT_EQ(r.notices,
+              (std::vector<std::string>{
+                  "SURFACE.INP, line 60, element 2 (Screen), leakage: no value is given; the "
+                  "element editor's default, a leakage flow of 1 l/s m2 at 50 Pa, is taken",
+                  "GENPARS.INP, line 4, exterior film coefficient: no value is given; the "
+                  "thermal-load input's default, 15.0 W/m2K (without the long-wave radiation), "
+                  "is taken",
+                  "GENPARS.INP, line 5, interior film coefficient: no value is given; the "
+                  "thermal-load input's default, -1 (the thermal program calculates it), is "
+                  "taken"}));
 
     EXPECT_EQ(
         readRaw(f.caseDir / "DAT1.DAT"),
@@ -306,8 +314,9 @@ TEST(PreparedFiles, AWaterZoneWithAForcedFlowIsRefused) {
     writeLines(f.caseDir / "FLUIDS.INP", {"1\t1", "2\t2"});
     const zomar::runner::PrepareResult refused = prepareCase(f.context());
     EXPECT_NE(refused.refusalMessage().find(
-                  "Volume 2 is filled with water, but FORCEVEN.INP gives it forced "
-                  "ventilation: 1 -> 2: 12.5 l/s, 0 -> 2: -12.5 l/s"),
+                  "FLUIDS.INP, line 2, fluid of zone 2: Volume 2 is filled with water, but "
+                  "FORCEVEN.INP, lines 1 and 3, gives it forced ventilation: 1 -> 2: 12.5 l/s, "
+                  "0 -> 2: -12.5 l/s"),
               std::string::npos)
         << refused.refusalMessage();
     EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT"));
@@ -326,9 +335,9 @@ TEST(PreparedFiles, ARockBedWithAFlowFromOrToTheOutdoorsIsRefused) {
     writeLines(f.caseDir / "FLUIDS.INP", {"1\t1", "2\t3"});
     const zomar::runner::PrepareResult refused = prepareCase(f.context());
     EXPECT_NE(refused.refusalMessage().find(
-                  "Volume 2 is a rock bed, but FORCEVEN.INP gives it a flow from or to the "
-                  "outdoors: 0 -> 2: -12.5 l/s. A rock bed exchanges air only with the volumes it "
-                  "serves"),
+                  "FLUIDS.INP, line 2, fluid of zone 2: Volume 2 is a rock bed, but "
+                  "FORCEVEN.INP, line 3, gives it a flow from or to the outdoors: 0 -> 2: -12.5 "
+                  "l/s. A rock bed exchanges air only with the volumes it serves"),
               std::string::npos)
         << refused.refusalMessage();
     EXPECT_FALSE(fs::exists(f.caseDir / "DAT1.DAT"));
@@ -525,7 +534,9 @@ TEST(PreparedFiles, EveryRefusalReadsAsASentence) {
          {"FORCEVEN.INP, line 1, to zone: \"x\" is not a whole number from 1 to 8"}},
         {"a fan line without its TABs",
          [&](const Fixture& f) { setLine(f.caseDir / "FORCEVEN.INP", 1, "1 2 12.5"); },
-         {"FORCEVEN.INP, line 1, from zone: \"1 2 12.5\" is not a whole number from 0 to 8"}},
+         {"FORCEVEN.INP, line 1: the line \"1 2 12.5\" holds 1 field where a line of a flow "
+          "has 3: the zone the air comes from, the zone it goes to and the flow (l/s), separated "
+          "by TABs"}},
         {"a text in a flow",
          [&](const Fixture& f) { setLine(f.caseDir / "FORCEVEN.INP", 1, "1\t2\tx"); },
          {"FORCEVEN.INP, line 1, flow 1 -> 2: \"x\" is not a number from -20000 to 20000"}},
@@ -947,4 +958,82 @@ TEST(PreparedFiles, TheClimateFileMustBeThereAndReadable) {
                               f.climate.string() + " cannot be read"),
               std::string::npos)
         << child.text;
+}
+
+// A library the case needs is said to be missing only when it is: one that
+// is there but empty is said to be empty, and one the user may not read (as
+// a normal user sees it) cannot be read; each is said first, once, before
+// the entries it lacks.
+TEST(PreparedFiles, ALibraryIsToldMissingEmptyOrUnreadableAsItIs) {
+    struct Case {
+        const char* what;
+        std::function<void(const Fixture&)> change;
+        std::string first;  // the first refusal ("PROJECT": the project folder)
+    };
+    const std::vector<Case> cases{
+        {"no WALLS.LIB", [](const Fixture& f) { fs::remove(f.project / "WALLS.LIB"); },
+         "WALLS.LIB, the project's library of wall types that the elements name, is missing: "
+         "PROJECT/WALLS.LIB"},
+        {"a WALLS.LIB of blank lines",
+         [](const Fixture& f) { writeLines(f.project / "WALLS.LIB", {"", ""}); },
+         "WALLS.LIB, the project's library of wall types that the elements name, is empty: "
+         "PROJECT/WALLS.LIB"},
+        {"an empty MOVEINS.LIB", [](const Fixture& f) { writeRaw(f.project / "MOVEINS.LIB", ""); },
+         "MOVEINS.LIB, the project's library of curtains that the windows name, is empty: "
+         "PROJECT/MOVEINS.LIB"},
+        {"no WNDTP.LIB", [](const Fixture& f) { fs::remove(f.project / "WNDTP.LIB"); },
+         "WNDTP.LIB, the project's library of window types that the elements name, is missing: "
+         "PROJECT/Wndtp.lib"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        c.change(f);
+        const zomar::runner::PrepareResult r = prepareCase(f.context());
+        std::string first = c.first;
+        first.replace(first.find("PROJECT"), 7, f.project.string());
+        ASSERT_FALSE(r.refusals.empty()) << c.what;
+        EXPECT_EQ(r.refusals.front(), first) << c.what << ": " << r.refusalMessage();
+        EXPECT_EQ(std::count_if(r.refusals.begin(), r.refusals.end(),
+                                [](const std::string& t) {
+                                    return t.find(", the project's") != std::string::npos;
+                                }),
+                  1)
+            << c.what;
+    }
+    // A WALLS.LIB the user may not read is not a missing one.
+    Fixture f;
+    platform::testing::giveToNormalUser(f.tmp.path);
+    fs::permissions(f.project / "WALLS.LIB", fs::perms::none);
+    const platform::testing::ChildReport child = platform::testing::runAsNormalUser(
+        [&] { return prepareCase(f.context()).refusalMessage(); });
+    ASSERT_TRUE(child.ran) << child.text;
+    EXPECT_NE(child.text.find("Cannot read " + (f.project / "WALLS.LIB").string()),
+              std::string::npos)
+        << child.text;
+    EXPECT_EQ(child.text.find("is missing"), std::string::npos) << child.text;
+}
+
+// Under a decimal comma the rule for a file cut inside its last line reads
+// the numbers as it does under a point: "0.1" may be a cut "0.12", "0.12"
+// has the four characters the curtain editor takes.
+TEST(PreparedFiles, ACutLastLineIsJudgedTheSameUnderADecimalComma) {
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
+        std::optional<testlocale::CommaLocale> locale;
+        if (comma) {
+            locale.emplace();
+            ASSERT_TRUE(locale->ready()) << locale->problem();
+        }
+        Fixture f;
+        writeRaw(f.project / "MOVEINS.LIB", "1\tCurtain\t20\t30\t0.1");
+        const zomar::runner::PrepareResult cut = prepareCase(f.context());
+        ASSERT_FALSE(cut.refusals.empty());
+        EXPECT_EQ(cut.refusals.front(),
+                  "MOVEINS.LIB, line 1, curtain 1 (Curtain), R-value: the file ends inside this "
+                  "line, without its line end, at \"0.1\", which the curtain editor may have "
+                  "written longer: the file seems cut short here, and the curtains after the cut "
+                  "lost (a whole file ends its last line with a line end)");
+        writeRaw(f.project / "MOVEINS.LIB", "1\tCurtain\t20\t30\t0.12");
+        expectPrepared(f.context());
+    }
 }

@@ -291,7 +291,11 @@ TEST(RunController, WindowLibraryErrorStartsNothing) {
     writeLines(p.dir / "GLASSTP.INP", {"Clear\t84\t84\t3\t82\t8\t\t 0\t", "\t", "\t", "\t"});
     writeLines(p.dir / "WNDTP.LIB", {"1\tNo panes\t0\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
     const std::string text = messageOfARefusedRun(p, RunResult::WindowLibraryError);
-    EXPECT_EQ(text.rfind("Some error in window library ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("The window library " + platform::pathText(p.dir / "Wndw.Lib") +
+                             " cannot be prepared; no program is started:\r\n",
+                         0),
+              0u)
+        << text;
     EXPECT_NE(text.find("No panes"), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(p.dir / "a" / "DAT1.DAT"));
 }

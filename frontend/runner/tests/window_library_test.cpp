@@ -187,7 +187,9 @@ TEST(WindowLibrary, ProjectFilesAndAWindowTypeWithoutPanes) {
     // A defined type without panes: the file is still written, the result is false.
     writeLines(tmp.path / "Wndtp.LIB", {"1\tEmpty\t0\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"});
     EXPECT_FALSE(createWindowLibrary(tmp.path, problem));
-    EXPECT_EQ(problem, "Window type 1 (Empty) has no pane");
+    EXPECT_EQ(problem,
+              "WNDTP.LIB, line 1, window type 1 (Empty), panes: the window type has no pane; the "
+              "window-type editor saves no type without one");
     EXPECT_NE(readRaw(tmp.path / "Wndw.Lib").find(" Empty 0\r\n \r\n"), std::string::npos);
     // A name that breaks the stream leaves the last file as it was.
     writeLines(tmp.path / "Wndtp.LIB",
