@@ -2,14 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -45,12 +44,37 @@ fs::path resolveFile(const fs::path& dir, const std::string& name) {
 }
 
 std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot open " + pathText(file));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("Cannot read " + pathText(file));
-    return ss.str();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(cannotReadText(file, errno));
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw std::runtime_error(cannotReadText(file, error));
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string unreadableReason(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    // A folder opens, but holds nothing to read.
+    char byte;
+    ssize_t n;
+    do {
+        n = ::read(fd, &byte, 1);
+    } while (n < 0 && errno == EINTR);
+    const int error = n < 0 ? errno : 0;
+    ::close(fd);
+    return error != 0 ? std::strerror(error) : std::string();
 }
 
 std::vector<std::string> splitLines(const std::string& bytes) {
@@ -94,6 +118,10 @@ bool copyOwnFile(const fs::path& from, const fs::path& to, fs::copy_options opti
 
 std::string cannotWriteText(const fs::path& file, int error) {
     return "Cannot write " + pathText(file) + ": " + std::strerror(error);
+}
+
+std::string cannotReadText(const fs::path& file, int error) {
+    return "Cannot read " + pathText(file) + ": " + std::strerror(error);
 }
 
 namespace {
@@ -149,6 +177,18 @@ fs::path makeTemporary(const fs::path& file, int& fd) {
     return fd < 0 ? fs::path() : fs::path(name.data());
 }
 
+// "Cannot write FILE: ..." for a temporary file that cannot be made beside
+// FILE with ERROR: where the fault is the folder's (it may not be written,
+// it is on a read-only file system, it is not there), the folder is named,
+// since FILE itself may well be writable.
+std::string cannotMakeBesideText(const fs::path& file, int error) {
+    if (error != EACCES && error != EPERM && error != EROFS && error != ENOENT && error != ENOTDIR)
+        return cannotWriteText(file, error);
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    return "Cannot write " + pathText(file) + ": the folder " + pathText(dir) +
+           " cannot be written: " + std::strerror(error);
+}
+
 // TMP put in FILE's place at once, as rename puts it: 0, or the reason it
 // could not be. Over a file or a link that is there, the two entries are
 // exchanged and the old one, now under the temporary name, is removed: a
@@ -181,7 +221,11 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& file, Durability durability)
         ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
         throw std::runtime_error("Cannot write " + pathText(file) + ": the file is read-only");
     tmp_ = makeTemporary(file, fd_);
-    if (fd_ < 0) fail(errno);
+    if (fd_ < 0) {
+        failed_ = true;
+        error_ = errno;
+        throw std::runtime_error(cannotMakeBesideText(file, error_));
+    }
 }
 
 AtomicFileWriter::~AtomicFileWriter() {

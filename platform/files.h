@@ -2,6 +2,7 @@
 // atomic rewrites and Latin-1 text files with CR LF line ends.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -29,9 +30,14 @@ std::optional<fs::path> findFile(const fs::path& dir, const std::string& name);
 // or else DIR/NAME with the caller's spelling (a new file gets that name).
 fs::path resolveFile(const fs::path& dir, const std::string& name);
 
-// Reads a whole file as bytes. Throws std::runtime_error naming the file when
-// it cannot be opened. Never creates the file.
+// Reads a whole file as bytes. Throws std::runtime_error "Cannot read FILE:
+// <the system's reason>" when it cannot be opened or read. Never creates
+// the file.
 std::string readBytes(const fs::path& file);
+
+// Why FILE cannot be read, in the system's words ("Permission denied", "Is
+// a directory"); "" when it can be.
+std::string unreadableReason(const fs::path& file);
 
 // Splits text into lines; accepts CR LF and LF, drops the line ends. A final
 // line without a line end is kept; a trailing line end adds no empty line.
@@ -210,6 +216,8 @@ bool copyOwnFile(const fs::path& from, const fs::path& to, fs::copy_options opti
 
 // "Cannot write FILE: REASON", REASON the system's text for ERROR.
 std::string cannotWriteText(const fs::path& file, int error);
+// "Cannot read FILE: REASON".
+std::string cannotReadText(const fs::path& file, int error);
 
 // Latin-1 text as UTF-8, at the boundary to the terminal and the file
 // system; systemTextToLatin1 is the way back.

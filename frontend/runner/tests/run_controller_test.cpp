@@ -403,7 +403,7 @@ TEST(RunController, AnElementFileThatCannotBeUsedIsNamedNotTakenForNoZones) {
              fs::remove(file);
              fs::create_directories(file / "in-the-way");
          },
-         {"Cannot read FILE"}},
+         {"Cannot read FILE: Is a directory"}},
         {"version 1.2",
          [](const fs::path& file) {
              std::vector<std::string> old;
@@ -888,13 +888,14 @@ TEST(RunController, AFailedWriteOfAnyPreparedFileLeavesThemAllAsTheyWere) {
         cases.push_back({dat, Way::FolderInItsPlace, "Is a directory", RunResult::Failed});
         cases.push_back({dat, Way::ReadOnlyFile, "the file is read-only", RunResult::Failed});
     }
-    cases.push_back({"DAT1.DAT", Way::ReadOnlyFolder, "Permission denied", RunResult::Failed});
+    // The folder is named: the file in it could be written.
+    const std::string folderDenied = "the folder FOLDER cannot be written: Permission denied";
+    cases.push_back({"DAT1.DAT", Way::ReadOnlyFolder, folderDenied, RunResult::Failed});
     for (Way way : {Way::FolderInItsPlace, Way::ReadOnlyFile})
         cases.push_back({"Wndw.Lib", way,
                          way == Way::ReadOnlyFile ? "the file is read-only" : "Is a directory",
                          RunResult::WindowLibraryError});
-    cases.push_back(
-        {"Wndw.Lib", Way::ReadOnlyFolder, "Permission denied", RunResult::WindowLibraryError});
+    cases.push_back({"Wndw.Lib", Way::ReadOnlyFolder, folderDenied, RunResult::WindowLibraryError});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.way == Way::FolderInItsPlace ? ", a folder"
                                             : c.way == Way::ReadOnlyFile   ? ", read-only"
@@ -935,7 +936,10 @@ TEST(RunController, AFailedWriteOfAnyPreparedFileLeavesThemAllAsTheyWere) {
                 if (!starter.calls().empty()) problems += "a program was started; ";
                 if (prompter.shown.size() != 1) return problems + "not one message";
                 const std::string& text = prompter.shown[0].text;
-                if (!text.ends_with("Cannot write " + spoilt.string() + ": " + c.reason))
+                std::string reason = c.reason;
+                if (const std::size_t at = reason.find("FOLDER"); at != std::string::npos)
+                    reason.replace(at, 6, spoilt.parent_path().string());
+                if (!text.ends_with("Cannot write " + spoilt.string() + ": " + reason))
                     problems += "the message: " + text;
                 return problems;
             });
