@@ -301,6 +301,35 @@ TEST(CommandLine, BadArgumentsAndModes) {
     EXPECT_FALSE(isCommandLineMode({"project"}));
 }
 
+// A command line that cannot be run says first what is wrong with it, then
+// how it goes, and touches nothing.
+TEST(CommandLine, ACommandLineThatCannotBeRunSaysWhatIsWrongFirst) {
+    Install in;
+    const std::string p = in.project.string();
+    const struct {
+        std::vector<std::string> args;
+        std::string wrong;
+    } cases[] = {
+        {{"--run", p, "case1", "--accuracy", "3"}, "--accuracy takes 2 or 4, not \"3\""},
+        {{"--run", p, "case1", "--accuracy"}, "--accuracy needs a value"},
+        {{"--run", p, "case1", "--root"}, "--root needs a value"},
+        {{"--run", p, "case1", "--bogus"}, "unknown option --bogus after --run"},
+        {{"--run", "--bogus", p, "case1"}, "unknown option --bogus after --run"},
+        {{"--run", p}, "--run needs a case after the project folder " + p},
+        {{"--run"}, "--run needs a project folder and a case"},
+        {{"--run", p, "case1", "case2"}, "one case at a time: case2 is one more"},
+        {{"--bogus"}, "unknown option --bogus"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(runCommandLine(c.args, out, err), 2) << c.wrong;
+        EXPECT_EQ(err.str().rfind("mwzomar: " + c.wrong + "\nUsage:\n", 0), 0u) << err.str();
+        EXPECT_EQ(out.str(), "") << c.wrong;
+    }
+    EXPECT_FALSE(fs::exists(in.project / "Wndw.Lib"));
+    EXPECT_FALSE(fs::exists(in.project / "case1" / "DAT1.DAT"));
+}
+
 TEST(CommandLine, ActivatesTheShippedExampleOnce) {
     TempDir tmp;
     const fs::path shipped = fs::path(ZOMAR_SOURCE_DIR) / "examples" / "ZOMARPROJ";
