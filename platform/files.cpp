@@ -145,11 +145,16 @@ bool isTemporaryName(const std::string& name) {
     return true;
 }
 
-std::vector<std::string> removeTemporaryFiles(const fs::path& dir) {
+std::vector<std::string> removeTemporaryFiles(const fs::path& dir,
+                                              const std::vector<fs::path>& keep) {
     std::vector<std::string> problems;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!isTemporaryName(it->path().filename().string())) continue;
+        const std::string name = it->path().filename().string();
+        if (!isTemporaryName(name)) continue;
+        if (std::any_of(keep.begin(), keep.end(),
+                        [&](const fs::path& k) { return k.filename() == name; }))
+            continue;
         std::error_code sec;
         const fs::file_status st = it->symlink_status(sec);
         if (sec || !(fs::is_regular_file(st) || fs::is_symlink(st))) continue;
@@ -408,10 +413,23 @@ std::string giveBack(const Placing& p) {
 
 }  // namespace
 
-void AtomicFileSet::commit() {
-    // Every file complete first: a failure here has changed nothing, and
-    // the writers remove their temporary files.
+std::vector<fs::path> AtomicFileSet::temporaries() const {
+    std::vector<fs::path> files;
+    for (const auto& w : writers_) files.push_back(w->tmp_);
+    return files;
+}
+
+void AtomicFileSet::complete() {
+    // A failure here has changed nothing, and the writers remove their
+    // temporary files.
+    if (completed_) return;
     for (const auto& w : writers_) w->complete();
+    completed_ = true;
+}
+
+void AtomicFileSet::commit() {
+    // Every file complete first.
+    complete();
     std::vector<Placing> placing;
     placing.reserve(writers_.size());
     for (const auto& w : writers_) {

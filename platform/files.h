@@ -177,12 +177,19 @@ class AtomicFileSet {
     AtomicFileSet& operator=(const AtomicFileSet&) = delete;
     // The writer of FILE, one more file of the set. Throws like the writer.
     AtomicFileWriter& add(const fs::path& file);
+    // Writes every file of the set out under its temporary name, so that
+    // commit() then only puts them in place: a failure here (a full disk, a
+    // file-size limit) has changed no file. Throws like commit().
+    void complete();
     // Throws std::runtime_error "Cannot write FILE: <the system's reason>"
     // for the first file that failed.
     void commit();
+    // The temporary files of the set, until it is committed.
+    std::vector<fs::path> temporaries() const;
 
   private:
     Durability durability_;
+    bool completed_ = false;
     std::vector<std::unique_ptr<AtomicFileWriter>> writers_;
 };
 
@@ -197,9 +204,11 @@ void atomicWriteAll(const std::vector<std::pair<fs::path, std::string>>& files,
 bool isTemporaryName(const std::string& name);
 
 // Removes from DIR every regular file (or link) whose name isTemporaryName:
-// what writers that were ended left behind. Sub-folders are not entered.
+// what writers that were ended left behind, but for the temporary files
+// KEEP of writers that are still at work. Sub-folders are not entered.
 // Returns the entries that could not be removed, with the reason.
-std::vector<std::string> removeTemporaryFiles(const fs::path& dir);
+std::vector<std::string> removeTemporaryFiles(const fs::path& dir,
+                                              const std::vector<fs::path>& keep = {});
 
 // Whether the user may make and remove entries in the folder DIR (a shared
 // installation's folders are not the user's to change).

@@ -7,6 +7,7 @@
 #include "frontend/runner/example_project.h"
 #include "frontend/runner/run_controller.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/prompt.h"
 
 namespace zomar::runner {
@@ -160,8 +161,17 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         prompter.message(e.title, e.title + ": " + e.text, zomar::Buttons::Ok,
                          zomar::Icon::Warning);
     });
-    RunResult result = controller.run();
+    RunResult result;
+    {
+        // Ended by a signal, the run ends its program, records that, says
+        // what was ended, and only then does the process go (see main).
+        platform::EndDeferral deferral;
+        result = controller.run();
+    }
     switch (result) {
+        case RunResult::Interrupted:
+            out << "Run interrupted; " << shown(controller.interruption()) << "\n";
+            return 1;
         case RunResult::ProjectEmpty:
         case RunResult::WindowLibraryError:
         case RunResult::CaseLocked:
