@@ -483,6 +483,96 @@ void syncFileSystem(const fs::path& dir) {
                                  " to the disk: " + std::strerror(error));
 }
 
+std::int64_t fileClockNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+namespace {
+
+[[noreturn]] void cannotSync(const std::string& what, int error) {
+    throw std::runtime_error("Cannot write " + what + " to the disk: " + std::strerror(error));
+}
+
+void syncOrThrow(int fd, const std::string& what) {
+    if (::fsync(fd) == 0) return;
+    const int error = errno;
+    ::close(fd);
+    cannotSync(what, error);
+}
+
+// A file changed this long before the moment given still counts as changed
+// since: the clock may have been set back a little meanwhile.
+constexpr std::int64_t kClockMargin = 1000000000;
+
+// How many files are synced at once: the data of each is sent to the disk
+// first, then each is waited for, so the disk takes them in one go.
+constexpr std::size_t kSyncBatch = 64;
+
+}  // namespace
+
+void syncFilesChangedSince(const fs::path& dir, std::int64_t since) {
+    const std::string folder = "the files of " + pathText(dir);
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) cannotSync(folder, errno);
+    std::vector<std::string> names;
+    {
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            names.push_back(it->path().filename().string());
+        if (ec) {
+            ::close(dirFd);
+            cannotSync(folder, ec.value());
+        }
+    }
+    std::vector<std::pair<int, std::string>> batch;
+    const auto syncBatch = [&] {
+        for (auto& [fd, name] : batch) {
+            const int error = ::fsync(fd) == 0 ? 0 : errno;
+            ::close(fd);
+            fd = -1;
+            if (error == 0) continue;
+            for (auto& [other, n] : batch)
+                if (other >= 0) ::close(other);
+            ::close(dirFd);
+            cannotSync(pathText(dir / name), error);
+        }
+        batch.clear();
+    };
+    for (const std::string& name : names) {
+        struct stat st{};
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const std::int64_t changed =
+            static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+        if (changed < since - kClockMargin) continue;
+        // A file that has gone, or that is not the user's to read, is none a
+        // run wrote.
+        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        batch.emplace_back(fd, name);
+        if (batch.size() == kSyncBatch) syncBatch();
+    }
+    syncBatch();
+    syncOrThrow(dirFd, folder);
+    ::close(dirFd);
+}
+
+void syncFileAndItsFolder(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) cannotSync(pathText(file), errno);
+    syncOrThrow(fd, pathText(file));
+    ::close(fd);
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string folder = "the files of " + pathText(dir);
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) cannotSync(folder, errno);
+    syncOrThrow(dirFd, folder);
+    ::close(dirFd);
+}
+
 std::string latin1ToUtf8(const std::string& latin1) {
     std::string out;
     out.reserve(latin1.size());

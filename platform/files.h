@@ -62,7 +62,8 @@ enum class Durability {
     // What a rerun of the same step makes again (prepared files, scratch
     // files, listings, the run status): no sync of its own; after a crash of
     // the system such a file may be empty or an earlier one, and the run that
-    // makes it again mends it. syncFileSystem puts them on the disk at once.
+    // makes it again mends it. syncFilesChangedSince puts those of a folder
+    // on the disk at once.
     remadeByRerun,
 };
 
@@ -80,6 +81,25 @@ void writeLinesAtomic(const fs::path& file, const std::vector<std::string>& line
 // the system like durable ones. Throws std::runtime_error "Cannot write the
 // files of DIR to the disk: <the system's reason>".
 void syncFileSystem(const fs::path& dir);
+
+// The time that the system stamps now on a file it changes (the coarse
+// clock of the files' times), in nanoseconds: where syncFilesChangedSince
+// starts.
+std::int64_t fileClockNow();
+
+// Puts on the disk every regular file of DIR (not what a link points to; a
+// sub-folder is not entered) whose bytes or entry changed at SINCE
+// (fileClockNow) or later, or up to a second before, and then DIR itself,
+// which holds their names and the names removed: what a run wrote there
+// without a sync of its own then stands a crash of the system like a
+// durable file, and nothing that other programs wrote elsewhere is waited
+// for. Throws std::runtime_error "Cannot write FILE to the disk: <the
+// system's reason>" (the folder's "Cannot write the files of DIR ...").
+void syncFilesChangedSince(const fs::path& dir, std::int64_t since);
+
+// Puts FILE and the folder that holds its name on the disk. Throws like
+// syncFilesChangedSince.
+void syncFileAndItsFolder(const fs::path& file);
 
 // The one writer of every file the programs and the front end write: the
 // bytes go to a temporary file created exclusively (never through a link) in

@@ -171,6 +171,8 @@ RunResult RunController::runMarked() {
         return RunResult::ProjectEmpty;
     }
     interruption_.clear();
+    runStart_ = platform::fileClockNow();
+    windowLibrary_.clear();
     std::vector<platform::FolderLock> locks;  // held until the run ends
     if (!lockMarkedCases(locks)) return RunResult::CaseLocked;
     if (interrupted("the run was ended before it wrote anything")) return RunResult::Interrupted;
@@ -233,7 +235,10 @@ bool RunController::lockMarkedCases(std::vector<platform::FolderLock>& locks) {
 
 bool RunController::writeWindowLibrary() {
     std::string problem;
-    if (createWindowLibrary(settings_.projectDir, problem)) return true;
+    if (createWindowLibrary(settings_.projectDir, problem)) {
+        windowLibrary_ = platform::resolveFile(settings_.projectDir, "Wndw.Lib");
+        return true;
+    }
     std::string text = "Some error in window library ";
     if (!problem.empty()) text += "\r\n" + problem;
     prompter_.message(kCalculationTitle, text, Buttons::Ok, Icon::Warning);
@@ -527,6 +532,7 @@ RunResult RunController::writeRecalculationFlags() {
         return RunResult::Interrupted;
     // A complete run: "-" for each program that succeeded in an included case.
     RunResult result = RunResult::Completed;
+    bool librarySynced = windowLibrary_.empty();
     for (const CaseRow& r : rows_) {
         if (!r.include) continue;
         ModuleMarks done{};
@@ -541,10 +547,15 @@ RunResult RunController::writeRecalculationFlags() {
             zomar::CaseDirectory(settings_.projectDir, r.caseName).value_or(fs::path());
         // The flags tell that these programs' files are current: the files
         // of the run that were put in place without a sync of their own
-        // (scratch files, listings, prepared files) go to the disk first.
+        // (scratch files, listings, prepared files, the window library) go
+        // to the disk first, each of them and the folders of their names.
         bool synced = true;
         try {
-            platform::syncFileSystem(caseDir);
+            if (!librarySynced) {
+                platform::syncFileAndItsFolder(windowLibrary_);
+                librarySynced = true;
+            }
+            platform::syncFilesChangedSince(caseDir, runStart_);
         } catch (const std::exception& e) {
             problem = e.what();
             synced = false;

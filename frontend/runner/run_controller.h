@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -237,6 +238,9 @@ class RunController {
     RunErrorShown runError_;
     StartStepDone startStep_;
     std::string interruption_;
+    // The time of the files the run writes, from its start (fileClockNow).
+    std::int64_t runStart_ = 0;
+    fs::path windowLibrary_;  // Wndw.Lib as the run wrote it
 };
 
 // The message titles of the calculation run.

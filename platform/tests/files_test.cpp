@@ -444,6 +444,51 @@ TEST_F(Files, TheSyncOfTheFileSystemNamesAFolderItCannotReach) {
     }
 }
 
+// The sync of the files a run changed (what a completed run does for the
+// files it wrote without a sync of their own) passes over what is no file
+// of the run (a link, a folder, a file the user may not read) and names the
+// folder or file it cannot reach.
+TEST_F(Files, TheSyncOfTheChangedFilesNamesWhatItCannotReach) {
+    const std::int64_t start = platform::fileClockNow();
+    touch("1.DAT", "scratch\r\n");
+    touch("locked.INP", "x");
+    fs::permissions(dir_ / "locked.INP", fs::perms::none);
+    fs::create_directories(dir_ / "sub");
+    fs::create_symlink(dir_ / "no-such-file", dir_ / "link.DAT");
+    platform::testing::giveToNormalUser(dir_);
+    const platform::testing::ChildReport child =
+        platform::testing::runAsNormalUser([&]() -> std::string {
+            try {
+                platform::syncFilesChangedSince(dir_, start);
+                platform::syncFileAndItsFolder(dir_ / "1.DAT");
+            } catch (const std::runtime_error& e) {
+                return e.what();
+            }
+            return "";
+        });
+    ASSERT_TRUE(child.ran) << child.text;
+    EXPECT_EQ(child.text, "");
+    const struct {
+        std::function<void()> sync;
+        std::string told;
+    } bad[] = {
+        {[&] { platform::syncFilesChangedSince(dir_ / "no-such-folder", start); },
+         "Cannot write the files of " + (dir_ / "no-such-folder").string() + " to the disk: "},
+        {[&] { platform::syncFilesChangedSince(dir_ / "1.DAT", start); },
+         "Cannot write the files of " + (dir_ / "1.DAT").string() + " to the disk: "},
+        {[&] { platform::syncFileAndItsFolder(dir_ / "missing.DAT"); },
+         "Cannot write " + (dir_ / "missing.DAT").string() + " to the disk: "},
+    };
+    for (const auto& b : bad) {
+        try {
+            b.sync();
+            ADD_FAILURE() << b.told << ": no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(b.told, 0), 0u) << e.what();
+        }
+    }
+}
+
 // A published file is there under its name while it grows; a writer that
 // stops without its commit leaves what it had written.
 TEST_F(Files, APublishedFileGrowsUnderItsName) {
