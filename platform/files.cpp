@@ -2,14 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -45,12 +44,37 @@ fs::path resolveFile(const fs::path& dir, const std::string& name) {
 }
 
 std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot open " + pathText(file));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("Cannot read " + pathText(file));
-    return ss.str();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(cannotReadText(file, errno));
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw std::runtime_error(cannotReadText(file, error));
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string unreadableReason(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    // A folder opens, but holds nothing to read.
+    char byte;
+    ssize_t n;
+    do {
+        n = ::read(fd, &byte, 1);
+    } while (n < 0 && errno == EINTR);
+    const int error = n < 0 ? errno : 0;
+    ::close(fd);
+    return error != 0 ? std::strerror(error) : std::string();
 }
 
 std::vector<std::string> splitLines(const std::string& bytes) {
@@ -96,6 +120,10 @@ std::string cannotWriteText(const fs::path& file, int error) {
     return "Cannot write " + pathText(file) + ": " + std::strerror(error);
 }
 
+std::string cannotReadText(const fs::path& file, int error) {
+    return "Cannot read " + pathText(file) + ": " + std::strerror(error);
+}
+
 namespace {
 
 constexpr const char* kTemporaryMark = ".tmp";
@@ -117,11 +145,16 @@ bool isTemporaryName(const std::string& name) {
     return true;
 }
 
-std::vector<std::string> removeTemporaryFiles(const fs::path& dir) {
+std::vector<std::string> removeTemporaryFiles(const fs::path& dir,
+                                              const std::vector<fs::path>& keep) {
     std::vector<std::string> problems;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!isTemporaryName(it->path().filename().string())) continue;
+        const std::string name = it->path().filename().string();
+        if (!isTemporaryName(name)) continue;
+        if (std::any_of(keep.begin(), keep.end(),
+                        [&](const fs::path& k) { return k.filename() == name; }))
+            continue;
         std::error_code sec;
         const fs::file_status st = it->symlink_status(sec);
         if (sec || !(fs::is_regular_file(st) || fs::is_symlink(st))) continue;
@@ -171,6 +204,18 @@ fs::path makeTemporary(const fs::path& file, int& fd) {
     return fd < 0 ? fs::path() : fs::path(name.data());
 }
 
+// "Cannot write FILE: ..." for a temporary file that cannot be made beside
+// FILE with ERROR: where the fault is the folder's (it may not be written,
+// it is on a read-only file system, it is not there), the folder is named,
+// since FILE itself may well be writable.
+std::string cannotMakeBesideText(const fs::path& file, int error) {
+    if (error != EACCES && error != EPERM && error != EROFS && error != ENOENT && error != ENOTDIR)
+        return cannotWriteText(file, error);
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    return "Cannot write " + pathText(file) + ": the folder " + pathText(dir) +
+           " cannot be written: " + std::strerror(error);
+}
+
 // TMP put in FILE's place at once, as rename puts it: 0, or the reason it
 // could not be. Over a file or a link that is there, the two entries are
 // exchanged and the old one, now under the temporary name, is removed: a
@@ -203,7 +248,11 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& file, Durability durability)
         ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
         throw std::runtime_error("Cannot write " + pathText(file) + ": the file is read-only");
     tmp_ = makeTemporary(file, fd_);
-    if (fd_ < 0) fail(errno);
+    if (fd_ < 0) {
+        failed_ = true;
+        error_ = errno;
+        throw std::runtime_error(cannotMakeBesideText(file, error_));
+    }
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -386,10 +435,23 @@ std::string giveBack(const Placing& p) {
 
 }  // namespace
 
-void AtomicFileSet::commit() {
-    // Every file complete first: a failure here has changed nothing, and
-    // the writers remove their temporary files.
+std::vector<fs::path> AtomicFileSet::temporaries() const {
+    std::vector<fs::path> files;
+    for (const auto& w : writers_) files.push_back(w->tmp_);
+    return files;
+}
+
+void AtomicFileSet::complete() {
+    // A failure here has changed nothing, and the writers remove their
+    // temporary files.
+    if (completed_) return;
     for (const auto& w : writers_) w->complete();
+    completed_ = true;
+}
+
+void AtomicFileSet::commit() {
+    // Every file complete first.
+    complete();
     std::vector<Placing> placing;
     placing.reserve(writers_.size());
     for (const auto& w : writers_) {
@@ -441,6 +503,96 @@ void syncFileSystem(const fs::path& dir) {
     if (error != 0)
         throw std::runtime_error("Cannot write the files of " + pathText(dir) +
                                  " to the disk: " + std::strerror(error));
+}
+
+std::int64_t fileClockNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+namespace {
+
+[[noreturn]] void cannotSync(const std::string& what, int error) {
+    throw std::runtime_error("Cannot write " + what + " to the disk: " + std::strerror(error));
+}
+
+void syncOrThrow(int fd, const std::string& what) {
+    if (::fsync(fd) == 0) return;
+    const int error = errno;
+    ::close(fd);
+    cannotSync(what, error);
+}
+
+// A file changed this long before the moment given still counts as changed
+// since: the clock may have been set back a little meanwhile.
+constexpr std::int64_t kClockMargin = 1000000000;
+
+// How many files are synced at once: the data of each is sent to the disk
+// first, then each is waited for, so the disk takes them in one go.
+constexpr std::size_t kSyncBatch = 64;
+
+}  // namespace
+
+void syncFilesChangedSince(const fs::path& dir, std::int64_t since) {
+    const std::string folder = "the files of " + pathText(dir);
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) cannotSync(folder, errno);
+    std::vector<std::string> names;
+    {
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            names.push_back(it->path().filename().string());
+        if (ec) {
+            ::close(dirFd);
+            cannotSync(folder, ec.value());
+        }
+    }
+    std::vector<std::pair<int, std::string>> batch;
+    const auto syncBatch = [&] {
+        for (auto& [fd, name] : batch) {
+            const int error = ::fsync(fd) == 0 ? 0 : errno;
+            ::close(fd);
+            fd = -1;
+            if (error == 0) continue;
+            for (auto& [other, n] : batch)
+                if (other >= 0) ::close(other);
+            ::close(dirFd);
+            cannotSync(pathText(dir / name), error);
+        }
+        batch.clear();
+    };
+    for (const std::string& name : names) {
+        struct stat st{};
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const std::int64_t changed =
+            static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+        if (changed < since - kClockMargin) continue;
+        // A file that has gone, or that is not the user's to read, is none a
+        // run wrote.
+        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        batch.emplace_back(fd, name);
+        if (batch.size() == kSyncBatch) syncBatch();
+    }
+    syncBatch();
+    syncOrThrow(dirFd, folder);
+    ::close(dirFd);
+}
+
+void syncFileAndItsFolder(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) cannotSync(pathText(file), errno);
+    syncOrThrow(fd, pathText(file));
+    ::close(fd);
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string folder = "the files of " + pathText(dir);
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) cannotSync(folder, errno);
+    syncOrThrow(dirFd, folder);
+    ::close(dirFd);
 }
 
 std::string latin1ToUtf8(const std::string& latin1) {

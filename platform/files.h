@@ -2,6 +2,7 @@
 // atomic rewrites and Latin-1 text files with CR LF line ends.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -29,9 +30,14 @@ std::optional<fs::path> findFile(const fs::path& dir, const std::string& name);
 // or else DIR/NAME with the caller's spelling (a new file gets that name).
 fs::path resolveFile(const fs::path& dir, const std::string& name);
 
-// Reads a whole file as bytes. Throws std::runtime_error naming the file when
-// it cannot be opened. Never creates the file.
+// Reads a whole file as bytes. Throws std::runtime_error "Cannot read FILE:
+// <the system's reason>" when it cannot be opened or read. Never creates
+// the file.
 std::string readBytes(const fs::path& file);
+
+// Why FILE cannot be read, in the system's words ("Permission denied", "Is
+// a directory"); "" when it can be.
+std::string unreadableReason(const fs::path& file);
 
 // Splits text into lines; accepts CR LF and LF, drops the line ends. A final
 // line without a line end is kept; a trailing line end adds no empty line.
@@ -56,7 +62,8 @@ enum class Durability {
     // What a rerun of the same step makes again (prepared files, scratch
     // files, listings, the run status): no sync of its own; after a crash of
     // the system such a file may be empty or an earlier one, and the run that
-    // makes it again mends it. syncFileSystem puts them on the disk at once.
+    // makes it again mends it. syncFilesChangedSince puts those of a folder
+    // on the disk at once.
     remadeByRerun,
 };
 
@@ -74,6 +81,25 @@ void writeLinesAtomic(const fs::path& file, const std::vector<std::string>& line
 // the system like durable ones. Throws std::runtime_error "Cannot write the
 // files of DIR to the disk: <the system's reason>".
 void syncFileSystem(const fs::path& dir);
+
+// The time that the system stamps now on a file it changes (the coarse
+// clock of the files' times), in nanoseconds: where syncFilesChangedSince
+// starts.
+std::int64_t fileClockNow();
+
+// Puts on the disk every regular file of DIR (not what a link points to; a
+// sub-folder is not entered) whose bytes or entry changed at SINCE
+// (fileClockNow) or later, or up to a second before, and then DIR itself,
+// which holds their names and the names removed: what a run wrote there
+// without a sync of its own then stands a crash of the system like a
+// durable file, and nothing that other programs wrote elsewhere is waited
+// for. Throws std::runtime_error "Cannot write FILE to the disk: <the
+// system's reason>" (the folder's "Cannot write the files of DIR ...").
+void syncFilesChangedSince(const fs::path& dir, std::int64_t since);
+
+// Puts FILE and the folder that holds its name on the disk. Throws like
+// syncFilesChangedSince.
+void syncFileAndItsFolder(const fs::path& file);
 
 // The one writer of every file the programs and the front end write: the
 // bytes go to a temporary file created exclusively (never through a link) in
@@ -171,12 +197,19 @@ class AtomicFileSet {
     AtomicFileSet& operator=(const AtomicFileSet&) = delete;
     // The writer of FILE, one more file of the set. Throws like the writer.
     AtomicFileWriter& add(const fs::path& file);
+    // Writes every file of the set out under its temporary name, so that
+    // commit() then only puts them in place: a failure here (a full disk, a
+    // file-size limit) has changed no file. Throws like commit().
+    void complete();
     // Throws std::runtime_error "Cannot write FILE: <the system's reason>"
     // for the first file that failed.
     void commit();
+    // The temporary files of the set, until it is committed.
+    std::vector<fs::path> temporaries() const;
 
   private:
     Durability durability_;
+    bool completed_ = false;
     std::vector<std::unique_ptr<AtomicFileWriter>> writers_;
 };
 
@@ -191,9 +224,11 @@ void atomicWriteAll(const std::vector<std::pair<fs::path, std::string>>& files,
 bool isTemporaryName(const std::string& name);
 
 // Removes from DIR every regular file (or link) whose name isTemporaryName:
-// what writers that were ended left behind. Sub-folders are not entered.
+// what writers that were ended left behind, but for the temporary files
+// KEEP of writers that are still at work. Sub-folders are not entered.
 // Returns the entries that could not be removed, with the reason.
-std::vector<std::string> removeTemporaryFiles(const fs::path& dir);
+std::vector<std::string> removeTemporaryFiles(const fs::path& dir,
+                                              const std::vector<fs::path>& keep = {});
 
 // Removes from DIR the temporary files of the files NAMES only: every entry
 // that isTemporaryName holds and whose file's name (between the leading "."
@@ -222,6 +257,8 @@ bool copyOwnFile(const fs::path& from, const fs::path& to, fs::copy_options opti
 
 // "Cannot write FILE: REASON", REASON the system's text for ERROR.
 std::string cannotWriteText(const fs::path& file, int error);
+// "Cannot read FILE: REASON".
+std::string cannotReadText(const fs::path& file, int error);
 
 // Latin-1 text as UTF-8, at the boundary to the terminal and the file
 // system; systemTextToLatin1 is the way back.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -55,10 +56,37 @@ void forgetRunning(int slot) {
     if (slot >= 0) running[slot].store(0);
 }
 
-// SIGTERM, SIGINT, SIGHUP: the started programs go first, then this process.
+// The process whose work an EndDeferral holds (0: none), and the signal kept
+// for it. A child between its fork and its exec runs the handler too: it is
+// not the deferring process and ends at once.
+std::atomic<pid_t> deferring{0};
+std::atomic<int> pendingSignal{0};
+
+// Ends the process as signal SIG does by default.
+void endAs(int sig) {
+    struct sigaction dfl{};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(sig);
+}
+
+// SIGTERM, SIGINT, SIGHUP: the started programs go first, then this process
+// (or, under an EndDeferral, the work of the process after it has told what
+// was ended).
 void endOnSignal(int sig) {
     const int saved = errno;
     endStartedPrograms();
+    int none = 0;
+    if (deferring.load() == ::getpid() && pendingSignal.compare_exchange_strong(none, sig)) {
+        // The thread that waits for the program sees it end.
+        errno = saved;
+        return;
+    }
     for (int i = 0; i < kRunningSlots; ++i) {
         const pid_t pid = running[i].load();
         if (pid <= 0) continue;
@@ -68,12 +96,8 @@ void endOnSignal(int sig) {
                errno == EINTR) {
         }
     }
-    struct sigaction dfl{};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    ::sigaction(sig, &dfl, nullptr);
     // Delivered as soon as this handler returns and the signal is unblocked.
-    ::raise(sig);
+    endAs(sig);
     errno = saved;
 }
 
@@ -158,12 +182,27 @@ StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program
         out.message = "Cannot start " + prog + ": " + std::strerror(err);
         return out;
     };
+    // A run that is being ended starts nothing more.
+    if (pendingEndSignal() != 0) {
+        out.kind = StartOutcome::Kind::FailedToStart;
+        out.message = "Not started: the run was interrupted (" +
+                      std::string(strsignal(pendingEndSignal())) + ")";
+        return out;
+    }
     if (::pipe2(pipefd, O_CLOEXEC) != 0 || ::pipe2(errfd, O_CLOEXEC) != 0 ||
         ::pipe2(gofd, O_CLOEXEC) != 0)
         return failedStart();
     const pid_t parent = ::getpid();
+    // The signals that end the programs wait until the child is among them.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, sig);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &before);
     pid_t pid = ::fork();
-    if (pid < 0) return failedStart();
+    if (pid < 0) {
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        return failedStart();
+    }
     if (pid == 0) {
         ::close(pipefd[0]);
         ::close(errfd[0]);
@@ -202,6 +241,8 @@ StartOutcome RealProgramStarter::runAndWait(const std::filesystem::path& program
         ::_exit(127);
     }
     const int slot = rememberRunning(pid);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (pendingEndSignal() != 0) ::kill(pid, SIGTERM);
     // Our read end stays open until the byte is written, so that a child
     // that has ended already cannot make the write raise SIGPIPE here.
     const char go = 1;
@@ -246,9 +287,27 @@ void endStartedPrograms() {
     }
 }
 
+EndDeferral::EndDeferral() {
+    deferring.store(::getpid());
+}
+
+EndDeferral::~EndDeferral() {
+    deferring.store(0);
+}
+
+int pendingEndSignal() {
+    return pendingSignal.load();
+}
+
+void endByPendingSignal() {
+    if (const int sig = pendingSignal.load(); sig != 0) endAs(sig);
+}
+
 void endStartedProgramsOnSignals() {
     struct sigaction action{};
     action.sa_handler = endOnSignal;
+    // Under an EndDeferral the handler returns: what it interrupted goes on.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, sig);
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {

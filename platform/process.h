@@ -72,6 +72,27 @@ void endStartedPrograms();
 // that starts others.
 void endStartedProgramsOnSignals();
 
+// While an EndDeferral lives, a SIGTERM, SIGINT or SIGHUP that
+// endStartedProgramsOnSignals handles ends the started programs as before
+// but not yet this process: the signal is kept (pendingEndSignal), so that
+// the caller can leave its files in a true state and say what was ended,
+// and then endByPendingSignal(). A second signal ends the process at once.
+// For the thread that runs the work; one at a time.
+class EndDeferral {
+  public:
+    EndDeferral();
+    ~EndDeferral();
+    EndDeferral(const EndDeferral&) = delete;
+    EndDeferral& operator=(const EndDeferral&) = delete;
+};
+
+// The signal that an EndDeferral kept; 0 when none came.
+int pendingEndSignal();
+
+// Ends this process as the kept signal would have (its exit status tells
+// the signal); returns when no signal is kept.
+void endByPendingSignal();
+
 // From now on a write beyond the file-size limit of this process (ulimit -f)
 // fails with its reason ("File too large"), which the writer reports, instead
 // of ending the process by SIGXFSZ without a word. Called once at the start

@@ -17,6 +17,7 @@
 
 #include "examples/tests/example_run.h"
 #include "frontend/runner/case_results.h"
+#include "frontend/runner/run_status.h"
 #include "platform/testing/normal_user.h"
 #include "platform/testing/processes.h"
 
@@ -415,7 +416,8 @@ TEST(CaseOwnership, AfterAKilledRunTheNextRunsAndLeavesNoTemporaryFile) {
 
 // A front end ended by SIGTERM, SIGINT or SIGHUP ends the program it runs
 // before it goes itself, so no program goes on in a case that nobody owns;
-// the status then still tells the run that did not end.
+// the status then tells the run that did not end (here the program was ended
+// before it could write its own), and the front end says what it ended.
 TEST(CaseOwnership, AnEndedFrontEndEndsItsProgramFirst) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
@@ -424,13 +426,18 @@ TEST(CaseOwnership, AnEndedFrontEndEndsItsProgramFirst) {
         holdProgram(x, 1, hold);
         FrontEnd ended(x);
         const pid_t program = awaitStart(hold);
-        const std::string status = platform::readBytes(x.caseDir / "ECM.Dat");
         ::kill(ended.pid, sig);
+        const std::string said = ended.said();
         EXPECT_EQ(exitText(ended.wait()), std::string("signal ") + strsignal(sig));
         EXPECT_FALSE(platform::testing::processRunning(program));
         platform::atomicWrite(hold / "go", "",
                               platform::Durability::remadeByRerun);  // nobody is left to go on
-        EXPECT_EQ(platform::readBytes(x.caseDir / "ECM.Dat"), status);
+        EXPECT_TRUE(said.ends_with("\nRun interrupted; Zkf was ended\n")) << said;
+        const std::vector<std::string> status = platform::readLines(x.caseDir / "ECM.Dat");
+        ASSERT_EQ(status.size(), 3u);
+        EXPECT_EQ(status[0], "   -1        Zkf");
+        EXPECT_TRUE(status[1].ends_with(" Module Zkf was ended: the run was interrupted"))
+            << status[1];
         EXPECT_EQ(platform::readBytes(x.caseDir / "THERMAL.INP"), "XXXXXX\r\n");
     }
 }
@@ -467,6 +474,45 @@ TEST(CaseOwnership, AFileSizeLimitStopsTheRunWithItsReason) {
             for (const char* dat : {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"})
                 EXPECT_FALSE(fs::exists(x.caseDir / dat)) << dat;
         }
+    }
+}
+
+// A run that fails after it removed the last run's results leaves none of
+// them marked current: the status names the program that failed (one that
+// could not start, one stopped by a full disk) and the flags of the
+// programs whose results went are "X" again, so what reads the status
+// afterwards (the comfort maps) tells that the last run did not end well.
+TEST(CaseOwnership, AFailedRunLeavesNoResultMarkedCurrent) {
+    struct Case {
+        const char* what;
+        bool programsMissing;
+        rlim_t limit;
+        const char* module;  // that failed
+        const char* told;    // part of the status's message
+    } cases[] = {
+        {"the programs are missing", true, 0, "Znod",
+         "Module Znod could not be started: Cannot start "},
+        {"a full disk in a chain program", false, 40960, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExampleRun x;
+        ASSERT_EQ(x.run().result, zomar::runner::RunResult::Completed);
+        ASSERT_EQ(platform::readBytes(x.caseDir / "THERMAL.INP"), "------\r\n");
+        if (c.programsMissing)
+            for (const auto& e : fs::directory_iterator(x.wzomar)) fs::remove(e.path());
+        FrontEnd run(x, c.limit);
+        const std::string said = run.said();
+        EXPECT_EQ(exitText(run.wait()), "exit 1") << said;
+        zomar::runner::RunStatus status;
+        EXPECT_FALSE(zomar::runner::readRunStatus(x.caseDir, status)) << said;
+        if (c.module) {
+            EXPECT_EQ(status.module, c.module);
+        }
+        EXPECT_NE(status.message.find(c.told), std::string::npos) << status.message;
+        EXPECT_EQ(platform::readBytes(x.caseDir / "THERMAL.INP"), "XXXXXX\r\n");
+        for (const char* gone : {"Zqv.lis", "Vol_load.txt", "9.DAT"})
+            EXPECT_FALSE(fs::exists(x.caseDir / gone)) << gone;
     }
 }
 

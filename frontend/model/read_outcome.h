@@ -44,6 +44,7 @@ struct ReadResult {
     std::string problem;         // Skipped: that item and the limit, e.g. "wall 3 has more
                                  // than 20 layers"
     TextShape text;              // Read, Skipped: how the file stands as text
+    std::string reason;          // Unreadable: why, in the system's words ("Permission denied")
     operator ReadOutcome() const { return outcome; }
     bool failed() const {
         return outcome == ReadOutcome::Skipped || outcome == ReadOutcome::Unreadable;
@@ -76,10 +77,12 @@ std::string StrayByteText(const ReadResult& r);
 // from one that the case no longer uses.
 using PassedLines = std::vector<std::pair<int, std::string>>;
 
-// What the user is told of a failed read: "Cannot read FILE" or
+// What the user is told of a failed read: "Cannot read FILE: REASON" or
 // "FILE, line N: PROBLEM"; "" when nothing failed.
 inline std::string ReadProblemText(const ReadResult& r) {
-    if (r.outcome == ReadOutcome::Unreadable) return "Cannot read " + platform::pathText(r.file);
+    if (r.outcome == ReadOutcome::Unreadable)
+        return "Cannot read " + platform::pathText(r.file) +
+               (r.reason.empty() ? std::string() : ": " + r.reason);
     if (r.outcome != ReadOutcome::Skipped) return "";
     std::string text = platform::pathText(r.file);
     if (r.line > 0) text += ", line " + std::to_string(r.line);

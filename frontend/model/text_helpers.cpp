@@ -141,6 +141,7 @@ std::optional<TextFile> OpenForReading(const std::filesystem::path& file, ReadRe
                      : unreadable ? ReadOutcome::Unreadable
                                   : ReadOutcome::Missing;
     result.text = text ? text->shape() : TextShape{};
+    result.reason = unreadable ? platform::unreadableReason(file) : std::string();
     return text;
 }
 

@@ -96,7 +96,8 @@ std::string caseLockText(const platform::FolderLock& lock) {
     return "The case folder " + folder + " cannot be locked for the run: " + lock.problem();
 }
 
-void removeRunResults(const fs::path& caseDir, const ProgramMarks& marks) {
+void removeRunResults(const fs::path& caseDir, const ProgramMarks& marks,
+                      const std::vector<fs::path>& keep) {
     const std::vector<std::string> names = runResultNames(marks);
     std::error_code ec;
     for (fs::directory_iterator it(caseDir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -140,7 +141,7 @@ void removeRunResults(const fs::path& caseDir, const ProgramMarks& marks) {
         }
     }
 
-    const std::vector<std::string> left = platform::removeTemporaryFiles(caseDir);
+    const std::vector<std::string> left = platform::removeTemporaryFiles(caseDir, keep);
     if (!left.empty()) throw std::runtime_error(left.front());
 }
 

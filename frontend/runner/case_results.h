@@ -37,8 +37,10 @@ std::vector<std::string> runResultNames(const ProgramMarks& marks);
 // that a writer that was ended left there, and the comfort base file from
 // the first section that a program from the first marked one on writes. So
 // a run that stops leaves no result of an earlier run, and no result stays
-// that was computed from the inputs before. Folders are never removed.
-// Throws std::runtime_error naming a file that could not be removed.
-void removeRunResults(const fs::path& caseDir, const ProgramMarks& marks);
+// that was computed from the inputs before. Folders are never removed, nor
+// the temporary files KEEP of the run's own writers that wait to be put in
+// place. Throws std::runtime_error naming a file that could not be removed.
+void removeRunResults(const fs::path& caseDir, const ProgramMarks& marks,
+                      const std::vector<fs::path>& keep = {});
 
 }  // namespace zomar::runner

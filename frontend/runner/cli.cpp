@@ -7,6 +7,7 @@
 #include "frontend/runner/example_project.h"
 #include "frontend/runner/run_controller.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/prompt.h"
 
 namespace zomar::runner {
@@ -54,21 +55,36 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::vector<std::string> positional;
     fs::path root = programFolder();
     std::string accuracy = "2";
+    // What is wrong with the command line, then how it goes.
+    const auto wrong = [&err](const std::string& what) {
+        err << "mwzomar: " << what << "\n" << kUsage;
+        return 2;
+    };
     for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--root" && i + 1 < args.size()) {
-            // Made absolute here: the programs run in the case folder.
-            std::error_code ec;
-            root = fs::absolute(args[++i], ec).lexically_normal();
-        } else if (args[i] == "--accuracy" && i + 1 < args.size()) {
-            accuracy = args[++i];
+        const std::string& arg = args[i];
+        if (arg == "--root" || arg == "--accuracy") {
+            if (i + 1 == args.size()) return wrong(arg + " needs a value");
+            const std::string& value = args[++i];
+            if (arg == "--accuracy") {
+                if (value != "2" && value != "4")
+                    return wrong("--accuracy takes 2 or 4, not \"" + value + "\"");
+                accuracy = value;
+            } else {
+                // Made absolute here: the programs run in the case folder.
+                std::error_code ec;
+                root = fs::absolute(value, ec).lexically_normal();
+            }
+        } else if (arg.rfind("--", 0) == 0) {
+            return wrong("unknown option " + arg + " after --run");
         } else {
-            positional.push_back(args[i]);
+            positional.push_back(arg);
         }
     }
-    if (positional.size() != 2 || (accuracy != "2" && accuracy != "4")) {
-        err << kUsage;
-        return 2;
-    }
+    if (positional.empty()) return wrong("--run needs a project folder and a case");
+    if (positional.size() == 1)
+        return wrong("--run needs a case after the project folder " + positional[0]);
+    if (positional.size() > 2)
+        return wrong("one case at a time: " + positional[2] + " is one more");
     std::error_code ec;
     fs::path projectDir = fs::absolute(positional[0], ec);
     if (!fs::is_directory(projectDir, ec)) {
@@ -145,8 +161,17 @@ int runCase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         prompter.message(e.title, e.title + ": " + e.text, zomar::Buttons::Ok,
                          zomar::Icon::Warning);
     });
-    RunResult result = controller.run();
+    RunResult result;
+    {
+        // Ended by a signal, the run ends its program, records that, says
+        // what was ended, and only then does the process go (see main).
+        platform::EndDeferral deferral;
+        result = controller.run();
+    }
     switch (result) {
+        case RunResult::Interrupted:
+            out << "Run interrupted; " << shown(controller.interruption()) << "\n";
+            return 1;
         case RunResult::ProjectEmpty:
         case RunResult::CaseLocked:
             out << "Run not started.\n";

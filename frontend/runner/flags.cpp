@@ -30,6 +30,14 @@ bool rewriteFlags(const fs::path& caseDir, std::string* problem, Change change) 
         return fail(problem, ReadProblemText(read));
     if (line.size() < 6) line += std::string(6 - line.size(), 'X');
     change(line);
+    // A file that holds this line alone already is not written again: a
+    // run marks its programs so before it starts them, mostly over the
+    // same flags.
+    if (read.outcome == ReadOutcome::Read) try {
+            if (platform::readBytes(file) == line + "\r\n") return true;
+        } catch (const std::exception&) {
+            // Written below, or its failure told.
+        }
     try {
         platform::writeLinesAtomic(file, {line}, platform::Durability::durable);
     } catch (const std::exception& e) {

@@ -24,7 +24,8 @@ inline constexpr const char* kNewCaseFlags = "XXXXXX";
 // keep their character. The line is read trimmed and rewritten alone (later
 // lines are dropped). A missing or empty file, or a line shorter than six
 // characters, is completed to six characters with "X" first, so the case
-// is never left without its flags. A missing case folder marks nothing.
+// is never left without its flags. A file that holds the line as it would
+// be written is left as it is. A missing case folder marks nothing.
 bool markCaseModules(const fs::path& caseDir, const ModuleMarks& marks,
                      std::string* problem = nullptr);
 

@@ -112,18 +112,19 @@ std::string PrepareResult::refusalMessage() const {
            " cannot be prepared; no program is started:\r\n" + refusalText(refusals);
 }
 
-PrepareResult prepareCase(const PrepareContext& context) {
-    PrepareResult result;
+PreparedFiles makePreparedFiles(const PrepareContext& context) {
+    PreparedFiles made;
+    PrepareResult& result = made.result;
     result.caseDir = context.caseDir;
     std::error_code ec;
     if (!fs::is_directory(context.caseDir, ec)) {
         result.refusals.push_back("The case folder " + platform::pathText(context.caseDir) +
                                   " does not exist");
-        return result;
+        return made;
     }
     if (const auto old = oldFormProblem(context.caseDir)) {
         result.refusals.push_back(*old);
-        return result;
+        return made;
     }
     auto model = std::make_unique<zomar::CaseModel>();
     result.refusals = readCase(context, *model, true);
@@ -131,49 +132,61 @@ PrepareResult prepareCase(const PrepareContext& context) {
     takeEditorDefaults(*model, check);
     checkCaseInputs(*model, context.caseDir, check);
     result.refusals.insert(result.refusals.end(), check.refusals().begin(), check.refusals().end());
-    if (!result.prepared()) return result;
+    if (!result.prepared()) return made;
     result.notices = check.notices();
 
     // A case of one zone has no forced ventilation: its only connection is
     // from the outdoors, which no fan can balance.
-    const bool oneZone = model->zoneCount() == 1;
-    if (oneZone)
+    made.oneZone = model->zoneCount() == 1;
+    if (made.oneZone)
         for (int k = 1; k <= model->forcedVent.count; ++k)
             model->forcedVent.row[static_cast<size_t>(k)][3] = "0";
-    std::vector<std::string> dat1, dat2, dat3, dat4;
     try {
         // Every file is made before any is written, so that bad input leaves
         // the prepared files of the last preparation as they were.
-        dat1 = geometryLines(*model);
-        dat2 = wallLines(*model);
-        dat3 = siteLines(*model);
-        dat4 = thermalLoadLines(*model, context.accuracyLevel);
+        made.files = {
+            {"DAT1.DAT", platform::joinCrLf(geometryLines(*model))},
+            {"DAT2.DAT", platform::joinCrLf(wallLines(*model))},
+            {"DAT3.DAT", platform::joinCrLf(siteLines(*model))},
+            {"DAT4.DAT", platform::joinCrLf(thermalLoadLines(*model, context.accuracyLevel))}};
     } catch (const CaseDataError& e) {
+        made.files.clear();
         result.refusals.push_back(std::string(e.what()) + inCase(context));
-        return result;
     }
+    return made;
+}
+
+void afterPreparedFilesPlaced(const PrepareContext& context, PreparedFiles& prepared) {
+    // The case is read, accepted and prepared: only now does its FORCEVEN.INP go.
+    if (!prepared.oneZone) return;
+    if (const std::optional<fs::path> flows =
+            platform::findFile(context.caseDir, zomar::kForceVenFile)) {
+        std::error_code removed;
+        fs::remove(*flows, removed);
+        if (removed)
+            prepared.result.refusals.push_back("Cannot delete " + platform::pathText(*flows) +
+                                               " of the one-zone case: " + removed.message());
+        else
+            prepared.result.notices.push_back(kForcedVentDeletedNotice);
+    }
+}
+
+PrepareResult prepareCase(const PrepareContext& context) {
+    PreparedFiles made = makePreparedFiles(context);
+    if (!made.result.prepared()) return made.result;
     // The four files go in place together: a later run of only the
     // programs after Znod must not find new geometry beside old loads.
-    if (const auto failed = writeFiles(
-            context.caseDir,
-            {{"DAT1.DAT", &dat1}, {"DAT2.DAT", &dat2}, {"DAT3.DAT", &dat3}, {"DAT4.DAT", &dat4}})) {
-        result.refusals.push_back(*failed);
-        return result;
+    std::vector<std::pair<fs::path, std::string>> contents;
+    for (const auto& [name, bytes] : made.files)
+        contents.emplace_back(platform::resolveFile(context.caseDir, name), bytes);
+    try {
+        platform::atomicWriteAll(contents, platform::Durability::remadeByRerun);
+    } catch (const std::exception& e) {
+        made.result.refusals.push_back(e.what());
+        return made.result;
     }
-    // The case is read, accepted and prepared: only now does its FORCEVEN.INP go.
-    if (oneZone) {
-        if (const std::optional<fs::path> flows =
-                platform::findFile(context.caseDir, zomar::kForceVenFile)) {
-            std::error_code removed;
-            fs::remove(*flows, removed);
-            if (removed)
-                result.refusals.push_back("Cannot delete " + platform::pathText(*flows) +
-                                          " of the one-zone case: " + removed.message());
-            else
-                result.notices.push_back(kForcedVentDeletedNotice);
-        }
-    }
-    return result;
+    afterPreparedFilesPlaced(context, made);
+    return made.result;
 }
 
 int caseZoneCount(const fs::path& caseDir, zomar::ReadResult* read) {

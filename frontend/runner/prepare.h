@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/model/read_outcome.h"
@@ -59,6 +60,22 @@ struct PrepareResult {
 // its FORCEVEN.INP is deleted (a notice says so). Never throws for what it
 // finds in the files.
 [[nodiscard]] PrepareResult prepareCase(const PrepareContext& context);
+
+// A case read and checked, with its four prepared files made and nothing
+// written yet: prepareCase up to its writing, for a run that puts the files
+// in place only once the results of the case's last run are gone.
+struct PreparedFiles {
+    PrepareResult result;  // its refusals (then no file is made) and notices
+    // "DAT1.DAT" to "DAT4.DAT" with their bytes, in this order.
+    std::vector<std::pair<std::string, std::string>> files;
+    bool oneZone = false;  // its FORCEVEN.INP goes once the files are in place
+};
+[[nodiscard]] PreparedFiles makePreparedFiles(const PrepareContext& context);
+
+// What follows once the files of PREPARED are in place: the FORCEVEN.INP of
+// a case of one zone is deleted, told in PREPARED.result (a notice, or a
+// refusal when it cannot be deleted).
+void afterPreparedFilesPlaced(const PrepareContext& context, PreparedFiles& prepared);
 
 // The notice of a deleted FORCEVEN.INP.
 inline constexpr const char* kForcedVentDeletedNotice =

@@ -170,12 +170,48 @@ RunResult RunController::runMarked() {
         prompter_.message(kCalculationTitle, "Project is empty ", Buttons::Ok, Icon::Warning);
         return RunResult::ProjectEmpty;
     }
+    interruption_.clear();
+    runStart_ = platform::fileClockNow();
+    windowLibrary_.clear();
     std::vector<platform::FolderLock> locks;  // held until the run ends
     if (!lockMarkedCases(locks)) return RunResult::CaseLocked;
+    if (interrupted("the run was ended before it wrote anything")) return RunResult::Interrupted;
     if (!writeWindowLibrary()) return RunResult::WindowLibraryError;
-    for (size_t row = 0; row < rows_.size(); ++row)
-        if (!runRow(static_cast<int>(row))) return RunResult::Failed;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        if (runRow(static_cast<int>(row))) continue;
+        if (interruption_.empty()) return RunResult::Failed;
+        clearMarks();
+        return RunResult::Interrupted;
+    }
     return writeRecalculationFlags();
+}
+
+bool RunController::interrupted(const std::string& what) {
+    if (platform::pendingEndSignal() == 0) return false;
+    if (interruption_.empty()) interruption_ = what;
+    return true;
+}
+
+void RunController::stepDone(int row, StartStep step) {
+    if (startStep_) startStep_(row, step);
+}
+
+void RunController::recordFailure(const fs::path& caseDir, const char* prog, std::string& text) {
+    // A status of 0 left by the step before, or by the program itself,
+    // would tell the run's readers that it ended well.
+    RunStatus status;
+    if (!readRunStatus(caseDir, status)) return;
+    // The status holds one line: the failure and its cause.
+    std::string why = text.substr(0, text.find("\r\n"));
+    if (const std::size_t end = text.find("\r\n"); end != std::string::npos) {
+        const std::size_t next = text.find("\r\n", end + 2);
+        why += ": " + text.substr(end + 2, next == std::string::npos ? next : next - end - 2);
+    }
+    try {
+        recordRunFailure(caseDir, prog, why);
+    } catch (const std::exception& e) {
+        text += "\r\n" + std::string(e.what());
+    }
 }
 
 bool RunController::lockMarkedCases(std::vector<platform::FolderLock>& locks) {
@@ -199,7 +235,10 @@ bool RunController::lockMarkedCases(std::vector<platform::FolderLock>& locks) {
 
 bool RunController::writeWindowLibrary() {
     std::string problem;
-    if (createWindowLibrary(settings_.projectDir, problem)) return true;
+    if (createWindowLibrary(settings_.projectDir, problem)) {
+        windowLibrary_ = platform::resolveFile(settings_.projectDir, "Wndw.Lib");
+        return true;
+    }
     // Framed as a case that cannot be prepared: what, that no program
     // starts, then every refusal with its file, line and item.
     std::string text = "The window library " +
@@ -223,6 +262,10 @@ void RunController::endRunAt(CellOutcome outcome, const std::string& title,
         runError_(ErrorText{title, text});
     else
         prompter_.message(title, text, Buttons::Ok, Icon::Warning);
+    clearMarks();
+}
+
+void RunController::clearMarks() {
     // Columns 2 to 8 of every row are cleared, the marks of the programs
     // that ran too; the failed cell keeps its colour.
     for (size_t r = 0; r < rows_.size(); ++r) {
@@ -235,19 +278,25 @@ void RunController::endRunAt(CellOutcome outcome, const std::string& title,
     }
 }
 
+void RunController::tellNotices(const PrepareResult& prepared) {
+    // What the preparation did beside the four files.
+    if (!prepared.notices.empty())
+        prompter_.message(kCalculationTitle, refusalText(prepared.notices), Buttons::Ok,
+                          Icon::Information);
+}
+
 PrepareResult RunController::prepareTelling(const PrepareContext& ctx) {
     // A refused case shows every refusal; what the preparation did beside
     // the four files is told.
     PrepareResult prepared = prepareCase(ctx);
-    if (!prepared.notices.empty())
-        prompter_.message(kCalculationTitle, refusalText(prepared.notices), Buttons::Ok,
-                          Icon::Information);
+    tellNotices(prepared);
     return prepared;
 }
 
 bool RunController::runRow(int row) {
     CaseRow& r = rows_[static_cast<size_t>(row)];
     if (!r.include && !r.prepare) return true;
+    if (interrupted("the run was ended before case " + r.caseName + " was prepared")) return false;
     PrepareContext ctx;
     ctx.projectDir = settings_.projectDir;
     ctx.caseDir = zomar::CaseDirectory(settings_.projectDir, r.caseName).value_or(fs::path());
@@ -306,21 +355,79 @@ std::optional<bool> RunController::hasZones(const CellOutcome& rowEvent, const f
 }
 
 bool RunController::startCase(const CellOutcome& rowEvent, const PrepareContext& ctx) {
-    const PrepareResult prepared = prepareTelling(ctx);
-    if (!prepared.prepared()) {
-        endRunAt(rowEvent, kCalculationTitle, prepared.refusalMessage());
+    const int row = rowEvent.row;
+    const CaseRow& r = rows_[static_cast<size_t>(row)];
+    ProgramMarks marks{};
+    for (size_t p = 0; p < kChainPrograms; ++p) marks[p] = r.programs[p] == CellState::Marked;
+    // Every program from the first marked one on loses its results.
+    ModuleMarks removed{};
+    for (size_t p = 0; p < kChainPrograms; ++p) removed[p] = marks[p] || (p > 0 && removed[p - 1]);
+
+    // The case is checked and its files made first: a refused case has
+    // changed nothing.
+    PreparedFiles made = makePreparedFiles(ctx);
+    if (!made.result.prepared()) {
+        endRunAt(rowEvent, kCalculationTitle, made.result.refusalMessage());
         return false;
     }
+    bool written = false;      // the prepared files wait under temporary names
+    bool notReadyYet = false;  // the status file may still tell the last run's end
     try {
-        resetRunStatus(ctx.caseDir);
+        stepDone(row, StartStep::Checked);
+        // Written out before anything of the case changes: a full disk or a
+        // folder that cannot be written stops the run with the case as it was.
+        platform::AtomicFileSet files(platform::Durability::remadeByRerun);
+        for (const auto& [name, bytes] : made.files)
+            files.add(platform::resolveFile(ctx.caseDir, name)).write(bytes);
+        files.complete();
+        written = true;
+        stepDone(row, StartStep::FilesWritten);
+        if (interrupted("the preparation of case " + r.caseName +
+                        " was ended; no file of the case was changed"))
+            return false;
+        // No flag may mark as current a result that the run removes.
+        std::string flagsProblem;
+        if (!markCaseModules(ctx.caseDir, removed, &flagsProblem)) {
+            // A flag file that cannot be read marks nothing as current; it is
+            // told at the end of the run, where it is written again.
+            const std::string flags = readFlags(ctx.caseDir);
+            for (size_t p = 0; p < kChainPrograms && p < flags.size(); ++p)
+                if (removed[p] && flags[p] == '-')
+                    throw std::runtime_error("The recalculation flags of case " + r.caseName +
+                                             " cannot be marked for the run: " + flagsProblem);
+        }
+        stepDone(row, StartStep::FlagsMarked);
+        notReadyYet = true;
+        recordRunFailure(ctx.caseDir, kRunStartName,
+                         "The run of the case was started and has not reached its first program");
+        stepDone(row, StartStep::StatusNotReady);
         // Nothing of an earlier run that these programs make again stays
         // to be taken for this run's.
-        const CaseRow& r = rows_[static_cast<size_t>(rowEvent.row)];
-        ProgramMarks marks{};
-        for (size_t p = 0; p < kChainPrograms; ++p) marks[p] = r.programs[p] == CellState::Marked;
-        removeRunResults(ctx.caseDir, marks);
+        removeRunResults(ctx.caseDir, marks, files.temporaries());
+        stepDone(row, StartStep::ResultsRemoved);
+        files.commit();
+        stepDone(row, StartStep::FilesPlaced);
+        afterPreparedFilesPlaced(ctx, made);
+        tellNotices(made.result);
+        if (!made.result.prepared()) throw std::runtime_error(made.result.refusalMessage());
+        resetRunStatus(ctx.caseDir);
+        stepDone(row, StartStep::StatusReady);
     } catch (const std::exception& e) {
-        endRunAt(rowEvent, kCalculationTitle, e.what());
+        std::string text = e.what();
+        if (!written) {
+            made.result.refusals.push_back(text);
+            text = made.result.refusalMessage();
+        }
+        if (notReadyYet) {
+            try {
+                recordRunFailure(
+                    ctx.caseDir, kRunStartName,
+                    "The run stopped before its first program: " + std::string(e.what()));
+            } catch (const std::exception& again) {
+                text += "\r\n" + std::string(again.what());
+            }
+        }
+        endRunAt(rowEvent, kCalculationTitle, text);
         return false;
     }
     CellOutcome done = rowEvent;
@@ -335,6 +442,12 @@ bool RunController::runProgram(int row, int program, const fs::path& caseDir) {
     CellOutcome out;
     out.row = row;
     out.program = program;
+    const std::string name = prog.name;
+    if (interrupted("the run was ended before " + name + " started")) {
+        std::string text = "Module " + name + " was not started: the run was interrupted";
+        recordFailure(caseDir, prog.name, text);
+        return false;
+    }
     if (!readRunStatus(caseDir, out.status)) {
         out.state = CellState::Skipped;
         out.text = std::string("Some problem has occurred in Module : ") + out.status.module +
@@ -347,7 +460,20 @@ bool RunController::runProgram(int row, int program, const fs::path& caseDir) {
     setCell(row, program, CellState::Started);
     out.start = startChainProgram(starter_, settings_.wzomarDir, program, caseDir);
     if (const std::optional<ErrorText> failure = programFailure(prog, caseDir, out)) {
-        endRunAt(out, failure->title, failure->text);
+        std::string text = failure->text;
+        if (interrupted(name + " was ended")) {
+            // Ended with the run: no error of its own to show.
+            std::string why = "Module " + name + " was ended: the run was interrupted";
+            recordFailure(caseDir, prog.name, why);
+            out.state = CellState::Failed;
+            out.text = why;
+            setCell(row, program, CellState::Failed);
+            rows_[static_cast<size_t>(row)].failed = true;
+            report(out);
+            return false;
+        }
+        recordFailure(caseDir, prog.name, text);
+        endRunAt(out, failure->title, text);
         return false;
     }
     out.state = CellState::Succeeded;
@@ -404,8 +530,13 @@ std::optional<ErrorText> RunController::programFailure(const ChainProgram& prog,
 }
 
 RunResult RunController::writeRecalculationFlags() {
+    // Every program ran; ended now, the run marks none done.
+    if (interrupted("the run was ended after its last program, before its programs were marked "
+                    "done"))
+        return RunResult::Interrupted;
     // A complete run: "-" for each program that succeeded in an included case.
     RunResult result = RunResult::Completed;
+    bool librarySynced = windowLibrary_.empty();
     for (const CaseRow& r : rows_) {
         if (!r.include) continue;
         ModuleMarks done{};
@@ -420,10 +551,15 @@ RunResult RunController::writeRecalculationFlags() {
             zomar::CaseDirectory(settings_.projectDir, r.caseName).value_or(fs::path());
         // The flags tell that these programs' files are current: the files
         // of the run that were put in place without a sync of their own
-        // (scratch files, listings, prepared files) go to the disk first.
+        // (scratch files, listings, prepared files, the window library) go
+        // to the disk first, each of them and the folders of their names.
         bool synced = true;
         try {
-            platform::syncFileSystem(caseDir);
+            if (!librarySynced) {
+                platform::syncFileAndItsFolder(windowLibrary_);
+                librarySynced = true;
+            }
+            platform::syncFilesChangedSince(caseDir, runStart_);
         } catch (const std::exception& e) {
             problem = e.what();
             synced = false;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -85,8 +86,25 @@ enum class RunResult {
     Failed,              // a preparation or a program failed; marks cleared, no flag written
     CaseLocked,          // a case of the run is being calculated by another run (or
                          // cannot be locked): told through the prompter, nothing written
-    FlagsNotWritten      // every marked program ran, but a case's THERMAL.INP
+    FlagsNotWritten,     // every marked program ran, but a case's THERMAL.INP
                          // could not be written (told through the prompter)
+    Interrupted          // the process was asked to end (a signal kept by an
+                         // EndDeferral): interruption() says what was ended
+};
+
+// The steps of an included case's start, in their order. Up to
+// FilesWritten nothing of the case has changed; from FlagsMarked on no flag
+// marks as current a result that the run removes, and from StatusNotReady on
+// the status file tells no success until StatusReady, when the prepared
+// files are in place and nothing of the case's last run is left.
+enum class StartStep {
+    Checked,         // the case read and checked, its prepared files made
+    FilesWritten,    // the prepared files written under temporary names
+    FlagsMarked,     // "X" for every program whose results the run removes
+    StatusNotReady,  // ECM.Dat: the run's start has not ended (-1, "Start")
+    ResultsRemoved,  // what the marked programs make again removed
+    FilesPlaced,     // the prepared files under their names
+    StatusReady      // ECM.Dat: code 0, "Start", the first program may run
 };
 
 // What loadCases found.
@@ -131,19 +149,32 @@ class RunController {
     void onCellChanged(CellChanged callback) { cellChanged_ = std::move(callback); }
     void onOutcome(OutcomeReported callback) { outcome_ = std::move(callback); }
     void onRunError(RunErrorShown callback) { runError_ = std::move(callback); }
+    // Called after each step of an included case's start (row index, step).
+    using StartStepDone = std::function<void(int row, StartStep step)>;
+    void onStartStep(StartStepDone callback) { startStep_ = std::move(callback); }
 
     // Runs the marked work: locks every case it will prepare or run (a case
     // that another run holds refuses the whole run at once), writes Wndw.Lib
-    // once, then row by row prepares the case, resets its status, removes
-    // the results its marked programs will make and runs those programs in
-    // chain order with a status check before and after each; a program
+    // once, then row by row starts the case in the order of StartStep
+    // (prepared, flags marked, results removed, prepared files in place,
+    // status reset) and runs its marked programs in chain order with a
+    // status check before and after each; a program
     // counts as successful only when it exits with 0 and leaves the status 0
     // under its name. The locks are held until the run ends. Messages go to the
     // prompter with the form's titles, except the error of a failed program,
     // which goes to the run-error callback when there is one. A failed
-    // program stops the whole run. Never throws: a file that cannot be read
-    // or written is a message naming it.
+    // program stops the whole run, with its failure recorded in ECM.Dat
+    // when the status file would read 0; the flags of every program whose
+    // results the run removed stay "X" until the run has completed. When
+    // the process is asked to end while an EndDeferral holds its signal, the
+    // program that runs is ended, its failure recorded, and the run ends
+    // with Interrupted. Never throws: a file that cannot be read or written
+    // is a message naming it.
     RunResult run();
+
+    // For RunResult::Interrupted: what was ended, as "Zkf was ended" or
+    // "the preparation of case1 was ended; no file of the case was changed".
+    const std::string& interruption() const { return interruption_; }
 
     const RunSettings& settings() const { return settings_; }
 
@@ -162,13 +193,23 @@ class RunController {
     bool runRow(int row);
     // The preparation of the case CTX with its notices told.
     PrepareResult prepareTelling(const PrepareContext& ctx);
+    void tellNotices(const PrepareResult& prepared);
     // Whether the case in CASEDIR has zones: false (a skipped row, told with
     // why it has none) when it has none; nothing when its element file is of
     // the old form, damaged or cannot be read, which ends the run.
     std::optional<bool> hasZones(const CellOutcome& rowEvent, const fs::path& caseDir);
-    // The start of an included case: its preparation, its fresh status and
-    // the removal of the results its marked programs make again.
+    // The start of an included case, in the order of StartStep: its
+    // preparation checked and written under temporary names, its flags
+    // marked, its status made not ready, the results its marked programs
+    // make again removed, the prepared files put in place, its status reset.
     bool startCase(const CellOutcome& rowEvent, const PrepareContext& ctx);
+    void stepDone(int row, StartStep step);
+    // Whether the process is being ended; when it is, the run ends with
+    // WHAT as what was ended.
+    bool interrupted(const std::string& what);
+    // Records the failure of program PROG (TEXT why) in CASEDIR's status file
+    // when it would read 0; a record that could not be made is added to TEXT.
+    void recordFailure(const fs::path& caseDir, const char* prog, std::string& text);
     // Runs chain program PROGRAM (0..5) of ROW on CASEDIR: skipped when the
     // status before it is not 0; false when it fails.
     bool runProgram(int row, int program, const fs::path& caseDir);
@@ -181,6 +222,8 @@ class RunController {
     // Ends the run at the failed cell OUTCOME: the error shown (TITLE and
     // TEXT), every mark cleared.
     void endRunAt(CellOutcome outcome, const std::string& title, const std::string& text);
+    // Columns 2 to 8 of every row cleared, as after a failed run.
+    void clearMarks();
     // The recalculation flags of every included case after a complete run
     // (FlagsNotWritten when one cannot be written, else Completed).
     RunResult writeRecalculationFlags();
@@ -193,6 +236,11 @@ class RunController {
     CellChanged cellChanged_;
     OutcomeReported outcome_;
     RunErrorShown runError_;
+    StartStepDone startStep_;
+    std::string interruption_;
+    // The time of the files the run writes, from its start (fileClockNow).
+    std::int64_t runStart_ = 0;
+    fs::path windowLibrary_;  // Wndw.Lib as the run wrote it
 };
 
 // The message titles of the calculation run.

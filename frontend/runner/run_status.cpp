@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "calc/common/core/status.h"
 #include "frontend/model/text_helpers.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -92,6 +93,29 @@ void resetRunStatus(const fs::path& caseDir) {
     platform::writeLinesAtomic(platform::resolveFile(caseDir, "ECM.Dat"),
                                {"    0 Start     ", "TOM", "0"},
                                platform::Durability::remadeByRerun);
+}
+
+void recordRunFailure(const fs::path& caseDir, const std::string& program,
+                      const std::string& message) {
+    // One record holds the message: its line ends become blanks.
+    std::string oneLine;
+    for (char c : message) {
+        if (c == '\n' && !oneLine.empty() && oneLine.back() == ' ') continue;
+        oneLine += c == '\r' || c == '\n' ? ' ' : c;
+    }
+    const fs::path file = platform::resolveFile(caseDir, zc::kStatusFileName);
+    try {
+        platform::writeLinesAtomic(file,
+                                   zc::statusRecords(-1, program, platform::trimBlanks(oneLine), 1),
+                                   platform::Durability::remadeByRerun);
+        return;
+    } catch (const std::exception& e) {
+        std::error_code ec;
+        fs::remove(file, ec);
+        if (ec || fs::exists(fs::symlink_status(file, ec)))
+            throw std::runtime_error(std::string(e.what()) +
+                                     "; the status file could not be removed either");
+    }
 }
 
 std::optional<ErrorText> lookupErrorText(const fs::path& errorFile, int code) {

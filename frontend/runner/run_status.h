@@ -47,6 +47,19 @@ bool readRunStatus(const fs::path& caseDir, RunStatus& status);
 // Throws std::runtime_error naming the file when it cannot be written.
 void resetRunStatus(const fs::path& caseDir);
 
+// Records in CASEDIR/ECM.Dat that PROGRAM (a chain program's name, or
+// kRunStartName for the front end's start of a run) did not end well: the
+// code -1 with MESSAGE to be shown, as a chain program leaves it when it
+// stops without an error number of its own, so that nothing that reads the
+// status takes the run for one that ended well. A status file that cannot
+// be written is removed, since a missing one is no success either. Throws
+// std::runtime_error naming the file when neither can be done.
+void recordRunFailure(const fs::path& caseDir, const std::string& program,
+                      const std::string& message);
+
+// The name under which the front end records its own start of a run.
+inline constexpr const char* kRunStartName = "Start";
+
 // One entry of ErrorsZomar.err.
 struct ErrorText {
     std::string title;  // "Error  101 in module Znod"

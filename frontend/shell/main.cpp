@@ -61,13 +61,19 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (zomar::runner::isCommandLineMode(args)) {
+        int status = 1;
         try {
-            return zomar::runner::runCommandLine(args, std::cout, std::cerr);
+            status = zomar::runner::runCommandLine(args, std::cout, std::cerr);
         } catch (const std::exception& e) {
             std::cout.flush();
             std::cerr << "mwzomar: " << e.what() << "\n";
-            return 1;
         }
+        // A run that a signal ended has told so: now the process goes as
+        // the signal would have ended it.
+        std::cout.flush();
+        std::cerr.flush();
+        platform::endByPendingSignal();
+        return status;
     }
 
     using namespace zomar::shell;

@@ -297,6 +297,38 @@ const Writer kWriters[] = {
 // received project may hold one: the link is replaced by the file, and what
 // it points to (a file of the user, or a name where none is yet) is never
 // written. Run as a normal user, who may write both.
+// A read that fails says why, in the system's words, as a write does: the
+// reader's message and the reason a caller gives of a file it could not
+// read. As a normal user, whom a mode of 000 keeps out.
+TEST_F(Files, AFailedReadTellsTheSystemsReason) {
+    touch("locked.INP", "x");
+    fs::permissions(dir_ / "locked.INP", fs::perms::none);
+    fs::create_directories(dir_ / "folder.INP");
+    touch("open.INP", "readable");
+    platform::testing::giveToNormalUser(dir_);
+    const platform::testing::ChildReport child =
+        platform::testing::runAsNormalUser([&]() -> std::string {
+            std::string said;
+            for (const char* name : {"locked.INP", "folder.INP", "missing.INP"}) {
+                try {
+                    platform::readBytes(dir_ / name);
+                    said += std::string(name) + " was read; ";
+                } catch (const std::runtime_error& e) {
+                    said += std::string(e.what()) + "; ";
+                }
+                said += "[" + platform::unreadableReason(dir_ / name) + "]\n";
+            }
+            return said + "[" + platform::unreadableReason(dir_ / "open.INP") + "]";
+        });
+    ASSERT_TRUE(child.ran) << child.text;
+    const std::string d = dir_.string();
+    EXPECT_EQ(child.text,
+              "Cannot read " + d + "/locked.INP: Permission denied; [Permission denied]\n" +
+                  "Cannot read " + d + "/folder.INP: Is a directory; [Is a directory]\n" +
+                  "Cannot read " + d +
+                  "/missing.INP: No such file or directory; [No such file or directory]\n[]");
+}
+
 TEST_F(Files, ALinkWhereAFileIsWrittenIsReplacedNeverFollowed) {
     fs::create_directories(dir_ / "case");
     fs::create_directories(dir_ / "home");
@@ -335,11 +367,22 @@ TEST_F(Files, AFailedWriteTellsTheSystemsReason) {
             prepare;  // run as the normal user, before the write
         const char* reason;
     } cases[] = {
+        // The folder is named: the fault is the folder's.
         {"read-only folder",
          [](const fs::path& d) {
              fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
          },
-         "Permission denied"},
+         "the folder FOLDER cannot be written: Permission denied"},
+        {"a file anyone may write in a folder that is not the user's",
+         [](const fs::path& d) {
+             platform::atomicWrite(d / "Vol_load.txt", "old", platform::Durability::durable);
+             fs::permissions(d / "Vol_load.txt",
+                             fs::perms::owner_read | fs::perms::owner_write |
+                                 fs::perms::group_read | fs::perms::group_write |
+                                 fs::perms::others_read | fs::perms::others_write);
+             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         "the folder FOLDER cannot be written: Permission denied"},
         {"folder in the file's place",
          [](const fs::path& d) { fs::create_directories(d / "Vol_load.txt" / "x"); },
          "Is a directory"},
@@ -369,8 +412,11 @@ TEST_F(Files, AFailedWriteTellsTheSystemsReason) {
                 });
             fs::permissions(dir, fs::perms::owner_all);
             ASSERT_TRUE(child.ran) << c.what << ", " << w.what << ": " << child.text;
+            std::string reason = c.reason;
+            if (const std::size_t at = reason.find("FOLDER"); at != std::string::npos)
+                reason.replace(at, 6, dir.string());
             const std::string expected =
-                "Cannot write " + (dir / "Vol_load.txt").string() + ": " + c.reason;
+                "Cannot write " + (dir / "Vol_load.txt").string() + ": " + reason;
             EXPECT_EQ(child.text, expected) << c.what << ", " << w.what;
             // Nothing of the failed write is left behind.
             for (const auto& e : fs::directory_iterator(dir))
@@ -394,6 +440,51 @@ TEST_F(Files, TheSyncOfTheFileSystemNamesAFolderItCannotReach) {
                           "Cannot write the files of " + bad.string() + " to the disk: ", 0),
                       0u)
                 << e.what();
+        }
+    }
+}
+
+// The sync of the files a run changed (what a completed run does for the
+// files it wrote without a sync of their own) passes over what is no file
+// of the run (a link, a folder, a file the user may not read) and names the
+// folder or file it cannot reach.
+TEST_F(Files, TheSyncOfTheChangedFilesNamesWhatItCannotReach) {
+    const std::int64_t start = platform::fileClockNow();
+    touch("1.DAT", "scratch\r\n");
+    touch("locked.INP", "x");
+    fs::permissions(dir_ / "locked.INP", fs::perms::none);
+    fs::create_directories(dir_ / "sub");
+    fs::create_symlink(dir_ / "no-such-file", dir_ / "link.DAT");
+    platform::testing::giveToNormalUser(dir_);
+    const platform::testing::ChildReport child =
+        platform::testing::runAsNormalUser([&]() -> std::string {
+            try {
+                platform::syncFilesChangedSince(dir_, start);
+                platform::syncFileAndItsFolder(dir_ / "1.DAT");
+            } catch (const std::runtime_error& e) {
+                return e.what();
+            }
+            return "";
+        });
+    ASSERT_TRUE(child.ran) << child.text;
+    EXPECT_EQ(child.text, "");
+    const struct {
+        std::function<void()> sync;
+        std::string told;
+    } bad[] = {
+        {[&] { platform::syncFilesChangedSince(dir_ / "no-such-folder", start); },
+         "Cannot write the files of " + (dir_ / "no-such-folder").string() + " to the disk: "},
+        {[&] { platform::syncFilesChangedSince(dir_ / "1.DAT", start); },
+         "Cannot write the files of " + (dir_ / "1.DAT").string() + " to the disk: "},
+        {[&] { platform::syncFileAndItsFolder(dir_ / "missing.DAT"); },
+         "Cannot write " + (dir_ / "missing.DAT").string() + " to the disk: "},
+    };
+    for (const auto& b : bad) {
+        try {
+            b.sync();
+            ADD_FAILURE() << b.told << ": no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(b.told, 0), 0u) << e.what();
         }
     }
 }
@@ -479,7 +570,7 @@ TEST_F(Files, AFileSetGoesInPlaceWholeOrLeavesEveryFileAsItWas) {
          [](const fs::path& d) {
              fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
          },
-         "DAT1.DAT: Permission denied"},
+         "DAT1.DAT: the folder FOLDER cannot be written: Permission denied"},
         {"a file size limit",
          [](const fs::path&) {
              ::signal(SIGXFSZ, SIG_IGN);
@@ -522,7 +613,10 @@ TEST_F(Files, AFileSetGoesInPlaceWholeOrLeavesEveryFileAsItWas) {
             for (const auto& [file, bytes] : files) EXPECT_EQ(platform::readBytes(file), bytes);
             EXPECT_FALSE(fs::is_symlink(fs::symlink_status(dir / "DAT2.DAT")));
         } else {
-            EXPECT_EQ(child.text, "Cannot write " + (dir / c.reason).string());
+            std::string reason = (dir / c.reason).string();
+            if (const std::size_t at = reason.find("FOLDER"); at != std::string::npos)
+                reason.replace(at, 6, dir.string());
+            EXPECT_EQ(child.text, "Cannot write " + reason);
             EXPECT_EQ(platform::readBytes(dir / "DAT1.DAT"), "old one\r\n");
             EXPECT_EQ(entryIdentity(dir / "DAT1.DAT"), one);
             EXPECT_EQ(entryIdentity(dir / "DAT2.DAT"), two);

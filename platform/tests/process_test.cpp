@@ -226,6 +226,57 @@ TEST_F(Starter, AProgramEndsWithTheProcessThatStartedIt) {
     }
 }
 
+// Under an EndDeferral the signal ends the program at once but the process
+// only once its work has told what was ended: that work goes on (and starts
+// no program more), and the process then ends as the signal would have. A
+// second signal ends it at once, however long the work takes.
+TEST_F(Starter, UnderAnEndDeferralTheProcessGoesOnlyWhenItsWorkHasToldWhatWasEnded) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        for (bool twice : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (twice ? ", twice" : ""));
+            for (const char* f : {"pid.txt", "told.txt", "second.txt"}) fs::remove(dir_ / f);
+            const pid_t starter = ::fork();
+            ASSERT_GE(starter, 0);
+            if (starter == 0) {
+                platform::endStartedProgramsOnSignals();
+                {
+                    platform::EndDeferral deferral;
+                    const platform::StartOutcome out = platform::RealProgramStarter().runAndWait(
+                        "/bin/sh", waitingProgram(), dir_);
+                    const platform::StartOutcome second = platform::RealProgramStarter().runAndWait(
+                        "/bin/sh", {"-c", "echo started > second.txt"}, dir_);
+                    std::string told = out.kind == platform::StartOutcome::Kind::Crashed
+                                           ? "ended by " + std::to_string(out.exitCode)
+                                           : "not ended";
+                    told += "; pending " + std::to_string(platform::pendingEndSignal());
+                    told += second.kind == platform::StartOutcome::Kind::FailedToStart
+                                ? "; no second program"
+                                : "; a second program";
+                    platform::atomicWrite(dir_ / "told.txt", told + "\n",
+                                          platform::Durability::remadeByRerun);
+                    if (twice)
+                        for (;;) ::pause();  // work that would never end
+                }
+                platform::endByPendingSignal();
+                ::_exit(0);
+            }
+            const pid_t program = awaitPid(dir_ / "pid.txt");
+            ::kill(starter, sig);
+            const std::optional<std::string> told =
+                platform::testing::awaitFileLine(dir_ / "told.txt");
+            ASSERT_TRUE(told.has_value());
+            EXPECT_EQ(*told, "ended by 15; pending " + std::to_string(sig) + "; no second program");
+            EXPECT_FALSE(processRunning(program));
+            EXPECT_FALSE(fs::exists(dir_ / "second.txt"));
+            if (twice) ::kill(starter, sig);
+            int status = 0;
+            ASSERT_EQ(::waitpid(starter, &status, 0), starter);
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), sig);
+        }
+    }
+}
+
 // Started under nohup, the process keeps ignoring the hang-up.
 TEST_F(Starter, AnIgnoredSignalStaysIgnored) {
     const pid_t starter = ::fork();

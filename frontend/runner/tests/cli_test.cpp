@@ -9,9 +9,12 @@
 #include <sstream>
 
 #include "frontend/runner/flags.h"
+#include "frontend/runner/run_status.h"
 #include "frontend/runner/tests/test_support.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/prompt.h"
+#include "platform/testing/normal_user.h"
 
 using namespace runner_test;
 using zomar::runner::isCommandLineMode;
@@ -313,6 +316,62 @@ TEST(CommandLine, BadArgumentsAndModes) {
     EXPECT_TRUE(isCommandLineMode({"--run"}));
     EXPECT_FALSE(isCommandLineMode({}));
     EXPECT_FALSE(isCommandLineMode({"project"}));
+}
+
+// A command line that cannot be run says first what is wrong with it, then
+// how it goes, and touches nothing.
+TEST(CommandLine, ACommandLineThatCannotBeRunSaysWhatIsWrongFirst) {
+    Install in;
+    const std::string p = in.project.string();
+    const struct {
+        std::vector<std::string> args;
+        std::string wrong;
+    } cases[] = {
+        {{"--run", p, "case1", "--accuracy", "3"}, "--accuracy takes 2 or 4, not \"3\""},
+        {{"--run", p, "case1", "--accuracy"}, "--accuracy needs a value"},
+        {{"--run", p, "case1", "--root"}, "--root needs a value"},
+        {{"--run", p, "case1", "--bogus"}, "unknown option --bogus after --run"},
+        {{"--run", "--bogus", p, "case1"}, "unknown option --bogus after --run"},
+        {{"--run", p}, "--run needs a case after the project folder " + p},
+        {{"--run"}, "--run needs a project folder and a case"},
+        {{"--run", p, "case1", "case2"}, "one case at a time: case2 is one more"},
+        {{"--bogus"}, "unknown option --bogus"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(runCommandLine(c.args, out, err), 2) << c.wrong;
+        EXPECT_EQ(err.str().rfind("mwzomar: " + c.wrong + "\nUsage:\n", 0), 0u) << err.str();
+        EXPECT_EQ(out.str(), "") << c.wrong;
+    }
+    EXPECT_FALSE(fs::exists(in.project / "Wndw.Lib"));
+    EXPECT_FALSE(fs::exists(in.project / "case1" / "DAT1.DAT"));
+}
+
+// Ended by a signal while a program runs, the run says which program was
+// ended, records it in the status and leaves its programs to be run again.
+TEST(CommandLine, AnInterruptedRunSaysWhichProgramWasEnded) {
+    Install in;
+    for (const auto& p : kPrograms) in.program(p[0], p[1]);
+    // Zkf asks its starter to end, as Ctrl-C or a kill would, and waits.
+    writeRaw(in.root / "WZOMAR" / "zkf", "#!/bin/sh\nkill -TERM $PPID\nexec sleep 60\n");
+    fs::permissions(in.root / "WZOMAR" / "zkf", fs::perms::owner_all);
+    platform::testing::giveToNormalUser(in.tmp.path);
+    const platform::testing::ChildReport child =
+        platform::testing::runAsNormalUser([&]() -> std::string {
+            platform::endStartedProgramsOnSignals();
+            std::string output;
+            const int status = in.run(output);
+            return std::to_string(status) + "\n" + output;
+        });
+    ASSERT_TRUE(child.ran) << child.text;
+    EXPECT_EQ(child.text.rfind("1\n", 0), 0u) << child.text;
+    EXPECT_NE(child.text.find("  Znod  succeeded\n  Zkf   FAILED"), std::string::npos)
+        << child.text;
+    EXPECT_TRUE(child.text.ends_with("\nRun interrupted; Zkf was ended\n")) << child.text;
+    zomar::runner::RunStatus status;
+    EXPECT_FALSE(zomar::runner::readRunStatus(in.project / "case1", status));
+    EXPECT_EQ(status.module, "Zkf");
+    EXPECT_EQ(zomar::runner::readFlags(in.project / "case1"), "XXXXXX");
 }
 
 TEST(CommandLine, ActivatesTheShippedExampleOnce) {

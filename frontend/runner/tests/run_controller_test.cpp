@@ -407,7 +407,7 @@ TEST(RunController, AnElementFileThatCannotBeUsedIsNamedNotTakenForNoZones) {
              fs::remove(file);
              fs::create_directories(file / "in-the-way");
          },
-         {"Cannot read FILE"}},
+         {"Cannot read FILE: Is a directory"}},
         {"version 1.2",
          [](const fs::path& file) {
              std::vector<std::string> old;
@@ -892,13 +892,14 @@ TEST(RunController, AFailedWriteOfAnyPreparedFileLeavesThemAllAsTheyWere) {
         cases.push_back({dat, Way::FolderInItsPlace, "Is a directory", RunResult::Failed});
         cases.push_back({dat, Way::ReadOnlyFile, "the file is read-only", RunResult::Failed});
     }
-    cases.push_back({"DAT1.DAT", Way::ReadOnlyFolder, "Permission denied", RunResult::Failed});
+    // The folder is named: the file in it could be written.
+    const std::string folderDenied = "the folder FOLDER cannot be written: Permission denied";
+    cases.push_back({"DAT1.DAT", Way::ReadOnlyFolder, folderDenied, RunResult::Failed});
     for (Way way : {Way::FolderInItsPlace, Way::ReadOnlyFile})
         cases.push_back({"Wndw.Lib", way,
                          way == Way::ReadOnlyFile ? "the file is read-only" : "Is a directory",
                          RunResult::WindowLibraryError});
-    cases.push_back(
-        {"Wndw.Lib", Way::ReadOnlyFolder, "Permission denied", RunResult::WindowLibraryError});
+    cases.push_back({"Wndw.Lib", Way::ReadOnlyFolder, folderDenied, RunResult::WindowLibraryError});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.way == Way::FolderInItsPlace ? ", a folder"
                                             : c.way == Way::ReadOnlyFile   ? ", read-only"
@@ -939,7 +940,10 @@ TEST(RunController, AFailedWriteOfAnyPreparedFileLeavesThemAllAsTheyWere) {
                 if (!starter.calls().empty()) problems += "a program was started; ";
                 if (prompter.shown.size() != 1) return problems + "not one message";
                 const std::string& text = prompter.shown[0].text;
-                if (!text.ends_with("Cannot write " + spoilt.string() + ": " + c.reason))
+                std::string reason = c.reason;
+                if (const std::size_t at = reason.find("FOLDER"); at != std::string::npos)
+                    reason.replace(at, 6, spoilt.parent_path().string());
+                if (!text.ends_with("Cannot write " + spoilt.string() + ": " + reason))
                     problems += "the message: " + text;
                 return problems;
             });
@@ -961,5 +965,337 @@ TEST(RunController, AFailedWriteOfAnyPreparedFileLeavesThemAllAsTheyWere) {
             for (const auto& e : fs::directory_iterator(dir))
                 EXPECT_FALSE(platform::isTemporaryName(e.path().filename().string())) << e.path();
         EXPECT_EQ(readFlags(a), "XXXXXX");
+    }
+}
+
+namespace {
+
+// The chain where each program leaves its listing, Zqv its load table as
+// well, each holding the name of the run RUN, and the status 0.
+ScriptedProgramStarter::Script chainWritingResults(const std::string& run) {
+    return chain([run](const std::string& name, const ScriptedProgramStarter::Call& call) {
+        writeRaw(call.workdir / (name + ".lis"), name + " of run " + run + "\r\n");
+        if (name == "Zqv") writeRaw(call.workdir / "Vol_load.txt", "loads of run " + run + "\r\n");
+        return StartOutcome{};
+    });
+}
+
+const char* const kPreparedFiles[] = {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"};
+const char* const kResultFiles[] = {"Znod.lis", "Zkf.lis", "Zpix.lis",    "Zcon.lis",
+                                    "Zrad.lis", "Zqv.lis", "Vol_load.txt"};
+
+// The files of CASEDIR that tell its state, by name, with their bytes: the
+// prepared files, the results and the status (a file that is not there is
+// not in the map).
+std::map<std::string, std::string> stateFiles(const fs::path& caseDir) {
+    std::map<std::string, std::string> files;
+    std::vector<std::string> names(std::begin(kPreparedFiles), std::end(kPreparedFiles));
+    names.insert(names.end(), std::begin(kResultFiles), std::end(kResultFiles));
+    names.push_back("ECM.Dat");
+    for (const std::string& n : names)
+        if (fs::exists(caseDir / n)) files[n] = readRaw(caseDir / n);
+    return files;
+}
+
+// Case "a" of P after a complete run ("1"), with its element file changed
+// since, so that its next preparation makes another DAT1.DAT.
+void runOnceAndChangeTheCase(const Project& p) {
+    ScriptedProgramStarter starter(chainWritingResults("1"));
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings(), starter, prompter);
+    rc.loadCases();
+    ASSERT_EQ(rc.run(), RunResult::Completed);
+    ASSERT_EQ(readFlags(p.dir / "a"), "------");
+    writeLines(
+        p.dir / "a" / "SURFACE.INP",
+        element("Box", {"0",  "90", "0",  "0",  "0", "0", "0", "1", "3", "2", "", "", "", "", "1",
+                        "80", "70", "90", "90", "",  "",  "",  "",  "",  "",  "", "", "", "1"}));
+}
+
+const StartStep kStartSteps[] = {StartStep::Checked,        StartStep::FilesWritten,
+                                 StartStep::FlagsMarked,    StartStep::StatusNotReady,
+                                 StartStep::ResultsRemoved, StartStep::FilesPlaced,
+                                 StartStep::StatusReady};
+
+}  // namespace
+
+// A run's start that is killed (SIGKILL, which leaves the run no word) or
+// fails after any of its steps leaves the case either as the last run left
+// it (its prepared files, results and status) or with no result marked
+// current: every flag of a program whose results went is "X", the status
+// tells no success of a program, and no new prepared file stands beside an
+// old result. Up to the writing of the prepared files under temporary names
+// nothing changes; a failure that the run sees is recorded in the status.
+// The next run completes. As a normal user.
+TEST(RunController, AStartEndedAfterAnyStepLeavesTheOldStateOrNoResultMarkedCurrent) {
+    for (const StartStep step : kStartSteps) {
+        for (const bool kill : {true, false}) {
+            SCOPED_TRACE("after step " + std::to_string(static_cast<int>(step)) +
+                         (kill ? ", killed" : ", failed"));
+            Project p;
+            const fs::path a = p.dir / "a";
+            runOnceAndChangeTheCase(p);
+            const std::map<std::string, std::string> old = stateFiles(a);
+            platform::testing::giveToNormalUser(p.tmp.path);
+            const platform::testing::ChildReport child =
+                platform::testing::runAsNormalUser([&]() -> std::string {
+                    ScriptedProgramStarter starter(chainWritingResults("2"));
+                    zomar::ScriptedPrompter prompter;
+                    RunController rc(p.settings(), starter, prompter);
+                    rc.loadCases();
+                    rc.onStartStep([&](int, StartStep reached) {
+                        if (reached != step) return;
+                        if (kill) ::raise(SIGKILL);
+                        throw std::runtime_error("Cannot go on: injected");
+                    });
+                    const RunResult result = rc.run();
+                    std::string said = result == RunResult::Failed ? "failed" : "another result";
+                    if (!starter.calls().empty()) said += "; a program was started";
+                    if (prompter.shown.size() != 1 ||
+                        prompter.shown[0].text.find("Cannot go on: injected") == std::string::npos)
+                        said += "; not told";
+                    return said;
+                });
+            if (kill) {
+                EXPECT_FALSE(child.ran) << child.text;
+            } else {
+                ASSERT_TRUE(child.ran) << child.text;
+                EXPECT_EQ(child.text, "failed");
+            }
+
+            const std::map<std::string, std::string> now = stateFiles(a);
+            const bool oldWhole = now == old;
+            if (step == StartStep::Checked || step == StartStep::FilesWritten) {
+                EXPECT_TRUE(oldWhole);
+            }
+            if (!oldWhole) {
+                EXPECT_EQ(readFlags(a), "XXXXXX");
+                bool newPrepared = false, oldResult = false;
+                for (const char* f : kPreparedFiles)
+                    newPrepared = newPrepared || now.at(f) != old.at(f);
+                for (const char* f : kResultFiles) oldResult = oldResult || now.contains(f);
+                EXPECT_FALSE(newPrepared && oldResult) << "new inputs beside old results";
+                // Ready to run only when nothing of the last run is left.
+                RunStatus status;
+                if (readRunStatus(a, status)) {
+                    EXPECT_TRUE(kill) << "a failure is recorded";
+                    EXPECT_EQ(status.module, "Start");
+                    EXPECT_TRUE(newPrepared && !oldResult);
+                }
+            }
+
+            ScriptedProgramStarter starter(chainWritingResults("3"));
+            zomar::ScriptedPrompter prompter;
+            RunController next(p.settings(), starter, prompter);
+            next.loadCases();
+            EXPECT_EQ(next.run(), RunResult::Completed);
+            EXPECT_EQ(readFlags(a), "------");
+            EXPECT_EQ(readRaw(a / "Vol_load.txt"), "loads of run 3\r\n");
+            EXPECT_NE(readRaw(a / "DAT1.DAT"), old.at("DAT1.DAT"));
+            for (const auto& e : fs::directory_iterator(a))
+                EXPECT_FALSE(platform::isTemporaryName(e.path().filename().string())) << e.path();
+        }
+    }
+}
+
+// A program that fails in any way is recorded as a failed program in the
+// status file, also where it left a status of 0 or none of its own (it
+// could not start, it was ended before it wrote one): what reads the status
+// afterwards (the comfort maps) does not take the run for one that ended
+// well. Its own error code stays. The flags of every program whose results
+// the run removed are "X" again, whatever they were.
+TEST(RunController, AFailedProgramIsRecordedAndItsRemovedResultsAreNotCurrent) {
+    struct Case {
+        const char* what;
+        std::function<StartOutcome(const ScriptedProgramStarter::Call&)> zpix;
+        int code;             // the status afterwards, as readRunStatus gives it
+        const char* message;  // part of its message
+    };
+    const auto failedToStart = [](const ScriptedProgramStarter::Call&) {
+        StartOutcome o;
+        o.kind = StartOutcome::Kind::FailedToStart;
+        o.message = "Cannot start /inst/WZOMAR/zpix: No such file or directory";
+        return o;
+    };
+    const Case cases[] = {
+        {"it cannot be started", failedToStart, 1,
+         "Module Zpix could not be started: Cannot start /inst/WZOMAR/zpix: No such file or "
+         "directory"},
+        {"it is ended before it writes its status",
+         [](const ScriptedProgramStarter::Call&) {
+             StartOutcome o;
+             o.kind = StartOutcome::Kind::Crashed;
+             o.exitCode = SIGKILL;
+             o.message = "zpix was ended by signal 9 (Killed)";
+             return o;
+         },
+         1, "Module Zpix was ended by a signal: zpix was ended by signal 9 (Killed)"},
+        {"it exits with 1 and leaves 0",
+         [](const ScriptedProgramStarter::Call& call) {
+             writeStatus(call.workdir, 0, "Zpix");
+             StartOutcome o;
+             o.exitCode = 1;
+             return o;
+         },
+         1, "Module Zpix ended with the exit status 1, although ECM.Dat reads 0"},
+        {"it records nothing",
+         [](const ScriptedProgramStarter::Call&) {
+             StartOutcome o;
+             o.message = "handled";  // the stand-in writes no status
+             return o;
+         },
+         1, "Module Zpix ended without recording its run in ECM.Dat"},
+        {"it reports its own error",
+         [](const ScriptedProgramStarter::Call& call) {
+             writeStatus(call.workdir, -301, "Zpix", "Volume number is :  1", 1);
+             StartOutcome o;
+             o.exitCode = 1;
+             return o;
+         },
+         301, "Volume number is :  1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project p;
+        runOnceAndChangeTheCase(p);
+        ScriptedProgramStarter starter(
+            chain([&c](const std::string& name, const ScriptedProgramStarter::Call& call) {
+                if (name == "Zpix") return c.zpix(call);
+                return StartOutcome{};
+            }));
+        zomar::ScriptedPrompter prompter;
+        RunController rc(p.settings(), starter, prompter);
+        rc.loadCases();
+        EXPECT_EQ(rc.run(), RunResult::Failed);
+        RunStatus status;
+        EXPECT_FALSE(readRunStatus(p.dir / "a", status));
+        EXPECT_EQ(status.code, c.code);
+        EXPECT_EQ(status.module, "Zpix");
+        EXPECT_NE(status.message.find(c.message), std::string::npos) << status.message;
+        EXPECT_EQ(status.messageFlag, 1);
+        EXPECT_EQ(readFlags(p.dir / "a"), "XXXXXX");
+    }
+
+    // Only the radiation and the thermal program run: only theirs go back.
+    Project p;
+    runOnceAndChangeTheCase(p);
+    ScriptedProgramStarter starter(
+        chain([&](const std::string& name, const ScriptedProgramStarter::Call& call) {
+            return name == "Zqv" ? failedToStart(call) : StartOutcome{};
+        }));
+    zomar::ScriptedPrompter prompter;
+    RunController rc(p.settings("b"), starter, prompter);
+    rc.loadCases();
+    rc.click(0, kColumnInclude);
+    for (int col : {7, 8}) rc.click(0, col);
+    EXPECT_EQ(rc.run(), RunResult::Failed);
+    EXPECT_EQ(readFlags(p.dir / "a"), "----XX");
+    RunStatus status;
+    EXPECT_FALSE(readRunStatus(p.dir / "a", status));
+    EXPECT_EQ(status.module, "Zqv");
+}
+
+// A flag file that holds "-" for a program whose results the run would
+// remove, and that cannot be written, keeps the run from the case: nothing
+// of it changes. One that cannot be read marks nothing as current; the run
+// goes on and says so at its end. As a normal user.
+TEST(RunController, FlagsThatWouldStayCurrentKeepTheRunFromTheCase) {
+    Project p;
+    runOnceAndChangeTheCase(p);
+    const fs::path a = p.dir / "a";
+    const std::map<std::string, std::string> old = stateFiles(a);
+    fs::permissions(a / "THERMAL.INP", fs::perms::owner_read);
+    // The folder stays writable: the flag file alone cannot be written.
+    platform::testing::giveToNormalUser(p.tmp.path);
+    const platform::testing::ChildReport child =
+        platform::testing::runAsNormalUser([&]() -> std::string {
+            ScriptedProgramStarter starter(chain());
+            zomar::ScriptedPrompter prompter;
+            RunController rc(p.settings(), starter, prompter);
+            rc.loadCases();
+            std::string said = rc.run() == RunResult::Failed ? "" : "another result; ";
+            if (!starter.calls().empty()) said += "a program was started; ";
+            if (prompter.shown.size() != 1) return said + "not one message";
+            return said + prompter.shown[0].text;
+        });
+    ASSERT_TRUE(child.ran) << child.text;
+    EXPECT_NE(child.text.find("The recalculation flags of case a cannot be marked for the run: "
+                              "Cannot write " +
+                              (a / "THERMAL.INP").string() + ": the file is read-only"),
+              std::string::npos)
+        << child.text;
+    EXPECT_EQ(child.text.find("a program was started"), std::string::npos) << child.text;
+    EXPECT_EQ(stateFiles(a), old);
+    EXPECT_EQ(readFlags(a), "------");
+}
+
+// Asked to end (SIGTERM, SIGINT, SIGHUP under the front end's deferral of
+// its end), a run ends the program it runs or starts none more, records
+// that in the status, and says what was ended; ended before it changed the
+// case, the case stays as it was; ended after its last program, it marks
+// none done.
+TEST(RunController, AnInterruptedRunRecordsAndSaysWhatWasEnded) {
+    struct Case {
+        const char* what;
+        StartStep at;        // raised after this step of the start ...
+        const char* during;  // ... or while this program runs ("" none)
+        bool programEnded;   // the program ends by the signal
+        std::string interruption;
+        std::size_t started;  // programs started
+        std::string status;   // "<code> <module>" afterwards
+        std::string message;  // part of its message
+        std::string flags;
+    };
+    const Case cases[] = {
+        {"in the preparation", StartStep::Checked, "", false,
+         "the preparation of case a was ended; no file of the case was changed", 0, "0 Zqv", "",
+         "------"},
+        {"while Zkf runs", StartStep::Checked, "Zkf", true, "Zkf was ended", 2, "1 Zkf",
+         "Module Zkf was ended: the run was interrupted", "XXXXXX"},
+        {"as Znod ends", StartStep::Checked, "Znod", false, "the run was ended before Zkf started",
+         1, "1 Zkf", "Module Zkf was not started: the run was interrupted", "XXXXXX"},
+        {"as the last program ends", StartStep::Checked, "Zqv", false,
+         "the run was ended after its last program, before its programs were marked done", 6,
+         "0 Zqv", "", "XXXXXX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project p;
+        runOnceAndChangeTheCase(p);
+        platform::testing::giveToNormalUser(p.tmp.path);
+        const platform::testing::ChildReport child =
+            platform::testing::runAsNormalUser([&]() -> std::string {
+                platform::endStartedProgramsOnSignals();
+                platform::EndDeferral deferral;
+                ScriptedProgramStarter starter(
+                    chain([&](const std::string& name, const ScriptedProgramStarter::Call&) {
+                        StartOutcome o;
+                        if (name != c.during) return o;
+                        ::kill(::getpid(), SIGTERM);
+                        if (c.programEnded) {
+                            o.kind = StartOutcome::Kind::Crashed;
+                            o.exitCode = SIGTERM;
+                        }
+                        return o;
+                    }));
+                zomar::ScriptedPrompter prompter;
+                RunController rc(p.settings(), starter, prompter);
+                rc.loadCases();
+                if (std::string(c.during).empty())
+                    rc.onStartStep([&](int, StartStep step) {
+                        if (step == c.at) ::kill(::getpid(), SIGTERM);
+                    });
+                std::string said = rc.run() == RunResult::Interrupted ? "" : "another result; ";
+                if (!prompter.shown.empty()) said += "told: " + prompter.shown[0].text + "; ";
+                return said + std::to_string(starter.calls().size()) + " started; " +
+                       rc.interruption();
+            });
+        ASSERT_TRUE(child.ran) << child.text;
+        EXPECT_EQ(child.text, std::to_string(c.started) + " started; " + c.interruption);
+        RunStatus status;
+        readRunStatus(p.dir / "a", status);
+        EXPECT_EQ(std::to_string(status.code) + " " + status.module, c.status);
+        EXPECT_NE(status.message.find(c.message), std::string::npos) << status.message;
+        EXPECT_EQ(readFlags(p.dir / "a"), c.flags);
     }
 }

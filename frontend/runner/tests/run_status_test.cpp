@@ -3,10 +3,16 @@
 #include "frontend/runner/run_status.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "frontend/runner/flags.h"
 #include "frontend/runner/tests/test_support.h"
+#include "platform/files.h"
+#include "platform/testing/entry_identity.h"
+#include "platform/testing/normal_user.h"
 
 using namespace runner_test;
 using namespace zomar::runner;
@@ -71,6 +77,49 @@ TEST(RunStatusFile, ResetWritesOverAnEntryOfOtherLetterCase) {
     resetRunStatus(tmp.path);
     EXPECT_EQ(readRaw(tmp.path / "ecm.dat"), "    0 Start     \r\nTOM\r\n0\r\n");
     EXPECT_FALSE(fs::exists(tmp.path / "ECM.Dat"));
+}
+
+// A failure the front end records reads as a chain program leaves one that
+// stopped: the code -1, the program's name and the message to show on one
+// line, cut after a word where it passes the field. A status file that
+// cannot be written (here past a file-size limit, as on a full disk) is
+// removed, which no reader takes for a success either. As a normal user.
+TEST(RunStatusFile, AFailureIsRecordedAsAStoppedProgramLeavesOne) {
+    TempDir tmp;
+    recordRunFailure(tmp.path, "Zkf", "Module Zkf could not be started\r\nCannot start zkf");
+    const std::string line = "Module Zkf could not be started Cannot start zkf";
+    EXPECT_EQ(readRaw(tmp.path / "ECM.Dat"),
+              "   -1        Zkf\r\n" + std::string(100 - line.size(), ' ') + line + "\r\n1\r\n");
+    RunStatus st;
+    EXPECT_FALSE(readRunStatus(tmp.path, st));
+    EXPECT_EQ(st.code, 1);
+    EXPECT_EQ(st.module, "Zkf");
+    EXPECT_EQ(st.messageFlag, 1);
+
+    const std::string word = "overlong ";
+    std::string message;
+    while (message.size() < 120) message += word;
+    recordRunFailure(tmp.path, kRunStartName, message);
+    EXPECT_EQ(platform::readLines(tmp.path / "ECM.Dat").at(1), "  " + message.substr(0, 98));
+
+    resetRunStatus(tmp.path);
+    platform::testing::giveToNormalUser(tmp.path);
+    const platform::testing::ChildReport child =
+        platform::testing::runAsNormalUser([&]() -> std::string {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{20, 20};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            try {
+                recordRunFailure(tmp.path, "Zqv", "Module Zqv could not be started");
+            } catch (const std::exception& e) {
+                return e.what();
+            }
+            return "";
+        });
+    ASSERT_TRUE(child.ran) << child.text;
+    EXPECT_EQ(child.text, "");
+    EXPECT_FALSE(fs::exists(tmp.path / "ECM.Dat"));
+    EXPECT_FALSE(readRunStatus(tmp.path, st));
 }
 
 TEST(ErrorTexts, LookupByCode) {
@@ -295,6 +344,24 @@ TEST(RecalculationFlags, MarkAndDone) {
     std::string problem;
     EXPECT_FALSE(markModulesDone(c, radQv, &problem));
     EXPECT_NE(problem.find("THERMAL.INP"), std::string::npos) << problem;
+}
+
+// A run marks its programs before it starts them, mostly over the same
+// flags: a file that holds the line already is left as it is (no write, no
+// sync of the disk); one that changes is written anew.
+TEST(RecalculationFlags, AFileThatHoldsTheLineAlreadyIsNotWrittenAgain) {
+    TempDir tmp;
+    const fs::path c = tmp.path / "case1";
+    const ModuleMarks all{true, true, true, true, true, true};
+    for (const char* before : {"XXXXXX\r\n", "XXXXXX\n", "------\r\n"}) {
+        writeRaw(c / "THERMAL.INP", before);
+        const auto id = platform::testing::entryIdentity(c / "THERMAL.INP");
+        EXPECT_TRUE(markCaseModules(c, all));
+        EXPECT_EQ(readRaw(c / "THERMAL.INP"), "XXXXXX\r\n");
+        EXPECT_EQ(platform::testing::entryIdentity(c / "THERMAL.INP") == id,
+                  std::string(before) == "XXXXXX\r\n")
+            << before;
+    }
 }
 
 TEST(RecalculationFlags, AllMarksEveryCaseOfTheProject) {

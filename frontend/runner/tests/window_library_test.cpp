@@ -218,7 +218,7 @@ TEST(WindowLibrary, ProjectFilesAndAWindowTypeWithoutPanes) {
     glass.resize(4);
     writeLines(tmp.path / "GLASSTP.INP", glass);
     EXPECT_FALSE(createWindowLibrary(tmp.path, problem));
-    EXPECT_EQ(problem, "Cannot read " + (tmp.path / "GASTP.INP").string());
+    EXPECT_EQ(problem, "Cannot read " + (tmp.path / "GASTP.INP").string() + ": Is a directory");
 }
 
 TEST(WindowLibrary, PaneNamesMustBeInTheLibrary) {
