@@ -196,10 +196,10 @@ TEST(ExamplePreparation, EveryValueHandedOnIsOneNumberWithinItsRangeOrTheCaseIsR
          "ADVCONN.INP, line 1, distance of zones 1 - 2: \"4,0\" is not a number (use a decimal "
          "point)"},
         {"ADVCONN.INP", false, 1, field(2, "12345.67"),
-         "ADVCONN.INP, line 1, distance of zones 1 - 2: \"12345.67\" is too wide for its field of "
-         "7 columns in DAT1.DAT"},
+         "ADVCONN.INP, line 1, distance of zones 1 - 2: \"12345.67\" is not a number from 0 to "
+         "9999.99"},
         {"ADVCONN.INP", false, 1, field(3, "abc"),
-         "ADVCONN.INP, line 1, area of zones 1 - 2: \"abc\" is not a number from 0 to 1000000"},
+         "ADVCONN.INP, line 1, area of zones 1 - 2: \"abc\" is not a number from 0 to 9999.99"},
         {"FORCEVEN.INP", false, 1, field(3, "30,5"),
          "FORCEVEN.INP, line 1, flow 1 -> 2: \"30,5\" is not a number (use a decimal point)"},
         {"FORCEVEN.INP", false, 1, field(3, "1e9"),

@@ -55,18 +55,20 @@ inline constexpr ValueRange kInteriorCoefficientRange{0.01, 999};
 inline constexpr ValueRange kFirstDayLoopsRange{1, 99};
 
 // ---- fluids, advection and forced ventilation
-inline constexpr ValueRange kFluidRange{1, 3};             // 1 air, 2 water, 3 rock bed
-inline constexpr ValueRange kAdvectionRange{0, 1000000};   // distance (m) and area (m2)
+inline constexpr ValueRange kFluidRange{1, 3};  // 1 air, 2 water, 3 rock bed
+// The distance (m) and the area (m2) of an advection connection: what the
+// field of 7 columns with 2 decimals of the prepared geometry file holds.
+inline constexpr ValueRange kAdvectionRange{0, 9999.99};
+// The most that the thermal program solves of an advection connection's
+// area (m2) times the square root of its distance (m), to which the
+// connection's conductance is proportional: the air flows of zones joined
+// wider do not converge (they are one air volume in effect, whose parts'
+// heat balances are solved zone by zone).
+inline constexpr double kAdvectionWidthLimit = 2000;
 inline constexpr ValueRange kFanFlowRange{-20000, 20000};  // l/s, either way
 // A zone whose forced flows leave a net flow of this much or more (l/s) is
 // unbalanced.
 inline constexpr float kFanBalanceTolerance = 0.005f;
-// The distance (m) and area (m2) of an advection connection that the
-// thermal program solves: zones joined longer or wider than this are one
-// air volume in effect, whose parts' heat balances, solved zone by zone,
-// do not converge. The editor stores the wider kAdvectionRange; the
-// preparation refuses beyond this one.
-inline constexpr ValueRange kAdvectionSolvedRange{0, 100};
 
 // ---- building elements (SURFACE.INP)
 inline constexpr ValueRange kShapeRange{0, 4};  // shape codes of the element list

@@ -545,21 +545,22 @@ std::string pairText(const std::string& pair) {
     return "zones " + pair;
 }
 
+// The distance and the area of every advection connection, each within the
+// field that the geometry file holds, and the two together no wider than the
+// thermal program solves.
 void checkAdvection(const CaseModel& m, InputCheck& check) {
     for (int k = 1; k <= m.advConn.count && k <= zomar::kMaxAdvPairs; ++k) {
         const int line = m.sources.advConn[static_cast<size_t>(k)];
         if (line == 0) continue;  // a pair the file does not give: 0 and 0
         const auto& row = m.advConn.row[static_cast<size_t>(k)];
-        for (const auto& [item, text, unit] :
-             {std::tuple{"distance of ", row[2], " m"}, std::tuple{"area of ", row[3], " m2"}}) {
-            const ValuePlace at{zomar::kAdvConnFile, line, item + pairText(row[1])};
-            const auto v = check.field(at, text, zomar::kAdvectionRange, kReal, 2, 7, kDat1);
-            if (v && !zomar::kAdvectionSolvedRange.holds(*v))
-                check.refuse(at, "\"" + platform::trimBlanks(text) +
-                                     "\" is more than the thermal program solves: it must be " +
-                                     rangeText(zomar::kAdvectionSolvedRange) + unit +
-                                     " (zones joined wider are one volume: make them one zone)");
-        }
+        const ValuePlace distanceAt{zomar::kAdvConnFile, line, "distance of " + pairText(row[1])};
+        const ValuePlace areaAt{zomar::kAdvConnFile, line, "area of " + pairText(row[1])};
+        const auto distance =
+            check.field(distanceAt, row[2], zomar::kAdvectionRange, kReal, 2, 7, kDat1);
+        const auto area = check.field(areaAt, row[3], zomar::kAdvectionRange, kReal, 2, 7, kDat1);
+        if (!distance || !area) continue;
+        if (const auto refusal = advectionWidthRefusal(areaAt, row[3], *distance, *area))
+            check.refuse(*refusal);
     }
 }
 
@@ -1229,6 +1230,25 @@ void checkCurtains(const CaseModel& m, const std::set<int>& keys, InputCheck& ch
 }
 
 }  // namespace
+
+std::optional<std::string> advectionWidthRefusal(const ValuePlace& at, const std::string& areaText,
+                                                 double distance, double area) {
+    // The conductance grows with the area and the square root of the distance.
+    const double root = std::sqrt(std::max(distance, 0.0));
+    if (!(area * root > zomar::kAdvectionWidthLimit)) return std::nullopt;
+    // The largest area at this distance, to the hundredth that the file holds.
+    const double widest = std::floor(zomar::kAdvectionWidthLimit / root * 100) / 100;
+    InputCheck check;
+    check.refuse(at, quoted(areaText) +
+                         " is more than the thermal program solves at a distance of " +
+                         NumberText(distance) +
+                         " m: the air flows of zones joined this wide do not converge. The area "
+                         "times the square root of the distance must be at most " +
+                         NumberText(zomar::kAdvectionWidthLimit) +
+                         ", so at this distance the area must be " + rangeText({0, widest}) +
+                         " m2 (zones joined wider are one volume in effect: make them one zone)");
+    return check.refusals().front();
+}
 
 void takeEditorDefaults(CaseModel& m, InputCheck& check) {
     // The element editor stores its leakage default for an empty box: a
