@@ -90,6 +90,11 @@ inline constexpr ValueRange kSpecificHeatRange{0.01, 5000};
 inline constexpr ValueRange kDensityRange{0.01, 100000};
 inline constexpr ValueRange kLayerThicknessRange{1, 99999};  // mm
 inline constexpr ValueRange kCurtainResistanceRange{0, 1000000, true};
+// The R-values of curtains that the preparation hands on: the editor's box
+// holds four characters, so its smallest R-value is .001; far below that
+// the thermal program's layer balance of a curtained window loses its
+// precision and then becomes singular.
+inline constexpr ValueRange kCurtainResistancePreparedRange{0.001, 1000000};
 
 // ---- glazing (GLASSTP.INP, WNDTP.LIB)
 inline constexpr ValueRange kGlassKindRange{1, 3};

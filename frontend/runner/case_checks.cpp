@@ -1225,7 +1225,7 @@ void checkCurtains(const CaseModel& m, const std::set<int>& keys, InputCheck& ch
         if (t && a && static_cast<float>(*t) + static_cast<float>(*a) > 100.0f)
             check.refuse({kMoveInsLib, line, label}, "transmittance + absorptance is above 100");
         check.number({kMoveInsLib, line, label + ", R-value"}, c[3],
-                     zomar::kCurtainResistanceRange);
+                     zomar::kCurtainResistancePreparedRange);
     }
 }
 

@@ -518,8 +518,8 @@ TEST(PreparedFiles, EveryRefusalReadsAsASentence) {
           "from 0 to 2.16 (the element's area)"}},
         {"a curtain without resistance",
          [&](const Fixture& f) { setLine(f.project / "MOVEINS.LIB", 1, "1\tCurtain\t20\t30\t0"); },
-         {"MOVEINS.LIB, line 1, curtain 1 (Curtain), R-value: \"0\" is not a number above 0 and "
-          "at most 1000000"}},
+         {"MOVEINS.LIB, line 1, curtain 1 (Curtain), R-value: \"0\" is not a number from 0.001 "
+          "to 1000000"}},
         {"a text where a fan's zone is due",
          [&](const Fixture& f) { setLine(f.caseDir / "FORCEVEN.INP", 1, "1\tx\t12.5"); },
          {"FORCEVEN.INP, line 1, to zone: \"x\" is not a whole number from 1 to 8"}},
