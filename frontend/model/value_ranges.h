@@ -47,6 +47,17 @@ inline constexpr ValueRange kOutdoorTemperatureRange{-70, 70};
 inline constexpr ValueRange kTerrainRange{0, 3};
 inline constexpr double kNoFixedTemperature = -1000;  // stored when the temperature is not fixed
 
+// ---- the hourly values of a climate file that the thermal program takes:
+// bounds beyond any weather on Earth (air from -89 to 57 C, the sky down
+// to about -140 C over the polar plateau, the sun's irradiance at most the
+// 1413 W/m2 above the atmosphere at perihelion, gusts of 113 m/s), so that
+// no measured or generated climate is refused.
+inline constexpr ValueRange kClimateAirTemperatureRange{-100, 70};  // C
+inline constexpr ValueRange kClimateSkyTemperatureRange{-150, 70};  // C
+inline constexpr ValueRange kClimateIrradianceRange{0, 1500};       // W/m2
+inline constexpr ValueRange kClimateWindSpeedRange{0, 120};         // m/s
+inline constexpr ValueRange kClimateWindDirectionRange{0, 360};     // degrees
+
 // ---- general parameters (GENPARS.INP)
 inline constexpr ValueRange kReflectivityRange{0, 100};
 inline constexpr ValueRange kSoilResistanceRange{0.01, 999};

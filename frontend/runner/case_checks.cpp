@@ -833,24 +833,89 @@ bool checkPeriodLength(const Date& first, const Date& last, const ValuePlace& at
 // then 24 records a day, each day's first naming its date and each hour the
 // one after the hour before. The first hour it does not give is refused,
 // with the date, the hour and the line in the thermal program's words.
+// The values of an hour of the climate file that the thermal program takes,
+// by their index in its day table, with their item in the record.
+struct ClimateValue {
+    std::size_t index;
+    int item;
+    const char* name;
+    const char* unit;
+    const zomar::ValueRange* range;
+    bool wind;  // given only by a file with wind data
+};
+constexpr ClimateValue kClimateValues[] = {
+    {1, 5, "air temperature", "C", &zomar::kClimateAirTemperatureRange, false},
+    {4, 7, "diffuse horizontal irradiance", "W/m2", &zomar::kClimateIrradianceRange, false},
+    {5, 8, "direct normal irradiance", "W/m2", &zomar::kClimateIrradianceRange, false},
+    {7, 9, "sky temperature", "C", &zomar::kClimateSkyTemperatureRange, false},
+    {8, 10, "wind speed", "m/s", &zomar::kClimateWindSpeedRange, true},
+    {9, 11, "wind direction", "degrees", &zomar::kClimateWindDirectionRange, true},
+};
+
+// The first hour of the period whose value V lies outside its bounds, and
+// how many more hours do.
+struct ClimateValueFault {
+    int line = 0, hour = 0, more = 0;
+    int year = 0, month = 0, day = 0;
+    double value = 0;
+};
+
 void checkClimateCoverage(const fs::path& file, const Date& first, const Date& last,
                           const ValuePlace& at, InputCheck& check) {
     const std::string shown = platform::pathText(file);
+    const std::string period = " the period from " + dateText(first) + " to " + dateText(last);
     std::optional<zc::ClimateFault> fault;
+    std::array<std::optional<ClimateValueFault>, std::size(kClimateValues)> beyond;
+    // Every value the thermal program takes from an hour within its bounds.
+    auto values = [&](const zc::ClimatePeriodDay& d) {
+        for (std::size_t c = 0; c < std::size(kClimateValues); ++c) {
+            const ClimateValue& cv = kClimateValues[c];
+            if (cv.wind && !d.windData) continue;
+            for (int h = 1; h <= 24; ++h) {
+                const double v = d.hours[static_cast<std::size_t>(h)][cv.index];
+                if (cv.range->holds(v)) continue;
+                if (beyond[c])
+                    ++beyond[c]->more;
+                else
+                    beyond[c] = ClimateValueFault{
+                        d.lines[static_cast<std::size_t>(h)], h, 0, d.year, d.month, d.day, v};
+            }
+        }
+    };
     try {
         zc::RecordReader climate = zc::RecordReader::fromFile(file.string());
         fault = zc::climatePeriodFault(climate, first.year, first.month, first.day, last.year,
-                                       last.month, last.day);
+                                       last.month, last.day, values);
     } catch (const zc::FormatError&) {
         check.refuse(at, "the climate file " + shown + " cannot be read");
         return;
     }
-    if (!fault) return;
-    std::string cause = fault->text;
-    cause[0] = platform::asciiLower(cause[0]);
-    if (fault->lastLine > 0) cause += " (its last line is " + std::to_string(fault->lastLine) + ")";
-    check.refuse(at, "the climate file " + shown + " does not give every hour of the period from " +
-                         dateText(first) + " to " + dateText(last) + ": " + cause);
+    if (fault) {
+        std::string cause = fault->text;
+        cause[0] = platform::asciiLower(cause[0]);
+        if (fault->lastLine > 0)
+            cause += " (its last line is " + std::to_string(fault->lastLine) + ")";
+        check.refuse(at, "the climate file " + shown + " does not give every hour of" + period +
+                             ": " + cause);
+        return;
+    }
+    for (std::size_t c = 0; c < std::size(kClimateValues); ++c) {
+        if (!beyond[c]) continue;
+        const ClimateValue& cv = kClimateValues[c];
+        const ClimateValueFault& f = *beyond[c];
+        const std::string more =
+            f.more == 0
+                ? ""
+                : "; " + std::to_string(f.more) + (f.more == 1 ? " more hour" : " more hours") +
+                      " of the period " + (f.more == 1 ? "has" : "have") + " one outside";
+        check.refuse(at, "the climate file " + shown + " gives in" + period +
+                             " a value that no weather on Earth has: climate line " +
+                             std::to_string(f.line) + ", item " + std::to_string(cv.item) +
+                             ": the " + cv.name + " " + NumberText(f.value, kDoubleDigits) + " " +
+                             cv.unit + " (hour " + std::to_string(f.hour) + " of " +
+                             zc::climateDateText(f.year, f.month, f.day) + ") is not " +
+                             rangeText(*cv.range) + " " + cv.unit + more);
+    }
 }
 
 void checkSite(const CaseModel& m, const fs::path& caseDir, InputCheck& check,
