@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <sstream>
 
 #include "calc/common/core/testing/climate_file.h"
 #include "examples/tests/box_case.h"
@@ -708,6 +710,107 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
         for (const char* dat : kPrepared) EXPECT_EQ(fs::exists(caseDir / dat), row.prepared) << dat;
         EXPECT_EQ(platform::readBytes(file), changed);  // the input stays as it was
         EXPECT_TRUE(fs::exists(caseDir / "FORCEVEN.INP"));
+    }
+}
+
+// Values on which the thermal program stops, or that it takes although no
+// building has them, after the five programs before it ran: each is
+// refused before any program with its file, line and item and what the
+// program solves. The example's zones each have 155.6 m2 of element
+// surfaces; its climate file gives hour H of the year's day D on line
+// 10 + 24 (D - 1) + H.
+TEST(ExamplePreparation, AValueThatTheThermalProgramDoesNotSolveIsRefusedBeforeAnyProgram) {
+    struct Row {
+        const char* what;
+        const char* file;  // below the project folder
+        int line;
+        std::function<std::string(const std::string&)> change;
+        std::string refusal;  // its start ("{case}": the case folder)
+    };
+    // LINE with its N-th blank-separated item (from 1) replaced by VALUE.
+    auto item = [](int n, const std::string& value) {
+        return [n, value](const std::string& line) {
+            std::istringstream in(line);
+            std::vector<std::string> items{std::istream_iterator<std::string>(in), {}};
+            items.at(static_cast<std::size_t>(n - 1)) = value;
+            std::string out;
+            for (const std::string& i : items) out += (out.empty() ? "" : " ") + i;
+            return out;
+        };
+    };
+    auto field = [](int n, const std::string& value) {
+        return [n, value](const std::string& line) { return withField(line, n, value); };
+    };
+    const char* const climate = "case1/QuorlinW(QL).cli";
+    const std::string beyondWeather =
+        "SITE.INP, line 5, climate file: the climate file {case}/QuorlinW(QL).cli gives in the "
+        "period from 1/1/2009 to 31/12/2009 a value that no weather on Earth has: climate line ";
+    const std::string loads = "HVAC_Cal.Inp, line 92, internal loads: ";
+    const std::string solvedLoad =
+        " W is more than the thermal program solves in volume 2: at most 15560 W, 100 W per m2 "
+        "of the 155.6 m2 of element surfaces facing the volume (the heat balance of a volume "
+        "loaded harder does not converge)";
+    const std::vector<Row> rows{
+        // The climate file, hour 6 of 16 June on line 4000.
+        {"a sky of 99,999,999 C", climate, 4000, item(9, "99999999"),
+         beyondWeather +
+             "4000, item 9: the sky temperature 99999999 C (hour 6 of 2009-06-16) is not from "
+             "-150 to 70 C"},
+        {"a diffuse radiation of 1,000,001 W/m2", climate, 4000, item(7, "1000001"),
+         beyondWeather + "4000, item 7: the diffuse horizontal irradiance 1000001 W/m2 (hour 6 of "
+                         "2009-06-16) is not from 0 to 1500 W/m2"},
+        {"a wind of 1e30 m/s", climate, 4000, item(10, "1e30"),
+         beyondWeather +
+             "4000, item 10: the wind speed 1E+30 m/s (hour 6 of 2009-06-16) is not from 0 to "
+             "120 m/s"},
+        {"an air temperature in kelvin", climate, 4000, item(5, "284.85"),
+         beyondWeather + "4000, item 5: the air temperature 284.85 C"},
+        {"a negative direct radiation", climate, 4000, item(8, "-195.3"),
+         beyondWeather + "4000, item 8: the direct normal irradiance -195.3 W/m2"},
+        {"a wind direction of 361 degrees", climate, 4000, item(11, "361"),
+         beyondWeather + "4000, item 11: the wind direction 361 degrees"},
+        // HVAC_Cal.Inp: line 92 is hour 4 of volume 2's weekday table.
+        {"internal loads of 2,147,483,648 W", "case1/HVAC_Cal.Inp", 92, field(7, "2147483648"),
+         loads + "\"2147483648\"" + solvedLoad},
+        {"internal loads of 999,999 W", "case1/HVAC_Cal.Inp", 92, field(7, "999999"),
+         loads + "\"999999\"" + solvedLoad},
+        {"internal loads one watt beyond", "case1/HVAC_Cal.Inp", 92, field(7, "15561"),
+         loads + "\"15561\"" + solvedLoad},
+        {"a heating set point of 1000 C", "case1/HVAC_Cal.Inp", 92, field(4, "1000"),
+         "HVAC_Cal.Inp, line 92, heating set point: \"1000\" degrees C is above what the thermal "
+         "program solves: a heating set point holds the volume at most 400 degrees C"},
+        {"a cooling set point below absolute zero", "case1/HVAC_Cal.Inp", 92, field(6, "-300"),
+         "HVAC_Cal.Inp, line 92, cooling set point: \"-300\" degrees C is below what the thermal "
+         "program solves: a cooling set point holds the volume at least -250 degrees C"},
+        // MOVEINS.LIB: the curtain of the example's windows.
+        {"a curtain R of 1e-30", "MOVEINS.LIB", 1, field(5, "1e-30"),
+         "MOVEINS.LIB, line 1, curtain 1 (Light curtain), R-value: \"1e-30\" is not a number "
+         "from 0.001 to 1000000"},
+        // ADVCONN.INP: beyond 2000 for the area times the root of the distance.
+        {"an opening of 1000.01 m2 at 4 m", "case1/ADVCONN.INP", 1, field(3, "1000.01"),
+         "ADVCONN.INP, line 1, area of zones 1 - 2: \"1000.01\" is more than the thermal program "
+         "solves at a distance of 4 m: the air flows of zones joined this wide do not converge"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        example_test::TempCopy copy;
+        const fs::path caseDir = copy.project / "case1";
+        const fs::path file = copy.project / row.file;
+        std::vector<std::string> lines = platform::readLines(file);
+        ASSERT_LE(static_cast<std::size_t>(row.line), lines.size());
+        std::string& changed = lines[static_cast<std::size_t>(row.line - 1)];
+        changed = row.change(changed);
+        platform::writeLinesAtomic(file, lines, platform::Durability::remadeByRerun);
+        const std::string before = platform::readBytes(file);
+        const GateOutcome gate = throughTheGate(copy.project, caseDir);
+        std::string told;
+        for (const std::string& t : gate.told) told += t + "\n";
+        EXPECT_FALSE(gate.prepared) << told;
+        const std::string wanted = replaced(row.refusal, "{case}", platform::pathText(caseDir),
+                                            row.refusal.find("{case}") != std::string::npos);
+        EXPECT_TRUE(anyStartsWith(gate.told, wanted)) << "wanted: " << wanted << "\n" << told;
+        for (const char* dat : kPrepared) EXPECT_FALSE(fs::exists(caseDir / dat)) << dat;
+        EXPECT_EQ(platform::readBytes(file), before);
     }
 }
 

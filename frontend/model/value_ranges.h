@@ -130,5 +130,13 @@ inline constexpr ValueRange kGasSpecificHeatRange{10, 100000};  // J/kg K
 
 // ---- operation schedules (HVAC_Cal.Inp)
 inline constexpr ValueRange kEfficiencyRange{0, 100};
+// What the thermal program solves of an hour's values. Internal loads heat
+// a volume beyond what its cooling takes away without end: the program
+// solves at most this much (W) per m2 of the element surfaces facing the
+// volume. A heating set point holds a volume at most this hot (C), a cooling
+// set point at least this cold, with any heating or cooling power.
+inline constexpr double kInternalLoadPerArea = 100;
+inline constexpr double kHeatingSetPointMax = 400;
+inline constexpr double kCoolingSetPointMin = -250;
 
 }  // namespace zomar

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -1094,9 +1095,71 @@ std::optional<std::pair<int, int>> dayMonthBound(InputCheck& check, const ValueP
     return std::pair{static_cast<int>(*day), static_cast<int>(*month)};
 }
 
+// The area (m2) of the element surfaces facing each zone, holes included,
+// the elements whose shape reads taken with the dimensions as DAT1.DAT
+// holds them.
+std::array<double, zomar::kMaxZones + 1> zoneSurfaceAreas(const CaseModel& m) {
+    std::array<double, zomar::kMaxZones + 1> area{};
+    for (int e = 1; e <= std::min(m.elements.ElementCount, zomar::kMaxElements); ++e) {
+        const auto& rec = m.elements.ElementData[static_cast<size_t>(e)];
+        const std::optional<double> shape = StrictNumber(rec[zomar::kFieldShape]);
+        if (!shape || !zomar::kShapeRange.holds(*shape)) continue;
+        // The whole outline: an element's hole faces the same zones.
+        const double a = std::fabs(zc::geom::polygonArea(
+            zomar::ElementOutline(static_cast<int>(*shape), writtenDimensions(rec))));
+        for (int k : {zomar::kFieldFront, zomar::kFieldBack}) {
+            const std::optional<double> side = StrictNumber(rec[static_cast<size_t>(k)]);
+            if (side && *side >= 1 && *side <= zomar::kMaxZones)
+                area[static_cast<size_t>(*side)] += a;
+        }
+    }
+    return area;
+}
+
+// The column of the internal loads (W) in an hour row of HVAC_Cal.Inp.
+constexpr int kInternalLoadsColumn = 5;
+
+// The values of an hour row of volume Z that the thermal program does not
+// solve: internal loads beyond kInternalLoadPerArea of the volume's element
+// surfaces AREA (m2), a heating set point above kHeatingSetPointMax, a
+// cooling set point below kCoolingSetPointMin. LOADS holds the row's values
+// that read (column 1..8), TEXT their texts.
+void checkHourSolved(const std::array<std::optional<double>, hvac::kLoadColumns + 1>& loads,
+                     const std::function<std::string(int)>& text, int z, double area,
+                     const std::function<ValuePlace(int)>& at, InputCheck& check) {
+    const std::string volume = "volume " + std::to_string(z);
+    if (const auto& load = loads[kInternalLoadsColumn]) {
+        const double most = std::floor(zomar::kInternalLoadPerArea * area);
+        if (*load > most)
+            check.refuse(at(kInternalLoadsColumn),
+                         quoted(text(kInternalLoadsColumn)) +
+                             " W is more than the thermal program solves in " + volume +
+                             ": at most " + NumberText(most, kDoubleDigits) + " W, " +
+                             NumberText(zomar::kInternalLoadPerArea) + " W per m2 of the " +
+                             platform::fixedText(area, 1) +
+                             " m2 of element surfaces facing the volume (the heat balance of a "
+                             "volume loaded harder does not converge)");
+    }
+    if (const auto& heat = loads[hvac::kHeatingSetPointColumn];
+        heat && *heat > zomar::kHeatingSetPointMax)
+        check.refuse(at(hvac::kHeatingSetPointColumn),
+                     quoted(text(hvac::kHeatingSetPointColumn)) +
+                         " degrees C is above what the thermal program solves: a heating set "
+                         "point holds the volume at most " +
+                         NumberText(zomar::kHeatingSetPointMax) + " degrees C");
+    if (const auto& cool = loads[hvac::kCoolingSetPointColumn];
+        cool && *cool < zomar::kCoolingSetPointMin)
+        check.refuse(at(hvac::kCoolingSetPointColumn),
+                     quoted(text(hvac::kCoolingSetPointColumn)) +
+                         " degrees C is below what the thermal program solves: a cooling set "
+                         "point holds the volume at least " +
+                         NumberText(zomar::kCoolingSetPointMin) + " degrees C");
+}
+
 void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& check) {
     if (!m.hvacLines) return;  // the default schedule
     const int n = m.zoneCount();
+    const std::array<double, zomar::kMaxZones + 1> areas = zoneSurfaceAreas(m);
     auto model = std::make_unique<hvac::ScheduleModel>();
     auto where = std::make_unique<hvac::HvacLines>();
     try {
@@ -1173,6 +1236,14 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
                     loads[static_cast<size_t>(c)] =
                         cell(c, hvac::kLoadColumnRules[static_cast<size_t>(c)],
                              hvac::kLoadColumnNames[static_cast<size_t>(c)]);
+                checkHourSolved(
+                    loads, [&](int c) { return platform::trimBlanks(table.at(h, c)); }, z,
+                    areas[static_cast<size_t>(z)],
+                    [&](int c) {
+                        return ValuePlace{zomar::kHvacFile, line,
+                                          hvac::kLoadColumnNames[static_cast<size_t>(c)]};
+                    },
+                    check);
                 const auto& heat = loads[hvac::kHeatingSetPointColumn];
                 const auto& cool = loads[hvac::kCoolingSetPointColumn];
                 if (heat && cool && *heat > *cool)
