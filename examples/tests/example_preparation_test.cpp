@@ -1029,6 +1029,52 @@ TEST(ExamplePreparation, AnOutlineThatCrossesItselfIsRefused) {
     }
 }
 
+// Elements that do not close their zone: the roof of zone 2 moved from x = 4
+// to -4 m (Roof-2, lines 241 to 270 of SURFACE.INP, its x on line 245), or
+// zone 2's north wall 27 m high instead of 2.7 (North, its B on line 71).
+// The preparation takes them, as the view-factor program takes many a zone
+// that its surfaces do not close; where that program stops, its message
+// names the element, or the zone's elements, by name and SURFACE.INP line.
+TEST(ExamplePreparation, WhereTheViewFactorProgramStopsOnAZoneItNamesTheElements) {
+    struct Row {
+        const char* what;
+        int line;
+        const char* value;
+        int code;
+        std::string message;  // as the listing holds it
+    };
+    const std::vector<Row> rows{
+        {"a roof moved off its zone", 245, "-4", 201,
+         "Wall number is :   11 and Volume is :    2: SURFACE.INP, line 241, element 9 (Roof-2) "
+         "sees no other surface of the volume"},
+        {"a wall ten times too high", 71, "27", 211,
+         "View factors do not balance in Volume :    2: its surfaces do not close it; they are "
+         "those of SURFACE.INP, line 61, element 3 (North); SURFACE.INP, line 121, element 5 "
+         "(East-2); SURFACE.INP, line 151, element 6 (West-2); SURFACE.INP, line 241, element 9 "
+         "(Roof-2); SURFACE.INP, line 301, element 11 (Floor-2); SURFACE.INP, line 331, element "
+         "12 (Partition)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        example_test::TempCopy copy;
+        const fs::path caseDir = copy.project / "case1";
+        std::vector<std::string> lines = platform::readLines(caseDir / "SURFACE.INP");
+        lines.at(static_cast<std::size_t>(row.line - 1)) = std::string("\t") + row.value;
+        platform::writeLinesAtomic(caseDir / "SURFACE.INP", lines,
+                                   platform::Durability::remadeByRerun);
+        example_test::prepareCase(copy.project, caseDir);
+        ASSERT_EQ(example_test::runProgram(ZNOD_EXE, caseDir).code, 0);
+        EXPECT_EQ(example_test::runProgram(ZKF_EXE, caseDir).code, row.code);
+        const std::vector<std::string> listing = platform::readLines(caseDir / "Zkf.lis");
+        EXPECT_NE(std::find_if(listing.begin(), listing.end(),
+                               [&](const std::string& l) {
+                                   return l.find(row.message) != std::string::npos;
+                               }),
+                  listing.end())
+            << platform::readBytes(caseDir / "Zkf.lis");
+    }
+}
+
 // The window routines of the calculation programs hold at most 50 windows,
 // an element's window and the window in its hole counting one each: the
 // example's two windows (the holes of South-W and South-E) with 48 window
