@@ -716,7 +716,8 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
 // Values on which the thermal program stops, or that it takes although no
 // building has them, after the five programs before it ran: each is
 // refused before any program with its file, line and item and what the
-// program solves. The example's zones each have 155.6 m2 of element
+// program solves; where the case has the program leave a value unused, it
+// passes. The example's zones each have 155.6 m2 of element
 // surfaces; its climate file gives hour H of the year's day D on line
 // 10 + 24 (D - 1) + H.
 TEST(ExamplePreparation, AValueThatTheThermalProgramDoesNotSolveIsRefusedBeforeAnyProgram) {
@@ -725,7 +726,9 @@ TEST(ExamplePreparation, AValueThatTheThermalProgramDoesNotSolveIsRefusedBeforeA
         const char* file;  // below the project folder
         int line;
         std::function<std::string(const std::string&)> change;
-        std::string refusal;  // its start ("{case}": the case folder)
+        std::string refusal;  // its start ("{case}": the case folder); "": prepared
+        // What the variation needs beside the change, made in the project first.
+        std::function<void(const fs::path&)> setUp = {};
     };
     // LINE with its N-th blank-separated item (from 1) replaced by VALUE.
     auto item = [](int n, const std::string& value) {
@@ -769,6 +772,26 @@ TEST(ExamplePreparation, AValueThatTheThermalProgramDoesNotSolveIsRefusedBeforeA
          beyondWeather + "4000, item 8: the direct normal irradiance -195.3 W/m2"},
         {"a wind direction of 361 degrees", climate, 4000, item(11, "361"),
          beyondWeather + "4000, item 11: the wind direction 361 degrees"},
+        // Values the thermal program does not take: the climate's temperatures
+        // with a fixed outdoor temperature (SITE.INP lines 13 and 14), its
+        // irradiances without solar radiation (line 12).
+        {"a sky of 99,999,999 C with a fixed outdoor temperature", climate, 4000,
+         item(9, "99999999"), "",
+         [](const fs::path& project) {
+             std::vector<std::string> site = platform::readLines(project / "case1" / "SITE.INP");
+             site.at(12) = "1";
+             site.at(13) = "-5";
+             platform::writeLinesAtomic(project / "case1" / "SITE.INP", site,
+                                        platform::Durability::remadeByRerun);
+         }},
+        {"a diffuse radiation of 1,000,001 W/m2 without solar radiation", climate, 4000,
+         item(7, "1000001"), "",
+         [](const fs::path& project) {
+             std::vector<std::string> site = platform::readLines(project / "case1" / "SITE.INP");
+             site.at(11) = "1";
+             platform::writeLinesAtomic(project / "case1" / "SITE.INP", site,
+                                        platform::Durability::remadeByRerun);
+         }},
         // HVAC_Cal.Inp: line 92 is hour 4 of volume 2's weekday table.
         {"internal loads of 2,147,483,648 W", "case1/HVAC_Cal.Inp", 92, field(7, "2147483648"),
          loads + "\"2147483648\"" + solvedLoad},
@@ -796,6 +819,7 @@ TEST(ExamplePreparation, AValueThatTheThermalProgramDoesNotSolveIsRefusedBeforeA
         example_test::TempCopy copy;
         const fs::path caseDir = copy.project / "case1";
         const fs::path file = copy.project / row.file;
+        if (row.setUp) row.setUp(copy.project);
         std::vector<std::string> lines = platform::readLines(file);
         ASSERT_LE(static_cast<std::size_t>(row.line), lines.size());
         std::string& changed = lines[static_cast<std::size_t>(row.line - 1)];
@@ -805,11 +829,14 @@ TEST(ExamplePreparation, AValueThatTheThermalProgramDoesNotSolveIsRefusedBeforeA
         const GateOutcome gate = throughTheGate(copy.project, caseDir);
         std::string told;
         for (const std::string& t : gate.told) told += t + "\n";
-        EXPECT_FALSE(gate.prepared) << told;
+        const bool prepared = row.refusal.empty();
+        EXPECT_EQ(gate.prepared, prepared) << told;
         const std::string wanted = replaced(row.refusal, "{case}", platform::pathText(caseDir),
                                             row.refusal.find("{case}") != std::string::npos);
-        EXPECT_TRUE(anyStartsWith(gate.told, wanted)) << "wanted: " << wanted << "\n" << told;
-        for (const char* dat : kPrepared) EXPECT_FALSE(fs::exists(caseDir / dat)) << dat;
+        if (!prepared) {
+            EXPECT_TRUE(anyStartsWith(gate.told, wanted)) << "wanted: " << wanted << "\n" << told;
+        }
+        for (const char* dat : kPrepared) EXPECT_EQ(fs::exists(caseDir / dat), prepared) << dat;
         EXPECT_EQ(platform::readBytes(file), before);
     }
 }

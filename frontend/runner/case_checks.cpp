@@ -837,20 +837,35 @@ bool checkPeriodLength(const Date& first, const Date& last, const ValuePlace& at
 // The values of an hour of the climate file that the thermal program takes,
 // by their index in its day table, with their item in the record.
 struct ClimateValue {
+    enum Kind { Temperature, Irradiance, Wind };
     std::size_t index;
     int item;
     const char* name;
     const char* unit;
     const zomar::ValueRange* range;
-    bool wind;  // given only by a file with wind data
+    Kind kind;  // a wind value is given only by a file with wind data
 };
 constexpr ClimateValue kClimateValues[] = {
-    {1, 5, "air temperature", "C", &zomar::kClimateAirTemperatureRange, false},
-    {4, 7, "diffuse horizontal irradiance", "W/m2", &zomar::kClimateIrradianceRange, false},
-    {5, 8, "direct normal irradiance", "W/m2", &zomar::kClimateIrradianceRange, false},
-    {7, 9, "sky temperature", "C", &zomar::kClimateSkyTemperatureRange, false},
-    {8, 10, "wind speed", "m/s", &zomar::kClimateWindSpeedRange, true},
-    {9, 11, "wind direction", "degrees", &zomar::kClimateWindDirectionRange, true},
+    {1, 5, "air temperature", "C", &zomar::kClimateAirTemperatureRange, ClimateValue::Temperature},
+    {4, 7, "diffuse horizontal irradiance", "W/m2", &zomar::kClimateIrradianceRange,
+     ClimateValue::Irradiance},
+    {5, 8, "direct normal irradiance", "W/m2", &zomar::kClimateIrradianceRange,
+     ClimateValue::Irradiance},
+    {7, 9, "sky temperature", "C", &zomar::kClimateSkyTemperatureRange, ClimateValue::Temperature},
+    {8, 10, "wind speed", "m/s", &zomar::kClimateWindSpeedRange, ClimateValue::Wind},
+    {9, 11, "wind direction", "degrees", &zomar::kClimateWindDirectionRange, ClimateValue::Wind},
+};
+
+// What of the climate file's hours the thermal program leaves unused: the
+// temperatures with a fixed outdoor temperature, the irradiances without
+// solar radiation.
+struct ClimateUse {
+    bool fixedTemperature = false, noSolar = false;
+    bool takes(const ClimateValue& v, bool windData) const {
+        return v.kind == ClimateValue::Wind         ? windData
+               : v.kind == ClimateValue::Irradiance ? !noSolar
+                                                    : !fixedTemperature;
+    }
 };
 
 // The first hour of the period whose value V lies outside its bounds, and
@@ -862,7 +877,7 @@ struct ClimateValueFault {
 };
 
 void checkClimateCoverage(const fs::path& file, const Date& first, const Date& last,
-                          const ValuePlace& at, InputCheck& check) {
+                          const ClimateUse& use, const ValuePlace& at, InputCheck& check) {
     const std::string shown = platform::pathText(file);
     const std::string period = " the period from " + dateText(first) + " to " + dateText(last);
     std::optional<zc::ClimateFault> fault;
@@ -871,7 +886,7 @@ void checkClimateCoverage(const fs::path& file, const Date& first, const Date& l
     auto values = [&](const zc::ClimatePeriodDay& d) {
         for (std::size_t c = 0; c < std::size(kClimateValues); ++c) {
             const ClimateValue& cv = kClimateValues[c];
-            if (cv.wind && !d.windData) continue;
+            if (!use.takes(cv, d.windData)) continue;
             for (int h = 1; h <= 24; ++h) {
                 const double v = d.hours[static_cast<std::size_t>(h)][cv.index];
                 if (cv.range->holds(v)) continue;
@@ -969,8 +984,13 @@ void checkSite(const CaseModel& m, const fs::path& caseDir, InputCheck& check,
                                                         dateText(*lastDay));
     else if (firstDay && lastDay &&
              checkPeriodLength(*firstDay, *lastDay, place(9, "simulation period"), check) &&
-             climateFile)
-        checkClimateCoverage(*climateFile, *firstDay, *lastDay, place(5, "climate file"), check);
+             climateFile) {
+        // The options of lines 12 and 13 as the thermal program takes them
+        // (they are checked below).
+        auto on = [&](int line) { return StrictNumber(site(line)).value_or(0) >= 1; };
+        checkClimateCoverage(*climateFile, *firstDay, *lastDay, ClimateUse{on(13), on(12)},
+                             place(5, "climate file"), check);
+    }
     // Line 1 of DAT4.DAT takes these three as items of at most 7 characters.
     const auto solar = check.number(place(12, "no-solar option"), site(12), kFlagRange, kWhole);
     if (solar) check.fitsText(place(12, "no-solar option"), site(12), 7, kDat4);
