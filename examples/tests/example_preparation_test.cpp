@@ -716,8 +716,9 @@ TEST(ExamplePreparation, AGarbledFileIsRefusedNotReadAsAnotherOne) {
 // Values on which the thermal program stops, or that it takes although no
 // building has them, after the five programs before it ran: each is
 // refused before any program with its file, line and item and what the
-// program solves; where the case has the program leave a value unused, it
-// passes. The example's zones each have 155.6 m2 of element
+// program solves; where the case has the program leave a value unused (a
+// climate value with its option off, the schedule's loads beside a load
+// file), it passes. The example's zones each have 155.6 m2 of element
 // surfaces; its climate file gives hour H of the year's day D on line
 // 10 + 24 (D - 1) + H.
 TEST(ExamplePreparation, AValueThatTheThermalProgramDoesNotSolveIsRefusedBeforeAnyProgram) {
@@ -790,6 +791,18 @@ TEST(ExamplePreparation, AValueThatTheThermalProgramDoesNotSolveIsRefusedBeforeA
              std::vector<std::string> site = platform::readLines(project / "case1" / "SITE.INP");
              site.at(11) = "1";
              platform::writeLinesAtomic(project / "case1" / "SITE.INP", site,
+                                        platform::Durability::remadeByRerun);
+         }},
+        // The schedule's internal loads, when the loads come from a load file.
+        {"internal loads of 999,999 W beside a load file", "case1/HVAC_Cal.Inp", 92,
+         field(7, "999999"), "",
+         [](const fs::path& project) {
+             const fs::path hvac = project / "case1" / "HVAC_Cal.Inp";
+             std::vector<std::string> lines = platform::readLines(hvac);
+             lines.at(0) = withField(lines.at(0), 1, "1");
+             lines.at(1) = "loads.ild\t";
+             platform::writeLinesAtomic(hvac, lines, platform::Durability::remadeByRerun);
+             platform::writeLinesAtomic(project / "case1" / "loads.ild", {"0", "0"},
                                         platform::Durability::remadeByRerun);
          }},
         // HVAC_Cal.Inp: line 92 is hour 4 of volume 2's weekday table.

@@ -1143,12 +1143,13 @@ constexpr int kInternalLoadsColumn = 5;
 // solve: internal loads beyond kInternalLoadPerArea of the volume's element
 // surfaces AREA (m2), a heating set point above kHeatingSetPointMax, a
 // cooling set point below kCoolingSetPointMin. LOADS holds the row's values
-// that read (column 1..8), TEXT their texts.
+// that read (column 1..8), TEXT their texts; the internal loads count unless
+// they come from a load file (FROMFILE).
 void checkHourSolved(const std::array<std::optional<double>, hvac::kLoadColumns + 1>& loads,
-                     const std::function<std::string(int)>& text, int z, double area,
+                     const std::function<std::string(int)>& text, int z, double area, bool fromFile,
                      const std::function<ValuePlace(int)>& at, InputCheck& check) {
     const std::string volume = "volume " + std::to_string(z);
-    if (const auto& load = loads[kInternalLoadsColumn]) {
+    if (const auto& load = loads[kInternalLoadsColumn]; load && !fromFile) {
         const double most = std::floor(zomar::kInternalLoadPerArea * area);
         if (*load > most)
             check.refuse(at(kInternalLoadsColumn),
@@ -1258,7 +1259,7 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
                              hvac::kLoadColumnNames[static_cast<size_t>(c)]);
                 checkHourSolved(
                     loads, [&](int c) { return platform::trimBlanks(table.at(h, c)); }, z,
-                    areas[static_cast<size_t>(z)],
+                    areas[static_cast<size_t>(z)], set.loadsFromFile,
                     [&](int c) {
                         return ValuePlace{zomar::kHvacFile, line,
                                           hvac::kLoadColumnNames[static_cast<size_t>(c)]};
