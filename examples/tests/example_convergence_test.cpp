@@ -225,30 +225,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, TightestTolerance,
                                     "Accuracy" + named.param.accuracy;
                          });
 
-// The example with the opening between its zones at the largest that the
-// preparation takes, 100 m and 100 m2 (the editor stores up to 1000000): at
-// both accuracy levels and with a printed day, every hour converges and
-// the loads do not depend on the tolerance.
-class WidestOpening : public ThermalYear, public testing::WithParamInterface<const char*> {};
+// The example with the opening between its zones at the widest that the
+// preparation takes (1000 m2 at 4 m: the area times the square root of the
+// distance at its bound of 2000), at 100 m and 100 m2, and at 150 m2 and at
+// 500 m (1.8 m2), which a bound of 100 m and 100 m2 refused: at both
+// accuracy levels every hour converges and the loads do not depend on the
+// tolerance; the first two also with a printed day.
+struct Opening {
+    const char* name;
+    const char* distance;
+    const char* area;
+    const char* accuracy;
+    bool printedDay = false;
+};
+void PrintTo(const Opening& o, std::ostream* os) {
+    *os << o.distance << " m, " << o.area << " m2, accuracy " << o.accuracy;
+}
+class WideOpening : public ThermalYear, public testing::WithParamInterface<Opening> {};
 
-TEST_P(WidestOpening, ConvergesWhateverTheTolerance) {
-    platform::writeLinesAtomic(copy_.project / "case1" / "ADVCONN.INP", {"1 - 2\t100\t100"},
+TEST_P(WideOpening, ConvergesWhateverTheTolerance) {
+    const Opening o = GetParam();
+    platform::writeLinesAtomic(copy_.project / "case1" / "ADVCONN.INP",
+                               {std::string("1 - 2\t") + o.distance + "\t" + o.area},
                                platform::Durability::remadeByRerun);
-    prepare(false, GetParam());
+    prepare(false, o.accuracy);
     for (int outputType : {2, 1}) {
+        if (outputType == 1 && !o.printedDay) continue;
         RunSetting normal, tighter;
         normal.outputType = tighter.outputType = outputType;
         tighter.tolerance = normal.tolerance / 10;
         const Loads a = run(normal), b = run(tighter);
-        expectSameLoads(
-            a, b,
-            std::string("accuracy ") + GetParam() + ", output type " + std::to_string(outputType));
+        ASSERT_EQ(a.heating.size(), 2u);
+        // The zones held to the same set points: the opening evens out their
+        // loads but takes none away.
+        for (int z = 0; z < 2; ++z) EXPECT_GT(a.heating[static_cast<std::size_t>(z)], 1000.0);
+        std::ostringstream what;
+        PrintTo(o, &what);
+        expectSameLoads(a, b, what.str() + ", output type " + std::to_string(outputType));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Accuracy, WidestOpening, testing::Values("2", "4"),
-                         [](const testing::TestParamInfo<const char*>& named) {
-                             return std::string("Accuracy") + named.param;
+INSTANTIATE_TEST_SUITE_P(Openings, WideOpening,
+                         testing::Values(Opening{"Widest", "4", "1000", "2", true},
+                                         Opening{"Widest", "4", "1000", "4", true},
+                                         Opening{"Distance100Area100", "100", "100", "2", true},
+                                         Opening{"Distance100Area100", "100", "100", "4", true},
+                                         Opening{"Area150", "4.0", "150", "2"},
+                                         Opening{"Area150", "4.0", "150", "4"},
+                                         Opening{"Distance500", "500", "1.8", "2"},
+                                         Opening{"Distance500", "500", "1.8", "4"}),
+                         [](const testing::TestParamInfo<Opening>& named) {
+                             return std::string(named.param.name) + "Accuracy" +
+                                    named.param.accuracy;
                          });
 
 // The box with a forced supply and exhaust of up to 9999 l/s (the most the

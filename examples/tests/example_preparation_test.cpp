@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <sstream>
 
 #include "calc/common/core/testing/climate_file.h"
 #include "examples/tests/box_case.h"
@@ -196,10 +198,10 @@ TEST(ExamplePreparation, EveryValueHandedOnIsOneNumberWithinItsRangeOrTheCaseIsR
          "ADVCONN.INP, line 1, distance of zones 1 - 2: \"4,0\" is not a number (use a decimal "
          "point)"},
         {"ADVCONN.INP", false, 1, field(2, "12345.67"),
-         "ADVCONN.INP, line 1, distance of zones 1 - 2: \"12345.67\" is too wide for its field of "
-         "7 columns in DAT1.DAT"},
+         "ADVCONN.INP, line 1, distance of zones 1 - 2: \"12345.67\" is not a number from 0 to "
+         "9999.99"},
         {"ADVCONN.INP", false, 1, field(3, "abc"),
-         "ADVCONN.INP, line 1, area of zones 1 - 2: \"abc\" is not a number from 0 to 1000000"},
+         "ADVCONN.INP, line 1, area of zones 1 - 2: \"abc\" is not a number from 0 to 9999.99"},
         {"FORCEVEN.INP", false, 1, field(3, "30,5"),
          "FORCEVEN.INP, line 1, flow 1 -> 2: \"30,5\" is not a number (use a decimal point)"},
         {"FORCEVEN.INP", false, 1, field(3, "1e9"),
@@ -983,6 +985,147 @@ TEST(ExamplePreparation, AFileCutShortOrOutOfShapeIsRefusedByLineAndItem) {
     }
 }
 
+// Values on which the thermal program stops, or that it takes although no
+// building has them, after the five programs before it ran: each is
+// refused before any program with its file, line and item and what the
+// program solves; where the case has the program leave a value unused (a
+// climate value with its option off, the schedule's loads beside a load
+// file), it passes. The example's zones each have 155.6 m2 of element
+// surfaces; its climate file gives hour H of the year's day D on line
+// 10 + 24 (D - 1) + H.
+TEST(ExamplePreparation, AValueThatTheThermalProgramDoesNotSolveIsRefusedBeforeAnyProgram) {
+    struct Row {
+        const char* what;
+        const char* file;  // below the project folder
+        int line;
+        std::function<std::string(const std::string&)> change;
+        std::string refusal;  // its start ("{case}": the case folder); "": prepared
+        // What the variation needs beside the change, made in the project first.
+        std::function<void(const fs::path&)> setUp = {};
+    };
+    // LINE with its N-th blank-separated item (from 1) replaced by VALUE.
+    auto item = [](int n, const std::string& value) {
+        return [n, value](const std::string& line) {
+            std::istringstream in(line);
+            std::vector<std::string> items{std::istream_iterator<std::string>(in), {}};
+            items.at(static_cast<std::size_t>(n - 1)) = value;
+            std::string out;
+            for (const std::string& i : items) out += (out.empty() ? "" : " ") + i;
+            return out;
+        };
+    };
+    auto field = [](int n, const std::string& value) {
+        return [n, value](const std::string& line) { return withField(line, n, value); };
+    };
+    const char* const climate = "case1/QuorlinW(QL).cli";
+    const std::string beyondWeather =
+        "SITE.INP, line 5, climate file: the climate file {case}/QuorlinW(QL).cli gives in the "
+        "period from 1/1/2009 to 31/12/2009 a value that no weather on Earth has: climate line ";
+    const std::string loads = "HVAC_Cal.Inp, line 92, internal loads: ";
+    const std::string solvedLoad =
+        " W is more than the thermal program solves in volume 2: at most 15560 W, 100 W per m2 "
+        "of the 155.6 m2 of element surfaces facing the volume (the heat balance of a volume "
+        "loaded harder does not converge)";
+    const std::vector<Row> rows{
+        // The climate file, hour 6 of 16 June on line 4000.
+        {"a sky of 99,999,999 C", climate, 4000, item(9, "99999999"),
+         beyondWeather +
+             "4000, item 9: the sky temperature 99999999 C (hour 6 of 2009-06-16) is not from "
+             "-150 to 70 C"},
+        {"a diffuse radiation of 1,000,001 W/m2", climate, 4000, item(7, "1000001"),
+         beyondWeather + "4000, item 7: the diffuse horizontal irradiance 1000001 W/m2 (hour 6 of "
+                         "2009-06-16) is not from 0 to 1500 W/m2"},
+        {"a wind of 1e30 m/s", climate, 4000, item(10, "1e30"),
+         beyondWeather +
+             "4000, item 10: the wind speed 1E+30 m/s (hour 6 of 2009-06-16) is not from 0 to "
+             "120 m/s"},
+        {"an air temperature in kelvin", climate, 4000, item(5, "284.85"),
+         beyondWeather + "4000, item 5: the air temperature 284.85 C"},
+        {"a negative direct radiation", climate, 4000, item(8, "-195.3"),
+         beyondWeather + "4000, item 8: the direct normal irradiance -195.3 W/m2"},
+        {"a wind direction of 361 degrees", climate, 4000, item(11, "361"),
+         beyondWeather + "4000, item 11: the wind direction 361 degrees"},
+        // Values the thermal program does not take: the climate's temperatures
+        // with a fixed outdoor temperature (SITE.INP lines 13 and 14), its
+        // irradiances without solar radiation (line 12).
+        {"a sky of 99,999,999 C with a fixed outdoor temperature", climate, 4000,
+         item(9, "99999999"), "",
+         [](const fs::path& project) {
+             std::vector<std::string> site = platform::readLines(project / "case1" / "SITE.INP");
+             site.at(12) = "1";
+             site.at(13) = "-5";
+             platform::writeLinesAtomic(project / "case1" / "SITE.INP", site,
+                                        platform::Durability::remadeByRerun);
+         }},
+        {"a diffuse radiation of 1,000,001 W/m2 without solar radiation", climate, 4000,
+         item(7, "1000001"), "",
+         [](const fs::path& project) {
+             std::vector<std::string> site = platform::readLines(project / "case1" / "SITE.INP");
+             site.at(11) = "1";
+             platform::writeLinesAtomic(project / "case1" / "SITE.INP", site,
+                                        platform::Durability::remadeByRerun);
+         }},
+        // The schedule's internal loads, when the loads come from a load file.
+        {"internal loads of 999,999 W beside a load file", "case1/HVAC_Cal.Inp", 92,
+         field(7, "999999"), "",
+         [](const fs::path& project) {
+             const fs::path hvac = project / "case1" / "HVAC_Cal.Inp";
+             std::vector<std::string> lines = platform::readLines(hvac);
+             lines.at(0) = withField(lines.at(0), 1, "1");
+             lines.at(1) = "loads.ild\t";
+             platform::writeLinesAtomic(hvac, lines, platform::Durability::remadeByRerun);
+             platform::writeLinesAtomic(project / "case1" / "loads.ild", {"0", "0"},
+                                        platform::Durability::remadeByRerun);
+         }},
+        // HVAC_Cal.Inp: line 92 is hour 4 of volume 2's weekday table.
+        {"internal loads of 2,147,483,648 W", "case1/HVAC_Cal.Inp", 92, field(7, "2147483648"),
+         loads + "\"2147483648\"" + solvedLoad},
+        {"internal loads of 999,999 W", "case1/HVAC_Cal.Inp", 92, field(7, "999999"),
+         loads + "\"999999\"" + solvedLoad},
+        {"internal loads one watt beyond", "case1/HVAC_Cal.Inp", 92, field(7, "15561"),
+         loads + "\"15561\"" + solvedLoad},
+        {"a heating set point of 1000 C", "case1/HVAC_Cal.Inp", 92, field(4, "1000"),
+         "HVAC_Cal.Inp, line 92, heating set point: \"1000\" degrees C is above what the thermal "
+         "program solves: a heating set point holds the volume at most 400 degrees C"},
+        {"a cooling set point below absolute zero", "case1/HVAC_Cal.Inp", 92, field(6, "-300"),
+         "HVAC_Cal.Inp, line 92, cooling set point: \"-300\" degrees C is below what the thermal "
+         "program solves: a cooling set point holds the volume at least -250 degrees C"},
+        // MOVEINS.LIB: the curtain of the example's windows.
+        {"a curtain R of 1e-30", "MOVEINS.LIB", 1, field(5, "1e-30"),
+         "MOVEINS.LIB, line 1, curtain 1 (Light curtain), R-value: \"1e-30\" is not a number "
+         "from 0.001 to 1000000"},
+        // ADVCONN.INP: beyond 2000 for the area times the root of the distance.
+        {"an opening of 1000.01 m2 at 4 m", "case1/ADVCONN.INP", 1, field(3, "1000.01"),
+         "ADVCONN.INP, line 1, area of zones 1 - 2: \"1000.01\" is more than the thermal program "
+         "solves at a distance of 4 m: the air flows of zones joined this wide do not converge"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        example_test::TempCopy copy;
+        const fs::path caseDir = copy.project / "case1";
+        const fs::path file = copy.project / row.file;
+        if (row.setUp) row.setUp(copy.project);
+        std::vector<std::string> lines = platform::readLines(file);
+        ASSERT_LE(static_cast<std::size_t>(row.line), lines.size());
+        std::string& changed = lines[static_cast<std::size_t>(row.line - 1)];
+        changed = row.change(changed);
+        platform::writeLinesAtomic(file, lines, platform::Durability::remadeByRerun);
+        const std::string before = platform::readBytes(file);
+        const GateOutcome gate = throughTheGate(copy.project, caseDir);
+        std::string told;
+        for (const std::string& t : gate.told) told += t + "\n";
+        const bool prepared = row.refusal.empty();
+        EXPECT_EQ(gate.prepared, prepared) << told;
+        const std::string wanted = replaced(row.refusal, "{case}", platform::pathText(caseDir),
+                                            row.refusal.find("{case}") != std::string::npos);
+        if (!prepared) {
+            EXPECT_TRUE(anyStartsWith(gate.told, wanted)) << "wanted: " << wanted << "\n" << told;
+        }
+        for (const char* dat : kPrepared) EXPECT_EQ(fs::exists(caseDir / dat), prepared) << dat;
+        EXPECT_EQ(platform::readBytes(file), before);
+    }
+}
+
 // The coordinate limits of the gate are the geometry program's own: at the
 // last corner the gate takes, the program runs; one hundredth of a metre
 // beyond, written into the prepared file behind the gate's back, it stops
@@ -1195,6 +1338,52 @@ TEST(ExamplePreparation, AnOutlineThatCrossesItselfIsRefused) {
         platform::writeLinesAtomic(dir / "DAT1.DAT", dat1, platform::Durability::remadeByRerun);
         ASSERT_EQ(example_test::runProgram(ZNOD_EXE, dir).code, 0);
         EXPECT_EQ(example_test::runProgram(ZKF_EXE, dir).code, row.zkfCode);
+    }
+}
+
+// Elements that do not close their zone: the roof of zone 2 moved from x = 4
+// to -4 m (Roof-2, lines 241 to 270 of SURFACE.INP, its x on line 245), or
+// zone 2's north wall 27 m high instead of 2.7 (North, its B on line 71).
+// The preparation takes them, as the view-factor program takes many a zone
+// that its surfaces do not close; where that program stops, its message
+// names the element, or the zone's elements, by name and SURFACE.INP line.
+TEST(ExamplePreparation, WhereTheViewFactorProgramStopsOnAZoneItNamesTheElements) {
+    struct Row {
+        const char* what;
+        int line;
+        const char* value;
+        int code;
+        std::string message;  // as the listing holds it
+    };
+    const std::vector<Row> rows{
+        {"a roof moved off its zone", 245, "-4", 201,
+         "Wall number is :   11 and Volume is :    2: SURFACE.INP, line 241, element 9 (Roof-2) "
+         "sees no other surface of the volume"},
+        {"a wall ten times too high", 71, "27", 211,
+         "View factors do not balance in Volume :    2: its surfaces do not close it; they are "
+         "those of SURFACE.INP, line 61, element 3 (North); SURFACE.INP, line 121, element 5 "
+         "(East-2); SURFACE.INP, line 151, element 6 (West-2); SURFACE.INP, line 241, element 9 "
+         "(Roof-2); SURFACE.INP, line 301, element 11 (Floor-2); SURFACE.INP, line 331, element "
+         "12 (Partition)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        example_test::TempCopy copy;
+        const fs::path caseDir = copy.project / "case1";
+        std::vector<std::string> lines = platform::readLines(caseDir / "SURFACE.INP");
+        lines.at(static_cast<std::size_t>(row.line - 1)) = std::string("\t") + row.value;
+        platform::writeLinesAtomic(caseDir / "SURFACE.INP", lines,
+                                   platform::Durability::remadeByRerun);
+        example_test::prepareCase(copy.project, caseDir);
+        ASSERT_EQ(example_test::runProgram(ZNOD_EXE, caseDir).code, 0);
+        EXPECT_EQ(example_test::runProgram(ZKF_EXE, caseDir).code, row.code);
+        const std::vector<std::string> listing = platform::readLines(caseDir / "Zkf.lis");
+        EXPECT_NE(std::find_if(listing.begin(), listing.end(),
+                               [&](const std::string& l) {
+                                   return l.find(row.message) != std::string::npos;
+                               }),
+                  listing.end())
+            << platform::readBytes(caseDir / "Zkf.lis");
     }
 }
 

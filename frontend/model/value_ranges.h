@@ -47,6 +47,17 @@ inline constexpr ValueRange kOutdoorTemperatureRange{-70, 70};
 inline constexpr ValueRange kTerrainRange{0, 3};
 inline constexpr double kNoFixedTemperature = -1000;  // stored when the temperature is not fixed
 
+// ---- the hourly values of a climate file that the thermal program takes:
+// bounds beyond any weather on Earth (air from -89 to 57 C, the sky down
+// to about -140 C over the polar plateau, the sun's irradiance at most the
+// 1413 W/m2 above the atmosphere at perihelion, gusts of 113 m/s), so that
+// no measured or generated climate is refused.
+inline constexpr ValueRange kClimateAirTemperatureRange{-100, 70};  // C
+inline constexpr ValueRange kClimateSkyTemperatureRange{-150, 70};  // C
+inline constexpr ValueRange kClimateIrradianceRange{0, 1500};       // W/m2
+inline constexpr ValueRange kClimateWindSpeedRange{0, 120};         // m/s
+inline constexpr ValueRange kClimateWindDirectionRange{0, 360};     // degrees
+
 // ---- general parameters (GENPARS.INP)
 inline constexpr ValueRange kReflectivityRange{0, 100};
 inline constexpr ValueRange kSoilResistanceRange{0.01, 999};
@@ -55,18 +66,20 @@ inline constexpr ValueRange kInteriorCoefficientRange{0.01, 999};
 inline constexpr ValueRange kFirstDayLoopsRange{1, 99};
 
 // ---- fluids, advection and forced ventilation
-inline constexpr ValueRange kFluidRange{1, 3};             // 1 air, 2 water, 3 rock bed
-inline constexpr ValueRange kAdvectionRange{0, 1000000};   // distance (m) and area (m2)
+inline constexpr ValueRange kFluidRange{1, 3};  // 1 air, 2 water, 3 rock bed
+// The distance (m) and the area (m2) of an advection connection: what the
+// field of 7 columns with 2 decimals of the prepared geometry file holds.
+inline constexpr ValueRange kAdvectionRange{0, 9999.99};
+// The most that the thermal program solves of an advection connection's
+// area (m2) times the square root of its distance (m), to which the
+// connection's conductance is proportional: the air flows of zones joined
+// wider do not converge (they are one air volume in effect, whose parts'
+// heat balances are solved zone by zone).
+inline constexpr double kAdvectionWidthLimit = 2000;
 inline constexpr ValueRange kFanFlowRange{-20000, 20000};  // l/s, either way
 // A zone whose forced flows leave a net flow of this much or more (l/s) is
 // unbalanced.
 inline constexpr float kFanBalanceTolerance = 0.005f;
-// The distance (m) and area (m2) of an advection connection that the
-// thermal program solves: zones joined longer or wider than this are one
-// air volume in effect, whose parts' heat balances, solved zone by zone,
-// do not converge. The editor stores the wider kAdvectionRange; the
-// preparation refuses beyond this one.
-inline constexpr ValueRange kAdvectionSolvedRange{0, 100};
 
 // ---- building elements (SURFACE.INP)
 inline constexpr ValueRange kShapeRange{0, 4};  // shape codes of the element list
@@ -88,6 +101,11 @@ inline constexpr ValueRange kSpecificHeatRange{0.01, 5000};
 inline constexpr ValueRange kDensityRange{0.01, 100000};
 inline constexpr ValueRange kLayerThicknessRange{1, 99999};  // mm
 inline constexpr ValueRange kCurtainResistanceRange{0, 1000000, true};
+// The R-values of curtains that the preparation hands on: the editor's box
+// holds four characters, so its smallest R-value is .001; far below that
+// the thermal program's layer balance of a curtained window loses its
+// precision and then becomes singular.
+inline constexpr ValueRange kCurtainResistancePreparedRange{0.001, 1000000};
 
 // ---- glazing (GLASSTP.INP, WNDTP.LIB)
 inline constexpr ValueRange kGlassKindRange{1, 3};
@@ -112,5 +130,13 @@ inline constexpr ValueRange kGasSpecificHeatRange{10, 100000};  // J/kg K
 
 // ---- operation schedules (HVAC_Cal.Inp)
 inline constexpr ValueRange kEfficiencyRange{0, 100};
+// What the thermal program solves of an hour's values. Internal loads heat
+// a volume beyond what its cooling takes away without end: the program
+// solves at most this much (W) per m2 of the element surfaces facing the
+// volume. A heating set point holds a volume at most this hot (C), a cooling
+// set point at least this cold, with any heating or cooling power.
+inline constexpr double kInternalLoadPerArea = 100;
+inline constexpr double kHeatingSetPointMax = 400;
+inline constexpr double kCoolingSetPointMin = -250;
 
 }  // namespace zomar

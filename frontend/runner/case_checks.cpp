@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -683,21 +684,22 @@ std::string pairText(const std::string& pair) {
     return "zones " + pair;
 }
 
+// The distance and the area of every advection connection, each within the
+// field that the geometry file holds, and the two together no wider than the
+// thermal program solves.
 void checkAdvection(const CaseModel& m, InputCheck& check) {
     for (int k = 1; k <= m.advConn.count && k <= zomar::kMaxAdvPairs; ++k) {
         const int line = m.sources.advConn[static_cast<size_t>(k)];
         if (line == 0) continue;  // a pair the file does not give: 0 and 0
         const auto& row = m.advConn.row[static_cast<size_t>(k)];
-        for (const auto& [item, text, unit] :
-             {std::tuple{"distance of ", row[2], " m"}, std::tuple{"area of ", row[3], " m2"}}) {
-            const ValuePlace at{zomar::kAdvConnFile, line, item + pairText(row[1])};
-            const auto v = check.field(at, text, zomar::kAdvectionRange, kReal, 2, 7, kDat1);
-            if (v && !zomar::kAdvectionSolvedRange.holds(*v))
-                check.refuse(at, "\"" + platform::trimBlanks(text) +
-                                     "\" is more than the thermal program solves: it must be " +
-                                     rangeText(zomar::kAdvectionSolvedRange) + unit +
-                                     " (zones joined wider are one volume: make them one zone)");
-        }
+        const ValuePlace distanceAt{zomar::kAdvConnFile, line, "distance of " + pairText(row[1])};
+        const ValuePlace areaAt{zomar::kAdvConnFile, line, "area of " + pairText(row[1])};
+        const auto distance =
+            check.field(distanceAt, row[2], zomar::kAdvectionRange, kReal, 2, 7, kDat1);
+        const auto area = check.field(areaAt, row[3], zomar::kAdvectionRange, kReal, 2, 7, kDat1);
+        if (!distance || !area) continue;
+        if (const auto refusal = advectionWidthRefusal(areaAt, row[3], *distance, *area))
+            check.refuse(*refusal);
     }
 }
 
@@ -1064,24 +1066,104 @@ bool checkPeriodLength(const Date& first, const Date& last, const ValuePlace& at
 // then 24 records a day, each day's first naming its date and each hour the
 // one after the hour before. The first hour it does not give is refused,
 // with the date, the hour and the line in the thermal program's words.
+// The values of an hour of the climate file that the thermal program takes,
+// by their index in its day table, with their item in the record.
+struct ClimateValue {
+    enum Kind { Temperature, Irradiance, Wind };
+    std::size_t index;
+    int item;
+    const char* name;
+    const char* unit;
+    const zomar::ValueRange* range;
+    Kind kind;  // a wind value is given only by a file with wind data
+};
+constexpr ClimateValue kClimateValues[] = {
+    {1, 5, "air temperature", "C", &zomar::kClimateAirTemperatureRange, ClimateValue::Temperature},
+    {4, 7, "diffuse horizontal irradiance", "W/m2", &zomar::kClimateIrradianceRange,
+     ClimateValue::Irradiance},
+    {5, 8, "direct normal irradiance", "W/m2", &zomar::kClimateIrradianceRange,
+     ClimateValue::Irradiance},
+    {7, 9, "sky temperature", "C", &zomar::kClimateSkyTemperatureRange, ClimateValue::Temperature},
+    {8, 10, "wind speed", "m/s", &zomar::kClimateWindSpeedRange, ClimateValue::Wind},
+    {9, 11, "wind direction", "degrees", &zomar::kClimateWindDirectionRange, ClimateValue::Wind},
+};
+
+// What of the climate file's hours the thermal program leaves unused: the
+// temperatures with a fixed outdoor temperature, the irradiances without
+// solar radiation.
+struct ClimateUse {
+    bool fixedTemperature = false, noSolar = false;
+    bool takes(const ClimateValue& v, bool windData) const {
+        return v.kind == ClimateValue::Wind         ? windData
+               : v.kind == ClimateValue::Irradiance ? !noSolar
+                                                    : !fixedTemperature;
+    }
+};
+
+// The first hour of the period whose value V lies outside its bounds, and
+// how many more hours do.
+struct ClimateValueFault {
+    int line = 0, hour = 0, more = 0;
+    int year = 0, month = 0, day = 0;
+    double value = 0;
+};
+
 void checkClimateCoverage(const fs::path& file, const Date& first, const Date& last,
-                          const ValuePlace& at, InputCheck& check) {
+                          const ClimateUse& use, const ValuePlace& at, InputCheck& check) {
     const std::string shown = platform::pathText(file);
+    const std::string period = " the period from " + dateText(first) + " to " + dateText(last);
     std::optional<zc::ClimateFault> fault;
+    std::array<std::optional<ClimateValueFault>, std::size(kClimateValues)> beyond;
+    // Every value the thermal program takes from an hour within its bounds.
+    auto values = [&](const zc::ClimatePeriodDay& d) {
+        for (std::size_t c = 0; c < std::size(kClimateValues); ++c) {
+            const ClimateValue& cv = kClimateValues[c];
+            if (!use.takes(cv, d.windData)) continue;
+            for (int h = 1; h <= 24; ++h) {
+                const double v = d.hours[static_cast<std::size_t>(h)][cv.index];
+                if (cv.range->holds(v)) continue;
+                if (beyond[c])
+                    ++beyond[c]->more;
+                else
+                    beyond[c] = ClimateValueFault{
+                        d.lines[static_cast<std::size_t>(h)], h, 0, d.year, d.month, d.day, v};
+            }
+        }
+    };
     try {
         zc::RecordReader climate = zc::RecordReader::fromFile(file.string());
         fault = zc::climatePeriodFault(climate, first.year, first.month, first.day, last.year,
-                                       last.month, last.day);
+                                       last.month, last.day, values);
     } catch (const zc::FormatError&) {
         check.refuse(at, "the climate file " + shown + " cannot be read");
         return;
     }
-    if (!fault) return;
-    std::string cause = fault->text;
-    cause[0] = platform::asciiLower(cause[0]);
-    if (fault->lastLine > 0) cause += " (its last line is " + std::to_string(fault->lastLine) + ")";
-    check.refuse(at, "the climate file " + shown + " does not give every hour of the period from " +
-                         dateText(first) + " to " + dateText(last) + ": " + cause);
+    if (fault) {
+        std::string cause = fault->text;
+        cause[0] = platform::asciiLower(cause[0]);
+        if (fault->lastLine > 0)
+            cause += " (its last line is " + std::to_string(fault->lastLine) + ")";
+        check.refuse(at, "the climate file " + shown + " does not give every hour of" + period +
+                             ": " + cause);
+        return;
+    }
+    for (std::size_t c = 0; c < std::size(kClimateValues); ++c) {
+        if (!beyond[c]) continue;
+        const ClimateValue& cv = kClimateValues[c];
+        const ClimateValueFault& f = *beyond[c];
+        const std::string more =
+            f.more == 0
+                ? ""
+                : "; " + std::to_string(f.more) + (f.more == 1 ? " more hour" : " more hours") +
+                      " of the period " + (f.more == 1 ? "has" : "have") + " one outside";
+        check.refuse(at, "the climate file " + shown + " gives in" + period +
+                             " a value that no weather on Earth has: climate line " +
+                             std::to_string(f.line) + ", item " + std::to_string(cv.item) +
+                             ": the " + cv.name + " " + NumberText(f.value, kDoubleDigits) + " " +
+                             cv.unit + " (hour " + std::to_string(f.hour) + " of " +
+                             zc::climateDateText(f.year, f.month, f.day) + ") is not " +
+                             rangeText(*cv.range) + " " + cv.unit + more);
+    }
 }
 
 void checkSite(const CaseModel& m, const fs::path& caseDir, InputCheck& check,
@@ -1134,8 +1216,13 @@ void checkSite(const CaseModel& m, const fs::path& caseDir, InputCheck& check,
                                                         dateText(*lastDay));
     else if (firstDay && lastDay &&
              checkPeriodLength(*firstDay, *lastDay, place(9, "simulation period"), check) &&
-             climateFile)
-        checkClimateCoverage(*climateFile, *firstDay, *lastDay, place(5, "climate file"), check);
+             climateFile) {
+        // The options of lines 12 and 13 as the thermal program takes them
+        // (they are checked below).
+        auto on = [&](int line) { return StrictNumber(site(line)).value_or(0) >= 1; };
+        checkClimateCoverage(*climateFile, *firstDay, *lastDay, ClimateUse{on(13), on(12)},
+                             place(5, "climate file"), check);
+    }
     // Line 1 of DAT4.DAT takes these three as items of at most 7 characters.
     const auto solar = check.number(place(12, "no-solar option"), site(12), kFlagRange, kWhole);
     if (solar) check.fitsText(place(12, "no-solar option"), site(12), 7, kDat4);
@@ -1401,9 +1488,72 @@ void noticeHvacDefaults(const hvac::ScheduleModel& model, const hvac::HvacLines&
     }
 }
 
+// The area (m2) of the element surfaces facing each zone, holes included,
+// the elements whose shape reads taken with the dimensions as DAT1.DAT
+// holds them.
+std::array<double, zomar::kMaxZones + 1> zoneSurfaceAreas(const CaseModel& m) {
+    std::array<double, zomar::kMaxZones + 1> area{};
+    for (int e = 1; e <= std::min(m.elements.ElementCount, zomar::kMaxElements); ++e) {
+        const auto& rec = m.elements.ElementData[static_cast<size_t>(e)];
+        const std::optional<double> shape = StrictNumber(rec[zomar::kFieldShape]);
+        if (!shape || !zomar::kShapeRange.holds(*shape)) continue;
+        // The whole outline: an element's hole faces the same zones.
+        const double a = std::fabs(zc::geom::polygonArea(
+            zomar::ElementOutline(static_cast<int>(*shape), writtenDimensions(rec))));
+        for (int k : {zomar::kFieldFront, zomar::kFieldBack}) {
+            const std::optional<double> side = StrictNumber(rec[static_cast<size_t>(k)]);
+            if (side && *side >= 1 && *side <= zomar::kMaxZones)
+                area[static_cast<size_t>(*side)] += a;
+        }
+    }
+    return area;
+}
+
+// The column of the internal loads (W) in an hour row of HVAC_Cal.Inp.
+constexpr int kInternalLoadsColumn = 5;
+
+// The values of an hour row of volume Z that the thermal program does not
+// solve: internal loads beyond kInternalLoadPerArea of the volume's element
+// surfaces AREA (m2), a heating set point above kHeatingSetPointMax, a
+// cooling set point below kCoolingSetPointMin. LOADS holds the row's values
+// that read (column 1..8), TEXT their texts; the internal loads count unless
+// they come from a load file (FROMFILE).
+void checkHourSolved(const std::array<std::optional<double>, hvac::kLoadColumns + 1>& loads,
+                     const std::function<std::string(int)>& text, int z, double area, bool fromFile,
+                     const std::function<ValuePlace(int)>& at, InputCheck& check) {
+    const std::string volume = "volume " + std::to_string(z);
+    if (const auto& load = loads[kInternalLoadsColumn]; load && !fromFile) {
+        const double most = std::floor(zomar::kInternalLoadPerArea * area);
+        if (*load > most)
+            check.refuse(at(kInternalLoadsColumn),
+                         quoted(text(kInternalLoadsColumn)) +
+                             " W is more than the thermal program solves in " + volume +
+                             ": at most " + NumberText(most, kDoubleDigits) + " W, " +
+                             NumberText(zomar::kInternalLoadPerArea) + " W per m2 of the " +
+                             platform::fixedText(area, 1) +
+                             " m2 of element surfaces facing the volume (the heat balance of a "
+                             "volume loaded harder does not converge)");
+    }
+    if (const auto& heat = loads[hvac::kHeatingSetPointColumn];
+        heat && *heat > zomar::kHeatingSetPointMax)
+        check.refuse(at(hvac::kHeatingSetPointColumn),
+                     quoted(text(hvac::kHeatingSetPointColumn)) +
+                         " degrees C is above what the thermal program solves: a heating set "
+                         "point holds the volume at most " +
+                         NumberText(zomar::kHeatingSetPointMax) + " degrees C");
+    if (const auto& cool = loads[hvac::kCoolingSetPointColumn];
+        cool && *cool < zomar::kCoolingSetPointMin)
+        check.refuse(at(hvac::kCoolingSetPointColumn),
+                     quoted(text(hvac::kCoolingSetPointColumn)) +
+                         " degrees C is below what the thermal program solves: a cooling set "
+                         "point holds the volume at least " +
+                         NumberText(zomar::kCoolingSetPointMin) + " degrees C");
+}
+
 void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& check) {
     if (!m.hvacLines) return;  // the default schedule
     const int n = m.zoneCount();
+    const std::array<double, zomar::kMaxZones + 1> areas = zoneSurfaceAreas(m);
     auto model = std::make_unique<hvac::ScheduleModel>();
     auto where = std::make_unique<hvac::HvacLines>();
     try {
@@ -1483,6 +1633,14 @@ void checkSchedules(const CaseModel& m, const fs::path& caseDir, InputCheck& che
                     loads[static_cast<size_t>(c)] =
                         cell(c, hvac::kLoadColumnRules[static_cast<size_t>(c)],
                              hvac::kLoadColumnNames[static_cast<size_t>(c)]);
+                checkHourSolved(
+                    loads, [&](int c) { return platform::trimBlanks(table.at(h, c)); }, z,
+                    areas[static_cast<size_t>(z)], set.loadsFromFile,
+                    [&](int c) {
+                        return ValuePlace{zomar::kHvacFile, line,
+                                          hvac::kLoadColumnNames[static_cast<size_t>(c)]};
+                    },
+                    check);
                 const auto& heat = loads[hvac::kHeatingSetPointColumn];
                 const auto& cool = loads[hvac::kCoolingSetPointColumn];
                 if (heat && cool && *heat > *cool)
@@ -1629,7 +1787,7 @@ void checkCurtains(const CaseModel& m, const std::set<int>& keys, InputCheck& ch
         if (t && a && static_cast<float>(*t) + static_cast<float>(*a) > 100.0f)
             check.refuse({kMoveInsLib, line, label}, "transmittance + absorptance is above 100");
         check.number({kMoveInsLib, line, label + ", R-value"}, c[3],
-                     zomar::kCurtainResistanceRange);
+                     zomar::kCurtainResistancePreparedRange);
     }
 }
 
@@ -1918,6 +2076,25 @@ void checkLibrariesPresent(const CaseModel& m, InputCheck& check) {
 }
 
 }  // namespace
+
+std::optional<std::string> advectionWidthRefusal(const ValuePlace& at, const std::string& areaText,
+                                                 double distance, double area) {
+    // The conductance grows with the area and the square root of the distance.
+    const double root = std::sqrt(std::max(distance, 0.0));
+    if (!(area * root > zomar::kAdvectionWidthLimit)) return std::nullopt;
+    // The largest area at this distance, to the hundredth that the file holds.
+    const double widest = std::floor(zomar::kAdvectionWidthLimit / root * 100) / 100;
+    InputCheck check;
+    check.refuse(at, quoted(areaText) +
+                         " is more than the thermal program solves at a distance of " +
+                         NumberText(distance) +
+                         " m: the air flows of zones joined this wide do not converge. The area "
+                         "times the square root of the distance must be at most " +
+                         NumberText(zomar::kAdvectionWidthLimit) +
+                         ", so at this distance the area must be " + rangeText({0, widest}) +
+                         " m2 (zones joined wider are one volume in effect: make them one zone)");
+    return check.refusals().front();
+}
 
 void takeEditorDefaults(CaseModel& m, InputCheck& check) {
     // The element editor stores its leakage default for an empty box: a

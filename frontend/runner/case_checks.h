@@ -7,6 +7,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "frontend/model/case_model.h"
 #include "frontend/model/libraries.h"
@@ -25,6 +27,13 @@ void takeEditorDefaults(zomar::CaseModel& model, InputCheck& check);
 // Checks MODEL, read from the case folder CASEDIR, into CHECK. A case of one
 // zone is checked without its forced ventilation, which it does not keep.
 void checkCaseInputs(const zomar::CaseModel& model, const fs::path& caseDir, InputCheck& check);
+
+// The refusal, at AT, of the area AREA (m2, written AREATEXT) of an advection
+// connection of DISTANCE m that joins its zones wider than the thermal
+// program solves (kAdvectionWidthLimit); nothing when it solves them. The
+// advection editor tells it in the same words.
+std::optional<std::string> advectionWidthRefusal(const ValuePlace& at, const std::string& areaText,
+                                                 double distance, double area);
 
 // Where the rows of the glazing tables came from, and how their files were
 // read (missing, empty, cut short).

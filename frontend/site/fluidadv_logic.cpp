@@ -3,6 +3,7 @@
 #include "frontend/model/elements.h"
 #include "frontend/model/text_helpers.h"
 #include "frontend/model/value_ranges.h"
+#include "frontend/runner/case_checks.h"
 #include "frontend/shell/editor_support.h"
 #include "platform/text.h"
 
@@ -125,6 +126,15 @@ bool FluidAdvEditor::checkAdvConn() {
                                  kAdvectionRange.min, kAdvectionRange.max),
                 Buttons::Ok, Icon::Warning);
             shell::selectGridRow(adv_, r, c, kGridVisibleRows);
+            return false;
+        }
+        // The two together as the preparation takes them.
+        const std::string area = platform::trimBlanks(shell::getGridText(adv_, r, 2));
+        if (const auto refusal = runner::advectionWidthRefusal(
+                {"", 0, "Area of zones " + platform::trimBlanks(shell::getGridText(adv_, r, 0))},
+                area, LeadingNumber(shell::getGridText(adv_, r, 1)), LeadingNumber(area))) {
+            prompter_.message("MESSAGE", *refusal, Buttons::Ok, Icon::Warning);
+            shell::selectGridRow(adv_, r, 2, kGridVisibleRows);
             return false;
         }
     }

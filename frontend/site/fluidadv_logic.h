@@ -64,8 +64,10 @@ class FluidAdvEditor {
     // AdvConnList's current cell moved.
     void advCellChanged() { typing_.currentCellChanged(); }
 
-    // Every distance and area a number from 0 to 1000000 (single precision).
-    // The first failing cell is told, made current and selected.
+    // Every distance and area a number of the advection range (single
+    // precision), and each connection's two no wider than the preparation
+    // takes, told in its words. The first failing cell (the area of a
+    // connection too wide) is told, made current and selected.
     bool checkAdvConn();
     // Both files, then all six programs of the case marked. False when a
     // file could not be written (told by name). A volume now filled with

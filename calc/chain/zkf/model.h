@@ -52,17 +52,31 @@ struct Zone {
     int nsv() const { return static_cast<int>(surfaces.size()); }
 };
 
+// What follows an element's name for the wall of its hole.
+inline constexpr const char* kHoleOfElement = ", its hole";
+
 struct Model {
     std::string title;
     std::vector<Surface> surfaces;  // surface i at index i - 1
     std::vector<Zone> zones;        // zone v at index v - 1, v = 1 .. MAXVOL
     std::vector<double> packed;     // the view factors of all zones
+    // The building element of each wall (wall w at index w - 1) as the case
+    // preparation names it ("SURFACE.INP, line 241, element 9 (Roof-2)"),
+    // for the messages, the hole of an element with kHoleOfElement after it;
+    // empty when the prepared geometry does not tell.
+    std::vector<std::string> wallElements;
 
     int maxvol() const { return static_cast<int>(zones.size()); }
     Surface& surface(int s) { return surfaces[static_cast<std::size_t>(s - 1)]; }
     const Surface& surface(int s) const { return surfaces[static_cast<std::size_t>(s - 1)]; }
     Zone& zone(int v) { return zones[static_cast<std::size_t>(v - 1)]; }
     const Zone& zone(int v) const { return zones[static_cast<std::size_t>(v - 1)]; }
+    // The element of wall W, or nothing.
+    const std::string* wallElement(int w) const {
+        return w >= 1 && w <= static_cast<int>(wallElements.size())
+                   ? &wallElements[static_cast<std::size_t>(w - 1)]
+                   : nullptr;
+    }
 };
 
 }  // namespace zkf

@@ -225,10 +225,11 @@ void ITER(Model& model, int v, std::vector<double>& w, zc::Listing& listing) {
             for (int e = 1; e <= n; ++e) s += at(d, e) * area[static_cast<std::size_t>(e)];
             if (!(s > 0)) {
                 const int wall = (z.surfaces[static_cast<std::size_t>(d - 1)] + 1) / 2;
-                throw zc::CalcError(
-                    kErrNoView,
-                    zc::messageText("(2(A,I4))", "Wall number is : ", wall, " and Volume is : ", v),
-                    true);
+                std::string message =
+                    zc::messageText("(2(A,I4))", "Wall number is : ", wall, " and Volume is : ", v);
+                if (const std::string* element = model.wallElement(wall))
+                    message += ": " + *element + " sees no other surface of the volume";
+                throw zc::CalcError(kErrNoView, message, true);
             }
             sums[static_cast<std::size_t>(d)] = s;
         }
@@ -245,10 +246,27 @@ void ITER(Model& model, int v, std::vector<double>& w, zc::Listing& listing) {
             for (int g = 1; g <= n; ++g) at(i, g) = packed(i, g);
         settled = !(deviation > kConvergence);
     }
-    if (!settled)
-        throw zc::CalcError(
-            kErrNoBalance, zc::messageText("(A,I4)", "View factors do not balance in Volume : ", v),
-            true);
+    if (!settled) {
+        std::string message =
+            zc::messageText("(A,I4)", "View factors do not balance in Volume : ", v);
+        // The elements of the volume, each once, in the order of its surfaces.
+        std::vector<int> walls;
+        for (int surface : z.surfaces)
+            if (std::find(walls.begin(), walls.end(), (surface + 1) / 2) == walls.end())
+                walls.push_back((surface + 1) / 2);
+        // An element with a hole is named once for both of its walls.
+        std::vector<std::string> named;
+        for (int wall : walls)
+            if (const std::string* element = model.wallElement(wall)) {
+                const std::string e = element->substr(0, element->rfind(kHoleOfElement));
+                if (std::find(named.begin(), named.end(), e) == named.end()) named.push_back(e);
+            }
+        std::string elements;
+        for (const std::string& e : named) elements += (elements.empty() ? "" : "; ") + e;
+        if (!elements.empty())
+            message += ": its surfaces do not close it; they are those of " + elements;
+        throw zc::CalcError(kErrNoBalance, message, true);
+    }
     for (int first = 1; first <= n; first += 19) {
         const int last = std::min(n, first + 18);
         std::vector<zc::FValue> heads;

@@ -88,6 +88,52 @@ zc::Dat1 readSurfaces(const zc::ChainRun& run, std::string& title) {
     return d;
 }
 
+// The building element of each wall as the case preparation names it, from
+// the prepared geometry DAT1.DAT that the geometry program decoded (its
+// layout in the geometry program): the elements of SURFACE.INP in its
+// order, each a name line and 29 value lines there; an element gives one
+// wall, a rectangle with a hole two, its wall and its hole. Nothing when
+// the file is not there or does not read so.
+std::vector<std::string> preparedWallElements(const zc::ChainRun& run) {
+    std::vector<std::string> walls;
+    try {
+        zc::RecordReader in = zc::RecordReader::fromFile(run.casePath("DAT1.DAT").string());
+        in.nextRecord();  // the title
+        zc::FixedRecord counts(in.nextRecord(), "(2F7.2)", in.lineNumber());
+        const auto zones = static_cast<long long>(counts.real());
+        const auto elements = static_cast<long long>(counts.real());
+        if (zones < 0 || zones > kMaxZoneNumber || elements < 0 || elements > kMaxSurfaces)
+            return {};
+        for (long long k = 0; k < zones + zones * (zones - 1) / 2; ++k) in.nextRecord();
+        // The glass-type line and the emittance line that an element or hole
+        // of KIND has.
+        auto skipTypeLines = [&](double kind) {
+            if (kind == 6 || (kind >= 2 && kind <= 4)) in.nextRecord();
+            if (kind != 0 && kind != 6) in.nextRecord();
+        };
+        for (long long e = 1; e <= elements; ++e) {
+            zc::FixedRecord a(in.nextRecord(), "(A10,F10.2)", in.lineNumber());
+            std::string name = a.text();
+            name.erase(name.find_last_not_of(' ') + 1);
+            name.erase(0, name.find_first_not_of(' '));
+            const bool hole = static_cast<long long>(a.real()) == 3;
+            zc::FixedRecord b(in.nextRecord(), "(6F7.2,F5.2)", in.lineNumber());
+            for (int k = 0; k < 6; ++k) b.real();
+            skipTypeLines(b.real());
+            const std::string element = "SURFACE.INP, line " + std::to_string(30 * (e - 1) + 1) +
+                                        ", element " + std::to_string(e) + " (" + name + ")";
+            walls.push_back(element);
+            if (!hole) continue;
+            zc::FixedRecord h(in.nextRecord(), "(F5.2)", in.lineNumber());
+            skipTypeLines(h.real());
+            walls.push_back(element + kHoleOfElement);
+        }
+    } catch (const zc::FormatError&) {
+        return {};
+    }
+    return walls;
+}
+
 }  // namespace
 
 void runZkf(zc::ChainRun& run) {
@@ -110,6 +156,8 @@ void runZkf(zc::ChainRun& run) {
     Model model;
     SRFINF(surfaces, model);
     VOLUME(model, run.listing);
+    model.wallElements = preparedWallElements(run);
+    if (model.wallElements.size() * 2 != model.surfaces.size()) model.wallElements.clear();
 
     int comfortZone = 0;
     try {

@@ -98,7 +98,7 @@ std::string climateNotPositionedText(int year, int month, int day) {
 }
 
 std::optional<ClimateFault> readClimateDay(RecordReader& in, bool windData, int year, int month,
-                                           int day, ClimateDay& hours) {
+                                           int day, ClimateDay& hours, ClimateDayLines* lines) {
     using Kind = ClimateFault::Kind;
     // The day's date in a message (only a fault needs it).
     auto date = [&] { return climateDateText(year, month, day); };
@@ -109,6 +109,7 @@ std::optional<ClimateFault> readClimateDay(RecordReader& in, bool windData, int 
             return ClimateFault{Kind::Ended, "The climate file ends before " + hourOf(h),
                                 in.lineNumber()};
         const int line = in.lineNumber() + 1;
+        if (lines) (*lines)[static_cast<std::size_t>(h)] = line;
         int y = 0, m = 0, d = 0, hr = 0;
         ClimateHour& v = hours[static_cast<std::size_t>(h)];
         v.fill(0.0);
@@ -151,19 +152,22 @@ std::optional<ClimateFault> readClimateDay(RecordReader& in, bool windData, int 
     return std::nullopt;
 }
 
-std::optional<ClimateFault> climatePeriodFault(RecordReader& climate, int firstYear, int firstMonth,
-                                               int firstDay, int lastYear, int lastMonth,
-                                               int lastDay) {
+std::optional<ClimateFault> climatePeriodFault(
+    RecordReader& climate, int firstYear, int firstMonth, int firstDay, int lastYear, int lastMonth,
+    int lastDay, const std::function<void(const ClimatePeriodDay&)>& eachDay) {
     ClimateOptions options;
     if (WTAPE(climate, firstYear, firstMonth, firstDay, options) > 0)
         return ClimateFault{ClimateFault::Kind::NotPositioned,
                             climateNotPositionedText(firstYear, firstMonth, firstDay)};
     ClimateDay hours{};
+    ClimateDayLines lines{};
     const int last = dateOf(lastYear, lastMonth, lastDay).dayNumber;
     for (int n = dateOf(firstYear, firstMonth, firstDay).dayNumber; n <= last; ++n) {
         const CalendarDate d = dateOfDayNumber(n);
-        if (auto fault = readClimateDay(climate, options.windData, d.year, d.month, d.day, hours))
+        if (auto fault = readClimateDay(climate, options.windData, d.year, d.month, d.day, hours,
+                                        eachDay ? &lines : nullptr))
             return fault;
+        if (eachDay) eachDay({d.year, d.month, d.day, options.windData, hours, lines});
     }
     return std::nullopt;
 }

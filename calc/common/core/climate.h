@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -62,22 +63,36 @@ struct ClimateFault {
 // The cause of WTAPE's failure for the first day YEAR-MONTH-DAY.
 std::string climateNotPositionedText(int year, int month, int day);
 
+// The line on which the record of each hour of a day starts (hours 1 to 24).
+using ClimateDayLines = std::array<int, 25>;
+
 // Reads the day YEAR-MONTH-DAY from CLIMATE as the thermal program does: its
 // next 24 records into DAY, each the year, month, day, hour and the values
 // (with wind speed and direction when WINDDATA); the first record must name
 // the day, and each further one the hour after the one before it (hours 1
-// to 24 or 0 to 23). Nothing when the 24 records are read.
+// to 24 or 0 to 23). Nothing when the 24 records are read; LINES, when
+// given, receives the line of each hour read.
 std::optional<ClimateFault> readClimateDay(RecordReader& climate, bool windData, int year,
-                                           int month, int day, ClimateDay& hours);
+                                           int month, int day, ClimateDay& hours,
+                                           ClimateDayLines* lines = nullptr);
+
+// A day of the period as climatePeriodFault has read it: its date, its
+// hours and the lines they stand on, and whether the file gives wind data.
+struct ClimatePeriodDay {
+    int year = 0, month = 0, day = 0;
+    bool windData = false;
+    const ClimateDay& hours;
+    const ClimateDayLines& lines;
+};
 
 // Whether CLIMATE gives every hour of the period FIRST to LAST (dates of the
 // calendar, FIRST not after LAST) as the thermal program reads it: WTAPE
 // positions it on hour 1 of FIRST and every day up to LAST reads as
 // readClimateDay reads it. The first fault, or nothing; no record after the
-// period's last hour is read.
-std::optional<ClimateFault> climatePeriodFault(RecordReader& climate, int firstYear, int firstMonth,
-                                               int firstDay, int lastYear, int lastMonth,
-                                               int lastDay);
+// period's last hour is read. EACHDAY, when given, sees every day read.
+std::optional<ClimateFault> climatePeriodFault(
+    RecordReader& climate, int firstYear, int firstMonth, int firstDay, int lastYear, int lastMonth,
+    int lastDay, const std::function<void(const ClimatePeriodDay&)>& eachDay = {});
 
 // Writes the latitude and rotation of the case's dat3.dat to the listing;
 // writes nothing when the file is missing.

@@ -527,8 +527,8 @@ TEST(PreparedFiles, EveryRefusalReadsAsASentence) {
           "from 0 to 2.16 (the element's area)"}},
         {"a curtain without resistance",
          [&](const Fixture& f) { setLine(f.project / "MOVEINS.LIB", 1, "1\tCurtain\t20\t30\t0"); },
-         {"MOVEINS.LIB, line 1, curtain 1 (Curtain), R-value: \"0\" is not a number above 0 and "
-          "at most 1000000"}},
+         {"MOVEINS.LIB, line 1, curtain 1 (Curtain), R-value: \"0\" is not a number from 0.001 "
+          "to 1000000"}},
         {"a text where a fan's zone is due",
          [&](const Fixture& f) { setLine(f.caseDir / "FORCEVEN.INP", 1, "1\tx\t12.5"); },
          {"FORCEVEN.INP, line 1, to zone: \"x\" is not a whole number from 1 to 8"}},
@@ -661,28 +661,46 @@ TEST(PreparedFiles, ZoneNumbersWithAGapKeepTheUnusedZone) {
 // a missing input the preparation needs: each is refused with a message that
 // names the file, the item and the limit, and no prepared file is written.
 TEST(PreparedFiles, AnAdvectionConnectionBeyondWhatTheThermalProgramSolvesIsRefused) {
-    // The editor stores up to 1000000 m and m2; the thermal program solves
-    // connections of up to 100 m and 100 m2.
+    // Each value within what the geometry file's field holds (0 to 9999.99),
+    // and the area times the square root of the distance, to which the
+    // connection's conductance is proportional, at most 2000: 1000 m2 at 4 m,
+    // 200 m2 at 100 m, 20 m2 at the longest distance.
+    const std::string widest =
+        " is more than the thermal program solves at a distance of 4 m: the air flows of zones "
+        "joined this wide do not converge. The area times the square root of the distance must "
+        "be at most 2000, so at this distance the area must be from 0 to 1000 m2 (zones joined "
+        "wider are one volume in effect: make them one zone)";
     struct Case {
         const char* distance;
         const char* area;
         std::vector<std::string> refusals;  // none: prepared
     } cases[] = {
-        {"100", "100", {}},
         {"0", "0", {}},
-        {"100.01",
+        {"4.0", "150", {}},
+        {"4.0", "1000", {}},
+        {"500", "1.8", {}},
+        {"100", "100", {}},
+        {"100", "200", {}},
+        {"9999.99", "20", {}},
+        {"0", "9999.99", {}},  // no height, no conductance
+        {"4", "1000.01", {"ADVCONN.INP, line 1, area of zones 1 - 2: \"1000.01\"" + widest}},
+        {"100",
+         "200.01",
+         {"ADVCONN.INP, line 1, area of zones 1 - 2: \"200.01\" is more than the thermal program "
+          "solves at a distance of 100 m: the air flows of zones joined this wide do not "
+          "converge. The area times the square root of the distance must be at most 2000, so at "
+          "this distance the area must be from 0 to 200 m2"}},
+        {"9999.99", "9999.99", {"area of zones 1 - 2: \"9999.99\" is more than"}},
+        // Each field's own range, whatever the other's value.
+        {"-1",
          "1.6",
-         {"ADVCONN.INP, line 1, distance of zones 1 - 2: \"100.01\" is more than the thermal "
-          "program solves: it must be from 0 to 100 m (zones joined wider are one volume: make "
-          "them one zone)"}},
-        {"2.5",
-         "1000000",
-         {"ADVCONN.INP, line 1, area of zones 1 - 2: \"1000000\" is more than the thermal program "
-          "solves: it must be from 0 to 100 m2"}},
+         {"ADVCONN.INP, line 1, distance of zones 1 - 2: \"-1\" is not a number from 0 to "
+          "9999.99"}},
         {"1000000",
          "1000000",
-         {"distance of zones 1 - 2: \"1000000\" is more",
-          "area of zones 1 - 2: \"1000000\" is more"}},
+         {"distance of zones 1 - 2: \"1000000\" is not a number from 0 to 9999.99",
+          "area of zones 1 - 2: \"1000000\" is not a number from 0 to 9999.99"}},
+        {"2.5", "10000", {"area of zones 1 - 2: \"10000\" is not a number from 0 to 9999.99"}},
     };
     for (const Case& c : cases) {
         Fixture f;

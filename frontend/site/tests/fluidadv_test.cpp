@@ -86,13 +86,14 @@ TEST(FluidAdv, TheAdvectionRangeInSinglePrecision) {
         const char* refusal;  // "" when the check passes
         int row, column;      // the cell selected after a refusal
     } cases[] = {
-        {"1000000", "0", "", 0, 0},
-        {"1000000.01", "5", "", 0, 0},  // rounds to 1000000 in single precision
-        {"3,5", "12", "", 0, 0},        // a decimal comma is read as a point
-        {"1000000.1", "5", "Distance must be a value (0 - 1000000)", 1, 1},
-        {"2", "-1", "Area must be a value (0 - 1000000)", 1, 2},
-        {"", "5", "Distance must be a value (0 - 1000000)", 1, 1},
-        {"2", "1e3", "Area must be a value (0 - 1000000)", 1, 2},
+        {"9999.99", "0", "", 0, 0},
+        {"9999.9901", "0", "", 0, 0},  // rounds to 9999.99 in single precision
+        {"3,5", "12", "", 0, 0},       // a decimal comma is read as a point
+        {"9999.991", "0", "Distance must be a value (0 - 9999.99)", 1, 1},
+        {"1000000", "0", "Distance must be a value (0 - 9999.99)", 1, 1},
+        {"2", "-1", "Area must be a value (0 - 9999.99)", 1, 2},
+        {"", "5", "Distance must be a value (0 - 9999.99)", 1, 1},
+        {"2", "1e3", "Area must be a value (0 - 9999.99)", 1, 2},
         {"-0", "1", "", 0, 0},
     };
     for (const Case& c : cases) {
@@ -120,6 +121,55 @@ TEST(FluidAdv, TheAdvectionRangeInSinglePrecision) {
     }
 }
 
+// A connection whose area and distance together join its zones wider than
+// the thermal program solves (the area times the square root of the
+// distance above 2000) is refused in the preparation's words, with the area
+// selected; up to that bound the check passes. The other connection's
+// values are in range.
+TEST(FluidAdv, AConnectionTooWideIsToldInThePreparationsWords) {
+    struct Case {
+        const char* distance;
+        const char* area;
+        std::string message;  // "" when the check passes
+    } cases[] = {
+        {"4", "1000", ""},
+        {"4.0", "150", ""},
+        {"500", "1.8", ""},
+        {"100", "200", ""},
+        {"9999.99", "20", ""},
+        {"0", "9999.99", ""},
+        {"4", "1000.01",
+         "Area of zones 2 - 3: \"1000.01\" is more than the thermal program solves at a distance "
+         "of 4 m: the air flows of zones joined this wide do not converge. The area times the "
+         "square root of the distance must be at most 2000, so at this distance the area must be "
+         "from 0 to 1000 m2 (zones joined wider are one volume in effect: make them one zone)"},
+        {"100", "200.01",
+         "Area of zones 2 - 3: \"200.01\" is more than the thermal program solves at a distance "
+         "of 100 m"},
+        {"9999.99", "21",
+         "Area of zones 2 - 3: \"21\" is more than the thermal program solves at a distance of "
+         "9999.99 m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.distance) + " m, " + c.area + " m2");
+        airtest::ZoneCase zc({{"1", "2"}, {"2", "3"}});
+        zc.write("ADVCONN.INP",
+                 std::string("1 - 2\t1\t1\r\n2 - 3\t") + c.distance + "\t" + c.area + "\r\n");
+        Editor e(zc);
+        ASSERT_TRUE(e.editor.load());
+        EXPECT_EQ(e.editor.checkAdvConn(), c.message.empty());
+        if (c.message.empty()) {
+            EXPECT_TRUE(e.prompter.shown.empty()) << e.lastMessage();
+            continue;
+        }
+        ASSERT_EQ(e.prompter.shown.size(), 1u);
+        EXPECT_EQ(e.prompter.shown[0].title, "MESSAGE");
+        EXPECT_EQ(e.prompter.shown[0].text.rfind(c.message, 0), 0u) << e.prompter.shown[0].text;
+        EXPECT_EQ(e.adv.currentRow(), 2);
+        EXPECT_EQ(e.adv.currentColumn(), 2);
+    }
+}
+
 TEST(FluidAdv, OnlyTheFirstFailingCellIsTold) {
     airtest::ZoneCase zc({{"1", "2"}, {"1", "3"}});
     zc.write("ADVCONN.INP", "1 - 2\t5\tx\r\n1 - 3\t-2\t-2\r\n");
@@ -127,7 +177,7 @@ TEST(FluidAdv, OnlyTheFirstFailingCellIsTold) {
     ASSERT_TRUE(e.editor.load());
     EXPECT_FALSE(e.editor.ok());
     ASSERT_EQ(e.prompter.shown.size(), 1u);
-    EXPECT_EQ(e.prompter.shown[0].text, "Area must be a value (0 - 1000000)");
+    EXPECT_EQ(e.prompter.shown[0].text, "Area must be a value (0 - 9999.99)");
     EXPECT_EQ(e.adv.currentRow(), 1);
     EXPECT_TRUE(e.editor.replaceMode());
     EXPECT_FALSE(zc.has("FLUIDS.INP"));
@@ -239,7 +289,7 @@ TEST(FluidAdv, CancelAsksOnlyAfterAChangeAndYesRunsTheCheck) {
         EXPECT_EQ(e.prompter.shown[0].text,
                   "Fluid & advection connection\r\rDo you want to save changes ?");
         if (c.edit == EmptyArea) {
-            EXPECT_EQ(e.lastMessage(), "Area must be a value (0 - 1000000)");
+            EXPECT_EQ(e.lastMessage(), "Area must be a value (0 - 9999.99)");
         }
     }
 }

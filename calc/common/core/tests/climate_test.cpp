@@ -227,3 +227,35 @@ TEST_F(ClimateFile, SiteEchoAndNodeCountLines) {
 }
 
 }  // namespace
+
+// Every day of the period as the thermal program reads it, seen with the
+// line on which each hour's record starts: a record whose values run on
+// into the next line moves the lines of the hours after it, and the days
+// are seen in order up to the period's last, with the file's wind flag.
+TEST(ClimatePeriod, EachDayIsSeenWithTheLinesOfItsHours) {
+    std::vector<std::string> lines = withHeader({"c1 wind", "c"}, hours(3));
+    for (std::string& l : lines)
+        if (l[0] != 'c') l += " 3.5 270";
+    // Hour 5 of the second day (line 31) with its wind on a line of its own.
+    const std::size_t split = 2 + 24 + 5 - 1;
+    lines[split] = lines[split].substr(0, lines[split].size() - 8);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(split) + 1, "3.5 270");
+    zc::RecordReader r(lines, "clim");
+    std::vector<std::array<int, 3>> seen;  // the day, the lines of its hours 1 and 24
+    std::vector<double> fifth, wind;
+    const auto fault =
+        zc::climatePeriodFault(r, 1995, 3, 2, 1995, 3, 3, [&](const zc::ClimatePeriodDay& d) {
+            EXPECT_TRUE(d.windData);
+            EXPECT_EQ(d.year * 100 + d.month, 199503);
+            seen.push_back({d.day, d.lines[1], d.lines[24]});
+            fifth.push_back(d.hours[5][1]);
+            wind.push_back(d.hours[5][8]);
+            EXPECT_EQ(d.lines[6], d.lines[5] + (d.day == 2 ? 2 : 1));
+        });
+    EXPECT_FALSE(fault) << fault->text;
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (std::array<int, 3>{2, 27, 51}));
+    EXPECT_EQ(seen[1], (std::array<int, 3>{3, 52, 75}));
+    EXPECT_EQ(fifth, (std::vector<double>{29.5, 53.5}));
+    EXPECT_EQ(wind, (std::vector<double>{3.5, 3.5}));
+}
