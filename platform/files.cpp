@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -145,16 +146,18 @@ bool isTemporaryName(const std::string& name) {
     return true;
 }
 
-std::vector<std::string> removeTemporaryFiles(const fs::path& dir,
-                                              const std::vector<fs::path>& keep) {
+namespace {
+
+// Removes every regular file or link in DIR whose name is a temporary of
+// the writer's and that REMOVE takes (given the entry's name); folders are
+// left. The entries that could not be removed, as messages.
+std::vector<std::string> removeTemporariesWhere(
+    const fs::path& dir, const std::function<bool(const std::string&)>& remove) {
     std::vector<std::string> problems;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!isTemporaryName(name)) continue;
-        if (std::any_of(keep.begin(), keep.end(),
-                        [&](const fs::path& k) { return k.filename() == name; }))
-            continue;
+        if (!isTemporaryName(name) || !remove(name)) continue;
         std::error_code sec;
         const fs::file_status st = it->symlink_status(sec);
         if (sec || !(fs::is_regular_file(st) || fs::is_symlink(st))) continue;
@@ -165,26 +168,25 @@ std::vector<std::string> removeTemporaryFiles(const fs::path& dir,
     return problems;
 }
 
+}  // namespace
+
+std::vector<std::string> removeTemporaryFiles(const fs::path& dir,
+                                              const std::vector<fs::path>& keep) {
+    return removeTemporariesWhere(dir, [&](const std::string& name) {
+        return std::none_of(keep.begin(), keep.end(),
+                            [&](const fs::path& k) { return k.filename() == name; });
+    });
+}
+
 std::vector<std::string> removeTemporariesOf(const fs::path& dir,
                                              const std::vector<std::string>& names) {
-    std::vector<std::string> problems;
     const std::size_t tail = std::strlen(kTemporaryMark) + kUniqueLength;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
-        if (!isTemporaryName(entry)) continue;
+    return removeTemporariesWhere(dir, [&](const std::string& entry) {
+        // ".NAME.tmpXXXXXX": the file the temporary was made for.
         const std::string file = entry.substr(1, entry.size() - 1 - tail);
-        if (std::none_of(names.begin(), names.end(),
-                         [&](const std::string& n) { return sameNameIgnoringCase(file, n); }))
-            continue;
-        std::error_code sec;
-        const fs::file_status st = it->symlink_status(sec);
-        if (sec || !(fs::is_regular_file(st) || fs::is_symlink(st))) continue;
-        std::error_code rec;
-        fs::remove(it->path(), rec);
-        if (rec) problems.push_back("Cannot delete " + pathText(it->path()) + ": " + rec.message());
-    }
-    return problems;
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string& n) { return sameNameIgnoringCase(file, n); });
+    });
 }
 
 namespace {
