@@ -400,8 +400,10 @@ void XADGEN(const Building& b, const Hour& hr, const Network& net, ZoneState& zs
             if (j == z || b.zn.fluid[ix(j)] == 2) continue;
             double f = 0.0;
             if (b.adv.advflag == 1) {
-                if (z < j) zs.openingWant[ix(z)][ix(j)] = ADVNV(b, net, z, j);
-                f = openingFlowOfPass(b, net, zs, z, j);
+                // ADVNV's flow of the pair, made when its first zone comes.
+                const auto lo = ix(std::min(z, j)), hi = ix(std::max(z, j));
+                if (z < j) zs.openingWant[lo][hi] = ADVNV(b, net, z, j);
+                f = zs.holdOpenings ? zs.openingFlow[lo][hi] : zs.openingWant[lo][hi];
             }
             advk[ix(j)] = (f + zs.flowm[ix(z)][ix(j)]) * kAirHeat;
             zs.sumk[ix(z)] += advk[ix(j)];
@@ -784,8 +786,14 @@ void planPasses(const Building& b, const Hour& hr, Network& net) {
         };
         side(2 * p - 1, e.n1);
         side(2 * p, e.n2);
-        if (e.type == 1) stepTerms(b, *e.walls[ix(hr.mistate)], p, net, plan.steps.data() + e.step);
     }
+}
+
+void planStepTerms(const Building& b, const Hour& hr, Network& net) {
+    const PassPlan& plan = laidOut(b, net);
+    double* const steps = net.plan.steps.data();
+    for (const PassPlan::Element& e : plan.elements)
+        if (e.type == 1) stepTerms(b, *e.walls[ix(hr.mistate)], e.p, net, steps + e.step);
 }
 
 void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double a2, double b2,
@@ -1267,6 +1275,7 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
     for (int n = 1; n <= net.nnode; ++n) net.ratio[ix(n)] = 100.0;
     s.kiter = 0;
     planPasses(b, hr, net);
+    planStepTerms(b, hr, net);
     std::array<double, kMaxZones + 1> airFactor{};
     airErrorFactors(b, zs, net, airFactor);
     // The coefficients that follow the temperatures are regenerated after

@@ -132,11 +132,15 @@ void solveHour(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, in
 
 // The pass plan of NET (NET.plan) for the passes that follow: every side's
 // surface equation's parts that stay fixed through the passes (from the
-// hour's conductances and source terms in the insulation state HR.mistate),
-// and the massive elements' inner terms of the last step's temperatures;
+// hour's conductances and source terms in the insulation state HR.mistate);
 // the radiation conductances of every side's neighbours are the plan's as
 // PHIGEN made them. Made again whenever the coefficients are.
 void planPasses(const Building& b, const Hour& hr, Network& net);
+
+// The massive elements' inner terms of the last step's temperatures in the
+// insulation state HR.mistate, into the pass plan of NET: they stay the
+// same through the hour step.
+void planStepTerms(const Building& b, const Hour& hr, Network& net);
 
 // BCOND: the surface and inner nodes of every element from its sides' air,
 // radiation and sources in the pass's temperatures (INOD for a massive
