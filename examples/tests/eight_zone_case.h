@@ -8,7 +8,8 @@
 // m2, unless the caller gives another. Forced ventilation: 15 l/s of outdoor
 // air into every odd room, passed to the even room beside it and exhausted
 // there (the example's heat exchanger). The operation schedule is the
-// example's: the odd rooms run as its zone 1, the even ones as its zone 2.
+// example's (the odd rooms run as its zone 1, the even ones as its zone 2)
+// with the doors shut.
 // Used by the thermal benchmark and the tests.
 #pragma once
 
@@ -54,42 +55,91 @@ inline std::vector<std::string> elements() {
         const std::string room = std::to_string(r);
         const std::string y0 = num(kRoomWidth * (r - 1)), y1 = num(kRoomWidth * r);
         add(box_case::element(
-            "South-" + room, {"2",  "90", "0",  d,    y0,   "0",  "0", room, w,  h,
-                              "0.8", "1", "2.1", "3", "1", "70", "40", "90", "90", "",
-                              "",    "",  "",    "",  "",  "",   "2",  "1",  "0.5"}));
-        add(box_case::element("North-" + room,
-                              {"0",  "90", "180", "0", y1, "0", "0", room, w, h, "", "", "", "", "1",
-                               "70", "40", "90", "90", "", "", "", "", "", "", "", "", "", "0.5"}));
-        add(box_case::element("Roof-" + room,
-                              {"0",  "0",  "0",  d,  y0, h,  "0", room, w,  d,  "", "", "", "", "2",
-                               "85", "40", "90", "90", "", "", "", "",  "", "", "", "", "", "0.3"}));
-        add(box_case::element("Floor-" + room,
-                              {"0",  "180", "0",  "0", y0, "0", "-1", room, w,  d,
-                               "",   "",    "",   "",  "3", "70", "50", "90", "90", "",
-                               "",   "",    "",   "",  "",  "",   "",   "",   "0"}));
+            "South-" + room,
+            {"2",  "90", "0",  d,    y0, "0", "0", room, w,  h,  "0.8", "1", "2.1", "3",  "1",
+             "70", "40", "90", "90", "", "",  "",  "",   "", "", "",    "2", "1",   "0.5"}));
+        add(box_case::element(
+            "North-" + room,
+            {"0",  "90", "180", "0",  y1, "0", "0", room, w,  h,  "", "", "", "",   "1",
+             "70", "40", "90",  "90", "", "",  "",  "",   "", "", "", "", "", "0.5"}));
+        add(box_case::element("Roof-" + room, {"0", "0", "0", d,  y0,  h,    "0",  room, w,    d,
+                                               "",  "",  "",  "", "2", "85", "40", "90", "90", "",
+                                               "",  "",  "",  "", "",  "",   "",   "",   "0.3"}));
+        add(box_case::element(
+            "Floor-" + room,
+            {"0",  "180", "0",  "0",  y0, "0", "-1", room, w,  d,  "", "", "", "", "3",
+             "70", "50",  "90", "90", "", "",  "",   "",   "", "", "", "", "", "0"}));
         if (r < kRooms)
             // The wall to the next room faces it (east), with a door of 0.8 m x
             // 2 m of the example's interior door.
             add(box_case::element("Wall-" + room + "-" + std::to_string(r + 1),
-                                  {"2",  "90", "90", d,    y1,   "0",  std::to_string(r + 1),
+                                  {"2",  "90", "90", d,     y1,   "0",   std::to_string(r + 1),
                                    room, d,    h,    "0.1", "2",  "2.1", "2.8",
-                                   "4",  "40", "40", "90", "90", "",   "",
-                                   "5",  "50", "50", "90", "90", "",   "",
+                                   "4",  "40", "40", "90",  "90", "",    "",
+                                   "5",  "50", "50", "90",  "90", "",    "",
                                    "0"}));
     }
-    add(box_case::element("West",
-                          {"0",  "90", "270", "0",  "0", "0", "0", "1", d,  h,  "", "", "", "", "1",
-                           "70", "40", "90",  "90", "",  "",  "",  "",  "", "", "", "", "", "0.5"}));
-    add(box_case::element("East", {"0",  "90", "90", d,    num(kRoomWidth * kRooms),
-                                   "0",  "0",  std::to_string(kRooms), d,    h,
-                                   "",   "",   "",   "",   "1",
-                                   "70", "40", "90", "90", "",
-                                   "",   "",   "",   "",   "",
-                                   "",   "",   "",   "0.5"}));
-    add(box_case::element("Overhang",
-                          {"0",  "0",  "0", num(kRoomDepth + 0.8), "0", "2.8", "0", "0",
-                           num(kRoomWidth * kRooms), "0.8", "", "", "", "", "0", "60", "10", "", "",
-                           "",   "",   "",  "",   "",  "",  "",  "",  "",  "0"}));
+    add(box_case::element(
+        "West", {"0",  "90", "270", "0",  "0", "0", "0", "1", d,  h,  "", "", "", "",   "1",
+                 "70", "40", "90",  "90", "",  "",  "",  "",  "", "", "", "", "", "0.5"}));
+    add(box_case::element("East", {"0",
+                                   "90",
+                                   "90",
+                                   d,
+                                   num(kRoomWidth * kRooms),
+                                   "0",
+                                   "0",
+                                   std::to_string(kRooms),
+                                   d,
+                                   h,
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "1",
+                                   "70",
+                                   "40",
+                                   "90",
+                                   "90",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "0.5"}));
+    add(box_case::element("Overhang", {"0",
+                                       "0",
+                                       "0",
+                                       num(kRoomDepth + 0.8),
+                                       "0",
+                                       "2.8",
+                                       "0",
+                                       "0",
+                                       num(kRoomWidth * kRooms),
+                                       "0.8",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       "0",
+                                       "60",
+                                       "10",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       "0"}));
     return all;
 }
 
@@ -120,13 +170,23 @@ inline std::vector<std::string> fans() {
 
 // The example's HVAC_Cal.Inp of case EXAMPLE for eight volumes: every
 // schedule's odd volumes as its volume 1, the even ones as its volume 2.
+// The doors between the rooms stay shut (the example opens its door by
+// half): the rooms exchange their air through the advection connections
+// and the fans alone.
 inline std::vector<std::string> schedules(const fs::path& example) {
     using namespace zomar::hvac;
     auto held = std::make_unique<ScheduleModel>();  // too large for the stack
     ScheduleModel& model = *held;
     readHvacCal(example, model, 2, HvacReadRules::Preparation);
     for (int s = 1; s <= kMaxSchedules; ++s)
-        for (int v = 3; v <= kRooms; ++v) model.volume(s, v) = model.volume(s, 2 - v % 2);
+        for (int v = 1; v <= kRooms; ++v) {
+            VolumeOperation& op = model.volume(s, v);
+            if (v > 2) op = model.volume(s, 2 - v % 2);
+            for (int slot = 1; slot <= kSlots; ++slot)
+                for (int h = 1; h <= kHours; ++h)
+                    for (int c = kLoadColumns + 1; c <= kColumns; ++c)
+                        op.HourlyValues(slot).at(h, c) = " ";
+        }
     model.Number_Volumes = kRooms;
     return hvacCalLines(model);
 }
