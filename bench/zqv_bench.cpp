@@ -2,21 +2,29 @@
 // processes: the six programs over a year on the example case and on a
 // one-zone box (8 x 6 x 2.7 m with 12 m2 of south glazing and lightweight
 // walls), the thermal program alone over a day and a year of the box (its
-// time per simulated hour and its memory), the comfort program on the box's
-// and the example's year (and its memory over a day and a year of the box);
-// the wall time of one run of the six programs on the box and on the
+// time per simulated hour and its memory), and over a year of the example
+// and of eight rooms in a row joined by openings (examples/tests/
+// eight_zone_case.h) at both accuracy levels; the comfort program on the
+// box's and the example's year (and its memory over a day and a year of the
+// box); the wall time of one run of the six programs on the box and on the
 // example, and of the preparation of the example (this build's only). Run by
 // hand:
 //   build/release/bench/zqv_bench [--runs N] [--other DIR] [--keep DIR] [--cpu N]
+//                                 [--instructions]
 // --other DIR times a second build in the same run, alternating with this
 // one (the machine is shared, so only figures taken side by side compare),
 // prints both medians and their ratio, and then runs both builds' six
-// programs and comfort on the same case folders and compares every file
-// byte by byte (listings apart from the date and time of their banner).
-// DIR is an installation root (WZOMAR, COMFORT) or a build folder
-// (build/release of another worktree). --keep DIR leaves the project with
-// its cases in a new folder under DIR (for profiles); --runs sets the runs
-// of each figure (default 7); --cpu the one core used (default 0).
+// programs and comfort on the same case folders, compares every file byte
+// by byte (listings apart from the date and time of their banner) and each
+// zone's heating and cooling of the period. DIR is an installation root
+// (WZOMAR, COMFORT) or a build folder (build/release of another worktree).
+// --instructions counts the instructions of the thermal program alone on
+// the prepared box, example and eight rooms at accuracy 2 and 4 (valgrind's
+// callgrind, which counts the same for the same program and input whatever
+// the machine does), with this build's passes per hour beside them. --keep
+// DIR leaves the project with its cases in a new folder under DIR (for
+// profiles); --runs sets the runs of each timed figure (default 7; 0 times
+// nothing); --cpu the one core used (default 0).
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -32,9 +41,13 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "calc/common/core/frame.h"
+#include "calc/thermal/zqv.h"
 #include "examples/tests/box_case.h"
+#include "examples/tests/eight_zone_case.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/runner/run_status.h"
 #include "frontend/runner/window_library.h"
@@ -117,10 +130,12 @@ class Starter {
         waitpid(pid_, nullptr, 0);
     }
 
-    // Runs EXE with the argument DIR + "/" in DIR: its CPU time and peak memory.
-    Usage run(const std::string& exe, const std::string& dir) {
+    // Runs ARGS (the program and its arguments) in DIR with the argument DIR
+    // + "/" after them: its CPU time and peak memory.
+    Usage run(const std::vector<std::string>& args, const std::string& dir) {
         Usage u;
-        const std::string request = exe + '\0' + dir + '\0';
+        std::string request = dir + '\0';
+        for (const std::string& a : args) request += a + '\0';
         const std::uint32_t n = static_cast<std::uint32_t>(request.size());
         if (!writeAll(to_, &n, sizeof n) || !writeAll(to_, request.data(), n) ||
             !readAll(from_, &u, sizeof u))
@@ -149,23 +164,30 @@ class Starter {
         }
         return true;
     }
-    // The starter's loop: a request is the program and the folder; the
-    // program runs with the folder as working directory and argument, and
-    // wait4 gives its own resource use.
+    // The starter's loop: a request is the folder and then the program with
+    // its arguments; the program runs with the folder as working directory
+    // and last argument, and wait4 gives its own resource use.
     static void serve(int in, int out) {
         std::uint32_t n = 0;
-        char buf[8192];
-        while (readAll(in, &n, sizeof n) && n < sizeof buf && readAll(in, buf, n)) {
-            const char* exe = buf;
-            const char* dir = buf + std::strlen(exe) + 1;
-            const std::string arg = std::string(dir) + "/";
+        std::vector<char> buf(65536);
+        while (readAll(in, &n, sizeof n) && n < buf.size() && readAll(in, buf.data(), n)) {
+            std::vector<std::string> words;
+            for (std::size_t at = 0; at < n;) {
+                words.emplace_back(buf.data() + at);
+                at += words.back().size() + 1;
+            }
+            if (words.size() < 2) break;
+            const std::string dir = words.front();
+            words.erase(words.begin());
+            words.push_back(dir + "/");
+            std::vector<char*> argv;
+            for (std::string& w : words) argv.push_back(w.data());
+            argv.push_back(nullptr);
             Usage u;
             const pid_t pid = fork();
             if (pid == 0) {
-                if (chdir(dir) != 0) _exit(126);
-                char* const argv[] = {const_cast<char*>(exe), const_cast<char*>(arg.c_str()),
-                                      nullptr};
-                execv(exe, argv);
+                if (chdir(dir.c_str()) != 0) _exit(126);
+                execvp(argv[0], argv.data());
                 _exit(127);
             }
             int status = 0;
@@ -188,7 +210,7 @@ Starter* starter = nullptr;
 // Runs EXE on the case folder DIR. OK when the program exited normally and,
 // for a chain program, left status 0 in ECM.Dat.
 Usage runProgram(const fs::path& exe, const fs::path& dir, bool chainProgram) {
-    Usage u = starter->run(exe.string(), dir.string());
+    Usage u = starter->run({exe.string()}, dir.string());
     if (u.ok && chainProgram) {
         zomar::runner::RunStatus s;
         s.code = -1;
@@ -263,21 +285,25 @@ struct Project {
     }
     bool keep_;
 
-    // A case of the project: the example's own, a copy of it, or the box
-    // made from it.
-    fs::path makeCase(const std::string& name, bool box) {
+    // A case of the project: the example's own, a copy of it, the box or the
+    // eight rooms made from it.
+    enum class Kind { Example, Box, Eight };
+    fs::path makeCase(const std::string& name, Kind kind) {
         const fs::path dir = project / name;
-        if (box)
+        if (kind == Kind::Box)
             box_case::makeCase(project / "case1", dir);
+        else if (kind == Kind::Eight)
+            eight_zone_case::makeCase(project / "case1", dir);
         else if (name != "case1")
             fs::copy(project / "case1", dir,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         return dir;
     }
 
-    void prepare(const fs::path& dir) {
+    // Prepares the case DIR at the ACCURACY level ("2" or "4").
+    void prepare(const fs::path& dir, const std::string& accuracy = "2") {
         const zomar::runner::PrepareResult prepared =
-            zomar::runner::prepareCase({project, dir, "Bench", "2"});
+            zomar::runner::prepareCase({project, dir, "Bench", accuracy});
         if (!prepared.prepared()) throw std::runtime_error(prepared.refusalMessage());
         zomar::runner::resetRunStatus(dir);
     }
@@ -340,6 +366,87 @@ bool compareFolders(const fs::path& a, const fs::path& b, const std::string& tit
     return same;
 }
 
+// Each zone's heating and cooling of the period (kWh), from the yearly
+// summary of the listing Zqv.lis in DIR.
+struct PeriodLoads {
+    std::vector<double> heating, cooling;
+};
+
+PeriodLoads periodLoads(const fs::path& dir) {
+    PeriodLoads out;
+    const std::vector<std::string> lis = platform::readLines(dir / "Zqv.lis");
+    auto at = std::find_if(lis.begin(), lis.end(), [](const std::string& l) {
+        return l.find("YEARLY SUMMARY") != std::string::npos;
+    });
+    for (; at != lis.end() && at->find("MIN AND MAX") == std::string::npos; ++at) {
+        const auto h = at->find("HEATING="), c = at->find("COOLING=");
+        if (at->find("VOLUME") == std::string::npos || h == std::string::npos ||
+            c == std::string::npos)
+            continue;
+        out.heating.push_back(std::strtod(at->c_str() + h + 8, nullptr));
+        out.cooling.push_back(std::strtod(at->c_str() + c + 8, nullptr));
+    }
+    return out;
+}
+
+// Prints each zone's heating and cooling of the period in the folders A
+// (this build) and B (the other) and their difference, relative to the
+// larger where it is at least 1 kWh. True when every difference is within
+// SHARE of that or 0.001 kWh (the listing's last digit).
+bool comparePeriodLoads(const fs::path& a, const fs::path& b, double share) {
+    const PeriodLoads x = periodLoads(a), y = periodLoads(b);
+    if (x.heating.empty() || x.heating.size() != y.heating.size()) {
+        std::printf("  the yearly summaries cannot be compared\n");
+        return false;
+    }
+    bool within = true;
+    double largest = 0;
+    std::printf("  yearly loads (kWh)        this build        other   difference\n");
+    for (std::size_t z = 0; z < x.heating.size(); ++z)
+        for (const auto& [name, u, v] : {std::tuple{"heating", x.heating[z], y.heating[z]},
+                                         std::tuple{"cooling", x.cooling[z], y.cooling[z]}}) {
+            const double d = u - v, scale = std::max(std::abs(u), std::abs(v));
+            std::printf("  volume %zu %-8s  %15.3f %12.3f %10.3f", z + 1, name, u, v, d);
+            if (scale >= 1.0) {
+                std::printf("  %+.5f %%", 100 * d / scale);
+                largest = std::max(largest, std::abs(d) / scale);
+            }
+            std::printf("\n");
+            within = within && std::abs(d) <= std::max(share * scale, 0.001 + 1e-9);
+        }
+    std::printf("  largest relative difference %.5f %% (%s %.3f %%)\n", 100 * largest,
+                within ? "within" : "BEYOND", 100 * share);
+    return within;
+}
+
+// The instructions valgrind's callgrind counts in a run of ZQV on DIR, or
+// -1 when the run or its count fails. LOG receives valgrind's report.
+double instructionsOf(const fs::path& zqv, const fs::path& dir, const fs::path& log) {
+    zomar::runner::resetRunStatus(dir);
+    const Usage u = starter->run({"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                                  "--log-file=" + log.string(), zqv.string()},
+                                 dir.string());
+    zomar::runner::RunStatus st;
+    if (!u.ok || !zomar::runner::readRunStatus(dir, st)) return -1;
+    const std::string text = platform::readBytes(log);
+    const auto at = text.find("Collected :");
+    if (at == std::string::npos) return -1;
+    return std::strtod(text.c_str() + at + 11, nullptr);
+}
+
+// This build's thermal program run in this process on DIR: its hour steps
+// and their passes. False when the run fails.
+bool passesOf(const fs::path& dir, zqv::PassCount& passes) {
+    zomar::runner::resetRunStatus(dir);
+    std::string arg = dir.string() + "/";
+    char prog[] = "zqv";
+    char* argv[] = {prog, arg.data(), nullptr};
+    zqv::Settings settings = zqv::defaultSettings();
+    settings.passes = &passes;
+    return zc::runChainProgram(2, argv, zqv::programInfo(),
+                               [&](zc::ChainRun& run) { zqv::runWith(run, settings); }) == 0;
+}
+
 struct Figure {
     const char* name;
     std::vector<double> mine, other;
@@ -359,19 +466,24 @@ void printFigure(const Figure& f, bool withOther, const char* unit, double scale
 
 int main(int argc, char** argv) {
     int runs = 7, cpu = 0;
+    bool instructions = false;
     fs::path otherDir, keep;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
+            runs = std::max(0, std::atoi(argv[++i]));
         else if (a == "--other" && i + 1 < argc)
             otherDir = argv[++i];
         else if (a == "--keep" && i + 1 < argc)
             keep = fs::absolute(argv[++i]);
         else if (a == "--cpu" && i + 1 < argc)
             cpu = std::max(0, std::atoi(argv[++i]));
+        else if (a == "--instructions")
+            instructions = true;
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--other DIR] [--keep DIR] [--cpu N]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--runs N] [--other DIR] [--keep DIR] [--cpu N] "
+                         "[--instructions]\n",
                          argv[0]);
             return 2;
         }
@@ -396,99 +508,168 @@ int main(int argc, char** argv) {
     }
     const bool withOther = builds.size() == 2;
 
+    // The thermal program alone is timed, counted and compared on these
+    // cases, each at both accuracy levels.
+    using Kind = Project::Kind;
+    struct ThermalCase {
+        const char* name;
+        const char* folder;
+        Kind kind;
+        const char* accuracy;
+    };
+    const ThermalCase thermalCases[] = {
+        {"one-zone box", "box", Kind::Box, "2"},    {"one-zone box", "box", Kind::Box, "4"},
+        {"example case", "ex", Kind::Example, "2"}, {"example case", "ex", Kind::Example, "4"},
+        {"eight rooms", "eight", Kind::Eight, "2"}, {"eight rooms", "eight", Kind::Eight, "4"}};
+    constexpr std::size_t kThermalCases = std::size(thermalCases);
+    const auto thermalName = [&](std::size_t t) {
+        return std::string(thermalCases[t].name) + ", accuracy " + thermalCases[t].accuracy;
+    };
+
     Project p(keep);
     if (!keep.empty()) std::printf("project in %s\n", p.project.string().c_str());
-    const fs::path example = p.makeCase("case1", false);
-    const fs::path box = p.makeCase("box", true);
-    // Each build times on case folders of its own: the example and the box
-    // over their year, the box over its first day.
+    // Each build works on case folders of its own: the example and the box
+    // over their year, the box over its first day, and the thermal cases.
     struct Cases {
         fs::path example, box, boxDay;
+        std::vector<fs::path> thermal;
     };
     std::vector<Cases> cases;
     for (std::size_t b = 0; b < builds.size(); ++b) {
         const std::string tag = b == 0 ? "-a" : "-b";
-        Cases c{p.makeCase("example" + tag, false), p.makeCase("box" + tag, true),
-                p.makeCase("boxday" + tag, true)};
+        Cases c{p.makeCase("example" + tag, Kind::Example),
+                p.makeCase("box" + tag, Kind::Box),
+                p.makeCase("boxday" + tag, Kind::Box),
+                {}};
         // The example's own inputs (the copies made from case1 are the example).
         for (const fs::path& dir : {c.example, c.box, c.boxDay}) p.prepare(dir);
         setPeriodEnd(c.boxDay, 1, 1);
-        if (!runPrograms(builds[b], c.example, 0, kChain - 1).ok ||
-            !runPrograms(builds[b], c.box, 0, kChain - 1).ok ||
-            !runPrograms(builds[b], c.boxDay, 0, kChain - 1).ok)
-            return 1;
+        for (const ThermalCase& t : thermalCases) {
+            c.thermal.push_back(
+                p.makeCase(std::string("zqv-") + t.folder + t.accuracy + tag, t.kind));
+            p.prepare(c.thermal.back(), t.accuracy);
+        }
+        for (const fs::path& dir : {c.example, c.box, c.boxDay})
+            if (!runPrograms(builds[b], dir, 0, kChain - 1).ok) return 1;
+        for (const fs::path& dir : c.thermal)
+            if (!runPrograms(builds[b], dir, 0, kChain - 1).ok) return 1;
         cases.push_back(c);
     }
 
-    Figure boxYear{"six programs, one-zone box, one year", {}, {}};
-    Figure exampleYear{"six programs, example case, one year", {}, {}};
-    Figure zqvDay{"zqv, one-zone box, 1 day", {}, {}}, zqvYear{"zqv, one-zone box, 1 year", {}, {}};
-    Figure perHour{"zqv per simulated hour beyond the first day, box", {}, {}};
-    Figure rssDay{"zqv peak memory, one-zone box, 1 day", {}, {}},
-        rssYear{"zqv peak memory, one-zone box, 1 year", {}, {}};
-    Figure comfortBox{"comfort, one-zone box, one year", {}, {}},
-        comfortExample{"comfort, example case, one year", {}, {}};
-    Figure allBox{"six programs and comfort, one-zone box, one year", {}, {}};
-    Figure allExample{"six programs and comfort, example case, one year", {}, {}};
-    Figure comfortRssDay{"comfort peak memory, one-zone box, 1 day", {}, {}};
-    Figure comfortRssYear{"comfort peak memory, one-zone box, 1 year", {}, {}};
-    Figure wallBox{"one run of the six programs, one-zone box, year", {}, {}};
-    Figure wallExample{"one run of the six programs, example case, year", {}, {}};
-    Figure wallPrepare{"preparation of the example case", {}, {}};
-    for (int r = 0; r < runs; ++r) {
-        // Alternate which build goes first, so neither always meets the same load.
-        for (std::size_t k = 0; k < builds.size(); ++k) {
-            const std::size_t b = (k + static_cast<std::size_t>(r)) % builds.size();
-            const Build& build = builds[b];
-            const Cases& c = cases[b];
-            auto add = [&](Figure& f, double v) { (b == 0 ? f.mine : f.other).push_back(v); };
-            const Usage ub = runPrograms(build, c.box, 0, kChain - 1);
-            const Usage ue = runPrograms(build, c.example, 0, kChain - 1);
-            const Usage ce = runPrograms(build, c.example, kChain, kChain);
-            const Usage zd = runPrograms(build, c.boxDay, kChain - 1, kChain - 1);
-            const Usage cd = runPrograms(build, c.boxDay, kChain, kChain);
-            const Usage zy = runPrograms(build, c.box, kChain - 1, kChain - 1);
-            const Usage cy = runPrograms(build, c.box, kChain, kChain);
-            if (!ub.ok || !ue.ok || !ce.ok || !zd.ok || !cd.ok || !zy.ok || !cy.ok) return 1;
-            add(boxYear, ub.cpu);
-            add(exampleYear, ue.cpu);
-            add(zqvDay, zd.cpu);
-            add(zqvYear, zy.cpu);
-            add(perHour, (zy.cpu - zd.cpu) / (8760 - 24));
-            add(rssDay, static_cast<double>(zd.maxRssKb));
-            add(rssYear, static_cast<double>(zy.maxRssKb));
-            add(comfortBox, cy.cpu);
-            add(allBox, ub.cpu + cy.cpu);
-            add(allExample, ue.cpu + ce.cpu);
-            add(comfortExample, ce.cpu);
-            add(comfortRssDay, static_cast<double>(cd.maxRssKb));
-            add(comfortRssYear, static_cast<double>(cy.maxRssKb));
-            add(wallBox, ub.wall);
-            add(wallExample, ue.wall);
+    if (runs > 0) {
+        Figure boxYear{"six programs, one-zone box, one year", {}, {}};
+        Figure exampleYear{"six programs, example case, one year", {}, {}};
+        Figure zqvDay{"zqv, one-zone box, 1 day", {}, {}},
+            zqvYear{"zqv, one-zone box, 1 year", {}, {}};
+        Figure perHour{"zqv per simulated hour beyond the first day, box", {}, {}};
+        Figure rssDay{"zqv peak memory, one-zone box, 1 day", {}, {}},
+            rssYear{"zqv peak memory, one-zone box, 1 year", {}, {}};
+        Figure comfortBox{"comfort, one-zone box, one year", {}, {}},
+            comfortExample{"comfort, example case, one year", {}, {}};
+        Figure allBox{"six programs and comfort, one-zone box, one year", {}, {}};
+        Figure allExample{"six programs and comfort, example case, one year", {}, {}};
+        Figure comfortRssDay{"comfort peak memory, one-zone box, 1 day", {}, {}};
+        Figure comfortRssYear{"comfort peak memory, one-zone box, 1 year", {}, {}};
+        Figure wallBox{"one run of the six programs, one-zone box, year", {}, {}};
+        Figure wallExample{"one run of the six programs, example case, year", {}, {}};
+        Figure wallPrepare{"preparation of the example case", {}, {}};
+        std::vector<std::string> thermalNames;
+        for (std::size_t t = 0; t < kThermalCases; ++t)
+            thermalNames.push_back("zqv, " + thermalName(t) + ", 1 year");
+        std::vector<Figure> thermal;
+        for (const std::string& n : thermalNames) thermal.push_back({n.c_str(), {}, {}});
+        for (int r = 0; r < runs; ++r) {
+            // Alternate which build goes first, so neither always meets the same load.
+            for (std::size_t k = 0; k < builds.size(); ++k) {
+                const std::size_t b = (k + static_cast<std::size_t>(r)) % builds.size();
+                const Build& build = builds[b];
+                const Cases& c = cases[b];
+                auto add = [&](Figure& f, double v) { (b == 0 ? f.mine : f.other).push_back(v); };
+                const Usage ub = runPrograms(build, c.box, 0, kChain - 1);
+                const Usage ue = runPrograms(build, c.example, 0, kChain - 1);
+                const Usage ce = runPrograms(build, c.example, kChain, kChain);
+                const Usage zd = runPrograms(build, c.boxDay, kChain - 1, kChain - 1);
+                const Usage cd = runPrograms(build, c.boxDay, kChain, kChain);
+                const Usage zy = runPrograms(build, c.box, kChain - 1, kChain - 1);
+                const Usage cy = runPrograms(build, c.box, kChain, kChain);
+                if (!ub.ok || !ue.ok || !ce.ok || !zd.ok || !cd.ok || !zy.ok || !cy.ok) return 1;
+                add(boxYear, ub.cpu);
+                add(exampleYear, ue.cpu);
+                add(zqvDay, zd.cpu);
+                add(zqvYear, zy.cpu);
+                add(perHour, (zy.cpu - zd.cpu) / (8760 - 24));
+                add(rssDay, static_cast<double>(zd.maxRssKb));
+                add(rssYear, static_cast<double>(zy.maxRssKb));
+                add(comfortBox, cy.cpu);
+                add(allBox, ub.cpu + cy.cpu);
+                add(allExample, ue.cpu + ce.cpu);
+                add(comfortExample, ce.cpu);
+                add(comfortRssDay, static_cast<double>(cd.maxRssKb));
+                add(comfortRssYear, static_cast<double>(cy.maxRssKb));
+                add(wallBox, ub.wall);
+                add(wallExample, ue.wall);
+                for (std::size_t t = 0; t < kThermalCases; ++t) {
+                    const Usage u = runPrograms(build, c.thermal[t], kChain - 1, kChain - 1);
+                    if (!u.ok) return 1;
+                    add(thermal[t], u.cpu);
+                }
+            }
+            wallPrepare.mine.push_back(wallSeconds([&] { p.prepare(cases[0].example); }));
         }
-        wallPrepare.mine.push_back(wallSeconds([&] { p.prepare(example); }));
+        std::printf("CPU time of the processes, median of %d runs%s\n", runs,
+                    withOther ? ", alternating with the other build" : "");
+        for (const Figure* f : {&boxYear, &exampleYear, &zqvDay, &zqvYear})
+            printFigure(*f, withOther, "s ", 1.0, 4);
+        printFigure(perHour, withOther, "us", 1e6, 2);
+        for (const Figure& f : thermal) printFigure(f, withOther, "s ", 1.0, 4);
+        for (const Figure* f : {&rssDay, &rssYear}) printFigure(*f, withOther, "kB", 1.0, 0);
+        for (const Figure* f : {&comfortBox, &comfortExample, &allBox, &allExample})
+            printFigure(*f, withOther, "s ", 1.0, 4);
+        for (const Figure* f : {&comfortRssDay, &comfortRssYear})
+            printFigure(*f, withOther, "kB", 1.0, 0);
+        std::printf("wall time, median of %d runs\n", runs);
+        for (const Figure* f : {&wallBox, &wallExample}) printFigure(*f, withOther, "s ", 1.0, 4);
+        printFigure(wallPrepare, false, "s ", 1.0, 4);
     }
-    std::printf("CPU time of the processes, median of %d runs%s\n", runs,
-                withOther ? ", alternating with the other build" : "");
-    for (const Figure* f : {&boxYear, &exampleYear, &zqvDay, &zqvYear})
-        printFigure(*f, withOther, "s ", 1.0, 4);
-    printFigure(perHour, withOther, "us", 1e6, 2);
-    for (const Figure* f : {&rssDay, &rssYear}) printFigure(*f, withOther, "kB", 1.0, 0);
-    for (const Figure* f : {&comfortBox, &comfortExample, &allBox, &allExample})
-        printFigure(*f, withOther, "s ", 1.0, 4);
-    for (const Figure* f : {&comfortRssDay, &comfortRssYear})
-        printFigure(*f, withOther, "kB", 1.0, 0);
-    std::printf("wall time, median of %d runs\n", runs);
-    for (const Figure* f : {&wallBox, &wallExample}) printFigure(*f, withOther, "s ", 1.0, 4);
-    printFigure(wallPrepare, false, "s ", 1.0, 4);
+
+    if (instructions) {
+        // The counts of the thermal program alone, each case after the
+        // programs before it, and this build's passes.
+        std::printf("\ninstructions of zqv over one year (callgrind)%s\n",
+                    withOther ? "; the other build's and the ratio" : "");
+        for (std::size_t t = 0; t < kThermalCases; ++t) {
+            std::vector<double> counts;
+            for (std::size_t b = 0; b < builds.size(); ++b) {
+                const fs::path log =
+                    p.root / ("callgrind-" + cases[b].thermal[t].filename().string() + ".log");
+                counts.push_back(
+                    instructionsOf(builds[b].programs[kChain - 1], cases[b].thermal[t], log));
+                if (counts.back() < 0) {
+                    std::fprintf(stderr, "no count of %s (see %s)\n", thermalName(t).c_str(),
+                                 log.string().c_str());
+                    return 1;
+                }
+            }
+            zqv::PassCount passes;
+            if (!passesOf(cases[0].thermal[t], passes)) return 1;
+            std::printf("%-34s %14.0f", thermalName(t).c_str(), counts[0]);
+            if (withOther)
+                std::printf("   other %14.0f   ratio %6.3f", counts[1], counts[0] / counts[1]);
+            std::printf("   passes per hour %5.2f, most %d\n",
+                        static_cast<double>(passes.passes) / static_cast<double>(passes.hours),
+                        passes.most);
+        }
+    }
     if (!withOther) return 0;
 
-    // Byte identity: both builds' programs and comfort on the same folder
-    // (so that no path differs), each result kept as a copy.
-    bool same = true;
-    for (const auto& [name, dir] :
-         {std::pair<std::string, fs::path>{"example case", example}, {"one-zone box", box}}) {
-        p.prepare(dir);
+    // Byte identity and the period's loads: both builds' programs and
+    // comfort on the same folder (so that no path differs), each result kept
+    // as a copy.
+    bool same = true, within = true;
+    for (std::size_t t : {std::size_t{2}, std::size_t{0}, std::size_t{3}, std::size_t{1},
+                          std::size_t{4}, std::size_t{5}}) {
+        const fs::path dir = cases[0].thermal[t];
+        p.prepare(dir, thermalCases[t].accuracy);
         const fs::path prepared = p.root / ("prepared-" + dir.filename().string());
         fs::copy(dir, prepared, fs::copy_options::recursive);
         std::vector<fs::path> results;
@@ -500,10 +681,13 @@ int main(int argc, char** argv) {
                               ("result-" + dir.filename().string() + (b == 0 ? "-a" : "-b")));
             fs::copy(dir, results.back(), fs::copy_options::recursive);
         }
-        same =
-            compareFolders(results[0], results[1], name + ", one year, six programs and comfort") &&
-            same;
+        same = compareFolders(results[0], results[1],
+                              thermalName(t) + ", one year, six programs and comfort") &&
+               same;
+        within = comparePeriodLoads(results[0], results[1], 1e-4) && within;
     }
-    std::printf("\n%s\n", same ? "every file identical" : "FILES DIFFER");
+    std::printf(
+        "\n%s; %s\n", same ? "every file identical" : "FILES DIFFER",
+        within ? "every zone's yearly loads within 0.01 %" : "LOADS DIFFER BY MORE THAN 0.01 %");
     return same ? 0 : 1;
 }

@@ -400,8 +400,10 @@ void XADGEN(const Building& b, const Hour& hr, const Network& net, ZoneState& zs
             if (j == z || b.zn.fluid[ix(j)] == 2) continue;
             double f = 0.0;
             if (b.adv.advflag == 1) {
-                if (z < j) zs.openingWant[ix(z)][ix(j)] = ADVNV(b, net, z, j);
-                f = openingFlowOfPass(b, net, zs, z, j);
+                // ADVNV's flow of the pair, made when its first zone comes.
+                const auto lo = ix(std::min(z, j)), hi = ix(std::max(z, j));
+                if (z < j) zs.openingWant[lo][hi] = ADVNV(b, net, z, j);
+                f = zs.holdOpenings ? zs.openingFlow[lo][hi] : zs.openingWant[lo][hi];
             }
             advk[ix(j)] = (f + zs.flowm[ix(z)][ix(j)]) * kAirHeat;
             zs.sumk[ix(z)] += advk[ix(j)];
@@ -784,8 +786,14 @@ void planPasses(const Building& b, const Hour& hr, Network& net) {
         };
         side(2 * p - 1, e.n1);
         side(2 * p, e.n2);
-        if (e.type == 1) stepTerms(b, *e.walls[ix(hr.mistate)], p, net, plan.steps.data() + e.step);
     }
+}
+
+void planStepTerms(const Building& b, const Hour& hr, Network& net) {
+    const PassPlan& plan = laidOut(b, net);
+    double* const steps = net.plan.steps.data();
+    for (const PassPlan::Element& e : plan.elements)
+        if (e.type == 1) stepTerms(b, *e.walls[ix(hr.mistate)], e.p, net, steps + e.step);
 }
 
 void INOD(const Building& b, const Wall& w, int p, double a1, double b1, double a2, double b2,
@@ -1261,12 +1269,13 @@ void atDepth(int d, F& f) {
 
 }  // namespace
 
-void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
+bool RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
             const std::function<void(bool surfaces)>& regenerate, win::WinLib& winlib,
             ZoneState& zs, Solution& s, Network& net) {
     for (int n = 1; n <= net.nnode; ++n) net.ratio[ix(n)] = 100.0;
     s.kiter = 0;
     planPasses(b, hr, net);
+    planStepTerms(b, hr, net);
     std::array<double, kMaxZones + 1> airFactor{};
     airErrorFactors(b, zs, net, airFactor);
     // The coefficients that follow the temperatures are regenerated after
@@ -1306,10 +1315,8 @@ void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int i
             mixing = true;
             startMixing(b.zn, hr, zs, s.mixing);
         }
-        if (error <= s.tolerance) break;
-        if (s.kiter > kMaxHourPasses)
-            throw zc::CalcError(kNotConverged,
-                                "The heat balance did not converge in " + hourText(tm, ih), true);
+        if (error <= s.tolerance) return true;
+        if (s.kiter > kMaxHourPasses) return false;
         if (mixing) {
             if (mixed) mixPasses(b.zn, hr, zs, s.mixing, net);
         } else if (s.nconv >= 10) {
@@ -1401,17 +1408,30 @@ bool HeldFlow::settled() {
 // The rounds of the hour solved again with the held flows.
 constexpr int kMostFlowRounds = 100;
 
-}  // namespace
+[[noreturn]] void notConverged(const TimeLoop& tm, int ih) {
+    throw zc::CalcError(kNotConverged, "The heat balance did not converge in " + hourText(tm, ih),
+                        true);
+}
 
-void solveHour(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
-               const std::function<void(bool surfaces)>& regenerate, win::WinLib& winlib,
-               ZoneState& zs, Solution& s, Network& net) {
-    // The flows that follow the hour's temperatures: the rock beds' fans
-    // (after the first step of the run), and the openings between zones
-    // wherever the passes regenerate their coefficients.
+// The hour step IH solved in rounds, the flows between zones that follow
+// its temperatures (the rock beds' fans when STORES, the openings' when
+// OPENINGS) held through each solution and set again from what ROCKBD and
+// ADVNV give in it, until the two agree (HeldFlow). AFTERPASSES: the
+// temperatures are those that the passes alone left, the coefficients not
+// yet made from them. The passes of the rounds summed.
+int solveInRounds(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
+                  const std::function<void(bool surfaces)>& regenerate, win::WinLib& winlib,
+                  bool stores, bool openings, bool afterPasses, ZoneState& zs, Solution& s,
+                  Network& net) {
     const int nz = b.zn.nzone;
-    const bool stores = b.furn.rockflag == 1 && its != 1;
-    const bool openings = b.adv.advflag == 1 && its != 1 && (stores || s.sollevel >= 3);
+    const bool surfaces = its <= 3 || s.sollevel != 2;
+    // Each round's passes start from the temperatures at hand, with the
+    // coefficients made from them.
+    const auto restart = [&] {
+        regenerate(surfaces);
+        for (int n = 1; n <= net.nnode; ++n) net.tb[ix(n)] = net.ta[ix(n)] = net.tnode[ix(n)];
+    };
+    if (afterPasses) restart();
     std::vector<HeldFlow> held;
     if (stores)
         for (int r = 1; r <= nz; ++r)
@@ -1426,50 +1446,67 @@ void solveHour(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, in
                     b.zn.fluid[ix(j)] != 2)
                     held.emplace_back(&zs.openingFlow[ix(i)][ix(j)], &zs.openingWant[ix(i)][ix(j)],
                                       std::numeric_limits<double>::infinity());
+    zs.storeFlow = zs.storeWant;
+    zs.openingFlow = zs.openingWant;
+    zs.holdStoreFlows = stores;
+    zs.holdOpenings = openings;
     int passes = 0;
-    if (held.empty()) {
-        RCSOLN(b, hr, tm, ih, its, regenerate, winlib, zs, s, net);
-        passes = s.kiter;
-    } else {
-        // The flows are held through each solution of the hour and set again
-        // from what their rules give in it, until the two agree: the passes
-        // alone need not reach that where a flow changes the temperatures
-        // it follows as much as they change it (a store near the temperature
-        // at which it stops serving, a wide opening between zones of
-        // nearly one temperature).
-        zs.storeFlow = zs.storeWant;
-        zs.openingFlow = zs.openingWant;
-        zs.holdStoreFlows = stores;
-        zs.holdOpenings = openings;
-        const bool surfaces = its <= 3 || s.sollevel != 2;
-        for (int round = 1;; ++round) {
-            if (round > 1) {
-                regenerate(surfaces);
-                for (int n = 1; n <= net.nnode; ++n)
-                    net.tb[ix(n)] = net.ta[ix(n)] = net.tnode[ix(n)];
-            }
-            RCSOLN(b, hr, tm, ih, its, regenerate, winlib, zs, s, net);
-            passes += s.kiter;
-            // What the rules give in the hour's solution.
-            if (stores) ROCKBD(b, hr, net, zs);
-            if (openings)
-                for (int i = 1; i <= nz; ++i)
-                    for (int j = i + 1; j <= nz; ++j)
-                        zs.openingWant[ix(i)][ix(j)] = ADVNV(b, net, i, j);
-            bool settled = true;
-            for (HeldFlow& h : held) settled = h.settled() && settled;
-            if (settled) break;
-            if (round >= kMostFlowRounds) {
-                zs.holdStoreFlows = zs.holdOpenings = false;
-                throw zc::CalcError(kNotConverged,
-                                    "The flows of the rock beds' fans and of the openings between "
-                                    "the volumes did not settle in " +
-                                        hourText(tm, ih),
-                                    true);
-            }
+    for (int round = 1;; ++round) {
+        if (round > 1) restart();
+        const bool solved = RCSOLN(b, hr, tm, ih, its, regenerate, winlib, zs, s, net);
+        passes += s.kiter;
+        if (!solved) {
+            zs.holdStoreFlows = zs.holdOpenings = false;
+            notConverged(tm, ih);
         }
-        zs.holdStoreFlows = zs.holdOpenings = false;
+        // What the rules give in the hour's solution.
+        if (stores) ROCKBD(b, hr, net, zs);
+        if (openings)
+            for (int i = 1; i <= nz; ++i)
+                for (int j = i + 1; j <= nz; ++j)
+                    zs.openingWant[ix(i)][ix(j)] = ADVNV(b, net, i, j);
+        bool settled = true;
+        for (HeldFlow& h : held) settled = h.settled() && settled;
+        if (settled) break;
+        if (round >= kMostFlowRounds) {
+            zs.holdStoreFlows = zs.holdOpenings = false;
+            throw zc::CalcError(kNotConverged,
+                                "The flows of the rock beds' fans and of the openings between "
+                                "the volumes did not settle in " +
+                                    hourText(tm, ih),
+                                true);
+        }
     }
+    zs.holdStoreFlows = zs.holdOpenings = false;
+    return passes;
+}
+
+}  // namespace
+
+void solveHour(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
+               const std::function<void(bool surfaces)>& regenerate, win::WinLib& winlib,
+               ZoneState& zs, Solution& s, Network& net) {
+    // The flows that follow the hour's temperatures: the rock beds' fans
+    // (after the first step of the run), and the openings between zones
+    // wherever the passes regenerate their coefficients.
+    const bool stores = b.furn.rockflag == 1 && its != 1;
+    const bool openings = b.adv.advflag == 1 && its != 1 && (stores || s.sollevel >= 3);
+    // The passes alone, which take the openings' flows from each pass's
+    // temperatures, settle them in nearly every hour. Where they do not (a
+    // wide opening between zones of nearly one temperature, one of them at
+    // its set point, can swing between a wide and a narrow exchange from
+    // pass to pass), and wherever a store serves, the hour is solved in
+    // rounds with the flows held.
+    int passes = 0;
+    bool solved = false;
+    if (!stores) {
+        solved = RCSOLN(b, hr, tm, ih, its, regenerate, winlib, zs, s, net);
+        passes = s.kiter;
+        if (!solved && !openings) notConverged(tm, ih);
+    }
+    if (!solved)
+        passes += solveInRounds(b, hr, tm, ih, its, regenerate, winlib, stores, openings, !stores,
+                                zs, s, net);
     if (s.passCount) {
         ++s.passCount->hours;
         s.passCount->passes += passes;

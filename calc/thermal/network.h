@@ -111,32 +111,37 @@ void furnitureTemps(const Building& b, const Network& net, ZoneState& zs);
 // (SPACE), first as the ratio extrapolation (RATCAL, ACCAL) and then mixed,
 // until the estimated error is within SOL.tolerance. Between passes
 // REGENERATE makes the coefficients that follow the temperatures again (with
-// the surface conductances when its argument is true). Stops with
-// kNotConverged after kMaxHourPasses passes.
-void RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
+// the surface conductances when its argument is true). False when the error
+// is still beyond the tolerance after kMaxHourPasses passes.
+bool RCSOLN(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
             const std::function<void(bool surfaces)>& regenerate, zc::window::WinLib& winlib,
             ZoneState& zs, Solution& sol, Network& net);
 
 // The hour step IH: RCSOLN. Where flows between zones follow the hour's
-// temperatures (after the first step of the run: a rock bed's fans, and the
-// openings between zones wherever the passes regenerate their
-// coefficients), RCSOLN again with those flows held through the hour and
+// temperatures, RCSOLN in rounds with those flows held through the hour and
 // set from what ROCKBD and ADVNV give in the hour's solution, until every
 // flow agrees with its rule to 1e-7 (of a fan's capacity), or its rule
-// jumps through it (a store at the temperature where it stops serving).
-// Stops with kNotConverged when they do not agree after 100 rounds. Counts
-// the hour's passes in SOL.passCount when set.
+// jumps through it (a store at the temperature where it stops serving): a
+// rock bed's fans after the first step of the run, and the openings between
+// zones wherever the passes regenerate their coefficients but do not settle
+// their flows alone. Stops with kNotConverged when the passes of a solution
+// do not converge or the flows do not agree after 100 rounds. Counts the
+// hour's passes in SOL.passCount when set.
 void solveHour(const Building& b, const Hour& hr, const TimeLoop& tm, int ih, int its,
                const std::function<void(bool surfaces)>& regenerate, zc::window::WinLib& winlib,
                ZoneState& zs, Solution& sol, Network& net);
 
 // The pass plan of NET (NET.plan) for the passes that follow: every side's
 // surface equation's parts that stay fixed through the passes (from the
-// hour's conductances and source terms in the insulation state HR.mistate),
-// and the massive elements' inner terms of the last step's temperatures;
+// hour's conductances and source terms in the insulation state HR.mistate);
 // the radiation conductances of every side's neighbours are the plan's as
 // PHIGEN made them. Made again whenever the coefficients are.
 void planPasses(const Building& b, const Hour& hr, Network& net);
+
+// The massive elements' inner terms of the last step's temperatures in the
+// insulation state HR.mistate, into the pass plan of NET: they stay the
+// same through the hour step.
+void planStepTerms(const Building& b, const Hour& hr, Network& net);
 
 // BCOND: the surface and inner nodes of every element from its sides' air,
 // radiation and sources in the pass's temperatures (INOD for a massive

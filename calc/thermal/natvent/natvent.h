@@ -32,8 +32,12 @@ inline constexpr int kMaxPasses = 300;
 // flows through the zone (the sum of their magnitudes, forced flows included).
 inline constexpr double kConvergence = 1e-6;
 // A call that resumes goes on towards this share with full Newton steps
-// while they still gain (State::resume).
-inline constexpr double kFinish = 1e-12;
+// while they still gain (State::resume). A thousandth of kConvergence keeps
+// the flows' imbalance far below what the heat balance notices; each full
+// step takes the imbalance down by a factor of five or so only, and a heat
+// balance that makes the flows again after every pass calls for them each
+// time.
+inline constexpr double kFinish = 1e-9;
 // m3/s: the flows of a zone counted as at least this much.
 inline constexpr double kFlowFloor = 1e-6;
 // Status code of a zone whose forced flows differ and that has no air path
