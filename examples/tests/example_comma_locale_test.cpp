@@ -74,7 +74,7 @@ TEST(ExampleUnderACommaLocale, TheBoundsOfWhatTheThermalProgramSolvesAreToldAsIn
         // Hour 6 of 16 June: its direct normal irradiance 195.3 W/m2.
         edit(caseDir / "QuorlinW(QL).cli", 4000, "195.3", "1500.5");
         edit(caseDir / "HVAC_Cal.Inp", 92, "\t120\t", "\t15561\t");
-        edit(caseDir / "ADVCONN.INP", 1, "\t1.8", "\t1000.5");
+        edit(caseDir / "ADVCONN.INP", 1, "\t1.8", "\t3750.5");
         edit(copy.project / "MOVEINS.LIB", 1, "0.12", "0.0005");
         std::vector<std::string> told =
             zomar::runner::prepareCase({copy.project, caseDir, "Two-zone house", "2"}).refusals;

@@ -226,8 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TightestTolerance,
                          });
 
 // The example with the opening between its zones at the widest that the
-// preparation takes (1000 m2 at 4 m: the area times the square root of the
-// distance at its bound of 2000), at 100 m and 100 m2, and at 150 m2 and at
+// preparation takes (3750 m2 at 4 m: the area times the square root of the
+// distance at its bound of 7500), at 100 m and 100 m2, and at 150 m2 and at
 // 500 m (1.8 m2), which a bound of 100 m and 100 m2 refused: at both
 // accuracy levels every hour converges and the loads do not depend on the
 // tolerance; the first two also with a printed day.
@@ -266,8 +266,8 @@ TEST_P(WideOpening, ConvergesWhateverTheTolerance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Openings, WideOpening,
-                         testing::Values(Opening{"Widest", "4", "1000", "2", true},
-                                         Opening{"Widest", "4", "1000", "4", true},
+                         testing::Values(Opening{"Widest", "4", "3750", "2", true},
+                                         Opening{"Widest", "4", "3750", "4", true},
                                          Opening{"Distance100Area100", "100", "100", "2", true},
                                          Opening{"Distance100Area100", "100", "100", "4", true},
                                          Opening{"Area150", "4.0", "150", "2"},

@@ -248,15 +248,14 @@ TEST_P(WideOpenings, ConvergeAndCarryTheExchangeOfTheirZones) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WideOpenings,
-    testing::Values(OpenCase{false, 0, 0, "2"}, OpenCase{false, 0, 0, "4"},
-                    OpenCase{false, 4, 150, "2"}, OpenCase{false, 4, 150, "4"},
-                    OpenCase{false, 4, 1000, "2"}, OpenCase{false, 4, 1000, "4"},
-                    OpenCase{false, 500, 1.8, "2"}, OpenCase{false, 500, 1.8, "4"},
-                    OpenCase{false, 500, 1000, "2"}, OpenCase{false, 500, 1000, "4"},
-                    OpenCase{true, 0, 0, "2"}, OpenCase{true, 0, 0, "4"},
-                    OpenCase{true, 4, 150, "2"}, OpenCase{true, 4, 150, "4"},
-                    OpenCase{true, 4, 1000, "2"}, OpenCase{true, 4, 1000, "4"},
-                    OpenCase{true, 500, 1.8, "2"}, OpenCase{true, 500, 1.8, "4"}),
+    testing::Values(
+        OpenCase{false, 0, 0, "2"}, OpenCase{false, 0, 0, "4"}, OpenCase{false, 4, 150, "2"},
+        OpenCase{false, 4, 150, "4"}, OpenCase{false, 4, 1000, "2"}, OpenCase{false, 4, 1000, "4"},
+        OpenCase{false, 500, 1.8, "2"}, OpenCase{false, 500, 1.8, "4"},
+        OpenCase{false, 500, 1000, "2"}, OpenCase{false, 500, 1000, "4"}, OpenCase{true, 0, 0, "2"},
+        OpenCase{true, 0, 0, "4"}, OpenCase{true, 4, 150, "2"}, OpenCase{true, 4, 150, "4"},
+        OpenCase{true, 4, 1000, "2"}, OpenCase{true, 4, 1000, "4"}, OpenCase{true, 500, 1.8, "2"},
+        OpenCase{true, 500, 1.8, "4"}, OpenCase{true, 4, 3750, "2"}, OpenCase{true, 4, 3750, "4"}),
     [](const testing::TestParamInfo<OpenCase>& named) {
         const OpenCase& c = named.param;
         std::string n = c.eight ? "EightRooms" : "Example";

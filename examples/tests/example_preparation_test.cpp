@@ -1094,9 +1094,9 @@ TEST(ExamplePreparation, AValueThatTheThermalProgramDoesNotSolveIsRefusedBeforeA
         {"a curtain R of 1e-30", "MOVEINS.LIB", 1, field(5, "1e-30"),
          "MOVEINS.LIB, line 1, curtain 1 (Light curtain), R-value: \"1e-30\" is not a number "
          "from 0.001 to 1000000"},
-        // ADVCONN.INP: beyond 2000 for the area times the root of the distance.
-        {"an opening of 1000.01 m2 at 4 m", "case1/ADVCONN.INP", 1, field(3, "1000.01"),
-         "ADVCONN.INP, line 1, area of zones 1 - 2: \"1000.01\" is more than the thermal program "
+        // ADVCONN.INP: beyond 7500 for the area times the root of the distance.
+        {"an opening of 3750.01 m2 at 4 m", "case1/ADVCONN.INP", 1, field(3, "3750.01"),
+         "ADVCONN.INP, line 1, area of zones 1 - 2: \"3750.01\" is more than the thermal program "
          "solves at a distance of 4 m: the air flows of zones joined this wide do not converge"},
     };
     for (const Row& row : rows) {

@@ -75,7 +75,7 @@ inline constexpr ValueRange kAdvectionRange{0, 9999.99};
 // connection's conductance is proportional: the air flows of zones joined
 // wider do not converge (they are one air volume in effect, whose parts'
 // heat balances are solved zone by zone).
-inline constexpr double kAdvectionWidthLimit = 2000;
+inline constexpr double kAdvectionWidthLimit = 7500;
 inline constexpr ValueRange kFanFlowRange{-20000, 20000};  // l/s, either way
 // A zone whose forced flows leave a net flow of this much or more (l/s) is
 // unbalanced.

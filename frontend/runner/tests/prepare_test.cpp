@@ -663,12 +663,12 @@ TEST(PreparedFiles, ZoneNumbersWithAGapKeepTheUnusedZone) {
 TEST(PreparedFiles, AnAdvectionConnectionBeyondWhatTheThermalProgramSolvesIsRefused) {
     // Each value within what the geometry file's field holds (0 to 9999.99),
     // and the area times the square root of the distance, to which the
-    // connection's conductance is proportional, at most 2000: 1000 m2 at 4 m,
-    // 200 m2 at 100 m, 20 m2 at the longest distance.
+    // connection's conductance is proportional, at most 7500: 3750 m2 at 4 m,
+    // 750 m2 at 100 m, 75 m2 at the longest distance.
     const std::string widest =
         " is more than the thermal program solves at a distance of 4 m: the air flows of zones "
         "joined this wide do not converge. The area times the square root of the distance must "
-        "be at most 2000, so at this distance the area must be from 0 to 1000 m2 (zones joined "
+        "be at most 7500, so at this distance the area must be from 0 to 3750 m2 (zones joined "
         "wider are one volume in effect: make them one zone)";
     struct Case {
         const char* distance;
@@ -681,15 +681,16 @@ TEST(PreparedFiles, AnAdvectionConnectionBeyondWhatTheThermalProgramSolvesIsRefu
         {"500", "1.8", {}},
         {"100", "100", {}},
         {"100", "200", {}},
-        {"9999.99", "20", {}},
+        {"9999.99", "75", {}},
         {"0", "9999.99", {}},  // no height, no conductance
-        {"4", "1000.01", {"ADVCONN.INP, line 1, area of zones 1 - 2: \"1000.01\"" + widest}},
+        {"4", "3750", {}},
+        {"4", "3750.01", {"ADVCONN.INP, line 1, area of zones 1 - 2: \"3750.01\"" + widest}},
         {"100",
-         "200.01",
-         {"ADVCONN.INP, line 1, area of zones 1 - 2: \"200.01\" is more than the thermal program "
+         "750.01",
+         {"ADVCONN.INP, line 1, area of zones 1 - 2: \"750.01\" is more than the thermal program "
           "solves at a distance of 100 m: the air flows of zones joined this wide do not "
-          "converge. The area times the square root of the distance must be at most 2000, so at "
-          "this distance the area must be from 0 to 200 m2"}},
+          "converge. The area times the square root of the distance must be at most 7500, so at "
+          "this distance the area must be from 0 to 750 m2"}},
         {"9999.99", "9999.99", {"area of zones 1 - 2: \"9999.99\" is more than"}},
         // Each field's own range, whatever the other's value.
         {"-1",

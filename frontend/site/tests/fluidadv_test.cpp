@@ -123,7 +123,7 @@ TEST(FluidAdv, TheAdvectionRangeInSinglePrecision) {
 
 // A connection whose area and distance together join its zones wider than
 // the thermal program solves (the area times the square root of the
-// distance above 2000) is refused in the preparation's words, with the area
+// distance above 7500) is refused in the preparation's words, with the area
 // selected; up to that bound the check passes. The other connection's
 // values are in range.
 TEST(FluidAdv, AConnectionTooWideIsToldInThePreparationsWords) {
@@ -132,22 +132,22 @@ TEST(FluidAdv, AConnectionTooWideIsToldInThePreparationsWords) {
         const char* area;
         std::string message;  // "" when the check passes
     } cases[] = {
-        {"4", "1000", ""},
+        {"4", "3750", ""},
         {"4.0", "150", ""},
         {"500", "1.8", ""},
-        {"100", "200", ""},
-        {"9999.99", "20", ""},
+        {"100", "750", ""},
+        {"9999.99", "75", ""},
         {"0", "9999.99", ""},
-        {"4", "1000.01",
-         "Area of zones 2 - 3: \"1000.01\" is more than the thermal program solves at a distance "
+        {"4", "3750.01",
+         "Area of zones 2 - 3: \"3750.01\" is more than the thermal program solves at a distance "
          "of 4 m: the air flows of zones joined this wide do not converge. The area times the "
-         "square root of the distance must be at most 2000, so at this distance the area must be "
-         "from 0 to 1000 m2 (zones joined wider are one volume in effect: make them one zone)"},
-        {"100", "200.01",
-         "Area of zones 2 - 3: \"200.01\" is more than the thermal program solves at a distance "
+         "square root of the distance must be at most 7500, so at this distance the area must be "
+         "from 0 to 3750 m2 (zones joined wider are one volume in effect: make them one zone)"},
+        {"100", "750.01",
+         "Area of zones 2 - 3: \"750.01\" is more than the thermal program solves at a distance "
          "of 100 m"},
-        {"9999.99", "21",
-         "Area of zones 2 - 3: \"21\" is more than the thermal program solves at a distance of "
+        {"9999.99", "75.01",
+         "Area of zones 2 - 3: \"75.01\" is more than the thermal program solves at a distance of "
          "9999.99 m"},
     };
     for (const Case& c : cases) {
