@@ -48,6 +48,7 @@
 #include "calc/thermal/zqv.h"
 #include "examples/tests/box_case.h"
 #include "examples/tests/eight_zone_case.h"
+#include "examples/tests/period_loads.h"
 #include "frontend/runner/prepare.h"
 #include "frontend/runner/run_status.h"
 #include "frontend/runner/window_library.h"
@@ -366,28 +367,8 @@ bool compareFolders(const fs::path& a, const fs::path& b, const std::string& tit
     return same;
 }
 
-// Each zone's heating and cooling of the period (kWh), from the yearly
-// summary of the listing Zqv.lis in DIR.
-struct PeriodLoads {
-    std::vector<double> heating, cooling;
-};
-
-PeriodLoads periodLoads(const fs::path& dir) {
-    PeriodLoads out;
-    const std::vector<std::string> lis = platform::readLines(dir / "Zqv.lis");
-    auto at = std::find_if(lis.begin(), lis.end(), [](const std::string& l) {
-        return l.find("YEARLY SUMMARY") != std::string::npos;
-    });
-    for (; at != lis.end() && at->find("MIN AND MAX") == std::string::npos; ++at) {
-        const auto h = at->find("HEATING="), c = at->find("COOLING=");
-        if (at->find("VOLUME") == std::string::npos || h == std::string::npos ||
-            c == std::string::npos)
-            continue;
-        out.heating.push_back(std::strtod(at->c_str() + h + 8, nullptr));
-        out.cooling.push_back(std::strtod(at->c_str() + c + 8, nullptr));
-    }
-    return out;
-}
+using example_test::PeriodLoads;
+using example_test::periodLoads;
 
 // Prints each zone's heating and cooling of the period in the folders A
 // (this build) and B (the other) and their difference, relative to the

@@ -9,6 +9,7 @@
 
 #include "examples/tests/box_case.h"
 #include "examples/tests/example_copy.h"
+#include "examples/tests/period_loads.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
@@ -17,16 +18,9 @@ namespace {
 
 // The period's cooling of the box (kWh) from the listing's yearly summary.
 double periodCooling(const fs::path& caseDir) {
-    const auto lis = platform::readLines(caseDir / "Zqv.lis");
-    auto at = std::find_if(lis.begin(), lis.end(),
-                           [](const std::string& l) { return l.find("YEARLY SUMMARY") != l.npos; });
-    for (; at != lis.end(); ++at) {
-        const auto c = at->find("COOLING=");
-        if (at->find("VOLUME  1") != std::string::npos && c != std::string::npos)
-            return std::stod(at->substr(c + 8));
-    }
-    ADD_FAILURE() << "no yearly summary";
-    return 0;
+    const std::vector<double> cooling = example_test::periodLoads(caseDir).cooling;
+    if (cooling.empty()) ADD_FAILURE() << "no yearly summary";
+    return cooling.empty() ? 0 : cooling.front();
 }
 
 TEST(ExampleBox, RunsAtTheLowestExteriorCoefficients) {

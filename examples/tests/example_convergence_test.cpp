@@ -25,6 +25,7 @@
 #include "calc/thermal/zqv.h"
 #include "examples/tests/box_case.h"
 #include "examples/tests/example_copy.h"
+#include "examples/tests/period_loads.h"
 #include "frontend/model/hvac_file.h"
 #include "platform/files.h"
 
@@ -125,18 +126,9 @@ class ThermalYear : public testing::Test {
         platform::writeLinesAtomic(caseDir_ / "DAT4.DAT", prepared,
                                    platform::Durability::remadeByRerun);
         EXPECT_EQ(rc, 0) << platform::readBytes(caseDir_ / "ECM.Dat");
-        const auto lis = platform::readLines(caseDir_ / "Zqv.lis");
-        auto at = std::find_if(lis.begin(), lis.end(), [](const std::string& l) {
-            return l.find("YEARLY SUMMARY") != l.npos;
-        });
-        for (; at != lis.end() && at->find("MIN AND MAX") == std::string::npos; ++at) {
-            const auto h = at->find("HEATING="), c = at->find("COOLING=");
-            if (at->find("VOLUME") == std::string::npos || h == std::string::npos ||
-                c == std::string::npos)
-                continue;
-            loads.heating.push_back(std::stod(at->substr(h + 8, 10)));
-            loads.cooling.push_back(std::stod(at->substr(c + 8)));
-        }
+        const example_test::PeriodLoads period = example_test::periodLoads(caseDir_);
+        loads.heating = period.heating;
+        loads.cooling = period.cooling;
         EXPECT_FALSE(loads.heating.empty());
         return loads;
     }

@@ -29,6 +29,7 @@
 #include "calc/thermal/zqv.h"
 #include "examples/tests/eight_zone_case.h"
 #include "examples/tests/example_copy.h"
+#include "examples/tests/period_loads.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
@@ -128,17 +129,9 @@ class Openings : public testing::Test {
                                    platform::Durability::remadeByRerun);
         EXPECT_EQ(rc, 0) << platform::readBytes(caseDir_ / "ECM.Dat");
         lis_ = platform::readLines(caseDir_ / "Zqv.lis");
-        auto at = std::find_if(lis_.begin(), lis_.end(), [](const std::string& l) {
-            return l.find("YEARLY SUMMARY") != l.npos;
-        });
-        for (; at != lis_.end() && at->find("MIN AND MAX") == std::string::npos; ++at) {
-            const auto h = at->find("HEATING="), c = at->find("COOLING=");
-            if (at->find("VOLUME") == std::string::npos || h == std::string::npos ||
-                c == std::string::npos)
-                continue;
-            loads.heating.push_back(std::stod(at->substr(h + 8, 10)));
-            loads.cooling.push_back(std::stod(at->substr(c + 8)));
-        }
+        const example_test::PeriodLoads period = example_test::periodLoads(lis_);
+        loads.heating = period.heating;
+        loads.cooling = period.cooling;
         EXPECT_EQ(loads.heating.size(), static_cast<std::size_t>(zones()));
         return loads;
     }
