@@ -199,6 +199,8 @@ CopyProjectDialog::CopyProjectDialog(shell::ShellContext& context, QWidget* pare
         name_->clear();
         if (by == shell::ChoiceList::By::Mouse) name_->setFocus();
     });
+    // Enter copies, as it does in Copy Case.
+    action_->setDefault(true);
     connect(action_, &QPushButton::clicked, this, [this] { copy(); });
 }
 

@@ -470,10 +470,11 @@ TEST(ProjectDialogs, TheOtherListsActOnAChoiceByTheKeys) {
 }
 
 // Enter presses the button that has the focus: in New Project, Tab to
-// "&Close" and Enter closes without making the project typed. Copy Project
-// has no default button: Enter in its name box copies nothing, Enter on its
-// "&Copy" copies.
-TEST(ProjectDialogs, EnterPressesTheFocusedButtonAndCopyProjectHasNoDefault) {
+// "&Close" and Enter closes without making the project typed. Copy
+// Project's "&Copy" is its default, as Copy Case's is: Enter in its name
+// box copies, and Enter on a focused "C&lose" then closes it without a
+// second copy.
+TEST(ProjectDialogs, EnterPressesTheFocusedButtonAndCopyProjectCopiesOnEnter) {
     Front f;
     ASSERT_TRUE(CreateProject(f.state, f.prompter, "alpha"));
     const std::string projects = readFile(f.root / "PROJECTS.LIB");
@@ -490,19 +491,19 @@ TEST(ProjectDialogs, EnterPressesTheFocusedButtonAndCopyProjectHasNoDefault) {
         EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), projects);
     }
     CopyProjectDialog copy(f.context, nullptr, nullptr, RunAtOnce);
-    for (const QPushButton* b : copy.findChildren<QPushButton*>())
-        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    EXPECT_TRUE(copy.actionButton()->isDefault());
     shelltest::showActive(copy);
     ASSERT_TRUE(shelltest::tabTo(copy, "ProjectName"));
     shelltest::typeKeys(copy, "gamma");
     shelltest::press(&copy, Qt::Key_Return);
-    EXPECT_TRUE(copy.isVisible());
-    EXPECT_FALSE(fs::exists(f.root / "gamma"));
-    EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), projects);
-    ASSERT_TRUE(shelltest::tabTo(copy, "Command1"));
-    shelltest::press(&copy, Qt::Key_Return);
+    EXPECT_TRUE(copy.isVisible());  // it stays open for a further copy
     EXPECT_TRUE(fs::is_directory(f.root / "gamma"));
-    EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), projects + "gamma\tgamma\r\n");
+    const std::string copied = projects + "gamma\tgamma\r\n";
+    EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), copied);
+    ASSERT_TRUE(shelltest::tabTo(copy, "Command2"));
+    shelltest::press(&copy, Qt::Key_Return);
+    EXPECT_FALSE(copy.isVisible());
+    EXPECT_EQ(readFile(f.root / "PROJECTS.LIB"), copied);
 }
 
 // Typed at once: the name goes into the name box, Enter creates.
