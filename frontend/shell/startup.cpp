@@ -69,25 +69,27 @@ bool firstRunSetup(const fs::path& programFolder, AppState& state, SettingsStore
     const std::string folder = programFolder.string();
     // A first start that could not delete its marker is remembered here.
     if (store.get(kKeyFirstStartDone) == folder) return false;
+    // A user whose settings hold no roots yet has a first start whether or
+    // not another user's first start has removed the marker.
+    const bool newUser = !store.get(kKeySystemPath) && !store.get(kKeyLocalPath);
+    if (!marker && !newUser) return false;
     if (platform::writableFolder(programFolder)) {
-        // The installation's own first start, once: its marker goes.
-        if (!marker) return false;
+        // The installation's own first start: the installation is the
+        // user's program and projects root; its marker goes.
         // A projects root that this user chose before stays the user's.
         const std::string chosen = platform::trimBlanks(store.get(kKeyLocalPath).value_or(""));
         std::error_code ec;
         const bool keep = !chosen.empty() && fs::is_directory(chosen, ec);
         saveSettings({folder, keep ? chosen : folder, kAccuracyStep}, state, store, prompter);
-        fs::remove(*marker, ec);
-        if (fs::exists(fs::symlink_status(*marker, ec))) store.set(kKeyFirstStartDone, folder);
+        if (marker) {
+            fs::remove(*marker, ec);
+            if (fs::exists(fs::symlink_status(*marker, ec))) store.set(kKeyFirstStartDone, folder);
+        }
         return true;
     }
     // A shared installation that the user cannot write: New Project there
     // would fail for want of the right to write. Each user's first start
-    // gives the user a projects root of their own, whether or not the
-    // installation's first start has removed the marker: while it lies
-    // there, and afterwards for a user whose settings hold no roots yet.
-    const bool newUser = !store.get(kKeySystemPath) && !store.get(kKeyLocalPath);
-    if (!marker && !newUser) return false;
+    // gives the user a projects root of their own.
     // The user's own root is made here, so that the one message below
     // tells all.
     const fs::path own =

@@ -38,19 +38,20 @@ fs::path ownProjectsRoot(const fs::path& local, const fs::path& installation, co
 // True when the locale's text of the number 5 with two decimals holds a ",".
 bool decimalCommaIn(const std::string& formattedFive);
 
-// The first start after installation. On an installation the user can
-// write it runs while the marker lies in PROGRAMFOLDER: the installation
-// root becomes the program folder, and so does the projects root unless the
-// user's settings name a folder that exists (a root the user chose before
-// stays); both are saved through the settings save (with its checks and
-// messages) and the marker is deleted whatever the outcome. An installation
-// the user cannot write holds no projects of the user's, and its marker
-// cannot be deleted: there each user's first start (while the marker lies
-// there, or for settings that hold no roots yet) takes the user's own
-// projects root (ownProjectsRoot, made when missing), and one message says
-// so. The completion is then remembered in the user's settings, so that it
-// runs once and never overwrites the roots the user chose later. Returns
-// true when the first start ran.
+// The first start after installation, for each user: it runs while the
+// marker lies in PROGRAMFOLDER, or for a user whose settings hold no roots
+// yet (another user's first start may have removed the marker). Whether the
+// user can write the installation decides what it does. On an installation
+// the user can write, the installation root becomes the program folder, and
+// so does the projects root unless the user's settings name a folder that
+// exists (a root the user chose before stays); both are saved through the
+// settings save (with its checks and messages) and the marker is deleted
+// whatever the outcome. An installation the user cannot write holds no
+// projects of the user's, and its marker cannot be deleted: there the first
+// start takes the user's own projects root (ownProjectsRoot, made when
+// missing), and one message says so; its completion is remembered in the
+// user's settings, so that it runs once and never overwrites the roots the
+// user chose later. Returns true when the first start ran.
 bool firstRunSetup(const fs::path& programFolder, AppState& state, SettingsStore& store,
                    Prompter& prompter, const fs::path& home);
 

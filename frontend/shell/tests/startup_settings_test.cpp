@@ -93,6 +93,33 @@ TEST(FirstStart, MarkerBesideTheProgramSetsBothRootsOnceAndIsDeleted) {
     EXPECT_EQ(store.values[kKeyLocalPath], "/elsewhere");
 }
 
+// An installation that a user can write, whose marker another user's first
+// start has removed: a new user (settings without roots) has the
+// installation's first start all the same, the installation both roots,
+// once; a user whose settings hold roots keeps them and is told nothing.
+TEST(FirstStart, AfterTheMarkerIsGoneANewWritingUserHasTheInstallationsFirstStart) {
+    TempDir dir;
+    const auto program = shelltest::makeInstallation(dir / "Zomar");
+    ASSERT_FALSE(fs::exists(program / kFirstStartMarker));
+    MemorySettingsStore store;
+    ScriptedPrompter prompter;
+    AppState state;
+    EXPECT_TRUE(firstRunSetup(program, state, store, prompter, dir / "home"));
+    EXPECT_EQ(store.values[kKeySystemPath], program.string());
+    EXPECT_EQ(store.values[kKeyLocalPath], program.string());
+    EXPECT_EQ(state.LocalPath, program.string());
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_FALSE(firstRunSetup(program, state, store, prompter, dir / "home"));
+
+    MemorySettingsStore chosen;
+    chosen.set(kKeySystemPath, "/opt/zomar");
+    chosen.set(kKeyLocalPath, "/data/projekte");
+    EXPECT_FALSE(firstRunSetup(program, state, chosen, prompter, dir / "home"));
+    EXPECT_EQ(chosen.values[kKeySystemPath], "/opt/zomar");
+    EXPECT_EQ(chosen.values[kKeyLocalPath], "/data/projekte");
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
 // An installation the user cannot write keeps its marker: the first start
 // runs once, is remembered in the user's settings, and the roots the user
 // chose afterwards stay.
